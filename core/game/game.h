@@ -1,0 +1,41 @@
+// The game object: display and game settings, control bindings and frame timing.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kNumControls = 28;
+constexpr int kNumPadAxes = 7;
+
+class CGame {
+ public:
+  CGame();
+
+  void setDefaultControls();
+  void applyControlDevice();
+  void init();
+  void shutdown();
+
+  int32_t displayWidth = 640;
+  int32_t displayHeight = 480;
+  int32_t displayDepth = 32;
+  int32_t subtitleMode = 1;
+  int32_t bloodFlag = 1;
+  int32_t shadowFlag = 1;
+  int32_t vextonFlag = 0;
+  int32_t keys[kNumControls];
+  int32_t altKeys[kNumControls];
+  int32_t padButtons[kNumControls];
+  int32_t padAxisUse[kNumPadAxes];
+  int32_t padAxisInvert[kNumPadAxes];
+  float mouseSensitivityX = 1.0f;
+  float mouseSensitivityY = 1.0f;
+  int32_t autoCenterPitch = 0;
+  int32_t gameControl = 0;
+  float lastFrameTime = 1.0f / 30.0f;
+  int32_t vibratingController = 0;
+  float timeFactor = 1.0f;
+};
+extern CGame gGame;
+
+// The game's running time in seconds since start-up.
+extern float gGameTime;

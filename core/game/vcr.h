@@ -1,0 +1,9 @@
+// The input recorder.
+#pragma once
+
+class CVcr {
+ public:
+  void resetCache();
+  void freeCache();
+};
+extern CVcr gVcr;

@@ -1,0 +1,4 @@
+// The front end: intro movies, menus and every level played from them.
+#pragma once
+
+void runFrontEnd();

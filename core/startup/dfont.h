@@ -1,0 +1,5 @@
+// The game fonts.
+#pragma once
+
+void initFonts();
+void freeFonts();

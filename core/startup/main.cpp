@@ -1,0 +1,236 @@
+#include "core/startup/main.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <strings.h>
+
+#include "core/fx/effects.h"
+#include "core/fx/gore.h"
+#include "core/game/game.h"
+#include "core/game/mission.h"
+#include "core/game/vcr.h"
+#include "core/menus/frontend.h"
+#include "core/sound/sound.h"
+#include "core/startup/dfont.h"
+#include "core/startup/podmain.h"
+#include "core/world/portalset.h"
+#include "engine/base/dosio.h"
+#include "engine/base/kvstream.h"
+#include "engine/base/newmsg.h"
+#include "engine/base/package.h"
+#include "engine/base/scratch.h"
+#include "engine/draw/mini3d.h"
+#include "engine/math/random.h"
+#include "engine/model/model.h"
+#include "engine/render/texture.h"
+#include "engine/softbody/softbody.h"
+#include "platform/os/os.h"
+#include "platform/window/msgbox.h"
+#include "shape/edtools.h"
+#include "wincore/settings.h"
+#include "wincore/videoopts.h"
+#include "wincore/wasyncio.h"
+#include "wincore/window.h"
+#include "wincore/winrun.h"
+#include "wincore/winstick.h"
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+void setDefaultUiColours() {
+  static const uint32_t colours[CEditorTools::kNumColours] = {
+      0xff323c64, 0xff3c4678, 0xff1e1e46, 0xffdcffdc, 0xff180f19, 0xffcdcdff, 0xffffff00, 0xffff7d00,
+      0xff000080, 0xffcdcdff, 0xffff1919, 0xffffffff, 0xffffffff, 0xffffffff, 0xff00ff00, 0xff191996,
+      0xff370080, 0xff2d2ddc, 0xff050519, 0xffffffff, 0xffffffff, 0xff808080, 0xff321c78, 0xff9605ff,
+      0xffc0c0c0, 0xff000032, 0xff5c5cfc, 0xffaaa0ac, 0xff0a0000, 0xff0a0000, 0xffbeaac8, 0xff645050};
+  memcpy(gEditorTools.colours, colours, sizeof colours);
+}
+
+bool isOptionsArgument(int argc, char** argv) {
+  return argc == 2 && strncasecmp(argv[1], "/options", 8) == 0;
+}
+
+void showMemoryWarnings(int64_t totalPhysical, int64_t availablePageFile) {
+  char figure[32];
+  if (totalPhysical < 62914560) {
+    snprintf(figure, sizeof figure, "%.1f", totalPhysical * (1.0 / 1048576));
+    std::string text = std::string(translateMessage("Windows is reporting ")) + figure +
+                       translateMessage("MB of system RAM.") + "\n" +
+                       translateMessage("Quelmar requires at least 256MB of system RAM.") + "\n" +
+                       translateMessage("If you think you have at least 256MB of system RAM") + "\n" +
+                       translateMessage("then ignore this message.") + "\n" +
+                       translateMessage("See README.TXT for more information.");
+    gEditorTools.warning("%s", text.c_str());
+  }
+  if (availablePageFile < 104857600) {
+    snprintf(figure, sizeof figure, "%.1f", availablePageFile * (1.0 / 1048576));
+    std::string text = std::string(translateMessage("Windows is reporting ")) + figure +
+                       translateMessage("MB of free swap disk space.") + "\n" +
+                       translateMessage("Quelmar runs best with at least 200MB free.") + "\n" +
+                       translateMessage("See README.TXT for more information.");
+    gEditorTools.warning("%s", text.c_str());
+  }
+}
+
+int gameMain(int argc, char** argv) {
+  if (FILE* f = fopen("stderr.txt", "r")) {
+    fclose(f);
+    if (!setFileReadOnly("stderr.txt", 0)) FATAL("Please copy Sablewyn to your hard drive");
+  }
+  if (!freopen("stderr.txt", "w", stderr)) {
+    // Standard error stays where it was; nothing else depends on the file.
+  }
+  initScratchMemory();
+  clearHandleCache();
+  readSettings();
+  gPod.init();
+  initTimer();
+  addGetFileInfoHook(podGetFileInfoHook);
+  addGetFileInfoHook(queryDiskFileInfo);
+
+  char messages[64];
+  snprintf(messages, sizeof messages, "%s\\msglist.txt", languageCodeName(gApplication.language));
+  loadMessageFile(messages);
+
+  if (isOptionsArgument(argc, argv)) gShowVideoOptions = 1;
+  if (!showVideoOptions()) {
+    shutdownGame();
+    exit(1);
+  }
+
+  createMainWindow();
+  initTextureCache(1024);
+  CMini3D::init();
+  initReciprocalTable();
+  initControls();
+  setDefaultUiColours();
+  initAsyncIO();
+  initFonts();
+  showMemoryWarnings(gTotalPhysicalMemory, gAvailablePageFile);
+
+  if (gFirstTimeFlag) {
+    gGame.displayWidth = 640;
+    gGame.displayHeight = 480;
+    gGame.displayDepth = 32;
+    gFirstTimeFlag = 0;
+  }
+
+  initSkeletonTrigTables();
+  gSound.init();
+  gMission = COrvexMission();
+  gVcr.resetCache();
+  resetEffects();
+  // The display driver's registry switch is not ours to change on this system.
+
+  addPackageLoadHandler(fourCC("1tex"), packageHandlerTexture);
+  addPackageLoadHandler(fourCC("_smf"), packageHandler__smf);
+  addPackageLoadHandler(fourCC("_skl"), packageHandler__skl);
+  addPackageLoadHandler(fourCC("_dfm"), packageHandler__dfm);
+  addPackageLoadHandler(fourCC("_lip"), packageHandler__lip);
+  addPackageLoadHandler(fourCC("smpl"), packageHandler_smpl);
+
+  gGame.applyControlDevice();
+  gGore.allocBuffers();
+
+  runGame();
+  shutdownGame();
+  return 0;
+}
+
+void runGame() {
+  gDisplay.windowMode = 0;  // the game always starts full screen
+  CMini3D::openRenderer();
+  runFrontEnd();
+  gMission.resetAll();
+  CMini3D::closeRenderer();
+}
+
+void shutdownGame() {
+  writeSettings();
+  gPortalSet.shutDown();
+  gGore.freeBuffers();
+  gVcr.freeCache();
+  gMission.resetAll();
+  gSound.shutdown();
+  modelManager_reset();
+  resetDeformableModelManager();
+  resetSkeletonManager();
+  resetSoftBsimValuesCache();
+  shutdownTimer();
+  freeTextureCache();
+  CMini3D::freeMemory();
+  freeFonts();
+  shutdownControls();
+  gPod.dismountAll();
+  closeAllCachedHandles();
+  killScratchMemory();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fatal errors
+
+const char* gFatalFile = "";
+int32_t gFatalLine = 0;
+int32_t gInError = 0;
+
+namespace {
+char gFatalMessage[4096];
+char gFatalBoxText[4096 + 512];
+}  // namespace
+
+void fatalError(const char* format, ...) {
+  if (gInError) {
+    if (FILE* f = fopen("errorlog.txt", "a")) {
+      fputs("Recursive Terminal Error!\n", f);
+      fclose(f);
+    }
+    abort();
+  }
+  gInError = 1;
+  int savedErrno = errno;
+
+  va_list ap;
+  va_start(ap, format);
+  vsnprintf(gFatalMessage, sizeof gFatalMessage, format, ap);
+  va_end(ap);
+
+  // Only the last component of the source path is shown.
+  for (const char* p; (p = strpbrk(gFatalFile, "\\/")) != nullptr;) gFatalFile = p + 1;
+
+  if (FILE* f = fopen("errorlog.txt", "a")) {
+    time_t now = time(nullptr);
+    char when[64];
+    tm local;
+    localtime_r(&now, &local);
+    asctime_r(&local, when);
+    fprintf(f, "----------------------------------------------------------------\n");
+    fprintf(f, "Msg: %s\n", gFatalMessage);
+    fprintf(f, "File: %s line %d\n", gFatalFile, gFatalLine);
+    fprintf(f, "Time: %s", when);
+    fprintf(f, "errno = %d (%s)\n", savedErrno, strerror(savedErrno));
+    fclose(f);
+  }
+
+  if (!isDebuggerAttached()) {
+    gSound.shutdown();
+    CMini3D::closeRenderer();
+    shutdownTimer();
+  }
+  fatalErrorBox(gFatalMessage);
+  gInError = 0;
+}
+
+void fatalErrorBox(const char* message) {
+  snprintf(gFatalBoxText, sizeof gFatalBoxText, "%s\n\nFile: %s\nLine: %d", message, gFatalFile, gFatalLine);
+  if (!isDebuggerAttached()) {
+    plat::messageBox(gApplication.name, gFatalBoxText, plat::MsgButtons::Ok);
+    plat::exitNow(1);
+  }
+  debugPrint("\n\nGTFO:\n");
+  debugPrint(gFatalBoxText);
+  plat::debugBreak();
+}

@@ -1,0 +1,28 @@
+// Process start-up and shut-down.
+#pragma once
+
+#include <cstdint>
+
+// Memory figures taken once at entry (64-bit: today's machines overflow 32 bits).
+extern int64_t gTotalPhysicalMemory;
+extern int64_t gAvailablePageFile;
+
+// The platform entry's work; ends the process itself.
+[[noreturn]] void WinMain();
+
+// Cuts a command line in place into arguments at every character of code 32 or lower; returns
+// the count. Quotation marks get no special treatment.
+int splitCommandLine(char* line, char** args, int maxArgs);
+// The program folder: the program path cut at its last separator (never at its first character).
+void programFolderOf(const char* programPath, char* out, int outSize);
+
+// The program's main: start-up, the run and shut-down, in order.
+int gameMain(int argc, char** argv);
+void runGame();
+void shutdownGame();
+void setDefaultUiColours();
+
+// True when the arguments ask for the video options dialog.
+bool isOptionsArgument(int argc, char** argv);
+// Shows the low-memory warnings that apply to the figures.
+void showMemoryWarnings(int64_t totalPhysical, int64_t availablePageFile);

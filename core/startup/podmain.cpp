@@ -1,0 +1,3 @@
+#include "core/startup/podmain.h"
+
+CPod gPod;

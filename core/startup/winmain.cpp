@@ -1,0 +1,70 @@
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/startup/main.h"
+#include "engine/math/random.h"
+#include "platform/os/os.h"
+
+int64_t gTotalPhysicalMemory = 0;
+int64_t gAvailablePageFile = 0;
+
+namespace {
+char gCommandLineCopy[256];
+char* gArgs[128];
+std::string gProgramFolder;
+}  // namespace
+
+int splitCommandLine(char* line, char** args, int maxArgs) {
+  int count = 0;
+  char* start = line;
+  for (char* p = line;; p++) {
+    if (uint8_t(*p) > 32) continue;
+    bool end = *p == 0;
+    *p = 0;
+    if (count < maxArgs) args[count++] = start;
+    if (end) break;
+    while (p[1] == ' ') p++;
+    if (p[1] == 0) break;
+    start = p + 1;
+  }
+  return count;
+}
+
+void programFolderOf(const char* programPath, char* out, int outSize) {
+  snprintf(out, size_t(outSize), "%s", programPath);
+  for (int i = int(strlen(out)) - 1; i >= 1; i--) {
+    if (out[i] == '/' || out[i] == '\\') {
+      out[i] = 0;
+      break;
+    }
+  }
+}
+
+void WinMain() {
+  char folder[4096];
+  programFolderOf(plat::programPath().c_str(), folder, sizeof folder);
+  gProgramFolder = folder;
+
+  // One instance at a time: a second copy ends at once.
+  if (!plat::acquireInstanceLock(folder)) plat::exitNow(1);
+
+  seedRandom(plat::milliseconds());
+
+  snprintf(gCommandLineCopy, sizeof gCommandLineCopy, "%s", plat::commandLine());
+  int argc = splitCommandLine(gCommandLineCopy, gArgs, int(sizeof gArgs / sizeof gArgs[0]));
+
+  // Every relative path of the program resolves beside it.
+  plat::setWorkingFolder(folder);
+  plat::setCurrentThreadPriority(plat::ThreadPriority::AboveNormal);
+
+  plat::MemoryStatus mem = plat::memoryStatus();
+  gTotalPhysicalMemory = mem.totalPhysical;
+  gAvailablePageFile = mem.availablePageFile;
+
+  gameMain(argc, gArgs);
+  // No display mode was changed on the system's behalf, so there is nothing to restore.
+  exit(0);
+}

@@ -1,0 +1,7 @@
+// Byte streams.
+#pragma once
+
+class CInStream;
+
+void clearHandleCache();
+void closeAllCachedHandles();

@@ -1,0 +1,63 @@
+#include "engine/base/textutil.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+void trimBlanks(char* text) {
+  size_t n = strlen(text);
+  while (n > 0 && isBlank(text[n - 1])) n--;
+  text[n] = 0;
+  size_t start = 0;
+  while (isBlank(text[start])) start++;
+  if (start) memmove(text, text + start, n - start + 1);
+}
+
+char* skipBlanks(char* text) {
+  while (isBlank(*text)) text++;
+  return text;
+}
+
+const char* skipBlanks(const char* text) {
+  while (isBlank(*text)) text++;
+  return text;
+}
+
+char* cutLineComment(char* text) {
+  char* p = strstr(text, "//");
+  if (p) *p = 0;
+  return p;
+}
+
+void stripQuotes(char* text) {
+  if (text[0] == '"') memmove(text, text + 1, strlen(text));
+  size_t n = strlen(text);
+  if (n > 0 && text[n - 1] == '"') text[n - 1] = 0;
+}
+
+bool wildcardMatch(const char* pattern, const char* text, bool caseSensitive) {
+  for (; *pattern; pattern++) {
+    if (*pattern == '*') {
+      // Shortest run first: try the rest of the pattern at every position of the text.
+      for (const char* t = text;; t++) {
+        if (wildcardMatch(pattern + 1, t, caseSensitive)) return true;
+        if (!*t) return false;
+      }
+    }
+    if (!*text) return false;
+    if (*pattern != '?') {
+      char p = *pattern, c = *text;
+      if (!caseSensitive) {
+        p = char(tolower(uint8_t(p)));
+        c = char(tolower(uint8_t(c)));
+      }
+      if (p != c) return false;
+    }
+    text++;
+  }
+  return *text == 0;
+}

@@ -1,0 +1,5 @@
+// The texture cache.
+#pragma once
+
+void initTextureCache(int entries);
+void freeTextureCache();

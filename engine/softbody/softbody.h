@@ -1,0 +1,4 @@
+// The soft-body simulation.
+#pragma once
+
+void resetSoftBsimValuesCache();

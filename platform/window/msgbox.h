@@ -1,0 +1,18 @@
+// Modal message boxes: an SDL box where a display exists; headless, the text goes to the
+// debugger output and stderr and the box answers at once without waiting.
+#pragma once
+
+namespace plat {
+
+enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore };
+enum class MsgResult { Ok, Cancel, Abort, Retry, Ignore };
+
+// `headlessAnswer` is the button that a headless run takes.
+MsgResult messageBox(const char* caption, const char* text, MsgButtons buttons,
+                     MsgResult headlessAnswer = MsgResult::Ok);
+
+// True where no display can be used (or QUELMAR_HEADLESS=1 is set).
+bool headless();
+void setHeadless(bool on);
+
+}  // namespace plat

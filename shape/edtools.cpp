@@ -1,0 +1,40 @@
+#include "shape/edtools.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/window/msgbox.h"
+
+CEditorTools gEditorTools;
+
+void CEditorTools::warning(const char* format, ...) {
+  char text[1024];
+  va_list ap;
+  va_start(ap, format);
+  vsnprintf(text, sizeof text, format, ap);
+  va_end(ap);
+  messageBox("Warning", text, colours[6]);
+}
+
+// The kit's own drawn boxes come with the tool windows; until then the system box serves.
+void CEditorTools::messageBox(const char* caption, const char* text, uint32_t) {
+  plat::messageBox(caption, text, plat::MsgButtons::Ok);
+}
+
+void CEditorTools::beginBusy() { busyCount++; }
+void CEditorTools::endBusy() {
+  if (busyCount > 0) busyCount--;
+}
+
+void CEditorTools::formatByteSize(double bytes, char* out) {
+  if (bytes < 1)
+    sprintf(out, "0");
+  else if (bytes < 1024)
+    sprintf(out, "%db", int(bytes));
+  else if (bytes < 1048576)
+    sprintf(out, "%.1lfKB", bytes / 1024);
+  else if (bytes < 1073741824)
+    sprintf(out, "%.1lfMB", bytes / 1048576);
+  else
+    sprintf(out, "%.1lfGB", bytes / 1073741824);
+}

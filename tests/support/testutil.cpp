@@ -1,0 +1,49 @@
+#include "testutil.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace testutil {
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "quelmar-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) abort();
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+RunResult run(const std::string& folder, const std::string& command, const std::string& env) {
+  std::string out = folder + "/.run-output";
+  std::string full = "cd '" + folder + "' && env " + env + " " + command + " >'" + out + "' 2>/dev/null";
+  int status = std::system(full.c_str());
+  RunResult r;
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.output = readText(out);
+  std::filesystem::remove(out);
+  return r;
+}
+
+std::string installGame(const std::string& folder) {
+  std::string dest = folder + "/quelmar";
+  std::filesystem::copy_file(QUELMAR_EXE, dest, std::filesystem::copy_options::overwrite_existing);
+  return dest;
+}
+
+}  // namespace testutil

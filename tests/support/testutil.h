@@ -1,0 +1,35 @@
+// Shared test fixtures: temporary folders and running the built programs.
+#pragma once
+
+#include <string>
+
+namespace testutil {
+
+// A fresh folder under the system's temporary folder, removed with its contents on destruction.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string readText(const std::string& path);
+bool fileExists(const std::string& path);
+
+struct RunResult {
+  int exitCode;        // -1 when the program did not exit normally
+  std::string output;  // standard output (the debug log)
+};
+// Runs `command` through the shell in `folder`, with `env` ("A=1 B=2") prepended.
+RunResult run(const std::string& folder, const std::string& command, const std::string& env = "");
+
+// Copies the built game into the folder (its program folder) and returns the copy's path.
+std::string installGame(const std::string& folder);
+
+}  // namespace testutil

@@ -1,0 +1,31 @@
+// mkdemo: builds the demo data tree (the program folder's data) from code.
+//   mkdemo <folder>
+#include <cstdio>
+#include <string>
+
+#include "tools/lib/files.h"
+
+namespace {
+
+// The folders that start-up and the game expect beside the program.
+bool buildFolders(const std::string& root) {
+  for (const char* sub : {"system", "savegame", "sshot", "movie"})
+    if (!tools::makeFolders(root + "/" + sub)) return false;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: mkdemo <folder>\n");
+    return 2;
+  }
+  std::string root = argv[1];
+  if (!tools::makeFolders(root) || !buildFolders(root)) {
+    fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
+    return 1;
+  }
+  printf("mkdemo: demo data written to %s\n", root.c_str());
+  return 0;
+}

@@ -1,0 +1,5 @@
+#include "wincore/wasyncio.h"
+
+#include "engine/base/stub.h"
+
+void initAsyncIO() { traceStub("initAsyncIO"); }

@@ -1,0 +1,4 @@
+// The background file reader.
+#pragma once
+
+void initAsyncIO();

@@ -1,0 +1,5 @@
+#include "wincore/window.h"
+
+#include "engine/base/stub.h"
+
+void createMainWindow() { traceStub("createMainWindow"); }

@@ -1,0 +1,4 @@
+// Windows and the window manager.
+#pragma once
+
+void createMainWindow();
