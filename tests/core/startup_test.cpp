@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/startup/main.h"
+#include "testutil.h"
+
+namespace {
+
+using testutil::TempFolder;
+
+std::vector<std::string> split(const char* line) {
+  char buf[256];
+  snprintf(buf, sizeof buf, "%s", line);
+  char* args[16];
+  int n = splitCommandLine(buf, args, 16);
+  return std::vector<std::string>(args, args + n);
+}
+
+TEST(CommandLine, SplitsAtControlCharactersAndSpaces) {
+  EXPECT_EQ(split("quelmar /options"), (std::vector<std::string>{"quelmar", "/options"}));
+  EXPECT_EQ(split("a   b"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(split("a\tb"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(split("a "), (std::vector<std::string>{"a"}));
+  // No quoting: a quoted path with a space is two arguments.
+  EXPECT_EQ(split("\"/my games/q\" x"), (std::vector<std::string>{"\"/my", "games/q\"", "x"}));
+}
+
+TEST(CommandLine, OptionsArgument) {
+  struct Case {
+    std::vector<const char*> args;
+    bool options;
+  } cases[] = {
+      {{"q", "/options"}, true},        {{"q", "/OPTIONS"}, true},
+      {{"q", "/optionsXYZ"}, true},     {{"q", "/options", "x"}, false},
+      {{"q", "/opt"}, false},           {{"q"}, false},
+      {{"q", "-options"}, false},
+  };
+  for (auto& c : cases)
+    EXPECT_EQ(isOptionsArgument(int(c.args.size()), const_cast<char**>(c.args.data())), c.options)
+        << c.args.size();
+}
+
+TEST(CommandLine, ProgramFolder) {
+  char out[256];
+  programFolderOf("/opt/quelmar/quelmar", out, sizeof out);
+  EXPECT_STREQ(out, "/opt/quelmar");
+  programFolderOf("/quelmar", out, sizeof out);  // a separator in the first place is never taken
+  EXPECT_STREQ(out, "/quelmar");
+}
+
+TEST(MemoryWarnings, ThresholdsAndText) {
+  testing::internal::CaptureStdout();
+  showMemoryWarnings(61 * 1048576LL, 8LL << 30);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+  testing::internal::CaptureStdout();
+  showMemoryWarnings(int64_t(59.9 * 1048576), 8LL << 30);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Warning: Windows is reporting 59.9MB of system RAM.\n"
+                     "Quelmar requires at least 256MB of system RAM."),
+            std::string::npos);
+  EXPECT_EQ(out.find("swap"), std::string::npos);
+
+  // Figures beyond 32 bits do not wrap into warnings.
+  testing::internal::CaptureStdout();
+  showMemoryWarnings(64LL << 30, 5LL << 30);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+  testing::internal::CaptureStdout();
+  showMemoryWarnings(64LL << 30, 50LL * 1048576);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Windows is reporting 50.0MB of free swap disk space.\n"
+                                                       "Quelmar runs best with at least 200MB free."),
+            std::string::npos);
+}
+
+// The start-up and shut-down sequences, as a run shows them in the debug log.
+TEST(Program, StartsAndShutsDownInOrder) {
+  TempFolder dir;
+  testutil::installGame(dir.path());
+  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const char* order[] = {
+      "clearHandleCache",       "readSettings",         "CPod::init",         "loadMessageFile EN\\msglist.txt",
+      "showVideoOptions",       "createMainWindow",     "initTextureCache",   "CMini3D::init",
+      "initControls",           "initAsyncIO",          "initFonts",          "initSkeletonTrigTables",
+      "CSound::init",           "VCR: resetCache",      "resetEffects",       "addPackageLoadHandler 1tex",
+      "addPackageLoadHandler _smf", "addPackageLoadHandler smpl", "CGame::applyControlDevice",
+      "CGore::allocBuffers",    "CMini3D::openRenderer", "runFrontEnd",       "COrvexMission::resetAll",
+      "CMini3D::closeRenderer", "writeSettings",        "CPortalSet::shutDown", "CGore::freeBuffers",
+      "VCR: resetCache",        "COrvexMission::resetAll", "CSound::shutdown", "modelManager_reset",
+      "SKELETON: Resetting model manager...", "SKELETON: Resetting skeleton manager...",
+      "resetSoftBsimValuesCache", "freeTextureCache",   "CMini3D::freeMemory", "freeFonts",
+      "shutdownControls",       "CPod::dismountAll",    "closeAllCachedHandles",
+  };
+  size_t at = 0;
+  for (const char* step : order) {
+    size_t found = r.output.find(step, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << r.output;
+    at = found + strlen(step);
+  }
+  EXPECT_TRUE(testutil::fileExists(dir / "stderr.txt"));  // created by the run
+}
+
+TEST(Program, SecondInstanceEndsWithCodeOne) {
+  TempFolder dir;
+  testutil::installGame(dir.path());
+  int fd = open((dir / "quelmar.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);  // stands for the first instance
+  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output, "");  // ended before start-up
+  close(fd);
+  EXPECT_EQ(testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1").exitCode, 0);
+}
+
+}  // namespace

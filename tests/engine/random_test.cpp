@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "engine/math/random.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+TEST(Random, GeneratorSequenceAndConversions) {
+  seedRandom(1);
+  EXPECT_EQ(randomDraw(), 16838);
+  seedRandom(1);
+  EXPECT_FLOAT_EQ(randomUnit(), 16838.0f / 32767.0f);
+}
+
+TEST(Random, IntegersAndChancesCoverTheirRange) {
+  seedRandom(7);
+  std::set<int> seen;
+  for (int i = 0; i < 2000; i++) {
+    int v = randomInt(0, 9);
+    ASSERT_GE(v, 0);
+    ASSERT_LE(v, 9);
+    seen.insert(v);
+    EXPECT_EQ(randomInt(3, 3), 3);
+    EXPECT_FALSE(randomChance(0.0f));
+    EXPECT_TRUE(randomChance(1.0f));
+    float f = randomFloat(-2.0f, 2.0f);
+    ASSERT_GE(f, -2.0f);
+    ASSERT_LE(f, 2.0f);
+  }
+  EXPECT_EQ(seen.size(), 10u);
+}
+
+TEST(Random, AngleWrapping) {
+  EXPECT_NEAR(wrapAnglePi(1.5f * kPi), -0.5f * kPi, 1e-5);
+  EXPECT_EQ(wrapAnglePi(kPi), kPi);
+  EXPECT_NEAR(wrapAngle2Pi(-0.5f * kPi), 1.5f * kPi, 1e-5);
+  EXPECT_EQ(clampAngle(4.0f, 5.0f), 4.0f);
+  EXPECT_NEAR(clampAngle(4.0f, 1.0f), -1.0f, 1e-6);
+}
+
+TEST(Random, ClampsAndRanges) {
+  EXPECT_EQ(clampFloat(5, 1, 3), 5);  // crossed bounds: the lower one wins
+  EXPECT_EQ(clampSymmetric(-7, 2), -2);
+  EXPECT_EQ(clampInt(0, 12, 10), 10);
+  EXPECT_EQ(compareToRange(0, 0, 10), 0);
+  EXPECT_EQ(compareToRange(0, 10.5f, 10), 1);
+  EXPECT_EQ(compareToRange(0, -0.5f, 10), -1);
+  EXPECT_TRUE(isInRange(0, 10, 10));
+  EXPECT_FALSE(isInSymmetricRange(-1.5f, 1));
+}
+
+TEST(Random, ReciprocalTable) {
+  initReciprocalTable();
+  EXPECT_EQ(gReciprocalTable[0], 0xFFFFFFFFu);
+  EXPECT_EQ(gReciprocalTable[1], 0xFFFFFFFFu);
+  EXPECT_EQ(gReciprocalTable[2], 0x7FFFFFFFu);
+  EXPECT_EQ(gReciprocalTable[3], 0xFFFFFFFFu / 3);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/os/os.h"
+#include "wincore/winrun.h"
+
+namespace {
+
+TEST(Timer, CountsFractionsOfATickWithoutLosingThem) {
+  // A 3,579,545 Hz counter: one step is 0.33 ticks.
+  initTimerFrom(3579545, 1000);
+  EXPECT_EQ(readTimerAt(1000), 0u);
+  EXPECT_EQ(readTimerAt(1001), 0u);  // rounds to 0: the base stays
+  EXPECT_EQ(readTimerAt(1002), 1u);  // two steps round to 1
+  EXPECT_EQ(readTimerAt(1002), 1u);
+  EXPECT_EQ(readTimerAt(900), 1u);   // backwards: unchanged
+  // An interval of 2^31 ticks or more moves the base without advancing the count.
+  int64_t huge = int64_t(3579545) * 2000;
+  EXPECT_EQ(readTimerAt(1002 + huge), 1u);
+  EXPECT_EQ(readTimerAt(1002 + huge + 3), 2u);
+}
+
+TEST(Timer, RunsAtItsTickRate) {
+  initTimer();
+  uint32_t t0 = readTimer();
+  auto c0 = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  uint32_t t1 = readTimer();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - c0).count();
+  EXPECT_NEAR((t1 - t0) / double(kTicksPerSecond), seconds, 0.01);
+}
+
+TEST(Sleep, RoundsUpToWholeMilliseconds) {
+  auto elapsed = [](double s) {
+    auto t = std::chrono::steady_clock::now();
+    sleepSeconds(s);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+  };
+  EXPECT_LT(elapsed(0), 5);
+  EXPECT_LT(elapsed(-1), 5);
+  EXPECT_GE(elapsed(0.0101), 11);
+  EXPECT_GE(elapsed(0.02), 20);
+}
+
+TEST(Mutex, NullHandleDoesNothing) {
+  EXPECT_EQ(lockMutex(nullptr), 0);
+  EXPECT_EQ(lockMutexTimeout(nullptr, 1.0), 0);
+  EXPECT_EQ(unlockMutex(nullptr), 0);
+  closeHandle(nullptr);
+}
+
+TEST(Mutex, RecursiveWithTimeOutAcrossThreads) {
+  HANDLE m = createMutex();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(lockMutex(m), 1);
+  EXPECT_EQ(lockMutex(m), 1);  // the owner locks again at once
+
+  std::atomic<int> quick{-1}, timed{-1}, later{-1};
+  std::atomic<double> waitedMs{0};
+  struct Args {
+    HANDLE m;
+    std::atomic<int>* quick;
+    std::atomic<int>* timed;
+    std::atomic<double>* waitedMs;
+  } args{m, &quick, &timed, &waitedMs};
+  HANDLE t = createThread(
+      [](void* p) {
+        auto* a = static_cast<Args*>(p);
+        a->quick->store(lockMutexTimeout(a->m, 0.0005));  // truncates to 0 ms
+        auto t0 = std::chrono::steady_clock::now();
+        a->timed->store(lockMutexTimeout(a->m, 0.1));
+        a->waitedMs->store(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      },
+      &args);
+  ASSERT_NE(t, nullptr);
+  while (timed.load() < 0) sleepSeconds(0.005);
+  EXPECT_EQ(quick.load(), 0);
+  EXPECT_EQ(timed.load(), 0);
+  EXPECT_GE(waitedMs.load(), 99.0);
+  closeHandle(t);
+
+  EXPECT_EQ(unlockMutex(m), 1);
+  EXPECT_EQ(unlockMutex(m), 1);
+  struct Args2 {
+    HANDLE m;
+    std::atomic<int>* later;
+  } args2{m, &later};
+  HANDLE t2 = createThread(
+      [](void* p) {
+        auto* a = static_cast<Args2*>(p);
+        int got = lockMutexTimeout(a->m, 1.0);
+        if (got) unlockMutex(a->m);
+        a->later->store(got);
+      },
+      &args2);
+  while (later.load() < 0) sleepSeconds(0.005);
+  EXPECT_EQ(later.load(), 1);
+  closeHandle(t2);
+  closeHandle(m);
+}
+
+}  // namespace
