@@ -9,6 +9,7 @@
 
 #include "platform/os/os.h"
 #include "platform/window/msgbox.h"
+#include "platform/window/window.h"
 
 SApplication gApplication;
 int32_t gQuitRequested = 0;
@@ -176,6 +177,9 @@ void assertionBox(const char* expression, const char* file, int line, int* ignor
 }
 
 // ---------------------------------------------------------------------------------------------
-// Message pump: the window layer is not there yet, so a frame has no messages to pump.
+// Message pump
 
-void processMessages() {}
+void processMessages() {
+  // The system's close requests (close box, termination signal) become the quit flag.
+  if (plat::pumpWindowEvents()) gQuitRequested = 1;
+}

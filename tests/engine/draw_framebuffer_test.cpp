@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/draw/mini3d.h"
+#include "engine/draw/screenshot.h"
+#include "engine/render/renderapi.h"
+#include "platform/gpu/framebuffer.h"
+#include "platform/window/msgbox.h"
+#include "testutil.h"
+#include "wincore/window.h"
+
+namespace {
+
+std::vector<uint8_t> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+uint32_t pixelOfTga(const std::vector<uint8_t>& tga, int x, int y) {
+  int width = tga[12] | tga[13] << 8;
+  size_t at = 18 + (size_t(y) * width + x) * 4;
+  return uint32_t(tga[at]) | uint32_t(tga[at + 1]) << 8 | uint32_t(tga[at + 2]) << 16 | uint32_t(tga[at + 3]) << 24;
+}
+
+// Headless, with no renderer: the software frame buffer is the display.
+TEST(SoftwareFrameBuffer, OpensClearsPresentsAndShutsDown) {
+  plat::setHeadless(true);
+  gDisplay.windowMode = 1;
+  createMainWindow();
+  CMini3D::init();
+  gDisplay.windowMode = 0;
+  ASSERT_EQ(CMini3D::openRenderer(), 1);
+  EXPECT_EQ(isRenderApiBound(), 0);
+  EXPECT_EQ(gRenderReady, 0);
+  EXPECT_EQ(gDisplay.width, 640);
+  EXPECT_EQ(gDisplay.height, 480);
+  EXPECT_EQ(gDisplay.bpp, 32);
+  ASSERT_TRUE(plat::frameBufferOpen());
+  EXPECT_EQ(gFrameBufferRows[0], reinterpret_cast<uint8_t*>(plat::frameBufferColour()));
+  EXPECT_EQ(gFrameBufferRows[479], reinterpret_cast<uint8_t*>(plat::frameBufferColour() + 479 * 640));
+  EXPECT_EQ(gFrameBufferRows[480], CMini3D::scratchLine);  // below the frame: the harmless line
+  EXPECT_EQ(gDepthBufferRows[480], nullptr);
+
+  for (int y = 0; y < 480; y++)
+    for (int x = 0; x < 640; x++) gDepthBufferRows[y][x] = 1234;
+  CMini3D::beginScene();
+  CMini3D::setColourARGB(0xFF336699);
+  CMini3D::clear(0x13);
+  CMini3D::endScene();
+  int frames = gFrameCounter;
+  CMini3D::present();
+  CMini3D::present();
+  EXPECT_EQ(gFrameCounter, frames + 2);
+
+  const uint32_t* colour = plat::frameBufferColour();
+  const int32_t* depth = plat::frameBufferDepth();
+  for (int i = 0; i < 640 * 480; i++) {
+    ASSERT_EQ(colour[i], 0xFF336699u) << i;
+    ASSERT_EQ(depth[i], 0) << i;
+  }
+
+  testutil::TempFolder dir;
+  std::string shot = dir / "shot.tga";
+  ASSERT_TRUE(writeScreenshot(shot.c_str()));
+  std::vector<uint8_t> tga = readFile(shot);
+  ASSERT_EQ(tga.size(), 18u + 640 * 480 * 4);
+  EXPECT_EQ(tga[2], 2);
+  EXPECT_EQ(tga[12] | tga[13] << 8, 640);
+  EXPECT_EQ(tga[14] | tga[15] << 8, 480);
+  EXPECT_EQ(tga[16], 32);
+  EXPECT_EQ(tga[17], 0x28);
+  EXPECT_EQ(pixelOfTga(tga, 0, 0), 0xFF336699u);
+  EXPECT_EQ(pixelOfTga(tga, 639, 479), 0xFF336699u);
+
+  CMini3D::closeRenderer();
+  EXPECT_FALSE(plat::frameBufferOpen());
+  EXPECT_EQ(gFrameBufferRows[0], nullptr);
+  EXPECT_FALSE(writeScreenshot((dir / "none.tga").c_str()));
+  CMini3D::freeMemory();
+  EXPECT_EQ(CMini3D::getScratchVertices(), nullptr);
+}
+
+TEST(SoftwareFrameBuffer, RefusesModesBeyondItsRows) {
+  plat::setHeadless(true);
+  createMainWindow();
+  gWindowGeometry.fullScreenWidth = 640;
+  gWindowGeometry.fullScreenHeight = kFrameRows + 1;
+  gDisplay.windowMode = 0;
+  EXPECT_FALSE(gMainRenderWindow->applyVideoMode());
+  EXPECT_FALSE(plat::frameBufferOpen());
+  gWindowGeometry.fullScreenHeight = 1440;
+  gWindowGeometry.fullScreenWidth = 2560;
+  EXPECT_TRUE(gMainRenderWindow->applyVideoMode());
+  EXPECT_EQ(plat::frameBufferWidth(), 2560);
+  EXPECT_EQ(gFrameBufferRows[1439], reinterpret_cast<uint8_t*>(plat::frameBufferColour() + 1439 * 2560));
+  gWindowGeometry = SWindowGeometry{};
+  plat::closeFrameBuffer();
+}
+
+// The program itself, headless: it opens the software frame buffer, clears and presents its
+// frames, leaves the last one as frontend.tga and ends normally.
+TEST(SoftwareFrameBuffer, HeadlessProgramRun) {
+  testutil::TempFolder dir;
+  testutil::installGame(dir.path());
+  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("Software frame buffer 640x480x32"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("runFrontEnd: 3 frames"), std::string::npos) << r.output;
+  std::vector<uint8_t> tga = readFile(dir / "frontend.tga");
+  ASSERT_EQ(tga.size(), 18u + 640 * 480 * 4);
+  EXPECT_EQ(pixelOfTga(tga, 320, 240), 0xFF2050A0u);
+  EXPECT_EQ(pixelOfTga(tga, 0, 479), 0xFF2050A0u);
+}
+
+}  // namespace
