@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -56,51 +57,69 @@ pid_t spawn(const std::vector<std::string>& args, const std::string& folder, con
   _exit(127);
 }
 
-// Waits up to `limit` for the process; its exit code, or -1 when it is still running or died.
-int waitFor(pid_t pid, std::chrono::milliseconds limit) {
-  auto until = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    int status = 0;
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    if (std::chrono::steady_clock::now() > until) return -1;
-    std::this_thread::sleep_for(20ms);
-  }
-}
+// A process this test started. Once it has been waited for, it is never signalled again.
+class CChild {
+ public:
+  explicit CChild(pid_t pid) : pid_(pid) {}
+  ~CChild() { stop(); }
+  CChild(const CChild&) = delete;
+  CChild& operator=(const CChild&) = delete;
 
-void stop(pid_t pid) {
-  kill(pid, SIGTERM);
-  if (waitFor(pid, 5000ms) == -1) {
-    kill(pid, SIGKILL);
-    waitFor(pid, 5000ms);
+  // Waits up to `limit`; true once the process has ended.
+  bool wait(std::chrono::milliseconds limit) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (!done_ && pid_ > 0) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        done_ = true;
+        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        break;
+      }
+      if (std::chrono::steady_clock::now() >= until) break;
+      std::this_thread::sleep_for(20ms);
+    }
+    return done_;
   }
-}
+  void signal(int number) {
+    if (!done_ && pid_ > 0) kill(pid_, number);
+  }
+  void stop() {
+    signal(SIGTERM);
+    if (!wait(5000ms)) {
+      signal(SIGKILL);
+      wait(5000ms);
+    }
+  }
+  int exitCode() const { return code_; }
+
+ private:
+  pid_t pid_;
+  bool done_ = false;
+  int code_ = -1;
+};
 
 // A private X server on a display number no one else uses.
 struct SVirtualDisplay {
-  pid_t pid = -1;
+  std::unique_ptr<CChild> server;
   int number = -1;
 
   bool start(const std::string& xvfb, const std::string& log) {
     for (int attempt = 0; attempt < 20; attempt++) {
       int n = 150 + (getpid() + attempt * 7) % 700;
       if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
-      pid = spawn({xvfb, ":" + std::to_string(n), "-screen", "0", "640x480x24", "-nolisten", "tcp"}, "", {}, log);
+      server = std::make_unique<CChild>(
+          spawn({xvfb, ":" + std::to_string(n), "-screen", "0", "640x480x24", "-nolisten", "tcp"}, "", {}, log));
       std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
       for (int i = 0; i < 250; i++) {
         if (access(socket.c_str(), F_OK) == 0) {
           number = n;
           return true;
         }
-        if (waitFor(pid, 20ms) != -1) break;  // it gave up: the number was taken
+        if (server->wait(20ms)) break;  // it gave up: the number was taken
       }
-      stop(pid);
-      pid = -1;
+      server.reset();
     }
     return false;
-  }
-  ~SVirtualDisplay() {
-    if (pid > 0) stop(pid);
   }
 };
 
@@ -143,10 +162,9 @@ TEST(WindowOnXvfb, FrameIsVisibleOnTheScreen) {
   testutil::installGame(dir.path());
   // The system's D-Bus library keeps a buffer to the end that the leak checker would report.
   std::ofstream(dir / "lsan.txt") << "leak:libdbus-1.so\n";
-  pid_t game = spawn({dir / "quelmar"}, dir.path(),
+  CChild game(spawn({dir / "quelmar"}, dir.path(),
                      {"DISPLAY=" + displayName, "QUELMAR_HEADLESS=0", "LSAN_OPTIONS=suppressions=" + (dir / "lsan.txt")},
-                     dir / "out.txt");
-  ASSERT_GT(game, 0);
+                     dir / "out.txt"));
 
   // The front end clears every frame to its backdrop; the screen's centre shows it once the
   // window is up.
@@ -155,7 +173,7 @@ TEST(WindowOnXvfb, FrameIsVisibleOnTheScreen) {
   std::string shot = dir / "screen.xwd";
   for (int i = 0; i < 100 && !seen; i++) {
     std::this_thread::sleep_for(100ms);
-    if (waitFor(game, 0ms) != -1) break;  // ended early
+    if (game.wait(0ms)) break;  // ended early
     std::string command = xwd + " -root -silent -display " + displayName + " -out " + shot;
     if (system(command.c_str()) == 0 && xwdPixel(shot, 320, 240, &centre)) seen = centre == 0x2050A0;
   }
@@ -163,13 +181,13 @@ TEST(WindowOnXvfb, FrameIsVisibleOnTheScreen) {
   EXPECT_TRUE(xwdPixel(shot, 2, 2, &corner));
 
   // A termination request reaches the program as a close request: it winds down normally.
-  kill(game, SIGTERM);
-  int code = waitFor(game, 10000ms);
-  if (code == -1) stop(game);
+  game.signal(SIGTERM);
+  bool ended = game.wait(10000ms);
   std::string out = testutil::readText(dir / "out.txt") + testutil::readText(dir / "stderr.txt");
   EXPECT_TRUE(seen) << std::hex << "centre pixel 0x" << centre << "\n" << out;
   EXPECT_EQ(corner, 0x2050A0u) << std::hex << corner;  // full screen: the frame covers the screen
-  EXPECT_EQ(code, 0) << out;
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(game.exitCode(), 0) << out;
   EXPECT_NE(out.find("Software frame buffer 640x480x32"), std::string::npos) << out;
   EXPECT_EQ(out.find("running headless"), std::string::npos) << out;
 }
