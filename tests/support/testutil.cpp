@@ -41,6 +41,9 @@ RunResult run(const std::string& folder, const std::string& command, const std::
 }
 
 std::string installGame(const std::string& folder) {
+  // The program needs its data beside it: the demo tree (settings folder, pods, texts).
+  RunResult demo = run(folder, std::string(MKDEMO_EXE) + " .");
+  if (demo.exitCode != 0) abort();
   std::string dest = folder + "/quelmar";
   std::filesystem::copy_file(QUELMAR_EXE, dest, std::filesystem::copy_options::overwrite_existing);
   return dest;

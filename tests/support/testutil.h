@@ -29,7 +29,8 @@ struct RunResult {
 // Runs `command` through the shell in `folder`, with `env` ("A=1 B=2") prepended.
 RunResult run(const std::string& folder, const std::string& command, const std::string& env = "");
 
-// Copies the built game into the folder (its program folder) and returns the copy's path.
+// Builds the demo data tree in the folder, copies the built game into it (its program folder) and
+// returns the copy's path.
 std::string installGame(const std::string& folder);
 
 }  // namespace testutil
