@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math/vector.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -11,7 +12,6 @@ thread_local uint32_t gRandomState = 1;
 // The float nearest to 1/32767; products with it are formed in double and rounded once.
 const double kInvMax = double(float(1.0 / 32767.0));
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 6.28318530717959f;
 
 double unitDraw() { return randomDraw() * kInvMax; }
@@ -41,6 +41,56 @@ int randomInt(int lo, int hi) {
 }
 
 bool randomChance(float p) { return unitDraw() < p; }
+
+namespace {
+
+// Direction (pitch, heading) at length len.
+CVector& directionAt(CVector& out, float len, float pitch, float heading) {
+  out.set(len * std::sin(heading) * std::cos(pitch), -len * std::sin(pitch), len * std::cos(heading) * std::cos(pitch));
+  return out;
+}
+
+float rootOrZero(float v) { return v > 0 ? std::sqrt(v) : 0.0f; }
+
+float signedUnitDraw() { return float(2 * unitDraw() - 1); }
+
+}  // namespace
+
+CVector& randomVectorInCone(CVector& out, const CVector& dir, float spread) {
+  float len = dir.length();
+  CEulerAngles e;
+  vectorToEuler(e, dir);
+  float heading = e.heading + float(-spread + 2 * spread * unitDraw());
+  float pitch = e.pitch + float(-spread + 2 * spread * unitDraw());
+  return directionAt(out, len, pitch, heading);
+}
+
+CVector& randomVectorInCone2(CVector& out, const CVector& dir, float pitchSpread, float headingSpread) {
+  float len = dir.length();
+  CEulerAngles e;
+  vectorToEuler(e, dir);
+  float heading = e.heading + float(-headingSpread + 2 * headingSpread * unitDraw());
+  float pitch = e.pitch + float(-pitchSpread + 2 * pitchSpread * unitDraw());
+  return directionAt(out, len, pitch, heading);
+}
+
+CVector& randomPointInSphere(CVector& out) {
+  float u1 = signedUnitDraw();
+  float u2 = signedUnitDraw();
+  float u3 = signedUnitDraw();
+  float x = u1 * u1 * u1;
+  float y = u2 * std::fabs(u2) * rootOrZero(1 - x * x);
+  float z = u3 * rootOrZero(1 - x * x - y * y);
+  return out.set(x, y, z);
+}
+
+CVector& randomUnitVector(CVector& out) {
+  float x = signedUnitDraw();
+  float y = signedUnitDraw() * rootOrZero(1 - x * x);
+  float z = rootOrZero(1 - x * x - y * y);
+  if (unitDraw() < 0.5) z = -z;
+  return out.set(x, y, z);
+}
 
 float wrapAnglePi(float a) {
   if (std::fabs(a) <= kPi) return a;
@@ -107,6 +157,38 @@ int compareToSymmetricRange(float value, float limit) { return compareToRange(-l
 bool isInRange(float lo, float value, float hi) { return lo <= value && value <= hi; }
 
 bool isInSymmetricRange(float value, float limit) { return -limit <= value && value <= limit; }
+
+CVector& clampVector(CVector& out, const CVector& v, float limit) {
+  return out.set(clampSymmetric(v.x, limit), clampSymmetric(v.y, limit), clampSymmetric(v.z, limit));
+}
+
+bool solveLaunchVelocity(const CVector& offset, float minSpeed, float maxSpeed, float minTime, float maxTime,
+                         float minAngle, float maxAngle, float gravity, CVector* velocity, float* time) {
+  float h = std::sqrt(offset.x * offset.x + offset.z * offset.z);
+  float y = offset.y;
+  if (h <= 0 || y == 0) return false;
+  float elevation = std::atan2(y, h);
+  if (minAngle < -kPi) minAngle = -kPi;
+  if (maxAngle > kPi) maxAngle = kPi;
+  if (minAngle > maxAngle || elevation > maxAngle) return false;
+  if (minAngle < elevation) minAngle = elevation;
+  for (int attempt = 0; attempt < 20; attempt++) {
+    float theta = float(minAngle + (maxAngle - minAngle) * unitDraw());
+    float d = y * std::cos(theta) - h * std::sin(theta);
+    float k = d * gravity * std::cos(theta);
+    if (k <= 0) continue;
+    float t = -std::sqrt(2.0f) * d / std::sqrt(k);
+    if (t <= 0 || t < minTime || t > maxTime) continue;
+    float vh = h / t;
+    float vy = vh * std::sin(theta) / std::cos(theta);
+    float speed = std::sqrt(vh * vh + vy * vy);
+    if (speed < minSpeed || speed >= maxSpeed) continue;
+    if (velocity) velocity->set(vh * offset.x / h, vy, vh * offset.z / h);
+    if (time) *time = t;
+    return true;
+  }
+  return false;
+}
 
 uint32_t gReciprocalTable[kReciprocalEntries];
 

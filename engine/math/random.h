@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+struct CVector;
+
 // The system's 15-bit generator: one state per thread, draws in [0, 32767].
 void seedRandom(uint32_t seed);
 int randomDraw();
@@ -11,6 +13,10 @@ float randomUnit();
 float randomFloat(float lo, float hi);
 int randomInt(int lo, int hi);
 bool randomChance(float p);
+CVector& randomVectorInCone(CVector& out, const CVector& dir, float spread);
+CVector& randomVectorInCone2(CVector& out, const CVector& dir, float pitchSpread, float headingSpread);
+CVector& randomPointInSphere(CVector& out);
+CVector& randomUnitVector(CVector& out);
 
 float wrapAnglePi(float a);
 float wrapAngle2Pi(float a);
@@ -26,8 +32,16 @@ int compareToRange(float lo, float value, float hi);
 int compareToSymmetricRange(float value, float limit);
 bool isInRange(float lo, float value, float hi);
 bool isInSymmetricRange(float value, float limit);
+CVector& clampVector(CVector& out, const CVector& v, float limit);
 
-constexpr int kReciprocalEntries = 1920;
+// A launch velocity from a point to a target offset within the given speed, time and angle limits
+// (gravity signed, negative pulling down); either output may be null.
+bool solveLaunchVelocity(const CVector& offset, float minSpeed, float maxSpeed, float minTime, float maxTime,
+                         float minAngle, float maxAngle, float gravity, CVector* velocity, float* time);
+
+// Entries 0..1919 are the classic table; it runs on so that spans of the widest frame the software
+// path accepts (8192 pixels) find their reciprocal too.
+constexpr int kReciprocalEntries = 8194;
 extern uint32_t gReciprocalTable[kReciprocalEntries];
 void initReciprocalTable();
 

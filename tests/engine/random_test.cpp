@@ -4,10 +4,9 @@
 #include <set>
 
 #include "engine/math/random.h"
+#include "engine/math/vector.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 TEST(Random, GeneratorSequenceAndConversions) {
   seedRandom(1);
@@ -59,6 +58,44 @@ TEST(Random, ReciprocalTable) {
   EXPECT_EQ(gReciprocalTable[1], 0xFFFFFFFFu);
   EXPECT_EQ(gReciprocalTable[2], 0x7FFFFFFFu);
   EXPECT_EQ(gReciprocalTable[3], 0xFFFFFFFFu / 3);
+}
+
+TEST(Random, VectorsInConesAndSpheres) {
+  seedRandom(3);
+  CVector dir(3, 4, 0), out;
+  randomVectorInCone(out, dir, 0);
+  EXPECT_NEAR(out.x, 3, 1e-5);
+  EXPECT_NEAR(out.y, 4, 1e-5);
+  EXPECT_NEAR(out.z, 0, 1e-5);
+  randomVectorInCone(out, CVector(0, 0, 0), 0.5f);
+  EXPECT_EQ(out.length(), 0.0f);
+  for (int i = 0; i < 200; i++) {
+    randomVectorInCone(out, CVector(0, 0, 2), 0.1f);
+    EXPECT_NEAR(out.length(), 2, 1e-4);
+    EXPECT_GT(out.z, 1.9f);
+    randomUnitVector(out);
+    EXPECT_NEAR(out.length(), 1, 1e-4);
+    randomPointInSphere(out);
+    EXPECT_LE(out.length(), 1.0001f);
+  }
+  clampVector(out, CVector(-5, 0.5f, 5), 1);
+  EXPECT_EQ(out.x, -1);
+  EXPECT_EQ(out.y, 0.5f);
+  EXPECT_EQ(out.z, 1);
+}
+
+TEST(Random, LaunchVelocity) {
+  CVector v;
+  float t;
+  EXPECT_FALSE(solveLaunchVelocity(CVector(10, 0, 0), 0, 100, 0, 10, -1, 1, -9.8f, &v, &t));
+  EXPECT_FALSE(solveLaunchVelocity(CVector(0, 5, 0), 0, 100, 0, 10, -1, 1, -9.8f, &v, &t));
+  seedRandom(5);
+  CVector offset(10, 2, 5);
+  ASSERT_TRUE(solveLaunchVelocity(offset, 0, 1000, 0, 100, -1.5f, 1.5f, -9.8f, &v, &t));
+  // The throw reaches the target at the time given.
+  EXPECT_NEAR(v.x * t, offset.x, 1e-3);
+  EXPECT_NEAR(v.z * t, offset.z, 1e-3);
+  EXPECT_NEAR(v.y * t - 0.5f * 9.8f * t * t, offset.y, 1e-2);
 }
 
 }  // namespace

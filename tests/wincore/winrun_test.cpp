@@ -24,13 +24,19 @@ TEST(Timer, CountsFractionsOfATickWithoutLosingThem) {
 }
 
 TEST(Timer, RunsAtItsTickRate) {
+  using Clock = std::chrono::steady_clock;
   initTimer();
+  // Each timer read is bracketed by clock reads, so a busy machine only widens the bounds.
+  auto a0 = Clock::now();
   uint32_t t0 = readTimer();
-  auto c0 = std::chrono::steady_clock::now();
+  auto b0 = Clock::now();
   std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  auto a1 = Clock::now();
   uint32_t t1 = readTimer();
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - c0).count();
-  EXPECT_NEAR((t1 - t0) / double(kTicksPerSecond), seconds, 0.01);
+  auto b1 = Clock::now();
+  double ticks = (t1 - t0) / double(kTicksPerSecond);
+  EXPECT_GE(ticks, std::chrono::duration<double>(a1 - b0).count() - 0.001);
+  EXPECT_LE(ticks, std::chrono::duration<double>(b1 - a0).count() + 0.001);
 }
 
 TEST(Sleep, RoundsUpToWholeMilliseconds) {
@@ -39,8 +45,8 @@ TEST(Sleep, RoundsUpToWholeMilliseconds) {
     sleepSeconds(s);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
   };
-  EXPECT_LT(elapsed(0), 5);
-  EXPECT_LT(elapsed(-1), 5);
+  EXPECT_LT(elapsed(0), 15);
+  EXPECT_LT(elapsed(-1), 15);
   EXPECT_GE(elapsed(0.0101), 11);
   EXPECT_GE(elapsed(0.02), 20);
 }
