@@ -1,6 +1,13 @@
-// The game's pod manager.
+// The game's pod manager: the pods it mounts by default.
 #pragma once
 
 #include "engine/base/pod.h"
 
-extern CPod gPod;
+class COrvexPod : public CPod {
+ public:
+  COrvexPod();
+  ~COrvexPod() override;
+  void mountDefaultPodFiles() override;
+};
+
+extern COrvexPod gPod;
