@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/codec.h"
 #include "engine/base/dosio.h"
 #include "engine/base/kvstream.h"
 #include "engine/base/pod.h"
