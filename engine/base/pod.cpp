@@ -300,7 +300,7 @@ bool CPodFile::mount(const char* givenPath, char* errorText) {
   clear();
   debugPrintf("POD: Mounting '%s'...", given);
 
-  char message[kMaxPath + 64] = "";
+  char message[kMaxPath] = "";
   const char* error = nullptr;
   SFileInfo disk = {};
   snprintf(disk.name, sizeof disk.name, "%s", given);
