@@ -184,9 +184,10 @@ char gFatalBoxText[4096 + 512];
 
 void fatalError(const char* format, ...) {
   if (gInError) {
-    if (FILE* f = fopen("errorlog.txt", "a")) {
-      fputs("Recursive Terminal Error!\n", f);
-      fclose(f);
+    COutStreamFile log;
+    if (log.openPath("errorlog.txt", "at")) {
+      writeFormatted(&log, "Recursive Terminal Error!\n");
+      log.close();
     }
     abort();
   }
@@ -201,18 +202,19 @@ void fatalError(const char* format, ...) {
   // Only the last component of the source path is shown.
   for (const char* p; (p = strpbrk(gFatalFile, "\\/")) != nullptr;) gFatalFile = p + 1;
 
-  if (FILE* f = fopen("errorlog.txt", "a")) {
+  COutStreamFile log;
+  if (log.openPath("errorlog.txt", "at")) {
     time_t now = time(nullptr);
     char when[64];
     tm local;
     localtime_r(&now, &local);
     asctime_r(&local, when);
-    fprintf(f, "----------------------------------------------------------------\n");
-    fprintf(f, "Msg: %s\n", gFatalMessage);
-    fprintf(f, "File: %s line %d\n", gFatalFile, gFatalLine);
-    fprintf(f, "Time: %s", when);
-    fprintf(f, "errno = %d (%s)\n", savedErrno, strerror(savedErrno));
-    fclose(f);
+    writeFormatted(&log, "----------------------------------------------------------------\n");
+    writeFormatted(&log, "Msg: %s\n", gFatalMessage);
+    writeFormatted(&log, "File: %s line %d\n", gFatalFile, gFatalLine);
+    writeFormatted(&log, "Time: %s", when);
+    writeFormatted(&log, "errno = %d (%s)\n", savedErrno, strerror(savedErrno));
+    log.close();
   }
 
   if (!isDebuggerAttached()) {

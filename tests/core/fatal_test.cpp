@@ -31,11 +31,11 @@ TEST(FatalError, AppendsARecordAndEndsWithCodeOne) {
   }
   std::string log = testutil::readText(dir / "errorlog.txt");
   std::regex record(
-      "-{64}\n"
-      "Msg: Please copy Sablewyn to your hard drive\n"
-      "File: main line 1072\n"
-      "Time: \\w{3} \\w{3} [ \\d]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}\n"
-      "errno = 2 \\(No such file or directory\\)\n");
+      "-{64}\r\n"
+      "Msg: Please copy Sablewyn to your hard drive\r\n"
+      "File: main line 1072\r\n"
+      "Time: \\w{3} \\w{3} [ \\d]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}\r\n"
+      "errno = 2 \\(No such file or directory\\)\r\n");
   auto begin = std::sregex_iterator(log.begin(), log.end(), record);
   EXPECT_EQ(std::distance(begin, std::sregex_iterator()), 2) << log;
 }
@@ -48,7 +48,7 @@ TEST(FatalError, SourcePathWithoutSeparatorIsKept) {
         raiseFrom("winrun", 7, "boom");
       },
       testing::ExitedWithCode(1), "File: winrun\nLine: 7");
-  EXPECT_NE(testutil::readText(dir / "errorlog.txt").find("File: winrun line 7\n"), std::string::npos);
+  EXPECT_NE(testutil::readText(dir / "errorlog.txt").find("File: winrun line 7\r\n"), std::string::npos);
 }
 
 TEST(FatalError, ErrorDuringErrorHandlingOnlyLogsAndAborts) {
@@ -60,7 +60,7 @@ TEST(FatalError, ErrorDuringErrorHandlingOnlyLogsAndAborts) {
         raiseFrom("x", 1, "second");
       },
       testing::KilledBySignal(SIGABRT), "");
-  EXPECT_EQ(testutil::readText(dir / "errorlog.txt"), "Recursive Terminal Error!\n");
+  EXPECT_EQ(testutil::readText(dir / "errorlog.txt"), "Recursive Terminal Error!\r\n");
 }
 
 TEST(FatalError, DebugPrintfKeepsLongLines) {
