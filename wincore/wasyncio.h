@@ -1,4 +1,36 @@
-// The background file reader.
+// The background file reader: one worker thread serves a table of read requests, so that sound
+// streaming never waits for the disk inside a frame.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
+struct SFileInfo;
+
+enum : int32_t {
+  kAsyncFree = 0,
+  kAsyncQueued = 1,
+  kAsyncReading = 2,
+  kAsyncDone = 3,
+  kAsyncFailed = -1,
+};
+
+struct SAsyncRead {
+  std::atomic<int32_t> state;  // read by pollers without the mutex
+  char path[256];              // disk file to read
+  int32_t offset;              // absolute position in that file
+  int32_t size;
+  void* buffer;  // the caller's, at least size bytes
+};
+
+// Slot 0 is never used: handles are 1..31 and 0 means no request was made.
+constexpr int kAsyncReadSlots = 32;
+
 void initAsyncIO();
+// 0 when the range goes beyond the file or no slot is free.
+int32_t queueAsyncRead(SFileInfo* info, int32_t offset, int32_t size, void* buffer);
+// -1 for a handle outside 1..31.
+int32_t getAsyncReadState(int32_t handle);
+// Waits while the request is being read, then frees the slot; a queued request is dropped.
+void releaseAsyncRead(int32_t handle);
+void killAsyncIO();

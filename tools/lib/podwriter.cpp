@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/base/codec.h"
 #include "tools/lib/files.h"
 
 namespace tools {
@@ -162,19 +163,8 @@ bool buildEpd(const std::vector<SPodFileEntry>& entries, const SPodOptions& opti
 }  // namespace
 
 uint32_t podChecksum(const void* data, size_t size) {
-  // CRC-32, polynomial 0x04C11DB7, most significant bit first, no final inversion.
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; i++) {
-      uint32_t r = i << 24;
-      for (int bit = 0; bit < 8; bit++) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-      t[i] = r;
-    }
-    return t;
-  }();
-  const uint8_t* bytes = static_cast<const uint8_t*>(data);
   uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; i++) crc = (crc << 8) ^ table[((crc >> 24) ^ bytes[i]) & 0xFF];
+  crc32AddBlock(&crc, data, int(size));
   return crc;
 }
 
