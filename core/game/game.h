@@ -25,12 +25,13 @@ class CGame {
   int32_t keys[kNumControls];
   int32_t altKeys[kNumControls];
   int32_t padButtons[kNumControls];
-  int32_t padAxisUse[kNumPadAxes];
-  int32_t padAxisInvert[kNumPadAxes];
+  int32_t padAxisUse[kNumPadAxes] = {0, -1, -1, 1, 0, 1, 1};
+  int32_t padAxisInvert[kNumPadAxes] = {};
   float mouseSensitivityX = 1.0f;
   float mouseSensitivityY = 1.0f;
   int32_t autoCenterPitch = 0;
-  int32_t gameControl = 0;
+  int32_t gameControl = 0;  // 0 keyboard and mouse, 1 the game pad in controller slot 0
+  int32_t controlScheme = 1;  // 0 fixes the pad axis assignment; 1 and 2 keep the player's
   float lastFrameTime = 1.0f / 30.0f;
   int32_t vibratingController = 0;
   float timeFactor = 1.0f;

@@ -1,0 +1,42 @@
+// Ini files: sections of "key=value" lines. Reads go through the file layer (so a file may come
+// from a pod); every write rewrites the whole disk file with one key changed, keeping every
+// other line, and leaves the file untouched when the key already holds the value.
+#pragma once
+
+#include <cstdint>
+
+// out receives the value (at most size - 1 characters) and true is returned when the key
+// exists; otherwise out holds the default (empty for a null default) and false is returned.
+bool readIniString(const char* section, const char* key, const char* defaultValue, char* out, int size,
+                   const char* fileName);
+// A missing key or file is fatal.
+int readIniInt(const char* section, const char* key, int defaultValue, const char* fileName);
+// False for a null or empty key and when the file cannot be written.
+bool writeIniString(const char* section, const char* key, const char* value, const char* fileName);
+
+class CIniFile {
+ public:
+  explicit CIniFile(const char* fileName = nullptr, const char* section = nullptr);
+  virtual ~CIniFile();
+  // buffer holds the default on entry and keeps it when the key or the file is missing.
+  virtual int getString(const char* key, char* buffer, int size);
+  virtual int setString(const char* key, const char* value);
+
+  void setSection(const char* name);
+
+  // Each changes the variable only when the key exists and converts; returns the number of
+  // values converted.
+  int getInt(const char* key, int32_t* value);
+  int getFloat(const char* key, float* value);
+  int getDouble(const char* key, double* value);
+  // Leaves the flag as 0 or 1 and returns it.
+  int getBool(const char* key, uint8_t* value);
+
+  int setInt(const char* key, int32_t value);
+  int setFloat(const char* key, float value);
+  int setDouble(const char* key, double value);
+  int setBool(const char* key, bool value);
+
+  char fileName[256];
+  char section[256];
+};

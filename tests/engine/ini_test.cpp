@@ -1,0 +1,244 @@
+// Ini files: reading keys, and the one-key rewrite that keeps everything else in the file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/base/ini.h"
+#include "testutil.h"
+
+namespace {
+
+using testutil::TempFolder;
+
+void writeText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+// Files are written in text mode: every line ends in CR LF on disk.
+std::string crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+class IniTest : public ::testing::Test {
+ protected:
+  std::string file(const char* name = "test.ini") { return dir / name; }
+  std::string read(const std::string& key, const char* section = "Game", const char* fallback = "none") {
+    char out[256];
+    readIniString(section, key.c_str(), fallback, out, sizeof out, path.c_str());
+    return out;
+  }
+  // Sets one key and returns the file's new bytes.
+  std::string set(const char* section, const char* key, const char* value) {
+    EXPECT_TRUE(writeIniString(section, key, value, path.c_str()));
+    return testutil::readText(path);
+  }
+
+  TempFolder dir;
+  std::string path = file();
+};
+
+TEST_F(IniTest, ReadingKeysAndSections) {
+  writeText(path,
+            "; comment\r\n"
+            "[Other]\r\n"
+            "lives=1\r\n"
+            "[GAME]\r\n"
+            "lives=3\r\n"
+            "lives=4\r\n"
+            "name =x\r\n"
+            "empty=\r\n"
+            "novalue\r\n"
+            "eq=a=b\n"
+            "[Game]\r\n"
+            "late=1\r\n");
+  EXPECT_EQ(read("lives"), "3");           // first of two, first section of the name
+  EXPECT_EQ(read("LIVES"), "3");           // keys without regard to case
+  EXPECT_EQ(read("name"), "none");         // the blank belongs to the key
+  EXPECT_EQ(read("name "), "x");
+  EXPECT_EQ(read("empty"), "");
+  EXPECT_EQ(read("novalue"), "none");      // a line without "=" is no key
+  EXPECT_EQ(read("eq"), "a=b");            // split at the first "="
+  EXPECT_EQ(read("late"), "none");         // a later section of the same name is not searched
+  EXPECT_EQ(read("lives", "other"), "1");
+  EXPECT_EQ(read("lives", "Missing"), "none");
+
+  char out[3];
+  EXPECT_TRUE(readIniString("Game", "name ", nullptr, out, 1, path.c_str()));
+  EXPECT_STREQ(out, "");
+  writeText(path, "[Game]\nword=abcdef\n");
+  EXPECT_TRUE(readIniString("Game", "word", nullptr, out, sizeof out, path.c_str()));
+  EXPECT_STREQ(out, "ab");  // cut to the buffer
+  EXPECT_FALSE(readIniString("Game", "gone", nullptr, out, sizeof out, path.c_str()));
+  EXPECT_STREQ(out, "");  // a null default reads as empty
+}
+
+TEST_F(IniTest, SectionLineMustStandAlone) {
+  writeText(path, "[Game] \nlives=3\n[Game];x\nlives=4\n");
+  EXPECT_EQ(read("lives"), "none");
+}
+
+TEST_F(IniTest, LongLinesAreCutAt255) {
+  std::string value(300, 'v');
+  writeText(path, "[Game]\nkey=" + value + "\nnext=1\n");
+  EXPECT_EQ(read("key").size(), 255u - 4);
+  EXPECT_EQ(read("next"), "1");
+}
+
+TEST_F(IniTest, MissingFileGivesTheDefault) {
+  EXPECT_EQ(read("lives"), "none");
+  char out[8] = "keep";
+  CIniFile ini(path.c_str(), "Game");
+  EXPECT_EQ(ini.getString("lives", out, sizeof out), 0);
+  EXPECT_STREQ(out, "keep");
+}
+
+TEST_F(IniTest, NewFileHoldsTheSectionAndTheKey) {
+  std::string nested = dir / "a/b/new.ini";
+  EXPECT_TRUE(writeIniString("Game", "lives", "3", nested.c_str()));
+  EXPECT_EQ(testutil::readText(nested), "[Game]\r\nlives=3\r\n");
+  EXPECT_FALSE(testutil::fileExists(nested + ".$new$"));
+}
+
+TEST_F(IniTest, RewriteCases) {
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"replaces in place, in the caller's case", "[game]\nA=1\nLives=2\nB=3\n", "GAME", "lives", "5",
+       "[game]\nA=1\nlives=5\nB=3\n"},
+      {"new key before the section's trailing empty lines", "[Game]\nA=1\n\n\n[Next]\nC=1\n", "Game", "lives",
+       "5", "[Game]\nA=1\nlives=5\n\n\n[Next]\nC=1\n"},
+      {"empty lines inside the section are kept", "[Game]\n\nA=1\n\nB=2\n", "Game", "B", "7",
+       "[Game]\n\nA=1\n\nB=7\n"},
+      {"new key at the end of the last section", "[Game]\nA=1\n\n", "Game", "lives", "5",
+       "[Game]\nA=1\nlives=5\n\n"},
+      {"missing section is appended after an empty line", "[Other]\nA=1\n", "Game", "lives", "5",
+       "[Other]\nA=1\n\n[Game]\nlives=5\n"},
+      {"no extra empty line when the file ends with one", "[Other]\nA=1\n\n", "Game", "lives", "5",
+       "[Other]\nA=1\n\n[Game]\nlives=5\n"},
+      {"an empty file gets the section alone", "", "Game", "lives", "5", "[Game]\nlives=5\n"},
+      {"letter case of the value counts", "[Game]\nname=bob\n", "Game", "name", "Bob", "[Game]\nname=Bob\n"},
+      {"blanks around = make another key", "[Game]\nlives = 2\n", "Game", "lives", "5",
+       "[Game]\nlives = 2\nlives=5\n"},
+      {"comments and other lines survive", "; top\n[Game]\n# note\nlives=1\n; tail\n", "Game", "lives", "2",
+       "; top\n[Game]\n# note\nlives=2\n; tail\n"},
+      {"carriage returns are read away", "[Game]\r\nA=1\r\nlives=1\r\n", "Game", "lives", "2",
+       "[Game]\nA=1\nlives=2\n"},
+      {"a later section of the same name is left alone", "[Game]\nA=1\n[Game]\nlives=1\n", "Game", "lives", "2",
+       "[Game]\nA=1\nlives=2\n[Game]\nlives=1\n"},
+  };
+  for (const Case& c : cases) {
+    writeText(path, c.before);
+    EXPECT_EQ(set(c.section, c.key, c.value), crlf(c.after)) << c.name;
+  }
+}
+
+TEST_F(IniTest, UnchangedValueLeavesTheFileUntouched) {
+  const std::string text = "[Game]\nlives=3\n";  // written without carriage returns
+  writeText(path, text);
+  struct utimbuf old = {1000000000, 1000000000};
+  ASSERT_EQ(utime(path.c_str(), &old), 0);
+  EXPECT_TRUE(writeIniString("game", "LIVES", "3", path.c_str()));
+  EXPECT_EQ(testutil::readText(path), text);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, 1000000000);
+}
+
+TEST_F(IniTest, KeysAndFilesThatCannotBeWritten) {
+  EXPECT_FALSE(writeIniString("Game", "", "1", path.c_str()));
+  EXPECT_FALSE(writeIniString("Game", nullptr, "1", path.c_str()));
+  EXPECT_FALSE(testutil::fileExists(path));
+  EXPECT_TRUE(writeIniString("Game", "k", nullptr, path.c_str()));
+  EXPECT_EQ(testutil::readText(path), crlf("[Game]\nk=\n"));
+
+  // A folder that cannot be made: a plain file stands where it should be.
+  writeText(dir / "blocker", "x");
+  std::string blocked = dir / "blocker/sub/test.ini";
+  EXPECT_FALSE(writeIniString("Game", "k", "1", blocked.c_str()));
+  CIniFile ini(blocked.c_str(), "Game");
+  EXPECT_EQ(ini.setInt("k", 1), 0);
+}
+
+TEST_F(IniTest, TypedValues) {
+  CIniFile ini(path.c_str(), "Game");
+  ini.setInt("i", -42);
+  ini.setFloat("f", 0.05f);
+  ini.setDouble("d", 1.0 / 3.0);
+  ini.setBool("b", true);
+  EXPECT_EQ(testutil::readText(path), crlf("[Game]\ni=-42\nf=0.05\nd=0.333333\nb=1\n"));
+
+  int32_t i = 0;
+  float f = 0;
+  double d = 0;
+  uint8_t b = 0;
+  EXPECT_EQ(ini.getInt("i", &i), 1);
+  EXPECT_EQ(i, -42);
+  EXPECT_EQ(ini.getFloat("f", &f), 1);
+  EXPECT_FLOAT_EQ(f, 0.05f);
+  EXPECT_EQ(ini.getDouble("d", &d), 1);
+  EXPECT_DOUBLE_EQ(d, 0.333333);
+  EXPECT_EQ(ini.getBool("b", &b), 1);
+  EXPECT_EQ(b, 1);
+
+  // Missing or unconvertible keys leave the variable exactly as it was.
+  float keep = 0.1f;
+  EXPECT_EQ(ini.getFloat("missing", &keep), 0);
+  EXPECT_EQ(keep, 0.1f);
+  ini.setString("text", "abc");
+  i = 7;
+  EXPECT_EQ(ini.getInt("text", &i), 0);
+  EXPECT_EQ(i, 7);
+  // A bool is always left as 0 or 1.
+  b = 5;
+  EXPECT_EQ(ini.getBool("missing", &b), 1);
+  EXPECT_EQ(b, 1);
+  ini.setString("b", "-3");
+  b = 0;
+  EXPECT_EQ(ini.getBool("b", &b), 1);
+  ini.setString("huge", "99999999999");
+  EXPECT_EQ(ini.getInt("huge", &i), 1);
+  EXPECT_EQ(i, INT32_MAX);
+
+  EXPECT_EQ(readIniInt("Game", "i", 0, path.c_str()), -42);
+}
+
+TEST_F(IniTest, SectionsSwitchAndMisuseIsFatal) {
+  CIniFile ini(path.c_str(), "One");
+  ini.setInt("a", 1);
+  ini.setSection("Two");
+  ini.setInt("a", 2);
+  int32_t v = 0;
+  ini.getInt("a", &v);
+  EXPECT_EQ(v, 2);
+  ini.setSection("One");
+  ini.getInt("a", &v);
+  EXPECT_EQ(v, 1);
+
+  char buf[8];
+  EXPECT_DEATH(CIniFile(nullptr, "S").getString("k", buf, sizeof buf), "CIniFile::getString - filename not set!");
+  EXPECT_DEATH(CIniFile(path.c_str(), nullptr).getString("k", buf, sizeof buf),
+               "CIniFile::getString - section not set!");
+  EXPECT_DEATH(CIniFile(nullptr, "S").setString("k", "v"), "CIniFile::setString - filename not set!");
+  EXPECT_DEATH(CIniFile(path.c_str(), "").setString("k", "v"), "CIniFile::setString - section not set!");
+  EXPECT_DEATH(readIniInt("One", "missing", 5, path.c_str()), "Bad ini read!");
+}
+
+}  // namespace

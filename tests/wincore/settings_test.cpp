@@ -1,0 +1,220 @@
+// The settings file read and written in a folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/game/game.h"
+#include "core/sound/sound.h"
+#include "fakepad.h"
+#include "testutil.h"
+#include "workfolder.h"
+#include "wincore/keyboard.h"
+#include "wincore/settings.h"
+#include "wincore/winrun.h"
+#include "wincore/winstick.h"
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir / "system");
+    gGame = CGame();
+    gApplication.language = 1;
+    memset(gControllerSlots, 0, sizeof gControllerSlots);
+    memset(gAxisCalibration, 0, sizeof gAxisCalibration);
+  }
+  void TearDown() override {
+    gGame = CGame();
+    gApplication.language = 1;
+    gGameBrightness = 0.05f;
+    gShowVideoOptions = 1;
+    memset(gControllerSlots, 0, sizeof gControllerSlots);
+  }
+  std::string iniPath() { return dir / "system/quelmar.ini"; }
+  void writeIni(const std::string& text) {
+    std::ofstream out(iniPath(), std::ios::binary);
+    out << text;
+  }
+  std::string iniText() { return testutil::readText(iniPath()); }
+  static bool hasLine(const std::string& text, const std::string& line) {
+    return text.find("\n" + line + "\r\n") != std::string::npos || text.rfind(line + "\r\n", 0) == 0;
+  }
+  // Reads the settings quietly (the debug log goes to standard output).
+  static void read() {
+    testing::internal::CaptureStdout();
+    readSettings();
+    testing::internal::GetCapturedStdout();
+  }
+  static void write() {
+    testing::internal::CaptureStdout();
+    writeSettings();
+    testing::internal::GetCapturedStdout();
+  }
+
+  testutil::WorkFolder dir;
+};
+
+TEST_F(SettingsTest, WithoutAFileEverythingKeepsItsDefault) {
+  testing::internal::CaptureStdout();
+  readSettings();
+  EXPECT_EQ(testing::internal::GetCapturedStdout().find("Reading .INI file\n"), 0u);
+  EXPECT_EQ(gGame.displayWidth, 640);
+  EXPECT_EQ(gShowVideoOptions, 1);
+  EXPECT_FLOAT_EQ(gGameBrightness, 0.05f);
+  EXPECT_STREQ(gRendererDLLPath, "kvidx8tl.dll");
+  EXPECT_EQ(gGame.keys[0], 512);
+  EXPECT_EQ(gApplication.language, 1);
+  EXPECT_FALSE(testutil::fileExists(iniPath()));
+}
+
+TEST_F(SettingsTest, WriteCreatesTheFileWithEveryWrittenKey) {
+  gShowVideoOptions = 0;
+  write();
+  std::string text = iniText();
+  for (const char* line :
+       {"[Graphics]", "gamePIXX=640", "gamePIXY=480", "gameBPP=32", "useAGPFlag=0", "rendererDLLPath=kvidx8tl.dll",
+        "firstTimeFlag=0", "subtitleMode=1", "bloodFlag=1", "vextonFlag=0", "currentBoard=0", "gameBrightness=0.05",
+        "gameRenderShadows=0", "bumpMapFlag=0", "textureDetail=0", "reflectionFlag=0", "UseHardwareVertexBuffers=0",
+        "showVideoOptionsAtStartup=0", "[Sound]", "DeviceName=", "Bits=16", "Channels=2", "Hz=22050",
+        "AccelEnabled=1", "MaxSwLatency=0.5", "Mute=0", "SfxChannel0Enabled=1", "SfxChannel0Vol=1", "[Control]",
+        "gameControl=0", "keyButton0=512", "alternateKeyButton0=-1", "gamepadButton0=6", "keyButton27=77",
+        "mouseSensitivityX=1", "mouseSensitivityY=1", "autoCenterPitch=0", "gamepadAxis0=0", "invertAxis6=0",
+        "Controller_0_type=0", "Controller_3_type=0"})
+    EXPECT_TRUE(hasLine(text, line)) << line << "\n" << text;
+  EXPECT_EQ(text.find("shadowFlag"), std::string::npos);
+  EXPECT_EQ(text.find("language"), std::string::npos);
+  EXPECT_EQ(text.find("RecordingDeviceName"), std::string::npos);
+  // The keys of one section stay together, in the order they were first written.
+  EXPECT_LT(text.find("gamePIXX"), text.find("showVideoOptionsAtStartup"));
+  EXPECT_LT(text.find("showVideoOptionsAtStartup"), text.find("[Sound]"));
+  EXPECT_LT(text.find("keyButton0="), text.find("alternateKeyButton0="));
+  EXPECT_LT(text.find("gamepadButton0="), text.find("keyButton1="));
+}
+
+TEST_F(SettingsTest, OnlyKeyButton4GivesEveryOtherBindingItsDefault) {
+  writeIni("[Control]\nkeyButton4=17\n");
+  gGame.keys[4] = 3;
+  gGame.keys[5] = 3;
+  read();
+  EXPECT_EQ(gGame.keys[4], 17);
+  EXPECT_EQ(gGame.keys[5], 31);
+  EXPECT_EQ(gGame.keys[0], 512);
+  EXPECT_EQ(gGame.padButtons[4], 30);
+}
+
+TEST_F(SettingsTest, ValuesAreReadBack) {
+  writeIni(
+      "[Graphics]\r\ngamePIXX=1024\r\ngamePIXY=768\r\nrendererDLLPath=kvigl.dll\r\ngameBrightness=0.3\r\n"
+      "showVideoOptionsAtStartup=0\r\nfirstTimeFlag=1\r\ncurrentBoard=2\r\nshadowFlag=0\r\n"
+      "[Sound]\r\nHz=44100\r\nSfxChannel1Vol=0.25\r\nMaxSwLatency=9\r\n"
+      "[Control]\r\ngameControl=0\r\nalternateKeyButton3=44\r\nmouseSensitivityY=2.5\r\ninvertAxis3=1\r\n"
+      "gamepadButton2=11\r\n");
+  read();
+  EXPECT_EQ(gGame.displayWidth, 1024);
+  EXPECT_EQ(gGame.displayHeight, 768);
+  EXPECT_STREQ(gRendererDLLPath, "kvigl.dll");
+  EXPECT_FLOAT_EQ(gGameBrightness, 0.3f);
+  EXPECT_EQ(gShowVideoOptions, 0);
+  EXPECT_EQ(gFirstTimeFlag, 1);
+  EXPECT_EQ(gCurrentBoard, 2);
+  EXPECT_EQ(gGame.shadowFlag, 0);
+  EXPECT_EQ(gSoundSettings.hz, 44100);
+  EXPECT_FLOAT_EQ(gSoundSettings.channelVolume[1], 0.25f);
+  EXPECT_FLOAT_EQ(gSoundSettings.maxSwLatency, 2.0f);  // the sound system's limit
+  EXPECT_EQ(gGame.altKeys[3], 44);
+  EXPECT_FLOAT_EQ(gGame.mouseSensitivityY, 2.5f);
+  EXPECT_EQ(gGame.padAxisInvert[3], 1);
+  EXPECT_EQ(gGame.padButtons[2], 11);
+  gFirstTimeFlag = 0;
+  gCurrentBoard = 0;
+  strcpy(gRendererDLLPath, "kvidx8tl.dll");
+  gSoundSettings = SSoundSettings();
+}
+
+TEST_F(SettingsTest, HandEditedShadowFlagSurvivesAWrite) {
+  writeIni("[Graphics]\r\nshadowFlag=0\r\n");
+  read();
+  write();
+  EXPECT_TRUE(hasLine(iniText(), "shadowFlag=0"));
+}
+
+TEST_F(SettingsTest, KeyCodesOutsideTheTableReadAsUnbound) {
+  writeIni("[Control]\nkeyButton0=600\nkeyButton1=-7\nalternateKeyButton2=100000\nkeyButton3=598\n");
+  read();
+  EXPECT_EQ(gGame.keys[0], kKeyUnbound);
+  EXPECT_EQ(gGame.keys[1], kKeyUnbound);
+  EXPECT_EQ(gGame.altKeys[2], kKeyUnbound);
+  EXPECT_EQ(gGame.keys[3], 598);
+  EXPECT_EQ(gGame.altKeys[0], -1);  // not in the file: the default stays
+}
+
+TEST_F(SettingsTest, Languages) {
+  struct Case {
+    const char* value;
+    int index;
+  };
+  const Case cases[] = {{"fr", 2}, {"IT", 3}, {"es", 4}, {"De", 5}, {"JA", 6}, {"en", 1}, {"xx", 1}, {"", 1},
+                        {"FRA", 1}};
+  for (const Case& c : cases) {
+    gApplication.language = 1;
+    writeIni(std::string("[game]\nlanguage=") + c.value + "\n");
+    read();
+    EXPECT_EQ(getLanguage(), c.index) << c.value;
+  }
+  setLanguage(4);
+  setLanguageByName("nope");
+  EXPECT_EQ(getLanguage(), 4);
+}
+
+TEST_F(SettingsTest, PadSlotComesBackWithItsCalibration) {
+  testutil::FakePad pad;
+  testutil::InstalledPad installed(&pad);
+  testing::internal::CaptureStdout();
+  initControls();
+  testing::internal::GetCapturedStdout();
+  writeIni(
+      "[Control]\ngameControl=1\nController_0_type=2\nController_0_pc_port=0\n"
+      "Controller_0_axis_0_min=100\nController_0_axis_0_max=60000\nController_0_axis_0_center=30000\n"
+      "Controlle_0_axis_0_exists=1\n");
+  read();
+  EXPECT_EQ(gControllerSlots[0].kind, kControllerPad);
+  EXPECT_EQ(gControllerSlots[0].connected, 1);
+  EXPECT_EQ(gAxisCalibration[0][0].min, 100);
+  EXPECT_EQ(gAxisCalibration[0][0].max, 60000);
+  EXPECT_EQ(gAxisCalibration[0][0].center, 30000);
+  EXPECT_EQ(gControllerSlots[0].axisSeen[0], 1);
+  EXPECT_EQ(gGame.autoCenterPitch, 1);
+  EXPECT_EQ(isCalibrationValid(0), 1);
+
+  gAxisCalibration[0][1] = {5, 6, 7};
+  write();
+  std::string text = iniText();
+  EXPECT_TRUE(hasLine(text, "Controller_0_axis_1_min=5"));
+  EXPECT_TRUE(hasLine(text, "Controller_0_axis_1_center=7"));
+  EXPECT_TRUE(hasLine(text, "Controlle_0_axis_0_exists=1"));
+  EXPECT_TRUE(hasLine(text, "Controller_0_pc_port=0"));
+  EXPECT_EQ(text.find("Controller_1_axis"), std::string::npos);  // empty slots keep no calibration
+  testing::internal::CaptureStdout();
+  shutdownControls();
+  testing::internal::GetCapturedStdout();
+}
+
+TEST_F(SettingsTest, GameControlZeroDetachesSlotZero) {
+  testutil::FakePad pad;
+  testutil::InstalledPad installed(&pad);
+  testing::internal::CaptureStdout();
+  initControls();
+  testing::internal::GetCapturedStdout();
+  writeIni("[Control]\ngameControl=0\nController_0_type=2\n");
+  read();
+  EXPECT_EQ(gControllerSlots[0].kind, 0);
+  testing::internal::CaptureStdout();
+  shutdownControls();
+  testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
