@@ -8,9 +8,10 @@ namespace {
 
 constexpr uint32_t kPolynomial = 0x04C11DB7;
 
-// kTables[k][b]: the register change of byte b entering the top, followed by k zero bytes. Eight
-// tables let a block go through eight bytes a step; the result equals the bitwise step.
-using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+// kTables[k][b]: the register change of byte b entering the top, followed by k zero bytes.
+// Sixteen tables let a block go through sixteen bytes a step; the result equals the bitwise step.
+constexpr int kSlice = 16;
+using CrcTables = std::array<std::array<uint32_t, 256>, kSlice>;
 
 constexpr CrcTables makeTables() {
   CrcTables t{};
@@ -19,7 +20,7 @@ constexpr CrcTables makeTables() {
     for (int bit = 0; bit < 8; bit++) c = (c & 0x80000000u) ? (c << 1) ^ kPolynomial : c << 1;
     t[0][i] = c;
   }
-  for (int k = 1; k < 8; k++)
+  for (int k = 1; k < kSlice; k++)
     for (int i = 0; i < 256; i++) t[k][i] = (t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 24];
   return t;
 }
@@ -38,10 +39,12 @@ void crc32AddBlock(uint32_t* crc, const void* data, int length) {
   if (length <= 0) return;
   const uint8_t* p = static_cast<const uint8_t*>(data);
   uint32_t c = *crc;
-  for (; length >= 8; p += 8, length -= 8) {
+  for (; length >= kSlice; p += kSlice, length -= kSlice) {
     c ^= uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-    c = kTables[7][c >> 24] ^ kTables[6][(c >> 16) & 0xff] ^ kTables[5][(c >> 8) & 0xff] ^
-        kTables[4][c & 0xff] ^ kTables[3][p[4]] ^ kTables[2][p[5]] ^ kTables[1][p[6]] ^ kTables[0][p[7]];
+    uint32_t r = kTables[15][c >> 24] ^ kTables[14][(c >> 16) & 0xff] ^ kTables[13][(c >> 8) & 0xff] ^
+                 kTables[12][c & 0xff];
+    for (int i = 4; i < kSlice; i++) r ^= kTables[kSlice - 1 - i][p[i]];
+    c = r;
   }
   for (; length > 0; length--) c = step(c, *p++);
   *crc = c;
