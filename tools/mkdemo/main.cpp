@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/lib/files.h"
+#include "tools/mkdemo/fonts.h"
 #include "tools/mkdemo/pods.h"
 
 namespace {
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string root = argv[1];
-  if (!tools::makeFolders(root) || !buildFolders(root) || !writeDemoPods(root)) {
+  if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !writeDemoPods(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
   }
