@@ -1,0 +1,179 @@
+// Inside the GPU layer: the objects behind the handles of gpu.h and the one device's state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gpu/glapi.h"
+#include "platform/gpu/gpu.h"
+
+namespace plat::gpu {
+
+struct Texture {
+  GLuint name = 0;
+  int width = 0;
+  int height = 0;
+  int levels = 1;
+  Format format = Format::Unknown;
+  bool cube = false;
+  int usage = 0;
+  Pool pool = Pool::Managed;
+  std::vector<Surface*> surfaces;  // level + face * levels
+};
+
+struct Surface {
+  enum class Kind { Image, Level, Depth };
+  Kind kind = Kind::Image;
+  int width = 0;
+  int height = 0;
+  Format format = Format::Unknown;
+  Texture* texture = nullptr;
+  int level = 0;
+  int face = -1;  // -1 a 2D level, else the cube face
+  GLuint renderbuffer = 0;
+  std::vector<uint8_t> memory;  // the image, or the staging copy of a locked level
+  bool locked = false;
+  SRect lockRect{};
+  bool lockWrites = true;
+};
+
+struct VertexBuffer {
+  GLuint name = 0;
+  int bytes = 0;
+  std::vector<uint8_t> shadow;
+  bool locked = false;
+  int lockOffset = 0;
+  int lockSize = 0;
+  bool orphan = false;
+};
+struct IndexBuffer : VertexBuffer {};
+
+struct SwapChain {
+  SPresentParams params;
+  Texture* back = nullptr;
+};
+
+// The uniform block every program sees (binding 1), laid out as std140 vec4s.
+struct SDeviceBlock {
+  float viewport[4];    // x, y, width, height of the viewport in pixels
+  float pixel[4];       // half-pixel offsets in clip units (x, y), transformed-vertex flag
+  float fogColour[4];
+  float fogParams[4];   // enabled, start, end, fixed-function vertex fog mode
+  float alphaTest[4];   // enabled, function, reference 0..255
+  int32_t stage[4][4];  // per stage: projected, coordinate count, generated coordinates, set index
+  int32_t stageOps[4][4];   // colour op, colour arg 1, colour arg 2, alpha op
+  int32_t stageArgs[4][4];  // alpha arg 1, alpha arg 2, has a texture
+  float psc[8][4];
+  float world[16];
+  float view[16];
+  float projection[16];
+  float texture0[16];
+  float lightDirection[4][4];
+  float lightDiffuse[4][4];
+  float lightAmbient[4][4];
+  int32_t lightOn[4];
+  float materialDiffuse[4];
+  float materialAmbient[4];
+  float materialEmissive[4];
+  float globalAmbient[4];
+  int32_t flags[4];  // lighting, specular enable
+};
+
+struct SVertexShaderObject {
+  bool used = false;
+  std::vector<SVertexElement> layout;
+  GLuint shader = 0;
+};
+struct SPixelShaderObject {
+  bool used = false;
+  std::string samplers;
+  GLuint shader = 0;
+};
+
+struct SProgram {
+  uint64_t key = 0;
+  GLuint program = 0;
+};
+
+constexpr int kVertexConstants = 96;
+
+struct SDeviceState {
+  bool exists = false;
+  int adapter = 0;
+  SPresentParams params;
+  SCaps caps{};
+  Texture* backTexture = nullptr;
+  Surface* depth = nullptr;
+  bool inScene = false;
+
+  Surface* target = nullptr;
+  Surface* targetDepth = nullptr;
+  bool targetDirty = true;
+  GLuint drawFbo = 0;
+  GLuint readFbo = 0;
+  SViewport viewport{};
+  bool viewportDirty = true;
+
+  uint32_t rs[kRenderStateCount]{};
+  bool rsDirty = true;
+  uint32_t tss[kStages][kStageStateCount]{};
+  bool samplerDirty[kStages]{};
+  GLuint samplers[kStages]{};
+  Texture* stages[kStages]{};
+  bool texturesDirty = true;
+
+  float vsc[kVertexConstants][4]{};
+  int vscDirtyLow = kVertexConstants;
+  int vscDirtyHigh = -1;
+  GLuint vscBuffer = 0;
+
+  SDeviceBlock block{};
+  bool blockDirty = true;
+  GLuint blockBuffer = 0;
+  SLight lights[8]{};
+  bool lightOn[8]{};
+  SMaterial material{};
+
+  uint32_t vertexShader = 0;
+  uint32_t fvf = 0;
+  bool useFvf = true;
+  uint32_t pixelShader = 0;
+  GLuint currentProgram = 0;
+
+  VertexBuffer* stream = nullptr;
+  int stride = 0;
+  IndexBuffer* indices = nullptr;
+  int baseVertex = 0;
+  GLuint vao = 0;
+  GLuint upVertices = 0;
+  GLuint upIndices = 0;
+
+  std::vector<SVertexShaderObject> vertexShaders;  // handle = index + 1
+  std::vector<SPixelShaderObject> pixelShaders;
+  std::vector<SProgram> programs;
+  GLuint fixedVertex[64]{};  // by vertex format
+  GLuint fixedPixel = 0;
+};
+extern SDeviceState gDevice;
+extern int64_t gStateCalls;
+extern int64_t gConstantUploads;
+extern int64_t gDrawCalls;
+extern int gRefusals;
+
+// Internal operations shared between the layer's files.
+void setupDefaultStates();
+void applyDrawState(uint32_t vertexFormatFlags);
+void destroyPrograms();
+GLuint programFor(uint32_t vertexKey, uint32_t pixelKey, uint32_t fvf);
+void bindTarget();
+void fillLevel(Texture* texture, int level, int face, int x, int y, int width, int height, const void* pixels,
+               int rowBytes);
+bool readLevel(Surface* surface, int x, int y, int width, int height, void* out, int rowBytes);
+void glFormatOf(Format format, GLenum* internal, GLenum* layout, GLenum* type);
+Texture* newTexture(int width, int height, int levels, int usage, Format format, Pool pool, bool cube);
+void deleteTexture(Texture* texture);
+void deleteSurface(Surface* surface);
+bool refused(Refuse what);
+
+}  // namespace plat::gpu

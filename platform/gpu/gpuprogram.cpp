@@ -1,0 +1,453 @@
+// Vertex and pixel programs: the back end's shaders wrapped in the device's conventions, the
+// fixed-function programs that stand in for the device's own vertex and pixel processing, and
+// the linked pairs.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/gpu/gpuinternal.h"
+#include "platform/os/os.h"
+
+namespace plat::gpu {
+
+namespace {
+
+const char* kCommon = R"(#version 330 core
+layout(std140) uniform VSConstants { vec4 c[96]; };
+layout(std140) uniform DeviceBlock {
+  vec4 dViewport;
+  vec4 dPixel;
+  vec4 dFogColour;
+  vec4 dFogParams;
+  vec4 dAlphaTest;
+  ivec4 dStage[4];
+  ivec4 dStageOps[4];
+  ivec4 dStageArgs[4];
+  vec4 dPsc[8];
+  mat4 dWorld;
+  mat4 dView;
+  mat4 dProjection;
+  mat4 dTexture0;
+  vec4 dLightDirection[4];
+  vec4 dLightDiffuse[4];
+  vec4 dLightAmbient[4];
+  ivec4 dLightOn;
+  vec4 dMaterialDiffuse;
+  vec4 dMaterialAmbient;
+  vec4 dMaterialEmissive;
+  vec4 dGlobalAmbient;
+  ivec4 dFlags;
+};
+)";
+
+// The device's clip space has z from 0 to w and y up on a target whose top row is drawn first;
+// its pixel centres lie on whole coordinates.
+const char* kVertexOutputs = R"(
+out vec4 vD0;
+out vec4 vD1;
+out vec4 vT0;
+out vec4 vT1;
+out vec4 vT2;
+out vec4 vT3;
+out float vFog;
+vec4 oPos = vec4(0.0, 0.0, 0.0, 1.0);
+vec4 oD0 = vec4(1.0);
+vec4 oD1 = vec4(0.0);
+vec4 oT0 = vec4(0.0, 0.0, 0.0, 1.0);
+vec4 oT1 = vec4(0.0, 0.0, 0.0, 1.0);
+vec4 oT2 = vec4(0.0, 0.0, 0.0, 1.0);
+vec4 oT3 = vec4(0.0, 0.0, 0.0, 1.0);
+float oFog = 1.0;
+void shade();
+void main() {
+  shade();
+  vec4 p = oPos;
+  p.y = -p.y;
+  p.xy += dPixel.xy * p.w;
+  p.z = 2.0 * p.z - p.w;
+  gl_Position = p;
+  vD0 = clamp(oD0, 0.0, 1.0);
+  vD1 = clamp(oD1, 0.0, 1.0);
+  vT0 = oT0;
+  vT1 = oT1;
+  vT2 = oT2;
+  vT3 = oT3;
+  vFog = clamp(oFog, 0.0, 1.0);
+}
+)";
+
+const char* kPixelInputs = R"(
+in vec4 vD0;
+in vec4 vD1;
+in vec4 vT0;
+in vec4 vT1;
+in vec4 vT2;
+in vec4 vT3;
+in float vFog;
+out vec4 fragColour;
+vec4 v0;
+vec4 v1;
+vec4 t0 = vec4(0.0, 0.0, 0.0, 1.0);
+vec4 t1 = vec4(0.0, 0.0, 0.0, 1.0);
+vec4 t2 = vec4(0.0, 0.0, 0.0, 1.0);
+vec4 t3 = vec4(0.0, 0.0, 0.0, 1.0);
+vec4 expand(vec4 x) { return 2.0 * x - 1.0; }
+vec2 stageCoords(int n, vec4 tc) {
+  if (dStage[n].x == 0) return tc.xy;
+  float q = dStage[n].y == 3 ? tc.z : dStage[n].y == 2 ? tc.y : tc.w;
+  return tc.xy / q;
+}
+void finishPixel(vec4 r) {
+  if (dAlphaTest.x != 0.0) {
+    float a = floor(r.a * 255.0 + 0.5);
+    float ref = dAlphaTest.z;
+    int f = int(dAlphaTest.y);
+    bool pass = f == 1 ? false : f == 2 ? a < ref : f == 3 ? a == ref : f == 4 ? a <= ref :
+                f == 5 ? a > ref : f == 6 ? a != ref : f == 7 ? a >= ref : true;
+    if (!pass) discard;
+  }
+  if (dFogParams.x != 0.0) r.rgb = mix(dFogColour.rgb, r.rgb, vFog);
+  fragColour = r;
+}
+)";
+
+// Fixed-function vertex processing for one vertex format.
+std::string fixedVertexSource(uint32_t fvf) {
+  std::string s = kCommon;
+  s += "layout(location = 0) in vec4 v0;\n";
+  if (fvf & kFvfNormal) s += "layout(location = 3) in vec4 v3;\n";
+  if (fvf & kFvfDiffuse) s += "layout(location = 5) in vec4 v5;\n";
+  if (fvf & kFvfSpecular) s += "layout(location = 6) in vec4 v6;\n";
+  if (fvf & kFvfTex1) s += "layout(location = 7) in vec4 v7;\n";
+  s += kVertexOutputs;
+  s += "void shade() {\n";
+  s += std::string("  vec4 diffuse = ") + ((fvf & kFvfDiffuse) ? "v5" : "vec4(1.0)") + ";\n";
+  s += std::string("  vec4 specular = ") + ((fvf & kFvfSpecular) ? "v6" : "vec4(0.0)") + ";\n";
+  s += std::string("  vec4 tex = ") + ((fvf & kFvfTex1) ? "vec4(v7.xy, 1.0, 0.0)" : "vec4(0.0, 0.0, 1.0, 0.0)") +
+       ";\n";
+  if (fvf & kFvfXyzRhw) {
+    s += R"(
+  float w = v0.w > 0.0 ? 1.0 / v0.w : 1.0;
+  vec2 ndc = vec2((v0.x - dViewport.x) / dViewport.z * 2.0 - 1.0, 1.0 - (v0.y - dViewport.y) / dViewport.w * 2.0);
+  oPos = vec4(ndc * w, v0.z * w, w);
+  oD0 = diffuse;
+  oD1 = specular;
+  oFog = specular.a;
+  oT0 = tex; oT1 = tex; oT2 = tex; oT3 = tex;
+}
+)";
+    return s;
+  }
+  s += std::string("  vec3 normal = ") + ((fvf & kFvfNormal) ? "v3.xyz" : "vec3(0.0)") + ";\n";
+  s += R"(
+  vec4 viewPos = dView * (dWorld * vec4(v0.xyz, 1.0));
+  oPos = dProjection * viewPos;
+  vec3 n = mat3(dView) * (mat3(dWorld) * normal);
+  if (dot(n, n) > 0.0) n = normalize(n);
+  if (dFlags.x != 0) {
+    vec3 ambient = dGlobalAmbient.rgb;
+    vec3 light = vec3(0.0);
+    for (int i = 0; i < 3; i++) {
+      if (dLightOn[i] == 0) continue;
+      ambient += dLightAmbient[i].rgb;
+      vec3 l = mat3(dView) * dLightDirection[i].xyz;
+      if (dot(l, l) > 0.0) light += max(dot(n, -normalize(l)), 0.0) * dLightDiffuse[i].rgb;
+    }
+)";
+  s += std::string("    vec4 material = ") + ((fvf & kFvfDiffuse) ? "diffuse" : "dMaterialDiffuse") + ";\n";
+  s += R"(
+    oD0 = vec4(dMaterialEmissive.rgb + ambient * dMaterialAmbient.rgb + light * material.rgb, material.a);
+  } else {
+    oD0 = diffuse;
+  }
+  oD1 = specular;
+  oFog = 1.0;
+  if (dFogParams.w != 0.0) oFog = (dFogParams.z - viewPos.z) / (dFogParams.z - dFogParams.y);
+  vec3 eye = normalize(viewPos.xyz);
+  vec4 coords[4];
+  for (int s = 0; s < 4; s++) {
+    vec4 tc = tex;
+    if (dStage[s].z == 1) tc = vec4(viewPos.xyz, 1.0);
+    else if (dStage[s].z == 2) tc = vec4(reflect(eye, n), 1.0);
+    if (s == 0 && dStage[0].y != 0) tc = dTexture0 * tc;
+    coords[s] = tc;
+  }
+  oT0 = coords[0]; oT1 = coords[1]; oT2 = coords[2]; oT3 = coords[3];
+}
+)";
+  return s;
+}
+
+// Fixed-function pixel processing: the texture stages' colour and alpha operations.
+std::string fixedPixelSource() {
+  std::string s = kCommon;
+  s += "uniform sampler2D s0;\nuniform sampler2D s1;\nuniform sampler2D s2;\nuniform sampler2D s3;\n";
+  s += kPixelInputs;
+  s += R"(
+vec4 arg(int a, vec4 current, vec4 tex) {
+  return a == 1 ? current : a == 2 ? tex : a == 3 ? vD1 : vD0;
+}
+vec4 operate(int op, vec4 a1, vec4 a2) {
+  if (op == 2) return a1;
+  if (op == 3) return a2;
+  if (op == 4) return a1 * a2;
+  if (op == 5) return clamp(2.0 * a1 * a2, 0.0, 1.0);
+  if (op == 6) return clamp(a1 + a2, 0.0, 1.0);
+  return a1;
+}
+void main() {
+  vec4 current = vD0;
+  vec4 coords[4] = vec4[4](vT0, vT1, vT2, vT3);
+  for (int s = 0; s < 4; s++) {
+    int colourOp = dStageOps[s].x;
+    if (colourOp == 1) break;
+    vec2 uv = stageCoords(s, coords[s]);
+    vec4 tex = vec4(1.0);
+    if (dStageArgs[s].z != 0) {
+      if (s == 0) tex = texture(s0, uv);
+      else if (s == 1) tex = texture(s1, uv);
+      else if (s == 2) tex = texture(s2, uv);
+      else tex = texture(s3, uv);
+    }
+    vec4 colour = operate(colourOp, arg(dStageOps[s].y, current, tex), arg(dStageOps[s].z, current, tex));
+    int alphaOp = dStageOps[s].w;
+    float alpha = alphaOp == 1 ? current.a :
+        operate(alphaOp, arg(dStageArgs[s].x, current, tex), arg(dStageArgs[s].y, current, tex)).a;
+    current = vec4(colour.rgb, alpha);
+  }
+  if (dFlags.y != 0) current.rgb = clamp(current.rgb + vD1.rgb, 0.0, 1.0);
+  finishPixel(current);
+}
+)";
+  return s;
+}
+
+GLuint compile(GLenum kind, const std::string& source, const char* what) {
+  GLuint shader = gl::glCreateShader(kind);
+  const char* text = source.c_str();
+  gl::glShaderSource(shader, 1, &text, nullptr);
+  gl::glCompileShader(shader);
+  GLint ok = 0;
+  gl::glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = "";
+    gl::glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    debuggerOutput((std::string("**WARNING** GLSL ") + what + " rejected:\n" + log + "\n").c_str());
+    gl::glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint link(GLuint vertex, GLuint pixel) {
+  GLuint program = gl::glCreateProgram();
+  gl::glAttachShader(program, vertex);
+  gl::glAttachShader(program, pixel);
+  gl::glLinkProgram(program);
+  gl::glDetachShader(program, vertex);
+  gl::glDetachShader(program, pixel);
+  GLint ok = 0;
+  gl::glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = "";
+    gl::glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    debuggerOutput((std::string("**WARNING** GLSL program rejected:\n") + log + "\n").c_str());
+    gl::glDeleteProgram(program);
+    return 0;
+  }
+  GLuint index = gl::glGetUniformBlockIndex(program, "VSConstants");
+  if (index != GL_INVALID_INDEX) gl::glUniformBlockBinding(program, index, 0);
+  index = gl::glGetUniformBlockIndex(program, "DeviceBlock");
+  if (index != GL_INVALID_INDEX) gl::glUniformBlockBinding(program, index, 1);
+  gl::glUseProgram(program);
+  const char* names[4] = {"s0", "s1", "s2", "s3"};
+  for (int i = 0; i < 4; i++) {
+    GLint at = gl::glGetUniformLocation(program, names[i]);
+    if (at >= 0) gl::glUniform1i(at, i);
+  }
+  gDevice.currentProgram = program;
+  return program;
+}
+
+
+}  // namespace
+
+Result createVertexShader(const SVertexLayout& layout, const char* body, uint32_t* handle) {
+  *handle = 0;
+  if (!gDevice.exists) return kErrInvalidDevice;
+  if (!body || layout.count < 1 || layout.count > 16) return kErrInvalidCall;
+  std::string s = kCommon;
+  // Every register is read as four components; the missing ones are 0, 0, 0, 1.
+  bool seen[16] = {};
+  for (int i = 0; i < layout.count; i++) {
+    int reg = layout.elements[i].reg;
+    if (reg > 15 || seen[reg]) return kErrInvalidCall;
+    seen[reg] = true;
+    char line[64];
+    snprintf(line, sizeof line, "layout(location = %d) in vec4 v%d;\n", reg, reg);
+    s += line;
+  }
+  s += kVertexOutputs;
+  s += body;
+  GLuint shader = compile(GL_VERTEX_SHADER, s, "vertex shader");
+  if (!shader) return kErrInvalidCall;
+  SVertexShaderObject object;
+  object.used = true;
+  object.layout.assign(layout.elements, layout.elements + layout.count);
+  object.shader = shader;
+  gDevice.vertexShaders.push_back(object);
+  *handle = uint32_t(gDevice.vertexShaders.size());
+  return kOk;
+}
+
+Result createPixelShader(const char* samplers, const char* body, uint32_t* handle) {
+  *handle = 0;
+  if (!gDevice.exists) return kErrInvalidDevice;
+  if (!body || !samplers || strlen(samplers) != 4) return kErrInvalidCall;
+  std::string s = kCommon;
+  for (int i = 0; i < 4; i++) {
+    char line[64];
+    snprintf(line, sizeof line, "uniform %s s%d;\n", samplers[i] == 'C' || samplers[i] == 'c' ? "samplerCube" : "sampler2D",
+             i);
+    s += line;
+  }
+  s += kPixelInputs;
+  s += "#define c dPsc\n";
+  s += "vec4 shade();\n";
+  s += body;
+  s += "\nvoid main() {\n  v0 = vD0;\n  v1 = vD1;\n";
+  const char* coords[4] = {"vT0", "vT1", "vT2", "vT3"};
+  for (int i = 0; i < 4; i++) {
+    char line[128];
+    if (samplers[i] == '2')
+      snprintf(line, sizeof line, "  t%d = texture(s%d, stageCoords(%d, %s));\n", i, i, i, coords[i]);
+    else if (samplers[i] == 'C')
+      snprintf(line, sizeof line, "  t%d = texture(s%d, %s.xyz);\n", i, i, coords[i]);
+    else
+      line[0] = 0;
+    s += line;
+  }
+  s += "  finishPixel(clamp(shade(), 0.0, 1.0));\n}\n";
+  GLuint shader = compile(GL_FRAGMENT_SHADER, s, "pixel shader");
+  if (!shader) return kErrInvalidCall;
+  SPixelShaderObject object;
+  object.used = true;
+  object.samplers = samplers;
+  object.shader = shader;
+  gDevice.pixelShaders.push_back(object);
+  *handle = uint32_t(gDevice.pixelShaders.size());
+  return kOk;
+}
+
+namespace {
+
+void forgetPrograms(bool (*uses)(uint64_t key, uint32_t handle), uint32_t handle) {
+  for (size_t i = 0; i < gDevice.programs.size();) {
+    if (uses(gDevice.programs[i].key, handle)) {
+      if (gDevice.currentProgram == gDevice.programs[i].program) {
+        gl::glUseProgram(0);
+        gDevice.currentProgram = 0;
+      }
+      gl::glDeleteProgram(gDevice.programs[i].program);
+      gDevice.programs.erase(gDevice.programs.begin() + long(i));
+    } else {
+      i++;
+    }
+  }
+}
+
+}  // namespace
+
+Result deleteVertexShader(uint32_t handle) {
+  if (!gDevice.exists || handle < 1 || handle > gDevice.vertexShaders.size() ||
+      !gDevice.vertexShaders[handle - 1].used)
+    return kErrInvalidCall;
+  SVertexShaderObject& o = gDevice.vertexShaders[handle - 1];
+  forgetPrograms([](uint64_t key, uint32_t h) { return uint32_t(key >> 32) == h; }, handle);
+  gl::glDeleteShader(o.shader);
+  o = SVertexShaderObject{};
+  if (gDevice.vertexShader == handle) gDevice.vertexShader = 0;
+  return kOk;
+}
+
+Result deletePixelShader(uint32_t handle) {
+  if (!gDevice.exists || handle < 1 || handle > gDevice.pixelShaders.size() || !gDevice.pixelShaders[handle - 1].used)
+    return kErrInvalidCall;
+  SPixelShaderObject& o = gDevice.pixelShaders[handle - 1];
+  forgetPrograms([](uint64_t key, uint32_t h) { return uint32_t(key) == h; }, handle);
+  gl::glDeleteShader(o.shader);
+  o = SPixelShaderObject{};
+  if (gDevice.pixelShader == handle) gDevice.pixelShader = 0;
+  return kOk;
+}
+
+Result setVertexShader(uint32_t handle) {
+  if (!gDevice.exists || handle < 1 || handle > gDevice.vertexShaders.size() ||
+      !gDevice.vertexShaders[handle - 1].used)
+    return kErrInvalidCall;
+  gDevice.vertexShader = handle;
+  gDevice.useFvf = false;
+  return kOk;
+}
+
+Result setFixedVertexFormat(uint32_t fvf) {
+  if (!gDevice.exists || !(fvf & (kFvfXyz | kFvfXyzRhw)) || fvf > 63) return kErrInvalidCall;
+  gDevice.fvf = fvf;
+  gDevice.useFvf = true;
+  return kOk;
+}
+
+Result setPixelShader(uint32_t handle) {
+  if (!gDevice.exists) return kErrInvalidDevice;
+  if (handle && (handle > gDevice.pixelShaders.size() || !gDevice.pixelShaders[handle - 1].used))
+    return kErrInvalidCall;
+  gDevice.pixelShader = handle;
+  return kOk;
+}
+
+GLuint programFor(uint32_t vertexKey, uint32_t pixelKey, uint32_t fvf) {
+  uint64_t key = (uint64_t(vertexKey) << 32) | pixelKey;
+  for (const SProgram& p : gDevice.programs)
+    if (p.key == key) return p.program;
+  GLuint vertex = 0;
+  if (vertexKey & 0x80000000u) {
+    GLuint& fixed = gDevice.fixedVertex[fvf & 63];
+    if (!fixed) fixed = compile(GL_VERTEX_SHADER, fixedVertexSource(fvf), "fixed-function vertex program");
+    vertex = fixed;
+  } else {
+    vertex = gDevice.vertexShaders[vertexKey - 1].shader;
+  }
+  GLuint pixel = 0;
+  if (pixelKey) {
+    pixel = gDevice.pixelShaders[pixelKey - 1].shader;
+  } else {
+    if (!gDevice.fixedPixel)
+      gDevice.fixedPixel = compile(GL_FRAGMENT_SHADER, fixedPixelSource(), "fixed-function pixel program");
+    pixel = gDevice.fixedPixel;
+  }
+  if (!vertex || !pixel) return 0;
+  GLuint program = link(vertex, pixel);
+  if (program) gDevice.programs.push_back(SProgram{key, program});
+  return program;
+}
+
+void destroyPrograms() {
+  gl::glUseProgram(0);
+  gDevice.currentProgram = 0;
+  for (const SProgram& p : gDevice.programs) gl::glDeleteProgram(p.program);
+  gDevice.programs.clear();
+  for (SVertexShaderObject& o : gDevice.vertexShaders)
+    if (o.used) gl::glDeleteShader(o.shader);
+  for (SPixelShaderObject& o : gDevice.pixelShaders)
+    if (o.used) gl::glDeleteShader(o.shader);
+  gDevice.vertexShaders.clear();
+  gDevice.pixelShaders.clear();
+  for (GLuint& s : gDevice.fixedVertex) {
+    if (s) gl::glDeleteShader(s);
+    s = 0;
+  }
+  if (gDevice.fixedPixel) gl::glDeleteShader(gDevice.fixedPixel);
+  gDevice.fixedPixel = 0;
+}
+
+}  // namespace plat::gpu

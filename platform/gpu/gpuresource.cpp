@@ -1,0 +1,403 @@
+// Textures, surfaces and buffers. Texture levels live in OpenGL; image surfaces and the locks of
+// levels and buffers work in system memory and are copied over when unlocked.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/gpu/gpuinternal.h"
+
+namespace plat::gpu {
+
+namespace {
+
+bool isDepth(Format f) { return f == Format::D16 || f == Format::D24S8 || f == Format::D32; }
+
+bool validColour(Format f) {
+  return f == Format::A8R8G8B8 || f == Format::X8R8G8B8 || f == Format::R5G6B5 || f == Format::A4R4G4B4 ||
+         f == Format::R8G8B8;
+}
+
+int maxLevels(int width, int height) {
+  int levels = 1;
+  for (int size = std::max(width, height); size > 1; size >>= 1) levels++;
+  return levels;
+}
+
+GLenum faceTarget(int face) { return face < 0 ? GL_TEXTURE_2D : GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face); }
+
+}  // namespace
+
+void glFormatOf(Format format, GLenum* internal, GLenum* layout, GLenum* type) {
+  // Everything is stored as 8-bit RGBA; the narrower formats arrive already quantised.
+  *internal = GL_RGBA8;
+  switch (format) {
+    case Format::R5G6B5:
+      *layout = GL_RGB;
+      *type = GL_UNSIGNED_SHORT_5_6_5;
+      break;
+    case Format::A4R4G4B4:
+      *layout = GL_BGRA;
+      *type = GL_UNSIGNED_SHORT_4_4_4_4_REV;
+      break;
+    case Format::R8G8B8:
+      *layout = GL_BGR;
+      *type = GL_UNSIGNED_BYTE;
+      break;
+    default:
+      *layout = GL_BGRA;
+      *type = GL_UNSIGNED_BYTE;
+      break;
+  }
+}
+
+Texture* newTexture(int width, int height, int levels, int usage, Format format, Pool pool, bool cube) {
+  auto* t = new (std::nothrow) Texture;
+  if (!t) return nullptr;
+  t->width = width;
+  t->height = height;
+  t->levels = levels;
+  t->format = format;
+  t->cube = cube;
+  t->usage = usage;
+  t->pool = pool;
+  t->surfaces.assign(size_t(levels) * (cube ? 6 : 1), nullptr);
+  GLenum target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+  gl::glGenTextures(1, &t->name);
+  gl::glBindTexture(target, t->name);
+  GLenum internal, layout, type;
+  glFormatOf(format, &internal, &layout, &type);
+  for (int face = 0; face < (cube ? 6 : 1); face++) {
+    int w = width, h = height;
+    for (int level = 0; level < levels; level++) {
+      gl::glTexImage2D(cube ? faceTarget(face) : GL_TEXTURE_2D, level, GLint(internal), w, h, 0, layout, type,
+                       nullptr);
+      w = std::max(1, w / 2);
+      h = std::max(1, h / 2);
+    }
+  }
+  gl::glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, 0);
+  gl::glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  // Formats without alpha read as opaque.
+  if (format == Format::X8R8G8B8 || format == Format::R5G6B5 || format == Format::R8G8B8)
+    gl::glTexParameteri(target, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+  gl::glBindTexture(target, 0);
+  gDevice.texturesDirty = true;
+  return t;
+}
+
+void deleteSurface(Surface* surface) {
+  if (!surface) return;
+  if (surface->renderbuffer) gl::glDeleteRenderbuffers(1, &surface->renderbuffer);
+  if (gDevice.target == surface) gDevice.target = nullptr;
+  if (gDevice.targetDepth == surface) gDevice.targetDepth = nullptr;
+  gDevice.targetDirty = true;
+  delete surface;
+}
+
+void deleteTexture(Texture* texture) {
+  if (!texture) return;
+  for (Surface* s : texture->surfaces) deleteSurface(s);
+  for (Texture*& stage : gDevice.stages)
+    if (stage == texture) stage = nullptr;
+  gl::glDeleteTextures(1, &texture->name);
+  gDevice.texturesDirty = true;
+  delete texture;
+}
+
+Result createTexture(int width, int height, int levels, int usage, Format format, Pool pool, Texture** out) {
+  *out = nullptr;
+  if (!gDevice.exists) return kErrInvalidDevice;
+  if (width < 1 || height < 1 || width > 8192 || height > 8192 || !validColour(format)) return kErrInvalidCall;
+  if ((usage & kUsageRenderTarget) && refused(Refuse::RenderTargets)) return kErrNotAvailable;
+  if ((usage & kUsageDynamic) && refused(Refuse::DynamicTextures)) return kErrNotAvailable;
+  if (levels == 0) levels = maxLevels(width, height);
+  if (levels < 1 || levels > maxLevels(width, height)) return kErrInvalidCall;
+  *out = newTexture(width, height, levels, usage, format, pool, false);
+  return *out ? kOk : kErrOutOfMemory;
+}
+
+Result createCubeTexture(int edge, int levels, int usage, Format format, Pool pool, Texture** out) {
+  *out = nullptr;
+  if (!gDevice.exists) return kErrInvalidDevice;
+  if (refused(Refuse::CubeTextures)) return kErrNotAvailable;
+  if (edge < 1 || edge > 4096 || !validColour(format)) return kErrInvalidCall;
+  if (levels == 0) levels = maxLevels(edge, edge);
+  if (levels < 1 || levels > maxLevels(edge, edge)) return kErrInvalidCall;
+  *out = newTexture(edge, edge, levels, usage, format, pool, true);
+  return *out ? kOk : kErrOutOfMemory;
+}
+
+void release(Texture* texture) { deleteTexture(texture); }
+
+int textureLevels(Texture* texture) { return texture ? texture->levels : 0; }
+
+Surface* cubeFace(Texture* texture, int face, int level) {
+  if (!texture || level < 0 || level >= texture->levels) return nullptr;
+  if (texture->cube ? (face < 0 || face > 5) : face != -1) return nullptr;
+  size_t index = size_t(level) + size_t(texture->cube ? face : 0) * texture->levels;
+  if (!texture->surfaces[index]) {
+    auto* s = new (std::nothrow) Surface;
+    if (!s) return nullptr;
+    s->kind = Surface::Kind::Level;
+    s->width = std::max(1, texture->width >> level);
+    s->height = std::max(1, texture->height >> level);
+    s->format = texture->format;
+    s->texture = texture;
+    s->level = level;
+    s->face = face;
+    texture->surfaces[index] = s;
+  }
+  return texture->surfaces[index];
+}
+
+Surface* textureLevel(Texture* texture, int level) { return cubeFace(texture, -1, level); }
+
+Result createImageSurface(int width, int height, Format format, Surface** out) {
+  *out = nullptr;
+  if (width < 1 || height < 1 || width > 8192 || height > 8192 || !validColour(format)) return kErrInvalidCall;
+  auto* s = new (std::nothrow) Surface;
+  if (!s) return kErrOutOfMemory;
+  s->kind = Surface::Kind::Image;
+  s->width = width;
+  s->height = height;
+  s->format = format;
+  try {
+    s->memory.assign(size_t(width) * height * formatBytes(format), 0);
+  } catch (const std::bad_alloc&) {
+    delete s;
+    return kErrOutOfMemory;
+  }
+  *out = s;
+  return kOk;
+}
+
+Result createDepthStencilSurface(int width, int height, Format format, Surface** out) {
+  *out = nullptr;
+  if (!gDevice.exists) return kErrInvalidDevice;
+  if (width < 1 || height < 1 || width > 8192 || height > 8192 || !isDepth(format)) return kErrInvalidCall;
+  auto* s = new (std::nothrow) Surface;
+  if (!s) return kErrOutOfMemory;
+  s->kind = Surface::Kind::Depth;
+  s->width = width;
+  s->height = height;
+  s->format = format;
+  gl::glGenRenderbuffers(1, &s->renderbuffer);
+  gl::glBindRenderbuffer(GL_RENDERBUFFER, s->renderbuffer);
+  gl::glRenderbufferStorage(GL_RENDERBUFFER, format == Format::D16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH24_STENCIL8,
+                            width, height);
+  gl::glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  *out = s;
+  return kOk;
+}
+
+void release(Surface* surface) {
+  if (!surface || surface->kind == Surface::Kind::Level) return;
+  deleteSurface(surface);
+}
+
+int surfaceWidth(Surface* surface) { return surface ? surface->width : 0; }
+int surfaceHeight(Surface* surface) { return surface ? surface->height : 0; }
+Format surfaceFormat(Surface* surface) { return surface ? surface->format : Format::Unknown; }
+
+void fillLevel(Texture* texture, int level, int face, int x, int y, int width, int height, const void* pixels,
+               int rowBytes) {
+  GLenum internal, layout, type;
+  glFormatOf(texture->format, &internal, &layout, &type);
+  GLenum target = texture->cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+  gl::glBindTexture(target, texture->name);
+  gl::glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::glPixelStorei(GL_UNPACK_ROW_LENGTH, rowBytes / formatBytes(texture->format));
+  gl::glTexSubImage2D(faceTarget(face), level, x, y, width, height, layout, type, pixels);
+  gl::glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  gl::glBindTexture(target, 0);
+  gDevice.texturesDirty = true;
+}
+
+bool readLevel(Surface* surface, int x, int y, int width, int height, void* out, int rowBytes) {
+  if (!surface || surface->kind != Surface::Kind::Level) return false;
+  GLenum internal, layout, type;
+  glFormatOf(surface->format, &internal, &layout, &type);
+  gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, gDevice.readFbo);
+  gl::glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, faceTarget(surface->face),
+                             surface->texture->name, surface->level);
+  gl::glReadBuffer(GL_COLOR_ATTACHMENT0);
+  gl::glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl::glPixelStorei(GL_PACK_ROW_LENGTH, rowBytes / formatBytes(surface->format));
+  gl::glReadPixels(x, y, width, height, layout, type, out);
+  gl::glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  gl::glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  return true;
+}
+
+Result lockSurface(Surface* surface, const SRect* rect, SLockedRect* out, uint32_t flags) {
+  if (!surface || surface->locked || surface->kind == Surface::Kind::Depth) return kErrInvalidCall;
+  SRect r = rect ? *rect : SRect{0, 0, surface->width, surface->height};
+  if (r.left < 0 || r.top < 0 || r.right > surface->width || r.bottom > surface->height || r.left >= r.right ||
+      r.top >= r.bottom)
+    return kErrInvalidCall;
+  int bytes = formatBytes(surface->format);
+  if (surface->kind == Surface::Kind::Level) {
+    if (surface->memory.size() != size_t(surface->width) * surface->height * bytes) {
+      try {
+        surface->memory.assign(size_t(surface->width) * surface->height * bytes, 0);
+      } catch (const std::bad_alloc&) {
+        return kErrOutOfMemory;
+      }
+    }
+    // A discarding lock promises to write everything: nothing is read back.
+    if (!(flags & kLockDiscard))
+      readLevel(surface, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                surface->memory.data() + (size_t(r.top) * surface->width + r.left) * bytes, surface->width * bytes);
+  }
+  surface->locked = true;
+  surface->lockRect = r;
+  surface->lockWrites = !(flags & kLockReadOnly);
+  out->pitch = surface->width * bytes;
+  out->bits = surface->memory.data() + (size_t(r.top) * surface->width + r.left) * bytes;
+  return kOk;
+}
+
+Result unlockSurface(Surface* surface) {
+  if (!surface || !surface->locked) return kErrInvalidCall;
+  surface->locked = false;
+  if (surface->kind == Surface::Kind::Level && surface->lockWrites) {
+    const SRect& r = surface->lockRect;
+    int bytes = formatBytes(surface->format);
+    fillLevel(surface->texture, surface->level, surface->face, r.left, r.top, r.right - r.left, r.bottom - r.top,
+              surface->memory.data() + (size_t(r.top) * surface->width + r.left) * bytes, surface->width * bytes);
+  }
+  return kOk;
+}
+
+Result copyRects(Surface* source, const SRect* rect, Surface* dest, int x, int y) {
+  if (!source || !dest || source->kind != Surface::Kind::Image || dest->kind != Surface::Kind::Level ||
+      source->format != dest->format || source->locked)
+    return kErrInvalidCall;
+  SRect r = rect ? *rect : SRect{0, 0, source->width, source->height};
+  int w = r.right - r.left, h = r.bottom - r.top;
+  if (r.left < 0 || r.top < 0 || w < 1 || h < 1 || r.right > source->width || r.bottom > source->height || x < 0 ||
+      y < 0 || x + w > dest->width || y + h > dest->height)
+    return kErrInvalidCall;
+  int bytes = formatBytes(source->format);
+  fillLevel(dest->texture, dest->level, dest->face, x, y, w, h,
+            source->memory.data() + (size_t(r.top) * source->width + r.left) * bytes, source->width * bytes);
+  return kOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buffers
+
+namespace {
+
+Result createBuffer(VertexBuffer* b, int bytes) {
+  if (!gDevice.exists) return kErrInvalidDevice;
+  if (bytes < 1) return kErrInvalidCall;
+  try {
+    b->shadow.assign(size_t(bytes), 0);
+  } catch (const std::bad_alloc&) {
+    return kErrOutOfMemory;
+  }
+  b->bytes = bytes;
+  gl::glGenBuffers(1, &b->name);
+  gl::glBindBuffer(GL_COPY_WRITE_BUFFER, b->name);
+  gl::glBufferData(GL_COPY_WRITE_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
+  gl::glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+  return kOk;
+}
+
+Result lockBuffer(VertexBuffer* b, int offset, int size, void** out, uint32_t flags) {
+  if (!b || b->locked) return kErrInvalidCall;
+  if (size == 0 && offset == 0) size = b->bytes;
+  if (offset < 0 || size < 0 || offset + size > b->bytes) return kErrInvalidCall;
+  b->locked = true;
+  b->lockOffset = offset;
+  b->lockSize = size;
+  b->orphan = (flags & kLockDiscard) != 0;
+  *out = b->shadow.data() + offset;
+  return kOk;
+}
+
+Result unlockBuffer(VertexBuffer* b) {
+  if (!b || !b->locked) return kErrInvalidCall;
+  b->locked = false;
+  gl::glBindBuffer(GL_COPY_WRITE_BUFFER, b->name);
+  // A discard gives the driver a fresh store, so no draw still reading the old one waits.
+  if (b->orphan) gl::glBufferData(GL_COPY_WRITE_BUFFER, b->bytes, nullptr, GL_DYNAMIC_DRAW);
+  if (b->lockSize > 0) gl::glBufferSubData(GL_COPY_WRITE_BUFFER, b->lockOffset, b->lockSize, b->shadow.data() + b->lockOffset);
+  gl::glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+  return kOk;
+}
+
+void deleteBuffer(VertexBuffer* b) {
+  if (b->name) gl::glDeleteBuffers(1, &b->name);
+}
+
+}  // namespace
+
+Result createVertexBuffer(int bytes, int usage, Pool pool, VertexBuffer** out) {
+  *out = nullptr;
+  auto* b = new (std::nothrow) VertexBuffer;
+  if (!b) return kErrOutOfMemory;
+  Result r = createBuffer(b, bytes);
+  if (r != kOk) {
+    delete b;
+    return r;
+  }
+  *out = b;
+  return kOk;
+}
+
+void release(VertexBuffer* buffer) {
+  if (!buffer) return;
+  if (gDevice.stream == buffer) gDevice.stream = nullptr;
+  deleteBuffer(buffer);
+  delete buffer;
+}
+
+Result lockVertexBuffer(VertexBuffer* buffer, int offset, int size, void** out, uint32_t flags) {
+  return lockBuffer(buffer, offset, size, out, flags);
+}
+Result unlockVertexBuffer(VertexBuffer* buffer) { return unlockBuffer(buffer); }
+
+Result createIndexBuffer(int bytes, int usage, Pool pool, IndexBuffer** out) {
+  *out = nullptr;
+  auto* b = new (std::nothrow) IndexBuffer;
+  if (!b) return kErrOutOfMemory;
+  Result r = createBuffer(b, bytes);
+  if (r != kOk) {
+    delete b;
+    return r;
+  }
+  *out = b;
+  return kOk;
+}
+
+void release(IndexBuffer* buffer) {
+  if (!buffer) return;
+  if (gDevice.indices == buffer) gDevice.indices = nullptr;
+  deleteBuffer(buffer);
+  delete buffer;
+}
+
+Result lockIndexBuffer(IndexBuffer* buffer, int offset, int size, void** out, uint32_t flags) {
+  return lockBuffer(buffer, offset, size, out, flags);
+}
+Result unlockIndexBuffer(IndexBuffer* buffer) { return unlockBuffer(buffer); }
+
+Result setStreamSource(VertexBuffer* buffer, int stride) {
+  if (!gDevice.exists) return kErrInvalidDevice;
+  if (buffer && stride < 1) return kErrInvalidCall;
+  gDevice.stream = buffer;
+  gDevice.stride = stride;
+  return kOk;
+}
+
+Result setIndices(IndexBuffer* buffer, int baseVertex) {
+  if (!gDevice.exists) return kErrInvalidDevice;
+  gDevice.indices = buffer;
+  gDevice.baseVertex = baseVertex;
+  return kOk;
+}
+
+}  // namespace plat::gpu
