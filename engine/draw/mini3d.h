@@ -46,6 +46,8 @@ constexpr int kMatrixStackDepth = 5;
 constexpr int kScratchVertices = 1024;
 constexpr int kVertexPoolEntries = 10000;
 
+struct SEdge;
+
 class CMini3D {
  public:
   // ---- Set-up, frame, memory target
@@ -176,6 +178,104 @@ class CMini3D {
   static void free32(void* p);
   static void* realloc32(void* p, int count);
 
+  // ---- Polygon lists: the renderer's entry when it is ready, else transform, light, fog, clip
+  // and fill in software. Results are the renderer entry's when one drew the list, else 0.
+  static int polyList(const SVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount);
+  static int polyList(const SDX8LVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount);
+  static int polyList(const SD3DTLVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount);
+  // Skinned with the bone transforms; boneCount (0 when unknown) goes to the renderer and bounds
+  // the bone indices.
+  static int polyList(const SVertexBone* vertices, int vertexCount, const uint16_t* indices, int triangleCount,
+                      const CXform* bones, int boneCount);
+  // Into the stencil buffer: renderer only.
+  static int polyList(const SVertexStencil* vertices, int vertexCount, const uint16_t* indices, int triangleCount);
+  static int drawMeshBuffer(int32_t* handle, int first, const SVertex* vertices, int vertexCount,
+                            const uint16_t* indices, int triangleCount, int second);
+  static void setTextureProjection(const float* matrix, float first, float second);
+  static float* getTextureProjection();
+  // Composes the render flags of the next draw from the render state; returns the blend mode.
+  static int composeRenderFlags();
+  static void invertMatrix4(float* out, const float* in);
+  // The software list renderer over the vertex pool.
+  static void renderVertexList(SVertexClip* pool, int vertexCount, const uint16_t* indices, int triangleCount,
+                               int orClipFlags);
+  static void generateTexCoords(SVertexClip* pool, int vertexCount);
+  static void fillViewport();
+
+  // ---- Skinning and basis vertices
+  static void skinVertices(SVertex* out, const SVertexBone* in, int count, const CXform* bones);
+  static void skinBasisVertices(SVertexBasis* out, const SVertexBone* in, int count, const CXform* bones);
+  static void skinPositions(SVertexStencil* out, const SVertexBone* in, int count, const CXform* bones);
+  static int drawDynamicMesh(const SVertexBasis* vertices, int vertexCount, const uint16_t* indices,
+                             int triangleCount);
+  static int createDynamicMesh(const SVertexBasis* vertices, int vertexCount);
+  static int renderDynamicMesh(const void* unused, int vertexCount, const uint16_t* indices, int triangleCount);
+  // out: two vectors (S, T) per vertex.
+  static void computeTangentBasis(const SVertex* vertices, int vertexCount, const uint16_t* indices,
+                                  int triangleCount, CVector* out);
+  // set 2 builds from the second texture coordinates, any other value from the first.
+  static void fillTangentBasis(SVertexBasis* vertices, int vertexCount, const uint16_t* indices, int triangleCount,
+                               int set);
+
+  // ---- Stencil state (renderer only)
+  static void setStencilEnable(int value);
+  static void setStencilOp(int value);
+  static void setStencilFunc(int value);
+
+  // ---- View-volume clipping and the clipped-triangle batch
+  static void clipTriangle(const SVertexClip* a, const SVertexClip* b, const SVertexClip* c);
+  static void clipPolygon(const SVertexClip* vertices, int count);
+  static void batchTriangle(const SVertexClip* a, const SVertexClip* b, const SVertexClip* c);
+  static void flushBatch();
+  static void resetBatch(int base);
+
+  // ---- Software rasteriser
+  static void fillTriangle(const SVertexClip* a, const SVertexClip* b, const SVertexClip* c);
+  static void fillPolygon(const SVertexClip* vertices, int count);
+  static void setupEdge(const SVertexClip* p, const SVertexClip* q);
+  static SEdge* findEdge(int row, const SEdge* skip);
+  static void maskSpan(int y, SEdge* left, SEdge* right);
+  // Whether the triangle survives the current cull mode.
+  static bool keepsWinding(const SVertexClip* a, const SVertexClip* b, const SVertexClip* c);
+
+  // ---- Lines and points
+  static void drawLines(const SDX8LVertex* vertices, int vertexCount, int strip);
+  static void drawLines2D(const SD3DTLVertex* vertices, int vertexCount, int strip);
+  static void drawPoints(const SDX8LVertex* vertices, int vertexCount);
+  static void drawPoints2D(const SD3DTLVertex* vertices, int vertexCount);
+
+  // ---- 2D primitives in the current colour (inclusive pixel corners)
+  static void fillRect(int x0, int y0, int x1, int y1);
+  static void drawRect(int x0, int y0, int x1, int y1);
+  static void drawHLine(int x0, int y, int x1);
+  static void drawVLine(int x, int y0, int y1);
+  static void drawPoint(int x, int y);
+  static void drawLine2D(int x0, int y0, int x1, int y1);
+  static float next2DDepth();
+  static void noTexture();
+  // Distance along direction to the triangle's front face; 1e30 for no hit.
+  static float intersectTriangle(int ignored, const CVector* origin, const CVector* direction, const SVertex* a,
+                                 const SVertex* b, const SVertex* c, SVertex* hit, float limit);
+  // Fraction of origin -> origin + delta where the segment enters the box; 1e30 for no hit.
+  static float intersectBox(int ignored, const CVector* origin, const CVector* delta, const float* minimum,
+                            const float* maximum, CVector* normal);
+
+  // ---- Memory-target coverage
+  // vertices: any 32-byte record with the position first.
+  static void polyListToMemory(const void* vertices, int vertexCount, const uint16_t* indices, int triangleCount);
+  static void fillCoverageTriangle(const SVertexClip* a, const SVertexClip* b, const SVertexClip* c);
+  static void setupCoverageEdge(const SVertexClip* p, const SVertexClip* q);
+
+  // ---- State: polygon lists
+  static inline int renderFlags = 0;   // the last composed render flags
+  static inline int renderBlend = 0;   // the blend mode that goes with them
+  static inline int renderFlags2 = 0;  // read only by the palettised span
+  // Frame draw statistics; the game loop clears them once per frame.
+  static inline int32_t statDrawCalls = 0;
+  static inline int32_t statTriangles = 0;
+  static inline int32_t statVertices = 0;
+  static inline float textureProjection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
   // ---- State: camera and projection
   static inline CVector cameraPosition{0.0f, 0.0f, 0.0f};
   static inline CEulerAngles cameraAngles{0.0f, 0.0f, 0.0f};
@@ -249,3 +349,53 @@ void blendSpan32(uint32_t* dest, const uint8_t* source, const uint8_t* alphaMap,
                  const uint32_t* palette);
 void blendSpan16(uint16_t* dest, const uint8_t* source, const uint8_t* alphaMap, uint32_t level, int count,
                  const uint32_t* palette);
+
+// One edge of the shape being filled: 32-bit integers, each quantity followed by its step per
+// row. x is 16.16 with a half added; u and v 8.24; colours, alpha and fog 0..65535; depth
+// larger is nearer.
+struct SEdge {
+  int32_t startRow;  // -1 once used up
+  int32_t endRow;    // exclusive
+  int32_t x, dx;
+  int32_t red, dRed;
+  int32_t u, du;
+  int32_t v, dv;
+  int32_t depth, dDepth;
+  int32_t fog, dFog;
+  int32_t green, dGreen;
+  int32_t blue, dBlue;
+  int32_t alpha, dAlpha;
+};
+
+constexpr int kMaxEdges = 16;
+struct SEdgeTable {
+  SEdge edges[kMaxEdges];
+  int32_t count;
+  int32_t firstRow;
+  int32_t lastRow;
+};
+extern SEdgeTable gEdgeTable;
+
+// Rows the edge table starts from (first row starts here, last row at 0).
+constexpr int kEdgeTableRows = 1440;
+
+// 32-bit arithmetic of the fixed-point pipeline: additions wrap, conversions from float truncate
+// toward zero and saturate (NaN gives the lowest value).
+inline int32_t wrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+inline int32_t toFixed(float f) {
+  if (f >= 2147483648.0f) return INT32_MAX;
+  if (!(f > -2147483648.0f)) return INT32_MIN;
+  return int32_t(f);
+}
+
+// Walks the edge table from its first row, one left and one right edge at a time, calling span
+// for each row and stepping both edges (only their x when xOnly).
+void walkEdges(void (*span)(int y, SEdge* left, SEdge* right), bool xOnly);
+
+// The span fills: one row between two edges with the whole pixel pipeline, and the older
+// palettised form.
+void fillSpan(int y, SEdge* left, SEdge* right);
+void fillSpanPalettised(int y, SEdge* left, SEdge* right);
+// Coverage rows of a memory target (x in 16.16).
+void coverageSpan32(int row, int32_t xa, int32_t xb);
+void coverageSpan8(int row, int32_t xa, int32_t xb);

@@ -1,0 +1,66 @@
+// Coverage drawing into a caller's pixel block.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "golden/softframe_fixture.h"
+
+namespace {
+
+class MemoryTarget : public golden::SoftFrame {
+ protected:
+  void SetUp() override {
+    SoftFrame::SetUp();
+    lookForward();
+    CMini3D::setCullMode(2);
+  }
+  void TearDown() override {
+    CMini3D::endMemoryTarget();
+    SoftFrame::TearDown();
+  }
+};
+
+SDX8LVertex at3(float x, float y, float z) { return SDX8LVertex{x, y, z, 0, 0xFFFFFFFF, 0, 0, 0}; }
+
+TEST_F(MemoryTarget, VertexAtTheEyeAbandonsTheWholeList) {
+  std::vector<uint32_t> block(32 * 32, 0x00FFFFFFu);
+  CMini3D::setMemoryTarget32(32, 32, block.data(), 0);
+  lookForward();
+  const SDX8LVertex v[4] = {at3(-1, -1, 5), at3(1, -1, 5), at3(0, 1, 5), at3(0, 0, 0.5f)};
+  const uint16_t idx[3] = {0, 1, 2};  // the near vertex is not even used
+  CMini3D::polyList(v, 4, idx, 1);
+  for (uint32_t p : block) ASSERT_EQ(p, 0x00FFFFFFu);
+  CMini3D::polyList(v, 3, idx, 1);
+  EXPECT_EQ(block[16 * 32 + 15], 0xFF000000u);
+}
+
+// A parallel-projected quad from screen x0 to x1 over rows 2 to 8 (screen x = 15.5 + x).
+void drawQuad(float x0, float x1) {
+  const SDX8LVertex v[4] = {at3(x0 - 15.5f, 13.5f, 5), at3(x1 - 15.5f, 13.5f, 5), at3(x1 - 15.5f, 7.2f, 5),
+                            at3(x0 - 15.5f, 7.2f, 5)};
+  const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+  CMini3D::polyList(v, 4, idx, 2);
+}
+
+TEST_F(MemoryTarget, EightBitRowsAreClearedBetweenTheEdges) {
+  std::vector<uint8_t> block(32 * 32, 0xAA);
+  CMini3D::setMemoryTarget8(32, 32, block.data(), 1);
+  lookForward();
+  drawQuad(9.5f, 19.5f);  // edges at 10.0 and 20.0 after the half-pixel offset
+  for (int x = 0; x < 32; x++) EXPECT_EQ(block[5 * 32 + x], x >= 10 && x < 20 ? 0 : 0xAA) << x;
+  EXPECT_EQ(block[12 * 32 + 12], 0xAA);  // below the quad
+}
+
+TEST_F(MemoryTarget, SpanEndsAreDarkenedByTheirCover) {
+  std::vector<uint32_t> block(32 * 32, 0x00C8C8C8u);
+  CMini3D::setMemoryTarget32(32, 32, block.data(), 1);
+  lookForward();
+  drawQuad(10.0f, 19.75f);  // 10.5 and 20.25 after the offset
+  EXPECT_EQ(block[4 * 32 + 9], 0x00646464u);  // half covered
+  EXPECT_EQ(block[4 * 32 + 10], 0xFF000000u);
+  EXPECT_EQ(block[4 * 32 + 19], 0xFF000000u);
+  EXPECT_EQ(block[4 * 32 + 20], 0x00959595u);  // a quarter covered: 191/256 left
+  EXPECT_EQ(block[4 * 32 + 21], 0x00C8C8C8u);
+}
+
+}  // namespace
