@@ -6,7 +6,7 @@
 
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
-#include "engine/base/stub.h"
+#include "engine/render/texture.h"
 
 namespace {
 
@@ -109,5 +109,4 @@ bool loadPackageStream(CInStream* stream, char* errorText) {
   return walkPackage(stream, errorText, 256);
 }
 
-// The texture cache's "1tex" loader takes the chunk once it is in the program.
-void packageHandlerTexture(uint32_t, const char*, CInStream*) { traceStub("loadPackageTexture"); }
+void packageHandlerTexture(uint32_t, const char* name, CInStream* stream) { loadPackageTexture(name, stream); }

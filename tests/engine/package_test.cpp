@@ -6,7 +6,10 @@
 
 #include "engine/base/kvstream.h"
 #include "engine/base/package.h"
+#include "engine/render/renderapi.h"
+#include "engine/render/texture.h"
 #include "tools/lib/files.h"
+#include "tools/lib/texwriter.h"
 #include "workfolder.h"
 
 namespace {
@@ -190,6 +193,40 @@ TEST_F(Package, LoadFailuresAreFatal) {
   ASSERT_TRUE(tools::makeFolders(dir / "package"));
   ASSERT_TRUE(tools::writeFile(dir / "package/bad.pkg", p.bytes().data(), p.bytes().size()));
   EXPECT_DEATH(loadPackage("bad.pkg"), "Error loading bad.pkg: Unknown tag 'zzzz', name 'odd'");
+}
+
+// A paletted 8 x 8 texture whose texels all hold one index.
+std::string texChunk(uint8_t index, int size) {
+  tools::STexImage t;
+  t.width = t.height = size;
+  t.palette.assign(768, 0);
+  t.indices.assign(size_t(size * size), index);
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(tools::buildTexFile(t, &bytes));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(Package, TexturesReachTheCacheAndAreReplacedInPlace) {
+  clearPackageLoadHandlers();
+  addPackageLoadHandler(fourCC("1tex"), packageHandlerTexture);
+  gRenderReady = 0;
+  testing::internal::CaptureStdout();
+  initTextureCache(8);
+  PackageBuilder first, second;
+  first.chunk(fourCC("1tex"), "crate.tif", texChunk(1, 8)).end();
+  second.chunk(fourCC("1tex"), "CRATE.TIF", texChunk(2, 16)).end();
+  ASSERT_TRUE(load(first));
+  STextureRef ref = {13, 0, "crate.tif"};
+  STextureEntry* entry = findTextureEntry(&ref);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->width, 8);
+  int used = textureCacheUsed();
+  ASSERT_TRUE(load(second));
+  EXPECT_EQ(findTextureEntry(&ref), entry);  // the same slot, now holding the new texture
+  EXPECT_EQ(entry->width, 16);
+  EXPECT_EQ(textureCacheUsed(), used);
+  freeTextureCache();
+  testing::internal::GetCapturedStdout();
 }
 
 TEST_F(Package, SixteenHandlersAndNoMore) {
