@@ -9,7 +9,6 @@
 
 #include "platform/os/os.h"
 #include "platform/window/msgbox.h"
-#include "platform/window/window.h"
 
 SApplication gApplication;
 int32_t gQuitRequested = 0;
@@ -174,12 +173,4 @@ void assertionBox(const char* expression, const char* file, int line, int* ignor
     default:
       return;
   }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Message pump
-
-void processMessages() {
-  // The system's close requests (close box, termination signal) become the quit flag.
-  if (plat::pumpWindowEvents()) gQuitRequested = 1;
 }

@@ -1,113 +1,522 @@
-#include "platform/window/window.h"
-
-#include <SDL.h>
-
+// Window records: classes, creation and destruction, styles and geometry, visibility, focus,
+// capture and the cursor. The SDL side of each change lives in sdlwindow.cpp.
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <string>
 
-#include "platform/os/os.h"
 #include "platform/window/msgbox.h"
+#include "platform/window/windowstate.h"
 
 namespace plat {
 
-struct Window {
-  SDL_Window* sdl = nullptr;
-  int width = 0;
-  int height = 0;
-};
-
 namespace {
 
-bool gVideoStarted = false;
-
-// Starts SDL's video; on failure the program runs headless from here on.
-bool startVideo() {
-  if (headless()) return false;
-  if (gVideoStarted) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::string line = std::string("**WARNING** No display (") + SDL_GetError() + "): running headless\n";
-    debuggerOutput(line.c_str());
-    setHeadless(true);
-    return false;
-  }
-  gVideoStarted = true;
-  return true;
+std::map<std::string, WindowProc>& classes() {
+  static std::map<std::string, WindowProc> table;
+  return table;
 }
 
-Uint32 modeFlags(bool fullScreen, bool resizable) {
-  if (fullScreen) return SDL_WINDOW_FULLSCREEN_DESKTOP;
-  return resizable ? SDL_WINDOW_RESIZABLE : 0;
+uint32_t gLastError = 0;
+int gTextChanges = 0;
+HWND gFocus = nullptr;
+HWND gForeground = nullptr;
+HWND gCapture = nullptr;
+int gCursorCount = 0;
+Cursor gCursor = Cursor::Arrow;
+
+void sendPosChanged(Window* w, uint32_t flags) {
+  WindowPos pos{w, w->x, w->y, w->width, w->height, flags};
+  sendMessage(w, kWmWindowPosChanged, 0, reinterpret_cast<intptr_t>(&pos));
 }
 
 }  // namespace
 
-Window* openWindow(const char* title, int width, int height, bool fullScreen, bool resizable) {
-  auto* w = new Window;
-  w->width = width;
-  w->height = height;
-  if (startVideo()) {
-    w->sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              modeFlags(fullScreen, resizable));
-    if (!w->sdl) {
-      std::string line = std::string("**WARNING** Failed to create window (") + SDL_GetError() + ")\n";
-      debuggerOutput(line.c_str());
-      setHeadless(true);
-    }
+std::vector<Window*>& liveWindows() {
+  static std::vector<Window*> windows;
+  return windows;
+}
+
+Window* checked(HWND window) {
+  if (!window) return nullptr;
+  auto& all = liveWindows();
+  return std::find(all.begin(), all.end(), window) != all.end() ? window : nullptr;
+}
+
+bool isTopLevel(const Window* w) { return !(w->style & kWsChild); }
+
+HWND mainWindow() {
+  for (Window* w : liveWindows())
+    if (isTopLevel(w) && !w->destroying) return w;
+  return nullptr;
+}
+
+void frameInsets(uint32_t style, uint32_t exStyle, int* left, int* top, int* right, int* bottom) {
+  int edge = 0;
+  if (style & kWsThickFrame)
+    edge = 4;
+  else if ((style & kWsDlgFrame) || (exStyle & kWsExDlgModalFrame))
+    edge = 3;
+  else if (style & kWsBorder)
+    edge = 1;
+  if (exStyle & kWsExClientEdge) edge += 2;
+  int caption = (style & kWsCaption) == kWsCaption ? ((exStyle & kWsExToolWindow) ? 16 : 19) : 0;
+  if (left) *left = edge;
+  if (right) *right = edge;
+  if (bottom) *bottom = edge;
+  if (top) *top = edge + caption;
+}
+
+void clientInsets(const Window* w, int* left, int* top, int* right, int* bottom) {
+  frameInsets(w->style, w->exStyle, left, top, right, bottom);
+}
+
+uint32_t lastError() { return gLastError; }
+
+bool registerWindowClass(const char* name, WindowProc proc) {
+  if (!name || !proc) return false;
+  classes()[name] = proc;
+  return true;
+}
+
+bool isWindowClassRegistered(const char* name) { return name && classes().count(name) != 0; }
+
+HWND createWindow(uint32_t exStyle, const char* className, const char* title, uint32_t style, int x, int y,
+                  int width, int height, HWND parent) {
+  auto found = className ? classes().find(className) : classes().end();
+  if (found == classes().end()) {
+    gLastError = kErrorNoWindowClass;
+    return nullptr;
   }
+  if (parent && !checked(parent)) {
+    gLastError = kErrorInvalidHandle;
+    return nullptr;
+  }
+  if ((style & kWsChild) && !parent) {
+    gLastError = kErrorInvalidHandle;
+    return nullptr;
+  }
+  auto* w = new Window;
+  w->className = className;
+  w->proc = found->second;
+  w->text = title ? title : "";
+  w->style = style;
+  w->exStyle = exStyle;
+  w->parent = parent;
+  w->x = x;
+  w->y = y;
+  w->width = std::max(width, 0);
+  w->height = std::max(height, 0);
+  liveWindows().push_back(w);
+  if (isTopLevel(w)) sdlCreate(w);
+  sendMessage(w, kWmCreate, 0, 0);
+  if (!checked(w)) {  // destroyed while being created
+    gLastError = kErrorInvalidHandle;
+    return nullptr;
+  }
+  if (style & kWsVisible) {
+    sdlApplyVisibility(w);
+    w->invalid = true;
+  }
+  gLastError = 0;
   return w;
 }
 
-void closeWindow(Window* window) {
-  if (!window) return;
-  if (window->sdl) SDL_DestroyWindow(window->sdl);
-  delete window;
-}
-
-void setWindowMode(Window* window, int width, int height, bool fullScreen, bool resizable) {
-  if (!window) return;
-  window->width = width;
-  window->height = height;
-  if (!window->sdl) return;
-  SDL_SetWindowFullscreen(window->sdl, 0);
-  SDL_SetWindowResizable(window->sdl, resizable && !fullScreen ? SDL_TRUE : SDL_FALSE);
-  SDL_SetWindowSize(window->sdl, width, height);
-  if (fullScreen) SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  SDL_ShowWindow(window->sdl);
-}
-
-void getClientSize(const Window* window, int* width, int* height) {
-  int w = 0, h = 0;
-  if (window) {
-    w = window->width;
-    h = window->height;
-    if (window->sdl && !(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN))
-      SDL_GetWindowSize(window->sdl, &w, &h);
+void forgetWindow(Window* w) {
+  forgetInputWindow(w);
+  if (gFocus == w) gFocus = nullptr;
+  if (gForeground == w) gForeground = nullptr;
+  if (gCapture == w) {
+    gCapture = nullptr;
+    sdlCapture(false);
   }
-  if (width) *width = w;
-  if (height) *height = h;
 }
 
-SDL_Window* sdlWindow(const Window* window) { return window ? window->sdl : nullptr; }
+bool destroyWindow(HWND window) {
+  Window* w = checked(window);
+  if (!w || w->destroying) return false;
+  w->destroying = true;
+  sendMessage(w, kWmDestroy, 0, 0);
+  // Children and owned windows go with it.
+  for (;;) {
+    Window* dependent = nullptr;
+    for (Window* other : liveWindows())
+      if (other->parent == w && !other->destroying) dependent = other;
+    if (!dependent) break;
+    destroyWindow(dependent);
+  }
+  forgetWindow(w);
+  for (Window* other : liveWindows())
+    if (other->parent == w) other->parent = nullptr;
+  sdlDestroy(w);
+  auto& all = liveWindows();
+  all.erase(std::remove(all.begin(), all.end(), w), all.end());
+  delete w;
+  return true;
+}
+
+bool isWindow(HWND window) { return checked(window) != nullptr; }
+
+HWND findWindowByClass(const char* className) {
+  if (!className) return nullptr;
+  for (Window* w : liveWindows())
+    if (isTopLevel(w) && !w->destroying && w->className == className) return w;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text and styles
+
+bool setWindowText(HWND window, const char* text) {
+  Window* w = checked(window);
+  if (!w) return false;
+  w->text = text ? text : "";
+  gTextChanges++;
+  sdlApplyTitle(w);
+  return true;
+}
+
+int getWindowText(HWND window, char* out, int size) {
+  if (!out || size < 1) return 0;
+  out[0] = 0;
+  Window* w = checked(window);
+  if (!w) return 0;
+  int n = std::min(int(w->text.size()), size - 1);
+  memcpy(out, w->text.data(), size_t(n));
+  out[n] = 0;
+  return n;
+}
+
+int windowTextChanges() { return gTextChanges; }
+
+uint32_t getStyle(HWND window) {
+  Window* w = checked(window);
+  return w ? w->style : 0;
+}
+
+uint32_t getExStyle(HWND window) {
+  Window* w = checked(window);
+  return w ? w->exStyle : 0;
+}
+
+void setStyle(HWND window, uint32_t style) {
+  Window* w = checked(window);
+  if (!w) return;
+  bool wasVisible = w->style & kWsVisible;
+  w->style = style;
+  if (bool(style & kWsVisible) != wasVisible) sdlApplyVisibility(w);
+}
+
+void setExStyle(HWND window, uint32_t exStyle) {
+  Window* w = checked(window);
+  if (w) w->exStyle = exStyle;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+bool setWindowPos(HWND window, int x, int y, int width, int height, uint32_t flags) {
+  Window* w = checked(window);
+  if (!w) return false;
+  bool changed = (flags & kSwpFrameChanged) != 0;
+  if (!(flags & kSwpNoMove) && (x != w->x || y != w->y)) {
+    w->x = x;
+    w->y = y;
+    changed = true;
+  }
+  if (!(flags & kSwpNoSize)) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width != w->width || height != w->height) {
+      w->width = width;
+      w->height = height;
+      changed = true;
+    }
+  }
+  if (flags & kSwpShowWindow) showWindow(w, (flags & kSwpNoActivate) ? Show::ShowNoActivate : Show::Show);
+  if (flags & kSwpHideWindow) showWindow(w, Show::Hide);
+  if (!checked(w)) return false;
+  sdlApplyGeometry(w);
+  if (!(flags & kSwpNoRedraw)) w->invalid = true;
+  if (changed) sendPosChanged(w, flags);
+  return true;
+}
+
+bool getWindowRect(HWND window, int* x, int* y, int* width, int* height) {
+  Window* w = checked(window);
+  if (x) *x = w ? w->x : 0;
+  if (y) *y = w ? w->y : 0;
+  if (width) *width = w ? w->width : 0;
+  if (height) *height = w ? w->height : 0;
+  return w != nullptr;
+}
+
+bool getClientSize(HWND window, int* width, int* height) {
+  Window* w = checked(window);
+  int l = 0, t = 0, r = 0, b = 0;
+  if (w) clientInsets(w, &l, &t, &r, &b);
+  if (width) *width = w ? std::max(w->width - l - r, 0) : 0;
+  if (height) *height = w ? std::max(w->height - t - b, 0) : 0;
+  return w != nullptr;
+}
+
+bool clientOrigin(HWND window, int* x, int* y) {
+  Window* w = checked(window);
+  int ox = 0, oy = 0;
+  for (Window* at = w; at; at = isTopLevel(at) ? nullptr : checked(at->parent)) {
+    int l, t;
+    clientInsets(at, &l, &t, nullptr, nullptr);
+    ox += at->x + l;
+    oy += at->y + t;
+  }
+  if (x) *x = ox;
+  if (y) *y = oy;
+  return w != nullptr;
+}
 
 void getScreenSize(int* width, int* height) {
-  int w = 640, h = 480;
-  SDL_DisplayMode mode;
-  if (startVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-    w = mode.w;
-    h = mode.h;
-  }
+  int w = 640, h = 480;  // the default display mode where no screen can be asked
+  sdlGetScreenSize(&w, &h);
   if (width) *width = w;
   if (height) *height = h;
 }
 
-bool pumpWindowEvents() {
-  if (!gVideoStarted) return false;
-  bool close = false;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) close = true;
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) close = true;
+// ---------------------------------------------------------------------------------------------
+// Visibility and state
+
+bool showWindow(HWND window, Show how) {
+  Window* w = checked(window);
+  if (!w) return false;
+  bool wasVisible = w->style & kWsVisible;
+  switch (how) {
+    case Show::Hide:
+      w->style &= ~kWsVisible;
+      break;
+    case Show::ShowNoActivate:
+    case Show::Show:
+      w->style |= kWsVisible;
+      break;
+    case Show::Minimize:
+      w->style = (w->style | kWsVisible | kWsMinimize) & ~kWsMaximize;
+      sdlMinimize(w, 1);
+      break;
+    case Show::Maximize:
+      w->style = (w->style | kWsVisible | kWsMaximize) & ~kWsMinimize;
+      sdlMinimize(w, 2);
+      break;
+    case Show::Restore:
+      w->style = (w->style | kWsVisible) & ~(kWsMinimize | kWsMaximize);
+      sdlMinimize(w, 0);
+      break;
   }
-  return close;
+  if (bool(w->style & kWsVisible) != wasVisible) {
+    sdlApplyVisibility(w);
+    if (w->style & kWsVisible) w->invalid = true;
+  }
+  if (how == Show::Show && (w->style & kWsVisible) && isTopLevel(w)) gForeground = w;
+  return wasVisible;
+}
+
+bool isVisible(HWND window) {
+  Window* w = checked(window);
+  if (!w) return false;
+  for (Window* at = w; at; at = isTopLevel(at) ? nullptr : checked(at->parent))
+    if (!(at->style & kWsVisible)) return false;
+  return true;
+}
+
+bool isMinimized(HWND window) {
+  Window* w = checked(window);
+  return w && ((w->style & kWsMinimize) || sdlIsMinimized(w));
+}
+
+bool isMaximized(HWND window) {
+  Window* w = checked(window);
+  return w && ((w->style & kWsMaximize) || sdlIsMaximized(w));
+}
+
+bool enableWindow(HWND window, bool enable) {
+  Window* w = checked(window);
+  if (!w) return false;
+  bool wasDisabled = w->style & kWsDisabled;
+  if (wasDisabled == !enable) return wasDisabled;
+  if (enable)
+    w->style &= ~kWsDisabled;
+  else
+    w->style |= kWsDisabled;
+  sendMessage(w, kWmEnable, enable ? 1 : 0, 0);
+  return wasDisabled;
+}
+
+bool isEnabled(HWND window) {
+  Window* w = checked(window);
+  return w && !(w->style & kWsDisabled);
+}
+
+bool setFullScreen(HWND window, bool on) {
+  Window* w = checked(window);
+  if (!w || !isTopLevel(w)) return false;
+  if (w->fullScreen == on) return true;
+  w->fullScreen = on;
+  sdlApplyFullScreen(w);
+  return true;
+}
+
+bool isFullScreen(HWND window) {
+  Window* w = checked(window);
+  return w && w->fullScreen;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Relations
+
+HWND getParent(HWND window) {
+  Window* w = checked(window);
+  return w ? checked(w->parent) : nullptr;
+}
+
+HWND getOwner(HWND window) {
+  Window* w = checked(window);
+  return w && isTopLevel(w) ? checked(w->parent) : nullptr;
+}
+
+HWND setParent(HWND window, HWND parent) {
+  Window* w = checked(window);
+  if (!w || (parent && !checked(parent)) || parent == w) return nullptr;
+  HWND old = w->parent;
+  w->parent = parent;
+  return old;
+}
+
+HWND getTopChild(HWND window) {
+  Window* w = checked(window);
+  if (!w) return nullptr;
+  // The last made child is on top.
+  HWND top = nullptr;
+  for (Window* other : liveWindows())
+    if (other->parent == w && !isTopLevel(other)) top = other;
+  return top;
+}
+
+HWND childFromPoint(HWND window, int x, int y) {
+  Window* w = checked(window);
+  if (!w) return nullptr;
+  HWND found = w;
+  for (Window* other : liveWindows()) {
+    if (other->parent != w || isTopLevel(other) || !(other->style & kWsVisible)) continue;
+    if (x >= other->x && x < other->x + other->width && y >= other->y && y < other->y + other->height) found = other;
+  }
+  return found;
+}
+
+HWND getLastActivePopup(HWND window) {
+  Window* w = checked(window);
+  if (!w) return nullptr;
+  if (gForeground && gForeground != w && checked(gForeground) && gForeground->parent == w) return gForeground;
+  return w;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+bool invalidate(HWND window, bool) {
+  Window* w = checked(window);
+  if (!w) return false;
+  w->invalid = true;
+  return true;
+}
+
+bool validate(HWND window) {
+  Window* w = checked(window);
+  if (!w) return false;
+  w->invalid = false;
+  return true;
+}
+
+bool isInvalid(HWND window) {
+  Window* w = checked(window);
+  return w && w->invalid;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Focus, foreground and capture
+
+HWND getFocus() { return checked(gFocus); }
+
+HWND setFocus(HWND window) {
+  HWND old = checked(gFocus);
+  if (window && !checked(window)) return nullptr;
+  if (window == old) return old;
+  gFocus = window;
+  if (old) sendMessage(old, kWmKillFocus, reinterpret_cast<uintptr_t>(window), 0);
+  if (window && checked(window)) {
+    Window* top = window;
+    while (top && !isTopLevel(top)) top = checked(top->parent);
+    if (top) sdlFocus(top);
+    sendMessage(window, kWmSetFocus, reinterpret_cast<uintptr_t>(old), 0);
+  }
+  return old;
+}
+
+HWND getForegroundWindow() { return checked(gForeground); }
+
+bool setForegroundWindow(HWND window) {
+  Window* w = checked(window);
+  if (!w) return false;
+  gForeground = w;
+  sdlFocus(w);
+  return true;
+}
+
+bool bringToTop(HWND window) {
+  Window* w = checked(window);
+  if (!w) return false;
+  if (isTopLevel(w)) sdlFocus(w);
+  return true;
+}
+
+HWND getCapture() { return checked(gCapture); }
+
+HWND setCapture(HWND window) {
+  HWND old = checked(gCapture);
+  if (!checked(window)) return old;
+  gCapture = window;
+  sdlCapture(true);
+  return old;
+}
+
+bool releaseCapture() {
+  gCapture = nullptr;
+  sdlCapture(false);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cursor
+
+int showCursor(bool show) {
+  gCursorCount += show ? 1 : -1;
+  sdlShowCursor(gCursorCount >= 0);
+  return gCursorCount;
+}
+
+int cursorDisplayCount() { return gCursorCount; }
+
+void setCursor(Cursor cursor) {
+  gCursor = cursor;
+  sdlSetCursor(cursor);
+}
+
+Cursor currentCursor() { return gCursor; }
+
+void warpCursor(HWND window, int x, int y) {
+  Window* w = checked(window);
+  if (w) sdlWarpCursor(w, x, y);
+}
+
+SDL_Window* sdlWindow(HWND window) {
+  Window* w = checked(window);
+  return w ? w->sdl : nullptr;
 }
 
 }  // namespace plat

@@ -2,6 +2,8 @@
 // the screen, as a person would see it.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -135,13 +137,16 @@ bool xwdPixel(const std::string& path, int x, int y, uint32_t* rgb) {
   uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7);
   uint32_t bitsPerPixel = field(11), bytesPerLine = field(12), ncolors = field(19);
   uint32_t masks[3] = {field(14), field(15), field(16)};
-  if (bitsPerPixel != 32 || uint32_t(x) >= width || uint32_t(y) >= height) return false;
-  size_t at = headerSize + size_t(ncolors) * 12 + size_t(y) * bytesPerLine + size_t(x) * 4;
-  if (at + 4 > d.size()) return false;
-  uint32_t v = byteOrder == 0 ? (uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 |
-                                 uint32_t(d[at + 3]) << 24)
-                              : (uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 |
-                                 uint32_t(d[at + 3]));
+  // Servers differ in how they store a depth of 24: 4 bytes a pixel or 3.
+  if ((bitsPerPixel != 32 && bitsPerPixel != 24) || uint32_t(x) >= width || uint32_t(y) >= height) return false;
+  size_t bytes = bitsPerPixel / 8;
+  size_t at = headerSize + size_t(ncolors) * 12 + size_t(y) * bytesPerLine + size_t(x) * bytes;
+  if (at + bytes > d.size()) return false;
+  uint32_t v = 0;
+  for (size_t i = 0; i < bytes; i++) {
+    size_t shift = byteOrder == 0 ? i * 8 : (bytes - 1 - i) * 8;
+    v |= uint32_t(d[at + i]) << shift;
+  }
   uint32_t out = 0;
   for (uint32_t mask : masks) {
     uint32_t channel = mask ? (v & mask) >> __builtin_ctz(mask) : 0;
@@ -151,45 +156,194 @@ bool xwdPixel(const std::string& path, int x, int y, uint32_t* rgb) {
   return true;
 }
 
-TEST(WindowOnXvfb, FrameIsVisibleOnTheScreen) {
-  std::string xvfb = findProgram("Xvfb"), xwd = findProgram("xwd");
-  if (xvfb.empty() || xwd.empty()) GTEST_SKIP() << "Xvfb or xwd is not installed";
+// A small X client of our own, standing in for the window manager: it finds the program's
+// window, moves the keyboard focus and asks the window to close, as a click on its close box
+// does (a WM_DELETE_WINDOW message). libX11 is loaded at run time; the test binary does not link it.
+class CX11Client {
+ public:
+  explicit CX11Client(const std::string& displayName) {
+    lib_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!lib_) return;
+    load(openDisplay_, "XOpenDisplay");
+    load(closeDisplay_, "XCloseDisplay");
+    load(internAtom_, "XInternAtom");
+    load(queryTree_, "XQueryTree");
+    load(fetchName_, "XFetchName");
+    load(free_, "XFree");
+    load(sendEvent_, "XSendEvent");
+    load(setInputFocus_, "XSetInputFocus");
+    load(sync_, "XSync");
+    if (openDisplay_ && closeDisplay_ && internAtom_ && queryTree_ && fetchName_ && free_ && sendEvent_ &&
+        setInputFocus_ && sync_)
+      display_ = openDisplay_(displayName.c_str());
+  }
+  ~CX11Client() {
+    if (display_) closeDisplay_(display_);
+    if (lib_) dlclose(lib_);
+  }
+  CX11Client(const CX11Client&) = delete;
+  CX11Client& operator=(const CX11Client&) = delete;
+
+  bool ready() const { return display_ != nullptr; }
+
+  // The top-level window with that title, or 0.
+  ::Window findWindow(const char* title) {
+    ::Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    ::Window found = 0;
+    if (!queryTree_(display_, root, &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; i++) {
+      char* name = nullptr;
+      if (fetchName_(display_, children[i], &name) && name) {
+        if (std::string(name) == title) found = children[i];
+        free_(name);
+      }
+    }
+    if (children) free_(children);
+    return found;
+  }
+
+  void focus(::Window window) {
+    setInputFocus_(display_, window ? window : DefaultRootWindow(display_), RevertToParent, CurrentTime);
+    sync_(display_, False);
+  }
+
+  void closeBox(::Window window) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = internAtom_(display_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(internAtom_(display_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    sendEvent_(display_, window, False, NoEventMask, &e);
+    sync_(display_, False);
+  }
+
+ private:
+  template <typename F>
+  void load(F& f, const char* name) {
+    f = reinterpret_cast<F>(dlsym(lib_, name));
+  }
+
+  void* lib_ = nullptr;
+  Display* display_ = nullptr;
+  Display* (*openDisplay_)(const char*) = nullptr;
+  int (*closeDisplay_)(Display*) = nullptr;
+  Atom (*internAtom_)(Display*, const char*, Bool) = nullptr;
+  Status (*queryTree_)(Display*, ::Window, ::Window*, ::Window*, ::Window**, unsigned*) = nullptr;
+  Status (*fetchName_)(Display*, ::Window, char**) = nullptr;
+  int (*free_)(void*) = nullptr;
+  Status (*sendEvent_)(Display*, ::Window, Bool, long, XEvent*) = nullptr;
+  int (*setInputFocus_)(Display*, ::Window, int, Time) = nullptr;
+  int (*sync_)(Display*, Bool) = nullptr;
+};
+
+// The game on its own virtual display, up to its first visible frame.
+struct SGameOnXvfb {
   testutil::TempFolder dir;
   SVirtualDisplay display;
-  ASSERT_TRUE(display.start(xvfb, dir / "xvfb.txt")) << testutil::readText(dir / "xvfb.txt");
-  std::string displayName = ":" + std::to_string(display.number);
+  std::string displayName;
+  std::string xwd;
+  std::unique_ptr<CChild> game;
+  uint32_t centre = 0;
 
-  testutil::installGame(dir.path());
-  // The system's D-Bus library keeps a buffer to the end that the leak checker would report.
-  std::ofstream(dir / "lsan.txt") << "leak:libdbus-1.so\n";
-  CChild game(spawn({dir / "quelmar"}, dir.path(),
-                     {"DISPLAY=" + displayName, "QUELMAR_HEADLESS=0", "LSAN_OPTIONS=suppressions=" + (dir / "lsan.txt")},
-                     dir / "out.txt"));
+  // False (with a reason in `skip`) when the tools are missing.
+  bool start(std::string* skip) {
+    std::string xvfb = findProgram("Xvfb");
+    xwd = findProgram("xwd");
+    if (xvfb.empty() || xwd.empty()) {
+      *skip = "Xvfb or xwd is not installed";
+      return false;
+    }
+    EXPECT_TRUE(display.start(xvfb, dir / "xvfb.txt")) << testutil::readText(dir / "xvfb.txt");
+    displayName = ":" + std::to_string(display.number);
+    testutil::installGame(dir.path());
+    // The system's D-Bus library keeps a buffer to the end that the leak checker would report.
+    std::ofstream(dir / "lsan.txt") << "leak:libdbus-1.so\n";
+    game = std::make_unique<CChild>(spawn(
+        {dir / "quelmar"}, dir.path(),
+        {"DISPLAY=" + displayName, "QUELMAR_HEADLESS=0", "LSAN_OPTIONS=suppressions=" + (dir / "lsan.txt")},
+        dir / "out.txt"));
+    return true;
+  }
+
+  bool screenPixel(int x, int y, uint32_t* rgb) {
+    std::string shot = dir / "screen.xwd";
+    std::string command = xwd + " -root -silent -display " + displayName + " -out " + shot;
+    return system(command.c_str()) == 0 && xwdPixel(shot, x, y, rgb);
+  }
 
   // The front end clears every frame to its backdrop; the screen's centre shows it once the
   // window is up.
-  uint32_t centre = 0;
-  bool seen = false;
-  std::string shot = dir / "screen.xwd";
-  for (int i = 0; i < 100 && !seen; i++) {
-    std::this_thread::sleep_for(100ms);
-    if (game.wait(0ms)) break;  // ended early
-    std::string command = xwd + " -root -silent -display " + displayName + " -out " + shot;
-    if (system(command.c_str()) == 0 && xwdPixel(shot, 320, 240, &centre)) seen = centre == 0x2050A0;
+  bool waitForFrame() {
+    for (int i = 0; i < 100; i++) {
+      std::this_thread::sleep_for(100ms);
+      if (game->wait(0ms)) return false;  // ended early
+      if (screenPixel(320, 240, &centre) && centre == 0x2050A0) return true;
+    }
+    return false;
   }
+
+  bool waitForOutput(const std::string& text) {
+    for (int i = 0; i < 100; i++) {
+      if (output().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+
+  std::string output() { return testutil::readText(dir / "out.txt") + testutil::readText(dir / "stderr.txt"); }
+};
+
+TEST(WindowOnXvfb, FrameIsVisibleOnTheScreen) {
+  SGameOnXvfb run;
+  std::string skip;
+  if (!run.start(&skip)) GTEST_SKIP() << skip;
+  bool seen = run.waitForFrame();
   uint32_t corner = 0;
-  EXPECT_TRUE(xwdPixel(shot, 2, 2, &corner));
+  EXPECT_TRUE(run.screenPixel(2, 2, &corner));
 
   // A termination request reaches the program as a close request: it winds down normally.
-  game.signal(SIGTERM);
-  bool ended = game.wait(10000ms);
-  std::string out = testutil::readText(dir / "out.txt") + testutil::readText(dir / "stderr.txt");
-  EXPECT_TRUE(seen) << std::hex << "centre pixel 0x" << centre << "\n" << out;
+  run.game->signal(SIGTERM);
+  bool ended = run.game->wait(10000ms);
+  std::string out = run.output();
+  EXPECT_TRUE(seen) << std::hex << "centre pixel 0x" << run.centre << "\n" << out;
   EXPECT_EQ(corner, 0x2050A0u) << std::hex << corner;  // full screen: the frame covers the screen
   EXPECT_TRUE(ended);
-  EXPECT_EQ(game.exitCode(), 0) << out;
+  EXPECT_EQ(run.game->exitCode(), 0) << out;
   EXPECT_NE(out.find("Software frame buffer 640x480x32"), std::string::npos) << out;
   EXPECT_EQ(out.find("running headless"), std::string::npos) << out;
+}
+
+// Focus leaving and coming back saves and restores the display; the close box then ends the
+// program through its quit flag and the normal shut-down.
+TEST(WindowOnXvfb, FocusChangesAndTheCloseBox) {
+  SGameOnXvfb run;
+  std::string skip;
+  if (!run.start(&skip)) GTEST_SKIP() << skip;
+  CX11Client x(run.displayName);
+  if (!x.ready()) GTEST_SKIP() << "libX11 cannot be loaded";
+  ASSERT_TRUE(run.waitForFrame()) << run.output();
+  ::Window window = x.findWindow("Quelmar");
+  ASSERT_NE(window, 0u) << run.output();
+
+  x.focus(window);
+  std::this_thread::sleep_for(300ms);
+  x.focus(0);  // the keyboard goes elsewhere, as when another application is chosen
+  EXPECT_TRUE(run.waitForOutput("videoSave\n")) << run.output();
+  x.focus(window);
+  EXPECT_TRUE(run.waitForOutput("videoRestore\n")) << run.output();
+
+  x.closeBox(window);
+  bool ended = run.game->wait(10000ms);
+  std::string out = run.output();
+  EXPECT_TRUE(ended) << out;
+  EXPECT_EQ(run.game->exitCode(), 0) << out;
+  // The front end saw the quit flag and main shut the program down in order.
+  EXPECT_NE(out.find("runFrontEnd: "), std::string::npos) << out;
+  EXPECT_NE(out.find("Writing .INI file"), std::string::npos) << out;
+  EXPECT_EQ(out.find("videoSave", out.find("videoRestore")), std::string::npos) << out;
 }
 
 }  // namespace

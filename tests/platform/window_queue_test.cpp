@@ -1,0 +1,277 @@
+// The window layer's message queue: SDL events into messages with PC scan codes, characters,
+// the mouse, the hook chain, paint and quit ordering, focus and checked handles.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/pads/pads.h"
+#include "platform/window/msgbox.h"
+#include "platform/window/sdlevents.h"
+#include "platform/window/window.h"
+
+namespace {
+
+std::vector<plat::Message> gDispatched;
+
+intptr_t recordingProc(HWND w, uint32_t message, uintptr_t first, intptr_t second) {
+  gDispatched.push_back(plat::Message{w, message, first, second, 0});
+  return plat::defWindowProc(w, message, first, second);
+}
+
+class WindowQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::setHeadless(true);
+    plat::registerWindowClass("QueueTest", recordingProc);
+    window = plat::createWindow(0, "QueueTest", "main", plat::kWsPopup | plat::kWsVisible, 0, 0, 320, 200, nullptr);
+    ASSERT_NE(window, nullptr);
+    plat::clearMessageQueue();
+    plat::resetInputState();
+    plat::validate(window);
+    gDispatched.clear();
+  }
+  void TearDown() override {
+    plat::destroyWindow(window);
+    plat::clearMessageQueue();
+  }
+
+  // Takes every waiting message, translating key-downs as the pump does.
+  std::vector<plat::Message> drain() {
+    std::vector<plat::Message> out;
+    plat::Message m;
+    while (plat::peekMessage(&m, plat::kPmRemove)) {
+      plat::translateMessage(m);
+      out.push_back(m);
+    }
+    return out;
+  }
+
+  static SDL_Event keyEvent(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    return e;
+  }
+
+  HWND window = nullptr;
+};
+
+TEST_F(WindowQueueTest, SdlScancodesBecomePcScanCodes) {
+  struct {
+    SDL_Scancode sdl;
+    int code;
+    bool extended;
+    int virtualKey;
+  } cases[] = {
+      {SDL_SCANCODE_ESCAPE, 1, false, 27},   {SDL_SCANCODE_A, 0x1E, false, 'A'},
+      {SDL_SCANCODE_RETURN, 28, false, 13},  {SDL_SCANCODE_KP_ENTER, 28, true, 13},
+      {SDL_SCANCODE_UP, 0x48, true, 38},     {SDL_SCANCODE_KP_8, 0x48, false, 0x68},
+      {SDL_SCANCODE_LCTRL, 29, false, 17},   {SDL_SCANCODE_RCTRL, 29, true, 17},
+      {SDL_SCANCODE_RALT, 56, true, 18},     {SDL_SCANCODE_F11, 0x57, false, 0x7A},
+      {SDL_SCANCODE_PAUSE, 69, false, 0x13}, {SDL_SCANCODE_NUMLOCKCLEAR, 69, true, 0x90},
+      {SDL_SCANCODE_APPLICATION, 93, true, 0x5D}, {SDL_SCANCODE_BACKSLASH, 43, false, 0xDC},
+  };
+  for (const auto& c : cases) {
+    int code = -1;
+    bool extended = false;
+    ASSERT_TRUE(plat::pcScanCodeOfSdl(c.sdl, &code, &extended)) << c.sdl;
+    EXPECT_EQ(code, c.code) << c.sdl;
+    EXPECT_EQ(extended, c.extended) << c.sdl;
+    EXPECT_EQ(plat::virtualKeyOfScanCode(code, extended), c.virtualKey) << c.sdl;
+  }
+  int code = 0;
+  bool extended = false;
+  EXPECT_FALSE(plat::pcScanCodeOfSdl(SDL_SCANCODE_AUDIOPLAY, &code, &extended));
+  // Every PC code of the table leads back to a key.
+  for (int sc = 1; sc < 0x59; sc++) {
+    int sdl = plat::sdlScancodeOfPc(sc, false);
+    if (!sdl) continue;
+    EXPECT_TRUE(plat::pcScanCodeOfSdl(sdl, &code, &extended));
+    EXPECT_EQ(code, sc);
+  }
+}
+
+TEST_F(WindowQueueTest, KeyAndTextEventsGiveKeyMessagesAndCharacters) {
+  SDL_Event down = keyEvent(SDL_SCANCODE_UP, true), up = keyEvent(SDL_SCANCODE_UP, false);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  strcpy(text.text.text, "\xC3\xA9");  // é, one Latin-1 character
+  plat::handleSdlEvent(down);
+  plat::handleSdlEvent(text);
+  plat::handleSdlEvent(up);
+  auto got = drain();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].message, uint32_t(plat::kWmKeyDown));
+  EXPECT_EQ(got[0].firstParam, 38u);
+  EXPECT_EQ(got[0].secondParam, 1 | (0x48 << 16) | (1 << 24));
+  EXPECT_EQ(got[1].message, uint32_t(plat::kWmChar));  // before the key-up, as a posted message
+  EXPECT_EQ(got[1].firstParam, 0xE9u);
+  EXPECT_EQ(got[2].message, uint32_t(plat::kWmKeyUp));
+  EXPECT_EQ(uint64_t(got[2].secondParam), uint64_t(1 | (0x48 << 16) | (1 << 24) | (1u << 30) | (1u << 31)));
+
+  // Characters beyond Latin-1 cannot be typed into the program's texts.
+  strcpy(text.text.text, "\xE2\x82\xAC");
+  plat::handleSdlEvent(text);
+  EXPECT_TRUE(drain().empty());
+}
+
+TEST_F(WindowQueueTest, KeysWithAltHeldAreSystemKeys) {
+  plat::handleSdlEvent(keyEvent(SDL_SCANCODE_LALT, true));
+  plat::handleSdlEvent(keyEvent(SDL_SCANCODE_RETURN, true));
+  plat::handleSdlEvent(keyEvent(SDL_SCANCODE_RETURN, false));
+  plat::handleSdlEvent(keyEvent(SDL_SCANCODE_LALT, false));
+  plat::handleSdlEvent(keyEvent(SDL_SCANCODE_B, true));
+  auto got = drain();
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[0].message, uint32_t(plat::kWmSysKeyDown));
+  EXPECT_EQ(got[1].message, uint32_t(plat::kWmSysKeyDown));
+  EXPECT_TRUE(got[1].secondParam & (intptr_t(1) << 29));  // Alt held
+  EXPECT_EQ(got[2].message, uint32_t(plat::kWmSysKeyUp));
+  EXPECT_EQ(got[3].message, uint32_t(plat::kWmSysKeyUp));
+  EXPECT_EQ(got[4].message, uint32_t(plat::kWmKeyDown));
+  EXPECT_EQ(plat::modifierState(), 0);
+}
+
+TEST_F(WindowQueueTest, MouseMotionFeedsTheDeviceDeltasAndTheWheelItsSteps) {
+  plat::MouseState drop;
+  plat::readMouse(&drop);
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 100;
+  e.motion.y = 50;
+  e.motion.xrel = 7;
+  e.motion.yrel = -3;
+  plat::handleSdlEvent(e);
+  plat::handleSdlEvent(e);
+  plat::MouseState mouse;
+  plat::readMouse(&mouse);
+  EXPECT_EQ(mouse.x, 14);
+  EXPECT_EQ(mouse.y, -6);
+
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -2;
+  plat::handleSdlEvent(wheel);
+  wheel.wheel.y = 1;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  plat::handleSdlEvent(wheel);
+  SDL_Event button{};
+  button.type = SDL_MOUSEBUTTONDOWN;
+  button.button.button = SDL_BUTTON_X2;
+  button.button.clicks = 1;
+  button.button.x = 4;
+  button.button.y = 5;
+  plat::handleSdlEvent(button);
+  auto got = drain();
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[0].message, uint32_t(plat::kWmMouseMove));
+  EXPECT_EQ(got[0].secondParam, 100 | (50 << 16));
+  EXPECT_EQ(got[2].message, uint32_t(plat::kWmMouseWheel));
+  EXPECT_EQ(int16_t(got[2].firstParam >> 16), -240);
+  EXPECT_EQ(int16_t(got[3].firstParam >> 16), -120);
+  EXPECT_EQ(got[4].message, uint32_t(plat::kWmXButtonDown));
+  EXPECT_EQ((got[4].firstParam >> 16) & 0xFFFF, 2u);
+  EXPECT_EQ(got[4].secondParam, 4 | (5 << 16));
+}
+
+plat::Hook* gFirst = nullptr;
+plat::Hook* gSecond = nullptr;
+std::vector<std::pair<int, uintptr_t>> gHookCalls;
+
+intptr_t firstHook(int code, uintptr_t removal, plat::Message* m) {
+  gHookCalls.push_back({1, removal});
+  return plat::callNextHook(gFirst, code, removal, m);
+}
+intptr_t secondHook(int code, uintptr_t removal, plat::Message* m) {
+  gHookCalls.push_back({2, removal});
+  return plat::callNextHook(gSecond, code, removal, m);
+}
+
+TEST_F(WindowQueueTest, HooksSeeEveryMessageNewestFirstWithItsRemovalFlag) {
+  gFirst = plat::setGetMessageHook(firstHook);
+  gSecond = plat::setGetMessageHook(secondHook);
+  plat::postMessage(window, plat::kWmCommand, 1, 0);
+  plat::Message m;
+  ASSERT_TRUE(plat::peekMessage(&m, plat::kPmNoRemove));
+  ASSERT_TRUE(plat::peekMessage(&m, plat::kPmRemove));
+  EXPECT_FALSE(plat::peekMessage(&m, plat::kPmRemove));
+  std::vector<std::pair<int, uintptr_t>> expected = {
+      {2, plat::kPmNoRemove}, {1, plat::kPmNoRemove}, {2, plat::kPmRemove}, {1, plat::kPmRemove}};
+  EXPECT_EQ(gHookCalls, expected);
+  plat::unhookGetMessageHook(gFirst);
+  plat::unhookGetMessageHook(gSecond);
+}
+
+TEST_F(WindowQueueTest, PaintComesLastAndQuitAfterTheQueue) {
+  plat::invalidate(window, true);
+  plat::postQuitMessage(3);
+  plat::postMessage(window, plat::kWmCommand, 1, 0);
+  auto got = drain();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].message, uint32_t(plat::kWmCommand));
+  EXPECT_EQ(got[1].message, uint32_t(plat::kWmQuit));
+  EXPECT_EQ(got[1].firstParam, 3u);
+  EXPECT_EQ(got[2].message, uint32_t(plat::kWmPaint));
+  EXPECT_FALSE(plat::isInvalid(window));  // taken off means handled: no endless paint
+}
+
+TEST_F(WindowQueueTest, LeavingTheProgramTellsEveryTopLevelWindow) {
+  HWND other = plat::createWindow(0, "QueueTest", "tool", plat::kWsPopup | plat::kWsVisible, 0, 0, 10, 10, nullptr);
+  auto activations = [&](uintptr_t state) {
+    int n = 0;
+    for (const auto& m : drain())
+      if (m.message == plat::kWmActivateApp && m.firstParam == state) n++;
+    return n;
+  };
+  plat::inputFocus(window, true);
+  EXPECT_EQ(activations(1), 0);  // the program starts active
+  EXPECT_EQ(plat::getFocus(), window);
+  plat::inputFocus(window, false);
+  EXPECT_EQ(activations(0), 2);
+  EXPECT_EQ(plat::getFocus(), nullptr);
+  plat::inputFocus(other, true);
+  EXPECT_EQ(activations(1), 2);
+  EXPECT_EQ(plat::getFocus(), other);
+  plat::destroyWindow(other);
+}
+
+TEST_F(WindowQueueTest, HandlesAreCheckedAndMessagesOfDestroyedWindowsDropped) {
+  HWND bogus = reinterpret_cast<HWND>(0x1234);
+  EXPECT_FALSE(plat::isWindow(bogus));
+  EXPECT_EQ(plat::sendMessage(bogus, plat::kWmClose, 0, 0), 0);
+  EXPECT_FALSE(plat::postMessage(bogus, plat::kWmClose, 0, 0));
+  EXPECT_FALSE(plat::setWindowText(bogus, "x"));
+  int w = -1;
+  EXPECT_FALSE(plat::getClientSize(bogus, &w, nullptr));
+  EXPECT_EQ(w, 0);
+
+  HWND other = plat::createWindow(0, "QueueTest", "tool", plat::kWsPopup, 0, 0, 10, 10, nullptr);
+  plat::postMessage(other, plat::kWmCommand, 1, 0);
+  plat::destroyWindow(other);
+  EXPECT_TRUE(drain().empty());
+  EXPECT_EQ(plat::createWindow(0, "NoClass", "x", plat::kWsPopup, 0, 0, 1, 1, nullptr), nullptr);
+  EXPECT_EQ(plat::lastError(), plat::kErrorNoWindowClass);
+}
+
+TEST_F(WindowQueueTest, CloseRequestBecomesTheCloseCommandThenClose) {
+  plat::inputCloseRequest(window);
+  plat::Message m;
+  ASSERT_TRUE(plat::peekMessage(&m, plat::kPmRemove));
+  EXPECT_EQ(m.message, uint32_t(plat::kWmSysCommand));
+  EXPECT_EQ(m.firstParam, uintptr_t(plat::kScClose));
+  HWND keep = window;
+  window = plat::createWindow(0, "QueueTest", "second", plat::kWsPopup, 0, 0, 10, 10, nullptr);
+  plat::dispatchMessage(m);  // the default processing closes, and closing destroys
+  EXPECT_FALSE(plat::isWindow(keep));
+  bool closed = false, destroyed = false;
+  for (const auto& d : gDispatched) {
+    closed |= d.message == plat::kWmClose;
+    destroyed |= d.message == plat::kWmDestroy && d.window == keep;
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(destroyed);
+}
+
+}  // namespace
