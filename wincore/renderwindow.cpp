@@ -2,6 +2,7 @@
 #include <new>
 
 #include "engine/base/fatal.h"
+#include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
@@ -216,6 +217,7 @@ bool CRenderWindow::beginFrame() {
 
 void CRenderWindow::endFrame() {
   CMini3D::endScene();
+  flushFonts();
   if (gRenderApi.APIDLLpresent) gRenderApi.APIDLLpresent();
   if (gMainRenderWindow && gMainRenderWindow != this) gMainRenderWindow->selectTarget();
 }
