@@ -212,8 +212,11 @@ void setAttributes(GLuint buffer, int stride) {
   }
   gl::glBindBuffer(GL_ARRAY_BUFFER, buffer);
   bool used[16] = {};
+  static const int kElementBytes[7] = {0, 4, 8, 12, 16, 4, 4};
   for (int i = 0; i < count; i++) {
     const SVertexElement& e = elements[i];
+    // An element beyond the stride is not in these vertices: the register reads its default.
+    if (e.type < 1 || e.type > 6 || e.offset + kElementBytes[e.type] > stride) continue;
     used[e.reg] = true;
     const void* at = reinterpret_cast<const void*>(uintptr_t(e.offset));
     switch (e.type) {
