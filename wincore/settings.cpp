@@ -10,6 +10,7 @@
 #include "engine/base/ini.h"
 #include "wincore/keyboard.h"
 #include "wincore/winrun.h"
+#include "wincore/winsave.h"
 #include "wincore/winstick.h"
 
 int32_t gUseAGPFlag = 0;
@@ -97,6 +98,10 @@ void readSettings() {
   char language[32] = "";
   ini.getString("language", language, sizeof language);
   setLanguageByName(language);
+  // The save files' scrambling key: a setting rather than a constant, read only.
+  int32_t cipherKey = int32_t(kDefaultSaveCipherKey);
+  ini.getInt("saveCipherKey", &cipherKey);
+  setSaveCipherKey(uint32_t(cipherKey));
 }
 
 void writeSettings() {

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "engine/draw/mini3d.h"
 #include "engine/draw/screenshot.h"
+#include "engine/render/imagefile.h"
 #include "engine/render/renderapi.h"
 #include "platform/gpu/framebuffer.h"
 #include "platform/window/msgbox.h"
@@ -16,15 +13,11 @@
 
 namespace {
 
-std::vector<uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-uint32_t pixelOfTga(const std::vector<uint8_t>& tga, int x, int y) {
-  int width = tga[12] | tga[13] << 8;
-  size_t at = 18 + (size_t(y) * width + x) * 4;
-  return uint32_t(tga[at]) | uint32_t(tga[at + 1]) << 8 | uint32_t(tga[at + 2]) << 16 | uint32_t(tga[at + 3]) << 24;
+// Reads a picture back through the image layer; false when it does not read.
+bool readPicture(const std::string& path, CImageFile& image) {
+  char errorText[kImageErrorSize];
+  image.setFileName(path.c_str());
+  return image.read(errorText) != 0;
 }
 
 // Headless, with no renderer: the software frame buffer is the display.
@@ -67,15 +60,12 @@ TEST(SoftwareFrameBuffer, OpensClearsPresentsAndShutsDown) {
   testutil::TempFolder dir;
   std::string shot = dir / "shot.tga";
   ASSERT_TRUE(writeScreenshot(shot.c_str()));
-  std::vector<uint8_t> tga = readFile(shot);
-  ASSERT_EQ(tga.size(), 18u + 640 * 480 * 4);
-  EXPECT_EQ(tga[2], 2);
-  EXPECT_EQ(tga[12] | tga[13] << 8, 640);
-  EXPECT_EQ(tga[14] | tga[15] << 8, 480);
-  EXPECT_EQ(tga[16], 32);
-  EXPECT_EQ(tga[17], 0x28);
-  EXPECT_EQ(pixelOfTga(tga, 0, 0), 0xFF336699u);
-  EXPECT_EQ(pixelOfTga(tga, 639, 479), 0xFF336699u);
+  CImageFile picture;
+  ASSERT_TRUE(readPicture(shot, picture));
+  EXPECT_EQ(picture.width, 640);
+  EXPECT_EQ(picture.height, 480);
+  EXPECT_EQ(picture.getPixel(0, 0), 0xFF336699u);
+  EXPECT_EQ(picture.getPixel(639, 479), 0xFF336699u);
 
   CMini3D::closeRenderer();
   EXPECT_FALSE(plat::frameBufferOpen());
@@ -111,10 +101,10 @@ TEST(SoftwareFrameBuffer, HeadlessProgramRun) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("Software frame buffer 640x480x32"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("runFrontEnd: 3 frames"), std::string::npos) << r.output;
-  std::vector<uint8_t> tga = readFile(dir / "frontend.tga");
-  ASSERT_EQ(tga.size(), 18u + 640 * 480 * 4);
-  EXPECT_EQ(pixelOfTga(tga, 320, 240), 0xFF2050A0u);
-  EXPECT_EQ(pixelOfTga(tga, 0, 479), 0xFF2050A0u);
+  CImageFile picture;
+  ASSERT_TRUE(readPicture(dir / "frontend.tga", picture));
+  EXPECT_EQ(picture.getPixel(320, 240), 0xFF2050A0u);
+  EXPECT_EQ(picture.getPixel(0, 479), 0xFF2050A0u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "wincore/keyboard.h"
 #include "wincore/settings.h"
 #include "wincore/winrun.h"
+#include "wincore/winsave.h"
 #include "wincore/winstick.h"
 
 namespace {
@@ -215,6 +216,21 @@ TEST_F(SettingsTest, GameControlZeroDetachesSlotZero) {
   testing::internal::CaptureStdout();
   shutdownControls();
   testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsTest, SaveCipherKeyIsASettingWithItsDefault) {
+  writeIni("[game]\r\nsaveCipherKey=12345\r\n");
+  read();
+  EXPECT_EQ(gSaveCipherKey, 12345u);
+  writeIni("[game]\r\nlanguage=EN\r\n");
+  read();
+  EXPECT_EQ(gSaveCipherKey, kDefaultSaveCipherKey);
+  write();
+  EXPECT_EQ(iniText().find("saveCipherKey"), std::string::npos);  // read only, never written
 }
 
 }  // namespace
