@@ -15,6 +15,8 @@ void drawEmptyFrame() {
   CMini3D::beginScene();
   CMini3D::setColourARGB(kBackdropColour);
   CMini3D::clear(0x13);
+  // The software clear is black whatever the colour: the backdrop is a rectangle over it.
+  CMini3D::fillRect(0, 0, gDisplay.width - 1, gDisplay.height - 1);
   CMini3D::endScene();
   CMini3D::present();
 }

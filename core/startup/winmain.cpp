@@ -7,6 +7,7 @@
 #include "core/startup/main.h"
 #include "engine/math/random.h"
 #include "platform/os/os.h"
+#include "wincore/winrun.h"
 
 int64_t gTotalPhysicalMemory = 0;
 int64_t gAvailablePageFile = 0;
@@ -56,8 +57,11 @@ void WinMain() {
   snprintf(gCommandLineCopy, sizeof gCommandLineCopy, "%s", plat::commandLine());
   int argc = splitCommandLine(gCommandLineCopy, gArgs, int(sizeof gArgs / sizeof gArgs[0]));
 
+  installInputHook();
+
   // Every relative path of the program resolves beside it.
   plat::setWorkingFolder(folder);
+  registerMainWindowClass();
   plat::setCurrentThreadPriority(plat::ThreadPriority::AboveNormal);
 
   plat::MemoryStatus mem = plat::memoryStatus();

@@ -24,19 +24,6 @@ void clearColourBuffer() {
     if (gFrameBufferRows[y]) memset(gFrameBufferRows[y], 0, bytes);
 }
 
-void fillColourBuffer(uint32_t colour) {
-  if (gRenderReady) return;
-  if (targetBitsPerPixel() != 32 || colour == 0) {
-    clearColourBuffer();
-    return;
-  }
-  for (int y = 0, n = targetRows(); y < n; y++) {
-    auto* row = reinterpret_cast<uint32_t*>(gFrameBufferRows[y]);
-    if (!row) continue;
-    for (int x = 0; x < gDisplay.width; x++) row[x] = colour;
-  }
-}
-
 void clearDepthBuffer() {
   // Only rows that exist are cleared, whatever the clip rectangle says.
   int top = CMini3D::clipRect[1], bottom = CMini3D::clipRect[3];

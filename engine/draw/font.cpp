@@ -43,14 +43,6 @@ const char* nextLine(const char* text, char* line, int size) {
   return end ? end + 1 : nullptr;
 }
 
-// The batch goes through the screen-space polygon list. Until the drawing layer has its polygon
-// lists this draws nothing; with them it is a plain call.
-template <class Mini3D>
-void drawBatch(SD3DTLVertex* vertices, int vertexCount, uint16_t* indices, int triangleCount) {
-  if constexpr (requires { Mini3D::polyList(vertices, vertexCount, indices, triangleCount); })
-    Mini3D::polyList(vertices, vertexCount, indices, triangleCount);
-}
-
 }  // namespace
 
 // ---- Construction and loading ----
@@ -396,7 +388,7 @@ void CFont::flush() {
     CMini3D::setNoClipping();
     CMini3D::disableFog();
     CMini3D::enableAlphaBlend();
-    drawBatch<CMini3D>(batchVertices, vertexCount, batchIndices, indexCount / 3);
+    CMini3D::polyList(batchVertices, vertexCount, batchIndices, indexCount / 3);
     CMini3D::setAlphaBlendEnabled(blend);
     CMini3D::setZMode(zMode);
     CMini3D::fog = fog;

@@ -163,13 +163,7 @@ void CMini3D::clear(int flags) {
     if (gRenderApi.APIDLLclear) gRenderApi.APIDLLclear(flags, c);
     return;
   }
-  if ((flags & 1) && gFrameBufferRows[0]) {
-    // A software clear honours the clear colour as the renderer's does.
-    if (flags & 0x10)
-      fillColourBuffer(colour);
-    else
-      clearColourBuffer();
-  }
+  if ((flags & 1) && gFrameBufferRows[0]) clearColourBuffer();
   if ((flags & 2) && gDepthBufferRows[0]) clearDepthBuffer();
 }
 

@@ -221,6 +221,12 @@ class CMini3D {
   static void setStencilEnable(int value);
   static void setStencilOp(int value);
   static void setStencilFunc(int value);
+  // The shadow volume of a triangle list lit by light 0, extruded by length: positions only.
+  static void renderShadowVolume(const SVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount,
+                                 float length);
+  // positions: three floats each, stride bytes apart.
+  static void renderShadowVolume(const float* positions, int stride, int vertexCount, const uint16_t* indices,
+                                 int triangleCount, float length);
 
   // ---- View-volume clipping and the clipped-triangle batch
   static void clipTriangle(const SVertexClip* a, const SVertexClip* b, const SVertexClip* c);
@@ -341,7 +347,6 @@ void multiplyMatrix4x4(float* out, const float* a, const float* b);
 
 // The frame-buffer clears of the software path.
 void clearColourBuffer();
-void fillColourBuffer(uint32_t colour);
 void clearDepthBuffer();
 void clearClipRect();
 // Blend a palettised span with an alpha map onto 32-bit or 5-6-5 pixels.

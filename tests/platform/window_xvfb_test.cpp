@@ -268,6 +268,16 @@ struct SGameOnXvfb {
     return true;
   }
 
+  // The backdrop as the software fill leaves it: within one step per channel (its white
+  // modulation scales a colour by 254/256).
+  static bool isBackdrop(uint32_t rgb) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      int got = int(rgb >> shift & 0xFF), want = int(0x2050A0u >> shift & 0xFF);
+      if (got < want - 1 || got > want + 1) return false;
+    }
+    return true;
+  }
+
   bool screenPixel(int x, int y, uint32_t* rgb) {
     std::string shot = dir / "screen.xwd";
     std::string command = xwd + " -root -silent -display " + displayName + " -out " + shot;
@@ -280,7 +290,7 @@ struct SGameOnXvfb {
     for (int i = 0; i < 100; i++) {
       std::this_thread::sleep_for(100ms);
       if (game->wait(0ms)) return false;  // ended early
-      if (screenPixel(320, 240, &centre) && centre == 0x2050A0) return true;
+      if (screenPixel(320, 240, &centre) && isBackdrop(centre)) return true;
     }
     return false;
   }
@@ -309,7 +319,7 @@ TEST(WindowOnXvfb, FrameIsVisibleOnTheScreen) {
   bool ended = run.game->wait(10000ms);
   std::string out = run.output();
   EXPECT_TRUE(seen) << std::hex << "centre pixel 0x" << run.centre << "\n" << out;
-  EXPECT_EQ(corner, 0x2050A0u) << std::hex << corner;  // full screen: the frame covers the screen
+  EXPECT_TRUE(SGameOnXvfb::isBackdrop(corner)) << std::hex << corner;  // full screen: the frame covers the screen
   EXPECT_TRUE(ended);
   EXPECT_EQ(run.game->exitCode(), 0) << out;
   EXPECT_NE(out.find("Software frame buffer 640x480x32"), std::string::npos) << out;
