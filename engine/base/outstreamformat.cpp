@@ -12,11 +12,11 @@ constexpr int kConversionBuffer = 2048;
 constexpr int kMaxSpec = 64;
 
 template <class T>
-int formatOne(char* out, const char* spec, const int* stars, int starCount, T value) {
+int formatOne(char* out, const char* conversion, const int* stars, int starCount, T value) {
   switch (starCount) {
-    case 0: return snprintf(out, kConversionBuffer, spec, value);
-    case 1: return snprintf(out, kConversionBuffer, spec, stars[0], value);
-    default: return snprintf(out, kConversionBuffer, spec, stars[0], stars[1], value);
+    case 0: return snprintf(out, kConversionBuffer, conversion, value);
+    case 1: return snprintf(out, kConversionBuffer, conversion, stars[0], value);
+    default: return snprintf(out, kConversionBuffer, conversion, stars[0], stars[1], value);
   }
 }
 
@@ -75,15 +75,15 @@ int writeFormattedV(COutStream* stream, const char* format, va_list args) {
     int specLength = int(f - start) + (conversion ? 1 : 0);
     if (conversion) f++;
 
-    char spec[kMaxSpec];
+    char conversion[kMaxSpec];
     char text[kConversionBuffer];
     int n = -1;
     bool literal = !conversion || specLength >= kMaxSpec;
     if (!literal) {
-      memcpy(spec, start, size_t(specLength));
-      spec[specLength] = 0;
+      memcpy(conversion, start, size_t(specLength));
+      conversion[specLength] = 0;
       // Old spellings of the common conversions.
-      char* last = &spec[specLength - 1];
+      char* last = &conversion[specLength - 1];
       if (*last == 'D') *last = 'd';
       if (*last == 'O') *last = 'o';
       if (*last == 'U') *last = 'u';
@@ -96,34 +96,34 @@ int writeFormattedV(COutStream* stream, const char* format, va_list args) {
           break;
         case 'd': case 'i':
           if (longs >= 2)
-            n = formatOne(text, spec, stars, starCount, va_arg(ap, long long));
+            n = formatOne(text, conversion, stars, starCount, va_arg(ap, long long));
           else if (longs == 1 || sizeT)
-            n = formatOne(text, spec, stars, starCount, va_arg(ap, long));
+            n = formatOne(text, conversion, stars, starCount, va_arg(ap, long));
           else
-            n = formatOne(text, spec, stars, starCount, va_arg(ap, int));
+            n = formatOne(text, conversion, stars, starCount, va_arg(ap, int));
           break;
         case 'o': case 'u': case 'x': case 'X':
           if (longs >= 2)
-            n = formatOne(text, spec, stars, starCount, va_arg(ap, unsigned long long));
+            n = formatOne(text, conversion, stars, starCount, va_arg(ap, unsigned long long));
           else if (longs == 1 || sizeT)
-            n = formatOne(text, spec, stars, starCount, va_arg(ap, unsigned long));
+            n = formatOne(text, conversion, stars, starCount, va_arg(ap, unsigned long));
           else
-            n = formatOne(text, spec, stars, starCount, va_arg(ap, unsigned));
+            n = formatOne(text, conversion, stars, starCount, va_arg(ap, unsigned));
           break;
         case 'c':
-          n = formatOne(text, spec, stars, starCount, va_arg(ap, int));
+          n = formatOne(text, conversion, stars, starCount, va_arg(ap, int));
           break;
         case 's':
-          n = formatOne(text, spec, stars, starCount, va_arg(ap, const char*));
+          n = formatOne(text, conversion, stars, starCount, va_arg(ap, const char*));
           break;
         case 'p':
-          n = formatOne(text, spec, stars, starCount, va_arg(ap, void*));
+          n = formatOne(text, conversion, stars, starCount, va_arg(ap, void*));
           break;
         case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
           if (longDouble)
-            n = formatOne(text, spec, stars, starCount, va_arg(ap, long double));
+            n = formatOne(text, conversion, stars, starCount, va_arg(ap, long double));
           else
-            n = formatOne(text, spec, stars, starCount, va_arg(ap, double));
+            n = formatOne(text, conversion, stars, starCount, va_arg(ap, double));
           break;
         case 'n':
           *va_arg(ap, int*) = total;
