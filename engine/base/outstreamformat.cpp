@@ -12,11 +12,11 @@ constexpr int kConversionBuffer = 2048;
 constexpr int kMaxSpec = 64;
 
 template <class T>
-int formatOne(char* out, const char* conversion, const int* stars, int starCount, T value) {
+int formatOne(char* out, const char* directive, const int* stars, int starCount, T value) {
   switch (starCount) {
-    case 0: return snprintf(out, kConversionBuffer, conversion, value);
-    case 1: return snprintf(out, kConversionBuffer, conversion, stars[0], value);
-    default: return snprintf(out, kConversionBuffer, conversion, stars[0], stars[1], value);
+    case 0: return snprintf(out, kConversionBuffer, directive, value);
+    case 1: return snprintf(out, kConversionBuffer, directive, stars[0], value);
+    default: return snprintf(out, kConversionBuffer, directive, stars[0], stars[1], value);
   }
 }
 
@@ -75,15 +75,15 @@ int writeFormattedV(COutStream* stream, const char* format, va_list args) {
     int specLength = int(f - start) + (conversion ? 1 : 0);
     if (conversion) f++;
 
-    char conversion[kMaxSpec];
+    char directive[kMaxSpec];
     char text[kConversionBuffer];
     int n = -1;
     bool literal = !conversion || specLength >= kMaxSpec;
     if (!literal) {
-      memcpy(conversion, start, size_t(specLength));
-      conversion[specLength] = 0;
+      memcpy(directive, start, size_t(specLength));
+      directive[specLength] = 0;
       // Old spellings of the common conversions.
-      char* last = &conversion[specLength - 1];
+      char* last = &directive[specLength - 1];
       if (*last == 'D') *last = 'd';
       if (*last == 'O') *last = 'o';
       if (*last == 'U') *last = 'u';
@@ -96,34 +96,34 @@ int writeFormattedV(COutStream* stream, const char* format, va_list args) {
           break;
         case 'd': case 'i':
           if (longs >= 2)
-            n = formatOne(text, conversion, stars, starCount, va_arg(ap, long long));
+            n = formatOne(text, directive, stars, starCount, va_arg(ap, long long));
           else if (longs == 1 || sizeT)
-            n = formatOne(text, conversion, stars, starCount, va_arg(ap, long));
+            n = formatOne(text, directive, stars, starCount, va_arg(ap, long));
           else
-            n = formatOne(text, conversion, stars, starCount, va_arg(ap, int));
+            n = formatOne(text, directive, stars, starCount, va_arg(ap, int));
           break;
         case 'o': case 'u': case 'x': case 'X':
           if (longs >= 2)
-            n = formatOne(text, conversion, stars, starCount, va_arg(ap, unsigned long long));
+            n = formatOne(text, directive, stars, starCount, va_arg(ap, unsigned long long));
           else if (longs == 1 || sizeT)
-            n = formatOne(text, conversion, stars, starCount, va_arg(ap, unsigned long));
+            n = formatOne(text, directive, stars, starCount, va_arg(ap, unsigned long));
           else
-            n = formatOne(text, conversion, stars, starCount, va_arg(ap, unsigned));
+            n = formatOne(text, directive, stars, starCount, va_arg(ap, unsigned));
           break;
         case 'c':
-          n = formatOne(text, conversion, stars, starCount, va_arg(ap, int));
+          n = formatOne(text, directive, stars, starCount, va_arg(ap, int));
           break;
         case 's':
-          n = formatOne(text, conversion, stars, starCount, va_arg(ap, const char*));
+          n = formatOne(text, directive, stars, starCount, va_arg(ap, const char*));
           break;
         case 'p':
-          n = formatOne(text, conversion, stars, starCount, va_arg(ap, void*));
+          n = formatOne(text, directive, stars, starCount, va_arg(ap, void*));
           break;
         case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
           if (longDouble)
-            n = formatOne(text, conversion, stars, starCount, va_arg(ap, long double));
+            n = formatOne(text, directive, stars, starCount, va_arg(ap, long double));
           else
-            n = formatOne(text, conversion, stars, starCount, va_arg(ap, double));
+            n = formatOne(text, directive, stars, starCount, va_arg(ap, double));
           break;
         case 'n':
           *va_arg(ap, int*) = total;
