@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/base/fatal.h"
+#include "engine/math/dirmat.h"
 #include "engine/render/renderapi.h"
 #include "platform/gpu/framebuffer.h"
 #include "wincore/window.h"
@@ -244,20 +245,10 @@ void CMini3D::setCameraMatrix(const CMatrix* m) {
   invXScale = 1.0f / xScale;
   invYScale = 1.0f / yScale;
 
-  const auto& a = e->projected;
-  float det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
-              a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
-  float k = 1.0f / det;
-  auto& r = inverseCamera;
-  r[0][0] = (a[1][1] * a[2][2] - a[1][2] * a[2][1]) * k;
-  r[0][1] = (a[0][2] * a[2][1] - a[0][1] * a[2][2]) * k;
-  r[0][2] = (a[0][1] * a[1][2] - a[0][2] * a[1][1]) * k;
-  r[1][0] = (a[1][2] * a[2][0] - a[1][0] * a[2][2]) * k;
-  r[1][1] = (a[0][0] * a[2][2] - a[0][2] * a[2][0]) * k;
-  r[1][2] = (a[0][2] * a[1][0] - a[0][0] * a[1][2]) * k;
-  r[2][0] = (a[1][0] * a[2][1] - a[1][1] * a[2][0]) * k;
-  r[2][1] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) * k;
-  r[2][2] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) * k;
+  float a[3][3];
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) a[i][j] = e->projected[i][j];
+  invertMatrix3(a, inverseCamera);
   rebuildMatrixEntry(e);
 }
 

@@ -59,13 +59,10 @@ CVector& CMatrix::transformTransposed(CVector& out, const CVector& v) const {
   return out;
 }
 
-void CMatrix::invert() {
-  const float(&a)[3][3] = m;
+float invertMatrix3(const float (&a)[3][3], float (&r)[3][3]) {
   float det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
               a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
-  if (det == 0.0f) FATAL("CMatrix::invert - Singular matrix");
   float k = 1.0f / det;
-  float r[3][3];
   r[0][0] = (a[1][1] * a[2][2] - a[1][2] * a[2][1]) * k;
   r[0][1] = (a[0][2] * a[2][1] - a[0][1] * a[2][2]) * k;
   r[0][2] = (a[0][1] * a[1][2] - a[0][2] * a[1][1]) * k;
@@ -75,6 +72,12 @@ void CMatrix::invert() {
   r[2][0] = (a[1][0] * a[2][1] - a[1][1] * a[2][0]) * k;
   r[2][1] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) * k;
   r[2][2] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) * k;
+  return det;
+}
+
+void CMatrix::invert() {
+  float r[3][3];
+  if (invertMatrix3(m, r) == 0.0f) FATAL("CMatrix::invert - Singular matrix");
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) m[i][j] = r[i][j];
 }

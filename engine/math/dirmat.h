@@ -4,6 +4,10 @@
 
 #include "engine/math/vector.h"
 
+// The inverse of a 3x3 matrix by cofactors into r; returns the determinant (r is not finite when
+// it is 0).
+float invertMatrix3(const float (&a)[3][3], float (&r)[3][3]);
+
 struct CMatrix {
   float m[3][3];
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -8,21 +7,9 @@
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"
 #include "testutil.h"
+#include "workfolder.h"
 
 namespace {
-
-class InTempFolder {
- public:
-  InTempFolder() : old_(getcwd(nullptr, 0)) { EXPECT_EQ(chdir(dir_.path().c_str()), 0); }
-  ~InTempFolder() {
-    EXPECT_EQ(chdir(old_), 0);
-    free(old_);
-  }
-
- private:
-  testutil::TempFolder dir_;
-  char* old_;
-};
 
 // The drawing defaults at 640 x 480 with no renderer, as after opening it.
 class Mini3D : public testing::Test {
@@ -185,7 +172,7 @@ TEST_F(Mini3D, PushOfNothingCopiesTheTopAndPopRestoresIt) {
 }
 
 TEST_F(Mini3D, MatrixStackLimits) {
-  InTempFolder here;
+  testutil::WorkFolder here;
   for (int i = 0; i < 4; i++) CMini3D::pushTranslation(&gZeroVector);
   EXPECT_DEATH(CMini3D::pushMatrixCopy(), "Matrix overflow");
   EXPECT_EQ(CMini3D::stackDepth, 4);
@@ -377,7 +364,7 @@ TEST_F(Mini3D, ParallelProjection) {
 }
 
 TEST_F(Mini3D, AlignedArrays) {
-  InTempFolder here;
+  testutil::WorkFolder here;
   auto* p = static_cast<uint8_t*>(CMini3D::alloc32(1));
   EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 32, 0u);
   int32_t n;

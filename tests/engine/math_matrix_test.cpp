@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -8,22 +7,9 @@
 
 #include "engine/math/dirmat.h"
 #include "testutil.h"
+#include "workfolder.h"
 
 namespace {
-
-// Fatal errors write errorlog.txt into the current folder: keep it out of the source tree.
-class InTempFolder {
- public:
-  InTempFolder() : old_(getcwd(nullptr, 0)) { EXPECT_EQ(chdir(dir_.path().c_str()), 0); }
-  ~InTempFolder() {
-    EXPECT_EQ(chdir(old_), 0);
-    free(old_);
-  }
-
- private:
-  testutil::TempFolder dir_;
-  char* old_;
-};
 
 void expectAngles(const CEulerAngles& a, float pitch, float heading, float bank, const char* what) {
   EXPECT_NEAR(a.pitch, pitch, 1e-5) << what;
@@ -154,7 +140,7 @@ TEST(Matrix, InvertGivesTheInverse) {
 }
 
 TEST(MatrixDeathTest, SingularInvertIsFatal) {
-  InTempFolder here;
+  testutil::WorkFolder here;
   CMatrix m{{{1, 2, 3}, {2, 4, 6}, {0, 0, 1}}};
   EXPECT_DEATH(m.invert(), "CMatrix::invert - Singular matrix");
 }

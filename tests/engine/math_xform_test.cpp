@@ -1,27 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cmath>
 
 #include "engine/math/quaternion.h"
 #include "engine/math/xform.h"
 #include "testutil.h"
+#include "workfolder.h"
 
 namespace {
-
-class InTempFolder {
- public:
-  InTempFolder() : old_(getcwd(nullptr, 0)) { EXPECT_EQ(chdir(dir_.path().c_str()), 0); }
-  ~InTempFolder() {
-    EXPECT_EQ(chdir(old_), 0);
-    free(old_);
-  }
-
- private:
-  testutil::TempFolder dir_;
-  char* old_;
-};
 
 void expectVector(const CVector& v, float x, float y, float z, const char* what = "") {
   EXPECT_NEAR(v.x, x, 1e-4) << what;
@@ -79,7 +66,7 @@ TEST(Xform, InverseOfAGeneralTransform) {
 }
 
 TEST(XformDeathTest, SingularInverseIsFatal) {
-  InTempFolder here;
+  testutil::WorkFolder here;
   CXform x{{{1, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 0}}};
   EXPECT_DEATH(CXform::inverse(x), "inverse\\(\\) - Singular matrix");
 }
