@@ -220,16 +220,7 @@ int CInStreamFile::read(void* buffer, int count) {
 
 int CInStreamFile::seek(int offset, int whence) {
   if (handle_ == plat::kNoFile) return 0;
-  int64_t target;
-  switch (whence) {
-    case 0: target = offset; break;
-    case 1: target = int64_t(position_) + offset; break;
-    case 2: target = int64_t(size_) + offset; break;
-    default: return 0;
-  }
-  if (target < 0 || target > size_) return 0;
-  position_ = int32_t(target);
-  return 1;
+  return resolveSeek(position_, size_, offset, whence, &position_) ? 1 : 0;
 }
 
 int CInStreamFile::tell() { return handle_ == plat::kNoFile ? -1 : position_; }

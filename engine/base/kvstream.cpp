@@ -63,18 +63,22 @@ int CInStreamMemory::read(void* buffer, int count) {
   return count;
 }
 
+bool resolveSeek(int32_t position, int32_t size, int offset, int whence, int32_t* target) {
+  int64_t at;
+  switch (whence) {
+    case 0: at = offset; break;
+    case 1: at = int64_t(position) + offset; break;
+    case 2: at = int64_t(size) + offset; break;
+    default: return false;
+  }
+  if (at < 0 || at > size) return false;
+  *target = int32_t(at);
+  return true;
+}
+
 int CInStreamMemory::seek(int offset, int whence) {
   if (!data_) return -2;
-  int64_t target;
-  switch (whence) {
-    case 0: target = offset; break;
-    case 1: target = int64_t(position_) + offset; break;
-    case 2: target = int64_t(size_) + offset; break;
-    default: return 0;
-  }
-  if (target < 0 || target > size_) return 0;
-  position_ = int32_t(target);
-  return 1;
+  return resolveSeek(position_, size_, offset, whence, &position_) ? 1 : 0;
 }
 
 int CInStreamMemory::tell() { return data_ ? position_ : -1; }

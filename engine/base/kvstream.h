@@ -105,6 +105,9 @@ class CInStreamMemory : public CInStream {
   int32_t owned_ = 0;
 };
 
+// The position a seek asks for (whence 0 start, 1 current, 2 end) when it lies within 0..size.
+bool resolveSeek(int32_t position, int32_t size, int offset, int whence, int32_t* target);
+
 int readLine(CInStream* stream, char* buffer, int size);
 int skipLines(CInStream* stream, int count);
 int skipWhiteSpace(CInStream* stream);

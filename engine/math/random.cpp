@@ -57,12 +57,7 @@ float signedUnitDraw() { return float(2 * unitDraw() - 1); }
 }  // namespace
 
 CVector& randomVectorInCone(CVector& out, const CVector& dir, float spread) {
-  float len = dir.length();
-  CEulerAngles e;
-  vectorToEuler(e, dir);
-  float heading = e.heading + float(-spread + 2 * spread * unitDraw());
-  float pitch = e.pitch + float(-spread + 2 * spread * unitDraw());
-  return directionAt(out, len, pitch, heading);
+  return randomVectorInCone2(out, dir, spread, spread);
 }
 
 CVector& randomVectorInCone2(CVector& out, const CVector& dir, float pitchSpread, float headingSpread) {
