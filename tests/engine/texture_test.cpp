@@ -148,7 +148,9 @@ TEST(TextureFiles, SizeRulesOfTheConverter) {
   for (const Case& c : cases) {
     char reason[128] = "";
     EXPECT_EQ(checkTextureSize(c.width, c.height, reason), c.reason == nullptr) << c.width << "x" << c.height;
-    if (c.reason) EXPECT_STREQ(reason, c.reason);
+    if (c.reason) {
+      EXPECT_STREQ(reason, c.reason);
+    }
   }
   EXPECT_FALSE(checkTextureSize(3, 3, nullptr));
 }
