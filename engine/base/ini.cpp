@@ -139,7 +139,11 @@ bool rewriteIni(const char* section, const char* key, const char* value, const c
     if (!file.openPath(tempName, "wt")) return false;
     char line[kLineSize];
     while (readLine(&text, line, sizeof line) >= 0) writeFormatted(&file, "%s\n", line);
-    file.close();
+    // A file that did not reach the disk whole never replaces the settings.
+    if (!file.close()) {
+      deleteFile(tempName);
+      return false;
+    }
   }
   if (!renameFile(tempName, fileName)) {
     deleteFile(tempName);

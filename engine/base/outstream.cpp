@@ -84,8 +84,10 @@ int COutStreamFile::open(const char* dir, const char* name, const char* mode) {
 }
 
 int COutStreamFile::close() {
+  bool failed = false;
   if (file_) {
-    bool failed = fclose(file_) != 0;
+    failed = ferror(file_) != 0;
+    failed = fclose(file_) != 0 || failed;
     file_ = nullptr;
     // Data still buffered when the file closes is written now; losing it must not pass unseen.
     if (failed && !gInError) writeError();
@@ -96,7 +98,7 @@ int COutStreamFile::close() {
     }
   }
   path_[0] = 0;
-  return 1;
+  return failed ? 0 : 1;
 }
 
 void COutStreamFile::writeError() {

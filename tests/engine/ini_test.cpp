@@ -1,15 +1,18 @@
 // Ini files: reading keys, and the one-key rewrite that keeps everything else in the file.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/base/ini.h"
+#include "engine/base/kvstream.h"
 #include "testutil.h"
 
 namespace {
@@ -175,6 +178,31 @@ TEST_F(IniTest, KeysAndFilesThatCannotBeWritten) {
   EXPECT_FALSE(writeIniString("Game", "k", "1", blocked.c_str()));
   CIniFile ini(blocked.c_str(), "Game");
   EXPECT_EQ(ini.setInt("k", 1), 0);
+}
+
+// With write errors not fatal, a rewrite that cannot reach the disk whole leaves the old file.
+TEST_F(IniTest, FailedRewriteKeepsTheOldFile) {
+  std::string text = "[Game]\r\n";
+  for (int i = 0; i < 100; i++) text += "key" + std::to_string(i) + "=some value to fill the file\r\n";
+  writeText(path, text);
+  int fatal = gFatalWriteErrors;
+  gFatalWriteErrors = 0;
+  rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;  // the disk fills after 1,000 bytes
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testing::internal::CaptureStdout();
+  bool written = writeIniString("Game", "key5", "changed", path.c_str());
+  testing::internal::GetCapturedStdout();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+  gFatalWriteErrors = fatal;
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(testutil::readText(path), text);
+  EXPECT_FALSE(testutil::fileExists(path + ".$new$"));
 }
 
 TEST_F(IniTest, TypedValues) {
