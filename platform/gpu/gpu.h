@@ -382,6 +382,8 @@ Result drawPrimitiveUP(Primitive type, int primitiveCount, const void* vertices,
 Result drawIndexedPrimitiveUP(Primitive type, int minIndex, int vertexCount, int primitiveCount,
                               const uint16_t* indices, const void* vertices, int stride);
 int64_t drawCallCount();
+// Waits until every command given so far has been carried out (benchmarks time whole frames).
+void finish();
 
 // ---- Reading back (tests, screenshots): the colour target as 0xAARRGGBB words, top row first.
 bool readTarget(Surface* surface, uint32_t* out);

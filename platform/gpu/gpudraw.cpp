@@ -568,4 +568,8 @@ Result drawIndexedPrimitiveUP(Primitive type, int minIndex, int vertexCount, int
 
 int64_t drawCallCount() { return gDrawCalls; }
 
+void finish() {
+  if (gDevice.exists) gl::glFinish();
+}
+
 }  // namespace plat::gpu
