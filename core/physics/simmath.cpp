@@ -25,14 +25,10 @@ CVector cross(const CVector& a, const CVector& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-float lengthOf(const CVector& v) { return std::sqrt(dot(v, v)); }
-
-CVector scaled(const CVector& v, float s) { return {v.x * s, v.y * s, v.z * s}; }
-
 // v scaled to unit length, or zero when its length is not above 0.
 CVector unitOrZero(const CVector& v) {
-  float l = lengthOf(v);
-  return l > 0 ? scaled(v, 1 / l) : CVector(0, 0, 0);
+  float l = v.length();
+  return l > 0 ? v.scaled(1 / l) : CVector(0, 0, 0);
 }
 
 template <class F>
@@ -116,7 +112,7 @@ CVector& clampComponents(CVector& out, const CVector& v, float limit) {
 }
 
 CVector& projectOnto(CVector& out, const CVector& n, const CVector& v) {
-  out = scaled(n, dot(v, n));
+  out = n.scaled(dot(v, n));
   return out;
 }
 
@@ -180,13 +176,13 @@ bool simMatrixIsZero(const CMatrix& m) {
 void orthonormalizeMatrix(CMatrix& m) {
   CVector c0 = {m.m[0][0], m.m[1][0], m.m[2][0]};
   CVector c1 = {m.m[0][1], m.m[1][1], m.m[2][1]};
-  float l0 = lengthOf(c0), l1 = lengthOf(c1);
+  float l0 = c0.length(), l1 = c1.length();
   if (!(l0 > 0) || !(l1 > 0)) {
     m.identity();
     FATAL("Corrupt Rotation Matrix");
     return;
   }
-  CVector x = scaled(c0, 1 / l0);
+  CVector x = c0.scaled(1 / l0);
   CVector z = unitOrZero(cross(x, c1));
   CVector y = unitOrZero(cross(z, x));
   const CVector* columns[3] = {&x, &y, &z};

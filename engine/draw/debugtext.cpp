@@ -205,30 +205,37 @@ int debugTextWidth(const char* text) {
   return width;
 }
 
+namespace {
+
+// Formats into a bounded buffer and hands the text to one of the drawers.
+void formatAndDraw(void (*draw)(const char*, int, int), int x, int y, const char* format, va_list args) {
+  char text[4096];
+  vsnprintf(text, sizeof text, format, args);
+  draw(text, x, y);
+}
+
+}  // namespace
+
 void drawDebugText(const char* text, int x, int y) {
   drawText(text, x, y, CMini3D::clipRect[2], CMini3D::clipRect[3]);
 }
 void drawDebugTextAt(int x, int y, const char* text) { drawDebugText(text, x, y); }
 
 void printfDebugText(int x, int y, const char* format, ...) {
-  char text[4096];
   va_list args;
   va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
+  formatAndDraw(drawDebugText, x, y, format, args);
   va_end(args);
-  drawDebugText(text, x, y);
 }
 
 void drawDebugTextRight(const char* text, int x, int y) { drawDebugText(text, x - debugTextWidth(text) + 2, y); }
 void drawDebugTextRightAt(int x, int y, const char* text) { drawDebugTextRight(text, x, y); }
 
 void printfDebugTextRight(int x, int y, const char* format, ...) {
-  char text[4096];
   va_list args;
   va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
+  formatAndDraw(drawDebugTextRight, x, y, format, args);
   va_end(args);
-  drawDebugTextRight(text, x, y);
 }
 
 void drawDebugTextCentred(const char* text, int x, int y) {
@@ -237,12 +244,10 @@ void drawDebugTextCentred(const char* text, int x, int y) {
 void drawDebugTextCentredAt(int x, int y, const char* text) { drawDebugTextCentred(text, x, y); }
 
 void printfDebugTextCentred(int x, int y, const char* format, ...) {
-  char text[4096];
   va_list args;
   va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
+  formatAndDraw(drawDebugTextCentred, x, y, format, args);
   va_end(args);
-  drawDebugTextCentred(text, x, y);
 }
 
 void drawDebugTextCentredBetween(const char* text, int x0, int x1, int y) {
