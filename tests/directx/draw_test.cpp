@@ -10,7 +10,7 @@ namespace {
 
 const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
 
-class Draw : public Backend {
+class BackendDraw : public Backend {
  protected:
   void SetUp() override {
     Backend::SetUp();
@@ -29,7 +29,7 @@ class Draw : public Backend {
   }
 };
 
-TEST_F(Draw, BatchesGoBehindEachOtherAndRestartWhenTheyDoNotFit) {
+TEST_F(BackendDraw, BatchesGoBehindEachOtherAndRestartWhenTheyDoNotFit) {
   std::vector<SVertex> v(30000, SVertex{0, 0, 5, 0, 0, -1, 0, 0});
   std::vector<uint16_t> idx(30);
   int start = gD3DRes.cursor[kModelBuffer];
@@ -48,7 +48,7 @@ TEST_F(Draw, BatchesGoBehindEachOtherAndRestartWhenTheyDoNotFit) {
                "Too many vertices!");
 }
 
-TEST_F(Draw, TriangleBatchesShareTheIndexCursor) {
+TEST_F(BackendDraw, TriangleBatchesShareTheIndexCursor) {
   gD3DRes.indexCursor = 0;
   std::vector<SD3DTLVertex> v(30, tl(1, 1, 0xFFFFFFFFu));
   std::vector<uint16_t> idx(30, 0);
@@ -59,13 +59,16 @@ TEST_F(Draw, TriangleBatchesShareTheIndexCursor) {
   EXPECT_EQ(gD3DRes.indexCursor, 10);
 }
 
-TEST_F(Draw, LitLinesAsListsAndStripsAndPoints) {
-  // A 2D camera: x and y are pixels at depth 1 through an orthographic-free identity transform.
+TEST_F(BackendDraw, LitLinesAsListsAndStripsAndPoints) {
+  // The camera at the origin looking down +z; the entries are called directly, so the
+  // transform is handed over first.
   CVector eye(0, 0, 0);
   CMini3D::setCameraPosition(&eye);
   CEulerAngles none{0, 0, 0};
   CMini3D::setCameraAngles(&none);
   CMini3D::setPosition(&gZeroVector);
+  CMini3D::transformChanged = 1;
+  CMini3D::flushTransform();
   std::vector<SDX8LVertex> v;
   for (int i = 0; i < 6; i++) v.push_back(SDX8LVertex{-1.0f + 0.3f * i, 0.1f * i, 4, 0, 0xFFFF0000u, 0, 0, 0});
   int cursor = gD3DRes.indexCursor;
@@ -84,7 +87,7 @@ TEST_F(Draw, LitLinesAsListsAndStripsAndPoints) {
   EXPECT_GT(lit, 10);
 }
 
-TEST_F(Draw, ScreenPointsAndLinesLandOnTheirPixels) {
+TEST_F(BackendDraw, ScreenPointsAndLinesLandOnTheirPixels) {
   SD3DTLVertex points[2] = {tl(5, 7, 0xFF00FF00u), tl(40, 30, 0xFF0000FFu)};
   ASSERT_EQ(gRenderApi.APIDLLdrawTLPoints(points, 2, 0), 1);
   SD3DTLVertex line[2] = {tl(10, 20, 0xFFFFFFFFu), tl(30, 20, 0xFFFFFFFFu)};
@@ -98,7 +101,7 @@ TEST_F(Draw, ScreenPointsAndLinesLandOnTheirPixels) {
   EXPECT_EQ(gRenderApi.APIDLLdrawTLPoints(many.data(), 1025, 0), 0);
 }
 
-TEST_F(Draw, ScreenPointDepthComesFromRhwAndTheClipDistances) {
+TEST_F(BackendDraw, ScreenPointDepthComesFromRhwAndTheClipDistances) {
   gRenderApi.APIDLLsetViewport(0, 0, kWidth, kHeight, 1.0f, 6400.0f);
   gRenderApi.APIDLLsetDestBlend(0);
   // Written at depth 6400/6399 * 0.5 against a cleared 1.0 with less-or-equal: drawn; a
@@ -110,7 +113,7 @@ TEST_F(Draw, ScreenPointDepthComesFromRhwAndTheClipDistances) {
   EXPECT_EQ(rgb(scene()[3 * kWidth + 3]), 0xFF0000u);
 }
 
-TEST_F(Draw, ClippedSoftwareTrianglesOnlyWithThePlainShadingType) {
+TEST_F(BackendDraw, ClippedSoftwareTrianglesOnlyWithThePlainShadingType) {
   SVertexClip c[3] = {};
   for (SVertexClip& v : c) {
     v.rz = 1;
@@ -127,7 +130,7 @@ TEST_F(Draw, ClippedSoftwareTrianglesOnlyWithThePlainShadingType) {
   EXPECT_EQ(rgb(scene()[2 * kWidth + 2]), 0xFF0000u);
 }
 
-TEST_F(Draw, NothingDrawsOutsideAScene) {
+TEST_F(BackendDraw, NothingDrawsOutsideAScene) {
   gRenderApi.APIDLLendScene();
   SVertex v[3] = {};
   SDX8LVertex l[3] = {};
@@ -150,7 +153,7 @@ TEST_F(Draw, NothingDrawsOutsideAScene) {
   EXPECT_EQ(gRenderApi.APIDLLdrawTLLines(t, 2, 0, 0), 1);
 }
 
-TEST_F(Draw, BasisBatchesDrawOverTheirFill) {
+TEST_F(BackendDraw, BasisBatchesDrawOverTheirFill) {
   std::vector<SVertexBasis> b(3);
   const float pos[3][2] = {{-1, -1}, {-1, 1}, {1, 1}};
   for (int i = 0; i < 3; i++) {

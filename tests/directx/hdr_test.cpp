@@ -12,7 +12,7 @@ using namespace d3dtest;
 
 namespace {
 
-class Hdr : public Backend {
+class BackendHdr : public Backend {
  protected:
   void SetUp() override {
     Backend::SetUp();
@@ -51,7 +51,7 @@ class Hdr : public Backend {
   CHDR saved_;
 };
 
-TEST_F(Hdr, SettingsDecideWhatIsDrawn) {
+TEST_F(BackendHdr, SettingsDecideWhatIsDrawn) {
   gBumpMapFlag = 1;
   gHDR.enableHDR = 0;
   EXPECT_EQ(drawsOf(), 0);
@@ -73,14 +73,14 @@ TEST_F(Hdr, SettingsDecideWhatIsDrawn) {
   gBumpMapFlag = 0;
 }
 
-TEST_F(Hdr, NothingAboveTheExposureAddsNothing) {
+TEST_F(BackendHdr, NothingAboveTheExposureAddsNothing) {
   fillScene(0x606060);
   gHDR.exposure = 1.0f;
   gHDR.render(0, 0, kWidth, kHeight);
   EXPECT_EQ(rgb(scene()[24 * kWidth + 32]), 0x606060u);
 }
 
-TEST_F(Hdr, BrightFramesGlow) {
+TEST_F(BackendHdr, BrightFramesGlow) {
   fillScene(0xE0E0E0);
   gHDR.exposure = 0.5f;
   gHDR.hdrType = 1;

@@ -12,7 +12,7 @@ namespace {
 
 const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
 
-class Shadow : public Backend {
+class BackendShadow : public Backend {
  protected:
   void SetUp() override {
     Backend::SetUp();
@@ -95,7 +95,7 @@ std::vector<SVertex> occluder() {
   return v;
 }
 
-TEST_F(Shadow, TriangleListVolumeMarksExactlyTheShadowOnTheWall) {
+TEST_F(BackendShadow, TriangleListVolumeMarksExactlyTheShadowOnTheWall) {
   auto v = occluder();
   int before = CMini3D::statTriangles;
   CMini3D::renderShadowVolume(v.data(), 4, kQuad, 2, 100.0f);
@@ -109,7 +109,7 @@ TEST_F(Shadow, TriangleListVolumeMarksExactlyTheShadowOnTheWall) {
   EXPECT_EQ(gDrawState.stencilMode, 0);
 }
 
-TEST_F(Shadow, FacesTowardTheLightCastNothingAndTouchNoState) {
+TEST_F(BackendShadow, FacesTowardTheLightCastNothingAndTouchNoState) {
   std::vector<SVertex> v = occluder();
   CVector back(0, 0, -1);
   CMini3D::setLightDirection(&back, 0);
@@ -122,7 +122,7 @@ TEST_F(Shadow, FacesTowardTheLightCastNothingAndTouchNoState) {
   CMini3D::setBlendMode(0);
 }
 
-TEST_F(Shadow, NearPlaneInsideTheVolumeCapsIt) {
+TEST_F(BackendShadow, NearPlaneInsideTheVolumeCapsIt) {
   // The occluder straddles the camera: one cap per face joins the sides, and the passes count
   // behind the scene instead of in front of it.
   std::vector<SVertex> v = {{-1, -1, -1, 0, 0, 0, 0, 0}, {-1, 1, 3, 0, 0, 0, 0, 0}, {1, 1, 3, 0, 0, 0, 0, 0}};
@@ -182,7 +182,7 @@ void boxMesh(std::vector<SVertexStencil>* v, std::vector<uint16_t>* idx) {
   }
 }
 
-TEST_F(Shadow, ClosedMeshCastsFromItsSilhouetteOnly) {
+TEST_F(BackendShadow, ClosedMeshCastsFromItsSilhouetteOnly) {
   std::vector<SVertexStencil> v;
   std::vector<uint16_t> idx;
   boxMesh(&v, &idx);
@@ -206,7 +206,7 @@ TEST_F(Shadow, ClosedMeshCastsFromItsSilhouetteOnly) {
   EXPECT_EQ(gDrawState.stencilMode, 0);
 }
 
-TEST_F(Shadow, MeshBeyondTheViewOrTooLargeDrawsNothing) {
+TEST_F(BackendShadow, MeshBeyondTheViewOrTooLargeDrawsNothing) {
   std::vector<SVertexStencil> v;
   std::vector<uint16_t> idx;
   boxMesh(&v, &idx);

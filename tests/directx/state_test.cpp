@@ -9,7 +9,7 @@ namespace {
 
 const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
 
-class State : public Backend {
+class BackendState : public Backend {
  protected:
   void SetUp() override {
     Backend::SetUp();
@@ -28,7 +28,7 @@ class State : public Backend {
   }
 };
 
-TEST_F(State, RepeatedDrawsSendNoStateAndNoConstants) {
+TEST_F(BackendState, RepeatedDrawsSendNoStateAndNoConstants) {
   // The requested source factor matches what the alpha bit sets first.
   for (int flags : {0x1, 0x21, 0xE9}) {
     gRenderApi.APIDLLsetSrcBlend((flags & 0x20) ? 0 : 1);
@@ -47,7 +47,7 @@ TEST_F(State, RepeatedDrawsSendNoStateAndNoConstants) {
   gRenderApi.APIDLLsetSrcBlend(0);
 }
 
-TEST_F(State, ARequestedSourceFactorOtherThanTheFlagsSendsThePairEachDraw) {
+TEST_F(BackendState, ARequestedSourceFactorOtherThanTheFlagsSendsThePairEachDraw) {
   gRenderApi.APIDLLsetSrcBlend(1);  // one, while alpha blending asks for source alpha first
   draw(0x21);
   int64_t states = stateCallCount();
@@ -56,7 +56,7 @@ TEST_F(State, ARequestedSourceFactorOtherThanTheFlagsSendsThePairEachDraw) {
   gRenderApi.APIDLLsetSrcBlend(0);
 }
 
-TEST_F(State, AddressChangesForceTheStageSetupAgain) {
+TEST_F(BackendState, AddressChangesForceTheStageSetupAgain) {
   gRenderApi.APIDLLsetTextureAddress(0, 0);
   draw(0x1);
   gRenderApi.APIDLLsetTextureAddress(3, 0);
@@ -68,7 +68,7 @@ TEST_F(State, AddressChangesForceTheStageSetupAgain) {
   gRenderApi.APIDLLsetTextureAddress(0, 0);
 }
 
-TEST_F(State, UntexturedDrawSwitchesStageZeroOff) {
+TEST_F(BackendState, UntexturedDrawSwitchesStageZeroOff) {
   draw(0x1);
   draw(0x0);
   EXPECT_EQ(gDrawState.stageStates[0][kTssColorOp], kTopDisable);
@@ -76,7 +76,7 @@ TEST_F(State, UntexturedDrawSwitchesStageZeroOff) {
   EXPECT_EQ(gDrawState.stageStates[0][kTssColorOp], kTopModulate);
 }
 
-TEST_F(State, DepthAndBlendFlags) {
+TEST_F(BackendState, DepthAndBlendFlags) {
   struct Case {
     int flags;
     uint32_t z, write, func;
@@ -101,7 +101,7 @@ TEST_F(State, DepthAndBlendFlags) {
   EXPECT_EQ(renderState(kRsBlendOp), kBlendOpAdd);
 }
 
-TEST_F(State, AlphaTestCullAndFillEntries) {
+TEST_F(BackendState, AlphaTestCullAndFillEntries) {
   gRenderApi.APIDLLsetAlphaTest(-5);
   EXPECT_EQ(renderState(kRsAlphaFunc), kCmpGreaterEqual);
   EXPECT_EQ(renderState(kRsAlphaRef), 0u);
@@ -120,7 +120,7 @@ TEST_F(State, AlphaTestCullAndFillEntries) {
   EXPECT_DEATH(gRenderApi.APIDLLsetFillMode(3), "Invalid fill mode 3.");
 }
 
-TEST_F(State, ShaderTypeIsKeptWhateverTheAnswer) {
+TEST_F(BackendState, ShaderTypeIsKeptWhateverTheAnswer) {
   gD3D.caps.dotProduct3 = false;
   EXPECT_EQ(gRenderApi.APIDLLsetShaderType(1), 0);
   EXPECT_EQ(gDrawState.shadingType, 1);
@@ -130,7 +130,7 @@ TEST_F(State, ShaderTypeIsKeptWhateverTheAnswer) {
   gRenderApi.APIDLLsetShaderType(0);
 }
 
-TEST_F(State, ViewportTruncatesAndProjectionFollowsNearAndFar) {
+TEST_F(BackendState, ViewportTruncatesAndProjectionFollowsNearAndFar) {
   EXPECT_EQ(gRenderApi.APIDLLsetViewport(10.7f, 2.0f, 20.2f, 30.0f, 1.0f, 6400.0f), 1);
   SViewport v = viewport();
   EXPECT_EQ(v.x, 10);
@@ -147,7 +147,7 @@ TEST_F(State, ViewportTruncatesAndProjectionFollowsNearAndFar) {
   EXPECT_FLOAT_EQ(gTransform.projection[11], 1.0f);
 }
 
-TEST_F(State, UnlitGeometryReadsFullAmbient) {
+TEST_F(BackendState, UnlitGeometryReadsFullAmbient) {
   gRenderApi.APIDLLsetLighting(0);
   SVertex v[3] = {{0, 0, 5, 0, 0, -1, 0, 0}, {1, 0, 5, 0, 0, -1, 1, 0}, {0, 1, 5, 0, 0, -1, 0, 1}};
   CMini3D::polyList(v, 3, kQuad, 1);
@@ -158,7 +158,7 @@ TEST_F(State, UnlitGeometryReadsFullAmbient) {
   gRenderApi.APIDLLsetLighting(1);
 }
 
-TEST_F(State, StencilEntriesSetTheShadowPassStates) {
+TEST_F(BackendState, StencilEntriesSetTheShadowPassStates) {
   gRenderApi.APIDLLsetStencilMode(1);
   EXPECT_EQ(renderState(kRsStencilEnable), 1u);
   EXPECT_EQ(renderState(kRsZWriteEnable), 0u);

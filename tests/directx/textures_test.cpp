@@ -8,7 +8,7 @@ using namespace d3dtest;
 
 namespace {
 
-class Textures : public Backend {
+class BackendTextures : public Backend {
  protected:
   // Draws the handle's texture over the whole target with a white vertex colour and returns the
   // centre pixel.
@@ -34,7 +34,7 @@ struct SEntryCase {
   uint32_t expect;  // 0xAARRGGBB as the texture holds it
 };
 
-TEST_F(Textures, EachEntryFormatSamplesAsItsTextureFormat) {
+TEST_F(BackendTextures, EachEntryFormatSamplesAsItsTextureFormat) {
   std::vector<uint8_t> palette(1024, 0);
   palette[7 * 3] = 0x12, palette[7 * 3 + 1] = 0x84, palette[7 * 3 + 2] = 0xF6;
   std::vector<uint8_t> indices(16, 7), opacity(16, 0x80);
@@ -69,7 +69,7 @@ TEST_F(Textures, EachEntryFormatSamplesAsItsTextureFormat) {
   EXPECT_EQ(gRenderApi.APIDLLcreateTexture(&unknown, 0), 0);
 }
 
-TEST_F(Textures, SixteenBitWindowsKeepTheTopFourBitsOfAlphaTextures) {
+TEST_F(BackendTextures, SixteenBitWindowsKeepTheTopFourBitsOfAlphaTextures) {
   gRenderApi.APIDLLsetVideoMode(kWidth, kHeight, 16, gFrameBufferRows, 0);
   EXPECT_EQ(gD3DRes.defaultTextureFormat, 5);
   std::vector<uint32_t> words(16, 0xFF1F8FEFu);
@@ -82,7 +82,7 @@ TEST_F(Textures, SixteenBitWindowsKeepTheTopFourBitsOfAlphaTextures) {
   EXPECT_NEAR(int(p & 255), 0xEE, 4);
 }
 
-TEST_F(Textures, EveryMipLevelIsFilled) {
+TEST_F(BackendTextures, EveryMipLevelIsFilled) {
   // 8 x 8 red over a 4 x 4 green level over 2 x 2 and 1 x 1 blue. At 64 texels a pixel the last
   // level shows even with the levels' bias toward sharper ones.
   std::vector<uint32_t> chain;
@@ -104,7 +104,7 @@ TEST_F(Textures, EveryMipLevelIsFilled) {
   EXPECT_EQ(rgb(scene()[24 * kWidth + 32]), 0x0000FFu);
 }
 
-TEST_F(Textures, SizesAndLevelCountsAreChecked) {
+TEST_F(BackendTextures, SizesAndLevelCountsAreChecked) {
   std::vector<uint32_t> texels(256 * 64 * 2, 0xFFFFFFFFu);
   EXPECT_GE(makeTexture(256, 64, texels.data(), 7), 1);
   EXPECT_DEATH(makeTexture(256, 64, texels.data(), 8), "Invalid mip level count : 8");
@@ -115,7 +115,7 @@ TEST_F(Textures, SizesAndLevelCountsAreChecked) {
   EXPECT_DEATH(makeTexture(4096, 4, texels.data()), "Unknown texture size : 4096 x 4");
 }
 
-TEST_F(Textures, HandlesRunOutAtTheTableAndFreedOnesBindNothing) {
+TEST_F(BackendTextures, HandlesRunOutAtTheTableAndFreedOnesBindNothing) {
   static const uint32_t texel = 0xFFFFFFFFu;
   int first = makeTexture(1, 1, &texel);
   ASSERT_EQ(first, 1);
