@@ -1,6 +1,7 @@
 // The system object: adapters, display modes and capabilities. There is one adapter, the
-// OpenGL driver; its display modes are the screen's where a display exists and a fixed list of
-// common sizes (plus the screen's own) headless.
+// OpenGL driver. Full screen is the desktop's own mode with the frame scaled to it, so every
+// size can be shown: the modes are a list of common sizes and the screen's own, then the
+// modes the display reports.
 #include <SDL.h>
 
 #include <cstdio>
@@ -18,23 +19,23 @@ namespace {
 
 bool gSystemOpen = false;
 
-const int kHeadlessSizes[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 720},
+const int kCommonSizes[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 720},
                                  {1280, 960},  {1280, 1024}, {1366, 768},  {1600, 900},  {1600, 1200},
                                  {1680, 1050}, {1920, 1080}, {1920, 1200}, {2048, 1536}};
-constexpr int kHeadlessSizeCount = sizeof kHeadlessSizes / sizeof kHeadlessSizes[0];
+constexpr int kCommonSizeCount = sizeof kCommonSizes / sizeof kCommonSizes[0];
 // Every size comes in the 16-bit format and the 32-bit one.
 const Format kModeFormats[2] = {Format::R5G6B5, Format::X8R8G8B8};
 
 bool sdlModes() { return !headless() && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetNumVideoDisplays() > 0; }
 
-int headlessModeCount() { return (kHeadlessSizeCount + 1) * 2; }
+int commonModeCount() { return (kCommonSizeCount + 1) * 2; }
 
-SDisplayMode headlessMode(int index) {
+SDisplayMode commonMode(int index) {
   int size = index / 2;
   SDisplayMode mode{};
-  if (size < kHeadlessSizeCount) {
-    mode.width = kHeadlessSizes[size][0];
-    mode.height = kHeadlessSizes[size][1];
+  if (size < kCommonSizeCount) {
+    mode.width = kCommonSizes[size][0];
+    mode.height = kCommonSizes[size][1];
   } else {
     getScreenSize(&mode.width, &mode.height);
   }
@@ -101,16 +102,18 @@ Result adapterDisplayMode(int adapter, SDisplayMode* out) {
 
 int adapterModeCount(int adapter) {
   if (adapter != 0 || !gSystemOpen) return 0;
-  if (sdlModes()) return SDL_GetNumDisplayModes(0) * 2;
-  return headlessModeCount();
+  int count = commonModeCount();
+  if (sdlModes()) count += SDL_GetNumDisplayModes(0) * 2;
+  return count;
 }
 
 Result adapterMode(int adapter, int index, SDisplayMode* out) {
   if (index < 0 || index >= adapterModeCount(adapter)) return kErrInvalidCall;
-  if (!sdlModes()) {
-    *out = headlessMode(index);
+  if (index < commonModeCount()) {
+    *out = commonMode(index);
     return kOk;
   }
+  index -= commonModeCount();
   SDL_DisplayMode mode;
   if (SDL_GetDisplayMode(0, index / 2, &mode) != 0) return kErrNotAvailable;
   out->width = mode.w;
