@@ -16,6 +16,22 @@
 
 namespace d3dtest {
 
+// The back end's recorded state outlives its devices (as the address modes and blend requests
+// must); each test starts from the state of a fresh program.
+inline void resetBackEndState() {
+  gD3D.settings = SRenderSettings{};
+  gTransform = STransformState{};
+  gImmediate = SImmediateState{};
+  memset(gDrawState.addressFlags, 0, sizeof gDrawState.addressFlags);
+  gDrawState.shadingType = 0;
+  gDrawState.lastAppliedType = -1;
+  gDrawState.srcBlend = plat::gpu::kBlendSrcAlpha;
+  gDrawState.destBlend = plat::gpu::kBlendInvSrcAlpha;
+  gDrawState.blendOp = plat::gpu::kBlendOpAdd;
+  gDrawState.stencilMode = 0;
+  gDrawState.fillMode = 2;
+}
+
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
@@ -29,6 +45,7 @@ class Backend : public testing::Test {
     gDisplay.width = kWidth;
     gDisplay.height = kHeight;
     gDisplay.bpp = 32;
+    resetBackEndState();
     setRenderBackEnd(fillRenderApi);
     ASSERT_EQ(bindRenderApi(nullptr), 1);
     gRenderApi.APIDLLsetWindow(nullptr, 1);

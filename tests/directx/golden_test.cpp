@@ -14,11 +14,12 @@
 #include "engine/render/texture.h"
 #include "platform/gpu/glcontext.h"
 #include "platform/gpu/gpu.h"
+#include "d3dfixture.h"
 #include "tests/engine/golden/softframe_fixture.h"
 
 namespace {
 
-constexpr int kWidth = 96, kHeight = 72;
+constexpr int kGoldenWidth = 96, kGoldenHeight = 72;
 // The driver the stored checksums come from.
 const char* const kChecksumRenderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
 
@@ -43,8 +44,8 @@ class BackendGolden : public testing::Test {
 
   void resetDrawing() {
     gDisplay = SDisplay{};
-    gDisplay.width = kWidth;
-    gDisplay.height = kHeight;
+    gDisplay.width = kGoldenWidth;
+    gDisplay.height = kGoldenHeight;
     gDisplay.bpp = 32;
     if (!CMini3D::getScratchVertices()) CMini3D::init();
     initReciprocalTable();
@@ -72,11 +73,11 @@ class BackendGolden : public testing::Test {
   std::vector<uint32_t> software(const std::function<void()>& scene) {
     gRenderApi = SRenderApi{};
     gRenderReady = 0;
-    std::vector<uint32_t> colour(size_t(kWidth) * kHeight, 0);
-    std::vector<int32_t> depth(size_t(kWidth) * kHeight, 0);
+    std::vector<uint32_t> colour(size_t(kGoldenWidth) * kGoldenHeight, 0);
+    std::vector<int32_t> depth(size_t(kGoldenWidth) * kGoldenHeight, 0);
     for (int y = 0; y < kFrameRows; y++) {
-      gFrameBufferRows[y] = y < kHeight ? reinterpret_cast<uint8_t*>(&colour[size_t(y) * kWidth]) : nullptr;
-      gDepthBufferRows[y] = y < kHeight ? &depth[size_t(y) * kWidth] : nullptr;
+      gFrameBufferRows[y] = y < kGoldenHeight ? reinterpret_cast<uint8_t*>(&colour[size_t(y) * kGoldenWidth]) : nullptr;
+      gDepthBufferRows[y] = y < kGoldenHeight ? &depth[size_t(y) * kGoldenWidth] : nullptr;
     }
     resetDrawing();
     memset(&gSoftwareTexture, 0, sizeof gSoftwareTexture);
@@ -88,17 +89,18 @@ class BackendGolden : public testing::Test {
 
   std::vector<uint32_t> hardware(const std::function<void()>& scene) {
     for (int y = 0; y < kFrameRows; y++) gFrameBufferRows[y] = nullptr, gDepthBufferRows[y] = nullptr;
+    d3dtest::resetBackEndState();
     setRenderBackEnd(fillRenderApi);
     EXPECT_EQ(bindRenderApi(nullptr), 1);
     gRenderApi.APIDLLsetWindow(nullptr, 1);
-    gRenderApi.APIDLLsetVideoMode(kWidth, kHeight, 32, gFrameBufferRows, 0);
+    gRenderApi.APIDLLsetVideoMode(kGoldenWidth, kGoldenHeight, 32, gFrameBufferRows, 0);
     gRenderReady = 1;
     resetDrawing();
     gRenderApi.APIDLLbeginScene();
     gRenderApi.APIDLLclear(3, 0);
     scene();
     gRenderApi.APIDLLendScene();
-    std::vector<uint32_t> colour(size_t(kWidth) * kHeight);
+    std::vector<uint32_t> colour(size_t(kGoldenWidth) * kGoldenHeight);
     plat::gpu::readTarget(plat::gpu::textureLevel(gD3D.windows[0]->sceneTexture, 0), colour.data());
     for (uint32_t& p : colour) p &= 0xFFFFFFu;
     gRenderApi.APIDLLcloseDevice();
@@ -125,8 +127,8 @@ class BackendGolden : public testing::Test {
     double farFraction = double(far) / double(soft.size()), mean = total / double(soft.size());
     uint64_t actual = golden::checksum(hard);
     if (const char* dump = getenv("QUELMAR_GOLDEN_DUMP")) {
-      golden::writeTga(std::string(dump) + "/" + name + "_software.tga", kWidth, kHeight, soft);
-      golden::writeTga(std::string(dump) + "/" + name + "_backend.tga", kWidth, kHeight, hard);
+      golden::writeTga(std::string(dump) + "/" + name + "_software.tga", kGoldenWidth, kGoldenHeight, soft);
+      golden::writeTga(std::string(dump) + "/" + name + "_backend.tga", kGoldenWidth, kGoldenHeight, hard);
     }
     if (golden::updating())
       printf("golden back end %s 0x%016llxull: %.2f%% pixels beyond %d levels, mean difference %.2f\n", name,
