@@ -165,7 +165,8 @@ int APIDLLallocVertexBuffer(const void* data, int count, int vertexSize, SVertex
 
 int APIDLLfreeVertexBuffer(SVertexBuffer* buffer) {
   if (!buffer) return 1;
-  if (deviceExists()) release(buffer->buffer);
+  // Without a context the name is dropped by the driver; the record is freed either way.
+  release(buffer->buffer);
   delete buffer;
   return 1;
 }

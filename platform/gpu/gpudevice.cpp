@@ -17,8 +17,11 @@ namespace {
 
 HWND targetWindow(const SPresentParams& p) { return p.window; }
 
+// Full screen is the desktop's own mode: the frame of a 16-bit mode is kept in 32 bits, which is
+// also what the software path writes into a locked back buffer.
 Format backFormat(const SPresentParams& p) {
-  return p.backBufferFormat == Format::Unknown ? Format::X8R8G8B8 : p.backBufferFormat;
+  if (p.backBufferFormat == Format::Unknown || p.backBufferFormat == Format::R5G6B5) return Format::X8R8G8B8;
+  return p.backBufferFormat;
 }
 
 Result makeSurfaces(const SPresentParams& p) {

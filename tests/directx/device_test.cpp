@@ -177,3 +177,26 @@ TEST_F(Backend, LosingAndRegainingTheFocusReloadsTheTextures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Backend, FullScreenModesComeFromTheAdaptersList) {
+  gRenderApi.APIDLLsetWindow(nullptr, 0);
+  ASSERT_EQ(gRenderApi.APIDLLsetVideoMode(640, 480, 16, gFrameBufferRows, 0), 1);
+  EXPECT_EQ(gD3D.presentParams.backBufferFormat, plat::gpu::Format::R5G6B5);
+  EXPECT_EQ(gD3D.presentParams.autoDepthFormat, plat::gpu::Format::D16);
+  EXPECT_EQ(gD3D.presentParams.presentInterval, 2);
+  // The software path writes 32-bit pixels into the locked back buffer whatever the mode.
+  ASSERT_EQ(gRenderApi.APIDLLlockBackBuffer(), 1);
+  reinterpret_cast<uint32_t*>(gFrameBufferRows[479])[639] = 0xFFFFFFFFu;
+  EXPECT_EQ(gFrameBufferRows[1] - gFrameBufferRows[0], 640 * 4);
+  gRenderApi.APIDLLunlockBackBuffer();
+  ASSERT_EQ(gRenderApi.APIDLLsetVideoMode(800, 600, 32, gFrameBufferRows, 0), 1);
+  EXPECT_EQ(gD3D.presentParams.backBufferFormat, plat::gpu::Format::X8R8G8B8);
+  EXPECT_EQ(gD3D.presentParams.autoDepthFormat, plat::gpu::Format::D24S8);
+  EXPECT_DEATH(gRenderApi.APIDLLsetVideoMode(641, 480, 32, gFrameBufferRows, 0),
+               "Can't find valid video mode for 641x480");
+  gRenderApi.APIDLLsetWindow(nullptr, 1);
+}
+
+}  // namespace
