@@ -107,6 +107,25 @@ TEST_F(BackendShadow, TriangleListVolumeMarksExactlyTheShadowOnTheWall) {
   EXPECT_EQ(CMini3D::cullMode, 0);
   EXPECT_EQ(CMini3D::destBlendMode, 0);
   EXPECT_EQ(gDrawState.stencilMode, 0);
+
+  // The shadow pass: a half-black screen quad where the count is 1 or more darkens exactly the
+  // shadow.
+  CMini3D::setStencilEnable(1);
+  CMini3D::setStencilFunc(0);
+  CMini3D::enableAlphaBlend();
+  quad(0, 0, kWidth - 1, kHeight - 1, 0x80000000u);
+  CMini3D::disableAlphaBlend();
+  CMini3D::setStencilEnable(0);
+  auto s = stencil();
+  auto f = scene();
+  for (int y = 0; y < kHeight; y++)
+    for (int x = 0; x < kWidth; x++) {
+      uint32_t p = f[size_t(y) * kWidth + x] & 0xFF;
+      if (s[size_t(y) * kWidth + x])
+        EXPECT_NEAR(int(p), 0x40, 1) << x << "," << y;
+      else
+        EXPECT_TRUE(p == 0x80 || p == 0xFF) << x << "," << y;
+    }
 }
 
 TEST_F(BackendShadow, FacesTowardTheLightCastNothingAndTouchNoState) {
