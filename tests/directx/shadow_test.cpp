@@ -116,15 +116,17 @@ TEST_F(BackendShadow, TriangleListVolumeMarksExactlyTheShadowOnTheWall) {
   quad(0, 0, kWidth - 1, kHeight - 1, 0x80000000u);
   CMini3D::disableAlphaBlend();
   CMini3D::setStencilEnable(0);
-  auto s = stencil();
   auto f = scene();
   for (int y = 0; y < kHeight; y++)
     for (int x = 0; x < kWidth; x++) {
       uint32_t p = f[size_t(y) * kWidth + x] & 0xFF;
-      if (s[size_t(y) * kWidth + x])
+      bool in = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+      bool slack = x >= x0 - 1 && x <= x1 + 1 && y >= y0 - 1 && y <= y1 + 1;
+      bool overOccluder = x >= ox0 - 1 && x <= ox1 + 1 && y >= oy0 - 1 && y <= oy1 + 1;
+      if (in)
         EXPECT_NEAR(int(p), 0x40, 1) << x << "," << y;
-      else
-        EXPECT_TRUE(p == 0x80 || p == 0xFF) << x << "," << y;
+      else if (!slack && !overOccluder)
+        EXPECT_EQ(p, 0x80u) << x << "," << y;
     }
 }
 
