@@ -18,6 +18,7 @@
 #include "core/startup/dfont.h"
 #include "core/startup/podmain.h"
 #include "core/world/portalset.h"
+#include "directx/rendd3d.h"
 #include "engine/base/dosio.h"
 #include "engine/base/kvstream.h"
 #include "engine/base/newmsg.h"
@@ -96,6 +97,8 @@ int gameMain(int argc, char** argv) {
   snprintf(messages, sizeof messages, "%s\\msglist.txt", languageCodeName(gApplication.language));
   loadMessageFile(messages);
 
+  // The hardware back end where a GPU context can be had; otherwise drawing stays in software.
+  registerRenderBackEnd();
   if (isOptionsArgument(argc, argv)) gShowVideoOptions = 1;
   if (!showVideoOptions()) {
     shutdownGame();

@@ -6,6 +6,7 @@
 
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
+#include "engine/render/rendpkt.h"
 
 namespace {
 
@@ -237,3 +238,6 @@ void CManifoldMesh::renderShadowVolume(const void* data, int stride, float lengt
   CMini3D::setBlendMode(0);
   CMini3D::setCullMode(0);
 }
+
+// Render packets own their shadow-volume mesh.
+void destroyShadowMesh(CManifoldMesh* mesh) { delete mesh; }

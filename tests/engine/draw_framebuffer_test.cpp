@@ -121,14 +121,14 @@ TEST(SoftwareFrameBuffer, RefusesModesBeyondItsRows) {
   plat::closeFrameBuffer();
 }
 
-// The program itself, headless: it opens the software frame buffer, clears and presents its
-// frames, leaves the last one as frontend.tga and ends normally.
-TEST(SoftwareFrameBuffer, HeadlessProgramRun) {
+// The program itself, headless: it draws and presents its frames (through the hardware back end
+// where a GPU context can be had, else in software), leaves the last one as frontend.tga and ends
+// normally.
+TEST(HeadlessProgram, DrawsItsFrames) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
   auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1");
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("Software frame buffer 640x480x32"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("runFrontEnd: 3 frames"), std::string::npos) << r.output;
   CImageFile picture;
   ASSERT_TRUE(readPicture(dir / "frontend.tga", picture));

@@ -322,7 +322,6 @@ TEST(WindowOnXvfb, FrameIsVisibleOnTheScreen) {
   EXPECT_TRUE(SGameOnXvfb::isBackdrop(corner)) << std::hex << corner;  // full screen: the frame covers the screen
   EXPECT_TRUE(ended);
   EXPECT_EQ(run.game->exitCode(), 0) << out;
-  EXPECT_NE(out.find("Software frame buffer 640x480x32"), std::string::npos) << out;
   EXPECT_EQ(out.find("running headless"), std::string::npos) << out;
 }
 
