@@ -7,6 +7,8 @@
 // The inverse of a 3x3 matrix by cofactors into r; returns the determinant (r is not finite when
 // it is 0).
 float invertMatrix3(const float (&a)[3][3], float (&r)[3][3]);
+// The same for a 4x4 matrix of 16 floats; out may be m.
+float invertMatrix4x4(const float* m, float* out);
 
 struct CMatrix {
   float m[3][3];
