@@ -15,6 +15,7 @@
 #include "platform/gpu/glcontext.h"
 #include "platform/gpu/gpu.h"
 #include "d3dfixture.h"
+#include "tests/engine/golden/scenes.h"
 #include "tests/engine/golden/softframe_fixture.h"
 
 namespace {
@@ -23,7 +24,6 @@ constexpr int kGoldenWidth = 96, kGoldenHeight = 72;
 // The driver the stored checksums come from.
 const char* const kChecksumRenderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
 
-const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
 
 // Tolerance: edges fall on other pixels and the fixed-point spans round otherwise, so a few
 // pixels may differ a lot; the rest must be close. Textures are filtered bilinearly here and
@@ -140,117 +140,20 @@ class BackendGolden : public testing::Test {
   }
 };
 
-SDX8LVertex lit(float x, float y, float z, uint32_t colour) { return SDX8LVertex{x, y, z, 0, colour, 0, 0, 0}; }
-
-void litQuad(float x0, float y0, float x1, float y1, float z, uint32_t colour) {
-  const SDX8LVertex v[4] = {lit(x0, y0, z, colour), lit(x0, y1, z, colour), lit(x1, y1, z, colour),
-                            lit(x1, y0, z, colour)};
-  CMini3D::polyList(v, 4, kQuad, 2);
-}
-
-void cubeMesh(std::vector<SVertex>* vertices, std::vector<uint16_t>* indices) {
-  const float faces[6][3][3] = {
-      {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
-  const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-  for (const auto& f : faces) {
-    auto base = uint16_t(vertices->size());
-    for (const auto& c : corners) {
-      SVertex v{};
-      v.x = f[0][0] + c[0] * f[1][0] + c[1] * f[2][0];
-      v.y = f[0][1] + c[0] * f[1][1] + c[1] * f[2][1];
-      v.z = f[0][2] + c[0] * f[1][2] + c[1] * f[2][2];
-      v.nx = f[0][0], v.ny = f[0][1], v.nz = f[0][2];
-      v.u = (c[0] + 1) * 0.5f;
-      v.v = (c[1] + 1) * 0.5f;
-      vertices->push_back(v);
-    }
-    for (uint16_t i : kQuad) indices->push_back(uint16_t(base + i));
-  }
-}
-
 TEST_F(BackendGolden, LitTexturedCubeCrossingTheNearPlane) {
-  compare("lit_textured_cube", [] {
-    golden::installTexture("CHECKER.TIF", golden::trueColourImage(8, [](int x, int y) {
-                             return ((x / 4 + y / 4) & 1) ? 0xFFE0A040u : 0xFF3060C0u;
-                           }));
-    STextureRef checker{13, 0, "CHECKER.TIF"};
-    setTexture(&checker, 0);
-    CMini3D::setAmbientColour(0.3f, 0.3f, 0.3f);
-    std::vector<SVertex> v;
-    std::vector<uint16_t> idx;
-    cubeMesh(&v, &idx);
-    CEulerAngles turn{0.5f, 0.7f, 0.0f};
-    CVector centre(0.2f, 0.1f, 2.5f);
-    CMini3D::pushMatrix(&turn, &centre);
-    CMini3D::polyList(v.data(), int(v.size()), idx.data(), int(idx.size() / 3));
-    CMini3D::popMatrix();
-  }, 0xa0ad214e01bf9692ull, kFiltered);
+  compare("lit_textured_cube", [] { golden::litTexturedCubeScene(); }, 0xa0ad214e01bf9692ull, kFiltered);
 }
 
 TEST_F(BackendGolden, BlendedAndAdditiveQuads) {
-  compare("blended_quads", [] {
-    golden::installWhite();
-    STextureRef white{13, 0, "WHITE.TIF"};
-    setTexture(&white, 0);
-    CMini3D::baseFlags = 0x204;
-    litQuad(-3, -2, 3, 2, 6, 0xFF203080);
-    CMini3D::enableAlphaBlend();
-    litQuad(-2.5f, -1.5f, 0.5f, 1.5f, 5, 0x80FF2020);
-    CMini3D::setBlendMode(1);
-    litQuad(-0.5f, -1, 2.5f, 1.8f, 4, 0xC040FF40);
-    CMini3D::setBlendMode(0);
-    CMini3D::disableAlphaBlend();
-  }, 0x9c3764e0f432019bull);
+  compare("blended_quads", [] { golden::blendedQuadsScene(); }, 0x9c3764e0f432019bull);
 }
 
 TEST_F(BackendGolden, FogRamp) {
-  compare("fog_ramp", [] {
-    golden::installWhite();
-    STextureRef white{13, 0, "WHITE.TIF"};
-    setTexture(&white, 0);
-    CMini3D::baseFlags = 0x204;
-    CMini3D::setFog(40, 80, 160, 3.0f, 30.0f);
-    CMini3D::enableFog();
-    const float depths[] = {1.5f, 3, 5, 8, 12, 18, 26, 40, 60};
-    std::vector<SDX8LVertex> floor;
-    std::vector<uint16_t> idx;
-    for (float z : depths) {
-      floor.push_back(lit(-6, -1, z, 0xFFFFE0C0));
-      floor.push_back(lit(6, -1, z, 0xFFFFE0C0));
-    }
-    for (int k = 0; k + 1 < int(std::size(depths)); k++) {
-      auto a = uint16_t(2 * k);
-      for (uint16_t i : {a, uint16_t(a + 2), uint16_t(a + 3), a, uint16_t(a + 3), uint16_t(a + 1)}) idx.push_back(i);
-    }
-    CMini3D::setCullMode(2);
-    CMini3D::polyList(floor.data(), int(floor.size()), idx.data(), int(idx.size() / 3));
-    CMini3D::disableFog();
-  }, 0x8f1bab53dc8c26d9ull);
+  compare("fog_ramp", [] { golden::fogRampScene(); }, 0x8f1bab53dc8c26d9ull);
 }
 
 TEST_F(BackendGolden, Rectangles2DAndPoints) {
-  compare("rects_points", [] {
-    golden::installWhite();
-    CMini3D::setColour(0x3050A0);
-    CMini3D::fillRect(4, 4, 40, 30);
-    CMini3D::setColour(0xFFFF00);
-    CMini3D::drawRect(10, 10, 60, 50);
-    CMini3D::setColour(0xFF00FF);
-    CMini3D::drawHLine(0, 60, 95);
-    CMini3D::drawVLine(80, 0, 71);
-    CMini3D::setColour(0x00FFFF);
-    CMini3D::drawPoint(90, 5);
-    CMini3D::setAlpha(0.5f);
-    CMini3D::enableAlphaBlend();
-    CMini3D::setColour(0xFF8000);
-    CMini3D::fillRect(30, 20, 70, 40);
-    CMini3D::disableAlphaBlend();
-    const SD3DTLVertex points[3] = {{20.7f, 65.2f, 1, 1, 0xFFFFFFFF, 0, 0, 0},
-                                    {22.1f, 66.9f, 1, 1, 0xFFFF0000, 0, 0, 0},
-                                    {95.5f, 71.5f, 1, 1, 0xFF00FF00, 0, 0, 0}};
-    CMini3D::drawPoints2D(points, 3);
-  }, 0x7e0cf46bb615432bull);
+  compare("rects_points", [] { golden::rectsAndPointsScene(); }, 0x7e0cf46bb615432bull);
 }
 
 TEST_F(BackendGolden, SkinnedStrip) {
