@@ -335,9 +335,12 @@ void deleteBuffer(VertexBuffer* b) {
 
 }  // namespace
 
-Result createVertexBuffer(int bytes, int usage, Pool pool, VertexBuffer** out) {
+namespace {
+
+template <class B>
+Result newBuffer(int bytes, B** out) {
   *out = nullptr;
-  auto* b = new (std::nothrow) VertexBuffer;
+  auto* b = new (std::nothrow) B;
   if (!b) return kErrOutOfMemory;
   Result r = createBuffer(b, bytes);
   if (r != kOk) {
@@ -348,37 +351,29 @@ Result createVertexBuffer(int bytes, int usage, Pool pool, VertexBuffer** out) {
   return kOk;
 }
 
-void release(VertexBuffer* buffer) {
+// Frees the buffer, unbinding it first where the device holds it.
+template <class B>
+void releaseBuffer(B* buffer, B*& bound) {
   if (!buffer) return;
-  if (gDevice.stream == buffer) gDevice.stream = nullptr;
+  if (bound == buffer) bound = nullptr;
   deleteBuffer(buffer);
   delete buffer;
 }
+
+}  // namespace
+
+Result createVertexBuffer(int bytes, int usage, Pool pool, VertexBuffer** out) { return newBuffer(bytes, out); }
+
+void release(VertexBuffer* buffer) { releaseBuffer(buffer, gDevice.stream); }
 
 Result lockVertexBuffer(VertexBuffer* buffer, int offset, int size, void** out, uint32_t flags) {
   return lockBuffer(buffer, offset, size, out, flags);
 }
 Result unlockVertexBuffer(VertexBuffer* buffer) { return unlockBuffer(buffer); }
 
-Result createIndexBuffer(int bytes, int usage, Pool pool, IndexBuffer** out) {
-  *out = nullptr;
-  auto* b = new (std::nothrow) IndexBuffer;
-  if (!b) return kErrOutOfMemory;
-  Result r = createBuffer(b, bytes);
-  if (r != kOk) {
-    delete b;
-    return r;
-  }
-  *out = b;
-  return kOk;
-}
+Result createIndexBuffer(int bytes, int usage, Pool pool, IndexBuffer** out) { return newBuffer(bytes, out); }
 
-void release(IndexBuffer* buffer) {
-  if (!buffer) return;
-  if (gDevice.indices == buffer) gDevice.indices = nullptr;
-  deleteBuffer(buffer);
-  delete buffer;
-}
+void release(IndexBuffer* buffer) { releaseBuffer(buffer, gDevice.indices); }
 
 Result lockIndexBuffer(IndexBuffer* buffer, int offset, int size, void** out, uint32_t flags) {
   return lockBuffer(buffer, offset, size, out, flags);
