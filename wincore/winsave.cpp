@@ -112,9 +112,9 @@ int32_t listSaveFiles(int32_t device, SSaveItem* items, int32_t maxItems) {
   int32_t count = 0;
   if (maxItems <= 0) return 0;
   CFileFinder finder;
-  char specs[64];
-  snprintf(specs, sizeof specs, "%s\\*.sav", kSaveFolder);
-  for (bool found = finder.findFirst(specs); found && count < maxItems; found = finder.findNext()) {
+  char pathList[64];
+  snprintf(pathList, sizeof pathList, "%s\\*.sav", kSaveFolder);
+  for (bool found = finder.findFirst(pathList); found && count < maxItems; found = finder.findNext()) {
     // Folders, and names longer than an item holds, are no saves of ours.
     if ((finder.attributes & kAttrDirectory) || !isSaveFileName(finder.name)) continue;
     CInStreamFile in;

@@ -433,7 +433,7 @@ bool expandPathListItem(const char* list, int n, char* out) {
 
 CFileFinder::CFileFinder() : attributes(0), size(0), time(0), specIndex(-1), open(0) {
   name[0] = 0;
-  specs[0] = 0;
+  pathList[0] = 0;
   pattern[0] = 0;
 }
 
@@ -442,13 +442,13 @@ CFileFinder::~CFileFinder() { close(); }
 bool CFileFinder::findFirst(const char* list) {
   close();
   // Longer lists are cut.
-  copyText(specs, sizeof specs, list);
+  copyText(pathList, sizeof pathList, list);
   return searchFromItem(0);
 }
 
 bool CFileFinder::searchFromItem(int index) {
   for (;; index++) {
-    if (!expandPathListItem(specs, index, pattern)) {
+    if (!expandPathListItem(pathList, index, pattern)) {
       close();
       specIndex = -1;
       name[0] = 0;

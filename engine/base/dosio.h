@@ -83,7 +83,7 @@ class CFileFinder {
  public:
   CFileFinder();
   ~CFileFinder();
-  bool findFirst(const char* specs);
+  bool findFirst(const char* pathList);
   bool findNext();
   void close();
   void convertStruct(const plat::FoundFile& found);
@@ -92,7 +92,7 @@ class CFileFinder {
   int32_t attributes;
   uint32_t size;
   int32_t time;
-  char specs[1040];
+  char pathList[1040];
   char pattern[260];
   int32_t specIndex;
   uint8_t open;

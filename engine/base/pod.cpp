@@ -449,12 +449,12 @@ bool CPod::getFileInfo(SFileInfo* info) {
   return false;
 }
 
-bool CPod::findFirst(const char* specs, SPodFind* find) {
-  snprintf(find->specs, sizeof find->specs, "%s", specs);
+bool CPod::findFirst(const char* pathList, SPodFind* find) {
+  snprintf(find->pathList, sizeof find->pathList, "%s", pathList);
   find->specIndex = 0;
   find->podIndex = 0;
   find->entryIndex = 0;
-  if (!expandPathListItem(find->specs, 0, find->pattern)) {
+  if (!expandPathListItem(find->pathList, 0, find->pattern)) {
     find->info.name[0] = 0;
     return false;
   }
@@ -476,7 +476,7 @@ bool CPod::findNext(SPodFind* find) {
     find->specIndex++;
     find->podIndex = 0;
     find->entryIndex = 0;
-    if (!expandPathListItem(find->specs, find->specIndex, find->pattern)) {
+    if (!expandPathListItem(find->pathList, find->specIndex, find->pattern)) {
       find->info.name[0] = 0;
       return false;
     }

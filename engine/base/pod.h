@@ -53,7 +53,7 @@ class CPodFile {
 
 struct SPodFind {
   SFileInfo info;
-  char specs[256];
+  char pathList[256];
   int32_t podIndex;
   int32_t entryIndex;
   int32_t specIndex;
@@ -80,7 +80,7 @@ class CPod {
   void dismountPod(int index);
   void dismountAll();
 
-  bool findFirst(const char* specs, SPodFind* find);
+  bool findFirst(const char* pathList, SPodFind* find);
   bool findNext(SPodFind* find);
   int listMatches(const char* ending, char* out, int maxCount, int stride);
   CPodFile* findPodOfPath(const char* dir, const char* name, int* index);

@@ -161,43 +161,12 @@ TEST_F(BackendGolden, SkinnedStrip) {
     golden::installWhite();
     STextureRef white{13, 0, "WHITE.TIF"};
     setTexture(&white, 0);
-    CXform bones[2] = {};
-    bones[0].m[0][0] = bones[0].m[1][1] = bones[0].m[2][2] = 1;
-    bones[0].m[0][3] = 1;
-    bones[1].m[0][1] = -1;
-    bones[1].m[1][0] = 1;
-    bones[1].m[2][2] = 1;
-    bones[1].m[1][3] = 2;
+    CXform bones[2];
+    golden::stripBones(bones);
+    std::vector<SVertex> twin;
     std::vector<SVertexBone> skinned;
     std::vector<uint16_t> idx;
-    for (int row = 0; row <= 4; row++)
-      for (int col = 0; col <= 3; col++) {
-        float x = -1.5f + col, y = -2.0f + row, z = 6.0f + 0.5f * float(col * col) - float(row);
-        SVertexBone b{};
-        b.position[0][0] = x - 1, b.position[0][1] = y, b.position[0][2] = z;
-        b.position[1][0] = y - 2, b.position[1][1] = -x, b.position[1][2] = z;
-        b.nz = -1;
-        b.u = float(col);
-        b.v = float(row);
-        if (row < 2) {
-          b.boneCount = 1;
-          b.weight[0] = 0.3f;
-        } else if (row == 2) {
-          b.boneCount = 2;
-          b.weight[0] = b.weight[1] = 0.5f;
-          b.boneIndex[1] = 1;
-        } else {
-          b.boneCount = 1;
-          b.boneIndex[0] = 1;
-          memcpy(b.position[0], b.position[1], sizeof b.position[0]);
-        }
-        skinned.push_back(b);
-      }
-    for (int row = 0; row < 4; row++)
-      for (int col = 0; col < 3; col++) {
-        auto a = uint16_t(row * 4 + col);
-        for (uint16_t i : {a, uint16_t(a + 4), uint16_t(a + 5), a, uint16_t(a + 5), uint16_t(a + 1)}) idx.push_back(i);
-      }
+    golden::skinnedStrip(&twin, &skinned, &idx);
     CMini3D::setCullMode(2);
     CMini3D::baseFlags = 0x204;
     CMini3D::polyList(skinned.data(), int(skinned.size()), idx.data(), int(idx.size() / 3), bones, 2);

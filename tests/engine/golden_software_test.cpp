@@ -44,62 +44,13 @@ TEST_F(Golden, Rectangles2DAndPoints) {
   expectFrame("rects_points", 0x6a451621f85cde1eull);
 }
 
-// Bone space copies of a mesh made with exact transforms, so the skinned positions equal the
-// authored ones to the bit.
 TEST_F(Golden, SkinnedMeshEqualsItsPreSkinnedTwin) {
-  // Bone 0 moves by (1, 0, 0); bone 1 turns a quarter about z and moves by (0, 2, 0).
-  CXform bones[2] = {};
-  bones[0].m[0][0] = bones[0].m[1][1] = bones[0].m[2][2] = 1;
-  bones[0].m[0][3] = 1;
-  bones[1].m[0][1] = -1;
-  bones[1].m[1][0] = 1;
-  bones[1].m[2][2] = 1;
-  bones[1].m[1][3] = 2;
-  auto toBone0 = [](const float* p, float* out) { out[0] = p[0] - 1, out[1] = p[1], out[2] = p[2]; };
-  auto toBone1 = [](const float* p, float* out) { out[0] = p[1] - 2, out[1] = -p[0], out[2] = p[2]; };
-
-  // A bent strip: the lower half on bone 0, the middle shared, the top on bone 1.
+  CXform bones[2];
+  golden::stripBones(bones);
   std::vector<SVertex> twin;
   std::vector<SVertexBone> skinned;
   std::vector<uint16_t> idx;
-  for (int row = 0; row <= 4; row++) {
-    for (int col = 0; col <= 3; col++) {
-      SVertex v{};
-      v.x = -1.5f + col;
-      v.y = -2.0f + row;
-      v.z = 6.0f + 0.5f * float(col * col) - float(row);
-      v.nz = -1;
-      v.u = float(col);
-      v.v = float(row);
-      twin.push_back(v);
-      SVertexBone b{};
-      const float p[3] = {v.x, v.y, v.z};
-      toBone0(p, b.position[0]);
-      toBone1(p, b.position[1]);
-      // Normals rotate with the bones: the twin's normal in each bone's frame is the same (0, 0, -1).
-      b.nz = -1;
-      b.u = v.u;
-      b.v = v.v;
-      if (row < 2) {
-        b.boneCount = 1;
-        b.weight[0] = 0.3f;  // not read for one bone
-      } else if (row == 2) {
-        b.boneCount = 2;
-        b.weight[0] = b.weight[1] = 0.5f;
-        b.boneIndex[1] = 1;
-      } else {
-        b.boneCount = 1;
-        b.boneIndex[0] = 1;
-        memcpy(b.position[0], b.position[1], sizeof b.position[0]);
-      }
-      skinned.push_back(b);
-    }
-  }
-  for (int row = 0; row < 4; row++)
-    for (int col = 0; col < 3; col++) {
-      auto a = uint16_t(row * 4 + col);
-      for (uint16_t i : {a, uint16_t(a + 4), uint16_t(a + 5), a, uint16_t(a + 5), uint16_t(a + 1)}) idx.push_back(i);
-    }
+  golden::skinnedStrip(&twin, &skinned, &idx);
   CMini3D::setCullMode(2);
   CMini3D::baseFlags = 0x204;
   CMini3D::polyList(skinned.data(), int(skinned.size()), idx.data(), int(idx.size() / 3), bones, 2);

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/draw/mini3d.h"
+#include "engine/math/xform.h"
 #include "engine/render/texture.h"
 #include "softframe_fixture.h"
 
@@ -125,6 +127,59 @@ inline void rectsAndPointsScene() {
                                   {22.1f, 66.9f, 1, 1, 0xFFFF0000, 0, 0, 0},
                                   {95.5f, 71.5f, 1, 1, 0xFF00FF00, 0, 0, 0}};
   CMini3D::drawPoints2D(points, 3);
+}
+
+// Two bones: bone 0 moves by (1, 0, 0); bone 1 turns a quarter about z and moves by (0, 2, 0).
+inline void stripBones(CXform (&bones)[2]) {
+  bones[0] = bones[1] = CXform{};
+  bones[0].m[0][0] = bones[0].m[1][1] = bones[0].m[2][2] = 1;
+  bones[0].m[0][3] = 1;
+  bones[1].m[0][1] = -1;
+  bones[1].m[1][0] = 1;
+  bones[1].m[2][2] = 1;
+  bones[1].m[1][3] = 2;
+}
+
+// A bent strip: the lower half on bone 0, the middle shared, the top on bone 1. The bone-space
+// copies are made with exact transforms, so the skinned positions equal the twin's to the bit.
+inline void skinnedStrip(std::vector<SVertex>* twin, std::vector<SVertexBone>* skinned, std::vector<uint16_t>* idx) {
+  for (int row = 0; row <= 4; row++) {
+    for (int col = 0; col <= 3; col++) {
+      SVertex v{};
+      v.x = -1.5f + col;
+      v.y = -2.0f + row;
+      v.z = 6.0f + 0.5f * float(col * col) - float(row);
+      v.nz = -1;
+      v.u = float(col);
+      v.v = float(row);
+      twin->push_back(v);
+      SVertexBone b{};
+      b.position[0][0] = v.x - 1, b.position[0][1] = v.y, b.position[0][2] = v.z;
+      b.position[1][0] = v.y - 2, b.position[1][1] = -v.x, b.position[1][2] = v.z;
+      // Normals rotate with the bones: the twin's normal in each bone's frame is the same (0, 0, -1).
+      b.nz = -1;
+      b.u = v.u;
+      b.v = v.v;
+      if (row < 2) {
+        b.boneCount = 1;
+        b.weight[0] = 0.3f;  // not read for one bone
+      } else if (row == 2) {
+        b.boneCount = 2;
+        b.weight[0] = b.weight[1] = 0.5f;
+        b.boneIndex[1] = 1;
+      } else {
+        b.boneCount = 1;
+        b.boneIndex[0] = 1;
+        memcpy(b.position[0], b.position[1], sizeof b.position[0]);
+      }
+      skinned->push_back(b);
+    }
+  }
+  for (int row = 0; row < 4; row++)
+    for (int col = 0; col < 3; col++) {
+      auto a = uint16_t(row * 4 + col);
+      for (uint16_t i : {a, uint16_t(a + 4), uint16_t(a + 5), a, uint16_t(a + 5), uint16_t(a + 1)}) idx->push_back(i);
+    }
 }
 
 }  // namespace golden
