@@ -59,10 +59,19 @@ void initFonts() {
   gDebugFont->load("fnte_pfd.fnt");
   gEdFont = gDebugFont;
 
-  // Double-byte languages draw through system fonts, which this platform does not have yet:
-  // their texts go through the bitmap fonts meanwhile.
-  if (gMessageDoubleByte)
-    debugPrintf("**WARNING** initFonts - no system font for '%s'; using the bitmap fonts\n", gMessageFontName);
+  // Double-byte languages draw through system fonts in the translation table's face.
+  if (gMessageDoubleByte) {
+    gMediumOSFont = new (std::nothrow) CWinFont(gMessageFontName, 14);
+    if (!gMediumOSFont) FATAL("initFonts - Can't allocate gMediumOSFont");
+    gMediumFont->usesSystemFont = 1;
+    gMediumFont->systemFont = gMediumOSFont;
+    gTinyOSFont = new (std::nothrow) CWinFont(gMessageFontName, 12);
+    if (!gTinyOSFont) FATAL("initFonts - Can't allocate gTinyOSFont");
+    gDebugOSFont = new (std::nothrow) CWinFont(gMessageFontName, 10);
+    if (!gDebugOSFont) FATAL("initFonts - Can't allocate gDebugOSFont");
+    gDebugFont->usesSystemFont = 1;
+    gDebugFont->systemFont = gDebugOSFont;
+  }
 }
 
 void freeFonts() {

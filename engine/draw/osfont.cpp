@@ -1,15 +1,28 @@
 #include "engine/draw/osfont.h"
 
-#include <cstdio>
+#include <cstring>
 
+#include "engine/base/newmsg.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"
+
+void copyOSFontText(char* destination, int size, const char* text) {
+  if (size <= 0) return;
+  int length = 0;
+  while (text[length]) {
+    int step = (isDoubleByteLead(uint8_t(text[length])) && text[length + 1]) ? 2 : 1;
+    if (length + step > size - 1) break;
+    length += step;
+  }
+  memcpy(destination, text, size_t(length));
+  destination[length] = 0;
+}
 
 int COSFont::queueText(const char* line, int atX, int atY, uint32_t textColour, uint32_t shadowColour) {
   if (count >= kQueueSize) return 0;
   x[count] = atX;
   y[count] = atY;
-  snprintf(text[count], kTextSize, "%s", line);
+  copyOSFontText(text[count], kTextSize, line);
   colour[count] = textColour;
   shadow[count] = shadowColour;
   count++;
