@@ -100,6 +100,7 @@ int gameMain(int argc, char** argv) {
   // The hardware back end where a GPU context can be had; otherwise drawing stays in software.
   registerRenderBackEnd();
   if (isOptionsArgument(argc, argv)) gShowVideoOptions = 1;
+  setGameDisplayRecord(&gGame.displayWidth, &gGame.displayHeight, &gGame.displayDepth);
   if (!showVideoOptions()) {
     shutdownGame();
     exit(1);

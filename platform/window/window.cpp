@@ -47,7 +47,7 @@ bool isTopLevel(const Window* w) { return !(w->style & kWsChild); }
 
 HWND mainWindow() {
   for (Window* w : liveWindows())
-    if (isTopLevel(w) && !w->destroying) return w;
+    if (isTopLevel(w) && !w->destroying && !(w->exStyle & kWsExToolkit)) return w;
   return nullptr;
 }
 
@@ -108,7 +108,7 @@ HWND createWindow(uint32_t exStyle, const char* className, const char* title, ui
   w->width = std::max(width, 0);
   w->height = std::max(height, 0);
   liveWindows().push_back(w);
-  if (isTopLevel(w)) sdlCreate(w);
+  if (isTopLevel(w) && !(exStyle & kWsExToolkit)) sdlCreate(w);
   sendMessage(w, kWmCreate, 0, 0);
   if (!checked(w)) {  // destroyed while being created
     gLastError = kErrorInvalidHandle;

@@ -116,6 +116,9 @@ enum : uint32_t {
   kWsExWindowEdge = 0x00000100u,
   kWsExClientEdge = 0x00000200u,
   kWsExAppWindow = 0x00040000u,
+  // Our own: a top-level window that another toolkit shows (the dialogs); it gets no SDL window
+  // and is never the main window.
+  kWsExToolkit = 0x80000000u,
 };
 
 // Mouse-message button bits (first parameter of mouse messages).
