@@ -2,11 +2,13 @@
 // procedure through the window layer.
 #include <QtCore/QTimer>
 #include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -45,10 +47,18 @@ bool startQt() {
   return QApplication::instance() != nullptr;
 }
 
-// Dialog units: a quarter of the font's average character width across, an eighth of its
-// height down; the 8-point system font gives 6 x 13 pixels.
-int unitsX(int units) { return units * 6 / 4; }
-int unitsY(int units) { return units * 13 / 8; }
+// Dialog units: a quarter of the dialog font's average character width across, an eighth of
+// its height down, measured on the font the dialog really gets (its face may be a stand-in).
+int gBaseX = 6, gBaseY = 13;
+int unitsX(int units) { return units * gBaseX / 4; }
+int unitsY(int units) { return units * gBaseY / 8; }
+
+void measureBaseUnits(const QFont& font) {
+  QFontMetrics metrics(font);
+  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  gBaseX = std::max(1, (letters / 26 + 1) / 2);
+  gBaseY = std::max(1, metrics.height());
+}
 
 class QtDialog : public QDialog {
  public:
@@ -95,6 +105,9 @@ HWND buildDialog(int resourceId, HWND parent, DialogProc proc, bool modal) {
   if (found == templates().end() || !startQt()) return nullptr;
   const DialogTemplate& t = *found->second;
   registerClasses();
+  QFont font(QString::fromUtf8(t.fontName));
+  font.setPointSize(t.fontSize);
+  measureBaseUnits(font);
   const int width = unitsX(t.width), height = unitsY(t.height);
   HWND window = createWindow(kWsExToolkit | kWsExDlgModalFrame, kDialogClass, t.caption,
                              kWsPopup | kWsCaption | kWsSysMenu, 0, 0, width, height, parent);
@@ -106,8 +119,6 @@ HWND buildDialog(int resourceId, HWND parent, DialogProc proc, bool modal) {
   auto* widget = new QtDialog(nullptr, window);
   state->widget = widget;
   widget->setWindowTitle(QString::fromUtf8(t.caption));
-  QFont font(QString::fromUtf8(t.fontName));
-  font.setPointSize(t.fontSize);
   widget->setFont(font);
   widget->setFixedSize(width, height);
   for (int i = 0; i < t.controlCount; i++) {
