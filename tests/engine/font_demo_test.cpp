@@ -7,6 +7,7 @@
 #include "engine/draw/font.h"
 #include "engine/render/imagefile.h"
 #include "engine/render/texture.h"
+#include "demofonts.h"
 #include "podfixture.h"
 #include "softframe.h"
 #include "testutil.h"
@@ -18,15 +19,9 @@ namespace {
 // path, written as a TGA frame, shows each glyph's page coverage blended over black.
 TEST(DemoFonts, DebugFontDrawsFromThePageInThePods) {
   testutil::WorkFolder work;
-  ASSERT_EQ(system((std::string(MKDEMO_EXE) + " " + work.path() + " > /dev/null").c_str()), 0);
   testutil::PodHooks hooks;
-  std::string error;
-  ASSERT_TRUE(hooks.mount("COMMON.POD", &error)) << error;
-  ASSERT_TRUE(hooks.mount("W32ART.POD", &error)) << error;
-  testing::internal::CaptureStdout();
-  initTextureCache(64);
-  initFonts();
-  testing::internal::GetCapturedStdout();
+  testutil::startDemoFonts(work.path(), &hooks);
+  if (HasFatalFailure()) return;
   ASSERT_NE(gDebugFont, nullptr);
   EXPECT_EQ(gEdFont, gDebugFont);
   EXPECT_EQ(gTextFont, gMediumFont);

@@ -12,6 +12,7 @@
 #include "engine/draw/mini3d.h"
 #include "engine/draw/osfont.h"
 #include "engine/render/texture.h"
+#include "demofonts.h"
 #include "podfixture.h"
 #include "softframe.h"
 #include "tools/lib/msglist.h"
@@ -164,15 +165,9 @@ TEST_F(SystemFont, ADepthChangeMakesANewSurface) {
 
 TEST_F(SystemFont, InitFontsGivesTheMediumAndDebugFontsSystemFonts) {
   testutil::WorkFolder work;
-  ASSERT_EQ(system((std::string(MKDEMO_EXE) + " " + work.path() + " > /dev/null").c_str()), 0);
   testutil::PodHooks hooks;
-  std::string error;
-  ASSERT_TRUE(hooks.mount("COMMON.POD", &error)) << error;
-  ASSERT_TRUE(hooks.mount("W32ART.POD", &error)) << error;
-  testing::internal::CaptureStdout();
-  initTextureCache(64);
-  initFonts();
-  testing::internal::GetCapturedStdout();
+  testutil::startDemoFonts(work.path(), &hooks);
+  if (HasFatalFailure()) return;
   ASSERT_NE(gMediumOSFont, nullptr);
   ASSERT_NE(gTinyOSFont, nullptr);
   EXPECT_EQ(gMediumFont->systemFont, gMediumOSFont);
