@@ -41,6 +41,7 @@ TEST(SettingsRun, FirstRunWritesTheFileAndTheNextReadsItBack) {
 
   // Hand edits between runs are read and written back; keys the program only reads stay.
   text = replaceLine(text, "gamePIXX=640", "gamePIXX=800");
+  text = replaceLine(text, "gamePIXY=480", "gamePIXY=600");  // the display takes this mode
   text = replaceLine(text, "keyButton4=17", "keyButton4=18");
   text = replaceLine(text, "gameBrightness=0.05", "gameBrightness=0.25");
   text += "\r\n[game]\r\nlanguage=xx\r\nshadowFlag=0\r\n";
@@ -52,6 +53,7 @@ TEST(SettingsRun, FirstRunWritesTheFileAndTheNextReadsItBack) {
   ASSERT_EQ(second.exitCode, 0) << second.output;
   std::string after = testutil::readText(ini);
   EXPECT_TRUE(hasLine(after, "gamePIXX=800")) << after;
+  EXPECT_TRUE(hasLine(after, "gamePIXY=600")) << after;
   EXPECT_TRUE(hasLine(after, "keyButton4=18")) << after;
   EXPECT_TRUE(hasLine(after, "gameBrightness=0.25")) << after;
   EXPECT_TRUE(hasLine(after, "language=xx")) << after;

@@ -259,6 +259,8 @@ struct SGameOnXvfb {
     EXPECT_TRUE(display.start(xvfb, dir / "xvfb.txt")) << testutil::readText(dir / "xvfb.txt");
     displayName = ":" + std::to_string(display.number);
     testutil::installGame(dir.path());
+    // A player who has confirmed the video options once: the game starts without the dialog.
+    std::ofstream(dir / "system/quelmar.ini") << "[Graphics]\r\nshowVideoOptionsAtStartup=0\r\n";
     // The system's D-Bus library keeps a buffer to the end that the leak checker would report.
     std::ofstream(dir / "lsan.txt") << "leak:libdbus-1.so\n";
     game = std::make_unique<CChild>(spawn(
