@@ -84,6 +84,12 @@ int playVideo(const char* name, const char* soundName) {
   fclose(probe);
 
   gApplication.sleepWhileInactive = 0;
+  if (soundName) {
+    // The separate sound file is part of a hand-built playback: its absence is fatal.
+    FILE* sound = plat::openFile(soundName, "rb");
+    if (!sound) FATAL("Couldn't add audio source filter.");
+    fclose(sound);
+  }
   std::string error;
   std::string sound = soundName ? plat::resolvePath(soundName) : std::string();
   plat::Movie* movie = plat::openMovie(plat::resolvePath(path).c_str(), soundName ? sound.c_str() : nullptr, &error);

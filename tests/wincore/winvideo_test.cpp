@@ -103,6 +103,16 @@ TEST_F(MovieTest, EscapeOrEnterSkipsTheMovie) {
   }
 }
 
+// The hand-built form: the picture of one file with the sound of another; that file must exist.
+TEST_F(MovieTest, ASeparateSoundFileGoesWithThePicture) {
+  writeMovie("quelmatt.mpg", 10, false);
+  writeMovie("tone.mpg", 10, true);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(playVideo("video\\quelmatt", "video\\tone.mpg"), 1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("': 10 frames"), std::string::npos);
+  EXPECT_DEATH(playVideo("video\\quelmatt", "video\\missing.mp2"), "Couldn't add audio source filter.");
+}
+
 TEST_F(MovieTest, ACorruptMovieEndsAtOnce) {
   std::filesystem::create_directories(dir_ / "video");
   std::string junk(4096, '\x5a');
