@@ -171,6 +171,7 @@ class CCollisionInfo {
   bool testMovingCapsuleFace(const SCollisionTriangle* triangle);
   bool sweepCapsuleAgainstSegment(const CVector& p2, const CVector& p3, float extraRadius);
   bool sweepCapsuleAgainstPoint(const CVector& point, float extraRadius);
+  bool capsuleApproach(const CVector& offset, const CVector& motion, float radius, float* fraction) const;
 
   // Polyhedron face tests.
   bool testSweptPolyhedronFace(const SCollisionTriangle* triangle);

@@ -115,6 +115,19 @@ bool CCollisionInfo::testMovingCapsuleFace(const SCollisionTriangle* t) {
   return any;
 }
 
+// The capsule axis's first approach to within r of a line or point: the smaller root of
+// |q + w t| = r, where q is the offset across the axis and w minus the motion across it; only
+// between the back-off and the current hit.
+bool CCollisionInfo::capsuleApproach(const CVector& q, const CVector& w, float r, float* fraction) const {
+  float a2 = lengthSquared(w);
+  if (a2 < 0.000001f) return false;
+  float b2 = 2.0f * dot(q, w);
+  float disc = b2 * b2 - 4.0f * a2 * (lengthSquared(q) - r * r);
+  if (!(disc > 0.0f)) return false;
+  *fraction = (-b2 - std::sqrt(disc)) / (2.0f * a2);
+  return backOff <= *fraction && *fraction <= hitFraction;
+}
+
 bool CCollisionInfo::sweepCapsuleAgainstSegment(const CVector& p2, const CVector& p3, float extra) {
   float r = capsuleRadius + extra;
   const CVector& a = capsuleAxis;
@@ -125,13 +138,8 @@ bool CCollisionInfo::sweepCapsuleAgainstSegment(const CVector& p2, const CVector
   // The parts along c, which is at right angles to both the axis and the segment.
   CVector q = c * (dot(c, p3 - capsuleA) / cc);
   CVector w = c * (-dot(c, displacement) / cc);
-  float a2 = lengthSquared(w);
-  if (a2 < 0.000001f) return false;
-  float b2 = 2.0f * dot(q, w);
-  float disc = b2 * b2 - 4.0f * a2 * (lengthSquared(q) - r * r);
-  if (!(disc > 0.0f)) return false;
-  float fraction = (-b2 - std::sqrt(disc)) / (2.0f * a2);
-  if (!(backOff <= fraction && fraction <= hitFraction)) return false;
+  float fraction;
+  if (!capsuleApproach(q, w, r, &fraction)) return false;
   // The closest points of the moved axis line and the segment line.
   CVector start = capsuleA + displacement * fraction;
   CVector r0 = start - p3;
@@ -155,13 +163,8 @@ bool CCollisionInfo::sweepCapsuleAgainstPoint(const CVector& p, float extra) {
   CVector axis = unit(capsuleAxis);
   CVector w = displacement - axis * dot(axis, displacement);
   CVector q = axis * dot(axis, p - capsuleA) - (p - capsuleA);
-  float a2 = lengthSquared(w);
-  if (a2 < 0.000001f) return false;
-  float b2 = 2.0f * dot(q, w);
-  float disc = b2 * b2 - 4.0f * a2 * (lengthSquared(q) - r * r);
-  if (!(disc > 0.0f)) return false;
-  float fraction = (-b2 - std::sqrt(disc)) / (2.0f * a2);
-  if (!(backOff <= fraction && fraction <= hitFraction)) return false;
+  float fraction;
+  if (!capsuleApproach(q, w, r, &fraction)) return false;
   CVector start = capsuleA + displacement * fraction;
   float s = dot(p - start, axis);
   if (s < 0.0f || s > std::sqrt(lengthSquared(capsuleAxis))) return false;

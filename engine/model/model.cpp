@@ -41,7 +41,7 @@ T* allocArray(size_t count, const char* message) {
 void modelFileName(const char* name, char* out, int size) {
   char base[kMaxPath];
   splitPath(name, nullptr, nullptr, base, nullptr);
-  snprintf(out, size_t(size), "%s.smb", base);
+  snprintf(out, size_t(size), "%.*s.smb", size > 5 ? size - 5 : 0, base);
 }
 
 CModel::CModel() { setBoxEmpty(&box); }
@@ -138,7 +138,7 @@ bool CModel::tryLoad(const char* name, char* errorText) {
   modelFileName(name, fileName, sizeof fileName);
   CInStreamFile stream;
   if (!stream.open(kModelFolder, fileName, 1)) {
-    snprintf(errorText, 256, "Can't open file models\\%s", fileName);
+    snprintf(errorText, 256, "Can't open file models\\%.200s", fileName);
     return false;
   }
   loadHeader(&stream, fileName);
@@ -167,7 +167,6 @@ void CModel::loadHeader(CInStream* stream, const char* source) {
   bool streaming = partCount > 0;
   if (!streaming) {
     allocMemory(parts, collisions, materialTotal, frames);
-    frameCount = frames;
   } else if (partCount != parts || collisionMeshCount != collisions || materialCount != materialTotal ||
              frameCount != frames) {
     // A re-read keeps every array: any count that differs would overflow one.
@@ -192,7 +191,7 @@ void CModel::loadHeader(CInStream* stream, const char* source) {
     smbRead(stream, &materialIndices[i], 2, kWho, source, "material index");
     meshes[i]->loadHeader(stream);
   }
-  if (frames > 1) {
+  if (frames > 1 && elements > 0) {
     smbRead(stream, partTree, int(elements) * 2, kWho, source, "part tree");
     for (int i = 0; i < elements; i++)
       if (partTree[i] >= elements) FATAL("%s - %s: part tree parent %d of %d", kWho, source, partTree[i], i);

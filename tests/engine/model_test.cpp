@@ -235,6 +235,17 @@ TEST(ModelLoad, BadFilesAreFatalNamingTheField) {
   }
 }
 
+TEST(ModelLoad, ModelWithoutPartsKeepsOneFrame) {
+  tools::SSmbModel empty;
+  empty.frameCount = 1;
+  std::vector<uint8_t> bytes = smbBytes(empty);
+  bytes[16] = 0xFF, bytes[17] = 0xFF, bytes[18] = 0xFF, bytes[19] = 0x7F;  // frames for no parts at all
+  CModel m;
+  loadFromBytes(&m, bytes);
+  EXPECT_EQ(m.frameCount, 1);
+  EXPECT_FALSE(m.hasGeometry());
+}
+
 TEST(ModelLoad, NamesEndInsideTheirSlots) {
   tools::SSmbModel crate = tools::makeCrateModel(1);
   std::vector<uint8_t> bytes = smbBytes(crate);

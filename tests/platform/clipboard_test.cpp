@@ -9,6 +9,7 @@
 namespace {
 
 TEST(Clipboard, HeadlessKeepsTheTextInTheProcess) {
+  bool wasHeadless = plat::headless();
   plat::setHeadless(true);
   std::string text = "unchanged";
   ASSERT_TRUE(plat::setClipboardText("first line\nsecond"));
@@ -17,6 +18,7 @@ TEST(Clipboard, HeadlessKeepsTheTextInTheProcess) {
   ASSERT_TRUE(plat::setClipboardText(nullptr));
   ASSERT_TRUE(plat::getClipboardText(&text));
   EXPECT_EQ(text, "");
+  plat::setHeadless(wasHeadless);
 }
 
 }  // namespace

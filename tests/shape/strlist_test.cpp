@@ -152,12 +152,14 @@ TEST(StrList, CopiesAppendsAndDerivedListsSeeEveryChange) {
 }
 
 TEST(StrList, CopiesToTheClipboardOneItemALine) {
+  bool wasHeadless = plat::headless();
   plat::setHeadless(true);
   CStrList list = listOf({"alpha", "", "beta"});
   list.copyToClipboard();
   std::string text;
   ASSERT_TRUE(plat::getClipboardText(&text));
   EXPECT_EQ(text, "alpha\n\nbeta\n");
+  plat::setHeadless(wasHeadless);
 }
 
 }  // namespace
