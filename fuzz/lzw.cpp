@@ -1,10 +1,10 @@
 // Expands arbitrary bytes with the LZW decompressor; the first byte picks the capacity.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/base/codec.h"
+#include "tools/lib/files.h"
 
 namespace {
 
@@ -36,11 +36,7 @@ void writeFuzzSeeds(const char* folder) {
       compress.processBufferToBuffer(text, &inSize, packed.data(), &outSize, 1);
       packed.resize(packed.size() - size_t(outSize));
       packed.insert(packed.begin(), pick);
-      std::string path = std::string(folder) + "/lzw" + std::to_string(n++);
-      if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(packed.data(), 1, packed.size(), f);
-        std::fclose(f);
-      }
+      tools::writeFile(std::string(folder) + "/lzw" + std::to_string(n++), packed.data(), packed.size());
     }
   }
 }
