@@ -142,6 +142,31 @@ TEST_F(DockableTest, DraggingFloatsAndDocksAndEscapeOrControlKeepItFloating) {
   EXPECT_EQ(rectOf(*tool), floating);
 }
 
+TEST_F(DockableTest, TheGripperDragsAndADoubleClickTogglesThroughTheWindowProcedure) {
+  CDockableWindow* tool = makeTool("tool");
+  tool->dockToSide(kDockTop);
+  auto at = [](int x, int y) { return intptr_t((y & 0xFFFF) << 16 | (x & 0xFFFF)); };
+  // A press outside the gripper starts nothing.
+  plat::sendMessage(tool->handle, plat::kWmLButtonDown, plat::kMkLButton, at(50, 50));
+  EXPECT_EQ(gDockDrag.window, nullptr);
+  plat::sendMessage(tool->handle, plat::kWmLButtonDown, plat::kMkLButton, at(4, 50));
+  EXPECT_EQ(gDockDrag.window, tool);
+  EXPECT_EQ(plat::getCapture(), tool->handle);
+  // Client coordinates of the docked window are the owner's; the cursor ends mid-owner.
+  plat::sendMessage(tool->handle, plat::kWmMouseMove, plat::kMkLButton, at(300, 250));
+  plat::sendMessage(tool->handle, plat::kWmLButtonUp, 0, at(300, 250));
+  EXPECT_EQ(gDockDrag.window, nullptr);
+  EXPECT_EQ(plat::getCapture(), nullptr);
+  EXPECT_FALSE(tool->isDocked());
+  EXPECT_EQ(rectOf(*tool), (SRect{396, 300, 208, 124}));
+
+  tool->dockToSide(kDockTop);
+  plat::sendMessage(tool->handle, plat::kWmLButtonDblClk, plat::kMkLButton, at(4, 50));
+  EXPECT_FALSE(tool->isDocked());
+  plat::sendMessage(tool->handle, plat::kWmSettingChange, 0, 0);
+  EXPECT_FALSE(tool->isDocked());
+}
+
 TEST_F(DockableTest, LayoutsWrittenToAnIniRestoreTheSameRectangles) {
   testutil::TempFolder folder;
   std::string iniPath = folder / "layout.ini";
