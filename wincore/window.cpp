@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/base/fatal.h"
+#include "wincore/dockablewindow.h"
 #include "wincore/winrun.h"
 
 namespace {
@@ -158,14 +159,7 @@ intptr_t CWindow::windowProc(uint32_t message, uintptr_t first, intptr_t second)
     case kWmExitSizeMove:
       if (gSizingWindow == this) {
         gSizingWindow = nullptr;
-        if (--gSizeMoveDepth == 0) {
-          // Copy the table: a handler may register or remove windows.
-          CWindow* all[kMaxWindows];
-          int count = gWindowManager->windowCount;
-          memcpy(all, gWindowManager->windows, sizeof(CWindow*) * size_t(count));
-          for (int i = 0; i < count; i++)
-            if (gWindowManager->findWindow(all[i]->handle) == all[i]) all[i]->sendMessage(kWmExitSizeMove, 0, 0);
-        }
+        if (--gSizeMoveDepth == 0) gWindowManager->broadcastExitSizeMove();
       }
       return 0;
     default:
@@ -206,8 +200,6 @@ intptr_t CWindow::onAccelerator(int, HWND) { return 0; }
 intptr_t CWindow::onColumnClick(int, HWND, int) { return 0; }
 intptr_t CWindow::onEditChange(int, HWND) { return 0; }
 intptr_t CWindow::onFocus(int, HWND) { return 0; }
-// No window of this platform has a menu bar, so no item has a command state to show.
-intptr_t CWindow::onInitMenuPopup(uintptr_t, intptr_t) { return 1; }
 intptr_t CWindow::onTimer(int) { return 0; }
 intptr_t CWindow::onClose() { return 0; }
 intptr_t CWindow::onKey(int, int, intptr_t, int) { return 0; }
@@ -216,7 +208,7 @@ intptr_t CWindow::onMouseButton(int, int, int, int) { return 0; }
 intptr_t CWindow::onMouseMove(int, int) { return 0; }
 intptr_t CWindow::onMouseWheel(int) { return 0; }
 intptr_t CWindow::onSetCursor() { return 0; }
-bool CWindow::onQueryCommand(int, void*) { return false; }
+bool CWindow::onQueryCommand(int, SCommandInfo*) { return false; }
 
 intptr_t CWindow::onWindowPosChanged(plat::WindowPos*) {
   int32_t oldWidth = clientWidth, oldHeight = clientHeight;
@@ -235,11 +227,9 @@ intptr_t CWindow::onGetMinMaxInfo(int32_t* minWidth, int32_t* minHeight) {
 }
 
 intptr_t CWindow::onDrawItem(int, HWND, void*, void*) { return 0; }
-void CWindow::onCommandStateChanged(int, int) {}
+void CWindow::onCommandStateChanged(int, const SCommandUIState&) {}
 
-void CWindow::onSize() {
-  // Lays out the windows docked into this one; none exist without the dockable tool windows.
-}
+void CWindow::onSize() { gWindowManager->layoutDocked(handle); }
 
 void CWindow::getDockClientRect(int32_t* rect, CWindow* stop) {
   rect[0] = rect[1] = 0;

@@ -6,6 +6,9 @@
 
 #include "platform/window/window.h"
 
+struct SCommandInfo;
+struct SCommandUIState;
+
 // Creation record.
 struct SWindowCreate {
   uint32_t exStyle;
@@ -43,6 +46,7 @@ class CWindow {
   virtual intptr_t onColumnClick(int id, HWND sender, int column);
   virtual intptr_t onEditChange(int controlId, HWND control);
   virtual intptr_t onFocus(int gained, HWND other);
+  // Sets the opening menu's items from the command states (wincore/commandstate.cpp).
   virtual intptr_t onInitMenuPopup(uintptr_t menu, intptr_t secondParam);
   virtual intptr_t onTimer(int timerId);
   virtual intptr_t onClose();
@@ -52,13 +56,13 @@ class CWindow {
   virtual intptr_t onMouseMove(int x, int y);
   virtual intptr_t onMouseWheel(int step);
   virtual intptr_t onSetCursor();
-  virtual bool onQueryCommand(int commandId, void* info);
+  virtual bool onQueryCommand(int commandId, SCommandInfo* info);
   virtual intptr_t onWindowPosChanged(plat::WindowPos* position);
   virtual void onIdle();
   virtual intptr_t onScroll(int horizontal, int code, int position, HWND scrollBar);
   virtual intptr_t onGetMinMaxInfo(int32_t* minWidth, int32_t* minHeight);
   virtual intptr_t onDrawItem(int controlId, HWND item, void* deviceContext, void* record);
-  virtual void onCommandStateChanged(int commandId, int state);
+  virtual void onCommandStateChanged(int commandId, const SCommandUIState& state);
   virtual void onSize();
   virtual void getDockClientRect(int32_t* rect, CWindow* stop);  // left, top, right, bottom
   virtual void onDockLayoutChanged();
@@ -151,14 +155,8 @@ class CRenderWindow : public CWindow {
   void sizeHandling();
 };
 
-// A tool window that docks into its owner. Only what the window manager keeps of it is here.
-class CDockableWindow : public CWindow {
- public:
-  HWND owner = nullptr;
-  int32_t dockPriority = 0x7FFFFFFF;
-  uint8_t docked = 0;
-  int32_t dockSide = 16;
-};
+// A tool window that docks into its owner (wincore/dockablewindow.h).
+class CDockableWindow;
 
 constexpr int kMaxWindows = 1024;
 
@@ -177,6 +175,13 @@ class CWindowManager {
   void unregister(CWindow* window);
   void sortDocked();
   int collectDocked(HWND owner, CWindow** out, int capacity, bool withOwner);
+  // The dockable tool windows (wincore/dockablewindow.cpp).
+  CDockableWindow* findDockable(const char* name);
+  void layoutDocked(HWND owner);
+  void beginLayoutBatch();
+  void endLayoutBatch();
+  // Sends exit size-move to every registered window.
+  void broadcastExitSizeMove();
 };
 extern CWindowManager* gWindowManager;
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/fatal.h"
 #include "shape/edtools.h"
+#include "wincore/dockablewindow.h"
 #include "wincore/window.h"
 #include "wincore/winrun.h"
 
@@ -70,6 +71,15 @@ int CWindowManager::collectDocked(HWND owner, CWindow** out, int capacity, bool 
     if (CWindow* o = findWindow(owner)) out[count++] = o;
   }
   return count;
+}
+
+void CWindowManager::broadcastExitSizeMove() {
+  // Copy the table: a handler may register or remove windows.
+  CWindow* all[kMaxWindows];
+  int count = windowCount;
+  memcpy(all, windows, sizeof(CWindow*) * size_t(count));
+  for (int i = 0; i < count; i++)
+    if (findWindow(all[i]->handle) == all[i]) all[i]->sendMessage(plat::kWmExitSizeMove, 0, 0);
 }
 
 void CWindowManager::update() {

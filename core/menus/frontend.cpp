@@ -1,8 +1,12 @@
 #include "core/menus/frontend.h"
 
+#include <cmath>
+
+#include "engine/base/kvstream.h"
 #include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
 #include "engine/draw/screenshot.h"
+#include "engine/model/model.h"
 #include "platform/window/msgbox.h"
 #include "wincore/winrun.h"
 
@@ -11,30 +15,63 @@ namespace {
 constexpr uint32_t kBackdropColour = 0xFF2050A0;
 constexpr int kHeadlessFrames = 3;
 
-void drawEmptyFrame() {
+// The demo crate turns on the backdrop while its lid swings open and shut.
+void drawCrate(CModel* crate, int frame) {
+  CVector eye(0.0f, 3.2f, -7.5f);
+  CEulerAngles look{0.3f, 0.0f, 0.0f};
+  CMini3D::setCameraPosition(&eye);
+  CMini3D::setCameraAngles(&look);
+  CMini3D::setViewport(0.0f, 0.0f, float(gDisplay.width), float(gDisplay.height));
+  CVector light(0.5f, -0.8f, 0.6f);
+  CMini3D::setLightDirection(&light, 0);
+  CMini3D::setLightColour(1.0f, 0.95f, 0.85f, 0);
+  CMini3D::setAmbientLevel(0.35f);
+  CEulerAngles turn{0.0f, 3.7f + 0.03f * float(frame), 0.0f};  // the hinge at the back
+  CVector at(0.0f, 0.0f, 0.0f);
+  float lid = 5.5f + 5.5f * std::sin(0.05f * float(frame));  // frame position over the 11 keys
+  CMini3D::setPosition(&gZeroVector);  // the stack's base is the world
+  CMini3D::pushMatrix(&turn, &at);
+  crate->renderAtTime(nullptr, lid);
+  CMini3D::popMatrix();
+}
+
+void drawFrame(CModel* crate, int frame) {
   CMini3D::beginScene();
   CMini3D::setColourARGB(kBackdropColour);
   CMini3D::clear(0x13);
   // The software clear is black whatever the colour: the backdrop is a rectangle over it.
   CMini3D::fillRect(0, 0, gDisplay.width - 1, gDisplay.height - 1);
+  CMini3D::clear(2);  // the crate stands in front of the backdrop
+  if (crate) drawCrate(crate, frame);
   CMini3D::endScene();
   CMini3D::present();
 }
 
+CModel* loadCrate() {
+  char error[256] = "";
+  CModel* crate = modelManager_get("crate", error);
+  if (!crate) debugPrintf("**WARNING** runFrontEnd - no crate: %s\n", error);
+  modelManager_printStats(&gDebugStream);
+  return crate;
+}
+
 }  // namespace
 
-// Until the menus exist the front end shows an empty backdrop: a few frames headless, which it
-// leaves as frontend.tga in the program folder, or in a window until the player closes it.
+// Until the menus exist the front end shows the demo crate on a backdrop: a few frames headless,
+// which it leaves as frontend.tga in the program folder, or in a window until the player closes
+// it.
 void runFrontEnd() {
   traceStub("runFrontEnd");
+  CModel* crate = loadCrate();
+  int frame = 0;
   if (plat::headless()) {
-    for (int frame = 0; frame < kHeadlessFrames && !gQuitRequested; frame++) drawEmptyFrame();
+    for (; frame < kHeadlessFrames && !gQuitRequested; frame++) drawFrame(crate, frame);
     if (!writeScreenshot("frontend.tga")) debugPrintf("**WARNING** runFrontEnd - frontend.tga not written\n");
     debugPrintf("runFrontEnd: %d frames\n", int(gFrameCounter));
     return;
   }
   while (!gQuitRequested) {
-    drawEmptyFrame();
+    drawFrame(crate, frame++);
     sleepSeconds(1.0 / 60.0);  // no vertical sync in the software path: keep the loop from spinning
   }
   debugPrintf("runFrontEnd: %d frames\n", int(gFrameCounter));

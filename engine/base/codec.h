@@ -141,3 +141,99 @@ class CInStreamPipe : public CInStream {
   int32_t position_ = 0;
   int32_t finished_ = 0;
 };
+
+// ---------------------------------------------------------------------------------------------
+// LZW with variable-width codes. A code is sent most significant bit first against the largest
+// code in use (max): at a position where max has a 0 nothing is sent until a 0 has been sent
+// where max has a 1, so the newest entry can take a single bit. The entry that extends the
+// previous string is added only when the next code is written, so a decoder never meets a code
+// it does not know; a full dictionary starts again from its single symbols on both sides.
+//
+// With symbols of 8 bits the zero padding of the last byte never completes a code. With
+// narrower symbols it can, and the decoder then writes one symbol too many: callers that use
+// narrower symbols keep the length of the data themselves.
+
+struct SLZWEntry {
+  int32_t value;        // the string's last symbol
+  int32_t prefix;       // code of the string without its last symbol; -1 for a single symbol
+  int32_t firstChild;   // newest entry whose prefix is this one; -1 none
+  int32_t nextSibling;  // next older entry with the same prefix; -1 none
+};
+
+class CLZWDictionary {
+ public:
+  CLZWDictionary() = default;
+  ~CLZWDictionary() { release(); }
+  CLZWDictionary(const CLZWDictionary&) = delete;
+  CLZWDictionary& operator=(const CLZWDictionary&) = delete;
+
+  void init(int capacity, int bits);
+  void reset();
+  void release();
+  // The code of value following code (-1: the single symbol), or -1.
+  int find(int value, int code) const;
+  // 0 added; 1 the dictionary was full and has been reset instead.
+  int add(int value, int prefix);
+  // 0; -2 written into the bit buffer with the output full; -1 output full before any bit of
+  // the code; -3 output error.
+  int writeCode(int code, SBitBuffer* bits, COutStream* out) const;
+  // The code, or -1 / -2 with the code's bits given back to the bit buffer.
+  int readCode(SBitBuffer* bits, CInStream* in) const;
+  // The string's first symbol; -(e + 2) when the output refused the symbol of entry e; -1 on an
+  // output error or a code that is not in the dictionary.
+  int writeString(int code, COutStream* out);
+  int writeStringFrom(int code, int resume, COutStream* out);
+
+  int32_t capacity = 0;
+  int32_t initialBits = 0;
+  int32_t currentBits = 0;
+  int32_t count = 0;
+  SLZWEntry* entries = nullptr;
+
+ private:
+  // Entries from code back to the root (code first); false for a broken chain.
+  bool chain(int code);
+  int writeChain(size_t from, COutStream* out);
+  int32_t* path_ = nullptr;
+};
+
+class CLZWCompress : public CCodec {
+ public:
+  CLZWCompress(int capacity, int symbolBits);
+  void reset() override;
+  int process(CInStream* in, COutStream* out) override;
+  int finish(COutStream* out) override;
+
+  CLZWDictionary dictionary;
+  SBitBuffer bits;
+  int32_t capacity;
+  int32_t symbolBits;
+  int32_t symbolMask;
+  int32_t firstSymbol = -1;
+  int32_t current = -1;
+  int32_t pending = -1;
+  int32_t previous = -1;
+  int32_t nextSymbol = -1;
+};
+
+class CLZWDecompress : public CCodec {
+ public:
+  CLZWDecompress(int capacity, int symbolBits);
+  void reset() override;
+  int process(CInStream* in, COutStream* out) override;
+  // Writes the string of the code read. Called by the caller at the end of the data, it refuses
+  // (0) a stream that stops inside a code: the bits left over must be the last byte's zero
+  // padding.
+  int finish(COutStream* out) override;
+
+  CLZWDictionary dictionary;
+  SBitBuffer bits;
+  int32_t capacity;
+  int32_t symbolBits;
+  int32_t previous = -1;
+  int32_t code = -1;
+  int32_t resume = -1;
+
+ private:
+  int writeCodeString(COutStream* out);
+};

@@ -12,6 +12,7 @@
 #include "wincore/settings.h"
 
 int32_t gSpecularLayerOn = 1;
+int32_t gThirdTextureEnabled = 1;
 
 namespace {
 

@@ -55,6 +55,8 @@ static_assert(sizeof(CMaterial) == 356);
 
 // The specular layer switch, read by materials and the world renderer.
 extern int32_t gSpecularLayerOn;
+// The third texture stage of bump-mapped drawing; on by default, some drawing turns it off.
+extern int32_t gThirdTextureEnabled;
 
 // A smoothing step: current moved toward target by rate x dt, or target when that overshoots.
 float rampValue(float target, float rate, float current, float dt);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/window/menu.h"
 #include "platform/window/windowstate.h"
 
 namespace plat {
@@ -197,6 +198,14 @@ AcceleratorTable* createAcceleratorTable(const Accelerator* entries, int count) 
 }
 
 void destroyAcceleratorTable(AcceleratorTable* table) { delete table; }
+
+int copyAcceleratorTable(AcceleratorTable* table, Accelerator* out, int capacity) {
+  if (!table) return 0;
+  int n = int(table->entries.size());
+  if (out)
+    for (int i = 0; i < n && i < capacity; i++) out[i] = table->entries[size_t(i)];
+  return n;
+}
 
 bool translateAccelerator(HWND window, AcceleratorTable* table, const Message& m) {
   if (!table || !checked(window)) return false;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/net/drop.h"
 #include "platform/pads/pads.h"
 #include "platform/window/windowstate.h"
 
@@ -282,6 +283,15 @@ void handleSdlEvent(const SDL_Event& e) {
       }
       break;
     }
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+      // SDL hands the item's text over; it is freed here once the drop target has seen it.
+      if (e.drop.file) {
+        inputDrop(windowOfEvent(e.drop.windowID), e.type == SDL_DROPFILE ? DropData::Kind::File : DropData::Kind::Text,
+                  e.drop.file);
+        SDL_free(e.drop.file);
+      }
+      break;
     case SDL_QUIT:
       // The system asks the program to end (a termination signal): as if its close box was used.
       inputCloseRequest(nullptr);

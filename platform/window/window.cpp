@@ -203,7 +203,12 @@ void setStyle(HWND window, uint32_t style) {
   Window* w = checked(window);
   if (!w) return;
   bool wasVisible = w->style & kWsVisible;
+  bool wasTopLevel = isTopLevel(w);
   w->style = style;
+  // A window that becomes a child loses its system window, and one that stops being a child
+  // gets one (a tool window docking into its owner and floating again).
+  if (wasTopLevel && !isTopLevel(w)) sdlDestroy(w);
+  if (!wasTopLevel && isTopLevel(w)) sdlCreate(w);
   if (bool(style & kWsVisible) != wasVisible) sdlApplyVisibility(w);
 }
 

@@ -35,6 +35,9 @@ enum : uint32_t {
   kWmEnable = 0x000A,
   kWmPaint = 0x000F,
   kWmClose = 0x0010,
+  kWmEraseBackground = 0x0014,
+  kWmSettingChange = 0x001A,
+  kWmCancelMode = 0x001F,
   kWmQuit = 0x0012,
   kWmActivateApp = 0x001C,
   kWmSetCursor = 0x0020,
@@ -214,8 +217,9 @@ bool unhookGetMessageHook(Hook* hook);
 intptr_t callNextHook(Hook* hook, int code, uintptr_t removal, Message* message);
 
 // ---- Accelerators: (modifier flags, virtual key, command) entries; a matching key-down sends
-// kWmCommand with notify code 1 and the command to the window.
-constexpr uint8_t kAccelShift = 4, kAccelControl = 8, kAccelAlt = 16;
+// kWmCommand with notify code 1 and the command to the window. kAccelVirtualKey marks a key
+// named by its virtual key (its key name is the keyboard's), else by its character.
+constexpr uint8_t kAccelVirtualKey = 1, kAccelShift = 4, kAccelControl = 8, kAccelAlt = 16;
 struct Accelerator {
   uint8_t flags;
   uint16_t virtualKey;

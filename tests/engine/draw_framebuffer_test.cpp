@@ -132,7 +132,7 @@ TEST(HeadlessProgram, DrawsItsFrames) {
   EXPECT_NE(r.output.find("runFrontEnd: 3 frames"), std::string::npos) << r.output;
   CImageFile picture;
   ASSERT_TRUE(readPicture(dir / "frontend.tga", picture));
-  EXPECT_TRUE(nearColour(picture.getPixel(320, 240), 0xFF2050A0u)) << std::hex << picture.getPixel(320, 240);
+  EXPECT_TRUE(nearColour(picture.getPixel(600, 40), 0xFF2050A0u)) << std::hex << picture.getPixel(600, 40);
   EXPECT_TRUE(nearColour(picture.getPixel(0, 479), 0xFF2050A0u));
 }
 

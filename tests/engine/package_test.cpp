@@ -9,39 +9,13 @@
 #include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
 #include "tools/lib/files.h"
+#include "tools/lib/pkgwriter.h"
 #include "tools/lib/texwriter.h"
 #include "workfolder.h"
 
 namespace {
 
-// Builds a package in memory: chunks of a 76-byte head and their data.
-class PackageBuilder {
- public:
-  PackageBuilder& chunk(uint32_t tag, const std::string& name, const std::string& data) {
-    return head(kPackageMagic, tag, int32_t(data.size()), name).raw(data);
-  }
-  PackageBuilder& end() { return head(kPackageMagic, kPackageEndTag, 0, ""); }
-  PackageBuilder& head(uint32_t magic, uint32_t tag, int32_t size, const std::string& name) {
-    uint8_t h[kPackageHeadSize] = {};
-    put32(h, magic);
-    put32(h + 4, tag);
-    put32(h + 8, uint32_t(size));
-    memcpy(h + 12, name.data(), std::min<size_t>(name.size(), 64));
-    bytes_.insert(bytes_.end(), h, h + sizeof h);
-    return *this;
-  }
-  PackageBuilder& raw(const std::string& data) {
-    bytes_.insert(bytes_.end(), data.begin(), data.end());
-    return *this;
-  }
-  std::vector<uint8_t>& bytes() { return bytes_; }
-
- private:
-  static void put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; i++) p[i] = uint8_t(v >> (8 * i));
-  }
-  std::vector<uint8_t> bytes_;
-};
+using tools::PackageBuilder;
 
 // Counting handlers: every call is recorded with the bytes it chose to read.
 struct SCall {

@@ -286,13 +286,13 @@ struct SGameOnXvfb {
     return system(command.c_str()) == 0 && xwdPixel(shot, x, y, rgb);
   }
 
-  // The front end clears every frame to its backdrop; the screen's centre shows it once the
-  // window is up.
+  // The front end clears every frame to its backdrop; the screen's upper right shows it once
+  // the window is up (the demo crate stands in the middle).
   bool waitForFrame() {
     for (int i = 0; i < 100; i++) {
       std::this_thread::sleep_for(100ms);
       if (game->wait(0ms)) return false;  // ended early
-      if (screenPixel(320, 240, &centre) && isBackdrop(centre)) return true;
+      if (screenPixel(600, 40, &centre) && isBackdrop(centre)) return true;
     }
     return false;
   }
@@ -320,7 +320,7 @@ TEST(WindowOnXvfb, FrameIsVisibleOnTheScreen) {
   run.game->signal(SIGTERM);
   bool ended = run.game->wait(10000ms);
   std::string out = run.output();
-  EXPECT_TRUE(seen) << std::hex << "centre pixel 0x" << run.centre << "\n" << out;
+  EXPECT_TRUE(seen) << std::hex << "backdrop pixel 0x" << run.centre << "\n" << out;
   EXPECT_TRUE(SGameOnXvfb::isBackdrop(corner)) << std::hex << corner;  // full screen: the frame covers the screen
   EXPECT_TRUE(ended);
   EXPECT_EQ(run.game->exitCode(), 0) << out;

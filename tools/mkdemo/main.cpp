@@ -5,6 +5,7 @@
 
 #include "tools/lib/files.h"
 #include "tools/mkdemo/fonts.h"
+#include "tools/mkdemo/models.h"
 #include "tools/mkdemo/pods.h"
 #include "tools/mkdemo/textures.h"
 
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string root = argv[1];
-  if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() ||
+  if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() || !addDemoModels() ||
       !writeDemoPods(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;

@@ -1,0 +1,46 @@
+// The base of every game object, as far as the world and the collision queries use it: where the
+// actor is, its box and bounding sphere, its hit test and its damage entry. The framework's other
+// operations come with the actor framework itself.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/box.h"
+#include "engine/math/dirmat.h"
+#include "engine/math/vector.h"
+
+class CCollisionInfo;
+struct SActorType;
+struct SDamage;
+
+class COrvexActor {
+ public:
+  char name[32];
+  CVector position;
+  CEulerAngles orientation;
+  CMatrix matrix;
+  float radius;
+  CVector boundsCentre;
+  CVector localBoxMin;
+  CVector localBoxMax;
+
+  COrvexActor();
+  virtual ~COrvexActor() = default;
+
+  // Slot 16: answers queries of class 7 (actor shapes) against the local box, in the actor's
+  // frame.
+  virtual bool hitTest(CCollisionInfo* query);
+  // Slot 27: the one entry for damage.
+  virtual void onDamage(SDamage* damage);
+  // Slot 45: every class returns its own record; the base class has none to give.
+  virtual SActorType* getActorType();
+
+  // Wraps the angles, rebuilds the matrix and the bounds centre.
+  void updateMatrix();
+  void updateBoundsCentre();
+  void setBounds(const CBoundingBox3D* box);
+  CBoundingBox3D getLocalBox() const { return CBoundingBox3D{localBoxMin, localBoxMax}; }
+};
+
+// The record of the base class, the root of every class chain.
+extern SActorType gOrvexActorType;

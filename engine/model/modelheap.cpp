@@ -1,0 +1,15 @@
+// Model data placed in a caller's managed heap. The heap allocator is still to come: until then
+// no model is placed there, and the caller keeps loading it the ordinary way.
+#include "engine/base/stub.h"
+#include "engine/model/model.h"
+
+bool CModel::loadIntoHeap(CInStream*, CRemHeap*) {
+  static bool logged = false;
+  if (!logged) traceStub("CModel::loadIntoHeap");
+  logged = true;
+  return false;
+}
+
+void CModel::releaseHeapMemory(CRemHeap*) {
+  for (int i = 0; i < partCount; i++) meshes[i]->packet.detachMemory();
+}

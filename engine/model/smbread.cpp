@@ -1,0 +1,36 @@
+#include "engine/model/smbread.h"
+
+#include "engine/base/fatal.h"
+#include "engine/base/kvstream.h"
+#include "engine/model/model.h"
+
+int64_t smbRemainingBytes(CInStream* stream) {
+  int position = stream->tell();
+  if (position < 0 || !stream->seek(0, 2)) return -1;
+  int end = stream->tell();
+  stream->seek(position, 0);
+  return end >= position ? int64_t(end) - position : -1;
+}
+
+void smbRead(CInStream* stream, void* buffer, int size, const char* who, const char* source, const char* field) {
+  if (size > 0 && stream->read(buffer, size) != size) FATAL("%s - %s: %s cut short", who, source, field);
+}
+
+void smbCheckCount(CInStream* stream, int64_t count, int64_t itemSize, const char* who, const char* source,
+                   const char* field) {
+  if (count < 0) FATAL("%s - %s: negative %s %lld", who, source, field, (long long)count);
+  int64_t left = smbRemainingBytes(stream);
+  if (count > 0x7FFFFFFF / (itemSize > 0 ? itemSize : 1) || (left >= 0 && count * itemSize > left))
+    FATAL("%s - %s: %s %lld does not fit in the data", who, source, field, (long long)count);
+}
+
+int32_t smbReadInt32(CInStream* stream, const char* who, const char* source, const char* field) {
+  int32_t value = 0;
+  smbRead(stream, &value, 4, who, source, field);
+  return value;
+}
+
+void smbReadName(CInStream* stream, char* slot, const char* who, const char* source) {
+  smbRead(stream, slot, kModelNameSize, who, source, "name");
+  slot[kModelNameSize - 1] = '\0';
+}
