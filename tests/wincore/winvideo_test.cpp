@@ -33,8 +33,10 @@ class MovieTest : public testing::Test {
     resetInput();
   }
   void TearDown() override {
+    destroyMainWindow();  // which asks the program to quit
     gQuitRequested = 0;
     plat::closeFrameBuffer();
+    gDisplay.windowMode = 1;
   }
 
   // Writes a movie of `frames` frames at 25 a second under video\.
