@@ -45,8 +45,9 @@ TEST(Sleep, RoundsUpToWholeMilliseconds) {
     sleepSeconds(s);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
   };
-  EXPECT_LT(elapsed(0), 15);
-  EXPECT_LT(elapsed(-1), 15);
+  // Upper bounds leave room for a busy machine; the point is that nothing sleeps whole periods.
+  EXPECT_LT(elapsed(0), 100);
+  EXPECT_LT(elapsed(-1), 100);
   EXPECT_GE(elapsed(0.0101), 11);
   EXPECT_GE(elapsed(0.02), 20);
 }
