@@ -51,6 +51,6 @@ void fillDepthOnly(const SSpan& s);
 
 // The filler for the polygon about to be drawn with the current render flags, blend mode and
 // texture; it stays valid until one of them changes. Eight pixels a step where the processor
-// allows and wide is set, else four.
+// has AVX2 and allowWide is set, else four.
 using SpanFiller = void (*)(int y, SEdge* left, SEdge* right);
-SpanFiller chooseSpanFiller(bool wide = true);
+SpanFiller chooseSpanFiller(bool allowWide = true);

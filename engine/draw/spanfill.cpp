@@ -133,14 +133,14 @@ void depthSpan(int y, SEdge* left, SEdge* right) {
   if (setupSpan(y, left, right, &s, false)) fillDepthOnly(s);
 }
 
-const std::array<SpanFiller, kFillerCount>& fillers(bool wide) {
+const std::array<SpanFiller, kFillerCount>& fillers(bool allowWide) {
   static const bool hasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-  return wide && hasAvx2 ? wide::kFillers : narrow::kFillers;
+  return allowWide && hasAvx2 ? wide::kFillers : narrow::kFillers;
 }
 
 }  // namespace
 
-SpanFiller chooseSpanFiller(bool wide) {
+SpanFiller chooseSpanFiller(bool allowWide) {
   const int flags = CMini3D::renderFlags;
   if (flags == 0x80) return depthSpan;
   const bool blend = (flags & 0x20) != 0;
@@ -160,7 +160,7 @@ SpanFiller chooseSpanFiller(bool wide) {
   gPolygon.fogColour = CMini3D::fogColour;
   const int sourceIndex = int(source) - (blend ? 1 : 0);
   const int index = ((sourceIndex * kModes + blendIndex) * 2 + ((flags & 0x40) ? 1 : 0)) * 2 + ((flags & 0x80) ? 1 : 0);
-  return fillers(wide)[size_t(index * 2 + ((flags & 0x8) ? 1 : 0))];
+  return fillers(allowWide)[size_t(index * 2 + ((flags & 0x8) ? 1 : 0))];
 }
 
 void fillSpan(int y, SEdge* left, SEdge* right) { chooseSpanFiller()(y, left, right); }
