@@ -1,5 +1,6 @@
-// CRC-32 throughput of the codec's register beside zlib's crc32 over the same buffer. The two
-// differ in bit order and final inversion, not in the work per byte.
+// CRC-32 throughput of the codec's register (the form the processor offers) beside zlib's crc32
+// and beside each of the register's forms over the same buffer. The codec's and zlib's differ in
+// bit order and final inversion, not in the work per byte.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/codec.h"
+#include "engine/base/crc32forms.h"
 
 namespace {
 
@@ -44,6 +46,24 @@ void BM_ZlibCrc32(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * length);
 }
 
+void runForm(benchmark::State& state, Crc32Form form) {
+  if (!form) {
+    state.SkipWithError("not offered by this processor");
+    return;
+  }
+  const auto& data = buffer();
+  size_t length = size_t(state.range(0));
+  for (auto _ : state) {
+    uint32_t crc = form(0xFFFFFFFF, data.data(), length);
+    benchmark::DoNotOptimize(crc);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(length));
+}
+
+void BM_TableCrc32(benchmark::State& state) { runForm(state, crc32Tables); }
+void BM_FoldNarrowCrc32(benchmark::State& state) { runForm(state, crc32FoldNarrow()); }
+void BM_FoldWideCrc32(benchmark::State& state) { runForm(state, crc32FoldWide()); }
+
 void BM_CodecCrc32Bytewise(benchmark::State& state) {
   const auto& data = buffer();
   int length = int(state.range(0));
@@ -57,6 +77,9 @@ void BM_CodecCrc32Bytewise(benchmark::State& state) {
 
 BENCHMARK(BM_CodecCrc32)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(BM_ZlibCrc32)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_TableCrc32)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_FoldNarrowCrc32)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_FoldWideCrc32)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(BM_CodecCrc32Bytewise)->Arg(1 << 20);
 
 }  // namespace

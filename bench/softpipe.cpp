@@ -1,8 +1,9 @@
 // The software drawing path at 640 x 480: fill rate of textured, depth-tested, fogged triangles
-// (Mpix/s) and frames per second of a reference scene (fps). Later renderers are held against
-// these figures.
+// (Mpix/s) beside the memory limit of the same pixels, and frames per second of a reference scene
+// (fps). Later renderers are held against these figures.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,22 @@ struct SFrame {
 
 using bench::lit;
 
+// The memory limit of a span: per pixel the depth read, compared and written and the colour
+// written, in a plain loop. Each frame is nearer than the last, so every pixel passes.
+void limitFrame(SFrame* frame, int32_t frameNumber) {
+  for (int y = 0; y < kHeight; y++) {
+    int32_t* depth = &frame->depth[size_t(y) * kWidth];
+    uint32_t* colour = &frame->colour[size_t(y) * kWidth];
+    int32_t z = 0x40000000 + frameNumber, dz = 3;
+    for (int x = 0; x < kWidth; x++, z += dz)
+      if (z >= depth[x]) {
+        depth[x] = z;
+        colour[x] = uint32_t(z);
+      }
+  }
+  benchmark::ClobberMemory();
+}
+
 void BM_FillRate(benchmark::State& state) {
   SFrame frame;
   CMini3D::setFog(64, 96, 128, 5.0f, 40.0f);
@@ -68,13 +85,23 @@ void BM_FillRate(benchmark::State& state) {
   const SDX8LVertex quad[4] = {lit(-10, -7.5f, 10, 0, 0), lit(-10, 7.5f, 10, 0, 4), lit(10, 7.5f, 10, 4, 4),
                                lit(10, -7.5f, 10, 4, 0)};
   const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
   for (auto _ : state) {
     CMini3D::polyList(quad, 4, idx, 2);
     benchmark::DoNotOptimize(frame.colour.data());
   }
-  state.counters["Mpix/s"] =
-      benchmark::Counter(double(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
+  const double fillSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   CMini3D::disableFog();
+  const double pixels = double(state.iterations()) * kWidth * kHeight;
+  state.counters["Mpix/s"] = benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsRate);
+
+  // The same number of frames through the memory limit, straight after on the same buffers.
+  const auto limitStart = Clock::now();
+  for (int64_t i = 0; i < int64_t(state.iterations()); i++) limitFrame(&frame, int32_t(i));
+  const double limitSeconds = std::chrono::duration<double>(Clock::now() - limitStart).count();
+  state.counters["limit Mpix/s"] = pixels / 1e6 / limitSeconds;
+  state.counters["of limit"] = limitSeconds / fillSeconds;
 }
 BENCHMARK(BM_FillRate)->Unit(benchmark::kMillisecond);
 

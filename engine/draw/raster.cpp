@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/draw/mini3d.h"
+#include "engine/draw/span.h"
 #include "engine/render/texture.h"
 
 SEdgeTable gEdgeTable;
@@ -131,12 +132,11 @@ SEdge* CMini3D::findEdge(int row, const SEdge* skip) { return edgeStartingAt(row
 
 namespace {
 
-void chooseSpan(int y, SEdge* left, SEdge* right) {
+// The spans of a triangle, chosen once for all its rows.
+SpanFiller chooseSpan() {
   // The masked span serves only callers that clear the base flags.
-  if (CMini3D::baseFlags != 0 || !gSoftwareTexture.opacity || !gSoftwareTexture.texels)
-    fillSpan(y, left, right);
-  else
-    CMini3D::maskSpan(y, left, right);
+  if (CMini3D::baseFlags != 0 || !gSoftwareTexture.opacity || !gSoftwareTexture.texels) return chooseSpanFiller();
+  return CMini3D::maskSpan;
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ void CMini3D::fillTriangle(const SVertexClip* a, const SVertexClip* b, const SVe
   setupEdge(a, b);
   setupEdge(b, c);
   setupEdge(c, a);
-  walkEdges(chooseSpan, false);
+  walkEdges(chooseSpan(), false);
 }
 
 void CMini3D::fillPolygon(const SVertexClip* v, int count) {
@@ -156,5 +156,5 @@ void CMini3D::fillPolygon(const SVertexClip* v, int count) {
   if (count > kMaxEdges) count = kMaxEdges;
   resetEdgeTable();
   for (int i = 0; i < count; i++) setupEdge(&v[i], &v[(i + 1) % count]);
-  walkEdges(fillSpan, false);
+  walkEdges(chooseSpanFiller(), false);
 }

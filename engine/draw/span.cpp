@@ -1,93 +1,22 @@
-// The span fills of the software rasteriser: one row between a left and a right edge, pixel by
-// pixel with depth test, texturing, colour modulation, fog and blending, all in integers. The
-// colour is carried as three 16-bit lanes (blue, green, red) with wrapping steps and a clamp at
-// zero, so every frame comes out the same to the bit.
+// The span fills of the software rasteriser: one row between a left and a right edge, with depth
+// test, texturing, colour modulation, fog and blending, all in integers. The colour is carried as
+// three 16-bit lanes (blue, green, red) with wrapping steps and a clamp at zero, so every frame
+// comes out the same to the bit. The general filler is in spanfill.cpp; here are what the fills
+// share, the masked span and the older palettised span.
 #include <cstdint>
 #include <utility>
 
 #include "engine/draw/mini3d.h"
+#include "engine/draw/span.h"
 #include "engine/math/random.h"
 #include "engine/render/texture.h"
 
 namespace {
 
-// The current texture as the span reads it. Rows beyond the texture's height are folded back
-// in by the row mask, so no texel outside the texture is read.
-struct STexels {
-  const uint8_t* indices = nullptr;
-  const uint32_t* words = nullptr;
-  const uint32_t* palette = nullptr;
-  const uint8_t* opacity = nullptr;
-  uint32_t uShift = 0, vShift = 0, uMask = 0, vMask = 0;
-
-  bool present() const { return indices || words; }
-  uint32_t index(uint32_t u, uint32_t v) const { return ((u >> uShift) & uMask) + ((v >> vShift) & vMask); }
-  // 0x00RRGGBB and the texel's alpha.
-  uint32_t fetch(uint32_t u, uint32_t v, int* alpha) const {
-    uint32_t i = index(u, v);
-    if (words) {
-      *alpha = int(words[i] >> 24);
-      return words[i] & 0xFFFFFFu;
-    }
-    *alpha = opacity ? opacity[i] : 255;
-    return palette[indices[i]];
-  }
-};
-
-STexels currentTexels() {
-  const SSoftwareTexture& t = gSoftwareTexture;
-  STexels s;
-  int k = t.widthLog2;
-  if (!t.texels || t.width < 2 || t.height < 1 || t.width != (1 << k)) return s;
-  int rows = 1;
-  while (rows * 2 <= t.height) rows *= 2;
-  s.uShift = uint32_t(t.uShift);
-  s.vShift = uint32_t(t.vShift);
-  s.uMask = t.uMask;
-  s.vMask = t.vMask & (uint32_t(rows - 1) << k);
-  if (t.trueColour) {
-    s.words = reinterpret_cast<const uint32_t*>(t.texels);
-  } else {
-    s.indices = t.texels;
-    s.palette = t.paletteWords;
-    s.opacity = t.opacity;
-  }
-  return s;
-}
-
 int clampByte(int c) { return c < 0 ? 0 : c > 255 ? 255 : c; }
-int clampWeight(int32_t w) { return w < 0 ? 0 : w > 65535 ? 65535 : w; }
 
 // A texel channel scaled by a 15-bit colour lane.
 int modulate(int texel, int16_t lane) { return clampByte((texel * 16 * (lane >> 3)) >> 16); }
-
-// Three 16-bit colour lanes: values and steps, wrapping, clamped at zero after each step.
-struct SLanes {
-  int16_t value[3];  // blue, green, red
-  int16_t step[3];
-
-  void advance() {
-    for (int i = 0; i < 3; i++) {
-      int16_t v = int16_t(uint16_t(value[i]) + uint16_t(step[i]));
-      value[i] = v <= 0 ? int16_t(0) : v;
-    }
-  }
-  uint32_t modulated(uint32_t texel) const {
-    int b = modulate(int(texel & 0xFF), value[0]);
-    int g = modulate(int((texel >> 8) & 0xFF), value[1]);
-    int r = modulate(int((texel >> 16) & 0xFF), value[2]);
-    return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
-  }
-};
-
-uint32_t fogged(uint32_t c, uint32_t fogColour, int fw) {
-  uint32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    int ch = int((c >> shift) & 0xFF), fc = int((fogColour >> shift) & 0xFF);
-    out |= uint32_t((ch * (255 - fw) + fc * fw) >> 8) << shift;
-  }
-  return out;
-}
 
 uint32_t saturated(uint32_t sum) { return (sum > 65535 ? 65535 : sum) >> 8; }
 
@@ -114,26 +43,54 @@ uint32_t blended(uint32_t c, uint32_t dest, uint32_t a, int mode) {
   return out;
 }
 
-// The per-pixel values of one span and their steps.
-struct SSpan {
-  uint32_t* row;
-  int32_t* depth;
-  int x0, x1;  // pixels x0 .. x1 - 1
-  int32_t z, dz, u, du, v, dv, fog, dFog, alpha, dAlpha;
-  SLanes lanes;
+}  // namespace
 
-  void advance() {
-    u = wrapAdd(u, du);
-    v = wrapAdd(v, dv);
-    z = wrapAdd(z, dz);
-    fog = wrapAdd(fog, dFog);
-    alpha = wrapAdd(alpha, dAlpha);
-    lanes.advance();
+STexels currentTexels() {
+  const SSoftwareTexture& t = gSoftwareTexture;
+  STexels s;
+  int k = t.widthLog2;
+  if (!t.texels || t.width < 2 || t.height < 1 || t.width != (1 << k)) return s;
+  int rows = 1;
+  while (rows * 2 <= t.height) rows *= 2;
+  s.uShift = uint32_t(t.uShift);
+  s.vShift = uint32_t(t.vShift);
+  s.uMask = t.uMask;
+  s.vMask = t.vMask & (uint32_t(rows - 1) << k);
+  if (t.trueColour) {
+    s.words = reinterpret_cast<const uint32_t*>(t.texels);
+  } else {
+    s.indices = t.texels;
+    s.palette = t.paletteWords;
+    s.opacity = t.opacity;
   }
-};
+  return s;
+}
 
-// Orders the edges, finds the pixels and the per-pixel steps; false when nothing is drawn.
-// Pixels left of the clip rectangle are stepped over, pixels right of it cut off.
+int clampWeight(int32_t w) { return w < 0 ? 0 : w > 65535 ? 65535 : w; }
+
+void SLanes::advance() {
+  for (int i = 0; i < 3; i++) {
+    int16_t v = int16_t(uint16_t(value[i]) + uint16_t(step[i]));
+    value[i] = v <= 0 ? int16_t(0) : v;
+  }
+}
+
+uint32_t SLanes::modulated(uint32_t texel) const {
+  int b = modulate(int(texel & 0xFF), value[0]);
+  int g = modulate(int((texel >> 8) & 0xFF), value[1]);
+  int r = modulate(int((texel >> 16) & 0xFF), value[2]);
+  return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+}
+
+void SSpan::advance() {
+  u = wrapAdd(u, du);
+  v = wrapAdd(v, dv);
+  z = wrapAdd(z, dz);
+  fog = wrapAdd(fog, dFog);
+  alpha = wrapAdd(alpha, dAlpha);
+  lanes.advance();
+}
+
 bool setupSpan(int y, SEdge* left, SEdge* right, SSpan* s, bool fog) {
   if (uint32_t(left->x) > uint32_t(right->x)) std::swap(left, right);
   int x0 = int(uint32_t(left->x) >> 16), x1 = int(uint32_t(right->x) >> 16);
@@ -173,64 +130,12 @@ bool setupSpan(int y, SEdge* left, SEdge* right, SSpan* s, bool fog) {
   return x0 < x1;
 }
 
-}  // namespace
-
-void fillSpan(int y, SEdge* left, SEdge* right) {
-  const int flags = CMini3D::renderFlags;
-  SSpan s;
-  if (!setupSpan(y, left, right, &s, (flags & 0x8) != 0)) return;
-  int32_t* depth = s.depth;
-
-  if (flags == 0x80) {
-    if (!depth) return;
-    for (int x = s.x0; x < s.x1; x++) {
-      depth[x] = s.z;
-      s.z = wrapAdd(s.z, s.dz);
-    }
-    return;
-  }
-
-  const bool depthTest = depth && (flags & 0x40);
-  const bool depthWrite = depth && (flags & 0x80);
-  const bool fog = (flags & 0x8) != 0;
-  const uint32_t fogColour = CMini3D::fogColour;
-  const STexels tex = currentTexels();
-  uint32_t* row = s.row;
-
-  if (flags & 0x20) {
-    const int mode = CMini3D::renderBlend;
-    for (int x = s.x0; x < s.x1; x++, s.advance()) {
-      if (depthTest && s.z < depth[x]) continue;
-      int texelAlpha = 255;
-      uint32_t texel = tex.present() ? tex.fetch(uint32_t(s.u), uint32_t(s.v), &texelAlpha) : 0xFFFFFFu;
-      if (texelAlpha == 0) continue;
-      uint32_t c = s.lanes.modulated(texel);
-      uint32_t a = uint32_t(texelAlpha * clampWeight(s.alpha)) >> 16;
-      if (fog) c = fogged(c, fogColour, clampWeight(s.fog) >> 8);
-      row[x] = blended(c, row[x], a, mode);
-      if (depthWrite) depth[x] = s.z;
-    }
-    return;
-  }
-
-  const bool textured = (flags & 0x1) != 0;
-  const bool white = textured || (flags & 0x200);
-  const uint32_t flat = CMini3D::softwareColour & 0xFFFFFFu;
-  for (int x = s.x0; x < s.x1; x++, s.advance()) {
-    if (depthTest && s.z < depth[x]) continue;
-    uint32_t c;
-    if (textured && tex.present()) {
-      int unused;
-      c = s.lanes.modulated(tex.fetch(uint32_t(s.u), uint32_t(s.v), &unused));
-    } else if (white) {
-      // Nothing to sample in software: the vertex colour alone.
-      c = s.lanes.modulated(0xFFFFFFu);
-    } else {
-      c = flat;
-    }
-    if (fog) c = fogged(c, fogColour, clampWeight(s.fog) >> 8);
-    row[x] = c;
-    if (depthWrite) depth[x] = s.z;
+void fillDepthOnly(const SSpan& s) {
+  if (!s.depth) return;
+  int32_t z = s.z;
+  for (int x = s.x0; x < s.x1; x++) {
+    s.depth[x] = z;
+    z = wrapAdd(z, s.dz);
   }
 }
 
@@ -301,14 +206,7 @@ void fillSpanPalettised(int y, SEdge* left, SEdge* right) {
   int32_t* depth = s.depth;
   uint32_t* row = s.row;
 
-  if (flags == 0x80) {
-    if (!depth) return;
-    for (int x = s.x0; x < s.x1; x++) {
-      depth[x] = s.z;
-      s.z = wrapAdd(s.z, s.dz);
-    }
-    return;
-  }
+  if (flags == 0x80) return fillDepthOnly(s);
 
   const STexels tex = currentTexels();
   if (!tex.indices) return;
