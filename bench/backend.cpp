@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "directx/rendd3d.h"
+#include "directx/rendd3dlocal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 #include "engine/render/renderapi.h"

@@ -1,7 +1,7 @@
 // The device side of the back end: adapters, the six window records, video modes and device
 // creation with render.ini, scenes, composing each window's scene texture onto its back buffer,
 // presenting, the back-buffer lock for the software path, clears, and focus loss and return.
-#include "directx/rendd3d.h"
+#include "directx/rendd3dlocal.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The table the binder installs, and the back end's registration at start-up.
-#include "directx/rendd3d.h"
+#include "directx/rendd3dlocal.h"
 #include "platform/gpu/glcontext.h"
 
 void fillRenderApi(SRenderApi* api) {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "directx/rendd3d.h"
+#include "directx/rendd3dlocal.h"
 #include "engine/base/fatal.h"
 
 using namespace plat::gpu;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "directx/rendd3d.h"
+#include "directx/rendd3dlocal.h"
 #include "engine/base/fatal.h"
 #include "platform/window/msgbox.h"
 

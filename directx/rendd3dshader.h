@@ -1,7 +1,7 @@
 // Inside the embedded shaders: the vertex layouts and the GLSL shared by the shader tables.
 #pragma once
 
-#include "directx/rendd3d.h"
+#include "directx/rendd3dlocal.h"
 
 extern const plat::gpu::SVertexLayout kModelLayout;
 extern const plat::gpu::SVertexLayout kPackedLitLayout;

@@ -3,7 +3,7 @@
 // state reaches the device only when its value changes.
 #include <cstring>
 
-#include "directx/rendd3d.h"
+#include "directx/rendd3dlocal.h"
 #include "engine/base/fatal.h"
 
 using namespace plat::gpu;

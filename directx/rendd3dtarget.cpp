@@ -2,7 +2,7 @@
 #include <cstring>
 #include <new>
 
-#include "directx/rendd3d.h"
+#include "directx/rendd3dlocal.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 

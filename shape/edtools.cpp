@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/base/textutil.h"
 #include "platform/window/msgbox.h"
 
 CEditorTools gEditorTools;
@@ -26,15 +27,4 @@ void CEditorTools::endBusy() {
   if (busyCount > 0) busyCount--;
 }
 
-void CEditorTools::formatByteSize(double bytes, char* out) {
-  if (bytes < 1)
-    sprintf(out, "0");
-  else if (bytes < 1024)
-    sprintf(out, "%db", int(bytes));
-  else if (bytes < 1048576)
-    sprintf(out, "%.1lfKB", bytes / 1024);
-  else if (bytes < 1073741824)
-    sprintf(out, "%.1lfMB", bytes / 1048576);
-  else
-    sprintf(out, "%.1lfGB", bytes / 1073741824);
-}
+void CEditorTools::formatByteSize(double bytes, char* out) { ::formatByteSize(bytes, out); }

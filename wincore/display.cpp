@@ -6,7 +6,7 @@
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
-#include "wincore/settings.h"
+#include "engine/base/settings.h"
 #include "wincore/window.h"
 
 int32_t gResourcesReleased = 0;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/game/game.h"
 #include "platform/pads/keystate.h"
 #include "wincore/winrun.h"
 #include "wincore/winstick.h"
@@ -16,6 +15,14 @@ uint8_t gMovieStopRequest = 0;
 SMouseRecord gMouse;
 float gKeyboardIdleTime = 0.0f;
 float gMouseIdleTime = 0.0f;
+
+namespace {
+const float kDefaultFrameTime = 1.0f / 30.0f;
+const float kDefaultTimeFactor = 1.0f;
+const int32_t kDefaultVibratingController = 0;
+}  // namespace
+
+SGameInputLinks gGameInputLinks = {&kDefaultFrameTime, &kDefaultTimeFactor, &kDefaultVibratingController};
 
 namespace {
 
@@ -219,7 +226,7 @@ void resetIdleTimers() {
 }
 
 void advanceIdleTimers() {
-  float dt = gGame.lastFrameTime;
+  float dt = *gGameInputLinks.lastFrameTime;
   gKeyboardIdleTime += dt;
   gMouseIdleTime += dt;
   for (SControllerSlot& slot : gControllerSlots) {
@@ -259,7 +266,7 @@ void updatePadArrowKeys() {
     int x = slot.hatXLatch;
     int y = slot.hatYLatch;
     if (x || y) {
-      gPadRepeatTimer[i] -= gGame.lastFrameTime;
+      gPadRepeatTimer[i] -= *gGameInputLinks.lastFrameTime;
       if (gPadRepeatTimer[i] <= 0.0f) {
         // The held direction counts as new again.
         gPadLastX[i] = gPadLastY[i] = 0;

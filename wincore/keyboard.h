@@ -30,7 +30,7 @@ constexpr int kKeyMouseAxisX = 597;
 constexpr int kKeyMouseAxisY = 598;
 constexpr int kKeyUnbound = 599;
 
-// The message kinds the input hook records. They carry the Win32 message numbers, as the window
+// The message kinds the input hook records. They carry the window layer's message numbers, as the window
 // layer's message queue does, so its messages pass through unchanged.
 enum EInputMessage : uint32_t {
   kMsgKeyDown = 0x100,
@@ -78,6 +78,15 @@ extern uint8_t gMovieStopRequest;
 extern SMouseRecord gMouse;
 extern float gKeyboardIdleTime;
 extern float gMouseIdleTime;
+
+// The game's values that the input layer reads, pointed at the game's own at start-up. Until
+// then they read defaults (a frame of 1/30 second, normal speed, controller 0 rumbles).
+struct SGameInputLinks {
+  const float* lastFrameTime;          // the last frame's length in seconds
+  const float* timeFactor;             // the game's speed, which stretches a rumble
+  const int32_t* vibratingController;  // the controller that rumbles; negative for none
+};
+extern SGameInputLinks gGameInputLinks;
 
 // The input hook's work for one message taken off the queue. `mainWindow` tells whether the
 // message belongs to the main window (only then does it move the cursor position).

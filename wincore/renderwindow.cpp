@@ -225,10 +225,18 @@ void CRenderWindow::endFrame() {
 // ---------------------------------------------------------------------------------------------
 // The main window
 
+namespace {
+
+HWND mainWindowForRenderer() { return gMainWindowHandle; }
+int applyMainVideoMode() { return gMainRenderWindow && gMainRenderWindow->applyVideoMode() ? 1 : 0; }
+
+}  // namespace
+
 void createMainWindow() {
   // WinMain registers the class and installs the input hook; both are made sure of here.
   registerMainWindowClass();
   installInputHook();
+  gMini3DWindowHooks = {mainWindowForRenderer, applyMainVideoMode, processMessages};
 
   int screenWidth = 0, screenHeight = 0;
   plat::getScreenSize(&screenWidth, &screenHeight);

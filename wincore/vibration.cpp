@@ -1,7 +1,7 @@
 #include "wincore/vibration.h"
 
-#include "core/game/game.h"
 #include "platform/pads/pads.h"
+#include "wincore/keyboard.h"
 #include "wincore/winstick.h"
 
 uint8_t gVibrationOption = 1;
@@ -69,9 +69,9 @@ void rumbleController(int kind, int motors, float strength, float duration) {
     default: a = 0.5f, b = 0.5f, t = 0.75f; break;
   }
   // An explosion's shake keeps its own duration whatever the game speed.
-  if (kind != 6) t *= gGame.timeFactor;
-  if (gGame.vibratingController < 0) return;
+  if (kind != 6) t *= *gGameInputLinks.timeFactor;
+  if (*gGameInputLinks.vibratingController < 0) return;
   if (motors == 1) b = 0.0f;
   if (motors == 2) a = 0.0f;
-  plat::forceFeedbackVibrate(gForceFeedback, gGame.vibratingController, a, b, t);
+  plat::forceFeedbackVibrate(gForceFeedback, *gGameInputLinks.vibratingController, a, b, t);
 }

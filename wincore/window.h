@@ -186,6 +186,16 @@ class CWindowManager {
 extern CWindowManager* gWindowManager;
 
 // Keeps the wait cursor on the main window while it lives.
+// The tool-window kit's busy count, which busy sections raise and the wait cursor shows; linked
+// to the kit's own at start-up. Unset, the window layer keeps the count itself.
+struct SBusyHooks {
+  void (*begin)();
+  void (*end)();
+  int (*count)();
+};
+extern SBusyHooks gBusyHooks;
+int busyCount();
+
 class CBusySection {
  public:
   CBusySection();

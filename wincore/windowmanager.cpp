@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/base/fatal.h"
-#include "shape/edtools.h"
 #include "wincore/dockablewindow.h"
 #include "wincore/window.h"
 #include "wincore/winrun.h"
@@ -119,5 +118,23 @@ bool CWindowManager::filterMessage(HWND window, uint32_t message, uintptr_t firs
   return object->windowProc(message, first, second) != 0;
 }
 
-CBusySection::CBusySection() { gEditorTools.beginBusy(); }
-CBusySection::~CBusySection() { gEditorTools.endBusy(); }
+SBusyHooks gBusyHooks = {};
+
+namespace {
+int gOwnBusyCount = 0;
+}  // namespace
+
+int busyCount() { return gBusyHooks.count ? gBusyHooks.count() : gOwnBusyCount; }
+
+CBusySection::CBusySection() {
+  if (gBusyHooks.begin)
+    gBusyHooks.begin();
+  else
+    gOwnBusyCount++;
+}
+CBusySection::~CBusySection() {
+  if (gBusyHooks.end)
+    gBusyHooks.end();
+  else if (gOwnBusyCount > 0)
+    gOwnBusyCount--;
+}

@@ -1,9 +1,7 @@
 // The per-frame message pump, the input hook, the added message hooks and the main window
 // procedure.
-#include "core/sound/sound.h"
 #include "engine/draw/mini3d.h"
 #include "platform/os/os.h"
-#include "shape/edtools.h"
 #include "wincore/display.h"
 #include "wincore/keyboard.h"
 #include "wincore/window.h"
@@ -13,6 +11,7 @@
 SMciNotify gMciNotify = {};
 uint8_t gWindowModeSwitch = 0;
 plat::AcceleratorTable* gAcceleratorTable = nullptr;
+void (*gSoundPoller)() = nullptr;
 
 namespace {
 
@@ -31,7 +30,7 @@ int addWindowsMessageHook(WindowsMessageHook hook) {
 void updateInputFrame() {
   applyKeyReleases();
   pollInput();
-  pollSound();
+  if (gSoundPoller) gSoundPoller();
   gWindowManager->update();
 }
 
@@ -91,7 +90,7 @@ intptr_t onActivation(HWND window, uint32_t message, uintptr_t first, intptr_t s
 
 intptr_t onSetCursor(HWND window, uint32_t message, uintptr_t first, intptr_t second) {
   if (gDisplay.windowMode == 0) return 1;  // full screen: no cursor
-  if (gEditorTools.busyCount > 0) {
+  if (busyCount() > 0) {
     plat::setCursor(plat::Cursor::Wait);
     return 1;
   }

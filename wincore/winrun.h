@@ -1,10 +1,11 @@
-// The Windows layer's run-time services: application record, timer, threads and mutexes, the
-// message pump and the debug log.
+// The window layer's run-time services: application record, threads and mutexes and the
+// message pump. The timer is in engine/base/timer.h, the debug log in engine/base/fatal.h.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/base/fatal.h"
+#include "engine/base/timer.h"
 #include "platform/os/handles.h"
 #include "platform/window/window.h"
 
@@ -20,20 +21,6 @@ extern SApplication gApplication;
 
 // Set when the main window is closed or destroyed; every long loop winds down when it sees it.
 extern int32_t gQuitRequested;
-
-// Time: ticks of 1/1,179,648 second.
-constexpr uint32_t kTicksPerSecond = 1179648;
-void initTimer();
-uint32_t readTimer();
-void shutdownTimer();
-// The timer's arithmetic on a given counter, so that tests can drive it.
-void initTimerFrom(int64_t frequency, int64_t counter);
-uint32_t readTimerAt(int64_t counter);
-
-struct SLocalDateTime {
-  int32_t second, minute, hour, day, month, year, weekday, yearDay, daylightSaving;
-};
-void getLocalDateTime(SLocalDateTime* out);
 
 // Threads and recursive mutexes. A null mutex stands for none, and every operation accepts it.
 using HANDLE = plat::Handle*;
@@ -54,6 +41,8 @@ void sleepSeconds(double seconds);
 // the sound catch up, gives every window its idle call and empties the message queue. While the
 // program is in the background it sleeps there, 20 ms a round, until activated or quitting.
 void processMessages();
+// The sound system's catch-up, called once a frame by the pump; set by the sound layer.
+extern void (*gSoundPoller)();
 // Steps 1 to 4 of processMessages, without the message queue.
 void updateInputFrame();
 // The message queue alone.

@@ -8,9 +8,9 @@
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
 #include "engine/base/newmsg.h"
+#include "engine/base/textutil.h"
 #include "engine/math/random.h"
 #include "platform/os/files.h"
-#include "shape/edtools.h"
 
 int32_t gStorageDeviceCount = 0;
 SStorageDevice gStorageDevices[1];
@@ -105,7 +105,7 @@ int32_t getStorageDeviceFreeSpace(int32_t device) {
   return kb * 1024;
 }
 
-void formatStorageSize(int32_t, int32_t bytes, char* buffer) { CEditorTools::formatByteSize(double(bytes), buffer); }
+void formatStorageSize(int32_t, int32_t bytes, char* buffer) { formatByteSize(double(bytes), buffer); }
 
 int32_t listSaveFiles(int32_t device, SSaveItem* items, int32_t maxItems) {
   if (device != kHardDiskDevice) return kStorageNoDevice;

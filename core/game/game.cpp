@@ -3,7 +3,6 @@
 #include "wincore/winstick.h"
 
 CGame gGame;
-float gGameTime = 0.0f;
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/base/timer.h"
+
 constexpr int kNumControls = 28;
 constexpr int kNumPadAxes = 7;
 
@@ -37,6 +39,3 @@ class CGame {
   float timeFactor = 1.0f;
 };
 extern CGame gGame;
-
-// The game's running time in seconds since start-up.
-extern float gGameTime;

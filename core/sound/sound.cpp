@@ -28,7 +28,7 @@ void CSound::shutdown() {
 }
 
 void pollSound() {}
-void packageHandler_smpl(uint32_t, const char*, CInStream*) {}
+void packageHandler_smpl(uint32_t tag, const char* name, CInStream*) { traceSkippedChunk(tag, name); }
 void loadSoundSettings(CIniFile* ini) {
   SSoundSettings& s = gSoundSettings;
   ini->getString("DeviceName", s.deviceName, sizeof s.deviceName);

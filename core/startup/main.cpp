@@ -17,6 +17,7 @@
 #include "core/sound/sound.h"
 #include "core/startup/dfont.h"
 #include "core/startup/podmain.h"
+#include "core/startup/layerlinks.h"
 #include "core/world/portalset.h"
 #include "directx/rendd3d.h"
 #include "engine/base/dosio.h"
@@ -32,7 +33,7 @@
 #include "platform/os/os.h"
 #include "platform/window/msgbox.h"
 #include "shape/edtools.h"
-#include "wincore/settings.h"
+#include "engine/base/settings.h"
 #include "wincore/videoopts.h"
 #include "wincore/wasyncio.h"
 #include "wincore/window.h"
@@ -78,6 +79,7 @@ void showMemoryWarnings(int64_t totalPhysical, int64_t availablePageFile) {
 }
 
 int gameMain(int argc, char** argv) {
+  linkLayers();
   if (FILE* f = fopen("stderr.txt", "r")) {
     fclose(f);
     if (!setFileReadOnly("stderr.txt", 0)) FATAL("Please copy Sablewyn to your hard drive");
@@ -128,7 +130,7 @@ int gameMain(int argc, char** argv) {
   gMission = COrvexMission();
   gVcr.resetCache();
   resetEffects();
-  // The display driver's registry switch is not ours to change on this system.
+  // The display driver's settings belong to the user; nothing here changes them.
 
   addPackageLoadHandler(fourCC("1tex"), packageHandlerTexture);
   addPackageLoadHandler(fourCC("_smf"), packageHandler__smf);
@@ -172,71 +174,4 @@ void shutdownGame() {
   gPod.dismountAll();
   closeAllCachedHandles();
   killScratchMemory();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Fatal errors
-
-const char* gFatalFile = "";
-int32_t gFatalLine = 0;
-int32_t gInError = 0;
-
-namespace {
-char gFatalMessage[4096];
-char gFatalBoxText[4096 + 512];
-}  // namespace
-
-void fatalError(const char* format, ...) {
-  if (gInError) {
-    COutStreamFile log;
-    if (log.openPath("errorlog.txt", "at")) {
-      writeFormatted(&log, "Recursive Terminal Error!\n");
-      log.close();
-    }
-    abort();
-  }
-  gInError = 1;
-  int savedErrno = errno;
-
-  va_list ap;
-  va_start(ap, format);
-  vsnprintf(gFatalMessage, sizeof gFatalMessage, format, ap);
-  va_end(ap);
-
-  // Only the last component of the source path is shown.
-  for (const char* p; (p = strpbrk(gFatalFile, "\\/")) != nullptr;) gFatalFile = p + 1;
-
-  COutStreamFile log;
-  if (log.openPath("errorlog.txt", "at")) {
-    time_t now = time(nullptr);
-    char when[64];
-    tm local;
-    localtime_r(&now, &local);
-    asctime_r(&local, when);
-    writeFormatted(&log, "----------------------------------------------------------------\n");
-    writeFormatted(&log, "Msg: %s\n", gFatalMessage);
-    writeFormatted(&log, "File: %s line %d\n", gFatalFile, gFatalLine);
-    writeFormatted(&log, "Time: %s", when);
-    writeFormatted(&log, "errno = %d (%s)\n", savedErrno, strerror(savedErrno));
-    log.close();
-  }
-
-  if (!isDebuggerAttached()) {
-    gSound.shutdown();
-    CMini3D::closeRenderer();
-    shutdownTimer();
-  }
-  fatalErrorBox(gFatalMessage);
-  gInError = 0;
-}
-
-void fatalErrorBox(const char* message) {
-  snprintf(gFatalBoxText, sizeof gFatalBoxText, "%s\n\nFile: %s\nLine: %d", message, gFatalFile, gFatalLine);
-  if (!isDebuggerAttached()) {
-    plat::messageBox(gApplication.name, gFatalBoxText, plat::MsgButtons::Ok);
-    plat::exitNow(1);
-  }
-  debugPrint("\n\nGTFO:\n");
-  debugPrint(gFatalBoxText);
-  plat::debugBreak();
 }

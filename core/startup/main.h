@@ -7,7 +7,7 @@
 extern int64_t gTotalPhysicalMemory;
 extern int64_t gAvailablePageFile;
 
-// The platform entry's work; ends the process itself.
+// The process entry's work; ends the process itself.
 [[noreturn]] void WinMain();
 
 // Cuts a command line in place into arguments at every character of code 32 or lower; returns

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/startup/layerlinks.h"
 #include "core/startup/main.h"
 #include "engine/math/random.h"
 #include "platform/os/os.h"
@@ -45,6 +46,7 @@ void programFolderOf(const char* programPath, char* out, int outSize) {
 }
 
 void WinMain() {
+  linkLayers();
   char folder[4096];
   programFolderOf(plat::programPath().c_str(), folder, sizeof folder);
   gProgramFolder = folder;
@@ -69,6 +71,6 @@ void WinMain() {
   gAvailablePageFile = mem.availablePageFile;
 
   gameMain(argc, gArgs);
-  // No display mode was changed on the system's behalf, so there is nothing to restore.
+  // The display's mode is never changed, so there is nothing to restore.
   exit(0);
 }

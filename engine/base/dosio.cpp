@@ -88,7 +88,7 @@ bool firstDiskMatch(const char* name, std::string* realPath, plat::FileStatus* s
 }
 
 int32_t attributesOf(const plat::FileStatus& status) {
-  // Files written on the data's home system carry the archive flag; folders do not.
+  // Every file reports the archive flag, which the data tools set on what they write; folders do not.
   int32_t flags = status.directory ? kAttrDirectory : kAttrArchive;
   if (status.hidden) flags |= kAttrHidden;
   if (status.readOnly) flags |= kAttrReadOnly;

@@ -9,10 +9,19 @@ extern int32_t gFatalLine;
 // 1 while fatalError runs; file output streams keep their backups while it is set.
 extern int32_t gInError;
 
-// Logs the error to errorlog.txt, closes sound, renderer and timer, shows the message and ends
-// the process with exit code 1. Returns only when a debugger is attached.
+// Logs the error to errorlog.txt, runs the added fatal-error steps (closing sound, renderer and
+// timer), shows the message and ends the process with exit code 1. Returns only when a debugger
+// is attached.
 void fatalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void fatalErrorBox(const char* message);
+
+// What the layers above must do when a fatal error ends the process outside a debugger, run in
+// the order added. Adding the same step twice keeps one. At most kMaxFatalErrorSteps.
+using FatalErrorStep = void (*)();
+constexpr int kMaxFatalErrorSteps = 8;
+void addFatalErrorStep(FatalErrorStep step);
+// The caption of the fatal-error box (the application's name); the text is kept, not copied.
+void setFatalErrorCaption(const char* caption);
 
 // One statement per call site, recording where the error was raised.
 #define FATAL(...)             \
@@ -22,7 +31,8 @@ void fatalErrorBox(const char* message);
     fatalError(__VA_ARGS__);   \
   } while (0)
 
-// The debug log: the debugger's output channel, and the log file when one is set.
+// The debug log: the debugger's output channel, and the log file when one is set. Safe from any
+// thread: each call's text is written whole, never interleaved with another's.
 void debugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void debugPrint(const char* text);
 void setLogFile(const char* path);

@@ -1,7 +1,18 @@
 // Entry points of parts that are not in the program yet write their name to the debug log, so a
-// run shows the order in which start-up and shut-down reach them.
+// run shows the order in which start-up and shut-down reach them. A package handler for a chunk
+// that nothing reads yet says that it skipped it, so no chunk disappears unseen.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/base/fatal.h"
 
 inline void traceStub(const char* name) { debugPrintf("%s\n", name); }
+
+inline void traceSkippedChunk(uint32_t tag, const char* name) {
+  // The tag holds its first character in its high byte.
+  char code[5] = {char(tag >> 24), char((tag >> 16) & 0xFF), char((tag >> 8) & 0xFF), char(tag & 0xFF), 0};
+  for (int i = 0; i < 4; i++)
+    if (uint8_t(code[i]) < 32 || uint8_t(code[i]) > 126) code[i] = '?';
+  debugPrintf("PACKAGE: skipped '%s' chunk '%s': nothing reads it yet\n", code, name ? name : "");
+}

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 bool isBlank(char c) {
@@ -60,4 +61,17 @@ bool wildcardMatch(const char* pattern, const char* text, bool caseSensitive) {
     text++;
   }
   return *text == 0;
+}
+
+void formatByteSize(double bytes, char* out) {
+  if (bytes < 1)
+    sprintf(out, "0");
+  else if (bytes < 1024)
+    sprintf(out, "%db", int(bytes));
+  else if (bytes < 1048576)
+    sprintf(out, "%.1lfKB", bytes / 1024);
+  else if (bytes < 1073741824)
+    sprintf(out, "%.1lfMB", bytes / 1048576);
+  else
+    sprintf(out, "%.1lfGB", bytes / 1073741824);
 }

@@ -8,10 +8,9 @@
 #include "engine/math/dirmat.h"
 #include "engine/render/renderapi.h"
 #include "platform/gpu/framebuffer.h"
-#include "wincore/window.h"
-#include "wincore/winrun.h"
 
 SDisplay gDisplay;
+SMini3DWindowHooks gMini3DWindowHooks;
 int32_t gFrameCounter = 0;
 uint8_t* gFrameBufferRows[kFrameRows];
 int32_t* gDepthBufferRows[kFrameRows];
@@ -44,8 +43,9 @@ int CMini3D::openRenderer() {
   pointRowsAtScratchLine();
 
   // Without a back end the table stays unbound and the software frame buffer is the target.
-  if (hasRenderBackEnd() && !bindRenderApi(gMainWindowHandle)) return 0;
-  if (!gMainRenderWindow || !gMainRenderWindow->applyVideoMode()) return 0;
+  plat::Window* window = gMini3DWindowHooks.mainWindow ? gMini3DWindowHooks.mainWindow() : nullptr;
+  if (hasRenderBackEnd() && !bindRenderApi(window)) return 0;
+  if (!gMini3DWindowHooks.applyVideoMode || !gMini3DWindowHooks.applyVideoMode()) return 0;
 
   resetState();
   return 1;
@@ -152,7 +152,7 @@ void CMini3D::present() {
     gRenderApi.APIDLLpresent();
   else if (plat::frameBufferOpen())
     plat::presentFrameBuffer();
-  processMessages();
+  if (gMini3DWindowHooks.processMessages) gMini3DWindowHooks.processMessages();
   gFrameCounter++;
   depth2D = 3.0f;
 }

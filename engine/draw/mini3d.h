@@ -10,6 +10,10 @@
 #include "engine/math/vector.h"
 #include "engine/math/xform.h"
 
+namespace plat {
+struct Window;
+}
+
 struct SDisplay {
   int32_t width = 640;
   int32_t height = 480;
@@ -17,6 +21,15 @@ struct SDisplay {
   int32_t windowMode = 1;  // 0 full screen, 1 windowed, 2 windowed and resizable
 };
 extern SDisplay gDisplay;
+
+// What the window layer does for the drawing layer, set when it makes its main window. Unset,
+// there is no window to bind or set a mode on, and a presented frame pumps no messages.
+struct SMini3DWindowHooks {
+  plat::Window* (*mainWindow)() = nullptr;  // the window a renderer binds to
+  int (*applyVideoMode)() = nullptr;        // puts the display's mode into effect; 0 on failure
+  void (*processMessages)() = nullptr;      // the per-frame message pump that ends a frame
+};
+extern SMini3DWindowHooks gMini3DWindowHooks;
 
 // Counts presented frames.
 extern int32_t gFrameCounter;

@@ -9,13 +9,11 @@
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
+#include "engine/base/settings.h"
 #include "engine/draw/mini3d.h"
 #include "engine/model/smbread.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
-
-// The bump-map setting of the settings file.
-extern int32_t gBumpMapFlag;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 #include "engine/render/texture.h"
-#include "wincore/settings.h"
+#include "engine/base/settings.h"
 
 CHDR gHDR;
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <strings.h>
 
-#include "core/game/game.h"
+#include "engine/base/timer.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
 #include "engine/draw/mini3d.h"
-#include "wincore/settings.h"
+#include "engine/base/settings.h"
 
 int32_t gSpecularLayerOn = 1;
 int32_t gThirdTextureEnabled = 1;

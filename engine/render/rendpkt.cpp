@@ -8,7 +8,7 @@
 #include "engine/draw/mini3d.h"
 #include "engine/math/xform.h"
 #include "engine/render/renderapi.h"
-#include "wincore/settings.h"
+#include "engine/base/settings.h"
 
 namespace {
 

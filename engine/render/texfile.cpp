@@ -9,7 +9,7 @@
 #include "engine/render/imagefile.h"
 #include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
-#include "wincore/settings.h"
+#include "engine/base/settings.h"
 
 namespace {
 

@@ -53,7 +53,7 @@ bool deleteFile(const char* path);
 bool renameFile(const char* from, const char* to);
 
 // The entries of one folder that match a pattern ("*" and "?", without regard to case), in name
-// order. "." and ".." are never reported; "*.*" matches every name, as on the data's home system.
+// order. "." and ".." are never reported; "*.*" matches every name, dotted or not.
 struct FoundFile {
   std::string name;
   FileStatus status;

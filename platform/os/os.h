@@ -21,8 +21,7 @@ uint32_t milliseconds();
 // Sleeps whole milliseconds; 0 gives up the rest of the time slice.
 void sleepMilliseconds(uint32_t ms);
 
-// Memory figures in bytes. The page file of the original platform is the free memory plus the
-// free swap here.
+// Memory figures in bytes. The page file is the free memory plus the free swap.
 struct MemoryStatus {
   int64_t totalPhysical;
   int64_t availablePageFile;

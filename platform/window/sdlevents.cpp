@@ -12,7 +12,7 @@ namespace plat {
 
 namespace {
 
-// SDL scancode, PC scan code (set 1), extended flag, Win32 virtual key (US layout).
+// SDL scancode, PC scan code (set 1), extended flag, virtual-key code (US layout).
 struct SKeyMap {
   SDL_Scancode sdl;
   uint8_t scanCode;

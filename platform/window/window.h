@@ -1,6 +1,6 @@
 // The program's windows and their message queue, in the model the layers above are written for:
 // window records with styles, a window rectangle and a client area, window classes with their
-// procedures, one queue of messages with Win32 kinds and parameters, a get-message hook chain and
+// procedures, one queue of messages with numbered kinds and two parameters, a get-message hook chain and
 // the system's default processing. Where a display exists the top-level windows are SDL2
 // windows and SDL2's events fill the queue (platform/window/sdlevents.*); otherwise the windows
 // are records only and the queue is fed through the input calls at the end of this header (tests,
@@ -22,7 +22,7 @@ using HWND = plat::Window*;
 
 namespace plat {
 
-// ---- Message kinds (the Win32 numbers)
+// ---- Message kinds (numbers fixed: recorded input and the layers above rely on them)
 enum : uint32_t {
   kWmNull = 0x0000,
   kWmCreate = 0x0001,
@@ -274,7 +274,7 @@ bool isMaximized(HWND window);
 bool enableWindow(HWND window, bool enable);  // sends kWmEnable when it changes
 bool isEnabled(HWND window);
 // Full screen: the window covers the screen and its client size stays as set (the presenter
-// scales). The stand-in for a full-screen device's display mode.
+// scales); the display's own mode is never changed.
 bool setFullScreen(HWND window, bool on);
 bool isFullScreen(HWND window);
 
@@ -312,7 +312,7 @@ SDL_Window* sdlWindow(HWND window);
 
 // ---- Input: the events that both backends turn into messages. They go to the window with the
 // keyboard focus (keys) or the main window, the first top-level window made (mouse, activation).
-// Keys are PC scan codes (0..255; extended keys with `extended`) with a Win32 virtual key.
+// Keys are PC scan codes (0..255; extended keys with `extended`) with a virtual-key code.
 void inputKey(int scanCode, bool extended, int virtualKey, bool down, bool repeat = false, uint32_t character = 0);
 void inputText(uint32_t character);  // a typed character with no key-down to carry it
 void inputMouseMove(int x, int y);   // client coordinates of the main window

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "directx/rendd3d.h"
+#include "directx/rendd3dlocal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"
 #include "engine/render/texfile.h"

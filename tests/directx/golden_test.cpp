@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "directx/rendd3d.h"
+#include "directx/rendd3dlocal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/texture.h"
 #include "platform/gpu/glcontext.h"

@@ -6,7 +6,7 @@
 
 #include "engine/render/hdr.h"
 #include "engine/render/texture.h"
-#include "wincore/settings.h"
+#include "engine/base/settings.h"
 
 using namespace d3dtest;
 

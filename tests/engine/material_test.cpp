@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/game/game.h"
+#include "engine/base/timer.h"
 #include "engine/base/kvstream.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/material.h"
 #include "engine/render/renderapi.h"
 #include "golden/softframe_fixture.h"
-#include "wincore/settings.h"
+#include "engine/base/settings.h"
 
 namespace {
 

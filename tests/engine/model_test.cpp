@@ -11,7 +11,7 @@
 #include "engine/model/model.h"
 #include "engine/render/material.h"
 #include "golden/softframe_fixture.h"
-#include "wincore/settings.h"
+#include "engine/base/settings.h"
 #include "tools/lib/files.h"
 #include "tools/lib/smbcrate.h"
 #include "workfolder.h"

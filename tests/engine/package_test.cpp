@@ -6,6 +6,7 @@
 
 #include "engine/base/kvstream.h"
 #include "engine/base/package.h"
+#include "engine/model/model.h"
 #include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
 #include "tools/lib/files.h"
@@ -206,6 +207,17 @@ TEST_F(Package, TexturesReachTheCacheAndAreReplacedInPlace) {
 TEST_F(Package, SixteenHandlersAndNoMore) {
   for (int i = 2; i < kMaxPackageHandlers; i++) addPackageLoadHandler(uint32_t(i), modelHandler);
   EXPECT_DEATH(addPackageLoadHandler(99, modelHandler), "addPackageLoadHandler - too many!");
+}
+
+}  // namespace
+
+namespace {
+
+// A chunk that nothing reads yet is named in the log, never dropped unseen.
+TEST(PackageHandlers, ChunksNothingReadsYetAreLoggedAsSkipped) {
+  testing::internal::CaptureStdout();
+  packageHandler__skl(fourCC("_skl"), "HERO", nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "PACKAGE: skipped '_skl' chunk 'HERO': nothing reads it yet\n");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/math/xform.h"
 #include "engine/render/rendpkt.h"
 #include "golden/softframe_fixture.h"
-#include "wincore/settings.h"
+#include "engine/base/settings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/render/texture.h"
 #include "tools/lib/files.h"
 #include "tools/lib/texwriter.h"
-#include "wincore/settings.h"
+#include "engine/base/settings.h"
 #include "workfolder.h"
 
 namespace {

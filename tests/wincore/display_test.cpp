@@ -9,7 +9,7 @@
 #include "platform/gpu/framebuffer.h"
 #include "platform/window/msgbox.h"
 #include "wincore/display.h"
-#include "wincore/settings.h"
+#include "engine/base/settings.h"
 #include "wincore/window.h"
 #include "wincore/winrun.h"
 

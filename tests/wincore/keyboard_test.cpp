@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/game/game.h"
+#include "gamevalues.h"
 #include "wincore/keyboard.h"
 #include "wincore/winrun.h"
 #include "wincore/winstick.h"
@@ -253,7 +253,8 @@ TEST_F(KeyboardTest, IdleTimers) {
   for (SControllerSlot& s : gControllerSlots) s = SControllerSlot{};
   gControllerSlots[1].kind = kControllerPad;
   gControllerSlots[2].kind = kControllerUnpolled;
-  gGame.lastFrameTime = 0.5f;
+  testutil::GameValues game;
+  game.lastFrameTime = 0.5f;
   resetIdleTimers();
   advanceIdleTimers();
   advanceIdleTimers();
@@ -276,7 +277,6 @@ TEST_F(KeyboardTest, IdleTimers) {
   EXPECT_FLOAT_EQ(gMouseIdleTime, 1.0f);
   EXPECT_FLOAT_EQ(gKeyboardIdleTime, 0.5f);
   for (SControllerSlot& s : gControllerSlots) s = SControllerSlot{};
-  gGame.lastFrameTime = 1.0f / 30.0f;
 }
 
 TEST_F(KeyboardTest, ControllerIdleAndStickNormalisation) {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/game/game.h"
+#include "gamevalues.h"
 #include "fakepad.h"
 #include "platform/pads/pads.h"
 #include "wincore/keyboard.h"
@@ -29,10 +29,10 @@ class PadTest : public ::testing::Test {
     clearControllers();
     setPadArrowKeys(0);
     resetInput();
-    gGame.lastFrameTime = 1.0f / 30.0f;
   }
   SControllerSlot& slot() { return gControllerSlots[0]; }
 
+  testutil::GameValues game;
   testutil::FakePad pad;
   testutil::InstalledPad installed{&pad};
 };
@@ -211,7 +211,7 @@ TEST_F(PadTest, DeviceMouseMotionIsAddedPerPoll) {
 TEST_F(PadTest, HeldHatRepeatsArrowKeyInMenus) {
   setPadArrowKeys(1);
   const float dt = 0.025f;
-  gGame.lastFrameTime = dt;
+  game.lastFrameTime = dt;
   pollInput();  // at rest: the first repeat waits 0.35 s
   pad.state.pov[0] = 27000;
   int presses = 0;

@@ -9,7 +9,6 @@
 #include "engine/render/renderapi.h"
 #include "platform/gpu/framebuffer.h"
 #include "platform/window/msgbox.h"
-#include "shape/edtools.h"
 #include "wincore/display.h"
 #include "wincore/keyboard.h"
 #include "wincore/window.h"

@@ -1,7 +1,7 @@
 // Vibration requests by event kind, as they reach the platform's force-feedback call.
 #include <gtest/gtest.h>
 
-#include "core/game/game.h"
+#include "gamevalues.h"
 #include "platform/pads/pads.h"
 #include "wincore/vibration.h"
 
@@ -12,10 +12,11 @@ class VibrationTest : public ::testing::Test {
   void SetUp() override {
     gVibrationOption = 1;
     gRumbleArmed = 0;
-    gGame.vibratingController = 0;
-    gGame.timeFactor = 1.0f;
+    game.vibratingController = 0;
+    game.timeFactor = 1.0f;
   }
   void TearDown() override { SetUp(); }
+  testutil::GameValues game;
   // True when the call reached the platform.
   static bool requested(int kind, int motors, float strength, float duration) {
     int before = plat::forceFeedbackRequestCount();
@@ -33,7 +34,7 @@ TEST_F(VibrationTest, NothingUnlessArmedAndOptionOn) {
   gVibrationOption = 1;
   enableRumble();
   EXPECT_TRUE(requested(7, 0, 0, 0));
-  gGame.vibratingController = -1;
+  game.vibratingController = -1;
   EXPECT_FALSE(requested(7, 0, 0, 0));
 }
 
@@ -64,9 +65,9 @@ TEST_F(VibrationTest, KindsGiveMotorStrengthsAndDurations) {
       {42, 0, 0, 0, 1, 0.5f, 0.5f, 0.75f},
   };
   enableRumble();
-  gGame.vibratingController = 2;
+  game.vibratingController = 2;
   for (const Case& c : cases) {
-    gGame.timeFactor = c.timeFactor;
+    game.timeFactor = c.timeFactor;
     ASSERT_TRUE(requested(c.kind, c.motors, c.strength, c.duration)) << c.kind;
     plat::ForceFeedbackRequest r = plat::lastForceFeedbackRequest();
     EXPECT_EQ(r.slot, 2);

@@ -8,6 +8,7 @@
 
 #include "core/game/game.h"
 #include "core/sound/sound.h"
+#include "core/startup/settingsfile.h"
 #include "fakepad.h"
 #include "testutil.h"
 #include "workfolder.h"
@@ -23,6 +24,7 @@ class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir / "system");
+    registerSettingsSections();
     gGame = CGame();
     gApplication.language = 1;
     memset(gControllerSlots, 0, sizeof gControllerSlots);

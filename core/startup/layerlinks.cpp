@@ -1,0 +1,35 @@
+#include "core/startup/layerlinks.h"
+
+#include "core/game/game.h"
+#include "core/sound/sound.h"
+#include "core/startup/settingsfile.h"
+#include "engine/base/fatal.h"
+#include "engine/base/timer.h"
+#include "engine/draw/mini3d.h"
+#include "shape/edtools.h"
+#include "wincore/keyboard.h"
+#include "wincore/window.h"
+#include "wincore/winrun.h"
+
+namespace {
+
+void shutDownSound() { gSound.shutdown(); }
+void closeRenderer() { CMini3D::closeRenderer(); }
+void kitBeginBusy() { gEditorTools.beginBusy(); }
+void kitEndBusy() { gEditorTools.endBusy(); }
+int kitBusyCount() { return gEditorTools.busyCount; }
+
+}  // namespace
+
+void linkLayers() {
+  // A fatal error closes sound, the renderer and the timer, in that order, before its box.
+  setFatalErrorCaption(gApplication.name);
+  addFatalErrorStep(shutDownSound);
+  addFatalErrorStep(closeRenderer);
+  addFatalErrorStep(shutdownTimer);
+
+  registerSettingsSections();
+  gSoundPoller = pollSound;
+  gGameInputLinks = {&gGame.lastFrameTime, &gGame.timeFactor, &gGame.vibratingController};
+  gBusyHooks = {kitBeginBusy, kitEndBusy, kitBusyCount};
+}

@@ -1,0 +1,64 @@
+#include "engine/base/settings.h"
+
+#include <cstring>
+
+#include "engine/base/fatal.h"
+#include "engine/base/ini.h"
+
+int32_t gUseAGPFlag = 0;
+char gRendererDLLPath[256] = "kvidx8tl.dll";
+int32_t gFirstTimeFlag = 0;
+int32_t gCurrentBoard = 0;
+float gGameBrightness = 0.05f;
+int32_t gGameRenderShadows = 0;
+int32_t gBumpMapFlag = 0;
+int32_t gTextureDetail = 0;
+int32_t gReflectionFlag = 0;
+int32_t gUseHardwareVertexBuffers = 0;
+int32_t gShowVideoOptions = 1;
+
+namespace {
+
+struct SSettingsSection {
+  const char* name;
+  SettingsSectionFunction read;
+  SettingsSectionFunction write;
+};
+SSettingsSection gSections[kMaxSettingsSections];
+int gSectionCount = 0;
+
+}  // namespace
+
+void addSettingsSection(const char* name, SettingsSectionFunction read, SettingsSectionFunction write) {
+  for (int i = 0; i < gSectionCount; i++) {
+    if (strcmp(gSections[i].name, name) == 0) {
+      gSections[i].read = read;
+      gSections[i].write = write;
+      return;
+    }
+  }
+  if (gSectionCount >= kMaxSettingsSections) FATAL("addSettingsSection - too many!");
+  gSections[gSectionCount++] = {name, read, write};
+}
+
+void clearSettingsSections() { gSectionCount = 0; }
+
+void readSettings() {
+  debugPrint("Reading .INI file\n");
+  CIniFile ini(kSettingsFile);
+  for (int i = 0; i < gSectionCount; i++) {
+    if (!gSections[i].read) continue;
+    ini.setSection(gSections[i].name);
+    gSections[i].read(&ini);
+  }
+}
+
+void writeSettings() {
+  debugPrint("Writing .INI file\n");
+  CIniFile ini(kSettingsFile);
+  for (int i = 0; i < gSectionCount; i++) {
+    if (!gSections[i].write) continue;
+    ini.setSection(gSections[i].name);
+    gSections[i].write(&ini);
+  }
+}
