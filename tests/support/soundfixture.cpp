@@ -13,6 +13,30 @@
 
 namespace testutil {
 
+int FakeSoundDevice::allocateSample(const SampleInfo* info) {
+  int64_t used = 0;
+  for (const auto& [handle, bytes] : samples) used += int64_t(bytes.size());
+  int64_t size = info->samplesToBytes(info->length);
+  if (used + size > capacity) return 0;
+  samples[nextHandle].assign(size_t(size), 0xEE);
+  return nextHandle++;
+}
+
+void* FakeSoundDevice::lockSample(int handle, int first, int count, const SampleInfo* info) {
+  auto it = samples.find(handle);
+  if (it == samples.end() || info->samplesToBytes(int64_t(first) + count) > int64_t(it->second.size())) return nullptr;
+  return it->second.data() + info->samplesToBytes(first);
+}
+
+int FakeSoundDevice::unlockSample(int, int, int, const SampleInfo*) {
+  unlockPolls = 0;
+  return pollsPerUnlock > 0 ? 0 : 1;
+}
+
+int FakeSoundDevice::pollUnlockSample(int) { return ++unlockPolls >= pollsPerUnlock ? 1 : 0; }
+
+int FakeSoundDevice::getSfxPlaybackPos(SfxSlot* voice) { return voice->playPos; }
+
 namespace {
 void resetSoundState() {
   resetSampleCache();
