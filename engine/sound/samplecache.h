@@ -93,6 +93,8 @@ void completeAsyncSampleRead();
 // Forgets the pending read when it belongs to the sample, releasing it first.
 void releaseAsyncSampleRead(SfxSample* sample);
 bool isAsyncSampleReadPending();
+// The sample of the pending read, null when none.
+SfxSample* getAsyncSampleReadSample();
 
 // The cache's settings and use counter (for the debug overlay and tests).
 extern int32_t gSampleCacheBudget;

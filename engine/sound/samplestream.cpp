@@ -59,6 +59,8 @@ void finishInitialFill(SfxSample* s) {
 
 bool isAsyncSampleReadPending() { return gRead.sample != nullptr; }
 
+SfxSample* getAsyncSampleReadSample() { return gRead.sample; }
+
 void releaseAsyncSampleRead(SfxSample* sample) {
   if (!gRead.sample || gRead.sample != sample) return;
   soundReleaseAsyncRead(gRead.handle);
