@@ -6,6 +6,7 @@
 #include "tools/lib/files.h"
 #include "tools/mkdemo/fonts.h"
 #include "tools/mkdemo/pods.h"
+#include "tools/mkdemo/sounds.h"
 #include "tools/mkdemo/textures.h"
 
 namespace {
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
   }
   std::string root = argv[1];
   if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() ||
-      !writeDemoPods(root)) {
+      !addDemoSounds() || !writeDemoPods(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
   }
