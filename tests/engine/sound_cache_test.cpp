@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/kvstream.h"
+#include "engine/sound/mixbuf.h"
 #include "engine/sound/samplecache.h"
 #include "engine/sound/sampletable.h"
 #include "engine/sound/sfxslot.h"
@@ -157,6 +159,39 @@ TEST_F(SoundCache, TableRulesForLoading) {
   EXPECT_NE(log().find("Sample has 0 length empty\n"), std::string::npos);
   EXPECT_DEATH(loadSample("ok", 7, -1), "SOUND: loadSample\\(\\) - invalid load method");
   EXPECT_EQ(usedSlots(), 0);
+}
+
+TEST_F(SoundCache, ReportListsSlotsAndTotalsByKind) {
+  tools::SSampleListEntry clip = writeTone("clip", 2048);
+  tools::SSampleListEntry pad = writeTone("pad", 1024);
+  writeSoundFile("samplelist.txt", tools::buildSampleList({clip, pad}));
+  loadSampleTable("samplelist.txt");
+  ASSERT_TRUE(preloadSample("clip", kLoadStatic));
+  ASSERT_TRUE(preloadSample("pad", kLoadWhole));
+  std::vector<char> text(4096);
+  COutStreamMemory out(text.data(), int(text.size()));
+  reportSampleCache(&out);
+  std::string report(text.data());
+  EXPECT_NE(report.find("*** Sample cache memory report ***\n\nclip                            Type:1  Stream:0  "
+                        "Cache:1  Hz:22050  Length:  2.0k  MemSize:  4.0k\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("\nTotal: 2 samples, 6k\nTotal Streaming : 0.0 Kb\nTotal Normal : 2.0 Kb\nTotal Static : 4.0 Kb\n"),
+            std::string::npos)
+      << report;
+}
+
+TEST(SoundMixBuffers, PowerOfTwoBlocksPerChannel) {
+  allocMixBuffers(1000, 4);
+  EXPECT_EQ(gMixBuffers.mixLength, 1024);
+  ASSERT_NE(gMixBuffers.history[1], nullptr);
+  EXPECT_EQ(gMixBuffers.history[1][4 * 1024 - 1], 0.0f);
+  EXPECT_EQ(gMixBuffers.history[2], nullptr);  // two output channels
+  allocMixBuffers(1024, 4);
+  EXPECT_EQ(gMixBuffers.mixLength, 1024);
+  freeMixBuffers();
+  EXPECT_EQ(gMixBuffers.mixLength, 0);
+  EXPECT_EQ(gMixBuffers.block[0], nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
