@@ -181,6 +181,35 @@ TEST_F(SoundCache, ReportListsSlotsAndTotalsByKind) {
       << report;
 }
 
+TEST_F(SoundCache, FlushAndLockByName) {
+  for (const char* n : {"door_open", "door_shut", "gun"}) writeTone(n, 100);
+  SfxSample* open = loadSample("door_open", kLoadWhole, -1);
+  SfxSample* shut = loadSample("door_shut", kLoadWhole, -1);
+  ASSERT_NE(loadSample("gun", kLoadWhole, -1), nullptr);
+  playOn(0, open);
+  playOn(1, shut);
+  flushSamples("DOOR_*", false);  // playing samples stay
+  EXPECT_EQ(usedSlots(), 3);
+  lockSound();
+  gSfxSlots[1].kill();
+  unlockSound();
+  flushSamples("door_*", false);
+  EXPECT_EQ(cached("door_shut"), nullptr);
+  flushSamples("door_*", true);  // the voice goes first, then its sample
+  EXPECT_EQ(gSfxSlots[0].serial, 0);
+  EXPECT_EQ(usedSlots(), 1);
+
+  uint8_t* p = lockSample("gun.wav", 10, 5);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p, cached("gun")->data + 20);
+  EXPECT_EQ(lockSample("gun", 0, 1), nullptr);
+  EXPECT_NE(log().find("lockSample(gun) - already locked"), std::string::npos);
+  unlockSample("gun");
+  EXPECT_EQ(cached("gun")->lockState, kSampleUnlocked);
+  EXPECT_EQ(lockSample("bell", 0, 1), nullptr);
+  EXPECT_NE(log().find("lockSample(bell) - sample not in the cache"), std::string::npos);
+}
+
 TEST(SoundMixBuffers, PowerOfTwoBlocksPerChannel) {
   allocMixBuffers(1000, 4);
   EXPECT_EQ(gMixBuffers.mixLength, 1024);
