@@ -159,7 +159,9 @@ TEST(SoundSfxFile, DistanceOrders) {
     SfxResult r = parseSfx(tools::buildSfxFile(c.lines));
     EXPECT_EQ(r.error, c.error) << c.lines[0];
     EXPECT_EQ(r.ok, c.error.empty());
-    if (r.ok) EXPECT_FLOAT_EQ(r.info.minDist, c.minDist) << c.lines[0];
+    if (r.ok) {
+      EXPECT_FLOAT_EQ(r.info.minDist, c.minDist) << c.lines[0];
+    }
   }
 }
 
