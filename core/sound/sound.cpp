@@ -4,6 +4,9 @@
 
 #include "engine/base/ini.h"
 #include "engine/base/stub.h"
+#include "engine/sound/asyncread.h"
+#include "engine/sound/samplecache.h"
+#include "wincore/wasyncio.h"
 
 CSound gSound;
 SSoundSettings gSoundSettings;
@@ -17,7 +20,14 @@ SSoundSettings::SSoundSettings() {
 
 void CSound::init() {
   traceStub("CSound::init");
+  // The sample streams read through the background file reader.
+  static const SAsyncReadFunctions reader = {queueAsyncRead, getAsyncReadState, releaseAsyncRead};
+  setAsyncReadFunctions(&reader);
+  cacheSizeKB = 8192;
   gSoundSettings.keptChannels = 3;
+  setSampleCacheSize(cacheSizeKB * 1024, cacheSizeKB * 1024);
+  loadSampleTable("samplelist.txt");
+  loadSampleTable("localized_samplelist.txt");
   started_ = true;
 }
 
@@ -28,7 +38,6 @@ void CSound::shutdown() {
 }
 
 void pollSound() {}
-void packageHandler_smpl(uint32_t tag, const char* name, CInStream*) { traceSkippedChunk(tag, name); }
 void loadSoundSettings(CIniFile* ini) {
   SSoundSettings& s = gSoundSettings;
   ini->getString("DeviceName", s.deviceName, sizeof s.deviceName);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/sound/sampletable.h"
+
 class CInStream;
 class CIniFile;
 
@@ -11,6 +13,8 @@ class CSound {
   void init();
   // Safe when the sound system never started, and when called twice.
   void shutdown();
+
+  int32_t cacheSizeKB = 0;
 
  private:
   bool started_ = false;
@@ -36,6 +40,5 @@ struct SSoundSettings {
 extern SSoundSettings gSoundSettings;
 
 void pollSound();
-void packageHandler_smpl(uint32_t tag, const char* name, CInStream* stream);
 void loadSoundSettings(CIniFile* ini);
 void saveSoundSettings(CIniFile* ini);

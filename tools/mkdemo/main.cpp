@@ -7,6 +7,7 @@
 #include "tools/mkdemo/fonts.h"
 #include "tools/mkdemo/models.h"
 #include "tools/mkdemo/pods.h"
+#include "tools/mkdemo/sounds.h"
 #include "tools/mkdemo/textures.h"
 
 namespace {
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
   }
   std::string root = argv[1];
   if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() || !addDemoModels() ||
-      !writeDemoPods(root)) {
+      !addDemoSounds() || !writeDemoPods(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
   }

@@ -1,0 +1,20 @@
+// The background file reader as the sound system sees it. The reader lives above the engine;
+// start-up hands its three entry points over here. Until then every read is refused.
+#pragma once
+
+#include <cstdint>
+
+struct SFileInfo;
+
+struct SAsyncReadFunctions {
+  // A handle 1..31, or 0 when refused.
+  int32_t (*queue)(SFileInfo* info, int32_t offset, int32_t size, void* buffer);
+  // 0 free, 1 queued, 2 reading, 3 done, -1 failed.
+  int32_t (*state)(int32_t handle);
+  void (*release)(int32_t handle);
+};
+
+void setAsyncReadFunctions(const SAsyncReadFunctions* functions);
+int32_t soundQueueAsyncRead(SFileInfo* info, int32_t offset, int32_t size, void* buffer);
+int32_t soundGetAsyncReadState(int32_t handle);
+void soundReleaseAsyncRead(int32_t handle);

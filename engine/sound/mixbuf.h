@@ -1,0 +1,23 @@
+// The software mixer's buffers and the conversion of mixed values to 8- or 16-bit output.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/sound/sfxslot.h"
+
+struct SMixBuffers {
+  float* history[kMaxOutputChannels];  // blockCount blocks of mixLength values
+  float* block[kMaxOutputChannels];    // one block
+  float* pair[kMaxOutputChannels];     // two blocks
+  int32_t mixLength;
+  int32_t blockCount;
+  int32_t blockPos;
+};
+extern SMixBuffers gMixBuffers;
+// The output channels the mixer serves (the output mode's channel count).
+extern int32_t gMixChannels;
+
+void allocMixBuffers(int32_t minFrames, int32_t blockCount);
+void freeMixBuffers();
+// count values become samples written stride bytes apart.
+void convertMixBufToOutput(const float* values, void* out, int bits, int32_t count, int32_t stride);

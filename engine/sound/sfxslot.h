@@ -1,0 +1,59 @@
+// The voices: 64 playing instances of cached samples, each started from a copy of the start
+// options, and the stopping of a voice.
+#pragma once
+
+#include <cstdint>
+
+struct SfxSample;
+
+struct SfxOptions {
+  int32_t channel = 0;
+  float pos[3] = {0, 0, 0};
+  const void* posSource = nullptr;
+  int32_t posKind = 0;  // 0 pos, 1 posSource as floats, 2 as doubles
+  float vel[3] = {0, 0, 0};
+  const void* velSource = nullptr;
+  int32_t velKind = 0;
+  float vol = 1.0f;
+  float freq = 1.0f;
+  float delay = -1.0f;  // -1: from the distance
+  uint32_t userData[2] = {0, 0};
+  int32_t optflags = 0;  // 1 not spatialised, 2 loop the whole sample
+  int32_t priority = -1;
+  float playpos = 0.0f;
+  int32_t playposKind = 0;  // unit of playpos
+  float volrefdist = -1.0f;
+  float volmindist = -1.0f;
+  float volmaxdist = -1.0f;
+};
+
+enum : int32_t { kSfxNotSpatialised = 1, kSfxLoop = 2 };
+
+constexpr int kNumSfxSlots = 64;
+constexpr int kMaxOutputChannels = 8;
+
+struct SfxSlot {
+  SfxOptions options;
+  uint32_t hwVoice = 0;
+  int32_t serial = 0;  // 0: free
+  int32_t playPos = 0;
+  SfxSample* sample = nullptr;
+  float effFreq = 1.0f;
+  float earDist[kMaxOutputChannels] = {};
+  float earVol[kMaxOutputChannels] = {};
+  int32_t earDelay[kMaxOutputChannels] = {};
+  int32_t mixPos[kMaxOutputChannels] = {};
+  float fadeTargetVol = 0.0f;
+  float fadeTimeLeft = -1.0f;
+  float fadeStop = 0.0f;
+  int32_t debug = 0;
+  int32_t lastBufferPos = 0;
+  uint32_t dirty = 0;
+
+  bool isActive() const { return serial != 0; }
+  bool isStartPending() const;
+  // Stops and frees the voice; requires the sound lock.
+  void kill();
+};
+
+extern SfxSlot gSfxSlots[kNumSfxSlots];

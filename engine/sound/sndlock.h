@@ -1,0 +1,14 @@
+// The one lock that guards all sound state, taken by the main thread and the sound polling thread.
+// The owner may take it again; a depth counts the nested locks.
+#pragma once
+
+#include <cstdint>
+
+void lockSound();
+void unlockSound();
+// Waits up to the given time; true when taken (the depth is raised as by lockSound).
+bool lockSoundTimeout(double seconds);
+// The nesting depth of the thread that holds the lock (0 when unlocked).
+int32_t getSoundLockDepth();
+// True when the calling thread holds the lock.
+bool isSoundLocked();

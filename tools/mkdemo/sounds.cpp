@@ -1,0 +1,88 @@
+#include "tools/mkdemo/sounds.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/lib/samplelistwriter.h"
+#include "tools/lib/wavwriter.h"
+#include "tools/mkdemo/pods.h"
+
+namespace {
+
+constexpr int kRate = 22050;
+
+std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+struct SDemoSound {
+  std::string name;
+  std::vector<float> values;  // mono
+  int loop = 0;
+  int cacheKind = 0;
+  int priority = 1000;
+};
+
+// A loop of chords, one per second: the ambience and combat music.
+std::vector<float> chordLoop(const std::vector<std::vector<float>>& chords, float amplitude) {
+  std::vector<float> out;
+  for (const auto& chord : chords) {
+    std::vector<float> part = tools::makeChord(chord, 1.0f, kRate, 1, amplitude);
+    out.insert(out.end(), part.begin(), part.end());
+  }
+  return out;
+}
+
+std::vector<SDemoSound> demoSounds() {
+  std::vector<SDemoSound> sounds;
+  const float root[5] = {110.0f, 123.47f, 130.81f, 146.83f, 164.81f};
+  for (int i = 0; i < 5; i++) {
+    float r = root[i];
+    char name[32];
+    snprintf(name, sizeof name, "music_AMB_L%02d", i + 1);
+    sounds.push_back({name, chordLoop({{r, r * 1.5f}, {r, r * 1.2f}, {r * 0.75f, r * 1.125f}, {r, r * 1.5f},
+                                       {r * 0.889f, r * 1.333f}, {r, r * 1.5f}},
+                                      0.35f),
+                      1, 2, 1500});
+    snprintf(name, sizeof name, "music_HVY_L%02d", i + 1);
+    std::vector<float> heavy = chordLoop({{r, r * 2.0f, r * 3.0f}, {r * 1.122f, r * 2.244f, r * 3.0f},
+                                          {r, r * 2.0f, r * 3.0f}, {r * 0.944f, r * 1.888f, r * 2.831f},
+                                          {r, r * 2.0f, r * 3.0f}, {r * 1.189f, r * 2.378f, r * 3.563f}},
+                                         0.45f);
+    std::vector<float> drums = tools::makeNoise(6.0f, kRate, 1, 1000 + i, 0.15f, 0.0f);
+    for (size_t k = 0; k < heavy.size() && k < drums.size(); k++)
+      if (k % (kRate / 2) < kRate / 20) heavy[k] += drums[k];  // a beat every half second
+    sounds.push_back({name, heavy, 1, 2, 2000});
+  }
+  sounds.push_back({"temp_music_ambient1", chordLoop({{98.0f, 146.83f}, {110.0f, 164.81f}, {98.0f, 146.83f},
+                                                      {87.31f, 130.81f}, {98.0f, 146.83f}},
+                                                     0.3f),
+                    1, 2, 1500});
+  sounds.push_back({"music_splash-44", tools::makeChord({261.63f, 329.63f, 392.0f, 523.25f}, 2.0f, kRate, 1, 0.5f)});
+  sounds.push_back({"stinger-01", tools::makeChord({220.0f, 277.18f, 329.63f}, 1.0f, kRate, 1, 0.5f)});
+  sounds.push_back({"stinger-02", tools::makeChord({233.08f, 277.18f, 349.23f}, 1.0f, kRate, 1, 0.5f)});
+  sounds.push_back({"bodypart-ct", tools::makeNoise(0.25f, kRate, 1, 77, 0.6f, 0.05f)});
+  return sounds;
+}
+
+}  // namespace
+
+bool addDemoSounds() {
+  const tools::SWavFormat format{16, 1, kRate};
+  std::vector<tools::SSampleListEntry> list;
+  tools::SSampleListEntry localized;
+  for (const SDemoSound& s : demoSounds()) {
+    addDemoPodFile("W32SOUND.POD", "sound\\" + s.name + ".wav", tools::buildWav(format, s.values));
+    tools::SSampleListEntry e = tools::describeWav(s.name, format, s.values.size());
+    e.loop = s.loop;
+    e.cacheKind = s.cacheKind;
+    e.priority = s.priority;
+    list.push_back(e);
+    if (s.name == "stinger-02") localized = e;
+  }
+  addDemoPodFile("W32SOUND.POD", "sound\\samplelist.txt", bytesOf(tools::buildSampleList(list)));
+  // The language's own list: its stinger is heard from further away.
+  localized.refDist = 40.0f;
+  localized.minDist = 10.0f;
+  addDemoPodFile("W32ENSND.POD", "sound\\localized_samplelist.txt", bytesOf(tools::buildSampleList({localized})));
+  return true;
+}
