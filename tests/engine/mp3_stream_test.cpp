@@ -188,4 +188,46 @@ TEST_F(Mp3Stream, DamagedFilesEndTheStream) {
   }
 }
 
+// Layer I and reserved-layer frames are read past and deliver silence of one MPEG-1 frame; a
+// reserved layer in joint stereo has no defined bound and ends the stream.
+TEST_F(Mp3Stream, OtherLayersGiveSilence) {
+  struct SCase {
+    const char* name;
+    uint8_t header[4];
+    size_t frameBytes;
+    int32_t result;
+    const char* error;
+  };
+  const SCase cases[] = {
+      {"layer I", {0xFF, 0xFF, 0xE0, 0xC0}, 484, 1152, nullptr},            // 448 kbit/s, single channel
+      {"reserved layer", {0xFF, 0xF9, 0x10, 0xC0}, 104, 1152, nullptr},     // measured as Layer III
+      {"reserved joint", {0xFF, 0xF9, 0x10, 0x50}, 104, -1, "js_bound bad layer/modext (0/1)  File: "},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes;
+    for (int frame = 0; frame < 3; frame++) {
+      bytes.insert(bytes.end(), c.header, c.header + 4);
+      bytes.resize(bytes.size() + c.frameBytes - 4, uint8_t(0x11 * frame));  // allocations of 1 in frame 1
+    }
+    std::string p = write("layer.mp3", bytes);
+    testutil::LogCapture log;
+    auto d = std::make_unique<CMp3Decoder>();
+    ASSERT_TRUE(d->open(p.c_str(), false));
+    int16_t out[1152 * 2];
+    for (int frame = 0; frame < 3; frame++) {
+      memset(out, 0x55, sizeof out);
+      int32_t r = d->decodeFrame(out, false);
+      ASSERT_EQ(r, c.result);
+      if (r < 0) break;
+      for (int i = 0; i < 1152; i++) ASSERT_EQ(out[i], 0) << i;
+      EXPECT_EQ(out[1152], 0x5555);  // one channel
+    }
+    if (c.result > 0) EXPECT_EQ(d->decodeFrame(out, false), -1);
+    if (c.error) {
+      EXPECT_NE(log.text().find(c.error), std::string::npos) << log.text();
+    }
+  }
+}
+
 }  // namespace
