@@ -10,9 +10,9 @@ namespace mp3 {
 namespace {
 
 struct STables {
-  float matrix[64][32];  // cos((pi / 64 * i + pi / 4) * (2k + 1)), to 9 decimal places
+  float matrix[32][64];  // [k][i]: cos((pi / 64 * i + pi / 4) * (2k + 1)), to 9 decimal places
   float window[512];     // D[0..511]
-  float imdctLong[36][18];
+  float imdctLong[18][36];  // [k][i]
   float imdctShort[12][6];
   float blockWindow[4][36];  // by block type; type 2 holds the 12-point short window
 };
@@ -24,7 +24,7 @@ void buildTables() {
   for (int i = 0; i < 64; i++)
     for (int k = 0; k < 32; k++) {
       double c = cos((M_PI / 64 * i + M_PI / 4) * (2 * k + 1));
-      t.matrix[i][k] = float(floor(c * 1e9 + 0.5) / 1e9);
+      t.matrix[k][i] = float(floor(c * 1e9 + 0.5) / 1e9);
     }
   for (int i = 0; i <= 256; i++) t.window[i] = float(kSynthWindowHalf[i]);
   // The table holds the window's smooth envelope: D[i] is it with the sign of every other block
@@ -33,7 +33,7 @@ void buildTables() {
   for (int i = 0; i < 512; i++)
     if ((i / 64) & 1) t.window[i] = -t.window[i];
   for (int i = 0; i < 36; i++)
-    for (int k = 0; k < 18; k++) t.imdctLong[i][k] = float(cos(M_PI / 72 * (2 * i + 1 + 18) * (2 * k + 1)));
+    for (int k = 0; k < 18; k++) t.imdctLong[k][i] = float(cos(M_PI / 72 * (2 * i + 1 + 18) * (2 * k + 1)));
   for (int i = 0; i < 12; i++)
     for (int k = 0; k < 6; k++) t.imdctShort[i][k] = float(cos(M_PI / 24 * (2 * i + 1 + 6) * (2 * k + 1)));
   for (int i = 0; i < 36; i++) t.blockWindow[0][i] = float(sin(M_PI / 36 * (i + 0.5)));
@@ -54,13 +54,16 @@ const STables& tables() {
   return gTables;
 }
 
+// Accumulated input by input, so that the inner loops run over contiguous outputs.
 void imdctLong(const STables& t, const float* in, const float* window, float* z) {
-  for (int i = 0; i < 36; i++) {
-    float sum = 0.0f;
-    const float* c = t.imdctLong[i];
-    for (int k = 0; k < 18; k++) sum += in[k] * c[k];
-    z[i] = sum * window[i];
+  float sum[36] = {};
+  for (int k = 0; k < 18; k++) {
+    float x = in[k];
+    if (x == 0.0f) continue;
+    const float* c = t.imdctLong[k];
+    for (int i = 0; i < 36; i++) sum[i] += x * c[i];
   }
+  for (int i = 0; i < 36; i++) z[i] = sum[i] * window[i];
 }
 
 void imdctShort(const STables& t, const float* in, float* z) {
@@ -110,27 +113,23 @@ void polyphaseSynthesis(const float* subbands, float* v, int32_t* offset, int16_
   int off = (*offset - 64) & 1023;
   *offset = off;
   float* to = v + off;  // off is a multiple of 64, so the 64 new values never wrap
-  float s[32];
-  int idx[32];
-  int n = 0;
-  for (int k = 0; k < 32; k++)
-    if (fabsf(subbands[k]) > kSynthSkip) {
-      s[n] = subbands[k];
-      idx[n++] = k;
-    }
-  for (int i = 0; i < 64; i++) {
-    float sum = 0.0f;
-    const float* row = t.matrix[i];
-    for (int j = 0; j < n; j++) sum += row[idx[j]] * s[j];
-    to[i] = sum;
+  float values[64] = {};
+  for (int k = 0; k < 32; k++) {
+    float x = subbands[k];
+    if (fabsf(x) <= kSynthSkip) continue;
+    const float* column = t.matrix[k];
+    for (int i = 0; i < 64; i++) values[i] += x * column[i];
+  }
+  memcpy(to, values, sizeof values);
+  // U takes blocks of 32 values alternately from offsets 0 and 96 of each 128; none wraps.
+  float sums[32] = {};
+  for (int i = 0; i < 16; i++) {
+    const float* from = v + ((off + (i >> 1) * 128 + ((i & 1) ? 96 : 0)) & 1023);
+    const float* window = t.window + 32 * i;
+    for (int j = 0; j < 32; j++) sums[j] += window[j] * from[j];
   }
   for (int j = 0; j < 32; j++) {
-    float sum = 0.0f;
-    for (int i = 0; i < 16; i++) {
-      int base = (i >> 1) * 128 + ((i & 1) ? 96 : 0) + j;
-      sum += t.window[j + 32 * i] * v[(off + base) & 1023];
-    }
-    float y = sum * 32768.0f;
+    float y = sums[j] * 32768.0f;
     int value;
     if (y >= 32767.0f)
       value = 32767;
