@@ -321,16 +321,6 @@ void jointStereo(const SFrameHeader& h, const SGranuleInfo& right, const SScaleF
   float* r = rightData->xr;
   int limit = std::max(left->limit, rightData->limit);
   left->limit = rightData->limit = limit;
-  if (!intensity) {
-    if (!ms) return;
-    const float k = float(M_SQRT1_2);
-    for (int i = 0; i < limit; i++) {
-      float m = l[i], s = r[i];
-      l[i] = (m + s) * k;
-      r[i] = (m - s) * k;
-    }
-    return;
-  }
   const SRequantTables& t = requantTables();
   const SBandTable& bands = bandsOf(h);
   // Values start, start + stride, ... of one band: intensity coded at position pos, or not.
@@ -351,6 +341,10 @@ void jointStereo(const SFrameHeader& h, const SGranuleInfo& right, const SScaleF
       }
     }
   };
+  if (!intensity) {
+    band(0, limit, 1, 0, false);
+    return;
+  }
   auto legalLong = [&](int b, int pos) { return h.lsf ? pos != sfRight.illegalL[b] : pos < 7; };
   auto legalShort = [&](int b, int pos) { return h.lsf ? pos != sfRight.illegalS[b] : pos < 7; };
   // Long bands from..to-1, intensity coded above the right channel's last nonzero value.
