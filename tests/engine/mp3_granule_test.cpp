@@ -171,14 +171,14 @@ struct SGranuleSpec {
   int l[22] = {};
   int s[13][3] = {};
   std::vector<int> values;  // decoded order, an even count of -1, 0, 1
+  // Lower sampling rates: scalefac_compress (9 bits), the lengths it implies and the factors in
+  // the order they are written.
+  int lsfSlen[4] = {};
+  int lsfCounts[4] = {};
+  std::vector<int> lsfFactors;
 };
 
-struct SChannelBits {
-  SGranuleSpec spec;
-  CBitWriter main;
-};
-
-void writeGranuleMain(const SGranuleSpec& g, CBitWriter* w) {
+void writeScalefactorsMpeg1(const SGranuleSpec& g, CBitWriter* w) {
   int slen1 = mp3::kSlen[0][g.scalefacCompress], slen2 = mp3::kSlen[1][g.scalefacCompress];
   if (g.blockType == 2) {
     int sfb = 0;
@@ -191,6 +191,16 @@ void writeGranuleMain(const SGranuleSpec& g, CBitWriter* w) {
   } else {
     for (int b = 0; b < 21; b++) w->put(uint32_t(g.l[b]), b < 11 ? slen1 : slen2);
   }
+}
+
+void writeGranuleMain(const SGranuleSpec& g, CBitWriter* w, bool lsf) {
+  if (lsf) {
+    size_t n = 0;
+    for (int k = 0; k < 4; k++)
+      for (int i = 0; i < g.lsfCounts[k]; i++) w->put(uint32_t(g.lsfFactors[n++]), g.lsfSlen[k]);
+  } else {
+    writeScalefactorsMpeg1(g, w);
+  }
   for (size_t i = 0; i < g.values.size(); i += 2) {
     int x = g.values[i], y = g.values[i + 1];
     uint32_t code = mp3::kCodes1[std::abs(x) * 2 + std::abs(y)];
@@ -200,21 +210,24 @@ void writeGranuleMain(const SGranuleSpec& g, CBitWriter* w) {
   }
 }
 
-std::vector<uint8_t> buildFrame(int modeExt, const std::vector<SGranuleSpec>& granules /* [gr * 2 + ch] */) {
+// lsf: 22.05 kHz at 64 kbit/s, 208 bytes and one granule a frame.
+std::vector<uint8_t> buildFrame(int modeExt, const std::vector<SGranuleSpec>& granules /* [gr * 2 + ch] */,
+                                bool lsf = false) {
   CBitWriter f;
-  f.put(0xFFFB90, 24);
+  f.put(lsf ? 0xFFF380 : 0xFFFB90, 24);
   f.put(uint32_t(1 << 6 | modeExt << 4), 8);
+  int count = lsf ? 2 : 4, frameBytes = lsf ? 208 : 417;
   CBitWriter main[4];
-  for (int i = 0; i < 4; i++) writeGranuleMain(granules[size_t(i)], &main[i]);
-  f.put(0, 9);  // main data begin
-  f.put(0, 3);
-  f.put(0, 8);  // scfsi
-  for (int i = 0; i < 4; i++) {
+  for (int i = 0; i < count; i++) writeGranuleMain(granules[size_t(i)], &main[i], lsf);
+  f.put(0, lsf ? 8 : 9);  // main data begin
+  f.put(0, lsf ? 2 : 3);
+  if (!lsf) f.put(0, 8);  // scfsi
+  for (int i = 0; i < count; i++) {
     const SGranuleSpec& g = granules[size_t(i)];
     f.put(uint32_t(main[i].count()), 12);
     f.put(uint32_t(g.values.size() / 2), 9);
     f.put(uint32_t(g.globalGain), 8);
-    f.put(uint32_t(g.scalefacCompress), 4);
+    f.put(uint32_t(g.scalefacCompress), lsf ? 9 : 4);
     if (g.blockType) {
       f.put(1, 1);
       f.put(uint32_t(g.blockType), 2);
@@ -227,14 +240,14 @@ std::vector<uint8_t> buildFrame(int modeExt, const std::vector<SGranuleSpec>& gr
       f.put(1, 5), f.put(1, 5), f.put(1, 5);
       f.put(7, 4), f.put(7, 3);
     }
-    f.put(0, 1);
+    if (!lsf) f.put(0, 1);  // preflag
     f.put(uint32_t(g.scalefacScale), 1);
     f.put(0, 1);  // count1 table A; there are no quadruples
   }
-  for (auto& m : main)
-    for (int b = 0; b < m.count(); b++) f.put((m.bytes[size_t(b / 8)] >> (7 - b % 8)) & 1, 1);
-  EXPECT_LE(f.count(), 417 * 8);
-  while (f.count() < 417 * 8) f.put(0, 1);
+  for (int i = 0; i < count; i++)
+    for (int b = 0; b < main[i].count(); b++) f.put((main[i].bytes[size_t(b / 8)] >> (7 - b % 8)) & 1, 1);
+  EXPECT_LE(f.count(), frameBytes * 8);
+  while (f.count() < frameBytes * 8) f.put(0, 1);
   return f.bytes;
 }
 
@@ -262,7 +275,7 @@ SGranuleSpec randomGranule(uint32_t* seed, int blockType, int mixed, int count, 
 class Mp3ConstructedFrames : public ::testing::Test {
  protected:
   // Decodes the frames with both decoders and compares.
-  void compare(const std::vector<uint8_t>& bytes, const char* name) {
+  void compare(const std::vector<uint8_t>& bytes, const char* name, int channels = 2) {
     std::string path = dir / "built.mp3";
     ASSERT_TRUE(tools::writeFile(path, bytes.data(), bytes.size()));
     testutil::LogCapture log;
@@ -270,7 +283,7 @@ class Mp3ConstructedFrames : public ::testing::Test {
     ASSERT_TRUE(d->open(path.c_str(), true));
     std::vector<int16_t> ours;
     int16_t out[1152 * 2];
-    for (int32_t n; (n = d->readPcm(out, 1152, false)) > 0;) ours.insert(ours.end(), out, out + n * 2);
+    for (int32_t n; (n = d->readPcm(out, 1152, false)) > 0;) ours.insert(ours.end(), out, out + n * channels);
     EXPECT_EQ(log.text().find("SOUND"), std::string::npos) << log.text();
     testutil::SPcm ref = testutil::referenceDecode(path);
     ASSERT_EQ(ours.size(), ref.samples.size());
@@ -315,6 +328,47 @@ TEST_F(Mp3ConstructedFrames, IntensityAndMidSide) {
     bytes.insert(bytes.end(), f.begin(), f.end());
   }
   compare(bytes, "intensity");
+}
+
+// Lower sampling rates: the right channel's factors are intensity positions with their own
+// length tables (scalefac_compress / 2 from 0, 180 and 244 on). libmpg123 departs from the
+// standard where a position holds its length's largest value (it keys on 7) and in the long part
+// of mixed blocks (it takes 8 long bands), so the frames keep clear of both; the formula test
+// above covers the largest value.
+TEST_F(Mp3ConstructedFrames, IntensityAtLowerSamplingRates) {
+  struct SCoding {
+    int sfc;
+    int slen[4];
+    int table;
+  };
+  // Left: 2, 2, 1, 1 bits; right: one coding from each of the three intensity tables.
+  const SCoding left = {(12 << 4) | (1 << 2) | 1, {2, 2, 1, 1}, 0};
+  const SCoding right[3] = {{2 * 93 + 1, {2, 3, 3, 0}, 3}, {2 * (180 + 0x16) + 0, {1, 1, 2, 0}, 4},
+                            {2 * (244 + 7) + 1, {2, 1, 0, 0}, 5}};
+  uint32_t seed = 33;
+  std::vector<uint8_t> bytes;
+  for (int frame = 0; frame < 18; frame++) {
+    int kind = frame % 2;  // long, short
+    std::vector<SGranuleSpec> granules;
+    for (int ch = 0; ch < 2; ch++) {
+      const SCoding& c = ch ? right[(frame / 3) % 3] : left;
+      SGranuleSpec g = randomGranule(&seed, kind ? 2 : 0, kind == 2, ch ? 24 : 80, ch == 1);
+      g.scalefacCompress = c.sfc;
+      for (int k = 0; k < 4; k++) {
+        g.lsfSlen[k] = c.slen[k];
+        g.lsfCounts[k] = mp3::kLsfGroupCounts[c.table][kind][k];
+        for (int i = 0; i < g.lsfCounts[k]; i++) {
+          seed = seed * 1664525u + 1013904223u;
+          int values = (1 << c.slen[k]) - (ch && c.slen[k] ? 1 : 0);
+          g.lsfFactors.push_back(int((seed >> 8) % uint32_t(values)));
+        }
+      }
+      granules.push_back(g);
+    }
+    std::vector<uint8_t> f = buildFrame((frame / 2) & 1 ? 3 : 1, granules, true);
+    bytes.insert(bytes.end(), f.begin(), f.end());
+  }
+  compare(bytes, "lsf intensity");
 }
 
 }  // namespace
