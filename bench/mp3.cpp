@@ -19,9 +19,16 @@ namespace {
 constexpr int kRate = 44100;
 constexpr double kSeconds = 30.0;
 
-// The file, written once per run.
+// The file, written once per run and removed at exit.
+struct SBenchFile {
+  std::string path;
+  ~SBenchFile() {
+    if (!path.empty()) unlink(path.c_str());
+  }
+};
+
 const std::string& benchFile() {
-  static std::string path = [] {
+  static SBenchFile file{[] {
     std::string p = "/tmp/quelmar_bench_mp3_" + std::to_string(getpid()) + ".mp3";
     int frames = int(kRate * kSeconds);
     std::vector<int16_t> pcm = tools::makeSweep(kRate, 2, frames, 60, 16000, 3);
@@ -31,8 +38,8 @@ const std::string& benchFile() {
     tools::SMp3Written written;
     if (!tools::writeMp3(p, pcm.data(), frames, options, &written)) p.clear();
     return p;
-  }();
-  return path;
+  }()};
+  return file.path;
 }
 
 void setRealTime(benchmark::State& state) {
