@@ -141,6 +141,41 @@ TEST(Mp3Stereo, IntensityShortWindowsEachFromTheirOwnTop) {
   }
 }
 
+// A mixed block whose right channel holds values only in its long part: the short part is
+// intensity coded throughout and the long part above the last value. At 22.05 kHz the long part
+// is six bands (36 values).
+TEST(Mp3Stereo, IntensityMixedBlockLowerSamplingRates) {
+  SFrameHeader h = jointHeader(1, 1);
+  const mp3::SBandTable& bands = mp3::kBands[3];
+  SGranuleInfo g = {};
+  g.windowSwitching = 1;
+  g.blockType = 2;
+  g.mixed = 1;
+  SScaleFactors sf = {};
+  for (int b = 0; b < 22; b++) sf.l[b] = 2, sf.illegalL[b] = 7;
+  for (int b = 0; b < 13; b++) {
+    sf.illegalS[b] = 7;
+    for (int w = 0; w < 3; w++) sf.s[b][w] = 1;
+  }
+  auto left = std::make_unique<SChannelData>(), right = std::make_unique<SChannelData>();
+  for (int i = 0; i < 576; i++) {
+    left->xr[i] = 1.0f;
+    right->xr[i] = i < 14 ? 0.5f : 0.0f;  // ends in long band 2 (12..18)
+  }
+  left->limit = right->limit = 576;
+  mp3::jointStereo(h, g, sf, left.get(), right.get());
+  double io = pow(2.0, -0.25);
+  for (int i = 0; i < 576; i++) {
+    // Long bands 3..5 at position 2 (right scaled), the short part at position 1 (left scaled).
+    bool longPart = i < bands.longStart[6];
+    double el = 1, er = i < 14 ? 0.5 : 0.0;
+    if (longPart && i >= bands.longStart[3]) er = io;
+    if (!longPart) el = io, er = 1;
+    ASSERT_NEAR(left->xr[i], el, 1e-6) << i;
+    ASSERT_NEAR(right->xr[i], er, 1e-6) << i;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Whole frames written bit by bit: MPEG-1 Layer III, 44.1 kHz, 128 kbit/s, 417 bytes a frame,
 // every frame's main data in the frame itself. Spectral values are -1, 0 or 1 (Huffman table 1).
