@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/sound/mp3decoder.h"
-#include "engine/sound/mp3reader.h"
+#include "engine/sound/asyncread.h"
 #include "tools/lib/mp3writer.h"
 #include "wincore/wasyncio.h"
 
@@ -50,8 +50,8 @@ void setRealTime(benchmark::State& state) {
 void BM_Mp3Decoder(benchmark::State& state) {
   const std::string& path = benchFile();
   initAsyncIO();
-  static const SMp3ReadApi api = {queueAsyncRead, getAsyncReadState, releaseAsyncRead};
-  setMp3ReadApi(&api);
+  static const SAsyncReadFunctions api = {queueAsyncRead, getAsyncReadState, releaseAsyncRead};
+  setAsyncReadFunctions(&api);
   auto decoder = std::make_unique<CMp3Decoder>();
   if (path.empty() || !decoder->open(path.c_str(), true)) {
     state.SkipWithError("cannot open the file");
@@ -69,7 +69,7 @@ void BM_Mp3Decoder(benchmark::State& state) {
     benchmark::DoNotOptimize(frames);
   }
   decoder.reset();
-  setMp3ReadApi(nullptr);
+  setAsyncReadFunctions(nullptr);
   killAsyncIO();
   setRealTime(state);
 }

@@ -7,7 +7,7 @@
 
 #include "engine/base/dosio.h"
 #include "engine/sound/mp3decoder.h"
-#include "engine/sound/mp3reader.h"
+#include "engine/sound/asyncread.h"
 #include "tools/lib/mp3writer.h"
 
 namespace {
@@ -22,15 +22,15 @@ int32_t queueRead(SFileInfo*, int32_t offset, int32_t size, void* buffer) {
   gBusy = true;
   return 1;
 }
-int32_t readState(int32_t) { return kMp3ReadDone; }
+int32_t readState(int32_t) { return kSoundReadDone; }
 void releaseRead(int32_t) { gBusy = false; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 20) return 0;
-  static const SMp3ReadApi api = {queueRead, readState, releaseRead};
-  setMp3ReadApi(&api);
+  static const SAsyncReadFunctions api = {queueRead, readState, releaseRead};
+  setAsyncReadFunctions(&api);
   gData = data;
   gSize = size;
   gBusy = false;
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     decoder->countFrames();
   }
   decoder.reset();
-  setMp3ReadApi(nullptr);
+  setAsyncReadFunctions(nullptr);
   return 0;
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/base/fatal.h"
-#include "engine/sound/mp3reader.h"
+#include "engine/sound/asyncread.h"
 #include "platform/os/os.h"
 
 namespace mp3 {
@@ -18,7 +18,7 @@ CBitStream::~CBitStream() { releaseRead(); }
 
 void CBitStream::releaseRead() {
   if (!handle_) return;
-  if (const SMp3ReadApi* api = getMp3ReadApi()) api->release(handle_);
+  soundReleaseAsyncRead(handle_);
   handle_ = 0;
   handleBytes_ = 0;
   next_ ^= 1;
@@ -41,8 +41,7 @@ bool CBitStream::queueRead(int32_t offset) {
   SReadBuffer& r = reads_[next_];
   r.count = 0;
   r.offset = offset;
-  const SMp3ReadApi* api = getMp3ReadApi();
-  int32_t handle = size > 0 && api ? api->queue(&fileInfo, offset, size, r.data) : 0;
+  int32_t handle = size > 0 ? soundQueueAsyncRead(&fileInfo, offset, size, r.data) : 0;
   if (!handle) {
     debugPrintf("MP3: **ERROR** Async read of %s failed.\n", fileInfo.name);
     return false;
@@ -54,9 +53,9 @@ bool CBitStream::queueRead(int32_t offset) {
 
 bool CBitStream::completeRead() {
   if (!handle_) return true;
-  int32_t state = getMp3ReadApi()->state(handle_);
-  if (state == kMp3ReadQueued || state == kMp3ReadReading) return true;
-  if (state == kMp3ReadDone) {
+  int32_t state = soundGetAsyncReadState(handle_);
+  if (state == kSoundReadQueued || state == kSoundReadReading) return true;
+  if (state == kSoundReadDone) {
     reads_[next_].count = handleBytes_;
     releaseRead();
     return true;

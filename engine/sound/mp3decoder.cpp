@@ -6,7 +6,7 @@
 #include "engine/base/dosio.h"
 #include <cstdio>
 #include "engine/sound/mp3error.h"
-#include "engine/sound/mp3sounderror.h"
+#include "engine/sound/sounddevice.h"
 #include "engine/sound/mp3synth.h"
 
 using namespace mp3;
@@ -128,7 +128,8 @@ int32_t CMp3Decoder::readPcm(int16_t* out, int32_t count, bool noWait) {
 
 int32_t CMp3Decoder::decodeFrame(int16_t* out, bool noWait) {
   if (failed_) return -1;
-  if (bitStream_.ended()) return 0;
+  // At the end of the file nothing will come later: a stream that stops short learns it here.
+  if (bitStream_.ended()) return -1;
   if (noWait && !bitStream_.available(kMp3NoWaitBytes)) return 0;
   try {
     return decodeFrameData(out);

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/sound/mp3decoder.h"
-#include "engine/sound/mp3reader.h"
+#include "engine/sound/asyncread.h"
 #include "mp3support.h"
 #include "testutil.h"
 #include "tools/lib/files.h"
@@ -83,12 +83,12 @@ TEST_F(Mp3Stream, NoWaitReturnsNothingWhileTheFirstReadIsPending) {
   // A reader that takes requests and never finishes them.
   static bool released;
   released = false;
-  static const SMp3ReadApi held = {
+  static const SAsyncReadFunctions held = {
       [](SFileInfo*, int32_t, int32_t, void*) { return int32_t(1); },
-      [](int32_t) { return int32_t(kMp3ReadQueued); },
+      [](int32_t) { return int32_t(kSoundReadQueued); },
       [](int32_t) { released = true; },
   };
-  setMp3ReadApi(&held);
+  setAsyncReadFunctions(&held);
   auto d = std::make_unique<CMp3Decoder>();
   ASSERT_TRUE(d->open(path.c_str(), false));
   int16_t out[1152 * 2];

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "engine/base/fatal.h"
-#include "engine/sound/mp3reader.h"
+#include "engine/sound/asyncread.h"
 #include "testutil.h"
 #include "wincore/wasyncio.h"
 
@@ -16,13 +16,13 @@ namespace testutil {
 
 Mp3Reader::Mp3Reader() {
   initAsyncIO();
-  static const SMp3ReadApi api = {queueAsyncRead, getAsyncReadState, releaseAsyncRead};
-  setMp3ReadApi(&api);
+  static const SAsyncReadFunctions api = {queueAsyncRead, getAsyncReadState, releaseAsyncRead};
+  setAsyncReadFunctions(&api);
 }
 
 Mp3Reader::~Mp3Reader() {
   killAsyncIO();
-  setMp3ReadApi(nullptr);
+  setAsyncReadFunctions(nullptr);
 }
 
 SPcm referenceDecode(const std::string& path) {
