@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/game/game.h"
-#include "core/sound/sound.h"
+#include "engine/sound/sndmain.h"
 #include "engine/base/fatal.h"
 #include "engine/base/ini.h"
 #include "wincore/keyboard.h"

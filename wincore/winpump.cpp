@@ -1,6 +1,6 @@
 // The per-frame message pump, the input hook, the added message hooks and the main window
 // procedure.
-#include "core/sound/sound.h"
+#include "engine/sound/sndmain.h"
 #include "engine/draw/mini3d.h"
 #include "platform/os/os.h"
 #include "shape/edtools.h"

@@ -27,7 +27,6 @@
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 #include "engine/model/model.h"
-#include "engine/sound/asyncread.h"
 #include "engine/render/texture.h"
 #include "engine/softbody/softbody.h"
 #include "platform/os/os.h"
@@ -113,9 +112,6 @@ int gameMain(int argc, char** argv) {
   initControls();
   setDefaultUiColours();
   initAsyncIO();
-  // Sample streams and the MP3 decoder read through the background reader.
-  static const SAsyncReadFunctions asyncRead = {queueAsyncRead, getAsyncReadState, releaseAsyncRead};
-  setAsyncReadFunctions(&asyncRead);
   initFonts();
   showMemoryWarnings(gTotalPhysicalMemory, gAvailablePageFile);
 
