@@ -7,8 +7,6 @@
 #include "platform/audio/audiosink.h"
 #include "platform/window/msgbox.h"
 
-SoundDevice* createSdlSoundDevice(int index);
-
 namespace {
 
 const char* capturePath() {

@@ -59,5 +59,8 @@ class CPacedSoundDevice : public CBlockSoundDevice {
   int64_t taken_ = 0;
 };
 
+// SDL2 audio output (the family's only device).
+SoundDevice* createSdlSoundDevice(int index);
+
 // The open capture device, null when none is open.
 CPacedSoundDevice* getCaptureSoundDevice();

@@ -94,7 +94,7 @@ int CPacedSoundDevice::close() {
   buildWavHeader(header, bits_, channels_, hz_, uint32_t(captured_.size()));
   FILE* f = fopen(path_.c_str(), "wb");
   bool ok = f && fwrite(header, 1, sizeof header, f) == sizeof header &&
-            fwrite(captured_.data(), 1, captured_.size(), f) == captured_.size();
+            (captured_.empty() || fwrite(captured_.data(), 1, captured_.size(), f) == captured_.size());
   if (f && fclose(f) != 0) ok = false;
   const int frameBytes = channels_ * bits_ / 8;
   if (ok)

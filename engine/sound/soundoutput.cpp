@@ -45,6 +45,7 @@ void buildDeviceList() {
       d.info.kind = gFamilies[f]->kind;
       d.info.index = i;
       d.family = gFamilies[f];
+      debugPrintf("SOUND: Output device %d: %s\n", gDeviceCount, d.info.name);
       gDeviceCount++;
     }
 }
@@ -145,6 +146,7 @@ int openSoundDevice() {
   if (!device) return 0;
   gSoundDevice = device;
   gSoundDeviceMode = device->getMode();
+  debugPrintf("SOUND: Opened '%s'\n", d.info.name);
   return 1;
 }
 
