@@ -8,13 +8,18 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/dosio.h"
 #include "engine/base/ini.h"
+#include "engine/sound/asyncread.h"
+#include "engine/sound/mp3decoder.h"
 #include "engine/sound/samplecache.h"
 #include "engine/sound/sampletable.h"
 #include "engine/sound/sndlock.h"
 #include "engine/sound/sndmain.h"
 #include "soundfixture.h"
 #include "tools/lib/files.h"
+#include "tools/lib/mp3writer.h"
+#include "wincore/wasyncio.h"
 #include "wincore/snddevices.h"
 
 namespace {
@@ -247,3 +252,87 @@ TEST_F(SoundCapture, SdlOutputThroughTheDiskDriver) {
 }
 
 }  // namespace
+
+// MP3 samples heard through the mixer at unit gain: an initial fill and a continuous stream.
+class SoundCaptureMp3 : public SoundCapture {
+ protected:
+  SoundCaptureMp3() {
+    initAsyncIO();
+    static const SAsyncReadFunctions reader = {queueAsyncRead, getAsyncReadState, releaseAsyncRead};
+    setAsyncReadFunctions(&reader);
+  }
+  ~SoundCaptureMp3() override {
+    closeSoundDevice();
+    killAsyncIO();
+  }
+  void addMp3(const char* name, int frames, int cacheKind) {
+    std::vector<int16_t> pcm = tools::makeSweep(kRate, 1, frames, 300.0, 2000.0, 3);
+    tools::SMp3Options options;
+    options.rate = kRate;
+    options.mode = tools::Mp3Mode::mono;
+    options.bitrate = 64;
+    tools::SMp3Written mp3;
+    ASSERT_TRUE(tools::encodeMp3(pcm.data(), frames, options, &mp3));
+    writeSoundFile(std::string(name) + ".mp3", mp3.bytes);
+    tools::SSampleListEntry e;
+    e.name = name;
+    e.type = 2;
+    e.rate = kRate;
+    e.length = mp3.pcmFrames;
+    e.loop = 1;
+    e.cacheKind = cacheKind;
+    e.dataOffset = 0;
+    entries.push_back(e);
+    CMp3Decoder d;
+    SFileInfo info;
+    ASSERT_TRUE(findFileInfoIn("sound", (std::string(name) + ".mp3").c_str(), &info));
+    ASSERT_TRUE(d.openFileInfo(&info, true));
+    int16_t frame[kMp3FrameSamples];
+    for (int32_t n; (n = d.readPcm(frame, kMp3FrameSamples, false)) > 0;) reference.insert(reference.end(), frame, frame + n);
+  }
+  void expectReference(CPacedSoundDevice* d) {
+    std::vector<int16_t> left = ear(d, 0);
+    ASSERT_GT(left.size(), 4000u);
+    int worst = 0;
+    for (size_t i = 0; i < left.size() && i < reference.size(); i++)
+      worst = std::max(worst, std::abs(int(left[i]) - int(std::lround(reference[i] * (32766.0 / 32768.0)))));
+    EXPECT_LE(worst, 1);
+  }
+  std::vector<int16_t> reference;
+};
+
+TEST_F(SoundCaptureMp3, InitialFillPlaysAsTheDecode) {
+  CPacedSoundDevice* d = open();
+  ASSERT_NE(d, nullptr);
+  addMp3("fill", kRate, kCacheNormal);
+  writeSoundFile("samplelist.txt", tools::buildSampleList(entries));
+  loadSampleTable("samplelist.txt");
+  uint32_t h = playSfx("fill");
+  ASSERT_NE(h, 0u);
+  SfxSample* s = gSfxSlots[h & 63].sample;
+  for (int i = 0; i < 500 && s->streamMode != kStreamResident; i++) {
+    pollSoundSync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(s->streamMode, kStreamResident);
+  pull(d, 8);
+  expectReference(d);
+}
+
+TEST_F(SoundCaptureMp3, StreamPlaysAsTheDecode) {
+  CPacedSoundDevice* d = open();
+  ASSERT_NE(d, nullptr);
+  addMp3("music", kRate * 6, kCacheStream);
+  writeSoundFile("samplelist.txt", tools::buildSampleList(entries));
+  loadSampleTable("samplelist.txt");
+  uint32_t h = playSfx("music");
+  ASSERT_NE(h, 0u);
+  SfxSample* s = gSfxSlots[h & 63].sample;
+  for (int i = 0; i < 500 && s->filled < kRate / 2; i++) {
+    pollSoundSync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_GE(s->filled, kRate / 2);
+  pull(d, 4);  // less than is buffered
+  expectReference(d);
+}
