@@ -297,12 +297,16 @@ void markChannel(int channel, uint32_t bit) {
 }
 }  // namespace
 
-void setSfxChannelVol(int channel, float vol) {
-  checkChannel("setSfxChannelVol", channel);
-  if (gChannelVol[channel] == vol) return;
-  gChannelVol[channel] = vol;
-  markChannel(channel, kSfxDirtyVol);
+namespace {
+void setChannelValue(const char* function, float* values, int channel, float value, uint32_t bit) {
+  checkChannel(function, channel);
+  if (values[channel] == value) return;
+  values[channel] = value;
+  markChannel(channel, bit);
 }
+}  // namespace
+
+void setSfxChannelVol(int channel, float vol) { setChannelValue("setSfxChannelVol", gChannelVol, channel, vol, kSfxDirtyVol); }
 
 float getSfxChannelVol(int channel) {
   checkChannel("getSfxChannelVol", channel);
@@ -310,10 +314,7 @@ float getSfxChannelVol(int channel) {
 }
 
 void setSfxChannelFreq(int channel, float freq) {
-  checkChannel("setSfxChannelFreq", channel);
-  if (gChannelFreq[channel] == freq) return;
-  gChannelFreq[channel] = freq;
-  markChannel(channel, kSfxDirtyFreq);
+  setChannelValue("setSfxChannelFreq", gChannelFreq, channel, freq, kSfxDirtyFreq);
 }
 
 float getSfxChannelFreq(int channel) {

@@ -129,15 +129,7 @@ const char* getSelectedSoundDeviceName() {
 int getSelectedSoundDevice() { return gSelected; }
 
 int openSoundDevice() {
-  if (!stopSoundOutput()) return 0;
-  freeMixBuffers();
-  freeEverySample();
-  if (gSoundDevice) {
-    if (!gSoundDevice->close()) return 0;
-    delete gSoundDevice;
-  }
-  gSoundDevice = nullptr;
-  gSoundDeviceMode = 0;
+  if (!closeSoundDevice()) return 0;
   selectSoundDevice(-1);
   if (gSelected < 0) return 0;
   // Every family we have plays through the engine's mixer; each opens its own kind.
@@ -151,11 +143,7 @@ int openSoundDevice() {
 }
 
 int closeSoundDevice() {
-  debugPrint("SOUND: Stopping sound output\n");
-  killAllVoices();
-  if (gSoundDevice && !gSoundDevice->stop()) return 0;
-  gOutputActive = false;
-  freeMixBuffers();
+  if (!stopSoundOutput()) return 0;
   freeEverySample();
   if (gSoundDevice) {
     if (!gSoundDevice->close()) return 0;

@@ -44,14 +44,10 @@ class SoundMp3 : public testutil::SoundTest {
     tools::SMp3Written mp3;
     EXPECT_TRUE(tools::encodeMp3(pcm.data(), frames, options, &mp3));
     writeSoundFile(std::string(name) + ".mp3", mp3.bytes);
-    tools::SSampleListEntry e;
-    e.name = name;
-    e.type = 2;
-    e.rate = kRate;
-    e.length = listedLength ? listedLength : mp3.pcmFrames;
+    tools::SSampleListEntry e = testutil::describeMp3(name, options, mp3);
+    if (listedLength) e.length = listedLength;
     e.loop = loop;
     e.cacheKind = cacheKind;
-    e.dataOffset = 0;
     entries.push_back(e);
     return mp3.pcmFrames;
   }
@@ -59,17 +55,7 @@ class SoundMp3 : public testutil::SoundTest {
     writeSoundFile("samplelist.txt", tools::buildSampleList(entries));
     loadSampleTable("samplelist.txt");
   }
-  // The whole file as the decoder yields it on its own.
-  std::vector<int16_t> decodeAlone(const char* name) {
-    std::vector<int16_t> out;
-    SFileInfo info;
-    if (!findFileInfoIn("sound", (std::string(name) + ".mp3").c_str(), &info)) return out;
-    CMp3Decoder d;
-    if (!d.openFileInfo(&info, true)) return out;
-    int16_t frame[kMp3FrameSamples];
-    for (int32_t n; (n = d.readPcm(frame, kMp3FrameSamples, false)) > 0;) out.insert(out.end(), frame, frame + n);
-    return out;
-  }
+  std::vector<int16_t> decodeAlone(const char* name) { return testutil::decodeSoundMp3(name); }
   void service() {
     lockSound();
     pollSampleStreams();

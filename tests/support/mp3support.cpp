@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
+#include "engine/sound/mp3decoder.h"
 #include "engine/sound/asyncread.h"
 #include "testutil.h"
 #include "wincore/wasyncio.h"
@@ -66,6 +68,30 @@ SPcmDifference comparePcm(const int16_t* a, const int16_t* b, size_t samples) {
   d.compared = samples;
   d.rms = samples ? std::sqrt(sum / double(samples)) : 0.0;
   return d;
+}
+
+std::vector<int16_t> decodeSoundMp3(const std::string& name) {
+  std::vector<int16_t> out;
+  SFileInfo info;
+  if (!findFileInfoIn("sound", (name + ".mp3").c_str(), &info)) return out;
+  CMp3Decoder d;
+  if (!d.openFileInfo(&info, true)) return out;
+  std::vector<int16_t> frame(size_t(kMp3FrameSamples) * 2);
+  for (int32_t n; (n = d.readPcm(frame.data(), kMp3FrameSamples, false)) > 0;)
+    out.insert(out.end(), frame.begin(), frame.begin() + n * int32_t(d.channels));
+  return out;
+}
+
+tools::SSampleListEntry describeMp3(const std::string& name, const tools::SMp3Options& options,
+                                    const tools::SMp3Written& written) {
+  tools::SSampleListEntry e;
+  e.name = name;
+  e.type = 2;
+  e.channels = options.mode == tools::Mp3Mode::mono ? 1 : 2;
+  e.rate = options.rate;
+  e.length = written.pcmFrames;
+  e.dataOffset = 0;
+  return e;
 }
 
 LogCapture::LogCapture() {

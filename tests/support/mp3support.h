@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/mp3writer.h"
+#include "tools/lib/samplelistwriter.h"
+
 namespace testutil {
 
 // Starts the background file reader and hands it to the decoder; undone on destruction.
@@ -33,6 +36,12 @@ struct SPcmDifference {
   size_t compared = 0; // samples
 };
 SPcmDifference comparePcm(const int16_t* a, const int16_t* b, size_t samples);
+
+// sound\<name>.mp3 of the data tree as CMp3Decoder decodes it on its own; empty on failure.
+std::vector<int16_t> decodeSoundMp3(const std::string& name);
+// The sample table entry of an MP3 made with these options (whole file, no data offset).
+tools::SSampleListEntry describeMp3(const std::string& name, const tools::SMp3Options& options,
+                                    const tools::SMp3Written& written);
 
 // The debug log while the scope lives, read back with text().
 class LogCapture {

@@ -16,6 +16,7 @@
 #include "engine/sound/sampletable.h"
 #include "engine/sound/sndlock.h"
 #include "engine/sound/sndmain.h"
+#include "mp3support.h"
 #include "soundfixture.h"
 #include "tools/lib/files.h"
 #include "tools/lib/mp3writer.h"
@@ -274,21 +275,11 @@ class SoundCaptureMp3 : public SoundCapture {
     tools::SMp3Written mp3;
     ASSERT_TRUE(tools::encodeMp3(pcm.data(), frames, options, &mp3));
     writeSoundFile(std::string(name) + ".mp3", mp3.bytes);
-    tools::SSampleListEntry e;
-    e.name = name;
-    e.type = 2;
-    e.rate = kRate;
-    e.length = mp3.pcmFrames;
+    tools::SSampleListEntry e = testutil::describeMp3(name, options, mp3);
     e.loop = 1;
     e.cacheKind = cacheKind;
-    e.dataOffset = 0;
     entries.push_back(e);
-    CMp3Decoder d;
-    SFileInfo info;
-    ASSERT_TRUE(findFileInfoIn("sound", (std::string(name) + ".mp3").c_str(), &info));
-    ASSERT_TRUE(d.openFileInfo(&info, true));
-    int16_t frame[kMp3FrameSamples];
-    for (int32_t n; (n = d.readPcm(frame, kMp3FrameSamples, false)) > 0;) reference.insert(reference.end(), frame, frame + n);
+    reference = testutil::decodeSoundMp3(name);
   }
   void expectReference(CPacedSoundDevice* d) {
     std::vector<int16_t> left = ear(d, 0);
