@@ -6,6 +6,7 @@
 #include "engine/base/fatal.h"
 #include "engine/base/timer.h"
 #include "engine/draw/mini3d.h"
+#include "engine/sound/sndmain.h"
 #include "shape/edtools.h"
 #include "wincore/keyboard.h"
 #include "wincore/window.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "core/game/game.h"
-#include "core/sound/sound.h"
 #include "engine/base/ini.h"
 #include "engine/base/settings.h"
+#include "engine/sound/sndmain.h"
 #include "wincore/keyboard.h"
 #include "wincore/settings.h"
 #include "wincore/winstick.h"

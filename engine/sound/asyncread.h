@@ -6,6 +6,9 @@
 
 struct SFileInfo;
 
+// States a read reports; anything else counts as failed.
+enum : int32_t { kSoundReadQueued = 1, kSoundReadReading = 2, kSoundReadDone = 3 };
+
 struct SAsyncReadFunctions {
   // A handle 1..31, or 0 when refused.
   int32_t (*queue)(SFileInfo* info, int32_t offset, int32_t size, void* buffer);

@@ -19,5 +19,7 @@ extern int32_t gMixChannels;
 
 void allocMixBuffers(int32_t minFrames, int32_t blockCount);
 void freeMixBuffers();
+// Forgets mixed frames not handed out yet.
+void resetMixer();
 // count values become samples written stride bytes apart.
 void convertMixBufToOutput(const float* values, void* out, int bits, int32_t count, int32_t stride);

@@ -12,7 +12,7 @@
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
 #include "engine/base/textutil.h"
-#include "engine/sound/mp3stub.h"
+#include "engine/sound/mp3decoder.h"
 #include "engine/sound/sampletable.h"
 #include "engine/sound/sfxfile.h"
 #include "engine/sound/sfxslot.h"

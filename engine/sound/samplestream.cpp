@@ -7,7 +7,7 @@
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/sound/asyncread.h"
-#include "engine/sound/mp3stub.h"
+#include "engine/sound/mp3decoder.h"
 #include "engine/sound/samplecache.h"
 #include "engine/sound/sfxslot.h"
 #include "engine/sound/sndlock.h"
@@ -187,7 +187,7 @@ int32_t SfxSample::pollStream() {
       fillSilence(target, this, batch);
       stored = batch;
     } else {
-      stored = decoder->readPcm(target, batch, true);
+      stored = decoder->readPcm(reinterpret_cast<int16_t*>(target), batch, true);
     }
     if (deviceSample) {
       if (stored > 0) {

@@ -25,6 +25,8 @@ struct SfxOptions {
   float volrefdist = -1.0f;
   float volmindist = -1.0f;
   float volmaxdist = -1.0f;
+
+  void setDefaults() { *this = SfxOptions(); }
 };
 
 enum : int32_t { kSfxNotSpatialised = 1, kSfxLoop = 2 };
@@ -50,10 +52,25 @@ struct SfxSlot {
   int32_t lastBufferPos = 0;
   uint32_t dirty = 0;
 
+  double mixFraction = 0.0;  // the software mixer's position between playPos and the next frame
+  double mixedFrames = 0.0;  // source frames the software mixer has played since the start
+
   bool isActive() const { return serial != 0; }
   bool isStartPending() const;
+  bool isSpatialised() const { return (options.optflags & kSfxNotSpatialised) == 0; }
   // Stops and frees the voice; requires the sound lock.
   void kill();
+  // playPos from the options' start position; requires the sample.
+  void seek();
+  // Options to the values the device or the mixer uses; false once the voice is dead.
+  bool compute(float step);
+  void autoCalcDelayRemaining(const float* listenerPos);
+  // The device buffer position (frames) advances playPos.
+  void updatePlaybackPos(int32_t bufferPos);
+  // Kills the voice when its device voice has ended.
+  void pollHwHandle();
+  // The voice pass; requires the sound lock.
+  static void pollSfx();
 };
 
 extern SfxSlot gSfxSlots[kNumSfxSlots];

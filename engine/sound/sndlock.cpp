@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/base/fatal.h"
+#include "engine/sound/sndmain.h"
 #include "platform/os/handles.h"
 
 namespace {
@@ -34,6 +35,7 @@ bool lockSoundTimeout(double seconds) {
 void unlockSound() {
   if (!isSoundLocked() || gLockDepth <= 0) FATAL("unlockSound - sound was not locked!");
   // The outermost release is where the marked voice changes go to the device.
+  if (gLockDepth == 1) flushSfxChanges(false);
   if (--gLockDepth == 0) gLockOwner.store(std::thread::id());
   gSoundMutex.unlock();
 }

@@ -6,7 +6,7 @@
 
 #include "engine/base/dosio.h"
 #include "engine/base/kvstream.h"
-#include "engine/sound/mp3stub.h"
+#include "engine/sound/mp3decoder.h"
 #include "engine/sound/samplecache.h"
 #include "engine/sound/sounddevice.h"
 
@@ -172,6 +172,12 @@ bool openSampleFile(SfxSample* sample, CInStreamFile* stream) {
   sample->bits = 16;
   sample->channels = sample->decoder->channels;
   sample->rate = sample->decoder->rate;
-  sample->length = sample->decoder->length == 0 ? -1 : sample->decoder->length;
+  // A description without a length takes the file's; a stream of unknown length could not be
+  // placed in a buffer or seeked by its relative position.
+  if (sample->length <= 0) {
+    int32_t frames = sample->decoder->countFrames();
+    sample->length = frames > 0 ? frames : -1;
+    sample->decoder->seek(0);
+  }
   return true;
 }

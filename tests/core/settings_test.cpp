@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/game/game.h"
-#include "core/sound/sound.h"
 #include "core/startup/settingsfile.h"
+#include "engine/sound/sndmain.h"
 #include "fakepad.h"
 #include "testutil.h"
 #include "workfolder.h"
@@ -125,9 +125,9 @@ TEST_F(SettingsTest, ValuesAreReadBack) {
   EXPECT_EQ(gFirstTimeFlag, 1);
   EXPECT_EQ(gCurrentBoard, 2);
   EXPECT_EQ(gGame.shadowFlag, 0);
-  EXPECT_EQ(gSoundSettings.hz, 44100);
-  EXPECT_FLOAT_EQ(gSoundSettings.channelVolume[1], 0.25f);
-  EXPECT_FLOAT_EQ(gSoundSettings.maxSwLatency, 2.0f);  // the sound system's limit
+  EXPECT_EQ(getSoundOutputHz(), 44100);
+  EXPECT_FLOAT_EQ(getSfxChannelVol(1), 0.25f);
+  EXPECT_FLOAT_EQ(getMaxSwSoundLatency(), 2.0f);  // the sound system's limit
   EXPECT_EQ(gGame.altKeys[3], 44);
   EXPECT_FLOAT_EQ(gGame.mouseSensitivityY, 2.5f);
   EXPECT_EQ(gGame.padAxisInvert[3], 1);
@@ -135,7 +135,9 @@ TEST_F(SettingsTest, ValuesAreReadBack) {
   gFirstTimeFlag = 0;
   gCurrentBoard = 0;
   strcpy(gRendererDLLPath, "kvidx8tl.dll");
-  gSoundSettings = SSoundSettings();
+  setSoundOutputHz(22050);
+  setSfxChannelVol(1, 1.0f);
+  setMaxSwSoundLatency(0.5f);
 }
 
 TEST_F(SettingsTest, HandEditedShadowFlagSurvivesAWrite) {

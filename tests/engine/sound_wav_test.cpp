@@ -126,7 +126,7 @@ TEST_F(SoundWavFile, ReasonsReachTheLogWithThePath) {
   EXPECT_NE(log().find("Can't find sample file for 'missing'"), std::string::npos);
 }
 
-TEST_F(SoundWavFile, Mp3WithoutDecoderFails) {
+TEST_F(SoundWavFile, DamagedMp3Fails) {
   writeSoundFile("tune.mp3", std::string("ID3 not really"));
   EXPECT_EQ(loadSample("tune", kLoadWhole, -1), nullptr);
   EXPECT_NE(log().find("Error initializing MP3 decoder"), std::string::npos) << log();

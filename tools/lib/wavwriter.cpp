@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/random.h"
+#include "engine/sound/wavwriter.h"
 #include "tools/lib/files.h"
 
 namespace tools {
@@ -13,30 +14,13 @@ void put16(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(uint8_t(v));
   out.push_back(uint8_t(v >> 8));
 }
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
-void putId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
 }  // namespace
 
 std::vector<uint8_t> buildWav(const SWavFormat& format, const std::vector<float>& values) {
   const uint32_t bytesPerValue = format.bits / 8;
   const uint32_t dataBytes = uint32_t(values.size()) * bytesPerValue;
-  std::vector<uint8_t> out;
-  putId(out, "RIFF");
-  put32(out, 36 + dataBytes);
-  putId(out, "WAVE");
-  putId(out, "fmt ");
-  put32(out, 16);
-  put16(out, 1);
-  put16(out, format.channels);
-  put32(out, format.rate);
-  put32(out, format.rate * format.channels * bytesPerValue);
-  put16(out, format.channels * bytesPerValue);
-  put16(out, format.bits);
-  putId(out, "data");
-  put32(out, dataBytes);
+  std::vector<uint8_t> out(kWavHeaderBytes);
+  buildWavHeader(out.data(), format.bits, format.channels, format.rate, dataBytes);
   for (float v : values) {
     float x = v < -1.0f ? -1.0f : v > 1.0f ? 1.0f : v;
     if (format.bits == 8)

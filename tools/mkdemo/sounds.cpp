@@ -1,9 +1,11 @@
 #include "tools/mkdemo/sounds.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tools/lib/mp3writer.h"
 #include "tools/lib/samplelistwriter.h"
 #include "tools/lib/wavwriter.h"
 #include "tools/mkdemo/pods.h"
@@ -71,8 +73,31 @@ bool addDemoSounds() {
   std::vector<tools::SSampleListEntry> list;
   tools::SSampleListEntry localized;
   for (const SDemoSound& s : demoSounds()) {
-    addDemoPodFile("W32SOUND.POD", "sound\\" + s.name + ".wav", tools::buildWav(format, s.values));
-    tools::SSampleListEntry e = tools::describeWav(s.name, format, s.values.size());
+    tools::SSampleListEntry e;
+    if (s.cacheKind == 2) {
+      // Music streams as MP3, decoded while it plays.
+      std::vector<int16_t> pcm(s.values.size());
+      for (size_t k = 0; k < pcm.size(); k++) pcm[k] = int16_t(std::clamp(s.values[k], -1.0f, 1.0f) * 32767.0f);
+      tools::SMp3Options options;
+      options.rate = kRate;
+      options.mode = tools::Mp3Mode::mono;
+      options.bitrate = 64;
+      tools::SMp3Written mp3;
+      if (!tools::encodeMp3(pcm.data(), int(pcm.size()), options, &mp3)) {
+        fprintf(stderr, "mkdemo: cannot encode %s as MP3\n", s.name.c_str());
+        return false;
+      }
+      addDemoPodFile("W32SOUND.POD", "sound\\" + s.name + ".mp3", mp3.bytes);
+      e.name = s.name;
+      e.type = 2;
+      e.channels = 1;
+      e.rate = kRate;
+      e.length = mp3.pcmFrames;
+      e.dataOffset = 0;
+    } else {
+      addDemoPodFile("W32SOUND.POD", "sound\\" + s.name + ".wav", tools::buildWav(format, s.values));
+      e = tools::describeWav(s.name, format, s.values.size());
+    }
     e.loop = s.loop;
     e.cacheKind = s.cacheKind;
     e.priority = s.priority;

@@ -1,0 +1,38 @@
+// A most-significant-first bit reader over bytes in memory, for the main data of one granule.
+// The bytes must be followed by at least 4 readable padding bytes.
+#pragma once
+
+#include <cstdint>
+
+namespace mp3 {
+
+class CBitReader {
+ public:
+  void set(const uint8_t* data, int32_t startBit) {
+    data_ = data;
+    pos_ = startBit;
+  }
+  int32_t position() const { return pos_; }
+  void setPosition(int32_t bit) { pos_ = bit; }
+  // The next 24 bits, left-aligned in the low 24 bits of the result.
+  uint32_t peek24() const {
+    const uint8_t* p = data_ + (pos_ >> 3);
+    uint32_t word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    return (word << (pos_ & 7)) >> 8;
+  }
+  void skip(int32_t bits) { pos_ += bits; }
+  // n is 0..24.
+  uint32_t get(int n) {
+    if (n == 0) return 0;
+    uint32_t v = peek24() >> (24 - n);
+    pos_ += n;
+    return v;
+  }
+  uint32_t get1() { return get(1); }
+
+ private:
+  const uint8_t* data_ = nullptr;
+  int32_t pos_ = 0;
+};
+
+}  // namespace mp3

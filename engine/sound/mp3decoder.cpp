@@ -1,0 +1,245 @@
+#include "engine/sound/mp3decoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/dosio.h"
+#include <cstdio>
+#include "engine/sound/mp3error.h"
+#include "engine/sound/sounddevice.h"
+#include "engine/sound/mp3synth.h"
+
+using namespace mp3;
+
+CMp3Decoder::CMp3Decoder() {
+  memset(frameBuffer, 0, sizeof frameBuffer);
+  resetLayer3();
+}
+
+CMp3Decoder::~CMp3Decoder() { reset(); }
+
+void CMp3Decoder::reset() {
+  leftover = 0;
+  bitStream_.clear();
+}
+
+bool CMp3Decoder::open(const char* path, bool readHeader) {
+  reset();
+  SFileInfo info = {};
+  snprintf(info.name, sizeof info.name, "%s", path);
+  if (!findFileInfo(&info)) return false;
+  return openFileInfo(&info, readHeader);
+}
+
+bool CMp3Decoder::openFileInfo(const SFileInfo* info, bool readHeader) {
+  reset();
+  bitStream_.fileInfo = *info;
+  rate = channels = 0;
+  bitStream_.queueRead(0);
+  if (readHeader) {
+    SFrameHeader h;
+    bool found = false;
+    try {
+      found = findHeader(&h);
+    } catch (const SStreamError& e) {
+      soundError("%s  File: %s", e.text, fileName());
+    }
+    if (!found) return false;
+    rate = uint32_t(h.rate);
+    channels = uint32_t(h.channels);
+  }
+  return seek(0);
+}
+
+void CMp3Decoder::resetLayer3() {
+  mainDataEnd_ = 0;
+  reservoirPut_ = 0;
+  reservoirBit_ = 0;
+  memset(synthesis_, 0, sizeof synthesis_);
+  synthOffset_[0] = synthOffset_[1] = 64;
+  memset(overlap_, 0, sizeof overlap_);
+  memset(scaleFactors_, 0, sizeof scaleFactors_);
+  frameNumber_ = 0;
+}
+
+bool CMp3Decoder::seek(int32_t position) {
+  leftover = 0;
+  failed_ = false;
+  bitStream_.clear();
+  bitStream_.queueRead(0);
+  resetLayer3();
+  while (position >= 2 * kMp3FrameSamples) {
+    int32_t r = decodeFrame(nullptr, false);
+    if (r <= 0) return false;
+    position -= r;
+  }
+  while (position > 0) {
+    int32_t r = decodeFrame(frameBuffer, false);
+    if (r <= 0) return false;
+    if (position < r) {
+      leftover = r - position;
+      leftoverPos = frameBuffer + position * int32_t(channels);
+      break;
+    }
+    position -= r;
+  }
+  return true;
+}
+
+int32_t CMp3Decoder::countFrames() {
+  if (!seek(0)) return 0;
+  int32_t total = 0;
+  for (;;) {
+    int32_t r = decodeFrame(nullptr, false);
+    if (r <= 0) break;
+    total += r;
+  }
+  return total;
+}
+
+int32_t CMp3Decoder::readPcm(int16_t* out, int32_t count, bool noWait) {
+  int32_t written = 0;
+  for (;;) {
+    if (leftover > 0) {
+      int32_t n = std::min(leftover, count - written);
+      memcpy(out + written * channels, leftoverPos, size_t(n) * channels * sizeof(int16_t));
+      leftoverPos += n * channels;
+      leftover -= n;
+      written += n;
+    }
+    int32_t wanted = count - written;
+    if (wanted <= 0) break;
+    if (wanted >= kMp3FrameSamples) {
+      int32_t r = decodeFrame(out + written * channels, noWait);
+      if (r < 1) return written ? written : r;
+      written += r;
+      continue;
+    }
+    int32_t r = decodeFrame(frameBuffer, noWait);
+    if (r < 1) {
+      leftover = 0;
+      return written ? written : r;
+    }
+    leftover = r;
+    leftoverPos = frameBuffer;
+  }
+  return written;
+}
+
+int32_t CMp3Decoder::decodeFrame(int16_t* out, bool noWait) {
+  if (failed_) return -1;
+  // At the end of the file nothing will come later: a stream that stops short learns it here.
+  if (bitStream_.ended()) return -1;
+  if (noWait && !bitStream_.available(kMp3NoWaitBytes)) return 0;
+  try {
+    return decodeFrameData(out);
+  } catch (const SStreamError& e) {
+    if (e.withFile)
+      soundError("%s  File: %s", e.text, fileName());
+    else
+      soundError("%s", e.text);
+    failed_ = true;
+    return -1;
+  }
+}
+
+bool CMp3Decoder::findHeader(SFrameHeader* h) {
+  // Every byte position is tried: 12 bits of ones, then a header that can start a frame.
+  bitStream_.byteAlign();
+  uint32_t last = bitStream_.getBits(24);
+  for (;;) {
+    last = last << 8 | bitStream_.getBits(8);
+    if (bitStream_.ended()) return false;
+    if ((last >> 20) == 0xFFF && parseHeader(last & 0xFFFFF, h)) return true;
+  }
+}
+
+int32_t CMp3Decoder::decodeFrameData(int16_t* out) {
+  SFrameHeader h;
+  if (!findHeader(&h)) return -1;
+  int64_t frameStart = bitStream_.bitsRead() - 32;
+  if (!rate) rate = uint32_t(h.rate);
+  if (!channels) channels = uint32_t(h.channels);
+  if (h.bitrateIndex == 0) streamError(true, "Free-format frames are not supported.");
+  if (h.protection) bitStream_.getBits(16);
+  int granules = headerGranules(h);
+  switch (h.layer) {
+    case 3:
+      decodeLayer3(h, out);
+      break;
+    case 2:
+      streamError(true, "MPEG Layer 2 - pick_table - can't load tables!");
+    case 1:
+      decodeLayer1(h);
+      [[fallthrough]];
+    default:
+      // Layer I and reserved-layer frames yield silence.
+      if (out) memset(out, 0, size_t(granules) * 576 * channels * sizeof(int16_t));
+      break;
+  }
+  int64_t remaining = int64_t(h.frameBytes) * 8 - (bitStream_.bitsRead() - frameStart);
+  if (remaining > 0) {
+    bitStream_.getBits(int(remaining % 8));
+    bitStream_.skipBytes(remaining / 8);
+  }
+  frameNumber_++;
+  if (bitStream_.ended()) return -1;  // the file ends inside this frame
+  return granules * 576;
+}
+
+void CMp3Decoder::decodeLayer3(const SFrameHeader& h, int16_t* out) {
+  SSideInfo si;
+  readSideInfo(bitStream_, h, &si);
+  int32_t mainBytes = std::max(0, h.frameBytes - 4 - (h.protection ? 2 : 0) - sideInfoBytes(h));
+  // The frame's main data join the reservoir.
+  for (int32_t done = 0; done < mainBytes;) {
+    int32_t at = (reservoirPut_ + done) & (kReservoirBytes - 1);
+    int32_t n = std::min(mainBytes - done, kReservoirBytes - at);
+    bitStream_.readBytes(reservoir_ + at, n);
+    done += n;
+  }
+  reservoirPut_ += mainBytes;
+  reservoirBit_ = (reservoirBit_ + 7) & ~7;
+  int32_t discard = mainDataEnd_ - reservoirBit_ / 8 - si.mainDataBegin;
+  if (discard < 0) streamError(false, "Not enough main data to decode frame %d.", frameNumber_);
+  if (reservoirBit_ / 8 >= kReservoirBytes) {
+    reservoirBit_ -= kReservoirBytes * 8;
+    reservoirPut_ -= kReservoirBytes;
+    mainDataEnd_ -= kReservoirBytes;
+  }
+  mainDataEnd_ += mainBytes;
+  reservoirBit_ += discard * 8;
+  if (!out) return;
+
+  int outChannels = int(channels);
+  int granules = headerGranules(h);
+  for (int gr = 0; gr < granules; gr++) {
+    for (int ch = 0; ch < h.channels; ch++) {
+      int32_t start = reservoirBit_, end = start + si.gr[gr][ch].part23Length;
+      if (end > reservoirPut_ * 8) streamError(true, "Buffer overflow!!");
+      int32_t first = start / 8, bytes = (end + 7) / 8 - first;
+      for (int32_t i = 0; i < bytes; i++) granuleBytes_[i] = reservoir_[(first + i) & (kReservoirBytes - 1)];
+      memset(granuleBytes_ + bytes, 0, sizeof granuleBytes_ - size_t(bytes));
+      CBitReader bits;
+      bits.set(granuleBytes_, start & 7);
+      decodeChannel(bits, (start & 7) + (end - start), h, si, gr, ch, &scaleFactors_[ch], &channelData_[ch],
+                    fileName());
+      reservoirBit_ = end;
+    }
+    if (h.channels == 2 && h.mode == 1)
+      jointStereo(h, si.gr[gr][1], scaleFactors_[1], &channelData_[0], &channelData_[1]);
+    int16_t* granuleOut = out + gr * 576 * outChannels;
+    for (int ch = 0; ch < std::min(h.channels, outChannels); ch++) {
+      const SGranuleInfo& g = si.gr[gr][ch];
+      SChannelData& data = channelData_[ch];
+      aliasReduction(g, &data);
+      float slots[18][32];
+      hybridSynthesis(data.xr, data.limit, g.windowSwitching ? g.blockType : 0, g.mixed, overlap_[ch], slots);
+      for (int s = 0; s < 18; s++)
+        polyphaseSynthesis(slots[s], synthesis_[ch], &synthOffset_[ch], granuleOut + s * 32 * outChannels + ch,
+                           outChannels);
+    }
+    if (h.channels == 1 && outChannels == 2)  // a single-channel frame in a two-channel stream
+      for (int i = 0; i < 576; i++) granuleOut[2 * i + 1] = granuleOut[2 * i];
+  }
+}

@@ -1,0 +1,66 @@
+// CMp3Decoder: MPEG audio Layer III files (MPEG-1 and the lower sampling rates) to 16-bit PCM,
+// read through the background file reader so that decoding normally never waits for the disk.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/sound/mp3bitstream.h"
+#include "engine/sound/mp3header.h"
+#include "engine/sound/mp3layer3.h"
+
+constexpr int32_t kMp3FrameSamples = 1152;  // frames one MPEG-1 frame yields
+// No-wait decoding starts a frame only with this much input at hand.
+constexpr int32_t kMp3NoWaitBytes = 1153;
+
+class CMp3Decoder {
+ public:
+  CMp3Decoder();
+  ~CMp3Decoder();
+  CMp3Decoder(const CMp3Decoder&) = delete;
+  CMp3Decoder& operator=(const CMp3Decoder&) = delete;
+
+  // False when the file is missing, or (with readHeader) holds no frame header.
+  bool open(const char* path, bool readHeader);
+  bool openFileInfo(const SFileInfo* info, bool readHeader);
+  void reset();
+  // Up to count frames into out; the number written, or when none, the last decode result.
+  int32_t readPcm(int16_t* out, int32_t count, bool noWait);
+  // The next frame handed out is frame `position` of the file; false when the file ends first.
+  bool seek(int32_t position);
+  // Frames decoded into out (nothing written when out is null); 0 when nothing was decoded now,
+  // -1 when no further frame was found or the stream is damaged (until the next seek).
+  int32_t decodeFrame(int16_t* out, bool noWait);
+  int32_t countFrames();
+
+  uint32_t rate = 0;      // Hz, 0 until a header was read
+  uint32_t channels = 0;  // 1 or 2, 0 until a header was read
+  int32_t leftover = 0;   // decoded frames in frameBuffer not handed out yet
+  int16_t* leftoverPos = nullptr;
+  int16_t frameBuffer[kMp3FrameSamples * 2];
+
+ private:
+  static constexpr int32_t kReservoirBytes = 4096;
+
+  const char* fileName() const { return bitStream_.fileInfo.name; }
+  // Finds the next sync word and header; false at the end of the stream.
+  bool findHeader(mp3::SFrameHeader* h);
+  int32_t decodeFrameData(int16_t* out);
+  void decodeLayer3(const mp3::SFrameHeader& h, int16_t* out);
+  void decodeLayer1(const mp3::SFrameHeader& h);
+  void resetLayer3();
+
+  uint8_t reservoir_[kReservoirBytes];
+  int32_t reservoirPut_ = 0;  // bytes put
+  int32_t reservoirBit_ = 0;  // read position in bits (byte index * 8 + bit index)
+  mp3::CBitStream bitStream_;
+  int32_t mainDataEnd_ = 0;
+  float synthesis_[2][1024];
+  int32_t synthOffset_[2];
+  float overlap_[2][32][18];
+
+  mp3::SScaleFactors scaleFactors_[2];
+  mp3::SChannelData channelData_[2];
+  uint8_t granuleBytes_[520 + 2048];  // one granule's main data and room for overreads
+  int32_t frameNumber_ = 0;
+  bool failed_ = false;
+};

@@ -1,0 +1,233 @@
+// Handing out PCM, seeking, no-wait reads, the sync search and damaged files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/sound/mp3decoder.h"
+#include "engine/sound/asyncread.h"
+#include "mp3support.h"
+#include "testutil.h"
+#include "tools/lib/files.h"
+#include "tools/lib/mp3writer.h"
+
+namespace {
+
+class Mp3Stream : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int frames = 44100 * 2;
+    std::vector<int16_t> pcm = tools::makeSweep(44100, 2, frames, 200, 8000, 11);
+    tools::SMp3Options options;
+    ASSERT_TRUE(tools::encodeMp3(pcm.data(), frames, options, &file));
+    path = write("sweep.mp3", file.bytes);
+    decoder = std::make_unique<CMp3Decoder>();
+    ASSERT_TRUE(decoder->open(path.c_str(), true));
+    reference = decodeAll(*decoder);
+    ASSERT_EQ(int(reference.size()), file.pcmFrames * 2);
+  }
+
+  std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string p = dir / name;
+    EXPECT_TRUE(tools::writeFile(p, bytes.data(), bytes.size()));
+    return p;
+  }
+
+  static std::vector<int16_t> decodeAll(CMp3Decoder& d) {
+    std::vector<int16_t> pcm;
+    int16_t buffer[1152 * 2];
+    EXPECT_TRUE(d.seek(0));
+    for (int32_t n; (n = d.readPcm(buffer, 1152, false)) > 0;) pcm.insert(pcm.end(), buffer, buffer + n * d.channels);
+    return pcm;
+  }
+
+  testutil::TempFolder dir;
+  testutil::Mp3Reader reader;
+  tools::SMp3Written file;
+  std::string path;
+  std::unique_ptr<CMp3Decoder> decoder;
+  std::vector<int16_t> reference;
+};
+
+TEST_F(Mp3Stream, ReadPcmKeepsTheRestOfAFrame) {
+  ASSERT_TRUE(decoder->seek(0));
+  std::vector<int16_t> out(1000 * 2);
+  EXPECT_EQ(decoder->readPcm(out.data(), 1000, false), 1000);
+  EXPECT_EQ(decoder->leftover, 152);
+  EXPECT_EQ(0, memcmp(out.data(), reference.data(), out.size() * 2));
+  EXPECT_EQ(decoder->readPcm(out.data(), 500, false), 500);
+  EXPECT_EQ(0, memcmp(out.data(), reference.data() + 2000, out.size()));
+}
+
+TEST_F(Mp3Stream, SeekHandsOutTheFrameAsked) {
+  for (int32_t position : {0, 1, 1151, 1152, 1500, 2303, 2304, 5000, file.pcmFrames - 1}) {
+    SCOPED_TRACE(position);
+    ASSERT_TRUE(decoder->seek(position));
+    int16_t out[64 * 2];
+    int32_t n = decoder->readPcm(out, 64, false);
+    ASSERT_EQ(n, std::min(64, file.pcmFrames - position));
+    EXPECT_EQ(0, memcmp(out, reference.data() + position * 2, size_t(n) * 4));
+  }
+  EXPECT_FALSE(decoder->seek(file.pcmFrames + 1));
+  EXPECT_FALSE(decoder->seek(file.pcmFrames + 5000));
+  EXPECT_EQ(decoder->countFrames(), file.pcmFrames);
+  // After the end every call reports that nothing more comes.
+  int16_t out[1152 * 2];
+  EXPECT_LE(decoder->decodeFrame(out, false), 0);
+  EXPECT_LE(decoder->readPcm(out, 10, false), 0);
+}
+
+TEST_F(Mp3Stream, NoWaitReturnsNothingWhileTheFirstReadIsPending) {
+  // A reader that takes requests and never finishes them.
+  static bool released;
+  released = false;
+  static const SAsyncReadFunctions held = {
+      [](SFileInfo*, int32_t, int32_t, void*) { return int32_t(1); },
+      [](int32_t) { return int32_t(kSoundReadQueued); },
+      [](int32_t) { released = true; },
+  };
+  setAsyncReadFunctions(&held);
+  auto d = std::make_unique<CMp3Decoder>();
+  ASSERT_TRUE(d->open(path.c_str(), false));
+  int16_t out[1152 * 2];
+  EXPECT_EQ(d->readPcm(out, 1152, true), 0);
+  EXPECT_EQ(d->readPcm(out, 100, true), 0);
+  d.reset();
+  EXPECT_TRUE(released);
+  testutil::Mp3Reader restored;
+  // With the real reader the same calls deliver once the data have arrived.
+  d = std::make_unique<CMp3Decoder>();
+  ASSERT_TRUE(d->open(path.c_str(), true));
+  std::vector<int16_t> pcm;
+  for (int tries = 0; tries < 2000 && pcm.size() < reference.size(); tries++) {
+    int32_t n = d->readPcm(out, 700, true);
+    ASSERT_GE(n, 0);
+    if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    pcm.insert(pcm.end(), out, out + n * 2);
+  }
+  EXPECT_EQ(pcm, reference);
+}
+
+TEST_F(Mp3Stream, SyncIsFoundAfterAnyLeadingByte) {
+  // A one bit just before the sync word, and a byte of ones that looks like the start of one.
+  for (uint8_t lead : {0x00, 0x01, 0x7F, 0xFF}) {
+    SCOPED_TRACE(int(lead));
+    std::vector<uint8_t> bytes = {lead};
+    bytes.insert(bytes.end(), file.bytes.begin(), file.bytes.end());
+    std::string p = write("lead.mp3", bytes);
+    auto d = std::make_unique<CMp3Decoder>();
+    ASSERT_TRUE(d->open(p.c_str(), true));
+    EXPECT_EQ(decodeAll(*d), reference);
+  }
+}
+
+TEST_F(Mp3Stream, MissingAndEmptyFiles) {
+  auto d = std::make_unique<CMp3Decoder>();
+  EXPECT_FALSE(d->open((dir / "none.mp3").c_str(), true));
+  std::string empty = dir / "empty.mp3";
+  ASSERT_TRUE(tools::writeFile(empty, std::string()));
+  EXPECT_FALSE(d->open(empty.c_str(), true));
+  ASSERT_TRUE(d->open(empty.c_str(), false));
+  int16_t out[1152 * 2];
+  EXPECT_EQ(d->readPcm(out, 1152, false), -1);
+}
+
+// Damaged data end the stream with an error line, never a crash, and a seek starts it over.
+TEST_F(Mp3Stream, DamagedFilesEndTheStream) {
+  struct SDamage {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* error;  // expected in the log, or null when the stream may just end
+  };
+  std::vector<SDamage> cases;
+  // Starts inside the stream: the first frame's main data lie before the file.
+  size_t second = 0;
+  for (size_t i = 4; i + 1 < file.bytes.size(); i++)
+    if (file.bytes[i] == 0xFF && (file.bytes[i + 1] & 0xF0) == 0xF0) {
+      second = i;
+      break;
+    }
+  ASSERT_GT(second, 0u);
+  cases.push_back({"cut at the start", std::vector<uint8_t>(file.bytes.begin() + long(second), file.bytes.end()),
+                   "Not enough main data to decode frame "});
+  // Ends inside a frame.
+  cases.push_back({"cut at the end", std::vector<uint8_t>(file.bytes.begin(), file.bytes.end() - 300), nullptr});
+  // Every frame's side information overwritten with ones.
+  std::vector<uint8_t> ones = file.bytes;
+  for (size_t i = 0; i + 36 < ones.size(); i++)
+    if (ones[i] == 0xFF && ones[i + 1] == 0xFB) memset(&ones[i + 4], 0xFF, 32);
+  cases.push_back({"side information of ones", ones, "SOUND: **ERROR** "});
+  std::vector<uint8_t> noise(20000);
+  uint32_t s = 5;
+  for (uint8_t& b : noise) b = uint8_t((s = s * 1664525u + 1013904223u) >> 24);
+  cases.push_back({"random bytes", noise, nullptr});
+  std::vector<uint8_t> layer2 = {0xFF, 0xFD, 0x90, 0x00};
+  layer2.resize(2000);
+  cases.push_back({"layer II", layer2, "MPEG Layer 2 - pick_table - can't load tables!  File: "});
+  std::vector<uint8_t> freeFormat = {0xFF, 0xFB, 0x00, 0x00};
+  freeFormat.resize(2000);
+  cases.push_back({"free format", freeFormat, "SOUND: **ERROR** "});
+
+  for (const SDamage& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string p = write("damaged.mp3", c.bytes);
+    testutil::LogCapture log;
+    auto d = std::make_unique<CMp3Decoder>();
+    if (!d->open(p.c_str(), false)) continue;
+    int16_t out[1152 * 2];
+    int32_t n = 0, frames = 0;
+    while ((n = d->readPcm(out, 1152, false)) > 0) frames += n;
+    EXPECT_LE(n, 0);
+    EXPECT_LE(d->decodeFrame(out, false), 0);
+    if (c.error) {
+      EXPECT_NE(log.text().find(c.error), std::string::npos) << log.text();
+    }
+    EXPECT_TRUE(d->seek(0));
+  }
+}
+
+// Layer I and reserved-layer frames are read past and deliver silence of one MPEG-1 frame; a
+// reserved layer in joint stereo has no defined bound and ends the stream.
+TEST_F(Mp3Stream, OtherLayersGiveSilence) {
+  struct SCase {
+    const char* name;
+    uint8_t header[4];
+    size_t frameBytes;
+    int32_t result;
+    const char* error;
+  };
+  const SCase cases[] = {
+      {"layer I", {0xFF, 0xFF, 0xE0, 0xC0}, 484, 1152, nullptr},            // 448 kbit/s, single channel
+      {"reserved layer", {0xFF, 0xF9, 0x10, 0xC0}, 104, 1152, nullptr},     // measured as Layer III
+      {"reserved joint", {0xFF, 0xF9, 0x10, 0x50}, 104, -1, "js_bound bad layer/modext (0/1)  File: "},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes;
+    for (int frame = 0; frame < 3; frame++) {
+      bytes.insert(bytes.end(), c.header, c.header + 4);
+      bytes.resize(bytes.size() + c.frameBytes - 4, uint8_t(0x11 * frame));  // allocations of 1 in frame 1
+    }
+    std::string p = write("layer.mp3", bytes);
+    testutil::LogCapture log;
+    auto d = std::make_unique<CMp3Decoder>();
+    ASSERT_TRUE(d->open(p.c_str(), false));
+    int16_t out[1152 * 2];
+    for (int frame = 0; frame < 3; frame++) {
+      memset(out, 0x55, sizeof out);
+      int32_t r = d->decodeFrame(out, false);
+      ASSERT_EQ(r, c.result);
+      if (r < 0) break;
+      for (int i = 0; i < 1152; i++) ASSERT_EQ(out[i], 0) << i;
+      EXPECT_EQ(out[1152], 0x5555);  // one channel
+    }
+    if (c.result > 0) EXPECT_EQ(d->decodeFrame(out, false), -1);
+    if (c.error) {
+      EXPECT_NE(log.text().find(c.error), std::string::npos) << log.text();
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Shared MP3 test helpers: the background reader wired to the decoder, a reference decode with
+// libmpg123 and PCM comparison.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/lib/mp3writer.h"
+#include "tools/lib/samplelistwriter.h"
+
+namespace testutil {
+
+// Starts the background file reader and hands it to the decoder; undone on destruction.
+class Mp3Reader {
+ public:
+  Mp3Reader();
+  ~Mp3Reader();
+  Mp3Reader(const Mp3Reader&) = delete;
+  Mp3Reader& operator=(const Mp3Reader&) = delete;
+};
+
+struct SPcm {
+  int rate = 0;
+  int channels = 0;
+  std::vector<int16_t> samples;  // interleaved
+  int frames() const { return channels ? int(samples.size()) / channels : 0; }
+};
+
+// libmpg123's decode of the file, gapless trimming off; empty on failure.
+SPcm referenceDecode(const std::string& path);
+
+struct SPcmDifference {
+  int maximum = 0;     // LSB
+  double rms = 0.0;    // LSB
+  size_t compared = 0; // samples
+};
+SPcmDifference comparePcm(const int16_t* a, const int16_t* b, size_t samples);
+
+// sound\<name>.mp3 of the data tree as CMp3Decoder decodes it on its own; empty on failure.
+std::vector<int16_t> decodeSoundMp3(const std::string& name);
+// The sample table entry of an MP3 made with these options (whole file, no data offset).
+tools::SSampleListEntry describeMp3(const std::string& name, const tools::SMp3Options& options,
+                                    const tools::SMp3Written& written);
+
+// The debug log while the scope lives, read back with text().
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  std::string text() const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace testutil

@@ -1,0 +1,329 @@
+// The software mixer heard through the capture device, and the devices' life cycle.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "engine/base/dosio.h"
+#include "engine/base/ini.h"
+#include "engine/sound/asyncread.h"
+#include "engine/sound/mp3decoder.h"
+#include "engine/sound/samplecache.h"
+#include "engine/sound/sampletable.h"
+#include "engine/sound/sndlock.h"
+#include "engine/sound/sndmain.h"
+#include "mp3support.h"
+#include "soundfixture.h"
+#include "tools/lib/files.h"
+#include "tools/lib/mp3writer.h"
+#include "wincore/wasyncio.h"
+#include "wincore/snddevices.h"
+
+namespace {
+
+constexpr int kRate = 22050;
+
+class SoundCapture : public testutil::SoundTest {
+ protected:
+  SoundCapture() {
+    capturePath = work / "capture.wav";
+    setenv(kSoundCaptureVariable, capturePath.c_str(), 1);
+    resetSoundDeviceFamilies();
+    registerSoundDevices();
+    initSound();
+    setMaxSwSoundLatency(0.5f);
+    setSoundOutputMode(16, 2, kRate);
+  }
+  ~SoundCapture() override {
+    closeSoundDevice();
+    resetSoundDeviceFamilies();
+    unsetenv(kSoundCaptureVariable);
+  }
+  // Opens the capture device unpaced: only pull() feeds it.
+  CPacedSoundDevice* open() {
+    if (!openSoundDevice()) return nullptr;
+    CPacedSoundDevice* d = getCaptureSoundDevice();
+    if (d) d->paced = false;
+    return startSoundOutput() ? d : nullptr;
+  }
+  // A mono sound of constant value, or of a sine at hz.
+  void addSound(const char* name, int frames, float value, float hz = 0.0f, int loop = 0) {
+    std::vector<float> values(size_t(frames), value);
+    if (hz > 0)
+      for (int i = 0; i < frames; i++) values[size_t(i)] = value * std::sin(6.2831853f * hz * float(i) / kRate);
+    writeSoundFile(std::string(name) + ".wav", tools::buildWav({16, 1, kRate}, values));
+    tools::SSampleListEntry e = tools::describeWav(name, {16, 1, kRate}, values.size());
+    e.loop = loop;
+    entries.push_back(e);
+  }
+  void loadTable() {
+    writeSoundFile("samplelist.txt", tools::buildSampleList(entries));
+    loadSampleTable("samplelist.txt");
+    for (const tools::SSampleListEntry& e : entries) preloadSample(e.name.c_str(), 0);
+  }
+  // Captured frames from `first` on, one ear.
+  std::vector<int16_t> ear(CPacedSoundDevice* d, int e, size_t first = 0) {
+    std::vector<int16_t> out;
+    const std::vector<uint8_t>& c = d->captured();
+    for (size_t f = first; (f + 1) * 4 <= c.size(); f++) {
+      int16_t v;
+      memcpy(&v, &c[f * 4 + size_t(e) * 2], 2);
+      out.push_back(v);
+    }
+    return out;
+  }
+  void pull(CPacedSoundDevice* d, int blocks) {
+    for (int i = 0; i < blocks; i++) d->pullBlock();
+  }
+  static int crossings(const std::vector<int16_t>& v) {
+    int n = 0;
+    for (size_t i = 1; i < v.size(); i++) n += (v[i - 1] < 0) != (v[i] < 0);
+    return n;
+  }
+
+  std::string capturePath;
+  std::vector<tools::SSampleListEntry> entries;
+};
+
+TEST_F(SoundCapture, HeadlessListHoldsCaptureThenNull) {
+  ASSERT_EQ(getNumSoundDevices(), 2);
+  SoundDeviceInfo info;
+  getSoundDeviceInfo(0, &info);
+  EXPECT_EQ(std::string(info.name), "Capture: " + capturePath);
+  getSoundDeviceInfo(1, &info);
+  EXPECT_STREQ(info.name, "No sound output");
+  EXPECT_EQ(pickDefaultSoundDevice(), 0);
+}
+
+TEST_F(SoundCapture, EachEarHasItsGain) {
+  addSound("dc", kRate, 0.5f);
+  CPacedSoundDevice* d = open();
+  ASSERT_NE(d, nullptr);
+  loadTable();  // opening empties the cache
+  pushSfxOptions();
+  setNextSfxVol(0.5f);
+  ASSERT_NE(playSfx("dc"), 0u);
+  // Ear 0 is half a foot left of the listener; the source 40 feet ahead of it hears gain 1/2.
+  setNextSfxPos(-0.5f, 0, 40);
+  setNextSfxVol(1.0f);
+  setNextSfxDelay(0.0f);
+  ASSERT_NE(startSfx("dc"), 0u);
+  popSfxOptions();
+  pull(d, 4);
+  std::vector<int16_t> left = ear(d, 0), right = ear(d, 1);
+  ASSERT_GT(left.size(), 1000u);
+  const double unit = 0.5 * 32766;
+  EXPECT_NEAR(left[100], unit * (0.5 + 0.5), 2);
+  EXPECT_NEAR(right[100], unit * (0.5 + 20.0 / std::sqrt(1.0 + 1600.0)), 2);
+}
+
+TEST_F(SoundCapture, FrequencyAndDopplerRaiseThePitch) {
+  addSound("tone", kRate * 2, 0.5f, 441.0f, 1);
+  CPacedSoundDevice* d = open();
+  ASSERT_NE(d, nullptr);
+  loadTable();  // opening empties the cache
+  struct SCase {
+    float freq;
+    float listenerVel;  // towards the source
+    double ratio;
+  } cases[] = {{1.0f, 0.0f, 1.0}, {2.0f, 0.0f, 2.0}, {1.0f, 279.1f, 1.25}};
+  for (const SCase& c : cases) {
+    setListenerVel(0, 0, c.listenerVel);
+    pushSfxOptions();
+    setNextSfxFreq(c.freq);
+    setNextSfxDelay(0.0f);
+    uint32_t h = playSfxAt("tone", 0, 0, 10);
+    popSfxOptions();
+    ASSERT_NE(h, 0u);
+    // Frames mixed before the start may still be waiting in the mix buffer: skip one buffer.
+    size_t from = d->captured().size() / 4 + 4096;
+    pull(d, 8);
+    stopSfx(h);
+    int n = crossings(ear(d, 0, from));
+    int frames = int(d->captured().size() / 4 - from);
+    EXPECT_NEAR(double(n), 2.0 * 441.0 * c.ratio * frames / kRate, 6.0) << c.freq << " " << c.listenerVel;
+  }
+  setListenerVel(0, 0, 0);
+}
+
+TEST_F(SoundCapture, LoopsGoOnAndOneShotsEnd) {
+  addSound("loop", 1000, 0.5f, 0.0f, 1);
+  addSound("shot", 1000, 0.5f);
+  CPacedSoundDevice* d = open();
+  ASSERT_NE(d, nullptr);
+  loadTable();  // opening empties the cache
+  uint32_t loop = playSfx("loop");
+  uint32_t shot = playSfx("shot");
+  pull(d, 8);  // far beyond both samples' length
+  EXPECT_TRUE(isSfxActive(loop));
+  EXPECT_FALSE(isSfxActive(shot));
+  std::vector<int16_t> left = ear(d, 0);
+  ASSERT_GT(left.size(), 5000u);
+  EXPECT_NEAR(left[500], 32766, 2);   // both
+  EXPECT_NEAR(left[4000], 16383, 2);  // the loop alone
+}
+
+TEST_F(SoundCapture, DelayedStartIsLate) {
+  addSound("dc", kRate, 0.5f);
+  CPacedSoundDevice* d = open();
+  ASSERT_NE(d, nullptr);
+  loadTable();  // opening empties the cache
+  pushSfxOptions();
+  setNextSfxDelay(0.1f);
+  ASSERT_NE(playSfx("dc"), 0u);
+  popSfxOptions();
+  pull(d, 4);
+  std::vector<int16_t> left = ear(d, 0);
+  size_t first = 0;
+  while (first < left.size() && left[first] == 0) first++;
+  EXPECT_NEAR(double(first), 0.1 * kRate, 2.0);
+}
+
+TEST_F(SoundCapture, CloseWritesTheWavAndLogsIt) {
+  addSound("dc", kRate, 0.5f);
+  CPacedSoundDevice* d = open();
+  ASSERT_NE(d, nullptr);
+  loadTable();  // opening empties the cache
+  playSfx("dc");
+  pull(d, 2);
+  const size_t bytes = d->captured().size();
+  ASSERT_EQ(closeSoundDevice(), 1);
+  std::vector<uint8_t> file;
+  ASSERT_TRUE(tools::readFile(capturePath, file));
+  EXPECT_EQ(file.size(), 44 + bytes);
+  EXPECT_NE(log().find("SOUND: Capture written to '" + capturePath + "'"), std::string::npos) << log();
+  EXPECT_NE(log().find("peak 16383"), std::string::npos);
+}
+
+TEST_F(SoundCapture, MuteInTheSettingsStopsOutput) {
+  addSound("dc", kRate, 0.5f);
+  ASSERT_NE(open(), nullptr);
+  loadTable();
+  tools::writeFile(work / "q.ini", std::string("[Sound]\r\nMute=1\r\nHz=11025\r\n"));
+  CIniFile ini("q.ini", "Sound");
+  loadSoundSettings(&ini);
+  EXPECT_TRUE(isSoundMuted());
+  EXPECT_FALSE(isSoundOutputActive());
+  EXPECT_EQ(getSoundOutputHz(), 11025);
+  ASSERT_EQ(openSoundDevice(), 1);
+  EXPECT_EQ(startSoundOutput(), 1);  // stopped again, not started
+  EXPECT_FALSE(isSoundOutputActive());
+  EXPECT_EQ(playSfx("dc"), 0u);
+  muteSound(false);
+}
+
+TEST_F(SoundCapture, ThreadRunsWhileOutputDoes) {
+  ASSERT_EQ(openSoundDevice(), 1);
+  ASSERT_EQ(startSoundOutput(), 1);
+  EXPECT_TRUE(isSoundThreadRunning());
+  EXPECT_EQ(stopSoundOutput(), 1);
+  EXPECT_FALSE(isSoundThreadRunning());
+  EXPECT_NE(log().find("SOUND: Polling thread started\n"), std::string::npos);
+  EXPECT_NE(log().find("SOUND: Polling thread exiting\n"), std::string::npos);
+}
+
+TEST_F(SoundCapture, SdlOutputThroughTheDiskDriver) {
+  const std::string raw = work / "sdl.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  addSound("dc", kRate, 0.5f);
+  setMaxSwSoundLatency(0.1f);  // a short queue, so the sound is heard soon
+  gSoundDevice = createSdlSoundDevice(0);
+  gSoundDeviceMode = 0;
+  ASSERT_EQ(startSoundOutput(), 1) << log();
+  loadTable();
+  ASSERT_NE(playSfx("dc"), 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(closeSoundDevice(), 1);
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  std::vector<uint8_t> file;
+  ASSERT_TRUE(tools::readFile(raw, file));
+  int16_t peak = 0;
+  for (size_t i = 0; i + 2 <= file.size(); i += 2) {
+    int16_t v;
+    memcpy(&v, &file[i], 2);
+    peak = std::max(peak, v);
+  }
+  EXPECT_NEAR(peak, 16383, 2);
+}
+
+}  // namespace
+
+// MP3 samples heard through the mixer at unit gain: an initial fill and a continuous stream.
+class SoundCaptureMp3 : public SoundCapture {
+ protected:
+  SoundCaptureMp3() {
+    initAsyncIO();
+    static const SAsyncReadFunctions reader = {queueAsyncRead, getAsyncReadState, releaseAsyncRead};
+    setAsyncReadFunctions(&reader);
+  }
+  ~SoundCaptureMp3() override {
+    closeSoundDevice();
+    killAsyncIO();
+  }
+  void addMp3(const char* name, int frames, int cacheKind) {
+    std::vector<int16_t> pcm = tools::makeSweep(kRate, 1, frames, 300.0, 2000.0, 3);
+    tools::SMp3Options options;
+    options.rate = kRate;
+    options.mode = tools::Mp3Mode::mono;
+    options.bitrate = 64;
+    tools::SMp3Written mp3;
+    ASSERT_TRUE(tools::encodeMp3(pcm.data(), frames, options, &mp3));
+    writeSoundFile(std::string(name) + ".mp3", mp3.bytes);
+    tools::SSampleListEntry e = testutil::describeMp3(name, options, mp3);
+    e.loop = 1;
+    e.cacheKind = cacheKind;
+    entries.push_back(e);
+    reference = testutil::decodeSoundMp3(name);
+  }
+  void expectReference(CPacedSoundDevice* d) {
+    std::vector<int16_t> left = ear(d, 0);
+    ASSERT_GT(left.size(), 4000u);
+    int worst = 0;
+    for (size_t i = 0; i < left.size() && i < reference.size(); i++)
+      worst = std::max(worst, std::abs(int(left[i]) - int(std::lround(reference[i] * (32766.0 / 32768.0)))));
+    EXPECT_LE(worst, 1);
+  }
+  std::vector<int16_t> reference;
+};
+
+TEST_F(SoundCaptureMp3, InitialFillPlaysAsTheDecode) {
+  CPacedSoundDevice* d = open();
+  ASSERT_NE(d, nullptr);
+  addMp3("fill", kRate, kCacheNormal);
+  writeSoundFile("samplelist.txt", tools::buildSampleList(entries));
+  loadSampleTable("samplelist.txt");
+  uint32_t h = playSfx("fill");
+  ASSERT_NE(h, 0u);
+  SfxSample* s = gSfxSlots[h & 63].sample;
+  for (int i = 0; i < 500 && s->streamMode != kStreamResident; i++) {
+    pollSoundSync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(s->streamMode, kStreamResident);
+  pull(d, 8);
+  expectReference(d);
+}
+
+TEST_F(SoundCaptureMp3, StreamPlaysAsTheDecode) {
+  CPacedSoundDevice* d = open();
+  ASSERT_NE(d, nullptr);
+  addMp3("music", kRate * 6, kCacheStream);
+  writeSoundFile("samplelist.txt", tools::buildSampleList(entries));
+  loadSampleTable("samplelist.txt");
+  uint32_t h = playSfx("music");
+  ASSERT_NE(h, 0u);
+  SfxSample* s = gSfxSlots[h & 63].sample;
+  for (int i = 0; i < 500 && s->filled < kRate / 2; i++) {
+    pollSoundSync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_GE(s->filled, kRate / 2);
+  pull(d, 4);  // less than is buffered
+  expectReference(d);
+}

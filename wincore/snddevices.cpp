@@ -1,0 +1,48 @@
+#include "wincore/snddevices.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/sound/sndmain.h"
+#include "platform/audio/audiosink.h"
+#include "platform/window/msgbox.h"
+
+namespace {
+
+const char* capturePath() {
+  const char* path = getenv(kSoundCaptureVariable);
+  return path && path[0] ? path : nullptr;
+}
+
+bool enumerateCapture(int index, SoundDeviceInfo* out) {
+  if (index != 0 || !capturePath()) return false;
+  snprintf(out->name, sizeof out->name, "Capture: %s", capturePath());
+  return true;
+}
+SoundDevice* createCapture(int) { return capturePath() ? new CPacedSoundDevice(capturePath()) : nullptr; }
+
+bool enumerateSdl(int index, SoundDeviceInfo* out) {
+  if (index != 0 || plat::headless() || !plat::audioAvailable()) return false;
+  snprintf(out->name, sizeof out->name, "SDL2: default output");
+  out->isDefault = 1;
+  return true;
+}
+
+bool enumerateNull(int index, SoundDeviceInfo* out) {
+  if (index != 0) return false;
+  snprintf(out->name, sizeof out->name, "No sound output");
+  return true;
+}
+SoundDevice* createNull(int) { return new CPacedSoundDevice; }
+
+const SSoundDeviceFamily kCapture = {0, enumerateCapture, createCapture};
+const SSoundDeviceFamily kSdl = {0, enumerateSdl, createSdlSoundDevice};
+const SSoundDeviceFamily kNull = {0, enumerateNull, createNull};
+
+}  // namespace
+
+void registerSoundDevices() {
+  registerSoundDeviceFamily(&kCapture);
+  registerSoundDeviceFamily(&kSdl);
+  registerSoundDeviceFamily(&kNull);
+}

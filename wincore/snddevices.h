@@ -1,0 +1,66 @@
+// Our output devices. All of them let the engine mix (mode 0) and take its output block by block:
+// SDL2 audio, a null device that takes blocks at wall-clock pace and hears nothing, and a capture
+// device that keeps what it takes and writes it to a WAV file when it closes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/sound/sounddevice.h"
+
+// The environment switch that adds the capture device (its value names the WAV file).
+constexpr const char* kSoundCaptureVariable = "QUELMAR_SOUND_CAPTURE";
+
+// Registers the device families with the engine: capture (when the switch names a file), SDL2
+// audio (unless headless) and the null device, in that order.
+void registerSoundDevices();
+
+// Output in blocks of latency x rate / 8 frames (a multiple of 16).
+class CBlockSoundDevice : public SoundDevice {
+ public:
+  int setOutputMode(int bits, int channels, int hz, int* framesPerBlock) override;
+  int bits() const { return bits_; }
+  int channels() const { return channels_; }
+  int hz() const { return hz_; }
+  int blockFrames() const { return blockFrames_; }
+  int blockBytes() const { return blockFrames_ * channels_ * bits_ / 8; }
+
+ protected:
+  // One block of mixed output into the block buffer (the caller holds the sound lock).
+  const uint8_t* mixBlock();
+  double blockSeconds() const { return double(blockFrames_) / hz_; }
+
+  int bits_ = 16, channels_ = 2, hz_ = 22050, blockFrames_ = 0;
+  std::vector<uint8_t> block_;
+};
+
+// Takes blocks as fast as a loudspeaker would; keeps them when it has a file to write.
+class CPacedSoundDevice : public CBlockSoundDevice {
+ public:
+  explicit CPacedSoundDevice(const char* capturePath = nullptr);
+  ~CPacedSoundDevice() override;
+  int close() override;
+  int start() override;
+  int stop() override;
+  int poll() override;
+
+  // Capture: one block taken now, as output would take it (takes the sound lock).
+  void pullBlock();
+  const std::vector<uint8_t>& captured() const { return captured_; }
+  // Off: poll takes nothing and only pullBlock feeds the capture (tests).
+  bool paced = true;
+
+ private:
+  std::string path_;
+  std::vector<uint8_t> captured_;
+  bool running_ = false;
+  int64_t startNs_ = 0;
+  int64_t taken_ = 0;
+};
+
+// SDL2 audio output (the family's only device).
+SoundDevice* createSdlSoundDevice(int index);
+
+// The open capture device, null when none is open.
+CPacedSoundDevice* getCaptureSoundDevice();

@@ -1,0 +1,106 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/base/fatal.h"
+#include "engine/sound/sndlock.h"
+#include "engine/sound/sndmain.h"
+#include "engine/sound/wavwriter.h"
+#include "platform/os/files.h"
+#include "wincore/snddevices.h"
+
+namespace {
+
+CPacedSoundDevice* gCapture = nullptr;
+
+int64_t nowNs() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+CPacedSoundDevice* getCaptureSoundDevice() { return gCapture; }
+
+CPacedSoundDevice::CPacedSoundDevice(const char* capturePath) {
+  if (capturePath) {
+    path_ = capturePath;
+    gCapture = this;
+  }
+}
+
+CPacedSoundDevice::~CPacedSoundDevice() {
+  if (gCapture == this) gCapture = nullptr;
+}
+
+int CPacedSoundDevice::start() {
+  startNs_ = nowNs();
+  taken_ = 0;
+  running_ = true;
+  if (!startSoundThread(blockSeconds() / 2)) {
+    running_ = false;
+    return 0;
+  }
+  return 1;
+}
+
+int CPacedSoundDevice::stop() {
+  running_ = false;
+  return killSoundThread() ? 1 : 0;
+}
+
+int CPacedSoundDevice::poll() {
+  if (!running_ || !paced || blockFrames_ <= 0) return 1;
+  int64_t due = (nowNs() - startNs_) * hz_ / 1000000000 / blockFrames_ - taken_;
+  // After a long stall the blocks missed are dropped, not mixed in a burst.
+  if (due > 8) {
+    taken_ += due - 8;
+    due = 8;
+  }
+  for (; due > 0; due--) {
+    const uint8_t* block = mixBlock();
+    if (!path_.empty()) captured_.insert(captured_.end(), block, block + blockBytes());
+    taken_++;
+  }
+  return 1;
+}
+
+void CPacedSoundDevice::pullBlock() {
+  if (blockFrames_ <= 0) return;
+  lockSound();
+  const uint8_t* block = mixBlock();
+  captured_.insert(captured_.end(), block, block + blockBytes());
+  unlockSound();
+}
+
+int CPacedSoundDevice::close() {
+  if (running_ && !stop()) return 0;
+  if (path_.empty()) return 1;
+  int peak = 0;
+  const size_t sampleBytes = size_t(bits_ / 8);
+  for (size_t i = 0; i + sampleBytes <= captured_.size(); i += sampleBytes) {
+    int v;
+    if (bits_ == 8) {
+      v = std::abs(int(captured_[i]) - 128);
+    } else {
+      int16_t s;
+      memcpy(&s, &captured_[i], 2);
+      v = std::abs(int(s));
+    }
+    peak = std::max(peak, v);
+  }
+  uint8_t header[kWavHeaderBytes];
+  buildWavHeader(header, bits_, channels_, hz_, uint32_t(captured_.size()));
+  FILE* f = fopen(path_.c_str(), "wb");
+  bool ok = f && fwrite(header, 1, sizeof header, f) == sizeof header &&
+            (captured_.empty() || fwrite(captured_.data(), 1, captured_.size(), f) == captured_.size());
+  if (f && fclose(f) != 0) ok = false;
+  const int frameBytes = channels_ * bits_ / 8;
+  if (ok)
+    debugPrintf("SOUND: Capture written to '%s': %.2f seconds, peak %d\n", path_.c_str(),
+                frameBytes > 0 ? double(captured_.size()) / frameBytes / hz_ : 0.0, peak);
+  else
+    soundError("Can't write the capture '%s'", path_.c_str());
+  return 1;
+}
