@@ -381,8 +381,12 @@ struct SEdgeTable {
 };
 extern SEdgeTable gEdgeTable;
 
-// Rows the edge table starts from (first row starts here, last row at 0).
-constexpr int kEdgeTableRows = 1440;
+// Set while shadow volumes are drawn into the stencil buffer; meshes must not be drawn then.
+extern int gShadowVolumeMode;
+
+// Rows the edge table starts from (first row starts here, last row at 0): below every row a
+// frame can have.
+constexpr int kEdgeTableRows = kFrameRows;
 
 // 32-bit arithmetic of the fixed-point pipeline: additions wrap, conversions from float truncate
 // toward zero and saturate (NaN gives the lowest value).

@@ -178,8 +178,8 @@ void setTexture(STextureRef* ref, int stage) {
   gStageTable[stage] = ref->index;
   entry->lastFrame = gFrameCounter;
   entry->lastStage = stage;
-  // Rebinding the texture already in the software state leaves it (and its palette) as it is.
-  if (!gRenderReady && (!entry->texels || gSoftwareTexture.texels != entry->texels)) setSoftwareTexture(*entry);
+  // Set on every bind: the same texels may come back with another palette or opacity map.
+  if (!gRenderReady) setSoftwareTexture(*entry);
   entry->lastUse = gBindClock++;
   if (gRenderReady) {
     if (entry->texels && !entry->handle) entry->upload();
