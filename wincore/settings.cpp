@@ -149,4 +149,5 @@ void writeSettings() {
     ini.setInt(key, gGame.padAxisInvert[i]);
   }
   writeControllerSettings(&ini);
+  if (ini.failedWrites) debugPrintf("**WARNING** The settings could not be saved to %s\n", kSettingsFile);
 }
