@@ -168,12 +168,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     }
   }
 
-  char folder[] = "/tmp/quelmar-fuzz-XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) {
+  const char* temporary = getenv("TMPDIR");
+  std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/quelmar-fuzz-XXXXXX";
+  std::vector<char> folder(pattern.begin(), pattern.end());
+  folder.push_back(0);
+  if (!mkdtemp(folder.data()) || chdir(folder.data()) != 0) {
     fprintf(stderr, "fuzz: cannot make a work folder\n");
     exit(2);
   }
-  fuzz::gWorkFolder = folder;
+  fuzz::gWorkFolder = folder.data();
   atexit(fuzz::removeWorkFolder);
 
   if (seeds) {
