@@ -247,6 +247,8 @@ void refreshTexture(STextureRef* ref) {
 
 void initTextureCache(int entries) {
   debugPrintf("TEXTURE: init(size=%d)\n", entries);
+  // A second start replaces the table (and the textures) of the first.
+  if (gTable) freeTextureCache();
   gTable = static_cast<STextureEntry*>(calloc(size_t(entries > 0 ? entries : 1), sizeof(STextureEntry)));
   if (!gTable) FATAL("Out of memory");
   gCapacity = entries;

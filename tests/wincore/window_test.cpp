@@ -245,6 +245,8 @@ class MainWindowTest : public WindowTest {
     WindowTest::SetUp();
     gWindowGeometry = SWindowGeometry{};
     gDisplay.windowMode = 1;
+    // The system's cursor count lives as long as the program: earlier windows leave theirs.
+    cursorBefore = plat::cursorDisplayCount();
     createMainWindow();
     ASSERT_NE(gMainRenderWindow, nullptr);
   }
@@ -252,6 +254,7 @@ class MainWindowTest : public WindowTest {
     gWindowGeometry = SWindowGeometry{};
     WindowTest::TearDown();
   }
+  int cursorBefore = 0;
 };
 
 TEST_F(MainWindowTest, ModesPlaceAndSizeTheMainWindow) {
@@ -260,7 +263,7 @@ TEST_F(MainWindowTest, ModesPlaceAndSizeTheMainWindow) {
   EXPECT_EQ(w->appliedWidth, 640);
   EXPECT_TRUE(w->isVisibleStyle());
   EXPECT_FALSE(plat::getStyle(w->handle) & plat::kWsThickFrame);
-  EXPECT_EQ(plat::cursorDisplayCount(), -1);  // hidden once made
+  EXPECT_EQ(plat::cursorDisplayCount(), cursorBefore - 1);  // hidden once made
 
   gWindowGeometry.fullScreenWidth = 800;
   gWindowGeometry.fullScreenHeight = 600;
