@@ -332,6 +332,24 @@ TEST_F(MainWindowTest, PaintingTheMainWindowValidatesIt) {
   EXPECT_FALSE(plat::isInvalid(h));
 }
 
+// A close queued for a main window that is then destroyed and made again never reaches the new
+// one: its handle is another.
+TEST_F(MainWindowTest, ACloseForTheOldMainWindowNeverReachesTheNewOne) {
+  gQuitRequested = 0;
+  HWND old = gMainWindowHandle;
+  plat::inputCloseRequest(old);
+  ASSERT_TRUE(plat::postMessage(old, plat::kWmClose, 0, 0));
+  createMainWindow();
+  HWND fresh = gMainWindowHandle;
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, old);
+  EXPECT_FALSE(plat::isWindow(old));
+  processMessages();
+  EXPECT_EQ(gQuitRequested, 0);
+  EXPECT_TRUE(plat::isWindow(fresh));
+  EXPECT_EQ(gMainWindowHandle, fresh);
+}
+
 TEST_F(MainWindowTest, RecreatingTheMainWindowIsNoQuitRequest) {
   gQuitRequested = 0;
   HWND old = gMainWindowHandle;
