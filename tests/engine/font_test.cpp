@@ -46,6 +46,7 @@ class FontFiles : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(tools::writeFont(work.path(), "test", testFont()));
     initTextureCache(16);
+    CMini3D::setAlpha(1.0f);  // glyphs are drawn at the global alpha; other tests change it
   }
   void TearDown() override { freeTextureCache(); }
   void writeFnt(const std::string& name, const std::string& text) {

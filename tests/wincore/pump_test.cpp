@@ -37,6 +37,7 @@ class PumpTest : public ::testing::Test {
   }
   void TearDown() override {
     gQuitRequested = 0;
+    clearWindowsMessageHooks();  // a hook that swallows closes must not outlive its test
     plat::closeFrameBuffer();
   }
 
