@@ -1,11 +1,15 @@
 // Ini files from disk: reading keys of every section, the typed readers, and the one-key rewrite.
+#include <ctime>
 #include <string>
 
 #include "engine/base/ini.h"
 #include "fuzzsupport.h"
+#include "platform/os/files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::putFile("test.ini", data, size);
+  // An hour old: a file written moments ago is read again for every key.
+  plat::setFileTime("test.ini", time(nullptr) - 3600);
   fuzz::guarded([&] {
     char value[300];
     for (const char* section : {"Game", "Graphics", "Sound", "", "x"}) {

@@ -1,12 +1,16 @@
 // The settings file: read into the game's settings; inputs of odd length are also written back
 // over the same file and read again (a write rewrites the file once per key, so it is slow).
+#include <ctime>
 #include <string>
 
 #include "fuzzsupport.h"
+#include "platform/os/files.h"
 #include "wincore/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::putFile("system/quelmar.ini", data, size);
+  // An hour old: a file written moments ago is read again for every key.
+  plat::setFileTime("system/quelmar.ini", time(nullptr) - 3600);
   fuzz::guarded([&] {
     readSettings();
     if (size % 2) {
