@@ -344,6 +344,7 @@ TEST_F(MainWindowTest, ACloseForTheOldMainWindowNeverReachesTheNewOne) {
   ASSERT_NE(fresh, nullptr);
   EXPECT_NE(fresh, old);
   EXPECT_FALSE(plat::isWindow(old));
+  gApplication.active = 1;  // an inactive program would wait in the pump for its activation
   processMessages();
   EXPECT_EQ(gQuitRequested, 0);
   EXPECT_TRUE(plat::isWindow(fresh));
