@@ -91,6 +91,8 @@ constexpr int kBasisVertexCapacity = 65000;
 constexpr int kStencilVertexCapacity = 250000;
 constexpr int kIndexCapacity = 65000;  // triangles
 constexpr int kImageSurfaceSize = 2048;
+// The two upload surfaces take the largest texture a .tex file may hold.
+constexpr int kUploadSurfaceSize = 4096;
 constexpr int kNormalCubeSize = 256;
 constexpr int kMaxTargetTextures = 64;
 

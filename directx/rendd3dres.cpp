@@ -130,10 +130,10 @@ void createDeviceResources() {
   for (int i = 1; i < kMaxRenderWindows; i++)
     if (gD3D.windows[i]) rebuildExtraWindow(gD3D.windows[i]->width, gD3D.windows[i]->height, i);
 
-  reportD3DError(createImageSurface(kImageSurfaceSize, kImageSurfaceSize, gD3DRes.alphaSourceFormat,
+  reportD3DError(createImageSurface(kUploadSurfaceSize, kUploadSurfaceSize, gD3DRes.alphaSourceFormat,
                                     &gD3DRes.alphaSource),
                  "Create alpha source buffer");
-  reportD3DError(createImageSurface(kImageSurfaceSize, kImageSurfaceSize, Format::R5G6B5, &gD3DRes.source565),
+  reportD3DError(createImageSurface(kUploadSurfaceSize, kUploadSurfaceSize, Format::R5G6B5, &gD3DRes.source565),
                  "Create 565 source buffer");
 
   for (int b = 0; b < kDynamicBuffers; b++)

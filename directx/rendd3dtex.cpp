@@ -14,9 +14,9 @@ STextureRecord gTextureRecords[kTextureRecords];
 
 namespace {
 
-constexpr int kMaxUploadSize = kImageSurfaceSize;
-// The full chain of the largest texture the image surfaces take: 2048 x 2048 and its levels.
-constexpr size_t kStagingTexels = (size_t(kMaxUploadSize) * kMaxUploadSize * 4 - 1) / 3 + 1;
+// Every texture the cache admits passes through the image surfaces whole.
+constexpr int kMaxUploadSize = kUploadSurfaceSize;
+static_assert(kUploadSurfaceSize == kMaxTextureSize);
 
 uint32_t gColourTable[256];
 std::vector<uint32_t> gStaging;
@@ -43,8 +43,13 @@ Format formatOfCode(int code) {
 void clearRecord(STextureRecord* r) { memset(r, 0, sizeof *r); }
 
 // Converts the entry's levels into the staging area as 0xAARRGGBB texels.
+// The staging area grows to the largest chain uploaded so far and is then reused.
 void convertLevels(const STextureRecord* record, const STextureEntry* entry) {
-  if (gStaging.size() < kStagingTexels) gStaging.assign(kStagingTexels, 0u);
+  size_t chain = 0;
+  for (int level = 0, w = entry->width, h = entry->height; level < record->levelCount && w > 0 && h > 0;
+       level++, w /= 2, h /= 2)
+    chain += size_t(w) * size_t(h);
+  if (gStaging.size() < chain) gStaging.resize(chain, 0u);
   int width = entry->width, height = entry->height;
   size_t offset = 0;
   uint32_t* out = gStaging.data();

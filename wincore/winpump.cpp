@@ -27,6 +27,8 @@ int addWindowsMessageHook(WindowsMessageHook hook) {
   return gAddedHookCount++;
 }
 
+void clearWindowsMessageHooks() { gAddedHookCount = 0; }
+
 void updateInputFrame() {
   applyKeyReleases();
   pollInput();

@@ -53,6 +53,8 @@ void pumpWindowMessages();
 using WindowsMessageHook = intptr_t (*)(HWND window, uint32_t message, uintptr_t firstParam, intptr_t secondParam);
 constexpr int kMaxWindowsMessageHooks = 3;
 int addWindowsMessageHook(WindowsMessageHook hook);
+// Drops every added hook (tests).
+void clearWindowsMessageHooks();
 
 // The get-message hook that records the input of every message taken off the queue, and the
 // main window class's procedure.

@@ -2,13 +2,18 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
+#include "platform/os/files.h"
 
 namespace {
 
@@ -43,112 +48,240 @@ bool parseInt(const char* text, int32_t* value) {
   return true;
 }
 
-void putLine(COutStreamMemory* out, const char* line) {
-  out->write(line, int(strlen(line)));
-  out->putChar('\n');
+// ---- The text of an ini file, read once per change of the file.
+// Lines are found as the text-mode reader finds them (LF, CR LF and a lone CR end a line); each
+// keeps its bytes for rewrites, and its text as a 255-character line reader sees it.
+struct SIniLine {
+  size_t start, end;  // the raw bytes, line end included
+  bool ended;         // a line end follows the text
+  std::string text;   // cut at 255 characters and at a zero byte
+};
+
+struct SIniText {
+  std::string name;  // as the callers name the file
+  plat::FileStatus status;
+  std::string bytes;
+  std::vector<SIniLine> lines;
+  bool known = false;
+  // File times are coarse: a file written in the last moments before it was read may change
+  // again without its status showing it, so such a text is read again next time.
+  bool settled = false;
+};
+
+constexpr int64_t kSettleNanoseconds = 2000000000;
+
+bool isSettled(const plat::FileStatus& status) {
+  int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::system_clock::now().time_since_epoch())
+                    .count();
+  return status.timeNanoseconds <= now - kSettleNanoseconds;
 }
 
-enum ERewrite { kRewriteWrite, kRewriteUnchanged, kRewriteReadError };
+// A few files are enough: the settings and whatever a tool reads beside them.
+constexpr int kCachedFiles = 4;
+SIniText gCache[kCachedFiles];
+int gNextCacheSlot = 0;
 
-// The whole file with one key set, built in memory.
-ERewrite buildRewrite(const char* section, const char* key, const char* value, const char* fileName,
-                  COutStreamMemory* out) {
+void splitLines(SIniText* t) {
+  t->lines.clear();
+  const std::string& b = t->bytes;
+  size_t at = 0;
+  while (at < b.size()) {
+    size_t stop = at;
+    while (stop < b.size() && b[stop] != '\n' && b[stop] != '\r') stop++;
+    SIniLine line;
+    line.start = at;
+    line.ended = stop < b.size();
+    size_t next = stop;
+    if (next < b.size()) next += (b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n') ? 2 : 1;
+    line.end = next;
+    size_t length = std::min<size_t>(stop - at, kLineSize - 1);
+    line.text.assign(b, at, length);
+    size_t zero = line.text.find('\0');
+    if (zero != std::string::npos) line.text.resize(zero);
+    t->lines.push_back(std::move(line));
+    at = next;
+  }
+}
+
+// The disk file behind a name and its status; false when it is not a plain disk file of its own.
+bool diskStatus(const char* fileName, SFileInfo* info, plat::FileStatus* status) {
+  if (!findFileInfoIn(nullptr, fileName, info)) return false;
+  return !info->inPod && plat::fileStatus(info->path, status);
+}
+
+bool sameFile(const plat::FileStatus& a, const plat::FileStatus& b) {
+  return a.size == b.size && a.timeNanoseconds == b.timeNanoseconds && a.device == b.device &&
+         a.identity == b.identity;
+}
+
+// The file's text: from the cache while the file is as it was, else read again. Null when the
+// file cannot be found or read.
+const SIniText* iniText(const char* fileName) {
+  static SIniText uncached;  // a file inside a pod: read on every call
+  SFileInfo info = {};
+  plat::FileStatus status;
+  bool onDisk = diskStatus(fileName, &info, &status);
+  if (onDisk)
+    for (SIniText& t : gCache)
+      if (t.known && t.settled && t.name == fileName && sameFile(t.status, status)) return &t;
+  if (!info.path[0]) return nullptr;
+
+  SIniText* t = &uncached;
+  if (onDisk) {
+    t = nullptr;
+    for (SIniText& c : gCache)
+      if (c.known && c.name == fileName) t = &c;
+    if (!t) {
+      t = &gCache[gNextCacheSlot];
+      gNextCacheSlot = (gNextCacheSlot + 1) % kCachedFiles;
+    }
+  }
+  t->known = false;
+  CInStreamFile in;
+  if (!in.openFileInfo(&info, 1)) return nullptr;
+  t->bytes.assign(size_t(info.size > 0 ? info.size : 0), '\0');
+  if (info.size > 0 && in.read(t->bytes.data(), info.size) != info.size) return nullptr;
+  in.close();
+  splitLines(t);
+  t->name = fileName;
+  t->status = status;
+  t->known = onDisk;
+  t->settled = isSettled(status);
+  return t;
+}
+
+// After our own write the cache holds what was written, under the file's new status.
+void rememberWritten(const char* fileName, std::string bytes) {
+  SFileInfo info = {};
+  plat::FileStatus status;
+  SIniText* t = nullptr;
+  for (SIniText& c : gCache)
+    if (c.known && c.name == fileName) t = &c;
+  if (!diskStatus(fileName, &info, &status)) {
+    if (t) t->known = false;
+    return;
+  }
+  if (!t) {
+    t = &gCache[gNextCacheSlot];
+    gNextCacheSlot = (gNextCacheSlot + 1) % kCachedFiles;
+  }
+  t->bytes = std::move(bytes);
+  splitLines(t);
+  t->name = fileName;
+  t->status = status;
+  t->known = true;
+  t->settled = isSettled(status);
+}
+
+// New and changed lines end as the program has always written them.
+void putNewLine(std::string* out, const std::string& text) {
+  out->append(text);
+  out->append("\r\n");
+}
+
+// An unchanged line goes out as it came in; only a last line without a line end gets one when
+// more follows.
+void putOldLine(std::string* out, const SIniText& t, const SIniLine& line) {
+  out->append(t.bytes, line.start, line.end - line.start);
+  if (!line.ended) out->append("\r\n");
+}
+
+enum ERewrite { kRewriteWrite, kRewriteUnchanged };
+
+// The whole file with one key set.
+ERewrite buildRewrite(const char* section, const char* key, const char* value, const SIniText* t,
+                      std::string* out) {
   char header[kLineSize + 8];
   snprintf(header, sizeof header, "[%s]", section);
-  char keyLine[2 * kLineSize + 8];
-  snprintf(keyLine, sizeof keyLine, "%s=%s", key, value);
+  // A key line is read back as at most 255 characters; longer ones have always been written cut.
+  std::string keyLine = std::string(key) + "=" + value;
+  if (keyLine.size() > size_t(kLineSize - 1)) keyLine.resize(size_t(kLineSize - 1));
 
-  CInStreamFile in;
-  if (!in.openPath(fileName, 1)) {
-    putLine(out, header);
-    putLine(out, keyLine);
+  if (!t) {
+    putNewLine(out, header);
+    putNewLine(out, keyLine);
     return kRewriteWrite;
   }
 
-  char line[kLineSize];
-  int n;
-  bool copiedAny = false;
-  bool lastEmpty = false;
+  size_t n = t->lines.size();
+  size_t i = 0;
   bool found = false;
-  while ((n = readLine(&in, line, sizeof line)) >= 0) {
-    putLine(out, line);
-    copiedAny = true;
-    lastEmpty = line[0] == 0;
-    if (isSectionLine(line, header)) {
+  bool lastEmpty = false;
+  for (; i < n; i++) {
+    putOldLine(out, *t, t->lines[i]);
+    lastEmpty = t->lines[i].text.empty();
+    if (isSectionLine(t->lines[i].text.c_str(), header)) {
       found = true;
+      i++;
       break;
     }
   }
-  if (n == -2) return kRewriteReadError;
   if (!found) {
-    if (copiedAny && !lastEmpty) putLine(out, "");
-    putLine(out, header);
+    if (n > 0 && !lastEmpty) putNewLine(out, "");
+    putNewLine(out, header);
   }
 
   // Inside the section: empty lines are held back so that a new key lands right after the
   // section's last non-empty line.
-  int heldEmpty = 0;
+  size_t heldFrom = i;
   bool replaced = false;
   if (found) {
-    while ((n = readLine(&in, line, sizeof line)) >= 0) {
-      if (line[0] == '[') break;
-      if (line[0] == 0) {
-        heldEmpty++;
-        continue;
-      }
-      for (; heldEmpty > 0; heldEmpty--) putLine(out, "");
-      if (const char* old = valueIfKey(line, key)) {
+    for (; i < n; i++) {
+      const SIniLine& line = t->lines[i];
+      if (line.text[0] == '[') break;
+      if (line.text.empty()) continue;
+      for (; heldFrom < i; heldFrom++) putOldLine(out, *t, t->lines[heldFrom]);
+      if (const char* old = valueIfKey(line.text.c_str(), key)) {
         if (strcmp(old, value) == 0) return kRewriteUnchanged;
-        putLine(out, keyLine);
+        putNewLine(out, keyLine);
         replaced = true;
+        heldFrom = ++i;
         break;
       }
-      putLine(out, line);
+      putOldLine(out, *t, line);
+      heldFrom = i + 1;
     }
-    if (n == -2) return kRewriteReadError;
   }
-  if (!replaced) {
-    putLine(out, keyLine);
-    for (; heldEmpty > 0; heldEmpty--) putLine(out, "");
-    if (n >= 0) putLine(out, line);  // the next section's line
-  }
-  if (n >= 0) {
-    while ((n = readLine(&in, line, sizeof line)) >= 0) putLine(out, line);
-    if (n == -2) return kRewriteReadError;
-  }
+  if (!replaced) putNewLine(out, keyLine);
+  for (; heldFrom < i; heldFrom++) putOldLine(out, *t, t->lines[heldFrom]);
+  for (; i < n; i++) putOldLine(out, *t, t->lines[i]);
   return kRewriteWrite;
 }
 
 // The rewrite of one key. The new text goes to a temporary file that replaces the old one only
-// once it is complete, so a failed write never leaves a half-written file.
+// once it is complete, so a failed write never leaves a half-written file, and the temporary
+// file is removed on every path, the fatal one included.
 bool rewriteIni(const char* section, const char* key, const char* value, const char* fileName) {
   if (!value) value = "";
-  COutStreamMemory built;
-  switch (buildRewrite(section, key, value, fileName, &built)) {
-    case kRewriteUnchanged: return true;
-    case kRewriteReadError: return false;  // writing now would lose the unread rest
-    case kRewriteWrite: break;
-  }
+  const SIniText* old = iniText(fileName);
+  std::string built;
+  if (buildRewrite(section, key, value, old, &built) == kRewriteUnchanged) return true;
 
   char tempName[kMaxPath + 8];
   if (snprintf(tempName, sizeof tempName, "%s.$new$", fileName) >= int(sizeof tempName)) return false;
-  CInStreamMemory text;
-  built.moveToInStream(&text);
+  // Write errors are not fatal while the temporary file is written, so that it is removed first.
+  int fatalWriteErrors = gFatalWriteErrors;
+  gFatalWriteErrors = 0;
+  bool opened = false, written = false;
   {
     COutStreamFile file;
-    if (!file.openPath(tempName, "wt")) return false;
-    char line[kLineSize];
-    while (readLine(&text, line, sizeof line) >= 0) writeFormatted(&file, "%s\n", line);
-    // A file that did not reach the disk whole never replaces the settings.
-    if (!file.close()) {
-      deleteFile(tempName);
-      return false;
+    opened = file.openPath(tempName, "wb");
+    if (opened) {
+      written = file.write(built.data(), int(built.size())) == int(built.size());
+      // A file that did not reach the disk whole never replaces the settings.
+      written = file.close() && written;
+      if (!written) deleteFile(tempName);
     }
   }
+  gFatalWriteErrors = fatalWriteErrors;
+  if (opened && !written && fatalWriteErrors == 1) FATAL("Error writing file '%s'", tempName);
+  if (!written) return false;
   if (!renameFile(tempName, fileName)) {
     deleteFile(tempName);
     return false;
   }
+  rememberWritten(fileName, std::move(built));
   return true;
 }
 
@@ -157,19 +290,18 @@ bool rewriteIni(const char* section, const char* key, const char* value, const c
 bool readIniString(const char* section, const char* key, const char* defaultValue, char* out, int size,
                    const char* fileName) {
   copyCut(out, defaultValue, size);
-  CInStreamFile in;
-  if (!in.openPath(fileName, 0)) return false;
+  const SIniText* t = iniText(fileName);
+  if (!t) return false;
   char header[kLineSize + 8];
   snprintf(header, sizeof header, "[%s]", section);
-  char line[kLineSize];
   bool inSection = false;
-  while (readLine(&in, line, sizeof line) >= 0) {
+  for (const SIniLine& line : t->lines) {
     if (!inSection) {
-      inSection = isSectionLine(line, header);
+      inSection = isSectionLine(line.text.c_str(), header);
       continue;
     }
-    if (line[0] == '[') break;
-    if (const char* value = valueIfKey(line, key)) {
+    if (line.text[0] == '[') break;
+    if (const char* value = valueIfKey(line.text.c_str(), key)) {
       copyCut(out, value, size);
       return true;
     }
@@ -215,7 +347,9 @@ int CIniFile::setString(const char* key, const char* value) {
   if (!fileName[0]) FATAL("CIniFile::setString - filename not set!");
   if (!section[0]) FATAL("CIniFile::setString - section not set!");
   if (!key || !*key) return 0;
-  return rewriteIni(section, key, value, fileName);
+  if (rewriteIni(section, key, value, fileName)) return 1;
+  failedWrites++;
+  return 0;
 }
 
 int CIniFile::getInt(const char* key, int32_t* value) {

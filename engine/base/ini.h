@@ -39,4 +39,6 @@ class CIniFile {
 
   char fileName[256];
   char section[256];
+  // Counts the values that could not be written to the file.
+  int32_t failedWrites = 0;
 };

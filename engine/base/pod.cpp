@@ -256,7 +256,10 @@ const char* CPodReader::readPod3() {
   if (const char* error = readDirectory(0)) return error;
   if (const char* error = readNameBlock(nameLength)) return error;
   pod_->dependencyStart = stream_->tell();
-  pod_->auditStart = int32_t(int64_t(pod_->dependencyStart) + int64_t(pod_->dependencyCount) * kDependencyRecord);
+  // The dependency records have to lie inside the file: readers size their tables by the count.
+  int64_t dependencyEnd = int64_t(pod_->dependencyStart) + int64_t(pod_->dependencyCount) * kDependencyRecord;
+  if (pod_->dependencyCount < 0 || dependencyEnd > fileSize_) return kCorrupt;
+  pod_->auditStart = int32_t(dependencyEnd);
   return nullptr;
 }
 

@@ -89,8 +89,13 @@ int findMounted(const CPod* manager, const char* name) {
 }
 
 std::vector<SPodDependency> dependenciesOf(const CPodFile* pod) {
-  std::vector<SPodDependency> records(size_t(pod->dependencyCount > 0 ? pod->dependencyCount : 0));
-  for (int i = 0; i < int(records.size()); i++) getDependencyRecord(pod, i, &records[size_t(i)]);
+  // Grown record by record: each read is checked against the file before the table grows.
+  std::vector<SPodDependency> records;
+  for (int i = 0; i < pod->dependencyCount; i++) {
+    SPodDependency record;
+    getDependencyRecord(pod, i, &record);
+    records.push_back(record);
+  }
   return records;
 }
 

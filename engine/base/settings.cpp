@@ -61,4 +61,5 @@ void writeSettings() {
     ini.setSection(gSections[i].name);
     gSections[i].write(&ini);
   }
+  if (ini.failedWrites) debugPrintf("**WARNING** The settings could not be saved to %s\n", kSettingsFile);
 }

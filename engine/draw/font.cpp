@@ -1,5 +1,7 @@
 #include "engine/draw/font.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +38,18 @@ int pageCoverage(const SSoftwareTexture& page, int index) {
 
 // Copies one line of a text (up to '\n' or the end) into a bounded buffer; returns where the next
 // line starts, or null after the last one.
+// Sizes and offsets in a font file: a glyph page is never more than a few thousand pixels, and
+// keeping them small keeps every sum of them inside an int.
+bool inPixelRange(int value) { return value >= -65536 && value <= 65536; }
+
+// A pixel size times the font's scale, as a whole number of pixels that fits an int.
+int scaledPixels(float value, float scale) {
+  float scaled = value * scale;
+  if (!(scaled > float(INT_MIN))) return scaled != scaled ? 0 : INT_MIN;
+  if (scaled >= float(INT_MAX)) return INT_MAX;
+  return int(scaled);
+}
+
 const char* nextLine(const char* text, char* line, int size) {
   const char* end = strchr(text, '\n');
   size_t length = end ? size_t(end - text) : strlen(text);
@@ -116,7 +130,9 @@ int CFont::load(const char* fileName) {
   if (readFormatted(&stream, "%d\n", &version) != 1) FATAL("%s is corrupt", fileName);
   if (version != 1) FATAL("%s is wrong version", fileName);
   skipLines(&stream, 1);
-  if (readFormatted(&stream, "%d,%d,%d,%d,%d\n", &charGap, &lineHeight, &lineSpacing, &shadowX, &shadowY) < 5)
+  if (readFormatted(&stream, "%d,%d,%d,%d,%d\n", &charGap, &lineHeight, &lineSpacing, &shadowX, &shadowY) < 5 ||
+      !inPixelRange(charGap) || !inPixelRange(lineHeight) || !inPixelRange(lineSpacing) || !inPixelRange(shadowX) ||
+      !inPixelRange(shadowY))
     FATAL("%s is corrupt", fileName);
   int first = 0, last = 0;
   skipLines(&stream, 1);
@@ -128,7 +144,8 @@ int CFont::load(const char* fileName) {
     SFontGlyph& g = glyphs[code];
     if (readFormatted(&stream, "%d,%d, %d,%d, %d, %f,%f, %f,%f\n", &g.x, &g.y, &g.width, &g.height, &g.yOffset,
                       &g.uLeft, &g.vTop, &g.uRight, &g.vBottom) < 9 ||
-        g.width < 0 || g.height < 0)
+        g.width < 0 || g.height < 0 || !inPixelRange(g.x) || !inPixelRange(g.y) || !inPixelRange(g.width) ||
+        !inPixelRange(g.height) || !inPixelRange(g.yOffset))
       FATAL("%s is corrupt", fileName);
   }
   stream.close();
@@ -435,13 +452,14 @@ int CFont::textHeight(const char* text) {
     if (usesSystemFont && systemFont) return systemFont->textHeight(text);
     int highest = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
-      int h = int(float(glyphs[*p].height + glyphs[*p].yOffset) * scale);
+      int h = scaledPixels(float(glyphs[*p].height) + float(glyphs[*p].yOffset), scale);
       if (h > highest) highest = h;
     }
     return highest;
   }
-  int line = int(float(lineHeight) * scale);
-  return line + breaks * (int(float(lineSpacing) * scale) + line);
+  int64_t line = scaledPixels(float(lineHeight), scale);
+  int64_t total = line + int64_t(breaks) * (scaledPixels(float(lineSpacing), scale) + line);
+  return int(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
 
 float CFont::charWidth(int code) {
@@ -451,12 +469,12 @@ float CFont::charWidth(int code) {
 
 int CFont::charHeight(int code) {
   if (code < 0 || code > 255) return 0;
-  return int(float(glyphs[code].height + glyphs[code].yOffset) * scale);
+  return scaledPixels(float(glyphs[code].height) + float(glyphs[code].yOffset), scale);
 }
 
 int CFont::charYOffset(int code) {
   if (code < 0 || code > 255) return 0;
-  return int(float(glyphs[code].yOffset) * scale);
+  return scaledPixels(float(glyphs[code].yOffset), scale);
 }
 
 void CFont::setCharYOffset(int offset, int first, int last) {

@@ -221,6 +221,7 @@ void CManifoldMesh::renderShadowVolume(const void* data, int stride, float lengt
   int wasFog = CMini3D::isFogEnabled();
   int wasBlend = CMini3D::isAlphaBlendEnabled();
   CMini3D::disableFog();
+  gShadowVolumeMode = 1;
   CMini3D::setStencilEnable(1);
   CMini3D::setStencilFunc(1);
   CMini3D::setStencilOp(capped ? 3 : 1);
@@ -233,6 +234,7 @@ void CManifoldMesh::renderShadowVolume(const void* data, int stride, float lengt
   CMini3D::setStencilOp(capped ? 2 : 0);
   CMini3D::polyList(positions, 2 * count, gIndices, emitted);
   CMini3D::setStencilEnable(0);
+  gShadowVolumeMode = 0;
   if (!wasBlend) CMini3D::disableAlphaBlend();
   if (wasFog) CMini3D::enableFog();
   CMini3D::setBlendMode(0);

@@ -43,7 +43,7 @@ int CMini3D::openRenderer() {
   pointRowsAtScratchLine();
 
   // Without a back end the table stays unbound and the software frame buffer is the target.
-  plat::Window* window = gMini3DWindowHooks.mainWindow ? gMini3DWindowHooks.mainWindow() : nullptr;
+  HWND window = gMini3DWindowHooks.mainWindow ? gMini3DWindowHooks.mainWindow() : nullptr;
   if (hasRenderBackEnd() && !bindRenderApi(window)) return 0;
   if (!gMini3DWindowHooks.applyVideoMode || !gMini3DWindowHooks.applyVideoMode()) return 0;
 

@@ -11,8 +11,9 @@
 #include "engine/math/xform.h"
 
 namespace plat {
-struct Window;
+struct WindowId;
 }
+using HWND = plat::WindowId*;
 
 struct SDisplay {
   int32_t width = 640;
@@ -25,7 +26,7 @@ extern SDisplay gDisplay;
 // What the window layer does for the drawing layer, set when it makes its main window. Unset,
 // there is no window to bind or set a mode on, and a presented frame pumps no messages.
 struct SMini3DWindowHooks {
-  plat::Window* (*mainWindow)() = nullptr;  // the window a renderer binds to
+  HWND (*mainWindow)() = nullptr;  // the window a renderer binds to
   int (*applyVideoMode)() = nullptr;        // puts the display's mode into effect; 0 on failure
   void (*processMessages)() = nullptr;      // the per-frame message pump that ends a frame
 };
@@ -394,8 +395,12 @@ struct SEdgeTable {
 };
 extern SEdgeTable gEdgeTable;
 
-// Rows the edge table starts from (first row starts here, last row at 0).
-constexpr int kEdgeTableRows = 1440;
+// Set while shadow volumes are drawn into the stencil buffer; meshes must not be drawn then.
+extern int gShadowVolumeMode;
+
+// Rows the edge table starts from (first row starts here, last row at 0): below every row a
+// frame can have.
+constexpr int kEdgeTableRows = kFrameRows;
 
 // 32-bit arithmetic of the fixed-point pipeline: additions wrap, conversions from float truncate
 // toward zero and saturate (NaN gives the lowest value).

@@ -7,6 +7,8 @@
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"
 
+int gShadowVolumeMode = 0;
+
 namespace {
 
 void drawVolume(const SVertexStencil* records, int recordCount, const uint16_t* indices, int triangleCount,
@@ -14,6 +16,7 @@ void drawVolume(const SVertexStencil* records, int recordCount, const uint16_t* 
   int wasFog = CMini3D::isFogEnabled();
   int wasBlend = CMini3D::isAlphaBlendEnabled();
   CMini3D::disableFog();
+  gShadowVolumeMode = 1;
   CMini3D::setStencilEnable(1);
   CMini3D::setStencilFunc(1);
   CMini3D::setStencilOp(capped ? 3 : 1);
@@ -26,6 +29,7 @@ void drawVolume(const SVertexStencil* records, int recordCount, const uint16_t* 
   CMini3D::setStencilOp(capped ? 2 : 0);
   CMini3D::polyList(records, recordCount, indices, triangleCount);
   CMini3D::setStencilEnable(0);
+  gShadowVolumeMode = 0;
   if (!wasBlend) CMini3D::disableAlphaBlend();
   if (wasFog) CMini3D::enableFog();
   CMini3D::destBlendMode = 0;

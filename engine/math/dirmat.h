@@ -22,6 +22,8 @@ struct CMatrix {
   CMatrix& identity();
   // An entry beyond +-1.01 or not a number: not a rotation at all.
   bool isInvalid() const;
+  // Every entry within +-1.01: the test a stored rotation passes before it is used.
+  bool isValid() const { return !isInvalid(); }
   CMatrix& transpose();
   // The cross-product matrix: M * w = v x w.
   void fromCross(const CVector& v);

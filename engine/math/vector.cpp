@@ -1,11 +1,18 @@
 #include "engine/math/vector.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
 const CVector gZeroVector(0.0f, 0.0f, 0.0f);
 
 float squareRoot(const float& x) { return std::sqrt(x); }
+
+// Half the bits of 1.0: the estimate is exact at every even power of two.
+int32_t gSquareRootBias = 0x1FC00000;
+
+int32_t floatBitsToInt(float value) { return std::bit_cast<int32_t>(value); }
+float intBitsToFloat(int32_t bits) { return std::bit_cast<float>(bits); }
 
 void sinCos(float& sine, float& cosine, const float& angle) {
   float a = angle;  // the outputs may alias the input

@@ -39,6 +39,11 @@ static_assert(sizeof(CEulerAngles) == 12);
 extern const CVector gZeroVector;
 
 float squareRoot(const float& x);
+// A float's bits as an int and back. Halving the bits of a positive float and adding
+// gSquareRootBias gives a quick estimate of its square root (within a few percent).
+int32_t floatBitsToInt(float value);
+float intBitsToFloat(int32_t bits);
+extern int32_t gSquareRootBias;
 void sinCos(float& sine, float& cosine, const float& angle);
 
 // Angles whose forward axis points along dir (bank 0); a zero dir gives pitch +pi/2.

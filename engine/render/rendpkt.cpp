@@ -1,5 +1,6 @@
 #include "engine/render/rendpkt.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +19,15 @@ constexpr int32_t kMaxVertices = 65536;  // what 16-bit indices can name
 const CXform* gBones = nullptr;
 int gBoneCount = 0;
 CXform gPalette[CRenderPacket::kMaxPaletteBones];
+
+// Bytes from the position to the end of the stream, or -1 when the stream cannot say.
+int64_t bytesLeft(CInStream* stream) {
+  int here = stream->tell();
+  if (here < 0 || stream->seek(0, 2) != 1) return -1;
+  int end = stream->tell();
+  stream->seek(here, 0);
+  return end >= here ? int64_t(end) - here : -1;
+}
 
 bool refuse(CRenderPacket* p, const char* why) {
   debugPrintf("**WARNING** CRenderPacket::loadData - %s; packet refused\n", why);
@@ -146,12 +156,20 @@ void CRenderPacket::allocMemory() {
 }
 
 bool CRenderPacket::loadData(CInStream* stream) {
+  // The body has to be in the stream before anything is allocated for it.
+  int64_t vertexBytes = int64_t(vertexCount) * getVertexSize();
+  int64_t faceBytes = int64_t(faceCount) * 6;
+  int64_t left = bytesLeft(stream);
+  if (vertexCount < 0 || faceCount < 0 || vertexBytes + faceBytes > INT32_MAX ||
+      (left >= 0 && vertexBytes + faceBytes > left)) {
+    vertexCount = faceCount = 0;
+    allocMemory();
+    return refuse(this, "body cut short");
+  }
   allocMemory();
-  int vertexBytes = vertexCount * getVertexSize();
-  if (vertexBytes && stream->read(vertices, vertexBytes) != vertexBytes) return refuse(this, "vertices cut short");
-  int faceBytes = faceCount * 6;
-  if (faceCount > 0x7FFFFFFF / 6 || (faceBytes && stream->read(faces, faceBytes) != faceBytes))
-    return refuse(this, "faces cut short");
+  if (vertexBytes && stream->read(vertices, int(vertexBytes)) != int(vertexBytes))
+    return refuse(this, "vertices cut short");
+  if (faceBytes && stream->read(faces, int(faceBytes)) != int(faceBytes)) return refuse(this, "faces cut short");
   if (const char* fault = checkBody(this)) return refuse(this, fault);
   buildVertexBuffer();
   return true;

@@ -178,8 +178,8 @@ void setTexture(STextureRef* ref, int stage) {
   gStageTable[stage] = ref->index;
   entry->lastFrame = gFrameCounter;
   entry->lastStage = stage;
-  // Rebinding the texture already in the software state leaves it (and its palette) as it is.
-  if (!gRenderReady && (!entry->texels || gSoftwareTexture.texels != entry->texels)) setSoftwareTexture(*entry);
+  // Set on every bind: the same texels may come back with another palette or opacity map.
+  if (!gRenderReady) setSoftwareTexture(*entry);
   entry->lastUse = gBindClock++;
   if (gRenderReady) {
     if (entry->texels && !entry->handle) entry->upload();
@@ -247,6 +247,8 @@ void refreshTexture(STextureRef* ref) {
 
 void initTextureCache(int entries) {
   debugPrintf("TEXTURE: init(size=%d)\n", entries);
+  // A second start replaces the table (and the textures) of the first.
+  if (gTable) freeTextureCache();
   gTable = static_cast<STextureEntry*>(calloc(size_t(entries > 0 ? entries : 1), sizeof(STextureEntry)));
   if (!gTable) FATAL("Out of memory");
   gCapacity = entries;

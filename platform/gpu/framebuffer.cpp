@@ -33,7 +33,7 @@ void releaseScreen() {
   gFrame.renderer = nullptr;
 }
 
-void openScreen(Window* window, bool fullScreen) {
+void openScreen(HWND window, bool fullScreen) {
   SDL_Window* sdl = sdlWindow(window);
   if (!sdl) return;
   gFrame.renderer = SDL_CreateRenderer(sdl, -1, 0);
@@ -55,7 +55,7 @@ void openScreen(Window* window, bool fullScreen) {
 
 }  // namespace
 
-bool openFrameBuffer(Window* window, int width, int height, bool fullScreen) {
+bool openFrameBuffer(HWND window, int width, int height, bool fullScreen) {
   closeFrameBuffer();
   if (width < 1 || height < 1 || width > kMaxFrameBufferSize || height > kMaxFrameBufferSize) return false;
   gFrame.width = width;

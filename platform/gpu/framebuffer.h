@@ -12,7 +12,7 @@ namespace plat {
 constexpr int kMaxFrameBufferSize = 8192;  // widest and tallest mode the software path accepts
 
 // Replaces any open buffer. False (nothing open) for a size outside 1..kMaxFrameBufferSize.
-bool openFrameBuffer(Window* window, int width, int height, bool fullScreen);
+bool openFrameBuffer(HWND window, int width, int height, bool fullScreen);
 void closeFrameBuffer();
 bool frameBufferOpen();
 int frameBufferWidth();

@@ -161,12 +161,7 @@ Result createImageSurface(int width, int height, Format format, Surface** out) {
   s->width = width;
   s->height = height;
   s->format = format;
-  try {
-    s->memory.assign(size_t(width) * height * formatBytes(format), 0);
-  } catch (const std::bad_alloc&) {
-    delete s;
-    return kErrOutOfMemory;
-  }
+  // The memory comes with the first lock or copy: large upload surfaces cost nothing until used.
   *out = s;
   return kOk;
 }
@@ -230,6 +225,22 @@ bool readLevel(Surface* surface, int x, int y, int width, int height, void* out,
   return true;
 }
 
+namespace {
+
+// Gives the surface its whole image in system memory when it has none yet.
+bool hasMemory(Surface* surface) {
+  size_t size = size_t(surface->width) * surface->height * formatBytes(surface->format);
+  if (surface->memory.size() == size) return true;
+  try {
+    surface->memory.assign(size, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 Result lockSurface(Surface* surface, const SRect* rect, SLockedRect* out, uint32_t flags) {
   if (!surface || surface->locked || surface->kind == Surface::Kind::Depth) return kErrInvalidCall;
   SRect r = rect ? *rect : SRect{0, 0, surface->width, surface->height};
@@ -237,14 +248,8 @@ Result lockSurface(Surface* surface, const SRect* rect, SLockedRect* out, uint32
       r.top >= r.bottom)
     return kErrInvalidCall;
   int bytes = formatBytes(surface->format);
+  if (!hasMemory(surface)) return kErrOutOfMemory;
   if (surface->kind == Surface::Kind::Level) {
-    if (surface->memory.size() != size_t(surface->width) * surface->height * bytes) {
-      try {
-        surface->memory.assign(size_t(surface->width) * surface->height * bytes, 0);
-      } catch (const std::bad_alloc&) {
-        return kErrOutOfMemory;
-      }
-    }
     // A discarding lock promises to write everything: nothing is read back.
     if (!(flags & kLockDiscard))
       readLevel(surface, r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -279,6 +284,7 @@ Result copyRects(Surface* source, const SRect* rect, Surface* dest, int x, int y
   if (r.left < 0 || r.top < 0 || w < 1 || h < 1 || r.right > source->width || r.bottom > source->height || x < 0 ||
       y < 0 || x + w > dest->width || y + h > dest->height)
     return kErrInvalidCall;
+  if (!hasMemory(source)) return kErrOutOfMemory;
   int bytes = formatBytes(source->format);
   fillLevel(dest->texture, dest->level, dest->face, x, y, w, h,
             source->memory.data() + (size_t(r.top) * source->width + r.left) * bytes, source->width * bytes);

@@ -97,6 +97,9 @@ void fillStatus(const struct stat& st, const std::string& name, FileStatus* out)
   out->directory = S_ISDIR(st.st_mode);
   out->readOnly = (st.st_mode & S_IWUSR) == 0;
   out->hidden = !name.empty() && name[0] == '.';
+  out->timeNanoseconds = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  out->device = uint64_t(st.st_dev);
+  out->identity = uint64_t(st.st_ino);
 }
 
 std::string lastComponent(const std::string& path) {

@@ -21,6 +21,10 @@ struct FileStatus {
   bool directory = false;
   bool readOnly = false;  // the owner may not write it
   bool hidden = false;    // the name starts with "."
+  // Enough to tell a changed file from the one seen before: the last write to the nanosecond and
+  // the file's identity on its device (a file replaced by a rename is another file).
+  int64_t timeNanoseconds = 0;
+  uint64_t device = 0, identity = 0;
 };
 bool fileStatus(const char* path, FileStatus* out);
 

@@ -66,7 +66,7 @@ void settleActivation() {
   gApplicationActive = active;
   // Every top-level window of the program hears that the program was activated or left.
   for (Window* w : liveWindows())
-    if (isTopLevel(w) && !w->destroying) postMessage(w, kWmActivateApp, active ? 1 : 0, 0);
+    if (isTopLevel(w) && !w->destroying) postMessage(w->self, kWmActivateApp, active ? 1 : 0, 0);
 }
 
 }  // namespace
@@ -132,17 +132,16 @@ void inputMouseWheel(int steps, int x, int y) {
 }
 
 void inputFocus(HWND window, bool gained) {
-  Window* w = checked(window);
-  if (!w) return;
+  if (!checked(window)) return;
   if (gained) {
     HWND previous = gFocusedTopLevel;
-    gFocusedTopLevel = w;
-    if (previous != w) postMessage(w, kWmNcActivate, 1, 0);
+    gFocusedTopLevel = window;
+    if (previous != window) postMessage(window, kWmNcActivate, 1, 0);
     HWND focus = getFocus();
-    if (!focus || (focus != w && getParent(focus) != w)) setFocus(w);
-  } else if (gFocusedTopLevel == w) {
+    if (!focus || (focus != window && getParent(focus) != window)) setFocus(window);
+  } else if (gFocusedTopLevel == window) {
     gFocusedTopLevel = nullptr;
-    postMessage(w, kWmNcActivate, 0, 0);
+    postMessage(window, kWmNcActivate, 0, 0);
     if (getFocus()) setFocus(nullptr);
     // Keys held when the focus went never see their release.
     memset(gVirtualKeyDown, 0, sizeof gVirtualKeyDown);
@@ -160,7 +159,7 @@ void endInputBatch() {
 }
 
 void forgetInputWindow(Window* w) {
-  if (gFocusedTopLevel == w) gFocusedTopLevel = nullptr;
+  if (gFocusedTopLevel == w->self) gFocusedTopLevel = nullptr;
 }
 
 void inputCloseRequest(HWND window) {

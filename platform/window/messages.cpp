@@ -80,7 +80,7 @@ bool peekMessage(Message* out, uintptr_t removal) {
         break;
       }
     if (!dirty) return false;
-    m = Message{dirty, kWmPaint, 0, 0, 0};
+    m = Message{dirty->self, kWmPaint, 0, 0, 0};
     // Taken off means handled: a window that never validates cannot hold the queue.
     if (removal == kPmRemove) dirty->invalid = false;
   }
@@ -104,14 +104,14 @@ bool translateMessage(const Message& m) {
 intptr_t dispatchMessage(const Message& m) {
   Window* w = checked(m.window);
   if (!w) return 0;
-  return w->proc(w, m.message, m.firstParam, m.secondParam);
+  return w->proc(m.window, m.message, m.firstParam, m.secondParam);
 }
 
 intptr_t sendMessage(HWND window, uint32_t message, uintptr_t firstParam, intptr_t secondParam) {
   Window* w = checked(window);
   if (!w) return 0;
-  if (!w->proc) return defWindowProc(w, message, firstParam, secondParam);
-  return w->proc(w, message, firstParam, secondParam);
+  if (!w->proc) return defWindowProc(window, message, firstParam, secondParam);
+  return w->proc(window, message, firstParam, secondParam);
 }
 
 intptr_t defWindowProc(HWND window, uint32_t message, uintptr_t firstParam, intptr_t secondParam) {
@@ -119,28 +119,28 @@ intptr_t defWindowProc(HWND window, uint32_t message, uintptr_t firstParam, intp
   if (!w) return 0;
   switch (message) {
     case kWmClose:
-      destroyWindow(w);
+      destroyWindow(window);
       return 0;
     case kWmSysCommand:
       switch (firstParam & 0xFFF0) {
         case kScClose:
-          sendMessage(w, kWmClose, 0, 0);
+          sendMessage(window, kWmClose, 0, 0);
           return 0;
         case kScMinimize:
-          showWindow(w, Show::Minimize);
+          showWindow(window, Show::Minimize);
           return 0;
         case kScMaximize:
-          showWindow(w, Show::Maximize);
+          showWindow(window, Show::Maximize);
           return 0;
         case kScRestore:
-          showWindow(w, Show::Restore);
+          showWindow(window, Show::Restore);
           return 0;
         default:
           return 0;
       }
     case kWmSysKeyDown:
       // Alt+F4 closes the window (115 is F4; bit 29 says Alt is held).
-      if (firstParam == 115 && (secondParam & (intptr_t(1) << 29))) postMessage(w, kWmSysCommand, kScClose, 0);
+      if (firstParam == 115 && (secondParam & (intptr_t(1) << 29))) postMessage(window, kWmSysCommand, kScClose, 0);
       return 0;
     case kWmPaint:
       w->invalid = false;
@@ -157,9 +157,9 @@ intptr_t defWindowProc(HWND window, uint32_t message, uintptr_t firstParam, intp
       const auto* pos = reinterpret_cast<const WindowPos*>(secondParam);
       if (!pos) return 0;
       int cw = 0, ch = 0;
-      getClientSize(w, &cw, &ch);
-      if (!(pos->flags & kSwpNoSize)) sendMessage(w, kWmSize, 0, intptr_t(uint16_t(cw)) | (intptr_t(uint16_t(ch)) << 16));
-      if (!(pos->flags & kSwpNoMove) && checked(w)) sendMessage(w, kWmMove, 0, 0);
+      getClientSize(window, &cw, &ch);
+      if (!(pos->flags & kSwpNoSize)) sendMessage(window, kWmSize, 0, intptr_t(uint16_t(cw)) | (intptr_t(uint16_t(ch)) << 16));
+      if (!(pos->flags & kSwpNoMove) && checked(window)) sendMessage(window, kWmMove, 0, 0);
       return 0;
     }
     default:

@@ -146,7 +146,7 @@ const SKeyMap* findPc(int scanCode, bool extended) {
 
 Window* windowOfEvent(uint32_t windowId) {
   SDL_Window* sdl = SDL_GetWindowFromID(windowId);
-  return sdl ? checked(static_cast<Window*>(SDL_GetWindowData(sdl, "plat"))) : nullptr;
+  return sdl ? checked(static_cast<HWND>(SDL_GetWindowData(sdl, "plat"))) : nullptr;
 }
 
 // The next code point of UTF-8 text; advances the pointer. Broken sequences give 0xFFFD.
@@ -183,11 +183,12 @@ void systemGeometry(Window* w, bool sized, int a, int b) {
   w->width = width;
   w->height = height;
   // One move or size from outside is one completed size-move, so it is applied once.
-  sendMessage(w, kWmEnterSizeMove, 0, 0);
-  if (!checked(w)) return;
-  WindowPos pos{w, x, y, width, height, sized ? kSwpNoMove : kSwpNoSize};
-  sendMessage(w, kWmWindowPosChanged, 0, reinterpret_cast<intptr_t>(&pos));
-  if (checked(w)) sendMessage(w, kWmExitSizeMove, 0, 0);
+  HWND handle = w->self;
+  sendMessage(handle, kWmEnterSizeMove, 0, 0);
+  if (!checked(handle)) return;
+  WindowPos pos{handle, x, y, width, height, sized ? kSwpNoMove : kSwpNoSize};
+  sendMessage(handle, kWmWindowPosChanged, 0, reinterpret_cast<intptr_t>(&pos));
+  if (checked(handle)) sendMessage(handle, kWmExitSizeMove, 0, 0);
 }
 
 void mousePosition(int* x, int* y) { SDL_GetMouseState(x, y); }
@@ -270,10 +271,10 @@ void handleSdlEvent(const SDL_Event& e) {
       Window* w = windowOfEvent(e.window.windowID);
       if (!w) break;
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: inputFocus(w, true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: inputFocus(w, false); break;
-        case SDL_WINDOWEVENT_CLOSE: inputCloseRequest(w); break;
-        case SDL_WINDOWEVENT_EXPOSED: invalidate(w, false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: inputFocus(w->self, true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: inputFocus(w->self, false); break;
+        case SDL_WINDOWEVENT_CLOSE: inputCloseRequest(w->self); break;
+        case SDL_WINDOWEVENT_EXPOSED: invalidate(w->self, false); break;
         case SDL_WINDOWEVENT_MOVED: systemGeometry(w, false, e.window.data1, e.window.data2); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: systemGeometry(w, true, e.window.data1, e.window.data2); break;
         case SDL_WINDOWEVENT_MINIMIZED: w->style = (w->style | kWsMinimize) & ~kWsMaximize; break;
@@ -287,7 +288,7 @@ void handleSdlEvent(const SDL_Event& e) {
     case SDL_DROPTEXT:
       // SDL hands the item's text over; it is freed here once the drop target has seen it.
       if (e.drop.file) {
-        inputDrop(windowOfEvent(e.drop.windowID), e.type == SDL_DROPFILE ? DropData::Kind::File : DropData::Kind::Text,
+        inputDrop(handleOf(windowOfEvent(e.drop.windowID)), e.type == SDL_DROPFILE ? DropData::Kind::File : DropData::Kind::Text,
                   e.drop.file);
         SDL_free(e.drop.file);
       }

@@ -33,8 +33,8 @@ bool startVideo() {
 }
 
 void clientRect(const Window* w, int* x, int* y, int* width, int* height) {
-  clientOrigin(const_cast<Window*>(w), x, y);
-  getClientSize(const_cast<Window*>(w), width, height);
+  clientOrigin(w->self, x, y);
+  getClientSize(w->self, width, height);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void sdlCreate(Window* w) {
     setHeadless(true);
     return;
   }
-  SDL_SetWindowData(w->sdl, "plat", w);
+  SDL_SetWindowData(w->sdl, "plat", w->self);
 }
 
 void sdlDestroy(Window* w) {
@@ -140,8 +140,8 @@ void sdlWarpCursor(Window* w, int x, int y) {
   while (top && !isTopLevel(top)) top = checked(top->parent);
   if (!top || !top->sdl) return;
   int cx = 0, cy = 0, tx = 0, ty = 0;
-  clientOrigin(w, &cx, &cy);
-  clientOrigin(top, &tx, &ty);
+  clientOrigin(w->self, &cx, &cy);
+  clientOrigin(top->self, &tx, &ty);
   SDL_WarpMouseInWindow(top->sdl, x + cx - tx, y + cy - ty);
 }
 

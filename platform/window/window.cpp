@@ -25,9 +25,12 @@ HWND gCapture = nullptr;
 int gCursorCount = 0;
 Cursor gCursor = Cursor::Arrow;
 
+// The handle while its window lives, else null.
+HWND liveHandle(HWND window) { return checked(window) ? window : nullptr; }
+
 void sendPosChanged(Window* w, uint32_t flags) {
-  WindowPos pos{w, w->x, w->y, w->width, w->height, flags};
-  sendMessage(w, kWmWindowPosChanged, 0, reinterpret_cast<intptr_t>(&pos));
+  WindowPos pos{w->self, w->x, w->y, w->width, w->height, flags};
+  sendMessage(w->self, kWmWindowPosChanged, 0, reinterpret_cast<intptr_t>(&pos));
 }
 
 }  // namespace
@@ -37,17 +40,67 @@ std::vector<Window*>& liveWindows() {
   return windows;
 }
 
+// ---- The window table. A handle holds a slot number (low 32 bits, from 1) and the slot's
+// generation (high 32 bits, from 1); a slot's generation moves on when its window goes, and a
+// slot whose generation would start again is never used again.
+namespace {
+
+struct SWindowSlot {
+  Window* window = nullptr;
+  uint32_t generation = 1;
+};
+
+// Kept until the process ends (never destroyed at exit): windows still open then stay
+// reachable through it, since no handle points at its window.
+std::vector<SWindowSlot>& windowSlots() {
+  static auto* slots = new std::vector<SWindowSlot>;
+  return *slots;
+}
+std::vector<uint32_t>& freeSlots() {
+  static std::vector<uint32_t> slots;
+  return slots;
+}
+
+HWND makeHandle(uint32_t slot, uint32_t generation) {
+  return reinterpret_cast<HWND>(uintptr_t(generation) << 32 | uintptr_t(slot + 1));
+}
+
+void addToTable(Window* w) {
+  uint32_t slot;
+  if (!freeSlots().empty()) {
+    slot = freeSlots().back();
+    freeSlots().pop_back();
+  } else {
+    slot = uint32_t(windowSlots().size());
+    windowSlots().push_back(SWindowSlot{});
+  }
+  windowSlots()[slot].window = w;
+  w->self = makeHandle(slot, windowSlots()[slot].generation);
+}
+
+void removeFromTable(Window* w) {
+  uintptr_t id = reinterpret_cast<uintptr_t>(w->self);
+  uint32_t slot = uint32_t(id & 0xFFFFFFFFu) - 1;
+  SWindowSlot& s = windowSlots()[slot];
+  s.window = nullptr;
+  if (++s.generation != 0) freeSlots().push_back(slot);
+}
+
+}  // namespace
+
 Window* checked(HWND window) {
-  if (!window) return nullptr;
-  auto& all = liveWindows();
-  return std::find(all.begin(), all.end(), window) != all.end() ? window : nullptr;
+  uintptr_t id = reinterpret_cast<uintptr_t>(window);
+  uint64_t slot = uint64_t(id & 0xFFFFFFFFu), generation = uint64_t(id) >> 32;
+  if (slot == 0 || slot > windowSlots().size()) return nullptr;
+  const SWindowSlot& s = windowSlots()[slot - 1];
+  return s.window && s.generation == generation ? s.window : nullptr;
 }
 
 bool isTopLevel(const Window* w) { return !(w->style & kWsChild); }
 
 HWND mainWindow() {
   for (Window* w : liveWindows())
-    if (isTopLevel(w) && !w->destroying && !(w->exStyle & kWsExToolkit)) return w;
+    if (isTopLevel(w) && !w->destroying && !(w->exStyle & kWsExToolkit)) return w->self;
   return nullptr;
 }
 
@@ -107,10 +160,12 @@ HWND createWindow(uint32_t exStyle, const char* className, const char* title, ui
   w->y = y;
   w->width = std::max(width, 0);
   w->height = std::max(height, 0);
+  addToTable(w);
+  HWND handle = w->self;
   liveWindows().push_back(w);
   if (isTopLevel(w) && !(exStyle & kWsExToolkit)) sdlCreate(w);
-  sendMessage(w, kWmCreate, 0, 0);
-  if (!checked(w)) {  // destroyed while being created
+  sendMessage(handle, kWmCreate, 0, 0);
+  if (!checked(handle)) {  // destroyed while being created
     gLastError = kErrorInvalidHandle;
     return nullptr;
   }
@@ -119,14 +174,14 @@ HWND createWindow(uint32_t exStyle, const char* className, const char* title, ui
     w->invalid = true;
   }
   gLastError = 0;
-  return w;
+  return handle;
 }
 
 void forgetWindow(Window* w) {
   forgetInputWindow(w);
-  if (gFocus == w) gFocus = nullptr;
-  if (gForeground == w) gForeground = nullptr;
-  if (gCapture == w) {
+  if (gFocus == w->self) gFocus = nullptr;
+  if (gForeground == w->self) gForeground = nullptr;
+  if (gCapture == w->self) {
     gCapture = nullptr;
     sdlCapture(false);
   }
@@ -136,21 +191,22 @@ bool destroyWindow(HWND window) {
   Window* w = checked(window);
   if (!w || w->destroying) return false;
   w->destroying = true;
-  sendMessage(w, kWmDestroy, 0, 0);
+  sendMessage(w->self, kWmDestroy, 0, 0);
   // Children and owned windows go with it.
   for (;;) {
     Window* dependent = nullptr;
     for (Window* other : liveWindows())
-      if (other->parent == w && !other->destroying) dependent = other;
+      if (other->parent == w->self && !other->destroying) dependent = other;
     if (!dependent) break;
-    destroyWindow(dependent);
+    destroyWindow(dependent->self);
   }
   forgetWindow(w);
   for (Window* other : liveWindows())
-    if (other->parent == w) other->parent = nullptr;
+    if (other->parent == w->self) other->parent = nullptr;
   sdlDestroy(w);
   auto& all = liveWindows();
   all.erase(std::remove(all.begin(), all.end(), w), all.end());
+  removeFromTable(w);
   delete w;
   return true;
 }
@@ -160,7 +216,7 @@ bool isWindow(HWND window) { return checked(window) != nullptr; }
 HWND findWindowByClass(const char* className) {
   if (!className) return nullptr;
   for (Window* w : liveWindows())
-    if (isTopLevel(w) && !w->destroying && w->className == className) return w;
+    if (isTopLevel(w) && !w->destroying && w->className == className) return w->self;
   return nullptr;
 }
 
@@ -238,9 +294,9 @@ bool setWindowPos(HWND window, int x, int y, int width, int height, uint32_t fla
       changed = true;
     }
   }
-  if (flags & kSwpShowWindow) showWindow(w, (flags & kSwpNoActivate) ? Show::ShowNoActivate : Show::Show);
-  if (flags & kSwpHideWindow) showWindow(w, Show::Hide);
-  if (!checked(w)) return false;
+  if (flags & kSwpShowWindow) showWindow(window, (flags & kSwpNoActivate) ? Show::ShowNoActivate : Show::Show);
+  if (flags & kSwpHideWindow) showWindow(window, Show::Hide);
+  if (!checked(window)) return false;
   sdlApplyGeometry(w);
   if (!(flags & kSwpNoRedraw)) w->invalid = true;
   if (changed) sendPosChanged(w, flags);
@@ -318,7 +374,7 @@ bool showWindow(HWND window, Show how) {
     sdlApplyVisibility(w);
     if (w->style & kWsVisible) w->invalid = true;
   }
-  if (how == Show::Show && (w->style & kWsVisible) && isTopLevel(w)) gForeground = w;
+  if (how == Show::Show && (w->style & kWsVisible) && isTopLevel(w)) gForeground = w->self;
   return wasVisible;
 }
 
@@ -349,7 +405,7 @@ bool enableWindow(HWND window, bool enable) {
     w->style &= ~kWsDisabled;
   else
     w->style |= kWsDisabled;
-  sendMessage(w, kWmEnable, enable ? 1 : 0, 0);
+  sendMessage(window, kWmEnable, enable ? 1 : 0, 0);
   return wasDisabled;
 }
 
@@ -377,17 +433,17 @@ bool isFullScreen(HWND window) {
 
 HWND getParent(HWND window) {
   Window* w = checked(window);
-  return w ? checked(w->parent) : nullptr;
+  return w ? liveHandle(w->parent) : nullptr;
 }
 
 HWND getOwner(HWND window) {
   Window* w = checked(window);
-  return w && isTopLevel(w) ? checked(w->parent) : nullptr;
+  return w && isTopLevel(w) ? liveHandle(w->parent) : nullptr;
 }
 
 HWND setParent(HWND window, HWND parent) {
   Window* w = checked(window);
-  if (!w || (parent && !checked(parent)) || parent == w) return nullptr;
+  if (!w || (parent && !checked(parent)) || parent == window) return nullptr;
   HWND old = w->parent;
   w->parent = parent;
   return old;
@@ -399,17 +455,18 @@ HWND getTopChild(HWND window) {
   // The last made child is on top.
   HWND top = nullptr;
   for (Window* other : liveWindows())
-    if (other->parent == w && !isTopLevel(other)) top = other;
+    if (other->parent == window && !isTopLevel(other)) top = other->self;
   return top;
 }
 
 HWND childFromPoint(HWND window, int x, int y) {
   Window* w = checked(window);
   if (!w) return nullptr;
-  HWND found = w;
+  HWND found = window;
   for (Window* other : liveWindows()) {
-    if (other->parent != w || isTopLevel(other) || !(other->style & kWsVisible)) continue;
-    if (x >= other->x && x < other->x + other->width && y >= other->y && y < other->y + other->height) found = other;
+    if (other->parent != window || isTopLevel(other) || !(other->style & kWsVisible)) continue;
+    if (x >= other->x && x < other->x + other->width && y >= other->y && y < other->y + other->height)
+      found = other->self;
   }
   return found;
 }
@@ -417,8 +474,9 @@ HWND childFromPoint(HWND window, int x, int y) {
 HWND getLastActivePopup(HWND window) {
   Window* w = checked(window);
   if (!w) return nullptr;
-  if (gForeground && gForeground != w && checked(gForeground) && gForeground->parent == w) return gForeground;
-  return w;
+  Window* foreground = checked(gForeground);
+  if (foreground && foreground != w && foreground->parent == window) return gForeground;
+  return window;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -446,16 +504,16 @@ bool isInvalid(HWND window) {
 // ---------------------------------------------------------------------------------------------
 // Focus, foreground and capture
 
-HWND getFocus() { return checked(gFocus); }
+HWND getFocus() { return liveHandle(gFocus); }
 
 HWND setFocus(HWND window) {
-  HWND old = checked(gFocus);
+  HWND old = liveHandle(gFocus);
   if (window && !checked(window)) return nullptr;
   if (window == old) return old;
   gFocus = window;
   if (old) sendMessage(old, kWmKillFocus, reinterpret_cast<uintptr_t>(window), 0);
   if (window && checked(window)) {
-    Window* top = window;
+    Window* top = checked(window);
     while (top && !isTopLevel(top)) top = checked(top->parent);
     if (top) sdlFocus(top);
     sendMessage(window, kWmSetFocus, reinterpret_cast<uintptr_t>(old), 0);
@@ -463,12 +521,12 @@ HWND setFocus(HWND window) {
   return old;
 }
 
-HWND getForegroundWindow() { return checked(gForeground); }
+HWND getForegroundWindow() { return liveHandle(gForeground); }
 
 bool setForegroundWindow(HWND window) {
   Window* w = checked(window);
   if (!w) return false;
-  gForeground = w;
+  gForeground = window;
   sdlFocus(w);
   return true;
 }
@@ -480,10 +538,10 @@ bool bringToTop(HWND window) {
   return true;
 }
 
-HWND getCapture() { return checked(gCapture); }
+HWND getCapture() { return liveHandle(gCapture); }
 
 HWND setCapture(HWND window) {
-  HWND old = checked(gCapture);
+  HWND old = liveHandle(gCapture);
   if (!checked(window)) return old;
   gCapture = window;
   sdlCapture(true);

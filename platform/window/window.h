@@ -5,6 +5,9 @@
 // windows and SDL2's events fill the queue (platform/window/sdlevents.*); otherwise the windows
 // are records only and the queue is fed through the input calls at the end of this header (tests,
 // the input recorder). Handles are checked: a handle that is not a live window is refused.
+// A handle is an id (a slot of the window table and the slot's generation), never an address,
+// and no handle is handed out twice while the program runs: a message or a reference kept for
+// a destroyed window can never reach a window made later.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +17,13 @@ struct SDL_Window;
 namespace plat {
 
 struct Window;
+// Never defined: a handle's value is the id itself.
+struct WindowId;
 
 }  // namespace plat
 
 // The window handle of the layers above.
-using HWND = plat::Window*;
+using HWND = plat::WindowId*;
 
 namespace plat {
 

@@ -9,6 +9,7 @@
 namespace plat {
 
 struct Window {
+  HWND self = nullptr;  // the window's handle
   std::string className;
   WindowProc proc = nullptr;
   std::string text;
@@ -25,7 +26,9 @@ struct Window {
 
 // Live windows in creation order; the first top-level one is the main window.
 std::vector<Window*>& liveWindows();
+// The live window a handle names, or null.
 Window* checked(HWND window);
+inline HWND handleOf(const Window* w) { return w ? w->self : nullptr; }
 HWND mainWindow();
 bool isTopLevel(const Window* w);
 void clientInsets(const Window* w, int* left, int* top, int* right, int* bottom);

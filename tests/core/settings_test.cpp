@@ -43,8 +43,11 @@ class SettingsTest : public ::testing::Test {
     out << text;
   }
   std::string iniText() { return testutil::readText(iniPath()); }
+  // Written lines end in CR LF; lines kept from a hand-written file keep their own ends.
   static bool hasLine(const std::string& text, const std::string& line) {
-    return text.find("\n" + line + "\r\n") != std::string::npos || text.rfind(line + "\r\n", 0) == 0;
+    for (const char* end : {"\r\n", "\n"})
+      if (text.find("\n" + line + end) != std::string::npos || text.rfind(line + end, 0) == 0) return true;
+    return false;
   }
   // Reads the settings quietly (the debug log goes to standard output).
   static void read() {
@@ -96,6 +99,21 @@ TEST_F(SettingsTest, WriteCreatesTheFileWithEveryWrittenKey) {
   EXPECT_LT(text.find("showVideoOptionsAtStartup"), text.find("[Sound]"));
   EXPECT_LT(text.find("keyButton0="), text.find("alternateKeyButton0="));
   EXPECT_LT(text.find("gamepadButton0="), text.find("keyButton1="));
+}
+
+// Settings that cannot be saved say so in the debug log; a good write says nothing.
+TEST_F(SettingsTest, AFailedSaveIsLogged) {
+  const std::string warning = "**WARNING** The settings could not be saved to .\\system\\quelmar.ini\n";
+  testing::internal::CaptureStdout();
+  writeSettings();
+  EXPECT_EQ(testing::internal::GetCapturedStdout().find(warning), std::string::npos);
+  // A folder where the temporary file would go: nothing can be written, not even by root.
+  std::filesystem::remove(iniPath());
+  std::filesystem::create_directories(iniPath() + ".$new$");
+  testing::internal::CaptureStdout();
+  writeSettings();
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(warning), std::string::npos);
+  EXPECT_FALSE(testutil::fileExists(iniPath()));
 }
 
 TEST_F(SettingsTest, OnlyKeyButton4GivesEveryOtherBindingItsDefault) {

@@ -95,10 +95,25 @@ std::vector<SVertex> occluder() {
   return v;
 }
 
+int (*gPassDestBlend)(int) = nullptr;
+int gShadowModeSeen = -1;
+int recordShadowMode(int mode) {
+  if (gShadowModeSeen < 1) gShadowModeSeen = gShadowVolumeMode;
+  return gPassDestBlend(mode);
+}
+
 TEST_F(BackendShadow, TriangleListVolumeMarksExactlyTheShadowOnTheWall) {
   auto v = occluder();
+  // The shadow-volume flag is up while the volume is drawn, and down again afterwards.
+  gPassDestBlend = gRenderApi.APIDLLsetDestBlend;
+  ASSERT_NE(gPassDestBlend, nullptr);
+  gRenderApi.APIDLLsetDestBlend = recordShadowMode;
+  EXPECT_EQ(gShadowVolumeMode, 0);
   int before = CMini3D::statTriangles;
   CMini3D::renderShadowVolume(v.data(), 4, kQuad, 2, 100.0f);
+  gRenderApi.APIDLLsetDestBlend = gPassDestBlend;
+  EXPECT_EQ(gShadowModeSeen, 1);
+  EXPECT_EQ(gShadowVolumeMode, 0);
   EXPECT_EQ(CMini3D::statTriangles - before, 2 * 12);  // six side triangles per face, two passes
   int x0, y0, x1, y1, ox0, oy0, ox1, oy1;
   wallRect(4, 6, &x0, &y0, &x1, &y1);

@@ -110,9 +110,23 @@ TEST_F(BackendTextures, SizesAndLevelCountsAreChecked) {
   EXPECT_DEATH(makeTexture(256, 64, texels.data(), 8), "Invalid mip level count : 8");
   EXPECT_DEATH(makeTexture(3, 256, texels.data()), "Unknown texture size : 3 x 256");
   EXPECT_DEATH(makeTexture(0, 16, texels.data()), "Unknown texture size : 0 x 16");
-  // Both sides are checked, and neither may pass the upload surfaces.
+  // Both sides are checked, up to the largest side a .tex file may hold.
   EXPECT_DEATH(makeTexture(256, 48, texels.data()), "Unknown texture size : 256 x 48");
-  EXPECT_DEATH(makeTexture(4096, 4, texels.data()), "Unknown texture size : 4096 x 4");
+  EXPECT_DEATH(makeTexture(8192, 4, texels.data()), "Unknown texture size : 8192 x 4");
+}
+
+// The largest textures the cache admits upload and sample whole.
+TEST_F(BackendTextures, FourThousandNinetySixASideUploads) {
+  struct SCase {
+    int width, height;
+  };
+  for (SCase c : {SCase{4096, 4}, SCase{4, 4096}}) {
+    std::vector<uint32_t> texels(size_t(c.width) * c.height, 0xFF00FF00u);
+    int handle = makeTexture(c.width, c.height, texels.data(), 1);
+    ASSERT_GE(handle, 1) << c.width << " x " << c.height;
+    EXPECT_EQ(rgb(sampled(handle)), 0x00FF00u);
+    gRenderApi.APIDLLfreeTexture(handle);
+  }
 }
 
 TEST_F(BackendTextures, HandlesRunOutAtTheTableAndFreedOnesBindNothing) {

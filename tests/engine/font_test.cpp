@@ -46,6 +46,7 @@ class FontFiles : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(tools::writeFont(work.path(), "test", testFont()));
     initTextureCache(16);
+    CMini3D::setAlpha(1.0f);  // glyphs are drawn at the global alpha; other tests change it
   }
   void TearDown() override { freeTextureCache(); }
   void writeFnt(const std::string& name, const std::string& text) {
@@ -92,6 +93,26 @@ TEST_F(FontFiles, BadFilesAreFatal) {
   EXPECT_DEATH(font.load("short.fnt"), "short.fnt is corrupt");
   EXPECT_DEATH(font.load("range.fnt"), "range.fnt is corrupt");
   EXPECT_DEATH(font.load("missing.fnt"), "Can't open missing.fnt");
+}
+
+// Sizes that no page has would overflow the measuring sums; the loader refuses them.
+TEST_F(FontFiles, HugeSizesAreCorrupt) {
+  const char* files[] = {
+      "x\n1\nx\n1,2147483647,2,2,1\nx\n65,65\n0,0, 4,4, 0, 0,0, 1,1\n",
+      "x\n1\nx\n1,16,2147483647,2,1\nx\n65,65\n0,0, 4,4, 0, 0,0, 1,1\n",
+      "x\n1\nx\n1,16,2,2,1\nx\n65,65\n0,0, 4,4, 2147483647, 0,0, 1,1\n",
+      "x\n1\nx\n1,16,2,2,1\nx\n65,65\n0,0, 4,2147483647, 1, 0,0, 1,1\n",
+  };
+  CFont font;
+  for (const char* text : files) {
+    writeFnt("huge.fnt", text);
+    EXPECT_DEATH(font.load("huge.fnt"), "huge.fnt is corrupt") << text;
+  }
+  // Offsets set by the program are measured without overflow.
+  ASSERT_EQ(font.load("test.fnt"), 1);
+  font.setCharYOffset(INT32_MAX, 'A', 'A');
+  EXPECT_EQ(font.charHeight('A'), INT32_MAX);
+  EXPECT_EQ(font.textHeight("A"), INT32_MAX);
 }
 
 TEST_F(FontFiles, TheTwentyFirstFontIsFatal) {

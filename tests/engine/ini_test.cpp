@@ -12,8 +12,10 @@
 #include <string>
 
 #include "engine/base/ini.h"
+#include "engine/base/dosio.h"
 #include "engine/base/kvstream.h"
 #include "testutil.h"
+#include "workfolder.h"
 
 namespace {
 
@@ -148,9 +150,76 @@ TEST_F(IniTest, RewriteCases) {
        "[Game]\nA=1\nlives=2\n[Game]\nlives=1\n"},
   };
   for (const Case& c : cases) {
-    writeText(path, c.before);
+    std::string before = c.before;
+    writeText(path, before.find('\r') == std::string::npos ? crlf(before) : before);
     EXPECT_EQ(set(c.section, c.key, c.value), crlf(c.after)) << c.name;
   }
+}
+
+// Lines the rewrite does not change keep their bytes, however long and however they end.
+TEST_F(IniTest, UnchangedLinesKeepTheirBytes) {
+  std::string longLine = "; " + std::string(5000, 'x') + " the end";
+  std::string before = "[Other]\n" + longLine + "\r\nlong=" + std::string(300, 'v') + "\nodd\rend=1\r\n[Game]\nA=1\n";
+  writeText(path, before);
+  std::string after = set("Game", "lives", "5");
+  EXPECT_EQ(after, before + "lives=5\r\n");
+  after = set("Other", "end", "2");
+  EXPECT_EQ(after, "[Other]\n" + longLine + "\r\nlong=" + std::string(300, 'v') + "\nodd\rend=2\r\n[Game]\nA=1\nlives=5\r\n");
+  EXPECT_EQ(read("end", "Other"), "2");
+  EXPECT_EQ(read("odd", "Other"), "none");  // a lone CR ends a line
+}
+
+// The file is read once per change of the file, not once per key; a change is seen.
+TEST_F(IniTest, AFileIsReadOncePerChange) {
+  std::string text = "[Game]\n";
+  for (int i = 0; i < 40; i++) text += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  auto writeOld = [&](const std::string& t, time_t when) {
+    writeText(path, t);
+    struct utimbuf old = {when, when};
+    ASSERT_EQ(utime(path.c_str(), &old), 0);
+  };
+  auto opensWhileReading = [&](int* sum) {
+    gWarnSyncDiskAccess = 1;
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 40; i++) *sum += readIniInt("Game", ("key" + std::to_string(i)).c_str(), 0, path.c_str());
+    std::string log = testing::internal::GetCapturedStdout();
+    gWarnSyncDiskAccess = 0;
+    int opens = 0;
+    for (size_t at = 0; (at = log.find("Opening", at)) != std::string::npos; at++) opens++;
+    return opens;
+  };
+  writeOld(text, 1000000000);
+  int sum = 0;
+  EXPECT_EQ(opensWhileReading(&sum), 1);
+  EXPECT_EQ(sum, 780);
+  // Another file of the same size, at another time.
+  std::string changed = text;
+  changed.replace(changed.find("key0=0"), 6, "key0=9");
+  writeOld(changed, 1000000001);
+  sum = 0;
+  EXPECT_EQ(opensWhileReading(&sum), 1);
+  EXPECT_EQ(sum, 789);
+}
+
+// A write error that is fatal still removes the temporary file first.
+TEST_F(IniTest, FatalWriteErrorLeavesNoTemporaryFile) {
+  testutil::WorkFolder here;
+  std::string text = "[Game]\r\n";
+  for (int i = 0; i < 100; i++) text += "key" + std::to_string(i) + "=some value to fill the file\r\n";
+  writeText(path, text);
+  ASSERT_EQ(gFatalWriteErrors, 1);
+  EXPECT_DEATH(
+      {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit small;
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+        writeIniString("Game", "key5", "changed", path.c_str());
+      },
+      "Error writing file");
+  EXPECT_EQ(testutil::readText(path), text);
+  EXPECT_FALSE(testutil::fileExists(path + ".$new$"));
 }
 
 TEST_F(IniTest, UnchangedValueLeavesTheFileUntouched) {

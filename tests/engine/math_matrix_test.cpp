@@ -157,7 +157,19 @@ TEST(Matrix, IsInvalid) {
     EXPECT_FALSE(m.isInvalid());
     m.m[2][1] = c.value;
     EXPECT_EQ(m.isInvalid(), c.invalid) << c.value;
+    EXPECT_EQ(m.isValid(), !c.invalid) << c.value;
   }
+}
+
+TEST(FloatBits, RoundTripAndTheQuickSquareRoot) {
+  EXPECT_EQ(floatBitsToInt(1.0f), 0x3F800000);
+  EXPECT_EQ(floatBitsToInt(-2.0f), int32_t(0xC0000000u));
+  EXPECT_EQ(intBitsToFloat(0x40490FDB), 3.14159274f);
+  for (float v : {0.0f, -0.0f, 1.5e-30f, 123.25f, -7.0f})
+    EXPECT_EQ(floatBitsToInt(intBitsToFloat(floatBitsToInt(v))), floatBitsToInt(v)) << v;
+  for (float v : {1.0f, 4.0f, 16.0f, 0.25f}) EXPECT_EQ(intBitsToFloat(floatBitsToInt(v) / 2 + gSquareRootBias), std::sqrt(v));
+  for (float v : {2.0f, 10.0f, 1000.0f, 0.3f})
+    EXPECT_NEAR(intBitsToFloat(floatBitsToInt(v) / 2 + gSquareRootBias), std::sqrt(v), 0.07f * std::sqrt(v)) << v;
 }
 
 TEST(Matrix, ProductsAndCross) {

@@ -54,6 +54,19 @@ TEST_F(Raster, ShapeLessThanOneRowDrawsNothing) {
   for (uint32_t p : colour) ASSERT_EQ(p, 0u);
 }
 
+// Tall frames fill every row, also those below the rows of the classic display modes.
+TEST_F(Raster, TrianglesFillRowsOfTallFrames) {
+  open(16, 2000);
+  CMini3D::setColour(0xFFFFFF);
+  for (float top : {1430.0f, 1600.0f}) {
+    std::fill(colour.begin(), colour.end(), 0u);
+    SVertexClip a = screenVertex(1, top), b = screenVertex(14, top), c = screenVertex(1, top + 20);
+    CMini3D::fillTriangle(&a, &b, &c);
+    EXPECT_NE(at(3, int(top) + 5), 0u) << top;
+    EXPECT_NE(at(3, 1445 < top ? int(top) + 15 : 1445), 0u) << top;
+  }
+}
+
 TEST_F(Raster, CullModesKeepOneWinding) {
   SVertexClip a = screenVertex(5, 5), b = screenVertex(30, 5), c = screenVertex(5, 30);  // clockwise on screen
   const struct {

@@ -192,6 +192,13 @@ TEST(PodLayouts, CorruptPodsFailWithTheirTexts) {
   putInt32(bytes, 264, 100000);
   save("p3_dir.pod");
   EXPECT_EQ(mountError("p3_dir.pod"), corrupt);
+  // Dependency records beyond the file: a huge or a negative count.
+  for (int32_t count : {0x7FFFFFFF, 1, -1}) {
+    build(PodLayout::Pod3, {{"a", bytesOf("1"), 0}});
+    putInt32(bytes, 276, count);
+    save("p3_deps.pod");
+    EXPECT_EQ(mountError("p3_deps.pod"), corrupt) << count;
+  }
 
   // EPD sizes and offsets are checked like POD1's.
   build(PodLayout::Epd, {{"a", bytesOf("1"), 0}});

@@ -109,6 +109,16 @@ TEST_F(RenderPacket, BadBodiesAreRefused) {
   CInStreamMemory shortStream(cut.data(), int(cut.size()));
   EXPECT_FALSE(packet.load(&shortStream));
   EXPECT_EQ(packet.faceCount, 0);
+
+  // A header alone whose counts promise far more than follows: refused before any allocation.
+  for (int32_t faces : {671088642, 0x7FFFFFFF, 1}) {
+    std::vector<uint8_t> head = packetBytes(CRenderPacket::kVertex, std::vector<SVertex>{}, {});
+    memcpy(head.data() + 16, &faces, 4);
+    CInStreamMemory headStream(head.data(), int(head.size()));
+    EXPECT_FALSE(packet.load(&headStream)) << faces;
+    EXPECT_EQ(packet.faces, nullptr);
+    EXPECT_EQ(packet.faceCount, 0);
+  }
 }
 
 // Bone packets are skinned with the transforms set for them; a vertex naming a bone that has no

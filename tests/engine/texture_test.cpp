@@ -314,6 +314,22 @@ TEST_F(TextureCache, SoftwareStateWithoutARenderer) {
   EXPECT_EQ(gSoftwareTexture.texels[3], gSoftwareTexture.texels[0]);
 }
 
+// Binding again sets the software state again: a new palette over the same texels shows.
+TEST_F(TextureCache, RebindingTheSameTexelsTakesTheirNewPalette) {
+  writeTex("pal.tex", levels(1, 8, 8, 0));
+  STextureRef pal = {13, 0, "pal.tif"};
+  bind(&pal, 0);
+  STextureEntry* entry = findTextureEntry(&pal);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->palette, nullptr);
+  ASSERT_EQ(gSoftwareTexture.texels, entry->texels);
+  entry->palette[0] = 0x12;
+  entry->palette[1] = 0x34;
+  entry->palette[2] = 0x56;
+  bind(&pal, 0);
+  EXPECT_EQ(gSoftwareTexture.paletteWords[0], 0x123456u);
+}
+
 TEST_F(TextureCache, UnsupportedFormatIsTriedAgainAtTheNextBind) {
   tools::STexImage image = levels(1, 8, 8, 0);
   std::vector<uint8_t> bytes = texBytes(image);

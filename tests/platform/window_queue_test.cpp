@@ -2,6 +2,8 @@
 // the mouse, the hook chain, paint and quit ordering, focus and checked handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <vector>
@@ -253,6 +255,26 @@ TEST_F(WindowQueueTest, HandlesAreCheckedAndMessagesOfDestroyedWindowsDropped) {
   EXPECT_TRUE(drain().empty());
   EXPECT_EQ(plat::createWindow(0, "NoClass", "x", plat::kWsPopup, 0, 0, 1, 1, nullptr), nullptr);
   EXPECT_EQ(plat::lastError(), plat::kErrorNoWindowClass);
+}
+
+// A handle names one window only: after it is destroyed no later window ever gets its handle,
+// so a message still queued for it reaches nobody.
+TEST_F(WindowQueueTest, HandlesAreNeverHandedOutTwice) {
+  std::vector<HWND> seen = {window};
+  for (int i = 0; i < 200; i++) {
+    HWND made = plat::createWindow(0, "QueueTest", "short-lived", plat::kWsPopup, 0, 0, 10, 10, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), made), 0) << i;
+    seen.push_back(made);
+    ASSERT_TRUE(plat::postMessage(made, plat::kWmCommand, uintptr_t(i), 0));
+    plat::destroyWindow(made);
+    EXPECT_FALSE(plat::isWindow(made));
+    EXPECT_FALSE(plat::setWindowText(made, "stale"));
+  }
+  HWND next = plat::createWindow(0, "QueueTest", "next", plat::kWsPopup, 0, 0, 10, 10, nullptr);
+  for (const plat::Message& m : drain()) EXPECT_NE(m.message, uint32_t(plat::kWmCommand));
+  EXPECT_TRUE(plat::isWindow(next));
+  plat::destroyWindow(next);
 }
 
 TEST_F(WindowQueueTest, CloseRequestBecomesTheCloseCommandThenClose) {

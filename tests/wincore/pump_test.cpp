@@ -21,6 +21,10 @@ class PumpTest : public ::testing::Test {
   void SetUp() override {
     plat::setHeadless(true);
     gDisplay.windowMode = 1;
+    // Active before the first pump: an inactive program would wait there for its activation.
+    gQuitRequested = 0;
+    gApplication.active = 1;
+    gApplication.sleepWhileInactive = 1;
     createMainWindow();
     main = gMainWindowHandle;
     ASSERT_NE(main, nullptr);
@@ -29,11 +33,10 @@ class PumpTest : public ::testing::Test {
     applyKeyReleases();
     gKeyboard->setExtendedKeys(0);
     gQuitRequested = 0;
-    gApplication.active = 1;
-    gApplication.sleepWhileInactive = 1;
   }
   void TearDown() override {
     gQuitRequested = 0;
+    clearWindowsMessageHooks();  // a hook that swallows closes must not outlive its test
     plat::closeFrameBuffer();
   }
 

@@ -245,6 +245,8 @@ class MainWindowTest : public WindowTest {
     WindowTest::SetUp();
     gWindowGeometry = SWindowGeometry{};
     gDisplay.windowMode = 1;
+    // The system's cursor count lives as long as the program: earlier windows leave theirs.
+    cursorBefore = plat::cursorDisplayCount();
     createMainWindow();
     ASSERT_NE(gMainRenderWindow, nullptr);
   }
@@ -252,6 +254,7 @@ class MainWindowTest : public WindowTest {
     gWindowGeometry = SWindowGeometry{};
     WindowTest::TearDown();
   }
+  int cursorBefore = 0;
 };
 
 TEST_F(MainWindowTest, ModesPlaceAndSizeTheMainWindow) {
@@ -260,7 +263,7 @@ TEST_F(MainWindowTest, ModesPlaceAndSizeTheMainWindow) {
   EXPECT_EQ(w->appliedWidth, 640);
   EXPECT_TRUE(w->isVisibleStyle());
   EXPECT_FALSE(plat::getStyle(w->handle) & plat::kWsThickFrame);
-  EXPECT_EQ(plat::cursorDisplayCount(), -1);  // hidden once made
+  EXPECT_EQ(plat::cursorDisplayCount(), cursorBefore - 1);  // hidden once made
 
   gWindowGeometry.fullScreenWidth = 800;
   gWindowGeometry.fullScreenHeight = 600;
@@ -327,6 +330,25 @@ TEST_F(MainWindowTest, PaintingTheMainWindowValidatesIt) {
   plat::invalidate(h, true);
   EXPECT_EQ(gMainRenderWindow->windowProc(plat::kWmPaint, 0, 0), 1);
   EXPECT_FALSE(plat::isInvalid(h));
+}
+
+// A close queued for a main window that is then destroyed and made again never reaches the new
+// one: its handle is another.
+TEST_F(MainWindowTest, ACloseForTheOldMainWindowNeverReachesTheNewOne) {
+  gQuitRequested = 0;
+  HWND old = gMainWindowHandle;
+  plat::inputCloseRequest(old);
+  ASSERT_TRUE(plat::postMessage(old, plat::kWmClose, 0, 0));
+  createMainWindow();
+  HWND fresh = gMainWindowHandle;
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, old);
+  EXPECT_FALSE(plat::isWindow(old));
+  gApplication.active = 1;  // an inactive program would wait in the pump for its activation
+  processMessages();
+  EXPECT_EQ(gQuitRequested, 0);
+  EXPECT_TRUE(plat::isWindow(fresh));
+  EXPECT_EQ(gMainWindowHandle, fresh);
 }
 
 TEST_F(MainWindowTest, RecreatingTheMainWindowIsNoQuitRequest) {
