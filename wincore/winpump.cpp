@@ -91,7 +91,7 @@ intptr_t onActivation(HWND window, uint32_t message, uintptr_t first, intptr_t s
 
 intptr_t onSetCursor(HWND window, uint32_t message, uintptr_t first, intptr_t second) {
   if (gDisplay.windowMode == 0) return 1;  // full screen: no cursor
-  if (gEditorTools.busyCount > 0) {
+  if (CEditorTools::getBusyCount() > 0) {
     plat::setCursor(plat::Cursor::Wait);
     return 1;
   }
