@@ -187,6 +187,8 @@ extern CEditorTools gEditorTools;
 
 // The colour of a slot as the drawing layer's current colour.
 void setEdColour(int slot);
+// The time line of a progress window; false when none shows.
+bool formatProgressTimes(char* out, int size, double elapsed, double done, double total, int percent);
 // Frees the kit's copy of the clipboard text.
 void freeEdClipboardCopy();
 // Formats into a kit text buffer, cut at 1023 characters.

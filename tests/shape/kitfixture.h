@@ -36,6 +36,16 @@ class KitTest : public ::testing::Test {
   int frameIndex() const;
   void script(std::vector<SFrameInput> frames);
   int framesShown() const { return gFrameCounter - baseFrame; }
+  // Input of this very moment, for code that reads keys without presenting a frame.
+  void pressNow(std::vector<int> keys, bool shift = false, bool ctrl = false, std::string chars = "") {
+    SFrameInput in;
+    in.keys = std::move(keys);
+    in.shift = shift;
+    in.ctrl = ctrl;
+    in.chars = std::move(chars);
+    script({in});
+    sync();
+  }
 
   std::unique_ptr<testutil::WorkFolder> work;
   std::unique_ptr<testutil::SoftFrame> frame;
