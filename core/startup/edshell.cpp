@@ -1,6 +1,7 @@
 #include "core/startup/edshell.h"
 
 #include "shape/edtools.h"
+#include "shape/podreport.h"
 #include "wincore/keyboard.h"
 #include "wincore/window.h"
 #include "wincore/winrun.h"
@@ -38,4 +39,5 @@ void installEdToolsShell() {
   shell.refreshCursor = refreshCursor;
   shell.productName = gApplication.title;
   setEdToolsShell(shell);
+  installPodAuditReport();
 }
