@@ -150,6 +150,13 @@ class CEditorTools {
   static int askAngles(const char* title, CEulerAngles* value, int flags);
   static int askColour(const char* title, uint32_t* colour, int flags);
 
+  // ---- Files
+  static int chooseFile(const char* title, const char* directory, const char* pattern, char* fileName, int flags);
+  static int browseFile(const char* title, const char* pattern, char* path, int flags);
+  static int checkWritable(const char* directory, const char* fileName);
+  static int askSaveName(const char* title, const char* directory, const char* extension, char* fileName,
+                         int flags);
+
   // ---- Progress windows
   static void openPercentageWindow(const char* title, int flags);
   static int updatePercentageWindow(double done, double total, const char* text);
