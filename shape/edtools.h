@@ -11,6 +11,8 @@
 
 class CFont;
 class CStrList;
+struct STextureRef;
+struct SImageInfo;
 struct CVector;
 struct CEulerAngles;
 
@@ -156,6 +158,12 @@ class CEditorTools {
   static int checkWritable(const char* directory, const char* fileName);
   static int askSaveName(const char* title, const char* directory, const char* extension, char* fileName,
                          int flags);
+
+  // ---- Pickers
+  static int pickImage(const char* title, char* name, int size, int flags, bool (*filter)(const SImageInfo*),
+                       const char* pattern);
+  static int pickTexture(const char* title, STextureRef* texture, int flags, bool (*filter)(const SImageInfo*),
+                         const char* pattern);
 
   // ---- Progress windows
   static void openPercentageWindow(const char* title, int flags);
