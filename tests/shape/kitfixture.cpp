@@ -54,12 +54,25 @@ bool scriptLeft() { return k()->frameIndex() < int(k()->frames.size()); }
 
 }  // namespace
 
+uint64_t KitTest::hashPixels(const std::vector<uint32_t>& pixels) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint32_t p : pixels) {
+    p &= 0xFFFFFF;
+    for (int i = 0; i < 3; i++) {
+      h ^= (p >> (8 * i)) & 255;
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
+}
+
 int KitTest::frameIndex() const { return gFrameCounter - baseFrame; }
 
 void KitTest::sync() {
   int f = frameIndex();
   if (f == syncedFrame) return;
   syncedFrame = f;
+  if (f == captureAtFrame) captured = frame->pixels;
   if (f < 0 || f >= int(frames.size())) return;
   const SFrameInput& in = frames[size_t(f)];
   pendingChars += in.chars;

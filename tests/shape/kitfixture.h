@@ -64,6 +64,11 @@ class KitTest : public ::testing::Test {
   uint32_t ticks = 0;
   int cursorRefreshes = 0;
   void sync();  // loads the current frame's input
+  // When the shell first reads input in this frame, the frame buffer is copied into captured.
+  int captureAtFrame = -1;
+  std::vector<uint32_t> captured;
+  // FNV-1a over the pixels' colour channels.
+  static uint64_t hashPixels(const std::vector<uint32_t>& pixels);
   int syncedFrame = -1;
 };
 
