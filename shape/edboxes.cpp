@@ -114,38 +114,22 @@ void CEditorTools::messageBox(const char* caption, const char* text, uint32_t co
 }
 
 void CEditorTools::message(const char* format, ...) {
-  char text[kEdTextSize];
-  va_list ap;
-  va_start(ap, format);
-  formatEdText(text, format, ap);
-  va_end(ap);
+  ED_FORMAT_TEXT(text, format);
   messageBox("Message", text, gEdColours[6]);
 }
 
 void CEditorTools::warning(const char* format, ...) {
-  char text[kEdTextSize];
-  va_list ap;
-  va_start(ap, format);
-  formatEdText(text, format, ap);
-  va_end(ap);
+  ED_FORMAT_TEXT(text, format);
   messageBox("Warning", text, gEdColours[7]);
 }
 
 void CEditorTools::error(const char* format, ...) {
-  char text[kEdTextSize];
-  va_list ap;
-  va_start(ap, format);
-  formatEdText(text, format, ap);
-  va_end(ap);
+  ED_FORMAT_TEXT(text, format);
   messageBox("Error", text, gEdColours[8]);
 }
 
 void CEditorTools::status(const char* format, ...) {
-  char text[kEdTextSize];
-  va_list ap;
-  va_start(ap, format);
-  formatEdText(text, format, ap);
-  va_end(ap);
+  ED_FORMAT_TEXT(text, format);
   if (!gEdFont) {
     debugPrintf("Status: %s\n", text);
     return;
@@ -246,11 +230,7 @@ int CEditorTools::buttonBox(const char* text, CStrList* labels, int vertical) {
 }
 
 int CEditorTools::confirm(const char* format, ...) {
-  char text[kEdTextSize];
-  va_list ap;
-  va_start(ap, format);
-  formatEdText(text, format, ap);
-  va_end(ap);
+  ED_FORMAT_TEXT(text, format);
   if (!fullScreen() || !gEdFont) {
     CDisplayToggleOff off;
     return plat::messageBox("Are you sure?", text, plat::MsgButtons::YesNo, plat::MsgResult::No) ==
@@ -260,21 +240,13 @@ int CEditorTools::confirm(const char* format, ...) {
 }
 
 int CEditorTools::askYesNo(const char* format, ...) {
-  char text[kEdTextSize];
-  va_list ap;
-  va_start(ap, format);
-  formatEdText(text, format, ap);
-  va_end(ap);
+  ED_FORMAT_TEXT(text, format);
   if (!fullScreen() || !gEdFont) return systemQuestion(text, plat::MsgButtons::YesNo) == plat::MsgResult::Yes;
   return askButtons(text, kYesNo, 2) == 0;
 }
 
 int CEditorTools::askYesNoCancel(const char* format, ...) {
-  char text[kEdTextSize];
-  va_list ap;
-  va_start(ap, format);
-  formatEdText(text, format, ap);
-  va_end(ap);
+  ED_FORMAT_TEXT(text, format);
   if (!fullScreen() || !gEdFont) {
     plat::MsgResult r = systemQuestion(text, plat::MsgButtons::YesNoCancel);
     return r == plat::MsgResult::Yes ? 1 : r == plat::MsgResult::No ? 0 : -1;
@@ -285,11 +257,7 @@ int CEditorTools::askYesNoCancel(const char* format, ...) {
 }
 
 int CEditorTools::askYesAllNoCancel(const char* format, ...) {
-  char text[kEdTextSize];
-  va_list ap;
-  va_start(ap, format);
-  formatEdText(text, format, ap);
-  va_end(ap);
+  ED_FORMAT_TEXT(text, format);
   static const int kMap[] = {1, 2, 0, -1};
   int i = askButtons(text, kYesAllNoCancel, 4);
   return i < 0 ? -1 : kMap[i];

@@ -309,9 +309,10 @@ void CEditorTools::setMousePointerType(int type, int size, int width) {
 
 int getMousePointerType() { return gPointerType; }
 
-// glibc keeps no walkable block list; its allocator figures stand in. The block count is the
-// number of free chunks (mallinfo2 has no count of chunks in use), so it is approximate; the total
-// is the bytes in use, the largest the top chunk's releasable size. 
+// glibc offers no walk over its blocks; its allocator figures stand in. Total is exact (bytes
+// in use, mapped blocks included); Blocks is approximate (the free chunks plus the separately
+// mapped blocks, as mallinfo2 keeps no count of the chunks in use), and Max is the releasable
+// top of the heap rather than the largest block in use.
 void CEditorTools::heapReport(char* buffer, int size) {
   struct mallinfo2 info = mallinfo2();
   size_t used = info.uordblks + info.hblkhd;

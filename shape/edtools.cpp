@@ -268,11 +268,7 @@ void CEditorTools::drawButtonSeparator(int rows) {
 }
 
 void CEditorTools::printInWindow(const char* format, ...) {
-  char text[kEdTextSize];
-  va_list ap;
-  va_start(ap, format);
-  formatEdText(text, format, ap);
-  va_end(ap);
+  ED_FORMAT_TEXT(text, format);
   CMini3D::lockFrameBuffer();
   paintWindow();
   gEdFont->print(text, CMini3D::clipRect[0], CMini3D::clipRect[1], gEdColours[13], 0);

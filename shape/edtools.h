@@ -208,3 +208,12 @@ bool formatProgressTimes(char* out, int size, double elapsed, double done, doubl
 void freeEdClipboardCopy();
 // Formats into a kit text buffer, cut at 1023 characters.
 void formatEdText(char* out, const char* format, va_list args) __attribute__((format(printf, 2, 0)));
+// Declares the kit text buffer `name` and formats a variadic member's arguments into it.
+#define ED_FORMAT_TEXT(name, format)     \
+  char name[kEdTextSize];                \
+  do {                                   \
+    va_list edArgs_;                     \
+    va_start(edArgs_, format);           \
+    formatEdText(name, format, edArgs_); \
+    va_end(edArgs_);                     \
+  } while (0)
