@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/base/fatal.h"
-#include "platform/window/clipboard.h"
+#include "shape/edtools.h"
 
 namespace {
 
@@ -241,6 +241,6 @@ void CStrList::copyToClipboard() const {
     *at++ = '\n';
   }
   *at = '\0';
-  plat::setClipboardText(buffer);
+  CEditorTools::setClipboardText(buffer);
   free(buffer);
 }

@@ -44,7 +44,22 @@ class CStrList {
   void insertSorted(const char* text, bool unique);
   void removeDuplicates(bool sorted);
   void copyToClipboard() const;
+
+  // File listings (filelist.cpp). Rows are upper-cased "name\text\tsize\ttime\tpod", kept
+  // sorted by name.ext and unique.
+  void addFileInfo(const char* fileName, const char* podPath, int32_t size, int32_t time);
+  void listFiles(const char* directory, const char* pattern);
+  void listFileNames(const char* directory, const char* pattern);
+  void listFilesRecursive(const char* root, const char* subdirectory, const char* pattern);
+  void findFiles(const char* root, const char* pattern);
+  void listFilesIn(const char* directory, const char* pattern);
+  void listFilesFull(const char* specification);
 };
+
+// A file row's key, name.ext, from its first two fields (each read bounded by its size).
+void fileRowKey(const char* row, char* key, int size);
+// The local time as file rows show it.
+void formatFileRowTime(int32_t time, char* out, int size);
 
 // The list's comparison: case-insensitive, as unsigned bytes.
 int compareStrListText(const char* a, const char* b);

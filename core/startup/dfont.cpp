@@ -12,7 +12,6 @@ CFont* gMediumFont;
 CFont* gTextFont;
 CFont* gTitleFont;
 CFont* gDebugFont;
-CFont* gEdFont;
 COSFont* gMediumOSFont;
 COSFont* gTinyOSFont;
 COSFont* gDebugOSFont;

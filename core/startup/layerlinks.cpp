@@ -16,9 +16,6 @@ namespace {
 
 void shutDownSound() { gSound.shutdown(); }
 void closeRenderer() { CMini3D::closeRenderer(); }
-void kitBeginBusy() { gEditorTools.beginBusy(); }
-void kitEndBusy() { gEditorTools.endBusy(); }
-int kitBusyCount() { return gEditorTools.busyCount; }
 
 }  // namespace
 
@@ -32,5 +29,5 @@ void linkLayers() {
   registerSettingsSections();
   gSoundPoller = pollSound;
   gGameInputLinks = {&gGame.lastFrameTime, &gGame.timeFactor, &gGame.vibratingController};
-  gBusyHooks = {kitBeginBusy, kitEndBusy, kitBusyCount};
+  gBusyHooks = {CEditorTools::beginBusy, CEditorTools::endBusy, CEditorTools::getBusyCount};
 }

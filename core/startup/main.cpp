@@ -32,6 +32,7 @@
 #include "engine/softbody/softbody.h"
 #include "platform/os/os.h"
 #include "platform/window/msgbox.h"
+#include "core/startup/edshell.h"
 #include "shape/edtools.h"
 #include "engine/base/settings.h"
 #include "wincore/videoopts.h"
@@ -44,12 +45,12 @@
 // Start-up
 
 void setDefaultUiColours() {
-  static const uint32_t colours[CEditorTools::kNumColours] = {
+  static const uint32_t colours[kEdColourSlots] = {
       0xff323c64, 0xff3c4678, 0xff1e1e46, 0xffdcffdc, 0xff180f19, 0xffcdcdff, 0xffffff00, 0xffff7d00,
       0xff000080, 0xffcdcdff, 0xffff1919, 0xffffffff, 0xffffffff, 0xffffffff, 0xff00ff00, 0xff191996,
       0xff370080, 0xff2d2ddc, 0xff050519, 0xffffffff, 0xffffffff, 0xff808080, 0xff321c78, 0xff9605ff,
       0xffc0c0c0, 0xff000032, 0xff5c5cfc, 0xffaaa0ac, 0xff0a0000, 0xff0a0000, 0xffbeaac8, 0xff645050};
-  memcpy(gEditorTools.colours, colours, sizeof colours);
+  memcpy(&gEdColours[1], colours, sizeof colours);
 }
 
 bool isOptionsArgument(int argc, char** argv) {
@@ -87,6 +88,7 @@ int gameMain(int argc, char** argv) {
   if (!freopen("stderr.txt", "w", stderr)) {
     // Standard error stays where it was; nothing else depends on the file.
   }
+  installEdToolsShell();
   initScratchMemory();
   clearHandleCache();
   readSettings();

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -133,19 +134,45 @@ uint32_t computeOneFileCRC(const CPodFile* pod, int index) {
   return crc;
 }
 
+namespace {
+
+const SPodAuditReport* gReport = nullptr;
+
+void reportStatus(const char* text) {
+  if (gReport && gReport->status)
+    gReport->status(text);
+  else
+    debugPrintf("%s\n", text);
+}
+
+}  // namespace
+
+void setPodAuditReport(const SPodAuditReport* report) { gReport = report; }
+
 bool verifyPod(const CPodFile* pod) {
   if (pod->version == 0 || pod->path[0] == 0) return false;
   if (pod->version != 1 && pod->version != 200 && pod->version != 300)
     FATAL("Invalid pod version for %s: %d", pod->path, pod->version);
 
   if (pod->version == 200 || pod->version == 300) {
-    debugPrint("Checking individual file CRCs\n");
+    bool progress = gReport && gReport->openProgress && gReport->updateProgress && gReport->closeProgress;
+    if (progress)
+      gReport->openProgress("Checking individual file CRCs");
+    else
+      debugPrint("Checking individual file CRCs\n");
     std::vector<const char*> failed;
-    for (int i = 0; i < pod->entryCount; i++)
+    for (int i = 0; i < pod->entryCount; i++) {
+      if (progress) gReport->updateProgress(double(i), double(pod->entryCount), pod->entries[i].name);
       if (computeOneFileCRC(pod, i) != pod->entries[i].checksum) failed.push_back(pod->entries[i].name);
+    }
+    if (progress) gReport->closeProgress();
     if (!failed.empty()) {
-      debugPrint("!!!CRC CHECK FAILED!! on these files:\n");
-      for (const char* name : failed) debugPrintf("  %s\n", name);
+      if (gReport && gReport->showFailures) {
+        gReport->showFailures("!!!CRC CHECK FAILED!! on these files:", failed.data(), int(failed.size()));
+      } else {
+        debugPrint("!!!CRC CHECK FAILED!! on these files:\n");
+        for (const char* name : failed) debugPrintf("  %s\n", name);
+      }
       return false;
     }
   }
@@ -156,7 +183,9 @@ bool verifyPod(const CPodFile* pod) {
   if (pod->version == 300) {
     ok = verifyPod3Tables(pod, file);
   } else {
-    debugPrintf("Verifying CRC for %s...\n", pod->path);
+    char line[300];
+    snprintf(line, sizeof line, "Verifying CRC for %s...", pod->path);
+    reportStatus(line);
     int64_t start = pod->version == 1 ? 84 : 8;
     uint8_t stored[4];
     ok = fseek(file, long(start - 4), SEEK_SET) == 0 && fread(stored, 1, 4, file) == 4;

@@ -27,8 +27,20 @@ uint32_t podCrc32(uint32_t crc, uint8_t byte);
 uint32_t podFileCrc32(FILE* file, int32_t offset, int32_t count, uint32_t crc);
 uint32_t computeOneFileCRC(const CPodFile* pod, int index);
 
+// Where the checks report: the tool-window kit fills this (status line, progress window, a list
+// of the failed entries); with none registered every report goes to the debug log.
+struct SPodAuditReport {
+  void (*status)(const char* text) = nullptr;
+  void (*openProgress)(const char* title) = nullptr;
+  void (*updateProgress)(double done, double total, const char* text) = nullptr;
+  void (*closeProgress)() = nullptr;
+  void (*showFailures)(const char* title, const char* const* names, int count) = nullptr;
+};
+// Null goes back to the debug log.
+void setPodAuditReport(const SPodAuditReport* report);
+
 // True when every checksum the pod carries matches; the names of entries that fail are listed
-// in the debug log.
+// through the report.
 bool verifyPod(const CPodFile* pod);
 bool verifyPodFile(const char* path);
 // Writes the whole-pod checksum of a POD1 or POD2 file; false when the file cannot be rewritten.

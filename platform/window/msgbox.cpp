@@ -56,6 +56,15 @@ MsgResult messageBox(const char* caption, const char* text, MsgButtons buttons,
         add(MsgResult::Retry, "Retry", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT);
         add(MsgResult::Ignore, "Ignore", SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
         break;
+      case MsgButtons::YesNo:
+        add(MsgResult::Yes, "Yes", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT);
+        add(MsgResult::No, "No", SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
+        break;
+      case MsgButtons::YesNoCancel:
+        add(MsgResult::Yes, "Yes", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT);
+        add(MsgResult::No, "No", 0);
+        add(MsgResult::Cancel, "Cancel", SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
+        break;
     }
     SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, nullptr, caption, text, count, data, nullptr};
     int pressed = -1;

@@ -4,8 +4,8 @@
 
 namespace plat {
 
-enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore };
-enum class MsgResult { Ok, Cancel, Abort, Retry, Ignore };
+enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNo, YesNoCancel };
+enum class MsgResult { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
 
 // `headlessAnswer` is the button that a headless run takes.
 MsgResult messageBox(const char* caption, const char* text, MsgButtons buttons,

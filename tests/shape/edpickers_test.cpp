@@ -1,0 +1,91 @@
+#include "shape/edpickers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kitfixture.h"
+#include "podfixture.h"
+#include "tools/lib/files.h"
+
+using kittest::KitTest;
+using kittest::SFrameInput;
+
+namespace {
+
+// An uncompressed 32-bit TGA of the size.
+std::vector<uint8_t> tga(int width, int height) {
+  std::vector<uint8_t> b(18, 0);
+  b[2] = 2;
+  b[12] = uint8_t(width), b[13] = uint8_t(width >> 8);
+  b[14] = uint8_t(height), b[15] = uint8_t(height >> 8);
+  b[16] = 32;
+  b[17] = 8 | 0x20;
+  b.resize(18 + size_t(width) * size_t(height) * 4, 0x80);
+  return b;
+}
+
+class Pickers : public KitTest {
+ public:
+  void SetUp() override {
+    KitTest::SetUp();
+    ASSERT_TRUE(tools::makeFolders(work->path() + "/art"));
+  }
+  void TearDown() override {
+    freeImageInfoCache();
+    KitTest::TearDown();
+  }
+  void writeImage(const std::string& name, int w, int h) {
+    std::vector<uint8_t> bytes = tga(w, h);
+    ASSERT_TRUE(tools::writeFile(work->path() + "/art/" + name, bytes.data(), bytes.size()));
+  }
+};
+
+TEST_F(Pickers, ANonSquarePictureIsCheckedButFails) {
+  writeImage("wide.tga", 128, 64);
+  writeImage("square.tga", 64, 64);
+  CPickerItem_image wide, square;
+  snprintf(wide.path, sizeof wide.path, "art\\wide.tga");
+  snprintf(square.path, sizeof square.path, "art\\square.tga");
+  EXPECT_TRUE(wide.check());
+  EXPECT_FALSE(wide.load());
+  EXPECT_TRUE(square.check());
+  EXPECT_TRUE(isTextureSized(&square));
+  char text[40];
+  wide.describe(text, sizeof text);
+  EXPECT_STREQ(text, "128x64 32-bit");
+  EXPECT_EQ(getImageInfo("art\\missing.tga", false), nullptr);
+  EXPECT_EQ(getImageInfo("art\\square.tga", true)->status, 2) << "cached";
+}
+
+TEST_F(Pickers, APictureInAPodAndOnTheDiskIsShownOnce) {
+  testutil::PodHooks hooks;
+  std::vector<uint8_t> bytes = tga(64, 64);
+  std::string pod = work->path() + "/art.pod";
+  testutil::writeTestPod(pod, tools::PodLayout::Pod2, {{"art\\both.tga", bytes, 1000}});
+  ASSERT_TRUE(hooks.mount(pod));
+  writeImage("both.tga", 64, 64);
+  writeImage("disk.tga", 64, 64);
+  static char names[10][260];
+  int count = 0;
+  listPickerNames("*.raw;*.tga", names, &count, 10);
+  ASSERT_EQ(count, 2) << names[0] << " " << names[1] << " " << names[2];
+  EXPECT_STREQ(names[0], "both.tga");
+  EXPECT_STREQ(names[1], "disk.tga");
+}
+
+TEST_F(Pickers, EnterAnswersTheStartingPictureAndNothingScriptedCancels) {
+  writeImage("a.tga", 64, 64);
+  writeImage("b.tga", 128, 64);
+  char name[64] = "b.tga";
+  script({{}, {}, {"\r"}});
+  EXPECT_EQ(CEditorTools::pickImage("Pick", name, sizeof name, 1, nullptr, nullptr), 1);
+  EXPECT_STREQ(name, "b.tga");
+  script({});
+  EXPECT_EQ(CEditorTools::pickImage("Pick", name, sizeof name, 0, nullptr, nullptr), 0);
+  EXPECT_STREQ(name, "b.tga");
+  EXPECT_EQ(CEditorTools::windowDepth(), 0);
+}
+
+}  // namespace
