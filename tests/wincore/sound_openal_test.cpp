@@ -68,27 +68,12 @@ class OpenAl : public testutil::SoundTest {
     selectSoundDevice(0);
     return openSoundDevice() && startSoundOutput();
   }
-  // A mono sine (or silence when hz is 0) of the given length.
-  void addSound(const char* name, double seconds, float amplitude, float hz, int loop = 0) {
-    std::vector<float> values(size_t(seconds * kRate));
-    for (size_t i = 0; i < values.size(); i++) values[i] = amplitude * std::sin(6.2831853f * hz * float(i) / kRate);
-    writeSoundFile(std::string(name) + ".wav", tools::buildWav({16, 1, kRate}, values));
-    tools::SSampleListEntry e = tools::describeWav(name, {16, 1, kRate}, values.size());
-    e.loop = loop;
-    entries.push_back(e);
-  }
-  void loadTable() {
-    writeSoundFile("samplelist.txt", tools::buildSampleList(entries));
-    loadSampleTable("samplelist.txt");
-    for (const tools::SSampleListEntry& e : entries) preloadSample(e.name.c_str(), 0);
-  }
   static SampleInfo pcmInfo(int frames) {
     SampleInfo info{};
     info.type = kSampleWavPcm, info.bits = 16, info.channels = 1, info.rate = kRate, info.length = frames;
     return info;
   }
 
-  std::vector<tools::SSampleListEntry> entries;
   bool setDriver_ = false;
 };
 
@@ -201,7 +186,7 @@ TEST_F(OpenAl, ReverbIsSetOncePerEnvironment) {
 }
 
 TEST_F(OpenAl, VoicesEndAndAreFreedInBothHardwareModes) {
-  addSound("blip", 0.15, 0.5f, 441.0f);
+  addSound("blip", kRate * 3 / 20, 0.5f, 441.0f);
   for (int mode : {1, 2}) {
     ASSERT_TRUE(open(mode));
     loadTable();
@@ -216,7 +201,7 @@ TEST_F(OpenAl, VoicesEndAndAreFreedInBothHardwareModes) {
 }
 
 TEST_F(OpenAl, LoopingVoiceWrapsItsSample) {
-  addSound("loop", 0.2, 0.5f, 441.0f, 1);
+  addSound("loop", kRate / 5, 0.5f, 441.0f, 1);
   ASSERT_TRUE(open(1));
   loadTable();
   uint32_t h = playSfx("loop");
@@ -306,7 +291,7 @@ size_t onset(const SWaveOut& w) {
 
 TEST_F(OpenAl, DISABLED_WaveChild) {
   const std::string scenario = getenv("QUELMAR_AL_CHILD") ? getenv("QUELMAR_AL_CHILD") : "";
-  addSound("tone", kToneSeconds, 0.5f, 441.0f);
+  addSound("tone", int(kToneSeconds * kRate), 0.5f, 441.0f);
   ASSERT_TRUE(open(scenario == "mix" ? 0 : 2));
   loadTable();
   setSoundReverb(scenario == "cave" ? 9 : 0, 1, 0);
