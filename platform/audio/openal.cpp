@@ -109,7 +109,10 @@ bool ok() {
 
 void setDistanceModel(bool inverseClamped) { alDistanceModel(inverseClamped ? AL_INVERSE_DISTANCE_CLAMPED : AL_NONE); }
 void setMetersPerUnit(float meters) {
+  if (!(meters > 0)) return;
   if (hasEfx()) alListenerf(AL_METERS_PER_UNIT, meters);
+  // The speed of sound is given in units per second, so Doppler follows the unit too.
+  alSpeedOfSound(343.3f / meters);
 }
 void setListenerPos(float x, float y, float z) { alListener3f(AL_POSITION, x, y, z); }
 void setListenerVel(float x, float y, float z) { alListener3f(AL_VELOCITY, x, y, z); }

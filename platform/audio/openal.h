@@ -27,6 +27,7 @@ bool ok();
 
 // 3D or not: inverse clamped distance or no distance model.
 void setDistanceModel(bool inverseClamped);
+// Air absorption and reverb (EFX) and the speed of sound follow the unit.
 void setMetersPerUnit(float meters);
 void setListenerPos(float x, float y, float z);
 void setListenerVel(float x, float y, float z);
