@@ -6,6 +6,7 @@
 #include "engine/sound/sndmain.h"
 #include "platform/audio/audiosink.h"
 #include "platform/window/msgbox.h"
+#include "wincore/snddx.h"
 
 namespace {
 
@@ -35,14 +36,22 @@ bool enumerateNull(int index, SoundDeviceInfo* out) {
 }
 SoundDevice* createNull(int) { return new CPacedSoundDevice; }
 
+// OpenAL: headless only when its back end is chosen explicitly (ALSOFT_DRIVERS).
+bool enumerateOpenAl(int index, SoundDeviceInfo* out) {
+  if (plat::headless() && !getenv("ALSOFT_DRIVERS")) return false;
+  return enumSoundDevices(index, out) != 0;
+}
+
 const SSoundDeviceFamily kCapture = {0, enumerateCapture, createCapture};
 const SSoundDeviceFamily kSdl = {0, enumerateSdl, createSdlSoundDevice};
 const SSoundDeviceFamily kNull = {0, enumerateNull, createNull};
+const SSoundDeviceFamily kOpenAl = {1, enumerateOpenAl, createDirectSoundDevice};
 
 }  // namespace
 
 void registerSoundDevices() {
   registerSoundDeviceFamily(&kCapture);
+  registerSoundDeviceFamily(&kOpenAl);
   registerSoundDeviceFamily(&kSdl);
   registerSoundDeviceFamily(&kNull);
 }

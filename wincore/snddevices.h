@@ -12,8 +12,9 @@
 // The environment switch that adds the capture device (its value names the WAV file).
 constexpr const char* kSoundCaptureVariable = "QUELMAR_SOUND_CAPTURE";
 
-// Registers the device families with the engine: capture (when the switch names a file), SDL2
-// audio (unless headless) and the null device, in that order.
+// Registers the device families with the engine: capture (when the switch names a file), OpenAL
+// (headless only when ALSOFT_DRIVERS is set), SDL2 audio (unless headless) and the null device,
+// in that order.
 void registerSoundDevices();
 
 // Output in blocks of latency x rate / 8 frames (a multiple of 16).

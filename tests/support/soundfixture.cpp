@@ -1,5 +1,6 @@
 #include "soundfixture.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/base/fatal.h"
@@ -71,6 +72,23 @@ void SoundTest::writeSoundFile(const std::string& name, const std::vector<uint8_
 
 void SoundTest::writeSoundFile(const std::string& name, const std::string& text) {
   tools::writeFile(work / ("sound/" + name), text);
+}
+
+void SoundTest::addSound(const char* name, int frames, float value, float hz, int loop) {
+  constexpr int kRate = 22050;
+  std::vector<float> values(size_t(frames), value);
+  if (hz > 0)
+    for (int i = 0; i < frames; i++) values[size_t(i)] = value * std::sin(6.2831853f * hz * float(i) / kRate);
+  writeSoundFile(std::string(name) + ".wav", tools::buildWav({16, 1, kRate}, values));
+  tools::SSampleListEntry e = tools::describeWav(name, {16, 1, kRate}, values.size());
+  e.loop = loop;
+  entries.push_back(e);
+}
+
+void SoundTest::loadTable() {
+  writeSoundFile("samplelist.txt", tools::buildSampleList(entries));
+  loadSampleTable("samplelist.txt");
+  for (const tools::SSampleListEntry& e : entries) preloadSample(e.name.c_str(), 0);
 }
 
 tools::SSampleListEntry SoundTest::writeTone(const std::string& name, int frames, int rate, int channels) {

@@ -57,6 +57,11 @@ class SoundTest : public ::testing::Test {
   void writeSoundFile(const std::string& name, const std::string& text);
   // A 16-bit mono tone of the given frames as sound\<name>.wav; its table entry.
   tools::SSampleListEntry writeTone(const std::string& name, int frames, int rate = 22050, int channels = 1);
+  // A 16-bit mono sound of the given frames at 22,050 Hz, of constant value or a sine at hz, as
+  // sound\<name>.wav, added to `entries`.
+  void addSound(const char* name, int frames, float value, float hz = 0.0f, int loop = 0);
+  // Writes and loads the table of `entries` and preloads them.
+  void loadTable();
   // The debug log written since the test began (or since the last clearLog).
   std::string log() const;
   void clearLog();
@@ -65,6 +70,7 @@ class SoundTest : public ::testing::Test {
 
   WorkFolder work;
   PodHooks hooks;
+  std::vector<tools::SSampleListEntry> entries;
 
  private:
   std::string logPath_;

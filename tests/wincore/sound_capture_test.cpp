@@ -50,21 +50,6 @@ class SoundCapture : public testutil::SoundTest {
     if (d) d->paced = false;
     return startSoundOutput() ? d : nullptr;
   }
-  // A mono sound of constant value, or of a sine at hz.
-  void addSound(const char* name, int frames, float value, float hz = 0.0f, int loop = 0) {
-    std::vector<float> values(size_t(frames), value);
-    if (hz > 0)
-      for (int i = 0; i < frames; i++) values[size_t(i)] = value * std::sin(6.2831853f * hz * float(i) / kRate);
-    writeSoundFile(std::string(name) + ".wav", tools::buildWav({16, 1, kRate}, values));
-    tools::SSampleListEntry e = tools::describeWav(name, {16, 1, kRate}, values.size());
-    e.loop = loop;
-    entries.push_back(e);
-  }
-  void loadTable() {
-    writeSoundFile("samplelist.txt", tools::buildSampleList(entries));
-    loadSampleTable("samplelist.txt");
-    for (const tools::SSampleListEntry& e : entries) preloadSample(e.name.c_str(), 0);
-  }
   // Captured frames from `first` on, one ear.
   std::vector<int16_t> ear(CPacedSoundDevice* d, int e, size_t first = 0) {
     std::vector<int16_t> out;
@@ -86,7 +71,6 @@ class SoundCapture : public testutil::SoundTest {
   }
 
   std::string capturePath;
-  std::vector<tools::SSampleListEntry> entries;
 };
 
 TEST_F(SoundCapture, HeadlessListHoldsCaptureThenNull) {
