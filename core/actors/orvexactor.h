@@ -23,6 +23,10 @@ class COrvexActor {
   CVector boundsCentre;
   CVector localBoxMin;
   CVector localBoxMax;
+  // Where the set's tree holds the actor: its node (-1 none) and the next actor of that node.
+  int32_t setNode = -1;
+  COrvexActor* nextInNode = nullptr;
+  uint8_t collisionOff = 0;  // set walks pass the actor by
 
   COrvexActor();
   virtual ~COrvexActor() = default;
@@ -39,6 +43,8 @@ class COrvexActor {
   void updateMatrix();
   void updateBoundsCentre();
   void setBounds(const CBoundingBox3D* box);
+  // Leaves the set's tree: out of its node's list, node -1.
+  void unlinkFromSet();
   CBoundingBox3D getLocalBox() const { return CBoundingBox3D{localBoxMin, localBoxMax}; }
 };
 

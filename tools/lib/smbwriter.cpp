@@ -57,6 +57,25 @@ void SSmbPart::setVertices(const std::vector<SVertex>& vertices) {
   }
 }
 
+void appendMeshHeader(const SSmbPart& p, std::vector<uint8_t>* out) {
+  SBytes b{out};
+  b.i32(2);
+  b.box(p.box);
+  int32_t faceCount = int32_t(p.faces.size() / 3);
+  b.i32(2);
+  b.i32(int32_t(p.vertexBytes.size()) + faceCount * 6);  // the packet's data size
+  b.i32(p.packetType);
+  b.i32(p.vertexCount);
+  b.i32(faceCount);
+  b.i32(0);
+}
+
+void appendMeshData(const SSmbPart& p, std::vector<uint8_t>* out) {
+  SBytes b{out};
+  b.raw(p.vertexBytes.data(), p.vertexBytes.size());
+  for (uint16_t f : p.faces) b.u16(f);
+}
+
 void appendBinaryMaterial(const CMaterial& m, std::vector<uint8_t>* out) {
   SBytes b{out};
   b.i32(7);
@@ -108,15 +127,7 @@ bool buildSmb(const SSmbModel& model, std::vector<uint8_t>* out, std::string* er
   for (const SSmbPart& p : model.parts) {
     b.name(p.name, 32);
     b.u16(p.material);
-    b.i32(2);
-    b.box(p.box);
-    int32_t faceCount = int32_t(p.faces.size() / 3);
-    b.i32(2);
-    b.i32(int32_t(p.vertexBytes.size()) + faceCount * 6);  // the packet's data size
-    b.i32(p.packetType);
-    b.i32(p.vertexCount);
-    b.i32(faceCount);
-    b.i32(0);
+    appendMeshHeader(p, out);
   }
   if (model.frameCount > 1) {
     for (int16_t parent : model.partTree) b.i16(parent);
@@ -129,10 +140,7 @@ bool buildSmb(const SSmbModel& model, std::vector<uint8_t>* out, std::string* er
         b.raw(&k.translation, 12);
       }
   }
-  for (const SSmbPart& p : model.parts) {
-    b.raw(p.vertexBytes.data(), p.vertexBytes.size());
-    for (uint16_t f : p.faces) b.u16(f);
-  }
+  for (const SSmbPart& p : model.parts) appendMeshData(p, out);
   return true;
 }
 
