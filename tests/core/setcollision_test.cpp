@@ -1,0 +1,252 @@
+// The collision cache, the set's tree walk and the breakers' presence, on the demo set.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "collisionfixture.h"
+#include "core/actors/orvexactor.h"
+#include "core/physics/collisioninfo.h"
+#include "core/world/portalset.h"
+#include "engine/base/scratch.h"
+#include "engine/base/kvstream.h"
+#include "tools/lib/demoset.h"
+
+using namespace collide;
+
+namespace {
+
+void loadSet(const tools::SBstSet& set) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(tools::buildBst(set, &bytes, &error)) << error;
+  CInStreamMemory in(bytes.data(), int(bytes.size()));
+  gPortalSet.loadFromStream(&in, "test.bst");
+}
+
+// A part of n copies of one triangle.
+void makePart(CRoom::CCollisionPart* part, int n) {
+  part->freeMemory();
+  part->cachedFaces = nullptr;
+  part->vertexCount = 3;
+  part->vertices = new int16_t[9]{0, 0, 0, 0, 0, 16, 16, 0, 0};
+  part->triangleCount = n;
+  part->triangles = new uint16_t[size_t(n) * 3];
+  for (int i = 0; i < n; i++) {
+    part->triangles[i * 3] = 0;
+    part->triangles[i * 3 + 1] = 1;
+    part->triangles[i * 3 + 2] = 2;
+  }
+}
+
+TEST(CollisionCache, FillsWrapsAndRestamps) {
+  CRoom::CCollisionPart a, b, c;
+  makePart(&a, 10);
+  makePart(&b, 11);
+  gCollisionCache.used = 9990;
+  int generation = gCollisionCache.generation;
+  a.unpack(CVector(0, 0, 0));
+  EXPECT_EQ(a.cachedFaces, gCollisionCache.faces() + 9990);
+  EXPECT_EQ(gCollisionCache.used, 10000);
+  EXPECT_EQ(gCollisionCache.generation, generation);
+  a.unpack(CVector(0, 0, 0));  // already there
+  EXPECT_EQ(gCollisionCache.used, 10000);
+
+  gCollisionCache.used = 9990;
+  b.unpack(CVector(0, 0, 0));
+  EXPECT_EQ(b.cachedFaces, gCollisionCache.faces());
+  EXPECT_EQ(gCollisionCache.used, 11);
+  EXPECT_EQ(gCollisionCache.generation, generation + 1);
+
+  // The older part is unpacked again in the new generation.
+  a.unpack(CVector(0, 0, 0));
+  EXPECT_EQ(a.cacheStamp, generation + 1);
+  EXPECT_EQ(a.cachedFaces, gCollisionCache.faces() + 11);
+
+  makePart(&c, kCollisionCacheSize);
+  c.unpack(CVector(0, 0, 0));
+  EXPECT_EQ(c.cachedFaces, gCollisionCache.faces());
+  EXPECT_EQ(gCollisionCache.generation, generation + 2);
+  makePart(&c, kCollisionCacheSize + 1);
+  EXPECT_DEATH(c.unpack(CVector(0, 0, 0)), "CRoom::CCollisionPart::unpack - Part  too big");
+}
+
+TEST(CollisionCache, UnpacksSixteenthsFromTheOrigin) {
+  CRoom::CCollisionPart part;
+  makePart(&part, 1);
+  part.vertices[0] = 16;
+  part.vertices[1] = -32;
+  part.vertices[2] = 8;
+  part.unpack(CVector(100, 0, 0));
+  expectVector(part.cachedFaces[0].vertex(0), 101, -2, 0.5f);
+  expectVector(part.cachedFaces[0].vertex(1), 100, 0, 1);
+}
+
+TEST(SetWalk, PointsFindTheirRooms) {
+  loadSet(tools::makeDemoSet());
+  EXPECT_EQ(gPortalSet.findRoomAtPoint({10, 5, 10}), 0);
+  EXPECT_EQ(gPortalSet.findRoomAtPoint({20, 5, 10}), 1);  // on the plane: the front
+  EXPECT_EQ(gPortalSet.findRoomAtPoint({55, 5, 10}), 2);
+}
+
+struct SFloorCase {
+  float x;
+  int room, ground;
+};
+
+TEST(SetWalk, FloorsReportTheirRoomPartAndGround) {
+  loadSet(tools::makeDemoSet());
+  for (SFloorCase c : {SFloorCase{10, 0, 2}, SFloorCase{35, 1, 7}, SFloorCase{55, 2, 4}}) {
+    CCollisionInfo q;
+    q.setSegment({c.x, 5, 10}, {c.x, -5, 10});
+    ASSERT_TRUE(gPortalSet.collide(&q)) << c.x;
+    EXPECT_NEAR(q.hitFraction, 0.5f, 1e-5f);
+    EXPECT_EQ(q.roomIndex, c.room);
+    EXPECT_EQ(q.groundType, c.ground);
+    EXPECT_EQ(q.partIndex, 0);
+    EXPECT_EQ(q.breakerIndex, -1);
+  }
+}
+
+TEST(SetWalk, SightLinesTakeTheVisibleListsAndPassWindows) {
+  loadSet(tools::makeDemoSet());
+  // The hall cannot see the yard: blocked at once, the hit fields untouched.
+  CCollisionInfo q;
+  q.setSegment({10, 5, 10}, {50, 5, 10});
+  q.queryClass = 1;
+  q.stopAtFirstHit = 1;
+  EXPECT_TRUE(gPortalSet.collide(&q));
+  EXPECT_EQ(q.hitFraction, CCollisionInfo::kNoHit);
+
+  // From the store back into the hall the window lets a sight line through, not a shot.
+  CCollisionInfo sight;
+  sight.setSegment({35, 5, 10}, {5, 5, 10});
+  sight.queryClass = 1;
+  sight.stopAtFirstHit = 1;
+  EXPECT_FALSE(gPortalSet.collide(&sight));
+  CCollisionInfo shot;
+  shot.setSegment({35, 5, 10}, {5, 5, 10});
+  EXPECT_TRUE(gPortalSet.collide(&shot));
+  EXPECT_EQ(shot.partIndex, 2);
+  EXPECT_EQ(shot.groundType, 12);
+
+  // A start outside every room is always blocked.
+  tools::SBstSet set = tools::makeDemoSet();
+  set.nodes[0].back = -1;
+  loadSet(set);
+  CCollisionInfo outside;
+  outside.setSegment({10, 5, 10}, {12, 5, 10});
+  outside.queryClass = 1;
+  outside.stopAtFirstHit = 1;
+  EXPECT_TRUE(gPortalSet.collide(&outside));
+}
+
+TEST(SetWalk, NearSideHitKeepsTheWalkOutOfTheFarSide) {
+  loadSet(tools::makeDemoSet());
+  CCollisionInfo q;
+  q.setSegment({5, 5, 10}, {25, -15, 10});
+  ASSERT_TRUE(gPortalSet.collide(&q));
+  EXPECT_EQ(q.roomIndex, 0);
+  EXPECT_EQ(gPortalSet.roomTested[1], 0);
+  // Without the near hit the far side is walked.
+  CCollisionInfo through;
+  through.setSegment({5, 5, 10}, {25, 5, 10});
+  EXPECT_FALSE(gPortalSet.collide(&through));
+  EXPECT_EQ(gPortalSet.roomTested[1], 1);
+}
+
+TEST(SetWalk, NearestHitOverRoomsAndBreakers) {
+  loadSet(tools::makeDemoSet());
+  // The crate at x = 26 comes before the floor at x = 28.
+  CCollisionInfo crate;
+  crate.setSegment({22, 3, 4}, {30, -1, 4});
+  ASSERT_TRUE(gPortalSet.collide(&crate));
+  EXPECT_NEAR(crate.hitFraction, 0.5f, 1e-5f);
+  EXPECT_EQ(crate.breakerIndex, 0);
+  EXPECT_EQ(crate.roomIndex, 1);
+  EXPECT_EQ(crate.partIndex, -1);
+  EXPECT_EQ(crate.subIndex[0], 0);
+  // The floor at x = 24 comes before the crate.
+  CCollisionInfo floor;
+  floor.setSegment({22, 1, 3}, {30, -3, 5});
+  ASSERT_TRUE(gPortalSet.collide(&floor));
+  EXPECT_EQ(floor.breakerIndex, -1);
+  EXPECT_EQ(floor.partIndex, 0);
+  EXPECT_EQ(floor.roomIndex, 1);
+}
+
+TEST(SetWalk, HiddenPartsAndQueryClassThree) {
+  loadSet(tools::makeDemoSet());
+  CRoom* hall = gPortalSet.rooms[0];
+  hall->enableRenderParts("floor", 0);
+  CCollisionInfo q;
+  q.setSegment({10, 5, 10}, {10, -5, 10});
+  EXPECT_FALSE(gPortalSet.collide(&q));
+  hall->enableRenderParts("floor", 1);
+  q.setSegment({10, 5, 10}, {10, -5, 10});
+  EXPECT_TRUE(gPortalSet.collide(&q));
+
+  CCollisionInfo box;
+  box.setBoxPolyhedron(CBoundingBox3D{{9, -1, 9}, {11, 1, 11}});
+  box.queryClass = 3;
+  EXPECT_FALSE(gPortalSet.collide(&box));
+}
+
+TEST(SetWalk, ActorsLinkedToANodeAreTested) {
+  initScratchMemory();  // the actor's hit test works on a scratch copy
+  loadSet(tools::makeDemoSet());
+  COrvexActor actor;
+  actor.position = CVector(10, 0, 10);
+  actor.updateMatrix();
+  actor.setNode = 2;  // the hall's leaf
+  gPortalSet.bspNodes[2].actors = &actor;
+
+  CCollisionInfo q;
+  q.setSegment({0, 4, 10}, {18, 4, 10});
+  q.queryClass = 7;
+  EXPECT_TRUE(gPortalSet.collide(&q));
+  EXPECT_EQ(q.actor, &actor);
+  EXPECT_NEAR(q.hitFraction, 1.0f / 3, 1e-5f);
+
+  CCollisionInfo ignored;
+  ignored.setSegment({0, 4, 10}, {18, 4, 10});
+  ignored.queryClass = 7;
+  ignored.ignoreAllActors();
+  EXPECT_FALSE(gPortalSet.collide(&ignored));
+  actor.collisionOff = 1;
+  q.init();
+  q.setSegment({0, 4, 10}, {18, 4, 10});
+  q.queryClass = 7;
+  EXPECT_FALSE(gPortalSet.collide(&q));
+
+  // Freeing the tree lets go of the actor.
+  gPortalSet.freeMemory();
+  EXPECT_EQ(actor.setNode, -1);
+  EXPECT_EQ(actor.nextInNode, nullptr);
+  killScratchMemory();
+}
+
+TEST(Breakers, StagesDecideWhatIsPresent) {
+  loadSet(tools::makeDemoSet());
+  CBreaker& crates = gPortalSet.breakers[0];
+  CRoom* store = gPortalSet.rooms[1];
+  ASSERT_EQ(crates.stageCount, 1);
+  struct SStage {
+    int stage;
+    bool intact, damaged, broken;
+  };
+  for (SStage s : {SStage{0, true, false, false}, SStage{1, false, true, false}, SStage{2, false, false, true}}) {
+    crates.stage = s.stage;
+    crates.applyStage();
+    EXPECT_EQ(!(store->renderParts[1].flags & kPartHidden), s.intact) << s.stage;
+    EXPECT_EQ(!(store->renderParts[2].flags & kPartHidden), s.damaged) << s.stage;
+    EXPECT_EQ(!(store->renderParts[3].flags & kPartHidden), s.broken) << s.stage;
+    CCollisionInfo q;
+    q.setSegment({22, 2, 4}, {29, 2, 4});
+    EXPECT_EQ(gPortalSet.collide(&q), s.intact) << s.stage;
+  }
+  gPortalSet.resetParts();
+  EXPECT_EQ(crates.stage, 0);
+  EXPECT_FALSE(store->renderParts[1].flags & kPartHidden);
+}
+
+}  // namespace
