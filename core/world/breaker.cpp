@@ -1,7 +1,14 @@
 #include <cstring>
 #include <new>
 
+#include <cmath>
+
+#include "core/actors/damage.h"
+#include "core/fx/fire.h"
+#include "core/fx/gore.h"
+#include "core/game/eventlist.h"
 #include "core/physics/collisioninfo.h"
+#include "core/sound/sound.h"
 #include "core/world/bstread.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
@@ -98,6 +105,31 @@ void CBreaker::applyStage() {
       flags = p.present ? flags & ~kPartHidden : flags | kPartHidden;
     }
   }
+  if (r) gGore.removeHiddenSplats();
+}
+
+void CBreaker::addDamage(const SDamage* d) { setDamage(damage + d->amount); }
+
+void CBreaker::setDamage(float value) {
+  damage = value;
+  if (damage <= 0) {
+    damage = 0;
+    stage = 0;
+  } else if (damage >= strength) {
+    damage = strength;
+    stage = stageCount + 1;
+  } else {
+    stage = stageCount > 0 ? int(std::ceil(damage / strength * float(stageCount))) : 0;
+  }
+  if (damage >= strength && !broken) {
+    CVector centre = box.min.add(box.max).scaled(0.5f);
+    gFire.createExplosion(centre, 10.0f, 500.0f, 0, 1, CVector(0, 0, 0));
+    gPortalSet.makeNoise(centre, 20.0f);
+    broken = 1;
+    gEventList.execute(eventText);
+    gSound.playSfx(this, sound);
+  }
+  applyStage();
 }
 
 void CBreaker::reset() {

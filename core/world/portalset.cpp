@@ -117,8 +117,11 @@ int CRoom::enableRenderParts(const char* pattern, int mode) {
     CCollisionPart& part = collisionParts[i];
     if (!wildcardMatch(pattern, part.name, false)) continue;
     count++;
-    if (mode == 1 && (part.flags & kPartHidden)) part.flags &= ~kPartHidden;
-    else if (mode == 0 && !(part.flags & kPartHidden)) part.flags |= kPartHidden;
+    bool change = (mode == 1 && (part.flags & kPartHidden)) || (mode == 0 && !(part.flags & kPartHidden));
+    if (!change) continue;
+    part.flags ^= kPartHidden;
+    // Actors resting on or against the part may react.
+    gPortalSet.makeNoise(part.box.min.add(part.box.max).scaled(0.5f), getBoxRadius(&part.box));
   }
   return count;
 }

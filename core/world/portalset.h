@@ -16,6 +16,7 @@ class CInStream;
 class CCollisionInfo;
 class COrvexActor;
 struct SCollisionTriangle;
+struct SDamage;
 
 constexpr int32_t kBstVersion = 30;
 constexpr int kMaxRooms = 300;
@@ -200,6 +201,9 @@ class CBreaker {
   CBreaker& operator=(CBreaker&& other) noexcept;
   void loadBinary(CInStream* stream, const char* source = "stream");
   void reset();
+  // Damage: added, or set outright (checkpoints); the stage follows, and the piece breaks once.
+  void addDamage(const SDamage* damage);
+  void setDamage(float value);
   void applyStage();
   bool isPartPresent(const SPart& part, bool hasIntactPart) const;
   bool collide(CCollisionInfo* query);
@@ -317,6 +321,8 @@ class CPortalSet {
   bool testRoom(int room, CCollisionInfo* query);
   // Which rooms can see each other, through the potentially visible lists.
   bool canRoomSee(int from, int to) const;
+  // Tells nearby actors of a noise.
+  void makeNoise(const CVector& point, float radius);
 
   // The path graph.
   void buildPathGraph(CInStream* stream, const char* source = "stream");

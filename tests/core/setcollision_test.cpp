@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "collisionfixture.h"
+#include "core/actors/damage.h"
 #include "core/actors/orvexactor.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/portalset.h"
@@ -247,6 +248,32 @@ TEST(Breakers, StagesDecideWhatIsPresent) {
   gPortalSet.resetParts();
   EXPECT_EQ(crates.stage, 0);
   EXPECT_FALSE(store->renderParts[1].flags & kPartHidden);
+}
+
+TEST(Breakers, DamageMovesTheStageAndBreaksOnce) {
+  loadSet(tools::makeDemoSet());
+  CBreaker& crates = gPortalSet.breakers[0];  // strength 40, one damaged stage
+  SDamage hit{};
+  hit.amount = 24;
+  testing::internal::CaptureStdout();
+  crates.addDamage(&hit);
+  EXPECT_EQ(crates.stage, 1);
+  EXPECT_FALSE(crates.broken);
+  crates.addDamage(&hit);
+  crates.addDamage(&hit);
+  EXPECT_EQ(crates.stage, 2);
+  EXPECT_FLOAT_EQ(crates.damage, 40);
+  std::string log = testing::internal::GetCapturedStdout();
+  size_t first = log.find("CEventList::execute crateStackBroken");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find("CEventList::execute", first + 1), std::string::npos);
+  EXPECT_EQ(log.find("CSound::playSfx crash"), log.rfind("CSound::playSfx crash"));
+  crates.setDamage(-5);
+  EXPECT_EQ(crates.stage, 0);
+  EXPECT_FLOAT_EQ(crates.damage, 0);
+  gPortalSet.resetParts();
+  EXPECT_FALSE(crates.broken);
+  EXPECT_FALSE(gPortalSet.rooms[1]->renderParts[1].flags & kPartHidden);
 }
 
 }  // namespace
