@@ -13,6 +13,7 @@
 #include "engine/render/material.h"
 
 class CInStream;
+class COutStream;
 class CCollisionInfo;
 class COrvexActor;
 struct SCollisionTriangle;
@@ -31,6 +32,8 @@ constexpr int kMaxVisibleEntries = 200;
 constexpr int kMaxRoomLights = 128;
 constexpr int kMaxLightRooms = 64;
 constexpr int kCollisionCacheSize = 10000;
+constexpr int kMaxActiveLights = 512;
+constexpr float kUnreachedDistance = 9000.0f;
 constexpr uint32_t kDoorwayBit = 0x80000000u;
 
 // Part flags: hidden parts neither draw nor collide; a brush instance places a shared mesh.
@@ -133,6 +136,8 @@ class CRoom : public SPortalNode {
   void computeBounds(const CMesh* brushes, int brushCount);
   // Shows (mode 1) or hides (mode 0) the parts whose names match; the number that matched.
   int enableRenderParts(const char* pattern, int mode);
+  // The bytes the room uses: its render meshes' packet data (streamed) and its records (fixed).
+  void getMemoryUsage(int64_t* streamed, int64_t* fixed) const;
 };
 
 class CPortalLight {
@@ -253,6 +258,7 @@ class CPortalSet {
   int32_t activeRoomCount = 0;
   int32_t activeRooms[kMaxRooms] = {};
   int32_t activeLightCount = 0;
+  int32_t activeLights[kMaxActiveLights] = {};
   int32_t frameLightCount = 0;
   CPortalLight* frameLights[kMaxFrameLights] = {};
   int32_t frustumOnly = 0;
@@ -321,6 +327,13 @@ class CPortalSet {
   bool testRoom(int room, CCollisionInfo* query);
   // Which rooms can see each other, through the potentially visible lists.
   bool canRoomSee(int from, int to) const;
+  // Room travel distances from the heroes, the active lists and the room statistics.
+  void resetRoomDistances();
+  void computeRoomDistances(const CVector& point);
+  void updateActiveRooms();
+  // "%d rooms, %s streamed, %s static" into out (at least 96 bytes).
+  void getMemorySummary(char* out) const;
+  void printRoomStats(COutStream* stream) const;
   // Tells nearby actors of a noise.
   void makeNoise(const CVector& point, float radius);
 

@@ -8,6 +8,7 @@
 #include "core/world/portalset.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
+#include "engine/base/kvstream.h"
 
 bool loadAndReportSet(const char* name) {
   char file[128];
@@ -18,6 +19,7 @@ bool loadAndReportSet(const char* name) {
   snprintf(pst, sizeof pst, "%s.pst", name);
   CPortalSet& set = gPortalSet;
   set.load(pst);
+  if (set.roomCount == 0) return true;
   debugPrintf("Room table: %d rooms, %d doorways, %d lights, %d breakers\n", set.roomCount, set.doorwayCount,
               set.lightCount, set.breakerCount);
   for (int r = 0; r < set.roomCount; r++) {
@@ -37,6 +39,14 @@ bool loadAndReportSet(const char* name) {
     else
       debugPrintf("  room %s: no floor under its centre\n", set.rooms[r]->name);
   }
+  set.resetRoomDistances();
+  set.computeRoomDistances(CVector(set.rooms[0]->origin.x + 1, 1, set.rooms[0]->origin.z + 1));
+  for (int r = 0; r < set.roomCount; r++)
+    debugPrintf("  room %s: distance %.1f\n", set.rooms[r]->name, set.rooms[r]->travelDistance);
+  char summary[96];
+  set.getMemorySummary(summary);
+  debugPrintf("%s\n", summary);
+  set.printRoomStats(&gDebugStream);
   if (set.breakerCount > 0) {
     CBreaker& breaker = set.breakers[0];
     SDamage damage{};

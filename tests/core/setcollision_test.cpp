@@ -226,6 +226,30 @@ TEST(SetWalk, ActorsLinkedToANodeAreTested) {
   killScratchMemory();
 }
 
+TEST(RoomDistances, WalkTheOriginChainFromTheHero) {
+  loadSet(tools::makeDemoSet());
+  CPortalSet& s = gPortalSet;
+  // Right after loading every distance is 0, so a walk changes nothing.
+  s.computeRoomDistances({50, 1, 10});
+  EXPECT_EQ(s.rooms[0]->travelDistance, 0);
+  s.resetRoomDistances();
+  s.computeRoomDistances({-100, 1, 10});  // the hall's leaf covers every x below 20
+  s.computeRoomDistances({50, 1, 10});
+  EXPECT_FLOAT_EQ(s.rooms[2]->travelDistance, 0);
+  EXPECT_FLOAT_EQ(s.rooms[1]->travelDistance, 20);
+  EXPECT_FLOAT_EQ(s.rooms[0]->travelDistance, 0);  // the first walk's start keeps its 0
+  s.resetRoomDistances();
+  s.computeRoomDistances({55, 1, 10});
+  EXPECT_FLOAT_EQ(s.rooms[0]->travelDistance, 40);
+
+  s.updateActiveRooms();
+  EXPECT_EQ(s.activeRoomCount, 3);
+  EXPECT_EQ(s.activeLightCount, 4);
+  char summary[96];
+  s.getMemorySummary(summary);
+  EXPECT_EQ(std::string(summary).rfind("3 rooms, ", 0), 0u) << summary;
+}
+
 TEST(Breakers, StagesDecideWhatIsPresent) {
   loadSet(tools::makeDemoSet());
   CBreaker& crates = gPortalSet.breakers[0];
