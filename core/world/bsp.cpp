@@ -17,12 +17,10 @@ float planeSide(const SBspNode& n, const CVector& p) { return n.normal.x * p.x +
 }  // namespace
 
 void COrvexActor::unlinkFromSet() {
-  if (setNode >= 0 && setNode < gPortalSet.bspNodeCount) {
-    COrvexActor** link = &gPortalSet.bspNodes[setNode].actors;
-    while (*link && *link != this) link = &(*link)->nextInNode;
-    if (*link) *link = nextInNode;
-  }
+  if (prevLink) *prevLink = nextInNode;
+  if (nextInNode) nextInNode->prevLink = prevLink;
   nextInNode = nullptr;
+  prevLink = nullptr;
   setNode = -1;
 }
 

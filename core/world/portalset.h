@@ -334,8 +334,16 @@ class CPortalSet {
   // "%d rooms, %s streamed, %s static" into out (at least 96 bytes).
   void getMemorySummary(char* out) const;
   void printRoomStats(COutStream* stream) const;
+  // Actors in the tree: linked at the deepest node that holds them whole.
+  void linkActor(COrvexActor* actor);
+  int findActorsInSphere(const CVector& centre, float radius, COrvexActor** out, int capacity,
+                         const char* classExpression);
   // Tells nearby actors of a noise.
   void makeNoise(const CVector& point, float radius);
+  // Every actor and breaker the query hits gets a copy of the damage when the callback (query
+  // copy, damage copy, user) accepts it or there is none; the number delivered.
+  using ActorHitCallback = bool (*)(CCollisionInfo* query, SDamage* damage, void* user);
+  int forEachActorHit(CCollisionInfo* query, const SDamage* damage, ActorHitCallback callback, void* user);
 
   // The path graph.
   void buildPathGraph(CInStream* stream, const char* source = "stream");

@@ -198,8 +198,8 @@ TEST(SetWalk, ActorsLinkedToANodeAreTested) {
   COrvexActor actor;
   actor.position = CVector(10, 0, 10);
   actor.updateMatrix();
-  actor.setNode = 2;  // the hall's leaf
-  gPortalSet.bspNodes[2].actors = &actor;
+  gPortalSet.linkActor(&actor);
+  EXPECT_EQ(actor.setNode, 2);  // the hall's leaf
 
   CCollisionInfo q;
   q.setSegment({0, 4, 10}, {18, 4, 10});
@@ -223,6 +223,73 @@ TEST(SetWalk, ActorsLinkedToANodeAreTested) {
   gPortalSet.freeMemory();
   EXPECT_EQ(actor.setNode, -1);
   EXPECT_EQ(actor.nextInNode, nullptr);
+  killScratchMemory();
+}
+
+class ListeningActor : public COrvexActor {
+ public:
+  int noises = 0;
+  int damaged = 0;
+  void hearNoise(const CVector&, float) override { noises++; }
+  void onDamage(SDamage*) override { damaged++; }
+  bool hitTest(CCollisionInfo* q) override {
+    // Any query class: the local box.
+    CCollisionInfo* local = q->toLocalFrameScratch(position, matrix);
+    CBoundingBox3D box = getLocalBox();
+    bool hit = local->testBox(&box);
+    if (hit) q->fromLocalFrame(position, matrix, *local);
+    CCollisionInfo::popCopy(local);
+    return hit;
+  }
+};
+
+TEST(SetActors, DeepestNodeRoomsNoiseAndHits) {
+  initScratchMemory();
+  loadSet(tools::makeDemoSet());
+  CPortalSet& s = gPortalSet;
+  ListeningActor inside, straddling;
+  inside.position = CVector(10, 0, 6);
+  inside.updateMatrix();
+  straddling.position = CVector(20, 0, 6);  // across the hall and store
+  straddling.updateMatrix();
+  s.linkActor(&inside);
+  s.linkActor(&straddling);
+  EXPECT_EQ(inside.setNode, 2);
+  ASSERT_EQ(inside.roomCount, 1);
+  EXPECT_EQ(inside.rooms[0], 0);
+  EXPECT_EQ(straddling.setNode, 0);  // the root: its plane cuts the box
+  EXPECT_EQ(straddling.centreRoom, 1);
+  ASSERT_EQ(straddling.roomCount, 2);
+  EXPECT_EQ(straddling.rooms[0], 0);
+  EXPECT_EQ(straddling.rooms[1], 1);
+
+  // Moving relinks; the old node forgets the actor.
+  straddling.position = CVector(30, 0, 6);
+  straddling.updateMatrix();
+  s.linkActor(&straddling);
+  EXPECT_EQ(straddling.setNode, 4);
+  EXPECT_EQ(s.bspNodes[0].actors, nullptr);
+
+  COrvexActor* found[4];
+  EXPECT_EQ(s.findActorsInSphere({10, 4, 10}, 1, found, 4, nullptr), 1);
+  EXPECT_EQ(found[0], &inside);
+  s.makeNoise({12, 0, 10}, 5);
+  EXPECT_EQ(inside.noises, 1);
+  EXPECT_EQ(straddling.noises, 1);  // 18 away, within 55 less its radius
+
+  // A shot along the hall and store hits both actors and the crate stack.
+  CCollisionInfo shot;
+  shot.setSegment({2, 2, 4}, {38, 2, 4});
+  SDamage damage{};
+  damage.amount = 10;
+  EXPECT_EQ(s.forEachActorHit(&shot, &damage, nullptr, nullptr), 3);
+  EXPECT_EQ(inside.damaged, 1);
+  EXPECT_EQ(straddling.damaged, 1);
+  EXPECT_FLOAT_EQ(s.breakers[0].damage, 10);
+  auto refuse = [](CCollisionInfo*, SDamage*, void*) { return false; };
+  EXPECT_EQ(s.forEachActorHit(&shot, &damage, refuse, nullptr), 0);
+  s.freeMemory();
+  EXPECT_EQ(inside.setNode, -1);
   killScratchMemory();
 }
 
