@@ -5,25 +5,13 @@
 #include <cstring>
 #include <functional>
 
+#include "tools/lib/bytewriter.h"
 #include "tools/lib/files.h"
 
 namespace tools {
 namespace {
 
-struct SOut {
-  std::vector<uint8_t>* out;
-  void raw(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    out->insert(out->end(), b, b + n);
-  }
-  void i32(int32_t v) { raw(&v, 4); }
-  void f32(float v) { raw(&v, 4); }
-  void vec(const CVector& v) { raw(&v, 12); }
-  void name(const std::string& s, size_t size) {
-    std::vector<uint8_t> slot(size, 0);
-    memcpy(slot.data(), s.data(), std::min(s.size(), size - 1));
-    raw(slot.data(), size);
-  }
+struct SOut : SByteWriter {
   void list(const std::vector<int32_t>& v) {
     i32(int32_t(v.size()));
     for (int32_t x : v) i32(x);

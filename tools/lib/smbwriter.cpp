@@ -2,28 +2,14 @@
 
 #include <cstring>
 
+#include "tools/lib/bytewriter.h"
 #include "tools/lib/files.h"
 
 namespace tools {
 
 namespace {
 
-struct SBytes {
-  std::vector<uint8_t>* out;
-  void raw(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    out->insert(out->end(), b, b + n);
-  }
-  void i32(int32_t v) { raw(&v, 4); }
-  void f32(float v) { raw(&v, 4); }
-  void u16(uint16_t v) { raw(&v, 2); }
-  void i16(int16_t v) { raw(&v, 2); }
-  void name(const std::string& s, size_t size) {
-    std::vector<uint8_t> slot(size, 0);
-    memcpy(slot.data(), s.data(), std::min(s.size(), size - 1));
-    raw(slot.data(), size);
-  }
-  void box(const CBoundingBox3D& b) { raw(&b, sizeof b); }
+struct SBytes : SByteWriter {
   void ref(const STextureRef& r) {
     i32(r.flags);
     i32(r.index);
