@@ -140,6 +140,14 @@ class CRoom : public SPortalNode {
   void getMemoryUsage(int64_t* streamed, int64_t* fixed) const;
 };
 
+// A point to light: its position, its normal (zero for none) and a marker; a marker below
+// -10000 gives a lit sample the full facing term.
+struct SLightSample {
+  CVector position;
+  CVector normal;
+  float marker;
+};
+
 class CPortalLight {
  public:
   CVector position{0, 0, 0};
@@ -168,6 +176,11 @@ class CPortalLight {
   void loadBinary(CInStream* stream, const char* source = "stream");
   void updateTransform();
   bool reachesRoom(int room) const;
+  // The light coordinates of a world point: x, y scaled by the zoom, z along the view axis.
+  CVector toLightSpace(const CVector& point) const;
+  bool isSphereInFrustum(const CVector& centre, float radius) const;
+  bool isBoxInFrustum(const CVector& min, const CVector& max) const;
+  void addContribution(const SLightSample& sample, float* r, float* g, float* b) const;
 };
 
 class CBreaker {
@@ -338,6 +351,8 @@ class CPortalSet {
   void linkActor(COrvexActor* actor);
   int findActorsInSphere(const CVector& centre, float radius, COrvexActor** out, int capacity,
                          const char* classExpression);
+  // The set's light at a sample: ambient, sun and the lights of the sample's room, 0..255.
+  void lightPoint(const SLightSample& sample, float* r, float* g, float* b) const;
   // Tells nearby actors of a noise.
   void makeNoise(const CVector& point, float radius);
   // Every actor and breaker the query hits gets a copy of the damage when the callback (query
