@@ -39,6 +39,8 @@ bool COrvexActor::hitTest(CCollisionInfo* query) {
 
 void COrvexActor::onDamage(SDamage*) {}
 
+void COrvexActor::hearNoise(const CVector&, float) {}
+
 SActorType* COrvexActor::getActorType() {
   FATAL("COrvexActor::getActorType called for %s.  Should never be called for this base class!", name);
   return nullptr;

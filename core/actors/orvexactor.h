@@ -23,6 +23,16 @@ class COrvexActor {
   CVector boundsCentre;
   CVector localBoxMin;
   CVector localBoxMax;
+  // Where the set's tree holds the actor: its node (-1 none), the next actor of that node and
+  // whatever points at this actor; the room of its centre and the rooms its box reaches.
+  int32_t setNode = -1;
+  COrvexActor* nextInNode = nullptr;
+  COrvexActor** prevLink = nullptr;
+  int32_t centreRoom = -1;
+  int32_t roomCount = 0;
+  int32_t rooms[8] = {};
+  int32_t setupState = 0;    // 1 while the actor's setup runs
+  int32_t collisionOff = 0;  // set walks pass the actor by
 
   COrvexActor();
   virtual ~COrvexActor() = default;
@@ -30,6 +40,8 @@ class COrvexActor {
   // Slot 16: answers queries of class 7 (actor shapes) against the local box, in the actor's
   // frame.
   virtual bool hitTest(CCollisionInfo* query);
+  // Slot 29: a noise at a point with its radius.
+  virtual void hearNoise(const CVector& point, float radius);
   // Slot 27: the one entry for damage.
   virtual void onDamage(SDamage* damage);
   // Slot 45: every class returns its own record; the base class has none to give.
@@ -39,6 +51,8 @@ class COrvexActor {
   void updateMatrix();
   void updateBoundsCentre();
   void setBounds(const CBoundingBox3D* box);
+  // Leaves the set's tree: out of its node's list, node -1.
+  void unlinkFromSet();
   CBoundingBox3D getLocalBox() const { return CBoundingBox3D{localBoxMin, localBoxMax}; }
 };
 

@@ -5,5 +5,7 @@ class CGore {
  public:
   void allocBuffers();
   void freeBuffers();
+  // Drops the splats that lie on surfaces a breaker has just hidden.
+  void removeHiddenSplats();
 };
 extern CGore gGore;

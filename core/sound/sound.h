@@ -11,6 +11,8 @@ class CSound {
   void init();
   // Safe when the sound system never started, and when called twice.
   void shutdown();
+  // A sound not placed in space, from a sound reference string; its handle, 0 on failure.
+  uint32_t playSfx(void* user, const char* reference);
 
   int32_t cacheSizeKB = 0;
 

@@ -201,13 +201,17 @@ bool CMaterial::equals(const CMaterial& o) const {
 }
 
 void CMaterial::loadBinary(CInStream* stream) {
-  uint8_t bytes[4 + kRecordBytes];
-  int got = stream->read(bytes, 4);
+  uint8_t bytes[4];
   int32_t version = 0;
-  if (got == 4) memcpy(&version, bytes, 4);
+  if (stream->read(bytes, 4) == 4) memcpy(&version, bytes, 4);
   if (version != kBinaryVersion) FATAL("CMaterial::loadBinary - Wrong version %d", version);
-  if (stream->read(bytes + 4, kRecordBytes) != kRecordBytes) FATAL("CMaterial::loadBinary - Unexpected end of data");
-  SRecordReader r{bytes + 4};
+  loadRecord(stream);
+}
+
+void CMaterial::loadRecord(CInStream* stream) {
+  uint8_t bytes[kRecordBytes];
+  if (stream->read(bytes, kRecordBytes) != kRecordBytes) FATAL("CMaterial::loadBinary - Unexpected end of data");
+  SRecordReader r{bytes};
   kind = r.word();
   r.ref(&base);
   r.ref(&bump);

@@ -42,6 +42,8 @@ struct CMaterial {
   bool equals(const CMaterial& other) const;
   // Version 7 and the record; another version is fatal.
   void loadBinary(CInStream* stream);
+  // The 356-byte record alone, as set files store it.
+  void loadRecord(CInStream* stream);
   // The text form; every error is fatal.
   void loadText(CInStream* stream);
   // The same reader; an error leaves its text in reason (kLoadReasonSize bytes) and gives false.

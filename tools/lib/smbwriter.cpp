@@ -2,28 +2,14 @@
 
 #include <cstring>
 
+#include "tools/lib/bytewriter.h"
 #include "tools/lib/files.h"
 
 namespace tools {
 
 namespace {
 
-struct SBytes {
-  std::vector<uint8_t>* out;
-  void raw(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    out->insert(out->end(), b, b + n);
-  }
-  void i32(int32_t v) { raw(&v, 4); }
-  void f32(float v) { raw(&v, 4); }
-  void u16(uint16_t v) { raw(&v, 2); }
-  void i16(int16_t v) { raw(&v, 2); }
-  void name(const std::string& s, size_t size) {
-    std::vector<uint8_t> slot(size, 0);
-    memcpy(slot.data(), s.data(), std::min(s.size(), size - 1));
-    raw(slot.data(), size);
-  }
-  void box(const CBoundingBox3D& b) { raw(&b, sizeof b); }
+struct SBytes : SByteWriter {
   void ref(const STextureRef& r) {
     i32(r.flags);
     i32(r.index);
@@ -55,6 +41,25 @@ void SSmbPart::setVertices(const std::vector<SVertex>& vertices) {
     CVector p(v.x, v.y, v.z);
     extendBoxByPoint(&box, &p);
   }
+}
+
+void appendMeshHeader(const SSmbPart& p, std::vector<uint8_t>* out) {
+  SBytes b{out};
+  b.i32(2);
+  b.box(p.box);
+  int32_t faceCount = int32_t(p.faces.size() / 3);
+  b.i32(2);
+  b.i32(int32_t(p.vertexBytes.size()) + faceCount * 6);  // the packet's data size
+  b.i32(p.packetType);
+  b.i32(p.vertexCount);
+  b.i32(faceCount);
+  b.i32(0);
+}
+
+void appendMeshData(const SSmbPart& p, std::vector<uint8_t>* out) {
+  SBytes b{out};
+  b.raw(p.vertexBytes.data(), p.vertexBytes.size());
+  for (uint16_t f : p.faces) b.u16(f);
 }
 
 void appendBinaryMaterial(const CMaterial& m, std::vector<uint8_t>* out) {
@@ -108,15 +113,7 @@ bool buildSmb(const SSmbModel& model, std::vector<uint8_t>* out, std::string* er
   for (const SSmbPart& p : model.parts) {
     b.name(p.name, 32);
     b.u16(p.material);
-    b.i32(2);
-    b.box(p.box);
-    int32_t faceCount = int32_t(p.faces.size() / 3);
-    b.i32(2);
-    b.i32(int32_t(p.vertexBytes.size()) + faceCount * 6);  // the packet's data size
-    b.i32(p.packetType);
-    b.i32(p.vertexCount);
-    b.i32(faceCount);
-    b.i32(0);
+    appendMeshHeader(p, out);
   }
   if (model.frameCount > 1) {
     for (int16_t parent : model.partTree) b.i16(parent);
@@ -129,10 +126,7 @@ bool buildSmb(const SSmbModel& model, std::vector<uint8_t>* out, std::string* er
         b.raw(&k.translation, 12);
       }
   }
-  for (const SSmbPart& p : model.parts) {
-    b.raw(p.vertexBytes.data(), p.vertexBytes.size());
-    for (uint16_t f : p.faces) b.u16(f);
-  }
+  for (const SSmbPart& p : model.parts) appendMeshData(p, out);
   return true;
 }
 

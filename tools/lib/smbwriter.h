@@ -49,6 +49,10 @@ struct SSmbModel {
   std::vector<std::vector<SSmbKey>> keys;
 };
 
+// One part's mesh: its header (version, box, packet header) and its body (vertices, faces), as
+// models and set files store them.
+void appendMeshHeader(const SSmbPart& part, std::vector<uint8_t>* out);
+void appendMeshData(const SSmbPart& part, std::vector<uint8_t>* out);
 // The binary form of one material (version 7 and the 356-byte record).
 void appendBinaryMaterial(const CMaterial& material, std::vector<uint8_t>* out);
 // The file's bytes; false with the reason when the model does not fit its format.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/demoset.h"
 #include "tools/lib/smbcrate.h"
 #include "tools/mkdemo/pods.h"
 
@@ -15,5 +16,10 @@ bool addDemoModels() {
     return false;
   }
   addDemoPodFile("W32MODEL.POD", "models\\CRATE.SMB", bytes);
+  if (!tools::buildBst(tools::makeDemoSet(), &bytes, &error)) {
+    fprintf(stderr, "mkdemo: DEMO.BST: %s\n", error.c_str());
+    return false;
+  }
+  addDemoPodFile("W32SET.POD", "models\\DEMO.BST", bytes);
   return true;
 }

@@ -1,4 +1,4 @@
-// The demo's rigid models: the hinged crate that the front end shows.
+// The demo's models: the hinged crate that the front end shows, and the demo set.
 #pragma once
 
 // Adds them to the demo pods; false after printing why on failure.

@@ -1,0 +1,203 @@
+#include <initializer_list>
+
+#include "core/actors/actortype.h"
+#include "core/actors/damage.h"
+#include "core/actors/orvexactor.h"
+#include "core/physics/collisioninfo.h"
+#include "core/world/portalset.h"
+
+namespace {
+
+float planeDistance(const SBspNode& n, const CVector& p) {
+  return n.normal.x * p.x + n.normal.y * p.y + n.normal.z * p.z - n.distance;
+}
+
+// -1 behind the node's plane, +1 in front, 0 straddling it.
+int classifyActor(const SBspNode& n, const COrvexActor* a) {
+  float s = planeDistance(n, a->boundsCentre);
+  if (s <= -a->radius) return -1;
+  if (s >= a->radius) return 1;
+  CBoundingBox3D box = a->getLocalBox();
+  for (int c = 0; c < 8; c++) {
+    CVector corner, world;
+    getBoxCorner(&box, &corner, c);
+    a->matrix.transform(world, corner);
+    world.addInPlace(a->position);
+    float d = planeDistance(n, world);
+    if (s <= 0 && d > 0) return 0;
+    if (s > 0 && d < 0) return 0;
+  }
+  return s <= 0 ? -1 : 1;
+}
+
+void addRoom(COrvexActor* a, int room) {
+  for (int i = 0; i < a->roomCount; i++)
+    if (a->rooms[i] == room) return;
+  if (a->roomCount < 8) a->rooms[a->roomCount++] = room;
+}
+
+// The local hit position of a damage copy: the world point in the actor's frame.
+CVector toActorFrame(const COrvexActor* a, const CVector& p) {
+  CVector local;
+  a->matrix.transformTransposed(local, p.subtract(a->position));
+  return local;
+}
+
+}  // namespace
+
+void CPortalSet::linkActor(COrvexActor* a) {
+  if (!a) return;
+  if (a->setupState == 1 || bspRoot < 0) {
+    a->unlinkFromSet();
+    return;
+  }
+  int stop = bspRoot;
+  while (bspNodes[stop].room < 0) {
+    int side = classifyActor(bspNodes[stop], a);
+    int next = side < 0 ? bspNodes[stop].back : side > 0 ? bspNodes[stop].front : -2;
+    if (next == -2 || next < 0) break;
+    stop = next;
+  }
+  if (stop != a->setNode) {
+    a->unlinkFromSet();
+    SBspNode& node = bspNodes[stop];
+    a->nextInNode = node.actors;
+    if (node.actors) node.actors->prevLink = &a->nextInNode;
+    node.actors = a;
+    a->prevLink = &node.actors;
+    a->setNode = stop;
+  }
+  // The room of the centre.
+  int i = stop;
+  while (i >= 0 && bspNodes[i].room < 0)
+    i = planeDistance(bspNodes[i], a->boundsCentre) >= 0 ? bspNodes[i].front : bspNodes[i].back;
+  a->centreRoom = i >= 0 ? bspNodes[i].room : -1;
+  // The rooms the box reaches.
+  a->roomCount = 0;
+  if (bspNodes[stop].room >= 0) {
+    addRoom(a, bspNodes[stop].room);
+    return;
+  }
+  auto gather = [&](auto& self, int index) -> void {
+    while (index >= 0 && index < bspNodeCount) {
+      const SBspNode& n = bspNodes[index];
+      if (n.room >= 0) {
+        addRoom(a, n.room);
+        return;
+      }
+      int side = classifyActor(n, a);
+      if (side == 0) self(self, n.back);
+      index = side < 0 ? n.back : n.front;
+    }
+  };
+  gather(gather, stop);
+}
+
+int CPortalSet::findActorsInSphere(const CVector& centre, float radius, COrvexActor** out, int capacity,
+                                   const char* classExpression) {
+  int count = 0;
+  auto search = [&](auto& self, int index) -> void {
+    if (index < 0 || index >= bspNodeCount || count >= capacity) return;
+    const SBspNode& n = bspNodes[index];
+    for (COrvexActor* a = n.actors; a && count < capacity; a = a->nextInNode) {
+      float reach = radius + a->radius;
+      if (reach * reach < a->boundsCentre.distanceSquared(centre)) continue;
+      if (classExpression && !isActorOfClassExpr(a, classExpression)) continue;
+      out[count++] = a;
+    }
+    if (n.room >= 0 || count >= capacity) return;
+    float s = planeDistance(n, centre);
+    if (s <= radius) self(self, n.back);
+    if (s >= -radius) self(self, n.front);
+  };
+  if (bspRoot >= 0) search(search, bspRoot);
+  return count;
+}
+
+void CPortalSet::makeNoise(const CVector& point, float radius) {
+  float reach = radius + 50.0f;
+  auto walk = [&](auto& self, int index) -> void {
+    if (index < 0 || index >= bspNodeCount) return;
+    const SBspNode& n = bspNodes[index];
+    for (COrvexActor* a = n.actors; a;) {
+      COrvexActor* next = a->nextInNode;  // a listener may move and relink itself
+      if (squareRoot(a->boundsCentre.distanceSquared(point)) < reach - a->radius) a->hearNoise(point, radius);
+      a = next;
+    }
+    if (n.room >= 0) return;
+    float s = planeDistance(n, point);
+    if (s > -reach) self(self, n.front);
+    if (s < reach) self(self, n.back);
+  };
+  if (bspRoot >= 0) walk(walk, bspRoot);
+}
+
+int CPortalSet::forEachActorHit(CCollisionInfo* query, const SDamage* damage, ActorHitCallback callback, void* user) {
+  if (bspRoot < 0) return 0;
+  CCollisionInfo* q = query->pushCopy();
+  int delivered = 0;
+  auto deliver = [&](CCollisionInfo* hit, const CVector& local, auto&& apply) {
+    SDamage copy = *damage;
+    copy.hitPointLocal = local;
+    copy.auxIndex = hit->subIndex[0];
+    copy.subType = hit->groundType;
+    if (callback && !callback(hit, &copy, user)) return;
+    apply(&copy);
+    delivered++;
+  };
+  auto walk = [&](auto& self, int index) -> void {
+    if (index < 0 || index >= bspNodeCount) return;
+    const SBspNode& n = bspNodes[index];
+    if (q->ignoreCount >= 0) {
+      for (COrvexActor* a = n.actors; a; a = a->nextInNode) {
+        if (q->isOutsideSphere(a->boundsCentre, a->radius) || q->isIgnored(a)) continue;
+        CCollisionInfo* hit = q->pushCopy();
+        if (a->hitTest(hit)) {
+          hit->actor = a;
+          deliver(hit, toActorFrame(a, hit->hitPoint), [a](SDamage* d) { a->onDamage(d); });
+        }
+        CCollisionInfo::popCopy(hit);
+      }
+    }
+    if (n.room < 0) {
+      auto sideOf = [&](const CVector& p) { return planeDistance(n, p) > 0; };
+      bool front = false, back = false;
+      switch (q->kind) {
+        case CCollisionInfo::kSegment:
+          for (const CVector& p : {q->segmentStart, q->segmentStart.add(q->segmentDelta)}) (sideOf(p) ? front : back) = true;
+          break;
+        case CCollisionInfo::kSphere: {
+          float s = planeDistance(n, q->centre);
+          front = s >= -q->radius;
+          back = s <= q->radius;
+          break;
+        }
+        case CCollisionInfo::kSweptPolyhedron:
+        case CCollisionInfo::kPolyhedron:
+          for (int i = 0; i < q->vertexCount; i++) (sideOf(q->vertices[i]) ? front : back) = true;
+          break;
+        default:
+          break;
+      }
+      if (front) self(self, n.front);
+      if (back) self(self, n.back);
+      return;
+    }
+    if (q->actorsOnly) return;
+    int room = n.room;
+    if (room >= roomCount) return;
+    for (int b = rooms[room]->firstBreaker; b >= 0 && b < breakerCount && breakers[b].room == room; b++) {
+      if (q->isOutsideBox(breakers[b].box)) continue;
+      CCollisionInfo* hit = q->pushCopy();
+      if (breakers[b].collide(hit)) {
+        CBreaker* breaker = &breakers[b];
+        deliver(hit, hit->hitPoint, [breaker](SDamage* d) { breaker->addDamage(d); });
+      }
+      CCollisionInfo::popCopy(hit);
+    }
+    if (!query->actorsOnly && testRoom(room, query)) query->roomIndex = room;
+  };
+  walk(walk, bspRoot);
+  CCollisionInfo::popCopy(q);
+  return delivered;
+}

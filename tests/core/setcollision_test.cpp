@@ -1,0 +1,370 @@
+// The collision cache, the set's tree walk and the breakers' presence, on the demo set.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "collisionfixture.h"
+#include "core/actors/damage.h"
+#include "core/actors/orvexactor.h"
+#include "core/physics/collisioninfo.h"
+#include "core/world/portalset.h"
+#include "engine/base/scratch.h"
+#include "engine/base/kvstream.h"
+#include "tools/lib/demoset.h"
+
+using namespace collide;
+
+namespace {
+
+void loadSet(const tools::SBstSet& set) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(tools::buildBst(set, &bytes, &error)) << error;
+  CInStreamMemory in(bytes.data(), int(bytes.size()));
+  gPortalSet.loadFromStream(&in, "test.bst");
+}
+
+// A part of n copies of one triangle.
+void makePart(CRoom::CCollisionPart* part, int n) {
+  part->freeMemory();
+  part->cachedFaces = nullptr;
+  part->vertexCount = 3;
+  part->vertices = new int16_t[9]{0, 0, 0, 0, 0, 16, 16, 0, 0};
+  part->triangleCount = n;
+  part->triangles = new uint16_t[size_t(n) * 3];
+  for (int i = 0; i < n; i++) {
+    part->triangles[i * 3] = 0;
+    part->triangles[i * 3 + 1] = 1;
+    part->triangles[i * 3 + 2] = 2;
+  }
+}
+
+TEST(CollisionCache, FillsWrapsAndRestamps) {
+  CRoom::CCollisionPart a, b, c;
+  makePart(&a, 10);
+  makePart(&b, 11);
+  gCollisionCache.used = 9990;
+  int generation = gCollisionCache.generation;
+  a.unpack(CVector(0, 0, 0));
+  EXPECT_EQ(a.cachedFaces, gCollisionCache.faces() + 9990);
+  EXPECT_EQ(gCollisionCache.used, 10000);
+  EXPECT_EQ(gCollisionCache.generation, generation);
+  a.unpack(CVector(0, 0, 0));  // already there
+  EXPECT_EQ(gCollisionCache.used, 10000);
+
+  gCollisionCache.used = 9990;
+  b.unpack(CVector(0, 0, 0));
+  EXPECT_EQ(b.cachedFaces, gCollisionCache.faces());
+  EXPECT_EQ(gCollisionCache.used, 11);
+  EXPECT_EQ(gCollisionCache.generation, generation + 1);
+
+  // The older part is unpacked again in the new generation.
+  a.unpack(CVector(0, 0, 0));
+  EXPECT_EQ(a.cacheStamp, generation + 1);
+  EXPECT_EQ(a.cachedFaces, gCollisionCache.faces() + 11);
+
+  makePart(&c, kCollisionCacheSize);
+  c.unpack(CVector(0, 0, 0));
+  EXPECT_EQ(c.cachedFaces, gCollisionCache.faces());
+  EXPECT_EQ(gCollisionCache.generation, generation + 2);
+  makePart(&c, kCollisionCacheSize + 1);
+  EXPECT_DEATH(c.unpack(CVector(0, 0, 0)), "CRoom::CCollisionPart::unpack - Part  too big");
+}
+
+TEST(CollisionCache, UnpacksSixteenthsFromTheOrigin) {
+  CRoom::CCollisionPart part;
+  makePart(&part, 1);
+  part.vertices[0] = 16;
+  part.vertices[1] = -32;
+  part.vertices[2] = 8;
+  part.unpack(CVector(100, 0, 0));
+  expectVector(part.cachedFaces[0].vertex(0), 101, -2, 0.5f);
+  expectVector(part.cachedFaces[0].vertex(1), 100, 0, 1);
+}
+
+TEST(SetWalk, PointsFindTheirRooms) {
+  loadSet(tools::makeDemoSet());
+  EXPECT_EQ(gPortalSet.findRoomAtPoint({10, 5, 10}), 0);
+  EXPECT_EQ(gPortalSet.findRoomAtPoint({20, 5, 10}), 1);  // on the plane: the front
+  EXPECT_EQ(gPortalSet.findRoomAtPoint({55, 5, 10}), 2);
+}
+
+struct SFloorCase {
+  float x;
+  int room, ground;
+};
+
+TEST(SetWalk, FloorsReportTheirRoomPartAndGround) {
+  loadSet(tools::makeDemoSet());
+  for (SFloorCase c : {SFloorCase{10, 0, 2}, SFloorCase{35, 1, 7}, SFloorCase{55, 2, 4}}) {
+    CCollisionInfo q;
+    q.setSegment({c.x, 5, 10}, {c.x, -5, 10});
+    ASSERT_TRUE(gPortalSet.collide(&q)) << c.x;
+    EXPECT_NEAR(q.hitFraction, 0.5f, 1e-5f);
+    EXPECT_EQ(q.roomIndex, c.room);
+    EXPECT_EQ(q.groundType, c.ground);
+    EXPECT_EQ(q.partIndex, 0);
+    EXPECT_EQ(q.breakerIndex, -1);
+  }
+}
+
+TEST(SetWalk, SightLinesTakeTheVisibleListsAndPassWindows) {
+  loadSet(tools::makeDemoSet());
+  // The hall cannot see the yard: blocked at once, the hit fields untouched.
+  CCollisionInfo q;
+  q.setSegment({10, 5, 10}, {50, 5, 10});
+  q.queryClass = 1;
+  q.stopAtFirstHit = 1;
+  EXPECT_TRUE(gPortalSet.collide(&q));
+  EXPECT_EQ(q.hitFraction, CCollisionInfo::kNoHit);
+
+  // From the store back into the hall the window lets a sight line through, not a shot.
+  CCollisionInfo sight;
+  sight.setSegment({35, 5, 10}, {5, 5, 10});
+  sight.queryClass = 1;
+  sight.stopAtFirstHit = 1;
+  EXPECT_FALSE(gPortalSet.collide(&sight));
+  CCollisionInfo shot;
+  shot.setSegment({35, 5, 10}, {5, 5, 10});
+  EXPECT_TRUE(gPortalSet.collide(&shot));
+  EXPECT_EQ(shot.partIndex, 2);
+  EXPECT_EQ(shot.groundType, 12);
+
+  // A start outside every room is always blocked.
+  tools::SBstSet set = tools::makeDemoSet();
+  set.nodes[0].back = -1;
+  loadSet(set);
+  CCollisionInfo outside;
+  outside.setSegment({10, 5, 10}, {12, 5, 10});
+  outside.queryClass = 1;
+  outside.stopAtFirstHit = 1;
+  EXPECT_TRUE(gPortalSet.collide(&outside));
+}
+
+TEST(SetWalk, NearSideHitKeepsTheWalkOutOfTheFarSide) {
+  loadSet(tools::makeDemoSet());
+  CCollisionInfo q;
+  q.setSegment({5, 5, 10}, {25, -15, 10});
+  ASSERT_TRUE(gPortalSet.collide(&q));
+  EXPECT_EQ(q.roomIndex, 0);
+  EXPECT_EQ(gPortalSet.roomTested[1], 0);
+  // Without the near hit the far side is walked.
+  CCollisionInfo through;
+  through.setSegment({5, 5, 10}, {25, 5, 10});
+  EXPECT_FALSE(gPortalSet.collide(&through));
+  EXPECT_EQ(gPortalSet.roomTested[1], 1);
+}
+
+TEST(SetWalk, NearestHitOverRoomsAndBreakers) {
+  loadSet(tools::makeDemoSet());
+  // The crate at x = 26 comes before the floor at x = 28.
+  CCollisionInfo crate;
+  crate.setSegment({22, 3, 4}, {30, -1, 4});
+  ASSERT_TRUE(gPortalSet.collide(&crate));
+  EXPECT_NEAR(crate.hitFraction, 0.5f, 1e-5f);
+  EXPECT_EQ(crate.breakerIndex, 0);
+  EXPECT_EQ(crate.roomIndex, 1);
+  EXPECT_EQ(crate.partIndex, -1);
+  EXPECT_EQ(crate.subIndex[0], 0);
+  // The floor at x = 24 comes before the crate.
+  CCollisionInfo floor;
+  floor.setSegment({22, 1, 3}, {30, -3, 5});
+  ASSERT_TRUE(gPortalSet.collide(&floor));
+  EXPECT_EQ(floor.breakerIndex, -1);
+  EXPECT_EQ(floor.partIndex, 0);
+  EXPECT_EQ(floor.roomIndex, 1);
+}
+
+TEST(SetWalk, HiddenPartsAndQueryClassThree) {
+  loadSet(tools::makeDemoSet());
+  CRoom* hall = gPortalSet.rooms[0];
+  hall->enableRenderParts("floor", 0);
+  CCollisionInfo q;
+  q.setSegment({10, 5, 10}, {10, -5, 10});
+  EXPECT_FALSE(gPortalSet.collide(&q));
+  hall->enableRenderParts("floor", 1);
+  q.setSegment({10, 5, 10}, {10, -5, 10});
+  EXPECT_TRUE(gPortalSet.collide(&q));
+
+  CCollisionInfo box;
+  box.setBoxPolyhedron(CBoundingBox3D{{9, -1, 9}, {11, 1, 11}});
+  box.queryClass = 3;
+  EXPECT_FALSE(gPortalSet.collide(&box));
+}
+
+TEST(SetWalk, ActorsLinkedToANodeAreTested) {
+  initScratchMemory();  // the actor's hit test works on a scratch copy
+  loadSet(tools::makeDemoSet());
+  COrvexActor actor;
+  actor.position = CVector(10, 0, 10);
+  actor.updateMatrix();
+  gPortalSet.linkActor(&actor);
+  EXPECT_EQ(actor.setNode, 2);  // the hall's leaf
+
+  CCollisionInfo q;
+  q.setSegment({0, 4, 10}, {18, 4, 10});
+  q.queryClass = 7;
+  EXPECT_TRUE(gPortalSet.collide(&q));
+  EXPECT_EQ(q.actor, &actor);
+  EXPECT_NEAR(q.hitFraction, 1.0f / 3, 1e-5f);
+
+  CCollisionInfo ignored;
+  ignored.setSegment({0, 4, 10}, {18, 4, 10});
+  ignored.queryClass = 7;
+  ignored.ignoreAllActors();
+  EXPECT_FALSE(gPortalSet.collide(&ignored));
+  actor.collisionOff = 1;
+  q.init();
+  q.setSegment({0, 4, 10}, {18, 4, 10});
+  q.queryClass = 7;
+  EXPECT_FALSE(gPortalSet.collide(&q));
+
+  // Freeing the tree lets go of the actor.
+  gPortalSet.freeMemory();
+  EXPECT_EQ(actor.setNode, -1);
+  EXPECT_EQ(actor.nextInNode, nullptr);
+  killScratchMemory();
+}
+
+class ListeningActor : public COrvexActor {
+ public:
+  int noises = 0;
+  int damaged = 0;
+  void hearNoise(const CVector&, float) override { noises++; }
+  void onDamage(SDamage*) override { damaged++; }
+  bool hitTest(CCollisionInfo* q) override {
+    // Any query class: the local box.
+    CCollisionInfo* local = q->toLocalFrameScratch(position, matrix);
+    CBoundingBox3D box = getLocalBox();
+    bool hit = local->testBox(&box);
+    if (hit) q->fromLocalFrame(position, matrix, *local);
+    CCollisionInfo::popCopy(local);
+    return hit;
+  }
+};
+
+TEST(SetActors, DeepestNodeRoomsNoiseAndHits) {
+  initScratchMemory();
+  loadSet(tools::makeDemoSet());
+  CPortalSet& s = gPortalSet;
+  ListeningActor inside, straddling;
+  inside.position = CVector(10, 0, 6);
+  inside.updateMatrix();
+  straddling.position = CVector(20, 0, 6);  // across the hall and store
+  straddling.updateMatrix();
+  s.linkActor(&inside);
+  s.linkActor(&straddling);
+  EXPECT_EQ(inside.setNode, 2);
+  ASSERT_EQ(inside.roomCount, 1);
+  EXPECT_EQ(inside.rooms[0], 0);
+  EXPECT_EQ(straddling.setNode, 0);  // the root: its plane cuts the box
+  EXPECT_EQ(straddling.centreRoom, 1);
+  ASSERT_EQ(straddling.roomCount, 2);
+  EXPECT_EQ(straddling.rooms[0], 0);
+  EXPECT_EQ(straddling.rooms[1], 1);
+
+  // Moving relinks; the old node forgets the actor.
+  straddling.position = CVector(30, 0, 6);
+  straddling.updateMatrix();
+  s.linkActor(&straddling);
+  EXPECT_EQ(straddling.setNode, 4);
+  EXPECT_EQ(s.bspNodes[0].actors, nullptr);
+
+  COrvexActor* found[4];
+  EXPECT_EQ(s.findActorsInSphere({10, 4, 10}, 1, found, 4, nullptr), 1);
+  EXPECT_EQ(found[0], &inside);
+  s.makeNoise({12, 0, 10}, 5);
+  EXPECT_EQ(inside.noises, 1);
+  EXPECT_EQ(straddling.noises, 1);  // 18 away, within 55 less its radius
+
+  // A shot along the hall and store hits both actors and the crate stack.
+  CCollisionInfo shot;
+  shot.setSegment({2, 2, 4}, {38, 2, 4});
+  SDamage damage{};
+  damage.amount = 10;
+  EXPECT_EQ(s.forEachActorHit(&shot, &damage, nullptr, nullptr), 3);
+  EXPECT_EQ(inside.damaged, 1);
+  EXPECT_EQ(straddling.damaged, 1);
+  EXPECT_FLOAT_EQ(s.breakers[0].damage, 10);
+  auto refuse = [](CCollisionInfo*, SDamage*, void*) { return false; };
+  EXPECT_EQ(s.forEachActorHit(&shot, &damage, refuse, nullptr), 0);
+  s.freeMemory();
+  EXPECT_EQ(inside.setNode, -1);
+  killScratchMemory();
+}
+
+TEST(RoomDistances, WalkTheOriginChainFromTheHero) {
+  loadSet(tools::makeDemoSet());
+  CPortalSet& s = gPortalSet;
+  // Right after loading every distance is 0, so a walk changes nothing.
+  s.computeRoomDistances({50, 1, 10});
+  EXPECT_EQ(s.rooms[0]->travelDistance, 0);
+  s.resetRoomDistances();
+  s.computeRoomDistances({-100, 1, 10});  // the hall's leaf covers every x below 20
+  s.computeRoomDistances({50, 1, 10});
+  EXPECT_FLOAT_EQ(s.rooms[2]->travelDistance, 0);
+  EXPECT_FLOAT_EQ(s.rooms[1]->travelDistance, 20);
+  EXPECT_FLOAT_EQ(s.rooms[0]->travelDistance, 0);  // the first walk's start keeps its 0
+  s.resetRoomDistances();
+  s.computeRoomDistances({55, 1, 10});
+  EXPECT_FLOAT_EQ(s.rooms[0]->travelDistance, 40);
+
+  s.updateActiveRooms();
+  EXPECT_EQ(s.activeRoomCount, 3);
+  EXPECT_EQ(s.activeLightCount, 4);
+  char summary[96];
+  s.getMemorySummary(summary);
+  EXPECT_EQ(std::string(summary).rfind("3 rooms, ", 0), 0u) << summary;
+}
+
+TEST(Breakers, StagesDecideWhatIsPresent) {
+  loadSet(tools::makeDemoSet());
+  CBreaker& crates = gPortalSet.breakers[0];
+  CRoom* store = gPortalSet.rooms[1];
+  ASSERT_EQ(crates.stageCount, 1);
+  struct SStage {
+    int stage;
+    bool intact, damaged, broken;
+  };
+  for (SStage s : {SStage{0, true, false, false}, SStage{1, false, true, false}, SStage{2, false, false, true}}) {
+    crates.stage = s.stage;
+    crates.applyStage();
+    EXPECT_EQ(!(store->renderParts[1].flags & kPartHidden), s.intact) << s.stage;
+    EXPECT_EQ(!(store->renderParts[2].flags & kPartHidden), s.damaged) << s.stage;
+    EXPECT_EQ(!(store->renderParts[3].flags & kPartHidden), s.broken) << s.stage;
+    CCollisionInfo q;
+    q.setSegment({22, 2, 4}, {29, 2, 4});
+    EXPECT_EQ(gPortalSet.collide(&q), s.intact) << s.stage;
+  }
+  gPortalSet.resetParts();
+  EXPECT_EQ(crates.stage, 0);
+  EXPECT_FALSE(store->renderParts[1].flags & kPartHidden);
+}
+
+TEST(Breakers, DamageMovesTheStageAndBreaksOnce) {
+  loadSet(tools::makeDemoSet());
+  CBreaker& crates = gPortalSet.breakers[0];  // strength 40, one damaged stage
+  SDamage hit{};
+  hit.amount = 24;
+  testing::internal::CaptureStdout();
+  crates.addDamage(&hit);
+  EXPECT_EQ(crates.stage, 1);
+  EXPECT_FALSE(crates.broken);
+  crates.addDamage(&hit);
+  crates.addDamage(&hit);
+  EXPECT_EQ(crates.stage, 2);
+  EXPECT_FLOAT_EQ(crates.damage, 40);
+  std::string log = testing::internal::GetCapturedStdout();
+  size_t first = log.find("CEventList::execute crateStackBroken");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find("CEventList::execute", first + 1), std::string::npos);
+  EXPECT_EQ(log.find("CSound::playSfx crash"), log.rfind("CSound::playSfx crash"));
+  crates.setDamage(-5);
+  EXPECT_EQ(crates.stage, 0);
+  EXPECT_FLOAT_EQ(crates.damage, 0);
+  gPortalSet.resetParts();
+  EXPECT_FALSE(crates.broken);
+  EXPECT_FALSE(gPortalSet.rooms[1]->renderParts[1].flags & kPartHidden);
+}
+
+}  // namespace
