@@ -274,26 +274,40 @@ void chooseVideoMode(SWindowRecord* record, SPresentParams* params) {
   }
 }
 
-int rebuildExtraWindow(int width, int height, int index) {
-  if (index < 1 || index >= kMaxRenderWindows || !gD3D.windows[index]) return 0;
-  SWindowRecord* w = gD3D.windows[index];
+void releaseWindowTargets(SWindowRecord* w) {
   release(w->swapChain);
   release(w->depth);
   release(w->sceneTexture);
   w->swapChain = nullptr;
   w->depth = nullptr;
   w->sceneTexture = nullptr;
-  w->width = width;
-  w->height = height;
-  if (gD3D.windowed) {
+}
+
+namespace {
+
+// The targets of an additional render window at its size: its swap chain and depth buffer
+// (windowed only, where it presents on its own) and the scene texture it draws into.
+void setUpExtraWindow(SWindowRecord* w, bool ownSwapChain) {
+  if (ownSwapChain) {
     chooseVideoMode(w, &gD3D.extraPresentParams);
     reportD3DError(createSwapChain(gD3D.extraPresentParams, &w->swapChain), "Create additional SwapChain.");
-    reportD3DError(createDepthStencilSurface(width, height, gD3D.extraPresentParams.autoDepthFormat, &w->depth),
+    reportD3DError(createDepthStencilSurface(w->width, w->height, gD3D.extraPresentParams.autoDepthFormat, &w->depth),
                    "Can't create additional ZB");
   }
-  reportD3DError(createTexture(width, height, 1, kUsageRenderTarget, gD3D.extraPresentParams.backBufferFormat,
+  reportD3DError(createTexture(w->width, w->height, 1, kUsageRenderTarget, gD3D.extraPresentParams.backBufferFormat,
                                Pool::Default, &w->sceneTexture),
                  "Can't create dummy back buffer");
+}
+
+}  // namespace
+
+int rebuildExtraWindow(int width, int height, int index) {
+  if (index < 1 || index >= kMaxRenderWindows || !gD3D.windows[index]) return 0;
+  SWindowRecord* w = gD3D.windows[index];
+  releaseWindowTargets(w);
+  w->width = width;
+  w->height = height;
+  setUpExtraWindow(w, gD3D.windowed != 0);
   return 1;
 }
 
@@ -426,13 +440,7 @@ int APIDLLcreateWindow(int width, int height, int bpp, uint8_t** rows, HWND wind
   w->height = height;
   w->bpp = bpp;
   if (window) w->window = window;
-  chooseVideoMode(w, &gD3D.extraPresentParams);
-  reportD3DError(createSwapChain(gD3D.extraPresentParams, &w->swapChain), "Create additional SwapChain.");
-  reportD3DError(createDepthStencilSurface(width, height, gD3D.extraPresentParams.autoDepthFormat, &w->depth),
-                 "Can't create additional ZB");
-  reportD3DError(createTexture(width, height, 1, kUsageRenderTarget, gD3D.extraPresentParams.backBufferFormat,
-                               Pool::Default, &w->sceneTexture),
-                 "Can't create dummy back buffer");
+  setUpExtraWindow(w, true);
   return index;
 }
 

@@ -80,6 +80,8 @@ const char* d3dErrorDescription(plat::gpu::Result result);
 // Fills present parameters for a window record.
 void chooseVideoMode(SWindowRecord* record, plat::gpu::SPresentParams* params);
 int rebuildExtraWindow(int width, int height, int index);
+// Releases an additional window's swap chain, depth buffer and scene texture and clears them.
+void releaseWindowTargets(SWindowRecord* w);
 
 // ---------------------------------------------------------------------------------------------
 // Device resources

@@ -196,13 +196,7 @@ void releaseDeviceResources(int losingFocus) {
   }
   for (int i = 1; i < kMaxRenderWindows; i++) {
     SWindowRecord* w = gD3D.windows[i];
-    if (!w) continue;
-    release(w->swapChain);
-    release(w->depth);
-    release(w->sceneTexture);
-    w->swapChain = nullptr;
-    w->depth = nullptr;
-    w->sceneTexture = nullptr;
+    if (w) releaseWindowTargets(w);
   }
   for (int i = 1; i < kTextureRecords; i++) release(gTextureRecords[i].texture);
   for (VertexBuffer*& b : gD3DRes.buffers) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/window/menu.h"
+#include "platform/window/keyevent.h"
 #include "platform/window/sdlevents.h"
 #include "wincore/window.h"
 #include "wincore/winrun.h"
@@ -48,7 +49,7 @@ void nameOfVirtualKey(int virtualKey, char* out, int size) {
   for (int extended = 0; extended < 2 && !out[0]; extended++)
     for (int scan = 1; scan < 256; scan++)
       if (plat::virtualKeyOfScanCode(scan, extended != 0) == virtualKey) {
-        plat::keyNameOfParam(intptr_t(scan) << 16 | intptr_t(extended) << 24, out, size);
+        plat::keyNameOfParam(plat::packKeyParam(plat::SKeyEvent{scan, extended != 0}), out, size);
         break;
       }
   if (out[0]) return;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/pads/keystate.h"
 #include "wincore/winrun.h"
 #include "wincore/winstick.h"
 
@@ -47,7 +46,7 @@ bool validCode(int code) { return code >= 0 && code < kNumKeyCodes; }
 void releaseLatched(int code) { gKeyReleaseLatch[code] = 1; }
 
 int keyCodeOf(intptr_t secondParam) {
-  int code = gKeyCodeMask & int(secondParam >> 16);
+  int code = gKeyCodeMask & plat::keyCodeOfParam(secondParam);
   return code == 93 ? 340 : code;
 }
 
@@ -333,7 +332,7 @@ void setKeyNameQuery(KeyNameQuery query) { gKeyNameQuery = query; }
 const char* getScanCodeName(int code) {
   if (code >= 0 && code < 512 && gKeyNameQuery) {
     gPlatformKeyName[0] = 0;
-    int length = gKeyNameQuery(intptr_t(code & 511) << 16, gPlatformKeyName, sizeof gPlatformKeyName);
+    int length = gKeyNameQuery(plat::keyParamOfCode(code), gPlatformKeyName, sizeof gPlatformKeyName);
     gPlatformKeyName[sizeof gPlatformKeyName - 1] = 0;
     if (length > 0 && gPlatformKeyName[0]) return gPlatformKeyName;
   }
@@ -342,10 +341,12 @@ const char* getScanCodeName(int code) {
   return "(invalid key)";
 }
 
-bool isVirtualKeyDown(int virtualKey) { return plat::isVirtualKeyDown(virtualKey); }
-bool isAltKeyDown() { return plat::isVirtualKeyDown(18); }
-bool isControlKeyDown() { return plat::isVirtualKeyDown(17); }
-bool isShiftKeyDown() { return plat::isVirtualKeyDown(16); }
+// The modifier queries answer from the key table the input layer fills as it queues key
+// messages, so headless runs, tests and recorded input see the same keys as a window.
+bool isVirtualKeyDown(int virtualKey) { return plat::isKeyDownByVirtualKey(virtualKey); }
+bool isAltKeyDown() { return plat::isKeyDownByVirtualKey(18); }
+bool isControlKeyDown() { return plat::isKeyDownByVirtualKey(17); }
+bool isShiftKeyDown() { return plat::isKeyDownByVirtualKey(16); }
 
 // ---------------------------------------------------------------------------------------------
 // Pad helpers

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/window/keyevent.h"
+
 // Key codes: 0..255 scan codes, 256..511 extended keys (scan code + 256), 512 and up the mouse
 // buttons and wheel, 597 and 598 the mouse axes as binding targets, 599 no key.
 constexpr int kNumKeyCodes = 600;
@@ -54,10 +56,9 @@ enum EInputMessage : uint32_t {
   kMsgXDoubleClick = 0x20D,
 };
 
-// The second parameter of a key message: the scan code in bits 16..23, the extended-key flag
-// in bit 24.
+// The second parameter of a key-down message for a scan code.
 inline intptr_t keyMessageParam(int scanCode, bool extended) {
-  return (intptr_t(scanCode & 255) << 16) | (extended ? intptr_t(1) << 24 : 0);
+  return plat::packKeyParam(plat::SKeyEvent{scanCode & 255, extended});
 }
 // The second parameter of a mouse message: x in the low word, y in the high word.
 inline intptr_t mouseMessageParam(int x, int y) { return intptr_t(uint16_t(x)) | (intptr_t(uint16_t(y)) << 16); }
@@ -132,8 +133,8 @@ void updatePadArrowKeys();
 // The display name of a key code. The platform names keys below 512 in the player's layout
 // when it can; fixed names serve otherwise.
 const char* getScanCodeName(int code);
-// The platform's key names: writes the name of a key (the code as bits 16..24 of a key
-// message's second parameter) and returns its length, 0 when it has none. The window layer
+// The platform's key names: writes the name of a key (given as a key message's second
+// parameter) and returns its length, 0 when it has none. The window layer
 // sets it once a display is open.
 using KeyNameQuery = int (*)(intptr_t keyParam, char* out, int size);
 void setKeyNameQuery(KeyNameQuery query);

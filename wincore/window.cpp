@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/base/fatal.h"
+#include "platform/window/keyevent.h"
 #include "wincore/dockablewindow.h"
 #include "wincore/winrun.h"
 
@@ -104,10 +105,10 @@ intptr_t CWindow::windowProc(uint32_t message, uintptr_t first, intptr_t second)
     }
     case kWmKeyDown:
     case kWmSysKeyDown:
-      return onKey(int(first), int((second >> 16) & 511), second, 1);
+      return onKey(int(first), plat::keyCodeOfParam(second), second, 1);
     case kWmKeyUp:
     case kWmSysKeyUp: {
-      intptr_t handled = onKey(int(first), int((second >> 16) & 511), second, 0);
+      intptr_t handled = onKey(int(first), plat::keyCodeOfParam(second), second, 0);
       // Releasing Alt never opens the window menu.
       if (handled || (message == kWmSysKeyUp && (first == 18 || first == 164 || first == 165))) return 1;
       return 0;

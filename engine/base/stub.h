@@ -1,5 +1,6 @@
-// Entry points of parts that are not in the program yet write their name to the debug log, so a
-// run shows the order in which start-up and shut-down reach them. A package handler for a chunk
+// Entry points of parts that are not in the program yet write their name to the debug log the
+// first time they are called, so a run shows the order in which start-up and shut-down first
+// reach them without a stub that runs every frame flooding the log. A package handler for a chunk
 // that nothing reads yet says that it skipped it, so no chunk disappears unseen.
 #pragma once
 
@@ -7,7 +8,8 @@
 
 #include "engine/base/fatal.h"
 
-inline void traceStub(const char* name) { debugPrintf("%s\n", name); }
+// Logs the name once per name for the life of the process; safe from any thread.
+void traceStub(const char* name);
 
 inline void traceSkippedChunk(uint32_t tag, const char* name) {
   // The tag holds its first character in its high byte.

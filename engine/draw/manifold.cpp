@@ -218,27 +218,7 @@ void CManifoldMesh::renderShadowVolume(const void* data, int stride, float lengt
   }
   if (emitted == 0) return;
 
-  int wasFog = CMini3D::isFogEnabled();
-  int wasBlend = CMini3D::isAlphaBlendEnabled();
-  CMini3D::disableFog();
-  gShadowVolumeMode = 1;
-  CMini3D::setStencilEnable(1);
-  CMini3D::setStencilFunc(1);
-  CMini3D::setStencilOp(capped ? 3 : 1);
-  CMini3D::disableAlphaBlend();
-  CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(1);
-  CMini3D::setCullMode(0);
-  CMini3D::polyList(positions, 2 * count, gIndices, emitted);
-  CMini3D::setCullMode(1);
-  CMini3D::setStencilOp(capped ? 2 : 0);
-  CMini3D::polyList(positions, 2 * count, gIndices, emitted);
-  CMini3D::setStencilEnable(0);
-  gShadowVolumeMode = 0;
-  if (!wasBlend) CMini3D::disableAlphaBlend();
-  if (wasFog) CMini3D::enableFog();
-  CMini3D::setBlendMode(0);
-  CMini3D::setCullMode(0);
+  CMini3D::drawStencilVolume(positions, 2 * count, gIndices, emitted, capped);
 }
 
 // Render packets own their shadow-volume mesh.

@@ -51,6 +51,8 @@ int CMini3D::openRenderer() {
   return 1;
 }
 
+void CMini3D::resetAllState() { state = SMini3DState{}; }
+
 void CMini3D::resetState() {
   zoom = 1.0f;
   setViewport(0.0f, 0.0f, float(gDisplay.width), float(gDisplay.height));

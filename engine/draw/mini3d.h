@@ -62,6 +62,74 @@ constexpr int kVertexPoolEntries = 10000;
 
 struct SEdge;
 
+// Every setting of the drawing layer, in one record: a fresh record is the state at start-up.
+struct SMini3DState {
+  // Polygon lists.
+  int renderFlags = 0;   // the last composed render flags
+  int renderBlend = 0;   // the blend mode that goes with them
+  int renderFlags2 = 0;  // read only by the palettised span
+  // Frame draw statistics; the game loop clears them once per frame.
+  int32_t statDrawCalls = 0;
+  int32_t statTriangles = 0;
+  int32_t statVertices = 0;
+  float textureProjection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+  // Camera and projection.
+  CVector cameraPosition{0.0f, 0.0f, 0.0f};
+  CEulerAngles cameraAngles{0.0f, 0.0f, 0.0f};
+  float zoom = 1.0f;
+  float nearDistance = 1.0f;
+  float farDistance = 1600.0f;
+  float xScale = 1.0f, yScale = 1.0f;
+  float invXScale = 1.0f, invYScale = 1.0f;
+  float inverseCamera[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  int parallel = 0;
+
+  // Viewport.
+  float vpLeft = 0.0f, vpTop = 0.0f, vpRight = 640.0f, vpBottom = 480.0f;
+  float halfWidth = 320.0f, minusHalfHeight = -240.0f;
+  float centreX = 320.0f, centreY = 240.0f;
+  int clipRect[4] = {0, 0, 639, 479};  // left, top, right, bottom, inclusive
+
+  // Frame.
+  float depth2D = 3.0f;
+  bool frameBufferLocked = false;
+  int memoryTarget = 0;
+  int memoryTargetRows = 0;
+  int pixelDepth = 32;
+
+  // Matrix stack.
+  SMatrixStackEntry matrixStack[kMatrixStackDepth] = {};
+  int stackDepth = 0;
+  int transformChanged = 1;
+  float texGenMatrix[4][4] = {};
+
+  // Render state.
+  int zMode = 0xC0;
+  int baseFlags = 0x205;
+  int alphaBlend = 0;
+  int fog = 0;
+  int destBlendMode = 0;
+  int srcBlendMode = 0;
+  float alpha = 1.0f;
+  int intAlpha = 255;
+  int alphaRef = 0;
+  int cullMode = 0;
+  int lighting = 1;
+  float ambient[3] = {0.5f, 0.5f, 0.5f};
+  float lightRed[3] = {1.0f, 0.0f, 0.0f};
+  float lightGreen[3] = {1.0f, 0.0f, 0.0f};
+  float lightBlue[3] = {1.0f, 0.0f, 0.0f};
+  uint32_t fogColour = 0;
+  float fogStart = 0.0f, fogEnd = 1600.0f, fogScale = 0.0f;
+  int clipMask = 0;
+  uint32_t colour = 0xFFFFFFFFu;
+  float colourFloat[3] = {1.0f, 1.0f, 1.0f};
+  uint32_t softwareColour = 0xFFFFFFu;
+  // The shading type of the following draws; the texture cache sets it.
+  int shadingType = 0;
+};
+
 class CMini3D {
  public:
   // ---- Set-up, frame, memory target
@@ -235,6 +303,10 @@ class CMini3D {
   static void setStencilEnable(int value);
   static void setStencilOp(int value);
   static void setStencilFunc(int value);
+  // Draws a shadow volume into the stencil buffer twice with opposite culling (capped picks the
+  // stencil operations of a capped volume), then puts fog, blending and culling back.
+  static void drawStencilVolume(const SVertexStencil* records, int recordCount, const uint16_t* indices,
+                                int triangleCount, bool capped);
   // The shadow volume of a triangle list lit by light 0, extruded by length: positions only.
   static void renderShadowVolume(const SVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount,
                                  float length);
@@ -286,74 +358,76 @@ class CMini3D {
   static void fillCoverageTriangle(const SVertexClip* a, const SVertexClip* b, const SVertexClip* c);
   static void setupCoverageEdge(const SVertexClip* p, const SVertexClip* q);
 
-  // ---- State: polygon lists
-  static inline int renderFlags = 0;   // the last composed render flags
-  static inline int renderBlend = 0;   // the blend mode that goes with them
-  static inline int renderFlags2 = 0;  // read only by the palettised span
-  // Frame draw statistics; the game loop clears them once per frame.
-  static inline int32_t statDrawCalls = 0;
-  static inline int32_t statTriangles = 0;
-  static inline int32_t statVertices = 0;
-  static inline float textureProjection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  // ---- State: one record (see SMini3DState); the names below are its fields.
+  static inline SMini3DState state;
+  // Puts every setting back as at start-up; the buffers below stay allocated. Tests start from it.
+  static void resetAllState();
+  static constexpr int& renderFlags = state.renderFlags;
+  static constexpr int& renderBlend = state.renderBlend;
+  static constexpr int& renderFlags2 = state.renderFlags2;
+  static constexpr int32_t& statDrawCalls = state.statDrawCalls;
+  static constexpr int32_t& statTriangles = state.statTriangles;
+  static constexpr int32_t& statVertices = state.statVertices;
+  static constexpr float (&textureProjection)[16] = state.textureProjection;
+  static constexpr CVector& cameraPosition = state.cameraPosition;
+  static constexpr CEulerAngles& cameraAngles = state.cameraAngles;
+  static constexpr float& zoom = state.zoom;
+  static constexpr float& nearDistance = state.nearDistance;
+  static constexpr float& farDistance = state.farDistance;
+  static constexpr float& xScale = state.xScale;
+  static constexpr float& yScale = state.yScale;
+  static constexpr float& invXScale = state.invXScale;
+  static constexpr float& invYScale = state.invYScale;
+  static constexpr float (&inverseCamera)[3][3] = state.inverseCamera;
+  static constexpr int& parallel = state.parallel;
+  static constexpr float& vpLeft = state.vpLeft;
+  static constexpr float& vpTop = state.vpTop;
+  static constexpr float& vpRight = state.vpRight;
+  static constexpr float& vpBottom = state.vpBottom;
+  static constexpr float& halfWidth = state.halfWidth;
+  static constexpr float& minusHalfHeight = state.minusHalfHeight;
+  static constexpr float& centreX = state.centreX;
+  static constexpr float& centreY = state.centreY;
+  static constexpr int (&clipRect)[4] = state.clipRect;
+  static constexpr float& depth2D = state.depth2D;
+  static constexpr bool& frameBufferLocked = state.frameBufferLocked;
+  static constexpr int& memoryTarget = state.memoryTarget;
+  static constexpr int& memoryTargetRows = state.memoryTargetRows;
+  static constexpr int& pixelDepth = state.pixelDepth;
+  static constexpr SMatrixStackEntry (&matrixStack)[kMatrixStackDepth] = state.matrixStack;
+  static constexpr int& stackDepth = state.stackDepth;
+  static constexpr int& transformChanged = state.transformChanged;
+  static constexpr float (&texGenMatrix)[4][4] = state.texGenMatrix;
+  static constexpr int& zMode = state.zMode;
+  static constexpr int& baseFlags = state.baseFlags;
+  static constexpr int& alphaBlend = state.alphaBlend;
+  static constexpr int& fog = state.fog;
+  static constexpr int& destBlendMode = state.destBlendMode;
+  static constexpr int& srcBlendMode = state.srcBlendMode;
+  static constexpr float& alpha = state.alpha;
+  static constexpr int& intAlpha = state.intAlpha;
+  static constexpr int& alphaRef = state.alphaRef;
+  static constexpr int& cullMode = state.cullMode;
+  static constexpr int& lighting = state.lighting;
+  static constexpr float (&ambient)[3] = state.ambient;
+  static constexpr float (&lightRed)[3] = state.lightRed;
+  static constexpr float (&lightGreen)[3] = state.lightGreen;
+  static constexpr float (&lightBlue)[3] = state.lightBlue;
+  static constexpr uint32_t& fogColour = state.fogColour;
+  static constexpr float& fogStart = state.fogStart;
+  static constexpr float& fogEnd = state.fogEnd;
+  static constexpr float& fogScale = state.fogScale;
+  static constexpr int& clipMask = state.clipMask;
+  static constexpr uint32_t& colour = state.colour;
+  static constexpr float (&colourFloat)[3] = state.colourFloat;
+  static constexpr uint32_t& softwareColour = state.softwareColour;
+  static constexpr int& shadingType = state.shadingType;
 
-  // ---- State: camera and projection
-  static inline CVector cameraPosition{0.0f, 0.0f, 0.0f};
-  static inline CEulerAngles cameraAngles{0.0f, 0.0f, 0.0f};
-  static inline float zoom = 1.0f;
-  static inline float nearDistance = 1.0f;
-  static inline float farDistance = 1600.0f;
-  static inline float xScale = 1.0f, yScale = 1.0f;
-  static inline float invXScale = 1.0f, invYScale = 1.0f;
-  static inline float inverseCamera[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  static inline int parallel = 0;
-
-  // Viewport.
-  static inline float vpLeft = 0.0f, vpTop = 0.0f, vpRight = 640.0f, vpBottom = 480.0f;
-  static inline float halfWidth = 320.0f, minusHalfHeight = -240.0f;
-  static inline float centreX = 320.0f, centreY = 240.0f;
-  static inline int clipRect[4] = {0, 0, 639, 479};  // left, top, right, bottom, inclusive
-
-  // Frame.
-  static inline float depth2D = 3.0f;
-  static inline bool frameBufferLocked = false;
+  // ---- Buffers the layer owns (allocated by init and openRenderer, kept by resetAllState).
   static inline SD3DTLVertex* scratchVertices = nullptr;
   static inline uint8_t* scratchLine = nullptr;
-  static inline int memoryTarget = 0;
-  static inline int memoryTargetRows = 0;
-  static inline int pixelDepth = 32;
   static inline SVertexClip* vertexPool = nullptr;
   static inline void* vertexPoolBlock = nullptr;
-
-  // Matrix stack.
-  static inline SMatrixStackEntry matrixStack[kMatrixStackDepth];
-  static inline int stackDepth = 0;
-  static inline int transformChanged = 1;
-  static inline float texGenMatrix[4][4];
-
-  // Render state.
-  static inline int zMode = 0xC0;
-  static inline int baseFlags = 0x205;
-  static inline int alphaBlend = 0;
-  static inline int fog = 0;
-  static inline int destBlendMode = 0;
-  static inline int srcBlendMode = 0;
-  static inline float alpha = 1.0f;
-  static inline int intAlpha = 255;
-  static inline int alphaRef = 0;
-  static inline int cullMode = 0;
-  static inline int lighting = 1;
-  static inline float ambient[3] = {0.5f, 0.5f, 0.5f};
-  static inline float lightRed[3] = {1.0f, 0.0f, 0.0f};
-  static inline float lightGreen[3] = {1.0f, 0.0f, 0.0f};
-  static inline float lightBlue[3] = {1.0f, 0.0f, 0.0f};
-  static inline uint32_t fogColour = 0;
-  static inline float fogStart = 0.0f, fogEnd = 1600.0f, fogScale = 0.0f;
-  static inline int clipMask = 0;
-  static inline uint32_t colour = 0xFFFFFFFFu;
-  static inline float colourFloat[3] = {1.0f, 1.0f, 1.0f};
-  static inline uint32_t softwareColour = 0xFFFFFFu;
-  // The shading type of the following draws; the texture cache sets it.
-  static inline int shadingType = 0;
 };
 
 // out = a * b for 4x4 matrices stored row by row.

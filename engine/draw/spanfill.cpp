@@ -100,8 +100,12 @@ void nextLanes(__m128i* lanes, __m128i step, V* first, V* second) { nextFour(lan
 }  // namespace narrow
 
 // The same template eight pixels a step; only called where the processor has AVX2.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace wide {
 namespace {
 
@@ -123,7 +127,11 @@ void nextLanes(__m128i* lanes, __m128i step, V* first, V* second) {
 
 }  // namespace
 }  // namespace wide
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 #undef QUELMAR_SPAN_OPS
 
 namespace {

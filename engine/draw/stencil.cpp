@@ -5,37 +5,34 @@
 
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
-#include "engine/render/renderapi.h"
+
+void CMini3D::drawStencilVolume(const SVertexStencil* records, int recordCount, const uint16_t* indices,
+                                int triangleCount, bool capped) {
+  int wasFog = isFogEnabled();
+  int wasBlend = isAlphaBlendEnabled();
+  disableFog();
+  gShadowVolumeMode = 1;
+  setStencilEnable(1);
+  setStencilFunc(1);
+  setStencilOp(capped ? 3 : 1);
+  enableAlphaBlend();
+  setBlendMode(1);
+  setCullMode(0);
+  polyList(records, recordCount, indices, triangleCount);
+  setCullMode(1);
+  setStencilOp(capped ? 2 : 0);
+  polyList(records, recordCount, indices, triangleCount);
+  setStencilEnable(0);
+  gShadowVolumeMode = 0;
+  if (!wasBlend) disableAlphaBlend();
+  if (wasFog) enableFog();
+  setBlendMode(0);
+  setCullMode(0);
+}
 
 int gShadowVolumeMode = 0;
 
 namespace {
-
-void drawVolume(const SVertexStencil* records, int recordCount, const uint16_t* indices, int triangleCount,
-                bool capped) {
-  int wasFog = CMini3D::isFogEnabled();
-  int wasBlend = CMini3D::isAlphaBlendEnabled();
-  CMini3D::disableFog();
-  gShadowVolumeMode = 1;
-  CMini3D::setStencilEnable(1);
-  CMini3D::setStencilFunc(1);
-  CMini3D::setStencilOp(capped ? 3 : 1);
-  CMini3D::destBlendMode = 1;
-  CMini3D::enableAlphaBlend();
-  if (gRenderApi.APIDLLsetDestBlend) gRenderApi.APIDLLsetDestBlend(1);
-  CMini3D::setCullMode(0);
-  CMini3D::polyList(records, recordCount, indices, triangleCount);
-  CMini3D::setCullMode(1);
-  CMini3D::setStencilOp(capped ? 2 : 0);
-  CMini3D::polyList(records, recordCount, indices, triangleCount);
-  CMini3D::setStencilEnable(0);
-  gShadowVolumeMode = 0;
-  if (!wasBlend) CMini3D::disableAlphaBlend();
-  if (wasFog) CMini3D::enableFog();
-  CMini3D::destBlendMode = 0;
-  if (gRenderApi.APIDLLsetDestBlend) gRenderApi.APIDLLsetDestBlend(0);
-  CMini3D::setCullMode(0);
-}
 
 void buildVolume(const float* positions, int strideFloats, int n, const uint16_t* indices, int triangleCount,
                  float length) {
@@ -88,7 +85,7 @@ void buildVolume(const float* positions, int strideFloats, int n, const uint16_t
     emit(i2, j0, j2);
     if (capped) emit(j0, j1, j2);
   }
-  if (emitted > 0) drawVolume(records, 2 * n, out, emitted, capped);
+  if (emitted > 0) CMini3D::drawStencilVolume(records, 2 * n, out, emitted, capped);
   free(records);
   free(out);
 }

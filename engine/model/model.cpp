@@ -343,3 +343,7 @@ int CModel::getMemorySize() const {
 }
 
 bool CModel::hasGeometry() const { return partCount > 0 && meshes[0]->packet.hasGeometry(); }
+
+void CModel::releaseHeapMemory(CRemHeap*) {
+  for (int i = 0; i < partCount; i++) meshes[i]->packet.detachMemory();
+}

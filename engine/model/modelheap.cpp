@@ -4,12 +4,6 @@
 #include "engine/model/model.h"
 
 bool CModel::loadIntoHeap(CInStream*, CRemHeap*) {
-  static bool logged = false;
-  if (!logged) traceStub("CModel::loadIntoHeap");
-  logged = true;
+  traceStub("CModel::loadIntoHeap");
   return false;
-}
-
-void CModel::releaseHeapMemory(CRemHeap*) {
-  for (int i = 0; i < partCount; i++) meshes[i]->packet.detachMemory();
 }

@@ -2,6 +2,7 @@
 // focus and activation, close requests. Both backends (SDL2 and the headless feed) come here.
 #include <cstring>
 
+#include "platform/window/keyevent.h"
 #include "platform/window/windowstate.h"
 
 namespace plat {
@@ -73,19 +74,17 @@ void settleActivation() {
 
 void inputKey(int scanCode, bool extended, int virtualKey, bool down, bool repeat, uint32_t character) {
   bool wasDown = virtualKey > 0 && virtualKey < 256 && gVirtualKeyDown[virtualKey];
-  trackModifier(scanCode, extended, down);
   setVirtualKey(virtualKey, down);
+  // After the key's own code: releasing one of two held Shift keys leaves Shift down.
+  trackModifier(scanCode, extended, down);
   bool alt = gVirtualKeyDown[18] || (virtualKey == 18 && !down);
   // Keys pressed with Alt held, Alt itself and F10 are system keys.
   bool system = alt || virtualKey == 121;
-  intptr_t param = 1 | (intptr_t(scanCode & 255) << 16) | (extended ? intptr_t(1) << 24 : 0);
-  if (gVirtualKeyDown[18] && down) param |= intptr_t(1) << 29;
-  if (down && (wasDown || repeat)) param |= intptr_t(1) << 30;
-  if (!down) param |= (intptr_t(1) << 30) | (intptr_t(1) << 31);
+  SKeyEvent event{scanCode & 255, extended, down, down && (wasDown || repeat), gVirtualKeyDown[18] && down};
   uint32_t message = down ? (system ? kWmSysKeyDown : kWmKeyDown) : (system ? kWmSysKeyUp : kWmKeyUp);
   HWND target = keyTarget();
   if (!target) return;
-  queueMessage(Message{target, message, uintptr_t(virtualKey), param, down ? character : 0});
+  queueMessage(Message{target, message, uintptr_t(virtualKey), packKeyParam(event), down ? character : 0});
 }
 
 void inputText(uint32_t character) {

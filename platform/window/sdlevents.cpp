@@ -6,6 +6,7 @@
 
 #include "platform/net/drop.h"
 #include "platform/pads/pads.h"
+#include "platform/window/keyevent.h"
 #include "platform/window/windowstate.h"
 
 namespace plat {
@@ -217,7 +218,8 @@ int keyNameOfParam(intptr_t keyParam, char* out, int size) {
   if (!out || size < 1) return 0;
   out[0] = 0;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return 0;
-  int sc = sdlScancodeOfPc(int((keyParam >> 16) & 255), (keyParam >> 24) & 1);
+  SKeyEvent key = unpackKeyParam(keyParam);
+  int sc = sdlScancodeOfPc(key.scanCode, key.extended);
   if (!sc) return 0;
   const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(SDL_Scancode(sc)));
   if (!name || !*name) name = SDL_GetScancodeName(SDL_Scancode(sc));

@@ -94,12 +94,13 @@ TEST(Program, StartsAndShutsDownInOrder) {
       "addPackageLoadHandler _smf", "addPackageLoadHandler smpl", "CGame::applyControlDevice",
       "CGore::allocBuffers",    "CMini3D::openRenderer", "runFrontEnd",       "COrvexMission::resetAll",
       "CMini3D::closeRenderer", "writeSettings",        "CPortalSet::shutDown", "CGore::freeBuffers",
-      "VCR: resetCache",        "COrvexMission::resetAll", "CSound::shutdown", "modelManager_reset",
+      "VCR: resetCache",        "CSound::shutdown",     "modelManager_reset",
       "SKELETON: Resetting model manager...", "SKELETON: Resetting skeleton manager...",
       "resetSoftBsimValuesCache", "freeTextureCache",   "CMini3D::freeMemory", "freeFonts",
       "shutdownControls",       "CPod::dismountAll",    "closeAllCachedHandles",
   };
-  // Steps that are still minimal entry points name themselves in the log; a step whose real code
+  // Steps that are still minimal entry points name themselves in the log the first time only (the
+  // mission reset at shut-down is not logged again); a step whose real code
   // has replaced its entry point may log something else, so a name that is absent altogether is
   // skipped. Every name that is there must come in order.
   size_t at = 0;

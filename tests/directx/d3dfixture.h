@@ -52,7 +52,7 @@ class Backend : public testing::Test {
     ASSERT_EQ(gRenderApi.APIDLLsetVideoMode(kWidth, kHeight, 32, gFrameBufferRows, 0), 1);
     gRenderReady = 1;
     if (!CMini3D::getScratchVertices()) CMini3D::init();
-    CMini3D::stackDepth = 0;
+    CMini3D::resetAllState();
     CMini3D::zMode = 0;
     CMini3D::baseFlags = 0x204;
     CMini3D::resetState();

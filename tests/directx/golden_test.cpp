@@ -49,18 +49,8 @@ class BackendGolden : public testing::Test {
     gDisplay.bpp = 32;
     if (!CMini3D::getScratchVertices()) CMini3D::init();
     initReciprocalTable();
-    CMini3D::stackDepth = 0;
-    CMini3D::parallel = 0;
-    CMini3D::memoryTarget = 0;
-    CMini3D::pixelDepth = 32;
+    CMini3D::resetAllState();
     CMini3D::resetState();
-    CMini3D::zMode = 0xC0;
-    CMini3D::baseFlags = 0x205;
-    CMini3D::lighting = 1;
-    CMini3D::setLightColour(1, 1, 1, 0);
-    CMini3D::setLightColour(0, 0, 0, 1);
-    CMini3D::setLightColour(0, 0, 0, 2);
-    CMini3D::setColourARGB(0xFFFFFFFF);
     CVector eye(0, 0, 0);
     CMini3D::setCameraPosition(&eye);
     CEulerAngles none{0, 0, 0};
@@ -73,22 +63,19 @@ class BackendGolden : public testing::Test {
   std::vector<uint32_t> software(const std::function<void()>& scene) {
     gRenderApi = SRenderApi{};
     gRenderReady = 0;
-    std::vector<uint32_t> colour(size_t(kGoldenWidth) * kGoldenHeight, 0);
-    std::vector<int32_t> depth(size_t(kGoldenWidth) * kGoldenHeight, 0);
-    for (int y = 0; y < kFrameRows; y++) {
-      gFrameBufferRows[y] = y < kGoldenHeight ? reinterpret_cast<uint8_t*>(&colour[size_t(y) * kGoldenWidth]) : nullptr;
-      gDepthBufferRows[y] = y < kGoldenHeight ? &depth[size_t(y) * kGoldenWidth] : nullptr;
-    }
+    std::vector<uint32_t> colour;
+    std::vector<int32_t> depth;
+    golden::attachRows(colour, depth, kGoldenWidth, kGoldenHeight);
     resetDrawing();
     memset(&gSoftwareTexture, 0, sizeof gSoftwareTexture);
     scene();
-    for (int y = 0; y < kFrameRows; y++) gFrameBufferRows[y] = nullptr, gDepthBufferRows[y] = nullptr;
+    golden::detachRows();
     memset(&gSoftwareTexture, 0, sizeof gSoftwareTexture);
     return colour;
   }
 
   std::vector<uint32_t> hardware(const std::function<void()>& scene) {
-    for (int y = 0; y < kFrameRows; y++) gFrameBufferRows[y] = nullptr, gDepthBufferRows[y] = nullptr;
+    golden::detachRows();
     d3dtest::resetBackEndState();
     setRenderBackEnd(fillRenderApi);
     EXPECT_EQ(bindRenderApi(nullptr), 1);
@@ -141,7 +128,7 @@ class BackendGolden : public testing::Test {
 };
 
 TEST_F(BackendGolden, LitTexturedCubeCrossingTheNearPlane) {
-  compare("lit_textured_cube", [] { golden::litTexturedCubeScene(); }, 0xa0ad214e01bf9692ull, kFiltered);
+  compare("lit_textured_cube", [] { golden::litTexturedCubeScene(); }, 0x71a77da4ec771e7full, kFiltered);
 }
 
 TEST_F(BackendGolden, BlendedAndAdditiveQuads) {
@@ -161,15 +148,9 @@ TEST_F(BackendGolden, SkinnedStrip) {
     golden::installWhite();
     STextureRef white{13, 0, "WHITE.TIF"};
     setTexture(&white, 0);
-    CXform bones[2];
-    golden::stripBones(bones);
     std::vector<SVertex> twin;
-    std::vector<SVertexBone> skinned;
     std::vector<uint16_t> idx;
-    golden::skinnedStrip(&twin, &skinned, &idx);
-    CMini3D::setCullMode(2);
-    CMini3D::baseFlags = 0x204;
-    CMini3D::polyList(skinned.data(), int(skinned.size()), idx.data(), int(idx.size() / 3), bones, 2);
+    golden::skinnedStripScene(&twin, &idx);
   }, 0x57a7913ef37e941eull);
 }
 

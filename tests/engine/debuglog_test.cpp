@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/fatal.h"
+#include "engine/base/stub.h"
 #include "testutil.h"
 
 namespace {
@@ -50,6 +51,23 @@ TEST(DebugLog, LinesFromFourThreadsStayWhole) {
     }
     EXPECT_EQ(total, kThreads * kLines);
   }
+}
+
+// A minimal entry point names itself the first time only, however many threads call it.
+TEST(DebugLog, StubNamesItselfOnce) {
+  testing::internal::CaptureStdout();
+  {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; t++)
+      threads.emplace_back([] {
+        for (int i = 0; i < 50; i++) {
+          traceStub("stubOnceFirst");
+          traceStub("stubOnceSecond");
+        }
+      });
+    for (std::thread& th : threads) th.join();
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "stubOnceFirst\nstubOnceSecond\n");
 }
 
 }  // namespace

@@ -18,9 +18,7 @@ class Mini3D : public testing::Test {
     gRenderApi = SRenderApi{};
     gRenderReady = 0;
     gDisplay = SDisplay{};
-    CMini3D::stackDepth = 0;
-    CMini3D::parallel = 0;
-    CMini3D::setColourARGB(0xFFFFFFFF);
+    CMini3D::resetAllState();
     CMini3D::resetState();
   }
   void TearDown() override {

@@ -45,15 +45,9 @@ TEST_F(Golden, Rectangles2DAndPoints) {
 }
 
 TEST_F(Golden, SkinnedMeshEqualsItsPreSkinnedTwin) {
-  CXform bones[2];
-  golden::stripBones(bones);
   std::vector<SVertex> twin;
-  std::vector<SVertexBone> skinned;
   std::vector<uint16_t> idx;
-  golden::skinnedStrip(&twin, &skinned, &idx);
-  CMini3D::setCullMode(2);
-  CMini3D::baseFlags = 0x204;
-  CMini3D::polyList(skinned.data(), int(skinned.size()), idx.data(), int(idx.size() / 3), bones, 2);
+  golden::skinnedStripScene(&twin, &idx);
   std::vector<uint32_t> skinnedFrame = colour;
   std::vector<int32_t> skinnedDepth = depth;
   std::fill(colour.begin(), colour.end(), 0u);

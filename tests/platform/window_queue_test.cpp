@@ -6,9 +6,11 @@
 
 #include <SDL.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/pads/pads.h"
+#include "platform/window/keyevent.h"
 #include "platform/window/msgbox.h"
 #include "platform/window/sdlevents.h"
 #include "platform/window/window.h"
@@ -112,6 +114,15 @@ TEST_F(WindowQueueTest, KeyAndTextEventsGiveKeyMessagesAndCharacters) {
   EXPECT_EQ(got[1].firstParam, 0xE9u);
   EXPECT_EQ(got[2].message, uint32_t(plat::kWmKeyUp));
   EXPECT_EQ(uint64_t(got[2].secondParam), uint64_t(1 | (0x48 << 16) | (1 << 24) | (1u << 30) | (1u << 31)));
+  for (const auto& [param, down] : {std::pair{got[0].secondParam, true}, std::pair{got[2].secondParam, false}}) {
+    plat::SKeyEvent e = plat::unpackKeyParam(param);
+    EXPECT_EQ(e.scanCode, 0x48);
+    EXPECT_TRUE(e.extended);
+    EXPECT_EQ(e.down, down);
+    EXPECT_EQ(plat::keyCodeOf(e), 0x148);
+  }
+  plat::SKeyEvent repeat = plat::unpackKeyParam(plat::packKeyParam({30, false, true, true, true}));
+  EXPECT_TRUE(repeat.down && repeat.repeat && repeat.altHeld);
 
   // Characters beyond Latin-1 cannot be typed into the program's texts.
   strcpy(text.text.text, "\xE2\x82\xAC");

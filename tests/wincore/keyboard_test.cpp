@@ -243,7 +243,7 @@ TEST_F(KeyboardTest, PlatformKeyNamesComeFirstBelow512) {
   EXPECT_STREQ(getScanCodeName(43), "Backslash");
   EXPECT_STREQ(getScanCodeName(30), "A");  // no platform answer: the fixed name
   EXPECT_STREQ(getScanCodeName(328), "Up");
-  EXPECT_EQ(gAskedParam, 328 << 16);
+  EXPECT_EQ(plat::keyCodeOfParam(gAskedParam), 328);
   gAskedParam = -1;
   EXPECT_STREQ(getScanCodeName(512), "Left Mouse Button");
   EXPECT_EQ(gAskedParam, -1);  // mouse codes never ask

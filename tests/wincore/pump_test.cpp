@@ -80,6 +80,34 @@ TEST_F(PumpTest, KeysReachTheKeyTableThroughTheHookAndLatchTheirRelease) {
   EXPECT_EQ(gKeyboard->isKeyDown(527), 0);
 }
 
+// The modifier queries read the keys the input feed queued, so a headless run sees them too.
+TEST_F(PumpTest, ModifierQueriesSeeKeysFromTheQueue) {
+  struct {
+    int scanCode;
+    bool extended;
+    bool (*query)();
+  } cases[] = {{42, false, isShiftKeyDown}, {54, false, isShiftKeyDown}, {29, false, isControlKeyDown},
+               {29, true, isControlKeyDown}, {56, false, isAltKeyDown}, {56, true, isAltKeyDown}};
+  for (const auto& c : cases) {
+    EXPECT_FALSE(c.query()) << c.scanCode;
+    key(c.scanCode, true, c.extended);
+    EXPECT_TRUE(c.query()) << c.scanCode << (c.extended ? " extended" : "");
+    key(c.scanCode, false, c.extended);
+    EXPECT_FALSE(c.query()) << c.scanCode;
+  }
+  // Both Shift keys held: releasing one keeps Shift down.
+  key(42, true);
+  key(54, true);
+  key(42, false);
+  EXPECT_TRUE(isShiftKeyDown());
+  key(54, false);
+  EXPECT_FALSE(isShiftKeyDown());
+  key(30, true);
+  EXPECT_TRUE(isVirtualKeyDown('A'));
+  key(30, false);
+  processMessages();
+}
+
 TEST_F(PumpTest, CloseBoxSetsTheQuitFlagAndTheWindowStays) {
   plat::inputCloseRequest(main);
   processMessages();

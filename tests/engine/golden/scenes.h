@@ -182,4 +182,16 @@ inline void skinnedStrip(std::vector<SVertex>* twin, std::vector<SVertexBone>* s
     }
 }
 
+// Draws the bent strip skinned with the two bones, both faces, untextured with vertex colour;
+// gives its unskinned twin and indices to draw again.
+inline void skinnedStripScene(std::vector<SVertex>* twin, std::vector<uint16_t>* idx) {
+  CXform bones[2];
+  stripBones(bones);
+  std::vector<SVertexBone> skinned;
+  skinnedStrip(twin, &skinned, idx);
+  CMini3D::setCullMode(2);
+  CMini3D::baseFlags = 0x204;
+  CMini3D::polyList(skinned.data(), int(skinned.size()), idx->data(), int(idx->size() / 3), bones, 2);
+}
+
 }  // namespace golden

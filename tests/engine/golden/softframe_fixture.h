@@ -56,17 +56,30 @@ inline bool updating() {
   return v && *v && strcmp(v, "0") != 0;
 }
 
+// Clears colour and depth to width x height and points the frame-buffer and depth rows at them
+// (rows beyond the height at nothing): the software path draws there until detachRows.
+inline void attachRows(std::vector<uint32_t>& colour, std::vector<int32_t>& depth, int width, int height) {
+  colour.assign(size_t(width) * height, 0);
+  depth.assign(size_t(width) * height, 0);
+  for (int y = 0; y < kFrameRows; y++) {
+    gFrameBufferRows[y] = y < height ? reinterpret_cast<uint8_t*>(&colour[size_t(y) * width]) : nullptr;
+    gDepthBufferRows[y] = y < height ? &depth[size_t(y) * width] : nullptr;
+  }
+}
+
+inline void detachRows() {
+  for (int y = 0; y < kFrameRows; y++) {
+    gFrameBufferRows[y] = nullptr;
+    gDepthBufferRows[y] = nullptr;
+  }
+}
+
 class SoftFrame : public testing::Test {
  protected:
   void open(int width, int height) {
     width_ = width;
     height_ = height;
-    colour.assign(size_t(width) * height, 0);
-    depth.assign(size_t(width) * height, 0);
-    for (int y = 0; y < kFrameRows; y++) {
-      gFrameBufferRows[y] = y < height ? reinterpret_cast<uint8_t*>(&colour[size_t(y) * width]) : nullptr;
-      gDepthBufferRows[y] = y < height ? &depth[size_t(y) * width] : nullptr;
-    }
+    attachRows(colour, depth, width, height);
     gDisplay.width = width;
     gDisplay.height = height;
     gDisplay.bpp = 32;
@@ -79,26 +92,13 @@ class SoftFrame : public testing::Test {
     gDisplay = SDisplay{};
     if (!CMini3D::getScratchVertices()) CMini3D::init();
     initReciprocalTable();
-    CMini3D::stackDepth = 0;
-    CMini3D::parallel = 0;
-    CMini3D::memoryTarget = 0;
-    CMini3D::pixelDepth = 32;
-    CMini3D::zMode = 0xC0;
-    CMini3D::baseFlags = 0x205;
-    CMini3D::lighting = 1;
-    CMini3D::setLightColour(1, 1, 1, 0);
-    CMini3D::setLightColour(0, 0, 0, 1);
-    CMini3D::setLightColour(0, 0, 0, 2);
-    CMini3D::setColourARGB(0xFFFFFFFF);
+    CMini3D::resetAllState();
     memset(&gSoftwareTexture, 0, sizeof gSoftwareTexture);
     open(64, 48);
   }
 
   void TearDown() override {
-    for (int y = 0; y < kFrameRows; y++) {
-      gFrameBufferRows[y] = nullptr;
-      gDepthBufferRows[y] = nullptr;
-    }
+    detachRows();
     memset(&gSoftwareTexture, 0, sizeof gSoftwareTexture);
     gRenderApi = SRenderApi{};
     gRenderReady = 0;
