@@ -5,13 +5,16 @@
 
 #include "core/world/portalset.h"
 #include "engine/base/kvstream.h"
+#include "fuzzsupport.h"
 #include "tools/lib/demoset.h"
 #include "tools/lib/files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> copy(data, data + size);
-  CInStreamMemory in(copy.data(), int(copy.size()));
-  gPortalSet.loadFromStream(&in, "fuzz.bst");
+  fuzz::guarded([&] {
+    CInStreamMemory in(copy.data(), int(copy.size()));
+    gPortalSet.loadFromStream(&in, "fuzz.bst");
+  });
   gPortalSet.freeMemory();
   return 0;
 }

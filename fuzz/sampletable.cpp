@@ -4,14 +4,17 @@
 #include <vector>
 
 #include "engine/base/kvstream.h"
+#include "fuzzsupport.h"
 #include "engine/sound/sampletable.h"
 #include "tools/lib/files.h"
 #include "tools/lib/samplelistwriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> copy(data, data + size);
-  CInStreamMemory stream(copy.data(), int(copy.size()));
-  loadSampleTableStream(&stream, "fuzz.txt");
+  fuzz::guarded([&] {
+    CInStreamMemory stream(copy.data(), int(copy.size()));
+    loadSampleTableStream(&stream, "fuzz.txt");
+  });
   freeSampleTable();
   return 0;
 }

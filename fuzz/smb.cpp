@@ -4,14 +4,17 @@
 #include <vector>
 
 #include "engine/base/kvstream.h"
+#include "fuzzsupport.h"
 #include "engine/model/model.h"
 #include "tools/lib/files.h"
 #include "tools/lib/smbcrate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> copy(data, data + size);
-  CInStreamMemory in(copy.data(), int(copy.size()));
-  packageHandler__smf(0, "fuzz.smb", &in);
+  fuzz::guarded([&] {
+    CInStreamMemory in(copy.data(), int(copy.size()));
+    packageHandler__smf(0, "fuzz.smb", &in);
+  });
   modelManager_reset();
   return 0;
 }

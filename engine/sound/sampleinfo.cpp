@@ -1,6 +1,7 @@
 #include "engine/sound/sampleinfo.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/base/fatal.h"
@@ -34,16 +35,21 @@ void SampleInfo::fixSegmentEnds() {
 float SampleInfo::getLengthSeconds() const { return rate > 0 ? float(length) / float(rate) : 0.0f; }
 
 void SampleInfo::getPacketSize(int32_t* framesPerPacket, int32_t* bytesPerPacket) const {
-  int32_t frames = 1, bytes = bits * channels / 8;
+  // Wide arithmetic: bits and channels come from tables and headers; absurd values saturate and
+  // are refused later by the size checks.
+  int32_t frames = 1;
+  int64_t bytes = int64_t(bits) * channels / 8;
   switch (type) {
-    case kSampleMp3: bytes = 2 * channels; break;
+    case kSampleMp3: bytes = 2 * int64_t(channels); break;
     case kSampleVag: frames = 28, bytes = 16; break;
-    case kSampleWavAdpcm: frames = 64, bytes = 36 * channels; break;
+    case kSampleWavAdpcm: frames = 64, bytes = 36 * int64_t(channels); break;
     case kSampleGca: frames = 56, bytes = 32; break;
     default: break;
   }
+  if (bytes > INT32_MAX) bytes = INT32_MAX;
+  if (bytes < INT32_MIN) bytes = INT32_MIN;
   if (framesPerPacket) *framesPerPacket = frames;
-  if (bytesPerPacket) *bytesPerPacket = bytes;
+  if (bytesPerPacket) *bytesPerPacket = int32_t(bytes);
 }
 
 namespace {
