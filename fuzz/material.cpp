@@ -50,6 +50,6 @@ void writeFuzzSeeds(const char* folder) {
   v6 += "u scale\n" + wave + "0, 2, 0, 1, 0\n";
   v6 += "v scale\n" + wave + "0, 3, 0, 1, 0\n";
   fuzz::putSeed(folder, "text6", v6);
-  fuzz::putSeed(folder, "text3", std::string(1, '\0') + "v3\n0,0,0,0,0,base.tif\n\"bump.tif\"\n\"spec.tif\"\n5\n");
+  fuzz::putSeed(folder, "text3", std::string(1, '\0') + "v3\n0,0,0,0,0,base.tif\n\"bump.tif\"\n\"specular.tif\"\n5\n");
   fuzz::putSeed(folder, "text0", std::string(1, '\0') + "0.5,0.5,0.5,1,0,  stone.tif\n");
 }

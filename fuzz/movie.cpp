@@ -30,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 void writeFuzzSeeds(const char* folder) {
-  tools::SMovieSpec spec;
-  spec.width = 32;
-  spec.height = 32;
-  spec.frames = 3;
-  tools::writeMovie(std::string(folder) + "/bars.mpg", spec);
-  spec.sound = false;
-  tools::writeMovie(std::string(folder) + "/silent.mpg", spec);
+  tools::SMovieDescription movie;
+  movie.width = 32;
+  movie.height = 32;
+  movie.frames = 3;
+  tools::writeMovie(std::string(folder) + "/bars.mpg", movie);
+  movie.sound = false;
+  tools::writeMovie(std::string(folder) + "/silent.mpg", movie);
 }

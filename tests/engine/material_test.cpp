@@ -241,8 +241,8 @@ TEST_F(Material, TextForms) {
   EXPECT_EQ(m.vScale.base, 3.0f);
 
   m.clear();
-  ASSERT_TRUE(readText("v3\n0,0,0,0,0,base.tif\n\"bump.tif\"\n\"spec.tif\"\n5\n", &m, reason)) << reason;
-  EXPECT_STREQ(m.specular.name, "spec.tif");
+  ASSERT_TRUE(readText("v3\n0,0,0,0,0,base.tif\n\"bump.tif\"\n\"specular.tif\"\n5\n", &m, reason)) << reason;
+  EXPECT_STREQ(m.specular.name, "specular.tif");
   EXPECT_EQ(m.addressMode, 5);
 }
 

@@ -196,7 +196,7 @@ class CBitWriter {
   int count_ = 0;
 };
 
-struct SGranuleSpec {
+struct SGranuleFields {
   int blockType = 0;  // 0 long, 2 short
   int mixed = 0;
   int globalGain = 190;
@@ -213,7 +213,7 @@ struct SGranuleSpec {
   std::vector<int> lsfFactors;
 };
 
-void writeScalefactorsMpeg1(const SGranuleSpec& g, CBitWriter* w) {
+void writeScalefactorsMpeg1(const SGranuleFields& g, CBitWriter* w) {
   int slen1 = mp3::kSlen[0][g.scalefacCompress], slen2 = mp3::kSlen[1][g.scalefacCompress];
   if (g.blockType == 2) {
     int sfb = 0;
@@ -228,7 +228,7 @@ void writeScalefactorsMpeg1(const SGranuleSpec& g, CBitWriter* w) {
   }
 }
 
-void writeGranuleMain(const SGranuleSpec& g, CBitWriter* w, bool lsf) {
+void writeGranuleMain(const SGranuleFields& g, CBitWriter* w, bool lsf) {
   if (lsf) {
     size_t n = 0;
     for (int k = 0; k < 4; k++)
@@ -246,7 +246,7 @@ void writeGranuleMain(const SGranuleSpec& g, CBitWriter* w, bool lsf) {
 }
 
 // lsf: 22.05 kHz at 64 kbit/s, 208 bytes and one granule a frame.
-std::vector<uint8_t> buildFrame(int modeExt, const std::vector<SGranuleSpec>& granules /* [gr * 2 + ch] */,
+std::vector<uint8_t> buildFrame(int modeExt, const std::vector<SGranuleFields>& granules /* [gr * 2 + ch] */,
                                 bool lsf = false) {
   CBitWriter f;
   f.put(lsf ? 0xFFF380 : 0xFFFB90, 24);
@@ -258,7 +258,7 @@ std::vector<uint8_t> buildFrame(int modeExt, const std::vector<SGranuleSpec>& gr
   f.put(0, lsf ? 2 : 3);
   if (!lsf) f.put(0, 8);  // scfsi
   for (int i = 0; i < count; i++) {
-    const SGranuleSpec& g = granules[size_t(i)];
+    const SGranuleFields& g = granules[size_t(i)];
     f.put(uint32_t(main[i].count()), 12);
     f.put(uint32_t(g.values.size() / 2), 9);
     f.put(uint32_t(g.globalGain), 8);
@@ -287,12 +287,12 @@ std::vector<uint8_t> buildFrame(int modeExt, const std::vector<SGranuleSpec>& gr
 }
 
 // Intensity positions (the right channel's factors) stay within 0..7: an encoder writes no other.
-SGranuleSpec randomGranule(uint32_t* seed, int blockType, int mixed, int count, bool intensityRight) {
+SGranuleFields randomGranule(uint32_t* seed, int blockType, int mixed, int count, bool intensityRight) {
   auto next = [seed](int n) {
     *seed = *seed * 1664525u + 1013904223u;
     return int((*seed >> 8) % uint32_t(n));
   };
-  SGranuleSpec g;
+  SGranuleFields g;
   g.blockType = blockType;
   g.mixed = mixed;
   g.globalGain = 180 + next(20);
@@ -335,7 +335,7 @@ TEST_F(Mp3ConstructedFrames, MixedAndShortBlocks) {
   uint32_t seed = 9;
   std::vector<uint8_t> bytes;
   for (int frame = 0; frame < 12; frame++) {
-    std::vector<SGranuleSpec> granules;
+    std::vector<SGranuleFields> granules;
     for (int i = 0; i < 4; i++) {
       int kind = (frame + i) % 3;  // long, short, mixed
       granules.push_back(randomGranule(&seed, kind ? 2 : 0, kind == 2, 120, false));
@@ -350,12 +350,12 @@ TEST_F(Mp3ConstructedFrames, IntensityAndMidSide) {
   uint32_t seed = 21;
   std::vector<uint8_t> bytes;
   for (int frame = 0; frame < 12; frame++) {
-    std::vector<SGranuleSpec> granules;
+    std::vector<SGranuleFields> granules;
     int kind = frame % 3;
     for (int gr = 0; gr < 2; gr++) {
-      SGranuleSpec left = randomGranule(&seed, kind ? 2 : 0, kind == 2, 200, false);
+      SGranuleFields left = randomGranule(&seed, kind ? 2 : 0, kind == 2, 200, false);
       // The right channel stops early: intensity coding covers the rest.
-      SGranuleSpec right = randomGranule(&seed, kind ? 2 : 0, kind == 2, 40 + 20 * frame % 80, true);
+      SGranuleFields right = randomGranule(&seed, kind ? 2 : 0, kind == 2, 40 + 20 * frame % 80, true);
       granules.push_back(left);
       granules.push_back(right);
     }
@@ -384,10 +384,10 @@ TEST_F(Mp3ConstructedFrames, IntensityAtLowerSamplingRates) {
   std::vector<uint8_t> bytes;
   for (int frame = 0; frame < 18; frame++) {
     int kind = frame % 2;  // long, short
-    std::vector<SGranuleSpec> granules;
+    std::vector<SGranuleFields> granules;
     for (int ch = 0; ch < 2; ch++) {
       const SCoding& c = ch ? right[(frame / 3) % 3] : left;
-      SGranuleSpec g = randomGranule(&seed, kind ? 2 : 0, kind == 2, ch ? 24 : 80, ch == 1);
+      SGranuleFields g = randomGranule(&seed, kind ? 2 : 0, kind == 2, ch ? 24 : 80, ch == 1);
       g.scalefacCompress = c.sfc;
       for (int k = 0; k < 4; k++) {
         g.lsfSlen[k] = c.slen[k];

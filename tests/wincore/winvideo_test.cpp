@@ -41,11 +41,11 @@ class MovieTest : public testing::Test {
 
   // Writes a movie of `frames` frames at 25 a second under video\.
   void writeMovie(const char* name, int frames, bool sound = true) {
-    tools::SMovieSpec spec;
-    spec.frames = frames;
-    spec.sound = sound;
+    tools::SMovieDescription movie;
+    movie.frames = frames;
+    movie.sound = sound;
     std::string error;
-    ASSERT_TRUE(tools::writeMovie(dir_ / (std::string("video/") + name), spec, &error)) << error;
+    ASSERT_TRUE(tools::writeMovie(dir_ / (std::string("video/") + name), movie, &error)) << error;
   }
 
   // Plays it and returns the seconds taken; the debug log goes to `log`.

@@ -52,13 +52,13 @@ struct SWriter {
   }
 };
 
-AVCodecContext* openEncoder(AVCodecID id, void (*setUp)(AVCodecContext*, const SMovieSpec&), const SMovieSpec& spec,
+AVCodecContext* openEncoder(AVCodecID id, void (*setUp)(AVCodecContext*, const SMovieDescription&), const SMovieDescription& movie,
                             AVFormatContext* format, AVStream** stream) {
   const AVCodec* codec = avcodec_find_encoder(id);
   if (!codec) return nullptr;
   AVCodecContext* context = avcodec_alloc_context3(codec);
   if (!context) return nullptr;
-  setUp(context, spec);
+  setUp(context, movie);
   if (format->oformat->flags & AVFMT_GLOBALHEADER) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   *stream = avformat_new_stream(format, nullptr);
   if (avcodec_open2(context, codec, nullptr) < 0 || !*stream ||
@@ -86,11 +86,11 @@ void drawBars(std::vector<uint8_t>& rgb, int width, int height, int frame) {
 
 }  // namespace
 
-bool writeMovie(const std::string& path, const SMovieSpec& spec, std::string* error) {
+bool writeMovie(const std::string& path, const SMovieDescription& movie, std::string* error) {
   av_log_set_level(AV_LOG_ERROR);  // the muxer's advice on buffer sizes is not for us
   SWriter w;
   w.error = error;
-  if (spec.width < 16 || spec.height < 16 || spec.framesPerSecond < 1 || spec.frames < 1) return w.fail("bad movie size");
+  if (movie.width < 16 || movie.height < 16 || movie.framesPerSecond < 1 || movie.frames < 1) return w.fail("bad movie size");
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
   if (avformat_alloc_output_context2(&w.format, nullptr, "mpeg", path.c_str()) < 0 || !w.format)
@@ -98,7 +98,7 @@ bool writeMovie(const std::string& path, const SMovieSpec& spec, std::string* er
   w.packet = av_packet_alloc();
   w.video = openEncoder(
       AV_CODEC_ID_MPEG1VIDEO,
-      [](AVCodecContext* c, const SMovieSpec& s) {
+      [](AVCodecContext* c, const SMovieDescription& s) {
         c->width = s.width & ~1;
         c->height = s.height & ~1;
         c->time_base = AVRational{1, s.framesPerSecond};
@@ -108,12 +108,12 @@ bool writeMovie(const std::string& path, const SMovieSpec& spec, std::string* er
         c->gop_size = 12;
         c->max_b_frames = 0;
       },
-      spec, w.format, &w.videoStream);
+      movie, w.format, &w.videoStream);
   if (!w.video) return w.fail("no MPEG-1 video encoder");
-  if (spec.sound) {
+  if (movie.sound) {
     w.audio = openEncoder(
         AV_CODEC_ID_MP2,
-        [](AVCodecContext* c, const SMovieSpec&) {
+        [](AVCodecContext* c, const SMovieDescription&) {
           c->sample_fmt = AV_SAMPLE_FMT_S16;
           c->sample_rate = 44100;
           AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
@@ -121,7 +121,7 @@ bool writeMovie(const std::string& path, const SMovieSpec& spec, std::string* er
           c->bit_rate = 128000;
           c->time_base = AVRational{1, 44100};
         },
-        spec, w.format, &w.audioStream);
+        movie, w.format, &w.audioStream);
     if (!w.audio) return w.fail("no MPEG audio encoder");
   }
   if (avio_open(&w.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return w.fail("cannot create the file");
@@ -147,7 +147,7 @@ bool writeMovie(const std::string& path, const SMovieSpec& spec, std::string* er
     ok = ok && av_frame_get_buffer(sound, 0) >= 0;
   }
   ok = ok && convert;
-  for (int i = 0; ok && i < spec.frames; i++) {
+  for (int i = 0; ok && i < movie.frames; i++) {
     drawBars(rgb, width, height, i);
     const uint8_t* source[1] = {rgb.data()};
     const int stride[1] = {width * 3};
@@ -156,7 +156,7 @@ bool writeMovie(const std::string& path, const SMovieSpec& spec, std::string* er
     picture->pts = i;
     ok = ok && w.encode(w.video, w.videoStream, picture);
     // The tone keeps up with the picture.
-    const int64_t soundUntil = int64_t(i + 1) * 44100 / spec.framesPerSecond;
+    const int64_t soundUntil = int64_t(i + 1) * 44100 / movie.framesPerSecond;
     while (ok && sound && samplesWritten < soundUntil) {
       ok = av_frame_make_writable(sound) >= 0;
       auto* samples = reinterpret_cast<int16_t*>(sound->data[0]);

@@ -6,7 +6,7 @@
 
 namespace tools {
 
-struct SMovieSpec {
+struct SMovieDescription {
   int width = 160;
   int height = 120;
   int framesPerSecond = 25;
@@ -15,6 +15,6 @@ struct SMovieSpec {
 };
 
 // False, with the reason, when the file cannot be written.
-bool writeMovie(const std::string& path, const SMovieSpec& spec, std::string* error = nullptr);
+bool writeMovie(const std::string& path, const SMovieDescription& movie, std::string* error = nullptr);
 
 }  // namespace tools
