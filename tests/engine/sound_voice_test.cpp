@@ -69,17 +69,9 @@ class SoundVoices : public testutil::SoundTest {
     e.cacheKind = cacheKind;
     entries.push_back(e);
   }
-  void loadTable() {
-    writeSoundFile("samplelist.txt", tools::buildSampleList(entries));
-    loadSampleTable("samplelist.txt");
-    // Resident in the cache, so that a device voice can start at the next flush.
-    for (const tools::SSampleListEntry& e : entries)
-      if (e.cacheKind != kCacheStream) ASSERT_TRUE(preloadSample(e.name.c_str(), kLoadWhole));
-  }
   static SfxSlot& voiceOf(uint32_t handle) { return gSfxSlots[handle & 63]; }
 
   VoiceDevice device;
-  std::vector<tools::SSampleListEntry> entries;
 };
 
 TEST_F(SoundVoices, StartsFillTheLowestFreeVoiceUpToSixtyFour) {

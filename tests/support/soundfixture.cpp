@@ -88,7 +88,9 @@ void SoundTest::addSound(const char* name, int frames, float value, float hz, in
 void SoundTest::loadTable() {
   writeSoundFile("samplelist.txt", tools::buildSampleList(entries));
   loadSampleTable("samplelist.txt");
-  for (const tools::SSampleListEntry& e : entries) preloadSample(e.name.c_str(), 0);
+  // Resident in the cache, so that a device voice can start at the next flush.
+  for (const tools::SSampleListEntry& e : entries)
+    if (e.cacheKind != kCacheStream) ASSERT_TRUE(preloadSample(e.name.c_str(), kLoadWhole));
 }
 
 tools::SSampleListEntry SoundTest::writeTone(const std::string& name, int frames, int rate, int channels) {

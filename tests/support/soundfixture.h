@@ -60,7 +60,7 @@ class SoundTest : public ::testing::Test {
   // A 16-bit mono sound of the given frames at 22,050 Hz, of constant value or a sine at hz, as
   // sound\<name>.wav, added to `entries`.
   void addSound(const char* name, int frames, float value, float hz = 0.0f, int loop = 0);
-  // Writes and loads the table of `entries` and preloads them.
+  // Writes and loads the table of `entries` and preloads all but the streams whole.
   void loadTable();
   // The debug log written since the test began (or since the last clearLog).
   std::string log() const;
