@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/world/setreport.h"
 #include "engine/base/kvstream.h"
 #include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
@@ -64,8 +63,6 @@ CModel* loadCrate() {
 void runFrontEnd() {
   traceStub("runFrontEnd");
   CModel* crate = loadCrate();
-  // Until the game loop exists, the demo set is loaded here so a run shows what it holds.
-  if (!loadAndReportSet("DEMO")) debugPrintf("runFrontEnd: no demo set\n");
   int frame = 0;
   if (plat::headless()) {
     for (; frame < kHeadlessFrames && !gQuitRequested; frame++) drawFrame(crate, frame);

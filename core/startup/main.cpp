@@ -12,6 +12,7 @@
 #include "core/fx/gore.h"
 #include "core/game/game.h"
 #include "core/game/mission.h"
+#include "core/game/standinlevel.h"
 #include "core/game/vcr.h"
 #include "core/menus/frontend.h"
 #include "core/sound/sound.h"
@@ -153,6 +154,7 @@ void runGame() {
   gDisplay.windowMode = 0;  // the game always starts full screen
   CMini3D::openRenderer();
   runFrontEnd();
+  runStandInLevel();
   gMission.resetAll();
   CMini3D::closeRenderer();
 }

@@ -1,0 +1,47 @@
+#include "core/game/standinlevel.h"
+
+#include "core/world/setreport.h"
+#include "engine/base/fatal.h"
+#include "engine/base/stub.h"
+#include "engine/draw/mini3d.h"
+#include "engine/draw/screenshot.h"
+#include "platform/window/msgbox.h"
+#include "wincore/winrun.h"
+
+namespace {
+
+constexpr int kHeadlessFrames = 150;
+constexpr double kFrameSeconds = 1.0 / 30.0;
+constexpr uint32_t kSkyColour = 0xFF101828;
+
+void stepLevel(int /*frame*/) {}
+
+void drawLevel(int /*frame*/) {
+  CMini3D::beginScene();
+  CMini3D::setColourARGB(kSkyColour);
+  CMini3D::clear(0x13);
+  CMini3D::fillRect(0, 0, gDisplay.width - 1, gDisplay.height - 1);
+  CMini3D::clear(2);
+  CMini3D::endScene();
+  CMini3D::present();
+}
+
+}  // namespace
+
+void runStandInLevel() {
+  traceStub("runStandInLevel");
+  if (!loadAndReportSet("DEMO")) {
+    debugPrintf("runStandInLevel: no demo set\n");
+    return;
+  }
+  const bool headless = plat::headless();
+  int frame = 0;
+  for (; !gQuitRequested && (!headless || frame < kHeadlessFrames); frame++) {
+    processMessages();
+    stepLevel(frame);
+    drawLevel(frame);
+    sleepSeconds(kFrameSeconds);  // paced like a game frame; no vertical sync to wait on
+  }
+  if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
+  debugPrintf("runStandInLevel: %d frames\n", frame);
+}
