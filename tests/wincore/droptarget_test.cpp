@@ -6,6 +6,7 @@
 #include "platform/net/drop.h"
 #include "platform/window/sdlevents.h"
 #include "platform/window/window.h"
+#include "platform/window/windowstate.h"
 #include "wincore/droptarget.h"
 
 namespace {
@@ -59,9 +60,12 @@ TEST(DropTarget, AnSdlDropEventReachesTheWindowsTarget) {
   ASSERT_TRUE(plat::registerWindowClass("DropTest", plainProc));
   HWND window = plat::createWindow(0, "DropTest", "drop", plat::kWsPopup, 0, 0, 100, 100, nullptr);
   ASSERT_NE(window, nullptr);
+  // Headless there is no system window for the event to name, so the drop goes to the main window:
+  // this one, unless the game's main window is up.
+  HWND receiver = plat::mainWindow();
   auto* target = new CCountingTarget;
   target->AddRef();
-  ASSERT_TRUE(plat::registerDragDrop(window, target));
+  ASSERT_TRUE(plat::registerDragDrop(receiver, target));
   EXPECT_EQ(target->references, 2u);
 
   SDL_Event e;
@@ -76,8 +80,8 @@ TEST(DropTarget, AnSdlDropEventReachesTheWindowsTarget) {
   EXPECT_TRUE(target->heldDuringDrop);
   EXPECT_EQ(target->data, nullptr);  // nothing kept after the drop
 
-  EXPECT_TRUE(plat::revokeDragDrop(window));
-  EXPECT_FALSE(plat::inputDrop(window, plat::DropData::Kind::Text, "late"));
+  EXPECT_TRUE(plat::revokeDragDrop(receiver));
+  EXPECT_FALSE(plat::inputDrop(receiver, plat::DropData::Kind::Text, "late"));
   EXPECT_EQ(target->drops, 1);
   EXPECT_EQ(target->Release(), 0u);
   plat::destroyWindow(window);

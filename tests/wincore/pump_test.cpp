@@ -36,6 +36,8 @@ class PumpTest : public ::testing::Test {
   }
   void TearDown() override {
     gQuitRequested = 0;
+    gApplication.active = 1;  // later tests pump too
+    gApplication.sleepWhileInactive = 1;
     clearWindowsMessageHooks();  // a hook that swallows closes must not outlive its test
     plat::closeFrameBuffer();
   }
@@ -297,6 +299,9 @@ TEST_F(PumpTest, AcceleratorsAreTranslatedAfterTheDispatch) {
   processMessages();
   EXPECT_EQ(recorder.keysSeen, 2);  // dispatched as well, not instead
   EXPECT_EQ(recorder.accelerator, 77);
+  key(0x1F, false);  // the system keeps keys held across tests
+  key(29, false);
+  processMessages();
   plat::destroyAcceleratorTable(gAcceleratorTable);
   gAcceleratorTable = nullptr;
 }

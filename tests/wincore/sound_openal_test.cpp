@@ -49,6 +49,7 @@ class OpenAl : public testutil::SoundTest {
     setDriver_ = getenv("ALSOFT_DRIVERS") == nullptr;
     if (setDriver_) setenv("ALSOFT_DRIVERS", "null", 1);
     resetSoundDeviceFamilies();
+    gSoundDriverCount = -1;  // each test sees the drivers listed, as a program does once
     registerSoundDevices();
     initSound();
     setMaxSwSoundLatency(0.5f);

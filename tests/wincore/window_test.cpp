@@ -361,6 +361,7 @@ TEST_F(MainWindowTest, RecreatingTheMainWindowIsNoQuitRequest) {
   destroyMainWindow();
   EXPECT_EQ(gMainWindowHandle, nullptr);
   EXPECT_EQ(gMainRenderWindow, nullptr);
+  gQuitRequested = 0;  // destroying the main window asks the program to end
 }
 
 }  // namespace
