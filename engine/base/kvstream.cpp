@@ -92,6 +92,14 @@ int CInStreamMemory::isEof() {
 
 // ---------------------------------------------------------------------------------------------
 
+int64_t streamBytesLeft(CInStream* stream) {
+  int here = stream->tell();
+  if (here < 0 || !stream->seek(0, 2)) return -1;
+  int end = stream->tell();
+  stream->seek(here, 0);
+  return end >= here ? int64_t(end) - here : -1;
+}
+
 int readLine(CInStream* stream, char* buffer, int size) {
   int stored = 0;
   for (;;) {

@@ -108,6 +108,9 @@ class CInStreamMemory : public CInStream {
 // The position a seek asks for (whence 0 start, 1 current, 2 end) when it lies within 0..size.
 bool resolveSeek(int32_t position, int32_t size, int offset, int whence, int32_t* target);
 
+// Bytes from the position to the end of the stream, or -1 when the stream cannot say; the
+// position is kept. Loaders check counts against it before they allocate.
+int64_t streamBytesLeft(CInStream* stream);
 int readLine(CInStream* stream, char* buffer, int size);
 int skipLines(CInStream* stream, int count);
 int skipWhiteSpace(CInStream* stream);

@@ -4,14 +4,6 @@
 #include "engine/base/kvstream.h"
 #include "engine/model/model.h"
 
-int64_t smbRemainingBytes(CInStream* stream) {
-  int position = stream->tell();
-  if (position < 0 || !stream->seek(0, 2)) return -1;
-  int end = stream->tell();
-  stream->seek(position, 0);
-  return end >= position ? int64_t(end) - position : -1;
-}
-
 void smbRead(CInStream* stream, void* buffer, int size, const char* who, const char* source, const char* field) {
   if (size > 0 && stream->read(buffer, size) != size) FATAL("%s - %s: %s cut short", who, source, field);
 }
@@ -19,7 +11,7 @@ void smbRead(CInStream* stream, void* buffer, int size, const char* who, const c
 void smbCheckCount(CInStream* stream, int64_t count, int64_t itemSize, const char* who, const char* source,
                    const char* field) {
   if (count < 0) FATAL("%s - %s: negative %s %lld", who, source, field, (long long)count);
-  int64_t left = smbRemainingBytes(stream);
+  int64_t left = streamBytesLeft(stream);
   if (count > 0x7FFFFFFF / (itemSize > 0 ? itemSize : 1) || (left >= 0 && count * itemSize > left))
     FATAL("%s - %s: %s %lld does not fit in the data", who, source, field, (long long)count);
 }

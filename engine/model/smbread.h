@@ -6,8 +6,6 @@
 
 class CInStream;
 
-// Bytes left in the stream, or -1 when the stream cannot say.
-int64_t smbRemainingBytes(CInStream* stream);
 // Fatal "<who> - <source>: <field> cut short" unless all size bytes were read.
 void smbRead(CInStream* stream, void* buffer, int size, const char* who, const char* source, const char* field);
 // Fatal unless 0 <= count and count * itemSize bytes can still follow.

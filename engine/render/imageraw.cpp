@@ -23,15 +23,6 @@ void sideFileName(const CImageFile* image, const char* extension, char* out) {
   changeExtension(out, extension);
 }
 
-// Length of the stream's data; the position is kept.
-int streamSize(CInStream* stream) {
-  int position = stream->tell();
-  if (position < 0 || !stream->seek(0, 2)) return -1;
-  int size = stream->tell();
-  stream->seek(position, 0);
-  return size;
-}
-
 // Reads height rows of rowBytes into a buffer of the given pitch, in one call when they are packed.
 bool readRows(CInStream* stream, uint8_t* buffer, int pitch, int rowBytes, int height) {
   if (pitch == rowBytes) {
@@ -46,11 +37,12 @@ bool readRows(CInStream* stream, uint8_t* buffer, int pitch, int rowBytes, int h
 }  // namespace
 
 int CRawFileFormat::readHeader(CImageFile* image, CInStream* stream, char* errorText) {
-  int size = streamSize(stream);
-  if (size < 0) {
+  int64_t left = streamBytesLeft(stream);  // the header is read from the start
+  if (left < 0) {
     setImageError(errorText, "%s", kAccessError);
     return 0;
   }
+  int size = int(left);
   SFileInfo act = {};
   sideFileName(image, ".act", act.name);
   int count;

@@ -49,8 +49,15 @@ int CTgaFileFormat::readHeader(CImageFile* image, CInStream* stream, char* error
     return 0;
   }
   int width = read16(header + 12), height = read16(header + 14);
+  // The pixels the header promises must be in the file before a buffer is made for them.
+  int64_t pixelBytes = int64_t(width) * height * (depth / 8) + header[0] + (imageType == 1 ? 256 * 3 : 0);
+  int64_t left = streamBytesLeft(stream);
   if (width > kMaxImageDimension || height > kMaxImageDimension) {
     setImageError(errorText, "File is corrupt.");
+    return 0;
+  }
+  if (left >= 0 && pixelBytes > left) {
+    setImageError(errorText, "%s", kAccessError);
     return 0;
   }
   image->readerFields[kRightToLeft] = (header[17] & 0x10) != 0;

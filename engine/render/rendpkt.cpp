@@ -20,15 +20,6 @@ const CXform* gBones = nullptr;
 int gBoneCount = 0;
 CXform gPalette[CRenderPacket::kMaxPaletteBones];
 
-// Bytes from the position to the end of the stream, or -1 when the stream cannot say.
-int64_t bytesLeft(CInStream* stream) {
-  int here = stream->tell();
-  if (here < 0 || stream->seek(0, 2) != 1) return -1;
-  int end = stream->tell();
-  stream->seek(here, 0);
-  return end >= here ? int64_t(end) - here : -1;
-}
-
 bool refuse(CRenderPacket* p, const char* why) {
   debugPrintf("**WARNING** CRenderPacket::loadData - %s; packet refused\n", why);
   free(p->vertices);
@@ -159,7 +150,7 @@ bool CRenderPacket::loadData(CInStream* stream) {
   // The body has to be in the stream before anything is allocated for it.
   int64_t vertexBytes = int64_t(vertexCount) * getVertexSize();
   int64_t faceBytes = int64_t(faceCount) * 6;
-  int64_t left = bytesLeft(stream);
+  int64_t left = streamBytesLeft(stream);
   if (vertexCount < 0 || faceCount < 0 || vertexBytes + faceBytes > INT32_MAX ||
       (left >= 0 && vertexBytes + faceBytes > left)) {
     vertexCount = faceCount = 0;

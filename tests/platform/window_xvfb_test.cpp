@@ -289,7 +289,7 @@ struct SGameOnXvfb {
   // The front end clears every frame to its backdrop; the screen's upper right shows it once
   // the window is up (the demo crate stands in the middle).
   bool waitForFrame() {
-    for (int i = 0; i < 100; i++) {
+    for (int i = 0; i < 300; i++) {  // a sanitizer build on a busy machine starts slowly
       std::this_thread::sleep_for(100ms);
       if (game->wait(0ms)) return false;  // ended early
       if (screenPixel(600, 40, &centre) && isBackdrop(centre)) return true;
