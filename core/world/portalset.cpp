@@ -478,6 +478,7 @@ int CPortalSet::findBreakerByName(const char* name) const {
 bool CPortalSet::canRoomSee(int from, int to) const {
   if (from < 0 || from >= roomCount) return false;
   if (from == to) return true;
+  if (to < 0) return false;  // a doorway entry names no room
   const CRoom* room = rooms[from];
   for (int i = 0; i < room->visibleCount; i++)
     if (room->visibleEntries[i] == to) return true;
