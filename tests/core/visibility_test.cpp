@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/world/portalset.h"
+#include "core/world/setreport.h"
 #include "engine/draw/mini3d.h"
 #include "setfixture.h"
 #include "tools/lib/demoset.h"
@@ -234,6 +236,26 @@ TEST(RoomVisibility, RoomListQueries) {
   }
   EXPECT_FALSE(s.isRoomVisible(-1));
   EXPECT_FALSE(s.isRoomVisible(300));
+}
+
+TEST(RoomVisibility, ReportNamesTheRoomsSeenFromTheFirstRoom) {
+  loadSet(tools::makeDemoSet());
+  lookFrom({-3, 2, 1}, 0.5f);
+  testing::internal::CaptureStdout();
+  reportVisibleRooms(&gPortalSet);
+  std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("Visible from Hall at (10.0, 5.0, 10.0), heading 1.57: 2 rooms, 3 lights\n"
+                     "  visible room Hall: clip 0 0 640 480\n"
+                     "  visible room Store: clip "),
+            std::string::npos)
+      << log;
+  // The camera is put back.
+  CVector at;
+  CMini3D::getCameraPosition(&at);
+  EXPECT_FLOAT_EQ(at.x, -3);
+  CEulerAngles angles;
+  CMini3D::getCameraAngles(&angles);
+  EXPECT_NEAR(angles.heading, 0.5f, 1e-5f);
 }
 
 }  // namespace
