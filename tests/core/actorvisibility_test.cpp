@@ -73,9 +73,7 @@ class PartCharacter : public CCharacter {
 class ActorVisibility : public ::testing::Test {
  protected:
   void SetUp() override {
-    tools::SBstSet set = tools::makeDemoSet();
-    set.rooms[0].visible.push_back(2);
-    set.rooms[0].visible.push_back(int32_t(0x80000001u));
+    tools::SBstSet set = setfixture::demoSetSeenFromTheHall();
     loadSet(set);
     lookFrom({0.5f, 5, 10}, kHalfPi);
   }

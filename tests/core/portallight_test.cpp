@@ -98,9 +98,7 @@ void note(const char* format, double a, double b = 0) {
 class RecordedProjection : public ::testing::Test {
  protected:
   void SetUp() override {
-    tools::SBstSet set = tools::makeDemoSet();
-    set.rooms[0].visible.push_back(2);
-    set.rooms[0].visible.push_back(int32_t(0x80000001u));
+    tools::SBstSet set = setfixture::demoSetSeenFromTheHall();
     CMaterial blended;
     blended.kind = 1;
     set.materials.push_back(blended);
@@ -229,6 +227,40 @@ TEST(PortalLight, SpinningSpotLightsTurnAndWrap) {
   EXPECT_NEAR(l.z, 10, 1e-4f);
   gPortalSet.stepLights(0.1f, nullptr);
   gPortalSet.freeMemory();
+}
+
+TEST(PortalLightDeathTest, MoreLightsNamedByRoomsThanTheActiveList) {
+  // Five rooms naming 128 lights each; 512 distinct ones load, 513 do not.
+  for (int total : {512, 513}) {
+    tools::SBstSet set = tools::makeDemoSet();
+    set.rooms.push_back(set.rooms[0]);
+    set.rooms.push_back(set.rooms[0]);
+    set.rooms[3].name = "Annex";
+    set.rooms[4].name = "Loft";
+    set.lights.assign(size_t(total), tools::SBstLight{});
+    for (auto& room : set.rooms) room.lights.clear();
+    for (int i = 0; i < total; i++) set.rooms[size_t(i / 128)].lights.push_back(i);
+    set.rooms[4].lights.push_back(0);  // named twice, counted once
+    if (total == 512) {
+      setfixture::loadSet(set);
+      gPortalSet.updateActiveRooms();
+      EXPECT_EQ(gPortalSet.activeLightCount, 512);
+      gPortalSet.freeMemory();
+    } else {
+      EXPECT_DEATH(setfixture::loadSet(set), "test.bst: room light lists: 513 lights named, more than 512");
+    }
+  }
+}
+
+TEST(PortalLight, PointsInActiveRooms) {
+  setfixture::loadSet(tools::makeDemoSet());
+  gPortalSet.updateActiveRooms();
+  EXPECT_TRUE(gPortalSet.isPointInActiveRoom({30, 1, 10}));
+  gPortalSet.activeRoomCount = 1;  // the hall alone
+  EXPECT_TRUE(gPortalSet.isPointInActiveRoom({10, 1, 10}));
+  EXPECT_FALSE(gPortalSet.isPointInActiveRoom({30, 1, 10}));
+  gPortalSet.freeMemory();
+  EXPECT_FALSE(gPortalSet.isPointInActiveRoom({10, 1, 10}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/base/kvstream.h"
 #include "engine/draw/mini3d.h"
 #include "tools/lib/bstwriter.h"
+#include "tools/lib/demoset.h"
 
 namespace setfixture {
 
@@ -20,6 +21,15 @@ inline void loadSet(const tools::SBstSet& set) {
   ASSERT_TRUE(tools::buildBst(set, &bytes, &error)) << error;
   CInStreamMemory in(bytes.data(), int(bytes.size()));
   gPortalSet.loadFromStream(&in, "test.bst");
+}
+
+// The demo set with the yard and the far doorway in the hall's potentially visible list, so an
+// eye in the hall sees down the whole row of rooms.
+inline tools::SBstSet demoSetSeenFromTheHall() {
+  tools::SBstSet set = tools::makeDemoSet();
+  set.rooms[0].visible.push_back(2);
+  set.rooms[0].visible.push_back(int32_t(0x80000001u));
+  return set;
 }
 
 // A 640 x 480 view with zoom 1 (a quarter turn across) from eye, turned by heading about y

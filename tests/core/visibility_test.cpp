@@ -50,9 +50,7 @@ TEST(RoomVisibility, OnlyWhatTheEyesRoomListsIsEntered) {
 }
 
 TEST(RoomVisibility, LookingDownTheRowSeesEveryRoomThroughTheDoorways) {
-  tools::SBstSet set = tools::makeDemoSet();
-  set.rooms[0].visible.push_back(2);
-  set.rooms[0].visible.push_back(int32_t(0x80000001u));
+  tools::SBstSet set = setfixture::demoSetSeenFromTheHall();
   loadSet(set);
   CPortalSet& s = gPortalSet;
   lookFrom({5, 5, 10}, kHalfPi);
@@ -136,9 +134,7 @@ TEST(RoomVisibility, ADoorwayHalfBehindTheEyeOpensTheWholeView) {
 }
 
 TEST(RoomVisibility, ARoomReachedThroughTwoDoorwaysTakesTheUnion) {
-  tools::SBstSet set = tools::makeDemoSet();
-  set.rooms[0].visible.push_back(2);
-  set.rooms[0].visible.push_back(int32_t(0x80000001u));
+  tools::SBstSet set = setfixture::demoSetSeenFromTheHall();
   tools::SBstDoorway side;
   side.points = {{20, 0, 14}, {20, 8, 14}, {20, 8, 17}, {20, 0, 17}};
   side.roomA = 0;
