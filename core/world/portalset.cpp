@@ -149,6 +149,9 @@ void CPortalSet::freeMemory() {
     room = nullptr;
   }
   frameLightCount = activeRoomCount = activeLightCount = 0;
+  // The visible list names rooms of this set only.
+  visibleRoomCount = 0;
+  cameraRoom = -1;
   roomCount = lightCount = doorwayCount = breakerCount = brushCount = materialCount = 0;
   delete[] lights;
   lights = nullptr;

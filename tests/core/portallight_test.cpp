@@ -163,6 +163,15 @@ TEST_F(RecordedProjection, PlainModeDrawsTheLitPartsInTheLightsFrustum) {
   gPortalSet.projectLight(&gPortalSet.lights[3]);
   EXPECT_EQ(std::count(calls().begin(), calls().end(), "draw 2"), 0);
   EXPECT_FALSE(CMini3D::isFogEnabled());
+
+  // A freed set has nothing in view to project onto.
+  gPortalSet.freeMemory();
+  EXPECT_EQ(gPortalSet.visibleRoomCount, 0);
+  EXPECT_STREQ(gPortalSet.getCurrentRoomName(), "(Outside all rooms)");
+  CPortalLight lone;
+  calls().clear();
+  gPortalSet.projectLight(&lone);
+  EXPECT_EQ(std::count(calls().begin(), calls().end(), "draw 2"), 0);
 }
 
 TEST_F(RecordedProjection, ProjectorModeSetsUpPerRoomAndAppliesMaterials) {
