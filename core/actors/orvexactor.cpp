@@ -4,6 +4,7 @@
 
 #include "core/actors/actortype.h"
 #include "core/physics/collisioninfo.h"
+#include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 
 SActorType gOrvexActorType = {"COrvexActor", nullptr, hashActorTypeName("COrvexActor")};
@@ -66,3 +67,5 @@ void COrvexActor::setBounds(const CBoundingBox3D* box) {
   radius = 0.5f * localBoxMax.subtract(localBoxMin).length();
   updateBoundsCentre();
 }
+
+bool COrvexActor::isVisible() { return (drawable || alwaysDraw) && gPortalSet.isActorVisible(this); }

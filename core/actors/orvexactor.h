@@ -54,6 +54,12 @@ class COrvexActor {
   // Leaves the set's tree: out of its node's list, node -1.
   void unlinkFromSet();
   CBoundingBox3D getLocalBox() const { return CBoundingBox3D{localBoxMin, localBoxMax}; }
+
+  // What the set's drawing passes read: the two draw flags and the visibility slot.
+  int32_t drawable = 1;    // the render pass draws the actor only while this is set
+  int32_t alwaysDraw = 0;  // visible whatever its size on screen
+  // Slot 3: while drawable or alwaysDraw, the set's visibility test of the actor.
+  virtual bool isVisible();
 };
 
 // The record of the base class, the root of every class chain.

@@ -54,3 +54,11 @@ bool CPortalLight::reachesRoom(int room) const {
     if (rooms[i] == room) return true;
   return false;
 }
+
+bool CPortalSet::isPointInActiveRoom(const CVector& point) const {
+  int room = findRoomAtPoint(point);
+  if (room < 0) return false;
+  for (int i = 0; i < activeRoomCount; i++)
+    if (activeRooms[i] == room) return true;
+  return false;
+}

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "core/world/bstread.h"
 #include "engine/base/fatal.h"
@@ -148,6 +149,9 @@ void CPortalSet::freeMemory() {
     room = nullptr;
   }
   frameLightCount = activeRoomCount = activeLightCount = 0;
+  // The visible list names rooms of this set only.
+  visibleRoomCount = 0;
+  cameraRoom = -1;
   roomCount = lightCount = doorwayCount = breakerCount = brushCount = materialCount = 0;
   delete[] lights;
   lights = nullptr;
@@ -324,6 +328,19 @@ void CPortalSet::loadBinary(CInStream* s, const char* source) {
   allocLightMemory(lc);
   debugPrintf("Loading %d lights\n", lc);
   for (int i = 0; i < lc; i++) lights[i].loadBinary(s, source);
+  // Every light a room names goes into the active light list each frame.
+  std::vector<bool> named(size_t(lc), false);
+  int namedCount = 0;
+  for (int r = 0; r < roomCount; r++)
+    for (int i = 0; i < rooms[r]->lightCount; i++) {
+      int32_t l = rooms[r]->lights[i];
+      if (l >= 0 && l < lc && !named[size_t(l)]) {
+        named[size_t(l)] = true;
+        namedCount++;
+      }
+    }
+  if (namedCount > kMaxActiveLights)
+    FATAL("%s - %s: room light lists: %d lights named, more than %d", kWho, source, namedCount, kMaxActiveLights);
 
   // Doorways: the runtime parts of the record are rebuilt, only the polygon and rooms are read.
   int32_t dc = readCount(s, source, "doorway count", 0x7FFFFFFF, 292);
@@ -478,6 +495,7 @@ int CPortalSet::findBreakerByName(const char* name) const {
 bool CPortalSet::canRoomSee(int from, int to) const {
   if (from < 0 || from >= roomCount) return false;
   if (from == to) return true;
+  if (to < 0) return false;  // a doorway entry names no room
   const CRoom* room = rooms[from];
   for (int i = 0; i < room->visibleCount; i++)
     if (room->visibleEntries[i] == to) return true;

@@ -35,6 +35,7 @@ constexpr int kCollisionCacheSize = 10000;
 constexpr int kMaxActiveLights = 512;
 constexpr float kUnreachedDistance = 9000.0f;
 constexpr uint32_t kDoorwayBit = 0x80000000u;
+constexpr int kMaxVisibleActors = 2000;
 
 // Part flags: hidden parts neither draw nor collide; a brush instance places a shared mesh.
 constexpr int32_t kPartHidden = 0x1000;
@@ -56,6 +57,10 @@ struct SPortalNode {
   float clipDistances[4];
 
   bool addNeighbour(int32_t entry);
+  // The four planes through the eye and the edges of the clip rectangle, taken into the world.
+  void computeClipPlanes();
+  // Visible, and the sphere not wholly outside one of the clip planes.
+  bool isSphereInClipPlanes(const CVector& centre, float radius) const;
 };
 static_assert(sizeof(SPortalNode) == 284);
 
@@ -181,6 +186,10 @@ class CPortalLight {
   bool isSphereInFrustum(const CVector& centre, float radius) const;
   bool isBoxInFrustum(const CVector& min, const CVector& max) const;
   void addContribution(const SLightSample& sample, float* r, float* g, float* b) const;
+  // The drawing layer projects the light: its texture projection, light 0 along the view axis.
+  void setupProjection();
+  // The drawing layer's camera becomes the light's.
+  void setCameraToLight();
 };
 
 class CBreaker {
@@ -359,6 +368,27 @@ class CPortalSet {
   // copy, damage copy, user) accepts it or there is none; the number delivered.
   using ActorHitCallback = bool (*)(CCollisionInfo* query, SDamage* damage, void* user);
   int forEachActorHit(CCollisionInfo* query, const SDamage* damage, ActorHitCallback callback, void* user);
+
+  // Room visibility, once per drawn view: the portal walk from the eye's room (a frustum test of
+  // every room while the switch is on or the eye is outside the rooms), the tree's visible flags
+  // and the frame light list. A null eye is the drawing layer's camera.
+  void updateVisibility(const CVector* eye);
+  // node: a room, or a doorway with the doorway bit; from: the node the walk came from.
+  void walkPortals(int32_t node, float x0, float y0, float x1, float y1, int32_t from);
+  bool isRoomVisible(int room) const;
+  bool isRoomInNeighbourList(int from, int to) const;
+  // The camera room's name, or "(Outside all rooms)".
+  const char* getCurrentRoomName() const;
+  // Actors and visibility: damage to every actor a query touches, whether an actor is drawn this
+  // frame, and the actors of visible nodes in drawing order (at most kMaxVisibleActors).
+  int damageActors(CCollisionInfo* query, SDamage* damage);
+  bool isActorVisible(const COrvexActor* actor) const;
+  int collectVisibleActors(COrvexActor** out);
+  // Lights: the projection of a light onto the visible rooms, the per-frame turn of spinning
+  // spot lights (queue receives every projector light), and the active-room test of a point.
+  void projectLight(CPortalLight* light);
+  void stepLights(float seconds, void (*queue)(CPortalLight* light));
+  bool isPointInActiveRoom(const CVector& point) const;
 
   // The path graph.
   void buildPathGraph(CInStream* stream, const char* source = "stream");

@@ -1,12 +1,20 @@
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/actors/actortype.h"
 #include "core/actors/damage.h"
 #include "core/actors/orvexactor.h"
+#include "core/characters/character.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/portalset.h"
+#include "engine/base/fatal.h"
+#include "engine/draw/mini3d.h"
 
 namespace {
+
+// The classes the drawing order puts first.
+const uint32_t kWaterHash = hashActorTypeName("CWaterActor");
+const uint32_t kGlassHash = hashActorTypeName("CGlass");
 
 float planeDistance(const SBspNode& n, const CVector& p) {
   return n.normal.x * p.x + n.normal.y * p.y + n.normal.z * p.z - n.distance;
@@ -200,4 +208,94 @@ int CPortalSet::forEachActorHit(CCollisionInfo* query, const SDamage* damage, Ac
   walk(walk, bspRoot);
   CCollisionInfo::popCopy(q);
   return delivered;
+}
+
+int CPortalSet::damageActors(CCollisionInfo* query, SDamage* damage) {
+  if (query->kind < CCollisionInfo::kSegment || query->kind > CCollisionInfo::kPolyhedron)
+    FATAL("CPortalSet::damageActors - bogus primitive type");
+  CVector centre;
+  float radius;
+  if (query->kind == CCollisionInfo::kSegment) {
+    centre = query->segmentStart.add(query->segmentEnd).scaled(0.5f);
+    radius = 0.5f * squareRoot(query->segmentStart.distanceSquared(query->segmentEnd));
+    damage->hitPosition = query->segmentStart;
+  } else if (query->kind == CCollisionInfo::kSphere) {
+    centre = query->centre;
+    radius = query->radius;
+    damage->hitPosition = centre;
+  } else {
+    centre = query->bounds.min.add(query->bounds.max).scaled(0.5f);
+    radius = 0.5f * squareRoot(query->bounds.min.distanceSquared(query->bounds.max));
+    damage->hitPosition = centre;
+  }
+  constexpr int kMaxGathered = 512;
+  COrvexActor* gathered[kMaxGathered];
+  int count = findActorsInSphere(centre, radius, gathered, kMaxGathered, nullptr);
+  query->queryClass = 2;
+  int damaged = 0;
+  // One query for them all: each hit lowers its fraction for the actors tested after it.
+  for (int i = 0; i < count; i++) {
+    COrvexActor* a = gathered[i];
+    if (query->isIgnored(a) || !a->hitTest(query)) continue;
+    SDamage copy = *damage;
+    copy.hitPointLocal = toActorFrame(a, query->kind == CCollisionInfo::kSphere ? query->centre : query->hitPoint);
+    int part = query->subIndex[0];
+    if (query->kind == CCollisionInfo::kPolyhedron && part >= 0 && castActor(a, gCharacterType.hash)) {
+      // The bone's own position needs the character's skinned instance; until characters carry
+      // one, the hit point stands for it.
+      static_cast<CCharacter*>(a)->getPartBone(part);
+      copy.auxIndex = part;
+    }
+    a->onDamage(&copy);
+    // A receiver that ignores or absorbs the hit writes type 127 or a zero amount.
+    if (copy.damageType != 127 && copy.amount > 0) damaged++;
+  }
+  return damaged;
+}
+
+bool CPortalSet::isActorVisible(const COrvexActor* a) const {
+  if (!a) return false;
+  const CVector& centre = a->boundsCentre;
+  bool inView = CMini3D::isFogEnabled() ? CMini3D::isSphereVisible(&centre, a->radius)
+                                        : CMini3D::isSphereVisibleIgnoringFar(&centre, a->radius);
+  if (!inView) return false;
+  if (!a->alwaysDraw && CMini3D::projectedSize(a->radius, &centre) < 5.0f) return false;
+  // An actor in as many rooms as it can list may reach further; it counts as seen.
+  if (a->roomCount >= 8) return true;
+  for (int i = 0; i < a->roomCount; i++) {
+    int room = a->rooms[i];
+    if (room >= 0 && room < roomCount && rooms[room]->isSphereInClipPlanes(centre, a->radius)) return true;
+  }
+  return false;
+}
+
+int CPortalSet::collectVisibleActors(COrvexActor** out) {
+  struct SEntry {
+    COrvexActor* actor;
+    float key;
+  };
+  static SEntry entries[kMaxVisibleActors];
+  int count = 0;
+  CVector eye;
+  CMini3D::getCameraPosition(&eye);
+  auto walk = [&](auto& self, int index) -> void {
+    if (index < 0 || index >= bspNodeCount) return;
+    const SBspNode& n = bspNodes[index];
+    if (!n.visible) return;
+    for (COrvexActor* a = n.actors; a && count < kMaxVisibleActors; a = a->nextInNode) {
+      if (!a->isVisible()) continue;
+      // Water first, then glass, so that what lies behind them is drawn through them.
+      float key = a->position.distanceSquared(eye);
+      if (castActor(a, kWaterHash)) key -= 10000.0f;
+      if (castActor(a, kGlassHash)) key -= 5000.0f;
+      entries[count++] = {a, key};
+    }
+    if (n.room >= 0) return;
+    self(self, n.back);
+    self(self, n.front);
+  };
+  if (bspRoot >= 0) walk(walk, bspRoot);
+  std::sort(entries, entries + count, [](const SEntry& x, const SEntry& y) { return x.key < y.key; });
+  for (int i = 0; i < count; i++) out[i] = entries[i].actor;
+  return count;
 }

@@ -1,9 +1,18 @@
 // Lighting samples by the set's point and spot lights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/world/portalset.h"
+#include "engine/draw/mini3d.h"
+#include "engine/render/material.h"
+#include "engine/render/renderapi.h"
+#include "setfixture.h"
+#include "tools/lib/demoset.h"
 
 namespace {
 
@@ -72,6 +81,195 @@ TEST(PortalLight, OutsideEveryRoomTakesAmbientAndSunOnly) {
   gPortalSet.lightPoint(SLightSample{{0, 0, 0}, {0, 0, 0}, 0}, &r, &g, &b);
   EXPECT_FLOAT_EQ(r, 510);
   gPortalSet.ambient = 0.25f;
+}
+
+// A renderer that writes down the calls a light projection makes instead of drawing.
+std::vector<std::string>& calls() {
+  static std::vector<std::string> list;
+  return list;
+}
+
+void note(const char* format, double a, double b = 0) {
+  char line[64];
+  snprintf(line, sizeof line, format, a, b);
+  calls().push_back(line);
+}
+
+class RecordedProjection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tools::SBstSet set = setfixture::demoSetSeenFromTheHall();
+    CMaterial blended;
+    blended.kind = 1;
+    set.materials.push_back(blended);
+    set.rooms[1].renderParts[1].material = 1;  // the crate stack: not a plain lit surface
+    setfixture::loadSet(set);
+    gPortalSet.materials[0].base.name[0] = 0;  // no texture to load
+    setfixture::lookFrom({5, 5, 10}, 1.5707964f);
+    gPortalSet.updateVisibility(nullptr);
+
+    savedApi_ = gRenderApi;
+    savedSpecular_ = gSpecularLayerOn;
+    gSpecularLayerOn = 0;
+    gRenderApi = SRenderApi{};
+    gRenderApi.APIDLLsetTextureAddress = [](int mode, int stage) { return note("address %g %g", mode, stage), 1; };
+    gRenderApi.APIDLLsetTextureProjection = [](const float*, float nearZ, float farZ) {
+      return note("projection %g %g", nearZ, farZ), 1;
+    };
+    gRenderApi.APIDLLsetShaderType = [](int type) { return note("shader %g", type), 1; };
+    gRenderApi.APIDLLsetLighting = [](int on) { return note("lighting %g", on), 1; };
+    gRenderApi.APIDLLdrawVertices = [](const SVertex*, int, const uint16_t*, int triangles, int) {
+      return note("draw %g", triangles), 1;
+    };
+    gRenderApi.APIDLLsetFog = [](float, float, float, float, float) { return 1; };
+    gRenderReady = 1;
+    calls().clear();
+  }
+  void TearDown() override {
+    gRenderReady = 0;
+    gRenderApi = savedApi_;
+    gSpecularLayerOn = savedSpecular_;
+    CMini3D::resetAllState();
+    gPortalSet.freeMemory();
+  }
+  SRenderApi savedApi_{};
+  int32_t savedSpecular_ = 0;
+};
+
+TEST_F(RecordedProjection, PlainModeDrawsTheLitPartsInTheLightsFrustum) {
+  CPortalLight* spot = &gPortalSet.lights[1];  // over the first doorway, looking down, range 30
+  CMini3D::enableFog();
+  gPortalSet.projectLight(spot);
+  // The hall's and the store's floors; the yard lies outside the frustum, the crate stack's
+  // material is blended and its other looks are hidden.
+  const std::vector<std::string> expected = {"address 3 0", "lighting 0", "shader 8", "projection 1 30",
+                                             "draw 2", "draw 2", "lighting 1", "shader 0"};
+  EXPECT_EQ(calls(), expected);
+  EXPECT_TRUE(CMini3D::isFogEnabled());
+  EXPECT_FLOAT_EQ(CMini3D::alpha, 1.0f);
+
+  // The yard's light reaches only the yard, which is in view too.
+  calls().clear();
+  gPortalSet.projectLight(&gPortalSet.lights[3]);
+  // The floor, the grass and the placed brush (the crate's body) under its placement.
+  EXPECT_EQ(std::count(calls().begin(), calls().end(), "draw 2"), 2) << testing::PrintToString(calls());
+  EXPECT_EQ(std::count(calls().begin(), calls().end(), "draw 12"), 1) << testing::PrintToString(calls());
+
+  // Nothing of the yard is seen from the hall looking back.
+  setfixture::lookFrom({5, 5, 10}, -1.5707964f);
+  gPortalSet.updateVisibility(nullptr);
+  calls().clear();
+  CMini3D::disableFog();
+  gPortalSet.projectLight(&gPortalSet.lights[3]);
+  EXPECT_EQ(std::count(calls().begin(), calls().end(), "draw 2"), 0);
+  EXPECT_FALSE(CMini3D::isFogEnabled());
+
+  // A freed set has nothing in view to project onto.
+  gPortalSet.freeMemory();
+  EXPECT_EQ(gPortalSet.visibleRoomCount, 0);
+  EXPECT_STREQ(gPortalSet.getCurrentRoomName(), "(Outside all rooms)");
+  CPortalLight lone;
+  calls().clear();
+  gPortalSet.projectLight(&lone);
+  EXPECT_EQ(std::count(calls().begin(), calls().end(), "draw 2"), 0);
+}
+
+TEST_F(RecordedProjection, ProjectorModeSetsUpPerRoomAndAppliesMaterials) {
+  CPortalLight* spot = &gPortalSet.lights[1];
+  spot->projectorMode = 2;
+  gPortalSet.projectLight(spot);
+  // Once for the pass and once more for each room in the frustum; every part applies its
+  // material (the address mode of stage 0) before it is drawn, the blended crate stack too.
+  const std::vector<std::string> expected = {"address 3 3", "projection 1 30", "projection 1 30", "address 0 0",
+                                             "draw 2",      "projection 1 30", "address 0 0",     "draw 2",
+                                             "address 0 0", "draw 2"};
+  EXPECT_EQ(calls(), expected);
+}
+
+TEST_F(RecordedProjection, SetupPointsLightZeroAlongTheView) {
+  CPortalLight* spot = &gPortalSet.lights[1];
+  spot->nearDistance = 2;
+  spot->setupProjection();
+  EXPECT_EQ(calls(), (std::vector<std::string>{"projection 2 30"}));
+  CVector direction;
+  float length;
+  CMini3D::getLightDirection(&direction, &length, 0);
+  EXPECT_NEAR(direction.y, -1, 1e-5f);  // looking down
+  EXPECT_FALSE(CMini3D::isLightActive(1));
+  EXPECT_FALSE(CMini3D::isLightActive(2));
+  EXPECT_FLOAT_EQ(CMini3D::getAmbientLevel(), 0);
+  float r, g, b;
+  CMini3D::getLightColour(&r, &g, &b, 0);
+  EXPECT_FLOAT_EQ(r + g + b, 3);
+
+  spot->setCameraToLight();
+  CVector at;
+  CMini3D::getCameraPosition(&at);
+  EXPECT_FLOAT_EQ(at.x, 20);
+  EXPECT_FLOAT_EQ(CMini3D::getZoomScaled(), 28);
+  CEulerAngles angles;
+  CMini3D::getCameraAngles(&angles);
+  EXPECT_NEAR(angles.pitch, 1.5707964f, 1e-4f);
+}
+
+TEST(PortalLight, SpinningSpotLightsTurnAndWrap) {
+  gPortalSet.freeMemory();
+  gPortalSet.allocLightMemory(2);
+  CPortalLight& spot = gPortalSet.lights[0];
+  spot.omni = 0;
+  spot.spinRate = 3.14159265f;
+  spot.orientation.heading = 3.1f;
+  spot.projector = 1;
+  gPortalSet.lights[1].spinRate = 1;  // omni: left alone
+  gPortalSet.lights[1].projector = 1;
+  static int queued;
+  queued = 0;
+  gPortalSet.stepLights(0.1f, [](CPortalLight*) { queued++; });
+  EXPECT_NEAR(spot.orientation.heading, 3.1f + 0.314159f - 2 * 3.14159265f, 1e-4f);
+  EXPECT_EQ(gPortalSet.lights[1].orientation.heading, 0);
+  EXPECT_EQ(queued, 1);
+  // The light space follows the turn: straight ahead is on the axis again.
+  CVector ahead;
+  eulerToVector(ahead, spot.orientation);
+  CVector l = spot.toLightSpace(spot.position.add(ahead.scaled(10)));
+  EXPECT_NEAR(l.x, 0, 1e-4f);
+  EXPECT_NEAR(l.z, 10, 1e-4f);
+  gPortalSet.stepLights(0.1f, nullptr);
+  gPortalSet.freeMemory();
+}
+
+TEST(PortalLightDeathTest, MoreLightsNamedByRoomsThanTheActiveList) {
+  // Five rooms naming 128 lights each; 512 distinct ones load, 513 do not.
+  for (int total : {512, 513}) {
+    tools::SBstSet set = tools::makeDemoSet();
+    set.rooms.push_back(set.rooms[0]);
+    set.rooms.push_back(set.rooms[0]);
+    set.rooms[3].name = "Annex";
+    set.rooms[4].name = "Loft";
+    set.lights.assign(size_t(total), tools::SBstLight{});
+    for (auto& room : set.rooms) room.lights.clear();
+    for (int i = 0; i < total; i++) set.rooms[size_t(i / 128)].lights.push_back(i);
+    set.rooms[4].lights.push_back(0);  // named twice, counted once
+    if (total == 512) {
+      setfixture::loadSet(set);
+      gPortalSet.updateActiveRooms();
+      EXPECT_EQ(gPortalSet.activeLightCount, 512);
+      gPortalSet.freeMemory();
+    } else {
+      EXPECT_DEATH(setfixture::loadSet(set), "test.bst: room light lists: 513 lights named, more than 512");
+    }
+  }
+}
+
+TEST(PortalLight, PointsInActiveRooms) {
+  setfixture::loadSet(tools::makeDemoSet());
+  gPortalSet.updateActiveRooms();
+  EXPECT_TRUE(gPortalSet.isPointInActiveRoom({30, 1, 10}));
+  gPortalSet.activeRoomCount = 1;  // the hall alone
+  EXPECT_TRUE(gPortalSet.isPointInActiveRoom({10, 1, 10}));
+  EXPECT_FALSE(gPortalSet.isPointInActiveRoom({30, 1, 10}));
+  gPortalSet.freeMemory();
+  EXPECT_FALSE(gPortalSet.isPointInActiveRoom({10, 1, 10}));
 }
 
 }  // namespace
