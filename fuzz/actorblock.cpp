@@ -30,12 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 void writeFuzzSeeds(const char* folder) {
-  fuzz::registerFuzzProp();
-  fuzz::CFuzzProp hook, crane;
-  fuzz::fillFuzzProp(&hook, "Hook", nullptr);
-  fuzz::fillFuzzProp(&crane, "Crane", &hook);
-  COrvexActor::attachActor(&crane, &hook);
-  std::string latest = std::string("\x0d\x02", 2) + fuzz::saveActorBlock(&crane);
+  fuzz::SFuzzCrane props;
+  std::string latest = std::string("\x0d\x02", 2) + fuzz::saveActorBlock(&props.crane);
   fuzz::putSeed(folder, "latest", latest);
   const std::string old = std::string("\x04\x00", 2) +
                           "{ CFuzzProp \"Old\"\n 0,1,2,3\n 0,0,0\n 90\n 1,2,3\n 1,0,0,0\n 2\n 1\n \"t\"\n \"(none)\"\n"

@@ -1,9 +1,10 @@
 // Fuzz target: mission files as the mission reader takes them, then the actors' set-up.
+#include "core/game/mission.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "core/game/mission.h"
 #include "fuzzactor.h"
 #include "fuzzsupport.h"
 #include "tools/lib/missionwriter.h"
@@ -21,18 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 void writeFuzzSeeds(const char* folder) {
-  fuzz::registerFuzzProp();
-  fuzz::CFuzzProp hook, crane;
-  fuzz::fillFuzzProp(&hook, "Hook", nullptr);
-  fuzz::fillFuzzProp(&crane, "Crane", &hook);
-  COrvexActor::attachActor(&crane, &hook);
+  fuzz::SFuzzCrane props;
   tools::SMissionFile mission;
   mission.rootName = "1_demo";
   mission.setName = "DEMO";
   mission.classes = {{"COrvexActor", 14}, {"CFuzzProp", 3}};
   fuzz::putSeed(folder, "empty.mis", tools::buildMissionText(mission));
-  mission.actors = {{"CFuzzProp", "Crane", fuzz::saveActorBlock(&crane)},
-                    {"CFuzzProp", "", fuzz::saveActorBlock(&hook)}};
+  mission.actors = {{"CFuzzProp", "Crane", fuzz::saveActorBlock(&props.crane)},
+                    {"CFuzzProp", "", fuzz::saveActorBlock(&props.hook)}};
   mission.hero = "Crane";
   fuzz::putSeed(folder, "props.mis", tools::buildMissionText(mission));
   mission.version = 8;

@@ -60,8 +60,8 @@ class CFuzzProp : public COrvexActor {
 inline void registerFuzzProp() {
   static bool done = false;
   if (!done)
-    registerActorType(&gFuzzPropType, "CFuzzProp", createActorOf<CFuzzProp>, &gFuzzPropLoadVersion, 3,
-                      &gOrvexActorType, sizeof(CFuzzProp));
+    registerActorType(&gFuzzPropType, "CFuzzProp", createActorOf<CFuzzProp>, &gFuzzPropLoadVersion, 3, &gOrvexActorType,
+                      sizeof(CFuzzProp));
   done = true;
 }
 
@@ -81,5 +81,16 @@ inline void fillFuzzProp(CFuzzProp* prop, const char* name, COrvexActor* target)
   strcpy(prop->rules.actions[0], "lightsOn; none");
   prop->parts.parts[1] = true;
 }
+
+// Two props: a crane aiming at the hook it carries.
+struct SFuzzCrane {
+  CFuzzProp hook, crane;
+  SFuzzCrane() {
+    registerFuzzProp();
+    fillFuzzProp(&hook, "Hook", nullptr);
+    fillFuzzProp(&crane, "Crane", &hook);
+    COrvexActor::attachActor(&crane, &hook);
+  }
+};
 
 }  // namespace fuzz

@@ -16,7 +16,7 @@ TEST(ActorRegistry, HashesIgnoreCaseAndSymbols) {
   for (const char* name : {"cdoor", "CDOOR", "C_Door", " c-d o.o r "}) EXPECT_EQ(hashActorTypeName(name), door) << name;
   EXPECT_EQ(hashActorTypeName("_-+ !"), 0u);
   EXPECT_EQ(hashActorTypeName("\xC3\xA9"), 0u);  // bytes above 127 are not letters
-  EXPECT_EQ(findActorType("c_main_character"), &gMainCharacterType);
+  EXPECT_EQ(findActorType("c_test_prop"), &gTestPropType);
   EXPECT_EQ(findActorType("CNoSuchClass"), nullptr);
   EXPECT_EQ(getActorTypeByIndex(0), &gOrvexActorType);
 }
