@@ -8,7 +8,9 @@
 
 #include "actorfixture.h"
 #include "core/game/actorpass.h"
+#include "tools/lib/files.h"
 #include "tools/lib/missionwriter.h"
+#include "workfolder.h"
 
 using namespace actortest;
 
@@ -71,6 +73,21 @@ TEST(MissionFile, ReadsWhatTheWriterLaysOut) {
   gMission.freeMemory();
   EXPECT_EQ(gMission.actorList, nullptr);
   EXPECT_EQ(gSetActors.count, 0);
+}
+
+TEST(MissionFile, LoadsFromTheWorldFolder) {
+  testutil::WorkFolder work;
+  std::string text = tools::buildMissionText(demoMission());
+  ASSERT_TRUE(tools::makeFolders(work / "world"));
+  ASSERT_TRUE(tools::writeFile(work / "world/3_Docks.mis", text.data(), text.size()));
+  testing::internal::CaptureStdout();
+  gMission.load("3_docks.mis", true);
+  std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("MISSION: load '3_docks.mis' {\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("MISSION: } Loaded '3_docks.mis'\n"), std::string::npos) << log;
+  EXPECT_EQ(gMission.countActors(), 3);
+  gMission.freeMemory();
+  EXPECT_DEATH(gMission.load("elsewhere.mis", true), "COrvexMission::load - Unable to open file elsewhere.mis");
 }
 
 TEST(MissionFile, UnnamedActorsAndNoHero) {
