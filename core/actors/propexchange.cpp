@@ -52,7 +52,7 @@ void reportPropertyError(const char* type, const char* description) {
   const char* actorName = actor ? actor->name : "(unknown)";
   const char* typeName = actor ? actor->getActorTypeName() : "(unknown)";
   FATAL("Error %sing actor property.\nActor name: %s\nActor type: %s\nProperty description: %s\nProperty type: %s\n",
-        gExchange.mode == kExchangeSave ? "sav" : "load", actorName, typeName, shown(description), type);
+        gExchange.mode == kExchangeSave ? "save" : "load", actorName, typeName, shown(description), type);
   __builtin_unreachable();
 }
 
@@ -101,8 +101,6 @@ void exchangeQuaternion(CQuaternion* q, const char* description) {
     writeValue("%s%g,%g,%g,%g", gSaveIndent, double(q->w), double(q->x), double(q->y), double(q->z));
   finishPropertyLine(kType, description);
 }
-
-namespace {}  // namespace
 
 void readQuotedString(char* text, int size, const char* type, const char* description) {
   CInStream* in = gExchange.in;
