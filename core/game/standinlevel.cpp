@@ -1,5 +1,6 @@
 #include "core/game/standinlevel.h"
 
+#include "core/game/standinmission.h"
 #include "core/world/setreport.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
@@ -34,10 +35,12 @@ void runStandInLevel() {
     debugPrintf("runStandInLevel: no demo set\n");
     return;
   }
+  loadStandInMission();
   const bool headless = plat::headless();
   int frame = 0;
   for (; !gQuitRequested && (!headless || frame < kHeadlessFrames); frame++) {
     processMessages();
+    stepStandInMission(float(kFrameSeconds));
     stepLevel(frame);
     drawLevel(frame);
     sleepSeconds(kFrameSeconds);  // paced like a game frame; no vertical sync to wait on
