@@ -119,9 +119,9 @@ int CSkeleton::findBone(const char* boneName, bool fatal) const {
 
 void CSkeleton::getPoseFrame(CDeformableModel* model, SPoseBone* pose, int motion, float frame) {
   CSkeleton* skeleton = model->getSkeleton();
-  int a, b;
+  int a = motion, b;
   float frameA, frameB, blend;
-  skeleton->resolveFrame(motion, frame, &a, &frameA, &b, &frameB, &blend);
+  if (a >= 0 && a < skeleton->motionCount) skeleton->resolveFrame(motion, frame, &a, &frameA, &b, &frameB, &blend);
   if (a < 0 || a >= skeleton->motionCount)
     FATAL("CSkeleton::getPoseFrame - bogus animation %d requested from skeelton '%s'", a, skeleton->name);
   CSkeletalAnimation* animA = &skeleton->motions[a];
@@ -144,9 +144,9 @@ void CSkeleton::getPoseFrame(CDeformableModel* model, SPoseBone* pose, int motio
 
 void CSkeleton::getOneBonePoseFrame(CDeformableModel* model, SPoseBone* out, int motion, float frame, int bone) {
   CSkeleton* skeleton = model->getSkeleton();
-  int a, b;
+  int a = motion, b;
   float frameA, frameB, blend;
-  skeleton->resolveFrame(motion, frame, &a, &frameA, &b, &frameB, &blend);
+  if (a >= 0 && a < skeleton->motionCount) skeleton->resolveFrame(motion, frame, &a, &frameA, &b, &frameB, &blend);
   if (a < 0 || a >= skeleton->motionCount)
     FATAL("CSkeleton::getOneBonePoseFrame - bogus animation %d requested from skeelton '%s'", a, skeleton->name);
   if (bone < 0 || bone >= skeleton->boneCount)

@@ -123,7 +123,7 @@ TEST(Skeletons, TheEleventhIsFatal) {
 TEST(DeformableModels, TheThirtyThirdIsFatal) {
   SkeletalFolder folder;
   folder.writeHero();
-  tools::SBfmModel hero = tools::makeHeroModel("hero.skl", "WHITE.TIF");
+  tools::SBfmModel hero = tools::makeHeroModel("hero.skl", "");
   for (int i = 0; i < 33; i++) folder.writeModel("m" + std::to_string(i) + ".bfm", hero);
   for (int i = 0; i < 32; i++) getDeformableModel(("m" + std::to_string(i)).c_str());
   EXPECT_EQ(getDeformableModel("M7"), gDeformableModels[7]);
@@ -132,7 +132,7 @@ TEST(DeformableModels, TheThirtyThirdIsFatal) {
 
 TEST(DeformableModels, BadFilesAreRefusedWithTheirField) {
   initSkeletonTrigTables();
-  tools::SBfmModel hero = tools::makeHeroModel("hero.skl", "WHITE.TIF");
+  tools::SBfmModel hero = tools::makeHeroModel("hero.skl", "");
   struct Case {
     void (*change)(tools::SBfmModel&);
     const char* message;
@@ -163,7 +163,7 @@ TEST(DeformableModels, BadFilesAreRefusedWithTheirField) {
 TEST(DeformableModels, ChunksShareTablesAndASkeletonChunkKeepsTheDiskOut) {
   SkeletalFolder folder;  // data/ is empty: a skeleton loaded from disk would be fatal
   std::vector<uint8_t> skb = skbBytes(tools::makeHeroSkeleton());
-  std::vector<uint8_t> bfm = bfmBytes(tools::makeHeroModel("hero.skl", "WHITE.TIF"));
+  std::vector<uint8_t> bfm = bfmBytes(tools::makeHeroModel("hero.skl", ""));
   CInStreamMemory skl(skb.data(), int(skb.size()));
   packageHandler__skl(0, "hero.skl", &skl);
   CInStreamMemory dfm(bfm.data(), int(bfm.size()));
@@ -195,8 +195,8 @@ TEST(DeformableModels, PacketsNamingBonesTheSkeletonLacksAreRefusedAtBind) {
   small.bones.resize(5);
   for (auto& m : small.motions) m.tracks.resize(5);
   folder.writeSkeleton("small.skb", small);
-  folder.writeModel("hero.bfm", tools::makeHeroModel("small.skl", "WHITE.TIF"));
-  EXPECT_DEATH(getDeformableModel("hero"), "names bone 16, skeleton small.skl has 5");
+  folder.writeModel("hero.bfm", tools::makeHeroModel("small.skl", ""));
+  EXPECT_DEATH(getDeformableModel("hero"), "packet 5 names bone 5, skeleton small.skl has 5");
 }
 
 TEST(DeformableModels, PosesAddRestPositionsAndBonesWithoutTracksRest) {
@@ -205,7 +205,7 @@ TEST(DeformableModels, PosesAddRestPositionsAndBonesWithoutTracksRest) {
   s.motions[0].tracks.resize(3);  // bones 3.. have no track
   s.motions[0].tracks[1].translation = {tools::vectorKey(0, CVector(0, 1, 0))};
   folder.writeSkeleton("hero.skb", s);
-  folder.writeModel("hero.bfm", tools::makeHeroModel("hero.skl", "WHITE.TIF"));
+  folder.writeModel("hero.bfm", tools::makeHeroModel("hero.skl", ""));
   CDeformableModel* m = getDeformableModel("hero");
   std::vector<SPoseBone> pose(17);
   for (int round = 0; round < 2; round++) {  // sampling again must not drift

@@ -6,6 +6,7 @@
 #include "engine/model/model.h"
 #include "engine/model/worldhooks.h"
 #include "engine/model/bonekeys.h"
+#include "engine/render/texture.h"
 #include "tools/lib/demohero.h"
 #include "tools/lib/files.h"
 
@@ -40,6 +41,7 @@ ModelCallRecorder::~ModelCallRecorder() {
 SkeletalFolder::SkeletalFolder() {
   initSkeletonTrigTables();
   initScratchMemory();
+  if (textureCacheCapacity() == 0) initTextureCache(64);
   resetSkeletonManager();
   EXPECT_TRUE(tools::makeFolders(dir / "data"));
   EXPECT_TRUE(tools::makeFolders(dir / "models"));
@@ -62,7 +64,7 @@ void SkeletalFolder::writeModel(const std::string& name, const tools::SBfmModel&
 
 void SkeletalFolder::writeHero() {
   writeSkeleton("hero.skb", tools::makeHeroSkeleton());
-  writeModel("hero.bfm", tools::makeHeroModel("hero.skl", "WHITE.TIF"));
+  writeModel("hero.bfm", tools::makeHeroModel("hero.skl", ""));
 }
 
 }  // namespace testutil
