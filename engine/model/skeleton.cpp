@@ -117,26 +117,48 @@ int CSkeleton::findBone(const char* boneName, bool fatal) const {
   return -1;
 }
 
+namespace {
+
+// The animations and frames a pose at (motion, frame) samples, both checked; b only when blended.
+struct SResolvedFrame {
+  CSkeletalAnimation* a;
+  float frameA;
+  CSkeletalAnimation* b;
+  float frameB;
+  float blend;
+};
+
+CSkeletalAnimation* checkedAnimation(CSkeleton* skeleton, int index, const char* who) {
+  if (index < 0 || index >= skeleton->motionCount)
+    FATAL("CSkeleton::%s - bogus animation %d requested from skeelton '%s'", who, index, skeleton->name);
+  return &skeleton->motions[index];
+}
+
+SResolvedFrame resolveChecked(CSkeleton* skeleton, int motion, float frame, const char* who) {
+  SResolvedFrame r{};
+  int a = motion, b = motion;
+  r.frameA = r.frameB = frame;
+  checkedAnimation(skeleton, motion, who);
+  skeleton->resolveFrame(motion, frame, &a, &r.frameA, &b, &r.frameB, &r.blend);
+  r.a = checkedAnimation(skeleton, a, who);
+  if (r.blend > 0.001f) r.b = checkedAnimation(skeleton, b, who);
+  return r;
+}
+
+}  // namespace
+
 void CSkeleton::getPoseFrame(CDeformableModel* model, SPoseBone* pose, int motion, float frame) {
   CSkeleton* skeleton = model->getSkeleton();
-  int a = motion, b;
-  float frameA, frameB, blend;
-  if (a >= 0 && a < skeleton->motionCount) skeleton->resolveFrame(motion, frame, &a, &frameA, &b, &frameB, &blend);
-  if (a < 0 || a >= skeleton->motionCount)
-    FATAL("CSkeleton::getPoseFrame - bogus animation %d requested from skeelton '%s'", a, skeleton->name);
-  CSkeletalAnimation* animA = &skeleton->motions[a];
-  clampFrame(&frameA, animA);
+  SResolvedFrame r = resolveChecked(skeleton, motion, frame, "getPoseFrame");
+  clampFrame(&r.frameA, r.a);
   int bones = skeleton->boneCount;
-  for (int i = 0; i < bones; i++) sampleBone(animA, i, frameA, &pose[i]);
-  if (blend > 0.001f) {
-    if (b < 0 || b >= skeleton->motionCount)
-      FATAL("CSkeleton::getPoseFrame - bogus animation %d requested from skeelton '%s'", b, skeleton->name);
-    CSkeletalAnimation* animB = &skeleton->motions[b];
-    clampFrame(&frameB, animB);
+  for (int i = 0; i < bones; i++) sampleBone(r.a, i, r.frameA, &pose[i]);
+  if (r.b) {
+    clampFrame(&r.frameB, r.b);
     SPoseBone scratch;
     for (int i = 0; i < bones; i++) {
-      sampleBone(animB, i, frameB, &scratch);
-      lerpBoneTransform(pose[i], scratch, pose[i], blend);
+      sampleBone(r.b, i, r.frameB, &scratch);
+      lerpBoneTransform(pose[i], scratch, pose[i], r.blend);
     }
   }
   for (int i = 0; i < bones; i++) pose[i].translation.addInPlace(*model->getBoneRestPosition(i));
@@ -144,20 +166,14 @@ void CSkeleton::getPoseFrame(CDeformableModel* model, SPoseBone* pose, int motio
 
 void CSkeleton::getOneBonePoseFrame(CDeformableModel* model, SPoseBone* out, int motion, float frame, int bone) {
   CSkeleton* skeleton = model->getSkeleton();
-  int a = motion, b;
-  float frameA, frameB, blend;
-  if (a >= 0 && a < skeleton->motionCount) skeleton->resolveFrame(motion, frame, &a, &frameA, &b, &frameB, &blend);
-  if (a < 0 || a >= skeleton->motionCount)
-    FATAL("CSkeleton::getOneBonePoseFrame - bogus animation %d requested from skeelton '%s'", a, skeleton->name);
+  SResolvedFrame r = resolveChecked(skeleton, motion, frame, "getOneBonePoseFrame");
   if (bone < 0 || bone >= skeleton->boneCount)
     FATAL("CSkeleton::getOneBonePoseFrame - bogus bone %d requested from skeelton '%s'", bone, skeleton->name);
-  sampleBone(&skeleton->motions[a], bone, frameA, out);
-  if (blend > 0.001f) {
-    if (b < 0 || b >= skeleton->motionCount)
-      FATAL("CSkeleton::getOneBonePoseFrame - bogus animation %d requested from skeelton '%s'", b, skeleton->name);
+  sampleBone(r.a, bone, r.frameA, out);
+  if (r.b) {
     SPoseBone scratch;
-    sampleBone(&skeleton->motions[b], bone, frameB, &scratch);
-    lerpBoneTransform(*out, scratch, *out, blend);
+    sampleBone(r.b, bone, r.frameB, &scratch);
+    lerpBoneTransform(*out, scratch, *out, r.blend);
   }
   out->translation.addInPlace(*model->getBoneRestPosition(bone));
 }

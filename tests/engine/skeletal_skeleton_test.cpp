@@ -120,6 +120,15 @@ TEST(Skeletons, TheEleventhIsFatal) {
   EXPECT_DEATH(getSkeleton("missing"), "Can't load missing because skeleton manager is full");
 }
 
+TEST(Skeletons, NamesFromDataStayInTheDataTree) {
+  SkeletalFolder folder;
+  folder.writeSkeleton("../outside.skb", tools::makeHeroSkeleton());
+  EXPECT_DEATH(getSkeleton("..\\outside.skl"), "CSkeleton::load - Can't open");
+  tools::SBfmModel m = tools::makeHeroModel("../outside.skl", "");
+  folder.writeModel("hero.bfm", m);
+  EXPECT_DEATH(getDeformableModel("hero"), "CSkeleton::load - Can't open");
+}
+
 TEST(DeformableModels, TheThirtyThirdIsFatal) {
   SkeletalFolder folder;
   folder.writeHero();
