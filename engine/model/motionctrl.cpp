@@ -7,6 +7,7 @@
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
 #include "engine/draw/debugtext.h"
+#include "engine/draw/mini3d.h"
 #include "engine/model/worldhooks.h"
 
 int32_t gCharacterDebugDisplay = 0;
@@ -390,6 +391,17 @@ void CMotionController::load(CInStream* stream) {
   skipLines(stream, 1);
 }
 
+void CMotionController::drawDebugText(const char* ownerName, float boxTop) {
+  if (!gCharacterDebugDisplay || modelIsRenderingToTexture() || !motionList) return;
+  CVector top(0, boxTop, 0);
+  SVertexClip v;
+  CMini3D::projectPoint(&top, &v);
+  if (v.clipFlags) return;
+  int x = int(v.sx) - 35, y = int(v.sy) - 33;
+  ::drawDebugText(ownerName, x, y);
+  drawDebugTextAt(x, y + kDebugGlyphRows + 1);
+}
+
 void CMotionController::drawDebugTextAt(int x, int y) {
   static const char* const kTweens[4] = {"Tween pose->pose %.3f", "Tween pose->motion %.3f",
                                          "Tween motion->pose %.3f", "Tween motion->motion %.3f"};
@@ -400,13 +412,13 @@ void CMotionController::drawDebugTextAt(int x, int y) {
     snprintf(line, sizeof line, "%s -> %s", getCurrentStateName(), motionList->stateNames[desiredState]);
   else
     snprintf(line, sizeof line, "%s", getCurrentStateName());
-  drawDebugText(line, x, y);
+  ::drawDebugText(line, x, y);
   snprintf(line, sizeof line, "%s : %5.2f", getCurrentMotion()->name, double(currentFrame));
-  drawDebugText(line, x, y += step);
+  ::drawDebugText(line, x, y += step);
   if (tweenFraction >= 0 && isTweenKind(tweenType)) {
     snprintf(line, sizeof line, kTweens[tweenType - 3], double(tweenFraction));
-    drawDebugText(line, x, y += step);
+    ::drawDebugText(line, x, y += step);
     snprintf(line, sizeof line, "From %s %5.2f", motionList->motion(previousMotion)->name, double(previousFrame));
-    drawDebugText(line, x, y += step);
+    ::drawDebugText(line, x, y += step);
   }
 }

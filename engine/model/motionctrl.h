@@ -65,6 +65,9 @@ class CMotionController {
   void getBlendInfo(SBlendInfo* out);
   void save(COutStream* stream, const char* prefix);
   void load(CInStream* stream);
+  // The owner's name and the lines below over the owner's head (the top of its local box), while
+  // the character debug display is on and no texture pass draws.
+  void drawDebugText(const char* ownerName, float boxTop);
   void drawDebugTextAt(int x, int y);
 
  protected:

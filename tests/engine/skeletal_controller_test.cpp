@@ -7,7 +7,9 @@
 
 #include "engine/base/kvstream.h"
 #include "engine/model/motionctrl.h"
+#include "engine/draw/mini3d.h"
 #include "skeletalfixture.h"
+#include "softframe.h"
 
 namespace {
 
@@ -260,6 +262,36 @@ TEST(Controller, SaveLinesByNameAndByNumber) {
   loadLine(plain, quoted);
   EXPECT_EQ(strlen(plain.motionName), 31u);
   EXPECT_DEATH(loadLine(plain, "walk\n"), "CMotionController::load - error parsing file");
+}
+
+int inkedPixels(const testutil::SoftFrame& frame) {
+  int n = 0;
+  for (uint32_t p : frame.pixels) n += p != 0x12345678;
+  return n;
+}
+
+TEST(Controller, DebugTextOverTheOwnersHead) {
+  testutil::SoftFrame frame(320, 240, 0x12345678);
+  testutil::ModelCallRecorder recorder;
+  CVector eye(0, 1, -10);
+  CEulerAngles look{0, 0, 0};
+  CMini3D::setCameraPosition(&eye);
+  CMini3D::setCameraAngles(&look);
+  CMini3D::setViewport(0, 0, 320, 240);
+  CMini3D::setPosition(&gZeroVector);
+  CTestList list(2);
+  CTestController c;
+  c.setMotionList(&list);
+  c.drawDebugText("hero", 2);  // the switch is off
+  EXPECT_EQ(inkedPixels(frame), 0);
+  gCharacterDebugDisplay = 1;
+  recorder.renderingToTexture = 1;
+  c.drawDebugText("hero", 2);  // never into a texture pass
+  EXPECT_EQ(inkedPixels(frame), 0);
+  recorder.renderingToTexture = 0;
+  c.drawDebugText("hero", 2);
+  EXPECT_GT(inkedPixels(frame), 50);
+  gCharacterDebugDisplay = 0;
 }
 
 TEST(Controller, BaseClassHasNoEntryFrame) {
