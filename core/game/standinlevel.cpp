@@ -1,5 +1,6 @@
 #include "core/game/standinlevel.h"
 
+#include "core/game/demohero.h"
 #include "core/game/standinmission.h"
 #include "core/world/setreport.h"
 #include "engine/base/fatal.h"
@@ -15,14 +16,15 @@ constexpr int kHeadlessFrames = 150;
 constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr uint32_t kSkyColour = 0xFF101828;
 
-void stepLevel(int /*frame*/) {}
+void stepLevel(int frame) { stepDemoHero(frame); }
 
-void drawLevel(int /*frame*/) {
+void drawLevel(int frame) {
   CMini3D::beginScene();
   CMini3D::setColourARGB(kSkyColour);
   CMini3D::clear(0x13);
   CMini3D::fillRect(0, 0, gDisplay.width - 1, gDisplay.height - 1);
   CMini3D::clear(2);
+  drawDemoHero(frame);
   CMini3D::endScene();
   CMini3D::present();
 }
@@ -36,6 +38,7 @@ void runStandInLevel() {
     return;
   }
   loadStandInMission();
+  bindDemoHero();
   const bool headless = plat::headless();
   int frame = 0;
   for (; !gQuitRequested && (!headless || frame < kHeadlessFrames); frame++) {

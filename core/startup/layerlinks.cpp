@@ -3,6 +3,7 @@
 #include "core/game/game.h"
 #include "core/sound/sound.h"
 #include "core/startup/settingsfile.h"
+#include "core/world/setmodeldraw.h"
 #include "engine/base/fatal.h"
 #include "engine/base/timer.h"
 #include "engine/draw/mini3d.h"
@@ -30,4 +31,5 @@ void linkLayers() {
   gSoundPoller = pollSound;
   gGameInputLinks = {&gGame.lastFrameTime, &gGame.timeFactor, &gGame.vibratingController};
   gBusyHooks = {CEditorTools::beginBusy, CEditorTools::endBusy, CEditorTools::getBusyCount};
+  linkModelHooks();
 }

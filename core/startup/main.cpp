@@ -169,6 +169,8 @@ void shutdownGame() {
   modelManager_reset();
   resetDeformableModelManager();
   resetSkeletonManager();
+  resetLipSyncCache();
+  resetJugFileCache();
   resetSoftBsimValuesCache();
   shutdownTimer();
   freeTextureCache();

@@ -151,3 +151,5 @@ void packageHandler__lip(uint32_t tag, const char* name, CInStream* stream);
 void resetDeformableModelManager();
 void resetSkeletonManager();
 void shutdownSkeletons();
+void resetLipSyncCache();
+void resetJugFileCache();

@@ -210,14 +210,3 @@ TEST_F(Package, SixteenHandlersAndNoMore) {
 }
 
 }  // namespace
-
-namespace {
-
-// A chunk that nothing reads yet is named in the log, never dropped unseen.
-TEST(PackageHandlers, ChunksNothingReadsYetAreLoggedAsSkipped) {
-  testing::internal::CaptureStdout();
-  packageHandler__skl(fourCC("_skl"), "HERO", nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "PACKAGE: skipped '_skl' chunk 'HERO': nothing reads it yet\n");
-}
-
-}  // namespace

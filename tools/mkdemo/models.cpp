@@ -4,9 +4,33 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/demohero.h"
 #include "tools/lib/demoset.h"
+#include "tools/lib/lipwriter.h"
 #include "tools/lib/smbcrate.h"
 #include "tools/mkdemo/pods.h"
+
+namespace {
+
+// The skinned hero: its skeleton in "data", its model in "models", a spoken line's lip track.
+bool addDemoHero() {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!tools::buildSkb(tools::makeHeroSkeleton(), &bytes, &error)) {
+    fprintf(stderr, "mkdemo: HERO.SKB: %s\n", error.c_str());
+    return false;
+  }
+  addDemoPodFile("COMMON.POD", "data\\HERO.SKB", bytes);
+  if (!tools::buildBfm(tools::makeHeroModel("HERO.skl", "CRATELID.TIF"), &bytes, &error)) {
+    fprintf(stderr, "mkdemo: HERO.BFM: %s\n", error.c_str());
+    return false;
+  }
+  addDemoPodFile("W32MODEL.POD", "models\\HERO.BFM", bytes);
+  addDemoPodFile("W32SOUND.POD", "sound\\HERO_HELLO.lip", tools::buildLip(tools::makeHeroLipValues()));
+  return true;
+}
+
+}  // namespace
 
 bool addDemoModels() {
   std::vector<uint8_t> bytes;
@@ -21,5 +45,5 @@ bool addDemoModels() {
     return false;
   }
   addDemoPodFile("W32SET.POD", "models\\DEMO.BST", bytes);
-  return true;
+  return addDemoHero();
 }

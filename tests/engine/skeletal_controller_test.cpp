@@ -1,0 +1,304 @@
+// The motion controller: transitions, events, tweens, phases and the save line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/base/kvstream.h"
+#include "engine/model/motionctrl.h"
+#include "engine/draw/mini3d.h"
+#include "skeletalfixture.h"
+#include "softframe.h"
+
+namespace {
+
+class CTestList : public CMotionList {
+ public:
+  std::vector<SMotion> motions;
+  explicit CTestList(int count) : motions(size_t(count)) {
+    for (int i = 0; i < count; i++) {
+      SMotion& m = motions[size_t(i)];
+      snprintf(m.name, sizeof m.name, "m%d", i);
+      m.state = i;
+      m.rate = 10;
+      m.frameCount = m.endFrame = 30;
+      m.endTransition = {0, STransition::kJump, i, 0, 0, 0, {}};  // loops
+      snprintf(stateNames[i], sizeof stateNames[i], "s%d", i);
+    }
+    stateCount = count;
+  }
+  ~CTestList() override {
+    for (SMotion& m : motions) m.transitions = nullptr;
+  }
+  int getMotionCount() override { return int(motions.size()); }
+  SMotion* motion(int i) override { return &motions[size_t(i)]; }
+  // The transitions stay in the test's own storage.
+  void give(int motion, std::vector<STransition>* list) {
+    motions[size_t(motion)].transitions = list->data();
+    motions[size_t(motion)].transitionCount = int(list->size());
+  }
+};
+
+struct SDelta {
+  int motion;
+  float from, to, weight;
+};
+
+class CTestController : public CMotionController {
+ public:
+  std::vector<SDelta> deltas;
+  int captures = 0;
+  int findPatchToFrame(int, float, int) override { return 0; }
+  void accumulateMotionDelta(int motion, float from, float to, float weight) override {
+    deltas.push_back({motion, from, to, weight});
+  }
+  void captureTweenPose(const STransition*) override { captures++; }
+};
+
+STransition transition(int state, int kind, int target, float frame = 0, float duration = 0, bool flag = false) {
+  return {state, kind, target, frame, duration, uint8_t(flag), {}};
+}
+
+TEST(Controller, TinyStepsDoNothing) {
+  CTestList list(1);
+  CTestController c;
+  c.setMotionList(&list);
+  c.currentFrame = 4;
+  float step = 1e-5f;
+  EXPECT_EQ(c.advance(step), 0);
+  EXPECT_EQ(step, 0);
+  EXPECT_EQ(c.currentFrame, 4);
+  EXPECT_TRUE(c.deltas.empty());
+}
+
+TEST(Controller, EventsRaiseSignalsOnceAndStopJustPastThem) {
+  testutil::ModelCallRecorder recorder;
+  CTestList list(1);
+  list.motions[0].eventCount = 2;
+  list.motions[0].events[0] = {5, 7};
+  list.motions[0].events[1] = {12, 9};
+  CTestController c;
+  c.setMotionList(&list);
+  c.currentFrame = 5;  // an event exactly at the current frame
+  float step = 0.1f;
+  EXPECT_EQ(c.advance(step), 7);
+  EXPECT_NEAR(c.currentFrame, 5.001f, 1e-5);
+  EXPECT_NEAR(step, 0.0999f, 1e-6);
+  EXPECT_EQ(c.advance(step), 0);  // not again
+  EXPECT_NEAR(c.currentFrame, 6.0f, 1e-4);
+  EXPECT_EQ(step, 0);
+  ASSERT_EQ(recorder.events.size(), 1u);
+  EXPECT_EQ(recorder.events[0], "signal7");
+
+  // Two events within the bound of one step: the later one wins and the earlier is passed.
+  list.motions[0].events[0] = {8, 3};
+  list.motions[0].events[1] = {8, 4};
+  c.currentFrame = 7;
+  step = 0.5f;
+  EXPECT_EQ(c.advance(step), 4);
+  EXPECT_NEAR(c.currentFrame, 8.001f, 1e-5);
+  EXPECT_EQ(c.advance(step), 0);
+  EXPECT_EQ(recorder.events.back(), "signal4");
+}
+
+TEST(Controller, TransitionKinds) {
+  CTestList list(3);
+  std::vector<STransition> from0 = {transition(1, STransition::kWait, 1, 2), transition(2, STransition::kJump, 2, 6, 0, true)};
+  list.give(0, &from0);
+  CTestController c;
+  c.setMotionList(&list);
+
+  // No matching transition: keeps playing and keeps the wish.
+  std::vector<STransition> none;
+  EXPECT_FALSE(c.setDesiredState(0));
+  EXPECT_EQ(c.desiredState, 0);
+
+  // Wait: armed now, taken at the motion's end in place of its own end transition.
+  EXPECT_FALSE(c.setDesiredState(1));
+  EXPECT_EQ(c.pendingTransition, &from0[0]);
+  c.currentFrame = 29;
+  float step = 0.15f;  // one frame to the end, then half a frame into the target
+  c.advance(step);
+  EXPECT_EQ(c.currentMotion, 1);
+  EXPECT_NEAR(c.currentFrame, 2.5f, 1e-4);
+  EXPECT_EQ(c.pendingTransition, nullptr);
+
+  // A desired state equal to the current one drops a pending transition.
+  c.setMotion(0, 0);
+  c.setDesiredState(1);
+  ASSERT_NE(c.pendingTransition, nullptr);
+  c.setDesiredState(0);
+  EXPECT_EQ(c.pendingTransition, nullptr);
+
+  // Jump with the flag: the reached motion's state becomes the wish.
+  EXPECT_TRUE(c.setDesiredState(2));
+  EXPECT_EQ(c.currentMotion, 2);
+  EXPECT_EQ(c.currentFrame, 6);
+  EXPECT_EQ(c.desiredState, 2);
+  EXPECT_DEATH(c.setDesiredState(3), "CMotionController::setDesiredState - invalid state index 3, state count : 3");
+  EXPECT_DEATH(c.setDesiredStateByName("run"), "Can't find state \"run\" in motion list");
+  EXPECT_DEATH(c.setMotionByName("run", 0), "Can't find motion \"run\" in motion list");
+}
+
+TEST(Controller, TweensMoveBothMotionsWithOppositeDeltaWeights) {
+  CTestList list(2);
+  std::vector<STransition> from0 = {transition(1, STransition::kTweenMotionMotion, 1, 0, 0.5f)};
+  std::vector<STransition> zero = {transition(0, STransition::kTweenMotionMotion, 0, 3, 0)};
+  list.give(0, &from0);
+  list.give(1, &zero);
+  CTestController c;
+  c.setMotionList(&list);
+  c.currentFrame = 10;
+  EXPECT_TRUE(c.setDesiredState(1));
+  EXPECT_EQ(c.captures, 1);
+  EXPECT_EQ(c.tweenType, 6);
+  EXPECT_FLOAT_EQ(c.tweenFraction, 1.0f);
+  EXPECT_FLOAT_EQ(c.getStateWeight(0), 1.0f);
+  EXPECT_FLOAT_EQ(c.getStateWeight(1), 0);
+  float step = 0.1f;
+  c.advance(step);
+  EXPECT_NEAR(c.tweenFraction, 0.8f, 1e-5);
+  EXPECT_NEAR(c.previousFrame, 11, 1e-4);
+  EXPECT_NEAR(c.currentFrame, 1, 1e-4);
+  ASSERT_EQ(c.deltas.size(), 2u);
+  EXPECT_EQ(c.deltas[0].motion, 0);
+  EXPECT_FLOAT_EQ(c.deltas[0].weight, 0);  // the previous motion: 1 - fraction at the start
+  EXPECT_EQ(c.deltas[1].motion, 1);
+  EXPECT_FLOAT_EQ(c.deltas[1].weight, 1);
+  int state, other;
+  float weight;
+  c.getStateBlend(&state, &weight, &other);
+  EXPECT_EQ(state, 1);
+  EXPECT_EQ(other, 0);
+  EXPECT_NEAR(weight, 0.2f, 1e-5);
+  SBlendInfo info;
+  c.getBlendInfo(&info);
+  EXPECT_EQ(info.previousMotion, 0);
+  EXPECT_EQ(info.currentState, 1);
+  step = 1.0f;
+  c.advance(step);
+  EXPECT_LT(c.tweenFraction, 0);
+  EXPECT_EQ(c.tweenType, 0);
+
+  // A tween of no length is a jump and captures nothing.
+  c.captures = 0;
+  EXPECT_TRUE(c.setDesiredState(0));
+  EXPECT_EQ(c.captures, 0);
+  EXPECT_EQ(c.currentMotion, 0);
+  EXPECT_EQ(c.currentFrame, 3);
+  EXPECT_LT(c.tweenFraction, 0);
+}
+
+TEST(Controller, FiveChainedTransitionsEndTheCall) {
+  CTestList list(7);
+  std::vector<std::vector<STransition>> chain(6);
+  for (int i = 0; i < 6; i++) {
+    chain[size_t(i)] = {transition(6, STransition::kJump, i + 1, 4)};
+    list.give(i, &chain[size_t(i)]);
+  }
+  CTestController c;
+  c.setMotionList(&list);
+  c.desiredState = 6;
+  float step = 0.5f;
+  EXPECT_EQ(c.advance(step), 0);
+  EXPECT_EQ(c.currentMotion, 5);
+  EXPECT_EQ(c.currentFrame, 4);  // no time played: the rest is dropped
+  EXPECT_EQ(step, 0);
+}
+
+TEST(Controller, PhasesFollowTheKeys) {
+  CTestList list(1);
+  list.motions[0].keyCount = 2;
+  list.motions[0].keys[0] = 10;
+  list.motions[0].keys[1] = 20;
+  CTestController c;
+  c.setMotionList(&list);
+  struct Case {
+    float frame, phase;
+  } cases[] = {{0, 0}, {5, 0.5f}, {10, 1}, {15, 1.5f}, {25, 2.5f}, {30, 3}};
+  for (const Case& k : cases) {
+    c.currentFrame = k.frame;
+    EXPECT_FLOAT_EQ(c.getMotionPhase(), k.phase) << k.frame;
+    if (k.frame < 30) EXPECT_FLOAT_EQ(c.phaseToFrame(0, k.phase), k.frame) << k.phase;
+  }
+  EXPECT_FLOAT_EQ(c.phaseToFrame(0, 3), 29);
+}
+
+std::string saved(CMotionController& c) {
+  char text[128] = {};
+  COutStreamMemory out(text, sizeof text - 1);
+  c.save(&out, "motion=");
+  return text;
+}
+
+void loadLine(CMotionController& c, std::string line) {
+  CInStreamMemory in(line.data(), int(line.size()));
+  c.load(&in);
+}
+
+TEST(Controller, SaveLinesByNameAndByNumber) {
+  CTestList list(3);
+  CTestController c;
+  c.setMotionList(&list);
+  c.setMotion(2, 3.5f);
+  EXPECT_EQ(saved(c), "motion=\"m2\",3.5 // current motion name, curFrameNumber\n");
+  c.releaseMotionList();
+  EXPECT_EQ(saved(c), "motion=\"m2\",3.5 // current motion name, curFrameNumber\n");
+  CTestController plain;
+  plain.currentMotion = 4;
+  EXPECT_EQ(saved(plain), "motion=4,0 // current motion number, curFrameNumber\n");
+
+  loadLine(plain, "  12,3.5 // current motion number\nnext");
+  EXPECT_EQ(plain.currentMotion, 12);
+  EXPECT_FLOAT_EQ(plain.currentFrame, 3.5f);
+  loadLine(plain, "\"m1\" , 2.25\n");
+  EXPECT_STREQ(plain.motionName, "m1");
+  EXPECT_FLOAT_EQ(plain.currentFrame, 2.25f);
+  plain.setMotionList(&list);
+  EXPECT_EQ(plain.currentMotion, 1);
+  EXPECT_STREQ(plain.motionName, "");
+  std::string quoted = "\"" + std::string(80, 'x') + "\",1\n";  // read bounded by the field
+  loadLine(plain, quoted);
+  EXPECT_EQ(strlen(plain.motionName), 31u);
+  EXPECT_DEATH(loadLine(plain, "walk\n"), "CMotionController::load - error parsing file");
+}
+
+int inkedPixels(const testutil::SoftFrame& frame) {
+  int n = 0;
+  for (uint32_t p : frame.pixels) n += p != 0x12345678;
+  return n;
+}
+
+TEST(Controller, DebugTextOverTheOwnersHead) {
+  testutil::SoftFrame frame(320, 240, 0x12345678);
+  testutil::ModelCallRecorder recorder;
+  CVector eye(0, 1, -10);
+  CEulerAngles look{0, 0, 0};
+  CMini3D::setCameraPosition(&eye);
+  CMini3D::setCameraAngles(&look);
+  CMini3D::setViewport(0, 0, 320, 240);
+  CMini3D::setPosition(&gZeroVector);
+  CTestList list(2);
+  CTestController c;
+  c.setMotionList(&list);
+  c.drawDebugText("hero", 2);  // the switch is off
+  EXPECT_EQ(inkedPixels(frame), 0);
+  gCharacterDebugDisplay = 1;
+  recorder.renderingToTexture = 1;
+  c.drawDebugText("hero", 2);  // never into a texture pass
+  EXPECT_EQ(inkedPixels(frame), 0);
+  recorder.renderingToTexture = 0;
+  c.drawDebugText("hero", 2);
+  EXPECT_GT(inkedPixels(frame), 50);
+  gCharacterDebugDisplay = 0;
+}
+
+TEST(Controller, BaseClassHasNoEntryFrame) {
+  CTestList list(2);
+  CMotionController c;
+  c.setMotionList(&list);
+  EXPECT_DEATH(c.setMotion(1, -1.0f), "CMotionController::findPatchToFrame should never be called for this base class!");
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include "tools/lib/demohero.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace tools {
+
+namespace {
+
+struct SHeroBone {
+  const char* name;
+  int32_t parent;
+  CVector rest;     // from the parent
+  CVector extent;   // the limb box: half width and depth, then its length down (-) or up (+) y
+};
+
+// Bones in index order, parents first; feet are the unit.
+const SHeroBone kBones[] = {
+    {"Bip01 Pelvis", -1, {0, 3.1f, 0}, {0.45f, 0.3f, 0.35f}},
+    {"Bip01 Spine", 0, {0, 0.3f, 0}, {0.4f, 0.25f, 0.6f}},
+    {"Bip01 Spine1", 1, {0, 0.6f, 0}, {0.5f, 0.3f, 0.8f}},
+    {"Bip01 Neck", 2, {0, 0.85f, 0}, {0.12f, 0.12f, 0.25f}},
+    {"Bip01 Head", 3, {0, 0.25f, 0}, {0.3f, 0.3f, 0.6f}},
+    {"Bip01 L Clavicle", 2, {0.2f, 0.75f, 0}, {0.1f, 0.1f, 0.1f}},
+    {"Bip01 L UpperArm", 5, {0.35f, 0, 0}, {0.14f, 0.14f, -1.0f}},
+    {"Bip01 L Forearm", 6, {0, -1.0f, 0}, {0.12f, 0.12f, -0.9f}},
+    {"Bip01 L Hand", 7, {0, -0.9f, 0}, {0.1f, 0.1f, -0.35f}},
+    {"Bip01 R Clavicle", 2, {-0.2f, 0.75f, 0}, {0.1f, 0.1f, 0.1f}},
+    {"Bip01 R UpperArm", 9, {-0.35f, 0, 0}, {0.14f, 0.14f, -1.0f}},
+    {"Bip01 R Forearm", 10, {0, -1.0f, 0}, {0.12f, 0.12f, -0.9f}},
+    {"Bip01 R Hand", 11, {0, -0.9f, 0}, {0.1f, 0.1f, -0.35f}},
+    {"Bip01 L Thigh", 0, {0.25f, -0.1f, 0}, {0.18f, 0.18f, -1.5f}},
+    {"Bip01 L Calf", 13, {0, -1.5f, 0}, {0.15f, 0.15f, -1.5f}},
+    {"Bip01 R Thigh", 0, {-0.25f, -0.1f, 0}, {0.18f, 0.18f, -1.5f}},
+    {"Bip01 R Calf", 15, {0, -1.5f, 0}, {0.15f, 0.15f, -1.5f}},
+};
+constexpr int kBoneCount = int(sizeof kBones / sizeof kBones[0]);
+constexpr int kLeftUpperArm = 6, kRightUpperArm = 10, kLeftThigh = 13, kLeftCalf = 14, kRightThigh = 15,
+              kRightCalf = 16, kSpine1 = 2;
+
+CBoundingBox3D limbBox(const SHeroBone& b) {
+  float low = b.extent.z < 0 ? b.extent.z : 0;
+  float high = b.extent.z < 0 ? 0 : b.extent.z;
+  return {{-b.extent.x, low, -b.extent.y}, {b.extent.x, high, b.extent.y}};
+}
+
+// A box of 24 skinned vertices (four a face, outward normals) and 12 faces.
+void addBox(SBfmPacket* p, int bone, const CBoundingBox3D& box) {
+  static const float kNormals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (int face = 0; face < 6; face++) {
+    CVector n(kNormals[face][0], kNormals[face][1], kNormals[face][2]);
+    int axis = n.x != 0 ? 0 : n.y != 0 ? 1 : 2;
+    int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    const float* lo = &box.min.x;
+    const float* hi = &box.max.x;
+    float sign = kNormals[face][axis];
+    for (int corner = 0; corner < 4; corner++) {
+      float c[3];
+      c[axis] = sign > 0 ? hi[axis] : lo[axis];
+      c[u] = (corner == 1 || corner == 2) ? hi[u] : lo[u];
+      c[v] = corner >= 2 ? hi[v] : lo[v];
+      p->vertices.push_back(boneVertex(bone, CVector(c[0], c[1], c[2]), n, corner == 1 || corner == 2 ? 1.0f : 0.0f,
+                                       corner >= 2 ? 1.0f : 0.0f));
+    }
+    uint16_t base = uint16_t(face * 4);
+    // Wound so that (P1 - P0) x (P2 - P1) points along the normal.
+    if (sign > 0) {
+      for (uint16_t i : {0, 1, 2, 0, 2, 3}) p->faces.push_back(uint16_t(base + i));
+    } else {
+      for (uint16_t i : {0, 2, 1, 0, 3, 2}) p->faces.push_back(uint16_t(base + i));
+    }
+  }
+}
+
+// A swinging rotation track about x: amplitude a radians, in phase at frame 0, over frames.
+SSkbTrack swing(float a, int frames, float phase) {
+  SSkbTrack t;
+  for (int f = 0; f <= frames; f += frames / 4) {
+    float angle = a * sinf(2.0f * float(M_PI) * (float(f) / float(frames) + phase));
+    t.rotation.push_back(rotationKey(f, angle, 0, 0));
+  }
+  return t;
+}
+
+SSkbMotion makeIdle() {
+  SSkbMotion m;
+  m.name = "idle";
+  m.rate = 15;
+  m.state = kHeroIdle;
+  m.frameCount = m.endFrame = 30;
+  m.endTransition = {0, 1, kHeroIdle, 0, 0, false};  // loops
+  // Toward walking: a tween from the idle pose into the walk.
+  m.transitions.push_back({kHeroWalk, 6, kHeroWalk, 0, 0.25f, false});
+  m.tracks.resize(kBoneCount);
+  m.tracks[kSpine1] = swing(0.04f, 28, 0);
+  m.tracks[kLeftUpperArm] = swing(0.06f, 28, 0.25f);
+  m.tracks[kRightUpperArm] = swing(0.06f, 28, 0.75f);
+  return m;
+}
+
+SSkbMotion makeWalk() {
+  SSkbMotion m;
+  m.name = "walk";
+  m.rate = 20;
+  m.state = kHeroWalk;
+  m.frameCount = m.endFrame = 20;
+  m.endTransition = {0, 1, kHeroWalk, 0, 0, false};  // loops
+  // Back to idling: wait for the end of the stride, then jump.
+  m.transitions.push_back({kHeroIdle, 2, kHeroIdle, 0, 0, false});
+  m.events = {{5, kHeroLeftStep}, {15, kHeroRightStep}};
+  m.keys = {10};
+  m.tracks.resize(kBoneCount);
+  m.tracks[kLeftThigh] = swing(0.5f, 20, 0);
+  m.tracks[kRightThigh] = swing(0.5f, 20, 0.5f);
+  m.tracks[kLeftCalf] = swing(0.3f, 20, 0.125f);
+  m.tracks[kRightCalf] = swing(0.3f, 20, 0.625f);
+  m.tracks[kLeftUpperArm] = swing(0.4f, 20, 0.5f);
+  m.tracks[kRightUpperArm] = swing(0.4f, 20, 0);
+  // Four feet a stride.
+  m.rootMotion = {vectorKey(0, CVector(0, 0, 0)), vectorKey(20, CVector(0, 0, 4))};
+  return m;
+}
+
+}  // namespace
+
+SSkbSkeleton makeHeroSkeleton() {
+  SSkbSkeleton s;
+  for (const SHeroBone& b : kBones) s.bones.push_back({b.name, b.parent});
+  s.states = {"idle", "walk"};
+  s.motions.push_back(makeIdle());
+  s.motions.push_back(makeWalk());
+  return s;
+}
+
+SBfmModel makeHeroModel(const char* skeletonName, const char* texture) {
+  SBfmModel m;
+  m.skeletonName = skeletonName;
+  CMaterial material;
+  strncpy(material.base.name, texture, sizeof material.base.name - 1);
+  m.materials.push_back(material);
+  m.childBones.assign(kBoneCount, -1);
+  for (int i = 0; i < kBoneCount; i++) {
+    const SHeroBone& b = kBones[i];
+    m.restPositions.push_back(b.rest);
+    if (b.parent >= 0 && m.childBones[size_t(b.parent)] < 0) m.childBones[size_t(b.parent)] = i;
+    SBfmPart part;
+    part.name = b.name + 6;  // "Pelvis", "L Thigh" ...
+    part.boneIndex = i;
+    part.box = limbBox(b);
+    m.parts.push_back(part);
+    SBfmPacket packet;
+    packet.partIndex = i;
+    addBox(&packet, i, part.box);
+    m.packets.push_back(packet);
+  }
+  return m;
+}
+
+std::vector<uint8_t> makeHeroLipValues() {
+  std::vector<uint8_t> values;
+  for (int i = 0; i < 60; i++) values.push_back(uint8_t((i * 5) % 16));
+  return values;
+}
+
+}  // namespace tools

@@ -1,0 +1,24 @@
+// The demo hero: a skinned biped with the bone names the soft body looks for, a box per limb,
+// the motions "idle" and "walk" and a short lip-sync track. mkdemo writes it into the demo
+// pods; tests load it from a temporary folder.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/lib/bfmwriter.h"
+#include "tools/lib/skbwriter.h"
+
+namespace tools {
+
+// Motion and state numbers of the hero's skeleton.
+enum : int32_t { kHeroIdle = 0, kHeroWalk = 1 };
+// The event numbers of the walk's footsteps.
+enum : int32_t { kHeroLeftStep = 1, kHeroRightStep = 2 };
+
+SSkbSkeleton makeHeroSkeleton();
+// skeletonName as the model names it ("hero.skl"); texture the material's base texture.
+SBfmModel makeHeroModel(const char* skeletonName, const char* texture);
+std::vector<uint8_t> makeHeroLipValues();
+
+}  // namespace tools
