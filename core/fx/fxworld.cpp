@@ -18,7 +18,7 @@ struct SGroundPlane {
 SGroundPlane gPlane;
 
 bool collidePlane(CCollisionInfo* info) {
-  if (!gPlane.on) return false;
+  if (!gPlane.on || gPlane.hidden) return false;  // a hidden part no longer blocks
   CVector n = gPlane.normal;
   CVector t;
   perpendicularVector(t, n);
