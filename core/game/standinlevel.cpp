@@ -1,5 +1,6 @@
 #include "core/game/standinlevel.h"
 
+#include "core/fx/fxlevel.h"
 #include "core/world/setreport.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
@@ -14,7 +15,9 @@ constexpr int kHeadlessFrames = 150;
 constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr uint32_t kSkyColour = 0xFF101828;
 
-void stepLevel(int /*frame*/) {}
+void stepLevel(int /*frame*/) {
+  stepLevelEffects();
+}
 
 void drawLevel(int /*frame*/) {
   CMini3D::beginScene();
@@ -22,6 +25,7 @@ void drawLevel(int /*frame*/) {
   CMini3D::clear(0x13);
   CMini3D::fillRect(0, 0, gDisplay.width - 1, gDisplay.height - 1);
   CMini3D::clear(2);
+  drawLevelEffects();
   CMini3D::endScene();
   CMini3D::present();
 }
@@ -34,6 +38,7 @@ void runStandInLevel() {
     debugPrintf("runStandInLevel: no demo set\n");
     return;
   }
+  startLevelEffects();
   const bool headless = plat::headless();
   int frame = 0;
   for (; !gQuitRequested && (!headless || frame < kHeadlessFrames); frame++) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fxfixture.h"
+#include "podfixture.h"
 #include "tools/lib/files.h"
 #include "tools/lib/fxwriter.h"
 #include "workfolder.h"
@@ -143,6 +144,26 @@ TEST_F(FxTest, CacheEffectFromTheDataFolder) {
   EXPECT_EQ(findEffectInfo("bad.fx"), nullptr);
   EXPECT_NE(start("Good.fx"), 0u);
   EXPECT_DEATH(cacheEffect("missing.fx"), "CEffect::load - Can't open : missing.fx");
+}
+
+// The demo tree's effects load from its pods with their textures, and run.
+TEST_F(FxTest, DemoEffectsLoadFromThePods) {
+  testutil::WorkFolder folder;
+  ASSERT_EQ(testutil::run(folder.path(), std::string(MKDEMO_EXE) + " .").exitCode, 0);
+  testutil::PodHooks hooks;
+  for (const char* pod : {"COMMON.POD", "W32ART.POD"}) ASSERT_TRUE(hooks.mount(folder / pod)) << pod;
+  for (const char* name : {"sparks.fx", "smoke.fx"}) {
+    char error[80] = "";
+    ASSERT_TRUE(cacheEffect(name, error, int(sizeof error))) << error;
+  }
+  EXPECT_EQ(findEffectInfo("smoke.fx")->systems[0].AnimatedTex, kAnimLoopRandom);
+  EXPECT_STREQ(findEffectInfo("sparks.fx")->systems[0].TextureFilename.name, "SPARK.TIF");
+  uint32_t sparks = start("sparks.fx"), smoke = start("smoke.fx");
+  for (int i = 0; i < 30; i++) updateEffects();
+  EXPECT_GT(getEffect(sparks)->systems[0].countParticles(), 10);
+  EXPECT_GT(getEffect(smoke)->systems[0].countParticles(), 5);
+  drawEffects();
+  EXPECT_FALSE(fxtest::drawCalls().empty());
 }
 
 }  // namespace
