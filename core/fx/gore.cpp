@@ -223,8 +223,9 @@ void CGore::addBloodPool(const CVector& position, int kind) {
   pool.growth = 0.0f;
   pool.colour = getBloodColour(kind);
   pool.used = 1;
-  const float corner[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-  const float tex[4][2] = {{0.03125f, 0.03125f}, {0.96875f, 0.03125f}, {0.96875f, 0.96875f}, {0.03125f, 0.96875f}};
+  // Wound to face up.
+  const float corner[4][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
+  const float tex[4][2] = {{0.03125f, 0.96875f}, {0.03125f, 0.03125f}, {0.96875f, 0.03125f}, {0.96875f, 0.96875f}};
   for (int i = 0; i < 4; i++)
     pool.vertices[i] = SDX8LVertex{pool.centre.x + corner[i][0], pool.centre.y + kPoolLift, pool.centre.z + corner[i][1],
                                    0, pool.colour, 0, tex[i][0], tex[i][1]};
