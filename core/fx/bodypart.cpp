@@ -99,8 +99,7 @@ CBodyPart* spawnBodyPart(const CVector& position, const CEulerAngles& orientatio
     const float speed = velocity->length();
     if (speed > 0.0f && speed < CBodyPart::kMinSpeed) part->launchVelocity = *velocity * (CBodyPart::kMinSpeed / speed);
   } else {
-    const float a = randomFloat(kPi / 4, kPi / 2), h = randomFloat(0.0f, 2 * kPi);
-    part->launchVelocity = CVector(std::cos(a) * std::cos(h) * 10.0f, std::sin(a) * 10.0f, std::cos(a) * std::sin(h) * 10.0f);
+    part->launchVelocity = randomLaunchVelocity();
   }
   part->bloodKind = bloodKind;
   rebuildDrawList();

@@ -22,11 +22,6 @@ CEffectInfo gEffectCache[kEffectCacheSize];
 CEffect gEffects[kMaxEffects];
 uint32_t gSerials[kMaxEffects];
 
-CVector unitOrZero(const CVector& v) {
-  const float l = v.length();
-  return l > 0.0f ? CVector(v.x / l, v.y / l, v.z / l) : v;
-}
-
 bool isZero(const CVector& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 template <class Op>
@@ -73,7 +68,7 @@ void CEffect::start(const CVector& position, const CVector& direction, const CVe
     s.velocity = velocity;
     s.acceleration = acceleration;
     s.state = CParticleSystem::kEmitting;
-    if (!isZero(direction)) s.direction = unitOrZero(direction);
+    if (!isZero(direction)) s.direction = unit(direction);
     s.startBurst();
     if (s.info.UseCollision) {
       // An effect with a life stops emitting just before its path meets the world.
@@ -139,7 +134,7 @@ void CEffect::setPosition(const CVector& p) {
   for (int i = 0; i < numSystems; i++) systems[i].position = p;
 }
 void CEffect::setDirection(const CVector& d) {
-  for (int i = 0; i < numSystems; i++) systems[i].direction = unitOrZero(d);
+  for (int i = 0; i < numSystems; i++) systems[i].direction = unit(d);
 }
 void CEffect::setVelocity(const CVector& v) {
   for (int i = 0; i < numSystems; i++) systems[i].velocity = v;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "core/fx/bodypart.h"
+#include "core/fx/fxmath.h"
 #include "core/fx/fxworld.h"
 #include "core/fx/gore.h"
 #include "core/fx/goreglobals.h"
@@ -53,19 +54,6 @@ const uint16_t* quadIndices() {
     gIndicesBuilt = true;
   }
   return gQuadIndices;
-}
-
-struct SCameraAxes {
-  CVector right, up;
-};
-
-SCameraAxes cameraAxes() {
-  CEulerAngles a;
-  CMini3D::getCameraAngles(&a);
-  a.bank = 0.0f;
-  CMatrix m;
-  m.fromEuler(a);
-  return {CVector(m.m[0][0], m.m[1][0], m.m[2][0]), CVector(m.m[0][1], m.m[1][1], m.m[2][1])};
 }
 
 // A camera-facing quad of half size h with the atlas cell (left, top) of width w.
@@ -126,7 +114,7 @@ void CGore::cacheTextures() {
 
 void CGore::render() {
   if (!gGame.bloodFlag || !gDropVertices) return;
-  const SCameraAxes axes = cameraAxes();
+  const SCameraAxes axes = cameraAxes(false);
   float left, top;
   beginBlended();
   int quads = 0;

@@ -1,6 +1,7 @@
 // Splats, marks and footprints lying on the world, and the pool queries.
 #include <cstring>
 
+#include "core/fx/fxmath.h"
 #include "core/fx/fxworld.h"
 #include "core/fx/gore.h"
 #include "core/fx/goreglobals.h"
@@ -50,8 +51,6 @@ SSplatLook lookOf(int type, int kind) {
   }
 }
 
-CVector column(const CMatrix& m, int c) { return CVector(m.m[0][c], m.m[1][c], m.m[2][c]); }
-
 bool isNear(const CVector& a, const CVector& b, float distance) { return lengthSquared(a - b) < distance * distance; }
 
 }  // namespace
@@ -80,8 +79,8 @@ void CGore::addSplat(const CVector& at, const CVector& normalIn, int type, int k
   for (int i = 0; i < gSplatCount; i++)
     if (isNear(gSplatCentres[i], position, look.size * 0.5f)) return;
 
-  const CVector a = column(frame, 0) * look.size, b = column(frame, 1) * look.size;
-  const CVector axis = column(frame, 2);
+  const CVector a = matrixColumn(frame, 0) * look.size, b = matrixColumn(frame, 1) * look.size;
+  const CVector axis = matrixColumn(frame, 2);
   const CVector lift = axis * (type == 0 ? 0.15f : 0.1f);
   const float bottom = look.top + kCellUsed;
   const CVector p[4] = {position + a + b + lift, position - a + b + lift, position - a - b + lift,

@@ -14,17 +14,17 @@ using namespace vecops;
 
 float fxTimeStep() { return gGame.lastFrameTime; }
 
+CVector randomLaunchVelocity() {
+  const float a = randomFloat(kPi / 4, kPi / 2), h = randomFloat(0.0f, 2 * kPi);
+  return CVector(std::cos(a) * std::cos(h) * 10.0f, std::sin(a) * 10.0f, std::cos(a) * std::sin(h) * 10.0f);
+}
+
 void COrvexParticle::launch(const CVector& p, const CVector* v, float l) {
   hitRoom = hitPart = hitBreaker = -1;
   hitGroundType = 0;
   acceleration = CVector(0, kGravity, 0);
   position = p;
-  if (v) {
-    velocity = *v;
-  } else {
-    const float a = randomFloat(kPi / 4, kPi / 2), h = randomFloat(0.0f, 2 * kPi);
-    velocity = CVector(std::cos(a) * std::cos(h) * 10.0f, std::sin(a) * 10.0f, std::cos(a) * std::sin(h) * 10.0f);
-  }
+  velocity = v ? *v : randomLaunchVelocity();
   moving = 1;
   life = l;
   if (collisionMode == kPathTest) {

@@ -48,3 +48,5 @@ class COrvexParticle {
 
 // The game's time step for the frame.
 float fxTimeStep();
+// A throw of speed 10 at a random heading, 45 to 90 degrees up.
+CVector randomLaunchVelocity();

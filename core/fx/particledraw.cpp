@@ -2,6 +2,7 @@
 // as quads lying across the emit direction, or as beams from the system's origin to each particle.
 #include <cmath>
 
+#include "core/fx/fxmath.h"
 #include "core/fx/particles.h"
 #include "core/physics/vecops.h"
 #include "engine/draw/mini3d.h"
@@ -15,8 +16,6 @@ namespace {
 void setCorner(SDX8LVertex& v, const CVector& p, uint32_t colour, float u, float tv) {
   v = SDX8LVertex{p.x, p.y, p.z, 0, colour, 0, u, tv};
 }
-
-CVector column(const CMatrix& m, int c) { return CVector(m.m[0][c], m.m[1][c], m.m[2][c]); }
 
 struct SFrameColumns {
   float u0, u1;
@@ -36,11 +35,9 @@ void addFour(CQuadBuilder& quads, const CVector (&corner)[4], const float (&uv)[
 }
 
 void drawBillboards(const CParticle* head, const SPtclSysInfo& info) {
-  CEulerAngles camera;
-  CMini3D::getCameraAngles(&camera);
-  CMatrix m;
-  m.fromEuler(camera);
-  const CVector right = column(m, 0), up = column(m, 1);
+  const SCameraAxes camera = cameraAxes(true);
+  const CVector& right = camera.right;
+  const CVector& up = camera.up;
   CQuadBuilder quads;
   for (const CParticle* p = head; p; p = p->next) {
     CVector r = right, u = up;

@@ -93,11 +93,15 @@ void anchoredScene() {
   finish();
 }
 
-void splatScene() {
+void prepareFloor() {
   prepare();
   golden::installTexture("BLOOD.TIF", golden::trueColourImage(16, spotTexel));
   golden::installTexture("BLOOD_POOL.TIF", golden::trueColourImage(16, spotTexel));
   lookDown();
+}
+
+void splatScene() {
+  prepareFloor();
   for (int i = 0; i < 6; i++) CGore::addSplat(CVector(-3.0f + i * 1.2f, -2, 8.0f + i), CVector(0, 1, 0), i % 2 ? 4 : 0, 1);
   SGoreRenderStats stats;
   CGore::drawSplats(&stats);
@@ -105,10 +109,7 @@ void splatScene() {
 }
 
 void poolScene() {
-  prepare();
-  golden::installTexture("BLOOD.TIF", golden::trueColourImage(16, spotTexel));
-  golden::installTexture("BLOOD_POOL.TIF", golden::trueColourImage(16, spotTexel));
-  lookDown();
+  prepareFloor();
   CGore::addBloodPool(CVector(0, 0, 9), 1);
   for (int i = 0; i < 60; i++) CGore::update();
   SGoreRenderStats stats;
