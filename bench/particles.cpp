@@ -26,7 +26,9 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 void fillPool(uint32_t (&handles)[kEffects]) {
   resetEffects();
   seedRandom(5);
-  gGame.lastFrameTime = 1.0f / 30.0f;
+  // A short step: no particle reaches the end of its life within a run (the work of a frame does
+  // not depend on the step).
+  gGame.lastFrameTime = 1.0f / 1000.0f;
   SPtclSysInfo s;
   strcpy(s.TextureFilename.name, "BENCH.TIF");
   s.ShapeType = 7;
@@ -52,7 +54,8 @@ void fillPool(uint32_t (&handles)[kEffects]) {
   }
 }
 
-// Particles past their life are replaced, so that every frame moves and draws the whole pool.
+// Particles past their life are replaced (in very long runs), so that every frame moves and draws
+// the whole pool.
 void topUp(const uint32_t (&handles)[kEffects]) {
   for (uint32_t h : handles) {
     CParticleSystem& system = getEffect(h)->systems[0];
@@ -61,7 +64,7 @@ void topUp(const uint32_t (&handles)[kEffects]) {
 }
 
 void frame(const uint32_t (&handles)[kEffects], int index) {
-  if (index % 60 == 0) topUp(handles);
+  if (index % 1000 == 0) topUp(handles);
   updateEffects();
   CMini3D::clear(3);
   drawEffects();
