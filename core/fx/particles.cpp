@@ -240,7 +240,8 @@ void CParticleSystem::emit() {
     }
   }
   if (info.AnimatedTex == kAnimOnceRandom || info.AnimatedTex == kAnimLoopRandom || info.AnimatedTex == kAnimRandom)
-    p->frame = uint8_t(randomInt(0, (info.NumFrames > 1 ? info.NumFrames : 1) - 1));
+    // The frame is a byte: a longer strip than 256 frames starts within its first 256.
+    p->frame = uint8_t(randomInt(0, (info.NumFrames > 1 ? (info.NumFrames < 256 ? info.NumFrames : 256) : 1) - 1));
 }
 
 // ---------------------------------------------------------------------------------------------
