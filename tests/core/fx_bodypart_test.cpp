@@ -8,6 +8,7 @@
 #include "core/fx/fxsound.h"
 #include "core/fx/gore.h"
 #include "core/world/groundtypes.h"
+#include "engine/draw/mini3d.h"
 #include "fxfixture.h"
 
 namespace {
@@ -151,6 +152,29 @@ TEST_F(BodyPartTest, KnocksSoundByTheSurface) {
   knock(kGroundConcrete, 1000.0f, 2);  // green blood is silent
   knock(kGroundConcrete, 2.0f, 1);     // too soft
   EXPECT_EQ(fxLastSfxReference(), dirt);
+}
+
+TEST_F(BodyPartTest, DrawnOnlyWithAModelInViewAndNotHidden) {
+  CEulerAngles ahead{0, 0, 0};
+  CMini3D::setCameraAngles(&ahead);
+  CVector eye(0, 0, 0);
+  CMini3D::setCameraPosition(&eye);
+  CCharacter body(&arm_, 4);
+  CBodyPart* bare = spawnBodyPart(CVector(0, 0, 10), kLevel, nullptr, nullptr, 1);
+  CBodyPart* arm = spawnBodyPart(CVector(0, 0, 10), kLevel, nullptr, nullptr, 1);
+  ASSERT_TRUE(arm->dismember(&body, 2));
+  arm->launch();
+  bare->launch();  // no model: stays and is never drawn
+  EXPECT_EQ(bare->life, 0.0f);
+  drawBodyParts();
+  EXPECT_EQ(arm_.renders, 1);
+  gGame.vextonFlag = 1;  // red pieces are hidden then
+  drawBodyParts();
+  EXPECT_EQ(arm_.renders, 1);
+  gGame.vextonFlag = 0;
+  arm->position = CVector(0, 0, -10);  // behind the camera
+  drawBodyParts();
+  EXPECT_EQ(arm_.renders, 1);
 }
 
 TEST_F(BodyPartTest, PiecesComeToRestAndFallWhenTheFloorGoes) {

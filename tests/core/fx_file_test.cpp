@@ -47,6 +47,19 @@ TEST_F(FxTest, KeyFormValues) {
   EXPECT_EQ(b.LifeVar, 2.0f);        // cut to the life
 }
 
+TEST_F(FxTest, KeyLinesAreCutAtEightyCharacters) {
+  CFxKeyText fx;
+  // Digits past the 80th character are not read.
+  fx.version(1).numSystems(1).system({{"Rate", std::string(75, ' ') + "50"},
+                                      {"BlendMode", std::string(69, ' ') + "3"},  // the 80th character
+                                      {"Name", std::string(90, 'n')}});
+  CEffectInfo info;
+  ASSERT_TRUE(loadText(fx.text(), &info));
+  EXPECT_EQ(info.systems[0].Rate, 100.0f);
+  EXPECT_EQ(info.systems[0].BlendMode, 3);
+  EXPECT_EQ(std::string(info.systems[0].Name), std::string(63, 'n'));
+}
+
 TEST_F(FxTest, KeyFormVersionOneIgnoresAnimationKeys) {
   CFxKeyText fx;
   fx.version(1).numSystems(1).system({{"AnimatedTex", "3"}, {"FramesPerSec", "10"}, {"NumFrames", "4"}});

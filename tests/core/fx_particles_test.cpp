@@ -152,6 +152,33 @@ TEST_F(FxTest, LifeTimerStopsEmissionAndFreesTheSlot) {
   EXPECT_FALSE(isEffectActive(h));
 }
 
+TEST_F(FxTest, RestartAndEditedDescriptions) {
+  SPtclSysInfo s = pointSystem(10.0f);
+  s.Life = 0.1f;
+  cacheSystem("edit", s);
+  uint32_t h = start("edit", 0.05f);
+  for (int i = 0; i < 10; i++) updateEffects();
+  ASSERT_EQ(getEffectState(h), 2);
+  EXPECT_TRUE(restartEffect(h, CVector(1, 0, 0), CVector(0, 0, 0), CVector(0, 0, 0), CVector(0, 0, 0), 0.0f));
+  EXPECT_EQ(getEffectState(h), 0);
+  EXPECT_FALSE(restartEffect(h + 64, CVector(1, 0, 0), CVector(0, 0, 0), CVector(0, 0, 0), CVector(0, 0, 0), 0.0f));
+
+  // A new description reaches the running instance: two systems now, the second emitting.
+  CEffectInfo info;
+  getEffect(h)->getInfo(&info);
+  info.numSystems = 2;
+  info.systems[0].Speed = 7.0f;
+  info.systems[1] = pointSystem(5.0f);
+  EXPECT_TRUE(updateEffectInfo(&info));
+  EXPECT_EQ(getEffect(h)->numSystems, 2);
+  EXPECT_EQ(getEffect(h)->systems[0].info.Speed, 7.0f);
+  EXPECT_EQ(getEffect(h)->systems[1].state, CParticleSystem::kEmitting);
+  snprintf(info.name, sizeof info.name, "unknown");
+  EXPECT_FALSE(updateEffectInfo(&info));
+  EXPECT_TRUE(setEffectInfo(&info));
+  EXPECT_NE(findEffectInfo("UNKNOWN"), nullptr);
+}
+
 TEST_F(FxTest, SetEffectPosDropsTheOrigin) {
   SPtclSysInfo s = pointSystem(1.0f);
   s.Origin = CVector(0, 5, 0);
