@@ -3,80 +3,12 @@
 // second of each, every frame waited for to the end.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <vector>
-
-#include "directx/rendd3dlocal.h"
-#include "engine/draw/mini3d.h"
-#include "engine/math/random.h"
-#include "engine/render/renderapi.h"
-#include "engine/render/texture.h"
-#include "platform/gpu/glcontext.h"
-#include "platform/gpu/gpu.h"
+#include "benchframe.h"
 #include "refscene.h"
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
-
-STextureRef gBenchTexture{13, 0, "BENCH.TIF"};
-STextureRef gBenchWhite{13, 0, "WHITE.TIF"};
-std::vector<uint32_t> gColour(size_t(kWidth) * kHeight);
-std::vector<int32_t> gDepth(size_t(kWidth) * kHeight);
-
-void setUpDrawing() {
-  initReciprocalTable();
-  if (!CMini3D::getScratchVertices()) CMini3D::init();
-  if (textureCacheCapacity() == 0) initTextureCache(64);
-  gDisplay.width = kWidth;
-  gDisplay.height = kHeight;
-  gDisplay.bpp = 32;
-  CMini3D::resetState();
-  CMini3D::setViewport(0, 0, kWidth, kHeight);
-  CVector eye(0, 0, 0);
-  CMini3D::setCameraPosition(&eye);
-  CEulerAngles none{0, 0, 0};
-  CMini3D::setCameraAngles(&none);
-  CMini3D::setPosition(&gZeroVector);
-  CMini3D::setZMode(0xC0);
-  if (!isTextureLoaded(&gBenchTexture)) {
-    auto* white = static_cast<uint32_t*>(malloc(4 * 4 * 4));
-    for (int i = 0; i < 16; i++) white[i] = 0xFFFFFFFFu;
-    makeMemoryTexture32(&gBenchWhite, 4, white, false);
-    auto* texels = static_cast<uint32_t*>(malloc(64 * 64 * 4));
-    for (int y = 0; y < 64; y++)
-      for (int x = 0; x < 64; x++) texels[y * 64 + x] = ((x ^ y) & 8) ? 0xFFD0A060u : 0xFF4070B0u;
-    makeMemoryTexture32(&gBenchTexture, 64, texels, false);
-  }
-  setTexture(&gBenchTexture, 0);
-}
-
-void useSoftwareFrame() {
-  gRenderApi = SRenderApi{};
-  gRenderReady = 0;
-  for (int y = 0; y < kFrameRows; y++) {
-    gFrameBufferRows[y] = y < kHeight ? reinterpret_cast<uint8_t*>(&gColour[size_t(y) * kWidth]) : nullptr;
-    gDepthBufferRows[y] = y < kHeight ? &gDepth[size_t(y) * kWidth] : nullptr;
-  }
-}
-
-bool useBackEnd() {
-  if (!plat::gpu::openGLAvailable()) return false;
-  for (int y = 0; y < kFrameRows; y++) gFrameBufferRows[y] = nullptr, gDepthBufferRows[y] = nullptr;
-  setRenderBackEnd(fillRenderApi);
-  if (!bindRenderApi(nullptr)) return false;
-  gRenderApi.APIDLLsetWindow(nullptr, 1);
-  gRenderApi.APIDLLsetVideoMode(kWidth, kHeight, 32, gFrameBufferRows, 0);
-  gRenderReady = 1;
-  reloadTextures();
-  return true;
-}
-
-void closeBackEnd() {
-  if (gRenderApi.APIDLLcloseDevice) gRenderApi.APIDLLcloseDevice();
-  gRenderReady = 0;
-  unbindRenderApi();
-}
+using namespace bench;
 
 void BM_ReferenceSceneSoftware(benchmark::State& state) {
   useSoftwareFrame();

@@ -1,11 +1,126 @@
-// Gore: blood and gibs vertex pools.
+// Gore: flying blood drops, blood mist, life-force particles, splats and marks on walls and
+// floors, and blood pools that spread under bodies. One global object; all its state is static,
+// in fixed pools and rings that reuse their oldest entries. It also carries the body parts along
+// (their reset, update and drawing). Simulated always; drawn only while the blood setting is on.
 #pragma once
+
+#include <cstdint>
+
+#include "core/fx/orvexparticle.h"
+#include "engine/draw/vertex.h"
+#include "engine/math/vector.h"
+
+class CInStream;
+class COutStream;
+
+class CBloodParticle : public COrvexParticle {
+ public:
+  void start(const CVector& position, const CVector* velocity, int kind);
+  void update() override;
+  int onImpact(const CVector& normal) override;
+
+  int32_t kind = 0;
+  float frame = 0.0f;  // 0 to 16
+  uint32_t colour = 0;
+};
+
+class CBloodMist : public COrvexParticle {
+ public:
+  void start(const CVector& position, int kind);
+  void update() override;
+  int onImpact(const CVector& normal) override;
+
+  int32_t kind = 0;
+  float age = 0.0f;  // frames of 1/30 s
+  uint32_t colour = 0;
+};
+
+class CLifeForceParticle : public COrvexParticle {
+ public:
+  void start(const CVector& position, const CVector& target, float duration, uint32_t colour);
+  void update() override;
+
+  float radius = 0.0f;
+  float heading = 0.0f;
+  float duration = 0.0f;
+  float size = 0.0f;
+  CVector target{0, 0, 0};
+  float frame = 0.0f;
+  uint32_t colour = 0;
+  float startHeight = 0.0f;  // the spiral sinks from here to the target's height
+};
+
+// One splat corner.
+struct SSplatCorner {
+  float x, y, z, u, v;
+};
+
+struct SSplat {
+  int32_t room, breaker, part;
+  int32_t type;
+  uint32_t colour;
+  SSplatCorner corners[4];
+};
+
+struct SBloodPool {
+  CVector centre;
+  int32_t room, breaker, part;
+  float growth;
+  uint32_t colour;
+  int32_t used;
+  SDX8LVertex vertices[4];
+};
+
+// What drawSplats adds to the frame's counts.
+struct SGoreRenderStats {
+  int32_t triangles = 0;
+  int32_t drawCalls = 0;
+};
 
 class CGore {
  public:
-  void allocBuffers();
-  void freeBuffers();
-  // Drops the splats that lie on surfaces a breaker has just hidden.
-  void removeHiddenSplats();
+  static constexpr int kDrops = 200;
+  static constexpr int kMists = 20;
+  static constexpr int kLifeForces = 200;
+  static constexpr int kSplats = 1024;
+  static constexpr int kPools = 32;
+  static constexpr int kMaxSpray = 20;
+
+  static uint32_t getBloodColour(int kind);
+  static int bloodKindFromColour(uint32_t colour);
+
+  static void spawnBloodParticle(const CVector& position, const CVector* velocity, int kind);
+  static void sprayBlood(const CVector& position, const CVector* velocity, int count, int kind);
+  static void spawnBloodMist(const CVector& position, int kind);
+  static void spawnLifeForce(const CVector& start, const CVector& target, float duration, uint32_t colour);
+  static void addBloodPool(const CVector& position, int kind);
+  static void removePoolsAt(const CVector& position);
+  static bool findPoolAt(const CVector& position, int* kind);
+  // normal: for type 2 an orientation whose second component is the heading.
+  static void addSplat(const CVector& position, const CVector& normal, int type, int kind);
+  static void addImpactMark(const CVector& position, const CVector& normal) { addSplat(position, normal, 3, 0); }
+  static void addFootprint(const CVector& position, const CVector& orientation) {
+    addSplat(position, orientation, 2, 1);
+  }
+  static void addMark(const CVector& position, const CVector& normal, int type) { addSplat(position, normal, type, 0); }
+  // Drops the splats and pools whose surface a breaker or the set has hidden.
+  static void removeHiddenSplats();
+  static void reset();
+  static void update();
+  static void render();
+  static void drawSplats(SGoreRenderStats* stats);
+  static void cacheTextures();
+  static void allocBuffers();
+  static void freeBuffers();
+  // Gore is not part of the mission or save data.
+  static void loadState(CInStream*) {}
+  static void saveState(COutStream*) {}
+
+  // For tests and diagnostics.
+  static CBloodParticle* drops();
+  static CBloodMist* mists();
+  static int splatCount();
+  static const SSplat* splat(int index);
+  static const SBloodPool* pool(int index);
 };
 extern CGore gGore;

@@ -1,5 +1,6 @@
 #include "core/game/standinlevel.h"
 
+#include "core/fx/fxlevel.h"
 #include "core/game/demohero.h"
 #include "core/game/standinmission.h"
 #include "core/world/setreport.h"
@@ -16,7 +17,10 @@ constexpr int kHeadlessFrames = 150;
 constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr uint32_t kSkyColour = 0xFF101828;
 
-void stepLevel(int frame) { stepDemoHero(frame); }
+void stepLevel(int frame) {
+  stepDemoHero(frame);
+  stepLevelEffects();
+}
 
 void drawLevel(int frame) {
   CMini3D::beginScene();
@@ -25,6 +29,7 @@ void drawLevel(int frame) {
   CMini3D::fillRect(0, 0, gDisplay.width - 1, gDisplay.height - 1);
   CMini3D::clear(2);
   drawDemoHero(frame);
+  drawLevelEffects();
   CMini3D::endScene();
   CMini3D::present();
 }
@@ -39,6 +44,7 @@ void runStandInLevel() {
   }
   loadStandInMission();
   bindDemoHero();
+  startLevelEffects();
   const bool headless = plat::headless();
   int frame = 0;
   for (; !gQuitRequested && (!headless || frame < kHeadlessFrames); frame++) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/lib/files.h"
+#include "tools/mkdemo/effects.h"
 #include "tools/mkdemo/fonts.h"
 #include "tools/mkdemo/missions.h"
 #include "tools/mkdemo/models.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
   }
   std::string root = argv[1];
   if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() || !addDemoModels() ||
-      !addDemoMissions() || !addDemoSounds() || !writeDemoPods(root)) {
+      !addDemoMissions() || !addDemoSounds() || !addDemoEffects() || !writeDemoPods(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
   }

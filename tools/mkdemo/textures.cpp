@@ -55,3 +55,7 @@ bool addDemoTextures() {
   return addSolidTexture("WHITE.tex", 8, 0xFFFFFFFF) && addPatternTexture("CRATEPLANK.tex", 64, plankTexel) &&
          addPatternTexture("CRATELID.tex", 64, lidTexel);
 }
+
+bool addDemoPatternTexture(const char* name, int size, const std::function<uint32_t(int, int)>& texel) {
+  return addPatternTexture(name, size, texel);
+}

@@ -1,0 +1,199 @@
+// Drawing gore: streaks of blood drops, mist puffs and life-force sparks as camera-facing quads,
+// then (with the rooms) the splats, the pools and the body parts.
+#include <cmath>
+#include <initializer_list>
+
+#include "core/fx/bodypart.h"
+#include "core/fx/fxmath.h"
+#include "core/fx/fxworld.h"
+#include "core/fx/gore.h"
+#include "core/fx/goreglobals.h"
+#include "core/game/game.h"
+#include "core/physics/vecops.h"
+#include "engine/base/fatal.h"
+#include "engine/draw/mini3d.h"
+#include "engine/math/dirmat.h"
+#include "engine/render/texture.h"
+
+using namespace vecops;
+using namespace gore;
+
+namespace {
+
+constexpr int kDropQuads = 4;
+constexpr int kDropVertices = CGore::kDrops * kDropQuads * 4;  // 3200
+constexpr int kMistVertices = CGore::kMists * 4;
+constexpr int kLifeForceVertices = CGore::kLifeForces * 4;
+constexpr int kPoolVertices = CGore::kPools * 4;
+constexpr int kMaxQuads = CGore::kSplats;  // the largest list: every splat
+constexpr float kStreakStep = 1.0f / 300.0f;
+constexpr float kCell = 0.25f;
+constexpr float kParticleInset = 0.015625f;
+constexpr float kCellUsed = 0.234375f;
+
+SDX8LVertex* gDropVertices = nullptr;
+SDX8LVertex* gMistVertices = nullptr;
+SDX8LVertex* gLifeForceVertices = nullptr;
+SDX8LVertex* gPoolVertexPool = nullptr;
+// Quad i is the triangles (4i, 4i+1, 4i+2) and (4i, 4i+2, 4i+3).
+uint16_t gQuadIndices[kMaxQuads * 6];
+bool gIndicesBuilt = false;
+
+STextureRef gGutsTexture{13, 0, "GUTSTRIP1.TIF"};
+STextureRef gDustTexture{13, 0, "DUSTSTRIP1.TIF"};
+STextureRef gSplatTexture{13, 0, "BLOOD.TIF"};
+STextureRef gPoolTexture{13, 0, "BLOOD_POOL.TIF"};
+
+const uint16_t* quadIndices() {
+  if (!gIndicesBuilt) {
+    for (int i = 0; i < kMaxQuads; i++) {
+      const auto n = uint16_t(i * 4);
+      const uint16_t t[6] = {n, uint16_t(n + 1), uint16_t(n + 2), n, uint16_t(n + 2), uint16_t(n + 3)};
+      for (int k = 0; k < 6; k++) gQuadIndices[i * 6 + k] = t[k];
+    }
+    gIndicesBuilt = true;
+  }
+  return gQuadIndices;
+}
+
+// A camera-facing quad of half size h with the atlas cell (left, top) of width w.
+void putQuad(SDX8LVertex* v, const CVector& p, float h, const SCameraAxes& axes, uint32_t colour, float left,
+             float top, float w) {
+  const CVector r = axes.right * h, u = axes.up * h;
+  const CVector c[4] = {p - r + u, p + r + u, p + r - u, p - r - u};
+  const float uv[4][2] = {{left, top}, {left + w, top}, {left + w, top + w}, {left, top + w}};
+  for (int i = 0; i < 4; i++) v[i] = SDX8LVertex{c[i].x, c[i].y, c[i].z, 0, colour, 0, uv[i][0], uv[i][1]};
+}
+
+void cellOf(int frame, float* left, float* top) {
+  *left = float(frame & 3) * kCell + kParticleInset;
+  *top = float((frame / 4) & 3) * kCell + kParticleInset;
+}
+
+void drawList(const SDX8LVertex* v, int quads, STextureRef* texture) {
+  if (quads <= 0) return;
+  setTexture(texture, 0);
+  CMini3D::polyList(v, quads * 4, quadIndices(), quads * 2);
+}
+
+void beginBlended() {
+  CMini3D::setZMode(0x40);
+  CMini3D::enableAlphaBlend();
+  CMini3D::setBlendMode(0);
+}
+
+void endBlended() {
+  CMini3D::disableAlphaBlend();
+  CMini3D::setZMode(0xC0);
+}
+
+}  // namespace
+
+void CGore::allocBuffers() {
+  if (gDropVertices) return;
+  gDropVertices = static_cast<SDX8LVertex*>(CMini3D::alloc32(kDropVertices));
+  gMistVertices = static_cast<SDX8LVertex*>(CMini3D::alloc32(kMistVertices));
+  gLifeForceVertices = static_cast<SDX8LVertex*>(CMini3D::alloc32(kLifeForceVertices));
+  gPoolVertexPool = static_cast<SDX8LVertex*>(CMini3D::alloc32(kPoolVertices));
+  if (!gDropVertices || !gMistVertices || !gLifeForceVertices || !gPoolVertexPool)
+    FATAL("CGore::allocBuffers - Out of memory");
+}
+
+void CGore::freeBuffers() {
+  for (SDX8LVertex** p : {&gDropVertices, &gMistVertices, &gLifeForceVertices, &gPoolVertexPool}) {
+    CMini3D::free32(*p);
+    *p = nullptr;
+  }
+}
+
+void CGore::cacheTextures() {
+  debugPrint("CGore::cacheTextures() {\n");
+  for (STextureRef* t : {&gGutsTexture, &gDustTexture, &gSplatTexture, &gPoolTexture}) setTexture(t, 0);
+  debugPrint("} CGore::cacheTextures()\n");
+}
+
+void CGore::render() {
+  if (!gGame.bloodFlag || !gDropVertices) return;
+  const SCameraAxes axes = cameraAxes(false);
+  float left, top;
+  beginBlended();
+  int quads = 0;
+  if (gDrops.updated) {
+    for (const CBloodParticle& d : gDrops.items) {
+      if (d.life <= 0.0f) continue;
+      cellOf(int(d.frame), &left, &top);
+      CVector p = d.position, v = d.velocity;
+      for (int k = 0; k < kDropQuads; k++) {
+        putQuad(&gDropVertices[quads++ * 4], p, 0.125f, axes, d.colour, left, top, kCellUsed);
+        p = p - v * kStreakStep;
+        v = v - d.acceleration * kStreakStep;
+      }
+    }
+    drawList(gDropVertices, quads, &gGutsTexture);
+  }
+  quads = 0;
+  for (const CBloodMist& m : gMists.items) {
+    if (m.life <= 0.0f) continue;
+    const int whole = int(m.age);
+    cellOf(whole, &left, &top);
+    const auto alpha = uint32_t((1.0f - m.age / 16.0f) * 255.0f) & 0xFF;
+    putQuad(&gMistVertices[quads++ * 4], m.position, 0.25f * float(whole), axes, (m.colour & 0xFFFFFF) | alpha << 24,
+            left, top, kCellUsed);
+  }
+  drawList(gMistVertices, quads, &gGutsTexture);
+  quads = 0;
+  for (const CLifeForceParticle& l : gLifeForces.items) {
+    if (l.life <= 0.0f) continue;
+    cellOf(int(l.frame), &left, &top);
+    putQuad(&gLifeForceVertices[quads++ * 4], l.position, l.size, axes, l.colour | 0xFF000000u, left, top, kCellUsed);
+  }
+  if (quads > 0) {
+    CMini3D::setBlendMode(1);
+    CMini3D::disableFog();
+    drawList(gLifeForceVertices, quads, &gDustTexture);
+    CMini3D::enableFog();
+    CMini3D::setBlendMode(0);
+  }
+  endBlended();
+}
+
+void CGore::drawSplats(SGoreRenderStats* stats) {
+  if (!gGame.bloodFlag) return;
+  CMini3D::setAlphaRef(0);
+  CMini3D::setFullClipping();
+  beginBlended();
+  const int before = CMini3D::statTriangles, calls = CMini3D::statDrawCalls;
+  if (gSplatCount > 0) {
+    auto* v = static_cast<SDX8LVertex*>(CMini3D::alloc32(gSplatCount * 4));
+    if (!v) {
+      debugPrint("Warning! Out of memory for temp splat vb\n");
+    } else {
+      const bool marksOff = fxRenderMode() == 2;
+      for (int i = 0; i < gSplatCount; i++) {
+        const SSplat& s = gSplats[i];
+        const bool hide = marksOff && s.type >= 3;
+        for (int c = 0; c < 4; c++) {
+          const SSplatCorner& k = hide ? s.corners[0] : s.corners[c];
+          v[i * 4 + c] = SDX8LVertex{k.x, k.y, k.z, 0, s.colour, 0, s.corners[c].u, s.corners[c].v};
+        }
+      }
+      drawList(v, gSplatCount, &gSplatTexture);
+      CMini3D::free32(v);
+    }
+  }
+  if (gPoolVertexPool) {
+    int quads = 0;
+    for (const SBloodPool& pool : gPools) {
+      if (!pool.used) continue;
+      for (int c = 0; c < 4; c++) gPoolVertexPool[quads * 4 + c] = pool.vertices[c];
+      quads++;
+    }
+    drawList(gPoolVertexPool, quads, &gPoolTexture);
+  }
+  endBlended();
+  if (stats) {
+    stats->triangles += CMini3D::statTriangles - before;
+    stats->drawCalls += CMini3D::statDrawCalls - calls;
+  }
+  drawBodyParts();
+}

@@ -1,0 +1,133 @@
+// Golden frames through the back end: a scene drawn by the software path and by the back end is
+// held against each other within a tolerance, and the back end's frame against a checksum of its
+// own where the driver is the one the checksums were taken with (llvmpipe's rounding is its own).
+// QUELMAR_GOLDEN_UPDATE=1 prints the checksums and the differences.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "directx/rendd3dlocal.h"
+#include "engine/draw/mini3d.h"
+#include "engine/render/texture.h"
+#include "platform/gpu/glcontext.h"
+#include "platform/gpu/gpu.h"
+#include "tests/directx/d3dfixture.h"
+#include "tests/engine/golden/softframe_fixture.h"
+
+namespace golden {
+
+constexpr int kGoldenWidth = 96, kGoldenHeight = 72;
+// The driver the stored checksums come from.
+const char* const kChecksumRenderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
+
+
+// Tolerance: edges fall on other pixels and the fixed-point spans round otherwise, so a few
+// pixels may differ a lot; the rest must be close. Textures are filtered bilinearly here and
+// sampled at the nearest texel in software: magnified texels differ across their width.
+constexpr int kNearLevels = 24;
+struct STolerance {
+  double farFraction;  // pixels differing by more than kNearLevels in a channel
+  double mean;         // mean difference per channel, in levels
+};
+constexpr STolerance kUntextured{0.04, 4.0};
+constexpr STolerance kFiltered{0.20, 12.0};
+
+class BackendGolden : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!plat::gpu::openGLAvailable()) GTEST_SKIP() << "no OpenGL context on this machine";
+  }
+
+  void resetDrawing() {
+    gDisplay = SDisplay{};
+    gDisplay.width = kGoldenWidth;
+    gDisplay.height = kGoldenHeight;
+    gDisplay.bpp = 32;
+    if (!CMini3D::getScratchVertices()) CMini3D::init();
+    initReciprocalTable();
+    CMini3D::resetAllState();
+    CMini3D::resetState();
+    CVector eye(0, 0, 0);
+    CMini3D::setCameraPosition(&eye);
+    CEulerAngles none{0, 0, 0};
+    CMini3D::setCameraAngles(&none);
+    CMini3D::setPosition(&gZeroVector);
+    if (textureCacheCapacity() == 0) initTextureCache(64);
+    resetTextureCache();
+  }
+
+  std::vector<uint32_t> software(const std::function<void()>& scene) {
+    gRenderApi = SRenderApi{};
+    gRenderReady = 0;
+    std::vector<uint32_t> colour;
+    std::vector<int32_t> depth;
+    golden::attachRows(colour, depth, kGoldenWidth, kGoldenHeight);
+    resetDrawing();
+    memset(&gSoftwareTexture, 0, sizeof gSoftwareTexture);
+    scene();
+    golden::detachRows();
+    memset(&gSoftwareTexture, 0, sizeof gSoftwareTexture);
+    return colour;
+  }
+
+  std::vector<uint32_t> hardware(const std::function<void()>& scene) {
+    golden::detachRows();
+    d3dtest::resetBackEndState();
+    setRenderBackEnd(fillRenderApi);
+    EXPECT_EQ(bindRenderApi(nullptr), 1);
+    gRenderApi.APIDLLsetWindow(nullptr, 1);
+    gRenderApi.APIDLLsetVideoMode(kGoldenWidth, kGoldenHeight, 32, gFrameBufferRows, 0);
+    gRenderReady = 1;
+    resetDrawing();
+    gRenderApi.APIDLLbeginScene();
+    gRenderApi.APIDLLclear(3, 0);
+    scene();
+    gRenderApi.APIDLLendScene();
+    std::vector<uint32_t> colour(size_t(kGoldenWidth) * kGoldenHeight);
+    plat::gpu::readTarget(plat::gpu::textureLevel(gD3D.windows[0]->sceneTexture, 0), colour.data());
+    for (uint32_t& p : colour) p &= 0xFFFFFFu;
+    gRenderApi.APIDLLcloseDevice();
+    gRenderReady = 0;
+    unbindRenderApi();
+    return colour;
+  }
+
+  void compare(const char* name, const std::function<void()>& scene, uint64_t expected,
+               STolerance tolerance = kUntextured) {
+    std::vector<uint32_t> soft = software(scene);
+    std::vector<uint32_t> hard = hardware(scene);
+    int far = 0;
+    double total = 0;
+    for (size_t i = 0; i < soft.size(); i++) {
+      int worst = 0;
+      for (int shift : {0, 8, 16}) {
+        int d = std::abs(int((soft[i] >> shift) & 255) - int((hard[i] >> shift) & 255));
+        worst = std::max(worst, d);
+        total += d / 3.0;
+      }
+      if (worst > kNearLevels) far++;
+    }
+    double farFraction = double(far) / double(soft.size()), mean = total / double(soft.size());
+    uint64_t actual = golden::checksum(hard);
+    if (const char* dump = getenv("QUELMAR_GOLDEN_DUMP")) {
+      golden::writeTga(std::string(dump) + "/" + name + "_software.tga", kGoldenWidth, kGoldenHeight, soft);
+      golden::writeTga(std::string(dump) + "/" + name + "_backend.tga", kGoldenWidth, kGoldenHeight, hard);
+    }
+    if (golden::updating())
+      printf("golden back end %s 0x%016llxull: %.2f%% pixels beyond %d levels, mean difference %.2f\n", name,
+             static_cast<unsigned long long>(actual), 100.0 * farFraction, kNearLevels, mean);
+    EXPECT_LE(farFraction, tolerance.farFraction) << name;
+    EXPECT_LE(mean, tolerance.mean) << name;
+    if (strcmp(plat::gpu::openGLRenderer(), kChecksumRenderer) == 0 && !golden::updating())
+      EXPECT_EQ(actual, expected) << name << ": checksum 0x" << std::hex << actual;
+  }
+};
+
+}  // namespace golden
