@@ -185,6 +185,9 @@ void compose(int index) {
     gTransform.farZ = 1000.0f;
     gTransform.projectionDirty = true;
   }
+  // The copy borrows slot 0: what the frame had bound there is bound again afterwards, or the
+  // next frame would sample its own target.
+  Texture* saved = gDrawState.slots[0];
   gDrawState.slots[0] = w->sceneTexture;
   CMini3D::disableFog();
   CMini3D::disableAlphaBlend();
@@ -199,6 +202,8 @@ void compose(int index) {
   static const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
   CMini3D::polyList(quad, 4, indices, 2);
   CMini3D::setZMode(zMode);
+  gDrawState.slots[0] = saved;
+  forgetStageBinding(0);
   reportD3DError(endScene(), "Can't end scene");
   gD3D.sceneOpen = false;
 }

@@ -214,6 +214,8 @@ void applyDrawState(int flags);
 void setRenderStateCached(int state, uint32_t value);
 void setTextureStageStateCached(int stage, int state, uint32_t value);
 void resetStateCaches();
+// Makes the next draw bind the stage's texture again.
+void forgetStageBinding(int stage);
 // The known-state pass's part: forget the last flags and bound stages, empty the slots.
 void forgetDrawState();
 

@@ -38,6 +38,8 @@ constexpr STolerance kFiltered{0.20, 12.0};
 
 class BackendGolden : public testing::Test {
  protected:
+  bool checksumDriver_ = false;
+
   void SetUp() override {
     if (!plat::gpu::openGLAvailable()) GTEST_SKIP() << "no OpenGL context on this machine";
   }
@@ -96,10 +98,47 @@ class BackendGolden : public testing::Test {
     return colour;
   }
 
+  // Several frames through the back end in a row, each presented; the presented back buffer of
+  // every frame. Only the first frame's setup runs before the loop: textures bound during a frame
+  // must still be bound for the next.
+  std::vector<std::vector<uint32_t>> hardwareFrames(const std::function<void()>& setup,
+                                                    const std::function<void(int)>& frame, int frames) {
+    golden::detachRows();
+    d3dtest::resetBackEndState();
+    setRenderBackEnd(fillRenderApi);
+    EXPECT_EQ(bindRenderApi(nullptr), 1);
+    gRenderApi.APIDLLsetWindow(nullptr, 1);
+    gRenderApi.APIDLLsetVideoMode(kGoldenWidth, kGoldenHeight, 32, gFrameBufferRows, 0);
+    gRenderReady = 1;
+    resetDrawing();
+    setup();
+    std::vector<std::vector<uint32_t>> out;
+    for (int k = 0; k < frames; k++) {
+      gRenderApi.APIDLLbeginScene();
+      gRenderApi.APIDLLclear(3, 0);
+      frame(k);
+      gRenderApi.APIDLLendScene();
+      gRenderApi.APIDLLpresent();
+      std::vector<uint32_t> colour(size_t(kGoldenWidth) * kGoldenHeight);
+      plat::gpu::readTarget(plat::gpu::backBuffer(), colour.data());
+      for (uint32_t& p : colour) p &= 0xFFFFFFu;
+      out.push_back(std::move(colour));
+    }
+    gRenderApi.APIDLLcloseDevice();
+    gRenderReady = 0;
+    unbindRenderApi();
+    return out;
+  }
+
   void compare(const char* name, const std::function<void()>& scene, uint64_t expected,
                STolerance tolerance = kUntextured) {
     std::vector<uint32_t> soft = software(scene);
     std::vector<uint32_t> hard = hardware(scene);
+    check(name, soft, hard, expected, tolerance);
+  }
+
+  void check(const std::string& name, const std::vector<uint32_t>& soft, const std::vector<uint32_t>& hard,
+             uint64_t expected, STolerance tolerance) {
     int far = 0;
     double total = 0;
     for (size_t i = 0; i < soft.size(); i++) {
@@ -113,17 +152,19 @@ class BackendGolden : public testing::Test {
     }
     double farFraction = double(far) / double(soft.size()), mean = total / double(soft.size());
     uint64_t actual = golden::checksum(hard);
+    if (!checksumDriver_) checksumDriver_ = strcmp(plat::gpu::openGLRenderer(), kChecksumRenderer) == 0;
     if (const char* dump = getenv("QUELMAR_GOLDEN_DUMP")) {
       golden::writeTga(std::string(dump) + "/" + name + "_software.tga", kGoldenWidth, kGoldenHeight, soft);
       golden::writeTga(std::string(dump) + "/" + name + "_backend.tga", kGoldenWidth, kGoldenHeight, hard);
     }
     if (golden::updating())
-      printf("golden back end %s 0x%016llxull: %.2f%% pixels beyond %d levels, mean difference %.2f\n", name,
+      printf("golden back end %s 0x%016llxull: %.2f%% pixels beyond %d levels, mean difference %.2f\n", name.c_str(),
              static_cast<unsigned long long>(actual), 100.0 * farFraction, kNearLevels, mean);
     EXPECT_LE(farFraction, tolerance.farFraction) << name;
     EXPECT_LE(mean, tolerance.mean) << name;
-    if (strcmp(plat::gpu::openGLRenderer(), kChecksumRenderer) == 0 && !golden::updating())
+    if (checksumDriver_ && !golden::updating()) {
       EXPECT_EQ(actual, expected) << name << ": checksum 0x" << std::hex << actual;
+    }
   }
 };
 
@@ -152,6 +193,52 @@ TEST_F(BackendGolden, SkinnedStrip) {
     std::vector<uint16_t> idx;
     golden::skinnedStripScene(&twin, &idx);
   }, 0x57a7913ef37e941eull);
+}
+
+// A textured wall filling the view and a textured cube turning in front of it, drawn three
+// frames running. The wall's texture is bound before the first frame and again at the end of
+// each frame, as the game binds what comes next: presenting must leave the slots as they were.
+TEST_F(BackendGolden, ThreeTexturedFramesInARow) {
+  STextureRef tiles{13, 0, "TILES.TIF"};
+  STextureRef checker{13, 0, "CHECKER.TIF"};
+  auto setup = [&] {
+    // Wide tiles of about one texel a pixel: filtering touches only their edges.
+    golden::installTexture("TILES.TIF", golden::trueColourImage(64, [](int x, int y) {
+                             return ((x / 16 + y / 16) & 1) ? 0xFFE0A040u : 0xFF3060C0u;
+                           }));
+    golden::installTexture("CHECKER.TIF", golden::trueColourImage(64, [](int x, int y) {
+                             return ((x / 32 + y / 32) & 1) ? 0xFFF0F0F0u : 0xFF802020u;
+                           }));
+    setTexture(&tiles, 0);
+  };
+  auto frame = [&](int k) {
+    CMini3D::setAmbientColour(0.3f, 0.3f, 0.3f);
+    const SDX8LVertex wall[4] = {{-9, -7, 8, 0, 0xFFC0C0C0u, 0, 0, 0}, {-9, 7, 8, 0, 0xFFC0C0C0u, 0, 0, 1.125f},
+                                 {9, 7, 8, 0, 0xFFC0C0C0u, 0, 1.5f, 1.125f}, {9, -7, 8, 0, 0xFFC0C0C0u, 0, 1.5f, 0}};
+    CMini3D::polyList(wall, 4, golden::kQuad, 2);
+    setTexture(&checker, 0);
+    std::vector<SVertex> v;
+    std::vector<uint16_t> idx;
+    golden::cubeMesh(&v, &idx);
+    CEulerAngles turn{0.5f + 0.4f * float(k), 0.7f + 0.3f * float(k), 0.0f};
+    CVector centre(0.2f, 0.1f, 4.0f);
+    CMini3D::pushMatrix(&turn, &centre);
+    CMini3D::polyList(v.data(), int(v.size()), idx.data(), int(idx.size() / 3));
+    CMini3D::popMatrix();
+    setTexture(&tiles, 0);
+  };
+  constexpr int kFrames = 3;
+  const uint64_t expected[kFrames] = {0x565c0a88d9292d09ull, 0xcc605ef70d0137fbull, 0xc29f74af283e927cull};
+  std::vector<std::vector<uint32_t>> soft;
+  for (int k = 0; k < kFrames; k++)
+    soft.push_back(software([&] {
+      setup();
+      frame(k);
+    }));
+  std::vector<std::vector<uint32_t>> hard = hardwareFrames(setup, frame, kFrames);
+  ASSERT_EQ(hard.size(), size_t(kFrames));
+  for (int k = 0; k < kFrames; k++)
+    check("three_frames_" + std::to_string(k), soft[size_t(k)], hard[size_t(k)], expected[k], kFiltered);
 }
 
 }  // namespace
