@@ -94,8 +94,6 @@ void resetStateCaches() {
   memset(gDrawState.stageStates, 0, sizeof gDrawState.stageStates);
 }
 
-void forgetStageBinding(int stage) { gDrawState.boundStages[stage] = kForgotten; }
-
 void forgetDrawState() {
   gDrawState.lastFlags = 0;
   for (Texture*& t : gDrawState.boundStages) t = kForgotten;

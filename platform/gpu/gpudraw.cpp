@@ -567,6 +567,7 @@ Result drawIndexedPrimitiveUP(Primitive type, int minIndex, int vertexCount, int
 }
 
 int64_t drawCallCount() { return gDrawCalls; }
+int64_t glCallCount() { return gl::callCount(); }
 
 void finish() {
   if (gDevice.exists) gl::glFinish();

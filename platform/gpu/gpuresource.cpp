@@ -190,6 +190,9 @@ void release(Surface* surface) {
   deleteSurface(surface);
 }
 
+Texture* surfaceTexture(Surface* surface) {
+  return surface && surface->kind == Surface::Kind::Level ? surface->texture : nullptr;
+}
 int surfaceWidth(Surface* surface) { return surface ? surface->width : 0; }
 int surfaceHeight(Surface* surface) { return surface ? surface->height : 0; }
 Format surfaceFormat(Surface* surface) { return surface ? surface->format : Format::Unknown; }

@@ -90,7 +90,7 @@ class BackendGolden : public testing::Test {
     scene();
     gRenderApi.APIDLLendScene();
     std::vector<uint32_t> colour(size_t(kGoldenWidth) * kGoldenHeight);
-    plat::gpu::readTarget(plat::gpu::textureLevel(gD3D.windows[0]->sceneTexture, 0), colour.data());
+    plat::gpu::readTarget(windowFrameTarget(0), colour.data());
     for (uint32_t& p : colour) p &= 0xFFFFFFu;
     gRenderApi.APIDLLcloseDevice();
     gRenderReady = 0;
