@@ -133,8 +133,12 @@ void applySampler(int s) {
   bool magLinear = t[kTssMagFilter] >= kFilterLinear, minLinear = t[kTssMinFilter] >= kFilterLinear;
   gl::glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
   GLint min = minLinear ? GL_LINEAR : GL_NEAREST;
-  if (t[kTssMipFilter] == kFilterPoint) min = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-  if (t[kTssMipFilter] >= kFilterLinear) min = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+  // A texture of one level has nothing to choose between: sampled without mip selection, it
+  // gives the same image for less work.
+  Texture* texture = gDevice.stages[s];
+  bool mips = texture && texture->levels > 1;
+  if (mips && t[kTssMipFilter] == kFilterPoint) min = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  if (mips && t[kTssMipFilter] >= kFilterLinear) min = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
   gl::glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, min);
   gl::glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bitsFloat(t[kTssMipMapLodBias]));
 }
@@ -352,6 +356,9 @@ uint32_t textureStageState(int stage, int state) {
 Result setTexture(int stage, Texture* texture) {
   if (!gDevice.exists) return kErrInvalidDevice;
   if (stage < 0 || stage >= kStages) return kErrInvalidCall;
+  // The sampler's minification depends on the texture's levels.
+  if ((gDevice.stages[stage] && gDevice.stages[stage]->levels > 1) != (texture && texture->levels > 1))
+    gDevice.samplerDirty[stage] = true;
   gDevice.stages[stage] = texture;
   gDevice.texturesDirty = true;
   if (stage < 4) updateStageBlock();
@@ -493,7 +500,7 @@ namespace {
 
 GLuint useProgram() {
   uint32_t vertexKey = gDevice.useFvf ? (0x80000000u | gDevice.fvf) : gDevice.vertexShader;
-  GLuint program = programFor(vertexKey, gDevice.pixelShader, gDevice.fvf);
+  GLuint program = programFor(vertexKey, gDevice.pixelShader, pixelVariant(), gDevice.fvf);
   if (program && program != gDevice.currentProgram) {
     gl::glUseProgram(program);
     gDevice.currentProgram = program;

@@ -85,14 +85,23 @@ struct SVertexShaderObject {
   std::vector<SVertexElement> layout;
   GLuint shader = 0;
 };
+// A pixel program is compiled once per variant it is drawn with (see pixelVariant): the alpha
+// test, fog and projected coordinates are fixed in its code instead of branched on per pixel.
+struct SPixelVariant {
+  uint32_t variant = 0;
+  GLuint shader = 0;
+};
 struct SPixelShaderObject {
   bool used = false;
   std::string samplers;
-  GLuint shader = 0;
+  std::string body;
+  std::vector<SPixelVariant> variants;
 };
 
 struct SProgram {
-  uint64_t key = 0;
+  uint32_t vertexKey = 0;
+  uint32_t pixelKey = 0;
+  uint32_t variant = 0;
   GLuint program = 0;
 };
 
@@ -153,7 +162,7 @@ struct SDeviceState {
   std::vector<SPixelShaderObject> pixelShaders;
   std::vector<SProgram> programs;
   GLuint fixedVertex[64]{};  // by vertex format
-  GLuint fixedPixel = 0;
+  std::vector<SPixelVariant> fixedPixel;
 };
 extern SDeviceState gDevice;
 extern int64_t gStateCalls;
@@ -165,7 +174,11 @@ extern int gRefusals;
 void setupDefaultStates();
 void applyDrawState(uint32_t vertexFormatFlags);
 void destroyPrograms();
-GLuint programFor(uint32_t vertexKey, uint32_t pixelKey, uint32_t fvf);
+// The pixel-program variant the current states ask for: bits 0-3 the alpha-test comparison
+// (0 none), bit 4 fog, then two bits per stage 0..3 for its projected coordinates (0 none, 1 by y,
+// 2 by z, 3 by w).
+uint32_t pixelVariant();
+GLuint programFor(uint32_t vertexKey, uint32_t pixelKey, uint32_t variant, uint32_t fvf);
 void bindTarget();
 void fillLevel(Texture* texture, int level, int face, int x, int y, int width, int height, const void* pixels,
                int rowBytes);
