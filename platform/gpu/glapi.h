@@ -52,6 +52,8 @@
   X(PFNGLBINDBUFFERPROC, glBindBuffer)                                   \
   X(PFNGLBUFFERDATAPROC, glBufferData)                                   \
   X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                             \
+  X(PFNGLMAPBUFFERRANGEPROC, glMapBufferRange)                           \
+  X(PFNGLUNMAPBUFFERPROC, glUnmapBuffer)                                 \
   X(PFNGLBINDBUFFERBASEPROC, glBindBufferBase)                           \
   X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                         \
   X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                   \
