@@ -77,7 +77,9 @@ void main() {
 }
 )";
 
-const char* kPixelInputs = R"(
+// Every input a pixel program may read. The embedded shaders declare only those they read: the
+// driver then interpolates nothing else.
+const char* kAllPixelInputs = R"(
 in vec4 vD0;
 in vec4 vD1;
 in vec4 vT0;
@@ -85,6 +87,9 @@ in vec4 vT1;
 in vec4 vT2;
 in vec4 vT3;
 in float vFog;
+)";
+
+const char* kPixelInputs = R"(
 out vec4 fragColour;
 vec4 v0;
 vec4 v1;
@@ -202,6 +207,7 @@ std::string fixedPixelSource(uint32_t variant) {
   s += variantDefinitions(variant);
   s += kCommon;
   s += "uniform sampler2D s0;\nuniform sampler2D s1;\nuniform sampler2D s2;\nuniform sampler2D s3;\n";
+  s += kAllPixelInputs;
   s += kPixelInputs;
   s += R"(
 vec2 stageCoords(int n, vec4 tc) {
@@ -338,11 +344,21 @@ std::string pixelSource(const SPixelShaderObject& o, uint32_t variant) {
              o.samplers[i] == 'C' || o.samplers[i] == 'c' ? "samplerCube" : "sampler2D", i);
     s += line;
   }
+  bool usesSpecular = o.body.find("v1") != std::string::npos;
+  s += "in vec4 vD0;\n";
+  if (usesSpecular) s += "in vec4 vD1;\n";
+  for (int i = 0; i < 4; i++) {
+    std::string set = "vT" + std::to_string(i);
+    if (o.samplers[i] == '2' || o.samplers[i] == 'C' || o.body.find(set) != std::string::npos)
+      s += "in vec4 " + set + ";\n";
+  }
+  if (variant & 16) s += "in float vFog;\n";
   s += kPixelInputs;
   s += "#define c dPsc\n";
   s += "vec4 shade();\n";
   s += o.body;
-  s += "\nvoid main() {\n  v0 = vD0;\n  v1 = vD1;\n";
+  s += "\nvoid main() {\n  v0 = vD0;\n";
+  if (usesSpecular) s += "  v1 = vD1;\n";
   for (int i = 0; i < 4; i++) {
     std::string n = std::to_string(i);
     if (o.samplers[i] == '2')
