@@ -265,9 +265,10 @@ Result setRenderTarget(Surface* colour, Surface* depth) {
   if (!gDevice.exists) return kErrInvalidDevice;
   if (colour && colour->kind != Surface::Kind::Level) return kErrInvalidCall;
   if (depth && depth->kind != Surface::Kind::Depth) return kErrInvalidCall;
+  // The same target again changes nothing: the driver is not made to begin another frame.
+  if ((colour && colour != gDevice.target) || depth != gDevice.targetDepth) gDevice.targetDirty = true;
   if (colour) gDevice.target = colour;
   gDevice.targetDepth = depth;
-  gDevice.targetDirty = true;
   // A new target gets a viewport of its own size.
   if (gDevice.target) {
     gDevice.viewport = SViewport{0, 0, gDevice.target->width, gDevice.target->height, 0.0f, 1.0f};
