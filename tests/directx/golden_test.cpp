@@ -76,7 +76,8 @@ class BackendGolden : public testing::Test {
     return colour;
   }
 
-  std::vector<uint32_t> hardware(const std::function<void()>& scene) {
+  // The back end bound on a fresh device of the golden size, drawing at its defaults.
+  void openBackEnd() {
     golden::detachRows();
     d3dtest::resetBackEndState();
     setRenderBackEnd(fillRenderApi);
@@ -85,16 +86,30 @@ class BackendGolden : public testing::Test {
     gRenderApi.APIDLLsetVideoMode(kGoldenWidth, kGoldenHeight, 32, gFrameBufferRows, 0);
     gRenderReady = 1;
     resetDrawing();
+  }
+
+  // A surface's pixels without alpha.
+  static std::vector<uint32_t> colourOf(plat::gpu::Surface* surface) {
+    std::vector<uint32_t> colour(size_t(kGoldenWidth) * kGoldenHeight);
+    plat::gpu::readTarget(surface, colour.data());
+    for (uint32_t& p : colour) p &= 0xFFFFFFu;
+    return colour;
+  }
+
+  static void closeBackEnd() {
+    gRenderApi.APIDLLcloseDevice();
+    gRenderReady = 0;
+    unbindRenderApi();
+  }
+
+  std::vector<uint32_t> hardware(const std::function<void()>& scene) {
+    openBackEnd();
     gRenderApi.APIDLLbeginScene();
     gRenderApi.APIDLLclear(3, 0);
     scene();
     gRenderApi.APIDLLendScene();
-    std::vector<uint32_t> colour(size_t(kGoldenWidth) * kGoldenHeight);
-    plat::gpu::readTarget(windowFrameTarget(0), colour.data());
-    for (uint32_t& p : colour) p &= 0xFFFFFFu;
-    gRenderApi.APIDLLcloseDevice();
-    gRenderReady = 0;
-    unbindRenderApi();
+    std::vector<uint32_t> colour = colourOf(windowFrameTarget(0));
+    closeBackEnd();
     return colour;
   }
 
@@ -103,14 +118,7 @@ class BackendGolden : public testing::Test {
   // must still be bound for the next.
   std::vector<std::vector<uint32_t>> hardwareFrames(const std::function<void()>& setup,
                                                     const std::function<void(int)>& frame, int frames) {
-    golden::detachRows();
-    d3dtest::resetBackEndState();
-    setRenderBackEnd(fillRenderApi);
-    EXPECT_EQ(bindRenderApi(nullptr), 1);
-    gRenderApi.APIDLLsetWindow(nullptr, 1);
-    gRenderApi.APIDLLsetVideoMode(kGoldenWidth, kGoldenHeight, 32, gFrameBufferRows, 0);
-    gRenderReady = 1;
-    resetDrawing();
+    openBackEnd();
     setup();
     std::vector<std::vector<uint32_t>> out;
     for (int k = 0; k < frames; k++) {
@@ -119,14 +127,9 @@ class BackendGolden : public testing::Test {
       frame(k);
       gRenderApi.APIDLLendScene();
       gRenderApi.APIDLLpresent();
-      std::vector<uint32_t> colour(size_t(kGoldenWidth) * kGoldenHeight);
-      plat::gpu::readTarget(plat::gpu::backBuffer(), colour.data());
-      for (uint32_t& p : colour) p &= 0xFFFFFFu;
-      out.push_back(std::move(colour));
+      out.push_back(colourOf(plat::gpu::backBuffer()));
     }
-    gRenderApi.APIDLLcloseDevice();
-    gRenderReady = 0;
-    unbindRenderApi();
+    closeBackEnd();
     return out;
   }
 
