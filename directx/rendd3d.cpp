@@ -166,7 +166,10 @@ void clearAndPresentThrice() {
   }
 }
 
-// Draws a window's scene texture onto its back buffer.
+// Finishes a window's frame on its back buffer. Scenes are drawn straight into the back buffer
+// (our back buffer is a texture the post effects can sample), so nothing is copied: the frame is
+// there to the last bit. What the copy did besides stays: the back buffer is the target, with a
+// viewport of the window and the near and far distances the copy recorded, fog and blending off.
 void compose(int index) {
   if (index < 0 || index >= kMaxRenderWindows || !gD3D.windows[index]) return;
   if (index == 0 && gD3D.frameComposed) {
@@ -177,33 +180,24 @@ void compose(int index) {
   Surface* back = index == 0 ? backBuffer() : swapChainBackBuffer(w->swapChain);
   if (!back) reportD3DError(kErrInvalidCall, "Get Back Buffer");
   reportD3DError(setRenderTarget(back, windowDepth(index)), "Set render target to primary window.");
-  reportD3DError(beginScene(), "Can't begin scene");
-  gD3D.sceneOpen = true;
   if (w->width > 0) {
     setViewport(SViewport{0, 0, w->width, w->height, 0.0f, 1.0f});
     gTransform.nearZ = 0.1f;
     gTransform.farZ = 1000.0f;
     gTransform.projectionDirty = true;
   }
-  gDrawState.slots[0] = w->sceneTexture;
   CMini3D::disableFog();
   CMini3D::disableAlphaBlend();
-  // The scene's depth buffer is still attached: the copy must not be depth tested against it.
-  int zMode = CMini3D::getZMode();
-  CMini3D::setZMode(0);
-  float wd = float(w->width), ht = float(w->height);
-  SD3DTLVertex quad[4] = {{-0.5f, -0.5f, 1.0f, 1.0f, 0xFFFFFFFFu, 0, 0.0f, 0.0f},
-                          {wd - 0.5f, -0.5f, 1.0f, 1.0f, 0xFFFFFFFFu, 0, 1.0f, 0.0f},
-                          {wd - 0.5f, ht - 0.5f, 1.0f, 1.0f, 0xFFFFFFFFu, 0, 1.0f, 1.0f},
-                          {-0.5f, ht - 0.5f, 1.0f, 1.0f, 0xFFFFFFFFu, 0, 0.0f, 1.0f}};
-  static const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
-  CMini3D::polyList(quad, 4, indices, 2);
-  CMini3D::setZMode(zMode);
-  reportD3DError(endScene(), "Can't end scene");
-  gD3D.sceneOpen = false;
 }
 
 }  // namespace
+
+Surface* windowFrameTarget(int index) {
+  if (index < 0 || index >= kMaxRenderWindows || !gD3D.windows[index]) return nullptr;
+  SWindowRecord* w = gD3D.windows[index];
+  if (index == 0) return backBuffer();
+  return w->swapChain ? swapChainBackBuffer(w->swapChain) : textureLevel(w->sceneTexture, 0);
+}
 
 void reportD3DError(Result result, const char* what) {
   if (result == kOk) return;
@@ -401,7 +395,7 @@ int APIDLLbeginScene() {
   if (gD3D.sceneOpen || beginScene() != kOk) return 0;
   gD3D.sceneOpen = true;
   if (!gD3D.renderingToTarget && gD3D.current)
-    reportD3DError(setRenderTarget(textureLevel(gD3D.current->sceneTexture, 0), windowDepth(gD3D.currentIndex)),
+    reportD3DError(setRenderTarget(windowFrameTarget(gD3D.currentIndex), windowDepth(gD3D.currentIndex)),
                    "Set render target to primary window.");
   return 1;
 }
@@ -466,7 +460,7 @@ int APIDLLselectWindow(int index, uint8_t** rows) {
   if (index > 0 && !w->swapChain) return 0;
   Surface* back = index == 0 ? backBuffer() : swapChainBackBuffer(w->swapChain);
   if (!back) reportD3DError(kErrInvalidCall, index == 0 ? "Get Back Buffer" : "Get Back Buffer from additional SwapChain.");
-  reportD3DError(setRenderTarget(textureLevel(w->sceneTexture, 0), windowDepth(index)),
+  reportD3DError(setRenderTarget(windowFrameTarget(index), windowDepth(index)),
                  index == 0 ? "Set render target to primary window." : "Set render target to secondary window.");
   gD3D.current = w;
   gD3D.currentIndex = index;

@@ -80,6 +80,9 @@ const char* d3dErrorDescription(plat::gpu::Result result);
 // Fills present parameters for a window record.
 void chooseVideoMode(SWindowRecord* record, plat::gpu::SPresentParams* params);
 int rebuildExtraWindow(int width, int height, int index);
+// Where a window's scenes are drawn: its back buffer (the device's for window 0, its swap chain's
+// for an extra window), or its scene texture where it has no back buffer of its own.
+plat::gpu::Surface* windowFrameTarget(int index);
 // Releases an additional window's swap chain, depth buffer and scene texture and clears them.
 void releaseWindowTargets(SWindowRecord* w);
 

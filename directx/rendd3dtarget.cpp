@@ -87,7 +87,8 @@ int APIDLLsetRenderTexture(int index, int slot) {
 
 int APIDLLdrawToRenderTexture(int) {
   if (gD3DRes.renderTextureCount < 1 || !gD3D.current) return 1;
-  gDrawState.slots[0] = gD3D.current->sceneTexture;
+  // The frame is drawn straight into the window's back buffer: that is what is copied.
+  gDrawState.slots[0] = surfaceTexture(windowFrameTarget(gD3D.currentIndex));
   saveTarget();
   setRenderTarget(textureLevel(gD3DRes.renderTextures[0], 0), gD3DRes.renderTextureDepth);
   gD3D.renderingToTarget = true;

@@ -4,6 +4,8 @@
 
 #include <GL/glcorearb.h>
 
+#include <cstdint>
+
 #define QUELMAR_GL_FUNCTIONS(X)                                          \
   X(PFNGLGETSTRINGPROC, glGetString)                                     \
   X(PFNGLGETINTEGERVPROC, glGetIntegerv)                                 \
@@ -50,6 +52,8 @@
   X(PFNGLBINDBUFFERPROC, glBindBuffer)                                   \
   X(PFNGLBUFFERDATAPROC, glBufferData)                                   \
   X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                             \
+  X(PFNGLMAPBUFFERRANGEPROC, glMapBufferRange)                           \
+  X(PFNGLUNMAPBUFFERPROC, glUnmapBuffer)                                 \
   X(PFNGLBINDBUFFERBASEPROC, glBindBufferBase)                           \
   X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                         \
   X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                   \
@@ -103,5 +107,7 @@ using ProcLoader = void* (*)(const char* name);
 // when one cannot be found.
 bool loadFunctions(ProcLoader loader);
 bool functionsLoaded();
+// How many OpenGL calls have been made since the start.
+int64_t callCount();
 
 }  // namespace plat::gl

@@ -160,6 +160,8 @@ int textureLevels(Texture* texture);
 Result createImageSurface(int width, int height, Format format, Surface** out);
 Result createDepthStencilSurface(int width, int height, Format format, Surface** out);
 void release(Surface* surface);  // only surfaces created on their own
+// The texture a level surface belongs to (render targets are textures); null for the others.
+Texture* surfaceTexture(Surface* surface);
 int surfaceWidth(Surface* surface);
 int surfaceHeight(Surface* surface);
 Format surfaceFormat(Surface* surface);
@@ -382,6 +384,8 @@ Result drawPrimitiveUP(Primitive type, int primitiveCount, const void* vertices,
 Result drawIndexedPrimitiveUP(Primitive type, int minIndex, int vertexCount, int primitiveCount,
                               const uint16_t* indices, const void* vertices, int stride);
 int64_t drawCallCount();
+// How many OpenGL calls the layer has made (benchmarks weigh a frame by them).
+int64_t glCallCount();
 // Waits until every command given so far has been carried out (benchmarks time whole frames).
 void finish();
 

@@ -51,8 +51,6 @@ void dropSurfaces() {
 void makeObjects() {
   gl::glGenFramebuffers(1, &gDevice.drawFbo);
   gl::glGenFramebuffers(1, &gDevice.readFbo);
-  gl::glGenVertexArrays(1, &gDevice.vao);
-  gl::glBindVertexArray(gDevice.vao);
   gl::glGenBuffers(1, &gDevice.upVertices);
   gl::glGenBuffers(1, &gDevice.upIndices);
   gl::glGenBuffers(1, &gDevice.vscBuffer);
@@ -66,6 +64,8 @@ void makeObjects() {
   gl::glBindBufferBase(GL_UNIFORM_BUFFER, 1, gDevice.blockBuffer);
   gl::glGenSamplers(kStages, gDevice.samplers);
   for (int s = 0; s < kStages; s++) gl::glBindSampler(GLuint(s), gDevice.samplers[s]);
+  // From here on states are sent only when they differ from what OpenGL holds: nothing is known.
+  forgetGlCache();
   // Every target is kept top row first, so window coordinates equal screen coordinates and a
   // triangle clockwise on the screen has a positive area: OpenGL's counter-clockwise.
   gl::glFrontFace(GL_CCW);
@@ -75,8 +75,7 @@ void dropObjects() {
   destroyPrograms();
   gl::glDeleteFramebuffers(1, &gDevice.drawFbo);
   gl::glDeleteFramebuffers(1, &gDevice.readFbo);
-  gl::glBindVertexArray(0);
-  gl::glDeleteVertexArrays(1, &gDevice.vao);
+  deleteVertexArrays();
   GLuint buffers[4] = {gDevice.upVertices, gDevice.upIndices, gDevice.vscBuffer, gDevice.blockBuffer};
   gl::glDeleteBuffers(4, buffers);
   gl::glDeleteSamplers(kStages, gDevice.samplers);
@@ -121,7 +120,9 @@ void showInWindow(Texture* back, const SPresentParams& p) {
     gl::glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     swapBuffers(p.windowed ? 0 : p.presentInterval);
-    gDevice.targetDirty = gDevice.viewportDirty = gDevice.rsDirty = true;
+    forgetGlCache();
+    gDevice.targetDirty = gDevice.viewportDirty = gDevice.rsDirty = gDevice.texturesDirty = true;
+    for (bool& dirty : gDevice.samplerDirty) dirty = true;
     return;
   }
   if (!window || !sdlWindow(window)) {
@@ -234,11 +235,13 @@ Result clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil) {
   }
   if (flags & kClearZBuffer) {
     gl::glDepthMask(GL_TRUE);
+    gDevice.gl.depthMask = 1;
     gl::glClearDepth(z);
     mask |= GL_DEPTH_BUFFER_BIT;
   }
   if ((flags & kClearStencil) && gDevice.targetDepth->format == Format::D24S8) {
     gl::glStencilMask(0xFF);
+    gDevice.gl.stencilWriteMask = 0xFF;
     gl::glClearStencil(GLint(stencil & 255));
     mask |= GL_STENCIL_BUFFER_BIT;
   }
@@ -262,9 +265,10 @@ Result setRenderTarget(Surface* colour, Surface* depth) {
   if (!gDevice.exists) return kErrInvalidDevice;
   if (colour && colour->kind != Surface::Kind::Level) return kErrInvalidCall;
   if (depth && depth->kind != Surface::Kind::Depth) return kErrInvalidCall;
+  // The same target again changes nothing: the driver is not made to begin another frame.
+  if ((colour && colour != gDevice.target) || depth != gDevice.targetDepth) gDevice.targetDirty = true;
   if (colour) gDevice.target = colour;
   gDevice.targetDepth = depth;
-  gDevice.targetDirty = true;
   // A new target gets a viewport of its own size.
   if (gDevice.target) {
     gDevice.viewport = SViewport{0, 0, gDevice.target->width, gDevice.target->height, 0.0f, 1.0f};
@@ -277,7 +281,10 @@ Surface* renderTarget() { return gDevice.target; }
 Surface* depthStencilTarget() { return gDevice.targetDepth; }
 
 void bindTarget() {
-  gl::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gDevice.drawFbo);
+  if (gDevice.gl.drawFramebuffer != gDevice.drawFbo) {
+    gl::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gDevice.drawFbo);
+    gDevice.gl.drawFramebuffer = gDevice.drawFbo;
+  }
   if (!gDevice.targetDirty) return;
   gDevice.targetDirty = false;
   Surface* c = gDevice.target;

@@ -69,107 +69,136 @@ GLint glAddress(uint32_t a) {
   return a == kAddressClamp ? GL_CLAMP_TO_EDGE : a == kAddressMirror ? GL_MIRRORED_REPEAT : GL_REPEAT;
 }
 
+template <class T>
+bool differs(uint32_t& cached, T value) {
+  if (cached == uint32_t(value)) return false;
+  cached = uint32_t(value);
+  return true;
+}
+
+void enable(uint32_t& cached, GLenum capability, bool on) {
+  if (!differs(cached, on)) return;
+  if (on)
+    gl::glEnable(capability);
+  else
+    gl::glDisable(capability);
+}
+
 void applyRenderStates() {
   const uint32_t* rs = gDevice.rs;
-  if (rs[kRsZEnable] != kZFalse)
-    gl::glEnable(GL_DEPTH_TEST);
-  else
-    gl::glDisable(GL_DEPTH_TEST);
-  gl::glDepthMask(rs[kRsZWriteEnable] ? GL_TRUE : GL_FALSE);
-  gl::glDepthFunc(glCompare(rs[kRsZFunc]));
-  if (rs[kRsAlphaBlendEnable])
-    gl::glEnable(GL_BLEND);
-  else
-    gl::glDisable(GL_BLEND);
-  gl::glBlendFunc(glBlend(rs[kRsSrcBlend]), glBlend(rs[kRsDestBlend]));
-  gl::glBlendEquation(glBlendOp(rs[kRsBlendOp]));
-  if (rs[kRsCullMode] == kCullCw || rs[kRsCullMode] == kCullCcw) {
-    gl::glEnable(GL_CULL_FACE);
-    // Clockwise on the screen is OpenGL's front (see the device's winding).
+  SGlCache& c = gDevice.gl;
+  enable(c.depthTest, GL_DEPTH_TEST, rs[kRsZEnable] != kZFalse);
+  if (differs(c.depthMask, rs[kRsZWriteEnable] ? 1 : 0)) gl::glDepthMask(rs[kRsZWriteEnable] ? GL_TRUE : GL_FALSE);
+  if (differs(c.depthFunc, glCompare(rs[kRsZFunc]))) gl::glDepthFunc(glCompare(rs[kRsZFunc]));
+  enable(c.blend, GL_BLEND, rs[kRsAlphaBlendEnable] != 0);
+  GLenum src = glBlend(rs[kRsSrcBlend]), dst = glBlend(rs[kRsDestBlend]);
+  bool srcChanged = differs(c.blendSrc, src);
+  if (differs(c.blendDst, dst) || srcChanged) gl::glBlendFunc(src, dst);
+  if (differs(c.blendEquation, glBlendOp(rs[kRsBlendOp]))) gl::glBlendEquation(glBlendOp(rs[kRsBlendOp]));
+  bool culled = rs[kRsCullMode] == kCullCw || rs[kRsCullMode] == kCullCcw;
+  enable(c.cull, GL_CULL_FACE, culled);
+  // Clockwise on the screen is OpenGL's front (see the device's winding).
+  if (culled && differs(c.cullFace, rs[kRsCullMode] == kCullCw ? GL_FRONT : GL_BACK))
     gl::glCullFace(rs[kRsCullMode] == kCullCw ? GL_FRONT : GL_BACK);
-  } else {
-    gl::glDisable(GL_CULL_FACE);
-  }
   GLenum fill = rs[kRsFillMode] == kFillPoint ? GL_POINT : rs[kRsFillMode] == kFillWireframe ? GL_LINE : GL_FILL;
-  gl::glPolygonMode(GL_FRONT_AND_BACK, fill);
-  if (rs[kRsStencilEnable])
-    gl::glEnable(GL_STENCIL_TEST);
-  else
-    gl::glDisable(GL_STENCIL_TEST);
-  gl::glStencilFunc(glCompare(rs[kRsStencilFunc]), GLint(rs[kRsStencilRef] & 255), rs[kRsStencilMask]);
-  gl::glStencilOp(glStencilOperation(rs[kRsStencilFail]), glStencilOperation(rs[kRsStencilZFail]),
-                  glStencilOperation(rs[kRsStencilPass]));
-  gl::glStencilMask(rs[kRsStencilWriteMask]);
-  gl::glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (differs(c.polygonMode, fill)) gl::glPolygonMode(GL_FRONT_AND_BACK, fill);
+  enable(c.stencilTest, GL_STENCIL_TEST, rs[kRsStencilEnable] != 0);
+  if (rs[kRsStencilEnable]) {
+    bool funcChanged = differs(c.stencilFunc, glCompare(rs[kRsStencilFunc]));
+    funcChanged = differs(c.stencilRef, rs[kRsStencilRef] & 255) || funcChanged;
+    funcChanged = differs(c.stencilValueMask, rs[kRsStencilMask]) || funcChanged;
+    if (funcChanged)
+      gl::glStencilFunc(glCompare(rs[kRsStencilFunc]), GLint(rs[kRsStencilRef] & 255), rs[kRsStencilMask]);
+    bool opChanged = differs(c.stencilFail, glStencilOperation(rs[kRsStencilFail]));
+    opChanged = differs(c.stencilZFail, glStencilOperation(rs[kRsStencilZFail])) || opChanged;
+    opChanged = differs(c.stencilPass, glStencilOperation(rs[kRsStencilPass])) || opChanged;
+    if (opChanged)
+      gl::glStencilOp(glStencilOperation(rs[kRsStencilFail]), glStencilOperation(rs[kRsStencilZFail]),
+                      glStencilOperation(rs[kRsStencilPass]));
+  }
+  // The write mask counts with the test off too: a clear writes through it.
+  if (differs(c.stencilWriteMask, rs[kRsStencilWriteMask])) gl::glStencilMask(rs[kRsStencilWriteMask]);
 
   SDeviceBlock& b = gDevice.block;
   uint32_t fc = rs[kRsFogColor];
-  b.fogColour[0] = ((fc >> 16) & 255) / 255.0f;
-  b.fogColour[1] = ((fc >> 8) & 255) / 255.0f;
-  b.fogColour[2] = (fc & 255) / 255.0f;
-  b.fogParams[0] = rs[kRsFogEnable] ? 1.0f : 0.0f;
-  b.fogParams[1] = bitsFloat(rs[kRsFogStart]);
-  b.fogParams[2] = bitsFloat(rs[kRsFogEnd]);
-  b.fogParams[3] = rs[kRsFogVertexMode] == kFogLinear ? 1.0f : 0.0f;
-  b.alphaTest[0] = rs[kRsAlphaTestEnable] ? 1.0f : 0.0f;
-  b.alphaTest[1] = float(rs[kRsAlphaFunc]);
-  b.alphaTest[2] = float(rs[kRsAlphaRef] & 255);
-  b.flags[0] = rs[kRsLighting] ? 1 : 0;
-  b.flags[1] = rs[kRsSpecularEnable] ? 1 : 0;
+  const float fogColour[3] = {((fc >> 16) & 255) / 255.0f, ((fc >> 8) & 255) / 255.0f, (fc & 255) / 255.0f};
+  writeBlock(b.fogColour, fogColour, sizeof fogColour);
+  const float fogParams[4] = {rs[kRsFogEnable] ? 1.0f : 0.0f, bitsFloat(rs[kRsFogStart]), bitsFloat(rs[kRsFogEnd]),
+                              rs[kRsFogVertexMode] == kFogLinear ? 1.0f : 0.0f};
+  writeBlock(b.fogParams, fogParams, sizeof fogParams);
+  const float alphaTest[3] = {rs[kRsAlphaTestEnable] ? 1.0f : 0.0f, float(rs[kRsAlphaFunc]),
+                              float(rs[kRsAlphaRef] & 255)};
+  writeBlock(b.alphaTest, alphaTest, sizeof alphaTest);
+  const int32_t flags[2] = {rs[kRsLighting] ? 1 : 0, rs[kRsSpecularEnable] ? 1 : 0};
+  writeBlock(b.flags, flags, sizeof flags);
   uint32_t a = rs[kRsAmbient];
-  b.globalAmbient[0] = ((a >> 16) & 255) / 255.0f;
-  b.globalAmbient[1] = ((a >> 8) & 255) / 255.0f;
-  b.globalAmbient[2] = (a & 255) / 255.0f;
-  b.globalAmbient[3] = (a >> 24) / 255.0f;
-  gDevice.blockDirty = true;
+  const float ambient[4] = {((a >> 16) & 255) / 255.0f, ((a >> 8) & 255) / 255.0f, (a & 255) / 255.0f,
+                            (a >> 24) / 255.0f};
+  writeBlock(b.globalAmbient, ambient, sizeof ambient);
 }
 
 void applySampler(int s) {
   const uint32_t* t = gDevice.tss[s];
   GLuint sampler = gDevice.samplers[s];
-  gl::glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, glAddress(t[kTssAddressU]));
-  gl::glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, glAddress(t[kTssAddressV]));
-  gl::glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, glAddress(t[kTssAddressW]));
+  uint32_t* cached = gDevice.gl.sampler[s];
   bool magLinear = t[kTssMagFilter] >= kFilterLinear, minLinear = t[kTssMinFilter] >= kFilterLinear;
-  gl::glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
   GLint min = minLinear ? GL_LINEAR : GL_NEAREST;
-  if (t[kTssMipFilter] == kFilterPoint) min = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-  if (t[kTssMipFilter] >= kFilterLinear) min = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-  gl::glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, min);
-  gl::glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bitsFloat(t[kTssMipMapLodBias]));
+  // A texture of one level has nothing to choose between: sampled without mip selection, it
+  // gives the same image for less work.
+  Texture* texture = gDevice.stages[s];
+  bool mips = texture && texture->levels > 1;
+  if (mips && t[kTssMipFilter] == kFilterPoint) min = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  if (mips && t[kTssMipFilter] >= kFilterLinear) min = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+  const GLenum names[5] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R, GL_TEXTURE_MAG_FILTER,
+                           GL_TEXTURE_MIN_FILTER};
+  const GLint values[5] = {glAddress(t[kTssAddressU]), glAddress(t[kTssAddressV]), glAddress(t[kTssAddressW]),
+                           magLinear ? GL_LINEAR : GL_NEAREST, min};
+  for (int i = 0; i < 5; i++)
+    if (differs(cached[i], values[i])) gl::glSamplerParameteri(sampler, names[i], values[i]);
+  if (differs(cached[5], t[kTssMipMapLodBias]))
+    gl::glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bitsFloat(t[kTssMipMapLodBias]));
 }
 
 void updateStageBlock() {
   SDeviceBlock& b = gDevice.block;
+  int32_t stage[4][4], ops[4][4], args[4][4];
   for (int s = 0; s < 4; s++) {
     const uint32_t* t = gDevice.tss[s];
     uint32_t flags = t[kTssTextureTransformFlags];
-    b.stage[s][0] = (flags & kTtffProjected) ? 1 : 0;
-    b.stage[s][1] = int32_t(flags & 0xFF);
+    stage[s][0] = (flags & kTtffProjected) ? 1 : 0;
+    stage[s][1] = int32_t(flags & 0xFF);
     uint32_t index = t[kTssTexCoordIndex];
-    b.stage[s][2] = (index >> 16) == 1 ? 1 : (index >> 16) == 2 ? 2 : 0;
-    b.stage[s][3] = int32_t(index & 0xFFFF);
-    b.stageOps[s][0] = int32_t(t[kTssColorOp]);
-    b.stageOps[s][1] = int32_t(t[kTssColorArg1]);
-    b.stageOps[s][2] = int32_t(t[kTssColorArg2]);
-    b.stageOps[s][3] = int32_t(t[kTssAlphaOp]);
-    b.stageArgs[s][0] = int32_t(t[kTssAlphaArg1]);
-    b.stageArgs[s][1] = int32_t(t[kTssAlphaArg2]);
-    b.stageArgs[s][2] = gDevice.stages[s] ? 1 : 0;
+    stage[s][2] = (index >> 16) == 1 ? 1 : (index >> 16) == 2 ? 2 : 0;
+    stage[s][3] = int32_t(index & 0xFFFF);
+    ops[s][0] = int32_t(t[kTssColorOp]);
+    ops[s][1] = int32_t(t[kTssColorArg1]);
+    ops[s][2] = int32_t(t[kTssColorArg2]);
+    ops[s][3] = int32_t(t[kTssAlphaOp]);
+    args[s][0] = int32_t(t[kTssAlphaArg1]);
+    args[s][1] = int32_t(t[kTssAlphaArg2]);
+    args[s][2] = gDevice.stages[s] ? 1 : 0;
+    args[s][3] = b.stageArgs[s][3];
   }
-  gDevice.blockDirty = true;
+  writeBlock(b.stage, stage, sizeof stage);
+  writeBlock(b.stageOps, ops, sizeof ops);
+  writeBlock(b.stageArgs, args, sizeof args);
 }
 
 void bindTextures() {
+  GLenum active = GL_TEXTURE0;
   for (int s = 0; s < kStages; s++) {
     Texture* t = gDevice.stages[s];
-    gl::glActiveTexture(GLenum(GL_TEXTURE0 + s));
     // A stage holds either kind; the other target is emptied so a program sampling the wrong
     // kind reads black.
-    gl::glBindTexture(GL_TEXTURE_2D, t && !t->cube ? t->name : 0);
-    gl::glBindTexture(GL_TEXTURE_CUBE_MAP, t && t->cube ? t->name : 0);
+    GLuint flat = t && !t->cube ? t->name : 0, cube = t && t->cube ? t->name : 0;
+    uint32_t* cached = gDevice.gl.textures[s];
+    if (cached[0] == flat && cached[1] == cube) continue;
+    if (active != GLenum(GL_TEXTURE0 + s)) gl::glActiveTexture(active = GLenum(GL_TEXTURE0 + s));
+    if (differs(cached[0], flat)) gl::glBindTexture(GL_TEXTURE_2D, flat);
+    if (differs(cached[1], cube)) gl::glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
   }
-  gl::glActiveTexture(GL_TEXTURE0);
+  // Uploads bind on unit 0.
+  if (active != GL_TEXTURE0) gl::glActiveTexture(GL_TEXTURE0);
 }
 
 void describeFvf(uint32_t fvf, SVertexElement* out, int* count) {
@@ -198,39 +227,61 @@ void describeFvf(uint32_t fvf, SVertexElement* out, int* count) {
   *count = n;
 }
 
-void setAttributes(GLuint buffer, int stride) {
-  SVertexElement fixed[8];
-  const SVertexElement* elements;
-  int count;
-  if (gDevice.useFvf) {
-    describeFvf(gDevice.fvf, fixed, &count);
-    elements = fixed;
-  } else {
-    const auto& layout = gDevice.vertexShaders[gDevice.vertexShader - 1].layout;
-    elements = layout.data();
-    count = int(layout.size());
-  }
-  gl::glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  bool used[16] = {};
-  static const int kElementBytes[7] = {0, 4, 8, 12, 16, 4, 4};
-  for (int i = 0; i < count; i++) {
-    const SVertexElement& e = elements[i];
-    // An element beyond the stride is not in these vertices: the register reads its default.
-    if (e.type < 1 || e.type > 6 || e.offset + kElementBytes[e.type] > stride) continue;
-    used[e.reg] = true;
-    const void* at = reinterpret_cast<const void*>(uintptr_t(e.offset));
-    switch (e.type) {
-      case kVeColour: gl::glVertexAttribPointer(e.reg, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at); break;
-      case kVeUByte4: gl::glVertexAttribPointer(e.reg, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, at); break;
-      default: gl::glVertexAttribPointer(e.reg, e.type, GL_FLOAT, GL_FALSE, stride, at); break;
+// Binds the vertex array of the current layout over the buffer with the stride, made on first
+// use; returns it so that its index buffer can be bound.
+SVertexArray& bindVertexArray(GLuint buffer, int stride) {
+  uint32_t layoutKey = gDevice.useFvf ? (0x80000000u | gDevice.fvf) : gDevice.vertexShader;
+  SVertexArray* found = nullptr;
+  for (SVertexArray& a : gDevice.vertexArrays)
+    if (a.layoutKey == layoutKey && a.buffer == buffer && a.stride == stride) {
+      found = &a;
+      break;
     }
-    gl::glEnableVertexAttribArray(e.reg);
-  }
-  for (int r = 0; r < 16; r++)
-    if (!used[r]) {
-      gl::glDisableVertexAttribArray(r);
-      gl::glVertexAttrib4f(r, 0.0f, 0.0f, 0.0f, 1.0f);
+  if (!found) {
+    SVertexArray a;
+    a.layoutKey = layoutKey;
+    a.buffer = buffer;
+    a.stride = stride;
+    gl::glGenVertexArrays(1, &a.vao);
+    gl::glBindVertexArray(a.vao);
+    gDevice.gl.vertexArray = a.vao;
+    SVertexElement fixed[8];
+    const SVertexElement* elements;
+    int count;
+    if (gDevice.useFvf) {
+      describeFvf(gDevice.fvf, fixed, &count);
+      elements = fixed;
+    } else {
+      const auto& layout = gDevice.vertexShaders[gDevice.vertexShader - 1].layout;
+      elements = layout.data();
+      count = int(layout.size());
     }
+    gl::glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    static const int kElementBytes[7] = {0, 4, 8, 12, 16, 4, 4};
+    for (int i = 0; i < count; i++) {
+      const SVertexElement& e = elements[i];
+      // An element beyond the stride is not in these vertices: the register reads its default
+      // (0, 0, 0, 1), which no one changes.
+      if (e.type < 1 || e.type > 6 || e.offset + kElementBytes[e.type] > stride) continue;
+      const void* at = reinterpret_cast<const void*>(uintptr_t(e.offset));
+      switch (e.type) {
+        case kVeColour: gl::glVertexAttribPointer(e.reg, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at); break;
+        case kVeUByte4: gl::glVertexAttribPointer(e.reg, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, at); break;
+        default: gl::glVertexAttribPointer(e.reg, e.type, GL_FLOAT, GL_FALSE, stride, at); break;
+      }
+      gl::glEnableVertexAttribArray(e.reg);
+    }
+    gDevice.vertexArrays.push_back(a);
+    return gDevice.vertexArrays.back();
+  }
+  if (differs(gDevice.gl.vertexArray, found->vao)) gl::glBindVertexArray(found->vao);
+  return *found;
+}
+
+void bindElements(SVertexArray& array, GLuint buffer) {
+  if (array.elements == buffer) return;
+  array.elements = buffer;
+  gl::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
 }
 
 GLenum glPrimitive(Primitive type) {
@@ -352,6 +403,9 @@ uint32_t textureStageState(int stage, int state) {
 Result setTexture(int stage, Texture* texture) {
   if (!gDevice.exists) return kErrInvalidDevice;
   if (stage < 0 || stage >= kStages) return kErrInvalidCall;
+  // The sampler's minification depends on the texture's levels.
+  if ((gDevice.stages[stage] && gDevice.stages[stage]->levels > 1) != (texture && texture->levels > 1))
+    gDevice.samplerDirty[stage] = true;
   gDevice.stages[stage] = texture;
   gDevice.texturesDirty = true;
   if (stage < 4) updateStageBlock();
@@ -373,8 +427,7 @@ Result setVertexShaderConstant(int reg, const float* values, int count) {
 Result setPixelShaderConstant(int reg, const float* values, int count) {
   if (!gDevice.exists) return kErrInvalidDevice;
   if (reg < 0 || count < 1 || reg + count > 8) return kErrInvalidCall;
-  memcpy(gDevice.block.psc[reg], values, sizeof(float) * 4 * size_t(count));
-  gDevice.blockDirty = true;
+  writeBlock(gDevice.block.psc[reg], values, sizeof(float) * 4 * size_t(count));
   return kOk;
 }
 
@@ -387,8 +440,7 @@ Result setTransform(TransformKind kind, const float* matrix) {
               : kind == kProjection ? gDevice.block.projection
                                     : gDevice.block.texture0;
   // Row-major for row vectors is column-major for column vectors: stored as it comes.
-  memcpy(to, matrix, sizeof(float) * 16);
-  gDevice.blockDirty = true;
+  writeBlock(to, matrix, sizeof(float) * 16);
   return kOk;
 }
 
@@ -398,16 +450,11 @@ Result setLight(int index, const SLight& light) {
   gDevice.lights[index] = light;
   if (index < 4) {
     SDeviceBlock& b = gDevice.block;
-    memcpy(b.lightDirection[index], light.direction, sizeof light.direction);
-    b.lightDiffuse[index][0] = light.diffuse.r;
-    b.lightDiffuse[index][1] = light.diffuse.g;
-    b.lightDiffuse[index][2] = light.diffuse.b;
-    b.lightDiffuse[index][3] = light.diffuse.a;
-    b.lightAmbient[index][0] = light.ambient.r;
-    b.lightAmbient[index][1] = light.ambient.g;
-    b.lightAmbient[index][2] = light.ambient.b;
-    b.lightAmbient[index][3] = light.ambient.a;
-    gDevice.blockDirty = true;
+    writeBlock(b.lightDirection[index], light.direction, sizeof light.direction);
+    const float diffuse[4] = {light.diffuse.r, light.diffuse.g, light.diffuse.b, light.diffuse.a};
+    writeBlock(b.lightDiffuse[index], diffuse, sizeof diffuse);
+    const float ambient[4] = {light.ambient.r, light.ambient.g, light.ambient.b, light.ambient.a};
+    writeBlock(b.lightAmbient[index], ambient, sizeof ambient);
   }
   return kOk;
 }
@@ -416,8 +463,8 @@ Result lightEnable(int index, bool on) {
   if (!gDevice.exists) return kErrInvalidDevice;
   if (index < 0 || index >= 8) return kErrInvalidCall;
   gDevice.lightOn[index] = on;
-  if (index < 4) gDevice.block.lightOn[index] = on ? 1 : 0;
-  gDevice.blockDirty = true;
+  const int32_t value = on ? 1 : 0;
+  if (index < 4) writeBlock(&gDevice.block.lightOn[index], &value, sizeof value);
   return kOk;
 }
 
@@ -428,17 +475,60 @@ Result setMaterial(const SMaterial& material) {
   const SColourValue* from[3] = {&material.diffuse, &material.ambient, &material.emissive};
   float* to[3] = {b.materialDiffuse, b.materialAmbient, b.materialEmissive};
   for (int i = 0; i < 3; i++) {
-    to[i][0] = from[i]->r;
-    to[i][1] = from[i]->g;
-    to[i][2] = from[i]->b;
-    to[i][3] = from[i]->a;
+    const float value[4] = {from[i]->r, from[i]->g, from[i]->b, from[i]->a};
+    writeBlock(to[i], value, sizeof value);
   }
-  gDevice.blockDirty = true;
   return kOk;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Drawing
+
+void writeBlock(void* field, const void* values, size_t bytes) {
+  if (memcmp(field, values, bytes) == 0) return;
+  memcpy(field, values, bytes);
+  int offset = int(static_cast<uint8_t*>(field) - reinterpret_cast<uint8_t*>(&gDevice.block));
+  gDevice.blockDirtyLow = std::min(gDevice.blockDirtyLow, offset);
+  gDevice.blockDirtyHigh = std::max(gDevice.blockDirtyHigh, offset + int(bytes) - 1);
+}
+
+void forgetGlCache() { memset(&gDevice.gl, 0xFF, sizeof gDevice.gl); }
+
+void forgetVertexArrays(GLuint buffer) {
+  for (size_t i = 0; i < gDevice.vertexArrays.size();) {
+    SVertexArray& a = gDevice.vertexArrays[i];
+    if (a.buffer == buffer || a.elements == buffer) {
+      if (gDevice.gl.vertexArray == a.vao) {
+        gl::glBindVertexArray(0);
+        gDevice.gl.vertexArray = 0;
+      }
+      gl::glDeleteVertexArrays(1, &a.vao);
+      gDevice.vertexArrays.erase(gDevice.vertexArrays.begin() + long(i));
+    } else {
+      i++;
+    }
+  }
+}
+
+void deleteVertexArrays() {
+  gl::glBindVertexArray(0);
+  for (SVertexArray& a : gDevice.vertexArrays) gl::glDeleteVertexArrays(1, &a.vao);
+  gDevice.vertexArrays.clear();
+  gDevice.gl.vertexArray = 0;
+}
+
+void bindCopyWriteBuffer(GLuint buffer) {
+  if (differs(gDevice.gl.copyWriteBuffer, buffer)) gl::glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+}
+
+namespace {
+
+void uploadUniforms(GLuint buffer, int low, int high, const void* data) {
+  if (differs(gDevice.gl.uniformBuffer, buffer)) gl::glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+  gl::glBufferSubData(GL_UNIFORM_BUFFER, low, high - low + 1, static_cast<const uint8_t*>(data) + low);
+}
+
+}  // namespace
 
 void applyDrawState(uint32_t vertexFormat) {
   bindTarget();
@@ -447,13 +537,10 @@ void applyDrawState(uint32_t vertexFormat) {
     gl::glViewport(v.x, v.y, v.width, v.height);
     gl::glDepthRange(v.minZ, v.maxZ);
     SDeviceBlock& b = gDevice.block;
-    b.viewport[0] = float(v.x);
-    b.viewport[1] = float(v.y);
-    b.viewport[2] = float(v.width);
-    b.viewport[3] = float(v.height);
-    b.pixel[0] = 1.0f / float(v.width);
-    b.pixel[1] = 1.0f / float(v.height);
-    gDevice.blockDirty = true;
+    const float viewport[4] = {float(v.x), float(v.y), float(v.width), float(v.height)};
+    writeBlock(b.viewport, viewport, sizeof viewport);
+    const float pixel[2] = {1.0f / float(v.width), 1.0f / float(v.height)};
+    writeBlock(b.pixel, pixel, sizeof pixel);
     gDevice.viewportDirty = false;
   }
   if (gDevice.rsDirty) {
@@ -470,30 +557,24 @@ void applyDrawState(uint32_t vertexFormat) {
     gDevice.texturesDirty = false;
   }
   // Screen-space vertices are never cut at the near and far planes.
-  if (vertexFormat & kFvfXyzRhw)
-    gl::glEnable(GL_DEPTH_CLAMP);
-  else
-    gl::glDisable(GL_DEPTH_CLAMP);
+  enable(gDevice.gl.depthClamp, GL_DEPTH_CLAMP, (vertexFormat & kFvfXyzRhw) != 0);
   if (gDevice.vscDirtyHigh >= gDevice.vscDirtyLow) {
-    gl::glBindBuffer(GL_UNIFORM_BUFFER, gDevice.vscBuffer);
-    gl::glBufferSubData(GL_UNIFORM_BUFFER, GLintptr(gDevice.vscDirtyLow) * 16,
-                        GLsizeiptr(gDevice.vscDirtyHigh - gDevice.vscDirtyLow + 1) * 16, gDevice.vsc[gDevice.vscDirtyLow]);
+    uploadUniforms(gDevice.vscBuffer, gDevice.vscDirtyLow * 16, gDevice.vscDirtyHigh * 16 + 15, gDevice.vsc);
     gDevice.vscDirtyLow = kVertexConstants;
     gDevice.vscDirtyHigh = -1;
   }
-  if (gDevice.blockDirty) {
-    gl::glBindBuffer(GL_UNIFORM_BUFFER, gDevice.blockBuffer);
-    gl::glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(SDeviceBlock), &gDevice.block);
-    gDevice.blockDirty = false;
+  if (gDevice.blockDirtyHigh >= gDevice.blockDirtyLow) {
+    uploadUniforms(gDevice.blockBuffer, gDevice.blockDirtyLow, gDevice.blockDirtyHigh, &gDevice.block);
+    gDevice.blockDirtyLow = int(sizeof(SDeviceBlock));
+    gDevice.blockDirtyHigh = -1;
   }
-  gl::glBindBuffer(GL_UNIFORM_BUFFER, 0);
 }
 
 namespace {
 
 GLuint useProgram() {
   uint32_t vertexKey = gDevice.useFvf ? (0x80000000u | gDevice.fvf) : gDevice.vertexShader;
-  GLuint program = programFor(vertexKey, gDevice.pixelShader, gDevice.fvf);
+  GLuint program = programFor(vertexKey, gDevice.pixelShader, pixelVariant(), gDevice.fvf);
   if (program && program != gDevice.currentProgram) {
     gl::glUseProgram(program);
     gDevice.currentProgram = program;
@@ -512,8 +593,7 @@ Result drawIndexedPrimitive(Primitive type, int minIndex, int vertexCount, int s
   if (startIndex < 0 || (startIndex + count) * 2 > gDevice.indices->bytes) return kErrInvalidCall;
   applyDrawState(currentFormatFlags());
   if (!useProgram()) return kErrInvalidCall;
-  setAttributes(gDevice.stream->name, gDevice.stride);
-  gl::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gDevice.indices->name);
+  bindElements(bindVertexArray(gDevice.stream->name, gDevice.stride), gDevice.indices->name);
   gl::glDrawElementsBaseVertex(glPrimitive(type), count, GL_UNSIGNED_SHORT,
                                reinterpret_cast<const void*>(uintptr_t(startIndex) * 2), gDevice.baseVertex);
   gDrawCalls++;
@@ -525,7 +605,7 @@ Result drawPrimitive(Primitive type, int startVertex, int primitiveCount) {
   if (primitiveCount < 1) return kOk;
   applyDrawState(currentFormatFlags());
   if (!useProgram()) return kErrInvalidCall;
-  setAttributes(gDevice.stream->name, gDevice.stride);
+  bindVertexArray(gDevice.stream->name, gDevice.stride);
   gl::glDrawArrays(glPrimitive(type), startVertex, primitiveVertices(type, primitiveCount));
   gDrawCalls++;
   return kOk;
@@ -539,9 +619,9 @@ Result drawPrimitiveUP(Primitive type, int primitiveCount, const void* vertices,
   int count = primitiveVertices(type, primitiveCount);
   applyDrawState(currentFormatFlags());
   if (!useProgram()) return kErrInvalidCall;
-  gl::glBindBuffer(GL_ARRAY_BUFFER, gDevice.upVertices);
-  gl::glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * stride, vertices, GL_STREAM_DRAW);
-  setAttributes(gDevice.upVertices, stride);
+  bindCopyWriteBuffer(gDevice.upVertices);
+  gl::glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(count) * stride, vertices, GL_STREAM_DRAW);
+  bindVertexArray(gDevice.upVertices, stride);
   gl::glDrawArrays(glPrimitive(type), 0, count);
   gDrawCalls++;
   return kOk;
@@ -556,17 +636,18 @@ Result drawIndexedPrimitiveUP(Primitive type, int minIndex, int vertexCount, int
   int count = primitiveVertices(type, primitiveCount);
   applyDrawState(currentFormatFlags());
   if (!useProgram()) return kErrInvalidCall;
-  gl::glBindBuffer(GL_ARRAY_BUFFER, gDevice.upVertices);
-  gl::glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(minIndex + vertexCount) * stride, vertices, GL_STREAM_DRAW);
-  setAttributes(gDevice.upVertices, stride);
-  gl::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gDevice.upIndices);
-  gl::glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(count) * 2, indices, GL_STREAM_DRAW);
+  bindCopyWriteBuffer(gDevice.upVertices);
+  gl::glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(minIndex + vertexCount) * stride, vertices, GL_STREAM_DRAW);
+  bindCopyWriteBuffer(gDevice.upIndices);
+  gl::glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(count) * 2, indices, GL_STREAM_DRAW);
+  bindElements(bindVertexArray(gDevice.upVertices, stride), gDevice.upIndices);
   gl::glDrawElementsBaseVertex(glPrimitive(type), count, GL_UNSIGNED_SHORT, nullptr, 0);
   gDrawCalls++;
   return kOk;
 }
 
 int64_t drawCallCount() { return gDrawCalls; }
+int64_t glCallCount() { return gl::callCount(); }
 
 void finish() {
   if (gDevice.exists) gl::glFinish();

@@ -41,11 +41,9 @@ struct Surface {
 struct VertexBuffer {
   GLuint name = 0;
   int bytes = 0;
-  std::vector<uint8_t> shadow;
   bool locked = false;
   int lockOffset = 0;
   int lockSize = 0;
-  bool orphan = false;
 };
 struct IndexBuffer : VertexBuffer {};
 
@@ -85,18 +83,53 @@ struct SVertexShaderObject {
   std::vector<SVertexElement> layout;
   GLuint shader = 0;
 };
+// A pixel program is compiled once per variant it is drawn with (see pixelVariant): the alpha
+// test, fog and projected coordinates are fixed in its code instead of branched on per pixel.
+struct SPixelVariant {
+  uint32_t variant = 0;
+  GLuint shader = 0;
+};
 struct SPixelShaderObject {
   bool used = false;
   std::string samplers;
-  GLuint shader = 0;
+  std::string body;
+  std::vector<SPixelVariant> variants;
 };
 
 struct SProgram {
-  uint64_t key = 0;
+  uint32_t vertexKey = 0;
+  uint32_t pixelKey = 0;
+  uint32_t variant = 0;
   GLuint program = 0;
 };
 
 constexpr int kVertexConstants = 96;
+
+// What OpenGL holds, as last sent: a call is made only for a value that differs. Anything that
+// touches OpenGL state behind the cache's back forgets the entries concerned (~0u is unknown).
+struct SGlCache {
+  uint32_t depthTest, depthMask, depthFunc, depthClamp;
+  uint32_t blend, blendSrc, blendDst, blendEquation;
+  uint32_t cull, cullFace, polygonMode;
+  uint32_t stencilTest, stencilFunc, stencilRef, stencilValueMask, stencilFail, stencilZFail, stencilPass,
+      stencilWriteMask;
+  uint32_t sampler[kStages][6];  // wrap s, t, r, mag, min, bias bits
+  uint32_t textures[kStages][2];  // 2D and cube binding per unit
+  uint32_t drawFramebuffer;
+  uint32_t vertexArray;
+  uint32_t uniformBuffer;
+  uint32_t copyWriteBuffer;
+};
+void forgetGlCache();
+
+// One vertex array object per vertex layout, buffer and stride; it also keeps its index buffer.
+struct SVertexArray {
+  uint32_t layoutKey = 0;
+  GLuint buffer = 0;
+  int stride = 0;
+  GLuint vao = 0;
+  GLuint elements = 0;
+};
 
 struct SDeviceState {
   bool exists = false;
@@ -129,7 +162,9 @@ struct SDeviceState {
   GLuint vscBuffer = 0;
 
   SDeviceBlock block{};
-  bool blockDirty = true;
+  // The byte range of the block changed since the last upload (low > high: none).
+  int blockDirtyLow = 0;
+  int blockDirtyHigh = int(sizeof(SDeviceBlock)) - 1;
   GLuint blockBuffer = 0;
   SLight lights[8]{};
   bool lightOn[8]{};
@@ -145,7 +180,8 @@ struct SDeviceState {
   int stride = 0;
   IndexBuffer* indices = nullptr;
   int baseVertex = 0;
-  GLuint vao = 0;
+  std::vector<SVertexArray> vertexArrays;
+  SGlCache gl{};
   GLuint upVertices = 0;
   GLuint upIndices = 0;
 
@@ -153,7 +189,7 @@ struct SDeviceState {
   std::vector<SPixelShaderObject> pixelShaders;
   std::vector<SProgram> programs;
   GLuint fixedVertex[64]{};  // by vertex format
-  GLuint fixedPixel = 0;
+  std::vector<SPixelVariant> fixedPixel;
 };
 extern SDeviceState gDevice;
 extern int64_t gStateCalls;
@@ -162,10 +198,21 @@ extern int64_t gDrawCalls;
 extern int gRefusals;
 
 // Internal operations shared between the layer's files.
+// Writes values into a field of the device block, marking only what changed for upload.
+void writeBlock(void* field, const void* values, size_t bytes);
+// A buffer about to be deleted: the vertex arrays that read it go with it.
+void forgetVertexArrays(GLuint buffer);
+void deleteVertexArrays();
+// Binds a buffer for writing through the cache.
+void bindCopyWriteBuffer(GLuint buffer);
 void setupDefaultStates();
 void applyDrawState(uint32_t vertexFormatFlags);
 void destroyPrograms();
-GLuint programFor(uint32_t vertexKey, uint32_t pixelKey, uint32_t fvf);
+// The pixel-program variant the current states ask for: bits 0-3 the alpha-test comparison
+// (0 none), bit 4 fog, then two bits per stage 0..3 for its projected coordinates (0 none, 1 by y,
+// 2 by z, 3 by w).
+uint32_t pixelVariant();
+GLuint programFor(uint32_t vertexKey, uint32_t pixelKey, uint32_t variant, uint32_t fvf);
 void bindTarget();
 void fillLevel(Texture* texture, int level, int face, int x, int y, int width, int height, const void* pixels,
                int rowBytes);

@@ -3,6 +3,7 @@
 // the linked pairs.
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/gpu/gpuinternal.h"
@@ -12,8 +13,8 @@ namespace plat::gpu {
 
 namespace {
 
-const char* kCommon = R"(#version 330 core
-layout(std140) uniform VSConstants { vec4 c[96]; };
+const char* kVersion = "#version 330 core\n";
+const char* kCommon = R"(layout(std140) uniform VSConstants { vec4 c[96]; };
 layout(std140) uniform DeviceBlock {
   vec4 dViewport;
   vec4 dPixel;
@@ -76,7 +77,9 @@ void main() {
 }
 )";
 
-const char* kPixelInputs = R"(
+// Every input a pixel program may read. The embedded shaders declare only those they read: the
+// driver then interpolates nothing else.
+const char* kAllPixelInputs = R"(
 in vec4 vD0;
 in vec4 vD1;
 in vec4 vT0;
@@ -84,6 +87,9 @@ in vec4 vT1;
 in vec4 vT2;
 in vec4 vT3;
 in float vFog;
+)";
+
+const char* kPixelInputs = R"(
 out vec4 fragColour;
 vec4 v0;
 vec4 v1;
@@ -92,28 +98,45 @@ vec4 t1 = vec4(0.0, 0.0, 0.0, 1.0);
 vec4 t2 = vec4(0.0, 0.0, 0.0, 1.0);
 vec4 t3 = vec4(0.0, 0.0, 0.0, 1.0);
 vec4 expand(vec4 x) { return 2.0 * x - 1.0; }
-vec2 stageCoords(int n, vec4 tc) {
-  if (dStage[n].x == 0) return tc.xy;
-  float q = dStage[n].y == 3 ? tc.z : dStage[n].y == 2 ? tc.y : tc.w;
-  return tc.xy / q;
-}
 void finishPixel(vec4 r) {
-  if (dAlphaTest.x != 0.0) {
-    float a = floor(r.a * 255.0 + 0.5);
-    float ref = dAlphaTest.z;
-    int f = int(dAlphaTest.y);
-    bool pass = f == 1 ? false : f == 2 ? a < ref : f == 3 ? a == ref : f == 4 ? a <= ref :
-                f == 5 ? a > ref : f == 6 ? a != ref : f == 7 ? a >= ref : true;
-    if (!pass) discard;
-  }
-  if (dFogParams.x != 0.0) r.rgb = mix(dFogColour.rgb, r.rgb, vFog);
+#ifdef ALPHA_PASSES
+  float a = floor(r.a * 255.0 + 0.5);
+  float ref = dAlphaTest.z;
+  if (!(ALPHA_PASSES)) discard;
+#endif
+#ifdef FOG
+  r.rgb = mix(dFogColour.rgb, r.rgb, vFog);
+#endif
   fragColour = r;
 }
 )";
 
+// The variant's settings as definitions for the program text.
+std::string variantDefinitions(uint32_t variant) {
+  static const char* const kPasses[9] = {nullptr, "false", "a < ref", "a == ref", "a <= ref",
+                                         "a > ref", "a != ref", "a >= ref", nullptr};
+  std::string s;
+  uint32_t f = variant & 15;
+  if (f < 9 && kPasses[f]) s += std::string("#define ALPHA_PASSES ") + kPasses[f] + "\n";
+  if (variant & 16) s += "#define FOG\n";
+  return s;
+}
+
+// A stage's 2D coordinates from its texture set, divided as the variant projects them.
+std::string stageCoordinates(uint32_t variant, int stage) {
+  std::string set = "vT" + std::to_string(stage);
+  switch ((variant >> (5 + 2 * stage)) & 3) {
+    case 1: return set + ".xy / " + set + ".y";
+    case 2: return set + ".xy / " + set + ".z";
+    case 3: return set + ".xy / " + set + ".w";
+    default: return set + ".xy";
+  }
+}
+
 // Fixed-function vertex processing for one vertex format.
 std::string fixedVertexSource(uint32_t fvf) {
-  std::string s = kCommon;
+  std::string s = kVersion;
+  s += kCommon;
   s += "layout(location = 0) in vec4 v0;\n";
   if (fvf & kFvfNormal) s += "layout(location = 3) in vec4 v3;\n";
   if (fvf & kFvfDiffuse) s += "layout(location = 5) in vec4 v5;\n";
@@ -179,11 +202,19 @@ std::string fixedVertexSource(uint32_t fvf) {
 }
 
 // Fixed-function pixel processing: the texture stages' colour and alpha operations.
-std::string fixedPixelSource() {
-  std::string s = kCommon;
+std::string fixedPixelSource(uint32_t variant) {
+  std::string s = kVersion;
+  s += variantDefinitions(variant);
+  s += kCommon;
   s += "uniform sampler2D s0;\nuniform sampler2D s1;\nuniform sampler2D s2;\nuniform sampler2D s3;\n";
+  s += kAllPixelInputs;
   s += kPixelInputs;
   s += R"(
+vec2 stageCoords(int n, vec4 tc) {
+  if (dStage[n].x == 0) return tc.xy;
+  float q = dStage[n].y == 3 ? tc.z : dStage[n].y == 2 ? tc.y : tc.w;
+  return tc.xy / q;
+}
 vec4 arg(int a, vec4 current, vec4 tex) {
   return a == 1 ? current : a == 2 ? tex : a == 3 ? vD1 : vD0;
 }
@@ -276,7 +307,8 @@ Result createVertexShader(const SVertexLayout& layout, const char* body, uint32_
   *handle = 0;
   if (!gDevice.exists) return kErrInvalidDevice;
   if (!body || layout.count < 1 || layout.count > 16) return kErrInvalidCall;
-  std::string s = kCommon;
+  std::string s = kVersion;
+  s += kCommon;
   // Every register is read as four components; the missing ones are 0, 0, 0, 1.
   bool seen[16] = {};
   for (int i = 0; i < layout.count; i++) {
@@ -300,50 +332,82 @@ Result createVertexShader(const SVertexLayout& layout, const char* body, uint32_
   return kOk;
 }
 
+namespace {
+
+std::string pixelSource(const SPixelShaderObject& o, uint32_t variant) {
+  std::string s = kVersion;
+  s += variantDefinitions(variant);
+  s += kCommon;
+  for (int i = 0; i < 4; i++) {
+    char line[64];
+    snprintf(line, sizeof line, "uniform %s s%d;\n",
+             o.samplers[i] == 'C' || o.samplers[i] == 'c' ? "samplerCube" : "sampler2D", i);
+    s += line;
+  }
+  bool usesSpecular = o.body.find("v1") != std::string::npos;
+  s += "in vec4 vD0;\n";
+  if (usesSpecular) s += "in vec4 vD1;\n";
+  for (int i = 0; i < 4; i++) {
+    std::string set = "vT" + std::to_string(i);
+    if (o.samplers[i] == '2' || o.samplers[i] == 'C' || o.body.find(set) != std::string::npos)
+      s += "in vec4 " + set + ";\n";
+  }
+  if (variant & 16) s += "in float vFog;\n";
+  s += kPixelInputs;
+  s += "#define c dPsc\n";
+  s += "vec4 shade();\n";
+  s += o.body;
+  s += "\nvoid main() {\n  v0 = vD0;\n";
+  if (usesSpecular) s += "  v1 = vD1;\n";
+  for (int i = 0; i < 4; i++) {
+    std::string n = std::to_string(i);
+    if (o.samplers[i] == '2')
+      s += "  t" + n + " = texture(s" + n + ", " + stageCoordinates(variant, i) + ");\n";
+    else if (o.samplers[i] == 'C')
+      s += "  t" + n + " = texture(s" + n + ", vT" + n + ".xyz);\n";
+  }
+  s += "  finishPixel(clamp(shade(), 0.0, 1.0));\n}\n";
+  return s;
+}
+
+// The compiled variant, compiled on first use.
+GLuint pixelVariantShader(std::vector<SPixelVariant>& variants, uint32_t variant,
+                          const std::function<std::string()>& source, const char* what) {
+  for (const SPixelVariant& v : variants)
+    if (v.variant == variant) return v.shader;
+  GLuint shader = compile(GL_FRAGMENT_SHADER, source(), what);
+  if (shader) variants.push_back(SPixelVariant{variant, shader});
+  return shader;
+}
+
+void deleteVariants(std::vector<SPixelVariant>& variants) {
+  for (const SPixelVariant& v : variants) gl::glDeleteShader(v.shader);
+  variants.clear();
+}
+
+}  // namespace
+
 Result createPixelShader(const char* samplers, const char* body, uint32_t* handle) {
   *handle = 0;
   if (!gDevice.exists) return kErrInvalidDevice;
   if (!body || !samplers || strlen(samplers) != 4) return kErrInvalidCall;
-  std::string s = kCommon;
-  for (int i = 0; i < 4; i++) {
-    char line[64];
-    snprintf(line, sizeof line, "uniform %s s%d;\n", samplers[i] == 'C' || samplers[i] == 'c' ? "samplerCube" : "sampler2D",
-             i);
-    s += line;
-  }
-  s += kPixelInputs;
-  s += "#define c dPsc\n";
-  s += "vec4 shade();\n";
-  s += body;
-  s += "\nvoid main() {\n  v0 = vD0;\n  v1 = vD1;\n";
-  const char* coords[4] = {"vT0", "vT1", "vT2", "vT3"};
-  for (int i = 0; i < 4; i++) {
-    char line[128];
-    if (samplers[i] == '2')
-      snprintf(line, sizeof line, "  t%d = texture(s%d, stageCoords(%d, %s));\n", i, i, i, coords[i]);
-    else if (samplers[i] == 'C')
-      snprintf(line, sizeof line, "  t%d = texture(s%d, %s.xyz);\n", i, i, coords[i]);
-    else
-      line[0] = 0;
-    s += line;
-  }
-  s += "  finishPixel(clamp(shade(), 0.0, 1.0));\n}\n";
-  GLuint shader = compile(GL_FRAGMENT_SHADER, s, "pixel shader");
-  if (!shader) return kErrInvalidCall;
   SPixelShaderObject object;
   object.used = true;
   object.samplers = samplers;
-  object.shader = shader;
-  gDevice.pixelShaders.push_back(object);
+  object.body = body;
+  // The plain variant now: a program the driver refuses is refused here.
+  if (!pixelVariantShader(object.variants, 0, [&] { return pixelSource(object, 0); }, "pixel shader"))
+    return kErrInvalidCall;
+  gDevice.pixelShaders.push_back(std::move(object));
   *handle = uint32_t(gDevice.pixelShaders.size());
   return kOk;
 }
 
 namespace {
 
-void forgetPrograms(bool (*uses)(uint64_t key, uint32_t handle), uint32_t handle) {
+void forgetPrograms(bool (*uses)(const SProgram& program, uint32_t handle), uint32_t handle) {
   for (size_t i = 0; i < gDevice.programs.size();) {
-    if (uses(gDevice.programs[i].key, handle)) {
+    if (uses(gDevice.programs[i], handle)) {
       if (gDevice.currentProgram == gDevice.programs[i].program) {
         gl::glUseProgram(0);
         gDevice.currentProgram = 0;
@@ -363,7 +427,7 @@ Result deleteVertexShader(uint32_t handle) {
       !gDevice.vertexShaders[handle - 1].used)
     return kErrInvalidCall;
   SVertexShaderObject& o = gDevice.vertexShaders[handle - 1];
-  forgetPrograms([](uint64_t key, uint32_t h) { return uint32_t(key >> 32) == h; }, handle);
+  forgetPrograms([](const SProgram& p, uint32_t h) { return p.vertexKey == h; }, handle);
   gl::glDeleteShader(o.shader);
   o = SVertexShaderObject{};
   if (gDevice.vertexShader == handle) gDevice.vertexShader = 0;
@@ -374,8 +438,8 @@ Result deletePixelShader(uint32_t handle) {
   if (!gDevice.exists || handle < 1 || handle > gDevice.pixelShaders.size() || !gDevice.pixelShaders[handle - 1].used)
     return kErrInvalidCall;
   SPixelShaderObject& o = gDevice.pixelShaders[handle - 1];
-  forgetPrograms([](uint64_t key, uint32_t h) { return uint32_t(key) == h; }, handle);
-  gl::glDeleteShader(o.shader);
+  forgetPrograms([](const SProgram& p, uint32_t h) { return p.pixelKey == h; }, handle);
+  deleteVariants(o.variants);
   o = SPixelShaderObject{};
   if (gDevice.pixelShader == handle) gDevice.pixelShader = 0;
   return kOk;
@@ -405,10 +469,28 @@ Result setPixelShader(uint32_t handle) {
   return kOk;
 }
 
-GLuint programFor(uint32_t vertexKey, uint32_t pixelKey, uint32_t fvf) {
-  uint64_t key = (uint64_t(vertexKey) << 32) | pixelKey;
+uint32_t pixelVariant() {
+  const uint32_t* rs = gDevice.rs;
+  uint32_t variant = 0;
+  if (rs[kRsAlphaTestEnable]) {
+    uint32_t f = rs[kRsAlphaFunc];
+    // A comparison every alpha passes needs no test at all.
+    bool always = f < kCmpNever || f >= kCmpAlways || (f == kCmpGreaterEqual && (rs[kRsAlphaRef] & 255) == 0);
+    if (!always) variant = f;
+  }
+  if (rs[kRsFogEnable]) variant |= 16;
+  for (int s = 0; s < 4; s++) {
+    uint32_t flags = gDevice.tss[s][kTssTextureTransformFlags];
+    if (!(flags & kTtffProjected)) continue;
+    uint32_t count = flags & 0xFF;
+    variant |= (count == 2 ? 1u : count == 3 ? 2u : 3u) << (5 + 2 * s);
+  }
+  return variant;
+}
+
+GLuint programFor(uint32_t vertexKey, uint32_t pixelKey, uint32_t variant, uint32_t fvf) {
   for (const SProgram& p : gDevice.programs)
-    if (p.key == key) return p.program;
+    if (p.vertexKey == vertexKey && p.pixelKey == pixelKey && p.variant == variant) return p.program;
   GLuint vertex = 0;
   if (vertexKey & 0x80000000u) {
     GLuint& fixed = gDevice.fixedVertex[fvf & 63];
@@ -419,15 +501,15 @@ GLuint programFor(uint32_t vertexKey, uint32_t pixelKey, uint32_t fvf) {
   }
   GLuint pixel = 0;
   if (pixelKey) {
-    pixel = gDevice.pixelShaders[pixelKey - 1].shader;
+    SPixelShaderObject& o = gDevice.pixelShaders[pixelKey - 1];
+    pixel = pixelVariantShader(o.variants, variant, [&] { return pixelSource(o, variant); }, "pixel shader");
   } else {
-    if (!gDevice.fixedPixel)
-      gDevice.fixedPixel = compile(GL_FRAGMENT_SHADER, fixedPixelSource(), "fixed-function pixel program");
-    pixel = gDevice.fixedPixel;
+    pixel = pixelVariantShader(gDevice.fixedPixel, variant, [&] { return fixedPixelSource(variant); },
+                               "fixed-function pixel program");
   }
   if (!vertex || !pixel) return 0;
   GLuint program = link(vertex, pixel);
-  if (program) gDevice.programs.push_back(SProgram{key, program});
+  if (program) gDevice.programs.push_back(SProgram{vertexKey, pixelKey, variant, program});
   return program;
 }
 
@@ -438,16 +520,14 @@ void destroyPrograms() {
   gDevice.programs.clear();
   for (SVertexShaderObject& o : gDevice.vertexShaders)
     if (o.used) gl::glDeleteShader(o.shader);
-  for (SPixelShaderObject& o : gDevice.pixelShaders)
-    if (o.used) gl::glDeleteShader(o.shader);
+  for (SPixelShaderObject& o : gDevice.pixelShaders) deleteVariants(o.variants);
   gDevice.vertexShaders.clear();
   gDevice.pixelShaders.clear();
   for (GLuint& s : gDevice.fixedVertex) {
     if (s) gl::glDeleteShader(s);
     s = 0;
   }
-  if (gDevice.fixedPixel) gl::glDeleteShader(gDevice.fixedPixel);
-  gDevice.fixedPixel = 0;
+  deleteVariants(gDevice.fixedPixel);
 }
 
 }  // namespace plat::gpu

@@ -25,6 +25,12 @@ int maxLevels(int width, int height) {
 
 GLenum faceTarget(int face) { return face < 0 ? GL_TEXTURE_2D : GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face); }
 
+// Texture work binds on unit 0 (the active one between draws): what it holds is then unknown.
+void forgetUnitZero() {
+  gDevice.gl.textures[0][0] = gDevice.gl.textures[0][1] = ~0u;
+  gDevice.texturesDirty = true;
+}
+
 }  // namespace
 
 void glFormatOf(Format format, GLenum* internal, GLenum* layout, GLenum* type) {
@@ -81,7 +87,7 @@ Texture* newTexture(int width, int height, int levels, int usage, Format format,
   if (format == Format::X8R8G8B8 || format == Format::R5G6B5 || format == Format::R8G8B8)
     gl::glTexParameteri(target, GL_TEXTURE_SWIZZLE_A, GL_ONE);
   gl::glBindTexture(target, 0);
-  gDevice.texturesDirty = true;
+  forgetUnitZero();
   return t;
 }
 
@@ -99,6 +105,10 @@ void deleteTexture(Texture* texture) {
   for (Surface* s : texture->surfaces) deleteSurface(s);
   for (Texture*& stage : gDevice.stages)
     if (stage == texture) stage = nullptr;
+  // Deleting unbinds it wherever it was bound.
+  for (auto& unit : gDevice.gl.textures)
+    for (uint32_t& name : unit)
+      if (name == texture->name) name = 0;
   gl::glDeleteTextures(1, &texture->name);
   gDevice.texturesDirty = true;
   delete texture;
@@ -190,6 +200,9 @@ void release(Surface* surface) {
   deleteSurface(surface);
 }
 
+Texture* surfaceTexture(Surface* surface) {
+  return surface && surface->kind == Surface::Kind::Level ? surface->texture : nullptr;
+}
 int surfaceWidth(Surface* surface) { return surface ? surface->width : 0; }
 int surfaceHeight(Surface* surface) { return surface ? surface->height : 0; }
 Format surfaceFormat(Surface* surface) { return surface ? surface->format : Format::Unknown; }
@@ -205,7 +218,7 @@ void fillLevel(Texture* texture, int level, int face, int x, int y, int width, i
   gl::glTexSubImage2D(faceTarget(face), level, x, y, width, height, layout, type, pixels);
   gl::glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   gl::glBindTexture(target, 0);
-  gDevice.texturesDirty = true;
+  forgetUnitZero();
 }
 
 bool readLevel(Surface* surface, int x, int y, int width, int height, void* out, int rowBytes) {
@@ -299,16 +312,10 @@ namespace {
 Result createBuffer(VertexBuffer* b, int bytes) {
   if (!gDevice.exists) return kErrInvalidDevice;
   if (bytes < 1) return kErrInvalidCall;
-  try {
-    b->shadow.assign(size_t(bytes), 0);
-  } catch (const std::bad_alloc&) {
-    return kErrOutOfMemory;
-  }
   b->bytes = bytes;
   gl::glGenBuffers(1, &b->name);
-  gl::glBindBuffer(GL_COPY_WRITE_BUFFER, b->name);
+  bindCopyWriteBuffer(b->name);
   gl::glBufferData(GL_COPY_WRITE_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
-  gl::glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
   return kOk;
 }
 
@@ -316,27 +323,47 @@ Result lockBuffer(VertexBuffer* b, int offset, int size, void** out, uint32_t fl
   if (!b || b->locked) return kErrInvalidCall;
   if (size == 0 && offset == 0) size = b->bytes;
   if (offset < 0 || size < 0 || offset + size > b->bytes) return kErrInvalidCall;
+  // The caller writes straight into the buffer. A discard gives the driver a fresh store, so no
+  // draw still reading the old one waits; a no-overwrite lock promises to leave alone what the
+  // draws so far read, so nothing is waited for either.
+  void* at = nullptr;
+  static uint8_t empty[16];
+  if (size == 0) {
+    at = empty;
+  } else {
+    GLbitfield access = GL_MAP_WRITE_BIT;
+    if (flags & kLockDiscard)
+      access |= GL_MAP_INVALIDATE_BUFFER_BIT;
+    else if (flags & kLockNoOverwrite)
+      access |= GL_MAP_UNSYNCHRONIZED_BIT;
+    bindCopyWriteBuffer(b->name);
+    at = gl::glMapBufferRange(GL_COPY_WRITE_BUFFER, offset, size, access);
+    if (!at) return kErrInvalidCall;
+  }
   b->locked = true;
   b->lockOffset = offset;
   b->lockSize = size;
-  b->orphan = (flags & kLockDiscard) != 0;
-  *out = b->shadow.data() + offset;
+  *out = at;
   return kOk;
 }
 
 Result unlockBuffer(VertexBuffer* b) {
   if (!b || !b->locked) return kErrInvalidCall;
   b->locked = false;
-  gl::glBindBuffer(GL_COPY_WRITE_BUFFER, b->name);
-  // A discard gives the driver a fresh store, so no draw still reading the old one waits.
-  if (b->orphan) gl::glBufferData(GL_COPY_WRITE_BUFFER, b->bytes, nullptr, GL_DYNAMIC_DRAW);
-  if (b->lockSize > 0) gl::glBufferSubData(GL_COPY_WRITE_BUFFER, b->lockOffset, b->lockSize, b->shadow.data() + b->lockOffset);
-  gl::glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
-  return kOk;
+  if (b->lockSize == 0) return kOk;
+  bindCopyWriteBuffer(b->name);
+  return gl::glUnmapBuffer(GL_COPY_WRITE_BUFFER) ? kOk : kErrInvalidCall;
 }
 
 void deleteBuffer(VertexBuffer* b) {
-  if (b->name) gl::glDeleteBuffers(1, &b->name);
+  if (!b->name) return;
+  if (b->locked && b->lockSize > 0) {
+    bindCopyWriteBuffer(b->name);
+    gl::glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+  }
+  forgetVertexArrays(b->name);
+  if (gDevice.gl.copyWriteBuffer == b->name) gDevice.gl.copyWriteBuffer = 0;
+  gl::glDeleteBuffers(1, &b->name);
 }
 
 }  // namespace

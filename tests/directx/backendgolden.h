@@ -41,6 +41,8 @@ constexpr STolerance kFiltered{0.20, 12.0};
 
 class BackendGolden : public testing::Test {
  protected:
+  bool checksumDriver_ = false;
+
   void SetUp() override {
     if (!plat::gpu::openGLAvailable()) GTEST_SKIP() << "no OpenGL context on this machine";
   }
@@ -77,7 +79,8 @@ class BackendGolden : public testing::Test {
     return colour;
   }
 
-  std::vector<uint32_t> hardware(const std::function<void()>& scene) {
+  // The back end bound on a fresh device of the golden size, drawing at its defaults.
+  void openBackEnd() {
     golden::detachRows();
     d3dtest::resetBackEndState();
     setRenderBackEnd(fillRenderApi);
@@ -86,23 +89,62 @@ class BackendGolden : public testing::Test {
     gRenderApi.APIDLLsetVideoMode(kGoldenWidth, kGoldenHeight, 32, gFrameBufferRows, 0);
     gRenderReady = 1;
     resetDrawing();
+  }
+
+  // A surface's pixels without alpha.
+  static std::vector<uint32_t> colourOf(plat::gpu::Surface* surface) {
+    std::vector<uint32_t> colour(size_t(kGoldenWidth) * kGoldenHeight);
+    plat::gpu::readTarget(surface, colour.data());
+    for (uint32_t& p : colour) p &= 0xFFFFFFu;
+    return colour;
+  }
+
+  static void closeBackEnd() {
+    gRenderApi.APIDLLcloseDevice();
+    gRenderReady = 0;
+    unbindRenderApi();
+  }
+
+  std::vector<uint32_t> hardware(const std::function<void()>& scene) {
+    openBackEnd();
     gRenderApi.APIDLLbeginScene();
     gRenderApi.APIDLLclear(3, 0);
     scene();
     gRenderApi.APIDLLendScene();
-    std::vector<uint32_t> colour(size_t(kGoldenWidth) * kGoldenHeight);
-    plat::gpu::readTarget(plat::gpu::textureLevel(gD3D.windows[0]->sceneTexture, 0), colour.data());
-    for (uint32_t& p : colour) p &= 0xFFFFFFu;
-    gRenderApi.APIDLLcloseDevice();
-    gRenderReady = 0;
-    unbindRenderApi();
+    std::vector<uint32_t> colour = colourOf(windowFrameTarget(0));
+    closeBackEnd();
     return colour;
+  }
+
+  // Several frames through the back end in a row, each presented; the presented back buffer of
+  // every frame. Only the first frame's setup runs before the loop: textures bound during a frame
+  // must still be bound for the next.
+  std::vector<std::vector<uint32_t>> hardwareFrames(const std::function<void()>& setup,
+                                                    const std::function<void(int)>& frame, int frames) {
+    openBackEnd();
+    setup();
+    std::vector<std::vector<uint32_t>> out;
+    for (int k = 0; k < frames; k++) {
+      gRenderApi.APIDLLbeginScene();
+      gRenderApi.APIDLLclear(3, 0);
+      frame(k);
+      gRenderApi.APIDLLendScene();
+      gRenderApi.APIDLLpresent();
+      out.push_back(colourOf(plat::gpu::backBuffer()));
+    }
+    closeBackEnd();
+    return out;
   }
 
   void compare(const char* name, const std::function<void()>& scene, uint64_t expected,
                STolerance tolerance = kUntextured) {
     std::vector<uint32_t> soft = software(scene);
     std::vector<uint32_t> hard = hardware(scene);
+    check(name, soft, hard, expected, tolerance);
+  }
+
+  void check(const std::string& name, const std::vector<uint32_t>& soft, const std::vector<uint32_t>& hard,
+             uint64_t expected, STolerance tolerance) {
     int far = 0;
     double total = 0;
     for (size_t i = 0; i < soft.size(); i++) {
@@ -116,17 +158,19 @@ class BackendGolden : public testing::Test {
     }
     double farFraction = double(far) / double(soft.size()), mean = total / double(soft.size());
     uint64_t actual = golden::checksum(hard);
+    if (!checksumDriver_) checksumDriver_ = strcmp(plat::gpu::openGLRenderer(), kChecksumRenderer) == 0;
     if (const char* dump = getenv("QUELMAR_GOLDEN_DUMP")) {
       golden::writeTga(std::string(dump) + "/" + name + "_software.tga", kGoldenWidth, kGoldenHeight, soft);
       golden::writeTga(std::string(dump) + "/" + name + "_backend.tga", kGoldenWidth, kGoldenHeight, hard);
     }
     if (golden::updating())
-      printf("golden back end %s 0x%016llxull: %.2f%% pixels beyond %d levels, mean difference %.2f\n", name,
+      printf("golden back end %s 0x%016llxull: %.2f%% pixels beyond %d levels, mean difference %.2f\n", name.c_str(),
              static_cast<unsigned long long>(actual), 100.0 * farFraction, kNearLevels, mean);
     EXPECT_LE(farFraction, tolerance.farFraction) << name;
     EXPECT_LE(mean, tolerance.mean) << name;
-    if (strcmp(plat::gpu::openGLRenderer(), kChecksumRenderer) == 0 && !golden::updating())
+    if (checksumDriver_ && !golden::updating()) {
       EXPECT_EQ(actual, expected) << name << ": checksum 0x" << std::hex << actual;
+    }
   }
 };
 

@@ -65,10 +65,10 @@ class Backend : public testing::Test {
     plat::gpu::setRefusals(0);
   }
 
-  // The window's scene texture as 0xAARRGGBB words, top row first.
+  // What window 0's scenes are drawn into, as 0xAARRGGBB words, top row first.
   std::vector<uint32_t> scene() {
     std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
-    EXPECT_TRUE(plat::gpu::readTarget(plat::gpu::textureLevel(gD3D.windows[0]->sceneTexture, 0), pixels.data()));
+    EXPECT_TRUE(plat::gpu::readTarget(windowFrameTarget(0), pixels.data()));
     return pixels;
   }
   // The real back buffer, as presented.

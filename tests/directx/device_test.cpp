@@ -19,7 +19,7 @@ TEST_F(Backend, ListsOneAdapterWithTheDriversName) {
   EXPECT_STRNE(descriptions[0], "BOGUS ENTRY");
 }
 
-TEST_F(Backend, ScenesDrawIntoTheSceneTextureAndPresentComposesIt) {
+TEST_F(Backend, ScenesDrawStraightIntoTheBackBufferAndPresentShowsThemAsDrawn) {
   ASSERT_EQ(gRenderApi.APIDLLbeginScene(), 1);
   EXPECT_EQ(gRenderApi.APIDLLbeginScene(), 0);
   CMini3D::setColour(0x204060);

@@ -120,6 +120,44 @@ TEST_F(BackendState, AlphaTestCullAndFillEntries) {
   EXPECT_DEATH(gRenderApi.APIDLLsetFillMode(3), "Invalid fill mode 3.");
 }
 
+// The alpha test and fog are built into the pixel programs per state: each state draws as its
+// own, and going back to an earlier state draws as that one again.
+TEST_F(BackendState, AlphaTestAndFogDrawAsTheirStatesAsk) {
+  struct SCase {
+    int reference;  // -1: every pixel passes
+    uint32_t alpha;
+    int flags;
+    uint32_t fog;
+    bool drawn;
+  };
+  const SCase cases[] = {{127, 0x80, 0x21, 0, true}, {128, 0x80, 0x21, 0, false}, {-1, 0x00, 0x21, 0, true},
+                         {250, 0x80, 0x01, 0, true},  // no alpha bit: no test
+                         {127, 0x80, 0x21, 0, true}, {128, 0x80, 0x21, 0, false}};
+  // Blending off the alpha keeps the colour exact: one for both factors, added.
+  gRenderApi.APIDLLsetSrcBlend(1);
+  gRenderApi.APIDLLsetDestBlend(4);
+  for (const SCase& c : cases) {
+    gRenderApi.APIDLLclear(1, 0xFF000000u);
+    gRenderApi.APIDLLsetAlphaTest(c.reference);
+    SD3DTLVertex v[4] = {{0, 0, 0.5f, 1, c.alpha << 24 | 0x30A050u, 0, 0, 0},
+                         {8, 0, 0.5f, 1, c.alpha << 24 | 0x30A050u, 0, 1, 0},
+                         {8, 8, 0.5f, 1, c.alpha << 24 | 0x30A050u, 0, 1, 1},
+                         {0, 8, 0.5f, 1, c.alpha << 24 | 0x30A050u, 0, 0, 1}};
+    ASSERT_EQ(gRenderApi.APIDLLdrawTLVertices(v, 4, kQuad, 2, c.flags), 1);
+    EXPECT_EQ(rgb(scene()[4 * kWidth + 4]), c.drawn ? 0x30A050u : 0u) << c.reference << " " << c.flags;
+  }
+  // Screen-space fog comes from the specular alpha: 0 is all fog colour.
+  gRenderApi.APIDLLsetFog(1.0f, 0.0f, 0.0f, 1.0f, 2.0f);
+  for (int flags : {0x1, 0x9, 0x1}) {
+    SD3DTLVertex v[4] = {{0, 0, 0.5f, 1, 0xFF30A050u, 0, 0, 0}, {8, 0, 0.5f, 1, 0xFF30A050u, 0, 1, 0},
+                         {8, 8, 0.5f, 1, 0xFF30A050u, 0, 1, 1}, {0, 8, 0.5f, 1, 0xFF30A050u, 0, 0, 1}};
+    ASSERT_EQ(gRenderApi.APIDLLdrawTLVertices(v, 4, kQuad, 2, flags), 1);
+    EXPECT_EQ(rgb(scene()[4 * kWidth + 4]), (flags & 8) ? 0xFF0000u : 0x30A050u) << flags;
+  }
+  gRenderApi.APIDLLsetSrcBlend(0);
+  gRenderApi.APIDLLsetDestBlend(0);
+}
+
 TEST_F(BackendState, ShaderTypeIsKeptWhateverTheAnswer) {
   gD3D.caps.dotProduct3 = false;
   EXPECT_EQ(gRenderApi.APIDLLsetShaderType(1), 0);
