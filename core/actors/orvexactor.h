@@ -54,6 +54,22 @@ class COrvexActor {
   // Leaves the set's tree: out of its node's list, node -1.
   void unlinkFromSet();
   CBoundingBox3D getLocalBox() const { return CBoundingBox3D{localBoxMin, localBoxMax}; }
+
+  // ---- What the set's per-frame actor pass and its lights read and call (actorpass.cpp).
+  int32_t processOrder = 100;     // lower values are processed first
+  float activeDistance = 70.0f;   // the room travel distance within which the actor is awake
+  int32_t dormant = 0;            // the pass neither wakes nor processes the actor
+  int32_t selfIlluminated = 0;    // lit white from above, ambient 1
+  int32_t passFrame = 0;          // the frame counter when the pass last processed the actor
+  // Slot 0: the per-frame work; slot 1: back within the active distance; slot 2: put to sleep
+  // (reason 2 by the set pass, 0 when taken out of the world).
+  virtual void process(float timeStep);
+  virtual void onWake();
+  virtual void onSleep(int reason);
+  void stampPassFrame();
+  // The pass stamp is the current or the previous frame.
+  bool wasPassedRecently() const;
+  void moveOwnedActors(const CVector& oldPosition, const CEulerAngles& oldOrientation);
 };
 
 // The record of the base class, the root of every class chain.
