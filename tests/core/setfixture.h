@@ -10,6 +10,7 @@
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
+#include "engine/base/scratch.h"
 #include "engine/render/texture.h"
 #include "testutil.h"
 #include "workfolder.h"
@@ -22,6 +23,9 @@ namespace setfix {
 inline void loadSet(const tools::SBstSet& set) {
   // Scene start binds textures: the cache must exist, though the files need not.
   if (textureCacheCapacity() == 0) initTextureCache(64);
+  // Shadow tests take their queries from the scratch stack.
+  static bool scratchReady = (initScratchMemory(), true);
+  (void)scratchReady;
   std::vector<uint8_t> bytes;
   std::string error;
   ASSERT_TRUE(tools::buildBst(set, &bytes, &error)) << error;
