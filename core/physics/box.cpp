@@ -121,8 +121,10 @@ void CBox::simulate(float t, CCollisionInfo* query) {
       contact[i] = true;
       c.normal = CVector(0, 1, 0);
       if (mode == kFullCorners) {
+        // The fraction along the corner's own probe (from one unit above the corner down to it)
+        // at which the floor lies, so that the push is the depth under the floor.
         c.direction = CVector(0, -1, 0);
-        c.fraction = divideOrZero(floorHeight - c.end.y - 1, position.y - c.end.y - 1);
+        c.fraction = 1 - (floorHeight - c.end.y);
       }
     }
   }

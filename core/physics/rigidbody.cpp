@@ -259,7 +259,11 @@ void CRigidBody::findContactPoint(CVector* out) const {
 }
 
 void CRigidBody::restOnContact(const CVector& n, const CVector& point) {
+  // The candidate ran on past the contact: the body rests where it touched, just above it,
+  // or it would sink by the rest of each step.
   gNext = gCandidate;
+  const float fraction = gQuery.hitFraction < 0 ? 0 : gQuery.hitFraction > 1 ? 1 : gQuery.hitFraction;
+  gNext.position = state.position + (gCandidate.position - state.position) * fraction;
   moveAlong(gNext, n, 0.005f);
   support = 1;
   supportNormal = n;
@@ -295,7 +299,8 @@ void CRigidBody::respondToCollision() {
   impulse.bodies[1].mass = 0;
   float j = computeCollisionImpulse(&impulse);
   if (j < 0) {
-    gNext = gCandidate;
+    // Already separating at the contact: no impulse. The body stays where it touched rather
+    // than taking the candidate, which lies past the surface.
     gFalseContact = true;
     return;
   }
