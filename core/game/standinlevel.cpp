@@ -1,5 +1,6 @@
 #include "core/game/standinlevel.h"
 
+#include "core/game/standinset.h"
 #include "core/world/setreport.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
@@ -14,7 +15,7 @@ constexpr int kHeadlessFrames = 150;
 constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr uint32_t kSkyColour = 0xFF101828;
 
-void stepLevel(int /*frame*/) {}
+void stepLevel(int frame) { stepStandInSet(frame); }
 
 void drawLevel(int /*frame*/) {
   CMini3D::beginScene();
@@ -34,6 +35,7 @@ void runStandInLevel() {
     debugPrintf("runStandInLevel: no demo set\n");
     return;
   }
+  beginStandInSet("DEMO");
   const bool headless = plat::headless();
   int frame = 0;
   for (; !gQuitRequested && (!headless || frame < kHeadlessFrames); frame++) {
@@ -43,5 +45,6 @@ void runStandInLevel() {
     sleepSeconds(kFrameSeconds);  // paced like a game frame; no vertical sync to wait on
   }
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
+  endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);
 }

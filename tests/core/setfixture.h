@@ -23,9 +23,6 @@ namespace setfix {
 inline void loadSet(const tools::SBstSet& set) {
   // Scene start binds textures: the cache must exist, though the files need not.
   if (textureCacheCapacity() == 0) initTextureCache(64);
-  // Shadow tests take their queries from the scratch stack.
-  static bool scratchReady = (initScratchMemory(), true);
-  (void)scratchReady;
   std::vector<uint8_t> bytes;
   std::string error;
   ASSERT_TRUE(tools::buildBst(set, &bytes, &error)) << error;
@@ -66,6 +63,16 @@ class SceneFiles {
 
  private:
   testutil::WorkFolder work_;
+};
+
+// A scratch stack of its own while it lives (the lights' shadow tests take their queries from it).
+class ScratchScope {
+ public:
+  ScratchScope() {
+    killScratchMemory();
+    initScratchMemory();
+  }
+  ~ScratchScope() { killScratchMemory(); }
 };
 
 // The debug log while it lives.

@@ -47,6 +47,7 @@ class SetLights : public ::testing::Test {
     actor.centreRoom = 0;
   }
   CLitActor actor;
+  setfix::ScratchScope scratch;
 };
 
 TEST_F(SetLights, DynamicLightsNeedRadiusRoomAndSpace) {
