@@ -44,10 +44,9 @@ COrvexSet::COrvexSet() {
   clearFrameLights();
 }
 
-COrvexSet::~COrvexSet() {
-  setName[0] = geometryName[0] = '\0';
-  gPortalSet.freeMemory();
-}
+// The portal set frees its own memory when it is destroyed; at exit the two globals go in no set
+// order, so this one does not reach into the other.
+COrvexSet::~COrvexSet() { setName[0] = geometryName[0] = '\0'; }
 
 void COrvexSet::clearLists() {
   gPortalSet.resetParts();
