@@ -194,3 +194,29 @@ TEST(OrvexSet, ViewportCameraAndObsoleteSunlight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OrvexSet, LoadStartEndAndUnload) {
+  setfix::SceneFiles files;  // the current folder: art textures, and the set below
+  if (textureCacheCapacity() == 0) initTextureCache(64);
+  ASSERT_TRUE(tools::makeFolders("models"));
+  std::string error;
+  ASSERT_TRUE(tools::writeBst("models/TESTSET.bst", tools::makeDemoSet(), &error)) << error;
+  setfix::LogCapture log;
+  ASSERT_TRUE(gOrvexSet.loadGeometry("levels/TESTSET.lvl"));
+  EXPECT_STREQ(gOrvexSet.setName, "TESTSET");
+  EXPECT_STREQ(gOrvexSet.geometryName, "TESTSET.pst");
+  EXPECT_EQ(gPortalSet.roomCount, 3);
+  EXPECT_NE(log.text().find("Loading set geometry"), std::string::npos);
+  gOrvexSet.startScene();
+  EXPECT_EQ(gSceneActive, 1);
+  EXPECT_FLOAT_EQ(gOrvexSet.viewport[2], float(gDisplay.width));
+  gOrvexSet.endScene();
+  EXPECT_EQ(gSceneActive, 0);
+  gOrvexSet.unload();
+  EXPECT_EQ(gOrvexSet.setName[0], '\0');
+  EXPECT_EQ(gPortalSet.roomCount, 0);
+}
+
+}  // namespace
