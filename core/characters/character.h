@@ -1,13 +1,24 @@
-// The base of the hero and every creature, as far as the world reaches it so far: a character
-// is an actor whose body parts hang on the bones of its skinned model.
+// The base of the hero and every creature, as far as the world reaches it so far: hit points and
+// life state, the embedded path search, and the body parts that hang on the bones of its skinned
+// model.
 #pragma once
+
+#include <cstdint>
 
 #include "core/actors/actortype.h"
 #include "core/actors/orvexactor.h"
+#include "core/world/pathsearch.h"
 
 class CCharacter : public COrvexActor {
  public:
+  float hitPoints = 100.0f;
+  float maxHitPoints = 100.0f;
+  int32_t lifeState = 0;  // 0 alive, 1 dying, 2 dead or out of the world
+  SPathSearch pathSearch;
+
   SActorType* getActorType() override;
+  // Slot 78.
+  virtual int getLifeState() const { return lifeState; }
   // Slot 95: the bone that carries a body part, -1 for none.
   virtual int getPartBone(int part);
 };

@@ -22,6 +22,8 @@ class COrvexMission {
   // Deletes every actor and empties the mission.
   void freeMemory();
   void resetCaches();
+  // The set the mission plays in (a path under the data tree), empty for none.
+  const char* getSetPath() const { return setName; }
 
   // Reads world\<fileName>; every failure is fatal.
   void load(const char* fileName, bool keepCaches);
@@ -57,5 +59,6 @@ class COrvexMission {
  private:
   void buildNameIndex();
   void readHero(CInStream* stream);
+
 };
 extern COrvexMission gMission;

@@ -3,6 +3,7 @@
 #include "core/fx/fxlevel.h"
 #include "core/game/demohero.h"
 #include "core/game/standinmission.h"
+#include "core/game/standinset.h"
 #include "core/world/setreport.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
@@ -18,6 +19,7 @@ constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr uint32_t kSkyColour = 0xFF101828;
 
 void stepLevel(int frame) {
+  stepStandInSet(frame);
   stepDemoHero(frame);
   stepLevelEffects();
 }
@@ -42,6 +44,7 @@ void runStandInLevel() {
     debugPrintf("runStandInLevel: no demo set\n");
     return;
   }
+  beginStandInSet("DEMO");
   loadStandInMission();
   bindDemoHero();
   startLevelEffects();
@@ -55,5 +58,6 @@ void runStandInLevel() {
     sleepSeconds(kFrameSeconds);  // paced like a game frame; no vertical sync to wait on
   }
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
+  endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);
 }

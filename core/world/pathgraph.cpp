@@ -2,6 +2,7 @@
 #include <new>
 
 #include "core/world/bstread.h"
+#include "core/world/pathsearch.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 
@@ -28,6 +29,7 @@ void CPortalSet::buildPathGraph(CInStream* s, const char* source) {
     n.flags = bstReadInt32(s, kWho, source, "path node flags");
     bstRead(s, n.name, 8, kWho, source, "path node name");
     n.name[7] = '\0';
+    n.parent = -1;  // a search labels parents; one never labelled must not be followed
   }
   setBoxEmpty(&pathBounds);
   for (int i = 0; i < count; i++) {
@@ -58,4 +60,5 @@ void CPortalSet::resetPathGraph() {
   }
   pathGeneration = 1;
   pathExclusion = -1;
+  clearPathNodeCache();
 }

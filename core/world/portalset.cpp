@@ -144,6 +144,7 @@ void CPortalSet::startUp() {}
 void CPortalSet::shutDown() { freeMemory(); }
 
 void CPortalSet::freeMemory() {
+  endScene();
   for (CRoom*& room : rooms) {
     delete room;
     room = nullptr;
@@ -250,6 +251,7 @@ void CPortalSet::loadBinary(CInStream* s, const char* source) {
   bstRead(s, fogColour, 12, kWho, source, "fog colour");
   fogNear = bstReadFloat(s, kWho, source, "fog near");
   fogFar = bstReadFloat(s, kWho, source, "fog far");
+  setFog(fogColour[0], fogColour[1], fogColour[2], fogNear, fogFar, 0);
   volumetricFog = bstReadInt32(s, kWho, source, "volumetric fog");
   volumetricFogCount = bstReadInt32(s, kWho, source, "volumetric fog count");
   volumetricFogSize = bstReadFloat(s, kWho, source, "volumetric fog size");

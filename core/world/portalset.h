@@ -318,6 +318,34 @@ class CPortalSet {
   int32_t pathGeneration = 1;
   int32_t pathExclusion = -1;
 
+  // ---- The scene: fog and ambient ramps, volumetric fog, the sky (scene.cpp).
+  int32_t fogTargetColour[3] = {};
+  float fogTargetNear = 0, fogTargetFar = 255, fogRampTime = 0;
+  int32_t volumetricFogOff = 0;
+  CVector* fogParticles = nullptr;  // volumetricFogCount of them while a scene runs
+  CModel* skyModel = nullptr;
+  void cache();
+  void initScene();
+  void endScene();
+  // Negative components keep their targets; a ramp of 0 or less makes the targets current.
+  void setFog(int r, int g, int b, float nearDistance, float farDistance, float rampTime);
+  void getFog(int* r, int* g, int* b, float* nearDistance, float* farDistance) const;
+  void applyFog();
+  void setGroupAmbient(float level, float rampTime);
+  void step(float dt);
+  void setWaterHeight(float a, float b);
+  // -999.9 without a water grid.
+  float getWaterGridHeight(const CVector& point) const;
+
+  // ---- Path points (pathsearch.cpp).
+  // The nearest usable node of the kind (0 any, 1..5) with min <= distance < max; null for none.
+  SPathNode* findClosestPathPoint(const CVector& point, int kind, int32_t walkMask, int unusedA, int unusedB,
+                                  float minDistance, float maxDistance);
+  // Positions of the nodes whose names match and whose flags share a bit with the mask, by name.
+  int collectPatrolPoints(CVector* out, const char* pattern, int capacity, int32_t flagMask);
+  int findPathPointByName(const char* name) const;
+  void enablePathPoint(int index, bool enable);
+
   CPortalSet();
   ~CPortalSet();
   CPortalSet(const CPortalSet&) = delete;

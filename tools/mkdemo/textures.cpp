@@ -48,12 +48,41 @@ uint32_t lidTexel(int x, int y) {
   return ((x / 16 + y / 16) & 1) ? 0xFF56606A : 0xFF3C444C;
 }
 
+// The moon: a pale disc with a darker sea, clear outside the disc.
+uint32_t moonTexel(int x, int y) {
+  const int dx = x - 32, dy = y - 32, sx = x - 24, sy = y - 38;
+  if (dx * dx + dy * dy > 30 * 30) return 0x00000000;
+  return sx * sx + sy * sy < 8 * 8 ? 0xFFB8B8A8u : 0xFFE8E8D8u;
+}
+
+// A fog particle: white, its opacity falling off from the middle.
+uint32_t fogTexel(int x, int y) {
+  const int dx = x - 16, dy = y - 16;
+  const int d2 = dx * dx + dy * dy;
+  const uint32_t alpha = d2 >= 256 ? 0 : uint32_t(255 - d2 * 255 / 256);
+  return alpha << 24 | 0xFFFFFF;
+}
+
+// The demo set's stone: grey flags with dark joints.
+uint32_t stoneTexel(int x, int y) { return (x % 16 == 0 || y % 16 == 0) ? 0xFF404040u : 0xFF8A8680u; }
+
+// Film grain for the post effect: grey noise from a fixed hash.
+uint32_t grainTexel(int x, int y) {
+  const uint32_t h = (uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u);
+  const uint32_t g = 96 + (h >> 7) % 64;
+  return 0xFF000000u | g << 16 | g << 8 | g;
+}
+
 }  // namespace
 
 bool addDemoTextures() {
-  // Untextured drawing binds the white texture; the crate model wears the two patterns.
+  // Untextured drawing binds the white texture; the crate model wears the two patterns; scene start
+  // binds the moon, the fog particle and the set's stone; the
+  // post effect caches its grain.
   return addSolidTexture("WHITE.tex", 8, 0xFFFFFFFF) && addPatternTexture("CRATEPLANK.tex", 64, plankTexel) &&
-         addPatternTexture("CRATELID.tex", 64, lidTexel);
+         addPatternTexture("CRATELID.tex", 64, lidTexel) && addPatternTexture("MOONFACE.tex", 64, moonTexel) &&
+         addPatternTexture("VOLFOG.tex", 32, fogTexel) && addPatternTexture("STONE.tex", 32, stoneTexel) &&
+         addPatternTexture("GRAIN.tex", 32, grainTexel);
 }
 
 bool addDemoPatternTexture(const char* name, int size, const std::function<uint32_t(int, int)>& texel) {

@@ -1,0 +1,29 @@
+// The game cameras as the world reads them: the list of cameras, each with the rooms it is
+// linked into, and the player's first camera, whose view mode selects the render mode.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/vector.h"
+
+constexpr int kMaxGameCameras = 8;
+constexpr int kMaxCameraRooms = 8;
+
+class CGameCamera {
+ public:
+  CVector position{0, 0, 0};
+  int32_t viewMode = 0;  // 2 and 3 aura views, 4 slow motion, 6 and 8 rage
+  int32_t roomCount = 0;
+  int32_t rooms[kMaxCameraRooms] = {};
+};
+
+struct SGameCameraList {
+  int32_t count = 0;
+  CGameCamera* cameras[kMaxGameCameras] = {};
+};
+extern SGameCameraList gGameCameras;
+
+// The player's first game camera, or null when there is none.
+CGameCamera* getPlayerCamera();
+// The view mode of the player's first camera, 0 without one.
+int getViewMode();

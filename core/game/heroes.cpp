@@ -1,0 +1,3 @@
+#include "core/game/heroes.h"
+
+SHeroTable gHeroes;

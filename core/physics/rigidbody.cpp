@@ -1,0 +1,357 @@
+#include "core/physics/rigidbody.h"
+
+#include <cmath>
+
+#include "core/physics/collisioninfo.h"
+#include "core/physics/simmath.h"
+#include "core/physics/vecops.h"
+#include "core/world/orvexset.h"
+#include "engine/base/dosio.h"
+#include "engine/base/fatal.h"
+#include "engine/base/kvstream.h"
+
+using namespace vecops;
+
+namespace {
+
+constexpr float kMaxSpin = 6.0f * kPi;
+constexpr float kRestitution = 0.5f;
+constexpr float kBounceSpeed = 5.0f;
+
+// The module's shared step state.
+float gStepLength = 0;
+int gAttempts = 0;
+CVector gForceSum{0, 0, 0};
+CVector gTorqueSum{0, 0, 0};
+CSimState gCandidate;
+CSimState gNext;
+CCollisionInfo gQuery;  // made once; owners add themselves to its ignore list
+const CBoundingBox3D* gBox = nullptr;
+bool gFalseContact = false;
+
+CVector transform(const CMatrix& m, const CVector& v) {
+  CVector out;
+  return simMatrixTransform(out, m, v);
+}
+
+CVector transformTransposed(const CMatrix& m, const CVector& v) { return transform(simMatrixTranspose(m), v); }
+
+float inverseOf(float v) { return v != 0 ? 1.0f / v : 0.0f; }
+
+// R diag(1/I) transpose(R).
+CMatrix worldInverseInertia(const CMatrix& r, const CVector& inertia) {
+  CMatrix d = {{{inverseOf(inertia.x), 0, 0}, {0, inverseOf(inertia.y), 0}, {0, 0, inverseOf(inertia.z)}}};
+  return simMatrixMultiply(simMatrixMultiply(r, d), simMatrixTranspose(r));
+}
+
+void clearAccumulators() { gForceSum = gTorqueSum = CVector(0, 0, 0); }
+
+CSimState combine(const CSimState& a, const CSimState& b, float sign) {
+  CSimState out;
+  out.position = a.position + b.position * sign;
+  out.orientation = simMatrixAdd(a.orientation, simMatrixScale(b.orientation, sign));
+  out.linearMomentum = a.linearMomentum + b.linearMomentum * sign;
+  out.angularMomentum = a.angularMomentum + b.angularMomentum * sign;
+  out.mass = a.mass;
+  out.inertia = a.inertia;
+  return out;
+}
+
+// Caps w at 6 pi; the body-axes copy and L follow.
+void capSpin(CSimState& s) {
+  float estimate = approximateSqrt(lengthSquared(s.angularVelocity));
+  if (estimate <= kMaxSpin) return;
+  float length = std::sqrt(lengthSquared(s.angularVelocity));
+  if (length <= 0) return;
+  s.angularVelocity = s.angularVelocity * (kMaxSpin / length);
+  s.bodyAngularVelocity = transformTransposed(s.orientation, s.angularVelocity);
+  s.setAngularMomentumFromVelocity();
+}
+
+void moveAlong(CSimState& s, const CVector& n, float distance) { s.position = s.position + n * distance; }
+
+}  // namespace
+
+// ---- CSimState
+
+void CSimState::reset() {
+  *this = CSimState();
+  clearAccumulators();
+}
+
+void CSimState::scale(float s) {
+  position = position * s;
+  linearMomentum = linearMomentum * s;
+  angularMomentum = angularMomentum * s;
+  orientation = simMatrixScale(orientation, s);
+}
+
+CSimState CSimState::scaled(float s) const {
+  CSimState out;
+  out.position = position * s;
+  out.orientation = simMatrixScale(orientation, s);
+  out.linearMomentum = linearMomentum * s;
+  out.angularMomentum = angularMomentum * s;
+  out.mass = mass;
+  out.inertia = inertia;
+  return out;
+}
+
+CSimState CSimState::sum(const CSimState& a, const CSimState& b) { return combine(a, b, 1.0f); }
+
+CSimState CSimState::difference(const CSimState& a, const CSimState& b) { return combine(a, b, -1.0f); }
+
+void CSimState::computeLinearVelocity() {
+  if (mass <= 0) FATAL("Zero Mass");
+  velocity = linearMomentum * (1.0f / mass);
+  bodyVelocity = transformTransposed(orientation, velocity);
+}
+
+void CSimState::computeAngularVelocity() {
+  if (mass <= 0) FATAL("Zero Mass");
+  CVector local = transformTransposed(orientation, angularMomentum);
+  bodyAngularVelocity = CVector(local.x * inverseOf(inertia.x), local.y * inverseOf(inertia.y),
+                                local.z * inverseOf(inertia.z));
+  angularVelocity = transform(orientation, bodyAngularVelocity);
+}
+
+void CSimState::computeDerived() {
+  computeLinearVelocity();
+  computeAngularVelocity();
+}
+
+void CSimState::setAngularMomentumFromVelocity() {
+  CVector local = transformTransposed(orientation, angularVelocity);
+  angularMomentum = transform(orientation, CVector(local.x * inertia.x, local.y * inertia.y, local.z * inertia.z));
+}
+
+void CSimState::limitAngularVelocity() {
+  capSpin(*this);
+  orthonormalizeMatrix(orientation);
+}
+
+CSimState CSimState::derivative(CRigidBody* body, const CSimState& s) {
+  float saved = gStepLength;
+  gStepLength = 0;
+  body->computeForces(s);
+  gStepLength = saved;
+  CSimState d;
+  d.position = s.velocity;
+  d.orientation = simMatrixMultiply(simCrossMatrix(s.angularVelocity), s.orientation);
+  d.linearMomentum = transform(s.orientation, gForceSum);
+  d.angularMomentum = transform(s.orientation, gTorqueSum);
+  d.mass = s.mass;
+  d.inertia = s.inertia;
+  clearAccumulators();
+  return d;
+}
+
+CEulerAngles& CSimState::getOrientation(CEulerAngles& out) const { return orientation.toEuler(out); }
+
+// ---- CIntegrator
+
+CSimState CIntegrator::step(CRigidBody* body, const CSimState& s, int method) {
+  const float dt = gStepLength;
+  if (method == kSemiImplicitEuler) {
+    gStepLength = 0;
+    body->computeForces(s);
+    gStepLength = dt;
+    CSimState n = s;
+    n.linearMomentum = s.linearMomentum + transform(s.orientation, gForceSum) * dt;
+    n.angularMomentum = s.angularMomentum + transform(s.orientation, gTorqueSum) * dt;
+    n.computeDerived();
+    capSpin(n);
+    n.position = s.position + n.velocity * dt;
+    n.orientation = simMatrixAdd(s.orientation,
+                                 simMatrixScale(simMatrixMultiply(simCrossMatrix(n.angularVelocity), s.orientation), dt));
+    orthonormalizeMatrix(n.orientation);
+    clearAccumulators();
+    return n;
+  }
+  if (method == kExplicitEuler) {
+    CSimState n = CSimState::sum(s, CSimState::derivative(body, s).scaled(dt));
+    orthonormalizeMatrix(n.orientation);
+    n.mass = s.mass;
+    n.inertia = s.inertia;
+    n.computeDerived();
+    return n;
+  }
+  CSimState zero;
+  zero.orientation = CMatrix{};
+  return zero;
+}
+
+// ---- CRigidBody
+
+CCollisionInfo* CRigidBody::getCollisionInfo() { return &gQuery; }
+
+void CRigidBody::setBounds(const CBoundingBox3D* box) { gBox = box; }
+
+CVector CRigidBody::centreOffset() const { return centreOffsets[0] + centreOffsets[1]; }
+
+void CRigidBody::computeForces(const CSimState& s) {
+  const CMatrix& r = s.orientation;
+  gForceSum = gForceSum + transformTransposed(r, CVector(0, -1, 0)) * (s.mass * getGravity());
+  if (support) {
+    CVector d = transformTransposed(r, supportNormal);
+    float a = dot(gForceSum, d);
+    if (a < 0) {
+      CVector push = d * -a;
+      gForceSum = gForceSum + push;
+      CVector arm = transformTransposed(r, supportPoint - s.position) - centreOffset();
+      gTorqueSum = gTorqueSum + cross(arm, push);
+    }
+  }
+}
+
+void CRigidBody::integrate() { gCandidate = CIntegrator::step(this, state, CIntegrator::kSemiImplicitEuler); }
+
+void CRigidBody::simulate(float dt) {
+  gAttempts = 0;
+  if (state.mass <= 0) FATAL("Mass is zero");
+  if (lengthSquared(state.inertia) == 0) FATAL("MOI is zero");
+  gStepLength = dt;
+  integrate();
+  checkCollision();
+  force = torque = CVector(0, 0, 0);
+  clearAccumulators();
+  state = gNext;
+  gCandidate = CSimState();
+  gNext = CSimState();
+}
+
+void CRigidBody::checkCollision() {
+  gAttempts++;
+  support = 0;
+  CCollisionInfo& q = gQuery;
+  q.setMaxFraction(CCollisionInfo::kNoHit);
+  const CVector sweep = gCandidate.position - state.position;
+  static const CBoundingBox3D kUnit = {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+  q.setBoxPolyhedron(gBox ? *gBox : kUnit);
+  for (int i = 0; i < q.vertexCount; i++) q.vertices[i] = state.position + transform(state.orientation, q.vertices[i]);
+  q.sweep = sweep;
+  q.computePolyhedronBounds();
+  if (!gOrvexSet.collide(&q)) {
+    gNext = gCandidate;
+    return;
+  }
+  CVector contact;
+  findContactPoint(&contact);
+  const CVector n = q.hitNormal;
+  const CVector r = contact - (state.position + sweep * q.hitFraction + transform(state.orientation, centreOffset()));
+  const float u = dot(state.velocity + cross(state.angularVelocity, r), n);
+  if (std::fabs(u) >= kBounceSpeed)
+    bounceOnContact();
+  else
+    restOnContact(n, contact);
+}
+
+void CRigidBody::findContactPoint(CVector* out) const {
+  const CCollisionInfo& q = gQuery;
+  const CVector sweep = gCandidate.position - state.position;
+  int face = q.hitFaceIndex >= 0 && q.hitFaceIndex < q.faceCount ? q.hitFaceIndex : 0;
+  int best = q.faces[face].vertex[0];
+  for (int k = 1; k < 3; k++) {
+    int v = q.faces[face].vertex[k];
+    if (dot(q.vertices[v], q.hitNormal) < dot(q.vertices[best], q.hitNormal)) best = v;
+  }
+  *out = q.vertices[best] + sweep * q.hitFraction;
+}
+
+void CRigidBody::restOnContact(const CVector& n, const CVector& point) {
+  // The candidate ran on past the contact: the body rests where it touched, just above it,
+  // or it would sink by the rest of each step.
+  gNext = gCandidate;
+  const float fraction = gQuery.hitFraction < 0 ? 0 : gQuery.hitFraction > 1 ? 1 : gQuery.hitFraction;
+  gNext.position = state.position + (gCandidate.position - state.position) * fraction;
+  moveAlong(gNext, n, 0.005f);
+  support = 1;
+  supportNormal = n;
+  supportPoint = point;
+  debugPrintf("velocity %f\n", gNext.velocity.y);
+  float into = dot(gNext.velocity, n);
+  if (into < 0) {
+    gNext.velocity = gNext.velocity - n * into;
+    gNext.bodyVelocity = transformTransposed(gNext.orientation, gNext.velocity);
+    gNext.linearMomentum = gNext.velocity * gNext.mass;
+  }
+}
+
+void CRigidBody::respondToCollision() {
+  const CCollisionInfo& q = gQuery;
+  float a = q.hitFraction < 0 ? 0 : q.hitFraction > 1 ? 1 : q.hitFraction;
+  gNext = CSimState::sum(state, CSimState::difference(gCandidate, state).scaled(a));
+  gNext.limitAngularVelocity();
+  gNext.computeDerived();
+  SCollisionImpulse impulse{};
+  impulse.restitution = kRestitution;
+  impulse.normal = q.hitNormal;
+  CVector point;
+  findContactPoint(&point);
+  impulse.point = point;
+  SCollisionImpulse::SBody& b = impulse.bodies[0];
+  b.mass = gNext.mass;
+  b.inertia = gNext.inertia;
+  b.position = gNext.position;
+  b.orientation = gNext.orientation;
+  b.offset = point - (gNext.position + transform(gNext.orientation, centreOffset()));
+  b.contactVelocity = gNext.velocity + cross(gNext.angularVelocity, b.offset);
+  impulse.bodies[1].mass = 0;
+  float j = computeCollisionImpulse(&impulse);
+  if (j < 0) {
+    // Already separating at the contact: no impulse. The body stays where it touched rather
+    // than taking the candidate, which lies past the surface.
+    gFalseContact = true;
+    return;
+  }
+  gNext.linearMomentum = gNext.linearMomentum + impulse.normal * j;
+  gNext.angularMomentum = gNext.angularMomentum + cross(b.offset, impulse.normal * j);
+  gNext.computeDerived();
+  gFalseContact = false;
+}
+
+void CRigidBody::bounceOnContact() {
+  respondToCollision();
+  const CVector n = gQuery.hitNormal;
+  const float fraction = gQuery.hitFraction;
+  moveAlong(gNext, n, 0.1f);
+  if (gFalseContact || gAttempts > 5) return;
+  if (fraction >= 0 && fraction <= 0.95f) {
+    gStepLength *= 1 - fraction;
+    state = gNext;
+    gCandidate = CIntegrator::step(this, state, CIntegrator::kExplicitEuler);
+    checkCollision();
+  }
+}
+
+float computeCollisionImpulse(SCollisionImpulse* c) {
+  float denominator = 0;
+  for (SCollisionImpulse::SBody& b : c->bodies) {
+    if (b.mass <= 0) continue;
+    b.inverseMass = 1.0f / b.mass;
+    b.inverseInertia = worldInverseInertia(b.orientation, b.inertia);
+    b.angularTerm = dot(c->normal, cross(transform(b.inverseInertia, cross(b.offset, c->normal)), b.offset));
+    denominator += b.inverseMass + b.angularTerm;
+  }
+  if (denominator <= 0) return 0;
+  CVector va = c->bodies[0].mass > 0 ? c->bodies[0].contactVelocity : CVector(0, 0, 0);
+  CVector vb = c->bodies[1].mass > 0 ? c->bodies[1].contactVelocity : CVector(0, 0, 0);
+  return -(1 + c->restitution) * dot(va - vb, c->normal) / denominator;
+}
+
+// ---- SIM files
+
+void CRigidBody::loadSimFile(const char* name) {
+  SFileInfo info;
+  if (!findFileInfoIn("data", name, &info)) FATAL("Unable to open Sim File : %s", name);
+  CInStreamFile stream;
+  if (!stream.open("data", name, 0)) FATAL("Unable to load Sim File : %s", name);
+  readSimStream(&stream, name);
+}
+
+void CRigidBody::readSimStream(CInStream* stream, const char* name) {
+  skipLines(stream, 4);
+  int version = -1;
+  readIntLine(stream, &version);
+  if (version != 0) FATAL("SIM File Version Error (%d) in %s", version, name);
+}

@@ -1,0 +1,101 @@
+// Rigid bodies: a solid box with mass and inertia that falls under gravity, tumbles, and
+// either bounces off the set by impulse or rests on it. Steps run one at a time: the step
+// length, the accumulators, the candidate and next states and one collision query are shared.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/box.h"
+#include "engine/math/dirmat.h"
+#include "engine/math/vector.h"
+
+class CCollisionInfo;
+class CInStream;
+class CRigidBody;
+
+class CSimState {
+ public:
+  CVector position{0, 0, 0};
+  CMatrix orientation;  // body to world
+  CVector linearMomentum{0, 0, 0};
+  CVector angularMomentum{0, 0, 0};
+  float mass = 0;
+  CVector inertia{0, 0, 0};  // the inertia tensor's diagonal in body axes
+  // Derived by computeDerived.
+  CVector bodyVelocity{0, 0, 0};
+  CVector velocity{0, 0, 0};
+  CVector bodyAngularVelocity{0, 0, 0};
+  CVector angularVelocity{0, 0, 0};
+
+  CSimState() { orientation.identity(); }
+  // Zero with identity orientation; the shared accumulators are cleared too.
+  void reset();
+  void scale(float s);
+  CSimState scaled(float s) const;
+  static CSimState sum(const CSimState& a, const CSimState& b);
+  static CSimState difference(const CSimState& a, const CSimState& b);
+  void computeLinearVelocity();
+  void computeAngularVelocity();
+  void computeDerived();
+  void setAngularMomentumFromVelocity();
+  // Caps the angular speed at 6 pi and re-orthonormalizes the orientation.
+  void limitAngularVelocity();
+  static CSimState derivative(CRigidBody* body, const CSimState& state);
+  CEulerAngles& getOrientation(CEulerAngles& out) const;
+};
+
+class CIntegrator {
+ public:
+  enum { kExplicitEuler = 1, kSemiImplicitEuler = 3 };
+  // The state integrated over the shared step length; any other method gives a zero state.
+  static CSimState step(CRigidBody* body, const CSimState& state, int method);
+};
+
+class CRigidBody {
+ public:
+  CVector force{0, 0, 0};
+  CVector torque{0, 0, 0};
+  CSimState state;
+  CVector centreOffsets[2] = {{0, 0, 0}, {0, 0, 0}};  // their sum: the centre of mass, body axes
+  uint8_t support = 0;
+  CVector supportNormal{0, 0, 0};
+  CVector supportPoint{0, 0, 0};
+
+  CRigidBody() = default;
+  virtual ~CRigidBody() = default;
+  virtual void readSimStream(CInStream* stream, const char* name);
+  // Gravity and the support's push into the body's accumulators (body axes).
+  virtual void computeForces(const CSimState& on);
+  virtual void integrate();
+  virtual void respondToCollision();
+
+  void simulate(float dt);
+  static CCollisionInfo* getCollisionInfo();
+  static void setBounds(const CBoundingBox3D* box);
+  void loadSimFile(const char* name);
+
+  CVector centreOffset() const;
+  void checkCollision();
+  void findContactPoint(CVector* out) const;
+  void restOnContact(const CVector& normal, const CVector& point);
+  void bounceOnContact();
+};
+
+struct SCollisionImpulse {
+  struct SBody {
+    float mass;
+    CVector inertia;
+    CVector position;
+    CVector contactVelocity;
+    CMatrix orientation;
+    CVector offset;  // from the centre of mass to the contact point
+    float inverseMass;
+    float angularTerm;
+    CMatrix inverseInertia;  // world axes
+  };
+  float restitution;
+  CVector normal;
+  CVector point;
+  SBody bodies[2];  // a body of mass 0 takes no part
+};
+float computeCollisionImpulse(SCollisionImpulse* impulse);

@@ -1,0 +1,161 @@
+// The game's side of the level world: one process-wide object that loads, starts and ends the
+// portal set, keeps the lists of the set's actors, runs the per-frame actor pass, holds the
+// camera and viewport of the current view and the frame's light lists, and forwards the
+// collision, ground and water queries every subsystem asks.
+#pragma once
+
+#include <cstdint>
+
+#include "core/world/portalset.h"
+#include "engine/math/box.h"
+#include "engine/math/dirmat.h"
+#include "engine/math/vector.h"
+#include "engine/render/texture.h"
+
+class COrvexActor;
+class COrvexMission;
+class CCollisionInfo;
+struct SDamage;
+struct SPathNode;
+
+constexpr int kMaxSetActors = 2000;
+constexpr int kMaxTrackedCharacters = 80;
+constexpr int kMaxWaterActors = 801;
+constexpr int kMaxObjectiveActors = 16;
+constexpr int kMaxDynamicLights = 20;
+constexpr int kMaxDirectionalLights = 10;
+constexpr int kMaxLightCandidates = 512;
+constexpr int kMaxActorProjectors = 10;
+
+struct STrackedCharacter {
+  COrvexActor* actor;
+  float distanceSquared;
+};
+
+struct SDynamicLight {
+  CPortalLight light;
+  uint8_t actorFlag;   // 1: lights no actor; 2: lights actors but is not splashed onto rooms
+  uint8_t shadowFlag;  // casts character shadows
+  uint8_t splash;
+};
+
+struct SDirectionalLight {
+  CPortalLight light;
+  STextureRef texture;
+  int32_t blendMode;
+  COrvexActor* owner;  // never lit by its own projector
+};
+
+struct SLightCandidate {
+  float distance;
+  float weight;  // (0, 1]
+  const CPortalLight* light;
+};
+
+struct SActorProjector {
+  const CPortalLight* light;
+  const STextureRef* texture;
+  int32_t blendMode;
+};
+
+// The up to three strongest lights at a point, strongest first.
+struct SLightList {
+  int32_t count;
+  const CPortalLight* lights[3];
+  float weights[3];
+};
+
+class COrvexSet {
+ public:
+  char setName[64];
+  char geometryName[64];
+  int32_t setActorCount;
+  COrvexActor* setActors[kMaxSetActors];
+  int32_t characterCount;
+  COrvexActor* characters[kMaxSetActors];
+  int32_t trackedCount;
+  STrackedCharacter tracked[kMaxTrackedCharacters];
+  int32_t waterActorCount;
+  COrvexActor* waterActors[kMaxWaterActors];
+  int32_t objectiveCount;
+  COrvexActor* objectiveActors[kMaxObjectiveActors];
+  int32_t visibleActorCount;
+  COrvexActor* visibleActors[kMaxSetActors];
+  int32_t activeActorCount;
+  COrvexActor* activeActors[kMaxSetActors];
+  float viewport[4];  // x0, y0, width, height
+  CVector cameraPosition;
+  CMatrix cameraMatrix;
+  float fieldOfView;
+  CVector lookPoint;
+  int32_t renderToTexture;
+  int32_t defaultGroundType;
+  int32_t ownBackground;
+
+  // The frame's lights, shared by the one set.
+  static int32_t dynamicLightCount;
+  static SDynamicLight dynamicLights[kMaxDynamicLights];
+  static int32_t directionalLightCount;
+  static SDirectionalLight directionalLights[kMaxDirectionalLights];
+  static int32_t candidateCount;
+  static SLightCandidate candidates[kMaxLightCandidates];
+  static int32_t projectorCount;
+  static SActorProjector projectors[kMaxActorProjectors];
+  static CPortalLight sunLight;
+  static COrvexActor* litActor;
+
+  COrvexSet();
+  ~COrvexSet();
+  COrvexSet(const COrvexSet&) = delete;
+  COrvexSet& operator=(const COrvexSet&) = delete;
+
+  // Lifecycle.
+  bool loadGeometry(const char* setPath);
+  bool loadGeometry(const COrvexMission* mission);
+  void unload();
+  void resetFrameLists();
+  void startScene();
+  void endScene();
+  void updateRoomDistances();
+  void setViewport(float x0, float y0, float x1, float y1);
+  void setCamera(const CVector& position, const CEulerAngles& angles, float fov, const CVector* look);
+  void collectWaterActors();
+  void cacheTextures();
+  [[noreturn]] void setSunlight(...);
+  int findActorsInSphere(const CVector& centre, float radius, COrvexActor** out, int capacity,
+                         const char* classExpression);
+  SPathNode* findClosestPathPoint(const CVector& point, int kind, int walkMask, int unusedA, int unusedB,
+                                  float minDistance, float maxDistance);
+  int collectPatrolPoints(CVector* out, const char* pattern, int capacity, int32_t flagMask);
+  uint32_t getLightColourAtPoint(const CVector& point);
+
+  // Collision, ground and water.
+  bool collide(CCollisionInfo* query);
+  int damageActors(CCollisionInfo* query, const SDamage* damage);
+  int forEachActorHit(CCollisionInfo* query, const SDamage* damage, CPortalSet::ActorHitCallback callback,
+                      void* user);
+  float findGroundHeight(const CVector& position, float halfSize, CCollisionInfo* query);
+  float getWaterHeight(const CVector& point);
+  bool isUnderWater(const CVector& point);
+
+  // Lights.
+  void beginFrameLights();
+  void addDynamicLight(const CVector& position, float radius, uint32_t colour, uint8_t actorFlag, uint8_t shadowFlag,
+                       uint8_t splash);
+  void addDirectionalLight(const CVector& position, const CEulerAngles& orientation, float fov,
+                           const STextureRef* texture, int blendMode, COrvexActor* owner);
+  void applyActorLighting(COrvexActor* actor);
+  void gatherActorLights(COrvexActor* actor, bool forShadows, int maximum);
+  void findLightsAtPoint(SLightList* out, const CVector& point, float radius, int room, bool shadowTest);
+  void applyLights(const SLightList* list, const CVector& point, float unused, bool sunShadowTest);
+  void clearFrameLights();
+
+ private:
+  void clearLists();
+  void trackCharacter(COrvexActor* actor);
+  void considerLight(COrvexActor* actor, const CPortalLight* light);
+};
+
+extern COrvexSet gOrvexSet;
+// 1 between startScene and endScene.
+extern int32_t gSceneActive;

@@ -1,0 +1,247 @@
+// Scene start and end of the portal set, its fog and ambient ramps and its per-frame step.
+#include "core/world/scene.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/fx/trash.h"
+#include "core/game/gamecamera.h"
+#include "core/world/portalset.h"
+#include "core/world/water.h"
+#include "engine/base/fatal.h"
+#include "engine/draw/mini3d.h"
+#include "engine/math/random.h"
+#include "engine/render/texture.h"
+
+SDX8LVertex gStarVertices[kStarQuads * 4];
+uint16_t gStarIndices[kStarQuads * 6];
+
+namespace {
+
+STextureRef gMoonTexture = {13, 0, "moonface.tif"};
+STextureRef gFogTexture = {13, 0, "VOLFOG.TIF"};
+CWater gSetWater;
+
+// One ramp step: the remaining time T shrinks by dt while the value moves its share of the way.
+float rampStep(float current, float target, float dt, float remaining) {
+  if (remaining > dt) return current + (target - current) * dt / remaining;
+  return target;
+}
+
+int clampColour(int c) { return c < 0 ? 0 : c > 255 ? 255 : c; }
+
+// Wraps a coordinate that left [lo, hi] on one side back in on the other.
+float wrapInto(float v, float lo, float hi) {
+  float size = hi - lo;
+  if (v < lo) return v + size;
+  if (v > hi) return v - size;
+  return v;
+}
+
+}  // namespace
+
+void buildStarQuads(float radius) {
+  const float d = kPi / 1800.0f;
+  for (int q = 0; q < kStarQuads; q++) {
+    float heading = randomFloat(-kPi, kPi);
+    float elevation = randomFloat(0.05f * kPi, 0.4f * kPi);
+    uint32_t grey = uint32_t(randomInt(0, 63));
+    uint32_t colour = 0xFF000000u | grey << 16 | grey << 8 | grey;
+    const float dh[4] = {-d, d, d, -d}, de[4] = {-d, -d, d, d};
+    for (int c = 0; c < 4; c++) {
+      float h = heading + dh[c], e = elevation + de[c];
+      SDX8LVertex& v = gStarVertices[q * 4 + c];
+      v.x = radius * std::cos(e) * std::sin(h);
+      v.y = radius * std::sin(e);
+      v.z = radius * std::cos(e) * std::cos(h);
+      v.reserved = 0;
+      v.colour = colour;
+      v.specular = 0;
+      v.u = v.v = 0.5f;
+    }
+    const uint16_t base = uint16_t(q * 4);
+    const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; i++) gStarIndices[q * 6 + i] = uint16_t(base + quad[i]);
+  }
+}
+
+void CPortalSet::cache() {
+  debugPrintf("CPortalSet::cache() {\n");
+  for (int i = 0; i < materialCount; i++) materials[i].cacheTextures();
+  for (int r = 0; r < roomCount; r++)
+    if (rooms[r]->texture.name[0]) setTexture(&rooms[r]->texture, 0);
+  if (skyModel) skyModel->cacheTextures();
+  setTexture(&gMoonTexture, 0);
+  setTexture(&gFogTexture, 0);
+  for (int i = 0; i < lightCount; i++)
+    if (lights[i].projector) setTexture(&lights[i].projectorTexture, 0);
+  debugPrintf("} CPortalSet::cache()\n");
+}
+
+void CPortalSet::initScene() {
+  cache();
+  // Volumetric fog.
+  delete[] fogParticles;
+  fogParticles = nullptr;
+  if (volumetricFogCount < 0) volumetricFogCount = 0;
+  if (volumetricFog) {
+    if (volumetricFogCount > kMaxVolumetricFogParticles) volumetricFogCount = kMaxVolumetricFogParticles;
+    fogParticles = new (std::nothrow) CVector[volumetricFogCount > 0 ? volumetricFogCount : 1];
+    if (!fogParticles) FATAL("Out of memory for volumetric fog");
+    for (int i = 0; i < volumetricFogCount; i++)
+      fogParticles[i] = CVector(randomFloat(bounds.min.x, bounds.max.x), randomFloat(bounds.min.y, bounds.max.y),
+                                randomFloat(bounds.min.z, bounds.max.z));
+  }
+  buildStarQuads(fogFar - 1.0f);
+  // Sky and the frame's lists.
+  volumetricFogOff = 0;
+  delete skyModel;
+  skyModel = nullptr;
+  if (skyModelName[0]) {
+    skyModel = new CModel;
+    skyModel->load(skyModelName);
+  }
+  frameLightCount = activeRoomCount = activeLightCount = 0;
+  // Water.
+  if (waterPresent) {
+    gSetWater.setup(waterHeight);
+    for (int i = 0; i < 3; i++) gSetWater.params[i] = float(waterParams[i]);
+    gSetWater.params[3] = waterParam;
+    gWaterGrid = &gSetWater;
+  }
+  setTrashCount(litterCount);
+  // Brush instances become meshes of their own, placed in the world.
+  for (int r = 0; r < roomCount; r++) {
+    CRoom* room = rooms[r];
+    for (int i = 0; i < room->renderPartCount; i++) {
+      CRoom::CRenderPart& part = room->renderParts[i];
+      if (part.brush < 0) continue;
+      if (part.brush >= brushCount) FATAL("CPortalSet::initScene - part %s names brush %d of %d", part.name, part.brush, brushCount);
+      const CRenderPacket& from = brushes[part.brush].packet;
+      CRenderPacket& to = part.mesh.packet;
+      to.freeMemory();
+      const int vertexCount = from.vertexCount > 0 && from.vertices ? from.vertexCount : 0;
+      const int faceCount = from.faceCount > 0 && from.faces ? from.faceCount : 0;
+      auto* vertices = static_cast<SVertex*>(malloc(size_t(vertexCount ? vertexCount : 1) * sizeof(SVertex)));
+      if (!vertices) FATAL("CPortalSet::initScene - Out of memory");
+      auto* faces = static_cast<uint16_t*>(malloc(size_t(faceCount ? faceCount : 1) * 6));
+      if (!faces) FATAL("CPortalSet::initScene - Out of memory");
+      const auto* source = static_cast<const SVertex*>(from.vertices);
+      setBoxEmpty(&part.mesh.box);
+      for (int v = 0; v < vertexCount; v++) {
+        CVector p, n;
+        part.matrix.transform(p, CVector(source[v].x, source[v].y, source[v].z));
+        p.addInPlace(part.position);
+        part.matrix.transform(n, CVector(source[v].nx, source[v].ny, source[v].nz));
+        vertices[v] = SVertex{p.x, p.y, p.z, n.x, n.y, n.z, source[v].u, source[v].v};
+        extendBoxByPoint(&part.mesh.box, &p);
+      }
+      if (faceCount) memcpy(faces, from.faces, size_t(faceCount) * 6);
+      to.type = CRenderPacket::kVertex;
+      to.vertices = vertices;
+      to.vertexCount = vertexCount;
+      to.faces = faces;
+      to.faceCount = faceCount;
+      to.ownsMemory = true;
+      to.header0 = vertexCount * int(sizeof(SVertex)) + faceCount * 6;
+      part.brush = -1;
+      part.flags &= ~kPartBrushInstance;
+    }
+  }
+  debugPrintf("PORTAL: initted scene OK\n");
+}
+
+void CPortalSet::endScene() {
+  delete[] fogParticles;
+  fogParticles = nullptr;
+  delete skyModel;
+  skyModel = nullptr;
+  if (gWaterGrid == &gSetWater) {
+    gSetWater.free();
+    gWaterGrid = nullptr;
+  }
+}
+
+void CPortalSet::setFog(int r, int g, int b, float nearDistance, float farDistance, float rampTime) {
+  if (r >= 0) fogTargetColour[0] = r;
+  if (g >= 0) fogTargetColour[1] = g;
+  if (b >= 0) fogTargetColour[2] = b;
+  if (nearDistance >= 0) fogTargetNear = nearDistance;
+  if (farDistance >= 0) fogTargetFar = farDistance;
+  if (rampTime <= 0) {
+    for (int i = 0; i < 3; i++) fogColour[i] = fogTargetColour[i];
+    fogNear = fogTargetNear;
+    fogFar = fogTargetFar;
+    fogRampTime = 0;
+  } else {
+    fogRampTime = rampTime;
+  }
+}
+
+void CPortalSet::getFog(int* r, int* g, int* b, float* nearDistance, float* farDistance) const {
+  *r = fogColour[0];
+  *g = fogColour[1];
+  *b = fogColour[2];
+  *nearDistance = fogNear;
+  *farDistance = fogFar;
+}
+
+void CPortalSet::applyFog() {
+  if (fogEnabled && fogAllowed) {
+    if (getViewMode() == 2)
+      CMini3D::setFog(0, 0, 0, 0, 75);
+    else
+      CMini3D::setFog(fogColour[0], fogColour[1], fogColour[2], fogNear, fogFar);
+    CMini3D::enableFog();
+  } else {
+    CMini3D::setFog(fogColour[0], fogColour[1], fogColour[2], 9999.8f, 9999.9f);
+    CMini3D::disableFog();
+  }
+}
+
+void CPortalSet::setGroupAmbient(float level, float rampTime) {
+  ambientTarget = level;
+  if (rampTime <= 0) {
+    ambient = level;
+    ambientRampTime = 0;
+  } else {
+    ambientRampTime = rampTime;
+  }
+}
+
+void CPortalSet::step(float dt) {
+  ambient = rampStep(ambient, ambientTarget, dt, ambientRampTime);
+  ambientRampTime = ambientRampTime > dt ? ambientRampTime - dt : 0;
+  fogNear = rampStep(fogNear, fogTargetNear, dt, fogRampTime);
+  fogFar = rampStep(fogFar, fogTargetFar, dt, fogRampTime);
+  for (int i = 0; i < 3; i++)
+    fogColour[i] = int(rampStep(float(fogColour[i]), float(fogTargetColour[i]), dt, fogRampTime));
+  fogRampTime = fogRampTime > dt ? fogRampTime - dt : 0;
+  if (ambient < 0) ambient = 0;
+  if (fogNear < 0) fogNear = 0;
+  if (fogFar < fogNear) fogFar = fogNear;
+  for (int& c : fogColour) c = clampColour(c);
+  if (volumetricFog && fogParticles) {
+    const CVector move = volumetricFogDrift.scaled(dt);
+    for (int i = 0; i < volumetricFogCount; i++) {
+      CVector& p = fogParticles[i];
+      p.addInPlace(move);
+      p.x = wrapInto(p.x, bounds.min.x, bounds.max.x);
+      p.y = wrapInto(p.y, bounds.min.y, bounds.max.y);
+      p.z = wrapInto(p.z, bounds.min.z, bounds.max.z);
+    }
+  }
+  if (gWaterGrid) gWaterGrid->step(dt);
+  // The lights' own step (spinning lights, the set's projectors) and the breakers' chunks, which
+  // have nothing to move, follow in their own modules.
+}
+
+void CPortalSet::setWaterHeight(float a, float b) {
+  if (gWaterGrid) gWaterGrid->setHeight(a, b);
+}
+
+float CPortalSet::getWaterGridHeight(const CVector& point) const {
+  return gWaterGrid ? gWaterGrid->getHeight(point) : -999.9f;
+}

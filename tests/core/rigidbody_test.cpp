@@ -1,0 +1,178 @@
+// Rigid bodies and simulated boxes dropped onto a writer-built floor.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "core/actors/orvexactor.h"
+#include "core/physics/box.h"
+#include "core/physics/collisioninfo.h"
+#include "core/physics/rigidbody.h"
+#include "core/physics/simmath.h"
+#include "core/world/orvexset.h"
+#include "engine/base/kvstream.h"
+#include "scenefixture.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 30.0f;
+
+// A heavy flywheel of a box: its inertia keeps it from spinning up on the corner the contact
+// rule picks, so it lands flat.
+std::unique_ptr<CRigidBody> makeBody(CBoundingBox3D* box, float weight, const CVector& at) {
+  auto body = std::make_unique<CRigidBody>();
+  body->state.mass = weight / getGravity();
+  body->state.inertia = CVector(1e6f, 1e6f, 1e6f);
+  body->state.position = at;
+  CRigidBody::setBounds(box);
+  return body;
+}
+
+TEST(RigidBody, BouncesThenRestsJustAboveTheFloor) {
+  setfix::LogCapture log;
+  setfix::loadSet(setfix::floorSet(0));
+  CBoundingBox3D box = {{-1, -1, -1}, {1, 1, 1}};
+  std::unique_ptr<CRigidBody> body = makeBody(&box, 20, CVector(0, 6, 0));
+  float lowest = 1e9f, highestAfterBounce = -1e9f;
+  bool bounced = false, rested = false;
+  for (int i = 0; i < 150 && !rested; i++) {
+    const float before = body->state.velocity.y;
+    body->simulate(kStep);
+    lowest = std::fmin(lowest, body->state.position.y);
+    if (before < -5 && body->state.velocity.y > 0) bounced = true;
+    if (bounced) highestAfterBounce = std::fmax(highestAfterBounce, body->state.position.y);
+    rested = bounced && body->support && std::fabs(body->state.velocity.y) < 1e-3f;
+  }
+  EXPECT_TRUE(bounced);
+  EXPECT_LT(highestAfterBounce, 6.0f);  // restitution 0.5 loses height
+  ASSERT_TRUE(rested);
+  // Held 0.005 above the contact, step after step: it does not sink.
+  for (int i = 0; i < 30; i++) {
+    body->simulate(kStep);
+    EXPECT_NEAR(body->state.position.y, 1.005f, 2e-3f);
+  }
+  EXPECT_GE(lowest, 0.99f);
+  EXPECT_NE(log.text().find("velocity "), std::string::npos);
+}
+
+TEST(RigidBody, SpinIsCappedAndZeroMassIsFatal) {
+  CSimState s;
+  s.mass = 1;
+  s.inertia = CVector(1, 1, 1);
+  s.angularVelocity = CVector(0, 40, 0);
+  s.limitAngularVelocity();
+  EXPECT_NEAR(std::sqrt(s.angularVelocity.x * s.angularVelocity.x + s.angularVelocity.y * s.angularVelocity.y +
+                        s.angularVelocity.z * s.angularVelocity.z),
+              6 * kPi, 1e-3f);
+  EXPECT_NEAR(s.angularMomentum.y, 6 * kPi, 1e-3f);
+  CRigidBody body;
+  EXPECT_DEATH(body.simulate(kStep), "Mass is zero");
+  body.state.mass = 1;
+  EXPECT_DEATH(body.simulate(kStep), "MOI is zero");
+  s.mass = 0;
+  EXPECT_DEATH(s.computeDerived(), "Zero Mass");
+}
+
+TEST(RigidBody, ImpulseOfASeparatingContactIsNegative) {
+  SCollisionImpulse c{};
+  c.restitution = 0.5f;
+  c.normal = CVector(0, 1, 0);
+  c.bodies[0].mass = 2;
+  c.bodies[0].inertia = CVector(1, 1, 1);
+  c.bodies[0].orientation.identity();
+  c.bodies[0].contactVelocity = CVector(0, -4, 0);
+  EXPECT_FLOAT_EQ(computeCollisionImpulse(&c), 1.5f * 4 / 0.5f);
+  c.bodies[0].contactVelocity = CVector(0, 4, 0);
+  EXPECT_LT(computeCollisionImpulse(&c), 0);
+}
+
+TEST(RigidBody, ResetFrameListsEmptiesTheSharedIgnoreList) {
+  COrvexActor owner;
+  CRigidBody::getCollisionInfo()->ignoreActor(&owner);
+  EXPECT_EQ(CRigidBody::getCollisionInfo()->ignoreCount, 1);
+  gOrvexSet.resetFrameLists();
+  EXPECT_EQ(CRigidBody::getCollisionInfo()->ignoreCount, 0);
+}
+
+TEST(SimBox, SettlesOnTheFloorAndSleeps) {
+  setfix::loadSet(setfix::floorSet(0));
+  for (int mode : {CBox::kFloorOnly, CBox::kFullCorners}) {
+    CBox box;
+    box.setup(CVector(0, 4, 0), CEulerAngles{0.2f, 0.5f, 0.1f}, CVector(2, 1, 3), 20);
+    box.mode = mode;
+    CCollisionInfo query;
+    int steps = 0;
+    while (box.mode != CBox::kAsleep && steps < 300) {
+      box.simulate(kStep, &query);
+      steps++;
+    }
+    EXPECT_EQ(box.mode, CBox::kAsleep) << "mode " << mode;
+    EXPECT_LT(steps, 300) << "mode " << mode;
+    EXPECT_NEAR(box.floorHeight, 0, 1e-4f);
+    EXPECT_GT(box.position.y, 0.2f) << "mode " << mode;
+    EXPECT_LT(box.position.y, 2.0f) << "mode " << mode;
+  }
+}
+
+TEST(SimBox, FarAwayFreeFallSpinCapAndNoWeight) {
+  setfix::loadSet(setfix::floorSet(0));
+  CCollisionInfo query;
+  CBox far;
+  far.setup(CVector(6000, 0, 0), CEulerAngles{0, 0, 0}, CVector(1, 1, 1), 10);
+  far.simulate(kStep, &query);
+  EXPECT_EQ(far.mode, CBox::kAsleep);
+  EXPECT_FLOAT_EQ(far.position.x, 6000);
+
+  CBox high;
+  high.setup(CVector(0, 40, 0), CEulerAngles{0, 0, 0}, CVector(1, 1, 1), 10);
+  CVector spin(0, 100, 0);
+  high.setVelocity(nullptr, &spin);
+  high.simulate(kStep, &query);
+  EXPECT_FLOAT_EQ(high.floorHeight, -9999.9f);
+  EXPECT_EQ(high.contactCount, 0);
+  EXPECT_NEAR(high.angularVelocity.y, 8 * kPi, 1e-3f);
+  EXPECT_LT(high.velocity.y, 0);
+
+  CBox weightless;
+  weightless.setup(CVector(0, 4, 0), CEulerAngles{0, 0, 0}, CVector(0, 1, 1), 0);
+  EXPECT_EQ(weightless.mode, CBox::kAsleep);
+  CBox flat;
+  flat.setup(CVector(0, 4, 0), CEulerAngles{0, 0, 0}, CVector(0, 1, 1), 5);
+  flat.torque = CVector(3, 0, 0);
+  flat.simulate(kStep, &query);
+  EXPECT_TRUE(std::isfinite(flat.angularVelocity.x));
+}
+
+TEST(SimBox, StateTextRoundTrips) {
+  CBox box;
+  box.setup(CVector(1.5f, 2.25f, -3), CEulerAngles{0.25f, -1.5f, 0.5f}, CVector(2, 1, 3), 16);
+  CVector v(1, -2, 3), w(0.5f, 0, -0.25f);
+  box.setVelocity(&v, &w);
+  box.mode = CBox::kFullCorners;
+  COutStreamMemory out;
+  box.saveState(&out, "    ");
+  const std::string text(reinterpret_cast<const char*>(out.data()), size_t(out.tell()));
+  EXPECT_EQ(text.substr(0, 15), "    boxVersion\n");
+  EXPECT_NE(text.find("    0.250000,0.500000,-1.500000\n"), std::string::npos);  // pitch, bank, heading
+  CInStreamMemory in(const_cast<char*>(text.data()), int(text.size()));
+  CBox back;
+  ASSERT_TRUE(back.loadState(&in));
+  EXPECT_FLOAT_EQ(back.position.y, 2.25f);
+  EXPECT_FLOAT_EQ(back.orientation.heading, -1.5f);
+  EXPECT_FLOAT_EQ(back.orientation.bank, 0.5f);
+  EXPECT_FLOAT_EQ(back.size.z, 3);
+  EXPECT_FLOAT_EQ(back.mass * 32, 16);
+  EXPECT_NEAR(back.localVelocity.x, box.localVelocity.x, 1e-5f);
+  EXPECT_FLOAT_EQ(back.angularVelocity.z, -0.25f);
+  EXPECT_EQ(back.mode, CBox::kFullCorners);
+  EXPECT_NEAR(back.velocity.y, -2, 1e-4f);
+
+  const std::string cut = text.substr(0, text.size() / 2);
+  CInStreamMemory shortIn(const_cast<char*>(cut.data()), int(cut.size()));
+  CBox broken;
+  EXPECT_FALSE(broken.loadState(&shortIn));
+  EXPECT_EQ(broken.mode, CBox::kAsleep);
+}
+
+}  // namespace

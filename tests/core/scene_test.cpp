@@ -1,0 +1,143 @@
+// Scene start, the fog and ambient ramps and the per-frame step of the portal set.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "core/world/portalset.h"
+#include "core/world/scene.h"
+#include "engine/render/rendpkt.h"
+#include "engine/draw/vertex.h"
+#include "scenefixture.h"
+#include "tools/lib/smbcrate.h"
+
+namespace {
+
+CRoom::CRenderPart* findPart(const char* name) {
+  for (int r = 0; r < gPortalSet.roomCount; r++)
+    for (int i = 0; i < gPortalSet.rooms[r]->renderPartCount; i++)
+      if (!strcmp(gPortalSet.rooms[r]->renderParts[i].name, name)) return &gPortalSet.rooms[r]->renderParts[i];
+  return nullptr;
+}
+
+TEST(SceneStart, ClampsFogParticlesBakesBrushesAndLogs) {
+  setfix::SceneFiles files;
+  setfix::loadSet(tools::makeDemoSet());
+  CPortalSet& set = gPortalSet;
+  set.volumetricFog = 1;
+  set.volumetricFogCount = 5000;
+  const CRenderPacket& brush = set.brushes[0].packet;
+  const auto* source = static_cast<const SVertex*>(brush.vertices);
+  const SVertex first = source[0];
+  const int brushVertices = brush.vertexCount, brushFaces = brush.faceCount;
+  setfix::LogCapture log;
+  set.initScene();
+  EXPECT_EQ(set.volumetricFogCount, 4000);
+  ASSERT_NE(set.fogParticles, nullptr);
+  for (int i = 0; i < 4000; i += 397) {
+    EXPECT_GE(set.fogParticles[i].x, set.bounds.min.x);
+    EXPECT_LE(set.fogParticles[i].x, set.bounds.max.x);
+  }
+  CRoom::CRenderPart* rock = findPart("rock");
+  ASSERT_NE(rock, nullptr);
+  EXPECT_EQ(rock->brush, -1);
+  EXPECT_EQ(rock->flags & kPartBrushInstance, 0);
+  EXPECT_EQ(rock->mesh.packet.vertexCount, brushVertices);
+  EXPECT_EQ(rock->mesh.packet.faceCount, brushFaces);
+  EXPECT_EQ(0, memcmp(rock->mesh.packet.faces, brush.faces, size_t(brushFaces) * 6));
+  // The quarter turn about y takes (x, y, z) to (z, y, -x), then the part moves to (50, 0, 10).
+  const SVertex& baked = static_cast<const SVertex*>(rock->mesh.packet.vertices)[0];
+  EXPECT_FLOAT_EQ(baked.x, first.z + 50);
+  EXPECT_FLOAT_EQ(baked.y, first.y);
+  EXPECT_FLOAT_EQ(baked.z, -first.x + 10);
+  EXPECT_FLOAT_EQ(baked.nx, first.nz);
+  EXPECT_FLOAT_EQ(baked.u, first.u);
+  // Stars lie on the sphere of radius fog far - 1 above the horizon.
+  const SDX8LVertex& star = gStarVertices[5];
+  EXPECT_NEAR(std::sqrt(star.x * star.x + star.y * star.y + star.z * star.z), set.fogFar - 1, 0.01f);
+  EXPECT_GT(star.y, 0);
+  EXPECT_EQ(gStarIndices[6 * 199 + 5], 199 * 4 + 3);
+  const std::string text = log.text();
+  EXPECT_NE(text.find("CPortalSet::cache() {\n"), std::string::npos);
+  EXPECT_NE(text.find("} CPortalSet::cache()\n"), std::string::npos);
+  EXPECT_NE(text.find("PORTAL: initted scene OK\n"), std::string::npos);
+  // Drift: a particle that leaves one side comes back on the other.
+  set.volumetricFogDrift = CVector(1000, 0, 0);
+  const float before = set.fogParticles[0].x;
+  set.step(0.001f);
+  EXPECT_NEAR(set.fogParticles[0].x, before + 1 > set.bounds.max.x ? before + 1 - (set.bounds.max.x - set.bounds.min.x) : before + 1, 1e-3f);
+  set.endScene();
+  EXPECT_EQ(set.fogParticles, nullptr);
+}
+
+TEST(SceneStart, NegativeFogCountGivesNoParticles) {
+  setfix::SceneFiles files;
+  setfix::loadSet(tools::makeDemoSet());
+  gPortalSet.volumetricFog = 1;
+  gPortalSet.volumetricFogCount = -5;
+  gPortalSet.initScene();
+  EXPECT_EQ(gPortalSet.volumetricFogCount, 0);
+  gPortalSet.step(0.1f);
+  gPortalSet.endScene();
+}
+
+TEST(SceneStart, HeaderFogIsCurrentAndTargetAfterLoad) {
+  tools::SBstSet demo = tools::makeDemoSet();
+  demo.fogColour[0] = 40;
+  demo.fogNear = 5;
+  demo.fogFar = 300;
+  setfix::loadSet(demo);
+  gPortalSet.step(1.0f);
+  int r, g, b;
+  float n, f;
+  gPortalSet.getFog(&r, &g, &b, &n, &f);
+  EXPECT_EQ(r, 40);
+  EXPECT_FLOAT_EQ(n, 5);
+  EXPECT_FLOAT_EQ(f, 300);
+}
+
+TEST(FogAndAmbient, RampsStepAndClamp) {
+  setfix::loadSet(tools::makeDemoSet());
+  CPortalSet& set = gPortalSet;
+  int r, g, b;
+  float n, f;
+  set.setFog(0, 0, 0, 0, 200, 0);
+  set.setFog(-1, -1, -1, 10, 500, 0);
+  set.getFog(&r, &g, &b, &n, &f);
+  EXPECT_FLOAT_EQ(n, 10);
+  EXPECT_FLOAT_EQ(f, 500);
+  EXPECT_EQ(set.fogRampTime, 0);
+
+  set.setFog(255, 0, 0, -1, -1, 2.0f);
+  for (int i = 0; i < 30; i++) set.step(1.0f / 30.0f);
+  set.getFog(&r, &g, &b, &n, &f);
+  EXPECT_GE(r, 100);  // truncation each step leaves it somewhat short of half way
+  EXPECT_LE(r, 128);
+  EXPECT_FLOAT_EQ(n, 10);
+  for (int i = 0; i < 31; i++) set.step(1.0f / 30.0f);
+  set.getFog(&r, &g, &b, &n, &f);
+  EXPECT_EQ(r, 255);
+  EXPECT_EQ(set.fogRampTime, 0);
+
+  set.setFog(-1, -1, -1, -1, 3, 0);
+  set.step(0.01f);
+  set.getFog(&r, &g, &b, &n, &f);
+  EXPECT_FLOAT_EQ(f, n);
+
+  set.setGroupAmbient(1.0f, 0);
+  EXPECT_FLOAT_EQ(set.ambient, 1.0f);
+  set.setGroupAmbient(0.0f, 1.0f);
+  set.step(0.25f);
+  EXPECT_FLOAT_EQ(set.ambient, 0.75f);
+  EXPECT_FLOAT_EQ(set.ambientRampTime, 0.75f);
+  set.setGroupAmbient(-2.0f, 0);
+  set.step(0.01f);
+  EXPECT_FLOAT_EQ(set.ambient, 0.0f);
+}
+
+TEST(FogAndAmbient, NoWaterGridAnswersTheMarker) {
+  setfix::loadSet(tools::makeDemoSet());
+  EXPECT_FLOAT_EQ(gPortalSet.getWaterGridHeight(CVector(10, 0, 10)), -999.9f);
+}
+
+}  // namespace
