@@ -1,5 +1,6 @@
 #include "core/game/standinlevel.h"
 
+#include "core/sound/levelsound.h"
 #include "core/world/setreport.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr int kHeadlessFrames = 150;
+constexpr int kHeadlessFrames = 240;
 constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr uint32_t kSkyColour = 0xFF101828;
 
@@ -34,14 +35,17 @@ void runStandInLevel() {
     debugPrintf("runStandInLevel: no demo set\n");
     return;
   }
+  startLevelSounds("DEMO");
   const bool headless = plat::headless();
   int frame = 0;
   for (; !gQuitRequested && (!headless || frame < kHeadlessFrames); frame++) {
     processMessages();
     stepLevel(frame);
+    stepLevelSounds();
     drawLevel(frame);
     sleepSeconds(kFrameSeconds);  // paced like a game frame; no vertical sync to wait on
   }
+  stopLevelSounds();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   debugPrintf("runStandInLevel: %d frames\n", frame);
 }
