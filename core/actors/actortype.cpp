@@ -1,26 +1,73 @@
 #include "core/actors/actortype.h"
 
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 
 #include "core/actors/orvexactor.h"
+#include "engine/base/fatal.h"
 
-uint32_t hashActorTypeName(const char* name) {
+namespace {
+
+SActorType* gActorTypes[kMaxActorTypes];
+int gActorTypeCount = 0;
+
+bool isAsciiAlnum(unsigned c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+void appendActorType(SActorType* record) {
+  if (gActorTypeCount >= kMaxActorTypes) FATAL("Too many actor types!");
+  gActorTypes[gActorTypeCount++] = record;
+}
+
+// The base class is the registry's first record whatever order the static initialisers run in.
+void ensureBaseRegistered() {
+  if (gActorTypeCount == 0) registerOrvexActorType();
+}
+
+}  // namespace
+
+uint32_t hashActorTypeName(const char* name) { return hashActorTypeName(name, -1); }
+
+uint32_t hashActorTypeName(const char* name, int length) {
   uint32_t h = 0;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; p++) {
-    unsigned c = *p;
-    if (c > 127 || !isalnum(int(c))) continue;
-    h = ((h << 7) | (h >> 25)) + uint32_t(tolower(int(c))) * 0x20001u;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(name);
+  for (int i = 0; (length < 0 || i < length) && p[i]; i++) {
+    unsigned c = p[i];
+    if (!isAsciiAlnum(c)) continue;
+    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    h = ((h << 7) | (h >> 25)) + c * 0x20001u;
   }
   return h;
 }
 
-SActorType* initActorType(SActorType* record, const char* name, SActorType* parent) {
+SActorType* registerActorType(SActorType* record, const char* name, ActorCreateFunction create, int32_t* loadVersion,
+                              int32_t latestVersion, SActorType* parent, int32_t objectSize) {
+  if (record != &gOrvexActorType) ensureBaseRegistered();
   snprintf(record->name, sizeof record->name, "%s", name);
   record->parent = parent;
-  record->hash = hashActorTypeName(name);
+  record->create = create;
+  record->loadVersion = loadVersion;
+  record->latestVersion = latestVersion;
+  record->hash = hashActorTypeName(record->name);
+  record->objectSize = objectSize;
+  appendActorType(record);
   return record;
+}
+
+SActorType* findActorType(const char* name) {
+  ensureBaseRegistered();
+  uint32_t hash = hashActorTypeName(name ? name : "");
+  for (int i = 0; i < gActorTypeCount; i++)
+    if (gActorTypes[i]->hash == hash) return gActorTypes[i];
+  return nullptr;
+}
+
+COrvexActor* createActorByName(const char* name) {
+  const char* shown = name ? name : "";
+  SActorType* type = findActorType(shown);
+  if (!type) FATAL("Can't create actor of unknown class type: %s", shown);
+  if (!type->create) FATAL("Can't create instance of abstract type %s", shown);
+  COrvexActor* actor = type->create();
+  if (!actor) FATAL("Not enough memory to create %s", shown);
+  return actor;
 }
 
 bool typeHasHash(const SActorType* record, uint32_t hash) {
@@ -33,72 +80,26 @@ COrvexActor* castActor(COrvexActor* actor, uint32_t hash) {
   return actor && typeHasHash(actor->getActorType(), hash) ? actor : nullptr;
 }
 
-namespace {
+int isActorOfTypeHash(COrvexActor* actor, uint32_t hash) { return castActor(actor, hash) ? 1 : 0; }
 
-// Recursive descent over the expression; any syntax error makes the whole test false.
-struct SClassExpr {
-  const SActorType* record;
-  const char* at;
-  bool bad = false;
-
-  void skipBlanks() {
-    while (*at == ' ' || *at == '\t') at++;
-  }
-  bool alternatives() {
-    bool value = conjunction();
-    for (skipBlanks(); *at == '|'; skipBlanks()) {
-      at++;
-      value = conjunction() || value;
-    }
-    return value;
-  }
-  bool conjunction() {
-    bool value = factor();
-    for (skipBlanks(); *at == '&'; skipBlanks()) {
-      at++;
-      value = factor() && value;
-    }
-    return value;
-  }
-  bool factor() {
-    skipBlanks();
-    if (*at == '!') {
-      at++;
-      return !factor();
-    }
-    if (*at == '(') {
-      at++;
-      bool value = alternatives();
-      skipBlanks();
-      if (*at != ')') bad = true;
-      else at++;
-      return value;
-    }
-    char name[64];
-    int n = 0;
-    while (isalnum(static_cast<unsigned char>(*at)) || *at == '_') {
-      if (n < int(sizeof name) - 1) name[n++] = *at;
-      at++;
-    }
-    name[n] = '\0';
-    if (n == 0) {
-      bad = true;
-      return false;
-    }
-    return typeHasHash(record, hashActorTypeName(name));
-  }
-};
-
-}  // namespace
-
-bool typeMatchesClassExpr(const SActorType* record, const char* expression) {
-  if (!record || !expression) return false;
-  SClassExpr e{record, expression};
-  bool value = e.alternatives();
-  e.skipBlanks();
-  return value && !e.bad && *e.at == '\0';
+void resetActorTypeLoadVersions() {
+  ensureBaseRegistered();
+  for (int i = 0; i < gActorTypeCount; i++)
+    if (gActorTypes[i]->loadVersion) *gActorTypes[i]->loadVersion = gActorTypes[i]->latestVersion;
 }
 
-bool isActorOfClassExpr(COrvexActor* actor, const char* expression) {
-  return actor && typeMatchesClassExpr(actor->getActorType(), expression);
+void setActorTypeLoadVersionsToOne() {
+  ensureBaseRegistered();
+  for (int i = 0; i < gActorTypeCount; i++)
+    if (gActorTypes[i]->loadVersion) *gActorTypes[i]->loadVersion = 1;
+}
+
+int getActorTypeCount() {
+  ensureBaseRegistered();
+  return gActorTypeCount;
+}
+
+SActorType* getActorTypeByIndex(int index) {
+  ensureBaseRegistered();
+  return index >= 0 && index < gActorTypeCount ? gActorTypes[index] : nullptr;
 }

@@ -1,29 +1,138 @@
 #include "core/actors/orvexactor.h"
 
-#include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "core/actors/actortype.h"
+#include "core/game/actorpass.h"
+#include "core/game/eventlist.h"
+#include "core/game/mission.h"
 #include "core/physics/collisioninfo.h"
+#include "core/sound/sound.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
+#include "engine/base/stub.h"
+#include "engine/draw/mini3d.h"
+#include "engine/math/random.h"
+#include "shape/edtools.h"
+#include "shape/strlist.h"
 
-SActorType gOrvexActorType = {"COrvexActor", nullptr, hashActorTypeName("COrvexActor")};
+SActorType gOrvexActorType;
+int32_t gOrvexActorLoadVersion = kOrvexActorLatestVersion;
+COrvexActor* gCurrentActor = nullptr;
+
+void registerOrvexActorType() {
+  registerActorType(&gOrvexActorType, "COrvexActor", nullptr, &gOrvexActorLoadVersion, kOrvexActorLatestVersion,
+                    nullptr, 0);
+}
 
 namespace {
 
-float wrapAngle(float a) {
-  a = std::remainder(a, 2.0f * kPi);
-  return a;
-}
+// The base registers itself unless a class's registration has already done it first.
+struct SBaseRegistration {
+  SBaseRegistration() {
+    if (getActorTypeCount() == 0) registerOrvexActorType();
+  }
+} gBaseRegistration;
+
+bool isRecent(int32_t stamp) { return stamp == gFrameCounter || stamp == gFrameCounter - 1; }
 
 }  // namespace
 
-COrvexActor::COrvexActor() : name{}, position(0, 0, 0), orientation{0, 0, 0} {
-  localBoxMin = CVector(-4, 0, -4);
-  localBoxMax = CVector(4, 8, 4);
+COrvexActor::COrvexActor()
+    : name{},
+      position(0, 0, 0),
+      locationTag(0),
+      orientation{0, 0, 0},
+      processOrder(100),
+      activeDistance(70.0f),
+      localBoxMin(-4, 0, -4),
+      localBoxMax(4, 8, 4),
+      processFrame(0),
+      passFrame(0),
+      bspNode(-1),
+      prevLink(nullptr),
+      nextInNode(nullptr),
+      room(-1),
+      roomCount(0),
+      rooms{},
+      createStatus(CREATE_ACTIVE),
+      setupState(0),
+      group{},
+      owner(nullptr),
+      firstOwned(nullptr),
+      nextOwned(nullptr),
+      drawable(1),
+      alwaysDraw(0),
+      selfIlluminated(0),
+      noCollision(0),
+      dormant(0),
+      grabber(nullptr),
+      lastHitId(0),
+      firstAttached(nullptr),
+      nextAttached(nullptr),
+      attachedTo(nullptr),
+      missionNext(nullptr),
+      missionPrevLink(nullptr) {
+  matrix.identity();
+  CXform::identity(attachXform);
   radius = 0.5f * localBoxMax.subtract(localBoxMin).length();
   updateMatrix();
 }
+
+COrvexActor::~COrvexActor() {
+  unlinkFromSet();
+  detachActor(this);
+  while (firstAttached) detachActor(firstAttached);
+  clearOwner();
+  for (COrvexActor* a = firstOwned; a;) {
+    COrvexActor* next = a->nextOwned;  // the receiver may leave the list
+    SOwnerMessage message{};
+    message.kind = 0;
+    a->onOwnerMessage(&message);
+    if (a->owner == this) a->clearOwner();
+    a = next;
+  }
+  firstOwned = nullptr;
+  unlinkFromList();
+  createStatus = CREATE_DESTROYED;
+  setupState = 0;
+  removeSetActor(this);
+}
+
+void deleteActor(COrvexActor* actor) { delete actor; }
+
+// --- Slots with a base behaviour -------------------------------------------------------------
+
+void COrvexActor::process(float) { updateAttached(); }
+void COrvexActor::onWake() {}
+
+void COrvexActor::onSleep(int reason) {
+  // Reason 0 stops the actor's sounds once the sound layer can stop a user's sounds.
+  if (reason == 0) traceStub("CSound::stopSfxOfUser");
+}
+
+bool COrvexActor::isVisible() { return (drawable || alwaysDraw) && gPortalSet.isActorVisible(this); }
+
+int COrvexActor::render() { return 0; }
+int COrvexActor::renderSecondPass() { return 0; }
+int COrvexActor::renderThirdPass() { return 0; }
+int COrvexActor::getFlagA() { return 1; }
+void COrvexActor::readTuning() {}
+void COrvexActor::writeTuning() {}
+const char* COrvexActor::getFootstepSound() { return nullptr; }
+
+uint32_t COrvexActor::playFootstep(const CVector&, int, float, const char*) {
+  traceStub("COrvexActor::playFootstep");
+  return 0;
+}
+
+// Placed, following and delayed starts arrive with the game sound layer; until then every form
+// plays the reference for this actor.
+uint32_t COrvexActor::playSound(const char* reference) { return gSound.playSfx(this, reference); }
+uint32_t COrvexActor::playSound2(const char* reference) { return gSound.playSfx(this, reference); }
+uint32_t COrvexActor::playSound3(const char* reference, float) { return gSound.playSfx(this, reference); }
+uint32_t COrvexActor::playSound4(const char* reference, float) { return gSound.playSfx(this, reference); }
 
 bool COrvexActor::hitTest(CCollisionInfo* query) {
   if (query->queryClass != 7) return false;
@@ -38,19 +147,149 @@ bool COrvexActor::hitTest(CCollisionInfo* query) {
   return hit;
 }
 
-void COrvexActor::onDamage(SDamage*) {}
+float COrvexActor::collisionProbe() {
+  // A segment from 2 above the position 100 down, through the set and its actors but this one.
+  CCollisionInfo query;
+  query.queryClass = 8;
+  query.ignoreActor(this);
+  CVector top(position.x, position.y + 2.0f, position.z);
+  query.setSegment(top, CVector(top.x, top.y - 100.0f, top.z));
+  bool hit = gPortalSet.collide(&query);
+  return top.y - 100.0f * (hit ? query.hitFraction : 1.0f);
+}
 
+void COrvexActor::getVelocity(CVector& out) { out = CVector(0, 0, 0); }
+int COrvexActor::getFlagB() { return 0; }
+int COrvexActor::getCollisionBoxes(CVector*) { return 0; }
+
+void COrvexActor::debugDrawBoxes() {
+  CVector points[20];
+  int count = getCollisionBoxes(points);
+  CMini3D::setColourARGB(0xFFFF0000);
+  for (int i = 0; i < count && i < 20; i++) CEditorTools::drawMarker(&points[i], 2);
+}
+
+bool COrvexActor::isStandingStill() { return false; }
+
+void COrvexActor::setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation) {
+  const CVector* p =
+      newPosition && (newPosition->x != position.x || newPosition->y != position.y || newPosition->z != position.z)
+          ? newPosition
+          : nullptr;
+  const CEulerAngles* o =
+      newOrientation && (newOrientation->pitch != orientation.pitch || newOrientation->heading != orientation.heading ||
+                         newOrientation->bank != orientation.bank)
+          ? newOrientation
+          : nullptr;
+  if (p || o) setLocation(p, o);
+}
+
+void COrvexActor::setLocation(const CVector* newPosition, const CEulerAngles* newOrientation) {
+  if (newPosition) {
+    position = *newPosition;
+    if (!newOrientation) updateBoundsCentre();
+  }
+  if (newOrientation) {
+    orientation = *newOrientation;
+    updateMatrix();
+  }
+  updateAttached();
+}
+
+COrvexActor* COrvexActor::getVictim() { return nullptr; }
+void COrvexActor::getDebugText(CStrList*) {}
+void COrvexActor::onDamage(SDamage*) {}
+void COrvexActor::reservedSlot28() {}
 void COrvexActor::hearNoise(const CVector&, float) {}
+void COrvexActor::onDamageDealt(COrvexActor*, SDamage*) {}
+bool COrvexActor::isRespawnable() { return false; }
+
+void COrvexActor::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
+  gMission.setActorActive(this, true);
+  setLocationIfChanged(&newPosition, &newOrientation);
+}
+
+void COrvexActor::getBoundsCentre(CVector& out) { out = boundsCentre; }
+
+void COrvexActor::runEventScript(const char* text) {
+  if (!text || !*text) return;
+  COrvexActor* previous = gEventList.getActorVariable("@this");
+  gEventList.setActorVariable("@this", this);
+  gEventList.execute(text);
+  gEventList.setActorVariable("@this", previous);
+}
+
+int COrvexActor::getPickupType(COrvexActor*) { return 0; }
+void COrvexActor::setCarrier(COrvexActor*) {}
+void COrvexActor::drop(const CVector*) {}
+void COrvexActor::releaseHeld() {}
+bool COrvexActor::capture(COrvexActor*) { return false; }
+void COrvexActor::releaseCapture() {}
+COrvexActor* COrvexActor::getCarrier() { return nullptr; }
+
+void COrvexActor::clearLinkFields(int32_t* record) {
+  if (record) record[0] = record[1] = 0;
+}
+
+void COrvexActor::clearFlag(uint8_t* record) {
+  if (record) *record = 0;
+}
+
+void COrvexActor::getPosition(CVector& out) { out = position; }
 
 SActorType* COrvexActor::getActorType() {
   FATAL("COrvexActor::getActorType called for %s.  Should never be called for this base class!", name);
   return nullptr;
 }
 
+void COrvexActor::onOwnerMessage(SOwnerMessage* message) {
+  if (message->kind == 0) {
+    clearOwner();
+  } else if (message->kind == 1) {
+    setLocationIfChanged(&message->newPosition, &message->newOrientation);
+  }
+}
+
+bool COrvexActor::isGrabbable() { return false; }
+int COrvexActor::getGrabIndex() { return -1; }
+bool COrvexActor::grab(COrvexActor*, const CVector&) { return false; }
+void COrvexActor::releaseGrab() { grabber = nullptr; }
+
+bool COrvexActor::setup(char*, CStrList*) {
+  updateMatrix();
+  if (attachedTo) attachActor(attachedTo, this);
+  return true;
+}
+
+// --- Set-up ------------------------------------------------------------------------------------
+
+bool COrvexActor::trySetup(char* errorText, CStrList* messages) {
+  setupState = 1;  // the set only unlinks the actor meanwhile, so setup may move it freely
+  bool ok = setup(errorText, messages);
+  if (ok) {
+    setupState = 2;
+    relinkInSet();
+  } else {
+    setupState = -1;
+  }
+  return ok;
+}
+
+void COrvexActor::setupOrDie() {
+  char errorText[256] = "";
+  CStrList messages;
+  if (trySetup(errorText, &messages)) return;
+  CBoundingBox3D box{{-3, -3, -3}, {3, 3, 3}};
+  setBounds(&box);
+  FATAL("Cant' setup actor %s.  %s", name, errorText);
+}
+
+// --- Location, bounds and drawing --------------------------------------------------------------
+
 void COrvexActor::updateMatrix() {
-  orientation.pitch = wrapAngle(orientation.pitch);
-  orientation.bank = wrapAngle(orientation.bank);
-  orientation.heading = wrapAngle(orientation.heading);
+  orientation.pitch = wrapAnglePi(orientation.pitch);
+  orientation.bank = wrapAnglePi(orientation.bank);
+  orientation.heading = wrapAnglePi(orientation.heading);
   matrix.fromEuler(orientation);
   updateBoundsCentre();
 }
@@ -59,6 +298,7 @@ void COrvexActor::updateBoundsCentre() {
   CVector centre = localBoxMin.add(localBoxMax).scaled(0.5f);
   matrix.transform(boundsCentre, centre);
   boundsCentre.addInPlace(position);
+  relinkIfInSet();
 }
 
 void COrvexActor::setBounds(const CBoundingBox3D* box) {
@@ -68,4 +308,38 @@ void COrvexActor::setBounds(const CBoundingBox3D* box) {
   updateBoundsCentre();
 }
 
-bool COrvexActor::isVisible() { return (drawable || alwaysDraw) && gPortalSet.isActorVisible(this); }
+void COrvexActor::localToWorld(CVector& out, const CVector& point) const {
+  matrix.transform(out, point);
+  out.addInPlace(position);
+}
+
+void COrvexActor::pushTransform() { CMini3D::pushMatrix3x3(&matrix, &position); }
+void COrvexActor::popTransform() { CMini3D::popMatrix(); }
+
+void COrvexActor::debugDrawBounds(int red, int green, int blue, int alpha) {
+  uint32_t colour =
+      uint32_t(alpha) << 24 | uint32_t(red & 0xFF) << 16 | uint32_t(green & 0xFF) << 8 | uint32_t(blue & 0xFF);
+  uint32_t previous = CMini3D::getColour();
+  CMini3D::setColourARGB(colour);
+  pushTransform();
+  CEditorTools::drawBox(&localBoxMin, &localBoxMax);
+  popTransform();
+  CMini3D::setColourARGB(previous);
+}
+
+// --- Frame stamps -------------------------------------------------------------------------------
+
+void COrvexActor::stampFrame() { processFrame = gFrameCounter; }
+bool COrvexActor::wasProcessedRecently() const { return isRecent(processFrame); }
+void COrvexActor::stampPassFrame() { passFrame = gFrameCounter; }
+bool COrvexActor::wasPassedRecently() const { return isRecent(passFrame); }
+
+// --- The set ------------------------------------------------------------------------------------
+
+void COrvexActor::relinkInSet() { gPortalSet.linkActor(this); }
+
+void COrvexActor::relinkIfInSet() {
+  if (bspNode >= 0) relinkInSet();
+}
+
+const char* COrvexActor::getActorTypeName() { return getActorType()->name; }

@@ -2,7 +2,14 @@
 
 #include "engine/base/stub.h"
 
-SActorType gCharacterType = {"CCharacter", &gOrvexActorType, hashActorTypeName("CCharacter")};
+SActorType gCharacterType;
+int32_t gCharacterLoadVersion = 19;
+
+namespace {
+// Abstract: the creatures and the hero register with it as their parent.
+const SActorTypeRegistration kCharacterRegistration(&gCharacterType, "CCharacter", nullptr, &gCharacterLoadVersion, 19,
+                                                    &gOrvexActorType, 0);
+}  // namespace
 
 SActorType* CCharacter::getActorType() { return &gCharacterType; }
 

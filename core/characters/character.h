@@ -13,3 +13,4 @@ class CCharacter : public COrvexActor {
 };
 
 extern SActorType gCharacterType;
+extern int32_t gCharacterLoadVersion;

@@ -1,5 +1,7 @@
 #include "core/game/standinlevel.h"
 
+#include "core/game/mission.h"
+#include "core/game/standinmission.h"
 #include "core/sound/levelsound.h"
 #include "core/world/setreport.h"
 #include "engine/base/fatal.h"
@@ -35,11 +37,13 @@ void runStandInLevel() {
     debugPrintf("runStandInLevel: no demo set\n");
     return;
   }
-  startLevelSounds("DEMO");
+  loadStandInMission();
+  startLevelSounds(gMission.rootName);
   const bool headless = plat::headless();
   int frame = 0;
   for (; !gQuitRequested && (!headless || frame < kHeadlessFrames); frame++) {
     processMessages();
+    stepStandInMission(float(kFrameSeconds));
     stepLevel(frame);
     stepLevelSounds();
     drawLevel(frame);

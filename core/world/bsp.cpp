@@ -21,7 +21,9 @@ void COrvexActor::unlinkFromSet() {
   if (nextInNode) nextInNode->prevLink = prevLink;
   nextInNode = nullptr;
   prevLink = nullptr;
-  setNode = -1;
+  bspNode = -1;
+  room = -1;
+  roomCount = 0;
 }
 
 void CPortalSet::loadBsp(CInStream* s, const char* source) {
@@ -180,7 +182,7 @@ bool CPortalSet::testNode(int index, CCollisionInfo* q) {
 
   if (q->ignoreCount >= 0 && q->queryClass != 3) {
     for (COrvexActor* a = n.actors; a; a = a->nextInNode) {
-      if (a->collisionOff || q->isOutsideSphere(a->boundsCentre, a->radius) || q->isIgnored(a)) continue;
+      if (a->noCollision || q->isOutsideSphere(a->boundsCentre, a->radius) || q->isIgnored(a)) continue;
       if (a->hitTest(q)) {
         q->actor = a;
         result = true;

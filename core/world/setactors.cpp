@@ -66,20 +66,20 @@ void CPortalSet::linkActor(COrvexActor* a) {
     if (next == -2 || next < 0) break;
     stop = next;
   }
-  if (stop != a->setNode) {
+  if (stop != a->bspNode) {
     a->unlinkFromSet();
     SBspNode& node = bspNodes[stop];
     a->nextInNode = node.actors;
     if (node.actors) node.actors->prevLink = &a->nextInNode;
     node.actors = a;
     a->prevLink = &node.actors;
-    a->setNode = stop;
+    a->bspNode = stop;
   }
   // The room of the centre.
   int i = stop;
   while (i >= 0 && bspNodes[i].room < 0)
     i = planeDistance(bspNodes[i], a->boundsCentre) >= 0 ? bspNodes[i].front : bspNodes[i].back;
-  a->centreRoom = i >= 0 ? bspNodes[i].room : -1;
+  a->room = i >= 0 ? bspNodes[i].room : -1;
   // The rooms the box reaches.
   a->roomCount = 0;
   if (bspNodes[stop].room >= 0) {

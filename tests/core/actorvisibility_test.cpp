@@ -23,11 +23,11 @@ namespace {
 
 constexpr float kHalfPi = 1.5707964f;
 
+// Abstract classes of the names the set looks for, registered once per test program.
 SActorType* typeNamed(const char* name) {
+  if (SActorType* known = findActorType(name)) return known;
   static std::deque<SActorType> types;
-  for (SActorType& t : types)
-    if (strcmp(t.name, name) == 0) return &t;
-  return initActorType(&types.emplace_back(), name, &gOrvexActorType);
+  return registerActorType(&types.emplace_back(), name, nullptr, nullptr, 1, &gOrvexActorType, 0);
 }
 
 // A box of half size h at a point, of a class by name; it takes every query that reaches its

@@ -19,9 +19,9 @@ SActorType gPropType, gDoorType, gLightType;
 
 struct SClasses {
   SClasses() {
-    initActorType(&gPropType, "CProp", &gOrvexActorType);
-    initActorType(&gDoorType, "CDoor", &gPropType);
-    initActorType(&gLightType, "CLight", &gOrvexActorType);
+    registerActorType(&gPropType, "CProp", nullptr, nullptr, 1, &gOrvexActorType, 0);
+    registerActorType(&gDoorType, "CDoor", nullptr, nullptr, 1, &gPropType, 0);
+    registerActorType(&gLightType, "CLight", nullptr, nullptr, 1, &gOrvexActorType, 0);
   }
 } gClasses;
 

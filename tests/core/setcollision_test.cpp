@@ -6,6 +6,7 @@
 #include "collisionfixture.h"
 #include "core/actors/damage.h"
 #include "core/actors/orvexactor.h"
+#include "core/game/eventlist.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/portalset.h"
 #include "engine/base/scratch.h"
@@ -199,7 +200,7 @@ TEST(SetWalk, ActorsLinkedToANodeAreTested) {
   actor.position = CVector(10, 0, 10);
   actor.updateMatrix();
   gPortalSet.linkActor(&actor);
-  EXPECT_EQ(actor.setNode, 2);  // the hall's leaf
+  EXPECT_EQ(actor.bspNode, 2);  // the hall's leaf
 
   CCollisionInfo q;
   q.setSegment({0, 4, 10}, {18, 4, 10});
@@ -213,7 +214,7 @@ TEST(SetWalk, ActorsLinkedToANodeAreTested) {
   ignored.queryClass = 7;
   ignored.ignoreAllActors();
   EXPECT_FALSE(gPortalSet.collide(&ignored));
-  actor.collisionOff = 1;
+  actor.noCollision = 1;
   q.init();
   q.setSegment({0, 4, 10}, {18, 4, 10});
   q.queryClass = 7;
@@ -221,7 +222,7 @@ TEST(SetWalk, ActorsLinkedToANodeAreTested) {
 
   // Freeing the tree lets go of the actor.
   gPortalSet.freeMemory();
-  EXPECT_EQ(actor.setNode, -1);
+  EXPECT_EQ(actor.bspNode, -1);
   EXPECT_EQ(actor.nextInNode, nullptr);
   killScratchMemory();
 }
@@ -254,11 +255,11 @@ TEST(SetActors, DeepestNodeRoomsNoiseAndHits) {
   straddling.updateMatrix();
   s.linkActor(&inside);
   s.linkActor(&straddling);
-  EXPECT_EQ(inside.setNode, 2);
+  EXPECT_EQ(inside.bspNode, 2);
   ASSERT_EQ(inside.roomCount, 1);
   EXPECT_EQ(inside.rooms[0], 0);
-  EXPECT_EQ(straddling.setNode, 0);  // the root: its plane cuts the box
-  EXPECT_EQ(straddling.centreRoom, 1);
+  EXPECT_EQ(straddling.bspNode, 0);  // the root: its plane cuts the box
+  EXPECT_EQ(straddling.room, 1);
   ASSERT_EQ(straddling.roomCount, 2);
   EXPECT_EQ(straddling.rooms[0], 0);
   EXPECT_EQ(straddling.rooms[1], 1);
@@ -267,7 +268,7 @@ TEST(SetActors, DeepestNodeRoomsNoiseAndHits) {
   straddling.position = CVector(30, 0, 6);
   straddling.updateMatrix();
   s.linkActor(&straddling);
-  EXPECT_EQ(straddling.setNode, 4);
+  EXPECT_EQ(straddling.bspNode, 4);
   EXPECT_EQ(s.bspNodes[0].actors, nullptr);
 
   COrvexActor* found[4];
@@ -289,7 +290,7 @@ TEST(SetActors, DeepestNodeRoomsNoiseAndHits) {
   auto refuse = [](CCollisionInfo*, SDamage*, void*) { return false; };
   EXPECT_EQ(s.forEachActorHit(&shot, &damage, refuse, nullptr), 0);
   s.freeMemory();
-  EXPECT_EQ(inside.setNode, -1);
+  EXPECT_EQ(inside.bspNode, -1);
   killScratchMemory();
 }
 
@@ -344,6 +345,7 @@ TEST(Breakers, StagesDecideWhatIsPresent) {
 TEST(Breakers, DamageMovesTheStageAndBreaksOnce) {
   loadSet(tools::makeDemoSet());
   CBreaker& crates = gPortalSet.breakers[0];  // strength 40, one damaged stage
+  gEventList.reset();
   SDamage hit{};
   hit.amount = 24;
   testing::internal::CaptureStdout();
@@ -355,9 +357,10 @@ TEST(Breakers, DamageMovesTheStageAndBreaksOnce) {
   EXPECT_EQ(crates.stage, 2);
   EXPECT_FLOAT_EQ(crates.damage, 40);
   std::string log = testing::internal::GetCapturedStdout();
-  size_t first = log.find("CEventList::execute crateStackBroken");
+  EXPECT_TRUE(gEventList.isEventRaised("crateStackBroken"));
+  size_t first = log.find("EVENTS: raised 'crateStackBroken'");
   ASSERT_NE(first, std::string::npos) << log;
-  EXPECT_EQ(log.find("CEventList::execute", first + 1), std::string::npos);
+  EXPECT_EQ(log.find("EVENTS: raised", first + 1), std::string::npos);
   EXPECT_EQ(log.find("CSound::playSfx crash"), log.rfind("CSound::playSfx crash"));
   crates.setDamage(-5);
   EXPECT_EQ(crates.stage, 0);

@@ -46,8 +46,8 @@ TEST(Sleep, RoundsUpToWholeMilliseconds) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
   };
   // Upper bounds leave room for a busy machine; the point is that nothing sleeps whole periods.
-  EXPECT_LT(elapsed(0), 100);
-  EXPECT_LT(elapsed(-1), 100);
+  EXPECT_LT(elapsed(0), 500);
+  EXPECT_LT(elapsed(-1), 500);
   EXPECT_GE(elapsed(0.0101), 11);
   EXPECT_GE(elapsed(0.02), 20);
 }

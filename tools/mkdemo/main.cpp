@@ -5,6 +5,7 @@
 
 #include "tools/lib/files.h"
 #include "tools/mkdemo/fonts.h"
+#include "tools/mkdemo/missions.h"
 #include "tools/mkdemo/models.h"
 #include "tools/mkdemo/pods.h"
 #include "tools/mkdemo/sounds.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
   }
   std::string root = argv[1];
   if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() || !addDemoModels() ||
-      !addDemoSounds() || !writeDemoPods(root)) {
+      !addDemoMissions() || !addDemoSounds() || !writeDemoPods(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
   }

@@ -1,0 +1,12 @@
+#include "core/game/rulelist.h"
+
+#include "core/game/eventlist.h"
+
+int CRuleList::fire() {
+  for (int i = 0; i < ruleCount && i < kMaxRules; i++) {
+    if (!gEventList.evaluateCondition(conditions[i])) continue;
+    gEventList.execute(actions[i]);
+    return 1;
+  }
+  return 0;
+}

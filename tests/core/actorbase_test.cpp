@@ -1,0 +1,201 @@
+// The actor base class: defaults, location, set-up, owned and attached actors, the set pass and
+// destruction.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "actorfixture.h"
+#include "collisionfixture.h"
+#include "core/game/actorpass.h"
+#include "core/game/eventlist.h"
+#include "core/game/mission.h"
+#include "engine/draw/mini3d.h"
+
+using namespace actortest;
+using collide::expectVector;
+
+namespace {
+
+TEST(ActorBase, FreshActorDefaults) {
+  CTestActor a;
+  EXPECT_NEAR(a.radius, 6.928f, 1e-3f);
+  expectVector(a.boundsCentre, 0, 4, 0);
+  EXPECT_EQ(a.createStatus, CREATE_ACTIVE);
+  EXPECT_EQ(a.processOrder, 100);
+  EXPECT_FLOAT_EQ(a.activeDistance, 70.0f);
+  EXPECT_EQ(a.bspNode, -1);
+  EXPECT_EQ(a.room, -1);
+  EXPECT_EQ(a.drawable, 1);
+
+  // The centre turns with the actor: a quarter bank lays the box on its side.
+  CEulerAngles banked{0, 0, kHalfPi};
+  a.setLocation(nullptr, &banked);
+  expectVector(a.boundsCentre, -4, 0, 0);
+
+  CTestActor hidden;
+  hidden.drawable = 0;
+  EXPECT_FALSE(hidden.isVisible());
+  EXPECT_DEATH(COrvexActor().getActorType(),
+               "COrvexActor::getActorType called for .  Should never be called for this base class!");
+}
+
+TEST(ActorBase, SetLocationIfChangedPassesOnlyWhatChanged) {
+  CTestActor a;
+  CVector p = a.position;
+  CEulerAngles o = a.orientation;
+  a.setLocationIfChanged(&p, &o);
+  EXPECT_TRUE(a.locationCalls.empty());
+  o.heading = 1.0f;
+  a.setLocationIfChanged(&p, &o);
+  ASSERT_EQ(a.locationCalls.size(), 1u);
+  EXPECT_EQ(a.locationCalls[0], std::make_pair(false, true));
+  p.x = 5;
+  a.setLocationIfChanged(&p, nullptr);
+  EXPECT_EQ(a.locationCalls[1], std::make_pair(true, false));
+  expectVector(a.boundsCentre, 5, 4, 0);
+  // Angles are wrapped into [-pi, pi].
+  CEulerAngles wide{0, 3 * kPi / 2, 0};
+  a.setLocation(nullptr, &wide);
+  EXPECT_NEAR(a.orientation.heading, -kHalfPi, 1e-5f);
+}
+
+TEST(ActorBase, SetupOrDie) {
+  CTestActor a;
+  strcpy(a.name, "lamp1");
+  a.setupOrDie();
+  EXPECT_EQ(a.setupState, 2);
+  CTestActor broken;
+  strcpy(broken.name, "crate7");
+  broken.failSetup = true;
+  char error[256] = "";
+  EXPECT_FALSE(broken.trySetup(error, nullptr));
+  EXPECT_EQ(broken.setupState, -1);
+  EXPECT_STREQ(error, "no model");
+  EXPECT_DEATH(broken.setupOrDie(), "Cant' setup actor crate7.  no model");
+}
+
+TEST(ActorBase, AttachmentFollowsAndRefusesCircles) {
+  CTestActor parent, child, grandchild;
+  strcpy(parent.name, "A");
+  strcpy(child.name, "B");
+  child.position = CVector(10, 0, 0);
+  COrvexActor::attachActor(&parent, &child);
+  COrvexActor::attachActor(&parent, &child);  // twice: still once in the list
+  EXPECT_EQ(parent.firstAttached, &child);
+  EXPECT_EQ(child.nextAttached, nullptr);
+  EXPECT_DEATH(COrvexActor::attachActor(&child, &parent), "COrvexActor::attachActor - circular involving 'B' and 'A'");
+  COrvexActor::attachActor(&child, &grandchild);
+
+  // Turning the parent a quarter about y swings the child from +x to -z; its own child follows.
+  CEulerAngles turn{0, kHalfPi, 0};
+  parent.setLocation(nullptr, &turn);
+  expectVector(child.position, 0, 0, -10);
+  EXPECT_NEAR(child.orientation.heading, kHalfPi, 1e-5f);
+  expectVector(grandchild.position, 0, 0, 0, 1e-4f);
+  COrvexActor::detachActor(&child);
+  EXPECT_EQ(parent.firstAttached, nullptr);
+  EXPECT_EQ(child.attachedTo, nullptr);
+}
+
+TEST(ActorBase, OwnedActorsFollowATurnedOwnerAndHearOfItsEnd) {
+  auto* owner = new CTestActor;
+  CTestActor rider, second;
+  rider.position = CVector(0, 0, 5);
+  rider.setOwner(owner);
+  second.setOwner(owner);
+  second.setOwner(owner);  // already the owner: nothing changes
+  EXPECT_EQ(owner->firstOwned, &second);
+  EXPECT_EQ(second.nextOwned, &rider);
+
+  CVector oldPosition = owner->position;
+  CEulerAngles oldOrientation = owner->orientation;
+  owner->orientation.heading = kHalfPi;
+  owner->position = CVector(1, 0, 0);
+  owner->updateMatrix();
+  owner->moveOwnedActors(oldPosition, oldOrientation);
+  expectVector(rider.position, 6, 0, 0);  // (0,0,5) turned to (5,0,0), then moved by 1
+  EXPECT_NEAR(rider.orientation.heading, kHalfPi, 1e-5f);
+  EXPECT_EQ(rider.ownerMessages, std::vector<int>{1});
+
+  deleteActor(owner);
+  EXPECT_EQ(rider.owner, nullptr);
+  EXPECT_EQ(second.owner, nullptr);
+  EXPECT_EQ(rider.ownerMessages.back(), 0);
+  EXPECT_EQ(second.ownerMessages, (std::vector<int>{1, 0}));
+}
+
+TEST(ActorBase, EventScriptBindsThisAndRestoresIt) {
+  gEventList.reset();
+  CTestActor outer, inner;
+  gEventList.setActorVariable("@this", &outer);
+  COrvexActor* seen = nullptr;
+  inner.runEventScript("");
+  inner.runEventScript(nullptr);
+  EXPECT_EQ(gEventList.eventCount, 0);
+  inner.runEventScript(" doorOpened ; none;  alarm ");
+  EXPECT_TRUE(gEventList.isEventRaised("doorOpened"));
+  EXPECT_TRUE(gEventList.isEventRaised("ALARM"));
+  EXPECT_EQ(gEventList.eventCount, 2);
+  seen = gEventList.getActorVariable("@this");
+  EXPECT_EQ(seen, &outer);
+  gEventList.reset();
+}
+
+// An actor that stands in the set's list, linked into one room.
+void placeInPass(CTestActor* a) {
+  a->roomCount = 1;
+  a->rooms[0] = 0;
+  appendSetActor(a, "too many");
+}
+
+TEST(ActorPass, OrderWakeAndOutOfWorld) {
+  clearSetActors();
+  gFrameCounter += 10;  // no actor passed in the last frame
+  std::vector<int> order;
+  CTestActor late, early, outside, dormant, unlinked;
+  late.processOrder = 100;
+  early.processOrder = 50;
+  late.onProcess = [&](CTestActor*) { order.push_back(100); };
+  early.onProcess = [&](CTestActor* a) {
+    order.push_back(50);
+    EXPECT_EQ(gCurrentActor, a);
+  };
+  outside.onProcess = dormant.onProcess = unlinked.onProcess = [&](CTestActor*) { order.push_back(-1); };
+  outside.createStatus = CREATE_OUT_OF_WORLD;
+  dormant.dormant = 1;
+  for (CTestActor* a : {&late, &outside, &early, &dormant}) placeInPass(a);
+  appendSetActor(&unlinked, "too many");
+
+  runSetActorPass(0.0f);  // paused: woken, not processed
+  EXPECT_TRUE(order.empty());
+  EXPECT_EQ(early.wakes, 1);
+  runSetActorPass(1.0f / 30);
+  EXPECT_EQ(order, (std::vector<int>{50, 100}));
+  EXPECT_EQ(gCurrentActor, nullptr);
+  EXPECT_EQ(outside.wakes + dormant.wakes + unlinked.wakes, 0);
+  EXPECT_TRUE(outside.sleeps.empty());
+
+  // Deleting an actor takes it out of the list and keeps the others in order.
+  auto* doomed = new CTestActor;
+  placeInPass(doomed);
+  deleteActor(doomed);
+  EXPECT_EQ(gSetActors.count, 5);
+  EXPECT_EQ(gSetActors.actors[2], &early);
+  clearSetActors();
+}
+
+TEST(ActorPass, AMoveUpdatesTheCentreAndCarriesOwnedActors) {
+  clearSetActors();
+  CTestActor lift, rider;
+  rider.setOwner(&lift);
+  lift.onProcess = [](CTestActor* a) { a->position.y += 2; };
+  placeInPass(&lift);
+  runSetActorPass(1.0f / 30);
+  expectVector(lift.boundsCentre, 0, 6, 0);
+  expectVector(rider.position, 0, 2, 0);
+  EXPECT_EQ(lift.passFrame, gFrameCounter);
+  EXPECT_TRUE(lift.wasPassedRecently());
+  clearSetActors();
+}
+
+}  // namespace

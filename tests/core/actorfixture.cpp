@@ -1,0 +1,40 @@
+#include "actorfixture.h"
+
+#include <cstdlib>
+
+#include "core/actors/propexchange.h"
+
+namespace actortest {
+
+SActorType gMainCharacterType, gBeastType, gTriggerType, gTeleporterType, gSpawnType, gTestPropType;
+int32_t gTestPropLoadVersion = 2;
+
+namespace {
+
+const SActorTypeRegistration kRegistrations[] = {
+    {&gMainCharacterType, "CMainCharacter", +[]() -> COrvexActor* { return new CTestActor(&gMainCharacterType); },
+     nullptr, 2, &gCharacterType, sizeof(CTestActor)},
+    {&gBeastType, "CBeast", nullptr, nullptr, 1, &gCharacterType, 0},
+    {&gTriggerType, "CTrigger", nullptr, nullptr, 17, &gOrvexActorType, 0},
+    {&gTeleporterType, "CTeleporter", nullptr, nullptr, 1, &gTriggerType, 0},
+    {&gSpawnType, "CSpawn", nullptr, nullptr, 1, &gOrvexActorType, 0},
+    {&gTestPropType, "CTestProp", createActorOf<CTestActor>, &gTestPropLoadVersion, 2, &gOrvexActorType,
+     sizeof(CTestActor)},
+};
+
+}  // namespace
+
+std::string saveBlock(COrvexActor* actor) {
+  COutStreamMemory out;
+  actor->save(&out);
+  return std::string(reinterpret_cast<const char*>(out.data()), size_t(out.highWaterMark()));
+}
+
+void loadBlock(COrvexActor* actor, const std::string& text, int baseVersion, int propVersion) {
+  CTextStream in(text);
+  gOrvexActorLoadVersion = baseVersion;
+  gTestPropLoadVersion = propVersion;
+  actor->load(&in);
+}
+
+}  // namespace actortest

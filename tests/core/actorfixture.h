@@ -1,0 +1,77 @@
+// Test actor classes under the registry's names, and helpers that run actor blocks through text.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/actors/actortype.h"
+#include "core/actors/orvexactor.h"
+#include "core/characters/character.h"
+#include "engine/base/kvstream.h"
+
+namespace actortest {
+
+// Records of the test classes, registered once per test program.
+extern SActorType gMainCharacterType, gBeastType, gTriggerType, gTeleporterType, gSpawnType,
+    gTestPropType;
+extern int32_t gTestPropLoadVersion;
+
+// A concrete class of its own record, with a hook for extra properties and records of the calls
+// tests look at.
+class CTestActor : public COrvexActor {
+ public:
+  explicit CTestActor(SActorType* type = &gTestPropType) : type_(type) {}
+  SActorType* getActorType() override { return type_; }
+  void exchangeProperties() override {
+    COrvexActor::exchangeProperties();
+    if (extra) extra();
+  }
+  void process(float timeStep) override {
+    COrvexActor::process(timeStep);
+    if (onProcess) onProcess(this);
+  }
+  void onWake() override { wakes++; }
+  void onSleep(int reason) override { sleeps.push_back(reason); }
+  void setLocation(const CVector* p, const CEulerAngles* o) override {
+    locationCalls.push_back({p != nullptr, o != nullptr});
+    COrvexActor::setLocation(p, o);
+  }
+  void onOwnerMessage(SOwnerMessage* message) override {
+    ownerMessages.push_back(message->kind);
+    COrvexActor::onOwnerMessage(message);
+  }
+  bool setup(char* errorText, CStrList* messages) override {
+    if (!COrvexActor::setup(errorText, messages)) return false;
+    if (failSetup) snprintf(errorText, 256, "%s", "no model");
+    return !failSetup;
+  }
+
+  std::function<void()> extra;
+  std::function<void(CTestActor*)> onProcess;
+  int wakes = 0;
+  std::vector<int> sleeps;
+  std::vector<std::pair<bool, bool>> locationCalls;
+  std::vector<int> ownerMessages;
+  bool failSetup = false;
+
+ private:
+  SActorType* type_;
+};
+
+// The block an actor's save writes.
+std::string saveBlock(COrvexActor* actor);
+// Loads the actor from text with the given base and test-class load versions.
+void loadBlock(COrvexActor* actor, const std::string& text, int baseVersion = kOrvexActorLatestVersion,
+               int propVersion = 2);
+
+// An input stream over a copy of the text.
+class CTextStream : public CInStreamMemory {
+ public:
+  explicit CTextStream(const std::string& text) : text_(text) { open(text_.data(), int(text_.size())); }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace actortest

@@ -1,0 +1,154 @@
+// The mission file: reading what the mission writer lays out around the actors' own blocks, names,
+// the hero line and the reader's fatal texts; the name index and the active switch.
+#include "core/game/mission.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "actorfixture.h"
+#include "core/game/actorpass.h"
+#include "tools/lib/files.h"
+#include "tools/lib/missionwriter.h"
+#include "workfolder.h"
+
+using namespace actortest;
+
+namespace {
+
+tools::SMissionActor blockOf(CTestActor* actor) { return {actor->getActorTypeName(), actor->name, saveBlock(actor)}; }
+
+// Two props, one attached to the other and one out of the world, and a hero.
+tools::SMissionFile demoMission() {
+  tools::SMissionFile m;
+  m.rootName = "3_docks";
+  m.setName = "sets\\docks.pst";
+  m.classes = {{"COrvexActor", 14}, {"CTestProp", 2}, {"CNotInThisProgram", 9}, {"CMainCharacter", 2}};
+  CTestActor crane, hook, hero(&gMainCharacterType);
+  strcpy(crane.name, "Crane");
+  strcpy(hook.name, "Hook");
+  strcpy(hero.name, "Hero");
+  hook.position = CVector(0, -5, 0);
+  hook.createStatus = CREATE_OUT_OF_WORLD;
+  COrvexActor::attachActor(&crane, &hook);
+  m.actors = {blockOf(&crane), blockOf(&hook), blockOf(&hero)};
+  m.hero = "hero";
+  return m;
+}
+
+void loadMission(const tools::SMissionFile& m) {
+  CTextStream in(tools::buildMissionText(m));
+  gMission.loadFromStream(&in, true);
+}
+
+TEST(MissionFile, ReadsWhatTheWriterLaysOut) {
+  loadMission(demoMission());
+  EXPECT_STREQ(gMission.rootName, "3_docks");
+  EXPECT_STREQ(gMission.description, "3_docks");
+  EXPECT_STREQ(gMission.setName, "sets\\docks.pst");
+  EXPECT_EQ(gMission.missionVersion, 10);
+  EXPECT_EQ(gMission.countActors(), 3);
+  EXPECT_EQ(gTestPropLoadVersion, 2);
+  COrvexActor* crane = gMission.findActor("CRANE");
+  COrvexActor* hook = gMission.findActor("hook");
+  ASSERT_TRUE(crane && hook);
+  EXPECT_EQ(gMission.actorList, crane);  // file order
+  EXPECT_EQ(hook->attachedTo, crane);
+  EXPECT_EQ(hook->createStatus, CREATE_OUT_OF_WORLD);
+  EXPECT_FLOAT_EQ(hook->position.y, -5);
+  EXPECT_EQ(gMission.hero, gMission.findActor("Hero"));
+  EXPECT_EQ(gMission.findActor("nobody"), nullptr);
+
+  gMission.setup();
+  EXPECT_EQ(crane->setupState, 2);
+  EXPECT_EQ(gSetActors.count, 2);  // the hook is out of the world
+  gMission.setActorActive(hook, true);
+  EXPECT_TRUE(gMission.activeListDirty);
+  gMission.buildActiveSetActorList();
+  EXPECT_EQ(gSetActors.count, 3);
+  gMission.setActorActive(hook, true);  // already in: nothing changes
+  EXPECT_FALSE(gMission.activeListDirty);
+  gMission.setActorActive(hook, false);
+  EXPECT_EQ(static_cast<CTestActor*>(hook)->sleeps, std::vector<int>{0});
+  gMission.freeMemory();
+  EXPECT_EQ(gMission.actorList, nullptr);
+  EXPECT_EQ(gSetActors.count, 0);
+}
+
+TEST(MissionFile, LoadsFromTheWorldFolder) {
+  testutil::WorkFolder work;
+  std::string text = tools::buildMissionText(demoMission());
+  ASSERT_TRUE(tools::makeFolders(work / "world"));
+  ASSERT_TRUE(tools::writeFile(work / "world/3_Docks.mis", text.data(), text.size()));
+  testing::internal::CaptureStdout();
+  gMission.load("3_docks.mis", true);
+  std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("MISSION: load '3_docks.mis' {\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("MISSION: } Loaded '3_docks.mis'\n"), std::string::npos) << log;
+  EXPECT_EQ(gMission.countActors(), 3);
+  gMission.freeMemory();
+  EXPECT_DEATH(gMission.load("elsewhere.mis", true), "COrvexMission::load - Unable to open file elsewhere.mis");
+}
+
+TEST(MissionFile, UnnamedActorsAndNoHero) {
+  tools::SMissionFile m = demoMission();
+  m.actors[0].name = "";
+  m.actors[1].name = "";
+  m.actors[0].block.replace(m.actors[0].block.find("Crane"), 5, "TestProp0");  // the names given on load
+  m.actors[1].block.replace(m.actors[1].block.find("\"Hook\""), 6, "\"TestProp1\"");
+  m.actors[1].block.replace(m.actors[1].block.rfind("\"Hook\""), 6, "\"TestProp1\"");
+  m.actors[0].block.replace(m.actors[0].block.find("\"Hook\""), 6, "\"TestProp1\"");
+  m.actors[0].block.replace(m.actors[0].block.rfind("Crane"), 5, "TestProp0");
+  m.hero = "";
+  testing::internal::CaptureStdout();
+  loadMission(m);
+  std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("WARNING: Mission has no hero"), std::string::npos) << log;
+  EXPECT_EQ(gMission.hero, nullptr);
+  ASSERT_NE(gMission.findActor("TestProp1"), nullptr);
+  EXPECT_EQ(gMission.findActor("TestProp1")->attachedTo, gMission.findActor("testprop0"));
+
+  char name[32];
+  gMission.makeUniqueName(name, "TestProp");
+  EXPECT_STREQ(name, "TestProp2");
+  gMission.makeUniqueName(name, "abcdefghijklmnopqrstuvwxyz01234");  // 31 characters: cut to fit
+  EXPECT_STREQ(name, "abcdefghijklmnopqrstuvwxyz01230");
+  gMission.freeMemory();
+}
+
+TEST(MissionFile, OldVersionsAndFatalTexts) {
+  tools::SMissionFile m = demoMission();
+  m.version = 8;  // a set count line, no hero line
+  loadMission(m);
+  EXPECT_EQ(gMission.hero, nullptr);
+  EXPECT_EQ(gMission.countActors(), 3);
+  gMission.freeMemory();
+
+  struct Case {
+    const char* what;
+    std::function<void(tools::SMissionFile&)> change;
+    const char* message;
+  } cases[] = {
+      {"new", [](tools::SMissionFile& f) { f.version = 11; },
+       "Invalid mission version number: 11, current version is 10.  \\(You probably have an old .exe\\)"},
+      {"old", [](tools::SMissionFile& f) { f.version = 6; },
+       "This mission uses mission version 6, which we don't support anymore!"},
+      {"format", [](tools::SMissionFile& f) { f.actorFormat = 3; },
+       "This mission uses actor format version 3, which we don't support anymore!"},
+      {"class version", [](tools::SMissionFile& f) { f.classes[1].version = 3; },
+       "Actor type CTestProp is saved in mission in format version 3, but the latest version this .EXE supports is 2!"},
+      {"unknown class", [](tools::SMissionFile& f) { f.actors[0].className = "CWindmill"; },
+       "Can't create actor of unknown class type: CWindmill"},
+      {"long name", [](tools::SMissionFile& f) { f.actors[0].name = std::string(32, 'n'); },
+       "actor name too long on line 1"},
+      {"missing block", [](tools::SMissionFile& f) { f.actors[2].block.clear(); },
+       "Start of actor file tag mismatch for class CMainCharacter"},
+  };
+  for (const Case& c : cases) {
+    tools::SMissionFile f = demoMission();
+    c.change(f);
+    EXPECT_DEATH(loadMission(f), c.message) << c.what;
+  }
+}
+
+}  // namespace
