@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "actorfixture.h"
 #include "core/game/game.h"
 #include "core/sound/levelsound.h"
+#include "core/world/groundtypes.h"
 #include "core/sound/sound.h"
 #include "core/sound/soundworld.h"
 #include "engine/math/random.h"
@@ -267,7 +269,8 @@ class Music : public GameSound {
     EXPECT_TRUE(openSoundDevice());
     capture = getCaptureSoundDevice();
     if (capture) capture->paced = false;
-    for (const char* n : {"music_AMB_L01", "music_HVY_L01", "stinger-01", "stinger-02", "beep-01"})
+    for (const char* n : {"music_AMB_L01", "music_HVY_L01", "stinger-01", "stinger-02", "beep-01",
+                          "footstep-str-0-mt-1", "footstep-str-0-ct-1", "hero-wd-1"})
       addSound(n, 4410, 0.2f, 440.0f, std::string(n).rfind("music", 0) == 0 ? 1 : 0);
     loadTable();
     gGame.lastFrameTime = 0.1f;
@@ -441,6 +444,37 @@ TEST_F(Music, FrontEndMusicPlaysUnplacedOnTheMusicChannel) {
   EXPECT_EQ(o.optflags & kSfxNotSpatialised, kSfxNotSpatialised);
   EXPECT_FLOAT_EQ(o.vol, 2.0f);
   EXPECT_EQ(voiceName(h), "music_AMB_L01");
+}
+
+}  // namespace
+
+namespace {
+
+// Footsteps share a ring of four voices: a fifth stops the oldest.
+TEST_F(Music, FootstepsShareFourVoices) {
+  ASSERT_TRUE(startSoundOutput());
+  actortest::CTestActor walker;
+  snprintf(walker.name, sizeof walker.name, "walker");
+  setListenerPos(0, 0, 0);
+  const CVector near(0, 0, 10), far(0, 0, 25);
+  EXPECT_EQ(walker.playFootstep(far, kGroundConcrete, 1.0f, nullptr), 0u);
+  EXPECT_EQ(walker.playFootstep(near, 1, 1.0f, nullptr), 0u);  // no footsteps on this ground
+  std::vector<uint32_t> voices;
+  for (int i = 0; i < 4; i++) {
+    walker.playFootstep(near, kGroundConcrete, 0.5f, nullptr);
+    voices.push_back(getFirstSfx());
+    for (uint32_t h = getFirstSfx(); h; h = getNextSfx(h)) voices.back() = h;  // the newest
+  }
+  for (uint32_t h : voices) EXPECT_TRUE(isSfxActive(h));
+  EXPECT_EQ(voiceName(voices[0]), "footstep-str-0-ct-1");
+  EXPECT_FLOAT_EQ(voiceVolume(voices[0]), 0.5f);
+  walker.playFootstep(near, kGroundDefault, 1.0f, "hero");  // ground 0 walks as metal; no hero-mt
+  EXPECT_NE(log().find("SOUND: **Warning** 'walker' is walking on GROUND_DEFAULT\n"), std::string::npos);
+  EXPECT_NE(log().find("No sound files found matching 'hero-mt-?.wav'"), std::string::npos);
+  EXPECT_FALSE(isSfxActive(voices[0]));
+  walker.playFootstep(near, kGroundDefault, 1.0f, nullptr);
+  EXPECT_FALSE(isSfxActive(voices[1]));
+  EXPECT_TRUE(isSfxActive(voices[2]));
 }
 
 }  // namespace
