@@ -2,14 +2,21 @@
 
 #include <cstdio>
 
+#include "core/actors/orvexactor.h"
 #include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/world/portalset.h"
 
 namespace {
 
 int gLevelIndex = -1;
 
-bool noHero(CVector*) { return false; }
+// Hero 0 as the mission read it, until the hero table holds it.
+bool missionHero(CVector* out) {
+  if (!gMission.hero) return false;
+  *out = gMission.hero->position;
+  return true;
+}
 bool noGun(SHeroGunState*) { return false; }
 int noCharacters(float*, int) { return 0; }
 int currentLevelIndex() { return gLevelIndex; }
@@ -21,7 +28,7 @@ int setRoomType(const CVector& point) {
   return gPortalSet.rooms[room]->environment;
 }
 
-constexpr SSoundWorld kDefaults = {noHero, noGun, noCharacters, currentLevelIndex, gameTimeStep, setRoomType, nullptr};
+constexpr SSoundWorld kDefaults = {missionHero, noGun, noCharacters, currentLevelIndex, gameTimeStep, setRoomType, nullptr};
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // The game's sound in a whole headless run: the front end's music, the level's ambience loop and
-// a stinger, heard by the capture device.
+// a stinger, heard by the capture device; the demo mission's trigger.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,6 +49,12 @@ TEST(GameSoundRun, MusicAmbienceAndAStingerAreHeardThroughout) {
   ASSERT_NE(stinger, std::string::npos) << log;
   EXPECT_LT(loop, stinger);
   EXPECT_NE(ended, std::string::npos);
+  // The demo's trigger sees its teleporter in the first frame and is quiet after.
+  size_t seen = log.find("EVENTS: raised 'teleporterSeen'");
+  size_t quiet = log.find("EVENTS: raised 'teleporterQuiet'");
+  ASSERT_NE(seen, std::string::npos) << log;
+  EXPECT_LT(level, seen);
+  EXPECT_LT(seen, quiet);
   std::vector<double> rms = secondsRms(testutil::readText(dir.path() + "/capture.wav"));
   ASSERT_GE(rms.size(), 8u);
   for (size_t s = 0; s < rms.size(); s++) EXPECT_GT(rms[s], 300.0) << "second " << s;
