@@ -96,15 +96,50 @@ uint32_t COrvexActor::playFootstep(const CVector& at, int groundType, float volu
   return gFootsteps[gFootstepIndex];
 }
 
-bool collideBounds(COrvexActor* actor, CCollisionInfo* query) {
+namespace {
+
+// Runs a test on the query taken into the actor's frame; a hit goes back to the world.
+template <class Test>
+bool collideInActorFrame(COrvexActor* actor, CCollisionInfo* query, Test test) {
   CCollisionInfo* local = query->toLocalFrameScratch(actor->position, actor->matrix);
-  CBoundingBox3D box = actor->getLocalBox();
-  bool hit = local->testBox(&box);
+  bool hit = test(local);
   if (hit) {
     local->actor = actor;
     query->fromLocalFrame(actor->position, actor->matrix, *local);
   }
   CCollisionInfo::popCopy(local);
+  return hit;
+}
+
+}  // namespace
+
+bool collideBounds(COrvexActor* actor, CCollisionInfo* query) {
+  CBoundingBox3D box = actor->getLocalBox();
+  return collideInActorFrame(actor, query, [&](CCollisionInfo* q) { return q->testBox(&box); });
+}
+
+bool collideModel(COrvexActor* actor, CCollisionInfo* query, const CModel* model) {
+  if (!model) return false;
+  return collideInActorFrame(actor, query, [&](CCollisionInfo* q) { return q->testModelBounds(model); });
+}
+
+bool collideMesh(COrvexActor* actor, CCollisionInfo* query, const CCollisionMesh* mesh) {
+  if (!mesh) return false;
+  return collideInActorFrame(actor, query, [&](CCollisionInfo* q) { return q->testMesh(mesh); });
+}
+
+bool collideTriangleList(CCollisionInfo* query, const CVector* vertices, int vertexCount, const int32_t* indices,
+                         int triangleCount) {
+  bool hit = false;
+  for (int t = 0; t < triangleCount; t++) {
+    const int32_t* i = indices + size_t(t) * 3;
+    if (i[0] < 0 || i[1] < 0 || i[2] < 0 || i[0] >= vertexCount || i[1] >= vertexCount || i[2] >= vertexCount)
+      continue;
+    if (query->testTriangle(vertices[i[0]], vertices[i[1]], vertices[i[2]])) {
+      query->subIndex[2] = t;
+      hit = true;
+    }
+  }
   return hit;
 }
 

@@ -9,6 +9,8 @@
 
 class COrvexActor;
 class CCollisionInfo;
+class CCollisionMesh;
+class CModel;
 
 enum : int32_t {
   kDamageExplode = 3,
@@ -59,8 +61,14 @@ void setDamageIdCounter(uint32_t value);
 int32_t damageTypeFromName(const char* name);
 const char* damageTypeName(int32_t type);
 
-// The query against the actor's local box in its frame; on a hit the result is in the world.
+// Collision answers for hit tests: the query in the actor's frame against its local box, its
+// model's box or a mesh given in actor space; on a hit the result is in the world.
 bool collideBounds(COrvexActor* actor, CCollisionInfo* query);
+bool collideModel(COrvexActor* actor, CCollisionInfo* query, const CModel* model);
+bool collideMesh(COrvexActor* actor, CCollisionInfo* query, const CCollisionMesh* mesh);
+// A triangle list in the world (index triples); the hit triangle's index goes to subIndex[2].
+bool collideTriangleList(CCollisionInfo* query, const CVector* vertices, int vertexCount, const int32_t* indices,
+                         int triangleCount);
 
 // Debug check behind a macro: fatal, with the caller's file and line, unless the pointer is a live
 // actor of the mission with a sane location, matrix and name.

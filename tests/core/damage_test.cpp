@@ -4,7 +4,10 @@
 
 #include "actorfixture.h"
 #include "core/actors/damage.h"
+#include "core/actors/trigger.h"
 #include "core/game/mission.h"
+#include "core/physics/collisioninfo.h"
+#include "engine/base/scratch.h"
 
 namespace {
 
@@ -69,6 +72,35 @@ TEST(Damage, ActorPointerCheck) {
   listed.name[0] = '\x01';
   EXPECT_DEATH(validateActorPointer(&listed, "here.cpp", 5), "name = \\?rate");
   gMission.actorList = saved;
+}
+
+// The box in the actor's frame answers in world space; a trigger marks its hits as surface 1.
+TEST(Damage, CollideHelpersAnswerInTheWorld) {
+  initScratchMemory();
+  CTrigger t;
+  t.position = CVector(10, 0, 0);
+  t.orientation = CEulerAngles{0, 1.5707963f, 0};
+  t.updateMatrix();
+  CBoundingBox3D box{{-1, -1, -3}, {1, 1, 3}};  // turned a quarter: 3 along x in the world
+  t.setBounds(&box);
+  CCollisionInfo q;
+  q.queryClass = 7;
+  q.setSegment(CVector(0, 0, 0), CVector(20, 0, 0));
+  ASSERT_TRUE(t.hitTest(&q));
+  EXPECT_NEAR(q.hitPoint.x, 7.0f, 1e-3);
+  EXPECT_EQ(q.actor, &t);
+  EXPECT_EQ(q.groundType, 1);
+  CCollisionInfo other;
+  other.queryClass = 2;  // not answered by a hero trigger
+  other.setSegment(CVector(0, 0, 0), CVector(20, 0, 0));
+  EXPECT_FALSE(t.hitTest(&other));
+  const CVector tri[3] = {{5, -1, -1}, {5, -1, 1}, {5, 1, 0}};
+  const int32_t indices[6] = {0, 1, 2, 0, 2, 7};  // the second names a vertex that is not there
+  CCollisionInfo w;
+  w.setSegment(CVector(0, 0, 0), CVector(20, 0, 0));
+  EXPECT_TRUE(collideTriangleList(&w, tri, 3, indices, 2));
+  EXPECT_EQ(w.subIndex[2], 0);
+  killScratchMemory();
 }
 
 }  // namespace
