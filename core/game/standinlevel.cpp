@@ -1,6 +1,7 @@
 #include "core/game/standinlevel.h"
 
 #include "core/fx/fxlevel.h"
+#include "core/fx/proplevel.h"
 #include "core/game/demohero.h"
 #include "core/game/standinmission.h"
 #include "core/game/standinset.h"
@@ -22,6 +23,7 @@ void stepLevel(int frame) {
   stepStandInSet(frame);
   stepDemoHero(frame);
   stepLevelEffects();
+  stepPropEffects(float(kFrameSeconds));
 }
 
 void drawLevel(int frame) {
@@ -32,6 +34,7 @@ void drawLevel(int frame) {
   CMini3D::clear(2);
   drawDemoHero(frame);
   drawLevelEffects();
+  drawPropEffects();
   CMini3D::endScene();
   CMini3D::present();
 }
@@ -48,6 +51,7 @@ void runStandInLevel() {
   loadStandInMission();
   bindDemoHero();
   startLevelEffects();
+  startPropEffects();
   const bool headless = plat::headless();
   int frame = 0;
   for (; !gQuitRequested && (!headless || frame < kHeadlessFrames); frame++) {

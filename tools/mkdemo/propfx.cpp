@@ -31,6 +31,12 @@ uint32_t flameTexel(int x, int y, int columns) {
   return uint32_t(120 + cy * 8) << 24 | 0xFF0000u | g << 8 | 0x20;
 }
 
+// Newspaper: grey columns of print on pale paper.
+uint32_t paperTexel(int x, int y) {
+  const bool print = (y % 4) != 3 && (x % 16) > 1 && (x * 7 + y * 3) % 5 != 0;
+  return print ? 0xFF505050u : 0xFFE0DCD0u;
+}
+
 // A fly: a dark dot.
 uint32_t flyTexel(int x, int y) {
   const int dx = x - 4, dy = y - 4;
@@ -52,5 +58,6 @@ bool addDemoPropTextures() {
          addDemoPatternTexture("FLAMESTRIP1.tex", 64, [](int x, int y) { return flameTexel(x, y, 8); }) &&
          addDemoPatternTexture("FLAMESTRIP2.tex", 64, [](int x, int y) { return flameTexel(x, y, 4); }) &&
          addDemoPatternTexture("FLAMESTRIP3.tex", 64, [](int x, int y) { return flameTexel(x, y, 4); }) &&
-         addDemoPatternTexture("bzzzzt.tex", 8, flyTexel) && addDemoPatternTexture("temp_rays.tex", 64, raysTexel);
+         addDemoPatternTexture("bzzzzt.tex", 8, flyTexel) && addDemoPatternTexture("temp_rays.tex", 64, raysTexel) &&
+         addDemoPatternTexture("newspapr.tex", 32, paperTexel);
 }
