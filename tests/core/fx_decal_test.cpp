@@ -10,7 +10,7 @@
 #include "core/fx/decal.h"
 #include "core/world/water.h"
 #include "engine/draw/mini3d.h"
-#include "engine/render/renderapi.h"
+#include "renderentry.h"
 #include "engine/render/texture.h"
 #include "tests/engine/golden/softframe_fixture.h"
 
@@ -42,30 +42,18 @@ class DecalTest : public testing::Test {
       for (const char* name : {"HEADLITE.RAW", "SIGN.TIF", "LILLYPAD.TIF", "big_Lilly2.tif", "LILY.TIF"})
         golden::installTexture(name, golden::trueColourImage(4, [](int, int) { return 0x80FFFFFFu; }));
     installed = true;
-    savedApi_ = gRenderApi;
-    savedReady_ = gRenderReady;
     CEulerAngles level{0, 0, 0};
     CMini3D::setCameraAngles(&level);
     CVector eye(0, 2, -10);
     CMini3D::setCameraPosition(&eye);
   }
-  void TearDown() override {
-    gRenderApi = savedApi_;
-    gRenderReady = savedReady_;
-  }
   // Draws the decal with the recorder in place of the renderer.
   int draw(CDecal& d) {
     gDecalDraws.clear();
-    gRenderApi = SRenderApi{};
+    CRenderEntryScope renderer;
     gRenderApi.APIDLLdrawVertices = recordDecal;
-    gRenderReady = 1;
-    int out = d.renderSecondPass();
-    gRenderApi = savedApi_;
-    gRenderReady = savedReady_;
-    return out;
+    return d.renderSecondPass();
   }
-  SRenderApi savedApi_;
-  int savedReady_ = 0;
 };
 
 TEST_F(DecalTest, DefaultRectangleStandsOnItsOrigin) {

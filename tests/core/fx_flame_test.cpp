@@ -12,7 +12,7 @@
 #include "core/game/eventlist.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
-#include "engine/render/renderapi.h"
+#include "renderentry.h"
 #include "tests/engine/golden/softframe_fixture.h"
 
 using namespace actortest;
@@ -194,20 +194,15 @@ TEST_F(FlameTest, FiveTorchesShareFourVoices) {
 }
 
 TEST_F(FlameTest, ThreeLayersFaceTheCamera) {
-  SRenderApi savedApi = gRenderApi;
-  const int savedReady = gRenderReady;
   CEulerAngles look{0, 0, 0};
   CMini3D::setCameraAngles(&look);
   CVector eye(0, 1, -10);
   CMini3D::setCameraPosition(&eye);
   auto draw = [&](CFlame& f) {
     gFlameDraws.clear();
-    gRenderApi = SRenderApi{};
+    CRenderEntryScope renderer;
     gRenderApi.APIDLLdrawLitVertices = recordFlame;
-    gRenderReady = 1;
     f.renderSecondPass();
-    gRenderApi = savedApi;
-    gRenderReady = savedReady;
   };
   CFlame f;
   f.setupOrDie();

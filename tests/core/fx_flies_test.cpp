@@ -12,7 +12,7 @@
 #include "core/game/game.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
-#include "engine/render/renderapi.h"
+#include "renderentry.h"
 #include "tests/engine/golden/softframe_fixture.h"
 
 using namespace actortest;
@@ -46,16 +46,10 @@ class FliesTest : public testing::Test {
     CMini3D::setCameraPosition(&eye);
   }
   int draw(CFlies& f) {
-    SRenderApi savedApi = gRenderApi;
-    const int savedReady = gRenderReady;
     gFliesDraws.clear();
-    gRenderApi = SRenderApi{};
+    CRenderEntryScope renderer;
     gRenderApi.APIDLLdrawLitVertices = recordFlies;
-    gRenderReady = 1;
-    int result = f.renderSecondPass();
-    gRenderApi = savedApi;
-    gRenderReady = savedReady;
-    return result;
+    return f.renderSecondPass();
   }
 };
 

@@ -9,7 +9,7 @@
 #include "core/fx/reticle.h"
 #include "core/fx/screenfx.h"
 #include "engine/draw/mini3d.h"
-#include "engine/render/renderapi.h"
+#include "renderentry.h"
 #include "tests/engine/golden/softframe_fixture.h"
 
 using namespace actortest;
@@ -31,15 +31,10 @@ int recordLit(const SDX8LVertex* v, int n, const uint16_t* idx, int triangles, i
 
 template <class F>
 void recording(F draw) {
-  SRenderApi savedApi = gRenderApi;
-  const int savedReady = gRenderReady;
   gLitDraws.clear();
-  gRenderApi = SRenderApi{};
+  CRenderEntryScope renderer;
   gRenderApi.APIDLLdrawLitVertices = recordLit;
-  gRenderReady = 1;
   draw();
-  gRenderApi = savedApi;
-  gRenderReady = savedReady;
 }
 
 void installTextures() {

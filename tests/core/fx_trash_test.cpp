@@ -9,7 +9,7 @@
 #include "engine/base/scratch.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
-#include "engine/render/renderapi.h"
+#include "renderentry.h"
 #include "tests/engine/golden/softframe_fixture.h"
 
 namespace {
@@ -45,15 +45,10 @@ class TrashTest : public testing::Test {
     killScratchMemory();
   }
   void draw() {
-    SRenderApi savedApi = gRenderApi;
-    const int savedReady = gRenderReady;
     gTrashDraws.clear();
-    gRenderApi = SRenderApi{};
+    CRenderEntryScope renderer;
     gRenderApi.APIDLLdrawLitVertices = recordTrash;
-    gRenderReady = 1;
     drawTrash();
-    gRenderApi = savedApi;
-    gRenderReady = savedReady;
   }
 };
 
