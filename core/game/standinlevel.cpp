@@ -1,6 +1,7 @@
 #include "core/game/standinlevel.h"
 
 #include "core/fx/fxlevel.h"
+#include "core/fx/proplevel.h"
 #include "core/game/demohero.h"
 #include "core/game/mission.h"
 #include "core/game/standinmission.h"
@@ -24,6 +25,7 @@ void stepLevel(int frame) {
   stepStandInSet(frame);
   stepDemoHero(frame);
   stepLevelEffects();
+  stepPropEffects(float(kFrameSeconds));
 }
 
 void drawLevel(int frame) {
@@ -34,6 +36,7 @@ void drawLevel(int frame) {
   CMini3D::clear(2);
   drawDemoHero(frame);
   drawLevelEffects();
+  drawPropEffects();
   CMini3D::endScene();
   CMini3D::present();
 }
@@ -51,6 +54,7 @@ void runStandInLevel() {
   bindDemoHero();
   startLevelEffects();
   startLevelSounds(gMission.rootName);
+  startPropEffects();
   const bool headless = plat::headless();
   int frame = 0;
   for (; !gQuitRequested && (!headless || frame < kHeadlessFrames); frame++) {

@@ -9,6 +9,7 @@
 #include "tools/mkdemo/missions.h"
 #include "tools/mkdemo/models.h"
 #include "tools/mkdemo/pods.h"
+#include "tools/mkdemo/propfx.h"
 #include "tools/mkdemo/sounds.h"
 #include "tools/mkdemo/textures.h"
 
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
   }
   std::string root = argv[1];
   if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() || !addDemoModels() ||
-      !addDemoMissions() || !addDemoSounds() || !addDemoEffects() || !writeDemoPods(root)) {
+      !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
+      !addDemoPropTextures() || !writeDemoPods(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
   }

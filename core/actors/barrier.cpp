@@ -1,0 +1,50 @@
+#include "core/actors/barrier.h"
+
+#include "core/actors/editingflag.h"
+#include "core/actors/propexchange.h"
+#include "core/physics/collisioninfo.h"
+
+SActorType gBarrierType;
+int32_t gBarrierLoadVersion = kBarrierLatestVersion;
+
+namespace {
+const SActorTypeRegistration kBarrierRegistration(&gBarrierType, "CBarrier", createActorOf<CBarrier>,
+                                                  &gBarrierLoadVersion, kBarrierLatestVersion, &gOrvexActorType,
+                                                  sizeof(CBarrier));
+}  // namespace
+
+int CBarrier::renderSecondPass() { return 0; }
+SActorType* CBarrier::getActorType() { return &gBarrierType; }
+
+void CBarrier::exchangeProperties() {
+  COrvexActor::exchangeProperties();
+  const int32_t version = isExchangeSaving() ? kBarrierLatestVersion : gBarrierLoadVersion;
+  exchangeVector(&size, "size");
+  if (version >= 2) exchangeString(effectClassNameList, "effectClassNameList");
+  if (version == 2) {
+    int32_t addToPathGrid = 0;
+    exchangeInt(&addToPathGrid, "addToPathGrid");
+  }
+}
+
+bool CBarrier::setup(char* errorText, CStrList* messages) {
+  if (!COrvexActor::setup(errorText, messages)) return false;
+  drawable = 0;
+  alwaysDraw = isMissionEditing();
+  CBoundingBox3D box{{-size.x / 2, -0.1f, -size.z / 2}, {size.x / 2, size.y + 0.1f, size.z / 2}};
+  setBounds(&box);
+  return true;
+}
+
+bool CBarrier::hitTest(CCollisionInfo* query) {
+  if (query->queryClass != 0 && query->queryClass != 7) return false;
+  // Queries made while an actor moves itself pass unless that actor is of a blocked class.
+  if (effectClassNameList[0] && gCurrentActor && !isActorOfClassExpr(gCurrentActor, effectClassNameList))
+    return false;
+  // The box test itself is the base's, which answers class 7 only.
+  const int32_t queryClass = query->queryClass;
+  query->queryClass = 7;
+  bool hit = COrvexActor::hitTest(query);
+  query->queryClass = queryClass;
+  return hit;
+}

@@ -1,0 +1,24 @@
+// An invisible wall that blocks only the actors of chosen classes, tested against the actor that
+// is moving in its own process.
+#pragma once
+
+#include <cstdint>
+
+#include "core/actors/actortype.h"
+#include "core/actors/orvexactor.h"
+
+class CBarrier : public COrvexActor {
+ public:
+  CVector size{5, 5, 5};               // width, height, depth
+  char effectClassNameList[200] = "";  // class expression of the blocked actors; empty blocks all
+
+  int renderSecondPass() override;
+  bool hitTest(CCollisionInfo* query) override;
+  SActorType* getActorType() override;
+  void exchangeProperties() override;
+  bool setup(char* errorText, CStrList* messages) override;
+};
+
+extern SActorType gBarrierType;
+extern int32_t gBarrierLoadVersion;
+constexpr int32_t kBarrierLatestVersion = 3;

@@ -1,0 +1,64 @@
+#include "core/actors/camera.h"
+
+#include <algorithm>
+
+#include "core/actors/pilotcontrols.h"
+#include "core/characters/character.h"
+#include "core/physics/collisioninfo.h"
+#include "core/world/orvexset.h"
+
+SActorType gCameraType, gRedeemerCamType;
+int32_t gCameraLoadVersion = 1, gRedeemerCamLoadVersion = 1;
+
+namespace {
+const SActorTypeRegistration kCameraRegistration(&gCameraType, "CCamera", createActorOf<CCamera>, &gCameraLoadVersion,
+                                                 1, &gOrvexActorType, sizeof(CCamera));
+const SActorTypeRegistration kRedeemerCamRegistration(&gRedeemerCamType, "CRedeemerCam", createActorOf<CRedeemerCam>,
+                                                      &gRedeemerCamLoadVersion, 1, &gCameraType,
+                                                      sizeof(CRedeemerCam));
+}  // namespace
+
+void CCamera::process(float) {}
+SActorType* CCamera::getActorType() { return &gCameraType; }
+void CCamera::reservedCameraSlot() {}
+
+SActorType* CRedeemerCam::getActorType() { return &gRedeemerCamType; }
+
+void CRedeemerCam::follow(COrvexActor* character) {
+  pilot = character;
+  if (!character) return;
+  CVector eye = readPilotEyePosition(character);
+  character->localToWorld(position, eye);
+  orientation = character->orientation;
+  updateMatrix();
+}
+
+void CRedeemerCam::process(float timeStep) {
+  if (!pilot) return;
+  SPilotAnalogue input = readPilotAnalogue(pilot);
+  orientation.pitch -= input.verticalLook * timeStep * kTurnRate;
+  orientation.heading += input.turn * timeStep * kTurnRate;
+  orientation.bank = 0;
+  updateMatrix();
+
+  // The camera never stops: no forward input still flies at the lowest speed.
+  float speed = std::clamp(input.forward * kMaxSpeed, kMinSpeed, kMaxSpeed);
+  CVector step;
+  matrix.transform(step, CVector(0, 0, speed * timeStep));
+
+  hitActor = nullptr;
+  hitWorld = 0;
+  CCollisionInfo query;
+  query.setMovingSphere(position, kSweepRadius, step);
+  query.ignoreActor(pilot);
+  if (gOrvexSet.collide(&query)) {
+    if (query.actor) {
+      if (castActor(query.actor, gCharacterType.hash)) hitActor = query.actor;
+    } else {
+      hitWorld = 1;
+    }
+    return;
+  }
+  CVector moved = position.add(step);
+  setLocation(&moved, nullptr);
+}

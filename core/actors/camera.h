@@ -1,0 +1,36 @@
+// Placed cameras: a position and orientation that scripts and the game camera look through, and
+// the redeemer camera that flies forward under a character's steering until it hits something.
+#pragma once
+
+#include <cstdint>
+
+#include "core/actors/actortype.h"
+#include "core/actors/orvexactor.h"
+
+class CCamera : public COrvexActor {
+ public:
+  void process(float timeStep) override;
+  SActorType* getActorType() override;
+  // Kept for the class's operation table; nothing uses it.
+  virtual void reservedCameraSlot();
+};
+
+class CRedeemerCam : public CCamera {
+ public:
+  static constexpr float kTurnRate = 1.5f;
+  static constexpr float kMinSpeed = 15.0f;
+  static constexpr float kMaxSpeed = 50.0f;
+  static constexpr float kSweepRadius = 0.5f;
+
+  COrvexActor* hitActor = nullptr;  // the character run into last frame
+  uint8_t hitWorld = 0;             // 1 when something that is not an actor was hit last frame
+  COrvexActor* pilot = nullptr;
+
+  void process(float timeStep) override;
+  SActorType* getActorType() override;
+  // Takes the pilot; with one, moves to its eye point and orientation.
+  virtual void follow(COrvexActor* character);
+};
+
+extern SActorType gCameraType, gRedeemerCamType;
+extern int32_t gCameraLoadVersion, gRedeemerCamLoadVersion;

@@ -1,0 +1,3 @@
+#include "core/actors/editingflag.h"
+
+int32_t gMissionEditing = 0;

@@ -1,0 +1,60 @@
+#include "core/actors/waypoint.h"
+
+#include "core/actors/editingflag.h"
+#include "core/actors/propexchange.h"
+#include "engine/base/fatal.h"
+
+SActorType gWayPointType;
+int32_t gWayPointLoadVersion = kWayPointLatestVersion;
+
+namespace {
+const SActorTypeRegistration kWayPointRegistration(&gWayPointType, "CWayPoint", createActorOf<CWayPoint>,
+                                                   &gWayPointLoadVersion, kWayPointLatestVersion, &gOrvexActorType,
+                                                   sizeof(CWayPoint));
+}  // namespace
+
+CWayPoint::CWayPoint() {
+  noCollision = 1;
+  dormant = 1;
+}
+
+int CWayPoint::renderSecondPass() { return 0; }
+SActorType* CWayPoint::getActorType() { return &gWayPointType; }
+
+void CWayPoint::exchangeProperties() {
+  if (gWayPointLoadVersion >= 3 || isExchangeSaving()) {
+    COrvexActor::exchangeProperties();
+    return;
+  }
+  // Way points used to be triggers: the old block is a whole trigger's properties, read by a
+  // trigger made for the purpose and dropped once its location is taken over.
+  COrvexActor* trigger = createActorByName("CTrigger");
+  if (!trigger) FATAL("CWayPoint \"%s\": cannot read an old block without the class CTrigger", name);
+  COrvexActor* self = gExchange.actor;
+  gExchange.actor = trigger;
+  trigger->exchangeProperties();
+  gExchange.actor = self;
+  position = trigger->position;
+  locationTag = trigger->locationTag;
+  orientation = trigger->orientation;
+  deleteActor(trigger);
+  if (gWayPointLoadVersion == 2) {
+    int32_t adjCount = 0;
+    exchangeInt(&adjCount, "adjCount");
+    for (int32_t i = 0; i < adjCount; i++) {
+      COrvexActor* dropped = nullptr;
+      exchangeActorPointer(&dropped, "adj");
+    }
+  }
+}
+
+bool CWayPoint::setup(char* errorText, CStrList* messages) {
+  if (!COrvexActor::setup(errorText, messages)) return false;
+  drawable = 0;
+  noCollision = 1;
+  dormant = 1;
+  alwaysDraw = isMissionEditing();
+  CBoundingBox3D box{{-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}};
+  setBounds(&box);
+  return true;
+}

@@ -1,0 +1,20 @@
+// An invisible marker that scripts and creatures refer to by name: never processed, never solid.
+#pragma once
+
+#include <cstdint>
+
+#include "core/actors/actortype.h"
+#include "core/actors/orvexactor.h"
+
+class CWayPoint : public COrvexActor {
+ public:
+  CWayPoint();
+  int renderSecondPass() override;
+  SActorType* getActorType() override;
+  void exchangeProperties() override;
+  bool setup(char* errorText, CStrList* messages) override;
+};
+
+extern SActorType gWayPointType;
+extern int32_t gWayPointLoadVersion;
+constexpr int32_t kWayPointLatestVersion = 3;

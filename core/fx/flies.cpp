@@ -1,0 +1,127 @@
+#include "core/fx/flies.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/actors/propexchange.h"
+#include "core/fx/propsound.h"
+#include "engine/base/fatal.h"
+#include "engine/draw/mini3d.h"
+#include "engine/math/random.h"
+#include "engine/math/spline.h"
+
+SActorType gFliesType;
+int32_t gFliesLoadVersion = kFliesLatestVersion;
+
+namespace {
+const SActorTypeRegistration kFliesRegistration(&gFliesType, "CFlies", createActorOf<CFlies>, &gFliesLoadVersion,
+                                                kFliesLatestVersion, &gOrvexActorType, sizeof(CFlies));
+
+struct SFlyIndices {
+  uint16_t indices[CFlies::kMaxFlies * 6];
+  SFlyIndices() {
+    for (int i = 0; i < CFlies::kMaxFlies; i++) {
+      const uint16_t b = uint16_t(4 * i);
+      const uint16_t t[6] = {b, uint16_t(b + 3), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 1)};
+      std::copy(t, t + 6, indices + 6 * i);
+    }
+  }
+};
+const SFlyIndices gFlyIndices;
+}  // namespace
+
+void moveFly(SFly* fly, float timeStep) {
+  fly->t += 4 * timeStep;
+  if (fly->t >= 4) fly->t -= 4;
+  const int k = std::clamp(int(fly->t), 0, 3);
+  CSplineBasis basis;
+  CSplineBasis::compute(&basis, fly->t - float(k), 0);
+  const CVector* p = fly->controlPoints;
+  CSplineBasis::evalVector(&basis, &fly->position, &p[k], &p[(k + 1) & 3], &p[(k + 2) & 3], &p[(k + 3) & 3]);
+}
+
+CFlies::~CFlies() { delete[] flyList; }
+
+SActorType* CFlies::getActorType() { return &gFliesType; }
+
+void CFlies::exchangeProperties() {
+  COrvexActor::exchangeProperties();
+  const int32_t version = isExchangeSaving() ? kFliesLatestVersion : gFliesLoadVersion;
+  exchangeString(loopWavName, "loopWavName");
+  exchangeString(texture.name, "flyTex");
+  exchangeInt(&flyCount, "flyCount");
+  // The index list and the vertex buffer hold ten flies.
+  flyCount = std::clamp(flyCount, 0, kMaxFlies);
+  if (version >= 2) exchangeVector(&size, "size");
+}
+
+bool CFlies::setup(char* errorText, CStrList* messages) {
+  if (!COrvexActor::setup(errorText, messages)) return false;
+  CBoundingBox3D box{size.scaled(-1), size};
+  setBounds(&box);
+  drawable = 0;
+  alwaysDraw = 1;
+  flyCount = std::clamp(flyCount, 0, kMaxFlies);
+  delete[] flyList;
+  flyList = new (std::nothrow) SFly[std::max(flyCount, 1)]();
+  if (!flyList) FATAL("Can't alloc fly list");
+  for (int i = 0; i < flyCount; i++) {
+    SFly& fly = flyList[i];
+    for (CVector& c : fly.controlPoints)
+      c = CVector(randomFloat(box.min.x, box.max.x), randomFloat(box.min.y, box.max.y),
+                  randomFloat(box.min.z, box.max.z));
+    fly.t = randomFloat(0, 4);
+    moveFly(&fly, 0);
+  }
+  setTexture(&texture, 0);
+  return true;
+}
+
+void CFlies::process(float timeStep) {
+  if (!wasProcessedRecently()) return;
+  if (loopWavName[0] && !gPropSound.isPlaying(loopSound)) {
+    pushPropSoundOptions();
+    gPropSound.setNextPlayFraction(randomFloat(0, 1));
+    loopSound = gPropSound.play(this, loopWavName);
+    popPropSoundOptions();
+  }
+  if (flyList)
+    for (int i = 0; i < flyCount; i++) moveFly(&flyList[i], timeStep);
+}
+
+int CFlies::renderSecondPass() {
+  CVector eye;
+  CMini3D::getCameraPosition(&eye);
+  const CVector offset(position.x - eye.x, position.y - eye.y, position.z - eye.z);
+  const float d = offset.length();
+  if (!(d <= kSeenDistance) || !flyList) return 0;
+  const uint32_t colour = uint32_t(int((kSeenDistance - d) * 255 / kSeenDistance)) << 24 | 0xFFFFFF;
+  CEulerAngles cameraAngles;
+  CMini3D::getCameraAngles(&cameraAngles);
+  const CEulerAngles facing{cameraAngles.pitch, cameraAngles.heading, 0};
+  CMatrix turn;
+  turn.fromEuler(facing);
+  CVector a, b;
+  turn.transform(a, CVector(kHalfSize, 0, 0));  // camera right
+  turn.transform(b, CVector(0, kHalfSize, 0));  // camera up
+
+  SDX8LVertex vertices[kMaxFlies * 4];
+  for (int i = 0; i < flyCount; i++) {
+    const CVector p = flyList[i].position.add(position);
+    const CVector corners[4] = {p.add(a).add(b), p.add(a.scaled(-1)).add(b), p.add(a.scaled(-1)).add(b.scaled(-1)),
+                                p.add(a).add(b.scaled(-1))};
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int j = 0; j < 4; j++)
+      vertices[4 * i + j] = {corners[j].x, corners[j].y, corners[j].z, 0, colour, 0, uv[j][0], uv[j][1]};
+  }
+  CMini3D::setPosition(&gZeroVector);
+  setTextureAddressMode(3, 0);
+  setTexture(&texture, 0);
+  CMini3D::setFullClipping();
+  CMini3D::enableAlphaBlend();
+  CMini3D::setBlendMode(0);
+  if (flyCount > 0) CMini3D::polyList(vertices, 4 * flyCount, gFlyIndices.indices, 2 * flyCount);
+  CMini3D::disableAlphaBlend();
+  stampFrame();
+  return 1;
+}

@@ -1,0 +1,8 @@
+// The placed-effect steps of a level's frame that are not actors: litter round the camera and the
+// target reticle.
+#pragma once
+
+// At mission start, after the set's scene gave the litter count.
+void startPropEffects();
+void stepPropEffects(float timeStep);
+void drawPropEffects();
