@@ -1,4 +1,4 @@
 // The soft-body simulation.
 #pragma once
 
-#include "engine/softbody/softbsimvalues.h"
+#include "engine/softbody/softbsim.h"

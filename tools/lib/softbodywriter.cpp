@@ -48,18 +48,19 @@ std::string softBodySetText(const std::vector<SSoftBodySetLine>& lines) {
 namespace {
 
 // The demo hero's simulated bones in skeleton order: index, radius, length along the bone
-// (down -y for limbs, up +y for the trunk) and mass.
+// (down -y for limbs, up +y for the trunk, out along x for the clavicles) and mass.
 struct SHeroSoftBone {
   const char* name;
   int index;
   float radius, length, mass;
+  bool across = false;  // the clavicles reach out along x
 };
 const SHeroSoftBone kHeroSoftBones[] = {
     {"Bip01 Pelvis", 0, 0.4f, 0.3f, 4},        {"Bip01 Spine", 1, 0.4f, 0.6f, 3},
     {"Bip01 Spine1", 2, 0.45f, 0.85f, 3},      {"Bip01 Neck", 3, 0.15f, 0.25f, 1},
-    {"Bip01 Head", 4, 0.3f, 0.6f, 1.5f},       {"Bip01 L Clavicle", 5, 0.1f, 0.35f, 1},
+    {"Bip01 Head", 4, 0.3f, 0.6f, 1.5f},       {"Bip01 L Clavicle", 5, 0.1f, 0.35f, 1, true},
     {"Bip01 L UpperArm", 6, 0.14f, -1.0f, 1},  {"Bip01 L Forearm", 7, 0.12f, -0.9f, 0.8f},
-    {"Bip01 L Hand", 8, 0.1f, -0.35f, 0.5f},   {"Bip01 R Clavicle", 9, 0.1f, 0.35f, 1},
+    {"Bip01 L Hand", 8, 0.1f, -0.35f, 0.5f},   {"Bip01 R Clavicle", 9, 0.1f, -0.35f, 1, true},
     {"Bip01 R UpperArm", 10, 0.14f, -1.0f, 1}, {"Bip01 R Forearm", 11, 0.12f, -0.9f, 0.8f},
     {"Bip01 R Hand", 12, 0.1f, -0.35f, 0.5f},  {"Bip01 L Thigh", 13, 0.18f, -1.5f, 2},
     {"Bip01 L Calf", 14, 0.15f, -1.5f, 1.5f},  {"Bip01 R Thigh", 15, 0.18f, -1.5f, 2},
@@ -78,7 +79,7 @@ SSoftBodyValuesList heroSoftBodyValues(float targetStrength) {
     e.drag = 0.2f;
     e.damping = 0.98f;
     e.radius = b.radius;
-    e.boneVector = CVector(0, b.length, 0);
+    e.boneVector = b.across ? CVector(b.length, 0, 0) : CVector(0, b.length, 0);
     e.targetVector = e.boneVector;
     e.baseMass = b.mass;
     e.tipMass = b.mass;
