@@ -71,12 +71,12 @@ TEST_F(SoftBodyBind, TheDemoBipedBindsWithItsModesLinksAndSpheres) {
   EXPECT_EQ(soft.roles[kRoleRightForearm], &soft.bodies[11]);
   EXPECT_EQ(soft.gripBody[3], &soft.bodies[2]);
   EXPECT_EQ(soft.thighConfig, 2);
-  // The thighs are the pelvis's side children, the farther one first.
+  // The thighs are the pelvis's side children; at an equal spread the later one is childA.
   EXPECT_EQ(soft.bodies[0].tipChild, 1);
-  EXPECT_EQ(soft.bodies[0].childA, 13);
-  EXPECT_EQ(soft.bodies[0].childB, 15);
-  EXPECT_EQ(soft.bodies[2].childA, 5);
-  EXPECT_EQ(soft.bodies[2].childB, 9);
+  EXPECT_EQ(soft.bodies[0].childA, 15);
+  EXPECT_EQ(soft.bodies[0].childB, 13);
+  EXPECT_EQ(soft.bodies[2].childA, 9);
+  EXPECT_EQ(soft.bodies[2].childB, 5);
   // 17 bone links, a joint link for each side child and the links between siblings.
   EXPECT_EQ(soft.linkCount, 27);
   int bones = 0;
