@@ -12,6 +12,15 @@
 
 class CDeformableModelInstance;
 
+// A row of the character's bend-limit table: a bone and its largest bend in degrees. The table
+// ends with an empty name.
+struct SSoftBsimBendLimit {
+  const char* name;
+  float degrees;
+};
+// The characters' bend-limit table.
+extern const SSoftBsimBendLimit gSoftBsimBendLimits[];
+
 constexpr int kSoftBsimBodyCapacity = kMaxSoftBsimValuesEntries;
 constexpr int kSoftBsimLinkCapacity = 32;
 constexpr int kSoftBsimSphereCapacity = 26;
@@ -124,7 +133,7 @@ struct CRotCon {
   SSoftBsim* tipBody = nullptr;
   SSoftBsim* parentBody = nullptr;
   SSoftBsimPoint* anchorPoint = nullptr;
-  const float* limit = nullptr;
+  const SSoftBsimBendLimit* limit = nullptr;
   float along = 0, across = 0;
   int32_t level = 0;
 };
@@ -192,12 +201,17 @@ class CSoftBSimList {
   CSoftBSimList& operator=(const CSoftBSimList&) = delete;
 
   // Binding. bendLimits may be null (no bend limits); orientation and velocity are optional.
-  void bindToModel(CDeformableModelInstance* pose, SSoftBsimValuesList* list, const float* bendLimits,
+  void bindToModel(CDeformableModelInstance* pose, SSoftBsimValuesList* list, const SSoftBsimBendLimit* bendLimits,
                    const CMatrix* orientation, const CVector* velocity, int32_t unused);
-  void setup(const float* bendLimits, CDeformableModelInstance* pose, int32_t unused);
+  void setup(const SSoftBsimBendLimit* bendLimits, CDeformableModelInstance* pose, int32_t unused);
   void checkBoneConfig(CDeformableModelInstance* pose);
   void updateLinkWeights();
   void addSphere(SSoftBsimPoint* point, SSoftBsim* body);
+  CPosition* addAnchor(int bone, CDeformableModelInstance* pose);
+  void buildBendLimits(const SSoftBsimBendLimit* table, CDeformableModelInstance* pose);
+  void buildCones(CDeformableModelInstance* pose);
+  void buildContactPoints();
+  void buildTetras();
   // Control.
   void applyValues(SSoftBsimValuesList* list);
   void restart();
@@ -278,4 +292,5 @@ class CSoftBSimList {
   CCon* addLink(SSoftBsimPoint* a, SSoftBsim* bodyA, SSoftBsimPoint* b, SSoftBsim* bodyB, int isBone);
   void linkBody(int i);
   void checkMasses();
+  void capacityFatal(const char* what, int capacity);
 };

@@ -154,8 +154,7 @@ void SSoftBsim::initFromBone(CDeformableModelInstance* pose, CSoftBSimList*) {
 }
 
 void CSoftBSimList::addSphere(SSoftBsimPoint* point, SSoftBsim* body) {
-  if (sphereCount + sphereExtraCount >= sphereCapacity)
-    FATAL("CSoftBSimList::setup - %s: more than %d collision spheres", values ? values->name : "", sphereCapacity);
+  if (sphereCount + sphereExtraCount >= sphereCapacity) capacityFatal("collision spheres", sphereCapacity);
   SSoftBsimSphere s;
   s.point = point;
   s.body = body;
@@ -310,7 +309,7 @@ void CSoftBSimList::checkMasses() {
   }
 }
 
-void CSoftBSimList::setup(const float* bendLimits, CDeformableModelInstance* pose, int32_t) {
+void CSoftBSimList::setup(const SSoftBsimBendLimit* bendLimits, CDeformableModelInstance* pose, int32_t) {
   isSetUp = 1;
   sphereCount = sphereExtraCount = 0;
   restart();
@@ -398,15 +397,25 @@ void CSoftBSimList::setup(const float* bendLimits, CDeformableModelInstance* pos
   reachCount = 0;
   checkBoneConfig(pose);
   checkMasses();
-  (void)bendLimits;
+  buildBendLimits(bendLimits, pose);
+  buildCones(pose);
+  buildContactPoints();
   gripCount = 0;
   gripBody[0] = roles[kRoleLeftHand];
   gripBody[1] = roles[kRoleRightHand];
   gripBody[2] = roles[kRoleHead];
   gripBody[3] = roles[kRoleUpperSpine];
   for (CSlamCon*& g : gripOfSlot) g = nullptr;
+  if (roles[kRoleLeftClavicle] && roles[kRoleRightClavicle]) {
+    // A skeleton without thighs has nothing to anchor.
+    if (leftThighBone >= 0) leftThighAnchor = &addAnchor(leftThighBone, pose)->point;
+    if (rightThighBone >= 0) rightThighAnchor = &addAnchor(rightThighBone, pose)->point;
+  }
   for (int i = 0; i < bodyCount; i++) {
     SSoftBsim& b = bodies[i];
+    if (b.parentBone >= 0 && !b.parentMatrix)
+      for (int a = 0; a < anchorCount; a++)
+        if (anchors[a].bone == b.parentBone) b.parentMatrix = &anchors[a].matrix;
     if (b.parentBone >= 0 && b.parentMatrix) {
       const CXform& m = *b.parentMatrix;
       CVector d = b.tip.position.subtract(CVector(m.m[0][3], m.m[1][3], m.m[2][3]));
@@ -430,6 +439,7 @@ void CSoftBSimList::setup(const float* bendLimits, CDeformableModelInstance* pos
     n = l > 0 ? n.scaled(1 / l) : CVector(0, 0, 0);
     chestPlaneOffset = dot(n, upper->tip.position.subtract(j));
   }
+  buildTetras();
   if (upper) {
     int u = int(upper - bodies);
     upper->chainDistance = 0;
@@ -438,7 +448,8 @@ void CSoftBSimList::setup(const float* bendLimits, CDeformableModelInstance* pos
   }
 }
 
-void CSoftBSimList::bindToModel(CDeformableModelInstance* pose, SSoftBsimValuesList* list, const float* bendLimits,
+void CSoftBSimList::bindToModel(CDeformableModelInstance* pose, SSoftBsimValuesList* list,
+                                const SSoftBsimBendLimit* bendLimits,
                                 const CMatrix*, const CVector* velocity, int32_t unused) {
   // A running body hands its motion over to the bones the new list shares with it.
   CVector tipVelocity[kSoftBsimBodyCapacity], baseVelocity[kSoftBsimBodyCapacity];

@@ -2,6 +2,7 @@
 // must keep, and the motion carried over when a running body takes a new list.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -60,7 +61,7 @@ class SoftBodyBind : public ::testing::Test {
 TEST_F(SoftBodyBind, TheDemoBipedBindsWithItsModesLinksAndSpheres) {
   SOwnedList values(tools::heroSoftBodyValues(0));
   CSoftBSimList soft;
-  soft.bindToModel(&hero, &values.list, nullptr, nullptr, nullptr, 0);
+  soft.bindToModel(&hero, &values.list, gSoftBsimBendLimits, nullptr, nullptr, 0);
   ASSERT_EQ(soft.bodyCount, 17);
   // Pelvis root, clavicles and thighs hang from their own bases, the rest from the parent's tip.
   const int modes[17] = {1, 2, 2, 2, 2, 1, 2, 2, 2, 1, 2, 2, 2, 1, 2, 1, 2};
@@ -98,6 +99,41 @@ TEST_F(SoftBodyBind, TheDemoBipedBindsWithItsModesLinksAndSpheres) {
   EXPECT_FLOAT_EQ(soft.bodies[3].chainDistance, soft.bodies[2].length);
   EXPECT_FLOAT_EQ(soft.bodies[6].chainDistance, -1);
   EXPECT_GT(soft.reach, 3);
+  // Thigh anchors (both clavicles are simulated); every table cone; tips and simulated bases
+  // touch the floor; the pelvis and the upper spine keep their branches apart.
+  EXPECT_EQ(soft.anchorCount, 2);
+  EXPECT_EQ(soft.coneCount, 9);
+  EXPECT_EQ(soft.contactCount, 22);
+  EXPECT_EQ(soft.tetraCount, 2);
+  EXPECT_EQ(soft.tetras[0].body, &soft.bodies[0]);
+}
+
+TEST_F(SoftBodyBind, BendLimitsChainUpTheSpineHighestLevelFirst) {
+  SOwnedList values(tools::heroSoftBodyValues(0));
+  CSoftBSimList soft;
+  soft.bindToModel(&hero, &values.list, gSoftBsimBendLimits, nullptr, nullptr, 0);
+  ASSERT_EQ(soft.rotCons->count, 11);
+  const int levels[11] = {3, 2, 2, 1, 1, 1, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 11; i++) EXPECT_EQ(soft.rotCons->records[i].level, levels[i]) << i;
+  // The top chain holds the head's tip off the pelvis's base.
+  const CRotCon& top = soft.rotCons->records[0];
+  EXPECT_EQ(top.body, &soft.bodies[4]);
+  EXPECT_EQ(top.anchor, &soft.bodies[0].base);
+  // Within a level by parent body, the pelvis's child first.
+  EXPECT_EQ(soft.rotCons->records[6].parentBody, &soft.bodies[0]);
+  EXPECT_EQ(soft.rotCons->records[9].parentBody, &soft.bodies[3]);
+  // The spine (0.6 long, its base 0.3 above the pelvis's) bends at most 25 degrees: its tip
+  // stays at least that far from the pelvis's base.
+  const CRotCon& spine = soft.rotCons->records[6];
+  float a = 25 * kPi / 180;
+  float along = 0.6f * std::cos(a) + 0.3f, across = 0.6f * std::sin(a);
+  EXPECT_NEAR(spine.minDistance, std::sqrt(along * along + across * across), 1e-5);
+  // The thigh pair comes last: 1.5 times the two radii apart.
+  const CRotCon& thighs = soft.rotCons->records[10];
+  EXPECT_EQ(thighs.body, &soft.bodies[13]);
+  EXPECT_EQ(thighs.anchor, &soft.bodies[15].tip);
+  EXPECT_FLOAT_EQ(thighs.minDistance, 1.5f * 0.36f);
+  EXPECT_FLOAT_EQ(thighs.weightBody + thighs.weightAnchor, 1);
 }
 
 TEST_F(SoftBodyBind, BadBoneTreesAndMassesAreFatal) {
