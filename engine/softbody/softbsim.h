@@ -212,6 +212,11 @@ class CSoftBSimList {
   void buildCones(CDeformableModelInstance* pose);
   void buildContactPoints();
   void buildTetras();
+  // Relaxation: one pass over every limit in order (the set collisions excepted); k is the
+  // links' factor, 0.8 in a step's first pass, and comes back as the next pass's factor.
+  void relaxPass(float characterY, float* k);
+  void solveTetras();
+  void clearCones();
   // Control.
   void applyValues(SSoftBsimValuesList* list);
   void restart();

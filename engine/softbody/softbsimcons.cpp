@@ -170,7 +170,7 @@ void CSoftBSimList::buildBendLimits(const SSoftBsimBendLimit* table, CDeformable
 }
 
 void CSoftBSimList::buildCones(CDeformableModelInstance* pose) {
-  coneCount = 0;
+  clearCones();
   CSkeleton* skeleton = pose->getSkeleton();
   auto find = [&](const char* name, bool belowRoot) -> SSoftBsim* {
     for (int i = 0; i < bodyCount; i++)
@@ -185,7 +185,6 @@ void CSoftBSimList::buildCones(CDeformableModelInstance* pose) {
     if (!body || !frameA || !frameB || !body->parent) continue;
     if (coneCount >= kSoftBsimConeCapacity) capacityFatal("cones", kSoftBsimConeCapacity);
     CConeCon& c = cones[coneCount++];
-    c = CConeCon();
     SSoftBsim* parent = body->parent;
     c.body = body;
     c.jointPoint = jointOf(body, &c.jointMass);

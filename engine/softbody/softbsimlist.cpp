@@ -52,6 +52,7 @@ CSoftBSimList::CSoftBSimList() {
   links = new (std::nothrow) CCon[kSoftBsimLinkCapacity];
   spheres = new (std::nothrow) SSoftBsimSphere[kSoftBsimSphereCapacity];
   if (!rotCons || !bodies || !links || !spheres) FATAL("Out of memory");
+  clearCones();
   restart();
 }
 
@@ -91,6 +92,7 @@ void CSoftBSimList::reset() {
   sphereCount = sphereExtraCount = linkCount = coneCount = contactCount = gripCount = 0;
   anchorCount = reachCount = tetraCount = 0;
   rotCons->count = 0;
+  clearCones();
   for (int s = 0; s < 4; s++) {
     gripBody[s] = nullptr;
     gripOfSlot[s] = nullptr;
