@@ -1,9 +1,10 @@
 // Fuzz target: soft-body values lists (text, versions 9 to 12), read through a set file that
 // names the input.
+#include "engine/softbody/softbsimvalues.h"
+
 #include <cstdint>
 #include <string>
 
-#include "engine/softbody/softbsimvalues.h"
 #include "fuzzsupport.h"
 #include "tools/lib/softbodywriter.h"
 

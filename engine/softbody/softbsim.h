@@ -219,8 +219,8 @@ class CSoftBSimList {
   void clearCones();
   // One frame of a bound body; returns in out how far the character must move to stay with
   // the root body. matrix may be null.
-  CVector* step(CVector* out, float dt, CDeformableModelInstance* pose, const CVector* position,
-                const CMatrix* matrix, int32_t unused);
+  CVector* step(CVector* out, float dt, CDeformableModelInstance* pose, const CVector* position, const CMatrix* matrix,
+                int32_t unused);
   // The per-body driving forces: gravity, drag and the spring toward the animated pose.
   void applyBodyForces(const CMatrix* matrix, float dt);
   // Control.

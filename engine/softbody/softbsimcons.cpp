@@ -12,8 +12,14 @@
 #include "engine/model/dfminstance.h"
 #include "engine/model/skeleton.h"
 #include "engine/softbody/softbsim.h"
+#include "engine/softbody/softbsimmath.h"
 
 namespace {
+
+using softbsim::cross;
+using softbsim::distance;
+using softbsim::dot;
+using softbsim::unit;
 
 constexpr float kDegrees = kPi / 180;
 
@@ -34,11 +40,6 @@ const SConeRow kConeTable[] = {
     {"Bip01 R UpperArm", "Bip01 Spine1", "Bip01 Neck", 90, 30, 10},
     {"Bip01 Spine", "Bip01 L Thigh", "Bip01 R Thigh", 30, 90, 0},
 };
-
-float distance(const CVector& a, const CVector& b) { return a.subtract(b).length(); }
-CVector cross(const CVector& a, const CVector& b) {
-  return CVector(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
 
 // Shares of a correction: each end takes the other's share of the mass sum.
 void splitWeights(float massBody, float massAnchor, float* weightBody, float* weightAnchor) {

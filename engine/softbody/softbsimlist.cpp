@@ -11,14 +11,14 @@
 #include "engine/model/dfminstance.h"
 #include "engine/model/skeleton.h"
 #include "engine/softbody/softbsim.h"
+#include "engine/softbody/softbsimmath.h"
 
 namespace {
 
-CVector cross(const CVector& a, const CVector& b) {
-  return CVector(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-float dot(const CVector& a, const CVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-float distance(const CVector& a, const CVector& b) { return a.subtract(b).length(); }
+using softbsim::cross;
+using softbsim::distance;
+using softbsim::dot;
+using softbsim::unit;
 
 struct SRoleName {
   const char* name;
@@ -26,13 +26,20 @@ struct SRoleName {
   bool anyCase;
 };
 const SRoleName kRoleNames[] = {
-    {"Bip01 Spine", kRoleSpine, false},          {"Bip01 Pelvis", kRolePelvis, false},
-    {"Bip01 R Thigh", kRoleRightThigh, false},   {"Bip01 Spine1", kRoleUpperSpine, false},
-    {"Bip01 Head", kRoleHead, false},            {"Bip01 L Clavicle", kRoleLeftClavicle, false},
-    {"Bip01 R Clavicle", kRoleRightClavicle, false}, {"Bip01 L Thigh", kRoleLeftThigh, false},
-    {"Bip01 L Hand", kRoleLeftHand, false},      {"Bip01 R Hand", kRoleRightHand, false},
-    {"Bip01 L Forearm", kRoleLeftForearm, true}, {"Bip01 R Forearm", kRoleRightForearm, true},
-    {"Hip_Fore", kRoleHipFore, false},           {"Hip_Mid", kRoleHipMid, false},
+    {"Bip01 Spine", kRoleSpine, false},
+    {"Bip01 Pelvis", kRolePelvis, false},
+    {"Bip01 R Thigh", kRoleRightThigh, false},
+    {"Bip01 Spine1", kRoleUpperSpine, false},
+    {"Bip01 Head", kRoleHead, false},
+    {"Bip01 L Clavicle", kRoleLeftClavicle, false},
+    {"Bip01 R Clavicle", kRoleRightClavicle, false},
+    {"Bip01 L Thigh", kRoleLeftThigh, false},
+    {"Bip01 L Hand", kRoleLeftHand, false},
+    {"Bip01 R Hand", kRoleRightHand, false},
+    {"Bip01 L Forearm", kRoleLeftForearm, true},
+    {"Bip01 R Forearm", kRoleRightForearm, true},
+    {"Hip_Fore", kRoleHipFore, false},
+    {"Hip_Mid", kRoleHipMid, false},
 };
 
 // Tips of these limbs sweep back through walls they were pushed through.
@@ -429,9 +436,8 @@ void CSoftBSimList::setup(const SSoftBsimBendLimit* bendLimits, CDeformableModel
     b.restLocalBase = b.localBase;
   }
   SSoftBsim* pelvis = roles[kRolePelvis];
-  thighConfig = roles[kRoleLeftThigh] && roles[kRoleRightThigh] && pelvis && roles[kRoleRightThigh]->parent == pelvis
-                    ? 2
-                    : 0;
+  thighConfig =
+      roles[kRoleLeftThigh] && roles[kRoleRightThigh] && pelvis && roles[kRoleRightThigh]->parent == pelvis ? 2 : 0;
   SSoftBsim* upper = roles[kRoleUpperSpine];
   if (upper && roles[kRoleLeftClavicle] && roles[kRoleRightClavicle]) {
     CVector j = upper->joint->position;
@@ -451,8 +457,8 @@ void CSoftBSimList::setup(const SSoftBsimBendLimit* bendLimits, CDeformableModel
 }
 
 void CSoftBSimList::bindToModel(CDeformableModelInstance* pose, SSoftBsimValuesList* list,
-                                const SSoftBsimBendLimit* bendLimits,
-                                const CMatrix*, const CVector* velocity, int32_t unused) {
+                                const SSoftBsimBendLimit* bendLimits, const CMatrix*, const CVector* velocity,
+                                int32_t unused) {
   // A running body hands its motion over to the bones the new list shares with it.
   CVector tipVelocity[kSoftBsimBodyCapacity], baseVelocity[kSoftBsimBodyCapacity];
   bool carry = isSetUp != 0;

@@ -2,18 +2,15 @@
 #include <cmath>
 
 #include "engine/softbody/softbsim.h"
+#include "engine/softbody/softbsimmath.h"
 
 namespace {
 
-CVector cross(const CVector& a, const CVector& b) {
-  return CVector(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-float dot(const CVector& a, const CVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-// A zero vector stays zero.
-CVector unit(const CVector& v) {
-  float l = v.length();
-  return l > 0 ? v.scaled(1 / l) : CVector(0, 0, 0);
-}
+using softbsim::cross;
+using softbsim::distance;
+using softbsim::dot;
+using softbsim::unit;
+
 void move(SSoftBsimPoint* p, const CVector& d) { p->position.addInPlace(d); }
 
 // The point a body's joint designates.
@@ -134,18 +131,8 @@ void CSoftBSimList::solveTetras() {
       move(r, e.scaled(wr));
     }
     SSoftBsim* upper = roles[kRoleUpperSpine];
-    if (upper && roles[kRoleLeftClavicle] && roles[kRoleRightClavicle]) {
-      SSoftBsimPoint* a = &roles[kRoleLeftClavicle]->base;
-      SSoftBsimPoint* b = &roles[kRoleRightClavicle]->base;
-      CVector j = jointPosition(upper);
-      CVector n = unit(cross(a->position.subtract(j), b->position.subtract(j)));
-      float err = chestPlaneOffset - dot(n, upper->tip.position.subtract(j));
-      float sum = upper->tip.mass + a->mass + b->mass;
-      float w = sum > 0 ? upper->tip.mass / sum : 0;
-      move(&upper->tip, n.scaled(err * (1 - w)));
-      move(a, n.scaled(-err * w));
-      move(b, n.scaled(-err * w));
-    }
+    if (upper && roles[kRoleLeftClavicle] && roles[kRoleRightClavicle])
+      keepPlane(upper, &roles[kRoleRightClavicle]->base, &roles[kRoleLeftClavicle]->base, chestPlaneOffset);
     return;
   }
   for (int i = 0; i < tetraCount; i++)

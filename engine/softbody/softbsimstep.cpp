@@ -6,20 +6,18 @@
 #include "engine/model/deformable.h"
 #include "engine/model/dfminstance.h"
 #include "engine/softbody/softbsim.h"
+#include "engine/softbody/softbsimmath.h"
 
 namespace {
+
+using softbsim::cross;
+using softbsim::distance;
+using softbsim::dot;
+using softbsim::unit;
 
 constexpr float kMaxStep = 1.0f / 30;
 constexpr int kRelaxPasses = 20;
 
-CVector cross(const CVector& a, const CVector& b) {
-  return CVector(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-float dot(const CVector& a, const CVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-CVector unit(const CVector& v) {
-  float l = v.length();
-  return l > 0 ? v.scaled(1 / l) : CVector(0, 0, 0);
-}
 CVector capped(const CVector& v, float most) {
   float l = v.length();
   return l > most ? v.scaled(most / l) : v;
@@ -214,8 +212,10 @@ CVector* CSoftBSimList::step(CVector* out, float dt, CDeformableModelInstance* p
   for (int a = 0; a < anchorCount; a++) {
     CVector p;
     pose->getBonePosition(&p, anchors[a].bone);
-    if (matrix) matrix->transform(anchors[a].point.position, p);
-    else anchors[a].point.position = p;
+    if (matrix)
+      matrix->transform(anchors[a].point.position, p);
+    else
+      anchors[a].point.position = p;
   }
   floorEnabled = floorMode;
   for (int i = 0; i < bodyCount; i++) {
@@ -250,8 +250,10 @@ CVector* CSoftBSimList::step(CVector* out, float dt, CDeformableModelInstance* p
     } else if (b.mode == 0) {
       CVector p;
       pose->getBonePosition(&p, b.bone);
-      if (matrix) matrix->transform(b.base.position, p);
-      else b.base.position = p;
+      if (matrix)
+        matrix->transform(b.base.position, p);
+      else
+        b.base.position = p;
     }
     b.tip.lastPosition = b.tip.position;
     b.base.lastPosition = b.base.position;

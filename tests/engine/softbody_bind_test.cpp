@@ -82,7 +82,9 @@ TEST_F(SoftBodyBind, TheDemoBipedBindsWithItsModesLinksAndSpheres) {
   EXPECT_EQ(soft.linkCount, 27);
   int bones = 0;
   for (int i = 0; i < soft.linkCount; i++) {
-    if (soft.links[i].isBone) EXPECT_EQ(i, bones++) << "bone links come first";
+    if (soft.links[i].isBone) {
+      EXPECT_EQ(i, bones++) << "bone links come first";
+    }
     EXPECT_NEAR(soft.links[i].weightA + soft.links[i].weightB, 1, 1e-6) << i;
     EXPECT_GE(soft.links[i].length, 0) << i;
   }

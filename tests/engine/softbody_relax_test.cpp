@@ -79,7 +79,9 @@ TEST(SoftBodyRelax, AConeTurnsABoneAtMostOneRadianAPass) {
     soft.relaxPass(0, &k);
     CVector bone = body.tip.position.subtract(body.base.position);
     EXPECT_NEAR(angleBetween(bone, CVector(0, 1, 0)), 2.1f, 1e-4) << jointMass;
-    if (jointMass == 0) EXPECT_FLOAT_EQ(body.base.position.length(), 0) << "only the tip moves";
+    if (jointMass == 0) {
+      EXPECT_FLOAT_EQ(body.base.position.length(), 0) << "only the tip moves";
+    }
   }
 }
 

@@ -15,8 +15,8 @@ TEST(SoftBodyStep, TheLimpBipedSettlesOnTheFloor) {
   testutil::SkeletalFolder folder;
   folder.writeHero();
   ASSERT_TRUE(tools::writeFile(folder.dir / "models/hero.sbs", tools::softBodySetText({{"herodead.sbv", "dead"}})));
-  ASSERT_TRUE(tools::writeFile(folder.dir / "models/herodead.sbv",
-                               tools::softBodyValuesText(tools::heroSoftBodyValues(0))));
+  ASSERT_TRUE(
+      tools::writeFile(folder.dir / "models/herodead.sbv", tools::softBodyValuesText(tools::heroSoftBodyValues(0))));
   resetSoftBsimValuesCache();
   CDeformableModelInstance hero;
   hero.setModelName("hero");
@@ -46,8 +46,7 @@ TEST(SoftBodyStep, TheLimpBipedSettlesOnTheFloor) {
   EXPECT_TRUE(soft.settled);
   EXPECT_GT(settledAt, 0);
   // Every point above the floor (within the tolerance of the last pass's corrections).
-  for (int i = 0; i < soft.bodyCount; i++)
-    EXPECT_GT(soft.bodies[i].tip.position.y + position.y, floorY - 0.05f) << i;
+  for (int i = 0; i < soft.bodyCount; i++) EXPECT_GT(soft.bodies[i].tip.position.y + position.y, floorY - 0.05f) << i;
   // The body fell: the pelvis, 3.1 up when standing, lies low and the character came down with it.
   EXPECT_LT(position.y + soft.rootOffset.y, 1.0f);
   EXPECT_GT(position.y + soft.rootOffset.y, 0.0f);

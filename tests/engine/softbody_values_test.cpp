@@ -55,8 +55,8 @@ class SoftBodyValues : public ::testing::Test {
 };
 
 TEST_F(SoftBodyValues, EachVersionReadsItsOwnFields) {
-  write("v.sbs", tools::softBodySetText({{"v9.sbv", "nine"}, {"v10.sbv", "ten"}, {"v11.sbv", "eleven"},
-                                         {"v12.sbv", "twelve"}}));
+  write("v.sbs",
+        tools::softBodySetText({{"v9.sbv", "nine"}, {"v10.sbv", "ten"}, {"v11.sbv", "eleven"}, {"v12.sbv", "twelve"}}));
   for (int version = 9; version <= 12; version++)
     write("v" + std::to_string(version) + ".sbv", tools::softBodyValuesText(twoBones(version)));
   struct {

@@ -3,7 +3,6 @@
 #include <clocale>
 #include <cstdio>
 
-
 namespace tools {
 
 std::string softBodyValuesText(const SSoftBodyValuesList& l) {

@@ -16,10 +16,12 @@ namespace {
 // The hero's soft-body values (the first list is the default): limp when dead, holding its pose a little when hurt.
 void addDemoHeroSoftBody() {
   auto text = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
-  addDemoPodFile("W32MODEL.POD", "models\\HERO.sbs",
-                 text(tools::softBodySetText({{"HERO.sbv", "default"}, {"HERODEAD.sbv", "dead"}, {"HEROHURT.sbv", "hurt"}})));
+  addDemoPodFile(
+      "W32MODEL.POD", "models\\HERO.sbs",
+      text(tools::softBodySetText({{"HERO.sbv", "default"}, {"HERODEAD.sbv", "dead"}, {"HEROHURT.sbv", "hurt"}})));
   addDemoPodFile("W32MODEL.POD", "models\\HERODEAD.sbv", text(tools::softBodyValuesText(tools::heroSoftBodyValues(0))));
-  addDemoPodFile("W32MODEL.POD", "models\\HEROHURT.sbv", text(tools::softBodyValuesText(tools::heroSoftBodyValues(0.3f))));
+  addDemoPodFile("W32MODEL.POD", "models\\HEROHURT.sbv",
+                 text(tools::softBodyValuesText(tools::heroSoftBodyValues(0.3f))));
   addDemoPodFile("W32MODEL.POD", "models\\HERO.sbv", text(tools::softBodyValuesText(tools::heroSoftBodyValues(0.1f))));
 }
 
