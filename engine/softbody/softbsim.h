@@ -225,6 +225,9 @@ class CSoftBSimList {
   void applyBodyForces(const CMatrix* matrix, float dt);
   // Control.
   void applyValues(SSoftBsimValuesList* list);
+  // Pushes: every simulated point away from an explosion's centre, or the point nearest a hit.
+  void applyExplosion(const CVector& centre, float strength);
+  void applyHit(const CVector& point, const CVector& impulse);
   void restart();
   void reset();
 

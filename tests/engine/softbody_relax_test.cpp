@@ -104,3 +104,32 @@ TEST(SoftBodyRelax, AMasslessPelvisEndsBetweenItsThighs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoftBodyPush, ExplosionsAndHits) {
+  CSoftBSimList soft;
+  soft.bodyCount = 2;
+  soft.bodies[0].mode = 1;
+  soft.bodies[0].tip.position = CVector(0, 0, 0);
+  soft.bodies[0].base.position = CVector(0.5f, 0, 0);
+  soft.bodies[1].tip.position = CVector(10, 0, 0);
+  // At a point's own position nothing moves it; at 0.5 the push uses q 1; far points are capped.
+  soft.applyExplosion(CVector(0, 0, 0), 10);
+  EXPECT_FLOAT_EQ(soft.bodies[0].tip.velocity.length(), 0);
+  EXPECT_FLOAT_EQ(soft.bodies[0].base.velocity.x, 0.5f * 200);
+  EXPECT_FLOAT_EQ(soft.bodies[1].tip.velocity.x, 10.0f / 100 * 200 / 10 * 10);
+  soft.applyExplosion(CVector(0, 0, 0), NAN);
+  EXPECT_FLOAT_EQ(soft.bodies[1].tip.velocity.x, 20);
+  soft.applyExplosion(CVector(0, 0, 0), 1e6f);
+  EXPECT_FLOAT_EQ(soft.bodies[1].tip.velocity.length(), 150);
+  // A hit of 1000 on the nearest tip (mass 2) adds 300 and the speed stays within 300.
+  soft.bodies[1].tip.velocity = CVector(0, 0, 0);
+  soft.applyHit(CVector(9, 0, 0), CVector(0, 1000, 0));
+  EXPECT_FLOAT_EQ(soft.bodies[1].tip.velocity.y, 300);
+  soft.applyHit(CVector(9, 0, 0), CVector(0, 0.05f, 0));  // too weak
+  soft.applyHit(CVector(9, 0, 0), CVector(0, 0, 1000));
+  EXPECT_FLOAT_EQ(soft.bodies[1].tip.velocity.length(), 300);
+}
+
+}  // namespace
