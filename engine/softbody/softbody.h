@@ -1,4 +1,4 @@
 // The soft-body simulation.
 #pragma once
 
-void resetSoftBsimValuesCache();
+#include "engine/softbody/softbsim.h"

@@ -8,9 +8,22 @@
 #include "tools/lib/demoset.h"
 #include "tools/lib/lipwriter.h"
 #include "tools/lib/smbcrate.h"
+#include "tools/lib/softbodywriter.h"
 #include "tools/mkdemo/pods.h"
 
 namespace {
+
+// The hero's soft-body values (the first list is the default): limp when dead, holding its pose a little when hurt.
+void addDemoHeroSoftBody() {
+  auto text = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
+  addDemoPodFile(
+      "W32MODEL.POD", "models\\HERO.sbs",
+      text(tools::softBodySetText({{"HERO.sbv", "default"}, {"HERODEAD.sbv", "dead"}, {"HEROHURT.sbv", "hurt"}})));
+  addDemoPodFile("W32MODEL.POD", "models\\HERODEAD.sbv", text(tools::softBodyValuesText(tools::heroSoftBodyValues(0))));
+  addDemoPodFile("W32MODEL.POD", "models\\HEROHURT.sbv",
+                 text(tools::softBodyValuesText(tools::heroSoftBodyValues(0.3f))));
+  addDemoPodFile("W32MODEL.POD", "models\\HERO.sbv", text(tools::softBodyValuesText(tools::heroSoftBodyValues(0.1f))));
+}
 
 // The skinned hero: its skeleton in "data", its model in "models", a spoken line's lip track.
 bool addDemoHero() {
@@ -27,6 +40,7 @@ bool addDemoHero() {
   }
   addDemoPodFile("W32MODEL.POD", "models\\HERO.BFM", bytes);
   addDemoPodFile("W32SOUND.POD", "sound\\HERO_HELLO.lip", tools::buildLip(tools::makeHeroLipValues()));
+  addDemoHeroSoftBody();
   return true;
 }
 

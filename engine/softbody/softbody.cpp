@@ -1,5 +1,0 @@
-#include "engine/softbody/softbody.h"
-
-#include "engine/base/stub.h"
-
-void resetSoftBsimValuesCache() { traceStub("resetSoftBsimValuesCache"); }

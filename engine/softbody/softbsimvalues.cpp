@@ -1,0 +1,162 @@
+#include "engine/softbody/softbsimvalues.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "engine/base/dosio.h"
+#include "engine/base/fatal.h"
+#include "engine/base/kvstream.h"
+
+namespace {
+
+SSoftBsimValuesFileList gSoftBsimSets[kMaxSoftBsimValuesSets];
+int gSoftBsimSetCount = 0;
+// The version of the values file being read, for its entries.
+int gSoftBsimFileVersion = 0;
+
+SSoftBsimValuesList* findList(SSoftBsimValuesFileList& set, const char* listName) {
+  if (!listName) return set.count > 0 ? &set.lists[0] : nullptr;
+  for (int i = 0; i < set.count; i++)
+    if (!strcasecmp(set.lists[i].name, listName)) return &set.lists[i];
+  return nullptr;
+}
+
+}  // namespace
+
+void SSoftBsimValues::load(CInStream* stream) {
+  if (gSoftBsimFileVersion < 9) FATAL("Old file version");
+  if (gSoftBsimFileVersion > 12) FATAL("Invalid file version");
+  if (gSoftBsimFileVersion == 9) {
+    readFormatted(stream, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &boneIndex, &targetStrength, &drag,
+                  &gravity, &damping, &boneVector.x, &boneVector.y, &boneVector.z, &targetVector.x, &targetVector.y,
+                  &targetVector.z, &radius, &baseMass, &tipMass, &friction, &airDrag, &accelerationFollow);
+    tipSphere = 1;
+    baseSphere = 0;
+  } else {
+    int tip = tipSphere, base = baseSphere;
+    readFormatted(stream, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%d,%d", &boneIndex, &targetStrength,
+                  &drag, &gravity, &damping, &boneVector.x, &boneVector.y, &boneVector.z, &targetVector.x,
+                  &targetVector.y, &targetVector.z, &radius, &baseMass, &tipMass, &friction, &airDrag,
+                  &accelerationFollow, &tip, &base);
+    tipSphere = uint8_t(tip);
+    baseSphere = uint8_t(base);
+  }
+  skipLines(stream, 1);
+}
+
+void SSoftBsimValuesList::load(CInStream* stream, const char* source) {
+  free();
+  skipLines(stream, 1);
+  int version = 0;
+  readFormatted(stream, "%d", &version);
+  skipLines(stream, 2);
+  int entryCount = 0;
+  readFormatted(stream, "%d", &entryCount);
+  skipLines(stream, 1);
+  // The count sizes a fixed table of bodies: more than it holds is refused.
+  if (entryCount < 0 || entryCount > kMaxSoftBsimValuesEntries)
+    FATAL("SSoftBsimValuesList::load - %s: %d entries (0 to %d)", source, entryCount, kMaxSoftBsimValuesEntries);
+  tipSpheres = 1;
+  baseSpheres = 1;
+  followRotation = 0;
+  accelerationResponse = 0;
+  listFlag = 0;
+  listFactor = 0.6f;
+  if (version >= 10) {
+    skipLines(stream, 1);
+    int tips = tipSpheres, bases = baseSpheres, response = accelerationResponse, flag = listFlag;
+    float follow = followRotation, factor = listFactor;
+    if (version == 12)
+      readFormatted(stream, "%d,%d,%f,%d,%d,%f", &tips, &bases, &follow, &response, &flag, &factor);
+    else if (version == 11)
+      readFormatted(stream, "%d,%d,%f,%d,%d", &tips, &bases, &follow, &response, &flag);
+    else
+      readFormatted(stream, "%d,%d", &tips, &bases);
+    // Version 10 carries the switches without using them.
+    if (version >= 11) {
+      tipSpheres = uint8_t(tips);
+      baseSpheres = uint8_t(bases);
+      followRotation = follow;
+      accelerationResponse = uint8_t(response);
+      listFlag = uint8_t(flag);
+      listFactor = factor;
+    }
+    skipLines(stream, 1);
+  }
+  skipLines(stream, 1);
+  entries = new (std::nothrow) SSoftBsimValues[size_t(entryCount > 0 ? entryCount : 1)]();
+  if (!entries) FATAL("Out of memory");
+  count = entryCount;
+  gSoftBsimFileVersion = version;
+  for (int i = 0; i < count; i++) {
+    readLine(stream, entries[i].name, int(sizeof entries[i].name));
+    entries[i].load(stream);
+  }
+}
+
+void SSoftBsimValuesList::load(const char* fileName) {
+  CInStreamFile file;
+  if (!file.open("models", fileName, 0)) FATAL("SSoftBsimValuesList::load - Can't open %s", fileName);
+  load(&file, fileName);
+  file.close();
+}
+
+void SSoftBsimValuesList::free() {
+  delete[] entries;
+  entries = nullptr;
+  count = 0;
+}
+
+void SSoftBsimValuesFileList::load(const char* setFileName) {
+  free();
+  if (strlen(setFileName) >= sizeof name)
+    FATAL("SSoftBsimValuesFileList::load - %s: name longer than %d characters", setFileName, int(sizeof name) - 1);
+  CInStreamFile file;
+  if (!file.open("models", setFileName, 0)) FATAL("SSoftBsimValuesFileList::load - Can't open %s", setFileName);
+  snprintf(name, sizeof name, "%s", setFileName);
+  int listCount = 0;
+  readFormatted(&file, "%d", &listCount);
+  skipLines(&file, 1);
+  if (listCount < 0 || listCount > kMaxSoftBsimValuesLists)
+    FATAL("SSoftBsimValuesFileList::load - %s: %d lists (0 to %d)", setFileName, listCount, kMaxSoftBsimValuesLists);
+  for (int i = 0; i < listCount; i++) {
+    char valuesName[kMaxPath] = "", listName[kMaxPath] = "";
+    readFormatted(&file, "%s %s", valuesName, listName);
+    skipLines(&file, 1);
+    if (strlen(listName) >= sizeof lists[i].name)
+      FATAL("SSoftBsimValuesFileList::load - %s: list name %s longer than %d characters", setFileName, listName,
+            int(sizeof lists[i].name) - 1);
+    snprintf(lists[i].name, sizeof lists[i].name, "%s", listName);
+    lists[i].load(valuesName);
+    count = i + 1;
+  }
+  file.close();
+}
+
+void SSoftBsimValuesFileList::free() {
+  for (SSoftBsimValuesList& list : lists) list.free();
+  count = 0;
+  name[0] = 0;
+}
+
+SSoftBsimValuesList* getSoftBsimValuesList(const char* setFileName, const char* listName) {
+  for (int i = 0; i < gSoftBsimSetCount; i++)
+    if (!strcasecmp(gSoftBsimSets[i].name, setFileName)) return findList(gSoftBsimSets[i], listName);
+  SFileInfo info;
+  if (!findFileInfoIn("models", setFileName, &info)) return nullptr;
+  if (gSoftBsimSetCount >= kMaxSoftBsimValuesSets) FATAL("Soft body sim values cache overflow!");
+  SSoftBsimValuesFileList& set = gSoftBsimSets[gSoftBsimSetCount];
+  set.load(setFileName);
+  gSoftBsimSetCount++;
+  return findList(set, listName);
+}
+
+void resetSoftBsimValuesCache() {
+  for (SSoftBsimValuesFileList& set : gSoftBsimSets) set.free();
+  gSoftBsimSetCount = 0;
+}
+
+int countCachedSoftBsimSets() { return gSoftBsimSetCount; }

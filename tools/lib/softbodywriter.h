@@ -1,0 +1,44 @@
+// Writes soft-body values: the set files (.sbs) that name one values list per soft-body state,
+// and the values list files (versions 9 to 12), in the C locale.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math/vector.h"
+
+namespace tools {
+
+struct SSoftBodyEntry {
+  std::string name;
+  int boneIndex = 0;
+  float targetStrength = 0, drag = 0, gravity = 32, damping = 0.99f;
+  CVector boneVector{0, 0, 0}, targetVector{0, 0, 0};
+  float radius = 0.2f, baseMass = 1, tipMass = 1, friction = 0.5f, airDrag = 0, accelerationFollow = 0;
+  int tipSphere = 1, baseSphere = 0;
+};
+
+struct SSoftBodyValuesList {
+  int version = 12;
+  int tipSpheres = 1, baseSpheres = 1;
+  float followRotation = 0;
+  int accelerationResponse = 0, listFlag = 0;
+  float listFactor = 0.6f;
+  std::vector<SSoftBodyEntry> entries;
+};
+
+struct SSoftBodySetLine {
+  std::string valuesFile;
+  std::string listName;
+};
+
+// The values list file's text; each version carries only its own fields.
+std::string softBodyValuesText(const SSoftBodyValuesList& list);
+// The set file's text.
+std::string softBodySetText(const std::vector<SSoftBodySetLine>& lines);
+
+// Values for the demo hero's bones: a limp body ("dead"), a stiffer one ("hurt") and the
+// default; targetStrength scales how hard bones hold their pose.
+SSoftBodyValuesList heroSoftBodyValues(float targetStrength);
+
+}  // namespace tools
