@@ -52,7 +52,7 @@ void runStandInLevel() {
   int frame = 0;
   for (; !gQuitRequested && (!headless || frame < kHeadlessFrames); frame++) {
     processMessages();
-    stepStandInMission(float(kFrameSeconds));
+    stepStandInMission();
     stepLevel(frame);
     drawLevel(frame);
     sleepSeconds(kFrameSeconds);  // paced like a game frame; no vertical sync to wait on

@@ -110,8 +110,6 @@ bool beginStandInSet(const char* name) {
   gOrvexSet.loadGeometry(name);
   if (gPortalSet.roomCount == 0) return false;
   gOrvexSet.resetFrameLists();
-  gOrvexSet.setActorCount = 0;
-  gOrvexSet.collectWaterActors();
   gOrvexSet.startScene();
   gOrvexSet.cacheTextures();
   gPortalSet.updateActiveRooms();

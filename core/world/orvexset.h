@@ -117,6 +117,12 @@ class COrvexSet {
   void startScene();
   void endScene();
   void updateRoomDistances();
+  // The set-actor list is the mission's to fill; a 2001st actor is fatal with the caller's text.
+  void clearSetActors();
+  void addSetActor(COrvexActor* actor, const char* overflowText);
+  // A deleted actor leaves every list of the set, the others keeping their order; one deleted
+  // while the pass runs is not processed.
+  void removeSetActor(COrvexActor* actor);
   void setViewport(float x0, float y0, float x1, float y1);
   void setCamera(const CVector& position, const CEulerAngles& angles, float fov, const CVector* look);
   void collectWaterActors();
