@@ -155,6 +155,8 @@ class COrvexSet {
   void findLightsAtPoint(SLightList* out, const CVector& point, float radius, int room, bool shadowTest);
   void applyLights(const SLightList* list, const CVector& point, float unused, bool sunShadowTest);
   void clearFrameLights();
+  // Projects each directional light onto the rooms in view, fading out toward the fog's end.
+  void renderProjectorLights();
 
  private:
   void clearLists();

@@ -215,3 +215,16 @@ void COrvexSet::applyLights(const SLightList* list, const CVector& point, float,
   CMini3D::setAmbientLevel(set.ambient);
   CMini3D::setLighting(1);
 }
+
+void COrvexSet::renderProjectorLights() {
+  const float fogEnd = CMini3D::fogEnd;
+  for (int i = 0; i < directionalLightCount; i++) {
+    SDirectionalLight& d = directionalLights[i];
+    const float distance = std::sqrt(lengthSquared(d.light.position - cameraPosition));
+    if (!(distance < fogEnd)) continue;
+    CMini3D::setBlendMode(d.blendMode);
+    setTexture(&d.texture, 0);
+    CMini3D::setAlpha((fogEnd - distance) / fogEnd * d.light.intensity);
+    gPortalSet.projectLight(&d.light);
+  }
+}
