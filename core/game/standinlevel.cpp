@@ -4,7 +4,6 @@
 #include "core/game/demohero.h"
 #include "core/game/standinmission.h"
 #include "core/game/standinset.h"
-#include "core/world/setreport.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
@@ -40,11 +39,10 @@ void drawLevel(int frame) {
 
 void runStandInLevel() {
   traceStub("runStandInLevel");
-  if (!loadAndReportSet("DEMO")) {
+  if (!beginStandInSet("DEMO")) {
     debugPrintf("runStandInLevel: no demo set\n");
     return;
   }
-  beginStandInSet("DEMO");
   loadStandInMission();
   bindDemoHero();
   startLevelEffects();

@@ -13,6 +13,8 @@
 #include "core/world/groundtypes.h"
 #include "core/world/orvexset.h"
 #include "core/world/pathsearch.h"
+#include "core/world/setreport.h"
+#include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 
 namespace {
@@ -107,8 +109,13 @@ void stepDrops(SStandIn& s, float dt, int frame) {
 }  // namespace
 
 bool beginStandInSet(const char* name) {
+  char file[kMaxPath];
+  snprintf(file, sizeof file, "%s.bst", name);
+  SFileInfo info;
+  if (!findFileInfoIn("models", file, &info)) return false;
   gOrvexSet.loadGeometry(name);
-  if (gPortalSet.roomCount == 0) return false;
+  if (gPortalSet.roomCount == 0) return true;  // nothing to play in: the level goes on without it
+  reportSet(&gPortalSet);
   gOrvexSet.resetFrameLists();
   gOrvexSet.startScene();
   gOrvexSet.cacheTextures();
