@@ -1,14 +1,49 @@
 #include "core/actors/damage.h"
 
+#include <cmath>
+#include <cstdio>
+#include <strings.h>
+
+#include "core/actors/orvexactor.h"
+#include "core/game/mission.h"
+#include "core/physics/collisioninfo.h"
+#include "core/sound/sound.h"
+#include "core/world/groundtypes.h"
+#include "engine/base/fatal.h"
+#include "engine/sound/sndmain.h"
+
 namespace {
 
-uint32_t gNextHitId = 0;
+uint32_t gHitIdCounter = 0;
+
+struct SDamageName {
+  int32_t type;
+  const char* name;
+};
+const SDamageName kDamageNames[] = {
+    {kDamageGeneric, "generic"}, {kDamageBullet, "bullet"}, {kDamageFire, "Fire"},
+    {kDamageBlade, "Blade"},     {kDamageStake, "Stake"},   {kDamageGas, "Gas"},
+    {kDamageElectrocute, "electrocute"}, {kDamageExplode, "explode"}, {kDamageWater, "water"},
+    {kDamageSunlight, "sunlight"},
+};
+
+// The footsteps of every actor share four voices.
+constexpr int kFootstepRing = 4;
+uint32_t gFootsteps[kFootstepRing] = {};
+int gFootstepIndex = 0;
 
 }  // namespace
 
+uint32_t nextDamageId() {
+  if (++gHitIdCounter == 0) gHitIdCounter = 1;
+  return gHitIdCounter;
+}
+
+void setDamageIdCounter(uint32_t value) { gHitIdCounter = value; }
+
 SDamage* SDamage::init() {
-  damageType = 100;
-  hitId = ++gNextHitId;
+  damageType = kDamageGeneric;
+  hitId = nextDamageId();
   subType = 0;
   hitPosition = CVector(0, 0, 0);
   source = attacker = nullptr;
@@ -21,4 +56,146 @@ SDamage* SDamage::init() {
   words[0] = words[1] = words[2] = words[3] = 0;
   flagA = flagB = 0;
   return this;
+}
+
+int SDamage::notifySource(COrvexActor* victim) {
+  if (!victim || !attacker) return 0;
+  attacker->onDamageDealt(victim, this);
+  return 1;
+}
+
+int32_t damageTypeFromName(const char* name) {
+  if (!name) return -1;
+  for (const SDamageName& d : kDamageNames)
+    if (strcasecmp(d.name, name) == 0) return d.type;
+  return -1;
+}
+
+const char* damageTypeName(int32_t type) {
+  for (const SDamageName& d : kDamageNames)
+    if (d.type == type) return d.name;
+  return nullptr;
+}
+
+uint32_t COrvexActor::playFootstep(const CVector& at, int groundType, float volume, const char* baseName) {
+  if (!isInListenerRange(at.x, at.y, at.z, 20.0f) || groundType == kGroundNone) return 0;
+  if (groundType == kGroundDefault) {
+    debugPrintf("SOUND: **Warning** '%s' is walking on GROUND_DEFAULT\n", name);
+    groundType = kGroundMetal;
+  }
+  char reference[160];
+  if (baseName)
+    snprintf(reference, sizeof reference, "%s-%s-?.wav @ %f", baseName, getGroundFootstepCode(groundType),
+             double(volume));
+  else
+    snprintf(reference, sizeof reference, "footstep-str-0-%s-?.wav @ %f", getGroundFootstepCode(groundType),
+             double(volume));
+  stopSfx(gFootsteps[gFootstepIndex]);
+  gFootsteps[gFootstepIndex] = gSound.playSfxAt(this, reference, &at);
+  gFootstepIndex = (gFootstepIndex + 1) % kFootstepRing;
+  return gFootsteps[gFootstepIndex];
+}
+
+namespace {
+
+// Runs a test on the query taken into the actor's frame; a hit goes back to the world.
+template <class Test>
+bool collideInActorFrame(COrvexActor* actor, CCollisionInfo* query, Test test) {
+  CCollisionInfo* local = query->toLocalFrameScratch(actor->position, actor->matrix);
+  bool hit = test(local);
+  if (hit) {
+    local->actor = actor;
+    query->fromLocalFrame(actor->position, actor->matrix, *local);
+  }
+  CCollisionInfo::popCopy(local);
+  return hit;
+}
+
+}  // namespace
+
+bool collideBounds(COrvexActor* actor, CCollisionInfo* query) {
+  CBoundingBox3D box = actor->getLocalBox();
+  return collideInActorFrame(actor, query, [&](CCollisionInfo* q) { return q->testBox(&box); });
+}
+
+bool collideModel(COrvexActor* actor, CCollisionInfo* query, const CModel* model) {
+  if (!model) return false;
+  return collideInActorFrame(actor, query, [&](CCollisionInfo* q) { return q->testModelBounds(model); });
+}
+
+bool collideMesh(COrvexActor* actor, CCollisionInfo* query, const CCollisionMesh* mesh) {
+  if (!mesh) return false;
+  return collideInActorFrame(actor, query, [&](CCollisionInfo* q) { return q->testMesh(mesh); });
+}
+
+bool collideTriangleList(CCollisionInfo* query, const CVector* vertices, int vertexCount, const int32_t* indices,
+                         int triangleCount) {
+  bool hit = false;
+  for (int t = 0; t < triangleCount; t++) {
+    const int32_t* i = indices + size_t(t) * 3;
+    if (i[0] < 0 || i[1] < 0 || i[2] < 0 || i[0] >= vertexCount || i[1] >= vertexCount || i[2] >= vertexCount)
+      continue;
+    if (query->testTriangle(vertices[i[0]], vertices[i[1]], vertices[i[2]])) {
+      query->subIndex[2] = t;
+      hit = true;
+    }
+  }
+  return hit;
+}
+
+void validateActorPointer(COrvexActor* actor, const char* file, int line) {
+  // The error is the caller's.
+  gFatalFile = file;
+  gFatalLine = line;
+  if (!actor) {
+    fatalError("NULL actor pointer detected, %s line %d", file, line);
+    return;
+  }
+  if (reinterpret_cast<uintptr_t>(actor) < 4096) {
+    fatalError("Invalid actor pointer %p detected at %s, line %d", static_cast<void*>(actor), file, line);
+    return;
+  }
+  // Only a listed actor is read: a freed one is never looked at.
+  bool live = false;
+  for (COrvexActor* a = gMission.actorList; a && !live; a = a->missionNext) live = a == actor;
+  if (!live) {
+    fatalError("Dangling/corrupt actor pointer detected at %s line %d:\nptr = %p\n(not a live actor)", file, line,
+               static_cast<void*>(actor));
+    return;
+  }
+  char shown[32];
+  snprintf(shown, sizeof shown, "%.31s", actor->name);
+  if (actor->createStatus != CREATE_ACTIVE && actor->createStatus != CREATE_OUT_OF_WORLD) {
+    fatalError("Dangling/corrupt actor pointer detected at %s line %d:\nptr = %p\nname = %s\ncreateStatus = %d", file,
+               line, static_cast<void*>(actor), shown, actor->createStatus);
+    return;
+  }
+  const CVector& p = actor->position;
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) ||
+      std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z) > 99999.0) {
+    fatalError("Dangling/corrupt actor pointer detected at %s line %d:\nptr = %p\nname = %s\npos = %g,%g,%g", file,
+               line, static_cast<void*>(actor), shown, double(p.x), double(p.y), double(p.z));
+    return;
+  }
+  if (!actor->matrix.isValid()) {
+    fatalError("Dangling/corrupt actor pointer detected at %s line %d:\nptr = %p\nname = %s\n(invalid dirmat)", file,
+               line, static_cast<void*>(actor), shown);
+    return;
+  }
+  // Printable up to a terminator within the first 31 characters.
+  bool terminated = false;
+  for (int i = 0; i < 31; i++) {
+    unsigned char c = uint8_t(actor->name[i]);
+    if (c == 0) {
+      terminated = true;
+      break;
+    }
+    if (c < 32 || c > 126) break;
+  }
+  if (!terminated) {
+    for (char& c : shown)
+      if (c && (uint8_t(c) < 32 || uint8_t(c) > 126)) c = '?';
+    fatalError("Dangling/corrupt actor pointer detected at %s line %d:\nptr = %p\nname = %s", file, line,
+               static_cast<void*>(actor), shown);
+  }
 }

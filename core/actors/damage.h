@@ -1,4 +1,6 @@
-// One hit, filled by its producer on the stack and delivered to the victim's onDamage.
+// One hit, filled by its producer on the stack and delivered to the victim's onDamage; the hit
+// ids, the damage type names and the helpers every actor class shares: the collision answer of
+// its box and the debug check of an actor pointer.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +8,25 @@
 #include "engine/math/vector.h"
 
 class COrvexActor;
+class CCollisionInfo;
+class CCollisionMesh;
+class CModel;
+
+enum : int32_t {
+  kDamageExplode = 3,
+  kDamageWater = 12,
+  kDamageSunlight = 13,
+  kDamageGeneric = 100,
+  kDamageBullet = 101,
+  kDamageFire = 102,
+  kDamageBlade = 103,
+  kDamageStake = 104,
+  kDamageGas = 105,
+  kDamageElectrocute = 106,
+  kDamageExplosion = 112,  // the blast of the weapons' explosions
+  kDamageBlast = 117,
+  kDamageIgnored = 127,  // written back by a receiver that ignored or absorbed the hit
+};
 
 struct SDamage {
   int32_t damageType;
@@ -28,4 +49,28 @@ struct SDamage {
 
   // Every field but amount to its initial value, with a new hit id.
   SDamage* init();
+  // Tells the attacker what it hit; its answer, 0 without a victim or an attacker.
+  int notifySource(COrvexActor* victim);
 };
+
+// A new hit id: never 0.
+uint32_t nextDamageId();
+// The counter the next id follows (tests).
+void setDamageIdCounter(uint32_t value);
+// The type of a damage name (any case), -1 for none; the name of a type, null for an unnamed one.
+int32_t damageTypeFromName(const char* name);
+const char* damageTypeName(int32_t type);
+
+// Collision answers for hit tests: the query in the actor's frame against its local box, its
+// model's box or a mesh given in actor space; on a hit the result is in the world.
+bool collideBounds(COrvexActor* actor, CCollisionInfo* query);
+bool collideModel(COrvexActor* actor, CCollisionInfo* query, const CModel* model);
+bool collideMesh(COrvexActor* actor, CCollisionInfo* query, const CCollisionMesh* mesh);
+// A triangle list in the world (index triples); the hit triangle's index goes to subIndex[2].
+bool collideTriangleList(CCollisionInfo* query, const CVector* vertices, int vertexCount, const int32_t* indices,
+                         int triangleCount);
+
+// Debug check behind a macro: fatal, with the caller's file and line, unless the pointer is a live
+// actor of the mission with a sane location, matrix and name.
+void validateActorPointer(COrvexActor* actor, const char* file, int line);
+#define VALIDATE_ACTOR(actor) validateActorPointer((actor), __FILE__, __LINE__)

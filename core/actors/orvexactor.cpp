@@ -108,8 +108,8 @@ void COrvexActor::process(float) { updateAttached(); }
 void COrvexActor::onWake() {}
 
 void COrvexActor::onSleep(int reason) {
-  // Reason 0 stops the actor's sounds once the sound layer can stop a user's sounds.
-  if (reason == 0) traceStub("CSound::stopSfxOfUser");
+  // Out of the world: no voice may keep following the actor.
+  if (reason == 0) gSound.stopSfxOfUser(this);
 }
 
 bool COrvexActor::isVisible() { return (drawable || alwaysDraw) && gPortalSet.isActorVisible(this); }
@@ -122,17 +122,15 @@ void COrvexActor::readTuning() {}
 void COrvexActor::writeTuning() {}
 const char* COrvexActor::getFootstepSound() { return nullptr; }
 
-uint32_t COrvexActor::playFootstep(const CVector&, int, float, const char*) {
-  traceStub("COrvexActor::playFootstep");
-  return 0;
+// playFootstep lives with the damage records and the other shared helpers.
+uint32_t COrvexActor::playSound(const char* reference) { return gSound.playSfxAt(this, reference, &position); }
+uint32_t COrvexActor::playSound2(const char* reference) { return gSound.playSfxFollow(this, reference, &position); }
+uint32_t COrvexActor::playSound3(const char* reference, float delay) {
+  return gSound.playSfxAtDelayed(this, reference, &position, delay);
 }
-
-// Placed, following and delayed starts arrive with the game sound layer; until then every form
-// plays the reference for this actor.
-uint32_t COrvexActor::playSound(const char* reference) { return gSound.playSfx(this, reference); }
-uint32_t COrvexActor::playSound2(const char* reference) { return gSound.playSfx(this, reference); }
-uint32_t COrvexActor::playSound3(const char* reference, float) { return gSound.playSfx(this, reference); }
-uint32_t COrvexActor::playSound4(const char* reference, float) { return gSound.playSfx(this, reference); }
+uint32_t COrvexActor::playSound4(const char* reference, float delay) {
+  return gSound.playSfxFollowDelayed(this, reference, &position, delay);
+}
 
 bool COrvexActor::hitTest(CCollisionInfo* query) {
   if (query->queryClass != 7) return false;

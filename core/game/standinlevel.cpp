@@ -2,8 +2,10 @@
 
 #include "core/fx/fxlevel.h"
 #include "core/game/demohero.h"
+#include "core/game/mission.h"
 #include "core/game/standinmission.h"
 #include "core/game/standinset.h"
+#include "core/sound/levelsound.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
@@ -13,7 +15,7 @@
 
 namespace {
 
-constexpr int kHeadlessFrames = 150;
+constexpr int kHeadlessFrames = 240;
 constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr uint32_t kSkyColour = 0xFF101828;
 
@@ -46,15 +48,18 @@ void runStandInLevel() {
   loadStandInMission();
   bindDemoHero();
   startLevelEffects();
+  startLevelSounds(gMission.rootName);
   const bool headless = plat::headless();
   int frame = 0;
   for (; !gQuitRequested && (!headless || frame < kHeadlessFrames); frame++) {
     processMessages();
     stepStandInMission();
     stepLevel(frame);
+    stepLevelSounds();
     drawLevel(frame);
     sleepSeconds(kFrameSeconds);  // paced like a game frame; no vertical sync to wait on
   }
+  stopLevelSounds();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/game/gamecamera.h"
 #include "core/game/gametime.h"
 #include "core/game/mission.h"
 #include "core/physics/box.h"
@@ -24,6 +25,9 @@ constexpr float kCrateWeight = 40.0f;
 const CBoundingBox3D kCrateBox = {{-1, 0, -1}, {1, 1.8f, 1}};
 
 struct SStandIn {
+  // The stand-in has no heroes to measure room distances from: its camera takes in every room,
+  // so the set's actor pass keeps them all awake.
+  CGameCamera camera;
   SPathSearch walker;
   CVector lastWaypoint{-1e30f, 0, 0};
   bool arrived = false;
@@ -126,6 +130,9 @@ bool beginStandInSet(const char* name) {
 
   gStandIn = new SStandIn;
   SStandIn& s = *gStandIn;
+  for (int r = 0; r < gPortalSet.roomCount && s.camera.roomCount < kMaxCameraRooms; r++)
+    s.camera.rooms[s.camera.roomCount++] = r;
+  if (gGameCameras.count < kMaxGameCameras) gGameCameras.cameras[gGameCameras.count++] = &s.camera;
   s.walker.position = CVector(5, 0, 12);
   s.walker.destination = CVector(52, 0, 12);
   const CVector size = kCrateBox.max.subtract(kCrateBox.min);
@@ -155,6 +162,12 @@ void endStandInSet() {
   if (gStandIn) {
     debugPrintf("SET: walker %s, box %s, rigid body %s\n", gStandIn->arrived ? "arrived" : "still walking",
                 gStandIn->boxResting ? "resting" : "moving", gStandIn->bodyResting ? "resting" : "moving");
+    for (int i = 0; i < gGameCameras.count; i++)
+      if (gGameCameras.cameras[i] == &gStandIn->camera) {
+        for (int j = i + 1; j < gGameCameras.count; j++) gGameCameras.cameras[j - 1] = gGameCameras.cameras[j];
+        gGameCameras.count--;
+        break;
+      }
     delete gStandIn;
     gStandIn = nullptr;
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/sound/sound.h"
 #include "engine/base/kvstream.h"
 #include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
@@ -62,6 +63,7 @@ CModel* loadCrate() {
 // it.
 void runFrontEnd() {
   traceStub("runFrontEnd");
+  gSound.playFrontEndMusic("temp_music_ambient1.wav");
   CModel* crate = loadCrate();
   int frame = 0;
   if (plat::headless()) {

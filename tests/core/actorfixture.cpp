@@ -6,7 +6,7 @@
 
 namespace actortest {
 
-SActorType gMainCharacterType, gBeastType, gTriggerType, gTeleporterType, gSpawnType, gTestPropType;
+SActorType gMainCharacterType, gBeastType, gSpawnType, gTestPropType;
 int32_t gTestPropLoadVersion = 2;
 
 namespace {
@@ -15,8 +15,6 @@ const SActorTypeRegistration kRegistrations[] = {
     {&gMainCharacterType, "CMainCharacter", +[]() -> COrvexActor* { return new CTestActor(&gMainCharacterType); },
      nullptr, 2, &gCharacterType, sizeof(CTestActor)},
     {&gBeastType, "CBeast", nullptr, nullptr, 1, &gCharacterType, 0},
-    {&gTriggerType, "CTrigger", nullptr, nullptr, 17, &gOrvexActorType, 0},
-    {&gTeleporterType, "CTeleporter", nullptr, nullptr, 1, &gTriggerType, 0},
     {&gSpawnType, "CSpawn", nullptr, nullptr, 1, &gOrvexActorType, 0},
     {&gTestPropType, "CTestProp", createActorOf<CTestActor>, &gTestPropLoadVersion, 2, &gOrvexActorType,
      sizeof(CTestActor)},

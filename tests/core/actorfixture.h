@@ -7,14 +7,17 @@
 
 #include "core/actors/actortype.h"
 #include "core/actors/orvexactor.h"
+#include "core/actors/trigger.h"
 #include "core/characters/character.h"
 #include "engine/base/kvstream.h"
 
 namespace actortest {
 
 // Records of the test classes, registered once per test program.
-extern SActorType gMainCharacterType, gBeastType, gTriggerType, gTeleporterType, gSpawnType,
-    gTestPropType;
+extern SActorType gMainCharacterType, gBeastType, gSpawnType, gTestPropType;
+// The trigger classes are the game's own.
+using ::gTeleporterType;
+using ::gTriggerType;
 extern int32_t gTestPropLoadVersion;
 
 // A concrete class of its own record, with a hook for extra properties and records of the calls

@@ -34,8 +34,8 @@ TEST(SettingsRun, FirstRunWritesTheFileAndTheNextReadsItBack) {
   std::string text = testutil::readText(ini);
   for (const char* line :
        {"[Graphics]", "gamePIXX=640", "gamePIXY=480", "gameBPP=32", "rendererDLLPath=kvidx8tl.dll",
-        "gameBrightness=0.05", "[Sound]", "Bits=16", "SfxChannel2Vol=1", "[Control]", "gameControl=0",
-        "keyButton4=17", "gamepadButton4=30", "mouseSensitivityX=1", "Controller_0_type=0"})
+        "gameBrightness=0.05", "[Sound]", "Bits=16", "SfxChannel0Vol=0.335", "SfxChannel2Vol=2.595", "[Control]",
+        "gameControl=0", "keyButton4=17", "gamepadButton4=30", "mouseSensitivityX=1", "Controller_0_type=0"})
     EXPECT_TRUE(hasLine(text, line)) << line << "\n" << text;
   EXPECT_EQ(text.find("SfxChannel3"), std::string::npos);  // the game keeps three channels
 

@@ -4,13 +4,44 @@
 #include <vector>
 
 #include "tools/lib/missionwriter.h"
+#include "tools/lib/triggerwriter.h"
 #include "tools/mkdemo/pods.h"
 
 bool addDemoMissions() {
   tools::SMissionFile mission;
   mission.rootName = "1_demo";
   mission.setName = "DEMO";
-  mission.classes = {{"COrvexActor", 14}};
+  mission.classes = {{"COrvexActor", 14}, {"CTrigger", 17}, {"CTeleporter", 1}};
+  // A teleporter in the hall, inside a trigger that watches for teleporters: it sees tele01 in
+  // its first frame and runs its off text in every later one.
+  tools::STriggerBlock teleporter;
+  teleporter.className = "CTeleporter";
+  teleporter.name = "tele01";
+  teleporter.x = 10, teleporter.z = 10;
+  teleporter.width = teleporter.height = teleporter.depth = 2;
+  teleporter.triggerType = 2;
+  tools::STriggerBlock watch;
+  watch.name = "teleWatch";
+  watch.x = 10, watch.z = 10;
+  watch.width = watch.height = watch.depth = 8;
+  watch.whoTriggers = 9;
+  watch.actorTriggerName = "tele*";
+  watch.actorTriggerTypes = "CTeleporter";
+  watch.triggerType = 2;
+  watch.onName = "teleporterSeen";
+  watch.offName = "teleporterQuiet";
+  // A damage trigger on the store's crates: it fires once its hit points are gone.
+  tools::STriggerBlock crates;
+  crates.name = "crateDamage";
+  crates.x = 25, crates.y = 0, crates.z = 4;
+  crates.width = crates.depth = 4;
+  crates.height = 4;
+  crates.whoTriggers = 7;
+  crates.triggerType = 2;
+  crates.hitPoints = 50;
+  crates.onName = "cratesSmashed";
+  for (const tools::STriggerBlock* t : {&teleporter, &watch, &crates})
+    mission.actors.push_back({t->className, t->name, tools::buildTriggerBlock(*t)});
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;

@@ -1,0 +1,56 @@
+#include "core/hud/hudtimer.h"
+
+#include <cmath>
+
+#include "core/game/game.h"
+#include "engine/base/stub.h"
+#include "engine/math/random.h"
+
+void CHUDTimer::set(float start, float end, float ratePerSecond, int32_t timerMode) {
+  traceStub("CHUDTimer");
+  startValue = start;
+  endValue = end;
+  rate = ratePerSecond;
+  mode = timerMode;
+  current = start;
+  state = 1;
+  skipFrame = true;
+}
+
+void CHUDTimer::restart(bool random) {
+  current = random ? randomFloat(startValue, endValue) : startValue;
+  state = 1;
+  skipFrame = true;
+}
+
+void CHUDTimer::update() {
+  if (skipFrame) {
+    skipFrame = false;
+    return;
+  }
+  if (state != 1) return;
+  current += rate * gGame.lastFrameTime;
+  const bool upward = endValue >= startValue;
+  const float past = upward ? current - endValue : endValue - current;
+  if (past < 0.0f) return;
+  const float span = std::fabs(endValue - startValue);
+  switch (mode) {
+    case kPingPong: {  // turn round at the end: the end becomes the start
+      float back = span > 0.0f ? std::fmod(past, span) : 0.0f;
+      current = upward ? endValue - back : endValue + back;
+      float s = startValue;
+      startValue = endValue;
+      endValue = s;
+      rate = -rate;
+      break;
+    }
+    case kLoop: {
+      float over = span > 0.0f ? std::fmod(past, span) : 0.0f;
+      current = upward ? startValue + over : startValue - over;
+      break;
+    }
+    default:  // held at the end, still running: a caller that moves the end sees the ramp go on
+      current = endValue;
+      break;
+  }
+}

@@ -1,0 +1,48 @@
+#include "core/sound/soundworld.h"
+
+#include <cstdio>
+
+#include "core/actors/orvexactor.h"
+#include "core/game/game.h"
+#include "core/game/mission.h"
+#include "core/world/portalset.h"
+
+namespace {
+
+int gLevelIndex = -1;
+
+// Hero 0 as the mission read it, until the hero table holds it.
+bool missionHero(CVector* out) {
+  if (!gMission.hero) return false;
+  *out = gMission.hero->position;
+  return true;
+}
+bool noGun(SHeroGunState*) { return false; }
+int noCharacters(float*, int) { return 0; }
+int currentLevelIndex() { return gLevelIndex; }
+float gameTimeStep() { return gGame.lastFrameTime; }
+
+int setRoomType(const CVector& point) {
+  int room = gPortalSet.findRoomAtPoint(point);
+  if (room < 0 || room >= gPortalSet.roomCount || !gPortalSet.rooms[room]) return -1;
+  return gPortalSet.rooms[room]->environment;
+}
+
+constexpr SSoundWorld kDefaults = {missionHero, noGun, noCharacters, currentLevelIndex, gameTimeStep, setRoomType, nullptr};
+
+}  // namespace
+
+SSoundWorld gSoundWorld = kDefaults;
+
+void resetSoundWorld() {
+  gSoundWorld = kDefaults;
+  gLevelIndex = -1;
+}
+
+int levelIndexOfRootName(const char* rootName) {
+  int level = 0, used = 0;
+  if (!rootName || sscanf(rootName, "%d_%n", &level, &used) < 1 || used == 0) return -1;
+  return level >= 1 && level <= 10 ? level - 1 : -1;
+}
+
+void setSoundLevelRootName(const char* rootName) { gLevelIndex = levelIndexOfRootName(rootName); }

@@ -1,0 +1,106 @@
+// Damage records: initial values, hit ids, the attacker's notice, type names and the actor pointer
+// check.
+#include <gtest/gtest.h>
+
+#include "actorfixture.h"
+#include "core/actors/damage.h"
+#include "core/actors/trigger.h"
+#include "core/game/mission.h"
+#include "core/physics/collisioninfo.h"
+#include "engine/base/scratch.h"
+
+namespace {
+
+using actortest::CTestActor;
+
+class CAttacker : public CTestActor {
+ public:
+  void onDamageDealt(COrvexActor* victim, SDamage*) override { victims.push_back(victim); }
+  std::vector<COrvexActor*> victims;
+};
+
+TEST(Damage, InitialValuesAndHitIdsThatNeverGiveZero) {
+  SDamage a, b;
+  a.init();
+  b.init();
+  EXPECT_EQ(b.hitId, a.hitId + 1);
+  EXPECT_EQ(a.damageType, 100);
+  EXPECT_EQ(a.auxIndex, -1);
+  EXPECT_FLOAT_EQ(a.pushForce, 20.0f);
+  EXPECT_EQ(a.attacker, nullptr);
+  setDamageIdCounter(0xFFFFFFFEu);
+  EXPECT_EQ(nextDamageId(), 0xFFFFFFFFu);
+  EXPECT_EQ(a.init()->hitId, 1u);
+}
+
+TEST(Damage, TheAttackerHearsOfItsVictim) {
+  CAttacker attacker;
+  CTestActor victim;
+  SDamage d;
+  d.init();
+  EXPECT_EQ(d.notifySource(&victim), 0);  // no attacker: nothing called
+  d.attacker = &attacker;
+  EXPECT_EQ(d.notifySource(&victim), 1);
+  EXPECT_EQ(attacker.victims, std::vector<COrvexActor*>{&victim});
+  EXPECT_EQ(d.notifySource(nullptr), 0);
+}
+
+TEST(Damage, TypeNames) {
+  EXPECT_EQ(damageTypeFromName("FIRE"), kDamageFire);
+  EXPECT_EQ(damageTypeFromName("electrocute"), kDamageElectrocute);
+  EXPECT_EQ(damageTypeFromName("explode"), kDamageExplode);
+  EXPECT_EQ(damageTypeFromName("laser"), -1);
+  EXPECT_STREQ(damageTypeName(kDamageSunlight), "sunlight");
+  EXPECT_EQ(damageTypeName(kDamageExplosion), nullptr);
+}
+
+TEST(Damage, ActorPointerCheck) {
+  CTestActor listed;
+  snprintf(listed.name, sizeof listed.name, "crate");
+  listed.createStatus = CREATE_ACTIVE;
+  listed.matrix.identity();
+  COrvexActor* saved = gMission.actorList;
+  gMission.actorList = &listed;
+  listed.missionNext = nullptr;
+  validateActorPointer(&listed, "here.cpp", 1);  // passes
+  EXPECT_DEATH(validateActorPointer(nullptr, "here.cpp", 2), "NULL actor pointer detected, here.cpp line 2");
+  CTestActor stranger;
+  EXPECT_DEATH(validateActorPointer(&stranger, "here.cpp", 3), "Dangling/corrupt actor pointer detected at here.cpp");
+  listed.position.x = 1e6f;
+  EXPECT_DEATH(validateActorPointer(&listed, "here.cpp", 4), "pos = 1e\\+06,0,0");
+  listed.position.x = 0;
+  listed.name[0] = '\x01';
+  EXPECT_DEATH(validateActorPointer(&listed, "here.cpp", 5), "name = \\?rate");
+  gMission.actorList = saved;
+}
+
+// The box in the actor's frame answers in world space; a trigger marks its hits as surface 1.
+TEST(Damage, CollideHelpersAnswerInTheWorld) {
+  initScratchMemory();
+  CTrigger t;
+  t.position = CVector(10, 0, 0);
+  t.orientation = CEulerAngles{0, 1.5707963f, 0};
+  t.updateMatrix();
+  CBoundingBox3D box{{-1, -1, -3}, {1, 1, 3}};  // turned a quarter: 3 along x in the world
+  t.setBounds(&box);
+  CCollisionInfo q;
+  q.queryClass = 7;
+  q.setSegment(CVector(0, 0, 0), CVector(20, 0, 0));
+  ASSERT_TRUE(t.hitTest(&q));
+  EXPECT_NEAR(q.hitPoint.x, 7.0f, 1e-3);
+  EXPECT_EQ(q.actor, &t);
+  EXPECT_EQ(q.groundType, 1);
+  CCollisionInfo other;
+  other.queryClass = 2;  // not answered by a hero trigger
+  other.setSegment(CVector(0, 0, 0), CVector(20, 0, 0));
+  EXPECT_FALSE(t.hitTest(&other));
+  const CVector tri[3] = {{5, -1, -1}, {5, -1, 1}, {5, 1, 0}};
+  const int32_t indices[6] = {0, 1, 2, 0, 2, 7};  // the second names a vertex that is not there
+  CCollisionInfo w;
+  w.setSegment(CVector(0, 0, 0), CVector(20, 0, 0));
+  EXPECT_TRUE(collideTriangleList(&w, tri, 3, indices, 2));
+  EXPECT_EQ(w.subIndex[2], 0);
+  killScratchMemory();
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The game's sound in a whole headless run: the front end's music, the level's ambience loop and
+// a stinger, heard by the capture device; the demo mission's trigger.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "testutil.h"
+
+namespace {
+
+// The loudness of each second of a 16-bit capture.
+std::vector<double> secondsRms(const std::string& wav) {
+  std::vector<double> out;
+  if (wav.size() < 44) return out;
+  uint16_t channels;
+  uint32_t rate;
+  memcpy(&channels, &wav[22], 2);
+  memcpy(&rate, &wav[24], 4);
+  const size_t frame = size_t(channels) * 2, second = size_t(rate) * frame;
+  for (size_t at = 44; at + second <= wav.size(); at += second) {
+    double sum = 0;
+    for (size_t i = at; i < at + second; i += 2) {
+      int16_t v;
+      memcpy(&v, &wav[i], 2);
+      sum += double(v) * v;
+    }
+    out.push_back(std::sqrt(sum / double(second / 2)));
+  }
+  return out;
+}
+
+TEST(GameSoundRun, MusicAmbienceAndAStingerAreHeardThroughout) {
+  testutil::TempFolder dir;
+  testutil::installGame(dir.path());
+  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_SOUND_CAPTURE=capture.wav");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string& log = r.output;
+  size_t front = log.find("SOUND: Starting continuous streaming sound 'temp_music_ambient1'");
+  size_t level = log.find("runStandInLevel");
+  size_t loop = log.find("SOUND: Starting continuous streaming sound 'music_AMB_L0");
+  size_t stinger = log.find("SOUND: Starting initial fill 'stinger-0");
+  size_t ended = log.find("Killing stinger-0");
+  ASSERT_NE(front, std::string::npos) << log;
+  EXPECT_LT(front, level);
+  ASSERT_NE(loop, std::string::npos) << log;
+  EXPECT_LT(level, loop);
+  ASSERT_NE(stinger, std::string::npos) << log;
+  EXPECT_LT(loop, stinger);
+  EXPECT_NE(ended, std::string::npos);
+  // The demo's trigger sees its teleporter in the first frame and is quiet after.
+  size_t seen = log.find("EVENTS: raised 'teleporterSeen'");
+  size_t quiet = log.find("EVENTS: raised 'teleporterQuiet'");
+  ASSERT_NE(seen, std::string::npos) << log;
+  EXPECT_LT(level, seen);
+  EXPECT_LT(seen, quiet);
+  std::vector<double> rms = secondsRms(testutil::readText(dir.path() + "/capture.wav"));
+  ASSERT_GE(rms.size(), 8u);
+  for (size_t s = 0; s < rms.size(); s++) EXPECT_GT(rms[s], 300.0) << "second " << s;
+}
+
+}  // namespace
