@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "core/actors/actortype.h"
-#include "core/game/actorpass.h"
 #include "core/game/eventlist.h"
 #include "core/game/mission.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
+#include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
@@ -97,7 +97,7 @@ COrvexActor::~COrvexActor() {
   unlinkFromList();
   createStatus = CREATE_DESTROYED;
   setupState = 0;
-  removeSetActor(this);
+  gOrvexSet.removeSetActor(this);
 }
 
 void deleteActor(COrvexActor* actor) { delete actor; }

@@ -9,9 +9,9 @@
 #include "core/actors/damage.h"
 #include "core/actors/propexchange.h"
 #include "core/characters/character.h"
-#include "core/game/actorpass.h"
 #include "core/game/mission.h"
 #include "core/physics/collisioninfo.h"
+#include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
 #include "engine/base/textutil.h"
 #include "engine/draw/mini3d.h"
@@ -212,8 +212,8 @@ bool CTrigger::testWho(COrvexActor** found) {
     case 7:
       return currentHitPoints <= 0.0f;
     case 8:
-      for (int i = 0; i < gSetActors.count; i++) {
-        COrvexActor* a = gSetActors.actors[i];
+      for (int i = 0; i < gOrvexSet.setActorCount; i++) {
+        COrvexActor* a = gOrvexSet.setActors[i];
         if (a != this && a->isStandingStill() && isInside(a)) return *found = a, true;
       }
       return false;

@@ -8,7 +8,7 @@
 
 #include "core/actors/actortype.h"
 #include "core/actors/orvexactor.h"
-#include "core/game/actorpass.h"
+#include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
@@ -37,7 +37,7 @@ void COrvexMission::resetCaches() { traceStub("COrvexMission::resetCaches"); }
 
 void COrvexMission::freeMemory() {
   while (actorList) deleteActor(actorList);  // the destructor leaves the list
-  clearSetActors();
+  gOrvexSet.clearSetActors();
   hero = nullptr;
   rootName[0] = description[0] = '\0';
   deathAltitude = -999.9f;
@@ -142,10 +142,10 @@ void COrvexMission::setActorActive(COrvexActor* actor, bool active) {
 void COrvexMission::buildActiveSetActorList() {
   if (!activeListDirty) return;
   activeListDirty = false;
-  clearSetActors();
+  gOrvexSet.clearSetActors();
   for (COrvexActor* a = actorList; a; a = a->missionNext) {
     if (a->createStatus == CREATE_ACTIVE) {
-      appendSetActor(a, "COrvexMission::buildActiveSetActorList - Too many actors in current set!");
+      gOrvexSet.addSetActor(a, "COrvexMission::buildActiveSetActorList - Too many actors in current set!");
       if (a->bspNode < 0) a->relinkInSet();
     } else if (a->bspNode >= 0) {
       a->unlinkFromSet();

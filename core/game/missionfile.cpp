@@ -7,6 +7,7 @@
 #include "core/actors/orvexactor.h"
 #include "core/fx/effects.h"
 #include "core/game/mission.h"
+#include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
@@ -146,6 +147,9 @@ void COrvexMission::readHero(CInStream* stream) {
 }
 
 void COrvexMission::setup() {
+  // Before the actors set up: the set's parts, frame lists and the bodies' shared ignore list
+  // start clean, so nothing of a past mission stays listed.
+  gOrvexSet.resetFrameLists();
   for (COrvexActor* a = actorList; a; a = a->missionNext) a->setupOrDie();
   for (COrvexActor* a = actorList; a; a = a->missionNext) {
     if (a->createStatus != CREATE_ACTIVE)
@@ -155,4 +159,5 @@ void COrvexMission::setup() {
   }
   activeListDirty = true;
   buildActiveSetActorList();
+  gOrvexSet.collectWaterActors();
 }

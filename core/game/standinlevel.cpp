@@ -7,7 +7,6 @@
 #include "core/game/standinmission.h"
 #include "core/game/standinset.h"
 #include "core/sound/levelsound.h"
-#include "core/world/setreport.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
@@ -45,11 +44,10 @@ void drawLevel(int frame) {
 
 void runStandInLevel() {
   traceStub("runStandInLevel");
-  if (!loadAndReportSet("DEMO")) {
+  if (!beginStandInSet("DEMO")) {
     debugPrintf("runStandInLevel: no demo set\n");
     return;
   }
-  beginStandInSet("DEMO");
   loadStandInMission();
   bindDemoHero();
   startLevelEffects();
@@ -59,7 +57,7 @@ void runStandInLevel() {
   int frame = 0;
   for (; !gQuitRequested && (!headless || frame < kHeadlessFrames); frame++) {
     processMessages();
-    stepStandInMission(float(kFrameSeconds));
+    stepStandInMission();
     stepLevel(frame);
     stepLevelSounds();
     drawLevel(frame);

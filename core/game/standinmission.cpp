@@ -1,6 +1,5 @@
 #include "core/game/standinmission.h"
 
-#include "core/game/actorpass.h"
 #include "core/game/mission.h"
 #include "engine/base/fatal.h"
 
@@ -11,7 +10,7 @@ void loadStandInMission() {
               gMission.countActors());
 }
 
-void stepStandInMission(float timeStep) {
-  runSetActorPass(timeStep);
+void stepStandInMission() {
+  // The actors taken into or out of the world last frame; the set's frame step processes them.
   gMission.buildActiveSetActorList();
 }

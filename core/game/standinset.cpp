@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/game/gamecamera.h"
 #include "core/game/gametime.h"
 #include "core/game/mission.h"
 #include "core/physics/box.h"
@@ -13,6 +14,8 @@
 #include "core/world/groundtypes.h"
 #include "core/world/orvexset.h"
 #include "core/world/pathsearch.h"
+#include "core/world/setreport.h"
+#include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 
 namespace {
@@ -22,6 +25,9 @@ constexpr float kCrateWeight = 40.0f;
 const CBoundingBox3D kCrateBox = {{-1, 0, -1}, {1, 1.8f, 1}};
 
 struct SStandIn {
+  // The stand-in has no heroes to measure room distances from: its camera takes in every room,
+  // so the set's actor pass keeps them all awake.
+  CGameCamera camera;
   SPathSearch walker;
   CVector lastWaypoint{-1e30f, 0, 0};
   bool arrived = false;
@@ -107,11 +113,14 @@ void stepDrops(SStandIn& s, float dt, int frame) {
 }  // namespace
 
 bool beginStandInSet(const char* name) {
+  char file[kMaxPath];
+  snprintf(file, sizeof file, "%s.bst", name);
+  SFileInfo info;
+  if (!findFileInfoIn("models", file, &info)) return false;
   gOrvexSet.loadGeometry(name);
-  if (gPortalSet.roomCount == 0) return false;
+  if (gPortalSet.roomCount == 0) return true;  // nothing to play in: the level goes on without it
+  reportSet(&gPortalSet);
   gOrvexSet.resetFrameLists();
-  gOrvexSet.setActorCount = 0;
-  gOrvexSet.collectWaterActors();
   gOrvexSet.startScene();
   gOrvexSet.cacheTextures();
   gPortalSet.updateActiveRooms();
@@ -121,6 +130,9 @@ bool beginStandInSet(const char* name) {
 
   gStandIn = new SStandIn;
   SStandIn& s = *gStandIn;
+  for (int r = 0; r < gPortalSet.roomCount && s.camera.roomCount < kMaxCameraRooms; r++)
+    s.camera.rooms[s.camera.roomCount++] = r;
+  if (gGameCameras.count < kMaxGameCameras) gGameCameras.cameras[gGameCameras.count++] = &s.camera;
   s.walker.position = CVector(5, 0, 12);
   s.walker.destination = CVector(52, 0, 12);
   const CVector size = kCrateBox.max.subtract(kCrateBox.min);
@@ -150,6 +162,12 @@ void endStandInSet() {
   if (gStandIn) {
     debugPrintf("SET: walker %s, box %s, rigid body %s\n", gStandIn->arrived ? "arrived" : "still walking",
                 gStandIn->boxResting ? "resting" : "moving", gStandIn->bodyResting ? "resting" : "moving");
+    for (int i = 0; i < gGameCameras.count; i++)
+      if (gGameCameras.cameras[i] == &gStandIn->camera) {
+        for (int j = i + 1; j < gGameCameras.count; j++) gGameCameras.cameras[j - 1] = gGameCameras.cameras[j];
+        gGameCameras.count--;
+        break;
+      }
     delete gStandIn;
     gStandIn = nullptr;
   }

@@ -3,7 +3,8 @@
 // simulated box and as a rigid body until both rest; then the scene's end and the unload.
 #pragma once
 
-// False when the demo set is not there.
+// Loads models\<name>.bst through the set facade and logs its summary; false when the file is
+// not there.
 bool beginStandInSet(const char* name);
 void stepStandInSet(int frame);
 void endStandInSet();

@@ -26,6 +26,21 @@
 COrvexSet gOrvexSet;
 int32_t gSceneActive = 0;
 
+namespace {
+
+// True while the actor pass calls process: the processed list keeps its places until it ends.
+bool gPassRunning = false;
+
+// Drops every entry of the actor, keeping the order of the others.
+void removeFrom(COrvexActor** list, int32_t* count, const COrvexActor* actor) {
+  int kept = 0;
+  for (int i = 0; i < *count; i++)
+    if (list[i] != actor) list[kept++] = list[i];
+  *count = kept;
+}
+
+}  // namespace
+
 COrvexSet::COrvexSet() {
   setName[0] = geometryName[0] = '\0';
   setActorCount = characterCount = trackedCount = waterActorCount = objectiveCount = 0;
@@ -150,12 +165,18 @@ void COrvexSet::updateRoomDistances() {
             [](const COrvexActor* a, const COrvexActor* b) { return a->processOrder < b->processOrder; });
   const float dt = getGameTimeStep();
   if (dt <= 0) return;
+  gPassRunning = true;
   for (int i = 0; i < activeActorCount; i++) {
     COrvexActor* actor = activeActors[i];
+    if (!actor) continue;  // deleted by an actor processed before it
     gCurrentActor = actor;
     const CVector oldPosition = actor->position;
     const CEulerAngles oldOrientation = actor->orientation;
     actor->process(dt);
+    if (!activeActors[i]) {  // it deleted itself
+      gCurrentActor = nullptr;
+      continue;
+    }
     actor->stampPassFrame();
     // Exact compares: any change at all moves the actor's matrix or bounds.
     if (actor->orientation.pitch != oldOrientation.pitch || actor->orientation.heading != oldOrientation.heading ||
@@ -169,6 +190,35 @@ void COrvexSet::updateRoomDistances() {
     }
     gCurrentActor = nullptr;
   }
+  gPassRunning = false;
+  removeFrom(activeActors, &activeActorCount, nullptr);
+}
+
+void COrvexSet::clearSetActors() { setActorCount = 0; }
+
+void COrvexSet::addSetActor(COrvexActor* actor, const char* overflowText) {
+  if (setActorCount >= kMaxSetActors) FATAL("%s", overflowText);
+  setActors[setActorCount++] = actor;
+}
+
+void COrvexSet::removeSetActor(COrvexActor* actor) {
+  if (!actor) return;
+  removeFrom(setActors, &setActorCount, actor);
+  removeFrom(characters, &characterCount, actor);
+  removeFrom(waterActors, &waterActorCount, actor);
+  removeFrom(objectiveActors, &objectiveCount, actor);
+  removeFrom(visibleActors, &visibleActorCount, actor);
+  if (gPassRunning) {
+    for (int i = 0; i < activeActorCount; i++)
+      if (activeActors[i] == actor) activeActors[i] = nullptr;
+  } else {
+    removeFrom(activeActors, &activeActorCount, actor);
+  }
+  for (STrackedCharacter& t : tracked)
+    if (t.actor == actor) {
+      t = {nullptr, 0};
+      if (trackedCount > 0) trackedCount--;
+    }
 }
 
 void COrvexSet::setViewport(float x0, float y0, float x1, float y1) {

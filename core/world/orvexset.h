@@ -117,6 +117,12 @@ class COrvexSet {
   void startScene();
   void endScene();
   void updateRoomDistances();
+  // The set-actor list is the mission's to fill; a 2001st actor is fatal with the caller's text.
+  void clearSetActors();
+  void addSetActor(COrvexActor* actor, const char* overflowText);
+  // A deleted actor leaves every list of the set, the others keeping their order; one deleted
+  // while the pass runs is not processed.
+  void removeSetActor(COrvexActor* actor);
   void setViewport(float x0, float y0, float x1, float y1);
   void setCamera(const CVector& position, const CEulerAngles& angles, float fov, const CVector* look);
   void collectWaterActors();
@@ -149,6 +155,8 @@ class COrvexSet {
   void findLightsAtPoint(SLightList* out, const CVector& point, float radius, int room, bool shadowTest);
   void applyLights(const SLightList* list, const CVector& point, float unused, bool sunShadowTest);
   void clearFrameLights();
+  // Projects each directional light onto the rooms in view, fading out toward the fog's end.
+  void renderProjectorLights();
 
  private:
   void clearLists();

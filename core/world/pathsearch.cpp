@@ -116,15 +116,6 @@ bool isRoomOpen(int room) {
   return room >= 0 && room < set.roomCount && set.rooms[room]->open;
 }
 
-bool isNeighbourRoom(int a, int b) {
-  const CPortalSet& set = gPortalSet;
-  if (a < 0 || a >= set.roomCount) return false;
-  const CRoom* room = set.rooms[a];
-  for (int i = 0; i < room->neighbourRoomCount; i++)
-    if (room->neighbourRooms[i] == b) return true;
-  return false;
-}
-
 bool canReach(const CVector& from, const CVector& to, int32_t nodeFlags) {
   return (nodeFlags & kPathFlight) ? clearFlight(from, to) : walkTest(from, to);
 }
@@ -199,7 +190,7 @@ bool walkTest(const CVector& a, const CVector& b) {
   // A point outside every room counts as lying in a room that is not open.
   int ra = set.findRoomAtPoint(a), rb = set.findRoomAtPoint(b);
   if (!isRoomOpen(ra) && !isRoomOpen(rb) && d2 > 30.0f * 30.0f) return false;
-  if (ra != rb && !isNeighbourRoom(ra, rb)) return false;
+  if (ra != rb && !set.isRoomInNeighbourList(ra, rb)) return false;
   const CVector lift(0, 2, 0);
   {
     CCollisionInfo q;

@@ -8,6 +8,7 @@
 
 #include "core/fx/trash.h"
 #include "core/game/gamecamera.h"
+#include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "core/world/water.h"
 #include "engine/base/fatal.h"
@@ -23,6 +24,12 @@ namespace {
 STextureRef gMoonTexture = {13, 0, "moonface.tif"};
 STextureRef gFogTexture = {13, 0, "VOLFOG.TIF"};
 CWater gSetWater;
+
+// The set's own projector lights join the frame's projected lights of the facade.
+void queueSetProjector(CPortalLight* light) {
+  gOrvexSet.addDirectionalLight(light->position, light->orientation, light->zoom, &light->projectorTexture, 5,
+                                nullptr);
+}
 
 // One ramp step: the remaining time T shrinks by dt while the value moves its share of the way.
 float rampStep(float current, float target, float dt, float remaining) {
@@ -234,8 +241,8 @@ void CPortalSet::step(float dt) {
     }
   }
   if (gWaterGrid) gWaterGrid->step(dt);
-  // The lights' own step (spinning lights, the set's projectors) and the breakers' chunks, which
-  // have nothing to move, follow in their own modules.
+  stepLights(dt, queueSetProjector);
+  // The breakers' chunks have nothing to move.
 }
 
 void CPortalSet::setWaterHeight(float a, float b) {

@@ -27,15 +27,6 @@ COrvexActor* COrvexSet::litActor = nullptr;
 
 namespace {
 
-bool isInActiveRoom(const CVector& point) {
-  const CPortalSet& set = gPortalSet;
-  int room = set.findRoomAtPoint(point);
-  if (room < 0) return false;
-  for (int i = 0; i < set.activeRoomCount; i++)
-    if (set.activeRooms[i] == room) return true;
-  return false;
-}
-
 bool hasSun() { return gPortalSet.sunColour[0] || gPortalSet.sunColour[1] || gPortalSet.sunColour[2]; }
 
 // A segment from a to b that ignores every actor and stops at the first hit, on the scratch stack.
@@ -84,7 +75,7 @@ void COrvexSet::beginFrameLights() {
 
 void COrvexSet::addDynamicLight(const CVector& position, float radius, uint32_t colour, uint8_t actorFlag,
                                 uint8_t shadowFlag, uint8_t splash) {
-  if (dynamicLightCount >= kMaxDynamicLights || !(radius >= 0.01f) || !isInActiveRoom(position)) return;
+  if (dynamicLightCount >= kMaxDynamicLights || !(radius >= 0.01f) || !gPortalSet.isPointInActiveRoom(position)) return;
   SDynamicLight& d = dynamicLights[dynamicLightCount++];
   d.light.position = position;
   d.light.range = radius;
@@ -98,7 +89,7 @@ void COrvexSet::addDynamicLight(const CVector& position, float radius, uint32_t 
 
 void COrvexSet::addDirectionalLight(const CVector& position, const CEulerAngles& orientation, float fov,
                                     const STextureRef* texture, int blendMode, COrvexActor* owner) {
-  if (directionalLightCount >= kMaxDirectionalLights || !isInActiveRoom(position)) return;
+  if (directionalLightCount >= kMaxDirectionalLights || !gPortalSet.isPointInActiveRoom(position)) return;
   SDirectionalLight& d = directionalLights[directionalLightCount++];
   CPortalLight& l = d.light;
   l.position = position;
@@ -223,4 +214,17 @@ void COrvexSet::applyLights(const SLightList* list, const CVector& point, float,
              float(set.sunColour[2]) / 255.0f);
   CMini3D::setAmbientLevel(set.ambient);
   CMini3D::setLighting(1);
+}
+
+void COrvexSet::renderProjectorLights() {
+  const float fogEnd = CMini3D::fogEnd;
+  for (int i = 0; i < directionalLightCount; i++) {
+    SDirectionalLight& d = directionalLights[i];
+    const float distance = std::sqrt(lengthSquared(d.light.position - cameraPosition));
+    if (!(distance < fogEnd)) continue;
+    CMini3D::setBlendMode(d.blendMode);
+    setTexture(&d.texture, 0);
+    CMini3D::setAlpha((fogEnd - distance) / fogEnd * d.light.intensity);
+    gPortalSet.projectLight(&d.light);
+  }
 }

@@ -1,26 +1,16 @@
 #include "core/world/setreport.h"
 
-#include <cstdio>
-
 #include "core/actors/damage.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/groundtypes.h"
 #include "core/world/portalset.h"
-#include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
 #include "engine/draw/mini3d.h"
 
-bool loadAndReportSet(const char* name) {
-  char file[128];
-  snprintf(file, sizeof file, "%s.bst", name);
-  SFileInfo info;
-  if (!findFileInfoIn("models", file, &info)) return false;
-  char pst[128];
-  snprintf(pst, sizeof pst, "%s.pst", name);
-  CPortalSet& set = gPortalSet;
-  set.load(pst);
-  if (set.roomCount == 0) return true;
+void reportSet(CPortalSet* loaded) {
+  CPortalSet& set = *loaded;
+  if (set.roomCount == 0) return;
   debugPrintf("Room table: %d rooms, %d doorways, %d lights, %d breakers\n", set.roomCount, set.doorwayCount,
               set.lightCount, set.breakerCount);
   for (int r = 0; r < set.roomCount; r++) {
@@ -60,7 +50,6 @@ bool loadAndReportSet(const char* name) {
     }
     set.resetParts();
   }
-  return true;
 }
 
 void reportVisibleRooms(CPortalSet* set) {

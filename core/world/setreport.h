@@ -5,8 +5,9 @@
 
 class CPortalSet;
 
-// Loads models\<name>.bst when the file exists and logs the summary; false when there is none.
-bool loadAndReportSet(const char* name);
+// Logs the summary of the loaded set; nothing for a set without rooms. Breaks the first breaker
+// and puts the set's parts back afterwards.
+void reportSet(CPortalSet* set);
 
 // Looks from the middle of the first room toward the middle of the set with the drawing layer's
 // viewport and zoom, logs the rooms the view reaches and the lights they bring, and puts the

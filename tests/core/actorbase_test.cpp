@@ -6,10 +6,13 @@
 
 #include "actorfixture.h"
 #include "collisionfixture.h"
-#include "core/game/actorpass.h"
 #include "core/game/eventlist.h"
+#include "core/game/gamecamera.h"
+#include "core/game/gametime.h"
 #include "core/game/mission.h"
+#include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"
+#include "setfixture.h"
 
 using namespace actortest;
 using collide::expectVector;
@@ -141,16 +144,36 @@ TEST(ActorBase, EventScriptBindsThisAndRestoresIt) {
   gEventList.reset();
 }
 
-// An actor that stands in the set's list, linked into one room.
-void placeInPass(CTestActor* a) {
-  a->roomCount = 1;
-  a->rooms[0] = 0;
-  appendSetActor(a, "too many");
-}
+// The set's actor pass over actors linked into the demo set's hall, which a game camera keeps
+// awake (no heroes are needed).
+class ActorPass : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setfixture::loadSet(tools::makeDemoSet());
+    camera_.roomCount = 1;
+    camera_.rooms[0] = 0;
+    gGameCameras.count = 1;
+    gGameCameras.cameras[0] = &camera_;
+    gOrvexSet.clearSetActors();
+    setGameTimeStep(1.0f / 30);
+    gFrameCounter += 10;  // no actor passed in the last frame
+  }
+  void TearDown() override {
+    gGameCameras.count = 0;
+    gOrvexSet.clearSetActors();
+    setGameTimeStep(1.0f / 30);
+    gPortalSet.freeMemory();
+  }
+  // An actor in the set's list, linked into the hall.
+  static void place(CTestActor* a) {
+    a->roomCount = 1;
+    a->rooms[0] = 0;
+    gOrvexSet.addSetActor(a, "too many");
+  }
+  CGameCamera camera_;
+};
 
-TEST(ActorPass, OrderWakeAndOutOfWorld) {
-  clearSetActors();
-  gFrameCounter += 10;  // no actor passed in the last frame
+TEST_F(ActorPass, OrderWakeUnlinkedAndOutOfWorld) {
   std::vector<int> order;
   CTestActor late, early, outside, dormant, unlinked;
   late.processOrder = 100;
@@ -161,41 +184,65 @@ TEST(ActorPass, OrderWakeAndOutOfWorld) {
     EXPECT_EQ(gCurrentActor, a);
   };
   outside.onProcess = dormant.onProcess = unlinked.onProcess = [&](CTestActor*) { order.push_back(-1); };
-  outside.createStatus = CREATE_OUT_OF_WORLD;
   dormant.dormant = 1;
-  for (CTestActor* a : {&late, &outside, &early, &dormant}) placeInPass(a);
-  appendSetActor(&unlinked, "too many");
+  for (CTestActor* a : {&late, &outside, &early, &dormant}) place(a);
+  gOrvexSet.addSetActor(&unlinked, "too many");
+  // Leaving the world unlinks it at once, before the mission rebuilds the list.
+  gMission.setActorActive(&outside, false);
 
-  runSetActorPass(0.0f);  // paused: woken, not processed
+  setGameTimeStep(0);  // paused: woken, not processed
+  gOrvexSet.updateRoomDistances();
   EXPECT_TRUE(order.empty());
   EXPECT_EQ(early.wakes, 1);
-  runSetActorPass(1.0f / 30);
+  setGameTimeStep(1.0f / 30);
+  gOrvexSet.updateRoomDistances();
   EXPECT_EQ(order, (std::vector<int>{50, 100}));
   EXPECT_EQ(gCurrentActor, nullptr);
   EXPECT_EQ(outside.wakes + dormant.wakes + unlinked.wakes, 0);
-  EXPECT_TRUE(outside.sleeps.empty());
+  EXPECT_EQ(outside.sleeps, std::vector<int>{0});  // only the mission's own
 
   // Deleting an actor takes it out of the list and keeps the others in order.
   auto* doomed = new CTestActor;
-  placeInPass(doomed);
+  place(doomed);
   deleteActor(doomed);
-  EXPECT_EQ(gSetActors.count, 5);
-  EXPECT_EQ(gSetActors.actors[2], &early);
-  clearSetActors();
+  ASSERT_EQ(gOrvexSet.setActorCount, 5);
+  EXPECT_EQ(gOrvexSet.setActors[2], &early);
+  EXPECT_EQ(gOrvexSet.setActors[4], &unlinked);
 }
 
-TEST(ActorPass, AMoveUpdatesTheCentreAndCarriesOwnedActors) {
-  clearSetActors();
+TEST_F(ActorPass, ActorsDeletedDuringThePassAreNotProcessed) {
+  auto* victim = new CTestActor;
+  auto* suicidal = new CTestActor;
+  CTestActor killer, last;
+  killer.processOrder = 10;
+  suicidal->processOrder = 20;
+  int victimRan = 0, lastRan = 0;
+  killer.onProcess = [&](CTestActor*) { deleteActor(victim); };
+  victim->onProcess = [&](CTestActor*) { victimRan++; };
+  suicidal->onProcess = [](CTestActor* a) { deleteActor(a); };
+  last.onProcess = [&](CTestActor*) { lastRan++; };
+  for (CTestActor* a : {&last, victim, suicidal, &killer}) place(a);
+  gOrvexSet.updateRoomDistances();
+  EXPECT_EQ(victimRan, 0);
+  EXPECT_EQ(lastRan, 1);
+  EXPECT_EQ(gCurrentActor, nullptr);
+  // Both left every list: the processed one too, without a gap.
+  EXPECT_EQ(gOrvexSet.setActorCount, 2);
+  ASSERT_EQ(gOrvexSet.activeActorCount, 2);
+  EXPECT_EQ(gOrvexSet.activeActors[0], &killer);
+  EXPECT_EQ(gOrvexSet.activeActors[1], &last);
+}
+
+TEST_F(ActorPass, AMoveUpdatesTheCentreAndCarriesOwnedActors) {
   CTestActor lift, rider;
   rider.setOwner(&lift);
   lift.onProcess = [](CTestActor* a) { a->position.y += 2; };
-  placeInPass(&lift);
-  runSetActorPass(1.0f / 30);
+  place(&lift);
+  gOrvexSet.updateRoomDistances();
   expectVector(lift.boundsCentre, 0, 6, 0);
   expectVector(rider.position, 0, 2, 0);
   EXPECT_EQ(lift.passFrame, gFrameCounter);
   EXPECT_TRUE(lift.wasPassedRecently());
-  clearSetActors();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "actorfixture.h"
-#include "core/game/actorpass.h"
+#include "core/world/orvexset.h"
 #include "tools/lib/files.h"
 #include "tools/lib/missionwriter.h"
 #include "workfolder.h"
@@ -61,18 +61,20 @@ TEST(MissionFile, ReadsWhatTheWriterLaysOut) {
 
   gMission.setup();
   EXPECT_EQ(crane->setupState, 2);
-  EXPECT_EQ(gSetActors.count, 2);  // the hook is out of the world
+  EXPECT_EQ(gOrvexSet.setActorCount, 2);  // the hook is out of the world
+  EXPECT_EQ(gOrvexSet.characterCount, 1);  // the hero
   gMission.setActorActive(hook, true);
   EXPECT_TRUE(gMission.activeListDirty);
   gMission.buildActiveSetActorList();
-  EXPECT_EQ(gSetActors.count, 3);
+  EXPECT_EQ(gOrvexSet.setActorCount, 3);
   gMission.setActorActive(hook, true);  // already in: nothing changes
   EXPECT_FALSE(gMission.activeListDirty);
   gMission.setActorActive(hook, false);
   EXPECT_EQ(static_cast<CTestActor*>(hook)->sleeps, std::vector<int>{0});
   gMission.freeMemory();
   EXPECT_EQ(gMission.actorList, nullptr);
-  EXPECT_EQ(gSetActors.count, 0);
+  EXPECT_EQ(gOrvexSet.setActorCount, 0);
+  EXPECT_EQ(gOrvexSet.characterCount, 0);  // deleted actors leave the set's lists
 }
 
 TEST(MissionFile, LoadsFromTheWorldFolder) {

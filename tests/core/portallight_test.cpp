@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/material.h"
@@ -210,6 +211,40 @@ TEST_F(RecordedProjection, SetupPointsLightZeroAlongTheView) {
   CEulerAngles angles;
   CMini3D::getCameraAngles(&angles);
   EXPECT_NEAR(angles.pitch, 1.5707964f, 1e-4f);
+}
+
+TEST_F(RecordedProjection, TheFacadesProjectorsFadeTowardTheFogsEnd) {
+  static std::vector<float> alphas;
+  alphas.clear();
+  gRenderApi.APIDLLsetDestBlend = [](int mode) { return note("blend %g", mode), 1; };
+  gRenderApi.APIDLLsetAlpha = [](float a) { return alphas.push_back(a), 1; };
+  gPortalSet.updateActiveRooms();
+  gOrvexSet.clearFrameLights();
+  const CVector eye(5, 5, 10);
+  gOrvexSet.setCamera(eye, CEulerAngles{0, 1.5707964f, 0}, 1, nullptr);
+  const CEulerAngles down{1.5707964f, 0, 0};
+  const CVector nearSpot(20, 9, 10), farSpot(50, 9, 10);
+  gOrvexSet.addDirectionalLight(nearSpot, down, 28, nullptr, 5, nullptr);
+  gOrvexSet.addDirectionalLight(farSpot, down, 28, nullptr, 2, nullptr);  // 45 away: past the fog
+  ASSERT_EQ(COrvexSet::directionalLightCount, 2);
+  CMini3D::setFog(0, 0, 0, 0, 40);
+  calls().clear();
+  gOrvexSet.renderProjectorLights();
+  // The near one alone: its blend mode and its alpha, then one projection pass.
+  ASSERT_FALSE(calls().empty());
+  EXPECT_EQ(calls()[0], "blend 5");
+  EXPECT_EQ(std::count(calls().begin(), calls().end(), "projection 1 255"), 1) << testing::PrintToString(calls());
+  const float d = std::sqrt(nearSpot.distanceSquared(eye));
+  ASSERT_GE(alphas.size(), 2u);
+  EXPECT_NEAR(alphas[0], (40 - d) / 40, 1e-5f);
+  EXPECT_FLOAT_EQ(alphas.back(), 1.0f);  // the pass puts it back
+
+  // Without fog distance nothing is near enough, and nothing divides by it.
+  CMini3D::setFog(0, 0, 0, 0, 0);
+  calls().clear();
+  gOrvexSet.renderProjectorLights();
+  EXPECT_TRUE(calls().empty()) << testing::PrintToString(calls());
+  gOrvexSet.clearFrameLights();
 }
 
 TEST(PortalLight, SpinningSpotLightsTurnAndWrap) {

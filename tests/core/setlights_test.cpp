@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/characters/character.h"
 #include "core/world/orvexset.h"
@@ -142,6 +143,30 @@ TEST_F(SetLights, PointListsAndTheSun) {
   expectLight(2, CVector(-40 / n, -7 / n, 0), 1, 1, 160.0f / 255);
   gOrvexSet.applyLights(&three, CVector(10, 2, 10), 0, false);
   expectLight(2, CVector(0, -1, 0), 1, 0, 0);
+}
+
+TEST_F(SetLights, TheSetsOwnProjectorsAreQueuedByTheFrameStep) {
+  CPortalLight& spot = gPortalSet.lights[1];  // the spot over the hall's doorway
+  spot.projector = 1;
+  snprintf(spot.projectorTexture.name, sizeof spot.projectorTexture.name, "%s", "grille.tif");
+  gPortalSet.lights[0].projector = 1;  // a point light is never projected
+  gOrvexSet.beginFrameLights();
+  ASSERT_EQ(COrvexSet::directionalLightCount, 1);
+  const SDirectionalLight& d = COrvexSet::directionalLights[0];
+  EXPECT_EQ(d.blendMode, 5);
+  EXPECT_EQ(d.owner, nullptr);
+  EXPECT_STREQ(d.texture.name, "grille.tif");
+  EXPECT_FLOAT_EQ(d.light.position.x, spot.position.x);
+  EXPECT_FLOAT_EQ(d.light.orientation.pitch, spot.orientation.pitch);
+  EXPECT_FLOAT_EQ(d.light.zoom, spot.zoom);
+  EXPECT_FLOAT_EQ(d.light.range, 255);
+  EXPECT_FLOAT_EQ(d.light.intensity, 1);
+  // Every frame starts the list again; outside the active rooms the projector is dropped.
+  gOrvexSet.beginFrameLights();
+  EXPECT_EQ(COrvexSet::directionalLightCount, 1);
+  gPortalSet.activeRoomCount = 0;
+  gOrvexSet.beginFrameLights();
+  EXPECT_EQ(COrvexSet::directionalLightCount, 0);
 }
 
 }  // namespace
