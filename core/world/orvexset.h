@@ -15,6 +15,12 @@
 class COrvexActor;
 class COrvexMission;
 class CCollisionInfo;
+class CMesh;
+class CModel;
+struct CMaterial;
+struct CRenderPacket;
+struct CXform;
+struct SVertex;
 struct SDamage;
 struct SPathNode;
 
@@ -149,6 +155,18 @@ class COrvexSet {
   void findLightsAtPoint(SLightList* out, const CVector& point, float radius, int room, bool shadowTest);
   void applyLights(const SLightList* list, const CVector& point, float unused, bool sunShadowTest);
   void clearFrameLights();
+
+  // Drawing models and vertex lists with the set's lighting passes (setmodeldraw.cpp).
+  int isRenderingToTexture() const { return renderToTexture; }
+  void renderMeshParts(CMesh** meshes, CMaterial** materials, int count, const CXform** transforms);
+  void renderMeshPart(CMesh* mesh, CMaterial* material);
+  void renderMesh(CModel* model);
+  void renderMesh(STextureRef* texture, const SVertex* vertices, int vertexCount, const uint16_t* indices,
+                  int triangleCount);
+  void renderPackets(CMaterial* material, const CXform* bones, int boneCount, CRenderPacket** packets,
+                     int packetCount);
+  bool isBoxVisible(const float* minimum, const float* maximum);
+  float getProjectedHeight(const float* minimum, const float* maximum);
 
  private:
   void clearLists();
