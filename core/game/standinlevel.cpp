@@ -4,6 +4,7 @@
 #include "core/game/demohero.h"
 #include "core/game/standinmission.h"
 #include "core/game/standinset.h"
+#include "core/game/standinview.h"
 #include "core/world/setreport.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
@@ -29,6 +30,7 @@ void drawLevel(int frame) {
   CMini3D::setColourARGB(kSkyColour);
   CMini3D::clear(0x13);
   CMini3D::fillRect(0, 0, gDisplay.width - 1, gDisplay.height - 1);
+  drawStandInView(frame);
   CMini3D::clear(2);
   drawDemoHero(frame);
   drawLevelEffects();

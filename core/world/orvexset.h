@@ -156,6 +156,16 @@ class COrvexSet {
   void applyLights(const SLightList* list, const CVector& point, float unused, bool sunShadowTest);
   void clearFrameLights();
 
+  // The view's drawing (setrender.cpp).
+  void render();
+  void renderWorld();
+  void renderActors();
+  void renderActorsThirdPass();
+  void applyCamera();
+  void applyCameraToBackBuffer();
+  void beginTextureRender(int target, uint32_t colour);
+  int32_t shadowThumbnailCount = 0;
+
   // Drawing models and vertex lists with the set's lighting passes (setmodeldraw.cpp).
   int isRenderingToTexture() const { return renderToTexture; }
   void renderMeshParts(CMesh** meshes, CMaterial** materials, int count, const CXform** transforms);

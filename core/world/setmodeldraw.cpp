@@ -1,7 +1,5 @@
 #include "core/world/setmodeldraw.h"
 
-#include <cstring>
-
 #include "core/game/eventlist.h"
 #include "core/game/gamecamera.h"
 #include "core/game/specnoise.h"
@@ -30,17 +28,6 @@ CMesh* gPartMeshes[kMaxRenderMeshParts];
 CMaterial* gPartMaterials[kMaxRenderMeshParts];
 
 bool auraViewA() { return getViewMode() == kViewModeAuraA; }
-
-// The aura view's own texture, laid under every vertex list before its point-light passes.
-void bindAuraTexture() {
-  static STextureRef aura = [] {
-    STextureRef ref{};
-    ref.flags = 13;
-    std::strcpy(ref.name, "auraTexture00.tif");
-    return ref;
-  }();
-  setTexture(&aura, 0);
-}
 
 void drawPart(CMesh* mesh, const CXform* transform) {
   if (transform) CMini3D::pushTransform(transform);
@@ -159,7 +146,7 @@ void COrvexSet::renderMesh(STextureRef* texture, const SVertex* vertices, int ve
     const int savedBlend = CMini3D::destBlendMode;
     const int savedLighting = CMini3D::lighting;
     const int savedAlphaBlend = CMini3D::alphaBlend;
-    bindAuraTexture();
+    gPortalSet.bindAuraTexture();
     setShaderType(kShadePlain);
     CMini3D::setLighting(0);
     CMini3D::polyList(vertices, vertexCount, indices, triangleCount);
