@@ -25,6 +25,9 @@ void resetAfterActor() {
   CMini3D::setBlendMode(0);
 }
 
+void setCameraToBackBuffer() { gOrvexSet.applyCameraToBackBuffer(); }
+void setCameraAgain() { gOrvexSet.applyCamera(); }
+
 }  // namespace
 
 void COrvexSet::applyCamera() {
@@ -153,6 +156,7 @@ void COrvexSet::renderWorld() {
   CMini3D::disableFog();
   drawEffects();
 
+  gHDRCameraSteps = {setCameraToBackBuffer, setCameraAgain};
   gHDR.render(int(viewport[0]), int(viewport[1]), int(viewport[2]), int(viewport[3]));
 
   renderActorsThirdPass();
