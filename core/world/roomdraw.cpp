@@ -82,6 +82,17 @@ void drawBucketAsList(CRenderPart* part, int shade) {
 
 bool isIdentityish(const CMatrix& m) { return m.m[0][0] > 0.999f && m.m[1][1] > 0.999f && m.m[2][2] > 0.999f; }
 
+// A placed part at the current placement: its matrix is pushed only when it turns the mesh.
+void drawPlacedMesh(CRenderPart* part) {
+  if (isIdentityish(part->matrix)) {
+    part->mesh.render();
+    return;
+  }
+  CMini3D::pushMatrix3x3(&part->matrix, &gZeroVector);
+  part->mesh.render();
+  CMini3D::popMatrix();
+}
+
 void drawPlaced(CRenderPart* part) {
   const CVector* placed = nullptr;
   for (; part; part = part->next) {
@@ -89,13 +100,7 @@ void drawPlaced(CRenderPart* part) {
       CMini3D::setPosition(&part->position);
       placed = &part->position;
     }
-    if (isIdentityish(part->matrix)) {
-      part->mesh.render();
-    } else {
-      CMini3D::pushMatrix3x3(&part->matrix, &gZeroVector);
-      part->mesh.render();
-      CMini3D::popMatrix();
-    }
+    drawPlacedMesh(part);
   }
   placeAtOrigin();
 }
@@ -256,13 +261,7 @@ void CPortalSet::splashLight(const CVector& position, float radius, uint32_t col
             const float at[3] = {local.x, local.y, local.z};
             CMini3D::setPointLight(at, radius, colour);
           }
-          if (isIdentityish(part->matrix)) {
-            part->mesh.render();
-          } else {
-            CMini3D::pushMatrix3x3(&part->matrix, &gZeroVector);
-            part->mesh.render();
-            CMini3D::popMatrix();
-          }
+          drawPlacedMesh(part);
         } else {
           appendPacket(part);
         }

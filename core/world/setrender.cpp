@@ -79,40 +79,39 @@ void COrvexSet::beginTextureRender(int target, uint32_t colour) {
   CMini3D::setAmbientLevel(0.0625f);
 }
 
-void COrvexSet::renderActors() {
+namespace {
+
+// Both actor passes walk the visible actors far to near; pass one draws slots 4 and 5, pass two
+// slot 6.
+void walkActors(COrvexSet* set, bool thirdPass) {
   CMini3D::setPosition(&gZeroVector);
-  for (int i = visibleActorCount - 1; i >= 0; i--) {
-    COrvexActor* actor = visibleActors[i];
+  for (int i = set->visibleActorCount - 1; i >= 0; i--) {
+    COrvexActor* actor = set->visibleActors[i];
     gCurrentActor = actor;
-    applyActorLighting(actor);
+    set->applyActorLighting(actor);
     CMini3D::setAlpha(1.0f);
     if (actor->drawable) {
-      actor->render();
+      if (thirdPass)
+        actor->renderThirdPass();
+      else
+        actor->render();
       CMini3D::disableAlphaBlend();
     }
-    CMini3D::setBlendMode(0);
-    CMini3D::setAlpha(1.0f);
-    if (actor->alwaysDraw) actor->renderSecondPass();
+    if (!thirdPass) {
+      CMini3D::setBlendMode(0);
+      CMini3D::setAlpha(1.0f);
+      if (actor->alwaysDraw) actor->renderSecondPass();
+    }
     resetAfterActor();
   }
   gCurrentActor = nullptr;
 }
 
-void COrvexSet::renderActorsThirdPass() {
-  CMini3D::setPosition(&gZeroVector);
-  for (int i = visibleActorCount - 1; i >= 0; i--) {
-    COrvexActor* actor = visibleActors[i];
-    gCurrentActor = actor;
-    applyActorLighting(actor);
-    CMini3D::setAlpha(1.0f);
-    if (actor->drawable) {
-      actor->renderThirdPass();
-      CMini3D::disableAlphaBlend();
-    }
-    resetAfterActor();
-  }
-  gCurrentActor = nullptr;
-}
+}  // namespace
+
+void COrvexSet::renderActors() { walkActors(this, false); }
+
+void COrvexSet::renderActorsThirdPass() { walkActors(this, true); }
 
 void COrvexSet::renderWorld() {
   CMini3D::setAlphaRef(0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/world/portalset.h"
+#include "calllog.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"
 #include "scenefixture.h"
@@ -12,22 +13,6 @@
 
 namespace {
 
-std::string gLog;
-int gLoggedDraws = 0;
-
-void flushDraws() {
-  for (; gLoggedDraws < CMini3D::statDrawCalls; gLoggedDraws++) gLog += "D ";
-}
-int logShade(int type) {
-  flushDraws();
-  gLog += "s" + std::to_string(type) + " ";
-  return 1;
-}
-int logLighting(int on) {
-  flushDraws();
-  gLog += on ? "L1 " : "L0 ";
-  return 1;
-}
 
 class RoomDraw : public ::testing::Test {
  protected:
@@ -38,22 +23,14 @@ class RoomDraw : public ::testing::Test {
     setfixture::lookFrom(CVector(3, 5, 10), 1.5707964f, 0.08f);
     gPortalSet.visibleRoomCount = gPortalSet.roomCount;
     for (int r = 0; r < gPortalSet.roomCount; r++) gPortalSet.visibleRooms[r] = r;
-    gRenderApi.APIDLLsetShaderType = logShade;
-    gRenderApi.APIDLLsetLighting = logLighting;
   }
   void TearDown() override {
     gRenderApi = saved_;
     gPortalSet.freeMemory();
   }
   CRoom::CRenderPart& part(int room, int index) { return gPortalSet.rooms[room]->renderParts[index]; }
-  void startLog() {
-    gLog.clear();
-    gLoggedDraws = CMini3D::statDrawCalls;
-  }
-  std::string log() {
-    flushDraws();
-    return gLog;
-  }
+  void startLog() { calllog::start(); }
+  std::string log() { return calllog::text(); }
 
   setfix::SceneFiles files_;
   testutil::SoftFrame frame_{640, 480};

@@ -10,6 +10,7 @@
 #include "core/world/setmodeldraw.h"
 #include "engine/base/kvstream.h"
 #include "engine/base/settings.h"
+#include "calllog.h"
 #include "engine/draw/mini3d.h"
 #include "engine/model/model.h"
 #include "engine/render/material.h"
@@ -24,22 +25,6 @@
 namespace {
 
 // The calls that show a pass: shading types, lighting and blend switches, and the draws between.
-std::string gLog;
-int gLoggedDraws = 0;
-
-void flushDraws() {
-  for (; gLoggedDraws < CMini3D::statDrawCalls; gLoggedDraws++) gLog += "D ";
-}
-int logShade(int type) {
-  flushDraws();
-  gLog += "s" + std::to_string(type) + " ";
-  return 1;
-}
-int logLighting(int on) {
-  flushDraws();
-  gLog += on ? "L1 " : "L0 ";
-  return 1;
-}
 
 class SetMeshDraw : public ::testing::Test {
  protected:
@@ -70,8 +55,6 @@ class SetMeshDraw : public ::testing::Test {
     crate.loadData(&in, "crate.smb");
     CVector at(0, 0, 6);
     CMini3D::setPosition(&at);
-    gRenderApi.APIDLLsetShaderType = logShade;
-    gRenderApi.APIDLLsetLighting = logLighting;
     CVector down(0, -1, 0), none(0, 0, 0);
     CMini3D::setLightDirection(&down, 0);
     CMini3D::setLightDirection(&none, 1);
@@ -87,14 +70,8 @@ class SetMeshDraw : public ::testing::Test {
     gSceneActive = 0;
     COrvexSet::projectorCount = 0;
   }
-  void startLog() {
-    gLog.clear();
-    gLoggedDraws = CMini3D::statDrawCalls;
-  }
-  std::string log() {
-    flushDraws();
-    return gLog;
-  }
+  void startLog() { calllog::start(); }
+  std::string log() { return calllog::text(); }
 
   testutil::WorkFolder work_;
   testutil::SoftFrame frame{64, 48};
