@@ -27,6 +27,7 @@ class RoomDraw : public ::testing::Test {
   void TearDown() override {
     gRenderApi = saved_;
     gPortalSet.freeMemory();
+    gPortalSet.frustumOnly = 0;  // the room passes turn it on
   }
   CRoom::CRenderPart& part(int room, int index) { return gPortalSet.rooms[room]->renderParts[index]; }
   void startLog() { calllog::start(); }

@@ -43,6 +43,7 @@ class SetGolden : public golden::SoftFrame {
     gOrvexSet.setCamera(eye, angles, 18.0f, &look);
     gOrvexSet.render();
     gPortalSet.freeMemory();
+    gPortalSet.frustumOnly = 0;
     gHDR.enableHDR = 1;
   }
   setfix::SceneFiles files_;
