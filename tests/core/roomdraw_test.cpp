@@ -8,6 +8,7 @@
 #include "calllog.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"
+#include "drawfixture.h"
 #include "scenefixture.h"
 #include "softframe.h"
 
@@ -18,6 +19,7 @@ class RoomDraw : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = gRenderApi;
+    drawfixture::writeSolidTexture("WHITE", 0xFFFFFFFFu);
     setfix::loadSet(tools::makeDemoSet());
     // Every room in view, looking down the row of rooms from the hall.
     setfixture::lookFrom(CVector(3, 5, 10), 1.5707964f, 0.08f);
@@ -89,6 +91,25 @@ TEST_F(RoomDraw, AKindTwoMaterialFirstHidesTheOpaqueOnes) {
   gPortalSet.renderRooms();
   gPortalSet.renderTranslucentRooms();
   EXPECT_EQ(CMini3D::statDrawCalls, drawn);
+}
+
+TEST_F(RoomDraw, LightSplashesDrawOnlyThePartsTheLightReaches) {
+  gPortalSet.renderRooms();
+  const int fog = CMini3D::fog;
+  struct Case {
+    CVector at;
+    float radius;
+    bool drawn;
+  } cases[] = {{CVector(10, 1, 10), 4, true}, {CVector(10, 500, 10), 4, false}};
+  for (const Case& c : cases) {
+    startLog();
+    gPortalSet.splashLight(c.at, c.radius, 0xFFFFFF, true);
+    const std::string text = log();
+    EXPECT_EQ(text.find("s10 D") != std::string::npos, c.drawn) << text;
+    EXPECT_EQ(CMini3D::alphaBlend, 0);
+    EXPECT_EQ(CMini3D::destBlendMode, 0);
+    EXPECT_EQ(CMini3D::fog, fog);
+  }
 }
 
 TEST_F(RoomDraw, SkyPassWithoutASkyModelClearsOnlyToAllowedFog) {

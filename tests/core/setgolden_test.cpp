@@ -10,6 +10,7 @@
 #include "core/world/scene.h"
 #include "engine/math/random.h"
 #include "engine/render/hdr.h"
+#include "drawfixture.h"
 #include "scenefixture.h"
 #include "tests/engine/golden/softframe_fixture.h"
 
@@ -20,12 +21,7 @@ class SetGolden : public golden::SoftFrame {
   void draw(const CVector& eye, float heading) {
     open(96, 72);
     // Untextured passes bind the white texture, beside what scene start binds.
-    tools::STexImage white;
-    white.format = 3;
-    white.width = white.height = 4;
-    white.colours.assign(16, 0xFFFFFFFFu);
-    std::string error;
-    ASSERT_TRUE(tools::writeTexFile("art/WHITE.tex", white, &error)) << error;
+    drawfixture::writeSolidTexture("WHITE", 0xFFFFFFFFu);
     if (textureCacheCapacity() == 0) initTextureCache(64);
     resetTextureCache();  // no texels cached by earlier tests
     setfix::loadSet(tools::makeDemoSet());

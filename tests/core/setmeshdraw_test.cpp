@@ -11,6 +11,7 @@
 #include "engine/base/kvstream.h"
 #include "engine/base/settings.h"
 #include "calllog.h"
+#include "drawfixture.h"
 #include "engine/draw/mini3d.h"
 #include "engine/model/model.h"
 #include "engine/render/material.h"
@@ -19,7 +20,6 @@
 #include "softframe.h"
 #include "tools/lib/files.h"
 #include "tools/lib/smbcrate.h"
-#include "tools/lib/texwriter.h"
 #include "workfolder.h"
 
 namespace {
@@ -32,14 +32,8 @@ class SetMeshDraw : public ::testing::Test {
     saved_ = gRenderApi;
     if (textureCacheCapacity() == 0) initTextureCache(64);
     ASSERT_TRUE(tools::makeFolders(work_ / "art"));
-    tools::STexImage image;
-    image.format = 3;
-    image.width = image.height = 4;
-    image.colours.assign(16, 0xFF808080u);
-    for (const char* name : {"specnoise.tex", "env.tex", "auraTexture00.tex", "projector.tex"}) {
-      std::string error;
-      ASSERT_TRUE(tools::writeTexFile(work_ / (std::string("art/") + name), image, &error)) << error;
-    }
+    for (const char* name : {"specnoise", "env", "auraTexture00", "projector"})
+      drawfixture::writeSolidTexture(name, 0xFF808080u);
     CMini3D::resetAllState();
     CMini3D::setViewport(0, 0, 64, 48);
     CMini3D::setZoom(1);
