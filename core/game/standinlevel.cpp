@@ -6,6 +6,7 @@
 #include "core/game/mission.h"
 #include "core/game/standinmission.h"
 #include "core/game/standinset.h"
+#include "core/game/standinview.h"
 #include "core/sound/levelsound.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
@@ -32,6 +33,7 @@ void drawLevel(int frame) {
   CMini3D::setColourARGB(kSkyColour);
   CMini3D::clear(0x13);
   CMini3D::fillRect(0, 0, gDisplay.width - 1, gDisplay.height - 1);
+  drawStandInView(frame);
   CMini3D::clear(2);
   drawDemoHero(frame);
   drawLevelEffects();

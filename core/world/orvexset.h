@@ -15,6 +15,12 @@
 class COrvexActor;
 class COrvexMission;
 class CCollisionInfo;
+class CMesh;
+class CModel;
+struct CMaterial;
+struct CRenderPacket;
+struct CXform;
+struct SVertex;
 struct SDamage;
 struct SPathNode;
 
@@ -157,6 +163,28 @@ class COrvexSet {
   void clearFrameLights();
   // Projects each directional light onto the rooms in view, fading out toward the fog's end.
   void renderProjectorLights();
+
+  // The view's drawing (setrender.cpp).
+  void render();
+  void renderWorld();
+  void renderActors();
+  void renderActorsThirdPass();
+  void applyCamera();
+  void applyCameraToBackBuffer();
+  void beginTextureRender(int target, uint32_t colour);
+  int32_t shadowThumbnailCount = 0;
+
+  // Drawing models and vertex lists with the set's lighting passes (setmodeldraw.cpp).
+  int isRenderingToTexture() const { return renderToTexture; }
+  void renderMeshParts(CMesh** meshes, CMaterial** materials, int count, const CXform** transforms);
+  void renderMeshPart(CMesh* mesh, CMaterial* material);
+  void renderMesh(CModel* model);
+  void renderMesh(STextureRef* texture, const SVertex* vertices, int vertexCount, const uint16_t* indices,
+                  int triangleCount);
+  void renderPackets(CMaterial* material, const CXform* bones, int boneCount, CRenderPacket** packets,
+                     int packetCount);
+  bool isBoxVisible(const float* minimum, const float* maximum);
+  float getProjectedHeight(const float* minimum, const float* maximum);
 
  private:
   void clearLists();

@@ -418,6 +418,21 @@ class CPortalSet {
   void stepLights(float seconds, void (*queue)(CPortalLight* light));
   bool isPointInActiveRoom(const CVector& point) const;
 
+  // ---- Drawing the rooms (roomdraw.cpp) and the sky, stars, fog and water (skydraw.cpp).
+  void prepareRoomLighting();
+  void renderRooms();
+  void renderTranslucentRooms();
+  void renderSecondPassParts();
+  void splashLight(const CVector& position, float radius, uint32_t colour, bool plain);
+  void renderSky();
+  void renderMoon(STextureRef* texture, float size, const float* corners, uint32_t colour);
+  void renderStarsAndFog();
+  void renderWater();
+  void bindAuraTexture();
+  // Geometry drawn by the opaque room passes, added to by each.
+  int32_t roomPolygonsDrawn = 0;
+  int32_t roomVerticesDrawn = 0;
+
   // The path graph.
   void buildPathGraph(CInStream* stream, const char* source = "stream");
   void freePathGraph();

@@ -1,34 +1,308 @@
 #include "core/world/setmodeldraw.h"
 
 #include "core/game/eventlist.h"
-#include "engine/base/stub.h"
+#include "core/game/gamecamera.h"
+#include "core/game/specnoise.h"
+#include "core/world/orvexset.h"
+#include "engine/base/fatal.h"
+#include "engine/base/settings.h"
 #include "engine/draw/mini3d.h"
 #include "engine/model/model.h"
 #include "engine/model/worldhooks.h"
 #include "engine/render/material.h"
 #include "engine/render/rendpkt.h"
+#include "engine/render/texture.h"
+
+const int kBumpLightShades[3] = {1, 25, 26};
+const int kSecondLightShades[3] = {2, 15, 16};
+
+namespace {
+
+constexpr int kMaterialUnlit = 1;
+constexpr int kMaterialFlagged = 2;
+// Packets get the per-light bump passes only this near.
+constexpr float kBumpPacketDepth = 25.0f;
+constexpr int kViewModeAuraA = 2;
+
+CMesh* gPartMeshes[kMaxRenderMeshParts];
+CMaterial* gPartMaterials[kMaxRenderMeshParts];
+
+bool auraViewA() { return getViewMode() == kViewModeAuraA; }
+
+void drawPart(CMesh* mesh, const CXform* transform) {
+  if (transform) CMini3D::pushTransform(transform);
+  mesh->render();
+  if (transform) CMini3D::popMatrix();
+}
+
+void drawPackets(CRenderPacket** packets, int count, const CXform* bones, int boneCount) {
+  setRenderPacketBones(bones, boneCount);
+  renderPacketList(packets, count);
+}
+
+// The additive environment layer over geometry already drawn.
+void beginEnvironmentPass() {
+  setShaderType(kShadeEnvironment);
+  CMini3D::enableAlphaBlend();
+  CMini3D::setBlendMode(1);
+  CMini3D::disableFog();
+  CMini3D::setAlpha(1.0f);
+}
+
+void endEnvironmentPass() {
+  setShaderType(kShadePlain);
+  CMini3D::setBlendMode(0);
+  CMini3D::disableAlphaBlend();
+  CMini3D::enableFog();
+}
+
+void bindEnvironment(CMaterial* material) {
+  if (material && material->specular.name[0])
+    setTexture(&material->specular, 0);
+  else
+    bindSpecNoiseTexture(0);
+}
+
+}  // namespace
+
+void COrvexSet::renderMeshParts(CMesh** meshes, CMaterial** materials, int count, const CXform** transforms) {
+  auto transformOf = [&](int i) { return transforms ? transforms[i] : nullptr; };
+  if (renderToTexture) {
+    for (int i = 0; i < count; i++) drawPart(meshes[i], transformOf(i));
+    return;
+  }
+  const int savedLighting = CMini3D::lighting;
+  const int savedBlend = CMini3D::destBlendMode;
+  const int savedFog = CMini3D::fog;
+  const int savedShade = CMini3D::shadingType;
+  const CMaterial* previous = nullptr;
+  for (int i = 0; i < count; i++) {
+    CMaterial* material = materials[i];
+    if (transformOf(i)) CMini3D::pushTransform(transformOf(i));
+    if (material != previous) {
+      material->apply();
+      CMini3D::setLighting(material->flags & kMaterialUnlit ? 0 : savedLighting);
+      previous = material;
+    }
+    if (material->flags & kMaterialFlagged) {
+      setShaderType(kShadeFlagged);
+      meshes[i]->render();
+      setShaderType(savedShade);
+    } else if (material->bump.name[0] && gBumpMapFlag) {
+      // The additive light passes must not leave blending on for the opaque parts after them.
+      const int savedAlphaBlend = CMini3D::alphaBlend;
+      setShaderType(kShadeBumpBase);
+      meshes[i]->render();
+      CMini3D::enableAlphaBlend();
+      CMini3D::disableFog();
+      CMini3D::setBlendMode(1);
+      for (int light = 0; light < 3; light++) {
+        if (!CMini3D::isLightActive(light)) continue;
+        setShaderType(kBumpLightShades[light]);
+        meshes[i]->render();
+        if (gThirdTextureEnabled) {
+          setShaderType(kSecondLightShades[light]);
+          meshes[i]->render();
+        }
+      }
+      if (savedFog) CMini3D::enableFog();
+      CMini3D::setBlendMode(savedBlend);
+      CMini3D::setAlphaBlendEnabled(savedAlphaBlend);
+      setShaderType(savedShade);
+    } else {
+      meshes[i]->render();
+    }
+    if (transformOf(i)) CMini3D::popMatrix();
+  }
+  CMini3D::setLighting(savedLighting);
+  if (gThirdTextureEnabled && count > 0) {
+    bindEnvironment(materials[0]);
+    beginEnvironmentPass();
+    for (int i = 0; i < count; i++) drawPart(meshes[i], transformOf(i));
+    endEnvironmentPass();
+  }
+}
+
+void COrvexSet::renderMeshPart(CMesh* mesh, CMaterial* material) { renderMeshParts(&mesh, &material, 1, nullptr); }
+
+void COrvexSet::renderMesh(CModel* model) {
+  if (model->partCount > kMaxRenderMeshParts) FATAL("COrvexSet::renderMesh - CModel has too many parts");
+  for (int i = 0; i < model->partCount; i++) {
+    gPartMeshes[i] = model->meshes[i];
+    gPartMaterials[i] = model->getPartMaterial(i);
+  }
+  renderMeshParts(gPartMeshes, gPartMaterials, model->partCount, nullptr);
+}
+
+void COrvexSet::renderMesh(STextureRef* texture, const SVertex* vertices, int vertexCount, const uint16_t* indices,
+                           int triangleCount) {
+  if (gShadowVolumeMode) FATAL("COrvexSet::renderMesh - Called from shadow mode!");
+  if (renderToTexture) {
+    CMini3D::polyList(vertices, vertexCount, indices, triangleCount);
+    return;
+  }
+  const int savedFog = CMini3D::fog;
+  if (auraViewA()) {
+    const int savedBlend = CMini3D::destBlendMode;
+    const int savedLighting = CMini3D::lighting;
+    const int savedAlphaBlend = CMini3D::alphaBlend;
+    gPortalSet.bindAuraTexture();
+    setShaderType(kShadePlain);
+    CMini3D::setLighting(0);
+    CMini3D::polyList(vertices, vertexCount, indices, triangleCount);
+    CMini3D::enableAlphaBlend();
+    CMini3D::setBlendMode(1);
+    setTextureAddressMode(0, 0);
+    CMini3D::disableFog();
+    setShaderType(kShadeAuraPoint);
+    setTexture(texture, 0);
+    CVector origin;
+    CMini3D::getPosition(&origin);
+    for (int i = 0; i < dynamicLightCount; i++) {
+      const CPortalLight& light = dynamicLights[i].light;
+      const float position[3] = {light.position.x - origin.x, light.position.y - origin.y,
+                                 light.position.z - origin.z};
+      CMini3D::setPointLight(position, light.range, uint32_t(light.colour));
+      CMini3D::polyList(vertices, vertexCount, indices, triangleCount);
+    }
+    setShaderType(kShadePlain);
+    CMini3D::setBlendMode(savedBlend);
+    CMini3D::setLighting(savedLighting);
+    CMini3D::setAlphaBlendEnabled(savedAlphaBlend);
+    if (savedFog) CMini3D::enableFog();
+  } else {
+    setTexture(texture, 0);
+    CMini3D::polyList(vertices, vertexCount, indices, triangleCount);
+  }
+  if (projectorCount <= 0) return;
+  CVector origin;
+  CMini3D::getPosition(&origin);
+  const float clearness = 1.0f - CMini3D::fogAmount(&origin);
+  for (int i = 0; i < projectorCount; i++) {
+    const SActorProjector& projector = projectors[i];
+    // Projection only reads the light; the list holds it const.
+    const_cast<CPortalLight*>(projector.light)->setupProjection();
+    CMini3D::enableAlphaBlend();
+    setTextureAddressMode(3, 0);
+    setTexture(const_cast<STextureRef*>(projector.texture), 0);
+    CMini3D::setBlendMode(projector.blendMode);
+    CMini3D::disableFog();
+    CMini3D::setAlpha(clearness * projector.light->intensity);
+    CMini3D::setZMode(0x4C0);
+    CMini3D::polyList(vertices, vertexCount, indices, triangleCount);
+    CMini3D::disableAlphaBlend();
+    CMini3D::setBlendMode(0);
+    CMini3D::setZMode(0xC0);
+    CMini3D::setAlpha(1.0f);
+    if (savedFog) CMini3D::enableFog();
+    CMini3D::setLighting(1);
+  }
+}
+
+void COrvexSet::renderPackets(CMaterial* material, const CXform* bones, int boneCount, CRenderPacket** packets,
+                              int packetCount) {
+  auto draw = [&] { drawPackets(packets, packetCount, bones, boneCount); };
+  if (renderToTexture) {
+    draw();
+    return;
+  }
+  material->apply();
+  const bool bump = material->bump.name[0] && gBumpMapFlag;
+  const bool environment = material->specular.name[0] != 0;
+  if (gSceneActive) {
+    if (material->flags & kMaterialUnlit) {
+      CMini3D::setLighting(0);
+      draw();
+      CMini3D::setLighting(1);
+      return;
+    }
+    CVector origin;
+    CMini3D::getPosition(&origin);
+    if (bump && CMini3D::viewDepth(&origin) <= kBumpPacketDepth) {
+      setShaderType(kShadeBumpBase);
+      draw();
+      for (int light = 0; light < 3; light++) {
+        if (!CMini3D::isLightActive(light)) continue;
+        CMini3D::enableAlphaBlend();
+        CMini3D::disableFog();
+        CMini3D::setBlendMode(1);
+        setShaderType(kBumpLightShades[light]);
+        draw();
+        if (environment && gThirdTextureEnabled) {
+          setShaderType(kSecondLightShades[light]);
+          draw();
+        }
+        CMini3D::setBlendMode(0);
+        CMini3D::disableAlphaBlend();
+        CMini3D::enableFog();
+        CMini3D::setStencilEnable(0);
+        setShaderType(kShadePlain);
+      }
+      setShaderType(kShadePlain);
+      return;
+    }
+    draw();
+    if (gThirdTextureEnabled) {
+      bindEnvironment(material);
+      beginEnvironmentPass();
+      draw();
+      endEnvironmentPass();
+    }
+    return;
+  }
+  // Menus and the HUD draw models outside a scene.
+  setShaderType(kShadeBumpBase);
+  draw();
+  setShaderType(kShadePlain);
+  CMini3D::setAlpha(1.0f);
+  if (bump) {
+    CMini3D::enableAlphaBlend();
+    CMini3D::setBlendMode(1);
+    setShaderType(kBumpLightShades[0]);
+    draw();
+    if (gThirdTextureEnabled) {
+      setShaderType(kSecondLightShades[0]);
+      draw();
+    }
+  } else {
+    draw();
+    if (gThirdTextureEnabled && environment) {
+      setTexture(&material->specular, 0);
+      setShaderType(kShadeEnvironment);
+      CMini3D::enableAlphaBlend();
+      CMini3D::setBlendMode(1);
+      CMini3D::disableFog();
+      CMini3D::setAlpha(1.0f);
+      draw();
+    }
+  }
+  CMini3D::setBlendMode(0);
+  CMini3D::disableAlphaBlend();
+  setShaderType(kShadePlain);
+  CMini3D::enableFog();
+}
+
+bool COrvexSet::isBoxVisible(const float* minimum, const float* maximum) {
+  return CMini3D::isBoxVisible(minimum, maximum) != 0;
+}
+
+float COrvexSet::getProjectedHeight(const float* minimum, const float* maximum) {
+  const CVector centre{(minimum[0] + maximum[0]) * 0.5f, (minimum[1] + maximum[1]) * 0.5f,
+                       (minimum[2] + maximum[2]) * 0.5f};
+  return CMini3D::projectedSize(maximum[1] - minimum[1], &centre);
+}
 
 void setRenderMeshParts(CMesh** meshes, CMaterial** materials, int count, const CXform** matrices) {
-  traceStub("COrvexSet::renderMeshParts");
-  for (int i = 0; i < count; i++) {
-    if (matrices && matrices[i]) CMini3D::pushTransform(matrices[i]);
-    materials[i]->apply();
-    meshes[i]->render();
-    if (matrices && matrices[i]) CMini3D::popMatrix();
-  }
+  gOrvexSet.renderMeshParts(meshes, materials, count, matrices);
 }
 
 void setRenderPackets(CRenderPacket** packets, int count, CMaterial* material, const CXform* boneMatrices,
                       int boneCount) {
-  traceStub("COrvexSet::renderPackets");
-  material->apply();
-  setRenderPacketBones(boneMatrices, boneCount);
-  renderPacketList(packets, count);
+  gOrvexSet.renderPackets(material, boneMatrices, boneCount, packets, count);
   setRenderPacketBones(nullptr, 0);
 }
 
-// No texture render pass runs yet.
-int setIsRenderingToTexture() { return 0; }
+int setIsRenderingToTexture() { return gOrvexSet.isRenderingToTexture(); }
 
 namespace {
 

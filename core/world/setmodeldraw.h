@@ -1,12 +1,26 @@
-// The set's drawing entry points for models: rigid mesh parts, skinned packets and the texture
-// render flag, handed to the model layer with the game's event list. The set-lit passes are not
-// in the program yet: until they are, these draw the geometry once with its material.
+// The set's drawing entry points for models, handed to the model layer with the game's event
+// list: rigid mesh parts and skinned packets go through the set's lighting passes.
 #pragma once
 
 class CMesh;
 struct CMaterial;
 struct CRenderPacket;
 struct CXform;
+
+// Whole models drawn through COrvexSet::renderMesh have at most this many parts.
+constexpr int kMaxRenderMeshParts = 100;
+
+// Shading types of the set-lit passes, as the back end selects them.
+enum : int {
+  kShadePlain = 0,
+  kShadeAuraPoint = 10,
+  kShadeEnvironment = 11,
+  kShadeFlagged = 24,
+  kShadeBumpBase = 29,
+};
+// The bump light pass and the second pass of the drawing layer's lights 0, 1 and 2.
+extern const int kBumpLightShades[3];
+extern const int kSecondLightShades[3];
 
 void setRenderMeshParts(CMesh** meshes, CMaterial** materials, int count, const CXform** matrices);
 void setRenderPackets(CRenderPacket** packets, int count, CMaterial* material, const CXform* boneMatrices,

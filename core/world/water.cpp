@@ -19,3 +19,5 @@ void CWater::setHeight(float a, float) {
 }
 
 float CWater::getHeight(const CVector&) const { return height; }
+
+void CWater::render() { traceStub("CWater::render"); }

@@ -14,6 +14,7 @@ class CWater {
   void step(float dt);
   void setHeight(float a, float b);
   float getHeight(const CVector& point) const;
+  void render();
 };
 
 // The set's grid while a scene with water runs, else null.

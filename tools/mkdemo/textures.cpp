@@ -73,16 +73,32 @@ uint32_t grainTexel(int x, int y) {
   return 0xFF000000u | g << 16 | g << 8 | g;
 }
 
+// Specular noise for the environment overlay on models: faint, as it is added over the lit colour.
+uint32_t specNoiseTexel(int x, int y) {
+  const uint32_t h = (uint32_t(x) * 83492791u) ^ (uint32_t(y) * 2654435761u);
+  const uint32_t g = (h >> 9) % 40;
+  return 0xFF000000u | g << 16 | g << 8 | g;
+}
+
+// The aura view's base layer: a dim violet wash, brighter toward the middle.
+uint32_t auraTexel(int x, int y) {
+  const int dx = x - 16, dy = y - 16;
+  const uint32_t glow = uint32_t(96 - (dx * dx + dy * dy) * 96 / 512);
+  return 0xFF000000u | (glow / 2 + 24) << 16 | 16u << 8 | (glow + 32);
+}
+
 }  // namespace
 
 bool addDemoTextures() {
   // Untextured drawing binds the white texture; the crate model wears the two patterns; scene start
   // binds the moon, the fog particle and the set's stone; the
-  // post effect caches its grain.
+  // post effect caches its grain; models drawn in the set overlay the specular noise, and the aura
+  // view lays its own texture under them.
   return addSolidTexture("WHITE.tex", 8, 0xFFFFFFFF) && addPatternTexture("CRATEPLANK.tex", 64, plankTexel) &&
          addPatternTexture("CRATELID.tex", 64, lidTexel) && addPatternTexture("MOONFACE.tex", 64, moonTexel) &&
          addPatternTexture("VOLFOG.tex", 32, fogTexel) && addPatternTexture("STONE.tex", 32, stoneTexel) &&
-         addPatternTexture("GRAIN.tex", 32, grainTexel);
+         addPatternTexture("GRAIN.tex", 32, grainTexel) && addPatternTexture("SPECNOISE.tex", 32, specNoiseTexel) &&
+         addPatternTexture("AURATEXTURE00.tex", 32, auraTexel);
 }
 
 bool addDemoPatternTexture(const char* name, int size, const std::function<uint32_t(int, int)>& texel) {

@@ -1,0 +1,172 @@
+// One view of the level: the camera applied to the drawing layer, the world pass in its fixed
+// order, the two actor passes far to near, and the start of a texture render pass.
+#include "core/actors/orvexactor.h"
+#include "core/fx/effects.h"
+#include "core/fx/gore.h"
+#include "core/game/gamecamera.h"
+#include "core/world/orvexset.h"
+#include "core/world/portalset.h"
+#include "engine/base/settings.h"
+#include "engine/base/stub.h"
+#include "engine/draw/mini3d.h"
+#include "engine/render/hdr.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+constexpr float kViewNear = 0.25f;
+constexpr float kViewFar = 2550.0f;
+
+void resetAfterActor() {
+  CMini3D::setFullClipping();
+  CMini3D::disableAlphaBlend();
+  CMini3D::setAlphaRef(0);
+  CMini3D::setSourceBlend(0);
+  CMini3D::setBlendMode(0);
+}
+
+void setCameraToBackBuffer() { gOrvexSet.applyCameraToBackBuffer(); }
+void setCameraAgain() { gOrvexSet.applyCamera(); }
+
+}  // namespace
+
+void COrvexSet::applyCamera() {
+  CMini3D::setClipPlanes(kViewNear, kViewFar);
+  CMini3D::setViewport(viewport[0], viewport[1], viewport[0] + viewport[2], viewport[1] + viewport[3]);
+  CMini3D::setCameraPosition(&cameraPosition);
+  CMini3D::setZoomScaled(fieldOfView);
+  CMini3D::setCameraMatrix(&cameraMatrix);
+}
+
+void COrvexSet::applyCameraToBackBuffer() {
+  CMini3D::endScene();
+  drawToRenderTexture(0);
+  CMini3D::beginScene();
+  applyCamera();
+  setRenderTextureStage(0, 0);
+}
+
+void COrvexSet::beginTextureRender(int target, uint32_t colour) {
+  beginRenderToTexture(target);
+  CMini3D::setClipPlanes(kViewNear, kViewFar);
+  CMini3D::setViewport(0, 0, 256, 256);
+  CMini3D::disableFog();
+  CMini3D::beginScene();
+  CMini3D::clear(2);
+  renderToTexture = 1;
+  const CEulerAngles level{0, 0, 0};
+  CMini3D::setCameraPosition(&gZeroVector);
+  CMini3D::setZoom(1.0f);
+  CMini3D::setCameraAngles(&level);
+  CMini3D::setPosition(&gZeroVector);
+  // The fill quad is given in camera space: the camera sits at the origin looking along +z.
+  SDX8LVertex quad[4] = {};
+  const float xs[4] = {-1000, 1000, 1000, -1000}, ys[4] = {1000, 1000, -1000, -1000};
+  for (int i = 0; i < 4; i++) {
+    quad[i].x = xs[i];
+    quad[i].y = ys[i];
+    quad[i].z = 1000;
+    quad[i].colour = colour;
+    quad[i].u = quad[i].v = 0.5f;
+  }
+  static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
+  setWhiteTexture(0);
+  CMini3D::disableAlphaBlend();
+  CMini3D::setNoClipping();
+  CMini3D::setAlphaRef(0);
+  CMini3D::polyList(quad, 4, kIndices, 2);
+  CMini3D::setLightDirection(&gZeroVector, 0);
+  CMini3D::setAmbientLevel(0.0625f);
+}
+
+namespace {
+
+// Both actor passes walk the visible actors far to near; pass one draws slots 4 and 5, pass two
+// slot 6.
+void walkActors(COrvexSet* set, bool thirdPass) {
+  CMini3D::setPosition(&gZeroVector);
+  for (int i = set->visibleActorCount - 1; i >= 0; i--) {
+    COrvexActor* actor = set->visibleActors[i];
+    gCurrentActor = actor;
+    set->applyActorLighting(actor);
+    CMini3D::setAlpha(1.0f);
+    if (actor->drawable) {
+      if (thirdPass)
+        actor->renderThirdPass();
+      else
+        actor->render();
+      CMini3D::disableAlphaBlend();
+    }
+    if (!thirdPass) {
+      CMini3D::setBlendMode(0);
+      CMini3D::setAlpha(1.0f);
+      if (actor->alwaysDraw) actor->renderSecondPass();
+    }
+    resetAfterActor();
+  }
+  gCurrentActor = nullptr;
+}
+
+}  // namespace
+
+void COrvexSet::renderActors() { walkActors(this, false); }
+
+void COrvexSet::renderActorsThirdPass() { walkActors(this, true); }
+
+void COrvexSet::renderWorld() {
+  CMini3D::setAlphaRef(0);
+  shadowThumbnailCount = 0;
+  applyCamera();
+  CMini3D::beginScene();
+
+  gPortalSet.applyFog();
+  gPortalSet.updateVisibility(&lookPoint);
+  visibleActorCount = gPortalSet.collectVisibleActors(visibleActors);
+
+  CMini3D::setAmbientLevel(gPortalSet.ambient);
+  const CVector slant(1, -1, 1);
+  CMini3D::setLightDirection(&slant, 0);
+  CMini3D::clear(2);
+  gPortalSet.renderSky();
+
+  gPortalSet.renderRooms();
+  for (int i = 0; i < dynamicLightCount; i++) {
+    const SDynamicLight& light = dynamicLights[i];
+    if (light.actorFlag == 2) continue;
+    gPortalSet.splashLight(light.light.position, light.light.range, uint32_t(light.light.colour), light.splash != 0);
+  }
+
+  applyActorLighting(nullptr);
+  SGoreRenderStats stats;
+  CGore::drawSplats(&stats);
+
+  renderActors();
+  if (gGameRenderShadows) traceStub("COrvexSet::renderCharacterShadows");
+
+  applyCamera();
+  applyActorLighting(nullptr);
+
+  gPortalSet.renderTranslucentRooms();
+  CMini3D::setAlphaRef(0);
+  gPortalSet.renderWater();
+  gPortalSet.renderStarsAndFog();
+
+  CGore::render();
+  CMini3D::disableFog();
+  drawEffects();
+
+  gHDRCameraSteps = {setCameraToBackBuffer, setCameraAgain};
+  gHDR.render(int(viewport[0]), int(viewport[1]), int(viewport[2]), int(viewport[3]));
+
+  renderActorsThirdPass();
+  drawEffectsAfterPost();
+
+  dynamicLightCount = 0;
+}
+
+void COrvexSet::render() {
+  const int mode = getViewMode();
+  // The aura, slow-motion and rage looks composite render textures, which only the back end has.
+  if (mode == 2 || mode == 3 || mode == 4 || mode == 6 || mode == 8) traceStub("COrvexSet::render view modes");
+  renderWorld();
+}

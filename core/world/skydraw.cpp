@@ -1,0 +1,188 @@
+// The backdrop and the airborne layers of the set: the sky model or the fog-coloured clear, the
+// moon, the stars, the volumetric fog particles and the water grid.
+#include <cmath>
+
+#include "core/world/orvexset.h"
+#include "core/world/portalset.h"
+#include "core/world/scene.h"
+#include "core/world/water.h"
+#include "core/world/weather.h"
+#include "engine/draw/mini3d.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+constexpr int kDepthTestAndWrite = 0xC0;
+constexpr int kDepthTestOnly = 0x40;
+constexpr int kFogBatchQuads = 100;
+
+STextureRef gMoonFace = {13, 0, "moonface.tif"};
+STextureRef gFogParticle = {13, 0, "VOLFOG.TIF"};
+STextureRef gAuraTexture = {13, 0, "auraTexture00.tif"};
+const float kFullCorners[4] = {0, 0, 1, 1};
+
+// The camera's pitch and heading, bank left out: the axes that face the camera.
+CMatrix facingMatrix() {
+  const CEulerAngles angles{CMini3D::cameraAngles.pitch, CMini3D::cameraAngles.heading, 0};
+  CMatrix m;
+  m.fromEuler(angles);
+  return m;
+}
+
+bool anyVisibleRoomOpen(const CPortalSet* set) {
+  for (int v = 0; v < set->visibleRoomCount; v++) {
+    const CRoom* room = set->rooms[set->visibleRooms[v]];
+    if (room && room->open) return true;
+  }
+  return false;
+}
+
+void setQuad(SDX8LVertex* q, const CVector& centre, const CVector& a, const CVector& b, uint32_t colour,
+             const float* corners) {
+  const float sa[4] = {-1, -1, 1, 1}, sb[4] = {-1, 1, 1, -1};
+  const float us[4] = {corners[0], corners[0], corners[2], corners[2]};
+  const float vs[4] = {corners[1], corners[3], corners[3], corners[1]};
+  for (int c = 0; c < 4; c++) {
+    q[c].x = centre.x + a.x * sa[c] + b.x * sb[c];
+    q[c].y = centre.y + a.y * sa[c] + b.y * sb[c];
+    q[c].z = centre.z + a.z * sa[c] + b.z * sb[c];
+    q[c].reserved = 0;
+    q[c].colour = colour;
+    q[c].specular = 0;
+    q[c].u = us[c];
+    q[c].v = vs[c];
+  }
+}
+
+void quadIndices(uint16_t* out, int quads) {
+  for (int q = 0; q < quads; q++) {
+    const uint16_t base = uint16_t(q * 4);
+    const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; i++) out[q * 6 + i] = uint16_t(base + quad[i]);
+  }
+}
+
+}  // namespace
+
+void CPortalSet::renderSky() {
+  if (!skyModel) {
+    if (fogEnabled && fogAllowed && !gOrvexSet.ownBackground) {
+      CMini3D::setColour(uint32_t(fogColour[0]) << 16 | uint32_t(fogColour[1]) << 8 | uint32_t(fogColour[2]));
+      CMini3D::clear(41);
+    }
+    return;
+  }
+  if (!anyVisibleRoomOpen(this)) return;
+  const int savedFog = CMini3D::fog;
+  const int savedLighting = CMini3D::lighting;
+  CMini3D::setPosition(&CMini3D::cameraPosition);
+  const CEulerAngles turn{0, -(kPi / 8 + kPi / 26), 0};
+  CMini3D::pushMatrix(&turn, &gZeroVector);
+  CMini3D::disableFog();
+  CMini3D::setFullClipping();
+  CMini3D::setLighting(0);
+  CMini3D::setZMode(0);
+  skyModel->render(nullptr);
+  CMini3D::setZMode(kDepthTestAndWrite);
+  CMini3D::popMatrix();
+  renderMoon(&gMoonFace, 16.0f, kFullCorners, 0x7FFFFFFFu);
+  if (savedFog) CMini3D::enableFog();
+  setTextureAddressMode(0, 0);
+  CMini3D::setLighting(savedLighting);
+}
+
+void CPortalSet::renderMoon(STextureRef* texture, float size, const float* corners, uint32_t colour) {
+  setTexture(texture, 0);
+  CMini3D::setPosition(&CMini3D::cameraPosition);
+  const CVector centre(-1000 * sunDirection.x, -450 * sunDirection.y, -1000 * sunDirection.z);
+  const float half = size * 1000.0f / 256.0f;
+  const CMatrix m = facingMatrix();
+  const CVector a(m.m[0][0] * half, m.m[1][0] * half, m.m[2][0] * half);
+  const CVector b(m.m[0][1] * half, m.m[1][1] * half, m.m[2][1] * half);
+  SDX8LVertex quad[4];
+  setQuad(quad, centre, a, b, colour, corners);
+  static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
+  const int blend = CMini3D::alphaBlend, fog = CMini3D::fog;
+  CMini3D::enableAlphaBlend();
+  CMini3D::setBlendMode(1);
+  CMini3D::disableFog();
+  setTextureAddressMode(0, 0);
+  CMini3D::setFullClipping();
+  CMini3D::polyList(quad, 4, kIndices, 2);
+  CMini3D::setBlendMode(0);
+  CMini3D::setAlphaBlendEnabled(blend);
+  if (fog) CMini3D::enableFog();
+}
+
+void CPortalSet::renderStarsAndFog() {
+  const int savedFog = CMini3D::fog;
+  const int savedZ = CMini3D::zMode;
+  if (CWeather::getType() == 0 && anyVisibleRoomOpen(this)) {
+    renderMoon(&gMoonFace, 16.0f, kFullCorners, 0x7FFFFFFFu);
+    CMini3D::setPosition(&CMini3D::cameraPosition);
+    setWhiteTexture(0);
+    CMini3D::enableAlphaBlend();
+    CMini3D::setBlendMode(1);
+    CMini3D::disableFog();
+    CMini3D::polyList(gStarVertices, kStarQuads * 4, gStarIndices, kStarQuads * 2);
+  }
+  if (volumetricFog && fogEnabled && fogAllowed && !volumetricFogOff && fogParticles) {
+    setTexture(&gFogParticle, 0);
+    setTextureAddressMode(3, 0);
+    CMini3D::enableAlphaBlend();
+    CMini3D::setBlendMode(1);
+    CMini3D::setZMode(kDepthTestOnly);
+    CMini3D::disableFog();
+    CMini3D::setPosition(&gZeroVector);
+    const float s = volumetricFogSize;
+    const CMatrix m = facingMatrix();
+    const CVector a(m.m[0][0] * s, m.m[1][0] * s, m.m[2][0] * s);
+    const CVector b(m.m[0][1] * s, m.m[1][1] * s, m.m[2][1] * s);
+    const CVector forward(m.m[0][2], m.m[1][2], m.m[2][2]);
+    const CVector eye = CMini3D::cameraPosition;
+    const float far = CMini3D::fogEnd;
+    const float reach = 1.414f * s + far;
+    static SDX8LVertex batch[kFogBatchQuads * 4];
+    static uint16_t indices[kFogBatchQuads * 6];
+    static bool indexed = false;
+    if (!indexed) {
+      quadIndices(indices, kFogBatchQuads);
+      indexed = true;
+    }
+    static const float kCorners[4] = {0, 0, 1, 1};
+    int quads = 0;
+    for (int i = 0; i < volumetricFogCount; i++) {
+      const CVector& p = fogParticles[i];
+      const float dx = p.x - eye.x, dy = p.y - eye.y, dz = p.z - eye.z;
+      if (std::fabs(dx) > reach || std::fabs(dy) > reach || std::fabs(dz) > reach) continue;
+      if (dx * forward.x + dy * forward.y + dz * forward.z < 1.0f) continue;
+      const float ratio = std::sqrt(dx * dx + dy * dy + dz * dz) / far;
+      if (!(ratio > 0 && ratio < 1)) continue;
+      const float t = ratio <= 0.5f ? ratio : 1 - ratio;
+      const uint32_t alpha = uint32_t(int(2 * t * volumetricFogAlpha));
+      setQuad(&batch[quads * 4], p, a, b, alpha << 24 | 0xFFFFFF, kCorners);
+      if (++quads == kFogBatchQuads) {
+        CMini3D::polyList(batch, quads * 4, indices, quads * 2);
+        quads = 0;
+      }
+    }
+    if (quads) CMini3D::polyList(batch, quads * 4, indices, quads * 2);
+    setTextureAddressMode(0, 0);
+  }
+  CMini3D::setZMode(savedZ);
+  CMini3D::setBlendMode(0);
+  CMini3D::disableAlphaBlend();
+  if (savedFog) CMini3D::enableFog();
+  CMini3D::setPosition(&gZeroVector);
+}
+
+void CPortalSet::renderWater() {
+  if (!gWaterGrid) return;
+  for (int v = 0; v < visibleRoomCount; v++)
+    if (waterRooms[visibleRooms[v]]) {
+      gWaterGrid->render();
+      return;
+    }
+}
+
+void CPortalSet::bindAuraTexture() { setTexture(&gAuraTexture, 0); }
