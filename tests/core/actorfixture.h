@@ -7,6 +7,7 @@
 
 #include "core/actors/actortype.h"
 #include "core/actors/orvexactor.h"
+#include "core/actors/spawn.h"
 #include "core/actors/trigger.h"
 #include "core/characters/character.h"
 #include "engine/base/kvstream.h"
@@ -14,8 +15,9 @@
 namespace actortest {
 
 // Records of the test classes, registered once per test program.
-extern SActorType gMainCharacterType, gBeastType, gSpawnType, gTestPropType;
-// The trigger classes are the game's own.
+extern SActorType gMainCharacterType, gBeastType, gTestPropType;
+// The trigger and spawn classes are the game's own.
+using ::gSpawnType;
 using ::gTeleporterType;
 using ::gTriggerType;
 extern int32_t gTestPropLoadVersion;
