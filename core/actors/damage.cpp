@@ -118,8 +118,9 @@ bool collideInActorFrame(COrvexActor* actor, CCollisionInfo* query, Test test) {
 
 }  // namespace
 
-bool collideBounds(COrvexActor* actor, CCollisionInfo* query) {
-  CBoundingBox3D box = actor->getLocalBox();
+bool collideBounds(COrvexActor* actor, CCollisionInfo* query) { return collideBox(actor, query, actor->getLocalBox()); }
+
+bool collideBox(COrvexActor* actor, CCollisionInfo* query, const CBoundingBox3D& box) {
   return collideInActorFrame(actor, query, [&](CCollisionInfo* q) { return q->testBox(&box); });
 }
 

@@ -10,6 +10,7 @@
 class COrvexActor;
 class CCollisionInfo;
 class CCollisionMesh;
+struct CBoundingBox3D;
 class CModelInstance;
 class CDeformableModelInstance;
 
@@ -66,6 +67,8 @@ const char* damageTypeName(int32_t type);
 // of an instance's model, a mesh given in actor space or the visible parts of a skinned model; on
 // a hit the result is in the world.
 bool collideBounds(COrvexActor* actor, CCollisionInfo* query);
+// A box given in the actor's frame.
+bool collideBox(COrvexActor* actor, CCollisionInfo* query, const CBoundingBox3D& box);
 bool collideModel(COrvexActor* actor, CCollisionInfo* query, CModelInstance* instance);
 bool collideMesh(COrvexActor* actor, CCollisionInfo* query, const CCollisionMesh* mesh);
 // Segments by ray and spheres by distance against the parts; other queries against the 12

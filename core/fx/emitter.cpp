@@ -330,13 +330,5 @@ int CEmitter::renderThirdPass() { return 1; }
 
 bool CEmitter::hitTest(CCollisionInfo* query) {
   if (query->queryClass != 7) return false;
-  const CBoundingBox3D box{{-1, -1, -1}, {1, 1, 1}};
-  CCollisionInfo* local = query->toLocalFrameScratch(position, matrix);
-  bool hit = local->testBox(&box);
-  if (hit) {
-    local->actor = this;
-    query->fromLocalFrame(position, matrix, *local);
-  }
-  CCollisionInfo::popCopy(local);
-  return hit;
+  return collideBox(this, query, CBoundingBox3D{{-1, -1, -1}, {1, 1, 1}});
 }

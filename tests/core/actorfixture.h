@@ -64,6 +64,15 @@ class CTestActor : public COrvexActor {
   SActorType* type_;
 };
 
+// The base lines of an actor block at the origin, unturned, enabled, in no group.
+inline const char* const kBaseLines =
+    "\t0,0,0,0    // location\n"
+    "\t0,0,0    // orient\n"
+    "\t1    // enabled\n"
+    "\t\"\"    // group\n"
+    "\t0    // selfIlluminated\n"
+    "\t0    // attachCount\n";
+
 // The block an actor's save writes.
 std::string saveBlock(COrvexActor* actor);
 // Loads the actor from text with the given base and test-class load versions.

@@ -12,13 +12,7 @@
 
 namespace {
 
-const char* const kBaseLines =
-    "\t0,0,0,0    // location\n"
-    "\t0,0,0    // orient\n"
-    "\t1    // enabled\n"
-    "\t\"\"    // group\n"
-    "\t0    // selfIlluminated\n"
-    "\t0    // attachCount\n";
+using actortest::kBaseLines;
 
 std::string block(const std::string& body) {
   return std::string("{ CEmitter \"steam\"\n") + kBaseLines + body + "} CEmitter \"steam\"\n";

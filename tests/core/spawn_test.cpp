@@ -13,13 +13,7 @@
 
 namespace {
 
-const char* const kBaseLines =
-    "\t0,0,0,0    // location\n"
-    "\t0,0,0    // orient\n"
-    "\t1    // enabled\n"
-    "\t\"\"    // group\n"
-    "\t0    // selfIlluminated\n"
-    "\t0    // attachCount\n";
+using actortest::kBaseLines;
 
 const char* const kV1Lines =
     "\t0    // triggerState\n\t5,9,5    // triggerSize\n\t2    // triggerType\n\t99999.9    // testRadius\n"
