@@ -10,7 +10,9 @@
 class COrvexActor;
 class CCollisionInfo;
 class CCollisionMesh;
-class CModel;
+struct CBoundingBox3D;
+class CModelInstance;
+class CDeformableModelInstance;
 
 enum : int32_t {
   kDamageExplode = 3,
@@ -61,11 +63,17 @@ void setDamageIdCounter(uint32_t value);
 int32_t damageTypeFromName(const char* name);
 const char* damageTypeName(int32_t type);
 
-// Collision answers for hit tests: the query in the actor's frame against its local box, its
-// model's box or a mesh given in actor space; on a hit the result is in the world.
+// Collision answers for hit tests: the query in the actor's frame against its local box, the box
+// of an instance's model, a mesh given in actor space or the visible parts of a skinned model; on
+// a hit the result is in the world.
 bool collideBounds(COrvexActor* actor, CCollisionInfo* query);
-bool collideModel(COrvexActor* actor, CCollisionInfo* query, const CModel* model);
+// A box given in the actor's frame.
+bool collideBox(COrvexActor* actor, CCollisionInfo* query, const CBoundingBox3D& box);
+bool collideModel(COrvexActor* actor, CCollisionInfo* query, CModelInstance* instance);
 bool collideMesh(COrvexActor* actor, CCollisionInfo* query, const CCollisionMesh* mesh);
+// Segments by ray and spheres by distance against the parts; other queries against the 12
+// triangles of every visible part's box carried through its bone. The part hit goes to subIndex[0].
+bool collideDeformableModel(COrvexActor* actor, CCollisionInfo* query, CDeformableModelInstance* instance);
 // A triangle list in the world (index triples); the hit triangle's index goes to subIndex[2].
 bool collideTriangleList(CCollisionInfo* query, const CVector* vertices, int vertexCount, const int32_t* indices,
                          int triangleCount);

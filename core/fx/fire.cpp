@@ -1,9 +1,32 @@
 #include "core/fx/fire.h"
 
+#include <cstddef>
+
+#include "engine/base/fatal.h"
 #include "engine/base/stub.h"
 
 CFire gFire;
 
-void CFire::createExplosion(const CVector& p, float, float, int, int, const CVector&) {
-  debugPrintf("CFire::createExplosion at %.1f %.1f %.1f\n", p.x, p.y, p.z);
+namespace {
+constexpr size_t kMaxRecordedCalls = 4096;  // a long run keeps only its first calls
 }
+
+void CFire::createExplosion(const CVector& p, float size, float, int, int debris, const CVector& velocity) {
+  debugPrintf("CFire::createExplosion at %.1f %.1f %.1f\n", p.x, p.y, p.z);
+  if (calls.size() < kMaxRecordedCalls) calls.push_back({kExplosion, p, velocity, debris, size, 0});
+}
+
+void CFire::spawnDebris(const CVector& position, const CVector& velocity, int kind, float size, int, float,
+                        uint32_t colour, float, int) {
+  if (calls.size() < kMaxRecordedCalls) calls.push_back({kDebris, position, velocity, kind, size, colour});
+}
+
+void CFire::launchGrenade(const CVector& position, const CVector& velocity, float fuse, int) {
+  if (calls.size() < kMaxRecordedCalls) calls.push_back({kGrenade, position, velocity, 0, fuse, 0});
+}
+
+void CFire::createLightning(const CVector& from, const CVector& to, float size1, float) {
+  if (calls.size() < kMaxRecordedCalls) calls.push_back({kLightning, from, to, 0, size1, 0});
+}
+
+void CFire::createFlame(const CVector&) { FATAL("CFire::createFlame - flames are made by their own actors now"); }

@@ -1,11 +1,33 @@
 // Fire, explosions and debris.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/math/vector.h"
 
 class CFire {
  public:
   void createExplosion(const CVector& position, float size, float force, int flags, int debris,
                        const CVector& velocity);
+
+  // Until the projectile and debris manager lands these entries only note their calls, so that
+  // the props that use them can be followed.
+  enum ECall { kExplosion, kDebris, kGrenade, kLightning };
+  struct SCall {
+    ECall kind;
+    CVector position;
+    CVector other;  // velocity, or the far end of a bolt
+    int32_t type;   // debris kind or explosion kind
+    float size;
+    uint32_t colour;
+  };
+  void spawnDebris(const CVector& position, const CVector& velocity, int kind, float size, int flag, float life,
+                   uint32_t colour, float scale, int variant);
+  void launchGrenade(const CVector& position, const CVector& velocity, float fuse, int flag);
+  void createLightning(const CVector& from, const CVector& to, float size1, float size2);
+  // The retired flame entry: fatal.
+  void createFlame(const CVector& position);
+  std::vector<SCall> calls;
 };
 extern CFire gFire;

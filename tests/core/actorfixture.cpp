@@ -6,7 +6,7 @@
 
 namespace actortest {
 
-SActorType gMainCharacterType, gBeastType, gSpawnType, gTestPropType;
+SActorType gMainCharacterType, gBeastType, gTestPropType;
 int32_t gTestPropLoadVersion = 2;
 
 namespace {
@@ -15,7 +15,6 @@ const SActorTypeRegistration kRegistrations[] = {
     {&gMainCharacterType, "CMainCharacter", +[]() -> COrvexActor* { return new CTestActor(&gMainCharacterType); },
      nullptr, 2, &gCharacterType, sizeof(CTestActor)},
     {&gBeastType, "CBeast", nullptr, nullptr, 1, &gCharacterType, 0},
-    {&gSpawnType, "CSpawn", nullptr, nullptr, 1, &gOrvexActorType, 0},
     {&gTestPropType, "CTestProp", createActorOf<CTestActor>, &gTestPropLoadVersion, 2, &gOrvexActorType,
      sizeof(CTestActor)},
 };

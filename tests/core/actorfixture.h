@@ -7,6 +7,7 @@
 
 #include "core/actors/actortype.h"
 #include "core/actors/orvexactor.h"
+#include "core/actors/spawn.h"
 #include "core/actors/trigger.h"
 #include "core/characters/character.h"
 #include "engine/base/kvstream.h"
@@ -14,8 +15,9 @@
 namespace actortest {
 
 // Records of the test classes, registered once per test program.
-extern SActorType gMainCharacterType, gBeastType, gSpawnType, gTestPropType;
-// The trigger classes are the game's own.
+extern SActorType gMainCharacterType, gBeastType, gTestPropType;
+// The trigger and spawn classes are the game's own.
+using ::gSpawnType;
 using ::gTeleporterType;
 using ::gTriggerType;
 extern int32_t gTestPropLoadVersion;
@@ -61,6 +63,15 @@ class CTestActor : public COrvexActor {
  private:
   SActorType* type_;
 };
+
+// The base lines of an actor block at the origin, unturned, enabled, in no group.
+inline const char* const kBaseLines =
+    "\t0,0,0,0    // location\n"
+    "\t0,0,0    // orient\n"
+    "\t1    // enabled\n"
+    "\t\"\"    // group\n"
+    "\t0    // selfIlluminated\n"
+    "\t0    // attachCount\n";
 
 // The block an actor's save writes.
 std::string saveBlock(COrvexActor* actor);

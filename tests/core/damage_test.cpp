@@ -8,6 +8,8 @@
 #include "core/game/mission.h"
 #include "core/physics/collisioninfo.h"
 #include "engine/base/scratch.h"
+#include "engine/model/dfminstance.h"
+#include "skeletalfixture.h"
 
 namespace {
 
@@ -101,6 +103,84 @@ TEST(Damage, CollideHelpersAnswerInTheWorld) {
   EXPECT_TRUE(collideTriangleList(&w, tri, 3, indices, 2));
   EXPECT_EQ(w.subIndex[2], 0);
   killScratchMemory();
+}
+
+}  // namespace
+
+namespace {
+
+// The demo hero stands at x = 10 facing along z; its parts reach from the ground to 5.5 up.
+class SkinnedAnswer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.writeHero();
+    hero.setModelName("hero");
+    hero.preCache();
+    actor.position = CVector(10, 0, 0);
+    actor.updateMatrix();
+  }
+  testutil::SkeletalFolder folder;
+  CDeformableModelInstance hero;
+  CTestActor actor;
+};
+
+TEST_F(SkinnedAnswer, SegmentsSpheresAndSweepsFindTheVisibleParts) {
+  struct SCase {
+    const char* what;
+    int kind;
+    CVector a, b;
+    bool hit;
+  };
+  const SCase cases[] = {
+      {"a segment through the chest", CCollisionInfo::kSegment, {10, 3.5f, -10}, {10, 3.5f, 10}, true},
+      {"a segment over the head", CCollisionInfo::kSegment, {10, 9, -10}, {10, 9, 10}, false},
+      {"a segment that stops short", CCollisionInfo::kSegment, {10, 3.5f, -10}, {10, 3.5f, -5}, false},
+      {"a sphere on the pelvis", CCollisionInfo::kSphere, {10, 3, 0}, {}, true},
+      {"a sphere beside it", CCollisionInfo::kSphere, {16, 3, 0}, {}, false},
+      {"a sphere moving into it", CCollisionInfo::kMovingSphere, {10, 3.5f, -6}, {0, 0, 8}, true},
+      {"a sphere moving past it", CCollisionInfo::kMovingSphere, {20, 3.5f, -6}, {0, 0, 8}, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCollisionInfo q;
+    if (c.kind == CCollisionInfo::kSegment) q.setSegment(c.a, c.b);
+    if (c.kind == CCollisionInfo::kSphere) q.setSphere(c.a, 1.0f);
+    if (c.kind == CCollisionInfo::kMovingSphere) q.setMovingSphere(c.a, 0.5f, c.b);
+    ASSERT_EQ(collideDeformableModel(&actor, &q, &hero), c.hit);
+    if (!c.hit) continue;
+    EXPECT_EQ(q.actor, &actor);
+    EXPECT_GE(q.subIndex[0], 0);
+    EXPECT_NEAR(q.hitPoint.x, 10.0f, 1.5f);  // back in the world
+    EXPECT_LE(q.hitFraction, 1.0f);
+  }
+}
+
+TEST_F(SkinnedAnswer, HiddenPartsAndTurnedActors) {
+  CCollisionInfo q;
+  q.setSegment(CVector(10, 3.5f, -10), CVector(10, 3.5f, 10));
+  ASSERT_TRUE(collideDeformableModel(&actor, &q, &hero));
+  int first = q.subIndex[0];
+  float fraction = q.hitFraction;
+  // With the part hidden the ray goes on to whatever stands behind it, or through.
+  hero.setPartStatus(first, false);
+  CCollisionInfo again;
+  again.setSegment(CVector(10, 3.5f, -10), CVector(10, 3.5f, 10));
+  if (collideDeformableModel(&actor, &again, &hero)) {
+    EXPECT_NE(again.subIndex[0], first);
+    EXPECT_GT(again.hitFraction, fraction);
+  }
+  hero.showAllParts();
+  // A hit already nearer than the model is kept.
+  CCollisionInfo nearer;
+  nearer.setSegment(CVector(10, 3.5f, -10), CVector(10, 3.5f, 10));
+  nearer.setMaxFraction(0.1f);
+  EXPECT_FALSE(collideDeformableModel(&actor, &nearer, &hero));
+  // Lying down (a quarter turn about z) the chest is no longer at 3.5 up.
+  actor.orientation = CEulerAngles{0, 0, 1.5707963f};
+  actor.updateMatrix();
+  CCollisionInfo lying;
+  lying.setSegment(CVector(10, 3.5f, -10), CVector(10, 3.5f, 10));
+  EXPECT_FALSE(collideDeformableModel(&actor, &lying, &hero));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/lib/missionwriter.h"
+#include "tools/lib/propwriter.h"
 #include "tools/lib/triggerwriter.h"
 #include "tools/mkdemo/pods.h"
 
@@ -11,7 +12,7 @@ bool addDemoMissions() {
   tools::SMissionFile mission;
   mission.rootName = "1_demo";
   mission.setName = "DEMO";
-  mission.classes = {{"COrvexActor", 14}, {"CTrigger", 17}, {"CTeleporter", 1}};
+  mission.classes = {{"COrvexActor", 14}, {"CTrigger", 17}, {"CTeleporter", 1}, {"CDoor", 21}, {"CEmitter", 24}};
   // A teleporter in the hall, inside a trigger that watches for teleporters: it sees tele01 in
   // its first frame and runs its off text in every later one.
   tools::STriggerBlock teleporter;
@@ -42,6 +43,24 @@ bool addDemoMissions() {
   crates.onName = "cratesSmashed";
   for (const tools::STriggerBlock* t : {&teleporter, &watch, &crates})
     mission.actors.push_back({t->className, t->name, tools::buildTriggerBlock(*t)});
+  // A slide door that the teleporter watch opens in the first frame, and steam in bursts beside it.
+  tools::SDoorBlock slide;
+  slide.name = "slide01";
+  slide.x = 14, slide.z = 10;
+  slide.doorType = 1;
+  slide.maxParam = 4;
+  slide.openSpeed = 1;
+  slide.openEvent = "teleporterSeen";
+  slide.autoClose = 0;
+  mission.actors.push_back({"CDoor", slide.name, tools::buildDoorBlock(slide)});
+  tools::SEmitterBlock steam;
+  steam.name = "steam01";
+  steam.x = 16, steam.z = 10;
+  steam.fxName = "smoke.fx";
+  steam.periodicFlag = 1;
+  steam.minEmitTime = 2, steam.maxEmitTime = 4;
+  steam.minWaitTime = 1, steam.maxWaitTime = 2;
+  mission.actors.push_back({"CEmitter", steam.name, tools::buildEmitterBlock(steam)});
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;

@@ -1,0 +1,247 @@
+#include "core/actors/spawn.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/actors/damage.h"
+#include "core/actors/propexchange.h"
+#include "core/actors/trigger.h"
+#include "core/characters/character.h"
+#include "core/game/heroes.h"
+#include "core/physics/collisioninfo.h"
+#include "engine/base/fatal.h"
+#include "engine/sound/sndmain.h"
+
+SActorType gSpawnType, gSpawnTriggerType;
+int32_t gSpawnLoadVersion = kSpawnLatestVersion;
+int32_t gSpawnTriggerLoadVersion = kSpawnTriggerLatestVersion;
+
+namespace {
+
+const SActorTypeRegistration kSpawnRegistration(&gSpawnType, "CSpawn", createActorOf<CSpawn>, &gSpawnLoadVersion,
+                                                kSpawnLatestVersion, &gOrvexActorType, sizeof(CSpawn));
+const SActorTypeRegistration kSpawnTriggerRegistration(&gSpawnTriggerType, "CSpawnTrigger",
+                                                       createActorOf<CSpawnTrigger>, &gSpawnTriggerLoadVersion,
+                                                       kSpawnTriggerLatestVersion, &gOrvexActorType,
+                                                       sizeof(CSpawnTrigger));
+
+constexpr float kAmbientRange = 45.0f;
+
+COrvexActor* pickNothing(const char*) { return nullptr; }
+int gStandInActiveCount = 0;
+int standInCount() { return gStandInActiveCount; }
+void standInAdd(COrvexActor*) { gStandInActiveCount++; }
+
+const char* classOfSpawnType(int type) {
+  switch (type) {
+    case 1: return "CHuman";
+    case 2: return "CSoldier";
+    case 4: return "CBeast";
+    case 5: return "CCrab";
+    case 6: return "CCrawler";
+    case 7: return "CDog";
+    case 8: return "CParasite";
+    case 9: return "CPiranha";
+    case 10: return "CRoach";
+    case 11: return "CSpider";
+    case 12: return "CSwarm";
+    default: return nullptr;
+  }
+}
+
+// A pointer read as one class that names an actor of another becomes none.
+template <class T>
+void checkPointer(T** pointer, SActorType* type, const char* owner, const char* key) {
+  if (*pointer && !castActor(*pointer, type->hash)) {
+    debugPrintf("**WARNING** '%s': %s '%s' is not a %s; ignored.\n", owner, key, (*pointer)->name, type->name);
+    *pointer = nullptr;
+  }
+}
+
+}  // namespace
+
+COrvexActor* (*gPickRespawnActor)(const char* classExpression) = pickNothing;
+int (*gActiveCharacterCount)() = standInCount;
+void (*gAddActiveCharacter)(COrvexActor* character) = standInAdd;
+
+// --- Markers --------------------------------------------------------------------------------------
+
+CSpawn::CSpawn() { dormant = 1; }
+
+SActorType* CSpawn::getActorType() { return &gSpawnType; }
+
+void CSpawn::exchangeProperties() {
+  COrvexActor::exchangeProperties();
+  exchangeInt(&enemySpawnType, "enemySpawnType");
+}
+
+bool CSpawn::setup(char* errorText, CStrList* messages) {
+  if (!COrvexActor::setup(errorText, messages)) return false;
+  drawable = 0;
+  dormant = 1;
+  alwaysDraw = gTriggerEditView ? 1 : 0;
+  CBoundingBox3D box{{-0.5f, -0.1f, -0.5f}, {0.5f, 1.1f, 0.5f}};
+  setBounds(&box);
+  if (const char* c = classOfSpawnType(enemySpawnType)) snprintf(spawnClass, sizeof spawnClass, "%s", c);
+  return true;
+}
+
+// Markers show only in the editing view, which draws the set's boxes itself.
+int CSpawn::renderSecondPass() { return 0; }
+
+bool CSpawn::spawn() {
+  if (gActiveCharacterCount() >= kMaxActiveCharacters) return false;
+  COrvexActor* found = gPickRespawnActor(spawnClass);
+  if (!found || !castActor(found, gCharacterType.hash)) return false;
+  found->respawn(position, orientation);
+  gAddActiveCharacter(found);
+  return true;
+}
+
+// --- Spawn triggers -------------------------------------------------------------------------------
+
+CSpawnTrigger::CSpawnTrigger() { processOrder = 150; }
+
+CSpawnTrigger::~CSpawnTrigger() {
+  if (ambientHandle) stopSfx(ambientHandle);
+}
+
+SActorType* CSpawnTrigger::getActorType() { return &gSpawnTriggerType; }
+
+void CSpawnTrigger::exchangeProperties() {
+  COrvexActor::exchangeProperties();
+  const int32_t version = isExchangeLoading() ? gSpawnTriggerLoadVersion : kSpawnTriggerLatestVersion;
+  exchangeInt(&triggerState, "triggerState");
+  exchangeVector(&triggerSize, "triggerSize");
+  exchangeInt(&triggerType, "triggerType");
+  exchangeFloat(&testRadius, "testRadius");
+  exchangeFloat(&mustFaceAngle, "mustFaceAngle");
+  exchangeInt(&mustFace, "mustFace");
+  exchangeFloat(&delayTimer, "delayTimer");
+  exchangeFloat(&maxDelayTimer, "maxDelayTimer");
+  static const char* const kMarkerKeys[4] = {"spawnEmitter1", "spawnEmitter2", "spawnEmitter3", "spawnEmitter4"};
+  static const char* const kTriggerKeys[4] = {"spawnTrigger1", "spawnTrigger2", "spawnTrigger3", "spawnTrigger4"};
+  for (int i = 0; i < 4; i++) {
+    COrvexActor* a = spawnEmitters[i];
+    exchangeActorPointer(&a, kMarkerKeys[i]);
+    spawnEmitters[i] = static_cast<CSpawn*>(a);
+  }
+  if (version >= 2) {
+    for (int i = 0; i < 4; i++) {
+      COrvexActor* a = spawnTriggers[i];
+      exchangeActorPointer(&a, kTriggerKeys[i]);
+      spawnTriggers[i] = static_cast<CSpawnTrigger*>(a);
+    }
+  }
+  if (version >= 3) exchangeString(wavName, "wavName");
+}
+
+bool CSpawnTrigger::setup(char* errorText, CStrList* messages) {
+  if (!COrvexActor::setup(errorText, messages)) return false;
+  drawable = 0;
+  activeDistance = testRadius;
+  alwaysDraw = gTriggerEditView ? 1 : 0;
+  CBoundingBox3D box{{-triggerSize.x * 0.5f, 0.0f, -triggerSize.z * 0.5f},
+                     {triggerSize.x * 0.5f, triggerSize.y, triggerSize.z * 0.5f}};
+  setBounds(&box);
+  // The pointers are used as markers and spawn triggers: anything else is dropped here.
+  for (int i = 0; i < 4; i++) {
+    checkPointer(&spawnEmitters[i], &gSpawnType, name, "spawnEmitter");
+    checkPointer(&spawnTriggers[i], &gSpawnTriggerType, name, "spawnTrigger");
+  }
+  return true;
+}
+
+int CSpawnTrigger::renderSecondPass() { return 0; }
+
+bool CSpawnTrigger::hitTest(CCollisionInfo* query) { return query->queryClass == 7 && collideBounds(this, query); }
+
+void CSpawnTrigger::clearReferences(COrvexActor* actor) {
+  for (int i = 0; i < 4; i++) {
+    if (spawnEmitters[i] == actor) spawnEmitters[i] = nullptr;
+    if (spawnTriggers[i] == actor) spawnTriggers[i] = nullptr;
+  }
+}
+
+void CSpawnTrigger::spawnStep() {
+  if (sequenceIndex == -1) {
+    for (CSpawnTrigger* t : spawnTriggers)
+      if (t) t->delayTimer = maxDelayTimer;
+    sequenceIndex = 0;
+  }
+  if (sequenceIndex >= 4) {
+    sequenceIndex = -1;
+    return;
+  }
+  if (CSpawn* marker = spawnEmitters[sequenceIndex]) {
+    marker->spawn();
+    delayTimer = maxDelayTimer;
+    sequenceIndex++;
+  } else {
+    sequenceIndex = -1;
+  }
+}
+
+bool CSpawnTrigger::isHeroInside(COrvexActor* hero) const {
+  if (hero->createStatus != CREATE_ACTIVE || hero->locationTag != locationTag) return false;
+  CVector centre;
+  hero->localToWorld(centre, CVector((hero->localBoxMin.x + hero->localBoxMax.x) * 0.5f,
+                                     (hero->localBoxMin.y + hero->localBoxMax.y) * 0.5f,
+                                     (hero->localBoxMin.z + hero->localBoxMax.z) * 0.5f));
+  CVector d(centre.x - position.x, centre.y - position.y, centre.z - position.z);
+  if (d.x * d.x + d.y * d.y + d.z * d.z > testRadius * testRadius) return false;
+  CVector local;
+  matrix.transformTransposed(local, d);
+  return local.x >= localBoxMin.x && local.x <= localBoxMax.x && local.y >= localBoxMin.y - 0.01f &&
+         local.y <= localBoxMax.y + 0.01f && local.z >= localBoxMin.z && local.z <= localBoxMax.z;
+}
+
+void CSpawnTrigger::playAmbience() {
+  COrvexActor* hero = gHeroes.count > 0 ? static_cast<COrvexActor*>(gHeroes.heroes[0]) : nullptr;
+  // Without a hero the distance is beyond every range.
+  float d = INFINITY;
+  if (hero) {
+    float dx = hero->position.x - position.x, dy = hero->position.y - position.y;
+    d = std::sqrt(dx * dx + dy * dy);
+  }
+  if (d > kAmbientRange) {
+    if (ambientHandle) stopSfx(ambientHandle);
+    ambientHandle = 0;
+    return;
+  }
+  if (!ambientHandle || !isSfxActive(ambientHandle)) {
+    setNextSfxChannel(0);
+    ambientHandle = playSfx(wavName);
+  }
+  float intensity = std::fmin(1.0f, std::sqrt(1.0f - d / kAmbientRange) * 1.2f);
+  if (ambientHandle && isSfxActive(ambientHandle)) setSfxVol(ambientHandle, intensity * 4.0f);
+}
+
+void CSpawnTrigger::process(float timeStep) {
+  alwaysDraw = gTriggerEditView ? 1 : 0;
+  delayTimer = std::fmax(0.0f, delayTimer - timeStep);
+  if (wavName[0]) playAmbience();
+  if (delayTimer > 0.0f && sequenceIndex == -1) return;
+  wasInside = inside;
+  inside = 0;
+  heroInside = nullptr;
+  for (int i = 0; i < gHeroes.count && i < 2 && !inside; i++) {
+    COrvexActor* hero = gHeroes.heroes[i];
+    if (hero && isHeroInside(hero)) {
+      inside = 1;
+      heroInside = hero;
+    }
+  }
+  if (triggerType == 3) {
+    if ((wasInside && !inside) || sequenceIndex != -1) spawnStep();
+  }
+  if (!inside && sequenceIndex == -1) return;
+  if (triggerType == 0 || triggerType == 1) {
+    spawnStep();
+  } else if (triggerType == 2) {
+    if ((inside && !wasInside) || sequenceIndex != -1) spawnStep();
+  } else if (sequenceIndex != -1) {
+    spawnStep();
+  }
+}

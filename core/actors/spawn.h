@@ -1,0 +1,76 @@
+// Spawn markers, where a creature of a chosen kind reappears, and spawn triggers, volumes that
+// work through up to four markers one per frame when the hero enters or leaves them, then rest.
+#pragma once
+
+#include <cstdint>
+
+#include "core/actors/actortype.h"
+#include "core/actors/orvexactor.h"
+
+constexpr int32_t kSpawnLatestVersion = 1;
+constexpr int32_t kSpawnTriggerLatestVersion = 3;
+constexpr int kMaxActiveCharacters = 80;
+
+class CSpawn : public COrvexActor {
+ public:
+  CSpawn();
+  int renderSecondPass() override;
+  SActorType* getActorType() override;
+  void exchangeProperties() override;
+  bool setup(char* errorText, CStrList* messages) override;
+
+  // Brings a creature of the marker's class back here; false when none is found or the table of
+  // active characters is full.
+  bool spawn();
+
+  int32_t enemySpawnType = 0;
+  char spawnClass[32] = "CCharacter";
+  CVector markerSize{1, 1, 1};
+};
+
+class CSpawnTrigger : public COrvexActor {
+ public:
+  CSpawnTrigger();
+  ~CSpawnTrigger() override;
+  void process(float timeStep) override;
+  int renderSecondPass() override;
+  bool hitTest(CCollisionInfo* query) override;
+  SActorType* getActorType() override;
+  void exchangeProperties() override;
+  bool setup(char* errorText, CStrList* messages) override;
+
+  void clearReferences(COrvexActor* actor);
+  // One advance of the marker sequence.
+  void spawnStep();
+
+  float testRadius = 99999.9f;
+  int32_t triggerType = 0;
+  CVector triggerSize{5, 9, 5};
+  int32_t triggerState = 0;
+  uint8_t inside = 0;
+  uint8_t wasInside = 0;
+  CSpawn* spawnEmitters[4] = {};
+  float delayTimer = 0.0f;
+  float maxDelayTimer = 30.0f;
+  int32_t sequenceIndex = -1;
+  CSpawnTrigger* spawnTriggers[4] = {};
+  COrvexActor* heroInside = nullptr;
+  int32_t mustFace = 1;
+  float mustFaceAngle = 90.0f;
+  char wavName[64] = "";
+  uint32_t ambientHandle = 0;
+
+ private:
+  bool isHeroInside(COrvexActor* hero) const;
+  void playAmbience();
+};
+
+extern SActorType gSpawnType, gSpawnTriggerType;
+extern int32_t gSpawnLoadVersion, gSpawnTriggerLoadVersion;
+
+// The mission's choice of a creature to bring back (of the class expression, respawnable, out of
+// the world or far from the hero); null until creatures can be reused.
+extern COrvexActor* (*gPickRespawnActor)(const char* classExpression);
+// The set pass's table of active characters: its count and the append.
+extern int (*gActiveCharacterCount)();
+extern void (*gAddActiveCharacter)(COrvexActor* character);

@@ -1,0 +1,31 @@
+// The demo's props in a whole headless run: the slide door and the steam emitter load, set up and
+// run without a warning of their own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testutil.h"
+
+namespace {
+
+TEST(PropsRun, TheDemoDoorAndSteamRunQuietly) {
+  testutil::TempFolder dir;
+  testutil::installGame(dir.path());
+  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string& log = r.output;
+  ASSERT_NE(log.find("EVENTS: raised 'teleporterSeen'"), std::string::npos) << log;
+  for (const char* name : {"slide01", "steam01"}) {
+    size_t at = 0;
+    while ((at = log.find(name, at)) != std::string::npos) {
+      size_t start = log.rfind('\n', at);
+      std::string lineText = log.substr(start + 1, log.find('\n', at) - start - 1);
+      EXPECT_EQ(lineText.find("WARNING"), std::string::npos) << lineText;
+      at++;
+    }
+  }
+  EXPECT_EQ(log.find("Can't cache model"), std::string::npos);
+  EXPECT_EQ(log.find("Unknown actor class"), std::string::npos);
+}
+
+}  // namespace

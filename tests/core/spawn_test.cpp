@@ -1,0 +1,136 @@
+// Spawn markers and spawn triggers: blocks by version, the marker's class, the one-marker-a-frame
+// sequence with its rest, linked triggers and the class check of the pointers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "actorfixture.h"
+#include "core/actors/spawn.h"
+#include "core/characters/character.h"
+#include "core/game/heroes.h"
+#include "engine/base/scratch.h"
+
+namespace {
+
+using actortest::kBaseLines;
+
+const char* const kV1Lines =
+    "\t0    // triggerState\n\t5,9,5    // triggerSize\n\t2    // triggerType\n\t99999.9    // testRadius\n"
+    "\t90    // mustFaceAngle\n\t1    // mustFace\n\t0    // delayTimer\n\t30    // maxDelayTimer\n"
+    "\t\"(none)\"\t\t// spawnEmitter1\n\t\"(none)\"\t\t// spawnEmitter2\n\t\"(none)\"\t\t// spawnEmitter3\n"
+    "\t\"(none)\"\t\t// spawnEmitter4\n";
+const char* const kV3Lines =
+    "\t\"(none)\"\t\t// spawnTrigger1\n\t\"(none)\"\t\t// spawnTrigger2\n\t\"(none)\"\t\t// spawnTrigger3\n"
+    "\t\"(none)\"\t\t// spawnTrigger4\n\t\"\"    // wavName\n";
+
+std::string block(const std::string& body) {
+  return std::string("{ CSpawnTrigger \"zone\"\n") + kBaseLines + body + "} CSpawnTrigger \"zone\"\n";
+}
+
+TEST(SpawnBlocks, Version1And3ReadAndSaveInTheLatestForm) {
+  CSpawnTrigger old;
+  gSpawnTriggerLoadVersion = 1;
+  actortest::loadBlock(&old, block(kV1Lines));
+  gSpawnTriggerLoadVersion = kSpawnTriggerLatestVersion;
+  EXPECT_EQ(old.triggerType, 2);
+  snprintf(old.name, sizeof old.name, "zone");
+  const std::string latest = block(std::string(kV1Lines) + kV3Lines);
+  EXPECT_EQ(actortest::saveBlock(&old), latest);
+  CSpawnTrigger again;
+  actortest::loadBlock(&again, latest);
+  snprintf(again.name, sizeof again.name, "zone");
+  EXPECT_EQ(actortest::saveBlock(&again), latest);
+}
+
+class Spawns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initScratchMemory();
+    hero.createStatus = CREATE_ACTIVE;
+    gHeroes.count = 1;
+    gHeroes.heroes[0] = &hero;
+    picked.clear();
+    gPickRespawnActor = [](const char* expression) -> COrvexActor* {
+      picked.push_back(expression);
+      return &creature;
+    };
+    gActiveCharacterCount = [] { return int(picked.size()) > 1000 ? 80 : 0; };
+    gAddActiveCharacter = [](COrvexActor*) {};
+    for (int i = 0; i < 2; i++) {
+      markers[i].position = CVector(float(10 + i), 0, 0);
+      markers[i].enemySpawnType = 7;
+      char error[256];
+      ASSERT_TRUE(markers[i].setup(error, nullptr));
+    }
+  }
+  void TearDown() override {
+    gHeroes = SHeroTable();
+    killScratchMemory();
+  }
+  void make(CSpawnTrigger* t) {
+    t->triggerType = 2;
+    t->spawnEmitters[0] = &markers[0];
+    t->spawnEmitters[1] = &markers[1];
+    char error[256];
+    ASSERT_TRUE(t->setup(error, nullptr));
+  }
+  CCharacter hero;
+  static inline CCharacter creature;
+  static inline std::vector<std::string> picked;
+  CSpawn markers[2];
+};
+
+TEST_F(Spawns, AType2TriggerWorksThroughItsMarkersThenRests) {
+  EXPECT_STREQ(markers[0].spawnClass, "CDog");
+  CSpawnTrigger zone, linked;
+  char error[256];
+  ASSERT_TRUE(linked.setup(error, nullptr));
+  make(&zone);
+  zone.spawnTriggers[0] = &linked;
+  hero.position = CVector(50, 0, 0);  // outside
+  zone.process(0.1f);
+  EXPECT_TRUE(picked.empty());
+  hero.position = CVector(0, 1, 0);  // enters
+  zone.process(0.1f);
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_NEAR(creature.position.x, 10.0f, 1e-5);
+  EXPECT_FLOAT_EQ(linked.delayTimer, 30.0f);
+  zone.process(0.1f);
+  ASSERT_EQ(picked.size(), 2u);
+  EXPECT_NEAR(creature.position.x, 11.0f, 1e-5);
+  zone.process(0.1f);  // marker 3 is empty: idle
+  EXPECT_EQ(picked.size(), 2u);
+  EXPECT_EQ(zone.sequenceIndex, -1);
+  // Leaving and entering again within 30 s starts nothing.
+  hero.position = CVector(50, 0, 0);
+  zone.process(1.0f);
+  hero.position = CVector(0, 1, 0);
+  zone.process(1.0f);
+  EXPECT_EQ(picked.size(), 2u);
+  for (int i = 0; i < 30; i++) zone.process(1.0f);
+  hero.position = CVector(50, 0, 0);
+  zone.process(0.1f);
+  hero.position = CVector(0, 1, 0);
+  zone.process(0.1f);
+  EXPECT_EQ(picked.size(), 3u);
+}
+
+TEST_F(Spawns, PointersOfAnotherClassBecomeNone) {
+  CSpawnTrigger zone;
+  CSpawnTrigger notAMarker;
+  CSpawn notATrigger;
+  zone.spawnEmitters[0] = reinterpret_cast<CSpawn*>(&notAMarker);
+  zone.spawnTriggers[1] = reinterpret_cast<CSpawnTrigger*>(&notATrigger);
+  zone.spawnEmitters[2] = &markers[0];
+  char error[256];
+  ASSERT_TRUE(zone.setup(error, nullptr));
+  EXPECT_EQ(zone.spawnEmitters[0], nullptr);
+  EXPECT_EQ(zone.spawnTriggers[1], nullptr);
+  EXPECT_EQ(zone.spawnEmitters[2], &markers[0]);
+  // No creature, or a full table, spawns nothing.
+  gPickRespawnActor = [](const char*) -> COrvexActor* { return nullptr; };
+  EXPECT_FALSE(markers[0].spawn());
+}
+
+}  // namespace

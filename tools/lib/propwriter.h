@@ -1,0 +1,37 @@
+// Property blocks of doors and emitters for mission files, as the game's own save writes them at
+// the latest versions (the base properties first).
+#pragma once
+
+#include <string>
+
+namespace tools {
+
+struct SDoorBlock {
+  std::string name;
+  float x = 0, y = 0, z = 0;
+  float heading = 0;
+  std::string modelName = "crate";
+  int doorType = 0;
+  std::string openEvent = "defaultDoorOpen";
+  std::string closeEvent = "defaultDoorClose";
+  float maxParam = 1;
+  float openSpeed = 0.25f, closeSpeed = 0.5f;
+  float autoClose = 3;
+  int autoOpen = 1;
+};
+
+struct SEmitterBlock {
+  std::string name;
+  float x = 0, y = 0, z = 0;
+  int emitterType = 21;
+  std::string eventOn = "none", eventOff = "none";
+  float minEmitTime = 0, maxEmitTime = 0;
+  int periodicFlag = 0;
+  float minWaitTime = 0, maxWaitTime = 0;
+  std::string fxName = "manhole_steam.fx";
+};
+
+std::string buildDoorBlock(const SDoorBlock& d);
+std::string buildEmitterBlock(const SEmitterBlock& e);
+
+}  // namespace tools
