@@ -9,8 +9,3 @@ void stepPropEffects(float timeStep) {
   updateTrash(timeStep);
   updateReticle(timeStep);
 }
-
-void drawPropEffects() {
-  drawTrash();
-  drawTargetReticle();
-}

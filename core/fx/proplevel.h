@@ -4,5 +4,5 @@
 
 // At mission start, after the set's scene gave the litter count.
 void startPropEffects();
+// Both are drawn by the set's world pass.
 void stepPropEffects(float timeStep);
-void drawPropEffects();

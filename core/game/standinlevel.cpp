@@ -37,7 +37,6 @@ void drawLevel(int frame) {
   CMini3D::clear(2);
   drawDemoHero(frame);
   drawLevelEffects();
-  drawPropEffects();
   CMini3D::endScene();
   CMini3D::present();
 }

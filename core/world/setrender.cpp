@@ -3,6 +3,8 @@
 #include "core/actors/orvexactor.h"
 #include "core/fx/effects.h"
 #include "core/fx/gore.h"
+#include "core/fx/reticle.h"
+#include "core/fx/trash.h"
 #include "core/game/gamecamera.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
@@ -139,10 +141,12 @@ void COrvexSet::renderWorld() {
   applyActorLighting(nullptr);
   SGoreRenderStats stats;
   CGore::drawSplats(&stats);
+  drawTrash();
 
   renderActors();
   if (gGameRenderShadows) traceStub("COrvexSet::renderCharacterShadows");
 
+  renderProjectorLights();
   applyCamera();
   applyActorLighting(nullptr);
 
@@ -152,6 +156,7 @@ void COrvexSet::renderWorld() {
   gPortalSet.renderStarsAndFog();
 
   CGore::render();
+  drawTargetReticle();
   CMini3D::disableFog();
   drawEffects();
 
