@@ -6,12 +6,13 @@
 
 #include "core/actors/editingflag.h"
 #include "core/actors/propexchange.h"
-#include "core/fx/propsound.h"
 #include "core/game/eventlist.h"
+#include "core/sound/sound.h"
 #include "core/world/orvexset.h"
 #include "core/world/setmodeldraw.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
+#include "engine/sound/sndmain.h"
 
 SActorType gFlameType;
 int32_t gFlameLoadVersion = kFlameLatestVersion;
@@ -78,21 +79,21 @@ bool CFlame::setup(char* errorText, CStrList* messages) {
 
 void CFlame::updateSound() {
   if (!playSound) {
-    if (torchSound) gPropSound.stop(torchSound);
+    if (torchSound) gSound.stopSfx(torchSound);
     torchSound = 0;
     return;
   }
-  if (gPropSound.isPlaying(torchSound)) return;
-  const float ownDistance = gPropSound.distanceSqToListener(position);
+  if (gSound.isPlaying(torchSound)) return;
+  const float ownDistance = gSound.distanceSqToListener(position);
   if (ownDistance >= kHearingDistanceSq) return;
   // A free voice first; else the voice farthest away, if it is farther than this flame.
   int slot = -1;
   for (int i = 0; i < kTorchVoices && slot < 0; i++)
-    if (!gPropSound.isPlaying(gTorchVoices[i].handle)) slot = i;
+    if (!gSound.isPlaying(gTorchVoices[i].handle)) slot = i;
   if (slot < 0) {
     float farthest = ownDistance;
     for (int i = 0; i < kTorchVoices; i++) {
-      const float d = gPropSound.distanceSqToListener(gTorchVoices[i].position);
+      const float d = gSound.distanceSqToListener(gTorchVoices[i].position);
       if (d > farthest) {
         farthest = d;
         slot = i;
@@ -100,14 +101,14 @@ void CFlame::updateSound() {
     }
   }
   if (slot < 0) return;
-  gPropSound.stop(gTorchVoices[slot].handle);
-  pushPropSoundOptions();
-  gPropSound.setNextPlayFraction(randomFloat(0, 1));
+  gSound.stopSfx(gTorchVoices[slot].handle);
+  pushSfxOptions();
+  setNextSfxPlayPos(randomFloat(0, 1), 2);  // a fraction of its length
   char reference[48];
   snprintf(reference, sizeof reference, "torch.wav * %f", randomFloat(0.95f, 1.05f));
-  torchSound = gPropSound.play(this, reference);
+  torchSound = static_cast<COrvexActor*>(this)->playSound(reference);  // the int field hides the slot
   gTorchVoices[slot] = {torchSound, position};
-  popPropSoundOptions();
+  popSfxOptions();
 }
 
 void CFlame::process(float timeStep) {

@@ -4,11 +4,12 @@
 #include <new>
 
 #include "core/actors/propexchange.h"
-#include "core/fx/propsound.h"
+#include "core/sound/sound.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 #include "engine/math/spline.h"
+#include "engine/sound/sndmain.h"
 
 SActorType gFliesType;
 int32_t gFliesLoadVersion = kFliesLatestVersion;
@@ -79,11 +80,11 @@ bool CFlies::setup(char* errorText, CStrList* messages) {
 
 void CFlies::process(float timeStep) {
   if (!wasProcessedRecently()) return;
-  if (loopWavName[0] && !gPropSound.isPlaying(loopSound)) {
-    pushPropSoundOptions();
-    gPropSound.setNextPlayFraction(randomFloat(0, 1));
-    loopSound = gPropSound.play(this, loopWavName);
-    popPropSoundOptions();
+  if (loopWavName[0] && !gSound.isPlaying(loopSound)) {
+    pushSfxOptions();
+    setNextSfxPlayPos(randomFloat(0, 1), 2);  // a fraction of its length
+    loopSound = playSound(loopWavName);
+    popSfxOptions();
   }
   if (flyList)
     for (int i = 0; i < flyCount; i++) moveFly(&flyList[i], timeStep);

@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "capturesound.h"
 #include "core/fx/flame.h"
-#include "core/fx/propsound.h"
 #include "core/game/eventlist.h"
+#include "core/sound/sound.h"
+#include "core/sound/soundworld.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
+#include "engine/sound/sndmain.h"
 #include "renderentry.h"
+#include "soundfixture.h"
 #include "tests/engine/golden/softframe_fixture.h"
 
 using namespace actortest;
@@ -32,28 +36,6 @@ int recordFlame(const SDX8LVertex* v, int n, const uint16_t*, int triangles, int
   return 0;
 }
 
-// A sound layer in memory: handles count up, each remembers whether it plays.
-std::map<uint32_t, bool> gPlaying;
-uint32_t gNextHandle = 1;
-CVector gListener(0, 0, 0);
-std::vector<COrvexActor*> gStartedBy;
-
-const SPropSound kFakeSound{
-    [](uint32_t h) { return gPlaying.count(h) && gPlaying[h]; },
-    [](const CVector& p) {
-      CVector d(p.x - gListener.x, p.y - gListener.y, p.z - gListener.z);
-      return d.x * d.x + d.y * d.y + d.z * d.z;
-    },
-    [](uint32_t h) {
-      if (gPlaying.count(h)) gPlaying[h] = false;
-    },
-    [](COrvexActor* a, const char*) {
-      gStartedBy.push_back(a);
-      gPlaying[gNextHandle] = true;
-      return gNextHandle++;
-    },
-    [](float) {}};
-
 class FlameTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -64,12 +46,7 @@ class FlameTest : public testing::Test {
     installed = true;
     seedRandom(5);
     gEventList.reset();
-    gPropSound = kFakeSound;
-    gPlaying.clear();
-    gStartedBy.clear();
-    for (STorchVoice& v : gTorchVoices) v = {};
   }
-  void TearDown() override { gPropSound = kDefaultPropSound; }
 };
 
 TEST_F(FlameTest, BlockWithBothConditions) {
@@ -165,7 +142,30 @@ TEST_F(FlameTest, SharedFlickerStaysInItsBand) {
   EXPECT_NEAR(hi, 2.9f, 1e-5f);
 }
 
-TEST_F(FlameTest, FiveTorchesShareFourVoices) {
+// Real voices of the sound layer, mixed into the capture device; the listener is where the hero
+// would be, at the origin.
+class FlameVoices : public testutil::SoundTest {
+ protected:
+  FlameVoices() {
+    addSound("torch", 4410, 0.2f, 440.0f, 1);
+    loadTable();
+    EXPECT_TRUE(startSoundOutput());
+    resetSoundWorld();
+    gSoundWorld.getHeroPosition = [](CVector* out) {
+      *out = CVector(0, 0, 0);
+      return true;
+    };
+    seedRandom(5);
+    for (STorchVoice& v : gTorchVoices) v = {};
+  }
+  ~FlameVoices() override {
+    for (STorchVoice& v : gTorchVoices) v = {};
+    resetSoundWorld();
+  }
+  SCaptureSound captureSound{work};
+};
+
+TEST_F(FlameVoices, FiveTorchesShareFourVoices) {
   CFlame flames[5];
   const float distance[5] = {40, 5, 20, 10, 30};  // the farthest starts first
   for (int i = 0; i < 5; i++) {
@@ -176,9 +176,18 @@ TEST_F(FlameTest, FiveTorchesShareFourVoices) {
   }
   // The fifth flame took the voice of the one at 40.
   int sounding = 0;
-  for (int i = 0; i < 5; i++) sounding += kFakeSound.isPlaying(flames[i].torchSound);
+  for (int i = 0; i < 5; i++) sounding += gSound.isPlaying(flames[i].torchSound);
   EXPECT_EQ(sounding, 4);
-  EXPECT_FALSE(kFakeSound.isPlaying(flames[0].torchSound));
+  EXPECT_FALSE(gSound.isPlaying(flames[0].torchSound));
+  // Placed where the flame stands, at a frequency near 1, and owned by the flame.
+  SfxOptions o;
+  ASSERT_TRUE(getSfxOptions(flames[1].torchSound, &o));
+  EXPECT_EQ(o.optflags & kSfxNotSpatialised, 0);
+  EXPECT_GE(o.freq, 0.95f);
+  EXPECT_LE(o.freq, 1.05f);
+  gSound.stopSfxOfUser(&flames[2]);
+  EXPECT_FALSE(gSound.isPlaying(flames[2].torchSound));
+  EXPECT_TRUE(gSound.isPlaying(flames[3].torchSound));
   // Far away: no voice; sound off: the held voice is stopped.
   CFlame far;
   far.playSound = 1;
@@ -190,7 +199,7 @@ TEST_F(FlameTest, FiveTorchesShareFourVoices) {
   uint32_t held = flames[1].torchSound;
   flames[1].process(1.0f / 30);
   EXPECT_EQ(flames[1].torchSound, 0u);
-  EXPECT_FALSE(kFakeSound.isPlaying(held));
+  EXPECT_FALSE(gSound.isPlaying(held));
 }
 
 TEST_F(FlameTest, ThreeLayersFaceTheCamera) {

@@ -8,7 +8,6 @@
 #include "actorfixture.h"
 #include "collisionfixture.h"
 #include "core/fx/flies.h"
-#include "core/fx/propsound.h"
 #include "core/game/game.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"

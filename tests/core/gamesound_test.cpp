@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "capturesound.h"
 #include "core/game/game.h"
 #include "core/sound/levelsound.h"
 #include "core/world/groundtypes.h"
@@ -260,25 +261,11 @@ TEST(GameSoundLevels, LevelIndexAndTracks) {
 class Music : public GameSound {
  protected:
   Music() {
-    setenv(kSoundCaptureVariable, (work / "capture.wav").c_str(), 1);
-    resetSoundDeviceFamilies();
-    registerSoundDevices();
-    initSound();
-    setMaxSwSoundLatency(0.5f);
-    setSoundOutputMode(16, 2, 22050);
-    EXPECT_TRUE(openSoundDevice());
-    capture = getCaptureSoundDevice();
-    if (capture) capture->paced = false;
     for (const char* n : {"music_AMB_L01", "music_HVY_L01", "stinger-01", "stinger-02", "beep-01",
                           "footstep-str-0-mt-1", "footstep-str-0-ct-1", "hero-wd-1"})
       addSound(n, 4410, 0.2f, 440.0f, std::string(n).rfind("music", 0) == 0 ? 1 : 0);
     loadTable();
     gGame.lastFrameTime = 0.1f;
-  }
-  ~Music() override {
-    closeSoundDevice();
-    resetSoundDeviceFamilies();
-    unsetenv(kSoundCaptureVariable);
   }
   std::string voiceName(uint32_t handle) {
     SfxSlot* v = getSfxSlot(handle, false);
@@ -298,7 +285,7 @@ class Music : public GameSound {
     }
     return t;
   }
-  CPacedSoundDevice* capture = nullptr;
+  SCaptureSound captureSound{work};
 };
 
 TEST_F(Music, AShotWithCharactersNearStartsCombatUntilItDiesAway) {
