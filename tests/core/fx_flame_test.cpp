@@ -36,14 +36,16 @@ int recordFlame(const SDX8LVertex* v, int n, const uint16_t*, int triangles, int
   return 0;
 }
 
+// The flame strips a flame's setup binds, in the texture cache as it is now (other tests reset it).
+void installFlameTextures() {
+  for (const char* name : {"FLAMESTRIP1.TIF", "FLAMESTRIP2.TIF", "FLAMESTRIP3.TIF"})
+    golden::installTexture(name, golden::trueColourImage(4, [](int, int) { return 0xFFFFFFFFu; }));
+}
+
 class FlameTest : public testing::Test {
  protected:
   void SetUp() override {
-    static bool installed = false;
-    if (!installed)
-      for (const char* name : {"FLAMESTRIP1.TIF", "FLAMESTRIP2.TIF", "FLAMESTRIP3.TIF"})
-        golden::installTexture(name, golden::trueColourImage(4, [](int, int) { return 0xFFFFFFFFu; }));
-    installed = true;
+    installFlameTextures();
     seedRandom(5);
     gEventList.reset();
   }
@@ -147,6 +149,7 @@ TEST_F(FlameTest, SharedFlickerStaysInItsBand) {
 class FlameVoices : public testutil::SoundTest {
  protected:
   FlameVoices() {
+    installFlameTextures();
     addSound("torch", 4410, 0.2f, 440.0f, 1);
     loadTable();
     EXPECT_TRUE(startSoundOutput());
