@@ -155,6 +155,8 @@ TEST_F(BodyPartTest, KnocksSoundByTheSurface) {
 }
 
 TEST_F(BodyPartTest, DrawnOnlyWithAModelInViewAndNotHidden) {
+  CMini3D::resetAllState();  // a view of its own, whatever earlier tests drew
+  CMini3D::setViewport(0, 0, 640, 480);
   CEulerAngles ahead{0, 0, 0};
   CMini3D::setCameraAngles(&ahead);
   CVector eye(0, 0, 0);

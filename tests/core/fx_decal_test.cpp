@@ -37,11 +37,9 @@ int recordDecal(const SVertex*, int, const uint16_t* indices, int triangles, int
 class DecalTest : public testing::Test {
  protected:
   void SetUp() override {
-    static bool installed = false;
-    if (!installed)
-      for (const char* name : {"HEADLITE.RAW", "SIGN.TIF", "LILLYPAD.TIF", "big_Lilly2.tif", "LILY.TIF"})
-        golden::installTexture(name, golden::trueColourImage(4, [](int, int) { return 0x80FFFFFFu; }));
-    installed = true;
+    // Into the texture cache as it is now: other tests reset it.
+    for (const char* name : {"HEADLITE.RAW", "SIGN.TIF", "LILLYPAD.TIF", "big_Lilly2.tif", "LILY.TIF"})
+      golden::installTexture(name, golden::trueColourImage(4, [](int, int) { return 0x80FFFFFFu; }));
     CEulerAngles level{0, 0, 0};
     CMini3D::setCameraAngles(&level);
     CVector eye(0, 2, -10);

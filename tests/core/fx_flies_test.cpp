@@ -35,9 +35,8 @@ int recordFlies(const SDX8LVertex* v, int n, const uint16_t* idx, int triangles,
 class FliesTest : public testing::Test {
  protected:
   void SetUp() override {
-    static bool installed = false;
-    if (!installed) golden::installTexture("bzzzzt.tif", golden::trueColourImage(4, [](int, int) { return ~0u; }));
-    installed = true;
+    // Into the texture cache as it is now: other tests reset it.
+    golden::installTexture("bzzzzt.tif", golden::trueColourImage(4, [](int, int) { return ~0u; }));
     seedRandom(9);
     CEulerAngles level{0, 0, 0};
     CMini3D::setCameraAngles(&level);

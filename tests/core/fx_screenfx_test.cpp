@@ -37,12 +37,10 @@ void recording(F draw) {
   draw();
 }
 
+// Into the texture cache as it is now: other tests reset it.
 void installTextures() {
-  static bool installed = false;
-  if (installed) return;
   for (const char* name : {"targeted.tif", "leftupperborder.tif", "temp_rays.tif"})
     golden::installTexture(name, golden::trueColourImage(4, [](int, int) { return ~0u; }));
-  installed = true;
 }
 
 TEST(LightRays, PulseAndScroll) {

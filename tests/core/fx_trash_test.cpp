@@ -30,9 +30,8 @@ int recordTrash(const SDX8LVertex* v, int n, const uint16_t* idx, int triangles,
 class TrashTest : public testing::Test {
  protected:
   void SetUp() override {
-    static bool installed = false;
-    if (!installed) golden::installTexture("newspapr.tif", golden::trueColourImage(4, [](int, int) { return ~0u; }));
-    installed = true;
+    // Into the texture cache as it is now: other tests reset it.
+    golden::installTexture("newspapr.tif", golden::trueColourImage(4, [](int, int) { return ~0u; }));
     initScratchMemory();
     seedRandom(3);
     CEulerAngles level{0, 0, 0};
