@@ -1,5 +1,6 @@
 #include "core/game/game.h"
 
+#include "engine/render/texture.h"
 #include "wincore/winstick.h"
 
 CGame gGame;
@@ -67,3 +68,8 @@ void CGame::applyControlDevice() {
 
 void CGame::init() {}
 void CGame::shutdown() {}
+
+void CGame::bindSpecNoiseTexture(int stage) {
+  static STextureRef noise{13, 0, "specnoise.tif"};
+  setTexture(&noise, stage);
+}

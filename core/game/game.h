@@ -16,6 +16,8 @@ class CGame {
   void applyControlDevice();
   void init();
   void shutdown();
+  // Binds the specular-noise texture the set's environment overlay falls back to.
+  void bindSpecNoiseTexture(int stage);
 
   int32_t displayWidth = 640;
   int32_t displayHeight = 480;

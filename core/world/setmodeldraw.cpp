@@ -1,8 +1,8 @@
 #include "core/world/setmodeldraw.h"
 
 #include "core/game/eventlist.h"
+#include "core/game/game.h"
 #include "core/game/gamecamera.h"
-#include "core/game/specnoise.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
 #include "engine/base/settings.h"
@@ -60,7 +60,7 @@ void bindEnvironment(CMaterial* material) {
   if (material && material->specular.name[0])
     setTexture(&material->specular, 0);
   else
-    bindSpecNoiseTexture(0);
+    gGame.bindSpecNoiseTexture(0);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "tools/lib/skbwriter.h"
 
-#include <clocale>
 #include <cstdio>
 
+#include "tools/lib/blocktext.h"
 #include "tools/lib/bytewriter.h"
 #include "tools/lib/files.h"
 
@@ -106,9 +106,7 @@ bool writeSkb(const std::string& path, const SSkbSkeleton& skeleton, std::string
 }
 
 std::string motionText(const SSkbMotion& m) {
-  // Numbers in the C locale, whatever the tool's own.
-  std::string saved = setlocale(LC_NUMERIC, nullptr);
-  setlocale(LC_NUMERIC, "C");
+  CCNumbers cNumbers;
   char line[160];
   std::string t = "name, rate, state, frames\n";
   snprintf(line, sizeof line, "\"%s\",%g,%d,%d\n", m.name.c_str(), double(m.rate), m.state, m.frameCount);
@@ -129,7 +127,6 @@ std::string motionText(const SSkbMotion& m) {
   for (auto [frame, event] : m.events) t += std::to_string(frame) + "," + std::to_string(event) + "\n";
   t += "keys\n" + std::to_string(m.keys.size()) + "\n";
   for (int32_t k : m.keys) t += std::to_string(k) + "\n";
-  setlocale(LC_NUMERIC, saved.c_str());
   return t;
 }
 

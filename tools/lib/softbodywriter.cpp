@@ -1,13 +1,13 @@
 #include "tools/lib/softbodywriter.h"
 
-#include <clocale>
 #include <cstdio>
+
+#include "tools/lib/blocktext.h"
 
 namespace tools {
 
 std::string softBodyValuesText(const SSoftBodyValuesList& l) {
-  std::string saved = setlocale(LC_NUMERIC, nullptr);
-  setlocale(LC_NUMERIC, "C");
+  CCNumbers cNumbers;
   char line[512];
   std::string t = "soft body values\n" + std::to_string(l.version) + "\nentries\n" + std::to_string(l.entries.size()) +
                   "\nswitches\n";
@@ -34,7 +34,6 @@ std::string softBodyValuesText(const SSoftBodyValuesList& l) {
     t += line;
     t += "\n";
   }
-  setlocale(LC_NUMERIC, saved.c_str());
   return t;
 }
 

@@ -1,13 +1,13 @@
 #include "tools/lib/springwriter.h"
 
-#include <clocale>
 #include <cstdio>
+
+#include "tools/lib/blocktext.h"
 
 namespace tools {
 
 std::string springDefinitionText(const SSpringDefinition& d) {
-  std::string saved = setlocale(LC_NUMERIC, nullptr);
-  setlocale(LC_NUMERIC, "C");
+  CCNumbers cNumbers;
   char line[256];
   std::string t = "version\n" + std::to_string(d.version) + "\nsprings\n" + std::to_string(d.springs.size()) +
                   "\nspring list\n";
@@ -47,7 +47,6 @@ std::string springDefinitionText(const SSpringDefinition& d) {
       t += line;
     }
   }
-  setlocale(LC_NUMERIC, saved.c_str());
   return t;
 }
 

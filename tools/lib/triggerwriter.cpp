@@ -1,54 +1,32 @@
 #include "tools/lib/triggerwriter.h"
 
-#include <cstdio>
+#include "tools/lib/blocktext.h"
 
 namespace tools {
 
-namespace {
-
-std::string number(float v) {
-  char text[32];
-  snprintf(text, sizeof text, "%g", double(v));
-  return text;
-}
-
-std::string line(const std::string& value, const char* description) {
-  return "\t" + value + "    // " + description + "\n";
-}
-
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
-}  // namespace
-
 std::string buildTriggerBlock(const STriggerBlock& t) {
-  std::string out = "{ " + t.className + " " + quoted(t.name) + "\n";
-  out += line("0," + number(t.x) + "," + number(t.y) + "," + number(t.z), "location");
-  out += line("0,0,0", "orient");
-  out += line("1", "enabled");
-  out += line("\"\"", "group");
-  out += line("0", "selfIlluminated");
-  out += line("0", "attachCount");
-  out += line(std::to_string(t.triggerState), "triggerState");
-  out += line(number(t.width) + "," + number(t.height) + "," + number(t.depth), "triggerSize");
-  out += line(std::to_string(t.triggerType), "triggerType");
-  out += line(quoted(t.onName), "onName");
-  out += line(quoted(t.offName), "offName");
-  out += line(std::to_string(t.whoTriggers), "whoTriggers");
-  out += line(quoted(t.actorTriggerName), "actorTriggerName");
-  out += line(quoted(t.actorTriggerTypes), "actorTriggerTypes");
-  out += line("0.25", "lightMin");
-  out += line("1", "lightMax");
-  out += line("1", "laserType");
-  out += line(number(t.hitPoints), "hitPoints");
-  out += line("0", "pressurePlate");
-  out += line(number(t.testRadius), "testRadius");
-  out += line("1", "autoAimAtMe");
-  out += line(std::to_string(t.shape), "shape");
-  out += line(quoted(t.damageActorWildcard), "damageActorWildcard");
-  out += line(std::to_string(t.kickMe), "kickMe");
-  out += line("0", "ignoreDamageThreshold");
-  out += line(std::to_string(t.flowDirection), "flowDirection");
-  out += "} " + t.className + " " + quoted(t.name) + "\n";
+  std::string out = blockHeader(t.className, t.name, t.x, t.y, t.z, 0);
+  out += blockLine(std::to_string(t.triggerState), "triggerState");
+  out += blockLine(blockNumber(t.width) + "," + blockNumber(t.height) + "," + blockNumber(t.depth), "triggerSize");
+  out += blockLine(std::to_string(t.triggerType), "triggerType");
+  out += blockLine(blockQuoted(t.onName), "onName");
+  out += blockLine(blockQuoted(t.offName), "offName");
+  out += blockLine(std::to_string(t.whoTriggers), "whoTriggers");
+  out += blockLine(blockQuoted(t.actorTriggerName), "actorTriggerName");
+  out += blockLine(blockQuoted(t.actorTriggerTypes), "actorTriggerTypes");
+  out += blockLine("0.25", "lightMin");
+  out += blockLine("1", "lightMax");
+  out += blockLine("1", "laserType");
+  out += blockLine(blockNumber(t.hitPoints), "hitPoints");
+  out += blockLine("0", "pressurePlate");
+  out += blockLine(blockNumber(t.testRadius), "testRadius");
+  out += blockLine("1", "autoAimAtMe");
+  out += blockLine(std::to_string(t.shape), "shape");
+  out += blockLine(blockQuoted(t.damageActorWildcard), "damageActorWildcard");
+  out += blockLine(std::to_string(t.kickMe), "kickMe");
+  out += blockLine("0", "ignoreDamageThreshold");
+  out += blockLine(std::to_string(t.flowDirection), "flowDirection");
+  out += "} " + t.className + " " + blockQuoted(t.name) + "\n";
   return out;
 }
 
