@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/fx/trash.h"
+#include "core/world/portalset.h"
 #include "engine/base/scratch.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
@@ -32,6 +33,7 @@ class TrashTest : public testing::Test {
   void SetUp() override {
     // Into the texture cache as it is now: other tests reset it.
     golden::installTexture("newspapr.tif", golden::trueColourImage(4, [](int, int) { return ~0u; }));
+    gPortalSet.freeMemory();  // no set: every probe finds no ground
     initScratchMemory();
     seedRandom(3);
     CEulerAngles level{0, 0, 0};
