@@ -1,5 +1,7 @@
 #include "core/game/standinlevel.h"
 
+#include <cstdlib>
+
 #include "core/fx/fxlevel.h"
 #include "core/fx/proplevel.h"
 #include "core/game/demohero.h"
@@ -41,6 +43,16 @@ void drawLevel(int frame) {
   CMini3D::present();
 }
 
+// QUELMAR_HEADLESS_FRAMES asks a headless run for that many frames of game time, stepped without
+// pacing; otherwise a headless run plays kHeadlessFrames paced like the game.
+int askedHeadlessFrames() {
+  const char* text = getenv("QUELMAR_HEADLESS_FRAMES");
+  if (!text || !*text) return 0;
+  char* end = nullptr;
+  long frames = strtol(text, &end, 10);
+  return (*end == 0 && frames > 0 && frames <= 100000) ? int(frames) : 0;
+}
+
 }  // namespace
 
 void runStandInLevel() {
@@ -55,14 +67,16 @@ void runStandInLevel() {
   startLevelSounds(gMission.rootName);
   startPropEffects();
   const bool headless = plat::headless();
+  const int asked = headless ? askedHeadlessFrames() : 0;
+  const int lastFrame = asked ? asked : kHeadlessFrames;
   int frame = 0;
-  for (; !gQuitRequested && (!headless || frame < kHeadlessFrames); frame++) {
+  for (; !gQuitRequested && (!headless || frame < lastFrame); frame++) {
     processMessages();
     stepStandInMission();
     stepLevel(frame);
     stepLevelSounds();
     drawLevel(frame);
-    sleepSeconds(kFrameSeconds);  // paced like a game frame; no vertical sync to wait on
+    if (!asked) sleepSeconds(kFrameSeconds);  // paced like a game frame; no vertical sync to wait on
   }
   stopLevelSounds();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");

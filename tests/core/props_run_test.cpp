@@ -1,5 +1,5 @@
-// The demo's props in a whole headless run: the slide door and the steam emitter load, set up and
-// run without a warning of their own.
+// The demo's props in a whole headless run of 20 s of game time: they load, set up and run
+// without a warning of their own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,12 +8,13 @@
 
 namespace {
 
-TEST(PropsRun, TheDemoDoorAndSteamRunQuietly) {
+TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
-  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1");
+  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=600");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
+  ASSERT_NE(log.find("runStandInLevel: 600 frames"), std::string::npos) << log;
   ASSERT_NE(log.find("EVENTS: raised 'teleporterSeen'"), std::string::npos) << log;
   for (const char* name : {"slide01", "steam01"}) {
     size_t at = 0;
