@@ -11,6 +11,15 @@ namespace {
 
 std::string vectorText(float x, float y, float z) { return blockNumber(x) + "," + blockNumber(y) + "," + blockNumber(z); }
 
+// The common header, placed turned by pitch and heading (the text holds pitch, bank, heading).
+std::string header(const char* className, const std::string& name, float x, float y, float z, float pitch,
+                   float heading) {
+  std::string out = blockHeader(className, name, x, y, z, 0);
+  const std::string unturned = blockLine("0,0,0", "orient");
+  out.replace(out.find(unturned), unturned.size(), blockLine(vectorText(pitch, 0, heading), "orient"));
+  return out;
+}
+
 CMaterial textured(const std::string& texture) {
   CMaterial m;
   m.base.flags = 13;
@@ -51,7 +60,7 @@ CBoundingBox3D partsBox(const std::vector<SSmbPart>& parts) {
 }  // namespace
 
 std::string buildPendulumBlock(const SPendulumBlock& p) {
-  std::string out = blockHeader("CPendulum", p.name, p.x, p.y, p.z, p.heading);
+  std::string out = header("CPendulum", p.name, p.x, p.y, p.z, p.pitch, p.heading);
   out += blockLine(blockQuoted(p.modelName), "modelName");
   out += blockLine(blockQuoted(p.startEvent), "startEvent");
   out += blockLine(std::to_string(p.moving), "moving");
@@ -73,7 +82,7 @@ std::string buildPendulumBlock(const SPendulumBlock& p) {
 }
 
 std::string buildSpinnerBlock(const SSpinnerBlock& s) {
-  std::string out = blockHeader("CSpinner", s.name, s.x, s.y, s.z, s.heading);
+  std::string out = header("CSpinner", s.name, s.x, s.y, s.z, s.pitch, s.heading);
   out += blockLine(blockQuoted(s.modelName), "modelName");
   out += blockLine(vectorText(s.axisX, s.axisY, s.axisZ), "axisOfRotation");
   out += blockLine(std::to_string(s.axisOfRotationType), "axisOfRotationType");

@@ -12,7 +12,7 @@ namespace tools {
 struct SPendulumBlock {
   std::string name;
   float x = 0, y = 0, z = 0;
-  float heading = 0;
+  float pitch = 0, heading = 0;
   std::string modelName = "question.smf";
   std::string startEvent = "true";
   int moving = 1;
@@ -30,7 +30,7 @@ struct SPendulumBlock {
 struct SSpinnerBlock {
   std::string name;
   float x = 0, y = 0, z = 0;
-  float heading = 0;
+  float pitch = 0, heading = 0;
   std::string modelName = "question.smf";
   float axisX = 0, axisY = 1, axisZ = 0;
   int axisOfRotationType = 0;
