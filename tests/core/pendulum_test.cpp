@@ -460,7 +460,8 @@ TEST(PendulumMarks, APassIsCountedOnceEitherWayRoundTheCycle) {
 class PropVoices : public testutil::SoundTest {
  protected:
   PropVoices() {
-    for (const char* name : {"creakA", "creakB", "whoosh", "hum"}) addSound(name, 22050, 0.2f, 300, 0);
+    // Long enough to outlast the test.
+    for (const char* name : {"creakA", "creakB", "whoosh", "hum"}) addSound(name, 5 * 22050, 0.2f, 300, 0);
     loadTable();
     EXPECT_TRUE(startSoundOutput());
     resetSoundWorld();
