@@ -76,6 +76,11 @@ void CSoftBSimList::restart() {
   restartMode = 1;
   collidedLastStep = 0;
   rootShift.zero();
+  followPosition.zero();
+  stepState[0] = 0;
+  stepState[3] = stepState[4] = stepState[5] = 0.016666f;
+  clavicleHold = 0;
+  clavicleSpan.zero();
   followVelocity.zero();
   followAcceleration.zero();
   smoothedAcceleration.zero();
@@ -105,35 +110,6 @@ void CSoftBSimList::reset() {
     gripOfSlot[s] = nullptr;
   }
   restart();
-}
-
-void CSoftBSimList::applyValues(SSoftBsimValuesList* list) {
-  values = list;
-  bodyCount = list->count;
-  for (int i = 0; i < bodyCount; i++) {
-    SSoftBsim& b = bodies[i];
-    SSoftBsimValues& e = list->entries[i];
-    b.values = &e;
-    b.bone = e.boneIndex;
-    b.targetStrength = e.targetStrength;
-    b.drag = e.drag;
-    b.gravity = e.gravity;
-    b.damping = e.damping;
-    b.radius = e.radius;
-    b.boneVector = e.boneVector;
-    b.targetVector = e.targetVector;
-    b.base.mass = e.baseMass;
-    b.tip.mass = e.tipMass;
-    b.friction = e.friction;
-    b.airDrag = e.airDrag;
-    b.accelerationFollow = e.accelerationFollow;
-  }
-  tipSpheres = list->tipSpheres;
-  baseSpheres = list->baseSpheres;
-  followRotation = list->followRotation;
-  accelerationResponse = list->accelerationResponse;
-  listFlag = list->listFlag;
-  listFactor = list->listFactor;
 }
 
 void SSoftBsim::initFromBone(CDeformableModelInstance* pose, CSoftBSimList*) {
@@ -485,7 +461,7 @@ void CSoftBSimList::bindToModel(CDeformableModelInstance* pose, SSoftBsimValuesL
       }
     }
   }
-  applyValues(list);
+  applyValuesCore(list);
   setup(bendLimits, pose, unused);
   if (carry)
     for (int i = 0; i < bodyCount; i++) {
