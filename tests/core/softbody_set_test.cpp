@@ -92,10 +92,11 @@ TEST_F(SoftBodySet, TheLimpBipedComesToRestOnTheFloor) {
   EXPECT_GT(CSoftBSimList::faceCacheCount(), 0);
   EXPECT_TRUE(soft.settled);
   EXPECT_GT(settledAt, 0);
-  // Every sphere lies on or above the floor, the pelvis low: the shift brought the character down.
+  // Every sphere lies on the floor, none below it: the shift brought the character down with it.
   for (int i = 0; i < soft.sphereCount + soft.sphereExtraCount; i++) {
     const SSoftBsimSphere& s = soft.spheres[i];
     EXPECT_GT(s.point->position.y + position.y, s.body->radius - 0.05f) << i;
+    EXPECT_LT(s.point->position.y + position.y, 0.8f) << i << ": it lies flat";
   }
   EXPECT_LT(position.y + soft.rootOffset.y, 1.0f);
   EXPECT_GT(position.y + soft.rootOffset.y, 0.0f);
