@@ -1,4 +1,5 @@
-// Driving a soft body from its character: following it (and its jumps), grips and their release, animated targets, and the bones written back from the simulated points.
+// Driving a soft body from its character: following it (and its jumps), grips and their release,
+// animated targets, and the bones written back from the simulated points.
 #include <gtest/gtest.h>
 
 #include <cmath>
