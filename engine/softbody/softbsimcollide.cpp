@@ -188,9 +188,8 @@ void CSoftBSimList::collideWithSet(int pass, const CVector& position, COrvexActo
         s.segmentJoint = jointOf(s.body)->position.add(position);
       }
     CVector world = centre.add(position);
-    gFaceCount = gSoftBsimSetLinks.gatherFaces
-                     ? gSoftBsimSetLinks.gatherFaces(world, radius, character, gFaces, kMostFaces)
-                     : 0;
+    gFaceCount =
+        gSoftBsimSetLinks.gatherFaces ? gSoftBsimSetLinks.gatherFaces(world, radius, character, gFaces, kMostFaces) : 0;
     setBoxEmpty(&gFaceBox);
     CVector corner = world.subtract(CVector(10, 10, 10));
     extendBoxByPoint(&gFaceBox, &corner);

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "engine/model/deformable.h"
 #include "engine/math/quaternion.h"
+#include "engine/model/deformable.h"
 #include "engine/model/dfminstance.h"
 #include "engine/softbody/softbsim.h"
 #include "engine/softbody/softbsimmath.h"

@@ -35,8 +35,8 @@ class SoftBodySet : public ::testing::Test {
   void SetUp() override {
     folder.writeHero();
     ASSERT_TRUE(tools::writeFile(folder.dir / "models/hero.sbs", tools::softBodySetText({{"herodead.sbv", "dead"}})));
-    ASSERT_TRUE(tools::writeFile(folder.dir / "models/herodead.sbv",
-                                 tools::softBodyValuesText(tools::heroSoftBodyValues(0))));
+    ASSERT_TRUE(
+        tools::writeFile(folder.dir / "models/herodead.sbv", tools::softBodyValuesText(tools::heroSoftBodyValues(0))));
     resetSoftBsimValuesCache();
     hero.setModelName("hero");
     hero.preCache();
@@ -132,10 +132,10 @@ TEST_F(SoftBodySet, ABipedBlownAgainstAWallStaysOnItsSide) {
 
 TEST_F(SoftBodySet, AForearmThroughAThinShelfIsSweptBackFromItsLastCleanPlace) {
   tools::SBstSet set = tools::makeDemoSet();
-  set.rooms[0].collisionParts.push_back(tools::makeQuadPart(
-      "shelf", {kShelfX0, kShelfY, 9}, {kShelfX0, kShelfY, 11}, {kShelfX1, kShelfY, 11}, {kShelfX1, kShelfY, 9}, 1));
-  set.rooms[0].collisionParts.push_back(tools::makeQuadPart(
-      "under", {kShelfX0, kShelfY, 9}, {kShelfX1, kShelfY, 9}, {kShelfX1, kShelfY, 11}, {kShelfX0, kShelfY, 11}, 1));
+  set.rooms[0].collisionParts.push_back(tools::makeQuadPart("shelf", {kShelfX0, kShelfY, 9}, {kShelfX0, kShelfY, 11},
+                                                            {kShelfX1, kShelfY, 11}, {kShelfX1, kShelfY, 9}, 1));
+  set.rooms[0].collisionParts.push_back(tools::makeQuadPart("under", {kShelfX0, kShelfY, 9}, {kShelfX1, kShelfY, 9},
+                                                            {kShelfX1, kShelfY, 11}, {kShelfX0, kShelfY, 11}, 1));
   loadSet(set);
   bindAt(CVector(10, 0.2f, 10));
   SSoftBsim& forearm = soft.bodies[11];

@@ -70,7 +70,7 @@ TEST_F(SoftBodyControl, AGripAndItsReleaseRestoreTheTuningExactly) {
   EXPECT_EQ(hand.gravity, 0);
   EXPECT_EQ(hand.targetStrength, 0);
   EXPECT_EQ(soft.sphereCount + soft.sphereExtraCount, spheres - 2);  // hand and forearm tips
-  EXPECT_EQ(soft.reachCount, 2);  // to the upper spine and the pelvis
+  EXPECT_EQ(soft.reachCount, 2);                                     // to the upper spine and the pelvis
   EXPECT_FLOAT_EQ(soft.clavicleHold, -200);
   EXPECT_EQ(soft.bothHandsGripped, 0);
   // The step holds the hand at the grip.
@@ -98,10 +98,39 @@ TEST_F(SoftBodyControl, AGripAndItsReleaseRestoreTheTuningExactly) {
   soft.removeConstraint(0);
   EXPECT_EQ(soft.reachCount, 0);
   EXPECT_EQ(soft.sphereCount + soft.sphereExtraCount, spheres);
-  // The head without a pelvis body would take one limit; with one, two.
+  // Released with no room left for its spheres: they are left out.
+  ASSERT_EQ(soft.addConstraint(1, &source), 1);
+  while (soft.sphereCount + soft.sphereExtraCount < soft.sphereCapacity)
+    soft.addSphere(&soft.bodies[0].tip, &soft.bodies[0]);
+  soft.removeConstraint(1);
+  EXPECT_EQ(soft.sphereCount + soft.sphereExtraCount, soft.sphereCapacity);
+  EXPECT_EQ(hand.tip.mass, mass);
+  soft.reset();
+  soft.bindToModel(&hero, list, gSoftBsimBendLimits, nullptr, nullptr, 0);
+  // The head with a pelvis body takes two limits.
   EXPECT_EQ(soft.addConstraint(2, &source), 1);
   EXPECT_EQ(soft.reachCount, 2);
   EXPECT_FLOAT_EQ(soft.reaches[1].maxDistance, soft.reaches[1].maxDistance2);
+}
+
+TEST_F(SoftBodyControl, TheTorsoTwistTurnsShouldersBackSquareToTheHips) {
+  SSoftBsim& left = *soft.roles[kRoleLeftClavicle];
+  SSoftBsim& right = *soft.roles[kRoleRightClavicle];
+  SSoftBsim& rightThigh = *soft.roles[kRoleRightThigh];
+  // Standing, shoulders and hips square: no twist.
+  soft.applyTwists(nullptr, 1.0f / 30);
+  EXPECT_FLOAT_EQ(right.base.force.length(), 0);
+  EXPECT_FLOAT_EQ(rightThigh.base.force.length(), 0);
+  // The shoulder line turned a quarter against the hips: the spring of an angle of pi/2.
+  const float y = right.base.position.y;
+  right.base.position = CVector(0, y, -0.2f);
+  left.base.position = CVector(0, y, 0.2f);
+  soft.applyTwists(nullptr, 1.0f / 30);
+  const float t = -700 * kPi / 2;
+  EXPECT_NEAR(right.base.force.x, t * 0.4f, 1e-2);
+  EXPECT_NEAR(left.base.force.x, -t * 0.4f, 1e-2);
+  EXPECT_NEAR(rightThigh.base.force.z, t, 1e-2);  // the hips turn the other way
+  EXPECT_NEAR(soft.roles[kRoleLeftThigh]->base.force.z, -t, 1e-2);
 }
 
 TEST_F(SoftBodyControl, BonesFollowTheSimulatedTips) {
