@@ -254,6 +254,13 @@ class CSoftBSimList {
   void collideWithSet(int pass, const CVector& position, COrvexActor* character);
   void collideSphere(int pass, int sphere, const CVector& position, CVector* accumulator);
   int collideLimbSegment(int sphere, const CVector& position);
+  // The ray-triangle test: 1 with the fraction along dir where origin + t dir crosses the
+  // triangle, else 0 (a triangle seen edge-on is missed).
+  static int segmentHitsTriangle(const CVector& origin, const CVector& dir, const CVector& v0, const CVector& v1,
+                                 const CVector& v2, float* t);
+  // The same against every cached face: the number of hits, the nearest fraction within 0..1 in
+  // result (2 when none).
+  static int segmentHitsFaceCache(const CVector& origin, const CVector& dir, float* result);
   // Faces gathered at the last pass 0 (process-wide: one soft body collides at a time).
   static int faceCacheCount();
   static const SSoftBsimFace* faceCache();

@@ -41,24 +41,6 @@ bool sweep(const CVector& start, float radius, const CVector& motion, float* fra
   return gSoftBsimSetLinks.sweepSphere(start, radius, motion, gFaces, gFaceCount, gFaceBox, fraction, normal);
 }
 
-// The ray-triangle test: the fraction along dir where origin + t dir crosses the triangle.
-bool segmentHitsTriangle(const CVector& origin, const CVector& dir, const CVector& v0, const CVector& v1,
-                         const CVector& v2, float* t) {
-  CVector e1 = v1.subtract(v0), e2 = v2.subtract(v0);
-  CVector p = cross(dir, e2);
-  float det = dot(e1, p);
-  if (det > -0.000001f && det < 0.000001f) return false;
-  float inv = 1 / det;
-  CVector s = origin.subtract(v0);
-  float u = dot(s, p) * inv;
-  if (u < 0 || u > 1) return false;
-  CVector q = cross(s, e1);
-  float v = dot(dir, q) * inv;
-  if (v < 0 || u + v > 1) return false;
-  *t = dot(e2, q) * inv;
-  return true;
-}
-
 // Faces the segment from tip to joint crosses (parameter 0..1), and the nearest crossing.
 int crossings(const CVector& tip, const CVector& joint, float* nearest) {
   CVector dir = joint.subtract(tip);
@@ -67,7 +49,8 @@ int crossings(const CVector& tip, const CVector& joint, float* nearest) {
   for (int i = 0; i < gFaceCount; i++) {
     float t;
     const SSoftBsimFace& f = gFaces[i];
-    if (!segmentHitsTriangle(tip, dir, f.vertex(0), f.vertex(1), f.vertex(2), &t) || t < 0 || t > 1) continue;
+    if (!CSoftBSimList::segmentHitsTriangle(tip, dir, f.vertex(0), f.vertex(1), f.vertex(2), &t) || t < 0 || t > 1)
+      continue;
     count++;
     if (t < *nearest) *nearest = t;
   }
@@ -106,6 +89,36 @@ SFastSetCollision* nearestPlane(SFastSetCollision* slots, const CVector& w, cons
 }
 
 }  // namespace
+
+int CSoftBSimList::segmentHitsTriangle(const CVector& origin, const CVector& dir, const CVector& v0, const CVector& v1,
+                                       const CVector& v2, float* t) {
+  CVector e1 = v1.subtract(v0), e2 = v2.subtract(v0);
+  CVector p = cross(dir, e2);
+  float det = dot(e1, p);
+  if (det > -0.000001f && det < 0.000001f) return 0;
+  float inv = 1 / det;
+  CVector s = origin.subtract(v0);
+  float u = dot(s, p) * inv;
+  if (u < 0 || u > 1) return 0;
+  CVector q = cross(s, e1);
+  float v = dot(dir, q) * inv;
+  if (v < 0 || u + v > 1) return 0;
+  *t = dot(e2, q) * inv;
+  return 1;
+}
+
+int CSoftBSimList::segmentHitsFaceCache(const CVector& origin, const CVector& dir, float* result) {
+  int hits = 0;
+  *result = 2;
+  for (int i = 0; i < gFaceCount; i++) {
+    float t;
+    const SSoftBsimFace& f = gFaces[i];
+    if (!segmentHitsTriangle(origin, dir, f.vertex(0), f.vertex(1), f.vertex(2), &t)) continue;
+    hits++;
+    if (t >= 0 && t <= 1 && t < *result) *result = t;
+  }
+  return hits;
+}
 
 int CSoftBSimList::faceCacheCount() { return gFaceCount; }
 const SSoftBsimFace* CSoftBSimList::faceCache() { return gFaces; }

@@ -139,7 +139,8 @@ void CSoftBSimList::followCharacter(CDeformableModelInstance* pose, const CMatri
   t = std::fmin(0.04f, std::fmax(0.01f, t));
   stepState[0] = stepState[1] = 1 / t;
   for (int s = 2; s < 6; s++) stepState[s] = t;
-  CVector d = predicted.subtract(followPosition);
+  CVector& d = rootShift;  // the step vector, grown by the root motion taken out of the pose
+  d = predicted.subtract(followPosition);
   if (d.length() > kJump) {
     // The character jumped: the body goes with it instead of being dragged across.
     d.zero();
