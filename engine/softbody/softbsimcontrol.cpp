@@ -22,14 +22,6 @@ void capSpeed(CVector& v, float most) {
   if (l > most) v.scaleInPlace(most / l);
 }
 
-// p in the frame m: its translation taken off, then its rotation undone.
-CVector intoFrame(const CXform& m, const CVector& p) {
-  CVector d(p.x - m.m[0][3], p.y - m.m[1][3], p.z - m.m[2][3]);
-  return CVector(m.m[0][0] * d.x + m.m[1][0] * d.y + m.m[2][0] * d.z,
-                 m.m[0][1] * d.x + m.m[1][1] * d.y + m.m[2][1] * d.z,
-                 m.m[0][2] * d.x + m.m[1][2] * d.y + m.m[2][2] * d.z);
-}
-
 bool differs(const CVector& a, const CVector& b) { return a.x != b.x || a.y != b.y || a.z != b.z; }
 
 // The root bone's pose translation beyond the rest translation, put back to rest; the excess comes
@@ -121,9 +113,9 @@ CVector* CSoftBSimList::startFromPose(CVector* result, CDeformableModelInstance*
     if (b.parentBone >= 0 && b.parentMatrix) {
       CVector back;
       orientation.transformTransposed(back, b.tip.position);
-      b.localTip = intoFrame(*b.parentMatrix, back);
+      b.localTip = softbsim::intoFrame(*b.parentMatrix, back);
       orientation.transformTransposed(back, b.joint ? b.joint->position : b.base.position);
-      b.localBase = intoFrame(*b.parentMatrix, back);
+      b.localBase = softbsim::intoFrame(*b.parentMatrix, back);
     }
   }
   return result;
@@ -162,9 +154,9 @@ void CSoftBSimList::followCharacter(CDeformableModelInstance* pose, const CMatri
     if (b.bone != rootBone && b.parentBone >= 0 && b.parentMatrix) {
       CVector back;
       orientation.transformTransposed(back, b.tip.position);
-      b.localTip = intoFrame(*b.parentMatrix, back);
+      b.localTip = softbsim::intoFrame(*b.parentMatrix, back);
       orientation.transformTransposed(back, b.joint ? b.joint->position : b.base.position);
-      b.localBase = intoFrame(*b.parentMatrix, back);
+      b.localBase = softbsim::intoFrame(*b.parentMatrix, back);
     }
     if (b.mode == 1) {
       b.base.velocity = b.base.position.subtract(b.base.lastPosition).scaled(1 / t);

@@ -402,11 +402,7 @@ void CSoftBSimList::setup(const SSoftBsimBendLimit* bendLimits, CDeformableModel
       for (int a = 0; a < anchorCount; a++)
         if (anchors[a].bone == b.parentBone) b.parentMatrix = &anchors[a].matrix;
     if (b.parentBone >= 0 && b.parentMatrix) {
-      const CXform& m = *b.parentMatrix;
-      CVector d = b.tip.position.subtract(CVector(m.m[0][3], m.m[1][3], m.m[2][3]));
-      b.localTip = CVector(m.m[0][0] * d.x + m.m[1][0] * d.y + m.m[2][0] * d.z,
-                           m.m[0][1] * d.x + m.m[1][1] * d.y + m.m[2][1] * d.z,
-                           m.m[0][2] * d.x + m.m[1][2] * d.y + m.m[2][2] * d.z);
+      b.localTip = softbsim::intoFrame(*b.parentMatrix, b.tip.position);
     }
     pose->getBoneTranslation(&b.localBase, b.bone);
     b.restLocalBase = b.localBase;
@@ -433,14 +429,6 @@ void CSoftBSimList::setup(const SSoftBsimBendLimit* bendLimits, CDeformableModel
 }
 
 namespace {
-
-// A point taken into a bone's frame: its translation off, its rotation undone.
-CVector intoBoneFrame(const CXform& m, const CVector& p) {
-  CVector d(p.x - m.m[0][3], p.y - m.m[1][3], p.z - m.m[2][3]);
-  return CVector(m.m[0][0] * d.x + m.m[1][0] * d.y + m.m[2][0] * d.z,
-                 m.m[0][1] * d.x + m.m[1][1] * d.y + m.m[2][1] * d.z,
-                 m.m[0][2] * d.x + m.m[1][2] * d.y + m.m[2][2] * d.z);
-}
 
 // What a running body hands to a new binding, per entry of the new list.
 struct SCarried {
@@ -509,8 +497,8 @@ void CSoftBSimList::bindToModel(CDeformableModelInstance* pose, SSoftBsimValuesL
       }
       if (parentBone >= 0) {
         const CXform& frame = *pose->getBoneMatrix(parentBone);
-        c.localTip = intoBoneFrame(frame, tip);
-        c.localBase = intoBoneFrame(frame, base);
+        c.localTip = softbsim::intoFrame(frame, tip);
+        c.localBase = softbsim::intoFrame(frame, base);
       } else {
         c.localTip = c.localBase = CVector(0, 0, 0);
       }

@@ -32,10 +32,7 @@ void shiftPoint(SSoftBsimPoint& p, const CVector& d) {
 CVector toLocal(const CVector& p, const CXform& frame, const CMatrix* matrix) {
   CVector q = p;
   if (matrix) matrix->transformTransposed(q, p);
-  CVector d(q.x - frame.m[0][3], q.y - frame.m[1][3], q.z - frame.m[2][3]);
-  return CVector(frame.m[0][0] * d.x + frame.m[1][0] * d.y + frame.m[2][0] * d.z,
-                 frame.m[0][1] * d.x + frame.m[1][1] * d.y + frame.m[2][1] * d.z,
-                 frame.m[0][2] * d.x + frame.m[1][2] * d.y + frame.m[2][2] * d.z);
+  return softbsim::intoFrame(frame, q);
 }
 CVector toWorldDirection(const CVector& v, const CXform& frame, const CMatrix* matrix) {
   CVector w;

@@ -11,6 +11,7 @@
 #include "engine/model/dfminstance.h"
 #include "engine/softbody/softbsim.h"
 #include "engine/softbody/softbsimset.h"
+#include "setfixture.h"
 #include "skeletalfixture.h"
 #include "tools/lib/demoset.h"
 #include "tools/lib/files.h"
@@ -22,13 +23,7 @@ constexpr float kWallX = 11.2f;
 // The shelf: a two-sided plate at y 3.2 left of the standing biped's right forearm (x 9.45).
 constexpr float kShelfY = 3.2f, kShelfX0 = 6.45f, kShelfX1 = 9.15f;
 
-void loadSet(const tools::SBstSet& set) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  ASSERT_TRUE(tools::buildBst(set, &bytes, &error)) << error;
-  CInStreamMemory in(bytes.data(), int(bytes.size()));
-  gPortalSet.loadFromStream(&in, "test.bst");
-}
+using setfixture::loadSet;
 
 class SoftBodySet : public ::testing::Test {
  protected:
