@@ -36,6 +36,7 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
       at++;
     }
   }
+  EXPECT_NE(log.find("demo hero: limp body settled at frame"), std::string::npos);
   EXPECT_EQ(log.find("Can't cache model"), std::string::npos);
   EXPECT_EQ(log.find("Unknown actor class"), std::string::npos);
 }
