@@ -6,6 +6,7 @@
 #include "core/fx/proplevel.h"
 #include "core/game/demohero.h"
 #include "core/game/mission.h"
+#include "core/game/standinhero.h"
 #include "core/game/standinmission.h"
 #include "core/game/standinset.h"
 #include "core/game/standinview.h"
@@ -61,9 +62,9 @@ void runStandInLevel() {
     debugPrintf("runStandInLevel: no demo set\n");
     return;
   }
+  startLevelEffects();  // before the actors' setup, which caches their effects
   loadStandInMission();
   bindDemoHero();
-  startLevelEffects();
   startLevelSounds(gMission.rootName);
   startPropEffects();
   const bool headless = plat::headless();
@@ -79,6 +80,7 @@ void runStandInLevel() {
     if (!asked) sleepSeconds(kFrameSeconds);  // paced like a game frame; no vertical sync to wait on
   }
   stopLevelSounds();
+  reportStandInProps();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);
