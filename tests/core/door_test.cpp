@@ -12,10 +12,12 @@
 #include "core/game/heroes.h"
 #include "core/physics/collisioninfo.h"
 #include "engine/base/scratch.h"
+#include "engine/draw/mini3d.h"
 #include "engine/model/model.h"
 #include "engine/render/texture.h"
 #include "tools/lib/files.h"
 #include "tools/lib/smbcrate.h"
+#include "skeletalfixture.h"
 #include "workfolder.h"
 
 namespace {
@@ -311,6 +313,27 @@ TEST_F(Doors, HandlesStandPositionsAndMoveTypes) {
   EXPECT_EQ(door.getMoveType(&front), 1);
   door.doorType = 4;
   EXPECT_DEATH(door.getMoveType(&front), "CDoor::getMoveType - invalid door!");
+}
+
+TEST_F(Doors, IrisAndPetalDoorsDrawOneLeafEach) {
+  testutil::ModelCallRecorder recorder;
+  CMini3D::resetAllState();  // a view of its own, whatever earlier tests drew
+  CMini3D::setViewport(0, 0, 640, 480);
+  CEulerAngles ahead{0, 0, 0};
+  CMini3D::setCameraAngles(&ahead);
+  CVector eye(0, 1, -30);
+  CMini3D::setCameraPosition(&eye);
+  const struct {
+    int type, leaves, draws;
+  } cases[] = {{4, 8, 8}, {5, 8, 8}, {4, 3, 3}, {5, 0, 0}, {1, 8, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    door.sphincterPartCount = c.leaves;
+    make(c.type);
+    recorder.meshPartCounts.clear();
+    EXPECT_EQ(door.render(), 1);
+    EXPECT_EQ(int(recorder.meshPartCounts.size()), c.draws);
+  }
 }
 
 }  // namespace

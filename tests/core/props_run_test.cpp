@@ -16,7 +16,19 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   const std::string& log = r.output;
   ASSERT_NE(log.find("runStandInLevel: 600 frames"), std::string::npos) << log;
   ASSERT_NE(log.find("EVENTS: raised 'teleporterSeen'"), std::string::npos) << log;
-  for (const char* name : {"slide01", "steam01"}) {
+  // Doors the stand-in hero walked open, by a trigger's event and by a switch; the keypad group it
+  // pressed; the ring of levers; the spawn zone it entered, resting after its markers.
+  for (const char* line : {"PROPS: door 'swing01' opened", "PROPS: door 'iris01' opened", "PROPS: door 'gate01' opened",
+                           "PROPS: keypad group 'yardLights' of 3 at 'keypad01' on",
+                           "PROPS: keypad group 'yardLights' of 3 at 'keypad03' on", "PROPS: lever 'lever03' at 1.00"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  const std::string resting = "PROPS: spawn trigger 'spawnZone01' resting ";
+  const size_t at = log.find(resting);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_GT(std::stod(log.substr(at + resting.size())), 0.0);
+  EXPECT_EQ(log.find("effect must be cache"), std::string::npos);
+  for (const char* name : {"slide01", "steam01", "swing01", "iris01", "irisTrigger01", "spawnZone01", "spawnMark0",
+                           "gate01", "doorSwitch01", "keypad0", "lever0"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);
