@@ -1,5 +1,6 @@
 #include "core/actors/lever.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "core/actors/damage.h"
@@ -66,7 +67,8 @@ void CLever::passOn(float value, int quiet) {
 }
 
 void CLever::setParam(float value, int quiet) {
-  if (value == param) return;
+  // A value that equals nothing (read as "nan") would go round a ring of links for ever.
+  if (value == param || std::isnan(value)) return;
   if (value <= 0.0f && param > 0.0f) runEventScript(offEvent);
   if (value >= 1.0f && param < 1.0f) runEventScript(onEvent);
   const bool leavesEnd = (value > 0.0f && param <= 0.0f) || (value < 1.0f && param >= 1.0f);

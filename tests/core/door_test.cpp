@@ -11,12 +11,7 @@
 #include "core/game/eventlist.h"
 #include "core/game/heroes.h"
 #include "core/physics/collisioninfo.h"
-#include "engine/base/scratch.h"
-#include "engine/draw/mini3d.h"
-#include "engine/model/model.h"
-#include "engine/render/texture.h"
-#include "tools/lib/files.h"
-#include "tools/lib/smbcrate.h"
+#include "propfolder.h"
 #include "skeletalfixture.h"
 #include "workfolder.h"
 
@@ -114,11 +109,7 @@ TEST(DoorBlocks, LatestGolden) {
 class Doors : public ::testing::Test {
  protected:
   void SetUp() override {
-    initScratchMemory();
-    if (textureCacheCapacity() == 0) initTextureCache(64);
-    modelManager_reset();
-    ASSERT_TRUE(tools::makeFolders(dir / "models"));
-    ASSERT_TRUE(tools::writeSmb(dir / "models/crate.smb", tools::makeCrateModel(1)));
+    propfolder::start(dir);
     gEventList.reset();
     gHeroes.count = 1;
     gHeroes.heroes[0] = &hero;
@@ -132,8 +123,7 @@ class Doors : public ::testing::Test {
   void TearDown() override {
     gHeroes = SHeroTable();
     gCurrentActor = nullptr;
-    modelManager_reset();
-    killScratchMemory();
+    propfolder::stop();
   }
   void make(int type) {
     door.model.setModelName("crate");
@@ -317,12 +307,7 @@ TEST_F(Doors, HandlesStandPositionsAndMoveTypes) {
 
 TEST_F(Doors, IrisAndPetalDoorsDrawOneLeafEach) {
   testutil::ModelCallRecorder recorder;
-  CMini3D::resetAllState();  // a view of its own, whatever earlier tests drew
-  CMini3D::setViewport(0, 0, 640, 480);
-  CEulerAngles ahead{0, 0, 0};
-  CMini3D::setCameraAngles(&ahead);
-  CVector eye(0, 1, -30);
-  CMini3D::setCameraPosition(&eye);
+  propfolder::lookFrom(CVector(0, 1, -30));
   const struct {
     int type, leaves, draws;
   } cases[] = {{4, 8, 8}, {5, 8, 8}, {4, 3, 3}, {5, 0, 0}, {1, 8, 1}};

@@ -2,6 +2,7 @@
 // resting events, sides and the class check of the link.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,12 +13,7 @@
 #include "core/game/eventlist.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/orvexset.h"
-#include "engine/base/scratch.h"
-#include "engine/model/model.h"
-#include "engine/render/texture.h"
-#include "tools/lib/files.h"
-#include "tools/lib/smbcrate.h"
-#include "workfolder.h"
+#include "propfolder.h"
 
 namespace {
 
@@ -82,18 +78,13 @@ class RecordingLever : public CLever {
 class Levers : public ::testing::Test {
  protected:
   void SetUp() override {
-    initScratchMemory();
-    if (textureCacheCapacity() == 0) initTextureCache(64);
-    modelManager_reset();
-    ASSERT_TRUE(tools::makeFolders(dir / "models"));
-    ASSERT_TRUE(tools::writeSmb(dir / "models/crate.smb", tools::makeCrateModel(1)));
+    propfolder::start(dir);
     gEventList.reset();
     gOrvexSet.clearSetActors();
   }
   void TearDown() override {
     gOrvexSet.clearSetActors();
-    modelManager_reset();
-    killScratchMemory();
+    propfolder::stop();
   }
   RecordingLever* make(const char* name, const char* onEvent, const char* offEvent) {
     levers.push_back(std::make_unique<RecordingLever>());
@@ -145,6 +136,7 @@ TEST_F(Levers, ARingOfThreeReachesTheValueOnceEach) {
   for (int i = 0; i < 3; i++) r[i]->linkedLever = r[(i + 1) % 3];
   for (RecordingLever* l : r) setUp(l);
   r[1]->setParam(0.5f, 0);  // returns: the ring ends where it started
+  r[1]->setParam(std::nanf(""), 0);  // so does a value equal to nothing
   for (RecordingLever* l : r) {
     EXPECT_FLOAT_EQ(l->param, 0.5f);
     EXPECT_EQ(l->sounds.size(), 1u) << l->name;

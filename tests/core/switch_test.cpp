@@ -14,15 +14,11 @@
 #include "core/game/eventlist.h"
 #include "core/game/mission.h"
 #include "drawfixture.h"
-#include "engine/base/scratch.h"
-#include "engine/draw/mini3d.h"
 #include "engine/model/model.h"
 #include "engine/model/worldhooks.h"
-#include "engine/render/texture.h"
+#include "propfolder.h"
 #include "tools/lib/files.h"
 #include "tools/lib/leverwriter.h"
-#include "tools/lib/smbcrate.h"
-#include "workfolder.h"
 
 namespace {
 
@@ -68,13 +64,9 @@ std::vector<SPartDraw>* gDraws = nullptr;
 class Switches : public ::testing::Test {
  protected:
   void SetUp() override {
-    initScratchMemory();
-    if (textureCacheCapacity() == 0) initTextureCache(64);
-    modelManager_reset();
-    ASSERT_TRUE(tools::makeFolders(dir / "models"));
+    propfolder::start(dir);
     ASSERT_TRUE(tools::makeFolders(dir / "art"));
     ASSERT_TRUE(tools::writeSmb(dir / "models/keypad.smb", tools::makeKeypadModel()));
-    ASSERT_TRUE(tools::writeSmb(dir / "models/crate.smb", tools::makeCrateModel(1)));
     for (const char* t : {"green", "red", "darkred", "elevator_switch_on", "elevator_switch_off"})
       drawfixture::writeSolidTexture(t, 0xFF808080u);
     gEventList.reset();
@@ -82,8 +74,7 @@ class Switches : public ::testing::Test {
   }
   void TearDown() override {
     while (gMission.actorList) gMission.actorList->unlinkFromList();
-    modelManager_reset();
-    killScratchMemory();
+    propfolder::stop();
   }
   CSwitch* make(const char* name, int controlType, int switchType, const char* group = "") {
     switches.push_back(std::make_unique<CSwitch>());
@@ -280,12 +271,7 @@ TEST_F(Switches, TheScreenBlinksAndEveryPartIsDrawn) {
   gModelWorldHooks.renderMeshParts = [](CMesh** meshes, CMaterial** materials, int count, const CXform**) {
     gDraws->push_back({std::vector<CMesh*>(meshes, meshes + count), std::vector<CMaterial*>(materials, materials + count)});
   };
-  CMini3D::resetAllState();
-  CMini3D::setViewport(0, 0, 640, 480);
-  CEulerAngles ahead{0, 0, 0};
-  CMini3D::setCameraAngles(&ahead);
-  CVector eye(0, 1, -10);
-  CMini3D::setCameraPosition(&eye);
+  propfolder::lookFrom(CVector(0, 1, -10));
   const struct {
     CSwitch* s;
     int state, lit;
