@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/actors/damage.h"
+#include "core/actors/pointercheck.h"
 #include "core/actors/propexchange.h"
 #include "core/actors/trigger.h"
 #include "core/characters/character.h"
@@ -47,15 +48,6 @@ const char* classOfSpawnType(int type) {
     case 11: return "CSpider";
     case 12: return "CSwarm";
     default: return nullptr;
-  }
-}
-
-// A pointer read as one class that names an actor of another becomes none.
-template <class T>
-void checkPointer(T** pointer, SActorType* type, const char* owner, const char* key) {
-  if (*pointer && !castActor(*pointer, type->hash)) {
-    debugPrintf("**WARNING** '%s': %s '%s' is not a %s; ignored.\n", owner, key, (*pointer)->name, type->name);
-    *pointer = nullptr;
   }
 }
 
@@ -147,8 +139,8 @@ bool CSpawnTrigger::setup(char* errorText, CStrList* messages) {
   setBounds(&box);
   // The pointers are used as markers and spawn triggers: anything else is dropped here.
   for (int i = 0; i < 4; i++) {
-    checkPointer(&spawnEmitters[i], &gSpawnType, name, "spawnEmitter");
-    checkPointer(&spawnTriggers[i], &gSpawnTriggerType, name, "spawnTrigger");
+    checkActorPointer(&spawnEmitters[i], gSpawnType.hash, gSpawnType.name, name, "spawnEmitter");
+    checkActorPointer(&spawnTriggers[i], gSpawnTriggerType.hash, gSpawnTriggerType.name, name, "spawnTrigger");
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/game/demoragdoll.h"
+#include "core/game/standinhero.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
@@ -61,6 +62,7 @@ void stepDemoHero(int frame) {
   gHeroPosition.x += gHero->motionDelta.x * c + gHero->motionDelta.z * s;
   gHeroPosition.z += gHero->motionDelta.z * c - gHero->motionDelta.x * s;
   gHero->motionDelta = {0, 0, 0};
+  moveStandInHero(gHeroPosition);
   if (gHero->currentMotion != gShownMotion) {
     gShownMotion = gHero->currentMotion;
     debugPrintf("demo hero: frame %d motion %s at x %.2f\n", frame, gHero->getCurrentMotion()->name,

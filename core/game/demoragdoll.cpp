@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kDropFrame = 130;
+constexpr int kDropFrame = 540;  // after the walk past the props, within a 20 s headless run
 // Where the body lies in the set: over the hall's floor, in the hero's own axes (the hero is
 // drawn where it walked, turned by its heading).
 const CVector kSetSpot(10.0f, 0.0f, 10.0f);

@@ -7,6 +7,7 @@
 #include "core/fx/proplevel.h"
 #include "core/game/demohero.h"
 #include "core/game/mission.h"
+#include "core/game/standinhero.h"
 #include "core/game/standinmission.h"
 #include "core/game/standinset.h"
 #include "core/game/standinview.h"
@@ -62,9 +63,9 @@ void runStandInLevel() {
     debugPrintf("runStandInLevel: no demo set\n");
     return;
   }
+  startLevelEffects();  // before the actors' setup, which caches their effects
   loadStandInMission();
   bindDemoHero();
-  startLevelEffects();
   startLevelSounds(gMission.rootName);
   startPropEffects();
   const bool headless = plat::headless();
@@ -81,6 +82,7 @@ void runStandInLevel() {
   }
   stopLevelSounds();
   reportPendulumsAndSpinners();
+  reportStandInProps();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);

@@ -11,11 +11,8 @@
 #include "core/game/eventlist.h"
 #include "core/game/heroes.h"
 #include "core/physics/collisioninfo.h"
-#include "engine/base/scratch.h"
-#include "engine/model/model.h"
-#include "engine/render/texture.h"
-#include "tools/lib/files.h"
-#include "tools/lib/smbcrate.h"
+#include "propfolder.h"
+#include "skeletalfixture.h"
 #include "workfolder.h"
 
 namespace {
@@ -112,11 +109,7 @@ TEST(DoorBlocks, LatestGolden) {
 class Doors : public ::testing::Test {
  protected:
   void SetUp() override {
-    initScratchMemory();
-    if (textureCacheCapacity() == 0) initTextureCache(64);
-    modelManager_reset();
-    ASSERT_TRUE(tools::makeFolders(dir / "models"));
-    ASSERT_TRUE(tools::writeSmb(dir / "models/crate.smb", tools::makeCrateModel(1)));
+    propfolder::start(dir);
     gEventList.reset();
     gHeroes.count = 1;
     gHeroes.heroes[0] = &hero;
@@ -130,8 +123,7 @@ class Doors : public ::testing::Test {
   void TearDown() override {
     gHeroes = SHeroTable();
     gCurrentActor = nullptr;
-    modelManager_reset();
-    killScratchMemory();
+    propfolder::stop();
   }
   void make(int type) {
     door.model.setModelName("crate");
@@ -311,6 +303,22 @@ TEST_F(Doors, HandlesStandPositionsAndMoveTypes) {
   EXPECT_EQ(door.getMoveType(&front), 1);
   door.doorType = 4;
   EXPECT_DEATH(door.getMoveType(&front), "CDoor::getMoveType - invalid door!");
+}
+
+TEST_F(Doors, IrisAndPetalDoorsDrawOneLeafEach) {
+  testutil::ModelCallRecorder recorder;
+  propfolder::lookFrom(CVector(0, 1, -30));
+  const struct {
+    int type, leaves, draws;
+  } cases[] = {{4, 8, 8}, {5, 8, 8}, {4, 3, 3}, {5, 0, 0}, {1, 8, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    door.sphincterPartCount = c.leaves;
+    make(c.type);
+    recorder.meshPartCounts.clear();
+    EXPECT_EQ(door.render(), 1);
+    EXPECT_EQ(int(recorder.meshPartCounts.size()), c.draws);
+  }
 }
 
 }  // namespace

@@ -27,7 +27,19 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   EXPECT_GT(swung, 15.0f);
   EXPECT_EQ(sscanf(log.c_str() + beaconAt, "PROPS: spinner 'beacon01' faces pitch %f heading %f", &pitch, &heading), 2);
   EXPECT_GT(std::fabs(heading), 0.1f);
-  for (const char* name : {"slide01", "steam01", "pendulum01", "beacon01"}) {
+  // Doors the stand-in hero walked open, by a trigger's event and by a switch; the keypad group it
+  // pressed; the ring of levers; the spawn zone it entered, resting after its markers.
+  for (const char* line : {"PROPS: door 'swing01' opened", "PROPS: door 'iris01' opened", "PROPS: door 'gate01' opened",
+                           "PROPS: keypad group 'yardLights' of 3 at 'keypad01' on",
+                           "PROPS: keypad group 'yardLights' of 3 at 'keypad03' on", "PROPS: lever 'lever03' at 1.00"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  const std::string resting = "PROPS: spawn trigger 'spawnZone01' resting ";
+  const size_t restingAt = log.find(resting);
+  ASSERT_NE(restingAt, std::string::npos);
+  EXPECT_GT(std::stod(log.substr(restingAt + resting.size())), 0.0);
+  EXPECT_EQ(log.find("effect must be cache"), std::string::npos);
+  for (const char* name : {"slide01", "steam01", "pendulum01", "beacon01", "swing01", "iris01", "irisTrigger01", "spawnZone01", "spawnMark0",
+                           "gate01", "doorSwitch01", "keypad0", "lever0"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);

@@ -7,6 +7,8 @@
 #include "tools/lib/propwriter.h"
 #include "tools/lib/triggerwriter.h"
 #include "tools/mkdemo/pendulumprops.h"
+#include "tools/mkdemo/doorprops.h"
+#include "tools/mkdemo/leverprops.h"
 #include "tools/mkdemo/pods.h"
 
 bool addDemoMissions() {
@@ -63,6 +65,8 @@ bool addDemoMissions() {
   steam.minWaitTime = 1, steam.maxWaitTime = 2;
   mission.actors.push_back({"CEmitter", steam.name, tools::buildEmitterBlock(steam)});
   addPendulumDemoActors(mission);
+  addDoorDemoActors(mission);
+  addLeverDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;

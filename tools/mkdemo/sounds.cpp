@@ -63,6 +63,8 @@ std::vector<SDemoSound> demoSounds() {
   sounds.push_back({"stinger-01", tools::makeChord({220.0f, 277.18f, 329.63f}, 1.0f, kRate, 1, 0.5f)});
   sounds.push_back({"stinger-02", tools::makeChord({233.08f, 277.18f, 349.23f}, 1.0f, kRate, 1, 0.5f)});
   sounds.push_back({"bodypart-ct", tools::makeNoise(0.25f, kRate, 1, 77, 0.6f, 0.05f)});
+  sounds.push_back({"lever-metal", tools::makeNoise(0.2f, kRate, 1, 78, 0.5f, 0.05f)});
+  sounds.push_back({"env_elevator_call", tools::makeChord({880.0f, 1318.5f}, 0.3f, kRate, 1, 0.4f)});
   return sounds;
 }
 

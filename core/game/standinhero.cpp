@@ -1,0 +1,103 @@
+#include "core/game/standinhero.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/actors/door.h"
+#include "core/actors/lever.h"
+#include "core/actors/spawn.h"
+#include "core/actors/switch.h"
+#include "core/characters/character.h"
+#include "core/game/heroes.h"
+#include "core/game/mission.h"
+#include "core/physics/collisioninfo.h"
+#include "core/world/orvexset.h"
+#include "engine/base/fatal.h"
+
+namespace {
+
+constexpr float kBodyRadius = 0.5f;
+constexpr float kBodyCentreHeight = 1.0f;
+constexpr int kMaxSeenDoors = 16;
+
+struct SStandInHero {
+  CCharacter body;
+  bool placed = false;
+  // Doors seen out of their closed state, by name: an auto-closing door is shut again by the end.
+  int seenDoorCount = 0;
+  char seenDoors[kMaxSeenDoors][32] = {};
+
+  SStandInHero() {
+    snprintf(body.name, sizeof body.name, "standInHero");
+    body.createStatus = CREATE_ACTIVE;
+  }
+};
+SStandInHero& standIn() {
+  static SStandInHero hero;
+  return hero;
+}
+
+// Hero 0 and the mission's hero, unless the mission brought a hero of its own.
+void bindAsHero() {
+  if (gHeroes.count == 0 || gHeroes.heroes[0] == &standIn().body) {
+    gHeroes.count = gHeroes.count > 0 ? gHeroes.count : 1;
+    gHeroes.heroes[0] = &standIn().body;
+  }
+  if (!gMission.hero) gMission.hero = &standIn().body;
+}
+
+// The hero's body sweeps from where it was: what it walks into answers as to hero 0 moving.
+void sweep(const CVector& from, const CVector& to) {
+  CCollisionInfo q;
+  q.queryClass = 0;
+  const CVector lift(0, kBodyCentreHeight, 0);
+  q.setMovingSphere(from.add(lift), kBodyRadius, to.subtract(from));
+  COrvexActor* previous = gCurrentActor;
+  gCurrentActor = &standIn().body;
+  gOrvexSet.collide(&q);
+  gCurrentActor = previous;
+}
+
+void noteOpenDoors() {
+  for (int i = 0; i < gOrvexSet.setActorCount; i++) {
+    auto* door = static_cast<CDoor*>(castActor(gOrvexSet.setActors[i], gDoorType.hash));
+    if (!door || door->doorState == CDoor::kClosed) continue;
+    bool known = false;
+    for (int k = 0; k < standIn().seenDoorCount && !known; k++) known = strcmp(standIn().seenDoors[k], door->name) == 0;
+    if (!known && standIn().seenDoorCount < kMaxSeenDoors)
+      snprintf(standIn().seenDoors[standIn().seenDoorCount++], 32, "%s", door->name);
+  }
+}
+
+}  // namespace
+
+void moveStandInHero(const CVector& position) {
+  bindAsHero();
+  const CVector from = standIn().placed ? standIn().body.position : position;
+  standIn().body.position = position;
+  standIn().body.updateMatrix();
+  standIn().placed = true;
+  sweep(from, position);
+  pressSwitchNear(position);
+  noteOpenDoors();
+}
+
+void reportStandInProps() {
+  for (int k = 0; k < standIn().seenDoorCount; k++) debugPrintf("PROPS: door '%s' opened\n", standIn().seenDoors[k]);
+  for (int i = 0; i < gOrvexSet.setActorCount; i++) {
+    COrvexActor* a = gOrvexSet.setActors[i];
+    if (auto* s = static_cast<CSwitch*>(castActor(a, gSwitchType.hash))) {
+      if (s->controlType != CSwitch::kKeypad || s->switchType != CSwitch::kToggle) continue;
+      bool on = true;
+      int members = 0;
+      for (COrvexActor* m : s->groupSwitches)
+        if (m) members++, on = on && static_cast<CSwitch*>(m)->switchState == CSwitch::kOn;
+      debugPrintf("PROPS: keypad group '%s' of %d at '%s' %s\n", s->connectedGroupName, members, s->name,
+                  on ? "on" : "off");
+    } else if (auto* l = static_cast<CLever*>(castActor(a, gLeverType.hash))) {
+      debugPrintf("PROPS: lever '%s' at %.2f\n", l->name, double(l->param));
+    } else if (auto* t = static_cast<CSpawnTrigger*>(castActor(a, gSpawnTriggerType.hash))) {
+      debugPrintf("PROPS: spawn trigger '%s' resting %.1f s\n", t->name, double(t->delayTimer));
+    }
+  }
+}

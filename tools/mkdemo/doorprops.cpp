@@ -1,0 +1,54 @@
+#include "tools/mkdemo/doorprops.h"
+
+#include "tools/lib/propwriter.h"
+#include "tools/lib/spawnwriter.h"
+#include "tools/lib/triggerwriter.h"
+
+// The stand-in hero walks along z = 0 toward +x: a swing door it walks open, which closes behind
+// it; a trigger that opens an iris door beside its way; a spawn zone with two markers it enters
+// once.
+void addDoorDemoActors(tools::SMissionFile& mission) {
+  mission.classes.push_back({"CSpawn", 1});
+  mission.classes.push_back({"CSpawnTrigger", 3});
+  tools::SDoorBlock swing;
+  swing.name = "swing01";
+  swing.x = 6, swing.z = 1;
+  swing.doorType = 0;
+  swing.autoClose = 3;
+  mission.actors.push_back({"CDoor", swing.name, tools::buildDoorBlock(swing)});
+
+  tools::STriggerBlock irisTrigger;
+  irisTrigger.name = "irisTrigger01";
+  irisTrigger.x = 11, irisTrigger.z = 1;
+  irisTrigger.width = irisTrigger.depth = 4;
+  irisTrigger.triggerType = 1;
+  irisTrigger.whoTriggers = 0;
+  irisTrigger.onName = "irisOpen";
+  irisTrigger.offName = "none";
+  mission.actors.push_back({irisTrigger.className, irisTrigger.name, tools::buildTriggerBlock(irisTrigger)});
+  tools::SDoorBlock iris;
+  iris.name = "iris01";
+  iris.x = 14, iris.y = 7, iris.z = 4;
+  iris.doorType = 4;
+  iris.openEvent = "irisOpen";
+  iris.maxParam = 1;
+  iris.openSpeed = 1.5f;
+  iris.autoClose = 0;
+  iris.autoOpen = 0;
+  mission.actors.push_back({"CDoor", iris.name, tools::buildDoorBlock(iris)});
+
+  tools::SSpawnTriggerBlock zone;
+  zone.name = "spawnZone01";
+  zone.x = 30, zone.z = 1;
+  zone.triggerType = 2;
+  zone.markers[0] = "spawnMark01";
+  zone.markers[1] = "spawnMark02";
+  for (int i = 0; i < 2; i++) {
+    tools::SSpawnBlock marker;
+    marker.name = zone.markers[i];
+    marker.x = float(31 + 3 * i), marker.z = 5;
+    marker.enemySpawnType = 7;
+    mission.actors.push_back({"CSpawn", marker.name, tools::buildSpawnBlock(marker)});
+  }
+  mission.actors.push_back({"CSpawnTrigger", zone.name, tools::buildSpawnTriggerBlock(zone)});
+}
