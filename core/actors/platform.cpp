@@ -245,7 +245,7 @@ void CPlatform::onOwnerMessage(SOwnerMessage* message) {
 
 bool CPlatform::hitTest(CCollisionInfo* query) {
   if (!enableCollisionFlag) return false;
-  CModel* m = model.getModelPtr();
+  CModel* m = model.model;
   const bool hit = m && m->collisionMeshCount > 0 ? collideMesh(this, query, m->getCollisionMesh(-1))
                                                    : collideBounds(this, query);
   if (!hit) return false;
@@ -263,7 +263,7 @@ int CPlatform::render() {
   pushTransform();
   const int visible = CMini3D::isBoxVisible(&localBoxMin.x, &localBoxMax.x);
   if (visible) {
-    if (CModel* m = model.getModelPtr()) gOrvexSet.renderMesh(m);
+    if (model.model) gOrvexSet.renderMesh(model.model);
   }
   popTransform();
   return visible;
