@@ -6,6 +6,7 @@
 #include "core/fx/proplevel.h"
 #include "core/game/demohero.h"
 #include "core/game/mission.h"
+#include "core/game/pathlevel.h"
 #include "core/game/standinmission.h"
 #include "core/game/standinset.h"
 #include "core/game/standinview.h"
@@ -28,6 +29,7 @@ void stepLevel(int frame) {
   stepDemoHero(frame);
   stepLevelEffects();
   stepPropEffects(float(kFrameSeconds));
+  stepPathProps(frame);
 }
 
 void drawLevel(int frame) {
@@ -79,6 +81,7 @@ void runStandInLevel() {
     if (!asked) sleepSeconds(kFrameSeconds);  // paced like a game frame; no vertical sync to wait on
   }
   stopLevelSounds();
+  reportPathProps();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);

@@ -16,7 +16,11 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   const std::string& log = r.output;
   ASSERT_NE(log.find("runStandInLevel: 600 frames"), std::string::npos) << log;
   ASSERT_NE(log.find("EVENTS: raised 'teleporterSeen'"), std::string::npos) << log;
-  for (const char* name : {"slide01", "steam01"}) {
+  EXPECT_NE(log.find("PATHPROPS: plat01 back at its start"), std::string::npos) << log;
+  EXPECT_NE(log.find("PATHPROPS: lift01 arrived at floor 2"), std::string::npos) << log;
+  EXPECT_NE(log.find("PATHPROPS: lift01 arrived at floor 1"), std::string::npos) << log;
+  EXPECT_NE(log.find("PATHPROPS: lamp01 switched on"), std::string::npos) << log;
+  for (const char* name : {"slide01", "steam01", "plat01", "platPath", "viewPath", "lift01", "lamp01", "lamp02"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);

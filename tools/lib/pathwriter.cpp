@@ -72,4 +72,28 @@ std::string buildElevatorBlock(const SElevatorBlock& e) {
   return out;
 }
 
+std::string buildLiteBulbBlock(const SLiteBulbBlock& b) {
+  std::string out = blockHeader("CLiteBulb", b.name, b.x, b.y, b.z, 0);
+  out += blockLine(blockQuoted(b.modelName), "modelName");
+  out += blockLine(blockQuoted(b.loopWavName), "loopWavName");
+  out += blockLine("0", "groundType");
+  out += blockLine(std::to_string(b.isTransparent), "isTransparent");
+  out += blockLine(std::to_string(b.lightState), "lightState");
+  out += blockLine(blockQuoted(b.liteOnWavName), "liteOnWavName");
+  out += blockLine(blockQuoted(b.liteOffWavName), "liteOffWavName");
+  out += blockLine(blockQuoted(b.liteOnEvent), "liteOnEvent");
+  out += blockLine(blockQuoted(b.liteOffEvent), "liteOffEvent");
+  out += blockLine("0", "lightHaloFlag");
+  out += blockLine(vector3(b.offsetX, b.offsetY, b.offsetZ), "lightPosOffset");
+  out += blockLine(blockQuoted(b.lightTexture), "lightTexture");
+  out += blockLine(std::to_string(b.lightEmitLight), "lightEmitLight");
+  out += blockLine(blockNumber(b.lightRadius), "lightRadius");
+  out += blockLine("0", "castShadows");
+  out += blockLine("0", "lightWhatFlag");
+  out += blockLine(std::to_string(b.drawModel), "drawModel");
+  out += blockLine(std::to_string(int(b.lightColor)), "lightColor");  // the colour word as a signed integer
+  out += "} CLiteBulb " + blockQuoted(b.name) + "\n";
+  return out;
+}
+
 }  // namespace tools

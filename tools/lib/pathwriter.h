@@ -1,4 +1,4 @@
-// Property blocks of camera paths, platforms and elevators for mission files, as the game's own
+// Property blocks of camera paths, platforms, elevators and light bulbs for mission files, as the game's own
 // save writes them at the latest versions (the base properties first).
 #pragma once
 
@@ -47,8 +47,25 @@ struct SElevatorBlock {
   int physicalBaseLevel = -1;
 };
 
+struct SLiteBulbBlock {
+  std::string name;
+  float x = 0, y = 0, z = 0;
+  std::string modelName = "question.smf";
+  std::string loopWavName;
+  int isTransparent = 1;
+  int lightState = 0;
+  std::string liteOnWavName, liteOffWavName, liteOnEvent, liteOffEvent;
+  float offsetX = 0, offsetY = 0, offsetZ = 0;
+  std::string lightTexture = "ar_litehalo2.tif";
+  int lightEmitLight = 1;
+  float lightRadius = 22;
+  int drawModel = 1;
+  unsigned lightColor = 0x808080;
+};
+
 std::string buildCameraPathBlock(const SCameraPathBlock& p);
 std::string buildPlatformBlock(const SPlatformBlock& p);
 std::string buildElevatorBlock(const SElevatorBlock& e);
+std::string buildLiteBulbBlock(const SLiteBulbBlock& b);
 
 }  // namespace tools
