@@ -18,14 +18,10 @@
 #include "core/physics/collisioninfo.h"
 #include "core/weapons/sonicshot.h"
 #include "core/world/orvexset.h"
-#include "engine/base/scratch.h"
 #include "engine/model/model.h"
-#include "engine/render/texture.h"
+#include "propmodels.h"
 #include "setfixture.h"
-#include "tools/lib/files.h"
 #include "tools/lib/pathwriter.h"
-#include "tools/lib/smbcrate.h"
-#include "workfolder.h"
 
 using collide::expectVector;
 
@@ -64,11 +60,6 @@ SActorType* parasiteType() {
 class Elevators : public ::testing::Test {
  protected:
   void SetUp() override {
-    initScratchMemory();
-    if (textureCacheCapacity() == 0) initTextureCache(64);
-    modelManager_reset();
-    ASSERT_TRUE(tools::makeFolders(dir / "models"));
-    ASSERT_TRUE(tools::writeSmb(dir / "models/ELEVATOR_ANI.smb", tools::makeCrateModel(11)));
     gHeroes.count = 1;
     gHeroes.heroes[0] = &hero;
     hero.position = CVector(100, 0, 100);  // far away unless a test brings him
@@ -80,8 +71,6 @@ class Elevators : public ::testing::Test {
     clearLiftRequests();
     gSonicShotActive = 0;
     if (setLoaded) gPortalSet.freeMemory();
-    modelManager_reset();
-    killScratchMemory();
   }
   void make(CElevator& car, const CVector& at, std::initializer_list<int> stops, int startingFloor = 0) {
     snprintf(car.name, sizeof car.name, "lift");
@@ -107,7 +96,7 @@ class Elevators : public ::testing::Test {
     hero.owner = &car;
     hero.position = car.position.add(CVector(-4, 0.5f, 4));
   }
-  testutil::WorkFolder dir;
+  actortest::CPropModels models{"ELEVATOR_ANI", 11};
   CCharacter hero;
   bool setLoaded = false;
 };
@@ -306,13 +295,10 @@ TEST(ElevatorBlocks, TheLatestSavesAsTheWriterWritesAndVersionOneHasNoBaseLevel)
   const size_t at = v1.find("\t-1    // physicalBaseLevel\n");
   ASSERT_NE(at, std::string::npos);
   v1.erase(at, strlen("\t-1    // physicalBaseLevel\n"));
-  CElevator old;
-  old.physicalBaseLevel = 7;
-  gElevatorLoadVersion = 1;
-  actortest::loadBlock(&old, v1);
-  gElevatorLoadVersion = kElevatorLatestVersion;
-  EXPECT_EQ(old.physicalBaseLevel, 7);
-  EXPECT_EQ(old.startingFloor, 2);
+  std::unique_ptr<CElevator> old(
+      actortest::loadAtVersion<CElevator>(v1, &gElevatorLoadVersion, 1, kElevatorLatestVersion));
+  EXPECT_EQ(old->physicalBaseLevel, -1);  // the block ends before it: nothing was read for it
+  EXPECT_EQ(old->startingFloor, 2);
 }
 
 }  // namespace

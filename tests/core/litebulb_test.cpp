@@ -12,15 +12,10 @@
 #include "core/actors/litebulb.h"
 #include "core/game/eventlist.h"
 #include "core/game/gamecamera.h"
-#include "engine/base/scratch.h"
 #include "engine/draw/mini3d.h"
-#include "engine/model/model.h"
-#include "engine/render/texture.h"
 #include "engine/sound/sndmain.h"
-#include "tools/lib/files.h"
+#include "propmodels.h"
 #include "tools/lib/pathwriter.h"
-#include "tools/lib/smbcrate.h"
-#include "workfolder.h"
 
 using collide::expectVector;
 
@@ -49,11 +44,6 @@ std::vector<SLight> gLights;
 class Bulbs : public ::testing::Test {
  protected:
   void SetUp() override {
-    initScratchMemory();
-    if (textureCacheCapacity() == 0) initTextureCache(64);
-    modelManager_reset();
-    ASSERT_TRUE(tools::makeFolders(dir / "models"));
-    ASSERT_TRUE(tools::writeSmb(dir / "models/lamp.smb", tools::makeCrateModel(1)));
     gEventList.reset();
     gLights.clear();
     saved = gLiteBulbAddLight;
@@ -63,8 +53,6 @@ class Bulbs : public ::testing::Test {
     gLiteBulbAddLight = saved;
     gGameCameras.count = 0;
     gEventList.reset();
-    modelManager_reset();
-    killScratchMemory();
   }
   void make(CLiteBulb& bulb) {
     snprintf(bulb.name, sizeof bulb.name, "lamp");
@@ -73,7 +61,7 @@ class Bulbs : public ::testing::Test {
     char error[256];
     ASSERT_TRUE(bulb.setup(error, nullptr));
   }
-  testutil::WorkFolder dir;
+  actortest::CPropModels models{"lamp"};
   decltype(gLiteBulbAddLight) saved = nullptr;
 };
 
@@ -210,11 +198,9 @@ TEST(LiteBulbBlocks, OldHaloColoursAndTheTransparentFlag) {
   ASSERT_NE(at, std::string::npos);
   v8.insert(at, "\t50    // haloColorAlpha\n\t255    // haloColorRed\n\t128    // haloColorGreen\n\t0    // haloColorBlue\n");
   v8.erase(v8.find("\t-15720400    // lightColor\n"), strlen("\t-15720400    // lightColor\n"));
-  CLiteBulb old;
-  gLiteBulbLoadVersion = 8;
-  actortest::loadBlock(&old, v8);
-  gLiteBulbLoadVersion = kLiteBulbLatestVersion;
-  EXPECT_EQ(old.lightColor, 0x32FF8000u);
+  std::unique_ptr<CLiteBulb> old(
+      actortest::loadAtVersion<CLiteBulb>(v8, &gLiteBulbLoadVersion, 8, kLiteBulbLatestVersion));
+  EXPECT_EQ(old->lightColor, 0x32FF8000u);
 }
 
 }  // namespace

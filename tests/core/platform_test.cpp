@@ -15,13 +15,8 @@
 #include "core/game/eventlist.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/water.h"
-#include "engine/base/scratch.h"
-#include "engine/model/model.h"
-#include "engine/render/texture.h"
-#include "tools/lib/files.h"
+#include "propmodels.h"
 #include "tools/lib/pathwriter.h"
-#include "tools/lib/smbcrate.h"
-#include "workfolder.h"
 
 using collide::expectVector;
 
@@ -46,11 +41,6 @@ class CRecordingPlatform : public CPlatform {
 class Platforms : public ::testing::Test {
  protected:
   void SetUp() override {
-    initScratchMemory();
-    if (textureCacheCapacity() == 0) initTextureCache(64);
-    modelManager_reset();
-    ASSERT_TRUE(tools::makeFolders(dir / "models"));
-    ASSERT_TRUE(tools::writeSmb(dir / "models/crate.smb", tools::makeCrateModel(1)));
     gEventList.reset();
     gPlatformResumeState = 0;
     // Four keys along x, a second each: a path of 4 seconds whose first span starts slowly.
@@ -59,11 +49,7 @@ class Platforms : public ::testing::Test {
     path.path.updateTimes();
     snprintf(path.name, sizeof path.name, "path");
   }
-  void TearDown() override {
-    gEventList.reset();
-    modelManager_reset();
-    killScratchMemory();
-  }
+  void TearDown() override { gEventList.reset(); }
   void make(CPlatform& p, const char* name = "lift") {
     snprintf(p.name, sizeof p.name, "%s", name);
     p.model.setModelName("crate");
@@ -74,7 +60,7 @@ class Platforms : public ::testing::Test {
   static void run(CPlatform& p, int steps) {
     for (int i = 0; i < steps; i++) p.process(kStep);
   }
-  testutil::WorkFolder dir;
+  actortest::CPropModels models{"crate"};
   CCameraPathActor path;
 };
 
@@ -265,11 +251,7 @@ TEST_F(Platforms, APathOfAnotherClassIsDropped) {
 // ---- Blocks
 
 CPlatform* load(const std::string& text, int version) {
-  auto* p = new CPlatform;
-  gPlatformLoadVersion = version;
-  actortest::loadBlock(p, text);
-  gPlatformLoadVersion = kPlatformLatestVersion;
-  return p;
+  return actortest::loadAtVersion<CPlatform>(text, &gPlatformLoadVersion, version, kPlatformLatestVersion);
 }
 
 TEST(PlatformBlocks, TheLatestSavesAsTheWriterWrites) {
