@@ -2,6 +2,8 @@
 // without a warning of their own.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "testutil.h"
@@ -20,7 +22,17 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   EXPECT_NE(log.find("PATHPROPS: lift01 arrived at floor 2"), std::string::npos) << log;
   EXPECT_NE(log.find("PATHPROPS: lift01 arrived at floor 1"), std::string::npos) << log;
   EXPECT_NE(log.find("PATHPROPS: lamp01 switched on"), std::string::npos) << log;
-  for (const char* name : {"slide01", "steam01", "plat01", "platPath", "viewPath", "lift01", "lamp01", "lamp02"}) {
+  // The pendulum swung all the while; the beacon turned away from where it was placed (heading 0).
+  const size_t pendulumAt = log.find("PROPS: pendulum 'pendulum01'"), beaconAt = log.find("PROPS: spinner 'beacon01'");
+  ASSERT_NE(pendulumAt, std::string::npos) << log;
+  ASSERT_NE(beaconAt, std::string::npos) << log;
+  float swung = 0, pitch = 0, heading = 0;
+  EXPECT_EQ(sscanf(log.c_str() + pendulumAt, "PROPS: pendulum 'pendulum01' swinging for %f", &swung), 1);
+  EXPECT_GT(swung, 15.0f);
+  EXPECT_EQ(sscanf(log.c_str() + beaconAt, "PROPS: spinner 'beacon01' faces pitch %f heading %f", &pitch, &heading), 2);
+  EXPECT_GT(std::fabs(heading), 0.1f);
+  for (const char* name :
+       {"slide01", "steam01", "pendulum01", "beacon01", "plat01", "platPath", "viewPath", "lift01", "lamp01", "lamp02"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);
