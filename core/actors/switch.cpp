@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "core/actors/door.h"
+#include "core/actors/elevator.h"
 #include "core/actors/modelexchange.h"
 #include "core/actors/pointercheck.h"
 #include "core/actors/propexchange.h"
@@ -13,7 +14,6 @@
 #include "core/sound/sound.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
-#include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
 #include "engine/model/model.h"
 #include "engine/model/worldhooks.h"
@@ -58,11 +58,11 @@ void resetScreenMaterials() {
   }
 }
 
-void callLiftUnbuilt(COrvexActor*, int) { traceStub("CElevator::callToFloor"); }
+void callLift(COrvexActor* lift, int floor) { static_cast<CElevator*>(lift)->callToFloor(floor); }
 
 }  // namespace
 
-void (*gSwitchCallLift)(COrvexActor* lift, int floor) = callLiftUnbuilt;
+void (*gSwitchCallLift)(COrvexActor* lift, int floor) = callLift;
 
 CMaterial* getSwitchMaterial(int index) {
   return index >= 0 && index < kSwitchMaterialCount ? &gScreenMaterials[index] : nullptr;

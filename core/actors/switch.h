@@ -67,7 +67,7 @@ class CSwitch : public COrvexActor {
 extern SActorType gSwitchType;
 extern int32_t gSwitchLoadVersion;
 
-// Calls a lift to a floor; the lifts fill it in. Until then the call is logged once.
+// Calls a lift (a CElevator, checked at setup) to a floor; tests put a recorder in its place.
 extern void (*gSwitchCallLift)(COrvexActor* lift, int floor);
 
 // The five materials every switch's screen shows, in the order "green.tif", "red.tif",

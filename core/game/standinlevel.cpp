@@ -8,6 +8,7 @@
 #include "core/game/demohero.h"
 #include "core/game/mission.h"
 #include "core/game/standinhero.h"
+#include "core/game/pathlevel.h"
 #include "core/game/standinmission.h"
 #include "core/game/standinset.h"
 #include "core/game/standinview.h"
@@ -30,6 +31,7 @@ void stepLevel(int frame) {
   stepDemoHero(frame);
   stepLevelEffects();
   stepPropEffects(float(kFrameSeconds));
+  stepPathProps(frame);
 }
 
 void drawLevel(int frame) {
@@ -83,6 +85,7 @@ void runStandInLevel() {
   stopLevelSounds();
   reportPendulumsAndSpinners();
   reportStandInProps();
+  reportPathProps();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);

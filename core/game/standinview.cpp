@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/game/pathlevel.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
@@ -15,8 +16,9 @@ constexpr float kDemoFieldOfView = 18.0f;
 
 void drawStandInView(int frame) {
   gOrvexSet.setViewport(0.0f, 0.0f, float(gDisplay.width), float(gDisplay.height));
-  const CVector eye(3.0f, 5.0f, 10.0f);
-  const CEulerAngles angles{0.08f, kPi / 2 + 0.25f * std::sin(float(frame) * 0.02f), 0.0f};
+  CVector eye(3.0f, 5.0f, 10.0f);
+  CEulerAngles angles{0.08f, kPi / 2 + 0.25f * std::sin(float(frame) * 0.02f), 0.0f};
+  samplePathCamera(frame, &eye, &angles);
   const CVector look(eye.x + 10.0f, eye.y, eye.z);
   gOrvexSet.setCamera(eye, angles, kDemoFieldOfView, &look);
   gOrvexSet.render();

@@ -18,6 +18,10 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   const std::string& log = r.output;
   ASSERT_NE(log.find("runStandInLevel: 600 frames"), std::string::npos) << log;
   ASSERT_NE(log.find("EVENTS: raised 'teleporterSeen'"), std::string::npos) << log;
+  EXPECT_NE(log.find("PATHPROPS: plat01 back at its start"), std::string::npos) << log;
+  EXPECT_NE(log.find("PATHPROPS: lift01 arrived at floor 2"), std::string::npos) << log;
+  EXPECT_NE(log.find("PATHPROPS: lift01 arrived at floor 1"), std::string::npos) << log;
+  EXPECT_NE(log.find("PATHPROPS: lamp01 switched on"), std::string::npos) << log;
   // The pendulum swung all the while; the beacon turned away from where it was placed (heading 0).
   const size_t pendulumAt = log.find("PROPS: pendulum 'pendulum01'"), beaconAt = log.find("PROPS: spinner 'beacon01'");
   ASSERT_NE(pendulumAt, std::string::npos) << log;
@@ -39,7 +43,7 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   EXPECT_GT(std::stod(log.substr(restingAt + resting.size())), 0.0);
   EXPECT_EQ(log.find("effect must be cache"), std::string::npos);
   for (const char* name : {"slide01", "steam01", "pendulum01", "beacon01", "swing01", "iris01", "irisTrigger01", "spawnZone01", "spawnMark0",
-                           "gate01", "doorSwitch01", "keypad0", "lever0"}) {
+                           "gate01", "doorSwitch01", "keypad0", "lever0", "plat01", "platPath", "viewPath", "lift01", "lamp01", "lamp02"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);

@@ -6,6 +6,7 @@
 #include "tools/lib/missionwriter.h"
 #include "tools/lib/propwriter.h"
 #include "tools/lib/triggerwriter.h"
+#include "tools/mkdemo/pathprops.h"
 #include "tools/mkdemo/pendulumprops.h"
 #include "tools/mkdemo/doorprops.h"
 #include "tools/mkdemo/leverprops.h"
@@ -67,6 +68,7 @@ bool addDemoMissions() {
   addPendulumDemoActors(mission);
   addDoorDemoActors(mission);
   addLeverDemoActors(mission);
+  addPathDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;

@@ -64,7 +64,10 @@ std::vector<SDemoSound> demoSounds() {
   sounds.push_back({"stinger-02", tools::makeChord({233.08f, 277.18f, 349.23f}, 1.0f, kRate, 1, 0.5f)});
   sounds.push_back({"bodypart-ct", tools::makeNoise(0.25f, kRate, 1, 77, 0.6f, 0.05f)});
   sounds.push_back({"lever-metal", tools::makeNoise(0.2f, kRate, 1, 78, 0.5f, 0.05f)});
-  sounds.push_back({"env_elevator_call", tools::makeChord({880.0f, 1318.5f}, 0.3f, kRate, 1, 0.4f)});
+  // The lift's hum while it travels, its start, stop and call chimes.
+  sounds.push_back({"env_elevator_loop", tools::makeChord({55.0f, 82.41f}, 1.0f, kRate, 1, 0.3f), 1});
+  for (const char* lift : {"env_elevator_start", "env_elevator_stop", "env_elevator_call"})
+    sounds.push_back({lift, tools::makeChord({220.0f, 330.0f}, 0.4f, kRate, 1, 0.4f)});
   return sounds;
 }
 

@@ -1,0 +1,26 @@
+#include "core/actors/liftrider.h"
+
+namespace {
+
+// Hero 0's requests while no character carries a control block.
+bool gStandInRequests[2] = {false, false};
+constexpr float kStandInRadius = 1.0f;
+
+bool takeStandInRequest(COrvexActor*, int request) {
+  if (request < 0 || request > 1) return false;
+  const bool was = gStandInRequests[request];
+  gStandInRequests[request] = false;
+  return was;
+}
+
+float standInRadius(COrvexActor*) { return kStandInRadius; }
+
+}  // namespace
+
+SLiftRiderHooks gLiftRiderHooks = {takeStandInRequest, standInRadius};
+
+void raiseLiftRequest(int request) {
+  if (request == kLiftRequestUp || request == kLiftRequestDown) gStandInRequests[request] = true;
+}
+
+void clearLiftRequests() { gStandInRequests[0] = gStandInRequests[1] = false; }

@@ -1,0 +1,3 @@
+#include "core/weapons/sonicshot.h"
+
+uint8_t gSonicShotActive = 0;
