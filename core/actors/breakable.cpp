@@ -13,6 +13,7 @@
 #include "core/fx/gore.h"
 #include "core/game/eventlist.h"
 #include "core/game/heroes.h"
+#include "core/game/mission.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
@@ -722,3 +723,13 @@ bool CBreakable::grab(COrvexActor* grabbingActor, const CVector& velocity) {
 }
 
 void CBreakable::releaseGrab() { grabber = nullptr; }
+
+void reportBreakables() {
+  int chunks = 0;
+  for (const CFire::SCall& call : gFire.calls) chunks += call.kind == CFire::kChunk ? 1 : 0;
+  for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) {
+    CBreakable* b = static_cast<CBreakable*>(castActor(a, gBreakableType.hash));
+    if (b) debugPrintf("BREAKABLE: '%s' %s\n", b->name, b->hitPoints <= 0.0f ? "broken" : "whole");
+  }
+  debugPrintf("BREAKABLE: %d chunks thrown\n", chunks);
+}

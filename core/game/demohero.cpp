@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/game/standinhero.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
@@ -59,6 +60,7 @@ void stepDemoHero(int frame) {
   gHeroPosition.x += gHero->motionDelta.x * c + gHero->motionDelta.z * s;
   gHeroPosition.z += gHero->motionDelta.z * c - gHero->motionDelta.x * s;
   gHero->motionDelta = {0, 0, 0};
+  followStandInHero(gHeroPosition);
   if (gHero->currentMotion != gShownMotion) {
     gShownMotion = gHero->currentMotion;
     debugPrintf("demo hero: frame %d motion %s at x %.2f\n", frame, gHero->getCurrentMotion()->name,

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/actors/breakable.h"
 #include "core/fx/fxlevel.h"
 #include "core/fx/proplevel.h"
 #include "core/game/demohero.h"
@@ -79,6 +80,7 @@ void runStandInLevel() {
     if (!asked) sleepSeconds(kFrameSeconds);  // paced like a game frame; no vertical sync to wait on
   }
   stopLevelSounds();
+  reportBreakables();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);

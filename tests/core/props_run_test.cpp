@@ -16,7 +16,9 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   const std::string& log = r.output;
   ASSERT_NE(log.find("runStandInLevel: 600 frames"), std::string::npos) << log;
   ASSERT_NE(log.find("EVENTS: raised 'teleporterSeen'"), std::string::npos) << log;
-  for (const char* name : {"slide01", "steam01"}) {
+  EXPECT_NE(log.find("BREAKABLE: 'crate01' broken"), std::string::npos) << log;
+  EXPECT_NE(log.find("BREAKABLE: 4 chunks thrown"), std::string::npos) << log;
+  for (const char* name : {"slide01", "steam01", "crate01", "crateTrigger"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);
