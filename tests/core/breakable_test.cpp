@@ -469,6 +469,7 @@ TEST_F(Breakables, AFallingBodyHurtsItself) {
   EXPECT_LT(b->hitPoints, 1000.0f);
   EXPECT_LT(b->position.y, 1.0f);
   EXPECT_GE(count(CFire::kDebris), 1);
+  gPortalSet.freeMemory();  // later tests start with no set
 }
 
 // The recorded draw lists of the model layer.
