@@ -490,13 +490,8 @@ TEST_F(Breakables, TheDrawListHoldsAtMost256PartsAndTheBurntOverlay) {
   }
   writeModel("many", parts);
   setfix::LogCapture log;
-  CMini3D::resetAllState();
-  CMini3D::setViewport(0, 0, 64, 48);
-  CMini3D::setZoom(1);
-  CVector eye(0, 0, 0);
-  CEulerAngles level(0, 0, 0);
-  CMini3D::setCameraPosition(&eye);
-  CMini3D::setCameraAngles(&level);
+  const CVector eye(0, 0, 0);
+  setfixture::lookFrom(eye, 0);
   CMini3D::setPosition(&eye);
   const SModelWorldHooks saved = gModelWorldHooks;
   gModelWorldHooks.renderMeshParts = recordDraw;
