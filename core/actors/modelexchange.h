@@ -52,9 +52,11 @@ void exchangeMotionState(Controller* controller, const char* description) {
 template <class Box>
 void exchangeSimBoxState(Box* box, const char* description) {
   beginSubBlock(description, "sim box state info opening brace");
-  if (isExchangeLoading())
-    box->loadState(gExchange.in);
-  else
+  if (isExchangeLoading()) {
+    // The body ends with its last value: the rest of that line goes before the closing brace.
+    if (!box->loadState(gExchange.in)) reportPropertyError("sim box state info", description);
+    finishPropertyLine("sim box state info", description);
+  } else
     box->saveState(gExchange.out, gSaveIndent);
   endSubBlock("sim box state info closing brace");
 }

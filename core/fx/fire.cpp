@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "core/world/groundtypes.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
 
@@ -27,6 +28,38 @@ void CFire::launchGrenade(const CVector& position, const CVector& velocity, floa
 
 void CFire::createLightning(const CVector& from, const CVector& to, float size1, float) {
   if (calls.size() < kMaxRecordedCalls) calls.push_back({kLightning, from, to, 0, size1, 0});
+}
+
+void CFire::createChunk(const CVector& centre, const CEulerAngles&, CMesh*, CMaterial*, const CVector& velocity,
+                        float size, int kind, int, uint32_t colour) {
+  if (calls.size() < kMaxRecordedCalls) calls.push_back({kChunk, centre, velocity, kind, size, colour});
+}
+
+int debrisKindForMaterial(int32_t groundType) {
+  switch (groundType) {
+    case kGroundConcrete:
+    case kGroundMarble:
+    case kGroundGravel:
+    case kGroundBrick:
+      return 2;
+    case kGroundDirt:
+    case kGroundGrass:
+    case kGroundWood:
+    case kGroundMud:
+    case kGroundLeaves:
+      return 1;
+    case kGroundMetal:
+      return 4;
+    case kGroundWater:
+      return 17;
+    case kGroundBlood:
+    case kGroundFlesh:
+      return 7;
+    case kGroundGlass:
+      return 5;
+    default:
+      return 28;  // default, none, carpet and the types past flesh
+  }
 }
 
 void CFire::createFlame(const CVector&) { FATAL("CFire::createFlame - flames are made by their own actors now"); }

@@ -6,6 +6,9 @@
 
 #include "engine/math/vector.h"
 
+class CMesh;
+struct CMaterial;
+
 class CFire {
  public:
   void createExplosion(const CVector& position, float size, float force, int flags, int debris,
@@ -13,7 +16,7 @@ class CFire {
 
   // Until the projectile and debris manager lands these entries only note their calls, so that
   // the props that use them can be followed.
-  enum ECall { kExplosion, kDebris, kGrenade, kLightning };
+  enum ECall { kExplosion, kDebris, kGrenade, kLightning, kChunk };
   struct SCall {
     ECall kind;
     CVector position;
@@ -26,8 +29,14 @@ class CFire {
                    uint32_t colour, float scale, int variant);
   void launchGrenade(const CVector& position, const CVector& velocity, float fuse, int flag);
   void createLightning(const CVector& from, const CVector& to, float size1, float size2);
+  // A piece of a model thrown into the world as a tumbling chunk.
+  void createChunk(const CVector& centre, const CEulerAngles& orientation, CMesh* mesh, CMaterial* material,
+                   const CVector& velocity, float size, int kind, int flag, uint32_t colour);
   // The retired flame entry: fatal.
   void createFlame(const CVector& position);
   std::vector<SCall> calls;
 };
 extern CFire gFire;
+
+// The debris kind that a surface of the ground type breaks into.
+int debrisKindForMaterial(int32_t groundType);

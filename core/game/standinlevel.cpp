@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/actors/breakable.h"
 #include "core/actors/pendulumreport.h"
 #include "core/fx/fxlevel.h"
 #include "core/fx/proplevel.h"
@@ -86,6 +87,7 @@ void runStandInLevel() {
   reportPendulumsAndSpinners();
   reportStandInProps();
   reportPathProps();
+  reportBreakables();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);

@@ -31,6 +31,8 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   EXPECT_GT(swung, 15.0f);
   EXPECT_EQ(sscanf(log.c_str() + beaconAt, "PROPS: spinner 'beacon01' faces pitch %f heading %f", &pitch, &heading), 2);
   EXPECT_GT(std::fabs(heading), 0.1f);
+  EXPECT_NE(log.find("BREAKABLE: 'crate01' broken"), std::string::npos) << log;
+  EXPECT_NE(log.find("BREAKABLE: 4 chunks thrown"), std::string::npos) << log;
   // Doors the stand-in hero walked open, by a trigger's event and by a switch; the keypad group it
   // pressed; the ring of levers; the spawn zone it entered, resting after its markers.
   for (const char* line : {"PROPS: door 'swing01' opened", "PROPS: door 'iris01' opened", "PROPS: door 'gate01' opened",
@@ -43,7 +45,8 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   EXPECT_GT(std::stod(log.substr(restingAt + resting.size())), 0.0);
   EXPECT_EQ(log.find("effect must be cache"), std::string::npos);
   for (const char* name : {"slide01", "steam01", "pendulum01", "beacon01", "swing01", "iris01", "irisTrigger01", "spawnZone01", "spawnMark0",
-                           "gate01", "doorSwitch01", "keypad0", "lever0", "plat01", "platPath", "viewPath", "lift01", "lamp01", "lamp02"}) {
+                           "gate01", "doorSwitch01", "keypad0", "lever0", "plat01", "platPath", "viewPath", "lift01", "lamp01", "lamp02",
+                           "crate01", "crateTrigger"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);

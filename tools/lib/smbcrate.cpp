@@ -5,8 +5,6 @@
 
 namespace tools {
 
-namespace {
-
 // The six faces of an axis-aligned block, wound so that their normals point out.
 void addBlock(SSmbPart* part, CVector lo, CVector hi) {
   struct Face {
@@ -33,18 +31,16 @@ void addBlock(SSmbPart* part, CVector lo, CVector hi) {
   part->setVertices(vertices);
 }
 
-CMaterial material(const std::string& texture) {
+CMaterial textureMaterial(const std::string& texture) {
   CMaterial m;
   m.base.flags = 13;
   strncpy(m.base.name, texture.c_str(), sizeof m.base.name - 1);
   return m;
 }
 
-}  // namespace
-
 SSmbModel makeCrateModel(int frames, const std::string& bodyTexture, const std::string& lidTexture) {
   SSmbModel model;
-  model.materials = {material(bodyTexture), material(lidTexture)};
+  model.materials = {textureMaterial(bodyTexture), textureMaterial(lidTexture)};
   SSmbPart body;
   body.name = "body";
   body.material = 0;

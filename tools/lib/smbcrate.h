@@ -9,6 +9,11 @@
 
 namespace tools {
 
+// An empty part made an axis-aligned block: its vertices, faces and box.
+void addBlock(SSmbPart* part, CVector lo, CVector hi);
+// A material of one base texture.
+CMaterial textureMaterial(const std::string& texture);
+
 SSmbModel makeCrateModel(int frames, const std::string& bodyTexture = "", const std::string& lidTexture = "");
 
 }  // namespace tools

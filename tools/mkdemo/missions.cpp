@@ -7,6 +7,7 @@
 #include "tools/lib/propwriter.h"
 #include "tools/lib/triggerwriter.h"
 #include "tools/mkdemo/pathprops.h"
+#include "tools/mkdemo/breakableprops.h"
 #include "tools/mkdemo/pendulumprops.h"
 #include "tools/mkdemo/doorprops.h"
 #include "tools/mkdemo/leverprops.h"
@@ -69,6 +70,7 @@ bool addDemoMissions() {
   addDoorDemoActors(mission);
   addLeverDemoActors(mission);
   addPathDemoActors(mission);
+  addBreakableDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;

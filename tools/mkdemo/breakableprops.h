@@ -1,0 +1,7 @@
+// The demo's breakable: a wooden crate that breaks when the stand-in hero walks through a trigger
+// on his route, with its model and the two effects breakables cache.
+#pragma once
+
+#include "tools/lib/missionwriter.h"
+
+void addBreakableDemoActors(tools::SMissionFile& mission);
