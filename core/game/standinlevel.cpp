@@ -5,6 +5,7 @@
 #include "core/fx/fxlevel.h"
 #include "core/fx/proplevel.h"
 #include "core/game/demohero.h"
+#include "core/game/effectpropsreport.h"
 #include "core/game/mission.h"
 #include "core/game/standinmission.h"
 #include "core/game/standinset.h"
@@ -79,6 +80,7 @@ void runStandInLevel() {
     if (!asked) sleepSeconds(kFrameSeconds);  // paced like a game frame; no vertical sync to wait on
   }
   stopLevelSounds();
+  reportEffectProps();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);

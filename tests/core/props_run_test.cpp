@@ -2,6 +2,7 @@
 // without a warning of their own.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "testutil.h"
@@ -16,7 +17,21 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   const std::string& log = r.output;
   ASSERT_NE(log.find("runStandInLevel: 600 frames"), std::string::npos) << log;
   ASSERT_NE(log.find("EVENTS: raised 'teleporterSeen'"), std::string::npos) << log;
-  for (const char* name : {"slide01", "steam01"}) {
+  // The placed effects: the chain hangs above the ground it measured, the torches burn, the flies
+  // swarm, the litter count comes from the set, and the barrier lets the hero's walk through.
+  ASSERT_NE(log.find("EFFECT PROPS: 1 chains (1 drawn)"), std::string::npos) << log;
+  EXPECT_NE(log.find("EFFECT PROPS: 2 of 2 flames burning, 2 decals, 10 flies in 1 swarms, 80 pieces of litter"),
+            std::string::npos) << log;
+  EXPECT_NE(log.find("EFFECT PROPS: barrier 'heroGate' lets a walking character through: yes"), std::string::npos);
+  {
+    float lowest = -1, ground = -1;
+    size_t at = log.find("lowest link end ");
+    ASSERT_EQ(sscanf(log.c_str() + at, "lowest link end %f, ground %f", &lowest, &ground), 2);
+    EXPECT_GE(lowest, ground);
+    EXPECT_FLOAT_EQ(ground, 0);
+  }
+  for (const char* name : {"slide01", "steam01", "hookChain", "spiralRail", "signDecal", "lilyDecal", "torchLeft",
+                           "torchRight", "fliesSwarm", "heroGate", "CHAINLINK", "SIGN", "LILLYPAD"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);
