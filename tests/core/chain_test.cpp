@@ -11,6 +11,8 @@
 #include "engine/draw/mini3d.h"
 #include "renderentry.h"
 #include "scenefixture.h"
+#include "engine/model/dfminstance.h"
+#include "skeletalfixture.h"
 #include "tests/engine/golden/softframe_fixture.h"
 #include "tools/lib/chainwriter.h"
 
@@ -224,6 +226,38 @@ TEST_F(Chain, ATargetThatIsNoCharacterIsDropped) {
   EXPECT_NE(log.text().find("**WARNING** 'chain01': target 'crate' is not a CCharacter; ignored."), std::string::npos)
       << log.text();
   expectVector(c.vertices[10].position, 0, 0, 0);
+}
+
+// The far end hangs on the target's bone, through the target's turn and place; a bone the
+// skeleton lacks leaves it at the target's position.
+TEST_F(Chain, FarEndOnTheTargetsBone) {
+  testutil::SkeletalFolder folder;
+  folder.writeHero();
+  static CDeformableModelInstance hero;
+  hero.setModelName("hero");
+  hero.preCache();
+  CCharacter holder;
+  holder.position = CVector(10, 0, 0);
+  holder.orientation = CEulerAngles{0, kHalfPi, 0};
+  holder.updateMatrix();
+  auto* const saved = gChainTargetModel;
+  gChainTargetModel = [](COrvexActor*) { return &hero; };
+  constexpr int kLeftHand = 8;
+  const CXform* bone = hero.getBoneMatrix(kLeftHand);
+  // A quarter turn about y takes the bone's (x, z) to (z, -x).
+  const CVector expected(10 + bone->m[2][3], bone->m[1][3], -bone->m[0][3]);
+  CChain c;
+  c.position = CVector(0, 8, 0);
+  c.target = &holder;
+  c.targetBone = kLeftHand;
+  c.setupOrDie();
+  expectVector(c.vertices[10].position, expected.x, expected.y, expected.z);
+  EXPECT_GT(expected.y, 1.0f);
+  c.targetBone = 99;
+  c.setupOrDie();
+  expectVector(c.vertices[10].position, 10, 0, 0);
+  gChainTargetModel = saved;
+  hero.freeMemory();
 }
 
 struct SChainDraw {
