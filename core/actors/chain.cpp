@@ -143,6 +143,8 @@ void CChain::constrain(int a, int b) {
 }
 
 void CChain::process(float timeStep) {
+  // A step of no time would turn every velocity the links correct into infinity.
+  if (!(timeStep > 0)) return;
   if (groundCollideFlag && groundHeight < -9900.0f) groundHeight = collisionProbe();
   invTimeStep = 1.0f / timeStep;
   placeAnchors();
@@ -181,12 +183,12 @@ void CChain::fitBoxToVertices() {
 
 int CChain::renderSecondPass() {
   if (setIsRenderingToTexture()) return 0;
+  CMini3D::setPosition(&gZeroVector);  // the actor's frame from the world's origin; the links are in world space
   pushTransform();
   if (CMini3D::isBoxVisible(&localBoxMin.x, &localBoxMax.x)) stampFrame();
   popTransform();
   if (!wasProcessedRecently()) return 0;
 
-  CMini3D::setPosition(&gZeroVector);  // the links are in world space
   setTexture(&texture, 0);
   CEulerAngles camera;
   CMini3D::getCameraAngles(&camera);

@@ -210,6 +210,11 @@ TEST_F(Chain, DampingKeepsOrStopsTheSwing) {
     c.process(0.5f);
     // Gravity adds 32 units a second per second, whatever the weight.
     expectVector(c.vertices[1].velocity, 3 * dampen, -16, 0);
+    // A step of no time changes nothing.
+    const SChainVertex before = c.vertices[1];
+    c.process(0);
+    expectVector(c.vertices[1].position, before.position.x, before.position.y, before.position.z);
+    expectVector(c.vertices[1].velocity, before.velocity.x, before.velocity.y, before.velocity.z);
   }
 }
 
@@ -277,10 +282,11 @@ class ChainDraw : public Chain {
  protected:
   void SetUp() override {
     Chain::SetUp();
-    CEulerAngles level{0, 0, 0};
-    CMini3D::setCameraAngles(&level);
+    // The angles rebuild the view from the position: position first.
     CVector eye(0, 0, -10);
     CMini3D::setCameraPosition(&eye);
+    CEulerAngles level{0, 0, 0};
+    CMini3D::setCameraAngles(&level);
   }
   int draw(CChain& c) {
     gChainDraws.clear();
@@ -296,6 +302,9 @@ TEST_F(ChainDraw, TwoCrossedStripsALink) {
   c.setupOrDie();
   c.vertices[1].position = CVector(1, 0, 0);
   c.vertices[2].position = CVector(2, -1, 0);
+  const CBoundingBox3D around{{0, -1, 0}, {2, 0, 0}};
+  c.setBounds(&around);
+  gFrameCounter += 10;  // only this frame's box test lets it draw
   ASSERT_EQ(draw(c), 1);
   ASSERT_EQ(gChainDraws.size(), 1u);
   const SChainDraw& d = gChainDraws[0];
