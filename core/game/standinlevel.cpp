@@ -7,6 +7,7 @@
 #include "core/fx/fxlevel.h"
 #include "core/fx/proplevel.h"
 #include "core/game/demohero.h"
+#include "core/game/effectpropsreport.h"
 #include "core/game/mission.h"
 #include "core/game/standinhero.h"
 #include "core/game/pathlevel.h"
@@ -88,6 +89,7 @@ void runStandInLevel() {
   reportStandInProps();
   reportPathProps();
   reportBreakables();
+  reportEffectProps();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);

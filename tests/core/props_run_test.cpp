@@ -44,9 +44,25 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   ASSERT_NE(restingAt, std::string::npos);
   EXPECT_GT(std::stod(log.substr(restingAt + resting.size())), 0.0);
   EXPECT_EQ(log.find("effect must be cache"), std::string::npos);
-  for (const char* name : {"slide01", "steam01", "pendulum01", "beacon01", "swing01", "iris01", "irisTrigger01", "spawnZone01", "spawnMark0",
-                           "gate01", "doorSwitch01", "keypad0", "lever0", "plat01", "platPath", "viewPath", "lift01", "lamp01", "lamp02",
-                           "crate01", "crateTrigger"}) {
+  // The placed effects: the chain hangs above the ground it measured, the torches burn, the flies
+  // swarm, the litter count comes from the set, and the barrier lets the hero's walk through.
+  ASSERT_NE(log.find("EFFECT PROPS: 1 chains ("), std::string::npos) << log;  // drawn where the view rides by
+  EXPECT_NE(log.find("EFFECT PROPS: 2 of 2 flames burning, 2 decals, 10 flies in 1 swarms, 80 pieces of litter"),
+            std::string::npos) << log;
+  EXPECT_NE(log.find("EFFECT PROPS: barrier 'heroGate' lets a walking character through: yes"), std::string::npos);
+  {
+    float lowest = -1, ground = -1;
+    size_t at = log.find("lowest link end ");
+    ASSERT_EQ(sscanf(log.c_str() + at, "lowest link end %f, ground %f", &lowest, &ground), 2);
+    EXPECT_GE(lowest, ground);
+    EXPECT_FLOAT_EQ(ground, 0);
+  }
+  // None of the props, nor what they draw, has a warning of its own.
+  for (const char* name : {"slide01", "steam01", "pendulum01", "beacon01", "swing01", "iris01", "irisTrigger01",
+                           "spawnZone01", "spawnMark0", "gate01", "doorSwitch01", "keypad0", "lever0", "plat01",
+                           "platPath", "viewPath", "lift01", "lamp01", "lamp02", "crate01", "crateTrigger", "hookChain",
+                           "spiralRail", "signDecal", "lilyDecal", "torchLeft", "torchRight", "fliesSwarm", "heroGate",
+                           "CHAINLINK", "SIGN", "LILLYPAD"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);

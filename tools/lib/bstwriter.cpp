@@ -99,7 +99,7 @@ bool buildBst(const SBstSet& set, std::vector<uint8_t>* out, std::string* error)
   b.f32(0.75f);
   std::vector<uint8_t> water(300, 1);
   b.raw(water.data(), water.size());
-  b.i32(0);
+  b.i32(set.litterCount);
 
   b.i32(int32_t(set.materials.size()));
   for (const CMaterial& m : set.materials) {

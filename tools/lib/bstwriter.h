@@ -111,6 +111,7 @@ struct SBstSet {
   std::vector<SBstNode> nodes;
   int32_t root = 0;
   std::vector<SBstPathNode> pathNodes;
+  int32_t litterCount = 0;  // pieces of litter blowing about
 };
 
 // The order in which the path nodes are stored: stored[i] is the given index of node i.

@@ -8,6 +8,7 @@
 #include "tools/lib/triggerwriter.h"
 #include "tools/mkdemo/pathprops.h"
 #include "tools/mkdemo/breakableprops.h"
+#include "tools/mkdemo/effectprops.h"
 #include "tools/mkdemo/pendulumprops.h"
 #include "tools/mkdemo/doorprops.h"
 #include "tools/mkdemo/leverprops.h"
@@ -71,6 +72,7 @@ bool addDemoMissions() {
   addLeverDemoActors(mission);
   addPathDemoActors(mission);
   addBreakableDemoActors(mission);
+  addEffectDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;

@@ -54,7 +54,9 @@ bool addDemoModels() {
     return false;
   }
   addDemoPodFile("W32MODEL.POD", "models\\CRATE.SMB", bytes);
-  if (!tools::buildBst(tools::makeDemoSet(), &bytes, &error)) {
+  tools::SBstSet set = tools::makeDemoSet();
+  set.litterCount = 80;  // paper blowing about the hall
+  if (!tools::buildBst(set, &bytes, &error)) {
     fprintf(stderr, "mkdemo: DEMO.BST: %s\n", error.c_str());
     return false;
   }
