@@ -4,6 +4,7 @@
 
 #include "core/fx/fxlevel.h"
 #include "core/fx/proplevel.h"
+#include "core/game/curtaindemo.h"
 #include "core/game/demohero.h"
 #include "core/game/mission.h"
 #include "core/game/standinmission.h"
@@ -24,6 +25,7 @@ constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr uint32_t kSkyColour = 0xFF101828;
 
 void stepLevel(int frame) {
+  stepCurtainDemo(frame);
   stepStandInSet(frame);
   stepDemoHero(frame);
   stepLevelEffects();
@@ -62,6 +64,7 @@ void runStandInLevel() {
     return;
   }
   loadStandInMission();
+  startCurtainDemo();
   bindDemoHero();
   startLevelEffects();
   startLevelSounds(gMission.rootName);
@@ -79,6 +82,7 @@ void runStandInLevel() {
     if (!asked) sleepSeconds(kFrameSeconds);  // paced like a game frame; no vertical sync to wait on
   }
   stopLevelSounds();
+  endCurtainDemo();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);

@@ -2,6 +2,7 @@
 // without a warning of their own.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "testutil.h"
@@ -16,7 +17,15 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   const std::string& log = r.output;
   ASSERT_NE(log.find("runStandInLevel: 600 frames"), std::string::npos) << log;
   ASSERT_NE(log.find("EVENTS: raised 'teleporterSeen'"), std::string::npos) << log;
-  for (const char* name : {"slide01", "steam01"}) {
+  ASSERT_NE(log.find("CURTAIN: curtain01 touched by the hero"), std::string::npos) << log;
+  int pushedFrames = 0;
+  float outOfShape = 0;
+  const size_t pushed = log.find("CURTAIN: curtain01 pushed in ");
+  ASSERT_NE(pushed, std::string::npos) << log;
+  ASSERT_EQ(sscanf(log.c_str() + pushed, "CURTAIN: curtain01 pushed in %d frames, %f", &pushedFrames, &outOfShape), 2);
+  EXPECT_GT(pushedFrames, 0);
+  EXPECT_GT(outOfShape, 0.5f);
+  for (const char* name : {"slide01", "steam01", "curtain01"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);
