@@ -8,10 +8,10 @@
 
 namespace {
 
-// Deep red cloth with lighter vertical folds.
+// Red cloth with lighter vertical folds.
 uint32_t clothTexel(int x, int) {
-  const uint32_t fold = uint32_t((x % 16) < 8 ? x % 8 : 7 - x % 8) * 12;
-  return 0xFF000000u | (0x80 + fold) << 16 | (0x10 + fold / 3) << 8 | (0x18 + fold / 3);
+  const uint32_t fold = uint32_t((x % 16) < 8 ? x % 8 : 7 - x % 8) * 9;
+  return 0xFF000000u | (0xB0 + fold) << 16 | (0x30 + fold / 2) << 8 | (0x30 + fold / 2);
 }
 
 }  // namespace
