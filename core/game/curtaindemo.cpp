@@ -13,8 +13,9 @@
 namespace {
 
 constexpr const char* kCurtainName = "curtain01";
-// The drawn hero walks along z 0 of its own view; its body walks the set's doorway line.
-const CVector kRouteOffset(0, 0, 10);
+// The drawn hero walks from x -5 along z 0 of its own view; its body takes the same steps along
+// the set's doorway line, through the doorway at x 20.
+const CVector kRouteOffset(15, 0, 10);
 constexpr float kBodyRadius = 1.5f;
 
 struct SCurtainDemo {

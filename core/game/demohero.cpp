@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/game/demoragdoll.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
@@ -50,6 +51,7 @@ void stepDemoHero(int frame) {
     snprintf(path, sizeof path, "sshot/hero%03d.tga", frame - 1);
     if (!writeScreenshot(path)) debugPrintf("**WARNING** stepDemoHero - %s not written\n", path);
   }
+  if (stepDemoRagdoll(frame, gHero, &gHeroPosition, kHeading, kStep)) return;
   gHero->setDesiredStateByName(scheduledState(frame));
   float step = kStep;
   // Each event ends a call with the rest of the step left; a frame holds only a few.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/actors/pendulumreport.h"
 #include "core/fx/fxlevel.h"
 #include "core/fx/proplevel.h"
 #include "core/game/curtaindemo.h"
@@ -82,6 +83,7 @@ void runStandInLevel() {
     if (!asked) sleepSeconds(kFrameSeconds);  // paced like a game frame; no vertical sync to wait on
   }
   stopLevelSounds();
+  reportPendulumsAndSpinners();
   endCurtainDemo();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   endStandInSet();

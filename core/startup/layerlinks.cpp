@@ -1,6 +1,7 @@
 #include "core/startup/layerlinks.h"
 
 #include "core/game/game.h"
+#include "core/physics/softbsimset.h"
 #include "core/sound/sound.h"
 #include "core/startup/settingsfile.h"
 #include "core/world/setmodeldraw.h"
@@ -32,4 +33,5 @@ void linkLayers() {
   gGameInputLinks = {&gGame.lastFrameTime, &gGame.timeFactor, &gGame.vibratingController};
   gBusyHooks = {CEditorTools::beginBusy, CEditorTools::endBusy, CEditorTools::getBusyCount};
   linkModelHooks();
+  linkSoftBodySet();
 }

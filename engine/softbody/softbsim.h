@@ -11,6 +11,8 @@
 #include "engine/softbody/softbsimvalues.h"
 
 class CDeformableModelInstance;
+class COrvexActor;
+struct SSoftBsimFace;
 
 // A row of the character's bend-limit table: a bone and its largest bend in degrees. The table
 // ends with an empty name.
@@ -154,9 +156,15 @@ struct CConeCon {
   SSoftBsim* parentBody = nullptr;
 };
 
+// Where the character holds a gripped body: kept by the character for as long as the grip.
+struct SSoftBsimGripSource {
+  CVector position;
+  int32_t slot;
+};
+
 struct CSlamCon {
   SSoftBsim* body = nullptr;
-  void* source = nullptr;
+  const SSoftBsimGripSource* source = nullptr;
   CVector gripPosition{0, 0, 0};
   float strength = 1000;
   float pull = 0;
@@ -172,6 +180,16 @@ struct CPosition {
   int32_t bone = -1;
   SSoftBsimPoint point;
   CXform matrix{};
+};
+
+// The contact planes the step keeps for a collision sphere between passes and steps: two per
+// sphere, the first from the point's own sweep, the second from the sweep of its correction.
+struct SFastSetCollision {
+  int32_t valid = 0;
+  float fraction = 0;
+  CVector normal{0, 0, 0};
+  float planeDistance = 0;
+  CVector lastPosition{0, 0, 0};  // first slot: the point's world position after its last pass
 };
 
 // The roles bodies play, by bone name.
@@ -219,12 +237,48 @@ class CSoftBSimList {
   void clearCones();
   // One frame of a bound body; returns in out how far the character must move to stay with
   // the root body. matrix may be null.
+  // The character (may be null) is left out of the set collision.
   CVector* step(CVector* out, float dt, CDeformableModelInstance* pose, const CVector* position, const CMatrix* matrix,
-                int32_t unused);
-  // The per-body driving forces: gravity, drag and the spring toward the animated pose.
+                int32_t unused, COrvexActor* character = nullptr);
+  // The driving forces: twist springs, then per body gravity, drag and the spring toward the
+  // animated pose.
+  void applyTwists(const CMatrix* matrix, float dt);
   void applyBodyForces(const CMatrix* matrix, float dt);
+  // Phase 17 for one body: its bone turned toward the simulated tip (and twisted toward its side
+  // child), its matrix refreshed.
+  void writeBoneBack(SSoftBsim& body, CDeformableModelInstance* pose, const CMatrix* matrix);
+
+  // Collision with the set. Bounds of the spheres (reseed: start afresh from the first sphere).
+  void growSphereBounds(bool reseed);
+  // One relaxation pass's collisions; pass 0 also gathers the set's faces around the body.
+  void collideWithSet(int pass, const CVector& position, COrvexActor* character);
+  void collideSphere(int pass, int sphere, const CVector& position, CVector* accumulator);
+  int collideLimbSegment(int sphere, const CVector& position);
+  // The ray-triangle test: 1 with the fraction along dir where origin + t dir crosses the
+  // triangle, else 0 (a triangle seen edge-on is missed).
+  static int segmentHitsTriangle(const CVector& origin, const CVector& dir, const CVector& v0, const CVector& v1,
+                                 const CVector& v2, float* t);
+  // The same against every cached face: the number of hits, the nearest fraction within 0..1 in
+  // result (2 when none).
+  static int segmentHitsFaceCache(const CVector& origin, const CVector& dir, float* result);
+  // Faces gathered at the last pass 0 (process-wide: one soft body collides at a time).
+  static int faceCacheCount();
+  static const SSoftBsimFace* faceCache();
+  static SFastSetCollision* collisionSlots();
+
   // Control.
   void applyValues(SSoftBsimValuesList* list);
+  void applyValuesCore(SSoftBsimValuesList* list);
+  CVector* startFromPose(CVector* result, CDeformableModelInstance* pose, const CMatrix& orientation,
+                         const CVector& velocity);
+  void setPosition(CDeformableModelInstance* pose, const CMatrix* orientation, const CVector& position);
+  void followCharacter(CDeformableModelInstance* pose, const CMatrix& orientation, const CVector& predicted, float t);
+  void setAnimatedTargets(CDeformableModelInstance* pose);
+  // Grips slot 0 to 3 (left hand, right hand, head, upper spine) at the source's position: 1
+  // when made, 0 when the slot has no body or is held already.
+  int addConstraint(int slot, const SSoftBsimGripSource* source);
+  void removeConstraint(int slot);
+  void addReachLimit(SSoftBsim* body, SSoftBsim* ancestor, float percent);
   // Pushes: every simulated point away from an explosion's centre, or the point nearest a hit.
   void applyExplosion(const CVector& centre, float strength);
   void applyHit(const CVector& point, const CVector& impulse);
@@ -307,4 +361,7 @@ class CSoftBSimList {
   void linkBody(int i);
   void checkMasses();
   void capacityFatal(const char* what, int capacity);
+  void removeSphereOf(const SSoftBsimPoint* point);
+  void setClavicleHold();
+  void offerSphereBounds(const CVector& p, float radius);
 };

@@ -76,6 +76,11 @@ void CSoftBSimList::restart() {
   restartMode = 1;
   collidedLastStep = 0;
   rootShift.zero();
+  followPosition.zero();
+  stepState[0] = 0;
+  stepState[3] = stepState[4] = stepState[5] = 0.016666f;
+  clavicleHold = 0;
+  clavicleSpan.zero();
   followVelocity.zero();
   followAcceleration.zero();
   smoothedAcceleration.zero();
@@ -105,35 +110,6 @@ void CSoftBSimList::reset() {
     gripOfSlot[s] = nullptr;
   }
   restart();
-}
-
-void CSoftBSimList::applyValues(SSoftBsimValuesList* list) {
-  values = list;
-  bodyCount = list->count;
-  for (int i = 0; i < bodyCount; i++) {
-    SSoftBsim& b = bodies[i];
-    SSoftBsimValues& e = list->entries[i];
-    b.values = &e;
-    b.bone = e.boneIndex;
-    b.targetStrength = e.targetStrength;
-    b.drag = e.drag;
-    b.gravity = e.gravity;
-    b.damping = e.damping;
-    b.radius = e.radius;
-    b.boneVector = e.boneVector;
-    b.targetVector = e.targetVector;
-    b.base.mass = e.baseMass;
-    b.tip.mass = e.tipMass;
-    b.friction = e.friction;
-    b.airDrag = e.airDrag;
-    b.accelerationFollow = e.accelerationFollow;
-  }
-  tipSpheres = list->tipSpheres;
-  baseSpheres = list->baseSpheres;
-  followRotation = list->followRotation;
-  accelerationResponse = list->accelerationResponse;
-  listFlag = list->listFlag;
-  listFactor = list->listFactor;
 }
 
 void SSoftBsim::initFromBone(CDeformableModelInstance* pose, CSoftBSimList*) {
@@ -426,11 +402,7 @@ void CSoftBSimList::setup(const SSoftBsimBendLimit* bendLimits, CDeformableModel
       for (int a = 0; a < anchorCount; a++)
         if (anchors[a].bone == b.parentBone) b.parentMatrix = &anchors[a].matrix;
     if (b.parentBone >= 0 && b.parentMatrix) {
-      const CXform& m = *b.parentMatrix;
-      CVector d = b.tip.position.subtract(CVector(m.m[0][3], m.m[1][3], m.m[2][3]));
-      b.localTip = CVector(m.m[0][0] * d.x + m.m[1][0] * d.y + m.m[2][0] * d.z,
-                           m.m[0][1] * d.x + m.m[1][1] * d.y + m.m[2][1] * d.z,
-                           m.m[0][2] * d.x + m.m[1][2] * d.y + m.m[2][2] * d.z);
+      b.localTip = softbsim::intoFrame(*b.parentMatrix, b.tip.position);
     }
     pose->getBoneTranslation(&b.localBase, b.bone);
     b.restLocalBase = b.localBase;
@@ -456,40 +428,106 @@ void CSoftBSimList::setup(const SSoftBsimBendLimit* bendLimits, CDeformableModel
   }
 }
 
+namespace {
+
+// What a running body hands to a new binding, per entry of the new list.
+struct SCarried {
+  bool valid = false;
+  CVector tipVelocity, baseVelocity;
+  CVector tip, base;
+  CXform matrix;
+  CVector localTip, localBase;
+};
+
+}  // namespace
+
 void CSoftBSimList::bindToModel(CDeformableModelInstance* pose, SSoftBsimValuesList* list,
-                                const SSoftBsimBendLimit* bendLimits, const CMatrix*, const CVector* velocity,
-                                int32_t unused) {
-  // A running body hands its motion over to the bones the new list shares with it.
-  CVector tipVelocity[kSoftBsimBodyCapacity], baseVelocity[kSoftBsimBodyCapacity];
-  bool carry = isSetUp != 0;
+                                const SSoftBsimBendLimit* bendLimits, const CMatrix* orientation,
+                                const CVector* velocity, int32_t unused) {
+  // A running body hands its place and motion over to the bones of the new list: setup starts
+  // from the rest pose, so without this a body falling limp from another state would stand up.
+  SCarried carried[kSoftBsimBodyCapacity];
+  const bool carry = isSetUp != 0;
+  int32_t savedRestart = restartMode;
+  CVector savedFollow = followPosition;
+  float savedSteps[3] = {stepState[0], stepState[2], stepState[4]};
   if (carry) {
+    CSkeleton* skeleton = pose->getSkeleton();
+    for (int a = 0; a < anchorCount; a++) anchors[a].matrix = *pose->getBoneMatrix(anchors[a].bone);
     int old = 0;
     CVector fallback = bodyCount > 0 ? bodies[0].tip.velocity : CVector(0, 0, 0);
     for (int i = 0; i < list->count; i++) {
-      int bone = list->entries[i].boneIndex;
+      SCarried& c = carried[i];
+      const SSoftBsimValues& entry = list->entries[i];
+      int bone = entry.boneIndex;
+      if (bone < 0 || bone >= skeleton->boneCount) continue;  // setup finds it by name or refuses it
+      int parentBone = skeleton->bones[bone].parent;
+      if (parentBone < 0) {
+        CVector t;
+        pose->getBoneTranslation(&t, bone);
+        const CVector& rest = *pose->getModelPtr()->getBoneRestPosition(bone);
+        if (t.x != rest.x || t.y != rest.y || t.z != rest.z) pose->setBoneTranslation(bone, rest);
+      }
       while (old < bodyCount && bodies[old].bone < bone) old++;
       bool matched = old < bodyCount && bodies[old].bone == bone;
       if (velocity) {
         CVector v = velocity->length() >= 300 ? CVector(0, 0, 0) : *velocity;
-        tipVelocity[i] = baseVelocity[i] = v;
+        c.tipVelocity = c.baseVelocity = v;
       } else if (matched) {
         const SSoftBsim& o = bodies[old];
-        baseVelocity[i] = o.mode == 0 || !o.joint ? o.tip.velocity : o.joint->velocity;
-        tipVelocity[i] = o.tip.velocity;
+        c.baseVelocity = o.mode == 0 || !o.joint ? o.tip.velocity : o.joint->velocity;
+        c.tipVelocity = o.tip.velocity;
       } else {
-        tipVelocity[i] = baseVelocity[i] = fallback;
+        c.tipVelocity = c.baseVelocity = fallback;
       }
-      for (CVector* v : {&tipVelocity[i], &baseVelocity[i]}) {
+      for (CVector* v : {&c.tipVelocity, &c.baseVelocity}) {
         float l = v->length();
         if (l > 300) v->scaleInPlace(300 / l);
       }
+      c.valid = true;
+      c.matrix = *pose->getBoneMatrix(bone);
+      CVector base, tip;
+      CXform::getTranslation(c.matrix, base);
+      CXform::transformPoint(tip, entry.boneVector, c.matrix);
+      c.base = base;
+      c.tip = tip;
+      if (orientation) {
+        orientation->transform(c.base, base);
+        orientation->transform(c.tip, tip);
+      }
+      if (parentBone >= 0) {
+        const CXform& frame = *pose->getBoneMatrix(parentBone);
+        c.localTip = softbsim::intoFrame(frame, tip);
+        c.localBase = softbsim::intoFrame(frame, base);
+      } else {
+        c.localTip = c.localBase = CVector(0, 0, 0);
+      }
     }
   }
-  applyValues(list);
+  applyValuesCore(list);
   setup(bendLimits, pose, unused);
-  if (carry)
-    for (int i = 0; i < bodyCount; i++) {
-      bodies[i].tip.velocity = tipVelocity[i];
-      bodies[i].base.velocity = baseVelocity[i];
-    }
+  if (!carry) return;
+  restartMode = savedRestart;
+  followPosition = savedFollow;
+  stepState[0] = savedSteps[0];
+  stepState[2] = savedSteps[1];
+  stepState[4] = savedSteps[2];
+  for (int i = 0; i < bodyCount; i++) {
+    SSoftBsim& b = bodies[i];
+    const SCarried& c = carried[i];
+    if (!c.valid) continue;
+    b.tip.velocity = c.tipVelocity;
+    b.base.velocity = c.baseVelocity;
+    b.tip.position = b.tip.lastPosition = c.tip;
+    b.base.position = b.base.lastPosition = c.base;
+    b.boneMatrix = c.matrix;
+    b.localTip = c.localTip;
+    b.localBase = c.localBase;
+    if (b.mode == 2 && b.parent) b.parent->tip.position = b.parent->tip.lastPosition = b.base.position;
+  }
+  for (int i = 0; i < sphereCount + sphereExtraCount; i++) {
+    SSoftBsimSphere& s = spheres[i];
+    s.sweepStart = s.reseat = s.segmentTip = s.point->position.add(followPosition);
+    s.segmentJoint = (s.body->joint ? s.body->joint->position : s.body->base.position).add(followPosition);
+  }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/math/quaternion.h"
 #include "engine/model/deformable.h"
 #include "engine/model/dfminstance.h"
 #include "engine/softbody/softbsim.h"
@@ -31,10 +32,7 @@ void shiftPoint(SSoftBsimPoint& p, const CVector& d) {
 CVector toLocal(const CVector& p, const CXform& frame, const CMatrix* matrix) {
   CVector q = p;
   if (matrix) matrix->transformTransposed(q, p);
-  CVector d(q.x - frame.m[0][3], q.y - frame.m[1][3], q.z - frame.m[2][3]);
-  return CVector(frame.m[0][0] * d.x + frame.m[1][0] * d.y + frame.m[2][0] * d.z,
-                 frame.m[0][1] * d.x + frame.m[1][1] * d.y + frame.m[2][1] * d.z,
-                 frame.m[0][2] * d.x + frame.m[1][2] * d.y + frame.m[2][2] * d.z);
+  return softbsim::intoFrame(frame, q);
 }
 CVector toWorldDirection(const CVector& v, const CXform& frame, const CMatrix* matrix) {
   CVector w;
@@ -103,8 +101,33 @@ void CSoftBSimList::applyBodyForces(const CMatrix* matrix, float dt) {
   }
 }
 
+void CSoftBSimList::writeBoneBack(SSoftBsim& b, CDeformableModelInstance* pose, const CMatrix* matrix) {
+  CVector dir;
+  if (b.parentBone < 0)
+    dir = b.tip.position.subtract(b.restLocalBase);
+  else if (b.parentMatrix)
+    dir = toLocal(b.tip.position, *b.parentMatrix, matrix).subtract(b.restLocalBase);
+  else
+    return;  // hangs in no frame the body knows: the animation keeps it
+  dir = unit(dir);
+  if (dir.length() == 0) return;  // a bone of no length turns nowhere
+  CQuaternion q = CQuaternion::fromArc(b.boneDirection, dir);
+  pose->setBoneRotation(b.bone, q);
+  b.boneMatrix = *pose->getBoneMatrix(b.bone);
+  if (b.childA < 0) return;
+  // The side child's base must lie on its own side: twist the bone about its axis to put it there.
+  const SSoftBsim& child = bodies[b.childA];
+  CVector c = toLocal(child.base.position, b.boneMatrix, matrix);
+  CVector was = unit(cross(b.boneDirection, child.restLocalBase));
+  CVector now = unit(cross(b.boneDirection, c));
+  if (was.length() == 0 || now.length() == 0) return;
+  CQuaternion twist = CQuaternion::fromArc(was, now);
+  pose->setBoneRotation(b.bone, CQuaternion::multiply(twist, q));
+  b.boneMatrix = *pose->getBoneMatrix(b.bone);
+}
+
 CVector* CSoftBSimList::step(CVector* out, float dt, CDeformableModelInstance* pose, const CVector* position,
-                             const CMatrix* matrix, int32_t) {
+                             const CMatrix* matrix, int32_t, COrvexActor* character) {
   out->zero();
   if (bodyCount <= 0 || linkCount <= 0) return out;
   settled = 1;
@@ -132,10 +155,12 @@ CVector* CSoftBSimList::step(CVector* out, float dt, CDeformableModelInstance* p
   }
   for (int s = 0; s < 4; s++) stepState[2 + s] = dt;
   stepState[0] = stepState[1] = stepState[6] = 1 / dt;
+  growSphereBounds(true);
   for (int i = 0; i < bodyCount; i++) {
     bodies[i].tip.force.zero();
     bodies[i].base.force.zero();
   }
+  applyTwists(matrix, dt);
   applyBodyForces(matrix, dt);
   if (matrix && followRotation != 0) {
     followPosition.addInPlace(position->subtract(followPosition).scaled(followRotation));
@@ -217,13 +242,22 @@ CVector* CSoftBSimList::step(CVector* out, float dt, CDeformableModelInstance* p
     else
       anchors[a].point.position = p;
   }
+  for (int g = 0; g < gripCount; g++) {
+    CSlamCon& grip = grips[g];
+    if (!grip.source) continue;
+    grip.body->tip.position = grip.source->position.subtract(*position);
+    grip.gripPosition = grip.body->tip.position;
+  }
   floorEnabled = floorMode;
   for (int i = 0; i < bodyCount; i++) {
     bodies[i].tip.shift.zero();
     bodies[i].base.shift.zero();
   }
   float k = 0.8f;
-  for (int pass = 0; pass < kRelaxPasses; pass++) relaxPass(position->y, &k);
+  for (int pass = 0; pass < kRelaxPasses; pass++) {
+    relaxPass(position->y, &k);
+    if (baseSpheres) collideWithSet(pass, *position, character);
+  }
   rootShift.zero();
   if (rootBone >= 0) {
     CVector e = bodies[0].base.position.subtract(rootOffset);
@@ -238,6 +272,7 @@ CVector* CSoftBSimList::step(CVector* out, float dt, CDeformableModelInstance* p
   float sum = 0;
   for (int i = 0; i < bodyCount; i++) {
     SSoftBsim& b = bodies[i];
+    writeBoneBack(b, pose, matrix);
     for (SSoftBsimPoint* p : {&b.tip, b.mode == 1 ? &b.base : nullptr}) {
       if (!p) continue;
       p->velocity = p->position.subtract(p->lastPosition).scaled(1 / dt);

@@ -2,6 +2,7 @@
 // without a warning of their own.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,15 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   const std::string& log = r.output;
   ASSERT_NE(log.find("runStandInLevel: 600 frames"), std::string::npos) << log;
   ASSERT_NE(log.find("EVENTS: raised 'teleporterSeen'"), std::string::npos) << log;
+  // The pendulum swung all the while; the beacon turned away from where it was placed (heading 0).
+  const size_t pendulumAt = log.find("PROPS: pendulum 'pendulum01'"), beaconAt = log.find("PROPS: spinner 'beacon01'");
+  ASSERT_NE(pendulumAt, std::string::npos) << log;
+  ASSERT_NE(beaconAt, std::string::npos) << log;
+  float swung = 0, pitch = 0, heading = 0;
+  EXPECT_EQ(sscanf(log.c_str() + pendulumAt, "PROPS: pendulum 'pendulum01' swinging for %f", &swung), 1);
+  EXPECT_GT(swung, 15.0f);
+  EXPECT_EQ(sscanf(log.c_str() + beaconAt, "PROPS: spinner 'beacon01' faces pitch %f heading %f", &pitch, &heading), 2);
+  EXPECT_GT(std::fabs(heading), 0.1f);
   ASSERT_NE(log.find("CURTAIN: curtain01 touched by the hero"), std::string::npos) << log;
   int pushedFrames = 0;
   float outOfShape = 0;
@@ -25,7 +35,7 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   ASSERT_EQ(sscanf(log.c_str() + pushed, "CURTAIN: curtain01 pushed in %d frames, %f", &pushedFrames, &outOfShape), 2);
   EXPECT_GT(pushedFrames, 0);
   EXPECT_GT(outOfShape, 0.5f);
-  for (const char* name : {"slide01", "steam01", "curtain01"}) {
+  for (const char* name : {"slide01", "steam01", "pendulum01", "beacon01", "curtain01"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);
@@ -34,6 +44,7 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
       at++;
     }
   }
+  EXPECT_NE(log.find("demo hero: limp body settled at frame"), std::string::npos);
   EXPECT_EQ(log.find("Can't cache model"), std::string::npos);
   EXPECT_EQ(log.find("Unknown actor class"), std::string::npos);
 }

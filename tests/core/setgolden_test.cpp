@@ -27,6 +27,7 @@ class SetGolden : public golden::SoftFrame {
     setfix::loadSet(tools::makeDemoSet());
     // The room passes leave the frustum-only switch on; a fresh set's first frame walks portals.
     gPortalSet.frustumOnly = 0;
+    gOrvexSet.clearFrameLights();  // nothing queued by an earlier test's lighting
     seedRandom(1);
     buildStarQuads(gPortalSet.fogFar - 1.0f);
     CGore::reset();

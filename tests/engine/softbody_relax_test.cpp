@@ -132,4 +132,29 @@ TEST(SoftBodyPush, ExplosionsAndHits) {
   EXPECT_FLOAT_EQ(soft.bodies[1].tip.velocity.length(), 300);
 }
 
+// The ray-triangle test of the limb segments, on the triangle (0,0,0) (1,0,0) (0,0,1).
+TEST(SoftBodySegment, RayTriangleCases) {
+  struct SCase {
+    CVector origin, dir;
+    int hit;
+    float t;
+  };
+  const SCase cases[] = {
+      {{0.2f, 1, 0.2f}, {0, -2, 0}, 1, 0.5f},  // down through the middle
+      {{0.2f, -1, 0.2f}, {0, 2, 0}, 1, 0.5f},  // from below: both sides count
+      {{0.2f, 1, 0.2f}, {0, 2, 0}, 1, -0.5f},  // behind the origin: the caller bounds t
+      {{0.8f, 1, 0.8f}, {0, -2, 0}, 0, 0},     // beside the hypotenuse
+      {{0.2f, 0.5f, 0.2f}, {1, 0, 0}, 0, 0},   // parallel to the plane
+      {{0.5f, 1, 0.5f}, {0, -1, 0}, 1, 1.0f},  // on the hypotenuse: u + v = 1 counts
+  };
+  for (const SCase& c : cases) {
+    float t = 9;
+    EXPECT_EQ(CSoftBSimList::segmentHitsTriangle(c.origin, c.dir, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, &t), c.hit)
+        << c.origin.x << " " << c.dir.y;
+    if (c.hit) {
+      EXPECT_NEAR(t, c.t, 1e-6);
+    }
+  }
+}
+
 }  // namespace

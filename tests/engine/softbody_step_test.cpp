@@ -50,6 +50,13 @@ TEST(SoftBodyStep, TheLimpBipedSettlesOnTheFloor) {
   // The body fell: the pelvis, 3.1 up when standing, lies low and the character came down with it.
   EXPECT_LT(position.y + soft.rootOffset.y, 1.0f);
   EXPECT_GT(position.y + soft.rootOffset.y, 0.0f);
+  // Bound again (another state), it stays where it lies instead of standing up in the rest pose.
+  CVector head = soft.bodies[4].tip.position, velocity = soft.bodies[4].tip.velocity;
+  CVector followed = soft.followPosition;
+  soft.bindToModel(&hero, dead, gSoftBsimBendLimits, nullptr, nullptr, 0);
+  EXPECT_LT(soft.bodies[4].tip.position.subtract(head).length(), 0.15f);
+  EXPECT_LT(soft.bodies[4].tip.velocity.subtract(velocity).length(), 1e-5f);
+  EXPECT_FLOAT_EQ(soft.followPosition.x, followed.x);
   resetSoftBsimValuesCache();
 }
 

@@ -21,7 +21,7 @@ std::string blockHeader(const std::string& className, const std::string& name, f
                         float heading) {
   std::string out = "{ " + className + " " + blockQuoted(name) + "\n";
   out += blockLine("0," + blockNumber(x) + "," + blockNumber(y) + "," + blockNumber(z), "location");
-  out += blockLine("0,0," + blockNumber(heading), "orient");  // pitch, bank, heading in the text
+  out += blockLine("0,0," + blockNumber(heading), "orient");  // pitch, bank, heading
   out += blockLine("1", "enabled");
   out += blockLine("\"\"", "group");
   out += blockLine("0", "selfIlluminated");
