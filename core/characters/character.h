@@ -21,6 +21,11 @@ class CCharacter : public COrvexActor {
   virtual int getLifeState() const { return lifeState; }
   // Slot 95: the bone that carries a body part, -1 for none.
   virtual int getPartBone(int part);
+
+  // The collision cylinder that cloth and other props read: its radius, and its height from the
+  // feet up (negative when none is given).
+  float collisionRadius = 1.0f;
+  float collisionHeight = -1.0f;
 };
 
 extern SActorType gCharacterType;

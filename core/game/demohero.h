@@ -2,7 +2,11 @@
 // walking and idling on a fixed schedule through its motion controller, drawn each frame.
 #pragma once
 
+struct CVector;
+
 // False (logged) when the demo data has no hero.
 bool bindDemoHero();
 void stepDemoHero(int frame);
 void drawDemoHero(int frame);
+// Where the hero stands on its route; false while no hero is bound.
+bool getDemoHeroPosition(CVector* out);

@@ -6,6 +6,7 @@
 #include "core/actors/pendulumreport.h"
 #include "core/fx/fxlevel.h"
 #include "core/fx/proplevel.h"
+#include "core/game/curtaindemo.h"
 #include "core/game/demohero.h"
 #include "core/game/effectpropsreport.h"
 #include "core/game/mission.h"
@@ -29,6 +30,7 @@ constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr uint32_t kSkyColour = 0xFF101828;
 
 void stepLevel(int frame) {
+  stepCurtainDemo(frame);
   stepStandInSet(frame);
   stepDemoHero(frame);
   stepLevelEffects();
@@ -69,6 +71,7 @@ void runStandInLevel() {
   }
   startLevelEffects();  // before the actors' setup, which caches their effects
   loadStandInMission();
+  startCurtainDemo();
   bindDemoHero();
   startLevelSounds(gMission.rootName);
   startPropEffects();
@@ -90,6 +93,7 @@ void runStandInLevel() {
   reportPathProps();
   reportBreakables();
   reportEffectProps();
+  endCurtainDemo();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);

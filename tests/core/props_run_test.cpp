@@ -57,12 +57,20 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
     EXPECT_GE(lowest, ground);
     EXPECT_FLOAT_EQ(ground, 0);
   }
+  ASSERT_NE(log.find("CURTAIN: curtain01 touched by the hero"), std::string::npos) << log;
+  int pushedFrames = 0;
+  float outOfShape = 0;
+  const size_t pushed = log.find("CURTAIN: curtain01 pushed in ");
+  ASSERT_NE(pushed, std::string::npos) << log;
+  ASSERT_EQ(sscanf(log.c_str() + pushed, "CURTAIN: curtain01 pushed in %d frames, %f", &pushedFrames, &outOfShape), 2);
+  EXPECT_GT(pushedFrames, 0);
+  EXPECT_GT(outOfShape, 0.5f);
   // None of the props, nor what they draw, has a warning of its own.
   for (const char* name : {"slide01", "steam01", "pendulum01", "beacon01", "swing01", "iris01", "irisTrigger01",
                            "spawnZone01", "spawnMark0", "gate01", "doorSwitch01", "keypad0", "lever0", "plat01",
                            "platPath", "viewPath", "lift01", "lamp01", "lamp02", "crate01", "crateTrigger", "hookChain",
                            "spiralRail", "signDecal", "lilyDecal", "torchLeft", "torchRight", "fliesSwarm", "heroGate",
-                           "CHAINLINK", "SIGN", "LILLYPAD"}) {
+                           "CHAINLINK", "SIGN", "LILLYPAD", "curtain01"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);

@@ -9,6 +9,7 @@
 #include "tools/mkdemo/pathprops.h"
 #include "tools/mkdemo/breakableprops.h"
 #include "tools/mkdemo/effectprops.h"
+#include "tools/mkdemo/curtainprops.h"
 #include "tools/mkdemo/pendulumprops.h"
 #include "tools/mkdemo/doorprops.h"
 #include "tools/mkdemo/leverprops.h"
@@ -73,6 +74,7 @@ bool addDemoMissions() {
   addPathDemoActors(mission);
   addBreakableDemoActors(mission);
   addEffectDemoActors(mission);
+  addCurtainDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;

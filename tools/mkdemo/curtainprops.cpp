@@ -1,0 +1,30 @@
+#include "tools/mkdemo/curtainprops.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "tools/lib/curtainwriter.h"
+#include "tools/mkdemo/textures.h"
+
+namespace {
+
+// Red cloth with lighter vertical folds.
+uint32_t clothTexel(int x, int) {
+  const uint32_t fold = uint32_t((x % 16) < 8 ? x % 8 : 7 - x % 8) * 9;
+  return 0xFF000000u | (0xB0 + fold) << 16 | (0x30 + fold / 2) << 8 | (0x30 + fold / 2);
+}
+
+}  // namespace
+
+void addCurtainDemoActors(tools::SMissionFile& mission) {
+  if (!addDemoPatternTexture("CURTAIN.tex", 32, clothTexel)) fprintf(stderr, "mkdemo: no curtain texture\n");
+  tools::SCurtainBlock curtain;
+  curtain.name = "curtain01";
+  // Across the doorway at x 20 (z 8..12, 8 high), its width along z.
+  curtain.x = 20, curtain.z = 10;
+  curtain.heading = 1.5707964f;
+  curtain.width = 4, curtain.height = 8;
+  curtain.texture = "CURTAIN.TIF";
+  mission.actors.push_back({"CCurtain", curtain.name, tools::buildCurtainBlock(curtain)});
+  mission.classes.push_back({"CCurtain", 10});
+}
