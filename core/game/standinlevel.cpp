@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/actors/boxpropsreport.h"
 #include "core/actors/pendulumreport.h"
 #include "core/fx/fxlevel.h"
 #include "core/fx/proplevel.h"
@@ -81,6 +82,7 @@ void runStandInLevel() {
   }
   stopLevelSounds();
   reportPendulumsAndSpinners();
+  reportBoxProps();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);

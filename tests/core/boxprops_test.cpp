@@ -23,6 +23,7 @@
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 #include "engine/model/model.h"
+#include "engine/model/worldhooks.h"
 #include "engine/render/texture.h"
 #include "drawfixture.h"
 #include "renderentry.h"
@@ -202,6 +203,8 @@ class BoxPropWorld {
   ~BoxPropWorld() {
     modelManager_reset();
     gOrvexSet.resetFrameLists();
+    // Other tests hand the bodies' query actors of no class at all.
+    CRigidBody::getCollisionInfo()->ignoredClasses[0] = '\0';
   }
   setfix::ScratchScope scratch;
   testutil::WorkFolder dir;
@@ -234,6 +237,18 @@ bool blocksSegment(COrvexActor* actor, int queryClass) {
   q.queryClass = queryClass;
   q.setSegment(actor->position.add(CVector(-5, 0.5f, 0)), actor->position.add(CVector(5, 0.5f, 0)));
   return actor->hitTest(&q);
+}
+
+struct SVertexDraw {
+  int count;
+  int zMode;
+  int alphaBlend;
+};
+std::vector<SVertexDraw> gDraws;
+
+int recordDraw(const SVertex*, int vertexCount, const uint16_t*, int, int) {
+  gDraws.push_back({vertexCount, CMini3D::state.zMode, CMini3D::state.alphaBlend});
+  return 1;
 }
 
 TEST(BoxActorsAndItems, Cases) {
@@ -363,6 +378,27 @@ TEST(BoxActorsAndItems, Cases) {
          EXPECT_FLOAT_EQ(item->box.position.x, 3);
          EXPECT_FLOAT_EQ(item->box.position.y, 2);
        }},
+      {"an item of opacity 0.5 draws blended without depth writes; at 1.0 it writes depth",
+       [] {
+         setfixture::lookFrom(CVector(0, 2, -10), 0);
+         CMini3D::setPosition(&gZeroVector);
+         auto item = makeItem(CVector(0, 0, 0));
+         // The model's parts reach the world's mesh drawing through its hook: record them there.
+         const SModelWorldHooks saved = gModelWorldHooks;
+         gModelWorldHooks.renderMeshParts = [](CMesh**, CMaterial**, int count, const CXform**) {
+           recordDraw(nullptr, count, nullptr, 0, 0);
+         };
+         for (float opacity : {0.5f, 1.0f}) {
+           item->opacity = opacity;
+           gDraws.clear();
+           EXPECT_EQ(item->render(), 1);
+           ASSERT_FALSE(gDraws.empty());
+           EXPECT_EQ(gDraws[0].zMode, opacity < 1 ? 0x40 : 0xC0);
+           EXPECT_EQ(gDraws[0].alphaBlend, 1);
+           EXPECT_EQ(CMini3D::state.zMode, 0xC0);
+         }
+         gModelWorldHooks = saved;
+       }},
       {"canDrop gives the flag; opacity is held to [0, 1]",
        [] {
          CItem item;
@@ -406,18 +442,6 @@ bool paneBlocks(CGlass* pane, int queryClass) {
   q.queryClass = queryClass;
   q.setSegment(pane->position.add(CVector(0, 2, -3)), pane->position.add(CVector(0, 2, 3)));
   return pane->hitTest(&q) && q.groundType == 12;
-}
-
-struct SVertexDraw {
-  int count;
-  int zMode;
-  int blend;
-};
-std::vector<SVertexDraw> gGlassDraws;
-
-int recordGlass(const SVertex*, int vertexCount, const uint16_t*, int, int) {
-  gGlassDraws.push_back({vertexCount, CMini3D::state.zMode, CMini3D::state.destBlendMode});
-  return 1;
 }
 
 TEST(Glass, Cases) {
@@ -538,16 +562,16 @@ TEST(Glass, Cases) {
          auto pane = makePane(), mirror = makePane();
          mirror->mirrorFlag = 1;
          CRenderEntryScope renderer;
-         gRenderApi.APIDLLdrawVertices = recordGlass;
-         gGlassDraws.clear();
+         gRenderApi.APIDLLdrawVertices = recordDraw;
+         gDraws.clear();
          EXPECT_EQ(pane->renderSecondPass(), 1);
-         ASSERT_EQ(gGlassDraws.size(), 2u);
-         EXPECT_EQ(gGlassDraws[0].zMode, 0xC0);
-         EXPECT_EQ(gGlassDraws[1].zMode, 0x4C0);
-         gGlassDraws.clear();
+         ASSERT_EQ(gDraws.size(), 2u);
+         EXPECT_EQ(gDraws[0].zMode, 0xC0);
+         EXPECT_EQ(gDraws[1].zMode, 0x4C0);
+         gDraws.clear();
          EXPECT_EQ(mirror->renderSecondPass(), 1);
-         ASSERT_EQ(gGlassDraws.size(), 1u);
-         EXPECT_EQ(gGlassDraws[0].zMode, 0x40);
+         ASSERT_EQ(gDraws.size(), 1u);
+         EXPECT_EQ(gDraws[0].zMode, 0x40);
          EXPECT_EQ(CMini3D::state.zMode, 0xC0);
        }},
   };

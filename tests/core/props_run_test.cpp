@@ -27,7 +27,18 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   EXPECT_GT(swung, 15.0f);
   EXPECT_EQ(sscanf(log.c_str() + beaconAt, "PROPS: spinner 'beacon01' faces pitch %f heading %f", &pitch, &heading), 2);
   EXPECT_GT(std::fabs(heading), 0.1f);
-  for (const char* name : {"slide01", "steam01", "pendulum01", "beacon01"}) {
+  // The box dropped to the floor and lies still; its landing broke the pane, whose shards all lie
+  // on the floor; the mirror stands.
+  EXPECT_NE(log.find("PROPS: glass 'pane01' shattered, 128 shards on the floor"), std::string::npos) << log;
+  EXPECT_NE(log.find("PROPS: glass 'mirror01' intact"), std::string::npos) << log;
+  const size_t boxAt = log.find("PROPS: box 'box01' at");
+  ASSERT_NE(boxAt, std::string::npos) << log;
+  float boxX = 0, boxY = 0, boxZ = 0;
+  EXPECT_EQ(sscanf(log.c_str() + boxAt, "PROPS: box 'box01' at %f %f %f", &boxX, &boxY, &boxZ), 3);
+  EXPECT_LT(boxY, 1.0f);
+  EXPECT_NE(log.find("at rest", boxAt), std::string::npos);
+  for (const char* name : {"slide01", "steam01", "pendulum01", "beacon01", "pane01", "mirror01", "box01", "gem01",
+                           "boxLanding"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);
