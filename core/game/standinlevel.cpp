@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/actors/breakable.h"
+#include "core/actors/boxpropsreport.h"
 #include "core/actors/pendulumreport.h"
 #include "core/fx/fxlevel.h"
 #include "core/fx/proplevel.h"
@@ -94,6 +95,7 @@ void runStandInLevel() {
   reportBreakables();
   reportEffectProps();
   endCurtainDemo();
+  reportBoxProps();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);

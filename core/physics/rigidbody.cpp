@@ -198,8 +198,7 @@ void CRigidBody::computeForces(const CSimState& s) {
     if (a < 0) {
       CVector push = d * -a;
       gForceSum = gForceSum + push;
-      CVector arm = transformTransposed(r, supportPoint - s.position) - centreOffset();
-      gTorqueSum = gTorqueSum + cross(arm, push);
+      // No torque: the push stands for the whole face the body rests on, not the one corner found.
     }
   }
 }
@@ -269,12 +268,11 @@ void CRigidBody::restOnContact(const CVector& n, const CVector& point) {
   supportNormal = n;
   supportPoint = point;
   debugPrintf("velocity %f\n", gNext.velocity.y);
-  float into = dot(gNext.velocity, n);
-  if (into < 0) {
-    gNext.velocity = gNext.velocity - n * into;
-    gNext.bodyVelocity = transformTransposed(gNext.orientation, gNext.velocity);
-    gNext.linearMomentum = gNext.velocity * gNext.mass;
-  }
+  // A resting contact holds the body still: left moving, a body of real inertia spins up on the
+  // one supporting corner, or slides on for good, until it leaves the floor.
+  gNext.orientation = state.orientation;
+  gNext.velocity = gNext.bodyVelocity = gNext.linearMomentum = CVector(0, 0, 0);
+  gNext.angularMomentum = gNext.angularVelocity = gNext.bodyAngularVelocity = CVector(0, 0, 0);
 }
 
 void CRigidBody::respondToCollision() {

@@ -65,12 +65,23 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   ASSERT_EQ(sscanf(log.c_str() + pushed, "CURTAIN: curtain01 pushed in %d frames, %f", &pushedFrames, &outOfShape), 2);
   EXPECT_GT(pushedFrames, 0);
   EXPECT_GT(outOfShape, 0.5f);
+  // The box dropped to the floor and lies still; its landing broke the pane, whose shards all lie
+  // on the floor; the mirror stands.
+  EXPECT_NE(log.find("PROPS: glass 'pane01' shattered, 128 shards on the floor"), std::string::npos) << log;
+  EXPECT_NE(log.find("PROPS: glass 'mirror01' intact"), std::string::npos) << log;
+  const size_t boxAt = log.find("PROPS: box 'box01' at");
+  ASSERT_NE(boxAt, std::string::npos) << log;
+  float boxX = 0, boxY = 0, boxZ = 0;
+  EXPECT_EQ(sscanf(log.c_str() + boxAt, "PROPS: box 'box01' at %f %f %f", &boxX, &boxY, &boxZ), 3);
+  EXPECT_LT(boxY, 1.0f);
+  EXPECT_NE(log.find("at rest", boxAt), std::string::npos);
   // None of the props, nor what they draw, has a warning of its own.
   for (const char* name : {"slide01", "steam01", "pendulum01", "beacon01", "swing01", "iris01", "irisTrigger01",
                            "spawnZone01", "spawnMark0", "gate01", "doorSwitch01", "keypad0", "lever0", "plat01",
                            "platPath", "viewPath", "lift01", "lamp01", "lamp02", "crate01", "crateTrigger", "hookChain",
                            "spiralRail", "signDecal", "lilyDecal", "torchLeft", "torchRight", "fliesSwarm", "heroGate",
-                           "CHAINLINK", "SIGN", "LILLYPAD", "curtain01"}) {
+                           "CHAINLINK", "SIGN", "LILLYPAD", "curtain01", "pane01", "mirror01", "box01", "gem01",
+                           "boxLanding"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);

@@ -10,6 +10,7 @@
 #include "tools/mkdemo/breakableprops.h"
 #include "tools/mkdemo/effectprops.h"
 #include "tools/mkdemo/curtainprops.h"
+#include "tools/mkdemo/boxprops.h"
 #include "tools/mkdemo/pendulumprops.h"
 #include "tools/mkdemo/doorprops.h"
 #include "tools/mkdemo/leverprops.h"
@@ -75,6 +76,7 @@ bool addDemoMissions() {
   addBreakableDemoActors(mission);
   addEffectDemoActors(mission);
   addCurtainDemoActors(mission);
+  addBoxPropDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;

@@ -1,0 +1,204 @@
+#include "core/actors/boxactor.h"
+
+#include <cstring>
+#include <new>
+
+#include "core/actors/damage.h"
+#include "core/actors/modelexchange.h"
+#include "core/actors/propexchange.h"
+#include "core/physics/box.h"
+#include "core/physics/collisioninfo.h"
+#include "core/physics/rigidbody.h"
+#include "core/physics/simmath.h"
+#include "core/world/orvexset.h"
+#include "engine/base/fatal.h"
+#include "engine/base/kvstream.h"
+
+SActorType gBoxActorType;
+int32_t gBoxActorLoadVersion = kBoxActorLatestVersion;
+
+namespace {
+
+const SActorTypeRegistration kBoxActorRegistration(&gBoxActorType, "CBoxActor", createActorOf<CBoxActor>,
+                                                   &gBoxActorLoadVersion, kBoxActorLatestVersion, &gOrvexActorType,
+                                                   sizeof(CBoxActor));
+
+constexpr const char* kBoxActorClass = "CBoxActor";
+
+// Whether a "|"-joined class expression already lists the name as one of its terms.
+bool expressionListsTerm(const char* expression, const char* term) {
+  const size_t length = strlen(term);
+  for (const char* p = expression; *p;) {
+    const char* end = strchr(p, '|');
+    const size_t n = end ? size_t(end - p) : strlen(p);
+    if (n == length && !strncmp(p, term, n)) return true;
+    if (!end) break;
+    p = end + 1;
+  }
+  return false;
+}
+
+// The sim box sub-block of the long layout: the box's state leaves its last line open, so the rest
+// of that line goes before the closing brace.
+void readRetiredSimBox(CBox* box) {
+  beginSubBlock("simBox", "sim box state info opening brace");
+  if (!box->loadState(gExchange.in) || skipLines(gExchange.in, 1) != 1)
+    reportPropertyError("sim box state info", "simBox");
+  endSubBlock("sim box state info closing brace");
+}
+
+// The bounds the shared impact search reads while this box steps.
+CBoundingBox3D gStepBounds;
+
+}  // namespace
+
+void ignoreBoxActorsInRigidBodyQuery() {
+  CCollisionInfo* query = CRigidBody::getCollisionInfo();
+  if (!expressionListsTerm(query->ignoredClasses, kBoxActorClass)) query->ignoreClass(kBoxActorClass);
+}
+
+CBoxActor::CBoxActor() { model.setModelName("question.smf"); }
+
+CBoxActor::~CBoxActor() {
+  delete rigidBody;
+  rigidBody = nullptr;
+}
+
+SActorType* CBoxActor::getActorType() { return &gBoxActorType; }
+
+void CBoxActor::exchangeProperties() {
+  COrvexActor::exchangeProperties();
+  const int32_t version = isExchangeLoading() ? gBoxActorLoadVersion : kBoxActorLatestVersion;
+  if (version < kBoxActorOldestVersion)
+    FATAL("CBoxActor::exchangeProperties - unsupported version %d (%d and later are read)", version,
+          kBoxActorOldestVersion);
+  exchangeModelName(&model, "modelName");
+  exchangeFloat(&weightInPounds, "weightInPounds");
+  if (version < 40) {
+    exchangeRetiredKeys();
+    return;
+  }
+  exchangeInt(&groundType, "groundType");
+  exchangeInt(&collisionFlag, "collisionFlag");
+}
+
+// The long list of blocks 37 to 39: only groundType and collisionFlag are kept. Only ever read.
+void CBoxActor::exchangeRetiredKeys() {
+  CVector vector{0, 0, 0};
+  CEulerAngles angles{0, 0, 0};
+  char text[256];
+  int32_t number = 0;
+  float value = 0;
+  SActorPointer pointer;
+  CBox scratchBox;
+  auto readText = [&](const char* key) { exchangeString(text, key); };
+  exchangeVector(&vector, "rpm");
+  readText("loopWavName");
+  readText("collisionWavName");
+  exchangeInt(&number, "pickupType");
+  exchangeActorPointer(&pointer, "carriedByActor");
+  exchangeInt(&number, "canBePushed");
+  exchangeActorPointer(&pointer, "pushedByActor");
+  exchangeInt(&groundType, "groundType");
+  readRetiredSimBox(&scratchBox);
+  exchangeInt(&number, "plotInShadowFlag");
+  exchangeInt(&collisionFlag, "collisionFlag");
+  exchangeInt(&number, "isTransparent");
+  exchangeInt(&number, "dontUseNormals");
+  exchangeActorPointer(&pointer, "constrainExtentsActor");
+  readText("useEvent");
+  readText("pushSound");
+  exchangeOrientation(&angles, "camOrient");
+  readText("hitSound");
+  exchangeInt(&number, "litebulbFlag");
+  exchangeInt(&number, "lightState");
+  for (const char* key : {"liteOnWavName", "liteOffWavName", "breakWavName", "liteOnEvent", "liteOffEvent",
+                          "breakEvent", "spotlightName", "moveItEvent", "moveItCondition"})
+    readText(key);
+  exchangeVector(&vector, "setVelocity");
+  exchangeVector(&vector, "setAngVel");
+  exchangeInt(&number, "canBreak");
+  readText("brokeEvent");
+  exchangeFloat(&value, "hitPoints");
+  exchangeInt(&number, "anchored");
+  readText("rotateItCondition");
+  exchangeFloat(&value, "ignoreDamageThreshold");
+  exchangeInt(&number, "lightHaloFlag");
+  exchangeInt(&number, "lightNoShadowFlag");
+  exchangeFloat(&value, "lightFOVinDegrees");
+  exchangeVector(&vector, "lightPosOffset");
+  exchangeVector(&vector, "lightOrientOffset");
+  readText("lightTexture");
+  for (const char* key : {"haloColorAlpha", "haloColorRed", "haloColorGreen", "haloColorBlue", "lightEmitLight"})
+    exchangeInt(&number, key);
+  exchangeFloat(&value, "explosiveForce");
+  exchangeInt(&number, "darkMapType");
+  readText("darkmapTexture");
+  exchangeFloat(&value, "darkMapIntensity");
+  for (const char* key : {"debrisColorAlpha", "debrisColorRed", "debrisColorGreen", "debrisColorBlue"})
+    exchangeInt(&number, key);
+}
+
+bool CBoxActor::setup(char* errorText, CStrList* messages) {
+  if (!COrvexActor::setup(errorText, messages)) return false;
+  model.cache();
+  setBounds(model.getBoundingBox());
+  rebuildRigidBody();
+  return true;
+}
+
+void CBoxActor::rebuildRigidBody() {
+  if (weightInPounds <= 0) {
+    delete rigidBody;
+    rigidBody = nullptr;
+    return;
+  }
+  if (!rigidBody) {
+    rigidBody = new (std::nothrow) CRigidBody;
+    if (!rigidBody) FATAL("CBoxActor::rebuildRigidBody - Out of memory");
+  }
+  CSimState& state = rigidBody->state;
+  state.mass = weightInPounds / getGravity();
+  const CVector extents = localBoxMax.subtract(localBoxMin);
+  boxInertia(state.inertia, state.mass, extents);
+  ignoreBoxActorsInRigidBodyQuery();
+  rigidBody->centreOffsets[0] = localBoxMin.add(localBoxMax).scaled(0.5f);
+  rigidBody->centreOffsets[1] = CVector(0, 0, 0);
+}
+
+void CBoxActor::process(float timeStep) {
+  if (!rigidBody) return;
+  gStepBounds = getLocalBox();
+  CRigidBody::setBounds(&gStepBounds);
+  rigidBody->state.position = position;
+  rigidBody->state.orientation = matrix;
+  rigidBody->simulate(timeStep);
+  CEulerAngles angles;
+  rigidBody->state.getOrientation(angles);
+  const CVector moved = rigidBody->state.position;
+  setLocation(&moved, &angles);
+}
+
+int CBoxActor::render() {
+  pushTransform();
+  const bool visible = gOrvexSet.isBoxVisible(&localBoxMin.x, &localBoxMax.x);
+  if (visible) model.render(nullptr);
+  popTransform();
+  return visible ? 1 : 0;
+}
+
+bool CBoxActor::hitTest(CCollisionInfo* query) {
+  if (!collisionFlag && query->queryClass != 7) return false;
+  if (!collideBounds(this, query)) return false;
+  query->groundType = groundType;
+  return true;
+}
+
+void CBoxActor::setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation) {
+  COrvexActor::setLocationIfChanged(newPosition, newOrientation);
+  if (rigidBody) rebuildRigidBody();
+}
+
+void CBoxActor::setLocation(const CVector* newPosition, const CEulerAngles* newOrientation) {
+  COrvexActor::setLocation(newPosition, newOrientation);
+}
