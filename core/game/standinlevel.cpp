@@ -10,6 +10,7 @@
 #include "core/game/standinset.h"
 #include "core/game/standinview.h"
 #include "core/sound/levelsound.h"
+#include "core/world/wateractor.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
@@ -80,6 +81,7 @@ void runStandInLevel() {
   }
   stopLevelSounds();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
+  reportLevelWater();
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);
 }

@@ -9,6 +9,7 @@
 #include "core/game/eventlist.h"
 #include "core/game/gamecamera.h"
 #include "core/world/orvexset.h"
+#include "core/world/water.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
@@ -277,4 +278,15 @@ int CWaterActor::renderSecondPass() {
   CMini3D::popTranslation();
   popTransform();
   return 1;
+}
+
+void reportLevelWater() {
+  if (gWaterGrid)
+    debugPrintf("WATER: grid at %.2f around cell (%d, %d)\n", double(gWaterGrid->currentHeight), gWaterGrid->centreX,
+                gWaterGrid->centreZ);
+  for (int i = 0; i < gOrvexSet.waterActorCount; i++) {
+    const auto* w = static_cast<const CWaterActor*>(gOrvexSet.waterActors[i]);
+    debugPrintf("WATER: %s state %d param %.2f surface %.2f\n", w->name, w->state, double(w->param),
+                double(w->position.y));
+  }
 }

@@ -16,7 +16,10 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   const std::string& log = r.output;
   ASSERT_NE(log.find("runStandInLevel: 600 frames"), std::string::npos) << log;
   ASSERT_NE(log.find("EVENTS: raised 'teleporterSeen'"), std::string::npos) << log;
-  for (const char* name : {"slide01", "steam01"}) {
+  // The pool in the yard is seen, rises when the teleporter is seen and stays up.
+  EXPECT_NE(log.find("WATER: pool01 state 2 param 1.00 surface 0.70"), std::string::npos) << log;
+  EXPECT_NE(log.find("WATER: grid at -0.40"), std::string::npos) << log;
+  for (const char* name : {"slide01", "steam01", "pool01"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);

@@ -7,6 +7,7 @@
 #include "tools/lib/propwriter.h"
 #include "tools/lib/triggerwriter.h"
 #include "tools/mkdemo/pods.h"
+#include "tools/mkdemo/waterprops.h"
 
 bool addDemoMissions() {
   tools::SMissionFile mission;
@@ -61,6 +62,7 @@ bool addDemoMissions() {
   steam.minEmitTime = 2, steam.maxEmitTime = 4;
   steam.minWaitTime = 1, steam.maxWaitTime = 2;
   mission.actors.push_back({"CEmitter", steam.name, tools::buildEmitterBlock(steam)});
+  addWaterDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;
