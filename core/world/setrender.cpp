@@ -145,7 +145,12 @@ void COrvexSet::renderWorld() {
   drawTrash();
 
   renderActors();
-  if (gGameRenderShadows) traceStub("COrvexSet::renderCharacterShadows");
+  if (gGameRenderShadows) {
+    CMini3D::endScene();
+    renderCharacterShadows();
+    CMini3D::beginScene();
+    applyCamera();
+  }
 
   renderProjectorLights();
   applyCamera();
