@@ -10,6 +10,12 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "core/fx/effects.h"
+#include "core/fx/gore.h"
+#include "core/world/scene.h"
+#include "engine/render/hdr.h"
+#include "tests/engine/golden/softframe_fixture.h"
+#include "tools/lib/demoset.h"
 #include "core/characters/character.h"
 #include "core/game/eventlist.h"
 #include "core/game/gamecamera.h"
@@ -475,6 +481,63 @@ TEST_F(WaterActors, RefractiveWaterDrawsTwoLayers) {
   EXPECT_FALSE(w.hitTest(nullptr));
   EXPECT_EQ(w.drawable, 0);
   EXPECT_EQ(w.alwaysDraw, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo set's open water beyond the yard on the software path.
+class WaterGolden : public golden::SoftFrame {
+ protected:
+  void TearDown() override {
+    endSetWater();
+    gPortalSet.freeMemory();
+    gPortalSet.frustumOnly = 0;
+    gHDR.enableHDR = 1;
+    golden::SoftFrame::TearDown();
+  }
+  setfix::SceneFiles files_;
+};
+
+TEST_F(WaterGolden, TheBayBeyondTheYard) {
+  // Whatever earlier tests left in the drawing layer and the grid's state does not show.
+  CMini3D::resetAllState();
+  gWaterState = SWaterState();
+  gHeroes = SHeroTable();
+  gWater.centreX = gWater.centreZ = 0;
+  open(96, 72);
+  drawfixture::writeSolidTexture("WHITE", 0xFFFFFFFFu);
+  if (textureCacheCapacity() == 0) initTextureCache(64);
+  resetTextureCache();
+  setfix::loadSet(tools::makeDemoSet());
+  gPortalSet.frustumOnly = 0;
+  seedRandom(1);
+  buildStarQuads(gPortalSet.fogFar - 1.0f);
+  CGore::reset();
+  resetEffects();
+  gHDR.enableHDR = 0;
+  // The set header's water: its height, colour and opacity start the grid.
+  ASSERT_EQ(gPortalSet.waterPresent, 1);
+  startSetWater(gPortalSet.waterHeight, gPortalSet.waterParams, gPortalSet.waterParam);
+  EXPECT_FLOAT_EQ(gWater.currentHeight, -0.4f);
+  EXPECT_EQ(gWater.colour[1], 136);
+  // The water alone, seen from above it: the world pass draws it only where a room in view shows
+  // it, and the rooms' own frames are another test's.
+  gOrvexSet.setViewport(0, 0, 96, 72);
+  gOrvexSet.setCamera(CVector(70, 6, 10), CEulerAngles{0.3f, 1.5707964f, 0}, 18.0f, nullptr);
+  gOrvexSet.applyCamera();
+  CMini3D::beginScene();
+  CMini3D::clear(2);
+  gPortalSet.applyFog();
+  CMini3D::setAmbientLevel(gPortalSet.ambient);
+  gWater.render();
+  CMini3D::endScene();
+  // Teal water below the horizon.
+  int teal = 0;
+  for (uint32_t p : colour) teal += ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 16;
+  EXPECT_GT(teal, 96 * 10);
+  expectFrame("water_bay", 0xfbf7d2812057ea99ull);
 }
 
 }  // namespace
