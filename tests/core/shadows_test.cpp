@@ -45,9 +45,7 @@ class Shadows : public Backend {
   void SetUp() override {
     Backend::SetUp();
     if (IsSkipped()) return;
-    if (textureCacheCapacity() == 0) initTextureCache(64);
-    resetTextureCache();
-    drawfixture::writeSolidTexture("WHITE", 0xFFFFFFFFu);
+    drawfixture::startWithWhiteTexture();
     setfix::loadSet(tools::makeDemoSet());
     gPortalSet.visibleRoomCount = gPortalSet.roomCount;
     for (int r = 0; r < gPortalSet.roomCount; r++) gPortalSet.visibleRooms[r] = r;

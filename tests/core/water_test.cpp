@@ -10,10 +10,6 @@
 #include <vector>
 
 #include "actorfixture.h"
-#include "core/fx/effects.h"
-#include "core/fx/gore.h"
-#include "core/world/scene.h"
-#include "engine/render/hdr.h"
 #include "tests/engine/golden/softframe_fixture.h"
 #include "tools/lib/demoset.h"
 #include "core/characters/character.h"
@@ -493,8 +489,6 @@ class WaterGolden : public golden::SoftFrame {
   void TearDown() override {
     endSetWater();
     gPortalSet.freeMemory();
-    gPortalSet.frustumOnly = 0;
-    gHDR.enableHDR = 1;
     golden::SoftFrame::TearDown();
   }
   setfix::SceneFiles files_;
@@ -507,16 +501,9 @@ TEST_F(WaterGolden, TheBayBeyondTheYard) {
   gHeroes = SHeroTable();
   gWater.centreX = gWater.centreZ = 0;
   open(96, 72);
-  drawfixture::writeSolidTexture("WHITE", 0xFFFFFFFFu);
-  if (textureCacheCapacity() == 0) initTextureCache(64);
-  resetTextureCache();
+  drawfixture::startWithWhiteTexture();
   setfix::loadSet(tools::makeDemoSet());
-  gPortalSet.frustumOnly = 0;
   seedRandom(1);
-  buildStarQuads(gPortalSet.fogFar - 1.0f);
-  CGore::reset();
-  resetEffects();
-  gHDR.enableHDR = 0;
   // The set header's water: its height, colour and opacity start the grid.
   ASSERT_EQ(gPortalSet.waterPresent, 1);
   startSetWater(gPortalSet.waterHeight, gPortalSet.waterParams, gPortalSet.waterParam);
@@ -537,7 +524,7 @@ TEST_F(WaterGolden, TheBayBeyondTheYard) {
   int teal = 0;
   for (uint32_t p : colour) teal += ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 16;
   EXPECT_GT(teal, 96 * 10);
-  expectFrame("water_bay", 0xfbf7d2812057ea99ull);
+  expectFrame("water_bay", 0x73b7feec3d0e6d96ull);
 }
 
 }  // namespace

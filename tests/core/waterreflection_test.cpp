@@ -22,9 +22,7 @@ class WaterReflection : public Backend {
   void SetUp() override {
     Backend::SetUp();
     if (IsSkipped()) return;
-    if (textureCacheCapacity() == 0) initTextureCache(64);
-    resetTextureCache();
-    drawfixture::writeSolidTexture("WHITE", 0xFFFFFFFFu);
+    drawfixture::startWithWhiteTexture();
     tools::SBstSet set = setfix::floorSet(-20);
     set.fogColour[0] = 0, set.fogColour[1] = 0, set.fogColour[2] = 255;
     set.fogNear = 100, set.fogFar = 2000;
