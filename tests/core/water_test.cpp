@@ -16,6 +16,8 @@
 #include "core/game/eventlist.h"
 #include "core/game/gamecamera.h"
 #include "core/game/heroes.h"
+#include "core/game/mission.h"
+#include "core/world/portalset.h"
 #include "core/world/orvexset.h"
 #include "core/world/water.h"
 #include "core/world/wateractor.h"
@@ -215,6 +217,24 @@ TEST_F(WaterGrid, BumpPassRestoresTheFog) {
   EXPECT_FLOAT_EQ(CMini3D::fogEnd, 2000);
   EXPECT_EQ(CMini3D::isAlphaBlendEnabled(), 0);
   EXPECT_EQ(CMini3D::zMode, 0xC0);
+}
+
+TEST_F(WaterGrid, TheSubBayStopsWhereItsWaterRoomsAreOutOfSight) {
+  snprintf(gMission.rootName, sizeof gMission.rootName, "%s", "ar_gh_subbay");
+  gPortalSet.visibleRoomCount = 1;
+  gPortalSet.visibleRooms[0] = 5;
+  gWater.cellAt(0, 128) = gWater.calmHeight - 10;
+  gWaterState.stepTimer = 0;
+  gWater.update(0.1f);
+  EXPECT_EQ(gWaterState.paused, 1);
+  EXPECT_FLOAT_EQ(gWater.cellAt(0, 128), gWater.calmHeight - 10);  // no step, not even damping
+  EXPECT_EQ(drawFromAbove(CVector(0, 300, 0)).blocks, 0);
+  gPortalSet.visibleRooms[0] = 2;
+  gWater.update(0.1f);
+  EXPECT_EQ(gWaterState.paused, 0);
+  EXPECT_GT(gWater.cellAt(0, 128), gWater.calmHeight - 10);
+  gPortalSet.visibleRoomCount = 0;
+  gMission.rootName[0] = 0;
 }
 
 TEST(WaterWithoutGrid, AnswersItsHeightAndIgnoresSplashes) {
