@@ -49,6 +49,12 @@ int buildBlockIndices() {
   return n;
 }
 
+// The cell number of a world coordinate; coordinates beyond any set count as cell 0.
+int cellOf(float v, float cellSize) {
+  const float q = v / cellSize;
+  return std::fabs(q) < 1e9f ? int(q) : 0;
+}
+
 bool isPausedLevel() {
   // The sub-bay's water lies only under its first three rooms; elsewhere in that level it stops.
   if (strcasecmp(gMission.rootName, "AR_GH_SUBBAY") != 0) return false;
@@ -79,8 +85,8 @@ void forEachVisibleBlock(const CWater& w, Visit visit) {
 }  // namespace
 
 float& CWater::cellAt(float x, float z) const {
-  const int row = int(z / cellSize) & kWaterGridMask;
-  const int column = int(x / cellSize) & kWaterGridMask;
+  const int row = cellOf(z, cellSize) & kWaterGridMask;
+  const int column = cellOf(x, cellSize) & kWaterGridMask;
   return current[row][column];
 }
 
@@ -183,8 +189,8 @@ void CWater::simulationStep() {
   if (currentHeight < -900.0f || gWaterState.paused || !hasGrid()) return;
   if (gHeroes.count > 0 && gHeroes.heroes[0]) {
     const CVector& p = static_cast<const COrvexActor*>(gHeroes.heroes[0])->position;
-    centreX = int(p.x / cellSize);
-    centreZ = int(p.z / cellSize);
+    centreX = cellOf(p.x, cellSize);
+    centreZ = cellOf(p.z, cellSize);
   }
   copyRows(beforePrevious, previous);
   copyRows(previous, current);

@@ -160,7 +160,9 @@ bool CWaterActor::setup(char* errorText, CStrList* messages) {
 
 void CWaterActor::buildVertices() {
   if (!vertices) return;
-  const uint32_t alpha = uint32_t(int(opacity * 255.0f)) & 0xFF;
+  // The opacity comes from data: anything outside 0..1 (or not a number) is held to it.
+  const float shown = opacity > 1.0f ? 1.0f : opacity >= 0.0f ? opacity : 0.0f;
+  const uint32_t alpha = uint32_t(shown * 255.0f);
   for (int i = 0; i < allocatedZ; i++)
     for (int j = 0; j < allocatedX; j++) {
       const int k = i * allocatedX + j;
@@ -236,7 +238,7 @@ void CWaterActor::process(float timeStep) {
 
 int CWaterActor::renderSecondPass() {
   if (gOrvexSet.isRenderingToTexture()) return 0;
-  const int frame = int(textureClock) & (kWaterTextureCount - 1);
+  const int frame = textureClock >= 0.0f && textureClock < 16.0f ? int(textureClock) : 0;
   pushTransform();
   if (CMini3D::isBoxVisible(&localBoxMin.x, &localBoxMax.x)) stampFrame();
   popTransform();
