@@ -15,7 +15,6 @@
 #include "core/world/portalset.h"
 #include "core/world/water.h"
 #include "engine/base/fatal.h"
-#include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
 #include "engine/model/model.h"
 #include "engine/model/worldhooks.h"
@@ -36,9 +35,8 @@ constexpr float kFloatHeight = 5.0f;
 constexpr float kRipple = 0.25f;
 constexpr int kDroppedTextSize = 256;
 
-void disturbWaterGrid(const CVector&, float) {
-  // The grid keeps no ripples of its own yet.
-  traceStub("CWater::disturb");
+void disturbWaterGrid(const CVector& point, float amount) {
+  if (gWaterGrid) gWaterGrid->disturb(point, amount);
 }
 
 bool holds(const char* condition) { return gEventList.evaluateCondition(condition); }

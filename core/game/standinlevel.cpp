@@ -17,6 +17,7 @@
 #include "core/game/standinset.h"
 #include "core/game/standinview.h"
 #include "core/sound/levelsound.h"
+#include "core/world/wateractor.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
@@ -97,6 +98,7 @@ void runStandInLevel() {
   endCurtainDemo();
   reportBoxProps();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
+  reportLevelWater();
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);
 }

@@ -15,6 +15,7 @@
 #include "core/world/orvexset.h"
 #include "core/world/pathsearch.h"
 #include "core/world/setreport.h"
+#include "core/world/weather.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 
@@ -152,6 +153,7 @@ void stepStandInSet(int frame) {
   if (!gStandIn) return;
   const float dt = getGameTimeStep();
   gOrvexSet.beginFrameLights();
+  gWeather.update(dt);
   gOrvexSet.updateRoomDistances();
   stepWalker(*gStandIn, dt);
   CRigidBody::setBounds(&gStandIn->bodyBox);

@@ -95,7 +95,7 @@ void COrvexSet::resetFrameLists() {
 }
 
 void COrvexSet::startScene() {
-  CWeather::setType(0);
+  gWeather.setType(0);
   gPortalSet.initScene();
   viewport[0] = viewport[1] = 0;
   viewport[2] = float(gDisplay.width);
@@ -256,7 +256,7 @@ void COrvexSet::cacheTextures() {
   debugPrintf("COrvexSet::cacheTextures {\n");
   gPortalSet.cache();
   cacheReticleTexture();
-  CWeather::cacheWindSound();
+  gWeather.cacheWindSound();
   gHDR.cacheTextures();
   debugPrintf("} COrvexSet::cacheTextures\n");
 }

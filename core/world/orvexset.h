@@ -173,6 +173,9 @@ class COrvexSet {
   void applyCameraToBackBuffer();
   void beginTextureRender(int target, uint32_t colour);
   int32_t shadowThumbnailCount = 0;
+  // Character shadows (shadows.cpp).
+  void renderCharacterShadows();
+  void renderCharacterShadow(COrvexActor* actor, CPortalLight* light);
 
   // Drawing models and vertex lists with the set's lighting passes (setmodeldraw.cpp).
   int isRenderingToTexture() const { return renderToTexture; }

@@ -23,7 +23,6 @@ namespace {
 
 STextureRef gMoonTexture = {13, 0, "moonface.tif"};
 STextureRef gFogTexture = {13, 0, "VOLFOG.TIF"};
-CWater gSetWater;
 
 // The set's own projector lights join the frame's projected lights of the facade.
 void queueSetProjector(CPortalLight* light) {
@@ -112,12 +111,7 @@ void CPortalSet::initScene() {
   }
   frameLightCount = activeRoomCount = activeLightCount = 0;
   // Water.
-  if (waterPresent) {
-    gSetWater.setup(waterHeight);
-    for (int i = 0; i < 3; i++) gSetWater.params[i] = float(waterParams[i]);
-    gSetWater.params[3] = waterParam;
-    gWaterGrid = &gSetWater;
-  }
+  if (waterPresent) startSetWater(waterHeight, waterParams, waterParam);
   setTrashCount(litterCount);
   // Brush instances become meshes of their own, placed in the world.
   for (int r = 0; r < roomCount; r++) {
@@ -165,10 +159,7 @@ void CPortalSet::endScene() {
   fogParticles = nullptr;
   delete skyModel;
   skyModel = nullptr;
-  if (gWaterGrid == &gSetWater) {
-    gSetWater.free();
-    gWaterGrid = nullptr;
-  }
+  endSetWater();
 }
 
 void CPortalSet::setFog(int r, int g, int b, float nearDistance, float farDistance, float rampTime) {
@@ -240,7 +231,7 @@ void CPortalSet::step(float dt) {
       p.z = wrapInto(p.z, bounds.min.z, bounds.max.z);
     }
   }
-  if (gWaterGrid) gWaterGrid->step(dt);
+  if (gWaterGrid) gWaterGrid->update(dt);
   stepLights(dt, queueSetProjector);
   // The breakers' chunks have nothing to move.
 }

@@ -8,6 +8,7 @@
 #include "core/game/gamecamera.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
+#include "core/world/weather.h"
 #include "engine/base/settings.h"
 #include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
@@ -144,7 +145,12 @@ void COrvexSet::renderWorld() {
   drawTrash();
 
   renderActors();
-  if (gGameRenderShadows) traceStub("COrvexSet::renderCharacterShadows");
+  if (gGameRenderShadows) {
+    CMini3D::endScene();
+    renderCharacterShadows();
+    CMini3D::beginScene();
+    applyCamera();
+  }
 
   renderProjectorLights();
   applyCamera();
@@ -156,6 +162,7 @@ void COrvexSet::renderWorld() {
   gPortalSet.renderStarsAndFog();
 
   CGore::render();
+  gWeather.render();
   drawTargetReticle();
   CMini3D::disableFog();
   drawEffects();

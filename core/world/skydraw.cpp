@@ -117,7 +117,7 @@ void CPortalSet::renderMoon(STextureRef* texture, float size, const float* corne
 void CPortalSet::renderStarsAndFog() {
   const int savedFog = CMini3D::fog;
   const int savedZ = CMini3D::zMode;
-  if (CWeather::getType() == 0 && anyVisibleRoomOpen(this)) {
+  if (gWeather.getType() == 0 && anyVisibleRoomOpen(this)) {
     renderMoon(&gMoonFace, 16.0f, kFullCorners, 0x7FFFFFFFu);
     CMini3D::setPosition(&CMini3D::cameraPosition);
     setWhiteTexture(0);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/render/texture.h"
 #include "tools/lib/texwriter.h"
 
 namespace drawfixture {
@@ -18,6 +19,13 @@ inline void writeSolidTexture(const char* name, uint32_t colour) {
   image.colours.assign(16, colour);
   std::string error;
   ASSERT_TRUE(tools::writeTexFile(std::string("art/") + name + ".tex", image, &error)) << error;
+}
+
+// An empty texture cache and the white texture the untextured passes bind.
+inline void startWithWhiteTexture() {
+  if (textureCacheCapacity() == 0) initTextureCache(64);
+  resetTextureCache();
+  writeSolidTexture("WHITE", 0xFFFFFFFFu);
 }
 
 }  // namespace drawfixture

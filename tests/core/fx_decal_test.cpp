@@ -111,7 +111,7 @@ TEST_F(DecalTest, BlocksByVersionAndOpacityHeldToOne) {
 
 TEST_F(DecalTest, LilyFloatsOnTheWater) {
   CWater water;
-  water.setup(3.0f);
+  water.setHeight(3.0f, 0);
   CWater* saved = gWaterGrid;
   gWaterGrid = &water;
   for (const char* name : {"LILLYPAD.TIF", "big_Lilly2.tif"}) {

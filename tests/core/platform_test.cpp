@@ -199,7 +199,7 @@ TEST_F(Platforms, AFloatingPlatformRipplesTheWaterOnEveryHit) {
     ripples++;
   };
   CWater water;
-  water.height = -2.0f;
+  water.setHeight(-2.0f, 0);
   gWaterGrid = &water;
   CPlatform p;
   make(p);
@@ -218,7 +218,7 @@ TEST_F(Platforms, AFloatingPlatformRipplesTheWaterOnEveryHit) {
   EXPECT_TRUE(hit());
   EXPECT_EQ(ripples, 2);
   p.state = CPlatform::kAtStart;
-  water.height = -10.0f;  // high above the surface
+  water.setHeight(-10.0f, 0);  // high above the surface
   EXPECT_TRUE(hit());
   EXPECT_EQ(ripples, 2);
   p.enableCollisionFlag = 0;

@@ -91,13 +91,12 @@ bool buildBst(const SBstSet& set, std::vector<uint8_t>* out, std::string* error)
   b.f32(40);
   b.f32(32);
   b.vec(CVector(0, 0, 0));
-  b.i32(0);
-  b.f32(0);
-  b.i32(2);
-  b.i32(136);
-  b.i32(130);
-  b.f32(0.75f);
+  b.i32(set.waterPresent);
+  b.f32(set.waterHeight);
+  for (int c : set.waterColour) b.i32(c);
+  b.f32(set.waterOpacity);
   std::vector<uint8_t> water(300, 1);
+  for (size_t r = 0; r < set.waterRooms.size() && r < water.size(); r++) water[r] = set.waterRooms[r];
   b.raw(water.data(), water.size());
   b.i32(set.litterCount);
 

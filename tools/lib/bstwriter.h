@@ -111,6 +111,12 @@ struct SBstSet {
   std::vector<SBstNode> nodes;
   int32_t root = 0;
   std::vector<SBstPathNode> pathNodes;
+  // The open water grid: its height, colour and opacity, and the rooms that show it.
+  int32_t waterPresent = 0;
+  float waterHeight = 0;
+  int32_t waterColour[3] = {2, 136, 130};
+  float waterOpacity = 0.75f;
+  std::vector<uint8_t> waterRooms;  // one flag a room; empty: every room shows it
   int32_t litterCount = 0;  // pieces of litter blowing about
 };
 

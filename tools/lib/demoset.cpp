@@ -164,6 +164,11 @@ SBstSet makeDemoSet() {
   set.nodes = {split(20, 1, 2), split(40, 3, 4), leaf(0), leaf(2), leaf(1)};
   set.root = 0;
 
+  // Open water beyond the yard, just below its floor; the rooms indoors do not show it.
+  set.waterPresent = 1;
+  set.waterHeight = -0.4f;
+  set.waterRooms = {0, 0, 1};
+
   set.pathNodes = {pathNode({5, 0, 10}, {1}, "pat1"),       pathNode({15, 0, 10}, {0, 2}),
                    pathNode({25, 0, 10}, {1, 3}, "pat2"),   pathNode({35, 0, 10}, {2, 4}),
                    pathNode({50, 0, 10}, {3}, "pat3", 0x240)};

@@ -10,6 +10,7 @@
 #include "tools/mkdemo/models.h"
 #include "tools/mkdemo/pods.h"
 #include "tools/mkdemo/propfx.h"
+#include "tools/mkdemo/waterprops.h"
 #include "tools/mkdemo/sounds.h"
 #include "tools/mkdemo/textures.h"
 
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
   std::string root = argv[1];
   if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() || !addDemoModels() ||
       !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
-      !addDemoPropTextures() || !writeDemoPods(root)) {
+      !addDemoPropTextures() || !addDemoWaterTextures() || !writeDemoPods(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
   }

@@ -15,6 +15,7 @@
 #include "tools/mkdemo/doorprops.h"
 #include "tools/mkdemo/leverprops.h"
 #include "tools/mkdemo/pods.h"
+#include "tools/mkdemo/waterprops.h"
 
 bool addDemoMissions() {
   tools::SMissionFile mission;
@@ -77,6 +78,7 @@ bool addDemoMissions() {
   addEffectDemoActors(mission);
   addCurtainDemoActors(mission);
   addBoxPropDemoActors(mission);
+  addWaterDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;

@@ -1,0 +1,114 @@
+#include "core/world/shadows.h"
+
+#include <cmath>
+
+#include "core/characters/character.h"
+#include "core/physics/vecops.h"
+#include "core/startup/dfont.h"
+#include "core/world/orvexset.h"
+#include "core/world/portalset.h"
+#include "engine/draw/font.h"
+#include "engine/draw/mini3d.h"
+#include "engine/render/texture.h"
+
+int32_t gShowShadowTextures = 0;
+
+using namespace vecops;
+
+namespace {
+
+// Characters farther than this beyond their radius cast none.
+constexpr float kShadowReach = 50.0f;
+
+const int kThumbnailPlaces[kMaxShadowThumbnails][2] = {{384, 0},   {512, 0},   {384, 128}, {512, 128}, {0, 256},
+                                                       {128, 256}, {256, 256}, {384, 256}, {512, 256}, {0, 384},
+                                                       {128, 384}, {256, 384}, {384, 384}};
+
+void drawThumbnail(int index, const char* lightName) {
+  const float x = float(kThumbnailPlaces[index][0]), y = float(kThumbnailPlaces[index][1]);
+  CMini3D::setViewport(0, 0, float(gDisplay.width), float(gDisplay.height));
+  CMini3D::setCameraPosition(&gZeroVector);
+  setRenderTextureStage(0, 0);
+  const float x0 = x - 0.5f, y0 = y - 0.5f, x1 = x + 128 - 0.5f, y1 = y + 128 - 0.5f;
+  const SD3DTLVertex quad[4] = {{x0, y0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
+                                {x1, y0, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0},
+                                {x1, y1, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 1},
+                                {x0, y1, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1}};
+  static const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+  CMini3D::polyList(quad, 4, kQuad, 2);
+  if (gDebugFont) gDebugFont->print(lightName, int(x), int(y), 0xFF000000u, 0);
+}
+
+}  // namespace
+
+void COrvexSet::renderCharacterShadows() {
+  for (int i = 0; i < visibleActorCount; i++) {
+    COrvexActor* actor = visibleActors[i];
+    if (!castActor(actor, gCharacterType.hash)) continue;
+    gatherActorLights(actor, true, 1);
+    // Drawing the character may gather lights again: keep what was found.
+    CPortalLight* found[kMaxLightCandidates];
+    const int count = candidateCount;
+    for (int k = 0; k < count; k++) found[k] = const_cast<CPortalLight*>(candidates[k].light);
+    for (int k = 0; k < count; k++) renderCharacterShadow(actor, found[k]);
+  }
+}
+
+void COrvexSet::renderCharacterShadow(COrvexActor* actor, CPortalLight* light) {
+  const CVector& p = actor->position;
+  if (cameraPosition.y < p.y) return;
+  if (std::sqrt(lengthSquared(cameraPosition - p)) - actor->radius > kShadowReach) return;
+  auto* character = static_cast<CCharacter*>(castActor(actor, gCharacterType.hash));
+  if (character && character->getLifeState() >= 2) return;
+
+  const CVector v = actor->boundsCentre - light->position;
+  const float distance = std::sqrt(lengthSquared(v));
+  light->nearDistance = distance;
+  if (light->omni) {
+    light->zoom = actor->radius > 0 ? distance / actor->radius * 18.0f : light->zoom;
+    vectorToEuler(light->orientation, v);
+    light->matrix.fromEuler(light->orientation);
+  }
+
+  // The silhouette: white on black, from the light.
+  beginTextureRender(0, 0);
+  light->setCameraToLight();
+  CMini3D::setNoClipping();
+  for (int l = 0; l < 3; l++) {
+    CMini3D::setLightDirection(&gZeroVector, l);
+    CMini3D::setLightColour(l == 0 ? 1.0f : 0.0f, l == 0 ? 1.0f : 0.0f, l == 0 ? 1.0f : 0.0f, l);
+  }
+  CMini3D::setAmbientLevel(0.5f);
+  // Carried actors are drawn by their carrier's render while characters carry nothing of their own.
+  const int drawn = actor->render();
+  CMini3D::setFullClipping();
+  CMini3D::setColour(0);
+  // A black frame keeps the projection's clamped edges from smearing the silhouette.
+  const int last = kShadowTextureSize;
+  CMini3D::fillRect(0, 0, last, 1);
+  CMini3D::fillRect(0, last - 2, last, last);
+  CMini3D::fillRect(0, 0, 1, last);
+  CMini3D::fillRect(last - 2, 0, last, last);
+  CMini3D::endScene();
+  endRenderToTexture();
+  CMini3D::setZMode(0xC0);
+  renderToTexture = 0;
+  light->intensity = 1.0f;
+  if (!drawn) return;
+
+  // The silhouette projected from the light darkens what lies behind the character.
+  CMini3D::beginScene();
+  applyCamera();
+  setRenderTextureStage(0, 0);
+  setShaderType(8);
+  CMini3D::setFog(0, 0, 0, 0, light->range * 0.75f);
+  CMini3D::setBlendMode(5);
+  CMini3D::setAlpha(light->intensity);
+  gPortalSet.projectLight(light);
+  CMini3D::setSourceBlend(0);
+  CMini3D::setBlendMode(0);
+  setShaderType(0);
+  if (gShowShadowTextures && shadowThumbnailCount < kMaxShadowThumbnails)
+    drawThumbnail(shadowThumbnailCount++, light->name);
+  CMini3D::endScene();
+}
