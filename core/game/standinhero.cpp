@@ -30,6 +30,9 @@ struct SStandInHero {
   SStandInHero() {
     snprintf(body.name, sizeof body.name, "standInHero");
     body.createStatus = CREATE_ACTIVE;
+    // The cylinder cloth feels is the body the sweep moves: as wide, and up to a head's height.
+    body.collisionRadius = kBodyRadius;
+    body.collisionHeight = 2 * kBodyCentreHeight;
   }
 };
 SStandInHero& standIn() {
@@ -46,12 +49,21 @@ void bindAsHero() {
   if (!gMission.hero) gMission.hero = &standIn().body;
 }
 
+// One of the set's characters, so props that read character cylinders (cloth) feel it. The set
+// clears its lists between missions, so the body joins again whenever it is missing.
+void joinSetCharacters() {
+  COrvexActor* body = &standIn().body;
+  for (int i = 0; i < gOrvexSet.characterCount; i++)
+    if (gOrvexSet.characters[i] == body) return;
+  if (gOrvexSet.characterCount < kMaxSetActors) gOrvexSet.characters[gOrvexSet.characterCount++] = body;
+}
+
 // The hero's body sweeps from where it was: what it walks into answers as to hero 0 moving.
 void sweep(const CVector& from, const CVector& to) {
   CCollisionInfo q;
   q.queryClass = 0;
   const CVector lift(0, kBodyCentreHeight, 0);
-  q.setMovingSphere(from.add(lift), kBodyRadius, to.subtract(from));
+  q.setMovingSphere(from.add(lift), standIn().body.collisionRadius, to.subtract(from));
   COrvexActor* previous = gCurrentActor;
   gCurrentActor = &standIn().body;
   gOrvexSet.collide(&q);
@@ -73,6 +85,7 @@ void noteOpenDoors() {
 
 void moveStandInHero(const CVector& position) {
   bindAsHero();
+  joinSetCharacters();
   const CVector from = standIn().placed ? standIn().body.position : position;
   standIn().body.position = position;
   standIn().body.updateMatrix();

@@ -57,6 +57,7 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
     EXPECT_GE(lowest, ground);
     EXPECT_FLOAT_EQ(ground, 0);
   }
+  // The stand-in hero's own body walks through the curtain across its way.
   ASSERT_NE(log.find("CURTAIN: curtain01 touched by the hero"), std::string::npos) << log;
   int pushedFrames = 0;
   float outOfShape = 0;

@@ -20,8 +20,10 @@ void addCurtainDemoActors(tools::SMissionFile& mission) {
   if (!addDemoPatternTexture("CURTAIN.tex", 32, clothTexel)) fprintf(stderr, "mkdemo: no curtain texture\n");
   tools::SCurtainBlock curtain;
   curtain.name = "curtain01";
-  // Across the doorway at x 20 (z 8..12, 8 high), its width along z.
-  curtain.x = 20, curtain.z = 10;
+  // Across the stand-in hero's walk along z = 0 (z -2..2, 8 high), its width along z: in the store
+  // between the spawn zone and the gate's switch, which he passes at about 11 s, while the view
+  // looks into the store (cloth out of view does not move).
+  curtain.x = 35, curtain.z = 0;
   curtain.heading = 1.5707964f;
   curtain.width = 4, curtain.height = 8;
   curtain.texture = "CURTAIN.TIF";
