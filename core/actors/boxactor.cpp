@@ -38,15 +38,6 @@ bool expressionListsTerm(const char* expression, const char* term) {
   return false;
 }
 
-// The sim box sub-block of the long layout: the box's state leaves its last line open, so the rest
-// of that line goes before the closing brace.
-void readRetiredSimBox(CBox* box) {
-  beginSubBlock("simBox", "sim box state info opening brace");
-  if (!box->loadState(gExchange.in) || skipLines(gExchange.in, 1) != 1)
-    reportPropertyError("sim box state info", "simBox");
-  endSubBlock("sim box state info closing brace");
-}
-
 // The bounds the shared impact search reads while this box steps.
 CBoundingBox3D gStepBounds;
 
@@ -100,7 +91,7 @@ void CBoxActor::exchangeRetiredKeys() {
   exchangeInt(&number, "canBePushed");
   exchangeActorPointer(&pointer, "pushedByActor");
   exchangeInt(&groundType, "groundType");
-  readRetiredSimBox(&scratchBox);
+  exchangeSimBoxState(&scratchBox, "simBox");
   exchangeInt(&number, "plotInShadowFlag");
   exchangeInt(&collisionFlag, "collisionFlag");
   exchangeInt(&number, "isTransparent");
