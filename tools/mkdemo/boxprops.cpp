@@ -6,20 +6,11 @@
 
 #include "tools/lib/boxpropwriter.h"
 #include "tools/lib/triggerwriter.h"
+#include "tools/mkdemo/models.h"
 #include "tools/mkdemo/pods.h"
 #include "tools/mkdemo/textures.h"
 
 namespace {
-
-void addModel(const char* file, const tools::SSmbModel& model) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!tools::buildSmb(model, &bytes, &error)) {
-    fprintf(stderr, "mkdemo: %s: %s\n", file, error.c_str());
-    return;
-  }
-  addDemoPodFile("W32MODEL.POD", std::string("models\\") + file, bytes);
-}
 
 // Pale blue glass with a lighter rim, half see-through.
 uint32_t glassTexel(int x, int y) {
@@ -37,8 +28,8 @@ uint32_t reflectTexel(int x, int y) {
 }  // namespace
 
 void addBoxPropDemoActors(tools::SMissionFile& mission) {
-  addModel("BOXPROP.SMB", tools::makeBoxModel(2, 1, 2, "CRATEPLANK.TIF"));
-  addModel("GEM.SMB", tools::makeBoxModel(0.6f, 0.6f, 0.6f, "WHITE.TIF"));
+  addDemoModel("BOXPROP.SMB", tools::makeBoxModel(2, 1, 2, "CRATEPLANK.TIF"));
+  addDemoModel("GEM.SMB", tools::makeBoxModel(0.6f, 0.6f, 0.6f, "WHITE.TIF"));
   if (!addDemoPatternTexture("glasspane.tex", 32, glassTexel) || !addDemoPatternTexture("reflect.tex", 32, reflectTexel))
     fprintf(stderr, "mkdemo: no glass textures\n");
   mission.classes.push_back({"CGlass", 13});

@@ -7,6 +7,7 @@
 #include "tools/lib/breakablewriter.h"
 #include "tools/lib/fxwriter.h"
 #include "tools/lib/triggerwriter.h"
+#include "tools/mkdemo/models.h"
 #include "tools/mkdemo/pods.h"
 
 namespace {
@@ -54,13 +55,7 @@ std::string fireFx(const char* name, const char* rate, const char* life) {
 }  // namespace
 
 void addBreakableDemoActors(tools::SMissionFile& mission) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!tools::buildSmb(crateModel(), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: BRKCRATE.SMB: %s\n", error.c_str());
-    return;
-  }
-  addDemoPodFile("W32MODEL.POD", "models\\BRKCRATE.SMB", bytes);
+  if (!addDemoModel("BRKCRATE.SMB", crateModel())) return;
   addDemoPodFile("COMMON.POD", "data\\onfire.fx", bytesOf(fireFx("onfire", "30", "0.8")));
   addDemoPodFile("COMMON.POD", "data\\breakableTrail.fx", bytesOf(fireFx("breakableTrail", "60", "0.4")));
   mission.classes.push_back({"CBreakable", 15});

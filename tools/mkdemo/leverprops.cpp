@@ -5,19 +5,14 @@
 
 #include "tools/lib/leverwriter.h"
 #include "tools/lib/propwriter.h"
+#include "tools/mkdemo/models.h"
 #include "tools/mkdemo/pods.h"
 #include "tools/mkdemo/textures.h"
 
 namespace {
 
 bool addKeypadData() {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!tools::buildSmb(tools::makeKeypadModel("CRATEPLANK.TIF", "darkred.tif"), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: KEYPAD.SMB: %s\n", error.c_str());
-    return false;
-  }
-  addDemoPodFile("W32MODEL.POD", "models\\KEYPAD.SMB", bytes);
+  if (!addDemoModel("KEYPAD.SMB", tools::makeKeypadModel("CRATEPLANK.TIF", "darkred.tif"))) return false;
   const struct {
     const char* name;
     uint32_t colour;

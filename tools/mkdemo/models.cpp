@@ -46,14 +46,21 @@ bool addDemoHero() {
 
 }  // namespace
 
-bool addDemoModels() {
+bool addDemoModel(const char* file, const tools::SSmbModel& model) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!tools::buildSmb(tools::makeCrateModel(11, "CRATEPLANK.TIF", "CRATELID.TIF"), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: CRATE.SMB: %s\n", error.c_str());
+  if (!tools::buildSmb(model, &bytes, &error)) {
+    fprintf(stderr, "mkdemo: %s: %s\n", file, error.c_str());
     return false;
   }
-  addDemoPodFile("W32MODEL.POD", "models\\CRATE.SMB", bytes);
+  addDemoPodFile("W32MODEL.POD", std::string("models\\") + file, bytes);
+  return true;
+}
+
+bool addDemoModels() {
+  if (!addDemoModel("CRATE.SMB", tools::makeCrateModel(11, "CRATEPLANK.TIF", "CRATELID.TIF"))) return false;
+  std::vector<uint8_t> bytes;
+  std::string error;
   tools::SBstSet set = tools::makeDemoSet();
   set.litterCount = 80;  // paper blowing about the hall
   if (!tools::buildBst(set, &bytes, &error)) {

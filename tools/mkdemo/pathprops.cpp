@@ -5,20 +5,10 @@
 
 #include "tools/lib/pathwriter.h"
 #include "tools/lib/smbcrate.h"
+#include "tools/mkdemo/models.h"
 #include "tools/mkdemo/pods.h"
 
 namespace {
-
-// The lift car: the crate model, its lid the door that the car's animation opens.
-void addLiftModel() {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!tools::buildSmb(tools::makeCrateModel(11, "CRATEPLANK.TIF", "CRATELID.TIF"), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: ELEVATOR_ANI.SMB: %s\n", error.c_str());
-    return;
-  }
-  addDemoPodFile("W32MODEL.POD", "models\\ELEVATOR_ANI.SMB", bytes);
-}
 
 tools::SCameraPathKey key(float duration, float x, float y, float z, float heading, float pitch = 0) {
   tools::SCameraPathKey k;
@@ -36,7 +26,8 @@ void addPathDemoActors(tools::SMissionFile& mission) {
   mission.classes.push_back({"CPlatform", 22});
   mission.classes.push_back({"CElevator", 2});
   mission.classes.push_back({"CLiteBulb", 9});
-  addLiftModel();
+  // The lift car: the crate model, its lid the door that the car's animation opens.
+  addDemoModel("ELEVATOR_ANI.SMB", tools::makeCrateModel(11, "CRATEPLANK.TIF", "CRATELID.TIF"));
 
   // The view: from the hall down the row of rooms, past the platform and up to the lift.
   tools::SCameraPathBlock view;

@@ -5,20 +5,11 @@
 #include <vector>
 
 #include "tools/lib/pendulumwriter.h"
+#include "tools/mkdemo/models.h"
 #include "tools/mkdemo/pods.h"
 #include "tools/mkdemo/textures.h"
 
 namespace {
-
-void addModel(const char* file, const tools::SSmbModel& model) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!tools::buildSmb(model, &bytes, &error)) {
-    fprintf(stderr, "mkdemo: %s: %s\n", file, error.c_str());
-    return;
-  }
-  addDemoPodFile("W32MODEL.POD", std::string("models\\") + file, bytes);
-}
 
 // A soft round spot, brightest in the middle.
 uint32_t spotTexel(int x, int y) {
@@ -31,8 +22,8 @@ uint32_t spotTexel(int x, int y) {
 }  // namespace
 
 void addPendulumDemoActors(tools::SMissionFile& mission) {
-  addModel("PENDULUM.SMB", tools::makePendulumModel(8, "CRATEPLANK.TIF"));
-  addModel("BEACON.SMB", tools::makeBeaconModel("CRATEPLANK.TIF", "WHITE.TIF"));
+  addDemoModel("PENDULUM.SMB", tools::makePendulumModel(8, "CRATEPLANK.TIF"));
+  addDemoModel("BEACON.SMB", tools::makeBeaconModel("CRATEPLANK.TIF", "WHITE.TIF"));
   if (!addDemoPatternTexture("beacon_light.tex", 32, spotTexel)) fprintf(stderr, "mkdemo: no beacon light\n");
   mission.classes.push_back({"CPendulum", 8});
   mission.classes.push_back({"CSpinner", 4});
