@@ -6,6 +6,8 @@
 
 #include "engine/math/vector.h"
 
+struct SDamage;
+
 class CFire {
  public:
   void createExplosion(const CVector& position, float size, float force, int flags, int debris,
@@ -13,7 +15,7 @@ class CFire {
 
   // Until the projectile and debris manager lands these entries only note their calls, so that
   // the props that use them can be followed.
-  enum ECall { kExplosion, kDebris, kGrenade, kLightning };
+  enum ECall { kExplosion, kDebris, kGrenade, kLightning, kBullet };
   struct SCall {
     ECall kind;
     CVector position;
@@ -21,11 +23,15 @@ class CFire {
     int32_t type;   // debris kind or explosion kind
     float size;
     uint32_t colour;
+    const void* source;  // a bullet's damage source
   };
   void spawnDebris(const CVector& position, const CVector& velocity, int kind, float size, int flag, float life,
                    uint32_t colour, float scale, int variant);
   void launchGrenade(const CVector& position, const CVector& velocity, float fuse, int flag);
   void createLightning(const CVector& from, const CVector& to, float size1, float size2);
+  // A bullet along the direction from the record's hitPosition, carrying a copy of the record.
+  void createBullet(const CVector& from, const CVector& direction, const SDamage* damage, uint32_t colour1,
+                    uint32_t colour2, float size);
   // The retired flame entry: fatal.
   void createFlame(const CVector& position);
   std::vector<SCall> calls;
