@@ -43,6 +43,8 @@ bool bindDemoHero() {
   return true;
 }
 
+const CVector& getDemoHeroPosition() { return gHeroPosition; }
+
 void stepDemoHero(int frame) {
   if (!gHero) return;
   // Headless runs keep two of the hero's frames (the last one drawn) to compare.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/actors/hazardlevel.h"
 #include "core/actors/pendulumreport.h"
 #include "core/fx/fxlevel.h"
 #include "core/fx/proplevel.h"
@@ -27,6 +28,7 @@ constexpr uint32_t kSkyColour = 0xFF101828;
 void stepLevel(int frame) {
   stepStandInSet(frame);
   stepDemoHero(frame);
+  stepHazardLevel();
   stepLevelEffects();
   stepPropEffects(float(kFrameSeconds));
 }
@@ -62,9 +64,11 @@ void runStandInLevel() {
     debugPrintf("runStandInLevel: no demo set\n");
     return;
   }
+  // The effects reset before the actors set up: they cache their effects in their setup.
+  startLevelEffects();
   loadStandInMission();
   bindDemoHero();
-  startLevelEffects();
+  startHazardHero();
   startLevelSounds(gMission.rootName);
   startPropEffects();
   const bool headless = plat::headless();
@@ -81,6 +85,7 @@ void runStandInLevel() {
   }
   stopLevelSounds();
   reportPendulumsAndSpinners();
+  reportHazards();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);

@@ -27,7 +27,22 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   EXPECT_GT(swung, 15.0f);
   EXPECT_EQ(sscanf(log.c_str() + beaconAt, "PROPS: spinner 'beacon01' faces pitch %f heading %f", &pitch, &heading), 2);
   EXPECT_GT(std::fabs(heading), 0.1f);
-  for (const char* name : {"slide01", "steam01", "pendulum01", "beacon01"}) {
+  // The drones went round their paths and the gun turret fired at the passing hero.
+  for (const char* drone : {"droneLightning01", "droneBlade01"}) {
+    const size_t at = log.find(std::string("PROPS: obstacle '") + drone + "'");
+    ASSERT_NE(at, std::string::npos) << drone << log;
+    int kind = 0;
+    float travelled = 0;
+    EXPECT_EQ(sscanf(log.c_str() + log.find("kind", at), "kind %d travelled %f", &kind, &travelled), 2);
+    EXPECT_GT(travelled, 10.0f) << drone;
+  }
+  const size_t gunAt = log.find("PROPS: turret 'turretGun01'");
+  ASSERT_NE(gunAt, std::string::npos) << log;
+  int gunType = -1, rounds = 0;
+  EXPECT_EQ(sscanf(log.c_str() + gunAt, "PROPS: turret 'turretGun01' type %d fired %d rounds", &gunType, &rounds), 2);
+  EXPECT_GT(rounds, 0);
+  for (const char* name : {"slide01", "steam01", "pendulum01", "beacon01", "droneLightning01", "laser01", "droneBlade01",
+                           "droneFlame01", "turretGun01", "turretLaser01", "droneWp", "bladeWp"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);

@@ -6,6 +6,7 @@
 #include "tools/lib/missionwriter.h"
 #include "tools/lib/propwriter.h"
 #include "tools/lib/triggerwriter.h"
+#include "tools/mkdemo/hazardprops.h"
 #include "tools/mkdemo/pendulumprops.h"
 #include "tools/mkdemo/pods.h"
 
@@ -63,6 +64,7 @@ bool addDemoMissions() {
   steam.minWaitTime = 1, steam.maxWaitTime = 2;
   mission.actors.push_back({"CEmitter", steam.name, tools::buildEmitterBlock(steam)});
   addPendulumDemoActors(mission);
+  addHazardDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;
