@@ -197,12 +197,15 @@ class Hazards : public ::testing::Test {
  public:
   void SetUp() override {
     if (textureCacheCapacity() == 0) initTextureCache(64);
+    CMini3D::resetAllState();
+    CMini3D::setViewport(0, 0, 64, 48);
     modelManager_reset();
     resetEffects();
     seedRandom(31);
     ASSERT_TRUE(tools::makeFolders(dir / "models"));
     ASSERT_TRUE(tools::makeFolders(dir / "art"));
-    for (const char* tex : {"lightning", "laserbeam3", "laserbeam", "laserburn", "bluespecgrad", "yellowspecgrad",
+    // The world's mesh drawing binds these, whatever state earlier drawing left behind.
+    for (const char* tex : {"WHITE", "specnoise", "env", "auraTexture00", "projector", "lightning", "laserbeam3", "laserbeam", "laserburn", "bluespecgrad", "yellowspecgrad",
                             "redspecgrad", "silverspecgrad", "greenspecgrad"})
       drawfixture::writeSolidTexture(tex, 0xFFFFFFFFu);
     for (const char* name : {"drone", "drone_blades", "drone_flamer", "laser"})
@@ -392,6 +395,15 @@ void makeObstacle(CEnvObstacle* o, int kind, const CVector& at = CVector(0, 0, 0
   o->setupOrDie();
 }
 
+// Path points a at x = ax and b at x = bx, given to the obstacle.
+void givePoints(CEnvObstacle* o, actortest::CTestActor* a, actortest::CTestActor* b, float ax, float bx) {
+  a->position = CVector(ax, 0, 0);
+  b->position = CVector(bx, 0, 0);
+  o->numPoints = 2;
+  o->pathPoint[0] = a;
+  o->pathPoint[1] = b;
+}
+
 TEST_F(Hazards, ObstaclesSetUpByKind) {
   struct Case {
     int kind;
@@ -413,12 +425,8 @@ TEST_F(Hazards, ObstaclesSetUpByKind) {
   makeObstacle(&lone, CEnvObstacle::kBladeDrone, CVector(3, 4, 5));
   EXPECT_FLOAT_EQ(lone.position.x, 3);
   actortest::CTestActor a, b;
-  a.position = CVector(10, 0, 0);
-  b.position = CVector(20, 0, 0);
   CEnvObstacle placed;
-  placed.numPoints = 2;
-  placed.pathPoint[0] = &a;
-  placed.pathPoint[1] = &b;
+  givePoints(&placed, &a, &b, 10, 20);
   placed.randomStart = 1;
   makeObstacle(&placed, CEnvObstacle::kLightningDrone);
   EXPECT_FLOAT_EQ(placed.position.x, placed.pathIndex == 0 ? 10 : 20);
@@ -426,12 +434,8 @@ TEST_F(Hazards, ObstaclesSetUpByKind) {
 
 TEST_F(Hazards, DronesPatrolTheirLoopAndStopAtAMissingPoint) {
   actortest::CTestActor a, b;
-  a.position = CVector(0, 0, 0);
-  b.position = CVector(10, 0, 0);
   CEnvObstacle d;
-  d.numPoints = 2;
-  d.pathPoint[0] = &a;
-  d.pathPoint[1] = &b;
+  givePoints(&d, &a, &b, 0, 10);
   d.speed = 5;
   makeObstacle(&d, CEnvObstacle::kLightningDrone);
   d.process(kFrame);

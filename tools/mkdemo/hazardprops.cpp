@@ -175,17 +175,17 @@ void addHazardDemoActors(tools::SMissionFile& mission) {
   flamer.obstacleType = 3;
   for (const tools::SEnvObstacleBlock* o : {&lightning, &laser, &blade, &flamer})
     mission.actors.push_back({"CEnvObstacle", o->name, tools::buildEnvObstacleBlock(*o)});
-  // A gun by the wall facing the way in, and a laser head high in the hall sweeping the floor.
+  // A gun in the hall facing the way in, and a laser head high in the hall sweeping the floor.
   tools::SEnvTurretBlock gun;
   gun.name = "turretGun01";
-  gun.x = 2, gun.y = 2, gun.z = 8;
+  gun.x = 12, gun.y = 2, gun.z = 6;
   gun.heading = 3.1415927f;
   gun.fireRate = 4;
   gun.fireOnTime = 1.5f, gun.fireOffTime = 1.5f;
   gun.type = 0;
   tools::SEnvTurretBlock sweeper;
   sweeper.name = "turretLaser01";
-  sweeper.x = 10, sweeper.y = 9, sweeper.z = 12;
+  sweeper.x = 14, sweeper.y = 8, sweeper.z = 12;
   sweeper.fireRate = 5;
   sweeper.fireOnTime = 1, sweeper.fireOffTime = 2;
   sweeper.type = 1;
