@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/world/groundtypes.h"
+#include "core/actors/damage.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
 
@@ -14,20 +15,26 @@ constexpr size_t kMaxRecordedCalls = 4096;  // a long run keeps only its first c
 
 void CFire::createExplosion(const CVector& p, float size, float, int, int debris, const CVector& velocity) {
   debugPrintf("CFire::createExplosion at %.1f %.1f %.1f\n", p.x, p.y, p.z);
-  if (calls.size() < kMaxRecordedCalls) calls.push_back({kExplosion, p, velocity, debris, size, 0});
+  if (calls.size() < kMaxRecordedCalls) calls.push_back({kExplosion, p, velocity, debris, size, 0, nullptr});
 }
 
 void CFire::spawnDebris(const CVector& position, const CVector& velocity, int kind, float size, int, float,
                         uint32_t colour, float, int) {
-  if (calls.size() < kMaxRecordedCalls) calls.push_back({kDebris, position, velocity, kind, size, colour});
+  if (calls.size() < kMaxRecordedCalls) calls.push_back({kDebris, position, velocity, kind, size, colour, nullptr});
 }
 
 void CFire::launchGrenade(const CVector& position, const CVector& velocity, float fuse, int) {
-  if (calls.size() < kMaxRecordedCalls) calls.push_back({kGrenade, position, velocity, 0, fuse, 0});
+  if (calls.size() < kMaxRecordedCalls) calls.push_back({kGrenade, position, velocity, 0, fuse, 0, nullptr});
 }
 
 void CFire::createLightning(const CVector& from, const CVector& to, float size1, float) {
-  if (calls.size() < kMaxRecordedCalls) calls.push_back({kLightning, from, to, 0, size1, 0});
+  if (calls.size() < kMaxRecordedCalls) calls.push_back({kLightning, from, to, 0, size1, 0, nullptr});
+}
+
+void CFire::createBullet(const CVector& from, const CVector& direction, const SDamage* damage, uint32_t colour1,
+                         uint32_t, float size) {
+  if (calls.size() < kMaxRecordedCalls)
+    calls.push_back({kBullet, from, direction, damage->damageType, size, colour1, damage->source});
 }
 
 void CFire::createChunk(const CVector& centre, const CEulerAngles&, CMesh*, CMaterial*, const CVector& velocity,

@@ -8,6 +8,7 @@
 
 class CMesh;
 struct CMaterial;
+struct SDamage;
 
 class CFire {
  public:
@@ -16,7 +17,7 @@ class CFire {
 
   // Until the projectile and debris manager lands these entries only note their calls, so that
   // the props that use them can be followed.
-  enum ECall { kExplosion, kDebris, kGrenade, kLightning, kChunk };
+  enum ECall { kExplosion, kDebris, kGrenade, kLightning, kChunk, kBullet };
   struct SCall {
     ECall kind;
     CVector position;
@@ -24,6 +25,7 @@ class CFire {
     int32_t type;   // debris kind or explosion kind
     float size;
     uint32_t colour;
+    const void* source;  // a bullet's damage source
   };
   void spawnDebris(const CVector& position, const CVector& velocity, int kind, float size, int flag, float life,
                    uint32_t colour, float scale, int variant);
@@ -32,6 +34,9 @@ class CFire {
   // A piece of a model thrown into the world as a tumbling chunk.
   void createChunk(const CVector& centre, const CEulerAngles& orientation, CMesh* mesh, CMaterial* material,
                    const CVector& velocity, float size, int kind, int flag, uint32_t colour);
+  // A bullet along the direction from the record's hitPosition, carrying a copy of the record.
+  void createBullet(const CVector& from, const CVector& direction, const SDamage* damage, uint32_t colour1,
+                    uint32_t colour2, float size);
   // The retired flame entry: fatal.
   void createFlame(const CVector& position);
   std::vector<SCall> calls;

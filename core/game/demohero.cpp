@@ -70,12 +70,6 @@ void stepDemoHero(int frame) {
   }
 }
 
-bool getDemoHeroPosition(CVector* out) {
-  if (!gHero) return false;
-  *out = gHeroPosition;
-  return true;
-}
-
 void drawDemoHero(int) {
   if (!gHero) return;
   CVector eye(0.0f, 3.5f, -11.0f);

@@ -8,5 +8,3 @@ struct CVector;
 bool bindDemoHero();
 void stepDemoHero(int frame);
 void drawDemoHero(int frame);
-// Where the hero stands on its route; false while no hero is bound.
-bool getDemoHeroPosition(CVector* out);

@@ -39,5 +39,6 @@ class CGame {
   float lastFrameTime = 1.0f / 30.0f;
   int32_t vibratingController = 0;
   float timeFactor = 1.0f;
+  int32_t enemiesFrozen = 0;  // the freeze switch: creatures and hostile machines do nothing
 };
 extern CGame gGame;

@@ -4,6 +4,7 @@
 
 #include "core/actors/breakable.h"
 #include "core/actors/boxpropsreport.h"
+#include "core/actors/hazardlevel.h"
 #include "core/actors/pendulumreport.h"
 #include "core/fx/fxlevel.h"
 #include "core/fx/proplevel.h"
@@ -35,6 +36,7 @@ void stepLevel(int frame) {
   stepCurtainDemo(frame);
   stepStandInSet(frame);
   stepDemoHero(frame);
+  stepHazardLevel();
   stepLevelEffects();
   stepPropEffects(float(kFrameSeconds));
   stepPathProps(frame);
@@ -75,6 +77,7 @@ void runStandInLevel() {
   loadStandInMission();
   startCurtainDemo();
   bindDemoHero();
+  startHazardLevel();
   startLevelSounds(gMission.rootName);
   startPropEffects();
   const bool headless = plat::headless();
@@ -97,6 +100,7 @@ void runStandInLevel() {
   reportEffectProps();
   endCurtainDemo();
   reportBoxProps();
+  reportHazards();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   reportLevelWater();
   endStandInSet();

@@ -79,6 +79,20 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   // The pool in the yard is seen, rises when the teleporter is seen and stays up.
   EXPECT_NE(log.find("WATER: pool01 state 2 param 1.00 surface 0.70"), std::string::npos) << log;
   EXPECT_NE(log.find("WATER: grid at -0.40"), std::string::npos) << log;
+  // The drones went round their paths and the gun turret fired at the passing hero.
+  for (const char* drone : {"droneLightning01", "droneBlade01"}) {
+    const size_t at = log.find(std::string("PROPS: obstacle '") + drone + "'");
+    ASSERT_NE(at, std::string::npos) << drone << log;
+    int kind = 0;
+    float travelled = 0;
+    EXPECT_EQ(sscanf(log.c_str() + log.find("kind", at), "kind %d travelled %f", &kind, &travelled), 2);
+    EXPECT_GT(travelled, 10.0f) << drone;
+  }
+  const size_t gunAt = log.find("PROPS: turret 'turretGun01'");
+  ASSERT_NE(gunAt, std::string::npos) << log;
+  int gunType = -1, rounds = 0;
+  EXPECT_EQ(sscanf(log.c_str() + gunAt, "PROPS: turret 'turretGun01' type %d fired %d rounds", &gunType, &rounds), 2);
+  EXPECT_GT(rounds, 0);
   // None of the props, nor what they draw, has a warning of its own.
   for (const char* name : {"slide01", "steam01", "pendulum01", "beacon01", "swing01", "iris01", "irisTrigger01",
                            "spawnZone01", "spawnMark0", "gate01", "doorSwitch01", "keypad0", "lever0", "plat01",

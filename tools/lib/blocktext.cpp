@@ -17,6 +17,10 @@ std::string blockLine(const std::string& value, const char* description) {
 
 std::string blockQuoted(const std::string& text) { return "\"" + text + "\""; }
 
+std::string actorPointerLine(const std::string& name, const char* description) {
+  return "\t" + blockQuoted(name.empty() ? "(none)" : name) + "\t\t// " + description + "\n";
+}
+
 std::string blockHeader(const std::string& className, const std::string& name, float x, float y, float z,
                         float heading) {
   std::string out = "{ " + className + " " + blockQuoted(name) + "\n";

@@ -22,6 +22,8 @@ class CCNumbers {
 std::string blockNumber(float v);
 std::string blockLine(const std::string& value, const char* description);
 std::string blockQuoted(const std::string& text);
+// An actor pointer's line: the name in quotes, "(none)" for none.
+std::string actorPointerLine(const std::string& name, const char* description);
 // "{ <class> "<name>"" and the base properties: location, orientation turned by heading, enabled,
 // no group, not self-lit, nothing attached.
 std::string blockHeader(const std::string& className, const std::string& name, float x, float y, float z,

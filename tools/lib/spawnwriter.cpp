@@ -4,10 +4,6 @@
 
 namespace tools {
 
-std::string actorPointerLine(const std::string& name, const char* description) {
-  return "\t" + blockQuoted(name.empty() ? "(none)" : name) + "\t\t// " + description + "\n";
-}
-
 std::string buildSpawnBlock(const SSpawnBlock& s) {
   std::string out = blockHeader("CSpawn", s.name, s.x, s.y, s.z, 0);
   out += blockLine(std::to_string(s.enemySpawnType), "enemySpawnType");

@@ -25,7 +25,5 @@ struct SSpawnTriggerBlock {
 
 std::string buildSpawnBlock(const SSpawnBlock& s);
 std::string buildSpawnTriggerBlock(const SSpawnTriggerBlock& t);
-// An actor pointer's line: the name in quotes, "(none)" for none.
-std::string actorPointerLine(const std::string& name, const char* description);
 
 }  // namespace tools

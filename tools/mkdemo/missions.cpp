@@ -11,6 +11,7 @@
 #include "tools/mkdemo/effectprops.h"
 #include "tools/mkdemo/curtainprops.h"
 #include "tools/mkdemo/boxprops.h"
+#include "tools/mkdemo/hazardprops.h"
 #include "tools/mkdemo/pendulumprops.h"
 #include "tools/mkdemo/doorprops.h"
 #include "tools/mkdemo/leverprops.h"
@@ -79,6 +80,7 @@ bool addDemoMissions() {
   addCurtainDemoActors(mission);
   addBoxPropDemoActors(mission);
   addWaterDemoActors(mission);
+  addHazardDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;

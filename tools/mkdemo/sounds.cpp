@@ -8,6 +8,7 @@
 #include "tools/lib/mp3writer.h"
 #include "tools/lib/samplelistwriter.h"
 #include "tools/lib/wavwriter.h"
+#include "tools/mkdemo/hazardprops.h"
 #include "tools/mkdemo/pods.h"
 
 namespace {
@@ -109,6 +110,7 @@ bool addDemoSounds() {
     list.push_back(e);
     if (s.name == "stinger-02") localized = e;
   }
+  addHazardDemoSounds(&list);
   addDemoPodFile("W32SOUND.POD", "sound\\samplelist.txt", bytesOf(tools::buildSampleList(list)));
   // The language's own list: its stinger is heard from further away.
   localized.refDist = 40.0f;

@@ -1,0 +1,674 @@
+#include "core/actors/envobstacle.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/actors/damage.h"
+#include "core/actors/facingstrip.h"
+#include "core/actors/modelexchange.h"
+#include "core/actors/propexchange.h"
+#include "core/characters/character.h"
+#include "core/fx/effects.h"
+#include "core/game/game.h"
+#include "core/game/heroes.h"
+#include "core/physics/collisioninfo.h"
+#include "core/sound/sound.h"
+#include "core/world/orvexset.h"
+#include "engine/base/fatal.h"
+#include "engine/draw/mini3d.h"
+#include "engine/draw/quadlist.h"
+#include "engine/math/random.h"
+#include "engine/model/model.h"
+#include "engine/sound/samplecache.h"
+#include "engine/sound/sndmain.h"
+
+SActorType gEnvObstacleType;
+int32_t gEnvObstacleLoadVersion = kEnvObstacleLatestVersion;
+
+CMaterial CEnvObstacle::overlayMaterials[kOverlayCount];
+CMesh* CEnvObstacle::overlayMeshes[kMaxOverlayParts];
+CMaterial* CEnvObstacle::overlayPartMaterials[kMaxOverlayParts];
+
+namespace {
+
+const SActorTypeRegistration kEnvObstacleRegistration(&gEnvObstacleType, "CEnvObstacle",
+                                                      createActorOf<CEnvObstacle>, &gEnvObstacleLoadVersion,
+                                                      kEnvObstacleLatestVersion, &gOrvexActorType,
+                                                      sizeof(CEnvObstacle));
+
+// Damage of this type is counted even while the obstacle is stunned.
+constexpr int32_t kDamageThroughStun = 125;
+constexpr float kStunTime = 5;
+constexpr float kSoundRange = 60;
+constexpr float kLightningTime = 0.25f;
+constexpr float kLightningPause = 2;
+constexpr float kFlameTime = 3;
+constexpr float kFlamePause = 1;
+constexpr float kBladeReach = 1.5f;
+constexpr float kFlameReach = 10;
+constexpr float kPatrolReach = 2;
+
+const char* const kOverlayTextures[CEnvObstacle::kOverlayCount] = {
+    "bluespecgrad.tif", "yellowspecgrad.tif", "redspecgrad.tif", "silverspecgrad.tif", "greenspecgrad.tif"};
+const CVector kFlameNozzles[2] = {CVector(0, 0, 0.5f), CVector(0, 0, -0.5f)};
+STextureRef gLightningTexture{13, 0, "lightning.tif"};
+STextureRef gYellowBeamTexture{13, 0, "laserbeam3.tif"};
+STextureRef gRedBeamTexture{13, 0, "laserbeam.tif"};
+STextureRef gBurnTexture{13, 0, "laserburn.tif"};
+
+const CVector kZero(0, 0, 0);
+
+COrvexActor* heroZero() { return gHeroes.count > 0 ? static_cast<COrvexActor*>(gHeroes.heroes[0]) : nullptr; }
+
+bool isHeroNearer(const CVector& point, float distance) {
+  const COrvexActor* hero = heroZero();
+  return hero && squareRoot(hero->position.distanceSquared(point)) < distance;
+}
+
+bool isHeroFarther(const CVector& point, float distance) {
+  const COrvexActor* hero = heroZero();
+  return !hero || squareRoot(hero->position.distanceSquared(point)) > distance;
+}
+
+CVector unitOf(const CVector& v) {
+  CVector u = v;
+  u.normalize();
+  return u;
+}
+
+void stopIfActive(uint32_t handle) {
+  if (isEffectActive(handle)) stopEffect(handle);
+}
+
+uint32_t mixColour(uint32_t from, uint32_t to, float t) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const float a = float((from >> shift) & 0xFF), b = float((to >> shift) & 0xFF);
+    out |= uint32_t(int(a + (b - a) * t)) << shift;
+  }
+  return out;
+}
+
+// The kinds' weapon sounds and the volume they start at.
+struct SWeaponSounds {
+  const char* start;
+  const char* loop;
+  const char* tail;
+  float volume;
+};
+const SWeaponSounds kWeaponSounds[4] = {
+    {"ene_drone_lightning_wpn_start.wav", "", "", 1},
+    {"ene_drone_scanner_wpn_start.wav", "ene_drone_scanner_wpn_loop.wav", "", 2.5f},
+    {"", "", "", 1},
+    {"ene_drone_flamer_wpn_start.wav", "ene_drone_flamer_wpn_loop.wav", "ene_drone_flamer_wpn_tail.wav", 1},
+};
+
+}  // namespace
+
+CEnvObstacle::CEnvObstacle() = default;
+
+CEnvObstacle::~CEnvObstacle() = default;
+
+SActorType* CEnvObstacle::getActorType() { return &gEnvObstacleType; }
+
+void CEnvObstacle::exchangeProperties() {
+  COrvexActor::exchangeProperties();
+  const int32_t version = isExchangeLoading() ? gEnvObstacleLoadVersion : kEnvObstacleLatestVersion;
+  exchangeModelName(&model, "modelName");
+  exchangeInt(&ObstacleType, "ObstacleType");
+  exchangeInt(&numPoints, "numPoints");
+  // Only ten points are held: further ones are read past and dropped.
+  const int32_t listed = numPoints > 0 ? numPoints : 0;
+  if (isExchangeLoading()) numPoints = listed < kMaxObstaclePathPoints ? listed : kMaxObstaclePathPoints;
+  for (int32_t i = 0; i < listed; i++) {
+    COrvexActor* dropped = nullptr;
+    exchangeActorPointer(i < kMaxObstaclePathPoints ? &pathPoint[i] : &dropped, "pathPoint");
+  }
+  if (version >= 2) {
+    exchangeFloat(&speed, "speed");
+    exchangeBool(&randomStart, "randomStart");
+  }
+  if (version >= 4) {
+    exchangeFloat(&laserOnTime, "laserOnTime");
+    exchangeFloat(&laserOffTime, "laserOffTime");
+    exchangeFloat(&alertDistance, "alertDistance");
+  }
+  if (version >= 5) exchangeFloat(&hitpoints, "hitpoints");
+  if (version >= 6) exchangeActorPointer(&targetActor, "targetActor");
+  if (version >= 7) exchangeFloat(&damageStrength, "damageStrength");
+}
+
+bool CEnvObstacle::setup(char* errorText, CStrList* messages) {
+  if (!COrvexActor::setup(errorText, messages)) return false;
+  if (numPoints < 0) numPoints = 0;
+  if (numPoints > kMaxObstaclePathPoints) numPoints = kMaxObstaclePathPoints;
+  // Start point; with no points to choose from the obstacle stays where it was placed.
+  COrvexActor* start = nullptr;
+  if (randomStart) {
+    if (numPoints > 0) {
+      const int i = randomInt(0, numPoints - 1);
+      if (pathPoint[i]) {
+        start = pathPoint[i];
+        pathIndex = i;
+      }
+    }
+  } else {
+    start = pathPoint[0];
+  }
+  if (start) {
+    locationTag = start->locationTag;
+    setLocation(&start->position, nullptr);
+  }
+  switch (ObstacleType) {
+    case kLightningDrone:
+      cacheEffect("lightninghit.fx");
+      model.setModelName("drone.smf");
+      setTexture(&gLightningTexture, 0);
+      break;
+    case kBladeDrone:
+      model.setModelName("drone_blades.smf");
+      break;
+    case kFlameDrone:
+      model.setModelName("drone_flamer.smf");
+      cacheEffect("flameThrower.fx");
+      break;
+    case kLaser:
+      aimLaser();
+      cacheEffect("laserHitYellow.fx");
+      cacheEffect("blackSmoke.fx");
+      setTexture(&gYellowBeamTexture, 0);
+      setTexture(&gRedBeamTexture, 0);
+      setTexture(&gBurnTexture, 0);
+      break;
+    default:
+      break;
+  }
+  hitEffect = flameEffect1 = flameEffect2 = 0;
+  for (int i = 0; i < kOverlayCount; i++) {
+    overlayMaterials[i].clear();
+    snprintf(overlayMaterials[i].base.name, sizeof overlayMaterials[i].base.name, "%s", kOverlayTextures[i]);
+    overlayMaterials[i].cacheTextures();
+  }
+  model.cache();
+  setBounds(model.getBoundingBox());
+  hitpoints = maxHitpoints;
+  cacheEffect("stunned.fx");
+  if (damageStrength < 0) damageStrength = ObstacleType == kFlameDrone ? 5.0f : 30.0f;
+  for (const char* sample : {"ene_drone_blade_waypoint.wav", "ene_drone_lightning_waypoint.wav",
+                             "ene_lightning_wpn_start.wav", "ene_drone_lightning_wpn_start",
+                             "ene_drone_scanner_wpn_start", "ene_drone_flamer_wpn_start", "ene_drone_flamer_wpn_tail"})
+    preloadSample(sample, 0);
+  if (pathIndex < 0 || pathIndex >= numPoints) pathIndex = 0;
+  return true;
+}
+
+void CEnvObstacle::aimLaser() {
+  if (!targetActor) {
+    velocity = CVector(0, -speed, 0);
+    CCollisionInfo query;
+    query.setParabola(position, velocity, kZero, 999);
+    query.ignoreAllActors();
+    if (gOrvexSet.collide(&query)) {
+      boltTime = query.hitFraction + 0.01f;  // a ballistic query's fraction is its time
+      boltTimer = boltTime;
+      hitPoint = query.hitPoint;
+      hitNormal = query.hitNormal;
+    }
+    return;
+  }
+  CVector d = targetActor->position.subtract(position);
+  boltTime = boltTimer = speed != 0 ? d.length() / speed : 0;
+  d.normalize();
+  CCollisionInfo query;
+  query.queryClass = 5;
+  query.setSegment(position, position.add(d.scaled(999)));
+  query.ignoreAllActors();
+  if (gOrvexSet.collide(&query)) {
+    hitPoint = query.hitPoint;
+    hitNormal = query.hitNormal;
+  }
+  velocity = d.scaled(speed);
+}
+
+// ---- The frame step ---------------------------------------------------------------------------
+
+void CEnvObstacle::process(float timeStep) {
+  if (gGame.enemiesFrozen) return;
+  stunTimer -= timeStep;
+  if (stunTimer < 0) stunTimer = 0;
+  if (stunTimer > 0) {
+    if (!gSound.isPlaying(hurtSound)) hurtSound = playSound("envobtcl-hurt.wav");
+    stopIfActive(hitEffect);
+    stopIfActive(flameEffect1);
+    stopIfActive(flameEffect2);
+    updateMoveSounds(false, 0);
+    burnGlow = std::fmax(0.0f, burnGlow - 2.5f * timeStep);
+  } else {
+    gSound.stopSfx(hurtSound);
+    bool weaponActive = false, pointReached = false;
+    switch (ObstacleType) {
+      case kLightningDrone:
+        stepLightningDrone(timeStep, &weaponActive, &pointReached);
+        break;
+      case kLaser:
+        stepLaser(timeStep, &weaponActive);
+        break;
+      case kBladeDrone:
+        stepBladeDrone(timeStep, &pointReached);
+        break;
+      case kFlameDrone:
+        stepFlameDrone(timeStep, &weaponActive);
+        break;
+      default:
+        break;
+    }
+    const COrvexActor* hero = heroZero();
+    const float d = hero ? squareRoot(hero->position.distanceSquared(position)) : kSoundRange;
+    if (d < kSoundRange)
+      updateMoveSounds(pointReached, 1 - d / kSoundRange);
+    else
+      updateMoveSounds(false, 0);
+    updateWeaponSounds(weaponActive);
+  }
+  shineClock += timeStep;
+  if (shineClock >= 2.0f) shineClock = 0;
+}
+
+void CEnvObstacle::headForPathPoint() {
+  const COrvexActor* next = pathIndex >= 0 && pathIndex < numPoints ? pathPoint[pathIndex] : nullptr;
+  velocity = next ? unitOf(next->position.subtract(position)).scaled(speed) : kZero;
+}
+
+// Moves along the loop of path points; true when a point was reached. A missing point stops the
+// drone where it is.
+bool CEnvObstacle::patrol(float timeStep) {
+  bool reached = false;
+  const COrvexActor* target = pathIndex >= 0 && pathIndex < numPoints ? pathPoint[pathIndex] : nullptr;
+  if (!target) {
+    velocity = kZero;
+    return false;
+  }
+  const CVector to = target->position.subtract(position);
+  if (std::fabs(to.x) < kPatrolReach && std::fabs(to.y) < kPatrolReach && std::fabs(to.z) < kPatrolReach) {
+    pathIndex = pathIndex + 1 >= numPoints ? 0 : pathIndex + 1;
+    headForPathPoint();
+    reached = true;
+  }
+  const CVector moved = position.add(velocity.scaled(timeStep));
+  setLocation(&moved, nullptr);
+  return reached;
+}
+
+void CEnvObstacle::stepLightningDrone(float timeStep, bool* weaponActive, bool* pointReached) {
+  if (obstacleState == kIdle) {
+    gOrvexSet.addDynamicLight(position, 10, 0x19E5E3u, 0, 0, 0);
+    if (patrol(timeStep)) *pointReached = true;
+    attackCooldown -= timeStep;
+    if (isHeroNearer(position, alertDistance) && attackCooldown <= 0) {
+      obstacleState = kAttacking;
+      attackTimer = kLightningTime;
+      attackCooldown = kLightningPause;
+      attackPoint = heroZero()->position.add(CVector(0, 3, 0));
+      CVector eye;
+      CMini3D::getCameraPosition(&eye);
+      const CVector flash = attackPoint.add(unitOf(eye.subtract(attackPoint)).scaled(3.5f));
+      stopEffect(hitEffect);
+      hitEffect = startEffect("lightninghit.fx", flash, kZero, kZero, kZero, 0.01f);
+    }
+    damageStep(timeStep);
+    return;
+  }
+  gOrvexSet.addDynamicLight(position, 25, 0x19E5E3u, 0, 0, 0);
+  attackTimer -= timeStep;
+  velocity = kZero;
+  if (isHeroFarther(position, alertDistance) || attackTimer < 0) {
+    obstacleState = kIdle;
+    headForPathPoint();
+    *pointReached = true;
+  }
+  if (!gSound.isPlaying(weaponStartSound)) weaponStartSound = playSound("ene_lightning_wpn_start.wav");
+  *weaponActive = true;
+  const CVector moved = position.add(velocity.scaled(timeStep));
+  setLocation(&moved, nullptr);
+}
+
+void CEnvObstacle::stepLaser(float timeStep, bool* weaponActive) {
+  switch (obstacleState) {
+    case kIdle:
+      attackCooldown -= timeStep;
+      if (isHeroNearer(position, alertDistance) && attackCooldown <= 0) {
+        obstacleState = kAttacking;
+        attackPoint = position;
+        lightRate = 10;
+        attackCooldown = laserOffTime;
+        boltTimer = boltTime;
+      }
+      burnGlow = std::fmax(0.0f, burnGlow - 2.5f * timeStep);
+      break;
+    case kAttacking:
+      gOrvexSet.addDynamicLight(attackPoint, 10, laserColour(), 0, 0, 0);
+      attackPoint = attackPoint.add(velocity.scaled(timeStep));
+      boltTimer -= timeStep;
+      if (boltTimer < 0) {
+        obstacleState = kBeamOn;
+        CVector sparks(0, 1, 0);
+        if (targetActor) {
+          const CVector& n = hitNormal;
+          const float along = n.x * velocity.x + n.y * velocity.y + n.z * velocity.z;
+          sparks = unitOf(velocity.subtract(n.scaled(2 * along)));
+        }
+        stopEffect(hitEffect);
+        hitEffect = startEffect(damageStrength >= 4 ? "laserHit.fx" : "laserHitYellow.fx", hitPoint, sparks, kZero,
+                                kZero, 0);
+        if (!isEffectActive(smokeEffect)) smokeEffect = startEffect("blackSmoke.fx", hitPoint, kZero, kZero, kZero, 0);
+        attackTimer = laserOnTime;
+      }
+      damageStep(timeStep);
+      *weaponActive = true;
+      break;
+    case kBeamOn:
+      attackTimer -= timeStep;
+      if (attackTimer < 0) {
+        obstacleState = kIdle;
+        stopEffect(hitEffect);
+        lightRate = -10;
+      }
+      burnGlow = std::fmin(1.0f, burnGlow + 5 * timeStep);
+      damageStep(timeStep);
+      *weaponActive = true;
+      break;
+    default:
+      break;
+  }
+  lightRadius = std::fmin(10.0f, std::fmax(0.0f, lightRadius + lightRate * timeStep));
+  if (lightRadius > 0) gOrvexSet.addDynamicLight(attackPoint, lightRadius, laserColour(), 0, 0, 0);
+}
+
+void CEnvObstacle::stepBladeDrone(float timeStep, bool* pointReached) {
+  if (obstacleState != kIdle) return;
+  gOrvexSet.addDynamicLight(position, 10, 0xD0D0D0u, 0, 0, 0);
+  if (patrol(timeStep)) *pointReached = true;
+  damageStep(timeStep);
+  CEulerAngles turned = orientation;
+  turned.bank = wrapAngle2Pi(turned.bank + 5 * kPi * timeStep);
+  setLocation(&position, &turned);
+}
+
+void CEnvObstacle::aimFlameJet(const CVector& nozzle, CVector* origin, CVector* direction) const {
+  CVector w, offset;
+  matrix.transform(w, nozzle);
+  matrix.transform(offset, w);
+  *origin = position.add(offset);
+  *direction = unitOf(w);
+}
+
+void CEnvObstacle::stepFlameDrone(float timeStep, bool* weaponActive) {
+  uint32_t* jets[2] = {&flameEffect1, &flameEffect2};
+  if (obstacleState == kIdle) {
+    gOrvexSet.addDynamicLight(position, 10, 0x3FD228u, 0, 0, 0);
+    attackCooldown -= timeStep;
+    if (isHeroNearer(position, alertDistance) && attackCooldown <= 0) {
+      obstacleState = kAttacking;
+      attackTimer = kFlameTime;
+      attackCooldown = kFlamePause;
+      for (int i = 0; i < 2; i++) {
+        CVector origin, direction;
+        aimFlameJet(kFlameNozzles[i], &origin, &direction);
+        stopEffect(*jets[i]);
+        *jets[i] = startEffect("flameThrower.fx", origin, direction, kZero, kZero, 0);
+      }
+    }
+    return;
+  }
+  gOrvexSet.addDynamicLight(position, 10, 0xFF8040u, 0, 0, 0);
+  CEulerAngles turned = orientation;
+  turned.heading = wrapAngle2Pi(turned.heading + 2 * kPi * timeStep);
+  setLocation(&position, &turned);
+  for (int i = 0; i < 2; i++) {
+    CVector origin, direction;
+    aimFlameJet(kFlameNozzles[i], &origin, &direction);
+    setEffectPos(*jets[i], origin);
+    setEffectDir(*jets[i], direction);
+  }
+  attackTimer -= timeStep;
+  if (attackTimer < 0) {
+    obstacleState = kIdle;
+    stopEffect(flameEffect1);
+    stopEffect(flameEffect2);
+  }
+  damageStep(timeStep);
+  *weaponActive = true;
+}
+
+void CEnvObstacle::damageStep(float timeStep) {
+  CCollisionInfo query;
+  query.ignoreActor(this);
+  SDamage damage;
+  damage.init();
+  damage.damageType = kDamageGeneric;
+  damage.source = damage.attacker = this;
+  damage.pushScale = 0.4f;
+  const COrvexActor* hero = heroZero();
+  damage.push = damage.vectorA = damage.vectorB = hero ? hero->position.subtract(position) : kZero;
+  switch (ObstacleType) {
+    case kLightningDrone:
+      if (obstacleState != kAttacking) return;
+      query.setSegment(position, attackPoint);
+      damage.amount = 4 * damageStrength * timeStep;
+      break;
+    case kLaser:
+      query.setSegment(position, attackPoint);
+      damage.amount = damageStrength;  // a frame's worth, whatever the frame's length
+      break;
+    case kBladeDrone:
+      query.setSphere(position, kBladeReach);
+      damage.amount = damageStrength * timeStep;
+      break;
+    case kFlameDrone:
+      query.setSphere(position, kFlameReach);
+      damage.amount = damageStrength * timeStep;
+      break;
+    default:
+      return;
+  }
+  gOrvexSet.damageActors(&query, &damage);
+}
+
+void CEnvObstacle::onDamage(SDamage* damage) {
+  // Obstacles never hurt one another.
+  if (damage->attacker && castActor(damage->attacker, gEnvObstacleType.hash)) return;
+  if (stunTimer > 0 && damage->damageType != kDamageThroughStun) return;
+  hitpoints -= damage->amount;
+  if (hitpoints > 0) return;
+  stunTimer = kStunTime;
+  hitpoints = maxHitpoints;
+  hurtSound = playSound("envobtcl-hurt.wav");
+  stunEffect = startEffect("stunned.fx", boundsCentre, kZero, kZero, kZero, kStunTime - 1.75f);
+  obstacleState = kIdle;
+}
+
+void CEnvObstacle::onSleep(int) {
+  for (uint32_t handle : {hitEffect, flameEffect1, flameEffect2, stunEffect, smokeEffect}) stopEffect(handle);
+}
+
+// ---- Sounds -----------------------------------------------------------------------------------
+
+void CEnvObstacle::updateMoveSounds(bool pointReached, float volume) {
+  const char* waypoint = ObstacleType == kLightningDrone ? "ene_drone_lightning_waypoint.wav"
+                         : ObstacleType == kBladeDrone   ? "ene_drone_blade_waypoint.wav"
+                                                         : "";
+  if (pointReached && waypoint[0] && !gSound.isPlaying(waypointSound)) {
+    setNextSfxVol(ObstacleType == kBladeDrone ? 2.0f : 1.0f);
+    waypointSound = playSound(waypoint);
+  }
+  if (ObstacleType != kBladeDrone) return;
+  if (volume > 0) {
+    if (!gSound.isPlaying(moveLoopSound)) {
+      setNextSfxVol(1.5f * volume);
+      setNextSfxChannel(0);
+      moveLoopSound = gSound.playSfxFollow(this, "ene_drone_blade_loop.wav", &position);
+    } else {
+      setSfxVol(moveLoopSound, 1.5f * volume);
+    }
+  } else {
+    gSound.stopSfx(moveLoopSound);
+  }
+}
+
+void CEnvObstacle::updateWeaponSounds(bool weaponActive) {
+  if (ObstacleType < kLightningDrone || ObstacleType > kFlameDrone) return;
+  const SWeaponSounds& names = kWeaponSounds[ObstacleType];
+  char start[96], loop[96], tail[96];
+  snprintf(start, sizeof start, "%s @ %f", names.start, double(names.volume));
+  snprintf(loop, sizeof loop, "%s @ %f", names.loop, double(names.volume));
+  snprintf(tail, sizeof tail, "%s @ %f", names.tail, double(names.volume));
+  if (ObstacleType == kLightningDrone) {
+    if (weaponActive && !gSound.isPlaying(weaponStartSound)) {
+      setNextSfxVol(names.volume);
+      weaponStartSound = gSound.playSfxAt(this, start, &position);
+    }
+    return;
+  }
+  if (ObstacleType == kBladeDrone) return;
+  if (weaponActive) {
+    if (!gSound.isPlaying(weaponLoopSound)) {
+      setNextSfxVol(names.volume);
+      weaponStartSound = gSound.playSfxAt(this, start, &position);
+      setNextSfxVol(names.volume);
+      weaponLoopSound = gSound.playSfxAt(this, loop, &position);
+      if (gSound.isPlaying(weaponTailSound)) gSound.stopSfx(weaponTailSound);
+    }
+    return;
+  }
+  if (gSound.isPlaying(weaponStartSound)) gSound.stopSfx(weaponStartSound);
+  if (gSound.isPlaying(weaponLoopSound)) {
+    gSound.stopSfx(weaponLoopSound);
+    if (names.tail[0]) weaponTailSound = playSound(tail);
+  }
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------
+
+int CEnvObstacle::overlayColour() const {
+  switch (ObstacleType) {
+    case kLightningDrone:
+      return obstacleState == kAttacking || obstacleState == kBeamOn ? kRed : kBlue;
+    case kLaser:
+      return damageStrength >= 4 ? kRed : kYellow;
+    case kBladeDrone:
+      return kSilver;
+    default:
+      return kGreen;
+  }
+}
+
+uint32_t CEnvObstacle::laserColour() const { return damageStrength > 4 ? 0xE71B22u : 0xE7AA1Eu; }
+
+uint32_t CEnvObstacle::burnColour() const {
+  return mixColour(0xFF333333u, damageStrength > 4 ? 0xFFE71B22u : 0xFFFFA800u, burnGlow);
+}
+
+bool CEnvObstacle::isVisible() {
+  if (obstacleState == kAttacking || obstacleState == kBeamOn || ObstacleType == kLaser) return true;
+  return COrvexActor::isVisible();
+}
+
+bool CEnvObstacle::hitTest(CCollisionInfo* query) {
+  if (query->queryClass != 7 && query->queryClass != 2 && query->queryClass != 5) return false;
+  return collideBounds(this, query);
+}
+
+int CEnvObstacle::render() {
+  pushTransform();
+  const bool visible = gOrvexSet.isBoxVisible(&localBoxMin.x, &localBoxMax.x);
+  if (visible) {
+    gOrvexSet.renderMesh(model.getModelPtr());
+    drawOverlay();
+  }
+  popTransform();
+  if (stunTimer <= 0) {
+    if (ObstacleType == kLightningDrone && obstacleState == kAttacking)
+      drawBolt(position, 1.0f, 0x80FFFFFFu, &gLightningTexture, 1);
+    if (ObstacleType == kLaser && (obstacleState == kAttacking || obstacleState == kBeamOn))
+      drawBolt(position, 0.5f, 0xFF999999u, damageStrength >= 4 ? &gRedBeamTexture : &gYellowBeamTexture, 0);
+  }
+  if (ObstacleType == kLaser && (hitPoint.x != 0 || hitPoint.y != 0 || hitPoint.z != 0)) drawBurnMark();
+  return visible ? 1 : 0;
+}
+
+void CEnvObstacle::drawOverlay() {
+  CModel* m = model.getModelPtr();
+  CMaterial* material = &overlayMaterials[overlayColour()];
+  int count = 0;
+  for (int i = 0; i < m->partCount && count < kMaxOverlayParts; i++) {
+    if (!model.getPartStatus(i)) continue;
+    overlayMeshes[count] = m->meshes[i];
+    overlayPartMaterials[count] = material;
+    count++;
+  }
+  setTextureAddressMode(0, 0);
+  CMini3D::enableAlphaBlend();
+  CMini3D::setBlendMode(1);
+  setShaderType(21);
+  const float scroll[8] = {1, 0, 0, shineClock, 0, 1, 0, 0};
+  setTextureMatrix(scroll);
+  gOrvexSet.renderMeshParts(overlayMeshes, overlayPartMaterials, count, nullptr);
+  setTextureMatrix(nullptr);
+  setShaderType(0);
+  CMini3D::setBlendMode(0);
+  CMini3D::disableAlphaBlend();
+}
+
+void CEnvObstacle::drawBolt(const CVector& from, float halfWidth, uint32_t colour, STextureRef* texture,
+                            int sourceBlend) {
+  SDX8LVertex strip[4];
+  buildFacingStrip(strip, from, attackPoint, halfWidth, colour);
+  CMini3D::setPosition(&gZeroVector);
+  CMini3D::setCullMode(2);
+  if (ObstacleType == kLaser) setTextureAddressMode(0, 0);
+  CMini3D::setFullClipping();
+  CMini3D::setZMode(0x40);
+  CMini3D::enableAlphaBlend();
+  CMini3D::setSourceBlend(sourceBlend);
+  CMini3D::setBlendMode(1);
+  setTexture(texture, 0);
+  drawFacingStrip(strip);
+  CMini3D::setBlendMode(0);
+  CMini3D::setSourceBlend(0);
+  CMini3D::disableAlphaBlend();
+  CMini3D::setZMode(0xC0);
+  CMini3D::setNoClipping();
+  CMini3D::setCullMode(0);
+}
+
+void CEnvObstacle::drawBurnMark() {
+  CEulerAngles facing;
+  vectorToEuler(facing, hitNormal);
+  CMatrix turn;
+  turn.fromEuler(facing);
+  const CVector corners[4] = {CVector(-1.25f, -1.25f, 0.05f), CVector(1.25f, -1.25f, 0.05f),
+                              CVector(1.25f, 1.25f, 0.05f), CVector(-1.25f, 1.25f, 0.05f)};
+  const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const uint32_t colour = burnColour();
+  CQuadBuilder quads;
+  SDX8LVertex* v = quads.nextQuad();
+  for (int i = 0; i < 4; i++) {
+    CVector p;
+    turn.transform(p, corners[i]);
+    p.addInPlace(hitPoint);
+    v[i] = SDX8LVertex{p.x, p.y, p.z, 0, colour, 0, uv[i][0], uv[i][1]};
+  }
+  quads.addQuad();
+  CMini3D::setPosition(&gZeroVector);
+  setTexture(&gBurnTexture, 0);
+  CMini3D::enableAlphaBlend();
+  CMini3D::setSourceBlend(0);
+  CMini3D::setBlendMode(0);
+  CMini3D::setZMode(0);
+  CMini3D::setCullMode(1);
+  quads.flush();
+  CMini3D::setBlendMode(0);
+  CMini3D::disableAlphaBlend();
+  CMini3D::setZMode(0xC0);
+  CMini3D::setCullMode(0);
+}
