@@ -6,6 +6,7 @@
 #include "core/fx/reticle.h"
 #include "core/fx/trash.h"
 #include "core/game/gamecamera.h"
+#include "core/world/mirror.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "core/world/weather.h"
@@ -131,6 +132,7 @@ void COrvexSet::renderWorld() {
   CMini3D::setLightDirection(&slant, 0);
   CMini3D::clear(2);
   gPortalSet.renderSky();
+  renderMirrors(this);
 
   gPortalSet.renderRooms();
   for (int i = 0; i < dynamicLightCount; i++) {
