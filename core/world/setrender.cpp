@@ -9,6 +9,7 @@
 #include "core/world/mirror.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
+#include "core/world/viewlooks.h"
 #include "core/world/weather.h"
 #include "engine/base/settings.h"
 #include "engine/base/stub.h"
@@ -181,6 +182,7 @@ void COrvexSet::renderWorld() {
 void COrvexSet::render() {
   const int mode = getViewMode();
   // The aura, slow-motion and rage looks composite render textures, which only the back end has.
-  if (mode == 2 || mode == 3 || mode == 4 || mode == 6 || mode == 8) traceStub("COrvexSet::render view modes");
+  if (mode == 2) traceStub("COrvexSet::render aura view");
+  if (renderRadialView(this, mode)) return;
   renderWorld();
 }
