@@ -6,13 +6,13 @@
 #include "core/fx/reticle.h"
 #include "core/fx/trash.h"
 #include "core/game/gamecamera.h"
+#include "core/world/auraview.h"
 #include "core/world/mirror.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "core/world/viewlooks.h"
 #include "core/world/weather.h"
 #include "engine/base/settings.h"
-#include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/hdr.h"
 #include "engine/render/texture.h"
@@ -182,7 +182,7 @@ void COrvexSet::renderWorld() {
 void COrvexSet::render() {
   const int mode = getViewMode();
   // The aura, slow-motion and rage looks composite render textures, which only the back end has.
-  if (mode == 2) traceStub("COrvexSet::render aura view");
+  if (mode == 2) return renderAuraView(this);
   if (renderRadialView(this, mode)) return;
   renderWorld();
 }

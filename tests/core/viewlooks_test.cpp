@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/world/auraview.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "core/world/viewlooks.h"
@@ -19,11 +20,13 @@ using namespace d3dtest;
 namespace {
 
 std::vector<std::vector<SD3DTLVertex>> gScreenDraws;
+std::vector<const void*> gStage0;  // the texture on stage 0 at each screen draw
 decltype(SRenderApi::APIDLLdrawTLVertices) gRealDraw = nullptr;
 
 int recordScreenDraw(const SD3DTLVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount,
                      int flags) {
   gScreenDraws.emplace_back(vertices, vertices + vertexCount);
+  gStage0.push_back(gDrawState.slots[0]);
   return gRealDraw(vertices, vertexCount, indices, triangleCount, flags);
 }
 
@@ -39,6 +42,7 @@ class RadialView : public Backend {
     gRealDraw = gRenderApi.APIDLLdrawTLVertices;
     gRenderApi.APIDLLdrawTLVertices = recordScreenDraw;
     gScreenDraws.clear();
+    gStage0.clear();
     seedRandom(7);
   }
   void TearDown() override {
@@ -101,6 +105,32 @@ TEST_F(RadialView, TheRageViewWashesTheScreenRedFirst) {
   ASSERT_EQ(rings.size(), 9u);
   EXPECT_EQ(rings[0][0].colour, 0x00FF1E1Eu);
   EXPECT_NEAR(rings[8][1].x - gDisplay.width / 2.0f, 1.1f * gDisplay.width + 8 * 32.0f, 1e-2f);
+}
+
+TEST_F(RadialView, AuraViewAWritesTheNextTextureOfTheRingAndAddsAllSix) {
+  gAuraTextureIndex = 1;
+  for (int frame = 1; frame <= 7; frame++) {
+    gScreenDraws.clear();
+    gStage0.clear();
+    renderAuraView(&gOrvexSet);
+    CMini3D::endScene();
+    // Textures 2..6, then 1 again on the seventh frame.
+    const int written = frame % kAuraTextureCount + 1;
+    ASSERT_EQ(gAuraTextureIndex, written) << frame;
+    // The trail: six quads, newest first, each inset by a further 1/128.
+    ASSERT_GE(gScreenDraws.size(), 6u);
+    const size_t first = gScreenDraws.size() - 6;
+    for (int k = 0; k < 6; k++) {
+      const auto& quad = gScreenDraws[first + k];
+      ASSERT_EQ(quad.size(), 4u);
+      const float s = float(k) / 128.0f;
+      EXPECT_FLOAT_EQ(quad[0].u, s);
+      EXPECT_FLOAT_EQ(quad[2].u, 1 - s);
+      EXPECT_FLOAT_EQ(quad[2].v, 0.75f - s);
+      EXPECT_EQ(quad[0].colour, 0x3F3F3FFFu);
+      EXPECT_EQ(gStage0[first + k], gD3DRes.renderTextures[(written - 1 + k) % 6 + 1]) << frame << " " << k;
+    }
+  }
 }
 
 }  // namespace
