@@ -48,6 +48,8 @@ class RadialView : public Backend {
   void TearDown() override {
     if (gRealDraw) gRenderApi.APIDLLdrawTLVertices = gRealDraw;
     gPortalSet.freeMemory();
+    gPortalSet.frustumOnly = 0;  // the room passes turn it on
+    COrvexSet::dynamicLightCount = 0;
     Backend::TearDown();
   }
   // The ring's draws: the screen draws of 34 vertices.
