@@ -2,6 +2,7 @@
 // material with each room's light texture on stage 3, and point-light splashes on the rooms.
 #include <cstring>
 
+#include "core/world/collisionview.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 #include "engine/base/settings.h"
@@ -165,6 +166,7 @@ void CPortalSet::renderRooms() {
   CMini3D::setAlpha(1.0f);
   CMini3D::setBlendMode(0);
   CMini3D::setLighting(1);
+  if (renderCollisionView(this)) return;
   std::memset(gBuckets, 0, sizeof gBuckets);
   for (int v = 0; v < visibleRoomCount; v++) {
     const int r = visibleRooms[v];

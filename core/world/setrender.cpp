@@ -6,11 +6,13 @@
 #include "core/fx/reticle.h"
 #include "core/fx/trash.h"
 #include "core/game/gamecamera.h"
+#include "core/world/auraview.h"
+#include "core/world/mirror.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
+#include "core/world/viewlooks.h"
 #include "core/world/weather.h"
 #include "engine/base/settings.h"
-#include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/hdr.h"
 #include "engine/render/texture.h"
@@ -131,6 +133,7 @@ void COrvexSet::renderWorld() {
   CMini3D::setLightDirection(&slant, 0);
   CMini3D::clear(2);
   gPortalSet.renderSky();
+  renderMirrors(this);
 
   gPortalSet.renderRooms();
   for (int i = 0; i < dynamicLightCount; i++) {
@@ -179,6 +182,7 @@ void COrvexSet::renderWorld() {
 void COrvexSet::render() {
   const int mode = getViewMode();
   // The aura, slow-motion and rage looks composite render textures, which only the back end has.
-  if (mode == 2 || mode == 3 || mode == 4 || mode == 6 || mode == 8) traceStub("COrvexSet::render view modes");
+  if (mode == 2) return renderAuraView(this);
+  if (renderRadialView(this, mode)) return;
   renderWorld();
 }
