@@ -7,10 +7,13 @@
 #include "core/actors/propexchange.h"
 #include "core/actors/spawn.h"
 #include "core/fx/fire.h"
+#include "core/game/eventlist.h"
+#include "core/game/mission.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
 #include "core/world/groundtypes.h"
 #include "core/world/orvexset.h"
+#include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 #include "engine/sound/sndmain.h"
@@ -154,6 +157,13 @@ void CAlarm::process(float timeStep) {
   if (flashCycle < 0.0f) flashCycle = 1.0f;
   damagedTimer = std::fmax(0.0f, damagedTimer - timeStep);
   bulb.lightState = 0;
+  // The breakable's own break condition still holds: the alarm does not run the breakable's frame.
+  if (hitPoints > 0.0f && gEventList.evaluateCondition(breakEvent)) {
+    SDamage d;
+    d.init();
+    d.amount = hitPoints + 1.0f;
+    takeHit(&d);
+  }
   if (alarmState == kSounding) {
     bulb.lightState = 1;
     if (alarmTimer <= 0.0f) {
@@ -220,4 +230,14 @@ int CAlarm::render() {
     bulb.setLocationIfChanged(&position, &orientation);
   }
   return 1;
+}
+
+void reportAlarms() {
+  static const char* const kStates[4] = {"sounding", "silent", "damaged", "destroyed"};
+  for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) {
+    CAlarm* alarm = static_cast<CAlarm*>(castActor(a, gAlarmType.hash));
+    if (!alarm) continue;
+    const int32_t state = alarm->alarmState;
+    debugPrintf("ALARM: '%s' %s\n", alarm->name, state >= 0 && state < 4 ? kStates[state] : "in no known state");
+  }
 }

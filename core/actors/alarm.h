@@ -57,3 +57,5 @@ class CAlarm : public CBreakable {
 
 extern SActorType gAlarmType;
 extern int32_t gAlarmLoadVersion;
+// The level's end: one line for each alarm of the mission and its state.
+void reportAlarms();

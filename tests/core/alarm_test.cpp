@@ -263,6 +263,17 @@ TEST_F(Alarms, BreakingBlowsUpOnceWithOrWithoutADamagedPiece) {
   EXPECT_TRUE(plain->isWorking());
 }
 
+TEST_F(Alarms, ItsBreakEventBreaksIt) {
+  auto a = make();
+  snprintf(a->breakEvent, sizeof a->breakEvent, "sirenGo");
+  a->process(kFrame);
+  EXPECT_EQ(a->alarmState, CAlarm::kSilent);
+  gEventList.raiseEvent("sirenGo");
+  a->process(kFrame);
+  EXPECT_EQ(a->alarmState, CAlarm::kDestroyed);
+  EXPECT_EQ(explosions(), 1);
+}
+
 TEST_F(Alarms, MarkersOfAnotherClassAreDroppedAtSetup) {
   actortest::CTestActor stranger;
   snprintf(stranger.name, sizeof stranger.name, "crate");
