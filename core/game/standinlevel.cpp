@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/actors/breakable.h"
+#include "core/actors/alarm.h"
 #include "core/actors/boxpropsreport.h"
 #include "core/actors/hazardlevel.h"
 #include "core/actors/pendulumreport.h"
@@ -97,6 +98,7 @@ void runStandInLevel() {
   reportStandInProps();
   reportPathProps();
   reportBreakables();
+  reportAlarms();
   reportEffectProps();
   endCurtainDemo();
   reportBoxProps();

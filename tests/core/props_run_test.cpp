@@ -33,6 +33,7 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   EXPECT_GT(std::fabs(heading), 0.1f);
   EXPECT_NE(log.find("BREAKABLE: 'crate01' broken"), std::string::npos) << log;
   EXPECT_NE(log.find("BREAKABLE: 4 chunks thrown"), std::string::npos) << log;
+  EXPECT_NE(log.find("ALARM: 'alarm01' destroyed"), std::string::npos) << log;
   // Doors the stand-in hero walked open, by a trigger's event and by a switch; the keypad group it
   // pressed; the ring of levers; the spawn zone it entered, resting after its markers.
   for (const char* line : {"PROPS: door 'swing01' opened", "PROPS: door 'iris01' opened", "PROPS: door 'gate01' opened",
@@ -99,7 +100,7 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
                            "platPath", "viewPath", "lift01", "lamp01", "lamp02", "crate01", "crateTrigger", "hookChain",
                            "spiralRail", "signDecal", "lilyDecal", "torchLeft", "torchRight", "fliesSwarm", "heroGate",
                            "CHAINLINK", "SIGN", "LILLYPAD", "curtain01", "pane01", "mirror01", "box01", "gem01",
-                           "boxLanding", "pool01"}) {
+                           "boxLanding", "pool01", "alarm01", "alarmTrigger"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);

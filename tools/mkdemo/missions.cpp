@@ -17,6 +17,7 @@
 #include "tools/mkdemo/leverprops.h"
 #include "tools/mkdemo/pods.h"
 #include "tools/mkdemo/waterprops.h"
+#include "tools/mkdemo/alarmprops.h"
 
 bool addDemoMissions() {
   tools::SMissionFile mission;
@@ -81,6 +82,7 @@ bool addDemoMissions() {
   addBoxPropDemoActors(mission);
   addWaterDemoActors(mission);
   addHazardDemoActors(mission);
+  addAlarmDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;

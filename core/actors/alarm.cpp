@@ -1,0 +1,243 @@
+#include "core/actors/alarm.h"
+
+#include <cmath>
+
+#include "core/actors/damage.h"
+#include "core/actors/pointercheck.h"
+#include "core/actors/propexchange.h"
+#include "core/actors/spawn.h"
+#include "core/fx/fire.h"
+#include "core/game/eventlist.h"
+#include "core/game/mission.h"
+#include "core/physics/collisioninfo.h"
+#include "core/sound/sound.h"
+#include "core/world/groundtypes.h"
+#include "core/world/orvexset.h"
+#include "engine/base/fatal.h"
+#include "engine/draw/mini3d.h"
+#include "engine/math/random.h"
+#include "engine/sound/sndmain.h"
+
+SActorType gAlarmType;
+int32_t gAlarmLoadVersion = kAlarmLatestVersion;
+
+namespace {
+
+const SActorTypeRegistration kAlarmRegistration(&gAlarmType, "CAlarm", createActorOf<CAlarm>, &gAlarmLoadVersion,
+                                                kAlarmLatestVersion, &gBreakableType, sizeof(CAlarm));
+
+constexpr uint32_t kSparkColour = 0x32373737u;
+constexpr int kSparkDebrisKind = 13;
+constexpr float kSparkSize = 1.05f;
+constexpr int kBlowUpSparks = 200;
+constexpr int32_t kBlowUpDamageType = 110;
+constexpr float kBlowUpRadius = 4.0f;
+
+}  // namespace
+
+CAlarm::CAlarm() {
+  model.setModelName("alarmfixture.smf");
+  alarmState = kSilent;
+  groundType = kGroundMetal;
+  shatterFromCollision = 0;
+}
+
+CAlarm::~CAlarm() = default;
+
+SActorType* CAlarm::getActorType() { return &gAlarmType; }
+
+void CAlarm::exchangeProperties() {
+  CBreakable::exchangeProperties();
+  exchangeInt(&alarmState, "alarmState");
+  exchangeActorPointer(&spawnEmitter1, "spawnEmitter1");
+  exchangeActorPointer(&spawnEmitter2, "spawnEmitter2");
+  exchangeActorPointer(&spawnEmitter3, "spawnEmitter3");
+  exchangeActorPointer(&spawnEmitter4, "spawnEmitter4");
+}
+
+bool CAlarm::setup(char* errorText, CStrList* messages) {
+  if (!CBreakable::setup(errorText, messages)) return false;
+  model.cache();
+  // The markers are asked to spawn: a pointer to anything else is dropped here.
+  COrvexActor** emitters[4] = {&spawnEmitter1, &spawnEmitter2, &spawnEmitter3, &spawnEmitter4};
+  static const char* const kKeys[4] = {"spawnEmitter1", "spawnEmitter2", "spawnEmitter3", "spawnEmitter4"};
+  for (int i = 0; i < 4; i++) checkActorPointer(emitters[i], gSpawnType.hash, gSpawnType.name, name, kKeys[i]);
+  setupBulb();
+  return true;
+}
+
+void CAlarm::setupBulb() {
+  snprintf(bulb.name, sizeof bulb.name, "%s", name);
+  // Named before its setup, which caches the model: the bulb never needs the placeholder model.
+  bulb.model.setModelName("lightbulb4alarm.smf");
+  snprintf(bulb.lightTexture.name, sizeof bulb.lightTexture.name, "%s", "ar_litehalo2.tif");
+  bulb.setupOrDie();
+  // The alarm processes and draws its bulb itself; the set's passes must not do it a second time.
+  bulb.unlinkFromSet();
+  bulb.model.cache();
+  bulb.setLocationIfChanged(&position, &orientation);
+  bulb.haloColorRed = 128;
+  bulb.haloColorGreen = 0;
+  bulb.haloColorBlue = 0;
+  bulb.haloColorAlpha = 50;
+  // The bulb lights in lightColor: the same colour as its halo.
+  bulb.lightColor = uint32_t(bulb.haloColorAlpha) << 24 | uint32_t(bulb.haloColorRed) << 16 |
+                    uint32_t(bulb.haloColorGreen) << 8 | uint32_t(bulb.haloColorBlue);
+  bulb.lightRadius = 0.5f;
+  bulb.lightHaloFlag = 0;
+  bulb.lightEmitLight = 1;
+  bulb.lightState = 1;
+}
+
+int CAlarm::pieceState() {
+  if (hitPoints > 0.0f) {
+    if (damagedPiece >= 0 && hitPoints < 0.5f * startHitPoints) {
+      if (alarmState != kDamaged) damagedTimer = kDamagedTime;
+      alarmState = kDamaged;
+      return damagedPiece;
+    }
+    return intactPiece >= 0 ? intactPiece : 0;
+  }
+  if (brokenPiece >= 0) {
+    blowUp();
+    return brokenPiece;
+  }
+  return chunkCount > 0 ? -1 : 0;
+}
+
+void CAlarm::activate() {
+  if (alarmState != kSilent) return;
+  alarmState = kSounding;
+  bulb.lightHaloFlag = 1;
+  alarmTimer = kSoundingTime;
+  flashCycle = 1.0f;
+}
+
+void CAlarm::deactivate() {
+  alarmState = kSilent;
+  alarmTimer = 0.0f;
+  if (alarmSound) gSound.stopSfx(alarmSound);
+  spawnCount = 0;
+}
+
+bool CAlarm::hitTest(CCollisionInfo* query) {
+  if (alarmState == kDestroyed) return false;
+  return collideBounds(this, query);
+}
+
+void CAlarm::onDamage(SDamage* damage) {
+  if (alarmState == kDestroyed) return;
+  CBreakable::onDamage(damage);
+}
+
+void CAlarm::callSpawns() {
+  for (COrvexActor* emitter : {spawnEmitter1, spawnEmitter2, spawnEmitter3, spawnEmitter4}) {
+    if (!emitter) continue;
+    if (spawnCount >= kSpawnsPerActivation) return;
+    if (static_cast<CSpawn*>(emitter)->spawn()) spawnCount++;
+  }
+}
+
+void CAlarm::spark() {
+  CVector offset;
+  matrix.transform(offset, CVector(0, 2, 0));
+  const float x = randomFloat(-1.0f, 1.0f);
+  const float y = randomFloat(-1.0f, 2.0f);
+  const float z = -randomFloat(0.1f, 2.0f);
+  CVector velocity;
+  matrix.transform(velocity, CVector(x, y, z));
+  const float life = randomFloat(1.0f, 3.2f);
+  gFire.spawnDebris(position.add(offset), velocity, kSparkDebrisKind, kSparkSize, 0, life, kSparkColour, 1.0f, 0);
+  gOrvexSet.addDynamicLight(bulb.position, kSparkSize, kSparkColour, 0, 0, 0);
+}
+
+void CAlarm::process(float timeStep) {
+  alarmTimer = std::fmax(0.0f, alarmTimer - timeStep);
+  flashCycle -= timeStep;
+  if (flashCycle < 0.0f) flashCycle = 1.0f;
+  damagedTimer = std::fmax(0.0f, damagedTimer - timeStep);
+  bulb.lightState = 0;
+  // The breakable's own break condition still holds: the alarm does not run the breakable's frame.
+  if (hitPoints > 0.0f && gEventList.evaluateCondition(breakEvent)) {
+    SDamage d;
+    d.init();
+    d.amount = hitPoints + 1.0f;
+    takeHit(&d);
+  }
+  if (alarmState == kSounding) {
+    bulb.lightState = 1;
+    if (alarmTimer <= 0.0f) {
+      alarmState = kSilent;
+      if (alarmSound) gSound.stopSfx(alarmSound);
+      spawnCount = 0;
+    } else {
+      if (!isSfxActive(alarmSound)) alarmSound = playSound("w_mortarwhistle.wav @3");
+      callSpawns();
+    }
+  } else if (alarmState == kDamaged) {
+    if (!isSfxActive(alarmSound)) alarmSound = playSound("spark1.wav @1");
+    bulb.lightHaloFlag = 0;
+    bulb.lightEmitLight = 0;
+    bulb.lightState = 0;
+    if (randomChance(0.2f)) spark();
+    if (damagedTimer <= 0.0f) blowUp();
+  }
+  bulb.process(timeStep);
+}
+
+void CAlarm::blowUp() {
+  if (alarmState == kDestroyed) return;
+  alarmState = kDestroyed;
+  CVector down;
+  matrix.transform(down, CVector(0, 0, -0.5f));
+  const CVector p = position.add(down);
+  CCollisionInfo query;
+  query.setSphere(p, kBlowUpRadius);
+  SDamage d;
+  d.init();
+  d.damageType = kBlowUpDamageType;
+  d.amount = randomFloat(5.0f, 15.0f);
+  d.source = this;
+  d.attacker = this;
+  gOrvexSet.damageActors(&query, &d);
+  hitPoints = 0.0f;
+  const float life = randomFloat(1.0f, 3.2f);
+  for (int i = 0; i < kBlowUpSparks; i++) {
+    const float x = randomFloat(-4.0f, 4.0f);
+    const float y = randomFloat(-1.0f, 10.0f);
+    const float z = randomFloat(0.1f, 2.0f);
+    CVector velocity;
+    matrix.transform(velocity, CVector(x, y, z));
+    gFire.spawnDebris(bulb.position, velocity, kSparkDebrisKind, kSparkSize, 0, life, kSparkColour, 1.0f, 0);
+  }
+  if (alarmSound) gSound.stopSfx(alarmSound);
+  alarmSound = playSound("cattle-prod.wav @ 6.0");
+  gFire.createExplosion(p, 4.0f, 10.0f, 4, 0, CVector(0, 0, 0));
+}
+
+int CAlarm::render() {
+  CBreakable::render();
+  if (!isWorking()) return 1;
+  CMini3D::enableAlphaBlend();
+  CMini3D::setAlpha(0.3f);
+  bulb.render();
+  CMini3D::setAlpha(1.0f);
+  CMini3D::disableAlphaBlend();
+  if (alarmState == kSounding && flashCycle > 0.5f) {
+    const CVector raised = bulb.position.add(CVector(0, 3, 0));
+    bulb.setLocationIfChanged(&raised, &orientation);
+    bulb.renderSecondPass();
+    bulb.setLocationIfChanged(&position, &orientation);
+  }
+  return 1;
+}
+
+void reportAlarms() {
+  static const char* const kStates[4] = {"sounding", "silent", "damaged", "destroyed"};
+  for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) {
+    CAlarm* alarm = static_cast<CAlarm*>(castActor(a, gAlarmType.hash));
+    if (!alarm) continue;
+    const int32_t state = alarm->alarmState;
+    debugPrintf("ALARM: '%s' %s\n", alarm->name, state >= 0 && state < 4 ? kStates[state] : "in no known state");
+  }
+}

@@ -1,0 +1,61 @@
+// The wall alarm: a breakable fixture with a small warning light. Raised by an event, it sounds
+// for five seconds, flashes its light and calls creatures from up to four spawn markers. Shot
+// below half its hit points it sparks and fails, and five seconds later (or at once when it
+// breaks) it blows up, hurting whatever stands next to it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/actors/actortype.h"
+#include "core/actors/breakable.h"
+#include "core/actors/litebulb.h"
+
+constexpr int32_t kAlarmLatestVersion = 1;
+
+class CAlarm : public CBreakable {
+ public:
+  enum : int32_t { kSounding = 0, kSilent = 1, kDamaged = 2, kDestroyed = 3 };
+  static constexpr float kSoundingTime = 5.0f;
+  static constexpr float kDamagedTime = 5.0f;
+  static constexpr int kSpawnsPerActivation = 4;
+
+  CAlarm();
+  ~CAlarm() override;
+
+  void process(float timeStep) override;
+  int render() override;
+  bool hitTest(CCollisionInfo* query) override;
+  void onDamage(SDamage* damage) override;
+  SActorType* getActorType() override;
+  void exchangeProperties() override;
+  bool setup(char* errorText, CStrList* messages) override;
+  int pieceState() override;
+
+  void activate();
+  void deactivate();
+  bool isWorking() const { return alarmState != kDamaged && alarmState != kDestroyed; }
+  void setupBulb();
+  void blowUp();
+
+  COrvexActor* spawnEmitter1 = nullptr;
+  COrvexActor* spawnEmitter2 = nullptr;
+  COrvexActor* spawnEmitter3 = nullptr;
+  COrvexActor* spawnEmitter4 = nullptr;
+  // The alarm's own light: built and freed with it, driven only by it, never in the mission.
+  CLiteBulb bulb;
+  int32_t alarmState = kSilent;
+  uint32_t alarmSound = 0;
+  float alarmTimer = 0.0f;
+  float flashCycle = 0.0f;
+  float damagedTimer = 0.0f;
+  int32_t spawnCount = 0;
+
+ private:
+  void spark();
+  void callSpawns();
+};
+
+extern SActorType gAlarmType;
+extern int32_t gAlarmLoadVersion;
+// The level's end: one line for each alarm of the mission and its state.
+void reportAlarms();

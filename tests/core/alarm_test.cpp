@@ -1,0 +1,331 @@
+// Wall alarms: the block, activation and its five seconds, spawns per activation, damage that
+// fails it and the blast after, breaking with and without a damaged piece, the one blast, the
+// class check of the markers and the bulb's drawing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actorfixture.h"
+#include "core/actors/alarm.h"
+#include "core/actors/damage.h"
+#include "core/actors/spawn.h"
+#include "core/characters/character.h"
+#include "core/fx/effects.h"
+#include "core/fx/fire.h"
+#include "core/game/eventlist.h"
+#include "core/game/heroes.h"
+#include "core/physics/collisioninfo.h"
+#include "drawfixture.h"
+#include "engine/base/scratch.h"
+#include "engine/math/random.h"
+#include "engine/model/model.h"
+#include "engine/render/texture.h"
+#include "tools/lib/alarmwriter.h"
+#include "tools/lib/breakablewriter.h"
+#include "tools/lib/files.h"
+#include "tools/lib/smbwriter.h"
+#include "workfolder.h"
+
+namespace {
+
+// An alarm that keeps the sounds it starts.
+class CRecordingAlarm : public CAlarm {
+ public:
+  uint32_t playSound(const char* reference) override {
+    sounds.push_back(reference);
+    return 0;
+  }
+  int count(const std::string& reference) const {
+    int n = 0;
+    for (const std::string& s : sounds) n += s == reference;
+    return n;
+  }
+  std::vector<std::string> sounds;
+};
+
+constexpr float kFrame = 1.0f / 30.0f;
+const char* const kSiren = "w_mortarwhistle.wav @3";
+const char* const kBlast = "cattle-prod.wav @ 6.0";
+
+class Alarms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initScratchMemory();
+    if (textureCacheCapacity() == 0) initTextureCache(64);
+    modelManager_reset();
+    resetEffects();
+    // The breakable's effects, cached at setup.
+    SPtclSysInfo s;
+    s.Rate = 10.0f;
+    s.Life = 0.5f;
+    s.TextureFilename.name[0] = 0;
+    for (const char* fx : {"onfire.fx", "breakableTrail.fx"}) {
+      CEffectInfo info;
+      snprintf(info.name, sizeof info.name, "%s", fx);
+      info.numSystems = 1;
+      info.systems[0] = s;
+      ASSERT_TRUE(setEffectInfo(&info));
+    }
+    writeModel("alarmfixture", {{"alarm_intact", {{-0.5f, 0, -0.2f}, {0.5f, 1, 0}}},
+                                {"alarm_damaged", {{-0.5f, 0, -0.2f}, {0.5f, 0.9f, 0}}},
+                                {"alarm_broken", {{-0.5f, 0, -0.2f}, {0.5f, 0.3f, 0}}}});
+    writeModel("plainalarm", {{"alarm_intact", {{-0.5f, 0, -0.2f}, {0.5f, 1, 0}}},
+                              {"alarm_broken", {{-0.5f, 0, -0.2f}, {0.5f, 0.3f, 0}}}});
+    ASSERT_TRUE(tools::makeFolders("art"));
+    drawfixture::writeSolidTexture("ar_litehalo2", 0xFFFF2020u);
+    writeModel("lightbulb4alarm", {{"bulb", {{-0.1f, 0, -0.1f}, {0.1f, 0.2f, 0.1f}}}});
+    gEventList.reset();
+    gFire.calls.clear();
+    gHeroes = SHeroTable();
+    seedRandom(11);
+    failures = 0;
+    spawned = 0;
+    gPickRespawnActor = [](const char*) -> COrvexActor* {
+      if (failures > 0) {
+        failures--;
+        return nullptr;
+      }
+      spawned++;
+      return &creature;
+    };
+    gActiveCharacterCount = [] { return 0; };
+    gAddActiveCharacter = [](COrvexActor*) {};
+    for (CSpawn& m : markers) {
+      char error[256];
+      ASSERT_TRUE(m.setup(error, nullptr)) << error;
+    }
+  }
+  void TearDown() override {
+    gPickRespawnActor = [](const char*) -> COrvexActor* { return nullptr; };
+    gHeroes = SHeroTable();
+    resetEffects();
+    modelManager_reset();
+    killScratchMemory();
+  }
+  void writeModel(const std::string& name, const std::vector<tools::SBreakablePart>& parts) {
+    ASSERT_TRUE(tools::makeFolders("models"));
+    ASSERT_TRUE(tools::writeSmb("models/" + name + ".smb", tools::makeBreakableModel(parts, {""})));
+  }
+  std::unique_ptr<CRecordingAlarm> make(const char* modelName = "alarmfixture.smf", bool withMarkers = true) {
+    auto a = std::make_unique<CRecordingAlarm>();
+    snprintf(a->name, sizeof a->name, "siren");
+    a->model.setModelName(modelName);
+    a->canBreak = 1;
+    a->hitPoints = 10;
+    if (withMarkers) {
+      a->spawnEmitter1 = &markers[0];
+      a->spawnEmitter2 = &markers[1];
+      a->spawnEmitter3 = &markers[2];
+      a->spawnEmitter4 = &markers[3];
+    }
+    char error[256];
+    EXPECT_TRUE(a->setup(error, nullptr)) << error;
+    return a;
+  }
+  static void hurt(CAlarm* a, float amount) {
+    SDamage d;
+    d.init();
+    d.damageType = kDamageGeneric;
+    d.amount = amount;
+    a->onDamage(&d);
+  }
+  static int explosions() {
+    int n = 0;
+    for (const CFire::SCall& c : gFire.calls) n += c.kind == CFire::kExplosion;
+    return n;
+  }
+  static void run(CAlarm* a, float seconds) {
+    for (float t = 0; t < seconds; t += kFrame) a->process(kFrame);
+  }
+  testutil::WorkFolder dir;
+  CSpawn markers[4];
+  static inline CCharacter creature;
+  static inline int failures = 0;
+  static inline int spawned = 0;
+};
+
+TEST_F(Alarms, ActivationSoundsFiveSecondsWithoutRestarting) {
+  auto a = make();
+  EXPECT_EQ(a->alarmState, CAlarm::kSilent);
+  EXPECT_EQ(a->groundType, 5);
+  EXPECT_EQ(a->bulb.lightHaloFlag, 0);
+  a->activate();
+  EXPECT_EQ(a->alarmState, CAlarm::kSounding);
+  EXPECT_EQ(a->bulb.lightHaloFlag, 1);
+  run(a.get(), 3.0f);
+  a->activate();  // no fresh five seconds
+  EXPECT_NEAR(a->alarmTimer, 2.0f, 0.05f);
+  EXPECT_GE(a->count(kSiren), 1);
+  EXPECT_EQ(a->bulb.lightState, 1);
+  run(a.get(), 2.1f);
+  EXPECT_EQ(a->alarmState, CAlarm::kSilent);
+  EXPECT_EQ(a->spawnCount, 0);
+  a->process(kFrame);
+  EXPECT_EQ(a->bulb.lightState, 0);
+  // Silent again, it can be raised again.
+  a->activate();
+  EXPECT_FLOAT_EQ(a->alarmTimer, 5.0f);
+}
+
+TEST_F(Alarms, FourSpawnsAnActivationAndAFailedOneIsAskedAgain) {
+  struct SCase {
+    const char* what;
+    int failures;
+    int framesToFour;
+  };
+  const SCase cases[] = {
+      {"every marker succeeds", 0, 1},
+      {"two fail on the first frame", 2, 2},
+      {"all fail on the first frame", 4, 2},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto a = make();
+    spawned = 0;
+    failures = c.failures;
+    a->activate();
+    for (int f = 0; f < c.framesToFour; f++) a->process(kFrame);
+    EXPECT_EQ(a->spawnCount, 4);
+    EXPECT_EQ(spawned, 4);
+    run(a.get(), 1.0f);  // still sounding: no more come
+    EXPECT_EQ(spawned, 4);
+    // A new activation after the five seconds brings four more.
+    run(a.get(), 4.5f);
+    a->activate();
+    a->process(kFrame);
+    EXPECT_EQ(spawned, 8);
+  }
+}
+
+TEST_F(Alarms, DamagedFailsCannotBeRaisedAndBlowsUpFiveSecondsLater) {
+  auto a = make();
+  hurt(a.get(), 6);
+  EXPECT_EQ(a->alarmState, CAlarm::kDamaged);
+  EXPECT_FALSE(a->isWorking());
+  EXPECT_FLOAT_EQ(a->damagedTimer, 5.0f);
+  a->activate();
+  EXPECT_EQ(a->alarmState, CAlarm::kDamaged);
+  // A further hit that leaves it damaged keeps its timer running.
+  run(a.get(), 2.0f);
+  hurt(a.get(), 1);
+  EXPECT_NEAR(a->damagedTimer, 3.0f, 0.05f);
+  EXPECT_GE(a->count("spark1.wav @1"), 1);
+  EXPECT_EQ(a->bulb.lightEmitLight, 0);
+  run(a.get(), 3.1f);
+  EXPECT_EQ(a->alarmState, CAlarm::kDestroyed);
+  EXPECT_EQ(explosions(), 1);
+  EXPECT_EQ(a->count(kBlast), 1);
+  EXPECT_FLOAT_EQ(a->hitPoints, 0.0f);
+}
+
+TEST_F(Alarms, DeactivateMakesAnyAlarmSilentAndLeavesItsHitPoints) {
+  auto a = make();
+  hurt(a.get(), 6);
+  ASSERT_EQ(a->alarmState, CAlarm::kDamaged);
+  a->deactivate();
+  EXPECT_EQ(a->alarmState, CAlarm::kSilent);
+  EXPECT_FLOAT_EQ(a->hitPoints, 4.0f);
+  a->activate();
+  EXPECT_EQ(a->alarmState, CAlarm::kSounding);
+}
+
+TEST_F(Alarms, BreakingBlowsUpOnceWithOrWithoutADamagedPiece) {
+  for (const char* model : {"alarmfixture.smf", "plainalarm.smf"}) {
+    SCOPED_TRACE(model);
+    gFire.calls.clear();
+    auto a = make(model);
+    hurt(a.get(), 20);
+    EXPECT_EQ(a->alarmState, CAlarm::kDestroyed);
+    EXPECT_EQ(explosions(), 1);
+    EXPECT_EQ(a->count(kBlast), 1);
+    int sparks = 0;
+    for (const CFire::SCall& c : gFire.calls) sparks += c.kind == CFire::kDebris && c.type == 13;
+    EXPECT_EQ(sparks, 200);
+    // Nothing more: the destroyed alarm ignores damage and misses every query, and a second
+    // blast or the old timer does nothing.
+    hurt(a.get(), 20);
+    a->blowUp();
+    run(a.get(), 6.0f);
+    a->activate();
+    EXPECT_EQ(a->alarmState, CAlarm::kDestroyed);
+    EXPECT_EQ(explosions(), 1);
+    EXPECT_EQ(a->count(kBlast), 1);
+    CCollisionInfo q;
+    q.setSphere(a->position, 2.0f);
+    EXPECT_FALSE(a->hitTest(&q));
+  }
+  // Without a damaged piece a heavy hit never makes it damaged on the way.
+  auto plain = make("plainalarm.smf");
+  hurt(plain.get(), 9);
+  EXPECT_EQ(plain->alarmState, CAlarm::kSilent);
+  EXPECT_TRUE(plain->isWorking());
+}
+
+TEST_F(Alarms, ItsBreakEventBreaksIt) {
+  auto a = make();
+  snprintf(a->breakEvent, sizeof a->breakEvent, "sirenGo");
+  a->process(kFrame);
+  EXPECT_EQ(a->alarmState, CAlarm::kSilent);
+  gEventList.raiseEvent("sirenGo");
+  a->process(kFrame);
+  EXPECT_EQ(a->alarmState, CAlarm::kDestroyed);
+  EXPECT_EQ(explosions(), 1);
+}
+
+TEST_F(Alarms, MarkersOfAnotherClassAreDroppedAtSetup) {
+  actortest::CTestActor stranger;
+  snprintf(stranger.name, sizeof stranger.name, "crate");
+  auto a = std::make_unique<CRecordingAlarm>();
+  snprintf(a->name, sizeof a->name, "siren");
+  a->spawnEmitter1 = &markers[0];
+  a->spawnEmitter3 = &stranger;
+  char error[256];
+  ASSERT_TRUE(a->setup(error, nullptr)) << error;
+  EXPECT_EQ(a->spawnEmitter1, &markers[0]);
+  EXPECT_EQ(a->spawnEmitter3, nullptr);
+}
+
+TEST_F(Alarms, TheBulbIsItsOwnAndSitsOnTheAlarm) {
+  auto a = std::make_unique<CRecordingAlarm>();
+  snprintf(a->name, sizeof a->name, "siren");
+  a->position = CVector(3, 4, 5);
+  char error[256];
+  ASSERT_TRUE(a->setup(error, nullptr)) << error;
+  EXPECT_STREQ(a->bulb.model.modelName, "lightbulb4alarm.smf");
+  EXPECT_STREQ(a->bulb.lightTexture.name, "ar_litehalo2.tif");
+  EXPECT_FLOAT_EQ(a->bulb.position.y, 4.0f);
+  EXPECT_FLOAT_EQ(a->bulb.lightRadius, 0.5f);
+  EXPECT_EQ(a->bulb.haloColorRed, 128);
+  EXPECT_EQ(a->bulb.haloColorAlpha, 50);
+  EXPECT_EQ(a->bulb.lightState, 1);
+  EXPECT_EQ(a->bulb.bspNode, -1);  // not in the set's lists: only the alarm drives it
+}
+
+TEST(AlarmBlocks, TheWritersBlockIsWhatTheGameSaves) {
+  tools::SAlarmBlock w;
+  w.breakable.name = "siren";
+  w.breakable.hitPoints = 12;
+  w.breakable.canBreak = 1;
+  w.breakable.breakEvent = "sirenGo";
+  w.alarmState = 0;
+  w.spawnEmitters[1] = "";
+  const std::string text = tools::buildAlarmBlock(w);
+  CAlarm a;
+  gAlarmLoadVersion = 1;
+  actortest::loadBlock(&a, text);
+  EXPECT_EQ(a.alarmState, 0);
+  EXPECT_FLOAT_EQ(a.hitPoints, 12.0f);
+  EXPECT_STREQ(a.breakEvent, "sirenGo");
+  EXPECT_EQ(a.spawnEmitter1, nullptr);
+  EXPECT_EQ(actortest::saveBlock(&a), text);
+  // A fresh alarm saves the writer's defaults.
+  CAlarm fresh;
+  snprintf(fresh.name, sizeof fresh.name, "siren");
+  tools::SAlarmBlock defaults;
+  defaults.breakable.name = "siren";
+  EXPECT_EQ(actortest::saveBlock(&fresh), tools::buildAlarmBlock(defaults));
+}
+
+}  // namespace
