@@ -9,6 +9,8 @@
 #include "core/characters/character.h"
 #include "core/fx/effects.h"
 #include "core/game/eventlist.h"
+#include "core/game/mission.h"
+#include "engine/base/fatal.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
@@ -347,4 +349,14 @@ int CPipe::getCollisionBoxes(CVector* out) {
 void CPipe::onDamage(SDamage* damage) {
   if (pipeState == kSpent) return;
   CBreakable::onDamage(damage);
+}
+
+void reportPipes() {
+  static const char* const kStates[] = {"intact", "spraying", "spent"};
+  for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) {
+    CPipe* p = static_cast<CPipe*>(castActor(a, gPipeType.hash));
+    if (!p) continue;
+    const bool known = p->pipeState >= CPipe::kIntact && p->pipeState <= CPipe::kSpent;
+    debugPrintf("PIPES: '%s' type %d %s\n", p->name, int(p->pipeType), known ? kStates[p->pipeState] : "in no state");
+  }
 }

@@ -5,6 +5,7 @@
 #include "core/actors/breakable.h"
 #include "core/actors/boxpropsreport.h"
 #include "core/actors/pendulumreport.h"
+#include "core/actors/pipe.h"
 #include "core/fx/fxlevel.h"
 #include "core/fx/proplevel.h"
 #include "core/game/curtaindemo.h"
@@ -94,6 +95,7 @@ void runStandInLevel() {
   reportStandInProps();
   reportPathProps();
   reportBreakables();
+  reportPipes();
   reportEffectProps();
   endCurtainDemo();
   reportBoxProps();

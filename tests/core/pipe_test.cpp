@@ -35,15 +35,22 @@ void load(CPipe* p, const std::string& text, int version) {
   gPipeLoadVersion = kPipeLatestVersion;
 }
 
-tools::SPipeBlock sampleBlock() {
+// What a fresh pipe saves: a plain pipe of metal, solid until broken.
+tools::SPipeBlock defaultBlock(const char* name) {
   tools::SPipeBlock w;
-  w.breakable.name = "steamer";
-  w.breakable.modelName = "pipe_straight.smf";
+  w.breakable.name = name;
+  w.breakable.modelName = "pipe_break.smf";
   w.breakable.groundType = 5;
   w.breakable.collisionFlag = 2;
   w.breakable.canBreak = 1;
-  w.breakable.hitPoints = 20;
   w.breakable.shatterFromCollision = 0;
+  return w;
+}
+
+tools::SPipeBlock sampleBlock() {
+  tools::SPipeBlock w = defaultBlock("steamer");
+  w.breakable.modelName = "pipe_straight.smf";
+  w.breakable.hitPoints = 20;
   w.breakable.breakEvent = "steamGo";
   w.pipeType = 2;
   return w;
@@ -78,17 +85,9 @@ TEST(PipeBlocks, Version2ReadsTheOldDirectionAndSavesInTheLatestForm) {
   const std::string saved = actortest::saveBlock(&p);
   EXPECT_EQ(saved, latest);
   EXPECT_EQ(saved.find("particleEmitterDir"), std::string::npos);
-  // A fresh pipe saves the writer's defaults: a plain pipe of metal, solid until broken.
   CPipe fresh;
   snprintf(fresh.name, sizeof fresh.name, "p");
-  tools::SPipeBlock defaults;
-  defaults.breakable.name = "p";
-  defaults.breakable.modelName = "pipe_break.smf";
-  defaults.breakable.groundType = 5;
-  defaults.breakable.collisionFlag = 2;
-  defaults.breakable.canBreak = 1;
-  defaults.breakable.shatterFromCollision = 0;
-  EXPECT_EQ(actortest::saveBlock(&fresh), tools::buildPipeBlock(defaults));
+  EXPECT_EQ(actortest::saveBlock(&fresh), tools::buildPipeBlock(defaultBlock("p")));
 }
 
 // A pipe that keeps the sounds it starts.

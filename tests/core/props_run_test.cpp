@@ -79,13 +79,16 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   // The pool in the yard is seen, rises when the teleporter is seen and stays up.
   EXPECT_NE(log.find("WATER: pool01 state 2 param 1.00 surface 0.70"), std::string::npos) << log;
   EXPECT_NE(log.find("WATER: grid at -0.40"), std::string::npos) << log;
+  // The steam pipe and the sprinkler burst by the hero's trigger and sprayed out.
+  EXPECT_NE(log.find("PIPES: 'steamPipe01' type 2 spent"), std::string::npos) << log;
+  EXPECT_NE(log.find("PIPES: 'sprinkler01' type 5 spent"), std::string::npos) << log;
   // None of the props, nor what they draw, has a warning of its own.
   for (const char* name : {"slide01", "steam01", "pendulum01", "beacon01", "swing01", "iris01", "irisTrigger01",
                            "spawnZone01", "spawnMark0", "gate01", "doorSwitch01", "keypad0", "lever0", "plat01",
                            "platPath", "viewPath", "lift01", "lamp01", "lamp02", "crate01", "crateTrigger", "hookChain",
                            "spiralRail", "signDecal", "lilyDecal", "torchLeft", "torchRight", "fliesSwarm", "heroGate",
                            "CHAINLINK", "SIGN", "LILLYPAD", "curtain01", "pane01", "mirror01", "box01", "gem01",
-                           "boxLanding", "pool01"}) {
+                           "boxLanding", "pool01", "steamPipe01", "sprinkler01", "pipeTrigger"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);

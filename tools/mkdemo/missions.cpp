@@ -15,6 +15,7 @@
 #include "tools/mkdemo/doorprops.h"
 #include "tools/mkdemo/leverprops.h"
 #include "tools/mkdemo/pods.h"
+#include "tools/mkdemo/pipeprops.h"
 #include "tools/mkdemo/waterprops.h"
 
 bool addDemoMissions() {
@@ -79,6 +80,7 @@ bool addDemoMissions() {
   addCurtainDemoActors(mission);
   addBoxPropDemoActors(mission);
   addWaterDemoActors(mission);
+  addPipeDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;
