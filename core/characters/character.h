@@ -26,6 +26,10 @@ class CCharacter : public COrvexActor {
   // feet up (negative when none is given).
   float collisionRadius = 1.0f;
   float collisionHeight = -1.0f;
+
+  // On fire: a sprinkler bursts for it and puts it out.
+  uint8_t burning = 0;
+  void extinguish() { burning = 0; }
 };
 
 extern SActorType gCharacterType;

@@ -7,6 +7,7 @@
 #include "core/actors/boxpropsreport.h"
 #include "core/actors/hazardlevel.h"
 #include "core/actors/pendulumreport.h"
+#include "core/actors/pipe.h"
 #include "core/fx/fxlevel.h"
 #include "core/fx/proplevel.h"
 #include "core/game/curtaindemo.h"
@@ -99,6 +100,7 @@ void runStandInLevel() {
   reportPathProps();
   reportBreakables();
   reportAlarms();
+  reportPipes();
   reportEffectProps();
   endCurtainDemo();
   reportBoxProps();

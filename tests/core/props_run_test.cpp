@@ -94,13 +94,17 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   int gunType = -1, rounds = 0;
   EXPECT_EQ(sscanf(log.c_str() + gunAt, "PROPS: turret 'turretGun01' type %d fired %d rounds", &gunType, &rounds), 2);
   EXPECT_GT(rounds, 0);
+  // The steam pipe and the sprinkler burst by the hero's trigger and sprayed out.
+  EXPECT_NE(log.find("PIPES: 'steamPipe01' type 2 spent"), std::string::npos) << log;
+  EXPECT_NE(log.find("PIPES: 'sprinkler01' type 5 spent"), std::string::npos) << log;
   // None of the props, nor what they draw, has a warning of its own.
   for (const char* name : {"slide01", "steam01", "pendulum01", "beacon01", "swing01", "iris01", "irisTrigger01",
                            "spawnZone01", "spawnMark0", "gate01", "doorSwitch01", "keypad0", "lever0", "plat01",
                            "platPath", "viewPath", "lift01", "lamp01", "lamp02", "crate01", "crateTrigger", "hookChain",
                            "spiralRail", "signDecal", "lilyDecal", "torchLeft", "torchRight", "fliesSwarm", "heroGate",
                            "CHAINLINK", "SIGN", "LILLYPAD", "curtain01", "pane01", "mirror01", "box01", "gem01",
-                           "boxLanding", "pool01", "alarm01", "alarmTrigger"}) {
+                           "boxLanding", "pool01", "alarm01", "alarmTrigger",
+                           "steamPipe01", "sprinkler01", "pipeTrigger"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);

@@ -16,6 +16,7 @@
 #include "tools/mkdemo/doorprops.h"
 #include "tools/mkdemo/leverprops.h"
 #include "tools/mkdemo/pods.h"
+#include "tools/mkdemo/pipeprops.h"
 #include "tools/mkdemo/waterprops.h"
 #include "tools/mkdemo/alarmprops.h"
 
@@ -83,6 +84,7 @@ bool addDemoMissions() {
   addWaterDemoActors(mission);
   addHazardDemoActors(mission);
   addAlarmDemoActors(mission);
+  addPipeDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;

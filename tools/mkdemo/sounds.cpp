@@ -69,6 +69,11 @@ std::vector<SDemoSound> demoSounds() {
   sounds.push_back({"env_elevator_loop", tools::makeChord({55.0f, 82.41f}, 1.0f, kRate, 1, 0.3f), 1});
   for (const char* lift : {"env_elevator_start", "env_elevator_stop", "env_elevator_call"})
     sounds.push_back({lift, tools::makeChord({220.0f, 330.0f}, 0.4f, kRate, 1, 0.4f)});
+  // The pipes' spray: its hiss starting, the hiss and the water as loops, and a knock on metal.
+  sounds.push_back({"Steam_start", tools::makeNoise(0.5f, kRate, 1, 79, 0.5f, 0.05f)});
+  sounds.push_back({"Steam1", tools::makeNoise(1.0f, kRate, 1, 80, 0.3f, 0.0f), 1});
+  sounds.push_back({"sprinkler", tools::makeNoise(1.0f, kRate, 1, 81, 0.2f, 0.0f), 1});
+  sounds.push_back({"hit-metal01", tools::makeNoise(0.2f, kRate, 1, 82, 0.5f, 0.05f)});
   return sounds;
 }
 
