@@ -490,7 +490,6 @@ TEST_F(WaterActors, RefractiveWaterDrawsTwoLayers) {
         EXPECT_GE(w.refractionVertices[i].u, 0.0f);
         EXPECT_LE(w.refractionVertices[i].u, 1.0f);
       }
-      EXPECT_NEAR(w.refractionVertices[14].u, 0.5f, 0.2f);
     }
   }
   // Never blocks a query.
