@@ -37,6 +37,7 @@ class WaterGrid : public ::testing::Test {
  protected:
   void SetUp() override {
     seedRandom(7);
+    if (textureCacheCapacity() == 0) initTextureCache(64);
     drawfixture::writeSolidTexture("WHITE", 0xFFFFFFFFu);
     gWaterState = SWaterState();
     const int32_t colour[3] = {2, 136, 130};
