@@ -15,12 +15,13 @@ constexpr const char* kPlatform = "plat01";
 constexpr const char* kLift = "lift01";
 constexpr const char* kLamps[] = {"lamp01", "lamp02"};
 
-// Where the call switches of the lift would send it, until they are in the mission.
+// Up to the second floor early on, as a rider's request would; the hero's walk past the lift's call
+// switch brings it back down.
 struct SStandInCall {
   int frame;
   int floor;
 };
-constexpr SStandInCall kLiftCalls[] = {{30, 2}, {330, 1}};
+constexpr SStandInCall kLiftCalls[] = {{30, 2}};
 
 int32_t gLastPlatformState = -1;
 int32_t gLastLiftMoving = 0;

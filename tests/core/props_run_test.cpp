@@ -104,7 +104,7 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
                            "spiralRail", "signDecal", "lilyDecal", "torchLeft", "torchRight", "fliesSwarm", "heroGate",
                            "CHAINLINK", "SIGN", "LILLYPAD", "curtain01", "pane01", "mirror01", "box01", "gem01",
                            "boxLanding", "pool01", "alarm01", "alarmTrigger",
-                           "steamPipe01", "sprinkler01", "pipeTrigger"}) {
+                           "steamPipe01", "sprinkler01", "pipeTrigger", "liftCall01"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "tools/lib/leverwriter.h"
 #include "tools/lib/pathwriter.h"
 #include "tools/lib/smbcrate.h"
 #include "tools/mkdemo/models.h"
@@ -52,6 +53,14 @@ void addPathDemoActors(tools::SMissionFile& mission) {
   lift.x = 54, lift.z = 4;
   lift.callSwitchLocation[0] = lift.callSwitchLocation[1] = lift.callSwitchLocation[2] = 1;
   mission.actors.push_back({"CElevator", lift.name, tools::buildElevatorBlock(lift)});
+  // Its call switch on the hero's walk, clear of the door switch and the keypads: it calls the lift
+  // back down to the first floor.
+  tools::SSwitchBlock call;
+  call.name = "liftCall01";
+  call.x = 48, call.z = 2;
+  call.elevator = lift.name;
+  call.callFloorNum = 1;
+  mission.actors.push_back({"CSwitch", call.name, tools::buildSwitchBlock(call)});
 
   // A warm lamp over the store that the teleporter watch switches on, and a cold one in the yard
   // that the smashed crates switch off.
