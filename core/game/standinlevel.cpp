@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "core/actors/breakable.h"
 #include "core/actors/alarm.h"
 #include "core/actors/boxpropsreport.h"
+#include "core/actors/breakable.h"
 #include "core/actors/hazardlevel.h"
 #include "core/actors/pendulumreport.h"
 #include "core/actors/pipe.h"
@@ -14,8 +14,8 @@
 #include "core/game/demohero.h"
 #include "core/game/effectpropsreport.h"
 #include "core/game/mission.h"
-#include "core/game/standinhero.h"
 #include "core/game/pathlevel.h"
+#include "core/game/standinhero.h"
 #include "core/game/standinmission.h"
 #include "core/game/standinset.h"
 #include "core/game/standinview.h"
