@@ -79,6 +79,19 @@ std::string saveBlock(COrvexActor* actor);
 void loadBlock(COrvexActor* actor, const std::string& text, int baseVersion = kOrvexActorLatestVersion,
                int propVersion = 2);
 
+// A whole block of a prop named "p": the base lines, then the class's own lines.
+inline std::string propBlock(const char* className, const std::string& body) {
+  return std::string("{ ") + className + " \"p\"\n" + kBaseLines + body + "} " + className + " \"p\"\n";
+}
+
+// Loads the actor from text as the given version of its class; the class is left at its latest.
+template <class Actor>
+void loadBlockAt(Actor* actor, int32_t* loadVersion, int32_t latest, const std::string& text, int version) {
+  *loadVersion = version;
+  loadBlock(actor, text);
+  *loadVersion = latest;
+}
+
 // An input stream over a copy of the text.
 class CTextStream : public CInStreamMemory {
  public:

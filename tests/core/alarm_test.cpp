@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "breakablefixture.h"
 #include "core/actors/alarm.h"
 #include "core/actors/damage.h"
 #include "core/actors/spawn.h"
@@ -27,6 +28,8 @@
 #include "tools/lib/files.h"
 #include "tools/lib/smbwriter.h"
 #include "workfolder.h"
+
+using breakabletest::writeModel;
 
 namespace {
 
@@ -57,17 +60,7 @@ class Alarms : public ::testing::Test {
     modelManager_reset();
     resetEffects();
     // The breakable's effects, cached at setup.
-    SPtclSysInfo s;
-    s.Rate = 10.0f;
-    s.Life = 0.5f;
-    s.TextureFilename.name[0] = 0;
-    for (const char* fx : {"onfire.fx", "breakableTrail.fx"}) {
-      CEffectInfo info;
-      snprintf(info.name, sizeof info.name, "%s", fx);
-      info.numSystems = 1;
-      info.systems[0] = s;
-      ASSERT_TRUE(setEffectInfo(&info));
-    }
+    ASSERT_TRUE(breakabletest::cacheEffects({"onfire.fx", "breakableTrail.fx"}));
     writeModel("alarmfixture", {{"alarm_intact", {{-0.5f, 0, -0.2f}, {0.5f, 1, 0}}},
                                 {"alarm_damaged", {{-0.5f, 0, -0.2f}, {0.5f, 0.9f, 0}}},
                                 {"alarm_broken", {{-0.5f, 0, -0.2f}, {0.5f, 0.3f, 0}}}});
@@ -103,10 +96,6 @@ class Alarms : public ::testing::Test {
     resetEffects();
     modelManager_reset();
     killScratchMemory();
-  }
-  void writeModel(const std::string& name, const std::vector<tools::SBreakablePart>& parts) {
-    ASSERT_TRUE(tools::makeFolders("models"));
-    ASSERT_TRUE(tools::writeSmb("models/" + name + ".smb", tools::makeBreakableModel(parts, {""})));
   }
   std::unique_ptr<CRecordingAlarm> make(const char* modelName = "alarmfixture.smf", bool withMarkers = true) {
     auto a = std::make_unique<CRecordingAlarm>();

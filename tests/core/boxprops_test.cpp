@@ -38,20 +38,11 @@ namespace {
 
 using actortest::kBaseLines;
 using actortest::loadBlock;
+using actortest::loadBlockAt;
+using actortest::propBlock;
 using actortest::saveBlock;
 
 constexpr float kFrame = 1.0f / 30;
-
-std::string block(const char* className, const std::string& body) {
-  return std::string("{ ") + className + " \"p\"\n" + kBaseLines + body + "} " + className + " \"p\"\n";
-}
-
-template <class Actor>
-void loadAt(Actor* actor, int32_t* loadVersion, int32_t latest, const std::string& text, int version) {
-  *loadVersion = version;
-  loadBlock(actor, text);
-  *loadVersion = latest;
-}
 
 // ---- Blocks ---------------------------------------------------------------------------------
 
@@ -79,13 +70,13 @@ const char* const kBoxV38Keys =
 
 TEST(BoxActorBlocks, VersionThirtyEightKeepsTwoKeysAndSavesTheFourKeyForm) {
   CBoxActor box;
-  loadAt(&box, &gBoxActorLoadVersion, kBoxActorLatestVersion,
-         block("CBoxActor", std::string("\t\"crate\"    // modelName\n\t12    // weightInPounds\n") + kBoxV38Keys), 38);
+  loadBlockAt(&box, &gBoxActorLoadVersion, kBoxActorLatestVersion,
+         propBlock("CBoxActor", std::string("\t\"crate\"    // modelName\n\t12    // weightInPounds\n") + kBoxV38Keys), 38);
   EXPECT_STREQ(box.model.modelName, "crate");
   EXPECT_FLOAT_EQ(box.weightInPounds, 12);
   EXPECT_EQ(box.groundType, 9);
   EXPECT_EQ(box.collisionFlag, 0);
-  EXPECT_EQ(saveBlock(&box), block("CBoxActor", "\t\"crate\"    // modelName\n\t12    // weightInPounds\n"
+  EXPECT_EQ(saveBlock(&box), propBlock("CBoxActor", "\t\"crate\"    // modelName\n\t12    // weightInPounds\n"
                                                 "\t9    // groundType\n\t0    // collisionFlag\n"));
   // The writer's block is the game's own.
   tools::SBoxActorBlock written;
@@ -96,14 +87,14 @@ TEST(BoxActorBlocks, VersionThirtyEightKeepsTwoKeysAndSavesTheFourKeyForm) {
   written.collisionFlag = 0;
   EXPECT_EQ(saveBlock(&box), tools::buildBoxActorBlock(written));
   CBoxActor again;
-  loadAt(&again, &gBoxActorLoadVersion, kBoxActorLatestVersion, tools::buildBoxActorBlock(written), 40);
+  loadBlockAt(&again, &gBoxActorLoadVersion, kBoxActorLatestVersion, tools::buildBoxActorBlock(written), 40);
   EXPECT_EQ(saveBlock(&again), tools::buildBoxActorBlock(written));
 }
 
 TEST(BoxActorBlocks, VersionThirtySixIsFatal) {
   CBoxActor box;
-  EXPECT_DEATH(loadAt(&box, &gBoxActorLoadVersion, kBoxActorLatestVersion,
-                      block("CBoxActor", "\t\"crate\"    // modelName\n\t0    // weightInPounds\n"), 36),
+  EXPECT_DEATH(loadBlockAt(&box, &gBoxActorLoadVersion, kBoxActorLatestVersion,
+                      propBlock("CBoxActor", "\t\"crate\"    // modelName\n\t0    // weightInPounds\n"), 36),
                "CBoxActor::exchangeProperties - unsupported version 36");
 }
 
@@ -115,7 +106,7 @@ TEST(ItemBlocks, TheWritersBlockReadsBackToItself) {
   written.isLit = 1;
   written.canDrop = 1;
   CItem item;
-  loadAt(&item, &gItemLoadVersion, kItemLatestVersion, tools::buildItemBlock(written), 1);
+  loadBlockAt(&item, &gItemLoadVersion, kItemLatestVersion, tools::buildItemBlock(written), 1);
   EXPECT_FLOAT_EQ(item.opacity, 0.5f);
   EXPECT_TRUE(item.getFlag());
   EXPECT_FLOAT_EQ(item.weight, 5.0f);
@@ -161,8 +152,8 @@ TEST(GlassBlocks, OldVersionsSaveInTheLatestForm) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     CGlass pane;
-    loadAt(&pane, &gGlassLoadVersion, kGlassLatestVersion, block("CGlass", c.body), c.version);
-    EXPECT_EQ(saveBlock(&pane), block("CGlass", c.saved));
+    loadBlockAt(&pane, &gGlassLoadVersion, kGlassLatestVersion, propBlock("CGlass", c.body), c.version);
+    EXPECT_EQ(saveBlock(&pane), propBlock("CGlass", c.saved));
   }
   // Version 13 and the writer's block read back to themselves.
   tools::SGlassBlock written;
@@ -175,7 +166,7 @@ TEST(GlassBlocks, OldVersionsSaveInTheLatestForm) {
   written.glowOpacity = 0.75f;
   written.reflectInEditor = 1;
   CGlass pane;
-  loadAt(&pane, &gGlassLoadVersion, kGlassLatestVersion, tools::buildGlassBlock(written), 13);
+  loadBlockAt(&pane, &gGlassLoadVersion, kGlassLatestVersion, tools::buildGlassBlock(written), 13);
   EXPECT_FLOAT_EQ(pane.glowOpacity, 0.75f);
   EXPECT_EQ(pane.reflectInEditor, 1);
   EXPECT_EQ(saveBlock(&pane), tools::buildGlassBlock(written));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "breakablefixture.h"
 #include "capturesound.h"
 #include "core/actors/breakable.h"
 #include "core/actors/damage.h"
@@ -32,6 +33,8 @@
 #include "tools/lib/breakablewriter.h"
 #include "tools/lib/files.h"
 #include "workfolder.h"
+
+using breakabletest::writeModel;
 
 namespace {
 
@@ -123,17 +126,7 @@ class Breakables : public ::testing::Test {
     if (textureCacheCapacity() == 0) initTextureCache(64);
     modelManager_reset();
     resetEffects();
-    SPtclSysInfo s;
-    s.Rate = 10.0f;
-    s.Life = 0.5f;
-    s.TextureFilename.name[0] = 0;
-    for (const char* fx : {"onfire.fx", "breakableTrail.fx"}) {
-      CEffectInfo info;
-      snprintf(info.name, sizeof info.name, "%s", fx);
-      info.numSystems = 1;
-      info.systems[0] = s;
-      ASSERT_TRUE(setEffectInfo(&info));
-    }
+    ASSERT_TRUE(breakabletest::cacheEffects({"onfire.fx", "breakableTrail.fx"}));
     writeModel("doorset", {{"door_intact", {{-1, 0, -0.1f}, {1, 2, 0.1f}}},
                            {"door_broken", {{-1, 0, -0.1f}, {1, 0.3f, 0.1f}}},
                            {"a", {{-1, 0, -0.1f}, {0, 1, 0.1f}}},
@@ -151,11 +144,6 @@ class Breakables : public ::testing::Test {
     resetEffects();
     modelManager_reset();
     killScratchMemory();
-  }
-  void writeModel(const std::string& name, const std::vector<tools::SBreakablePart>& parts) {
-    // In whatever folder is current: scene files bring a work folder of their own.
-    ASSERT_TRUE(tools::makeFolders("models"));
-    ASSERT_TRUE(tools::writeSmb("models/" + name + ".smb", tools::makeBreakableModel(parts, {""})));
   }
   // Set up with the model after configure ran.
   template <class Configure>

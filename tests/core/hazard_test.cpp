@@ -40,20 +40,11 @@ namespace {
 
 using actortest::kBaseLines;
 using actortest::loadBlock;
+using actortest::loadBlockAt;
+using actortest::propBlock;
 using actortest::saveBlock;
 
 constexpr float kFrame = 1.0f / 30;
-
-std::string block(const char* className, const std::string& body) {
-  return std::string("{ ") + className + " \"h\"\n" + kBaseLines + body + "} " + className + " \"h\"\n";
-}
-
-template <class Actor>
-void loadAt(Actor* actor, int32_t* loadVersion, int32_t latest, const std::string& text, int version) {
-  *loadVersion = version;
-  loadBlock(actor, text);
-  *loadVersion = latest;
-}
 
 // ---- Blocks -----------------------------------------------------------------------------------
 
@@ -62,10 +53,10 @@ const char* const kTurretV1 =
     "\t1    // Fire On Time\n\t2    // Fire Off Time\n";
 
 TEST(HazardBlocks, TurretBlocksKeepTheirSpacedKeys) {
-  const std::string v4 = block("CEnvTurret", std::string(kTurretV1) +
+  const std::string v4 = propBlock("CEnvTurret", std::string(kTurretV1) +
                                                  "\t60    // Hit Points\n\t1    // type\n\t12.5    // Damage Strength\n");
   CEnvTurret t;
-  loadAt(&t, &gEnvTurretLoadVersion, kEnvTurretLatestVersion, v4, 4);
+  loadBlockAt(&t, &gEnvTurretLoadVersion, kEnvTurretLatestVersion, v4, 4);
   EXPECT_FLOAT_EQ(t.alertDistance, 25);
   EXPECT_FLOAT_EQ(t.fireRate, 5);
   EXPECT_FLOAT_EQ(t.fireOffTime, 2);
@@ -75,23 +66,23 @@ TEST(HazardBlocks, TurretBlocksKeepTheirSpacedKeys) {
   EXPECT_EQ(saveBlock(&t), v4);
   // Version 1 leaves the later keys at their defaults and saves the latest form.
   CEnvTurret v1;
-  loadAt(&v1, &gEnvTurretLoadVersion, kEnvTurretLatestVersion, block("CEnvTurret", kTurretV1), 1);
+  loadBlockAt(&v1, &gEnvTurretLoadVersion, kEnvTurretLatestVersion, propBlock("CEnvTurret", kTurretV1), 1);
   EXPECT_FLOAT_EQ(v1.hitPoints, 100);
   EXPECT_EQ(v1.turretType, 0);
-  EXPECT_EQ(saveBlock(&v1), block("CEnvTurret", std::string(kTurretV1) +
+  EXPECT_EQ(saveBlock(&v1), propBlock("CEnvTurret", std::string(kTurretV1) +
                                                      "\t100    // Hit Points\n\t0    // type\n\t100    // Damage Strength\n"));
   // A type with no model reads as the single gun.
   CEnvTurret odd;
-  loadAt(&odd, &gEnvTurretLoadVersion, kEnvTurretLatestVersion,
-         block("CEnvTurret", std::string(kTurretV1) + "\t100    // Hit Points\n\t7    // type\n"), 3);
+  loadBlockAt(&odd, &gEnvTurretLoadVersion, kEnvTurretLatestVersion,
+         propBlock("CEnvTurret", std::string(kTurretV1) + "\t100    // Hit Points\n\t7    // type\n"), 3);
   EXPECT_EQ(odd.turretType, 0);
   // The writer's block is the game's own.
   tools::SEnvTurretBlock written;
-  written.name = "h";
+  written.name = "p";
   written.fireRate = 3;
   written.type = 2;
   CEnvTurret fromWriter;
-  loadAt(&fromWriter, &gEnvTurretLoadVersion, kEnvTurretLatestVersion, tools::buildEnvTurretBlock(written), 4);
+  loadBlockAt(&fromWriter, &gEnvTurretLoadVersion, kEnvTurretLatestVersion, tools::buildEnvTurretBlock(written), 4);
   EXPECT_EQ(saveBlock(&fromWriter), tools::buildEnvTurretBlock(written));
 }
 
@@ -104,20 +95,20 @@ const char* const kObstacleV7Tail =
 
 TEST(HazardBlocks, ObstacleBlocksFromTheFirstVersionToTheLatest) {
   CEnvObstacle v1;
-  loadAt(&v1, &gEnvObstacleLoadVersion, kEnvObstacleLatestVersion, block("CEnvObstacle", kObstacleV1), 1);
+  loadBlockAt(&v1, &gEnvObstacleLoadVersion, kEnvObstacleLatestVersion, propBlock("CEnvObstacle", kObstacleV1), 1);
   EXPECT_STREQ(v1.model.modelName, "laser.smf");
   EXPECT_EQ(v1.ObstacleType, CEnvObstacle::kLaser);
   EXPECT_EQ(v1.numPoints, 2);
   EXPECT_FLOAT_EQ(v1.speed, 5);
   EXPECT_FLOAT_EQ(v1.damageStrength, -1);
   EXPECT_EQ(saveBlock(&v1),
-            block("CEnvObstacle", std::string(kObstacleV1) +
+            propBlock("CEnvObstacle", std::string(kObstacleV1) +
                                       "\t5    // speed\n\t0    // randomStart\n\t0    // laserOnTime\n\t0    // laserOffTime\n"
                                       "\t10    // alertDistance\n\t5    // hitpoints\n\t\"(none)\"\t\t// targetActor\n"
                                       "\t-1    // damageStrength\n"));
-  const std::string v7 = block("CEnvObstacle", std::string(kObstacleV1) + kObstacleV7Tail);
+  const std::string v7 = propBlock("CEnvObstacle", std::string(kObstacleV1) + kObstacleV7Tail);
   CEnvObstacle latest;
-  loadAt(&latest, &gEnvObstacleLoadVersion, kEnvObstacleLatestVersion, v7, 7);
+  loadBlockAt(&latest, &gEnvObstacleLoadVersion, kEnvObstacleLatestVersion, v7, 7);
   EXPECT_FLOAT_EQ(latest.speed, 7.5f);
   EXPECT_EQ(latest.randomStart, 1);
   EXPECT_FLOAT_EQ(latest.laserOffTime, 3);
@@ -128,15 +119,15 @@ TEST(HazardBlocks, ObstacleBlocksFromTheFirstVersionToTheLatest) {
   std::string many = "\t\"drone.smf\"    // modelName\n\t0    // ObstacleType\n\t12    // numPoints\n";
   for (int i = 0; i < 12; i++) many += "\t\"(none)\"\t\t// pathPoint\n";
   CEnvObstacle held;
-  loadAt(&held, &gEnvObstacleLoadVersion, kEnvObstacleLatestVersion, block("CEnvObstacle", many + kObstacleV7Tail), 7);
+  loadBlockAt(&held, &gEnvObstacleLoadVersion, kEnvObstacleLatestVersion, propBlock("CEnvObstacle", many + kObstacleV7Tail), 7);
   EXPECT_EQ(held.numPoints, 10);
   EXPECT_FLOAT_EQ(held.speed, 7.5f);
   tools::SEnvObstacleBlock written;
-  written.name = "h";
+  written.name = "p";
   written.obstacleType = 2;
   written.pathPoints = {"", ""};
   CEnvObstacle fromWriter;
-  loadAt(&fromWriter, &gEnvObstacleLoadVersion, kEnvObstacleLatestVersion, tools::buildEnvObstacleBlock(written), 7);
+  loadBlockAt(&fromWriter, &gEnvObstacleLoadVersion, kEnvObstacleLatestVersion, tools::buildEnvObstacleBlock(written), 7);
   EXPECT_EQ(saveBlock(&fromWriter), tools::buildEnvObstacleBlock(written));
 }
 

@@ -38,13 +38,11 @@ namespace {
 
 using actortest::kBaseLines;
 using actortest::loadBlock;
+using actortest::loadBlockAt;
+using actortest::propBlock;
 using actortest::saveBlock;
 
 constexpr float kFrame = 1.0f / 30;
-
-std::string block(const char* className, const std::string& body) {
-  return std::string("{ ") + className + " \"p\"\n" + kBaseLines + body + "} " + className + " \"p\"\n";
-}
 
 // ---- Blocks ---------------------------------------------------------------------------------
 
@@ -54,33 +52,26 @@ const char* const kPendulumUpToV5 =
     "\t\"creakB\"    // creak2Sound\n\t0.1    // swooshPhaseBias\n\t1    // killHero\n\t0    // killEnemy\n"
     "\t0.5    // decay\n\t1.5    // decayTimer\n";
 
-template <class Actor>
-void loadAt(Actor* actor, int32_t* loadVersion, int32_t latest, const std::string& text, int version) {
-  *loadVersion = version;
-  loadBlock(actor, text);
-  *loadVersion = latest;
-}
-
 TEST(PendulumBlocks, OldAndLatestBlocksSaveInTheLatestForm) {
   // Storage that held something else: an old block still leaves the default surface.
   alignas(CPendulum) unsigned char storage[sizeof(CPendulum)];
   memset(storage, 0xAB, sizeof storage);
   auto* v5 = new (storage) CPendulum;
-  loadAt(v5, &gPendulumLoadVersion, kPendulumLatestVersion, block("CPendulum", kPendulumUpToV5), 5);
+  loadBlockAt(v5, &gPendulumLoadVersion, kPendulumLatestVersion, propBlock("CPendulum", kPendulumUpToV5), 5);
   EXPECT_EQ(v5->groundType, 0);
   EXPECT_STREQ(v5->stopEvent, "none");
   EXPECT_EQ(v5->oneShot, 0);
   EXPECT_EQ(v5->moving, 0);
   EXPECT_FLOAT_EQ(v5->decayTimer, 1.5f);
-  const std::string latest = block("CPendulum", std::string(kPendulumUpToV5) +
+  const std::string latest = propBlock("CPendulum", std::string(kPendulumUpToV5) +
                                                     "\t0    // groundType\n\t\"none\"    // stopEvent\n\t0    // oneShot\n");
   EXPECT_EQ(saveBlock(v5), latest);
   v5->~CPendulum();
 
-  const std::string v8 = block("CPendulum", std::string(kPendulumUpToV5) +
+  const std::string v8 = propBlock("CPendulum", std::string(kPendulumUpToV5) +
                                                 "\t7    // groundType\n\t\"halt\"    // stopEvent\n\t1    // oneShot\n");
   CPendulum again;
-  loadAt(&again, &gPendulumLoadVersion, kPendulumLatestVersion, v8, 8);
+  loadBlockAt(&again, &gPendulumLoadVersion, kPendulumLatestVersion, v8, 8);
   EXPECT_EQ(again.groundType, 7);
   EXPECT_STREQ(again.stopEvent, "halt");
   EXPECT_STREQ(again.model.modelName, "bob32");
@@ -92,7 +83,7 @@ TEST(PendulumBlocks, OldAndLatestBlocksSaveInTheLatestForm) {
   written.modelName = "bob32";
   written.oneShot = 1;
   CPendulum fromWriter;
-  loadAt(&fromWriter, &gPendulumLoadVersion, kPendulumLatestVersion, tools::buildPendulumBlock(written), 8);
+  loadBlockAt(&fromWriter, &gPendulumLoadVersion, kPendulumLatestVersion, tools::buildPendulumBlock(written), 8);
   EXPECT_EQ(saveBlock(&fromWriter), tools::buildPendulumBlock(written));
 }
 
@@ -117,35 +108,35 @@ TEST(SpinnerBlocks, OldRpmVectorsBecomeAnAxisAndARate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rpm);
     CSpinner s;
-    loadAt(&s, &gSpinnerLoadVersion, kSpinnerLatestVersion,
-           block("CSpinner", std::string("\t\"beacon\"    // modelName\n\t") + c.rpm + "    // rpm\n" + kSpinnerTail +
+    loadBlockAt(&s, &gSpinnerLoadVersion, kSpinnerLatestVersion,
+           propBlock("CSpinner", std::string("\t\"beacon\"    // modelName\n\t") + c.rpm + "    // rpm\n" + kSpinnerTail +
                                  kSpinnerLight),
            2);
     EXPECT_EQ(s.axisOfRotationType, c.type);
     EXPECT_FLOAT_EQ(s.rpm, c.rate);
     EXPECT_EQ(s.alwaysDraw, 1);
     std::string rate = tools::blockNumber(c.rate);
-    EXPECT_EQ(saveBlock(&s), block("CSpinner", std::string("\t\"beacon\"    // modelName\n\t") + c.axis +
+    EXPECT_EQ(saveBlock(&s), propBlock("CSpinner", std::string("\t\"beacon\"    // modelName\n\t") + c.axis +
                                                    "    // axisOfRotation\n\t" + std::to_string(c.type) +
                                                    "    // axisOfRotationType\n\t" + rate + "    // rpm\n" +
                                                    kSpinnerTail + kSpinnerLight + "\t1    // blendMode\n"));
   }
   // Version 1 has no light; the latest block reads back to itself.
   CSpinner v1;
-  loadAt(&v1, &gSpinnerLoadVersion, kSpinnerLatestVersion,
-         block("CSpinner", std::string("\t\"beacon\"    // modelName\n\t0,12,0    // rpm\n") + kSpinnerTail), 1);
+  loadBlockAt(&v1, &gSpinnerLoadVersion, kSpinnerLatestVersion,
+         propBlock("CSpinner", std::string("\t\"beacon\"    // modelName\n\t0,12,0    // rpm\n") + kSpinnerTail), 1);
   EXPECT_EQ(v1.emitLight, 0);
   EXPECT_STREQ(v1.spotTex.name, "default_light.tif");
   EXPECT_FLOAT_EQ(v1.spotFOV, 28);
   const std::string latest = saveBlock(&v1);
   CSpinner again;
-  loadAt(&again, &gSpinnerLoadVersion, kSpinnerLatestVersion, latest, kSpinnerLatestVersion);
+  loadBlockAt(&again, &gSpinnerLoadVersion, kSpinnerLatestVersion, latest, kSpinnerLatestVersion);
   EXPECT_EQ(saveBlock(&again), latest);
   tools::SSpinnerBlock written;
   written.name = "p";
   written.rpm = 12;
   written.rotateItCondition = "true";
-  loadAt(&again, &gSpinnerLoadVersion, kSpinnerLatestVersion, tools::buildSpinnerBlock(written), 4);
+  loadBlockAt(&again, &gSpinnerLoadVersion, kSpinnerLatestVersion, tools::buildSpinnerBlock(written), 4);
   EXPECT_EQ(saveBlock(&again), tools::buildSpinnerBlock(written));
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "breakablefixture.h"
 #include "core/actors/damage.h"
 #include "core/actors/pipe.h"
 #include "core/characters/character.h"
@@ -26,6 +27,8 @@
 #include "tools/lib/files.h"
 #include "tools/lib/pipewriter.h"
 #include "workfolder.h"
+
+using breakabletest::writeModel;
 
 namespace {
 
@@ -115,18 +118,8 @@ class Pipes : public ::testing::Test {
     if (textureCacheCapacity() == 0) initTextureCache(64);
     modelManager_reset();
     resetEffects();
-    SPtclSysInfo s;
-    s.Rate = 10.0f;
-    s.Life = 0.5f;
-    s.TextureFilename.name[0] = 0;
-    for (const char* fx : {"water.fx", "steam.fx", "gas.fx", "toilet.fx", "toilet2.fx", "sprinkler2.fx", "volcano.fx",
-                           "quelmarPipe.fx", "onfire.fx", "breakableTrail.fx"}) {
-      CEffectInfo info;
-      snprintf(info.name, sizeof info.name, "%s", fx);
-      info.numSystems = 1;
-      info.systems[0] = s;
-      ASSERT_TRUE(setEffectInfo(&info));
-    }
+    ASSERT_TRUE(breakabletest::cacheEffects({"water.fx", "steam.fx", "gas.fx", "toilet.fx", "toilet2.fx", "sprinkler2.fx", "volcano.fx",
+                           "quelmarPipe.fx", "onfire.fx", "breakableTrail.fx"}));
     setfix::loadSet(setfix::floorSet(-10.0f));
     const tools::SBreakablePart intact{"pipe_intact", {{-0.5f, 0, -0.5f}, {0.5f, 3, 0.5f}}};
     const tools::SBreakablePart damaged{"pipe_damaged", {{-0.5f, 0, -0.5f}, {0.5f, 3, 0.5f}}};
@@ -147,10 +140,6 @@ class Pipes : public ::testing::Test {
     resetEffects();
     modelManager_reset();
     killScratchMemory();
-  }
-  void writeModel(const std::string& name, const std::vector<tools::SBreakablePart>& parts) {
-    ASSERT_TRUE(tools::makeFolders("models"));
-    ASSERT_TRUE(tools::writeSmb("models/" + name + ".smb", tools::makeBreakableModel(parts, {""})));
   }
   std::unique_ptr<CListenedPipe> make(int type, const char* modelName) {
     auto p = std::make_unique<CListenedPipe>();
