@@ -15,14 +15,6 @@ constexpr const char* kPlatform = "plat01";
 constexpr const char* kLift = "lift01";
 constexpr const char* kLamps[] = {"lamp01", "lamp02"};
 
-// Up to the second floor early on, as a rider's request would; the hero's walk past the lift's call
-// switch brings it back down.
-struct SStandInCall {
-  int frame;
-  int floor;
-};
-constexpr SStandInCall kLiftCalls[] = {{30, 2}};
-
 int32_t gLastPlatformState = -1;
 int32_t gLastLiftMoving = 0;
 int32_t gLastLampStates[2] = {-1, -1};
@@ -43,8 +35,10 @@ bool samplePathCamera(int frame, CVector* eye, CEulerAngles* angles) {
 
 void stepPathProps(int frame) {
   if (auto* lift = findProp<CElevator>(kLift, gElevatorType)) {
-    for (const SStandInCall& call : kLiftCalls)
-      if (call.frame == frame) lift->callToFloor(call.floor);
+    // Each trip as it starts and ends: the hero's request or a call switch sends it.
+    if (!gLastLiftMoving && lift->moving)
+      debugPrintf("PATHPROPS: %s leaves floor %d for floor %d at frame %d\n", kLift, lift->currentFloor,
+                  lift->targetFloor, frame);
     if (gLastLiftMoving && !lift->moving) debugPrintf("PATHPROPS: %s arrived at floor %d\n", kLift, lift->currentFloor);
     gLastLiftMoving = lift->moving;
   }

@@ -1,6 +1,6 @@
 // The stand-in level's part for camera paths, platforms, lifts and lamps, until the game camera
-// and the call switches drive them: the view rides the mission's camera path, a stand-in call
-// sends the lift up and back, and the props' moves and switches are logged.
+// drives the view: the view rides the mission's camera path, and the props' moves and switches
+// are logged.
 #pragma once
 
 #include "engine/math/vector.h"

@@ -1,10 +1,13 @@
 #include "core/game/standinhero.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "core/actors/door.h"
+#include "core/actors/elevator.h"
 #include "core/actors/lever.h"
+#include "core/actors/liftrider.h"
 #include "core/actors/spawn.h"
 #include "core/actors/switch.h"
 #include "core/characters/character.h"
@@ -13,12 +16,18 @@
 #include "core/physics/collisioninfo.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
+#include "engine/math/random.h"  // isInRange
 
 namespace {
 
 constexpr float kBodyRadius = 0.5f;
 constexpr float kBodyCentreHeight = 1.0f;
 constexpr int kMaxSeenDoors = 16;
+// Where a lift listens for its rider when idle: the car's floor (the box's centre dropped by 7),
+// up to 2 above it and 2.75 around.
+constexpr float kLiftFloorDrop = 7.0f;
+constexpr float kLiftZoneHeight = 2.0f;
+constexpr float kLiftZoneRadiusSquared = 7.5625f;
 
 struct SStandInHero {
   CCharacter body;
@@ -26,6 +35,8 @@ struct SStandInHero {
   // Doors seen out of their closed state, by name: an auto-closing door is shut again by the end.
   int seenDoorCount = 0;
   char seenDoors[kMaxSeenDoors][32] = {};
+  // The lift it stood in (or rode) last frame: a request is raised once on stepping in.
+  CElevator* liftIn = nullptr;
 
   SStandInHero() {
     snprintf(body.name, sizeof body.name, "standInHero");
@@ -81,6 +92,37 @@ void noteOpenDoors() {
   }
 }
 
+// Standing in the car's call zone, or riding it.
+bool standsIn(CElevator* lift, const COrvexActor& body) {
+  if (body.owner == lift) return true;
+  CVector floor;
+  lift->localToWorld(floor, lift->localBoxMin.add(lift->localBoxMax).scaled(0.5f));
+  floor.y -= kLiftFloorDrop;
+  return isInRange(0.0f, body.position.y - floor.y, kLiftZoneHeight) &&
+         body.position.distanceSquared(floor) <= kLiftZoneRadiusSquared;
+}
+
+// As a player would press up or down on stepping into a lift: up while the car has a stop above
+// its floor, else down. The lift reads and clears the request itself; one it has not read when
+// the hero steps out is dropped, so it cannot move a lift he is not in.
+void askLift() {
+  SStandInHero& hero = standIn();
+  CElevator* in = nullptr;
+  for (int i = 0; i < gOrvexSet.setActorCount && !in; i++) {
+    auto* lift = static_cast<CElevator*>(castActor(gOrvexSet.setActors[i], gElevatorType.hash));
+    if (lift && standsIn(lift, hero.body)) in = lift;
+  }
+  if (in == hero.liftIn) return;
+  hero.liftIn = in;
+  clearLiftRequests();
+  if (!in) return;
+  bool stopAbove = false;
+  for (int f = std::max(in->currentFloor + 1, 0); f < kElevatorFloors && !stopAbove; f++)
+    stopAbove = in->callSwitchLocation[f] != 0;
+  raiseLiftRequest(stopAbove ? kLiftRequestUp : kLiftRequestDown);
+  debugPrintf("PATHPROPS: the hero asks %s %s at floor %d\n", in->name, stopAbove ? "up" : "down", in->currentFloor);
+}
+
 }  // namespace
 
 void moveStandInHero(const CVector& position) {
@@ -92,6 +134,7 @@ void moveStandInHero(const CVector& position) {
   standIn().placed = true;
   sweep(from, position);
   pressSwitchNear(position);
+  askLift();
   noteOpenDoors();
 }
 

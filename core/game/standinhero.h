@@ -1,7 +1,7 @@
 // The stand-in level's demo hero as hero 0, until the characters come: a character at the demo
 // hero's place that triggers, spawn triggers and emitters measure, that walks doors open, presses
-// switches and pushes cloth as one of the set's characters; and a report of the props it met at
-// the level's end.
+// switches, asks the lifts it steps into up or down and pushes cloth as one of the set's
+// characters; and a report of the props it met at the level's end.
 #pragma once
 
 #include "engine/math/vector.h"

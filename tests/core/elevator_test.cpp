@@ -15,6 +15,8 @@
 #include "core/actors/liftrider.h"
 #include "core/characters/character.h"
 #include "core/game/heroes.h"
+#include "core/game/mission.h"
+#include "core/game/standinhero.h"
 #include "core/physics/collisioninfo.h"
 #include "core/weapons/sonicshot.h"
 #include "core/world/orvexset.h"
@@ -274,6 +276,51 @@ TEST_F(Elevators, DoorsCloseForATripAndOpenOnArrival) {
   car.callToFloor(1);
   car.process(0.2f);
   EXPECT_LT(car.model.frame / frames, open - 0.4f);
+}
+
+// The stand-in hero, on stepping into a lift's call zone, asks once as a player would: up while
+// the car has a stop above, else down. The lift takes the request itself; one it has not taken
+// when the hero steps out is dropped.
+TEST_F(Elevators, TheStandInHeroAsksTheLiftHeStepsInto) {
+  gHeroes = SHeroTable();  // the stand-in binds itself as hero 0
+  CElevator low, high;
+  make(low, CVector(10, 0, 0), {0, 1, 2});
+  make(high, CVector(40, 32, 0), {0, 1, 2}, 2);
+  gOrvexSet.clearSetActors();
+  for (CElevator* car : {&low, &high}) gOrvexSet.addSetActor(car, "too many");
+  // The low car's floor is at (6, 0, 4.125).
+  moveStandInHero(CVector(3.0f, 0.5f, 4));  // not in yet
+  EXPECT_FALSE(gLiftRiderHooks.takeRequest(nullptr, kLiftRequestUp));
+  moveStandInHero(CVector(5.5f, 0.5f, 4));
+  EXPECT_TRUE(gLiftRiderHooks.takeRequest(nullptr, kLiftRequestUp));
+  moveStandInHero(CVector(6.5f, 0.5f, 4));  // still in: nothing more asked
+  EXPECT_FALSE(gLiftRiderHooks.takeRequest(nullptr, kLiftRequestUp));
+  moveStandInHero(CVector(6.5f, 0.5f, 8));  // out and in again: asked again, and the car takes it
+  moveStandInHero(CVector(6.5f, 0.5f, 4));
+  low.process(kStep);
+  ASSERT_TRUE(low.moving);
+  EXPECT_EQ(low.targetFloor, 1);
+  EXPECT_FALSE(gLiftRiderHooks.takeRequest(nullptr, kLiftRequestUp));
+  EXPECT_FALSE(gLiftRiderHooks.takeRequest(nullptr, kLiftRequestDown));
+  runTrip(low);
+  ASSERT_EQ(low.currentFloor, 1);
+
+  // At its top floor a car is asked down.
+  moveStandInHero(CVector(36, 32.5f, 4));
+  high.process(kStep);
+  ASSERT_TRUE(high.moving);
+  EXPECT_EQ(high.targetFloor, 1);
+
+  // In and out of the low car before it listens: the request goes with him.
+  moveStandInHero(CVector(6, 16.5f, 4));
+  moveStandInHero(CVector(6, 16.5f, 20));
+  low.process(kStep);
+  EXPECT_FALSE(low.moving);
+  EXPECT_FALSE(gLiftRiderHooks.takeRequest(nullptr, kLiftRequestUp));
+
+  gOrvexSet.clearSetActors();
+  gOrvexSet.characterCount = 0;
+  gMission.hero = nullptr;
 }
 
 TEST(ElevatorBlocks, TheLatestSavesAsTheWriterWritesAndVersionOneHasNoBaseLevel) {

@@ -19,8 +19,11 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   ASSERT_NE(log.find("runStandInLevel: 600 frames"), std::string::npos) << log;
   ASSERT_NE(log.find("EVENTS: raised 'teleporterSeen'"), std::string::npos) << log;
   EXPECT_NE(log.find("PATHPROPS: plat01 back at its start"), std::string::npos) << log;
-  EXPECT_NE(log.find("PATHPROPS: lift01 arrived at floor 2"), std::string::npos) << log;
-  EXPECT_NE(log.find("PATHPROPS: lift01 arrived at floor 1"), std::string::npos) << log;
+  // The hero stepping into the lift asks it up; its call switch further on his walk calls it back.
+  const size_t liftAsked = log.find("PATHPROPS: the hero asks lift01 up at floor 0");
+  const size_t liftUp = log.find("PATHPROPS: lift01 arrived at floor 1", liftAsked);
+  EXPECT_NE(liftUp, std::string::npos) << log;
+  EXPECT_NE(log.find("PATHPROPS: lift01 arrived at floor 0", liftUp), std::string::npos) << log;
   EXPECT_NE(log.find("PATHPROPS: lamp01 switched on"), std::string::npos) << log;
   // The pendulum swung all the while; the beacon turned away from where it was placed (heading 0).
   const size_t pendulumAt = log.find("PROPS: pendulum 'pendulum01'"), beaconAt = log.find("PROPS: spinner 'beacon01'");

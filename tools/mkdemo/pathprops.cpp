@@ -48,18 +48,21 @@ void addPathDemoActors(tools::SMissionFile& mission) {
   platform.pathActor = track.name;
   mission.actors.push_back({"CPlatform", platform.name, tools::buildPlatformBlock(platform)});
 
+  // A lift of three stops beside the hero's walk along z = 0, in the store before the curtain and
+  // in the view's last sight: its call zone (the car's floor at (30, 0, -1.5), 2.75 around) takes
+  // him in at x 27.7 (frame 281), where he asks it up to floor 1.
   tools::SElevatorBlock lift;
   lift.name = "lift01";
-  lift.x = 54, lift.z = 4;
+  lift.x = 34, lift.z = -5.625f;
   lift.callSwitchLocation[0] = lift.callSwitchLocation[1] = lift.callSwitchLocation[2] = 1;
   mission.actors.push_back({"CElevator", lift.name, tools::buildElevatorBlock(lift)});
-  // Its call switch on the hero's walk, clear of the door switch and the keypads: it calls the lift
-  // back down to the first floor.
+  // Its call switch further on the walk, clear of the door switch and the keypads, pressed at
+  // frame 431: it calls the lift back down to floor 0.
   tools::SSwitchBlock call;
   call.name = "liftCall01";
   call.x = 48, call.z = 2;
   call.elevator = lift.name;
-  call.callFloorNum = 1;
+  call.callFloorNum = 0;
   mission.actors.push_back({"CSwitch", call.name, tools::buildSwitchBlock(call)});
 
   // A warm lamp over the store that the teleporter watch switches on, and a cold one in the yard
