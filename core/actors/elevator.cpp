@@ -198,15 +198,17 @@ void CElevator::ride(float timeStep) {
   gOrvexSet.forEachActorHit(&sweep, &damage, nullptr, nullptr);
 }
 
-void CElevator::waitForRequests() {
-  COrvexActor* hero = heroZero();
-  if (!hero) return;
+bool CElevator::inCallZone(const COrvexActor& character) const {
   CVector point;
   localToWorld(point, (localBoxMin + localBoxMax) * 0.5f);
   point.y -= kCarPointDrop;
-  if (!isInRange(0.0f, hero->position.y - point.y, kCallZoneHeight) ||
-      hero->position.distanceSquared(point) > kCallZoneRadiusSquared)
-    return;
+  return isInRange(0.0f, character.position.y - point.y, kCallZoneHeight) &&
+         character.position.distanceSquared(point) <= kCallZoneRadiusSquared;
+}
+
+void CElevator::waitForRequests() {
+  COrvexActor* hero = heroZero();
+  if (!hero || !inCallZone(*hero)) return;
   const bool vertical = elevatorType == 0;
   if (gLiftRiderHooks.takeRequest(hero, kLiftRequestUp))
     callInDirection(vertical ? 0 : 3);

@@ -33,6 +33,8 @@ class CElevator : public COrvexActor {
   void callInDirection(int mode);
   void goToFloor(int floor);
   void announceLevel();
+  // Where an idle car listens for its rider: on the car's floor, 2 high and 2.75 around.
+  bool inCallZone(const COrvexActor& character) const;
   // The announcement's sample for the current floor; false when physicalBaseLevel is not 1..14.
   bool getAnnouncementName(char* out, int size) const;
 

@@ -16,18 +16,12 @@
 #include "core/physics/collisioninfo.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
-#include "engine/math/random.h"  // isInRange
 
 namespace {
 
 constexpr float kBodyRadius = 0.5f;
 constexpr float kBodyCentreHeight = 1.0f;
 constexpr int kMaxSeenDoors = 16;
-// Where a lift listens for its rider when idle: the car's floor (the box's centre dropped by 7),
-// up to 2 above it and 2.75 around.
-constexpr float kLiftFloorDrop = 7.0f;
-constexpr float kLiftZoneHeight = 2.0f;
-constexpr float kLiftZoneRadiusSquared = 7.5625f;
 
 struct SStandInHero {
   CCharacter body;
@@ -93,14 +87,7 @@ void noteOpenDoors() {
 }
 
 // Standing in the car's call zone, or riding it.
-bool standsIn(CElevator* lift, const COrvexActor& body) {
-  if (body.owner == lift) return true;
-  CVector floor;
-  lift->localToWorld(floor, lift->localBoxMin.add(lift->localBoxMax).scaled(0.5f));
-  floor.y -= kLiftFloorDrop;
-  return isInRange(0.0f, body.position.y - floor.y, kLiftZoneHeight) &&
-         body.position.distanceSquared(floor) <= kLiftZoneRadiusSquared;
-}
+bool standsIn(CElevator* lift, const COrvexActor& body) { return body.owner == lift || lift->inCallZone(body); }
 
 // As a player would press up or down on stepping into a lift: up while the car has a stop above
 // its floor, else down. The lift reads and clears the request itself; one it has not read when

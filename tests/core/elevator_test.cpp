@@ -241,7 +241,9 @@ TEST_F(Elevators, AnnouncementsAndTheSonicShotPause) {
     car.physicalBaseLevel = c.base;
     char name[40] = "";
     EXPECT_EQ(car.getAnnouncementName(name, sizeof name), c.name != nullptr) << c.floor << " " << c.base;
-    if (c.name) EXPECT_STREQ(name, c.name);
+    if (c.name) {
+      EXPECT_STREQ(name, c.name);
+    }
   }
   hero.position = CVector(5, 0, 5);
   car.physicalBaseLevel = -1;
