@@ -125,7 +125,20 @@ TEST_F(Shadows, TheShadowFallsOnTheFloorUnderTheCaster) {
   const float scale = lamp.y / (lamp.y - square.y);
   const CVector centre = lamp + (square - lamp) * scale;
   const float half = 0.6f * scale;
-  const std::vector<uint32_t> s = shadowFrame();
+  // Shadows on, as the world pass draws them: the hero in view, the lamp among the frame's lights.
+  gOrvexSet.visibleActors[0] = &hero;
+  gOrvexSet.visibleActorCount = 1;
+  gPortalSet.frameLights[0] = &gPortalSet.lights[0];
+  gPortalSet.frameLightCount = 1;
+  gOrvexSet.applyCamera();
+  CMini3D::beginScene();
+  CMini3D::setColour(0x808080);
+  CMini3D::clear(0x13);
+  CMini3D::endScene();
+  gOrvexSet.renderCharacterShadows();
+  gOrvexSet.visibleActorCount = 0;
+  gPortalSet.frameLightCount = 0;
+  const std::vector<uint32_t> s = scene();
   if (getenv("SHADOW_DUMP"))
     for (int y = 0; y < kHeight; y++) {
       for (int x = 0; x < kWidth; x++) putchar((s[y * kWidth + x] & 0xFF) < 0x40 ? '#' : '.');
