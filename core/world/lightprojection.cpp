@@ -6,6 +6,15 @@
 #include "engine/math/random.h"
 #include "engine/render/texture.h"
 
+namespace {
+
+// Depth test and write with projected texture coordinates: the flag makes the back end send the
+// projection to its shaders and divide by the projected w, and the software path generate the
+// coordinates from it. Without it the parts would sample with whatever projection was sent last.
+constexpr int kProjectedDepthMode = 0x4C0;
+
+}  // namespace
+
 void CPortalLight::setupProjection() {
   updateTransform();
   CMini3D::setTextureProjection(lightSpace, nearDistance, range);
@@ -31,6 +40,8 @@ void CPortalLight::setCameraToLight() {
 void CPortalSet::projectLight(CPortalLight* light) {
   auto inFrustum = [light](const CBoundingBox3D& b) { return light->isBoxInFrustum(b.min, b.max); };
   auto hidden = [](const CRoom::CRenderPart& p) { return (p.flags & kPartHidden) != 0; };
+  const int depthMode = CMini3D::getZMode();
+  CMini3D::setZMode(kProjectedDepthMode);
   if (light->projectorMode != 0) {
     setTextureAddressMode(3, 3);
     light->setupProjection();
@@ -47,14 +58,20 @@ void CPortalSet::projectLight(CPortalLight* light) {
         part.mesh.render();
       }
     }
+    CMini3D::setZMode(depthMode);
     return;
   }
 
   setTextureAddressMode(3, 0);
   CMini3D::setLighting(0);
   const int fogWasOn = CMini3D::isFogEnabled();
+  // The caller's blend mode (subtractive for shadows and projectors) only acts with blending on.
+  const int blendWasOn = CMini3D::isAlphaBlendEnabled();
+  CMini3D::enableAlphaBlend();
   setShaderType(8);
   CMini3D::setFullClipping();
+  // Room parts are in world coordinates; the caller may have left the placement anywhere.
+  CMini3D::setPosition(&gZeroVector);
   light->setupProjection();
   for (int v = 0; v < visibleRoomCount; v++) {
     CRoom* room = rooms[visibleRooms[v]];
@@ -78,6 +95,8 @@ void CPortalSet::projectLight(CPortalLight* light) {
   CMini3D::setBlendMode(0);
   CMini3D::setLighting(1);
   CMini3D::setAlpha(1.0f);
+  CMini3D::setZMode(depthMode);
+  CMini3D::setAlphaBlendEnabled(blendWasOn);
   if (fogWasOn)
     CMini3D::enableFog();
   else

@@ -1,11 +1,15 @@
 // Character shadows on the back end bound on a headless device: the silhouette drawn from the
-// hall's lamp into render texture 0 and projected onto the rooms; cameras below the feet,
+// hall's lamp into render texture 0 and projected onto the rooms, where it darkens the floor under
+// the character and nothing around it (SHADOW_DUMP=1 prints that frame); cameras below the feet,
 // dead characters and characters that draw nothing cast none; thumbnails stop at 13.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "core/characters/character.h"
+#include "core/physics/vecops.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "core/world/shadows.h"
@@ -17,6 +21,7 @@
 #include "tools/lib/demoset.h"
 
 using namespace d3dtest;
+using namespace vecops;
 
 namespace {
 
@@ -109,6 +114,50 @@ TEST_F(Shadows, TheSilhouetteIsDrawnFromTheLightAndProjected) {
   EXPECT_NEAR(gPortalSet.lights[0].nearDistance, std::sqrt(2.0f * 2 + 7 * 7 + 3 * 3), 1e-4f);
   EXPECT_FLOAT_EQ(gPortalSet.lights[0].intensity, 1.0f);
   EXPECT_EQ(gOrvexSet.renderToTexture, 0);
+}
+
+TEST_F(Shadows, TheShadowFallsOnTheFloorUnderTheCaster) {
+  // Close above the spot, so that the footprint covers several pixels.
+  gOrvexSet.setCamera(CVector(12.3f, 4, 9.5f), CEulerAngles{0.8f, 0, 0}, 18, nullptr);
+  // The lamp sees the square (1 above the floor) and throws it 8/7 as large onto the floor.
+  const CVector lamp = gPortalSet.lights[0].position;
+  const CVector square(12, 1, 13);
+  const float scale = lamp.y / (lamp.y - square.y);
+  const CVector centre = lamp + (square - lamp) * scale;
+  const float half = 0.6f * scale;
+  // Shadows on, as the world pass draws them: the hero in view, the lamp among the frame's lights.
+  gOrvexSet.visibleActors[0] = &hero;
+  gOrvexSet.visibleActorCount = 1;
+  gPortalSet.frameLights[0] = &gPortalSet.lights[0];
+  gPortalSet.frameLightCount = 1;
+  gOrvexSet.applyCamera();
+  CMini3D::beginScene();
+  CMini3D::setColour(0x808080);
+  CMini3D::clear(0x13);
+  CMini3D::endScene();
+  gOrvexSet.renderCharacterShadows();
+  gOrvexSet.visibleActorCount = 0;
+  gPortalSet.frameLightCount = 0;
+  const std::vector<uint32_t> s = scene();
+  if (getenv("SHADOW_DUMP"))
+    for (int y = 0; y < kHeight; y++) {
+      for (int x = 0; x < kWidth; x++) putchar((s[y * kWidth + x] & 0xFF) < 0x40 ? '#' : '.');
+      putchar('\n');
+    }
+  // Darkened inside the footprint ...
+  for (const CVector& d : {CVector(0, 0, 0), CVector(-0.3f, 0, 0), CVector(0.3f, 0, 0), CVector(0, 0, -0.3f),
+                           CVector(0, 0, 0.3f)}) {
+    const uint32_t p = s[pixel(centre + d * half)];
+    EXPECT_LT(p & 0xFF, 0x40u) << d.x << "," << d.z << ": " << std::hex << p;
+  }
+  // ... and untouched around it, though the lamp's view reaches there.
+  for (const CVector& d : {CVector(-2, 0, 0), CVector(2, 0, 0), CVector(0, 0, -2), CVector(0, 0, 2)}) {
+    const uint32_t p = s[pixel(centre + d * half)];
+    EXPECT_EQ(rgb(p), 0x808080u) << d.x << "," << d.z;
+  }
+  // The pass left the drawing state as it found it.
+  EXPECT_EQ(CMini3D::getZMode(), 0xC0);
+  EXPECT_EQ(CMini3D::isAlphaBlendEnabled(), 0);
 }
 
 TEST_F(Shadows, SomeCharactersCastNone) {

@@ -335,6 +335,9 @@ class WaterActors : public ::testing::Test {
     gOrvexSet.setViewport(0, 0, 640, 480);
     gOrvexSet.setCamera(CVector(0, 40, -60), CEulerAngles{0.6f, 0, 0}, 18, nullptr);
     gOrvexSet.applyCamera();
+    // Applying a camera keeps the placement made under the last one; the world pass places
+    // geometry at the origin before the actors draw, and so does this frame.
+    CMini3D::setPosition(&gZeroVector);
   }
   void TearDown() override { gEventList.reset(); }
   // Set up with the given grid; seen this frame.
@@ -491,6 +494,9 @@ TEST_F(WaterActors, RefractiveWaterDrawsTwoLayers) {
         EXPECT_GE(w.refractionVertices[i].u, 0.0f);
         EXPECT_LE(w.refractionVertices[i].u, 1.0f);
       }
+      // A vertex left of the middle, in front of the camera, samples left of the screen's centre.
+      EXPECT_NEAR(w.refractionVertices[14].u, 0.5f, 0.2f);
+      EXPECT_LT(w.refractionVertices[14].u, 0.5f);
     }
   }
   // Never blocks a query.
