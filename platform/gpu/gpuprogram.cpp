@@ -49,6 +49,7 @@ out vec4 vT1;
 out vec4 vT2;
 out vec4 vT3;
 out float vFog;
+flat out vec4 vFinish;
 vec4 oPos = vec4(0.0, 0.0, 0.0, 1.0);
 vec4 oD0 = vec4(1.0);
 vec4 oD1 = vec4(0.0);
@@ -72,6 +73,7 @@ void main() {
   vT2 = oT2;
   vT3 = oT3;
   vFog = clamp(oFog, 0.0, 1.0);
+  vFinish = vec4(dFogColour.rgb, dAlphaTest.z);
 }
 )";
 
@@ -87,7 +89,12 @@ in vec4 vT3;
 in float vFog;
 )";
 
+// The fog colour and the alpha reference reach the pixel programs as a flat input: llvmpipe
+// fetches a uniform block's values lane by lane in every pixel, a flat input once per triangle.
 const char* kPixelInputs = R"(
+#if defined(ALPHA_PASSES) || defined(FOG)
+flat in vec4 vFinish;
+#endif
 out vec4 fragColour;
 vec4 v0;
 vec4 v1;
@@ -99,11 +106,11 @@ vec4 expand(vec4 x) { return 2.0 * x - 1.0; }
 void finishPixel(vec4 r) {
 #ifdef ALPHA_PASSES
   float a = floor(r.a * 255.0 + 0.5);
-  float ref = dAlphaTest.z;
+  float ref = vFinish.a;
   if (!(ALPHA_PASSES)) discard;
 #endif
 #ifdef FOG
-  r.rgb = mix(dFogColour.rgb, r.rgb, vFog);
+  r.rgb = mix(vFinish.rgb, r.rgb, vFog);
 #endif
   fragColour = r;
 }
