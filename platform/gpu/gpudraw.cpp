@@ -159,9 +159,10 @@ void applySampler(int s) {
     gl::glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bitsFloat(t[kTssMipMapLodBias]));
 }
 
+// The stages' coordinate setup, which the fixed-function vertex program reads; their operations
+// are written into the fixed-function pixel program instead (see fixedStageKey).
 void updateStageBlock() {
-  SDeviceBlock& b = gDevice.block;
-  int32_t stage[4][4], ops[4][4], args[4][4];
+  int32_t stage[4][4];
   for (int s = 0; s < 4; s++) {
     const uint32_t* t = gDevice.tss[s];
     uint32_t flags = t[kTssTextureTransformFlags];
@@ -170,18 +171,8 @@ void updateStageBlock() {
     uint32_t index = t[kTssTexCoordIndex];
     stage[s][2] = (index >> 16) == 1 ? 1 : (index >> 16) == 2 ? 2 : 0;
     stage[s][3] = int32_t(index & 0xFFFF);
-    ops[s][0] = int32_t(t[kTssColorOp]);
-    ops[s][1] = int32_t(t[kTssColorArg1]);
-    ops[s][2] = int32_t(t[kTssColorArg2]);
-    ops[s][3] = int32_t(t[kTssAlphaOp]);
-    args[s][0] = int32_t(t[kTssAlphaArg1]);
-    args[s][1] = int32_t(t[kTssAlphaArg2]);
-    args[s][2] = gDevice.stages[s] ? 1 : 0;
-    args[s][3] = b.stageArgs[s][3];
   }
-  writeBlock(b.stage, stage, sizeof stage);
-  writeBlock(b.stageOps, ops, sizeof ops);
-  writeBlock(b.stageArgs, args, sizeof args);
+  writeBlock(gDevice.block.stage, stage, sizeof stage);
 }
 
 void bindTextures() {
@@ -393,7 +384,7 @@ void setTextureStageState(int stage, int state, uint32_t value) {
   if (!gDevice.exists || stage < 0 || stage >= kStages || state < 0 || state >= kStageStateCount) return;
   gDevice.tss[stage][state] = value;
   gDevice.samplerDirty[stage] = true;
-  if (stage < 4) updateStageBlock();
+  if (stage < 4 && (state == kTssTextureTransformFlags || state == kTssTexCoordIndex)) updateStageBlock();
 }
 
 uint32_t textureStageState(int stage, int state) {
@@ -408,7 +399,6 @@ Result setTexture(int stage, Texture* texture) {
     gDevice.samplerDirty[stage] = true;
   gDevice.stages[stage] = texture;
   gDevice.texturesDirty = true;
-  if (stage < 4) updateStageBlock();
   return kOk;
 }
 
@@ -574,7 +564,8 @@ namespace {
 
 GLuint useProgram() {
   uint32_t vertexKey = gDevice.useFvf ? (0x80000000u | gDevice.fvf) : gDevice.vertexShader;
-  GLuint program = programFor(vertexKey, gDevice.pixelShader, pixelVariant(), gDevice.fvf);
+  uint64_t stages = gDevice.pixelShader ? 0 : fixedStageKey();
+  GLuint program = programFor(vertexKey, gDevice.pixelShader, pixelVariant(), stages, gDevice.fvf);
   if (program && program != gDevice.currentProgram) {
     gl::glUseProgram(program);
     gDevice.currentProgram = program;

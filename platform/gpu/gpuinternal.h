@@ -60,8 +60,6 @@ struct SDeviceBlock {
   float fogParams[4];   // enabled, start, end, fixed-function vertex fog mode
   float alphaTest[4];   // enabled, function, reference 0..255
   int32_t stage[4][4];  // per stage: projected, coordinate count, generated coordinates, set index
-  int32_t stageOps[4][4];   // colour op, colour arg 1, colour arg 2, alpha op
-  int32_t stageArgs[4][4];  // alpha arg 1, alpha arg 2, has a texture
   float psc[8][4];
   float world[16];
   float view[16];
@@ -84,9 +82,11 @@ struct SVertexShaderObject {
   GLuint shader = 0;
 };
 // A pixel program is compiled once per variant it is drawn with (see pixelVariant): the alpha
-// test, fog and projected coordinates are fixed in its code instead of branched on per pixel.
+// test, fog and projected coordinates are fixed in its code instead of branched on per pixel. The
+// fixed-function program is also compiled per texture stage setup (see fixedStageKey).
 struct SPixelVariant {
   uint32_t variant = 0;
+  uint64_t stages = 0;
   GLuint shader = 0;
 };
 struct SPixelShaderObject {
@@ -100,6 +100,7 @@ struct SProgram {
   uint32_t vertexKey = 0;
   uint32_t pixelKey = 0;
   uint32_t variant = 0;
+  uint64_t stages = 0;
   GLuint program = 0;
 };
 
@@ -212,7 +213,11 @@ void destroyPrograms();
 // (0 none), bit 4 fog, then two bits per stage 0..3 for its projected coordinates (0 none, 1 by y,
 // 2 by z, 3 by w).
 uint32_t pixelVariant();
-GLuint programFor(uint32_t vertexKey, uint32_t pixelKey, uint32_t variant, uint32_t fvf);
+// The fixed-function pixel program's stage setup: 15 bits per stage 0..3 up to the first
+// disabled one (colour operation, its two arguments, alpha operation, its two arguments, whether
+// the stage samples a texture), and bit 60 the specular sum. Only what changes the result counts.
+uint64_t fixedStageKey();
+GLuint programFor(uint32_t vertexKey, uint32_t pixelKey, uint32_t variant, uint64_t stages, uint32_t fvf);
 void bindTarget();
 void fillLevel(Texture* texture, int level, int face, int x, int y, int width, int height, const void* pixels,
                int rowBytes);

@@ -22,8 +22,6 @@ layout(std140) uniform DeviceBlock {
   vec4 dFogParams;
   vec4 dAlphaTest;
   ivec4 dStage[4];
-  ivec4 dStageOps[4];
-  ivec4 dStageArgs[4];
   vec4 dPsc[8];
   mat4 dWorld;
   mat4 dView;
@@ -51,6 +49,7 @@ out vec4 vT1;
 out vec4 vT2;
 out vec4 vT3;
 out float vFog;
+flat out vec4 vFinish;
 vec4 oPos = vec4(0.0, 0.0, 0.0, 1.0);
 vec4 oD0 = vec4(1.0);
 vec4 oD1 = vec4(0.0);
@@ -74,6 +73,7 @@ void main() {
   vT2 = oT2;
   vT3 = oT3;
   vFog = clamp(oFog, 0.0, 1.0);
+  vFinish = vec4(dFogColour.rgb, dAlphaTest.z);
 }
 )";
 
@@ -89,7 +89,12 @@ in vec4 vT3;
 in float vFog;
 )";
 
+// The fog colour and the alpha reference reach the pixel programs as a flat input: llvmpipe
+// fetches a uniform block's values lane by lane in every pixel, a flat input once per triangle.
 const char* kPixelInputs = R"(
+#if defined(ALPHA_PASSES) || defined(FOG)
+flat in vec4 vFinish;
+#endif
 out vec4 fragColour;
 vec4 v0;
 vec4 v1;
@@ -101,11 +106,11 @@ vec4 expand(vec4 x) { return 2.0 * x - 1.0; }
 void finishPixel(vec4 r) {
 #ifdef ALPHA_PASSES
   float a = floor(r.a * 255.0 + 0.5);
-  float ref = dAlphaTest.z;
+  float ref = vFinish.a;
   if (!(ALPHA_PASSES)) discard;
 #endif
 #ifdef FOG
-  r.rgb = mix(dFogColour.rgb, r.rgb, vFog);
+  r.rgb = mix(vFinish.rgb, r.rgb, vFog);
 #endif
   fragColour = r;
 }
@@ -201,55 +206,62 @@ std::string fixedVertexSource(uint32_t fvf) {
   return s;
 }
 
-// Fixed-function pixel processing: the texture stages' colour and alpha operations.
-std::string fixedPixelSource(uint32_t variant) {
+// The stage setup's fields (see fixedStageKey): operations 0 end of the stages (colour) or the
+// current alpha kept (alpha), 1 first argument, 2 second, 3 product, 4 doubled product, 5 sum;
+// arguments 0 diffuse, 1 current, 2 texture, 3 specular.
+constexpr int kStageBits = 15;
+int colourOpOf(uint64_t stage) { return int(stage & 7); }
+int colourArg1Of(uint64_t stage) { return int((stage >> 3) & 3); }
+int colourArg2Of(uint64_t stage) { return int((stage >> 5) & 3); }
+int alphaOpOf(uint64_t stage) { return int((stage >> 7) & 7); }
+int alphaArg1Of(uint64_t stage) { return int((stage >> 10) & 3); }
+int alphaArg2Of(uint64_t stage) { return int((stage >> 12) & 3); }
+bool samplesOf(uint64_t stage) { return (stage >> 14) & 1; }
+
+std::string stageArgument(int a) {
+  static const char* const kArgs[4] = {"vD0", "current", "tex", "vD1"};
+  return kArgs[a & 3];
+}
+
+std::string stageOperation(int op, int a1, int a2) {
+  std::string x = stageArgument(a1), y = stageArgument(a2);
+  switch (op) {
+    case 2: return y;
+    case 3: return x + " * " + y;
+    case 4: return "clamp(2.0 * " + x + " * " + y + ", 0.0, 1.0)";
+    case 5: return "clamp(" + x + " + " + y + ", 0.0, 1.0)";
+    default: return x;
+  }
+}
+
+// Fixed-function pixel processing: the texture stages' colour and alpha operations written out
+// for one stage setup, so that no pixel branches on them.
+std::string fixedPixelSource(uint32_t variant, uint64_t stages) {
   std::string s = kVersion;
   s += variantDefinitions(variant);
   s += kCommon;
   s += "uniform sampler2D s0;\nuniform sampler2D s1;\nuniform sampler2D s2;\nuniform sampler2D s3;\n";
   s += kAllPixelInputs;
   s += kPixelInputs;
-  s += R"(
-vec2 stageCoords(int n, vec4 tc) {
-  if (dStage[n].x == 0) return tc.xy;
-  float q = dStage[n].y == 3 ? tc.z : dStage[n].y == 2 ? tc.y : tc.w;
-  return tc.xy / q;
-}
-vec4 arg(int a, vec4 current, vec4 tex) {
-  return a == 1 ? current : a == 2 ? tex : a == 3 ? vD1 : vD0;
-}
-vec4 operate(int op, vec4 a1, vec4 a2) {
-  if (op == 2) return a1;
-  if (op == 3) return a2;
-  if (op == 4) return a1 * a2;
-  if (op == 5) return clamp(2.0 * a1 * a2, 0.0, 1.0);
-  if (op == 6) return clamp(a1 + a2, 0.0, 1.0);
-  return a1;
-}
-void main() {
-  vec4 current = vD0;
-  vec4 coords[4] = vec4[4](vT0, vT1, vT2, vT3);
-  for (int s = 0; s < 4; s++) {
-    int colourOp = dStageOps[s].x;
-    if (colourOp == 1) break;
-    vec2 uv = stageCoords(s, coords[s]);
-    vec4 tex = vec4(1.0);
-    if (dStageArgs[s].z != 0) {
-      if (s == 0) tex = texture(s0, uv);
-      else if (s == 1) tex = texture(s1, uv);
-      else if (s == 2) tex = texture(s2, uv);
-      else tex = texture(s3, uv);
-    }
-    vec4 colour = operate(colourOp, arg(dStageOps[s].y, current, tex), arg(dStageOps[s].z, current, tex));
-    int alphaOp = dStageOps[s].w;
-    float alpha = alphaOp == 1 ? current.a :
-        operate(alphaOp, arg(dStageArgs[s].x, current, tex), arg(dStageArgs[s].y, current, tex)).a;
-    current = vec4(colour.rgb, alpha);
+  s += "void main() {\n  vec4 current = vD0;\n";
+  for (int n = 0; n < 4; n++) {
+    uint64_t stage = (stages >> (kStageBits * n)) & ((1u << kStageBits) - 1);
+    if (colourOpOf(stage) == 0) break;
+    std::string i = std::to_string(n);
+    s += "  {\n";
+    if (samplesOf(stage))
+      s += "    vec4 tex = texture(s" + i + ", " + stageCoordinates(variant, n) + ");\n";
+    else
+      s += "    vec4 tex = vec4(1.0);\n";
+    s += "    vec4 colour = " + stageOperation(colourOpOf(stage), colourArg1Of(stage), colourArg2Of(stage)) + ";\n";
+    if (alphaOpOf(stage) == 0)
+      s += "    float alpha = current.a;\n";
+    else
+      s += "    float alpha = (" + stageOperation(alphaOpOf(stage), alphaArg1Of(stage), alphaArg2Of(stage)) + ").a;\n";
+    s += "    current = vec4(colour.rgb, alpha);\n  }\n";
   }
-  if (dFlags.y != 0) current.rgb = clamp(current.rgb + vD1.rgb, 0.0, 1.0);
-  finishPixel(current);
-}
-)";
+  if ((stages >> 60) & 1) s += "  current.rgb = clamp(current.rgb + vD1.rgb, 0.0, 1.0);\n";
+  s += "  finishPixel(current);\n}\n";
   return s;
 }
 
@@ -371,12 +383,12 @@ std::string pixelSource(const SPixelShaderObject& o, uint32_t variant) {
 }
 
 // The compiled variant, compiled on first use.
-GLuint pixelVariantShader(std::vector<SPixelVariant>& variants, uint32_t variant,
+GLuint pixelVariantShader(std::vector<SPixelVariant>& variants, uint32_t variant, uint64_t stages,
                           const std::function<std::string()>& source, const char* what) {
   for (const SPixelVariant& v : variants)
-    if (v.variant == variant) return v.shader;
+    if (v.variant == variant && v.stages == stages) return v.shader;
   GLuint shader = compile(GL_FRAGMENT_SHADER, source(), what);
-  if (shader) variants.push_back(SPixelVariant{variant, shader});
+  if (shader) variants.push_back(SPixelVariant{variant, stages, shader});
   return shader;
 }
 
@@ -396,7 +408,7 @@ Result createPixelShader(const char* samplers, const char* body, uint32_t* handl
   object.samplers = samplers;
   object.body = body;
   // The plain variant now: a program the driver refuses is refused here.
-  if (!pixelVariantShader(object.variants, 0, [&] { return pixelSource(object, 0); }, "pixel shader"))
+  if (!pixelVariantShader(object.variants, 0, 0, [&] { return pixelSource(object, 0); }, "pixel shader"))
     return kErrInvalidCall;
   gDevice.pixelShaders.push_back(std::move(object));
   *handle = uint32_t(gDevice.pixelShaders.size());
@@ -488,9 +500,52 @@ uint32_t pixelVariant() {
   return variant;
 }
 
-GLuint programFor(uint32_t vertexKey, uint32_t pixelKey, uint32_t variant, uint32_t fvf) {
+namespace {
+
+// An operation as the fixed-function program's key holds it (see fixedStageKey).
+uint64_t stageOperationCode(uint32_t op) {
+  switch (op) {
+    case kTopSelectArg2: return 2;
+    case kTopModulate: return 3;
+    case kTopModulate2x: return 4;
+    case kTopAdd: return 5;
+    default: return 1;  // the first argument, as any other operation
+  }
+}
+
+uint64_t stageArgumentCode(uint32_t a) { return a == kTaCurrent ? 1 : a == kTaTexture ? 2 : a == kTaSpecular ? 3 : 0; }
+
+// An operation with the arguments it reads; the other one is left 0.
+uint64_t stageOperationKey(uint32_t op, uint32_t arg1, uint32_t arg2, bool* readsTexture) {
+  uint64_t code = stageOperationCode(op);
+  uint64_t a1 = code == 2 ? 0 : stageArgumentCode(arg1);
+  uint64_t a2 = code >= 2 ? stageArgumentCode(arg2) : 0;
+  if ((code != 2 && a1 == 2) || (code >= 2 && a2 == 2)) *readsTexture = true;
+  return code | a1 << 3 | a2 << 5;
+}
+
+}  // namespace
+
+uint64_t fixedStageKey() {
+  uint64_t key = 0;
+  for (int s = 0; s < 4; s++) {
+    const uint32_t* t = gDevice.tss[s];
+    if (t[kTssColorOp] == kTopDisable) break;
+    bool readsTexture = false;
+    uint64_t stage = stageOperationKey(t[kTssColorOp], t[kTssColorArg1], t[kTssColorArg2], &readsTexture);
+    if (t[kTssAlphaOp] != kTopDisable)
+      stage |= stageOperationKey(t[kTssAlphaOp], t[kTssAlphaArg1], t[kTssAlphaArg2], &readsTexture) << 7;
+    if (readsTexture && gDevice.stages[s]) stage |= uint64_t(1) << 14;
+    key |= stage << (kStageBits * s);
+  }
+  if (gDevice.rs[kRsSpecularEnable]) key |= uint64_t(1) << 60;
+  return key;
+}
+
+GLuint programFor(uint32_t vertexKey, uint32_t pixelKey, uint32_t variant, uint64_t stages, uint32_t fvf) {
   for (const SProgram& p : gDevice.programs)
-    if (p.vertexKey == vertexKey && p.pixelKey == pixelKey && p.variant == variant) return p.program;
+    if (p.vertexKey == vertexKey && p.pixelKey == pixelKey && p.variant == variant && p.stages == stages)
+      return p.program;
   GLuint vertex = 0;
   if (vertexKey & 0x80000000u) {
     GLuint& fixed = gDevice.fixedVertex[fvf & 63];
@@ -502,14 +557,14 @@ GLuint programFor(uint32_t vertexKey, uint32_t pixelKey, uint32_t variant, uint3
   GLuint pixel = 0;
   if (pixelKey) {
     SPixelShaderObject& o = gDevice.pixelShaders[pixelKey - 1];
-    pixel = pixelVariantShader(o.variants, variant, [&] { return pixelSource(o, variant); }, "pixel shader");
+    pixel = pixelVariantShader(o.variants, variant, 0, [&] { return pixelSource(o, variant); }, "pixel shader");
   } else {
-    pixel = pixelVariantShader(gDevice.fixedPixel, variant, [&] { return fixedPixelSource(variant); },
+    pixel = pixelVariantShader(gDevice.fixedPixel, variant, stages, [&] { return fixedPixelSource(variant, stages); },
                                "fixed-function pixel program");
   }
   if (!vertex || !pixel) return 0;
   GLuint program = link(vertex, pixel);
-  if (program) gDevice.programs.push_back(SProgram{vertexKey, pixelKey, variant, program});
+  if (program) gDevice.programs.push_back(SProgram{vertexKey, pixelKey, variant, stages, program});
   return program;
 }
 
