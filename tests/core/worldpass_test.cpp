@@ -1,7 +1,9 @@
 // One world pass of the started demo set through a recording render table: the steps reach the
 // renderer in their fixed order (sky, rooms, splashes, actors, projected lights, translucent
-// rooms, water, stars and fog, post effect, the actors' last pass), every material's buckets
-// under their shading types, and each drawing routine hands the drawing state back as it found it.
+// rooms, water, stars and fog, weather, post effect, the actors' last pass), every material's
+// buckets under their shading types, and each drawing routine hands the drawing state back as it
+// found it. The set has no mirror, and no gore, reticle or effects are live: those steps hand the
+// renderer nothing here.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -17,6 +19,7 @@
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "core/world/water.h"
+#include "core/world/weather.h"
 #include "drawfixture.h"
 #include "engine/base/settings.h"
 #include "engine/draw/mini3d.h"
@@ -139,6 +142,9 @@ class WorldPass : public ::testing::Test {
     return calllog::text();
   }
   void TearDown() override {
+    gWeather.freeMemory();
+    gWeather = CWeather();
+    gWeatherState = SWeatherState();
     gOrvexSet.endScene();
     gPortalSet.freeMemory();
     gPortalSet.frustumOnly = 0;
@@ -205,6 +211,19 @@ TEST_F(WorldPass, OneRenderDrawsTheStepsInOrder) {
   for (size_t i = 1; i < steps.size(); i++) EXPECT_GT(at[i], at[i - 1]) << steps[i];
   // The frame's lights are used up.
   EXPECT_EQ(gOrvexSet.dynamicLightCount, 0);
+}
+
+TEST_F(WorldPass, RainFallsAfterTheFogAndHidesTheStars) {
+  for (const char* name : {"RAINDRP1", "SNOWFLKE", "LBOLT"}) drawfixture::writeSolidTexture(name, 0xFFFFFFFFu);
+  gWeather.setType(CWeather::kRain);
+  CRecorderActor actor(CVector(50, 1, 8));
+  const std::string log = renderOnce();
+  const std::vector<std::string> steps = {"t0:GLASS", "a3", "t0:VOLFOG", "t0:RAINDRP1", "rt0", "actor3"};
+  const std::vector<long> at = landmarks(log, steps);
+  for (size_t i = 0; i < steps.size(); i++) EXPECT_GE(at[i], 0) << steps[i] << "\n" << log;
+  for (size_t i = 1; i < steps.size(); i++) EXPECT_GT(at[i], at[i - 1]) << steps[i] << "\n" << log;
+  // Under weather the sky keeps its moon, but no second moon and no stars follow the water.
+  EXPECT_EQ(log.find(" t0:MOONFACE ", size_t(at[0])), std::string::npos) << log;
 }
 
 TEST_F(WorldPass, EveryMaterialsBucketsUnderTheirShadingTypes) {
