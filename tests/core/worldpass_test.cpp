@@ -65,6 +65,7 @@ void recordingRenderer() {
   gRenderApi.APIDLLbeginRenderTexture = [](int target) { return note("rt" + std::to_string(target)), 1; };
   gRenderApi.APIDLLendRenderTexture = [] { return note("rtEnd"), 1; };
   gRenderApi.APIDLLdrawToRenderTexture = [](int) { return note("backBuffer"), 1; };
+  gRenderApi.APIDLLsetFog = [](float, float, float, float, float) { return 1; };
   gRenderApi.APIDLLsetTextureAddress = [](int mode, int stage) {
     if (mode == 3 && stage == 0) note("a3");  // wrapped off: the water grid and the fog particles
     return 1;
@@ -269,6 +270,7 @@ TEST_F(WorldPass, EachRoutineHandsTheDrawingStateBack) {
     CMini3D::enableFog();
     CMini3D::setZMode(0xC0);
     const SDrawState before = drawState();
+    ASSERT_EQ(before.fog, 1);
     const int draws = CMini3D::statDrawCalls;
     step.draw();
     EXPECT_GT(CMini3D::statDrawCalls, draws) << step.name;
