@@ -39,6 +39,10 @@ class CFire {
                     uint32_t colour2, float size);
   // The retired flame entry: fatal.
   void createFlame(const CVector& position);
+  // The world pass's two draws of projectiles and debris: the solid ones after the room splashes,
+  // the effects after the water.
+  void renderSolid();
+  void renderEffects();
   std::vector<SCall> calls;
 };
 extern CFire gFire;

@@ -93,8 +93,8 @@ void CRoom::computeBounds(const CMesh* brushes, int brushCount) {
         }
       }
     } else if (!isBoxEmpty(&part.mesh.box)) {
-      box.min = part.mesh.box.min.add(origin);
-      box.max = part.mesh.box.max.add(origin);
+      // Part meshes are in world coordinates, as the room passes draw them.
+      box = part.mesh.box;
     }
     part.bounds = box;
     if (!isBoxEmpty(&box)) extendBoxByBox(&bounds, &box);

@@ -116,6 +116,9 @@ void drawPlacedWithShade(CRenderPart* part, int shade) {
 void drawMaterials(CPortalSet* set, int pass) {
   const int savedShade = CMini3D::shadingType;
   const int savedLighting = CMini3D::lighting;
+  // Alpha-tested and translucent materials turn blending on and others leave it as it is: the
+  // pass hands the switch back as it found it.
+  const int savedBlend = CMini3D::alphaBlend;
   if (!getStageTexture(0)) setWhiteTexture(0);
   for (int i = 0; i < set->materialCount; i++) {
     CMaterial& material = set->materials[i];
@@ -141,6 +144,7 @@ void drawMaterials(CPortalSet* set, int pass) {
   }
   setShaderType(savedShade);
   CMini3D::setLighting(savedLighting);
+  CMini3D::setAlphaBlendEnabled(savedBlend);
 }
 
 }  // namespace
@@ -209,7 +213,8 @@ void CPortalSet::renderSecondPassParts() {
   for (int v = 0; v < visibleRoomCount; v++) {
     CRoom* room = rooms[visibleRooms[v]];
     if (!room) continue;
-    CMini3D::setPosition(&room->origin);
+    // Meshes are in world coordinates, as in the room passes (the origin only marks the room).
+    placeAtOrigin();
     for (int p = 0; p < room->renderPartCount; p++) {
       CRenderPart& part = room->renderParts[p];
       if ((part.flags & kPartHidden) || !(part.flags & kPartSecondPass)) continue;

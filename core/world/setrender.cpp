@@ -2,6 +2,7 @@
 // order, the two actor passes far to near, and the start of a texture render pass.
 #include "core/actors/orvexactor.h"
 #include "core/fx/effects.h"
+#include "core/fx/fire.h"
 #include "core/fx/gore.h"
 #include "core/fx/reticle.h"
 #include "core/fx/trash.h"
@@ -145,6 +146,7 @@ void COrvexSet::renderWorld() {
   applyActorLighting(nullptr);
   SGoreRenderStats stats;
   CGore::drawSplats(&stats);
+  gFire.renderSolid();
   drawTrash();
 
   renderActors();
@@ -164,6 +166,7 @@ void COrvexSet::renderWorld() {
   gPortalSet.renderWater();
   gPortalSet.renderStarsAndFog();
 
+  gFire.renderEffects();
   CGore::render();
   gWeather.render();
   drawTargetReticle();

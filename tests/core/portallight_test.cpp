@@ -103,9 +103,13 @@ class RecordedProjection : public ::testing::Test {
     CMaterial blended;
     blended.kind = 1;
     set.materials.push_back(blended);
-    set.rooms[1].renderParts[1].material = 1;  // the crate stack: not a plain lit surface
+    set.rooms[1].renderParts[1].material = int32_t(set.materials.size()) - 1;  // the crate stack: not a plain lit surface
     setfixture::loadSet(set);
-    gPortalSet.materials[0].base.name[0] = 0;  // no texture to load
+    for (int m = 0; m < gPortalSet.materialCount; m++) {  // no textures to load
+      gPortalSet.materials[m].base.name[0] = 0;
+      gPortalSet.materials[m].bump.name[0] = 0;
+      gPortalSet.materials[m].specular.name[0] = 0;
+    }
     setfixture::lookFrom({5, 5, 10}, 1.5707964f);
     gPortalSet.updateVisibility(nullptr);
 
@@ -183,7 +187,7 @@ TEST_F(RecordedProjection, ProjectorModeSetsUpPerRoomAndAppliesMaterials) {
   // material (the address mode of stage 0) before it is drawn, the blended crate stack too.
   const std::vector<std::string> expected = {"address 3 3", "projection 1 30", "projection 1 30", "address 0 0",
                                              "draw 2",      "projection 1 30", "address 0 0",     "draw 2",
-                                             "address 0 0", "draw 2"};
+                                             "address 0 0", "draw 12"};  // the crates: a block
   EXPECT_EQ(calls(), expected);
 }
 

@@ -37,12 +37,12 @@ TEST(PortalSet, DemoSetLoadsWithItsLinks) {
   CPortalSet& s = gPortalSet;
   ASSERT_EQ(s.roomCount, 3);
   EXPECT_EQ(s.doorwayCount, 2);
-  EXPECT_EQ(s.lightCount, 4);
+  EXPECT_EQ(s.lightCount, 5);
   EXPECT_EQ(s.breakerCount, 1);
   EXPECT_EQ(s.brushCount, 1);
   EXPECT_EQ(s.bspNodeCount, 5);
   EXPECT_EQ(s.pathNodeCount, 5);
-  EXPECT_EQ(s.materialCount, 1);
+  EXPECT_EQ(s.materialCount, 5);
   EXPECT_STREQ(s.materials[0].base.name, "stone");
 
   // Adjacent doorways and neighbour lists; only the yard is open, so no room-to-room links.
@@ -163,7 +163,7 @@ TEST(PortalSetDeathTest, BadFilesAreRefused) {
       {"version 29", [](tools::SBstSet& s) { s.version = 29; }, "Wrong .BST version"},
       {"version 31", [](tools::SBstSet& s) { s.version = 31; }, "Wrong .BST version"},
       {"doorway room", [](tools::SBstSet& s) { s.doorways[0].roomB = 3; }, "doorway 0: rooms 0 and 3"},
-      {"material", [](tools::SBstSet& s) { s.rooms[1].renderParts[0].material = 1; }, "material 1 outside"},
+      {"material", [](tools::SBstSet& s) { s.rooms[1].renderParts[0].material = 5; }, "material 5 outside"},
       {"brush", [](tools::SBstSet& s) { s.rooms[2].renderParts[1].brush = 1; }, "brush 1 outside"},
       {"bsp child", [](tools::SBstSet& s) { s.nodes[1].front = 1; }, "node 1: child outside"},
       {"bsp leaf room", [](tools::SBstSet& s) { s.nodes[2].room = 3; }, "node 2: room 3 outside"},
@@ -195,7 +195,7 @@ TEST(PortalSetDeathTest, CutShortAndBadIndicesInTheBytes) {
       "cut.bst");
   // The room count past the capacity.
   std::vector<uint8_t> many = bytes;
-  size_t roomCountAt = 540 + 4 + 356;
+  size_t roomCountAt = 540 + 4 + 356 * tools::makeDemoSet().materials.size();
   int32_t rooms = 301;
   memcpy(many.data() + roomCountAt, &rooms, 4);
   EXPECT_DEATH(

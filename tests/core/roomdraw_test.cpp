@@ -42,8 +42,11 @@ class RoomDraw : public ::testing::Test {
 
 TEST_F(RoomDraw, BucketsAndShadingTypesPerMaterial) {
   ASSERT_EQ(gPortalSet.roomCount, 3);
-  ASSERT_EQ(gPortalSet.rooms[1]->renderPartCount, 4);
-  ASSERT_EQ(gPortalSet.rooms[2]->renderPartCount, 3);
+  ASSERT_EQ(gPortalSet.rooms[1]->renderPartCount, 9);
+  ASSERT_EQ(gPortalSet.rooms[2]->renderPartCount, 5);
+  // Only the parts below take part: the demo set's own kinds are drawn in the world pass test.
+  for (int r = 0; r < 3; r++)
+    for (int p = 0; p < gPortalSet.rooms[r]->renderPartCount; p++) part(r, p).flags = kPartHidden;
   gPortalSet.materialCount = 3;
   for (int m = 1; m < 3; m++) gPortalSet.materials[m] = gPortalSet.materials[0];
   gPortalSet.materials[2].kind = 8;  // translucent

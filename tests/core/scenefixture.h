@@ -42,20 +42,25 @@ inline tools::SBstSet floorSet(float h, int32_t ground = 7) {
   return set;
 }
 
-// A work folder with the textures scene start binds: the moon, the fog particle and the demo
-// set's material.
+// A work folder with the files scene start and the room passes bind: the moon, the fog particle,
+// every texture of the demo set (white) and its sky model.
 class SceneFiles {
  public:
   SceneFiles() {
     EXPECT_TRUE(tools::makeFolders(work_ / "art"));
+    EXPECT_TRUE(tools::makeFolders(work_ / "models"));
     tools::STexImage image;
     image.format = 3;
     image.width = image.height = 4;
     image.colours.assign(16, 0xFFFFFFFFu);
-    for (const char* name : {"moonface.tex", "VOLFOG.tex", "stone.tex"}) {
+    std::vector<std::string> names = {"moonface.tex", "VOLFOG.tex", "stone.tex"};
+    for (const std::string& name : tools::demoSetTextureNames()) names.push_back(name.substr(0, name.rfind('.')) + ".tex");
+    for (const std::string& name : names) {
       std::string error;
-      EXPECT_TRUE(tools::writeTexFile(work_ / (std::string("art/") + name), image, &error)) << error;
+      EXPECT_TRUE(tools::writeTexFile(work_ / ("art/" + name), image, &error)) << error;
     }
+    std::string error;
+    EXPECT_TRUE(tools::writeSmb(work_ / "models/DEMOSKY.smb", tools::makeDemoSkyModel(), &error)) << error;
   }
 
  private:

@@ -52,6 +52,7 @@ class Shadows : public Backend {
     if (IsSkipped()) return;
     drawfixture::startWithWhiteTexture();
     setfix::loadSet(tools::makeDemoSet());
+    gPortalSet.rooms[0]->renderParts[1].flags |= kPartHidden;  // the hall's far wall, behind the spot sampled below
     gPortalSet.visibleRoomCount = gPortalSet.roomCount;
     for (int r = 0; r < gPortalSet.roomCount; r++) gPortalSet.visibleRooms[r] = r;
     gOrvexSet.setViewport(0, 0, float(kWidth), float(kHeight));

@@ -21,7 +21,7 @@ TEST(StandInSet, LoadsOnceReportsThenPlays) {
   EXPECT_LT(log.find("LOADING: Loading set geometry"), first) << log;
   // The summary, in order, between the load and the scene.
   const char* lines[] = {"Doorway count : 2",
-                         "Room table: 3 rooms, 2 doorways, 4 lights, 1 breakers",
+                         "Room table: 3 rooms, 2 doorways, 5 lights, 1 breakers",
                          "  room Yard: floor at 0.00, ground GRASS",
                          "Visible from Hall at (10.0, 5.0, 10.0)",
                          "  room Yard: distance 40.0",

@@ -551,7 +551,7 @@ TEST_F(WaterGolden, TheBayBeyondTheYard) {
   int teal = 0;
   for (uint32_t p : colour) teal += ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 16;
   EXPECT_GT(teal, 96 * 10);
-  expectFrame("water_bay", 0x73b7feec3d0e6d96ull);
+  expectFrame("water_bay", 0x37806848d73d438full);
 }
 
 }  // namespace

@@ -86,11 +86,11 @@ bool buildBst(const SBstSet& set, std::vector<uint8_t>* out, std::string* error)
   for (int c : set.fogColour) b.i32(c);
   b.f32(set.fogNear);
   b.f32(set.fogFar);
-  b.i32(0);
-  b.i32(1000);
-  b.f32(40);
-  b.f32(32);
-  b.vec(CVector(0, 0, 0));
+  b.i32(set.volumetricFog);
+  b.i32(set.volumetricFogCount);
+  b.f32(set.volumetricFogSize);
+  b.f32(set.volumetricFogAlpha);
+  b.vec(set.volumetricFogDrift);
   b.i32(set.waterPresent);
   b.f32(set.waterHeight);
   for (int c : set.waterColour) b.i32(c);

@@ -102,6 +102,11 @@ struct SBstSet {
   std::string skyModel;
   int32_t fogColour[3] = {0, 0, 0};
   float fogNear = 0, fogFar = 255;
+  // Volumetric fog: on or off, particle count, particle size, alpha scale and drift velocity.
+  int32_t volumetricFog = 0;
+  int32_t volumetricFogCount = 1000;
+  float volumetricFogSize = 40, volumetricFogAlpha = 32;
+  CVector volumetricFogDrift{0, 0, 0};
   std::vector<CMaterial> materials;
   std::vector<SBstRoom> rooms;
   std::vector<SBstLight> lights;

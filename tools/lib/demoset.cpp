@@ -1,6 +1,8 @@
 #include "tools/lib/demoset.h"
 
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "tools/lib/smbcrate.h"
 
@@ -8,32 +10,57 @@ namespace tools {
 
 namespace {
 
-// A floor mesh of a room, relative to its origin.
-SSmbPart floorMesh(float width, float depth) {
+// Render part meshes are in world coordinates, as the room passes draw them and as scene start
+// bakes brush instances; a room's origin only marks its place for the travel distances.
+
+// A quad a, b, c, d (counter-clockwise seen from the side its normal n points to), its texture
+// repeating every 4 units.
+SSmbPart quadMesh(CVector a, CVector b, CVector c, CVector d, CVector n) {
+  const float u = std::sqrt(d.distanceSquared(a)) / 4, v = std::sqrt(b.distanceSquared(a)) / 4;
   SSmbPart part;
-  part.name = "floor";
-  part.setVertices({{0, 0, 0, 0, 1, 0, 0, 0},
-                    {0, 0, depth, 0, 1, 0, 0, 1},
-                    {width, 0, depth, 0, 1, 0, 1, 1},
-                    {width, 0, 0, 0, 1, 0, 1, 0}});
+  part.setVertices({{a.x, a.y, a.z, n.x, n.y, n.z, 0, v},
+                    {b.x, b.y, b.z, n.x, n.y, n.z, 0, 0},
+                    {c.x, c.y, c.z, n.x, n.y, n.z, u, 0},
+                    {d.x, d.y, d.z, n.x, n.y, n.z, u, v}});
   part.faces = {0, 1, 2, 0, 2, 3};
   return part;
 }
 
-SBstRenderPart renderPart(const std::string& name, int material) {
+SBstRenderPart meshPart(const std::string& name, int material, int32_t flags, SSmbPart mesh) {
   SBstRenderPart p;
   p.name = name;
   p.material = material;
-  p.mesh = floorMesh(20, 20);
+  p.flags = flags;
+  p.mesh = std::move(mesh);
   p.mesh.name = name;
   return p;
+}
+
+// A room's floor, x0..x0 + 20 by 0..20.
+SBstRenderPart floorPart(const std::string& name, float x0, int material) {
+  return meshPart(name, material, 0,
+                  quadMesh({x0, 0, 0}, {x0, 0, 20}, {x0 + 20, 0, 20}, {x0 + 20, 0, 0}, {0, 1, 0}));
+}
+
+// A wall along x from x0 to x1, 10 high, at depth z, facing into the room.
+SBstRenderPart wallPart(const std::string& name, float x0, float x1, float z, int material, int32_t flags) {
+  const bool north = z > 10;  // the far wall faces -z
+  SSmbPart mesh = north ? quadMesh({x0, 0, z}, {x0, 10, z}, {x1, 10, z}, {x1, 0, z}, {0, 0, -1})
+                        : quadMesh({x1, 0, z}, {x1, 10, z}, {x0, 10, z}, {x0, 0, z}, {0, 0, 1});
+  return meshPart(name, material, flags, std::move(mesh));
+}
+
+SBstRenderPart blockPart(const std::string& name, int material, int32_t flags, CVector lo, CVector hi) {
+  SSmbPart mesh;
+  addBlock(&mesh, lo, hi);
+  return meshPart(name, material, flags, std::move(mesh));
 }
 
 SBstRoom room(const std::string& name, float x0, int32_t ground) {
   SBstRoom r;
   r.name = name;
   r.origin = CVector(x0, 0, 0);
-  r.renderParts.push_back(renderPart("floor", 0));
+  r.renderParts.push_back(floorPart("floor", x0, 0));
   r.collisionParts.push_back(makeQuadPart("floor", {x0, 0, 0}, {x0, 0, 20}, {x0 + 20, 0, 20}, {x0 + 20, 0, 0}, ground));
   // The ceiling faces down.
   r.collisionParts.push_back(
@@ -77,6 +104,42 @@ SBstPathNode pathNode(CVector at, std::vector<int16_t> links, const std::string&
   return n;
 }
 
+
+enum : int32_t { kStone, kPlaster, kMetal, kGrate, kGlass };
+
+CMaterial material(const char* name, int32_t kind, const char* base, const char* bump = "",
+                   const char* specular = "") {
+  CMaterial m = textureMaterial(base);
+  (void)name;
+  m.kind = kind;
+  for (auto [ref, text] : {std::pair{&m.bump, bump}, std::pair{&m.specular, specular}})
+    if (text[0]) {
+      ref->flags = 13;
+      strncpy(ref->name, text, sizeof ref->name - 1);
+    }
+  return m;
+}
+
+// One part of every kind the room passes sort by: the second list, placed parts, the shading-24
+// list and its placed form, the unlit list and its placed form, a translucent pane and a part the
+// second pass draws again; over materials plain, bumped, bumped with a specular layer,
+// alpha-tested and translucent.
+void addDrawingKinds(SBstRoom* hall, SBstRoom* store, SBstRoom* yard) {
+  hall->renderParts.push_back(wallPart("hallNorth", 0, 20, 20, kPlaster, 0x2000));
+  hall->renderParts.push_back(wallPart("hallSouth", 0, 20, 0, kMetal, 0));
+  hall->renderParts.push_back(blockPart("lamp", kStone, 0x0002, {9, 8.5f, 9}, {11, 9.5f, 11}));
+  store->renderParts.push_back(wallPart("pipes", 20, 40, 20, kMetal, 0x0004));
+  store->renderParts.push_back(blockPart("vent", kStone, 0x0006, {28, 6, 0}, {32, 8, 0.5f}));
+  store->renderParts.push_back(
+      meshPart("sign", kGrate, 0x8000, quadMesh({28, 4, 0.1f}, {28, 7, 0.1f}, {22, 7, 0.1f}, {22, 4, 0.1f}, {0, 0, 1})));
+  store->renderParts.push_back(blockPart("bulb", kStone, 0x8002, {29.5f, 9, 9.5f}, {30.5f, 9.8f, 10.5f}));
+  store->renderParts.push_back(wallPart("storeSouth", 20, 40, 0, kPlaster, 0));
+  yard->renderParts.push_back(
+      meshPart("pane", kGlass, 0, quadMesh({45, 0, 16}, {45, 6, 16}, {45, 6, 4}, {45, 0, 4}, {-1, 0, 0})));
+  yard->renderParts.push_back(
+      meshPart("banner", kStone, 0x10000, quadMesh({41, 2, 17}, {41, 7, 17}, {41, 7, 12}, {41, 2, 12}, {1, 0, 0})));
+}
+
 }  // namespace
 
 SBstCollisionPart makeQuadPart(const std::string& name, CVector a, CVector b, CVector c, CVector d,
@@ -94,7 +157,9 @@ SBstSet makeDemoSet() {
   SBstSet set;
   CMaterial stone;
   strncpy(stone.base.name, "stone", sizeof stone.base.name - 1);
-  set.materials = {stone};
+  set.materials = {stone, material("plaster", 0, "PLASTER.TIF", "PLASTERBUMP.TIF"),
+                   material("metal", 0, "METAL.TIF", "METALBUMP.TIF", "METALSPEC.TIF"),
+                   material("grate", 1, "GRATE.TIF"), material("glass", 8, "GLASS.TIF")};
 
   SBstRoom hall = room("Hall", 0, 2);      // concrete
   SBstRoom store = room("Store", 20, 7);   // wood
@@ -105,7 +170,10 @@ SBstSet makeDemoSet() {
   // A pane across the middle of the store: bit 0x200 lets sight lines through.
   store.collisionParts.push_back(makeQuadPart("window", {30, 0, 0}, {30, 10, 0}, {30, 10, 20}, {30, 0, 20}, 12, 0x200));
   // The crate stack's looks: intact, damaged, broken.
-  for (const char* look : {"crates", "crates_dmg", "crates_broken"}) store.renderParts.push_back(renderPart(look, 0));
+  const float crateTops[3] = {4, 2.5f, 0.8f};
+  int lookIndex = 0;
+  for (const char* look : {"crates", "crates_dmg", "crates_broken"})
+    store.renderParts.push_back(blockPart(look, kStone, 0, {24, 0, 2}, {26, crateTops[lookIndex++], 6}));
 
   // The yard places the brush twice its size, turned a quarter about y.
   SBstRenderPart placed;
@@ -116,7 +184,8 @@ SBstSet makeDemoSet() {
   const float quarter[9] = {0, 0, 1, 0, 1, 0, -1, 0, 0};
   memcpy(placed.matrix, quarter, sizeof quarter);
   yard.renderParts.push_back(placed);
-  yard.renderParts.push_back(renderPart("grass", 0));
+  yard.renderParts.push_back(floorPart("grass", 40, 0));
+  addDrawingKinds(&hall, &store, &yard);
 
   hall.visible = {1, int32_t(0x80000000u | 0)};
   store.visible = {0, 2, int32_t(0x80000000u | 0), int32_t(0x80000000u | 1)};
@@ -127,12 +196,32 @@ SBstSet makeDemoSet() {
   hall.lights = {0, 1};
   store.lights = {1, 2};
   yard.lights = {3};
+  hall.texture = "HALLLIGHT.TIF";
+  store.texture = "STORELIGHT.TIF";
+  yard.texture = "YARDLIGHT.TIF";
   set.rooms = {hall, store, yard};
 
   set.lights = {light("hallLamp", {10, 8, 10}, true, 0xFFE0C0, {0}),
                 light("doorSpot", {20, 9, 10}, false, 0xFFFFFF, {0, 1}),
                 light("storeLamp", {30, 8, 10}, true, 0xC0C0FF, {1}),
-                light("sun", {50, 9, 10}, false, 0xFFFFA0, {2})};
+                light("sun", {50, 9, 10}, false, 0xFFFFA0, {2}),
+                // A grille's shadow over the store floor once a script or prop makes it a projector.
+                light("grilleSpot", {34, 9.5f, 14}, false, 0xFFFFFF, {1})};
+  set.lights.back().projectorMode = 0;
+  set.lights.back().intensity = 0.6f;
+
+  // Sky beyond the open yard; a blue-grey haze, with fog banks drifting through the rooms.
+  set.skyModel = "DEMOSKY";
+  set.fogColour[0] = 70;
+  set.fogColour[1] = 80;
+  set.fogColour[2] = 100;
+  set.fogNear = 30;
+  set.fogFar = 160;
+  set.volumetricFog = 1;
+  set.volumetricFogCount = 40;
+  set.volumetricFogSize = 3;
+  set.volumetricFogAlpha = 96;
+  set.volumetricFogDrift = CVector(0.5f, 0, 0.2f);
 
   SBstDoorway first;
   first.points = {{20, 0, 8}, {20, 8, 8}, {20, 8, 12}, {20, 0, 12}};
@@ -173,6 +262,30 @@ SBstSet makeDemoSet() {
                    pathNode({25, 0, 10}, {1, 3}, "pat2"),   pathNode({35, 0, 10}, {2, 4}),
                    pathNode({50, 0, 10}, {3}, "pat3", 0x240)};
   return set;
+}
+
+SSmbModel makeDemoSkyModel() {
+  SSmbModel model;
+  model.materials = {textureMaterial("DEMOSKY.TIF")};
+  SSmbPart dome;
+  dome.name = "dome";
+  addBlock(&dome, CVector(-200, -200, -200), CVector(200, 200, 200));
+  // Seen from inside: every face turned round, normals inward.
+  for (size_t f = 0; f + 2 < dome.faces.size(); f += 3) std::swap(dome.faces[f + 1], dome.faces[f + 2]);
+  model.parts = {dome};
+  model.box = dome.box;
+  return model;
+}
+
+std::vector<std::string> demoSetTextureNames() {
+  std::vector<std::string> names = {"DEMOSKY.TIF", "GRILLE.TIF"};
+  const SBstSet set = makeDemoSet();
+  for (const CMaterial& m : set.materials)
+    for (const STextureRef* ref : {&m.base, &m.bump, &m.specular})
+      if (ref->name[0]) names.push_back(ref->name);
+  for (const SBstRoom& r : set.rooms)
+    if (!r.texture.empty()) names.push_back(r.texture);
+  return names;
 }
 
 }  // namespace tools

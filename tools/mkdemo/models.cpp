@@ -68,5 +68,5 @@ bool addDemoModels() {
     return false;
   }
   addDemoPodFile("W32SET.POD", "models\\DEMO.BST", bytes);
-  return addDemoHero();
+  return addDemoModel("DEMOSKY.SMB", tools::makeDemoSkyModel()) && addDemoHero();
 }

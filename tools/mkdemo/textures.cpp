@@ -87,18 +87,80 @@ uint32_t auraTexel(int x, int y) {
   return 0xFF000000u | (glow / 2 + 24) << 16 | 16u << 8 | (glow + 32);
 }
 
+// Plaster: a warm off-white with a faint mottle; its bump map is the mottle as a height.
+uint32_t plasterTexel(int x, int y) {
+  const uint32_t h = ((uint32_t(x) * 2246822519u) ^ (uint32_t(y) * 3266489917u)) >> 11;
+  const uint32_t g = 196 + h % 20;
+  return 0xFF000000u | g << 16 | (g - 8) << 8 | (g - 20);
+}
+uint32_t plasterBumpTexel(int x, int y) {
+  const uint32_t g = 128 + ((((uint32_t(x) * 2246822519u) ^ (uint32_t(y) * 3266489917u)) >> 11) % 24);
+  return 0xFF000000u | g << 16 | g << 8 | 0xFF;
+}
+
+// Metal: riveted blue-grey panels; the bump map raises the rivets, the specular map shines on
+// the panels and not in the seams.
+bool metalSeam(int x, int y) { return x % 32 < 2 || y % 32 < 2; }
+bool metalRivet(int x, int y) { return (x % 32 == 5 || x % 32 == 26) && (y % 32 == 5 || y % 32 == 26); }
+uint32_t metalTexel(int x, int y) {
+  if (metalSeam(x, y)) return 0xFF262A30;
+  if (metalRivet(x, y)) return 0xFFB0B8C0;
+  return 0xFF5A6470u + uint32_t((x + y) % 8);
+}
+uint32_t metalBumpTexel(int x, int y) { return metalRivet(x, y) ? 0xFFC0C0FFu : metalSeam(x, y) ? 0xFF4040FFu : 0xFF8080FFu; }
+uint32_t metalSpecTexel(int x, int y) { return metalSeam(x, y) ? 0xFF101010u : 0xFFA0A0A0u; }
+
+// A grate: dark bars with clear holes between them (cut out by the alpha test).
+uint32_t grateTexel(int x, int y) { return (x % 8 < 3 || y % 8 < 3) ? 0xFF383430u : 0x00000000u; }
+
+// Glass: a pale green tint, mostly see-through, streaked a little more opaque.
+uint32_t glassTexel(int x, int y) { return ((x + y) % 16 < 2 ? 0x90u : 0x50u) << 24 | 0xB0D8C8u; }
+
+// A room's light texture: its light falling off from a bright middle.
+uint32_t lightTexel(int x, int y, uint32_t r, uint32_t g, uint32_t b) {
+  const int dx = x - 16, dy = y - 16;
+  const int fall = 255 - (dx * dx + dy * dy) * 160 / 512;
+  auto scale = [fall](uint32_t c) { return c * uint32_t(fall) / 255; };
+  return 0xFF000000u | scale(r) << 16 | scale(g) << 8 | scale(b);
+}
+
+// The sky: deep blue overhead, lighter at the horizon in the middle rows.
+uint32_t skyTexel(int, int y) {
+  const int d = y < 32 ? 32 - y : y - 32;
+  return 0xFF000000u | uint32_t(90 - d) << 16 | uint32_t(120 - d) << 8 | uint32_t(180 - d);
+}
+
+// The projector's grille: light through the gaps between dark bars, black at the border.
+uint32_t grilleTexel(int x, int y) {
+  if (x < 2 || y < 2 || x > 29 || y > 29) return 0xFF000000u;
+  return x % 6 < 2 ? 0xFF000000u : 0xFFFFF0D0u;
+}
+
+// The demo set's own materials, its rooms' light textures, its sky and the projector's grille.
+bool addDemoSetTextures() {
+  return addPatternTexture("PLASTER.tex", 32, plasterTexel) && addPatternTexture("PLASTERBUMP.tex", 32, plasterBumpTexel) &&
+         addPatternTexture("METAL.tex", 64, metalTexel) && addPatternTexture("METALBUMP.tex", 64, metalBumpTexel) &&
+         addPatternTexture("METALSPEC.tex", 64, metalSpecTexel) && addPatternTexture("GRATE.tex", 32, grateTexel) &&
+         addPatternTexture("GLASS.tex", 32, glassTexel) &&
+         addPatternTexture("HALLLIGHT.tex", 32, [](int x, int y) { return lightTexel(x, y, 255, 224, 192); }) &&
+         addPatternTexture("STORELIGHT.tex", 32, [](int x, int y) { return lightTexel(x, y, 192, 192, 255); }) &&
+         addPatternTexture("YARDLIGHT.tex", 32, [](int x, int y) { return lightTexel(x, y, 255, 255, 200); }) &&
+         addPatternTexture("DEMOSKY.tex", 64, skyTexel) && addPatternTexture("GRILLE.tex", 32, grilleTexel);
+}
+
 }  // namespace
 
 bool addDemoTextures() {
   // Untextured drawing binds the white texture; the crate model wears the two patterns; scene start
   // binds the moon, the fog particle and the set's stone; the
   // post effect caches its grain; models drawn in the set overlay the specular noise, and the aura
-  // view lays its own texture under them.
+  // view lays its own texture under them; the demo set brings its materials, light textures, sky
+  // and projector grille.
   return addSolidTexture("WHITE.tex", 8, 0xFFFFFFFF) && addPatternTexture("CRATEPLANK.tex", 64, plankTexel) &&
          addPatternTexture("CRATELID.tex", 64, lidTexel) && addPatternTexture("MOONFACE.tex", 64, moonTexel) &&
          addPatternTexture("VOLFOG.tex", 32, fogTexel) && addPatternTexture("STONE.tex", 32, stoneTexel) &&
          addPatternTexture("GRAIN.tex", 32, grainTexel) && addPatternTexture("SPECNOISE.tex", 32, specNoiseTexel) &&
-         addPatternTexture("AURATEXTURE00.tex", 32, auraTexel);
+         addPatternTexture("AURATEXTURE00.tex", 32, auraTexel) && addDemoSetTextures();
 }
 
 bool addDemoPatternTexture(const char* name, int size, const std::function<uint32_t(int, int)>& texel) {
