@@ -435,7 +435,9 @@ TEST_F(Breakables, TheBreakEventBreaksItOnceAndTheChunksFly) {
   EXPECT_FLOAT_EQ(b->hitPoints, 0.0f);
   ASSERT_EQ(count(CFire::kChunk), 2);
   for (const CFire::SCall& c : gFire.calls)
-    if (c.kind == CFire::kChunk) EXPECT_GT(c.other.y, 0.0f);  // thrown upwards
+    if (c.kind == CFire::kChunk) {
+      EXPECT_GT(c.other.y, 0.0f);  // thrown upwards
+    }
   b->process(1.0f / 30.0f);  // the event still holds; broken once is broken
   EXPECT_EQ(count(CFire::kChunk), 2);
 }

@@ -133,7 +133,9 @@ TEST_F(Chain, HangsTautToATargetFiveAway) {
   for (int frame = 1; frame < 90; frame++) {
     c.process(kStep);
     ASSERT_LE(longestLink(c), 0.6f) << frame;
-    if (frame >= 60) ASSERT_LE(longestLink(c), 0.56f) << frame;
+    if (frame >= 60) {
+      ASSERT_LE(longestLink(c), 0.56f) << frame;
+    }
   }
   expectVector(c.vertices[0].position, 0, 6, 0);
   expectVector(c.vertices[10].position, 5, 6, 0);

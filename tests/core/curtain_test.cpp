@@ -463,7 +463,9 @@ TEST_F(CurtainTest, HitTestAnswersFromItsBox) {
     q.setSegment(CVector(0, 2, -5), CVector(0, 2, 5));
     const bool hits = queryClass == 2 || queryClass == 7;
     EXPECT_EQ(c.hitTest(&q), hits);
-    if (hits) EXPECT_EQ(q.groundType, 10);
+    if (hits) {
+      EXPECT_EQ(q.groundType, 10);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/startup/dfont.h"
 #include "engine/draw/font.h"
+#include "engine/draw/mini3d.h"
 #include "engine/render/imagefile.h"
 #include "engine/render/texture.h"
 #include "demofonts.h"
@@ -32,6 +33,7 @@ TEST(DemoFonts, DebugFontDrawsFromThePageInThePods) {
   const char* text = "Quelmar 0123";
   const int x0 = 8, y0 = 8;
   {
+    CMini3D::resetState();  // the text is drawn in the default state, whatever drew before
     testutil::SoftFrame frame(640, 480);
     testing::internal::CaptureStdout();
     gDebugFont->print(text, x0, y0, 0xFFFFFFFF, 0);

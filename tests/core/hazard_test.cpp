@@ -152,7 +152,7 @@ void cacheDummyEffect(const char* name) {
   CEffectInfo info;
   snprintf(info.name, sizeof info.name, "%s", name);
   info.numSystems = 1;
-  memset(&info.systems[0], 0, sizeof info.systems[0]);
+  info.systems[0] = SPtclSysInfo{};
   ASSERT_TRUE(setEffectInfo(&info));
 }
 

@@ -205,7 +205,9 @@ TEST_F(Pipes, HowTheSprayStarts) {
     }
     EXPECT_EQ(p->pipeState, c.stateAfter);
     EXPECT_EQ(isEffectActive(p->sprayEffect), c.effect);
-    if (c.stateAfter == CPipe::kSpraying) EXPECT_GT(p->sprayTimer, 0.0f);
+    if (c.stateAfter == CPipe::kSpraying) {
+      EXPECT_GT(p->sprayTimer, 0.0f);
+    }
   }
   // The plain pipe sprays along a random turn of a fixed world direction, made unit.
   auto plain = make(7, "anything.smf");

@@ -128,9 +128,11 @@ class SetBackendGolden : public golden::BackendGolden {
     if (const char* dump = getenv("QUELMAR_GOLDEN_DUMP"))
       golden::writeTga(std::string(dump) + "/" + name + "_backend.tga", golden::kGoldenWidth, golden::kGoldenHeight,
                        hard);
-    if (golden::updating()) printf("golden back end %s 0x%016llxull\n", name, static_cast<unsigned long long>(actual));
-    else if (strcmp(plat::gpu::openGLRenderer(), golden::kChecksumRenderer) == 0)
+    if (golden::updating()) {
+      printf("golden back end %s 0x%016llxull\n", name, static_cast<unsigned long long>(actual));
+    } else if (strcmp(plat::gpu::openGLRenderer(), golden::kChecksumRenderer) == 0) {
       EXPECT_EQ(actual, expected) << name << ": checksum 0x" << std::hex << actual;
+    }
   }
   setfix::SceneFiles files_;
 };

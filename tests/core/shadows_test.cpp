@@ -102,7 +102,9 @@ TEST_F(Shadows, TheSilhouetteIsDrawnFromTheLightAndProjected) {
     for (int x = 0; x < 256; x++) {
       const bool lit = (rt[y * 256 + x] & 0xFF) > 0x80;
       white += lit;
-      if (x < 1 || y < 1 || x > 253 || y > 253) EXPECT_FALSE(lit) << x << "," << y;
+      if (x < 1 || y < 1 || x > 253 || y > 253) {
+        EXPECT_FALSE(lit) << x << "," << y;
+      }
     }
   EXPECT_GT(white, 4000);
   EXPECT_LT(white, 256 * 256 / 2);

@@ -42,9 +42,13 @@ class WaterGrid : public ::testing::Test {
     gWaterState = SWaterState();
     const int32_t colour[3] = {2, 136, 130};
     startSetWater(10.0f, colour, 0.75f);
+    savedFog_ = {CMini3D::fogColour, CMini3D::fogStart, CMini3D::fogEnd};
     CMini3D::setFog(0, 0, 0, 0, 2550);  // the far clip of the blocks' visibility test
   }
   void TearDown() override {
+    // Later drawing fogs by the range it found.
+    const uint32_t c = savedFog_.colour;
+    CMini3D::setFog(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF), savedFog_.start, savedFog_.end);
     endSetWater();
     gHeroes = SHeroTable();
     gReflectionFlag = 0;
@@ -57,6 +61,10 @@ class WaterGrid : public ::testing::Test {
   }
   CCharacter hero;
   setfix::SceneFiles files_;
+  struct {
+    uint32_t colour;
+    float start, end;
+  } savedFog_{};
 };
 
 TEST_F(WaterGrid, PointsMapToWrappedCells) {
