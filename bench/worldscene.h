@@ -37,7 +37,7 @@ class SWorldScene {
     folder_ = temp;
     previous_ = previous;
     tools::SBstSet set = tools::makeDemoSet();
-    writeTextures(set);
+    writeTextures();
     std::vector<uint8_t> bytes;
     std::string error;
     if (!tools::buildBst(set, &bytes, &error)) {
@@ -76,7 +76,7 @@ class SWorldScene {
   }
 
  private:
-  // A 64 x 64 two-tone check for the materials, a small solid image for the rest.
+  // A 64 x 64 two-tone check for the set's own textures, a small one for the rest.
   static void writeTexture(const std::string& name, int size) {
     std::string file = name;
     size_t dot = file.rfind('.');
@@ -93,13 +93,11 @@ class SWorldScene {
     }
   }
 
-  static void writeTextures(const tools::SBstSet& set) {
+  static void writeTextures() {
     if (!tools::makeFolders("art")) abort();
     for (const char* name : {"WHITE", "moonface", "VOLFOG", "auraTexture00", "RAINDRP1", "SNOWFLKE", "LBOLT"})
       writeTexture(name, 4);
-    for (const CMaterial& m : set.materials)
-      for (const STextureRef* ref : {&m.base, &m.bump, &m.specular})
-        if (ref->name[0]) writeTexture(ref->name, 64);
+    for (const std::string& name : tools::demoSetTextureNames()) writeTexture(name, 64);
   }
 
   std::string folder_;
