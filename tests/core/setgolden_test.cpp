@@ -16,6 +16,7 @@
 #include "core/fx/gore.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
+#include "core/world/water.h"
 #include "engine/math/random.h"
 #include "engine/render/hdr.h"
 #include "scenefixture.h"
@@ -79,6 +80,9 @@ void drawDemoSet(const SCamera& camera, bool comparable) {
   gPortalSet.frustumOnly = 0;
   gOrvexSet.clearFrameLights();  // nothing queued by an earlier test's lighting
   seedRandom(1);                 // the fog particles and the stars
+  // The water's detailed mesh follows the hero from frame to frame; with no frame stepped here it
+  // stays where the last scene left it, so it starts where a fresh program has it.
+  gWater.centreX = gWater.centreZ = 0;
   gOrvexSet.startScene();
   CGore::reset();
   resetEffects();
