@@ -1,0 +1,58 @@
+# Sources that cannot share a unity batch: they define file-local names (helpers in an anonymous
+# namespace, constants) that another source of the same target defines too. Each is compiled on
+# its own; the rest of its target still compiles in batches.
+set(quelmar_unity_exclusions
+  core/actors/curtain.cpp
+  core/actors/door.cpp
+  core/actors/elevator.cpp
+  core/actors/envobstacle.cpp
+  core/actors/envturret.cpp
+  core/actors/facingstrip.cpp
+  core/actors/glass.cpp
+  core/actors/item.cpp
+  core/actors/rail.cpp
+  core/fx/goresplats.cpp
+  core/fx/particles.cpp
+  core/fx/ptclsysinfo.cpp
+  core/fx/trash.cpp
+  core/game/standinlevel.cpp
+  core/physics/simmath.cpp
+  core/physics/sweeptests.cpp
+  core/world/bsp.cpp
+  core/world/collisionpart.cpp
+  core/world/pathgraph.cpp
+  core/world/portallight.cpp
+  core/world/portalset.cpp
+  core/world/viewlooks.cpp
+  engine/base/newmsg.cpp
+  engine/base/podaudit.cpp
+  engine/draw/mini3dstate.cpp
+  engine/draw/polylist.cpp
+  engine/draw/skin.cpp
+  engine/math/spline.cpp
+  engine/model/dfmbones.cpp
+  engine/model/model.cpp
+  engine/model/motion.cpp
+  engine/model/skeleton.cpp
+  engine/model/skelmanager.cpp
+  engine/render/imagetga.cpp
+  engine/render/texture.cpp
+  engine/render/tiff.cpp
+  engine/softbody/softbsimpush.cpp
+  engine/softbody/softbsimtwist.cpp
+  engine/sound/mp3synth.cpp
+  engine/sound/samplestream.cpp
+  engine/sound/sfxstart.cpp
+  shape/filelist.cpp
+  shape/picklist.cpp
+  tools/lib/bstwriter.cpp
+  tools/lib/skbwriter.cpp
+  tools/lib/smbwriter.cpp
+  tools/lib/texwriter.cpp
+  tools/mkdemo/effects.cpp
+  tools/mkdemo/pipeprops.cpp
+  tools/mkdemo/pods.cpp
+  tools/mkdemo/sounds.cpp
+  tools/mkdemo/textures.cpp
+)
+list(TRANSFORM quelmar_unity_exclusions PREPEND ${PROJECT_SOURCE_DIR}/)
