@@ -8,6 +8,8 @@
 #include "engine/base/dosio.h"
 #include "engine/sound/mp3decoder.h"
 #include "engine/sound/asyncread.h"
+#include "tools/lib/files.h"
+#include "tools/lib/id3writer.h"
 #include "tools/lib/mp3writer.h"
 
 namespace {
@@ -56,11 +58,15 @@ void writeFuzzSeeds(const char* folder) {
     int rate;
     tools::Mp3Mode mode;
     bool vbr;
+    bool infoFrame;
+    bool tagged;  // an ID3v2 tag whose UTF-16 title starts with a false sync
   };
   const SSeed seeds[] = {
-      {"joint44.mp3", 44100, tools::Mp3Mode::jointStereo, false},
-      {"mono22.mp3", 22050, tools::Mp3Mode::mono, false},
-      {"vbr48.mp3", 48000, tools::Mp3Mode::stereo, true},
+      {"joint44.mp3", 44100, tools::Mp3Mode::jointStereo, false, false, false},
+      {"mono22.mp3", 22050, tools::Mp3Mode::mono, false, false, false},
+      {"vbr48.mp3", 48000, tools::Mp3Mode::stereo, true, false, false},
+      {"tagged44.mp3", 44100, tools::Mp3Mode::jointStereo, false, true, true},
+      {"mpeg25.mp3", 8000, tools::Mp3Mode::mono, false, false, false},
   };
   for (const SSeed& s : seeds) {
     int channels = s.mode == tools::Mp3Mode::mono ? 1 : 2;
@@ -70,8 +76,17 @@ void writeFuzzSeeds(const char* folder) {
     options.rate = s.rate;
     options.mode = s.mode;
     options.vbr = s.vbr;
-    options.bitrate = 64;
+    options.bitrate = s.rate < 16000 ? 16 : 64;
+    options.infoFrame = s.infoFrame;
     tools::SMp3Written written;
-    tools::writeMp3(std::string(folder) + "/" + s.name, pcm.data(), frames, options, &written);
+    if (!tools::encodeMp3(pcm.data(), frames, options, &written)) continue;
+    std::vector<uint8_t> bytes;
+    if (s.tagged) {
+      tools::SId3Tag tag;
+      tag.padding = 200;
+      bytes = tools::makeId3v2Tag(tag);
+    }
+    bytes.insert(bytes.end(), written.bytes.begin(), written.bytes.end());
+    tools::writeFile(std::string(folder) + "/" + s.name, bytes.data(), bytes.size());
   }
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/base/dosio.h"
 #include "engine/base/newmsg.h"
@@ -19,12 +20,19 @@ namespace {
 using K = CEditorTools;
 
 constexpr int kPathSize = 260;
+constexpr int kNameSize = 256;  // the callers' file name buffers
 
-void joinPath(char* out, size_t size, const char* directory, const char* name) {
-  if (directory && *directory)
-    snprintf(out, size, "%s\\%s", directory, name);
-  else
-    snprintf(out, size, "%s", name);
+std::string joinPath(const char* directory, const char* name) {
+  if (directory && *directory) return std::string(directory) + '\\' + name;
+  return name;
+}
+
+// Copies a path into a kPathSize buffer; one that does not fit is refused rather than cut.
+bool setPath(char* out, const char* text) {
+  size_t length = strlen(text);
+  if (length >= size_t(kPathSize)) return false;
+  memcpy(out, text, length + 1);
+  return true;
 }
 
 // The read-only prompt: 1 to write (the bit cleared), 0 not to save.
@@ -77,16 +85,14 @@ int CEditorTools::chooseFile(const char* title, const char* directory, const cha
   }
   int chosen = list.run(title, start, 0);
   if (chosen < 0) return 0;
-  char key[520];
+  char key[kNameSize];  // a name.ext from the disk or a pod fits
   fileRowKey(list.get(chosen), key, sizeof key);
-  snprintf(fileName, 256, "%s", key);
+  snprintf(fileName, kNameSize, "%s", key);
   return 1;
 }
 
 int CEditorTools::checkWritable(const char* directory, const char* fileName) {
-  char path[kPathSize];
-  joinPath(path, sizeof path, directory, fileName);
-  return askAboutReadOnly(path);
+  return askAboutReadOnly(joinPath(directory, fileName).c_str());
 }
 
 // The open-file dialog has no form here: the kit's browser serves in every mode. It keeps its
@@ -111,7 +117,7 @@ int CEditorTools::browseFile(const char* title, const char* pattern, char* path,
       else if (given[0]) {
         char joined[kPathSize * 2];
         snprintf(joined, sizeof joined, "%s/%s", directory, given);
-        snprintf(directory, sizeof directory, "%s", joined);
+        setPath(directory, joined);  // too long to enter: the browser starts where it is
       }
     } else {
       snprintf(name, sizeof name, "%s", given);
@@ -120,10 +126,7 @@ int CEditorTools::browseFile(const char* title, const char* pattern, char* path,
     char inner[kPathSize * 2];
     snprintf(inner, sizeof inner, "%s/%s", directory, name);
     int32_t attributes = name[0] ? getFileAttributes(nullptr, inner) : -1;
-    if (attributes != -1 && (attributes & kAttrDirectory)) {
-      snprintf(directory, sizeof directory, "%s", inner);
-      name[0] = '\0';
-    }
+    if (attributes != -1 && (attributes & kAttrDirectory) && setPath(directory, inner)) name[0] = '\0';
   }
   const char* wanted = pattern ? pattern : "*.*";
   bool firstPass = true;
@@ -174,15 +177,19 @@ int CEditorTools::browseFile(const char* title, const char* pattern, char* path,
     if (chosen < 0) return 0;
     const char* row = list.get(chosen);
     if (chosen < files) {
-      char key[520];
+      char key[kNameSize];  // a name.ext from the disk fits
       fileRowKey(row, key, sizeof key);
       // The rows are upper-cased; the disk's own spelling is found again by a case-blind match.
       snprintf(search, sizeof search, "%s/%s", directory, key);
       char found[256];
       snprintf(found, sizeof found, "%s", key);
       for (bool ok = finder.findFirst(search); ok; ok = finder.findNext()) snprintf(found, sizeof found, "%s", finder.name);
-      snprintf(path, kPathSize, "%s/%s", directory, found);
-      return 1;
+      char chosenPath[kPathSize * 2];
+      snprintf(chosenPath, sizeof chosenPath, "%s/%s", directory, found);
+      // A cut path would name some other file.
+      if (setPath(path, chosenPath)) return 1;
+      error("Path too long: %s", chosenPath);
+      continue;
     }
     if (chosen == list.count - 1) {
       char typed[kPathSize] = "";
@@ -212,7 +219,7 @@ int CEditorTools::browseFile(const char* title, const char* pattern, char* path,
       for (bool ok = finder.findFirst(search); ok; ok = finder.findNext()) snprintf(real, sizeof real, "%s", finder.name);
       char joined[kPathSize * 2];
       snprintf(joined, sizeof joined, "%s%s%s", directory, strcmp(directory, "/") ? "/" : "", real);
-      snprintf(directory, sizeof directory, "%s", joined);
+      if (!setPath(directory, joined)) error("Can't change to %s", joined);
     }
   }
 }
@@ -245,9 +252,7 @@ int CEditorTools::askSaveName(const char* title, const char* directory, const ch
     CMini3D::unlockFrameBuffer();
     showFrame();
     if (confirming) {
-      char path[kPathSize];
-      joinPath(path, sizeof path, directory, field.text);
-      if (askAboutReadOnly(path))
+      if (askAboutReadOnly(joinPath(directory, field.text).c_str()))
         answer = 1;
       else
         confirming = false;
@@ -288,7 +293,7 @@ int CEditorTools::askSaveName(const char* title, const char* directory, const ch
   }
   if (answer == 1) {
     for (char* p = field.text; *p; p++) *p = char(toupper(uint8_t(*p)));
-    snprintf(fileName, 256, "%s", field.text);
+    snprintf(fileName, kNameSize, "%.*s", kNameSize - 1, field.text);  // the field holds far fewer
   }
   swapKeyMask(oldMask);
   closeWindow();

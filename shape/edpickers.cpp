@@ -88,7 +88,11 @@ struct SImageInfoCacheOwner {
 
 void CPickerItem_image::refresh() {
   state = 0;
-  snprintf(texture.name, sizeof texture.name, "%s", displayName);
+  // A name the reference cannot hold would bind some other texture: the item shows as failed.
+  if (snprintf(texture.name, sizeof texture.name, "%s", displayName) >= int(sizeof texture.name)) {
+    state = -1;
+    return;
+  }
   if (getImageInfo(path, true)) {
     if (!check()) {
       state = -1;
@@ -210,8 +214,10 @@ int runPicker(const char* title, const char* current, bool startOnCurrent, Picke
   for (int i = 0; i < nameCount; i++) {
     CPickerItem* item = newPickerItemImage();
     if (!item) FATAL("Out of memory");
-    snprintf(item->path, sizeof item->path, "art\\%s", names[i]);
-    snprintf(item->displayName, sizeof item->displayName, "%s", names[i]);
+    // The names come from the finders' 256-byte slots; the precision says so where the
+    // compiler loses sight of the slot's size.
+    snprintf(item->path, sizeof item->path, "art\\%.255s", names[i]);
+    snprintf(item->displayName, sizeof item->displayName, "%.255s", names[i]);
     item->state = 0;
     item->refresh();
     items.push_back(item);

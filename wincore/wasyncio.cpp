@@ -1,5 +1,6 @@
 #include "wincore/wasyncio.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/base/dosio.h"
@@ -88,8 +89,7 @@ int32_t queueAsyncRead(SFileInfo* info, int32_t offset, int32_t size, void* buff
   for (int i = 1; i < kAsyncReadSlots; i++) {
     SAsyncRead& r = gAsyncReads[i];
     if (r.state.load() != kAsyncFree) continue;
-    memset(r.path, 0, sizeof r.path);
-    strncpy(r.path, info->path, sizeof r.path - 1);
+    snprintf(r.path, sizeof r.path, "%s", info->path);  // the same size: never cut
     r.offset = int32_t(absolute);
     r.size = size;
     r.buffer = buffer;

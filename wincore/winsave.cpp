@@ -125,9 +125,11 @@ int32_t listSaveFiles(int32_t device, SSaveItem* items, int32_t maxItems) {
     if (n != kSaveHeaderSize) continue;
     cipherRun(CCheesyCipher::kDecipher, header, kSaveHeaderSize);
     if (header[kSaveHeaderSize - 5] != 0 || readLE32(header + kMarkOffset) != kSaveFileMark) continue;
-    SSaveItem& item = items[count++];
+    SSaveItem& item = items[count];
     memset(&item, 0, sizeof item);
-    snprintf(item.fileName, sizeof item.fileName, "%s", finder.name);
+    // isSaveFileName has kept out the names an item cannot hold.
+    if (snprintf(item.fileName, sizeof item.fileName, "%s", finder.name) >= int(sizeof item.fileName)) continue;
+    count++;
     memcpy(item.title, header + kTitleOffset, sizeof item.title);
     item.attributes = finder.attributes;
     item.dataSize = int32_t(finder.size) - kSaveHeaderSize;

@@ -36,9 +36,6 @@ struct SSaveItem {
 class CSaveIcon {
  public:
   void load(const char* name) { (void)name; }
-
- private:
-  int32_t unused_ = 0;
 };
 
 // The scrambler key of the save files. A setting carries it; the default is the key every save

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/world/portalset.h"
+#include "engine/base/dosio.h"
 #include "engine/math/box.h"
 #include "engine/math/dirmat.h"
 #include "engine/math/vector.h"
@@ -73,8 +74,8 @@ struct SLightList {
 
 class COrvexSet {
  public:
-  char setName[64];
-  char geometryName[64];
+  char setName[kMaxPath];
+  char geometryName[kMaxPath];  // makePath fills a whole path
   int32_t setActorCount;
   COrvexActor* setActors[kMaxSetActors];
   int32_t characterCount;
@@ -133,7 +134,7 @@ class COrvexSet {
   void setCamera(const CVector& position, const CEulerAngles& angles, float fov, const CVector* look);
   void collectWaterActors();
   void cacheTextures();
-  [[noreturn]] void setSunlight(...);
+  void setSunlight(...);  // obsolete: fatal
   int findActorsInSphere(const CVector& centre, float radius, COrvexActor** out, int capacity,
                          const char* classExpression);
   SPathNode* findClosestPathPoint(const CVector& point, int kind, int walkMask, int unusedA, int unusedB,

@@ -36,9 +36,12 @@ void CPortalSet::buildPathGraph(CInStream* s, const char* source) {
     SPathNode& n = nodes[i];
     for (int k = 0; k < 8 && n.neighbours[k] >= 0; k++) {
       if (n.neighbours[k] >= count) {
-        int link = n.neighbours[k];
+        FATAL("%s - %s: path node %d: link %d outside 0..%d", kWho, source, i, n.neighbours[k], count - 1);
+        // Reached only under a debugger: drop the half-built graph and go on without one.
         delete[] nodes;
-        FATAL("%s - %s: path node %d: link %d outside 0..%d", kWho, source, i, link, count - 1);
+        setBoxEmpty(&pathBounds);
+        resetPathGraph();
+        return;
       }
       n.linkLengths[k] = squareRoot(n.position.distanceSquared(nodes[n.neighbours[k]].position));
     }

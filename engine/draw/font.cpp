@@ -162,7 +162,9 @@ int CFont::load(const char* fileName) {
   changeExtension(pageName, ".tif");
   page.flags = 0;
   page.index = 0;
-  snprintf(page.name, sizeof page.name, "%s", pageName);
+  // A cut name would look up some other texture.
+  if (snprintf(page.name, sizeof page.name, "%s", pageName) >= int(sizeof page.name))
+    FATAL("%s: page name too long", fileName);
 
   allocBatch();
   if (gFontList.count >= SFontList::kCapacity) FATAL("Too many fonts");
@@ -484,8 +486,8 @@ void CFont::setCharYOffset(int offset, int first, int last) {
   for (int code = first; code <= last; code++) glyphs[code].yOffset = offset;
 }
 
-int CFont::getSpaceWidth() { return glyphs[' '].width; }
-void CFont::setSpaceWidth(int width) { glyphs[' '].width = width; }
+int CFont::getSpaceWidth() { return glyphs[int(' ')].width; }
+void CFont::setSpaceWidth(int width) { glyphs[int(' ')].width = width; }
 SFontGlyph* CFont::glyph(int c) { return &glyphs[c & 255]; }
 
 int CFont::osCharWidth(int c) { return usesSystemFont && systemFont ? systemFont->charWidth(c & 255) : 0; }

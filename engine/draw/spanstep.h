@@ -69,7 +69,9 @@ struct SFill {
         *texels = byIndex(at, [words = t.words](uint32_t i) { return int32_t(words[i]); });
         *texelAlpha = srli32(*texels, 24);
       } else {
-        *texels = byIndex(at, [&t](uint32_t i) { return int32_t(t.palette[t.indices[i]]); });
+        *texels = byIndex(at, [palette = t.palette, indices = t.indices](uint32_t i) {
+          return int32_t(palette[indices[i]]);
+        });
         if constexpr (kSource == kIndexedOpacity)
           *texelAlpha = byIndex(at, [opacity = t.opacity](uint32_t i) { return int32_t(opacity[i]); });
       }

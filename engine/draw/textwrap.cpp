@@ -183,7 +183,7 @@ void CFont::fitText(const char* text, char* destination, int destinationSize, in
     }
   }
   if (cut) {
-    int dots = int((float(glyphs['.'].width) * scale + float(charGap)) * 3.0f);
+    int dots = int((float(glyphs[int('.')].width) * scale + float(charGap)) * 3.0f);
     while (n > 0 && (w + dots > maximumWidth || n + 3 > room)) {
       unsigned char removed = static_cast<unsigned char>(destination[--n]);
       w = int(float(w) - float(glyphs[removed].width) * scale) - charGap;

@@ -108,7 +108,8 @@ struct STextReader {
     char inner[kLoadReasonSize];
     if (CWaveformControl::loadText(w, stream, inner)) return true;
     if (what)
-      snprintf(reason, kLoadReasonSize, "unable to load %s controller.  %s", what, inner);
+      // A controller's own reasons are short; the precision keeps the whole text inside the buffer.
+      snprintf(reason, kLoadReasonSize, "unable to load %s controller.  %.80s", what, inner);
     else
       snprintf(reason, kLoadReasonSize, "%s", inner);
     return false;

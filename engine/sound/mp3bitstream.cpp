@@ -208,18 +208,36 @@ void CBitStream::readBytes(uint8_t* to, int32_t count) {
 
 void CBitStream::skipBytes(int64_t count) {
   byteAlign();
-  while (count > 0) {
-    ensure(1);
-    int64_t n = std::min<int64_t>(count, end_ - start_);
-    if (n <= 0) {
-      ended_ = true;
-      bitsRead_ += count * 8;
-      return;
-    }
-    start_ += int32_t(n);
-    count -= n;
-    bitsRead_ += n * 8;
+  if (count <= 0) return;
+  int32_t held = end_ - start_;
+  if (count <= held) {
+    start_ += int32_t(count);
+    bitsRead_ += count * 8;
+    return;
   }
+  start_ = end_;
+  bitsRead_ += count * 8;
+  count -= held;
+  int64_t left = endMark_ ? 0 : int64_t(fileInfo.size) - filePos_;
+  if (count > left) {
+    // Past the end of the file: nothing more comes.
+    filePos_ = fileInfo.size;
+    endMark_ = true;
+    ended_ = true;
+    return;
+  }
+  // The next fill starts behind the skipped bytes; reads still queued before them are only
+  // completed and dropped.
+  filePos_ += int32_t(count);
+}
+
+int32_t CBitStream::peekBytes(uint8_t* to, int32_t offset, int32_t count) {
+  int32_t partial = bitIndex_ ? 1 : 0;
+  ensure(partial + offset + count);
+  int32_t at = start_ + partial + offset;
+  int32_t n = std::clamp(end_ - at, 0, count);
+  if (n > 0) memcpy(to, bits_ + at, size_t(n));
+  return n;
 }
 
 }  // namespace mp3

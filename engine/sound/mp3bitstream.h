@@ -30,9 +30,14 @@ class CBitStream {
   // n is 0..32. Past the end of the file the bits read as 0 and the stream is marked ended.
   uint32_t getBits(int n);
   void byteAlign();
-  // Byte-aligned bulk reads.
+  // Byte-aligned bulk reads. A skip past the bytes at hand moves the file position without
+  // reading what lies between.
   void readBytes(uint8_t* to, int32_t count);
   void skipBytes(int64_t count);
+  // Copies up to count bytes that lie offset bytes after the next whole byte, without taking
+  // them, waiting when needed; fewer only at the end of the stream. offset + count stays below
+  // the bit buffer's size.
+  int32_t peekBytes(uint8_t* to, int32_t offset, int32_t count);
   bool ended() const { return ended_; }
   // Bits taken since the last clear.
   int64_t bitsRead() const { return bitsRead_; }

@@ -6,8 +6,9 @@
 #include "engine/base/dosio.h"
 #include <cstdio>
 #include "engine/sound/mp3error.h"
-#include "engine/sound/sounddevice.h"
 #include "engine/sound/mp3synth.h"
+#include "engine/sound/mp3tag.h"
+#include "engine/sound/sounddevice.h"
 
 using namespace mp3;
 
@@ -35,6 +36,7 @@ bool CMp3Decoder::openFileInfo(const SFileInfo* info, bool readHeader) {
   reset();
   bitStream_.fileInfo = *info;
   rate = channels = 0;
+  locked_ = infoChecked_ = false;
   bitStream_.queueRead(0);
   if (readHeader) {
     SFrameHeader h;
@@ -68,6 +70,7 @@ bool CMp3Decoder::seek(int32_t position) {
   bitStream_.clear();
   bitStream_.queueRead(0);
   resetLayer3();
+  locked_ = infoChecked_ = false;
   while (position >= 2 * kMp3FrameSamples) {
     int32_t r = decodeFrame(nullptr, false);
     if (r <= 0) return false;
@@ -130,8 +133,13 @@ int32_t CMp3Decoder::decodeFrame(int16_t* out, bool noWait) {
   if (failed_) return -1;
   // At the end of the file nothing will come later: a stream that stops short learns it here.
   if (bitStream_.ended()) return -1;
-  if (noWait && !bitStream_.available(kMp3NoWaitBytes)) return 0;
+  // Until the stream's first frame is found the search looks one frame further ahead.
+  int32_t needed = locked_ ? kMp3NoWaitBytes : kMp3NoWaitBytes + kMaxFrameBytes + 4;
+  if (noWait && !bitStream_.available(needed)) return 0;
   try {
+    // A tag is passed first, so that no-wait decoding does not wait for what lies behind it.
+    while (noWait && !locked_ && skipTag())
+      if (!bitStream_.available(needed)) return 0;
     return decodeFrameData(out);
   } catch (const SStreamError& e) {
     if (e.withFile)
@@ -143,15 +151,90 @@ int32_t CMp3Decoder::decodeFrame(int16_t* out, bool noWait) {
   }
 }
 
-bool CMp3Decoder::findHeader(SFrameHeader* h) {
-  // Every byte position is tried: 12 bits of ones, then a header that can start a frame.
+namespace mp3decoder {
+uint32_t bigEndian32(const uint8_t* b) {
+  return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+}
+}  // namespace mp3decoder
+
+bool CMp3Decoder::skipTag() {
   bitStream_.byteAlign();
-  uint32_t last = bitStream_.getBits(24);
+  uint8_t header[kId3HeaderBytes];
+  if (bitStream_.peekBytes(header, 0, kId3HeaderBytes) < kId3HeaderBytes) return false;
+  int64_t bytes = id3v2TagBytes(header);
+  // A stated size beyond the file is no tag of this file: the search goes on through it.
+  if (!bytes || bitStream_.bitsRead() / 8 + bytes > bitStream_.fileInfo.size) return false;
+  bitStream_.skipBytes(bytes);
+  return true;
+}
+
+bool CMp3Decoder::findHeader(SFrameHeader* h) {
+  // Every byte position is tried; nothing is taken until a header is accepted.
+  bitStream_.byteAlign();
   for (;;) {
-    last = last << 8 | bitStream_.getBits(8);
-    if (bitStream_.ended()) return false;
-    if ((last >> 20) == 0xFFF && parseHeader(last & 0xFFFFF, h)) return true;
+    if (skipTag()) continue;
+    uint8_t word[4];
+    if (bitStream_.peekBytes(word, 0, 4) < 4) return false;
+    if (parseHeader(mp3decoder::bigEndian32(word), h) && acceptHeader(*h)) {
+      if (!infoChecked_) {
+        infoChecked_ = true;
+        if (isInfoFrame(*h)) {
+          bitStream_.skipBytes(h->frameBytes);
+          continue;
+        }
+      }
+      bitStream_.getBits(32);
+      return true;
+    }
+    // Off the stream's frames: the next sync has to show the frame after it again.
+    locked_ = false;
+    bitStream_.skipBytes(1);
   }
+}
+
+bool CMp3Decoder::acceptHeader(const SFrameHeader& h) {
+  if (locked_ && sameStream(h, streamHeader_) && h.bitrateIndex != 0) return true;
+  locked_ = false;
+  if (h.bitrateIndex == 0) {
+    if (freeFormatFollows(h)) streamError(true, "Free-format frames are not supported.");
+    return false;
+  }
+  if (!nextFrameAgrees(h)) return false;
+  if (h.mpeg25) streamError(true, "MPEG-2.5 frames (8, 11.025 and 12 kHz) are not supported.");
+  locked_ = true;
+  streamHeader_ = h;
+  return true;
+}
+
+bool CMp3Decoder::nextFrameAgrees(const SFrameHeader& h) {
+  // From the frame's last byte on: nothing there means the file ends inside the frame.
+  uint8_t b[5];
+  int32_t n = bitStream_.peekBytes(b, h.frameBytes - 1, 5);
+  if (n == 0) return false;
+  // The last frame: the file ends, or a tag follows.
+  if (n < 5 || memcmp(b + 1, "TAG", 3) == 0 || memcmp(b + 1, "ID3", 3) == 0) return true;
+  SFrameHeader next;
+  return parseHeader(mp3decoder::bigEndian32(b + 1), &next) && sameStream(h, next);
+}
+
+bool CMp3Decoder::freeFormatFollows(const SFrameHeader& h) {
+  // Free-format frames state no length: the next one is looked for as far as the longest frame.
+  uint8_t b[kMaxFrameBytes + 4];
+  int32_t n = bitStream_.peekBytes(b, 0, int32_t(sizeof b));
+  for (int32_t at = 4; at + 4 <= n; at++) {
+    SFrameHeader next;
+    if (b[at] == 0xFF && parseHeader(mp3decoder::bigEndian32(b + at), &next) && sameStream(h, next) &&
+        next.bitrateIndex == 0)
+      return true;
+  }
+  return false;
+}
+
+bool CMp3Decoder::isInfoFrame(const SFrameHeader& h) {
+  if (h.layer != 3) return false;
+  uint8_t name[4];
+  int32_t at = 4 + (h.protection ? 2 : 0) + sideInfoBytes(h);
+  return bitStream_.peekBytes(name, at, 4) == 4 && isInfoFrameTag(name);
 }
 
 int32_t CMp3Decoder::decodeFrameData(int16_t* out) {
@@ -160,7 +243,7 @@ int32_t CMp3Decoder::decodeFrameData(int16_t* out) {
   int64_t frameStart = bitStream_.bitsRead() - 32;
   if (!rate) rate = uint32_t(h.rate);
   if (!channels) channels = uint32_t(h.channels);
-  if (h.bitrateIndex == 0) streamError(true, "Free-format frames are not supported.");
+  if (h.layer == 0 && h.mode == 1) streamError(true, "js_bound bad layer/modext (%d/%d)", 0, h.modeExt);
   if (h.protection) bitStream_.getBits(16);
   int granules = headerGranules(h);
   switch (h.layer) {

@@ -42,8 +42,17 @@ class CMp3Decoder {
   static constexpr int32_t kReservoirBytes = 4096;
 
   const char* fileName() const { return bitStream_.fileInfo.name; }
-  // Finds the next sync word and header; false at the end of the stream.
+  // Finds and reads the next frame header, passing over tags and the information frame; false
+  // at the end of the stream.
   bool findHeader(mp3::SFrameHeader* h);
+  // A sync is taken when it continues the stream, or when the next frame's header follows where
+  // this one's length says; MPEG-2.5 and free-format streams are refused once found.
+  bool acceptHeader(const mp3::SFrameHeader& h);
+  bool nextFrameAgrees(const mp3::SFrameHeader& h);
+  bool freeFormatFollows(const mp3::SFrameHeader& h);
+  bool isInfoFrame(const mp3::SFrameHeader& h);
+  // Skips an ID3v2 tag that starts at the next whole byte; false when none does.
+  bool skipTag();
   int32_t decodeFrameData(int16_t* out);
   void decodeLayer3(const mp3::SFrameHeader& h, int16_t* out);
   void decodeLayer1(const mp3::SFrameHeader& h);
@@ -63,4 +72,7 @@ class CMp3Decoder {
   uint8_t granuleBytes_[520 + 2048];  // one granule's main data and room for overreads
   int32_t frameNumber_ = 0;
   bool failed_ = false;
+  bool locked_ = false;       // frames follow one another; streamHeader_ holds the stream's header
+  bool infoChecked_ = false;  // the first frame was looked at for an information frame
+  mp3::SFrameHeader streamHeader_ = {};
 };

@@ -18,24 +18,25 @@ void streamError(bool withFile, const char* format, ...) {
   throw e;
 }
 
-bool parseHeader(uint32_t bits, SFrameHeader* h) {
-  h->lsf = ((bits >> 19) & 1) ? 0 : 1;
-  int layerCode = (bits >> 17) & 3;
+bool parseHeader(uint32_t word, SFrameHeader* h) {
+  if ((word >> 21) != 0x7FF) return false;
+  int version = (word >> 19) & 3;  // 0 MPEG-2.5, 1 reserved, 2 lower sampling rates, 3 MPEG-1
+  if (version == 1) return false;
+  h->lsf = version == 3 ? 0 : 1;
+  h->mpeg25 = version == 0 ? 1 : 0;
+  int layerCode = (word >> 17) & 3;
   h->layer = layerCode ? 4 - layerCode : 0;
-  h->protection = ((bits >> 16) & 1) ? 0 : 1;
-  h->bitrateIndex = (bits >> 12) & 15;
-  h->rateIndex = (bits >> 10) & 3;
-  h->padding = (bits >> 9) & 1;
-  h->mode = (bits >> 6) & 3;
-  h->modeExt = (bits >> 4) & 3;
+  h->protection = ((word >> 16) & 1) ? 0 : 1;
+  h->bitrateIndex = (word >> 12) & 15;
+  h->rateIndex = (word >> 10) & 3;
+  h->padding = (word >> 9) & 1;
+  h->mode = (word >> 6) & 3;
+  h->modeExt = (word >> 4) & 3;
   if (h->rateIndex == 3 || h->bitrateIndex == 15) return false;
   h->channels = h->mode == 3 ? 1 : 2;
-  h->rate = kSampleRates[h->lsf][h->rateIndex];
+  h->rate = kSampleRates[h->lsf + h->mpeg25][h->rateIndex];
   h->bound = 32;
-  if (h->mode == 1) {
-    if (h->layer == 0) streamError(true, "js_bound bad layer/modext (%d/%d)", layerCode, h->modeExt);
-    if (h->layer != 3) h->bound = 4 + 4 * h->modeExt;
-  }
+  if (h->mode == 1 && h->layer != 3) h->bound = 4 + 4 * h->modeExt;
   // Reserved-layer frames are measured as Layer III frames.
   int layer = h->layer ? h->layer : 3;
   int kbits = kBitrates[h->lsf][layer - 1][h->bitrateIndex];

@@ -1,4 +1,4 @@
-// The MPEG audio frame header that follows the 12-bit sync word.
+// The MPEG audio frame header: the sync bits and the fields that follow them.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +6,8 @@
 namespace mp3 {
 
 struct SFrameHeader {
-  int lsf;           // 1 for the lower sampling rates (ID bit 0)
+  int lsf;           // 1 for the lower sampling rates (ID bit 0), MPEG-2.5 included
+  int mpeg25;        // 1 for MPEG-2.5 (8, 11.025, 12 kHz), which the decoder does not read
   int layer;         // 1..3, 0 for the reserved code
   int protection;    // 1 when a 16-bit check word follows
   int bitrateIndex;
@@ -20,9 +21,17 @@ struct SFrameHeader {
   int frameBytes;    // the standard length of the frame, 0 for the free format
 };
 
-// The 20 header bits after the sync word. False when they cannot start a frame (reserved
-// sampling index or bitrate index 15); a joint-stereo frame of the reserved layer is an error.
-bool parseHeader(uint32_t bits, SFrameHeader* h);
+// The longest frame any header describes: a Layer II code at 160 kbit/s and 8 kHz, padded.
+constexpr int32_t kMaxFrameBytes = 2881;
+
+// The four header bytes, first byte in the top bits. False when they cannot start a frame: no
+// 11-bit sync, the reserved version, the reserved sampling index or bitrate index 15.
+bool parseHeader(uint32_t word, SFrameHeader* h);
+
+// Frames of one stream share version, layer and sampling rate.
+inline bool sameStream(const SFrameHeader& a, const SFrameHeader& b) {
+  return a.lsf == b.lsf && a.mpeg25 == b.mpeg25 && a.layer == b.layer && a.rateIndex == b.rateIndex;
+}
 
 // Granules (576 frames each) a frame of this header yields.
 inline int headerGranules(const SFrameHeader& h) { return h.layer == 3 && h.lsf ? 1 : 2; }

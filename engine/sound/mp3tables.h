@@ -8,8 +8,9 @@ namespace mp3 {
 
 // [lsf][layer - 1][bitrate index], kbit/s; index 0 is the free format, 15 is not a bitrate.
 extern const int16_t kBitrates[2][3][16];
-// [lsf][sampling index] in Hz; index 3 is reserved.
-extern const int32_t kSampleRates[2][4];
+// [version][sampling index] in Hz: MPEG-1, the lower sampling rates and MPEG-2.5 (which the
+// decoder recognises only to refuse it); index 3 is reserved.
+extern const int32_t kSampleRates[3][4];
 
 // Scale-factor band boundaries of Layer III, by rate index 0..5 (44.1, 48, 32, 22.05, 24, 16 kHz):
 // 23 long-band starts ending at 576 and 14 short-band starts (per window) ending at 192.

@@ -327,9 +327,10 @@ int openRecordingDevice() {
 }
 
 int closeRecordingDevice() {
-  if (!gRecorder) return 1;
+  SoundRecordingDevice* recorder = gRecorder;
+  if (!recorder) return 1;
   lockSound();
-  int ok = gRecorder->stop() && gRecorder->close();
+  int ok = recorder->stop() && recorder->close();
   unlockSound();
   return ok;
 }

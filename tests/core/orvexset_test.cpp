@@ -219,4 +219,19 @@ TEST(OrvexSet, LoadStartEndAndUnload) {
   EXPECT_EQ(gPortalSet.roomCount, 0);
 }
 
+// A set name longer than the old 64-byte slots: kept whole, and its geometry name is not cut.
+TEST(OrvexSet, LongSetNameLoadsWhole) {
+  setfix::SceneFiles files;
+  if (textureCacheCapacity() == 0) initTextureCache(64);
+  ASSERT_TRUE(tools::makeFolders("models"));
+  const std::string name(90, 'L');
+  std::string error;
+  ASSERT_TRUE(tools::writeBst("models/" + name + ".bst", tools::makeDemoSet(), &error)) << error;
+  ASSERT_TRUE(gOrvexSet.loadGeometry(("levels/" + name + ".lvl").c_str()));
+  EXPECT_EQ(std::string(gOrvexSet.setName), name);
+  EXPECT_EQ(std::string(gOrvexSet.geometryName), name + ".pst");
+  EXPECT_EQ(gPortalSet.roomCount, 3);
+  gOrvexSet.unload();
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 
 #include <unistd.h>
 
-#include <regex>
+#include <cctype>
+#include <string>
 
 #include "engine/base/fatal.h"
 #include "testutil.h"
@@ -10,6 +11,38 @@
 namespace {
 
 using testutil::TempFolder;
+
+// True when text has the shape, where 'a' stands for a letter, 'd' for a digit and '_' for a
+// digit or a blank (the day of the month); everything else stands for itself.
+bool fitsTextShape(const std::string& text, const std::string& shape) {
+  if (text.size() != shape.size()) return false;
+  for (size_t i = 0; i < text.size(); i++) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    char s = shape[i];
+    bool ok = s == 'a' ? isalpha(c) != 0 : s == 'd' ? isdigit(c) != 0 : s == '_' ? (isdigit(c) || c == ' ') : c == s;
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// The whole records of the error below in the log.
+int countFatalRecords(const std::string& log) {
+  const std::string head = std::string(64, '-') +
+                           "\r\n"
+                           "Msg: Please copy Sablewyn to your hard drive\r\n"
+                           "File: main line 1072\r\n";
+  const std::string tail = "errno = 2 (No such file or directory)\r\n";
+  int count = 0;
+  for (size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
+    size_t time = at + head.size();
+    size_t end = log.find("\r\n", time);
+    if (end == std::string::npos) break;
+    if (fitsTextShape(log.substr(time, end - time), "Time: aaa aaa _d dd:dd:dd dddd") &&
+        log.compare(end + 2, tail.size(), tail) == 0)
+      count++;
+  }
+  return count;
+}
 
 // Raises a fatal error from the given source path, as a call site does.
 void raiseFrom(const char* file, int line, const char* message) {
@@ -30,14 +63,7 @@ TEST(FatalError, AppendsARecordAndEndsWithCodeOne) {
         testing::ExitedWithCode(1), "Please copy Sablewyn to your hard drive\n\nFile: main\nLine: 1072");
   }
   std::string log = testutil::readText(dir / "errorlog.txt");
-  std::regex record(
-      "-{64}\r\n"
-      "Msg: Please copy Sablewyn to your hard drive\r\n"
-      "File: main line 1072\r\n"
-      "Time: \\w{3} \\w{3} [ \\d]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}\r\n"
-      "errno = 2 \\(No such file or directory\\)\r\n");
-  auto begin = std::sregex_iterator(log.begin(), log.end(), record);
-  EXPECT_EQ(std::distance(begin, std::sregex_iterator()), 2) << log;
+  EXPECT_EQ(countFatalRecords(log), 2) << log;
 }
 
 TEST(FatalError, SourcePathWithoutSeparatorIsKept) {

@@ -73,10 +73,10 @@ TEST_F(FontFiles, LoadsTheFileAndRegistersTheFont) {
     EXPECT_STREQ(font.page.name, "test.tif");
     EXPECT_EQ(font.lineHeight, 16);
     EXPECT_EQ(font.shadowY, 1);
-    EXPECT_EQ(font.glyphs['B'].yOffset, 1);
-    EXPECT_FLOAT_EQ(font.glyphs['B'].uLeft, 0.25f);
-    EXPECT_FLOAT_EQ(font.glyphs['B'].vBottom, 0.5f);
-    EXPECT_EQ(font.glyphs['D'].width, 0);
+    EXPECT_EQ(font.glyphs[int('B')].yOffset, 1);
+    EXPECT_FLOAT_EQ(font.glyphs[int('B')].uLeft, 0.25f);
+    EXPECT_FLOAT_EQ(font.glyphs[int('B')].vBottom, 0.5f);
+    EXPECT_EQ(font.glyphs[int('D')].width, 0);
     EXPECT_EQ(font.widest, 4);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(font.batchVertices) % 32, 0u);
   }
@@ -178,11 +178,11 @@ TEST_F(FontFiles, AlignedPrints) {
 
 TEST(Font, Measuring) {
   CFont font;
-  font.glyphs['a'].width = 8;
-  font.glyphs['b'].width = 6;
-  font.glyphs['a'].height = 10;
-  font.glyphs['b'].height = 7;
-  font.glyphs['b'].yOffset = 5;
+  font.glyphs[int('a')].width = 8;
+  font.glyphs[int('b')].width = 6;
+  font.glyphs[int('a')].height = 10;
+  font.glyphs[int('b')].height = 7;
+  font.glyphs[int('b')].yOffset = 5;
   font.lineHeight = 16;
   EXPECT_EQ(font.textWidth(""), 0);
   EXPECT_EQ(font.textWidth("a"), 8);
@@ -198,11 +198,11 @@ TEST(Font, Measuring) {
   EXPECT_EQ(font.charYOffset('b'), 7);
 
   font.setCharYOffset(3, 32, 126);
-  EXPECT_EQ(font.glyphs['~'].yOffset, 3);
+  EXPECT_EQ(font.glyphs[int('~')].yOffset, 3);
   EXPECT_EQ(font.glyphs[127].yOffset, 0);
   font.setCharYOffset(5, 65, -129);
-  EXPECT_EQ(font.glyphs['A'].yOffset, 5);
-  EXPECT_EQ(font.glyphs['B'].yOffset, 3);
+  EXPECT_EQ(font.glyphs[int('A')].yOffset, 5);
+  EXPECT_EQ(font.glyphs[int('B')].yOffset, 3);
   font.setSpaceWidth(10);
   EXPECT_EQ(font.getSpaceWidth(), 10);
 }
@@ -211,8 +211,8 @@ TEST(Font, BatchedQuadsFollowTheScaleAndTheGlobalAlpha) {
   CFont font;
   font.allocBatch();
   font.depth = 1.1f;
-  font.glyphs['A'] = {0, 0, 4, 6, 2, 0.0f, 0.0f, 0.25f, 0.75f};
-  font.glyphs[' '].width = 3;
+  font.glyphs[int('A')] = {0, 0, 4, 6, 2, 0.0f, 0.0f, 0.25f, 0.75f};
+  font.glyphs[int(' ')].width = 3;
   font.lineHeight = 16;
   font.scale = 2.0f;
   int savedReady = gRenderReady, savedAlpha = CMini3D::intAlpha;

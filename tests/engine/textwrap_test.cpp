@@ -11,8 +11,8 @@ class WrapFont : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int c = 33; c < 127; c++) font.glyphs[c].width = 5;
-    font.glyphs[' '].width = 3;
-    font.glyphs['.'].width = 2;
+    font.glyphs[int(' ')].width = 3;
+    font.glyphs[int('.')].width = 2;
   }
   std::string line(const char* text, int width, int flags, int* status, int* consumed) {
     char out[64];
@@ -29,7 +29,7 @@ TEST_F(WrapFont, WrapLineBreaksAtBlanks) {
   EXPECT_EQ(line("hello world", 35, 0x2F, &status, &consumed), "hello");
   EXPECT_EQ(status, kWrapTooWide);
   EXPECT_EQ(consumed, 6);
-  EXPECT_EQ(line("hello world" + 6, 35, 0x2F, &status, &consumed), "world");
+  EXPECT_EQ(line(&"hello world"[6], 35, 0x2F, &status, &consumed), "world");
   EXPECT_EQ(status, kWrapEnd);
 
   // A word wider than the line breaks where it stops fitting, or not at all without 0x10/0x20.

@@ -89,8 +89,11 @@ void SoundTest::loadTable() {
   writeSoundFile("samplelist.txt", tools::buildSampleList(entries));
   loadSampleTable("samplelist.txt");
   // Resident in the cache, so that a device voice can start at the next flush.
-  for (const tools::SSampleListEntry& e : entries)
-    if (e.cacheKind != kCacheStream) ASSERT_TRUE(preloadSample(e.name.c_str(), kLoadWhole));
+  for (const tools::SSampleListEntry& e : entries) {
+    if (e.cacheKind != kCacheStream) {
+      ASSERT_TRUE(preloadSample(e.name.c_str(), kLoadWhole));
+    }
+  }
 }
 
 tools::SSampleListEntry SoundTest::writeTone(const std::string& name, int frames, int rate, int channels) {

@@ -1,8 +1,9 @@
 // Handing out PCM, seeking, no-wait reads, the sync search and damaged files.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -163,11 +164,18 @@ TEST_F(Mp3Stream, DamagedFilesEndTheStream) {
   uint32_t s = 5;
   for (uint8_t& b : noise) b = uint8_t((s = s * 1664525u + 1013904223u) >> 24);
   cases.push_back({"random bytes", noise, nullptr});
-  std::vector<uint8_t> layer2 = {0xFF, 0xFD, 0x90, 0x00};
-  layer2.resize(2000);
+  // A header is taken as a frame only when the next one follows it: two of each.
+  std::vector<uint8_t> layer2(2000);
+  for (size_t at : {size_t(0), size_t(522)}) {  // 160 kbit/s at 44.1 kHz
+    const uint8_t header[] = {0xFF, 0xFD, 0x90, 0x00};
+    std::copy(header, header + 4, layer2.begin() + long(at));
+  }
   cases.push_back({"layer II", layer2, "MPEG Layer 2 - pick_table - can't load tables!  File: "});
-  std::vector<uint8_t> freeFormat = {0xFF, 0xFB, 0x00, 0x00};
-  freeFormat.resize(2000);
+  std::vector<uint8_t> freeFormat(2000);
+  for (size_t at : {size_t(0), size_t(417)}) {
+    const uint8_t header[] = {0xFF, 0xFB, 0x00, 0x00};
+    std::copy(header, header + 4, freeFormat.begin() + long(at));
+  }
   cases.push_back({"free format", freeFormat, "SOUND: **ERROR** "});
 
   for (const SDamage& c : cases) {
@@ -223,7 +231,9 @@ TEST_F(Mp3Stream, OtherLayersGiveSilence) {
       for (int i = 0; i < 1152; i++) ASSERT_EQ(out[i], 0) << i;
       EXPECT_EQ(out[1152], 0x5555);  // one channel
     }
-    if (c.result > 0) EXPECT_EQ(d->decodeFrame(out, false), -1);
+    if (c.result > 0) {
+      EXPECT_EQ(d->decodeFrame(out, false), -1);
+    }
     if (c.error) {
       EXPECT_NE(log.text().find(c.error), std::string::npos) << log.text();
     }

@@ -34,7 +34,7 @@ SPcm referenceDecode(const std::string& path) {
   mpg123_param(mh, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
   mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
   mpg123_format_none(mh);
-  for (long rate : {16000L, 22050L, 24000L, 32000L, 44100L, 48000L})
+  for (long rate : {8000L, 11025L, 12000L, 16000L, 22050L, 24000L, 32000L, 44100L, 48000L})
     mpg123_format(mh, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   if (mpg123_open(mh, path.c_str()) == MPG123_OK) {
     long rate = 0;

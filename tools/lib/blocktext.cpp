@@ -18,7 +18,13 @@ std::string blockLine(const std::string& value, const char* description) {
 std::string blockQuoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string actorPointerLine(const std::string& name, const char* description) {
-  return "\t" + blockQuoted(name.empty() ? "(none)" : name) + "\t\t// " + description + "\n";
+  // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) of a literal put before a temporary.
+  std::string line = "\t";
+  line += blockQuoted(name.empty() ? "(none)" : name);
+  line += "\t\t// ";
+  line += description;
+  line += "\n";
+  return line;
 }
 
 std::string blockHeader(const std::string& className, const std::string& name, float x, float y, float z,

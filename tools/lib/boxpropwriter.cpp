@@ -28,8 +28,7 @@ std::string buildBoxActorBlock(const SBoxActorBlock& b) {
 std::string buildItemBlock(const SItemBlock& item) {
   std::string out = blockHeader("CItem", item.name, item.x, item.y, item.z, 0);
   out += blockLine(blockQuoted(item.modelName), "modelName");
-  // Actor pointers carry their comment after two tabs.
-  out += "\t" + blockQuoted(item.carriedByActor.empty() ? "(none)" : item.carriedByActor) + "\t\t// carriedByActor\n";
+  out += actorPointerLine(item.carriedByActor, "carriedByActor");
   out += blockLine(blockNumber(item.opacity), "opacity");
   out += blockLine(std::to_string(item.isLit), "isLit");
   out += blockLine(std::to_string(item.canDrop), "canDrop");

@@ -14,8 +14,11 @@ namespace tools {
 struct SByteWriter {
   std::vector<uint8_t>* out;
   void raw(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    out->insert(out->end(), b, b + n);
+    if (n == 0) return;
+    // Grown, then copied: g++ 12 warns falsely of an overflow when inserting a range at the end.
+    size_t at = out->size();
+    out->resize(at + n);
+    memcpy(out->data() + at, p, n);
   }
   void i32(int32_t v) { raw(&v, 4); }
   void f32(float v) { raw(&v, 4); }

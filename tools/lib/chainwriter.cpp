@@ -8,7 +8,7 @@ std::string buildChainBlock(const SChainBlock& c, int version) {
   std::string out = blockHeader("CChain", c.name, c.x, c.y, c.z, 0);
   out += blockLine(std::to_string(c.vertexCount), "vertexCount");
   out += blockLine(blockNumber(c.chainLength), "chainLength");
-  out += "\t" + blockQuoted(c.target.empty() ? "(none)" : c.target) + "\t\t// target\n";
+  out += actorPointerLine(c.target, "target");
   out += blockLine(std::to_string(c.targetBone), "targetBone");
   out += blockLine(blockNumber(c.weight), "weight");
   out += blockLine(blockNumber(c.dampen), "dampen");

@@ -2,6 +2,7 @@
 
 #include <lame/lame.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/lib/files.h"
@@ -17,7 +18,7 @@ bool encodeMp3(const int16_t* pcm, int frames, const SMp3Options& options, SMp3W
   lame_set_in_samplerate(gf, options.rate);
   lame_set_out_samplerate(gf, options.rate);
   lame_set_mode(gf, options.mode == Mp3Mode::mono ? MONO : options.mode == Mp3Mode::stereo ? STEREO : JOINT_STEREO);
-  lame_set_bWriteVbrTag(gf, 0);  // no information frame ahead of the audio
+  lame_set_bWriteVbrTag(gf, options.infoFrame ? 1 : 0);
   lame_set_write_id3tag_automatic(gf, 0);
   lame_set_quality(gf, 5);
   if (options.vbr) {
@@ -45,6 +46,13 @@ bool encodeMp3(const int16_t* pcm, int frames, const SMp3Options& options, SMp3W
     int written = lame_encode_flush(gf, buffer.data(), int(buffer.size()));
     if (written < 0) ok = false;
     else out->bytes.insert(out->bytes.end(), buffer.begin(), buffer.begin() + written);
+  }
+  if (ok && options.infoFrame) {
+    // The encoder leaves room for the information frame and fills it in once it knows the counts.
+    std::vector<unsigned char> info(7200);
+    size_t n = lame_get_lametag_frame(gf, info.data(), info.size());
+    if (n == 0 || n > out->bytes.size()) ok = false;
+    else std::copy(info.begin(), info.begin() + long(n), out->bytes.begin());
   }
   out->mpegFrames = lame_get_frameNum(gf);
   out->pcmFrames = out->mpegFrames * (options.rate < 32000 ? 576 : 1152);

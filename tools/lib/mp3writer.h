@@ -1,5 +1,5 @@
-// Writes MPEG audio Layer III files of generated sound, for the demo data and the tests. The files
-// carry no leading information frame: every frame is audio.
+// Writes MPEG audio Layer III files of generated sound, for the demo data and the tests. Unless
+// asked for, the files carry no leading information frame: every frame is audio.
 #pragma once
 
 #include <cstdint>
@@ -11,15 +11,18 @@ namespace tools {
 enum class Mp3Mode { stereo, jointStereo, mono };
 
 struct SMp3Options {
-  int rate = 44100;  // 16000, 22050, 24000, 32000, 44100 or 48000
+  // 16000, 22050, 24000, 32000, 44100 or 48000; 8000, 11025 and 12000 give MPEG-2.5 files,
+  // which the game does not play (tests of its refusal).
+  int rate = 44100;
   Mp3Mode mode = Mp3Mode::jointStereo;
   int bitrate = 128;    // kbit/s for constant bitrate
   bool vbr = false;     // variable bitrate at vbrQuality (0 best .. 9)
   int vbrQuality = 4;
+  bool infoFrame = false;  // lead with the encoder's information frame (Xing/Info)
 };
 
 struct SMp3Written {
-  int mpegFrames = 0;   // frames in the file
+  int mpegFrames = 0;   // audio frames in the file, without the information frame
   int pcmFrames = 0;    // sample frames a decoder yields: mpegFrames x 1152 (576 below 32 kHz)
   std::vector<uint8_t> bytes;
 };

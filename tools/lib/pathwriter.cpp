@@ -8,11 +8,6 @@ namespace {
 
 std::string vector3(float x, float y, float z) { return blockNumber(x) + "," + blockNumber(y) + "," + blockNumber(z); }
 
-// Actor pointers are written as the mission writes them.
-std::string actorLine(const std::string& name, const char* description) {
-  return "\t" + blockQuoted(name.empty() ? "(none)" : name) + "\t\t// " + description + "\n";
-}
-
 }  // namespace
 
 std::string buildCameraPathBlock(const SCameraPathBlock& p) {
@@ -55,7 +50,7 @@ std::string buildPlatformBlock(const SPlatformBlock& p) {
   out += blockLine("0", "goTransparentFlag");
   out += blockLine(blockQuoted(p.startEvent), "startEvent");
   out += blockLine(blockNumber(p.processRadius), "processRadius");
-  out += actorLine(p.pathActor, "pathActor");
+  out += actorPointerLine(p.pathActor, "pathActor");
   out += "} CPlatform " + blockQuoted(p.name) + "\n";
   return out;
 }
