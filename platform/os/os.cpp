@@ -1,6 +1,7 @@
 #include "platform/os/os.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -77,6 +78,36 @@ MemoryStatus memoryStatus() {
     if (key == "MemAvailable:") st.availablePageFile = kb * 1024 + int64_t(si.freeswap) * si.mem_unit;
   }
   return st;
+}
+
+bool clockTimeOfSeconds(int64_t seconds, timespec* out) {
+  if (seconds < 0) return false;
+  out->tv_sec = time_t(seconds);
+  out->tv_nsec = 0;
+  return true;
+}
+
+bool setSystemClock(int64_t seconds) {
+  timespec ts;
+  return clockTimeOfSeconds(seconds, &ts) && clock_settime(CLOCK_REALTIME, &ts) == 0;
+}
+
+std::string hostName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return std::string();
+  return name;
+}
+
+std::string userName() {
+  char buf[4096];
+  passwd entry;
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buf, sizeof buf, &found) == 0 && found && found->pw_name)
+    return found->pw_name;
+  // No password entry (a container with a bare uid): the login name, when there is a terminal.
+  char login[256] = {};
+  if (getlogin_r(login, sizeof login - 1) == 0) return login;
+  return std::string();
 }
 
 bool debuggerAttached() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace plat {
@@ -27,6 +28,18 @@ struct MemoryStatus {
   int64_t availablePageFile;
 };
 MemoryStatus memoryStatus();
+
+// The system clock as the time of day: seconds since 1970-01-01 UTC. A value the clock cannot
+// hold (before 1970) gives false and leaves the result alone.
+bool clockTimeOfSeconds(int64_t seconds, timespec* out);
+// Sets the system clock; false when the time is out of range or the program lacks the right to
+// set it (an ordinary user never has it).
+bool setSystemClock(int64_t seconds);
+
+// The machine's network name and the name of the user running the program; empty when the system
+// cannot say.
+std::string hostName();
+std::string userName();
 
 bool debuggerAttached();
 // The debugger's output channel: standard output, flushed at once so nothing is lost on exit.

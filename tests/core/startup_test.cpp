@@ -84,7 +84,7 @@ TEST(MemoryWarnings, ThresholdsAndText) {
 TEST(Program, StartsAndShutsDownInOrder) {
   TempFolder dir;
   testutil::installGame(dir.path());
-  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1");
+  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 XDG_CONFIG_HOME='" + (dir / "config") + "'");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const char* order[] = {
       "clearHandleCache",       "readSettings",         "CPod::init",         "loadMessageFile EN\\msglist.txt",
@@ -114,6 +114,8 @@ TEST(Program, StartsAndShutsDownInOrder) {
   }
   EXPECT_GE(seen, 6) << r.output;
   EXPECT_TRUE(testutil::fileExists(dir / "stderr.txt"));  // created by the run
+  // The display driver's value is left alone: the user's key store is never made.
+  EXPECT_FALSE(testutil::fileExists(dir / "config"));
 }
 
 TEST(Program, SecondInstanceEndsWithCodeOne) {

@@ -19,6 +19,19 @@ class TempFolder {
   std::string path_;
 };
 
+// Sets an environment variable (removes it, given null) while it lives; the old value comes back.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  std::string name_, old_;
+  bool had_;
+};
+
 std::string readText(const std::string& path);
 bool fileExists(const std::string& path);
 
