@@ -267,7 +267,6 @@ void CRigidBody::restOnContact(const CVector& n, const CVector& point) {
   support = 1;
   supportNormal = n;
   supportPoint = point;
-  debugPrintf("velocity %f\n", gNext.velocity.y);
   // A resting contact holds the body still: left moving, a body of real inertia spins up on the
   // one supporting corner, or slides on for good, until it leaves the floor.
   gNext.orientation = state.orientation;

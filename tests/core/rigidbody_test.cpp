@@ -53,7 +53,7 @@ TEST(RigidBody, BouncesThenRestsJustAboveTheFloor) {
     EXPECT_NEAR(body->state.position.y, 1.005f, 2e-3f);
   }
   EXPECT_GE(lowest, 0.99f);
-  EXPECT_NE(log.text().find("velocity "), std::string::npos);
+  EXPECT_EQ(log.text().find("velocity "), std::string::npos);  // no line per step in the debug log
 }
 
 TEST(RigidBody, SpinIsCappedAndZeroMassIsFatal) {
