@@ -218,8 +218,13 @@ bool CTrigger::testWho(COrvexActor** found) {
       }
       return false;
     case 9:
-      for (int i = 0; i < matchActorCount; i++)
-        if (isInside(matchActorList[i])) return *found = matchActorList[i], true;
+      for (int i = 0; i < matchActorCount; i++) {
+        COrvexActor* a = matchActorList[i];
+        // A character counts only while alive: the dying and the dead no longer set it off.
+        auto* character = static_cast<CCharacter*>(castActor(a, gCharacterType.hash));
+        if (character && character->getLifeState() >= 1) continue;
+        if (isInside(a)) return *found = a, true;
+      }
       return false;
     default:
       return false;

@@ -99,8 +99,7 @@ void stepDrops(SStandIn& s, float dt, int frame) {
   if (!s.bodyResting) {
     const CVector before = s.body->state.position;
     s.body->simulate(dt);
-    // Resting alternates a supported step with one that finds the floor again: still means slow
-    // and not moving, whichever of the two this step was.
+    // Still: slow and not moving, for a few steps in a row.
     const bool still = std::fabs(s.body->state.velocity.y) < 1e-3f && s.body->state.position.distanceSquared(before) < 1e-4f;
     s.bodyStillSteps = still ? s.bodyStillSteps + 1 : 0;
     if (s.bodyStillSteps >= 5) {

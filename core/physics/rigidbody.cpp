@@ -72,6 +72,42 @@ void moveAlong(CSimState& s, const CVector& n, float distance) { s.position = s.
 
 }  // namespace
 
+namespace rigidbody {
+
+// Sliding friction, Coulomb's rule in impulses: the sliding speed drops by this much per unit of
+// speed the surface takes out along its normal, never past a standstill.
+constexpr float kFriction = 0.5f;
+// A supported body slower than these (units per second, radians per second) falls asleep.
+constexpr float kRestSpeed = 0.1f;
+constexpr float kRestSpin = 0.1f;
+// How far below a pressed body its support is looked for again; it rests 0.005 above it.
+constexpr float kSupportReach = 0.02f;
+// Rounding leaves a body sliding on its support a trace of speed off it; faster than this it
+// is leaving.
+constexpr float kLeaveSpeed = 1e-3f;
+
+// The support's push (force) on the body in the step being integrated; 0 when unsupported.
+float gSupportPush = 0;
+
+// Takes the motion into the surface out of the state and lets friction act on the sliding motion.
+// pressed: the speed along the normal the surface has already taken out in this step.
+void settleOnSurface(CSimState& s, const CVector& n, float pressed) {
+  CVector v = s.velocity;
+  const float into = dot(v, n);
+  if (into < 0) {
+    v = v - n * into;
+    pressed -= into;
+  }
+  const CVector slide = v - n * dot(v, n);
+  const float speed = std::sqrt(lengthSquared(slide));
+  if (speed > 0 && pressed > 0) v = v - slide * (std::fmin(speed, kFriction * pressed) / speed);
+  s.velocity = v;
+  s.bodyVelocity = transformTransposed(s.orientation, v);
+  s.linearMomentum = v * s.mass;
+}
+
+}  // namespace rigidbody
+
 // ---- CSimState
 
 void CSimState::reset() {
@@ -198,6 +234,7 @@ void CRigidBody::computeForces(const CSimState& s) {
     if (a < 0) {
       CVector push = d * -a;
       gForceSum = gForceSum + push;
+      rigidbody::gSupportPush = -a;
       // No torque: the push stands for the whole face the body rests on, not the one corner found.
     }
   }
@@ -209,7 +246,20 @@ void CRigidBody::simulate(float dt) {
   gAttempts = 0;
   if (state.mass <= 0) FATAL("Mass is zero");
   if (lengthSquared(state.inertia) == 0) FATAL("MOI is zero");
+  if (asleep) {
+    const bool pushed = lengthSquared(state.linearMomentum) > 0 || lengthSquared(state.angularMomentum) > 0;
+    const bool moved = state.position.x != sleepPosition.x || state.position.y != sleepPosition.y ||
+                       state.position.z != sleepPosition.z;
+    if (!pushed && !moved) {
+      force = torque = CVector(0, 0, 0);
+      return;
+    }
+    asleep = 0;
+    if (moved) support = 0;  // its old support is elsewhere now
+    state.computeDerived();
+  }
   gStepLength = dt;
+  rigidbody::gSupportPush = 0;
   integrate();
   checkCollision();
   force = torque = CVector(0, 0, 0);
@@ -217,21 +267,38 @@ void CRigidBody::simulate(float dt) {
   state = gNext;
   gCandidate = CSimState();
   gNext = CSimState();
+  if (support && std::sqrt(lengthSquared(state.velocity)) < rigidbody::kRestSpeed &&
+      std::sqrt(lengthSquared(state.angularVelocity)) < rigidbody::kRestSpin) {
+    state.linearMomentum = state.angularMomentum = CVector(0, 0, 0);
+    state.velocity = state.bodyVelocity = state.angularVelocity = state.bodyAngularVelocity = CVector(0, 0, 0);
+    asleep = 1;
+    sleepPosition = state.position;
+  }
+}
+
+void CRigidBody::buildBoxPolyhedron(const CSimState& at, const CVector& sweep) {
+  CCollisionInfo& q = gQuery;
+  static const CBoundingBox3D kUnit = {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+  q.setBoxPolyhedron(gBox ? *gBox : kUnit);
+  for (int i = 0; i < q.vertexCount; i++) q.vertices[i] = at.position + transform(at.orientation, q.vertices[i]);
+  q.sweep = sweep;
+  q.computePolyhedronBounds();
 }
 
 void CRigidBody::checkCollision() {
   gAttempts++;
+  // The support's push over this step, as speed along its normal; only the first attempt had it.
+  const float pressed = rigidbody::gSupportPush * gStepLength / state.mass;
+  rigidbody::gSupportPush = 0;
+  const CVector pressedOn = supportNormal;
   support = 0;
   CCollisionInfo& q = gQuery;
   q.setMaxFraction(CCollisionInfo::kNoHit);
   const CVector sweep = gCandidate.position - state.position;
-  static const CBoundingBox3D kUnit = {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
-  q.setBoxPolyhedron(gBox ? *gBox : kUnit);
-  for (int i = 0; i < q.vertexCount; i++) q.vertices[i] = state.position + transform(state.orientation, q.vertices[i]);
-  q.sweep = sweep;
-  q.computePolyhedronBounds();
+  buildBoxPolyhedron(state, sweep);
   if (!gOrvexSet.collide(&q)) {
     gNext = gCandidate;
+    if (pressed > 0) keepSupport(pressedOn, pressed);
     return;
   }
   CVector contact;
@@ -242,12 +309,12 @@ void CRigidBody::checkCollision() {
   if (std::fabs(u) >= kBounceSpeed)
     bounceOnContact();
   else
-    restOnContact(n, contact);
+    restOnContact(n, contact, pressed);
 }
 
 void CRigidBody::findContactPoint(CVector* out) const {
   const CCollisionInfo& q = gQuery;
-  const CVector sweep = gCandidate.position - state.position;
+  const CVector& sweep = q.sweep;
   int face = q.hitFaceIndex >= 0 && q.hitFaceIndex < q.faceCount ? q.hitFaceIndex : 0;
   int best = q.faces[face].vertex[0];
   for (int k = 1; k < 3; k++) {
@@ -257,7 +324,7 @@ void CRigidBody::findContactPoint(CVector* out) const {
   *out = q.vertices[best] + sweep * q.hitFraction;
 }
 
-void CRigidBody::restOnContact(const CVector& n, const CVector& point) {
+void CRigidBody::restOnContact(const CVector& n, const CVector& point, float pressed) {
   // The candidate ran on past the contact: the body rests where it touched, just above it,
   // or it would sink by the rest of each step.
   gNext = gCandidate;
@@ -267,12 +334,26 @@ void CRigidBody::restOnContact(const CVector& n, const CVector& point) {
   support = 1;
   supportNormal = n;
   supportPoint = point;
-  debugPrintf("velocity %f\n", gNext.velocity.y);
-  // A resting contact holds the body still: left moving, a body of real inertia spins up on the
-  // one supporting corner, or slides on for good, until it leaves the floor.
+  // The contact knows one corner only: left turning, a body of real inertia would spin up on it.
+  // So a resting contact stops the turning, while the body may still slide, against friction.
   gNext.orientation = state.orientation;
-  gNext.velocity = gNext.bodyVelocity = gNext.linearMomentum = CVector(0, 0, 0);
   gNext.angularMomentum = gNext.angularVelocity = gNext.bodyAngularVelocity = CVector(0, 0, 0);
+  rigidbody::settleOnSurface(gNext, n, pressed);
+}
+
+void CRigidBody::keepSupport(const CVector& n, float pressed) {
+  // A body leaving its support is not held to it.
+  if (dot(gNext.velocity, n) > rigidbody::kLeaveSpeed) return;
+  CCollisionInfo& q = gQuery;
+  q.setMaxFraction(CCollisionInfo::kNoHit);
+  buildBoxPolyhedron(gNext, n * -rigidbody::kSupportReach);
+  if (!gOrvexSet.collide(&q)) return;  // slid off its edge: it falls from here
+  CVector point;
+  findContactPoint(&point);
+  support = 1;
+  supportNormal = q.hitNormal;
+  supportPoint = point;
+  rigidbody::settleOnSurface(gNext, q.hitNormal, pressed);
 }
 
 void CRigidBody::respondToCollision() {

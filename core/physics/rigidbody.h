@@ -60,6 +60,10 @@ class CRigidBody {
   uint8_t support = 0;
   CVector supportNormal{0, 0, 0};
   CVector supportPoint{0, 0, 0};
+  // A supported body that has come to rest sleeps: its steps do nothing until it is given
+  // momentum or moved from where it fell asleep.
+  uint8_t asleep = 0;
+  CVector sleepPosition{0, 0, 0};
 
   CRigidBody() = default;
   virtual ~CRigidBody() = default;
@@ -75,9 +79,14 @@ class CRigidBody {
   void loadSimFile(const char* name);
 
   CVector centreOffset() const;
+  // The current box placed by the state, swept by the given motion, into the shared query.
+  void buildBoxPolyhedron(const CSimState& at, const CVector& sweep);
   void checkCollision();
   void findContactPoint(CVector* out) const;
-  void restOnContact(const CVector& normal, const CVector& point);
+  // pressed: the speed the support's push took out along its normal during this step.
+  void restOnContact(const CVector& normal, const CVector& point, float pressed);
+  // A pressed body that met nothing: still on its support when it finds it just below.
+  void keepSupport(const CVector& normal, float pressed);
   void bounceOnContact();
 };
 

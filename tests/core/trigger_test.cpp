@@ -9,6 +9,8 @@
 #include "core/actors/damage.h"
 #include "core/actors/propexchange.h"
 #include "core/actors/trigger.h"
+#include "core/characters/character.h"
+#include "core/game/mission.h"
 
 namespace {
 
@@ -158,6 +160,35 @@ TEST_F(Triggers, DamageCountsOncePerHit) {
   d.damageType = kDamageExplosion;
   t.onDamage(&d);
   EXPECT_FLOAT_EQ(t.currentHitPoints, 90.0f);
+}
+
+TEST_F(Triggers, AClassTriggerCountsOnlyLivingCharacters) {
+  gMission.freeMemory();
+  auto* guard = new CCharacter;
+  snprintf(guard->name, sizeof guard->name, "guard01");
+  guard->createStatus = CREATE_ACTIVE;
+  guard->boundsCentre = CVector(0, 1, 0);
+  gMission.addActor(guard);
+  CRecordingTrigger t;
+  t.whoTriggers = 9;
+  snprintf(t.actorTriggerName, sizeof t.actorTriggerName, "guard*");
+  snprintf(t.actorTriggerTypes, sizeof t.actorTriggerTypes, "CCharacter");
+  setUp(t, 0);
+  ASSERT_EQ(t.matchActorCount, 1);
+  // The guard stands inside all along; only its life state changes, frame by frame.
+  const struct {
+    int lifeState;
+    const char* ran;
+  } frames[] = {{0, "on"}, {1, "off"}, {2, "off"}, {0, "on"}};
+  for (const auto& f : frames) {
+    guard->lifeState = f.lifeState;
+    t.texts.clear();
+    t.process(1.0f / 30);
+    ASSERT_EQ(t.texts.size(), 1u);
+    EXPECT_EQ(t.texts[0], f.ran) << "life state " << f.lifeState;
+    EXPECT_EQ(t.triggeringActor, f.lifeState == 0 ? guard : nullptr) << "life state " << f.lifeState;
+  }
+  gMission.freeMemory();
 }
 
 TEST_F(Triggers, TeleporterDefaults) {
