@@ -1,5 +1,6 @@
 #include "core/game/demohero.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -72,7 +73,9 @@ void stepDemoHero(int frame) {
 
 void drawDemoHero(int) {
   if (!gHero) return;
-  CVector eye(0.0f, 3.5f, -11.0f);
+  // The hero walks in from the left; from the middle on the view trucks along beside him, so he
+  // stays in frame to his limp fall at the walk's end.
+  CVector eye(std::max(gHeroPosition.x, 0.0f), 3.5f, gHeroPosition.z - 11.0f);
   CEulerAngles look{0.05f, 0.0f, 0.0f};
   CMini3D::setCameraPosition(&eye);
   CMini3D::setCameraAngles(&look);

@@ -5,10 +5,12 @@
 #include "core/sound/sound.h"
 #include "engine/base/kvstream.h"
 #include "engine/base/stub.h"
+#include "engine/base/timer.h"
 #include "engine/draw/mini3d.h"
 #include "engine/draw/screenshot.h"
 #include "engine/model/model.h"
 #include "platform/window/msgbox.h"
+#include "wincore/keyboard.h"
 #include "wincore/winrun.h"
 
 namespace {
@@ -58,9 +60,22 @@ CModel* loadCrate() {
 
 }  // namespace
 
+namespace frontendwait {
+
+// In a window the crate shows this long, or until a key or button is pressed, before the level.
+constexpr uint32_t kShowTicks = 10 * kTicksPerSecond;
+
+bool keyOrButtonPressed() {
+  for (uint8_t down : gKeyTable)
+    if (down) return true;
+  return false;
+}
+
+}  // namespace frontendwait
+
 // Until the menus exist the front end shows the demo crate on a backdrop: a few frames headless,
-// which it leaves as frontend.tga in the program folder, or in a window until the player closes
-// it.
+// which it leaves as frontend.tga in the program folder, or in a window for a few seconds or until
+// the player presses a key or button; closing the window ends the program from here too.
 void runFrontEnd() {
   traceStub("runFrontEnd");
   gSound.playFrontEndMusic("temp_music_ambient1.wav");
@@ -72,9 +87,12 @@ void runFrontEnd() {
     debugPrintf("runFrontEnd: %d frames\n", int(gFrameCounter));
     return;
   }
-  while (!gQuitRequested) {
+  resetInput();
+  const uint32_t start = readTimer();
+  while (!gQuitRequested && !frontendwait::keyOrButtonPressed() && readTimer() - start < frontendwait::kShowTicks) {
     drawFrame(crate, frame++);
     sleepSeconds(1.0 / 60.0);  // no vertical sync in the software path: keep the loop from spinning
   }
+  resetInput();  // the key that ended the front end is not the level's
   debugPrintf("runFrontEnd: %d frames\n", int(gFrameCounter));
 }

@@ -1,8 +1,10 @@
 // The game's sound in a whole headless run: the front end's music, the level's ambience loop and
-// a stinger, heard by the capture device; the demo mission's trigger.
+// a stinger, heard by the capture device without clipping; the demo mission's trigger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -31,6 +33,17 @@ std::vector<double> secondsRms(const std::string& wav) {
   return out;
 }
 
+// The largest sample value of a 16-bit capture.
+int peakOf(const std::string& wav) {
+  int peak = 0;
+  for (size_t i = 44; i + 2 <= wav.size(); i += 2) {
+    int16_t v;
+    memcpy(&v, &wav[i], 2);
+    peak = std::max(peak, std::abs(int(v)));
+  }
+  return peak;
+}
+
 TEST(GameSoundRun, MusicAmbienceAndAStingerAreHeardThroughout) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
@@ -55,9 +68,13 @@ TEST(GameSoundRun, MusicAmbienceAndAStingerAreHeardThroughout) {
   ASSERT_NE(seen, std::string::npos) << log;
   EXPECT_LT(level, seen);
   EXPECT_LT(seen, quiet);
-  std::vector<double> rms = secondsRms(testutil::readText(dir.path() + "/capture.wav"));
+  const std::string wav = testutil::readText(dir.path() + "/capture.wav");
+  std::vector<double> rms = secondsRms(wav);
   ASSERT_GE(rms.size(), 8u);
   for (size_t s = 0; s < rms.size(); s++) EXPECT_GT(rms[s], 300.0) << "second " << s;
+  // The demo's effects at the game's volumes, near the listener and all at once, stay below full
+  // scale: the mixer saturates at 32767, and any sample there is a clipped one.
+  EXPECT_LT(peakOf(wav), 32767);
 }
 
 }  // namespace

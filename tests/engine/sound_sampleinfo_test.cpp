@@ -25,7 +25,7 @@ TEST(SoundSampleInfo, OutputConversionRoundsAndClamps) {
     float in;
     int out8, out16;
   } cases[] = {{0.5f, 192, 16383}, {-1.0f, 0, -32767}, {1.0f, 255, 32767}, {-2.0f, 0, -32767},
-               {0.0f, 128, 0},     {0.999f, 255, 32733}};
+               {0.0f, 128, 0},     {0.999f, 255, 32733}, {2.0f, 255, 32767}};
   for (const Case& c : cases) {
     uint8_t b[4] = {};
     int16_t w[2] = {};

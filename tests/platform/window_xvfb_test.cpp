@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -156,9 +157,10 @@ bool xwdPixel(const std::string& path, int x, int y, uint32_t* rgb) {
   return true;
 }
 
-// A small X client of our own, standing in for the window manager: it finds the program's
-// window, moves the keyboard focus and asks the window to close, as a click on its close box
-// does (a WM_DELETE_WINDOW message). libX11 is loaded at run time; the test binary does not link it.
+// A small X client of our own, standing in for the window manager and the player: it finds the
+// program's window, moves the keyboard focus, asks the window to close, as a click on its close
+// box does (a WM_DELETE_WINDOW message), and presses keys through the XTEST extension.
+// libX11 and libXtst are loaded at run time; the test binary does not link them.
 class CX11Client {
  public:
   explicit CX11Client(const std::string& displayName) {
@@ -173,18 +175,33 @@ class CX11Client {
     load(sendEvent_, "XSendEvent");
     load(setInputFocus_, "XSetInputFocus");
     load(sync_, "XSync");
+    load(keysymToKeycode_, "XKeysymToKeycode");
     if (openDisplay_ && closeDisplay_ && internAtom_ && queryTree_ && fetchName_ && free_ && sendEvent_ &&
-        setInputFocus_ && sync_)
+        setInputFocus_ && sync_ && keysymToKeycode_)
       display_ = openDisplay_(displayName.c_str());
+    testLib_ = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (testLib_) fakeKeyEvent_ = reinterpret_cast<decltype(fakeKeyEvent_)>(dlsym(testLib_, "XTestFakeKeyEvent"));
   }
   ~CX11Client() {
     if (display_) closeDisplay_(display_);
+    if (testLib_) dlclose(testLib_);
     if (lib_) dlclose(lib_);
   }
   CX11Client(const CX11Client&) = delete;
   CX11Client& operator=(const CX11Client&) = delete;
 
   bool ready() const { return display_ != nullptr; }
+  bool canPressKeys() const { return display_ && fakeKeyEvent_; }
+
+  // A key pressed and let go on the focused window, as the keyboard would.
+  void pressKey(unsigned long keysym) {
+    unsigned code = keysymToKeycode_(display_, keysym);
+    fakeKeyEvent_(display_, code, True, CurrentTime);
+    sync_(display_, False);
+    std::this_thread::sleep_for(50ms);
+    fakeKeyEvent_(display_, code, False, CurrentTime);
+    sync_(display_, False);
+  }
 
   // The top-level window with that title, or 0.
   ::Window findWindow(const char* title) {
@@ -227,6 +244,7 @@ class CX11Client {
   }
 
   void* lib_ = nullptr;
+  void* testLib_ = nullptr;
   Display* display_ = nullptr;
   Display* (*openDisplay_)(const char*) = nullptr;
   int (*closeDisplay_)(Display*) = nullptr;
@@ -237,6 +255,8 @@ class CX11Client {
   Status (*sendEvent_)(Display*, ::Window, Bool, long, XEvent*) = nullptr;
   int (*setInputFocus_)(Display*, ::Window, int, Time) = nullptr;
   int (*sync_)(Display*, Bool) = nullptr;
+  KeyCode (*keysymToKeycode_)(Display*, KeySym) = nullptr;
+  int (*fakeKeyEvent_)(Display*, unsigned, Bool, unsigned long) = nullptr;
 };
 
 // The game on its own virtual display, up to its first visible frame.
@@ -297,8 +317,8 @@ struct SGameOnXvfb {
     return false;
   }
 
-  bool waitForOutput(const std::string& text) {
-    for (int i = 0; i < 100; i++) {
+  bool waitForOutput(const std::string& text, int tenths = 100) {
+    for (int i = 0; i < tenths; i++) {
       if (output().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(100ms);
     }
@@ -355,6 +375,38 @@ TEST(WindowOnXvfb, FocusChangesAndTheCloseBox) {
   EXPECT_NE(out.find("runFrontEnd: "), std::string::npos) << out;
   EXPECT_NE(out.find("Writing .INI file"), std::string::npos) << out;
   EXPECT_EQ(out.find("videoSave", out.find("videoRestore")), std::string::npos) << out;
+}
+
+// A key ends the front end and the level plays in the window. The demo mission has no hero yet,
+// so the level opens with the mission's warning box, which a further key closes; the stand-in
+// hero then walks until the close box ends the program.
+TEST(WindowOnXvfb, AKeyLeavesTheFrontEndForTheLevel) {
+  SGameOnXvfb run;
+  std::string skip;
+  if (!run.start(&skip)) GTEST_SKIP() << skip;
+  CX11Client x(run.displayName);
+  if (!x.canPressKeys()) GTEST_SKIP() << "libX11 or libXtst cannot be loaded";
+  ASSERT_TRUE(run.waitForFrame()) << run.output();
+  ::Window window = x.findWindow("Quelmar");
+  ASSERT_NE(window, 0u) << run.output();
+  x.focus(window);
+  std::this_thread::sleep_for(300ms);
+  x.pressKey(XK_space);
+  ASSERT_TRUE(run.waitForOutput("runStandInLevel\n", 30)) << run.output();  // well before the front end's own end
+  // Loading the set takes a while on a software renderer; the box comes when the mission loads.
+  bool walking = false;
+  for (int i = 0; i < 600 && !walking && !run.game->wait(0ms); i++) {
+    x.pressKey(XK_space);
+    walking = run.waitForOutput("demo hero: frame 59 motion idle", 3);
+  }
+  EXPECT_TRUE(walking) << run.output();
+  x.closeBox(window);
+  bool ended = run.game->wait(20000ms);
+  std::string out = run.output();
+  EXPECT_TRUE(ended) << out;
+  EXPECT_EQ(run.game->exitCode(), 0) << out;
+  EXPECT_EQ(out.find("runStandInLevel: 0 frames"), std::string::npos) << out;
+  EXPECT_NE(out.find("runStandInLevel: "), std::string::npos) << out;
 }
 
 }  // namespace

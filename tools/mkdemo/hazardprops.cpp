@@ -8,6 +8,7 @@
 #include "tools/lib/hazardwriter.h"
 #include "tools/lib/wavwriter.h"
 #include "tools/mkdemo/pods.h"
+#include "tools/mkdemo/sounds.h"
 #include "tools/mkdemo/textures.h"
 
 namespace {
@@ -98,7 +99,8 @@ void addHazardDemoSounds(std::vector<tools::SSampleListEntry>* list) {
       {"ene_drone_flamer_wpn_tail", tools::makeNoise(0.4f, kRate, 1, 17, 0.3f, 0.1f), 0},
   };
   for (const SSound& s : sounds) {
-    addDemoPodFile("W32SOUND.POD", std::string("sound\\") + s.name + ".wav", tools::buildWav(format, s.values));
+    addDemoPodFile("W32SOUND.POD", std::string("sound\\") + s.name + ".wav",
+                   tools::buildWav(format, atEffectLevel(s.values)));
     tools::SSampleListEntry e = tools::describeWav(s.name, format, s.values.size());
     e.loop = s.loop;
     list->push_back(e);

@@ -63,21 +63,26 @@ std::vector<SDemoSound> demoSounds() {
   sounds.push_back({"music_splash-44", tools::makeChord({261.63f, 329.63f, 392.0f, 523.25f}, 2.0f, kRate, 1, 0.5f)});
   sounds.push_back({"stinger-01", tools::makeChord({220.0f, 277.18f, 329.63f}, 1.0f, kRate, 1, 0.5f)});
   sounds.push_back({"stinger-02", tools::makeChord({233.08f, 277.18f, 349.23f}, 1.0f, kRate, 1, 0.5f)});
-  sounds.push_back({"bodypart-ct", tools::makeNoise(0.25f, kRate, 1, 77, 0.6f, 0.05f)});
-  sounds.push_back({"lever-metal", tools::makeNoise(0.2f, kRate, 1, 78, 0.5f, 0.05f)});
+  sounds.push_back({"bodypart-ct", atEffectLevel(tools::makeNoise(0.25f, kRate, 1, 77, 0.6f, 0.05f))});
+  sounds.push_back({"lever-metal", atEffectLevel(tools::makeNoise(0.2f, kRate, 1, 78, 0.5f, 0.05f))});
   // The lift's hum while it travels, its start, stop and call chimes.
-  sounds.push_back({"env_elevator_loop", tools::makeChord({55.0f, 82.41f}, 1.0f, kRate, 1, 0.3f), 1});
+  sounds.push_back({"env_elevator_loop", atEffectLevel(tools::makeChord({55.0f, 82.41f}, 1.0f, kRate, 1, 0.3f)), 1});
   for (const char* lift : {"env_elevator_start", "env_elevator_stop", "env_elevator_call"})
-    sounds.push_back({lift, tools::makeChord({220.0f, 330.0f}, 0.4f, kRate, 1, 0.4f)});
+    sounds.push_back({lift, atEffectLevel(tools::makeChord({220.0f, 330.0f}, 0.4f, kRate, 1, 0.4f))});
   // The pipes' spray: its hiss starting, the hiss and the water as loops, and a knock on metal.
-  sounds.push_back({"Steam_start", tools::makeNoise(0.5f, kRate, 1, 79, 0.5f, 0.05f)});
-  sounds.push_back({"Steam1", tools::makeNoise(1.0f, kRate, 1, 80, 0.3f, 0.0f), 1});
-  sounds.push_back({"sprinkler", tools::makeNoise(1.0f, kRate, 1, 81, 0.2f, 0.0f), 1});
-  sounds.push_back({"hit-metal01", tools::makeNoise(0.2f, kRate, 1, 82, 0.5f, 0.05f)});
+  sounds.push_back({"Steam_start", atEffectLevel(tools::makeNoise(0.5f, kRate, 1, 79, 0.5f, 0.05f))});
+  sounds.push_back({"Steam1", atEffectLevel(tools::makeNoise(1.0f, kRate, 1, 80, 0.3f, 0.0f)), 1});
+  sounds.push_back({"sprinkler", atEffectLevel(tools::makeNoise(1.0f, kRate, 1, 81, 0.2f, 0.0f)), 1});
+  sounds.push_back({"hit-metal01", atEffectLevel(tools::makeNoise(0.2f, kRate, 1, 82, 0.5f, 0.05f))});
   return sounds;
 }
 
 }  // namespace
+
+std::vector<float> atEffectLevel(std::vector<float> values) {
+  for (float& v : values) v *= kDemoEffectLevel;
+  return values;
+}
 
 bool addDemoSounds() {
   const tools::SWavFormat format{16, 1, kRate};
