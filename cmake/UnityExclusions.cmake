@@ -29,6 +29,7 @@ set(quelmar_unity_exclusions
   engine/draw/mini3dstate.cpp
   engine/draw/polylist.cpp
   engine/draw/skin.cpp
+  engine/draw/spanfill.cpp
   engine/math/spline.cpp
   engine/model/dfmbones.cpp
   engine/model/model.cpp
@@ -45,6 +46,29 @@ set(quelmar_unity_exclusions
   engine/sound/sfxstart.cpp
   shape/filelist.cpp
   shape/picklist.cpp
+  tests/core/boxprops_test.cpp
+  tests/core/breakable_test.cpp
+  tests/core/curtain_test.cpp
+  tests/core/elevator_test.cpp
+  tests/core/emitter_test.cpp
+  tests/core/fx_golden_test.cpp
+  tests/core/hazard_test.cpp
+  tests/core/pendulum_test.cpp
+  tests/core/pipe_test.cpp
+  tests/core/props_markers_test.cpp
+  tests/core/rigidbody_test.cpp
+  tests/core/setcollision_test.cpp
+  tests/core/switch_test.cpp
+  tests/core/trigger_test.cpp
+  tests/core/water_test.cpp
+  tests/directx/shadow_test.cpp
+  tests/directx/state_test.cpp
+  tests/directx/targets_test.cpp
+  tests/engine/math_xform_test.cpp
+  tests/engine/pipeline_lines_test.cpp
+  tests/engine/podaudit_test.cpp
+  tests/wincore/sound_mp3_test.cpp
+  tests/wincore/sound_stream_test.cpp
   tools/lib/bstwriter.cpp
   tools/lib/skbwriter.cpp
   tools/lib/smbwriter.cpp
