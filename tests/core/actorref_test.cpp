@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "actorfixture.h"
 #include "core/actors/alarm.h"
 #include "core/actors/campath.h"
 #include "core/actors/chain.h"
@@ -26,10 +27,11 @@
 
 namespace {
 
+// The class and its ancestors, each at its latest layout.
 void addClass(tools::SMissionFile& m, const char* name) {
   SActorType* type = findActorType(name);
   ASSERT_NE(type, nullptr) << name;
-  m.classes.push_back({name, type->latestVersion});
+  for (; type; type = type->parent) m.classes.push_back({type->name, type->latestVersion});
 }
 
 // One actor of each class a reference may want, and props whose references name them, some of
@@ -38,7 +40,7 @@ tools::SMissionFile wiredMission() {
   tools::SMissionFile m;
   m.rootName = "wires";
   m.setName = "DEMO";
-  for (const char* c : {"COrvexActor", "CCameraPathActor", "CSpawn", "CSpawnTrigger", "CPlatform", "CDoor", "CElevator",
+  for (const char* c : {"CCameraPathActor", "CSpawn", "CSpawnTrigger", "CPlatform", "CDoor", "CElevator",
                         "CLever", "CSwitch", "CAlarm", "CChain"})
     addClass(m, c);
 
@@ -106,7 +108,7 @@ T* actor(const char* name) {
 }
 
 TEST(ActorReferences, ANameOfAnotherClassReadsAsNone) {
-  CTextStream in(tools::buildMissionText(wiredMission()));
+  actortest::CTextStream in(tools::buildMissionText(wiredMission()));
   testing::internal::CaptureStdout();
   gMission.loadFromStream(&in, true);
   const std::string log = testing::internal::GetCapturedStdout();

@@ -372,10 +372,9 @@ TEST_F(ModelDrawing, HiddenPartsAreNotDrawn) {
   EXPECT_EQ(CMini3D::stackDepth, 0);
 }
 
-// A part whose vertices hold a coordinate no model has (here texture coordinates at the lowest
-// 32-bit integer, or positions that are not numbers) is refused when the model loads; the other
-// parts load and draw.
-TEST_F(ModelDrawing, APartWithAnOutOfRangeCoordinateIsRefused) {
+// A model whose vertices hold a coordinate no model has (texture coordinates at the lowest 32-bit
+// integer, positions that are not numbers) is refused as it loads, before anything draws it.
+TEST(ModelLoad, OutOfRangeCoordinatesAreRefused) {
   const size_t fields[] = {offsetof(SVertex, u), offsetof(SVertex, x)};
   const float values[] = {-2147483648.0f, NAN};
   for (int i = 0; i < 2; i++) {
@@ -383,22 +382,9 @@ TEST_F(ModelDrawing, APartWithAnOutOfRangeCoordinateIsRefused) {
     tools::SSmbModel crate = tools::makeCrateModel(1);
     std::vector<uint8_t>& vertices = crate.parts[0].vertexBytes;
     for (size_t at = fields[i]; at + 4 <= vertices.size(); at += sizeof(SVertex)) memcpy(&vertices[at], &values[i], 4);
-    CModel m;
     std::vector<uint8_t> bytes = smbBytes(crate);
-    testing::internal::CaptureStdout();
-    loadFromBytes(&m, bytes);
-    const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("**WARNING** CRenderPacket::loadData - vertex coordinate out of range; packet refused"),
-              std::string::npos)
-        << log;
-    ASSERT_EQ(m.partCount, 2);
-    EXPECT_FALSE(m.meshes[0]->packet.hasGeometry());
-    EXPECT_TRUE(m.meshes[1]->packet.hasGeometry());
-    CVector at(0, -1, 6);
-    CMini3D::setPosition(&at);
-    std::fill(colour.begin(), colour.end(), 0u);
-    m.render(nullptr);
-    EXPECT_LT(std::count(colour.begin(), colour.end(), 0u), long(colour.size()));  // the lid
+    CModel m;
+    EXPECT_DEATH(loadFromBytes(&m, bytes), "CMesh::loadData - render packet data refused");
   }
 }
 
