@@ -8,6 +8,8 @@
 #include "fuzzactor.h"
 #include "fuzzsupport.h"
 #include "tools/lib/missionwriter.h"
+#include "tools/lib/pathwriter.h"
+#include "tools/lib/spawnwriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::registerFuzzProp();
@@ -34,4 +36,27 @@ void writeFuzzSeeds(const char* folder) {
   fuzz::putSeed(folder, "props.mis", tools::buildMissionText(mission));
   mission.version = 8;
   fuzz::putSeed(folder, "old.mis", tools::buildMissionText(mission));
+
+  // References to actors of the wrong class: a platform riding a spawn marker, a spawn trigger
+  // whose marker is a platform and whose linked trigger is a marker.
+  tools::SMissionFile wired;
+  wired.rootName = "1_demo";
+  wired.setName = "DEMO";
+  wired.classes = {{"COrvexActor", 14}, {"CSpawn", 1}, {"CSpawnTrigger", 3}, {"CPlatform", 22}};
+  tools::SSpawnBlock marker;
+  marker.name = "mark";
+  wired.actors.push_back({"CSpawn", marker.name, tools::buildSpawnBlock(marker)});
+  tools::SPlatformBlock platform;
+  platform.name = "lift";
+  platform.pathActor = "mark";
+  wired.actors.push_back({"CPlatform", platform.name, tools::buildPlatformBlock(platform)});
+  fuzz::putSeed(folder, "wrong-class-reference-platform", tools::buildMissionText(wired));
+  platform.pathActor.clear();
+  wired.actors.back().block = tools::buildPlatformBlock(platform);
+  tools::SSpawnTriggerBlock zone;
+  zone.name = "zone";
+  zone.markers[0] = "lift";
+  zone.triggers[0] = "mark";
+  wired.actors.push_back({"CSpawnTrigger", zone.name, tools::buildSpawnTriggerBlock(zone)});
+  fuzz::putSeed(folder, "wrong-class-reference-spawn", tools::buildMissionText(wired));
 }

@@ -49,19 +49,15 @@ SActorType* CAlarm::getActorType() { return &gAlarmType; }
 void CAlarm::exchangeProperties() {
   CBreakable::exchangeProperties();
   exchangeInt(&alarmState, "alarmState");
-  exchangeActorPointer(&spawnEmitter1, "spawnEmitter1");
-  exchangeActorPointer(&spawnEmitter2, "spawnEmitter2");
-  exchangeActorPointer(&spawnEmitter3, "spawnEmitter3");
-  exchangeActorPointer(&spawnEmitter4, "spawnEmitter4");
+  exchangeActorPointer(&spawnEmitter1, gSpawnType, "spawnEmitter1");
+  exchangeActorPointer(&spawnEmitter2, gSpawnType, "spawnEmitter2");
+  exchangeActorPointer(&spawnEmitter3, gSpawnType, "spawnEmitter3");
+  exchangeActorPointer(&spawnEmitter4, gSpawnType, "spawnEmitter4");
 }
 
 bool CAlarm::setup(char* errorText, CStrList* messages) {
   if (!CBreakable::setup(errorText, messages)) return false;
   model.cache();
-  // The markers are asked to spawn: a pointer to anything else is dropped here.
-  COrvexActor** emitters[4] = {&spawnEmitter1, &spawnEmitter2, &spawnEmitter3, &spawnEmitter4};
-  static const char* const kKeys[4] = {"spawnEmitter1", "spawnEmitter2", "spawnEmitter3", "spawnEmitter4"};
-  for (int i = 0; i < 4; i++) checkActorPointer(emitters[i], gSpawnType.hash, gSpawnType.name, name, kKeys[i]);
   setupBulb();
   return true;
 }
@@ -131,10 +127,10 @@ void CAlarm::onDamage(SDamage* damage) {
 }
 
 void CAlarm::callSpawns() {
-  for (COrvexActor* emitter : {spawnEmitter1, spawnEmitter2, spawnEmitter3, spawnEmitter4}) {
+  for (CSpawn* emitter : {spawnEmitter1, spawnEmitter2, spawnEmitter3, spawnEmitter4}) {
     if (!emitter) continue;
     if (spawnCount >= kSpawnsPerActivation) return;
-    if (static_cast<CSpawn*>(emitter)->spawn()) spawnCount++;
+    if (emitter->spawn()) spawnCount++;
   }
 }
 

@@ -10,6 +10,8 @@
 #include "core/actors/breakable.h"
 #include "core/actors/litebulb.h"
 
+class CSpawn;
+
 constexpr int32_t kAlarmLatestVersion = 1;
 
 class CAlarm : public CBreakable {
@@ -37,10 +39,11 @@ class CAlarm : public CBreakable {
   void setupBulb();
   void blowUp();
 
-  COrvexActor* spawnEmitter1 = nullptr;
-  COrvexActor* spawnEmitter2 = nullptr;
-  COrvexActor* spawnEmitter3 = nullptr;
-  COrvexActor* spawnEmitter4 = nullptr;
+  // Spawn markers; a name of anything else reads as none.
+  CSpawn* spawnEmitter1 = nullptr;
+  CSpawn* spawnEmitter2 = nullptr;
+  CSpawn* spawnEmitter3 = nullptr;
+  CSpawn* spawnEmitter4 = nullptr;
   // The alarm's own light: built and freed with it, driven only by it, never in the mission.
   CLiteBulb bulb;
   int32_t alarmState = kSilent;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "core/actors/pointercheck.h"
 #include "core/actors/propexchange.h"
 #include "core/characters/character.h"
 #include "core/world/setmodeldraw.h"
@@ -58,7 +59,7 @@ void CChain::exchangeProperties() {
   exchangeInt(&vertexCount, "vertexCount");
   if (loading) vertexCount = heldVertexCount(vertexCount);
   exchangeFloat(&chainLength, "chainLength");
-  exchangeActorPointer(&target, "target");
+  exchangeActorPointer(&target, gCharacterType, "target");
   exchangeInt(&targetBone, "targetBone");
   exchangeFloat(&weight, "weight");
   if (loading) weight = heldWeight(weight);
@@ -77,11 +78,6 @@ bool CChain::setup(char* errorText, CStrList* messages) {
   if (!COrvexActor::setup(errorText, messages)) return false;
   vertexCount = heldVertexCount(vertexCount);
   weight = heldWeight(weight);
-  // Only a character has the bones the far end hangs on.
-  if (target && !castActor(target, gCharacterType.hash)) {
-    debugPrintf("**WARNING** '%s': target '%s' is not a %s; ignored.\n", name, target->name, gCharacterType.name);
-    target = nullptr;
-  }
   const CVector end = target ? targetBonePosition() : position;
   const CVector step = end.subtract(position).scaled(1.0f / float(vertexCount - 1));
   for (int i = 0; i < vertexCount; i++) vertices[i] = {position.add(step.scaled(float(i))), CVector(0, 0, 0)};

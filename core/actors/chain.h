@@ -24,6 +24,7 @@ class CChain : public COrvexActor {
   int32_t vertexCount = 11;
   float chainLength = 5.0f;
   float linkLength = 0.5f;  // the most the constraint lets neighbours stand apart
+  // Only a character has the bones the far end hangs on; a name of anything else reads as none.
   COrvexActor* target = nullptr;
   int32_t targetBone = 0;
   STextureRef texture{13, 0, "CHAINLINK.TIF"};

@@ -37,7 +37,7 @@ void CLever::exchangeProperties() {
   exchangeString(sound, "sound");
   exchangeFloat(&param, "param");
   if (version >= 2) exchangeInt(&momentaryFlag, "momentaryFlag");
-  if (version >= 3) exchangeActorPointer(&linkedLever, "linkedLever");
+  if (version >= 3) exchangeActorPointer(&linkedLever, gLeverType, "linkedLever");
   if (version >= 4) exchangeInt(&endVertexIndex, "endVertexIndex");
   if (version >= 5) {
     exchangeInt(&moving, "moving");
@@ -51,15 +51,13 @@ void CLever::exchangeProperties() {
 
 bool CLever::setup(char* errorText, CStrList* messages) {
   if (!COrvexActor::setup(errorText, messages)) return false;
-  // The link is followed as a lever.
-  checkActorPointer(&linkedLever, gLeverType.hash, gLeverType.name, name, "linkedLever");
   model.cache();
   setBounds(model.getBoundingBox());
   return true;
 }
 
 void CLever::passOn(float value, int quiet) {
-  if (linkedLever) static_cast<CLever*>(linkedLever)->setParam(value, quiet);
+  if (linkedLever) linkedLever->setParam(value, quiet);
   for (int i = 0; i < gOrvexSet.setActorCount; i++) {
     auto* other = static_cast<CLever*>(castActor(gOrvexSet.setActors[i], gLeverType.hash));
     if (other && other->linkedLever == this) other->setParam(value, quiet);

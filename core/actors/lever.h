@@ -38,7 +38,7 @@ class CLever : public COrvexActor {
   char offEvent[100] = "";
   char sound[100] = "lever-metal.wav";
   int32_t momentaryFlag = 1;
-  COrvexActor* linkedLever = nullptr;
+  CLever* linkedLever = nullptr;
   int32_t endVertexIndex = 23;
   int32_t moving = 0;
   float moveToPct = 0.0f;

@@ -6,6 +6,7 @@
 #include "core/actors/campath.h"
 #include "core/actors/damage.h"
 #include "core/actors/modelexchange.h"
+#include "core/actors/pointercheck.h"
 #include "core/actors/propexchange.h"
 #include "core/game/eventlist.h"
 #include "core/physics/collisioninfo.h"
@@ -133,23 +134,13 @@ void CPlatform::exchangeProperties() {
   if (version >= 18) exchangeInt(&goTransparentFlag, "goTransparentFlag");
   if (version >= 19) exchangeString(startEvent, "startEvent");
   if (version >= 21) exchangeFloat(&activeDistance, "processRadius");
-  if (version >= 22) {
-    COrvexActor* path = pathActor;
-    exchangeActorPointer(&path, "pathActor");
-    // Checked for its class at setup.
-    if (loading) pathActor = static_cast<CCameraPathActor*>(path);
-  }
+  if (version >= 22) exchangeActorPointer(&pathActor, gCameraPathActorType, "pathActor");
 }
 
 bool CPlatform::setup(char* errorText, CStrList* messages) {
   if (!COrvexActor::setup(errorText, messages)) return false;
   model.cache();
   setBounds(model.getBoundingBox());
-  if (pathActor && !castActor(pathActor, gCameraPathActorType.hash)) {
-    debugPrintf("**WARNING** '%s': pathActor '%s' is not a %s; ignored.\n", name, pathActor->name,
-                gCameraPathActorType.name);
-    pathActor = nullptr;
-  }
   if (pathActor) placeOnPath();
   return true;
 }

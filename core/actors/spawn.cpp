@@ -114,18 +114,9 @@ void CSpawnTrigger::exchangeProperties() {
   exchangeFloat(&maxDelayTimer, "maxDelayTimer");
   static const char* const kMarkerKeys[4] = {"spawnEmitter1", "spawnEmitter2", "spawnEmitter3", "spawnEmitter4"};
   static const char* const kTriggerKeys[4] = {"spawnTrigger1", "spawnTrigger2", "spawnTrigger3", "spawnTrigger4"};
-  for (int i = 0; i < 4; i++) {
-    COrvexActor* a = spawnEmitters[i];
-    exchangeActorPointer(&a, kMarkerKeys[i]);
-    spawnEmitters[i] = static_cast<CSpawn*>(a);
-  }
-  if (version >= 2) {
-    for (int i = 0; i < 4; i++) {
-      COrvexActor* a = spawnTriggers[i];
-      exchangeActorPointer(&a, kTriggerKeys[i]);
-      spawnTriggers[i] = static_cast<CSpawnTrigger*>(a);
-    }
-  }
+  for (int i = 0; i < 4; i++) exchangeActorPointer(&spawnEmitters[i], gSpawnType, kMarkerKeys[i]);
+  if (version >= 2)
+    for (int i = 0; i < 4; i++) exchangeActorPointer(&spawnTriggers[i], gSpawnTriggerType, kTriggerKeys[i]);
   if (version >= 3) exchangeString(wavName, "wavName");
 }
 
@@ -137,11 +128,6 @@ bool CSpawnTrigger::setup(char* errorText, CStrList* messages) {
   CBoundingBox3D box{{-triggerSize.x * 0.5f, 0.0f, -triggerSize.z * 0.5f},
                      {triggerSize.x * 0.5f, triggerSize.y, triggerSize.z * 0.5f}};
   setBounds(&box);
-  // The pointers are used as markers and spawn triggers: anything else is dropped here.
-  for (int i = 0; i < 4; i++) {
-    checkActorPointer(&spawnEmitters[i], gSpawnType.hash, gSpawnType.name, name, "spawnEmitter");
-    checkActorPointer(&spawnTriggers[i], gSpawnTriggerType.hash, gSpawnTriggerType.name, name, "spawnTrigger");
-  }
   return true;
 }
 

@@ -27,9 +27,6 @@ namespace {
 const SActorTypeRegistration kSwitchRegistration(&gSwitchType, "CSwitch", createActorOf<CSwitch>, &gSwitchLoadVersion,
                                                  kSwitchLatestVersion, &gOrvexActorType, sizeof(CSwitch));
 
-// The lifts register later than the switches; their class is known by name.
-const uint32_t kElevatorHash = hashActorTypeName("CElevator");
-
 enum { kGreen, kRed, kDarkRed, kLiftOn, kLiftOff };
 // The set's drawing leaves lighting off for this material flag: the lit screens glow.
 constexpr int32_t kUnlitMaterial = 1;
@@ -58,11 +55,11 @@ void resetScreenMaterials() {
   }
 }
 
-void callLift(COrvexActor* lift, int floor) { static_cast<CElevator*>(lift)->callToFloor(floor); }
+void callLift(CElevator* lift, int floor) { lift->callToFloor(floor); }
 
 }  // namespace
 
-void (*gSwitchCallLift)(COrvexActor* lift, int floor) = callLift;
+void (*gSwitchCallLift)(CElevator* lift, int floor) = callLift;
 
 CMaterial* getSwitchMaterial(int index) {
   return index >= 0 && index < kSwitchMaterialCount ? &gScreenMaterials[index] : nullptr;
@@ -85,11 +82,11 @@ void CSwitch::exchangeProperties() {
   exchangeString(switchOffEvent, "switchOffEvent");
   if (version >= 2) {
     exchangeInt(&switchState, "switchState");
-    exchangeActorPointer(&doorsIControl[0], "doorsIControl1");
-    exchangeActorPointer(&doorsIControl[1], "doorsIControl2");
-    exchangeActorPointer(&doorsIControl[2], "doorsIControl3");
-    exchangeActorPointer(&doorsIControl[3], "doorsIControl4");
-    exchangeActorPointer(&elevatorIControl, "elevatorIControl");
+    exchangeActorPointer(&doorsIControl[0], gDoorType, "doorsIControl1");
+    exchangeActorPointer(&doorsIControl[1], gDoorType, "doorsIControl2");
+    exchangeActorPointer(&doorsIControl[2], gDoorType, "doorsIControl3");
+    exchangeActorPointer(&doorsIControl[3], gDoorType, "doorsIControl4");
+    exchangeActorPointer(&elevatorIControl, gElevatorType, "elevatorIControl");
   }
   if (version >= 3) exchangeInt(&callFloorNum, "callFloorNum");
 }
@@ -119,13 +116,6 @@ bool CSwitch::setup(char* errorText, CStrList* messages) {
   screenPart = model.findPart("screen", true);
   soundHandle = 0;
   if (switchType == kCallButton) switchState = kOff;
-  // The pointers are used as doors and as a lift: anything else is dropped here.
-  for (int i = 0; i < 4; i++) {
-    char key[32];
-    snprintf(key, sizeof key, "doorsIControl%d", i + 1);
-    checkActorPointer(&doorsIControl[i], gDoorType.hash, gDoorType.name, name, key);
-  }
-  checkActorPointer(&elevatorIControl, kElevatorHash, "CElevator", name, "elevatorIControl");
   if (controlType == kDoors) {
     connectedGroupName[0] = 0;
     elevatorIControl = nullptr;
@@ -177,8 +167,8 @@ void CSwitch::activate() {
     soundHandle = gSound.playSfxAt(this, "node_network_power.wav @3", &position);
   switch (controlType) {
     case kDoors:
-      for (COrvexActor* door : doorsIControl)
-        if (door) static_cast<CDoor*>(door)->activate();
+      for (CDoor* door : doorsIControl)
+        if (door) door->activate();
       break;
     case kKeypad:
       if (switchType == kToggle) {

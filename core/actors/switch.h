@@ -11,6 +11,8 @@
 #include "core/actors/orvexactor.h"
 #include "engine/model/modelinstance.h"
 
+class CDoor;
+class CElevator;
 class CMesh;
 struct CMaterial;
 
@@ -46,8 +48,9 @@ class CSwitch : public COrvexActor {
   int32_t switchState = kOff;
   int32_t switchType = kCallButton;
   int32_t controlType = kKeypad;
-  COrvexActor* doorsIControl[4] = {};
-  COrvexActor* elevatorIControl = nullptr;
+  // Doors and a lift; a name of an actor of another class reads as none.
+  CDoor* doorsIControl[4] = {};
+  CElevator* elevatorIControl = nullptr;
   int32_t callFloorNum = 0;
   char connectedGroupName[32] = "";
   COrvexActor* groupSwitches[kMaxSwitchGroup] = {};
@@ -68,7 +71,7 @@ extern SActorType gSwitchType;
 extern int32_t gSwitchLoadVersion;
 
 // Calls a lift (a CElevator, checked at setup) to a floor; tests put a recorder in its place.
-extern void (*gSwitchCallLift)(COrvexActor* lift, int floor);
+extern void (*gSwitchCallLift)(CElevator* lift, int floor);
 
 // The five materials every switch's screen shows, in the order "green.tif", "red.tif",
 // "darkred.tif", "elevator_switch_on.tif", "elevator_switch_off.tif".

@@ -476,9 +476,11 @@ extern int gShadowVolumeMode;
 // frame can have.
 constexpr int kEdgeTableRows = kFrameRows;
 
-// 32-bit arithmetic of the fixed-point pipeline: additions wrap, conversions from float truncate
-// toward zero and saturate (NaN gives the lowest value).
+// 32-bit arithmetic of the fixed-point pipeline: additions and differences wrap (a saturated value
+// may be the lowest one, whose negation does not fit), conversions from float truncate toward zero
+// and saturate (NaN gives the lowest value).
 inline int32_t wrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+inline int32_t wrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 inline int32_t toFixed(float f) {
   if (f >= 2147483648.0f) return INT32_MAX;
   if (!(f > -2147483648.0f)) return INT32_MIN;

@@ -102,7 +102,7 @@ bool setupSpan(int y, SEdge* left, SEdge* right, SSpan* s, bool fog) {
   s->depth = gDepthBufferRows[y];
 
   const int64_t r = gReciprocalTable[w + 1];
-  auto per = [r](int32_t a, int32_t b) { return int32_t((int64_t(wrapAdd(b, -a)) * r) >> 32); };
+  auto per = [r](int32_t a, int32_t b) { return int32_t((int64_t(wrapSub(b, a)) * r) >> 32); };
   auto half = [](int32_t c) { return int16_t(uint16_t(uint32_t(c >> 1))); };
   s->z = left->depth;
   s->dz = per(left->depth, right->depth);

@@ -31,10 +31,53 @@ bool refuse(CRenderPacket* p, const char* why) {
   return false;
 }
 
-// Every face names a vertex of the packet; bone vertices name bones that exist.
+// A million feet: far beyond any room or model, and small enough that the drawing layer's fixed
+// point never meets a coordinate it cannot hold. Anything larger, or not a number, is damage.
+constexpr float kMaxVertexCoordinate = 1.0e6f;
+
+bool inRange(float c) { return c >= -kMaxVertexCoordinate && c <= kMaxVertexCoordinate; }
+bool inRange(float x, float y, float z) { return inRange(x) && inRange(y) && inRange(z); }
+
+// The positions and texture coordinates of every vertex are in range.
+bool coordinatesInRange(const CRenderPacket* p) {
+  for (int32_t i = 0; i < p->vertexCount; i++) {
+    switch (p->type) {
+      case CRenderPacket::kVertex: {
+        const SVertex& v = static_cast<const SVertex*>(p->vertices)[i];
+        if (!inRange(v.x, v.y, v.z) || !inRange(v.u) || !inRange(v.v)) return false;
+        break;
+      }
+      case CRenderPacket::kLitVertex: {
+        const SDX8LVertex& v = static_cast<const SDX8LVertex*>(p->vertices)[i];
+        if (!inRange(v.x, v.y, v.z) || !inRange(v.u) || !inRange(v.v)) return false;
+        break;
+      }
+      case CRenderPacket::kBoneVertex: {
+        const SVertexBone& v = static_cast<const SVertexBone*>(p->vertices)[i];
+        const int n = v.boneCount >= 1 && v.boneCount <= 3 ? v.boneCount : 4;
+        for (int k = 0; k < n; k++)
+          if (!inRange(v.position[k][0], v.position[k][1], v.position[k][2])) return false;
+        if (!inRange(v.u) || !inRange(v.v)) return false;
+        break;
+      }
+      case CRenderPacket::kBasisVertex: {
+        const SVertexBasis& v = static_cast<const SVertexBasis*>(p->vertices)[i];
+        if (!inRange(v.x, v.y, v.z) || !inRange(v.u) || !inRange(v.v) || !inRange(v.u2) || !inRange(v.v2)) return false;
+        break;
+      }
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+// Every face names a vertex of the packet; every coordinate is in range; bone vertices name bones
+// that exist.
 const char* checkBody(CRenderPacket* p) {
   for (int32_t i = 0; i < 3 * p->faceCount; i++)
     if (p->faces[i] >= p->vertexCount) return "face names a missing vertex";
+  if (!coordinatesInRange(p)) return "vertex coordinate out of range";
   p->maxBoneIndex = -1;
   if (p->type == CRenderPacket::kBoneVertex) {
     const auto* v = static_cast<const SVertexBone*>(p->vertices);

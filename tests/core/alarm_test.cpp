@@ -1,6 +1,6 @@
 // Wall alarms: the block, activation and its five seconds, spawns per activation, damage that
-// fails it and the blast after, breaking with and without a damaged piece, the one blast, the
-// class check of the markers and the bulb's drawing.
+// fails it and the blast after, breaking with and without a damaged piece, the one blast and
+// the bulb's drawing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -261,19 +261,6 @@ TEST_F(Alarms, ItsBreakEventBreaksIt) {
   a->process(kFrame);
   EXPECT_EQ(a->alarmState, CAlarm::kDestroyed);
   EXPECT_EQ(explosions(), 1);
-}
-
-TEST_F(Alarms, MarkersOfAnotherClassAreDroppedAtSetup) {
-  actortest::CTestActor stranger;
-  snprintf(stranger.name, sizeof stranger.name, "crate");
-  auto a = std::make_unique<CRecordingAlarm>();
-  snprintf(a->name, sizeof a->name, "siren");
-  a->spawnEmitter1 = &markers[0];
-  a->spawnEmitter3 = &stranger;
-  char error[256];
-  ASSERT_TRUE(a->setup(error, nullptr)) << error;
-  EXPECT_EQ(a->spawnEmitter1, &markers[0]);
-  EXPECT_EQ(a->spawnEmitter3, nullptr);
 }
 
 TEST_F(Alarms, TheBulbIsItsOwnAndSitsOnTheAlarm) {

@@ -220,18 +220,10 @@ TEST_F(Chain, DampingKeepsOrStopsTheSwing) {
   }
 }
 
-TEST_F(Chain, ATargetThatIsNoCharacterIsDropped) {
-  setfix::LogCapture log;
-  CTestActor crate;
-  snprintf(crate.name, sizeof crate.name, "crate");
-  crate.position = CVector(3, 0, 0);
+TEST_F(Chain, WithoutATargetTheChainHangsFromItsPosition) {
   CChain c;
   snprintf(c.name, sizeof c.name, "chain01");
-  c.target = &crate;
   c.setupOrDie();
-  EXPECT_EQ(c.target, nullptr);
-  EXPECT_NE(log.text().find("**WARNING** 'chain01': target 'crate' is not a CCharacter; ignored."), std::string::npos)
-      << log.text();
   expectVector(c.vertices[10].position, 0, 0, 0);
 }
 

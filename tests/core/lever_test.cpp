@@ -1,5 +1,5 @@
 // Levers: blocks by version, travel, setParam through linked levers both ways and round a ring,
-// resting events, sides and the class check of the link.
+// resting events and sides.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -190,13 +190,9 @@ TEST_F(Levers, RestingEvents) {
   }
 }
 
-TEST_F(Levers, SidesCollisionAndTheLinksClass) {
+TEST_F(Levers, SidesAndCollision) {
   RecordingLever* l = make("l", "", "");
-  CDoor notALever;
-  snprintf(notALever.name, sizeof notALever.name, "door7");
-  l->linkedLever = &notALever;
   setUp(l);
-  EXPECT_EQ(l->linkedLever, nullptr);  // another class becomes none
   const CVector front(0, 0, 2), back(0, 0, -2);
   const struct {
     int sides;

@@ -1,6 +1,6 @@
 // Platforms: moves by the script and by their conditions, stopping and the shared resume, one-shot
-// platforms, sounds and the moving action, velocity, ripples, the path class check and blocks by
-// version.
+// platforms, sounds and the moving action, velocity, ripples, a platform without a path and blocks
+// by version.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -227,20 +227,13 @@ TEST_F(Platforms, AFloatingPlatformRipplesTheWaterOnEveryHit) {
   gPlatformDisturbWater = savedRipple;
 }
 
-TEST_F(Platforms, APathOfAnotherClassIsDropped) {
+TEST_F(Platforms, WithoutAPathNothingMoves) {
   CPlatform p;
-  actortest::CTestActor other;
-  snprintf(other.name, sizeof other.name, "box");
   snprintf(p.name, sizeof p.name, "lift");
   p.model.setModelName("crate");
-  p.pathActor = reinterpret_cast<CCameraPathActor*>(static_cast<COrvexActor*>(&other));
-  testing::internal::CaptureStdout();
   char error[256];
   ASSERT_TRUE(p.setup(error, nullptr));
-  const std::string log = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(p.pathActor, nullptr);
-  EXPECT_NE(log.find("**WARNING** 'lift': pathActor 'box' is not a CCameraPathActor"), std::string::npos) << log;
-  // Without a path the state machine runs but nothing moves.
+  // The state machine runs all the same.
   snprintf(p.toEndEvent, sizeof p.toEndEvent, "true");
   p.position = CVector(4, 4, 4);
   p.process(kStep);

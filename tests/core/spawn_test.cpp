@@ -1,5 +1,5 @@
 // Spawn markers and spawn triggers: blocks by version, the marker's class, the one-marker-a-frame
-// sequence with its rest, linked triggers and the class check of the pointers.
+// sequence with its rest and linked triggers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,19 +116,7 @@ TEST_F(Spawns, AType2TriggerWorksThroughItsMarkersThenRests) {
   EXPECT_EQ(picked.size(), 3u);
 }
 
-TEST_F(Spawns, PointersOfAnotherClassBecomeNone) {
-  CSpawnTrigger zone;
-  CSpawnTrigger notAMarker;
-  CSpawn notATrigger;
-  zone.spawnEmitters[0] = reinterpret_cast<CSpawn*>(&notAMarker);
-  zone.spawnTriggers[1] = reinterpret_cast<CSpawnTrigger*>(&notATrigger);
-  zone.spawnEmitters[2] = &markers[0];
-  char error[256];
-  ASSERT_TRUE(zone.setup(error, nullptr));
-  EXPECT_EQ(zone.spawnEmitters[0], nullptr);
-  EXPECT_EQ(zone.spawnTriggers[1], nullptr);
-  EXPECT_EQ(zone.spawnEmitters[2], &markers[0]);
-  // No creature, or a full table, spawns nothing.
+TEST_F(Spawns, NoCreatureSpawnsNothing) {
   gPickRespawnActor = [](const char*) -> COrvexActor* { return nullptr; };
   EXPECT_FALSE(markers[0].spawn());
 }

@@ -9,7 +9,7 @@
 
 #include "actorfixture.h"
 #include "core/actors/door.h"
-#include "core/actors/lever.h"
+#include "core/actors/elevator.h"
 #include "core/actors/switch.h"
 #include "core/game/eventlist.h"
 #include "core/game/mission.h"
@@ -100,8 +100,8 @@ class Switches : public ::testing::Test {
 TEST_F(Switches, SetupByControlAndSwitchType) {
   CDoor door;
   snprintf(door.name, sizeof door.name, "door");
-  CLever lever;
-  snprintf(lever.name, sizeof lever.name, "lever");
+  CElevator lift;
+  snprintf(lift.name, sizeof lift.name, "lift");
   struct SCase {
     const char* what;
     int controlType, switchType, state;
@@ -119,12 +119,10 @@ TEST_F(Switches, SetupByControlAndSwitchType) {
     CSwitch* s = make("s", c.controlType, c.switchType, "grp");
     s->switchState = c.state;
     s->doorsIControl[0] = &door;
-    s->doorsIControl[1] = &lever;  // not a door: dropped whatever the type
-    s->elevatorIControl = &lever;  // not a lift: dropped
+    s->elevatorIControl = &lift;
     setUp(s);
     EXPECT_EQ(s->doorsIControl[0] != nullptr, c.keepsDoors);
-    EXPECT_EQ(s->doorsIControl[1], nullptr);
-    EXPECT_EQ(s->elevatorIControl, nullptr);
+    EXPECT_EQ(s->elevatorIControl != nullptr, c.keepsLift);
     EXPECT_EQ(s->connectedGroupName[0] != 0, c.keepsGroupName);
     EXPECT_EQ(s->switchOffEvent[0] != 0, c.keepsOffEvent);
     EXPECT_EQ(s->switchType, c.expectType);
@@ -209,18 +207,18 @@ TEST_F(Switches, DoorLiftAndEventActions) {
   doorSwitch->activate();
   EXPECT_EQ(gEventList.eventCount, 0);
 
-  static COrvexActor* calledLift;
+  static CElevator* calledLift;
   static int calledFloor;
   calledLift = nullptr;
   calledFloor = -1;
   auto saved = gSwitchCallLift;
-  gSwitchCallLift = [](COrvexActor* lift, int floor) { calledLift = lift, calledFloor = floor; };
+  gSwitchCallLift = [](CElevator* lift, int floor) { calledLift = lift, calledFloor = floor; };
   CSwitch* call = make("call", 1, 2);
   call->callFloorNum = 2;
   setUp(call);
   call->activate();
   EXPECT_EQ(calledLift, nullptr);  // no lift: nothing called
-  CDoor standIn;                   // set after setup, as a lift would be
+  CElevator standIn;
   call->elevatorIControl = &standIn;
   call->process(2.0f);
   call->activate();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -369,6 +370,22 @@ TEST_F(ModelDrawing, HiddenPartsAreNotDrawn) {
   m.renderAtTime(nullptr, 5.0f);
   EXPECT_LT(std::count(colour.begin(), colour.end(), 0u), long(colour.size()));
   EXPECT_EQ(CMini3D::stackDepth, 0);
+}
+
+// A model whose vertices hold a coordinate no model has (texture coordinates at the lowest 32-bit
+// integer, positions that are not numbers) is refused as it loads, before anything draws it.
+TEST(ModelLoad, OutOfRangeCoordinatesAreRefused) {
+  const size_t fields[] = {offsetof(SVertex, u), offsetof(SVertex, x)};
+  const float values[] = {-2147483648.0f, NAN};
+  for (int i = 0; i < 2; i++) {
+    SCOPED_TRACE(i);
+    tools::SSmbModel crate = tools::makeCrateModel(1);
+    std::vector<uint8_t>& vertices = crate.parts[0].vertexBytes;
+    for (size_t at = fields[i]; at + 4 <= vertices.size(); at += sizeof(SVertex)) memcpy(&vertices[at], &values[i], 4);
+    std::vector<uint8_t> bytes = smbBytes(crate);
+    CModel m;
+    EXPECT_DEATH(loadFromBytes(&m, bytes), "CMesh::loadData - render packet data refused");
+  }
 }
 
 TEST_F(ModelDrawing, CollisionMeshDebugViewNeedsThreeVertices) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/base/kvstream.h"
@@ -109,6 +110,19 @@ TEST_F(RenderPacket, BadBodiesAreRefused) {
   CInStreamMemory shortStream(cut.data(), int(cut.size()));
   EXPECT_FALSE(packet.load(&shortStream));
   EXPECT_EQ(packet.faceCount, 0);
+
+  // A coordinate beyond a million, or not a number, is damage.
+  for (float bad : {2147483648.0f, -1.5e6f, NAN, INFINITY}) {
+    std::vector<SVertex> far = ring();
+    far[3].v = bad;
+    std::vector<uint8_t> farBytes = packetBytes(CRenderPacket::kVertex, far, fan());
+    CInStreamMemory farStream(farBytes.data(), int(farBytes.size()));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(packet.load(&farStream)) << bad;
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("vertex coordinate out of range; packet refused"),
+              std::string::npos);
+    EXPECT_FALSE(packet.hasGeometry());
+  }
 
   // A header alone whose counts promise far more than follows: refused before any allocation.
   for (int32_t faces : {671088642, 0x7FFFFFFF, 1}) {

@@ -4,6 +4,7 @@
 // depth and colour lanes that start negative or wrap.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "engine/draw/span.h"
@@ -180,6 +181,33 @@ TEST_F(SpanFill, EveryFillerMatchesThePlainSpan) {
             ASSERT_EQ(depth, expectedDepth) << "flags " << std::hex << CMini3D::renderFlags << " texture " << texture;
           }
         }
+}
+
+// Edge values saturated at either end of 32 bits (a coordinate far outside the texture or the
+// depth range) still give wrapped steps, and every filler draws the row.
+TEST_F(SpanFill, SaturatedEdgesStepByWrappedDifferences) {
+  SEdge left{}, right{};
+  left.x = 10 * 65536;
+  right.x = 19 * 65536;  // 9 pixels: steps over 10
+  left.u = INT32_MIN;
+  right.u = wrapAdd(INT32_MIN, 10 * 65536);
+  left.v = INT32_MAX;
+  right.v = INT32_MIN;
+  left.depth = left.fog = left.alpha = INT32_MIN;
+  right.depth = right.fog = right.alpha = INT32_MAX;
+  left.red = left.green = left.blue = INT32_MIN;
+  SSpan s;
+  ASSERT_TRUE(setupSpan(4, &left, &right, &s, true));
+  EXPECT_EQ(s.u, INT32_MIN);
+  EXPECT_NEAR(s.du, 65536, 1);
+  EXPECT_EQ(s.dv, 0);  // INT32_MIN - INT32_MAX wraps to 1: less than a step
+  EXPECT_EQ(s.dz, -1);  // INT32_MAX - INT32_MIN wraps to -1
+  useTexture(kTrueColour);
+  for (int flags : {0x21, 0xC9, 0x80}) {
+    CMini3D::renderFlags = flags;
+    for (bool wide : {false, true}) chooseSpanFiller(wide)(4, &left, &right);
+    fillSpanPalettised(4, &left, &right);
+  }
 }
 
 TEST_F(SpanFill, DepthOnlyWritesDepthAlone) {
