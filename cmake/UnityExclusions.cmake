@@ -1,6 +1,7 @@
 # Sources that cannot share a unity batch: they define file-local names (helpers in an anonymous
-# namespace, constants) that another source of the same target defines too. Each is compiled on
-# its own; the rest of its target still compiles in batches.
+# namespace, constants) that another source of the same target defines too, or a type of wider
+# linkage built on such names, or (engine/draw/spanfill.cpp) take long enough alone to hold a batch
+# up. Each is compiled on its own; the rest of its target still compiles in batches.
 set(quelmar_unity_exclusions
   core/actors/curtain.cpp
   core/actors/door.cpp
@@ -44,6 +45,7 @@ set(quelmar_unity_exclusions
   engine/sound/mp3synth.cpp
   engine/sound/samplestream.cpp
   engine/sound/sfxstart.cpp
+  platform/movie/movie.cpp
   shape/filelist.cpp
   shape/picklist.cpp
   tests/core/boxprops_test.cpp
@@ -67,6 +69,7 @@ set(quelmar_unity_exclusions
   tests/engine/math_xform_test.cpp
   tests/engine/pipeline_lines_test.cpp
   tests/engine/podaudit_test.cpp
+  tests/wincore/sound_capture_test.cpp
   tests/wincore/sound_mp3_test.cpp
   tests/wincore/sound_stream_test.cpp
   tools/lib/bstwriter.cpp

@@ -98,7 +98,9 @@ TEST(CameraPath, TensionVelocityAndKeyIndices) {
   } cases[] = {{-1, 0}, {0, 0}, {0.5f, 0.5f}, {2, 1.5f}, {4.5f, 3.5f}, {5, 4}, {9, 4}};
   for (const SCase& c : cases) {
     EXPECT_FLOAT_EQ(p.getKeyIndexAtTime(c.time), c.index) << c.time;
-    if (c.time >= 0 && c.time <= 5) EXPECT_FLOAT_EQ(p.getTimeAtKeyIndex(c.index), c.time) << c.index;
+    if (c.time >= 0 && c.time <= 5) {
+      EXPECT_FLOAT_EQ(p.getTimeAtKeyIndex(c.index), c.time) << c.index;
+    }
   }
   EXPECT_FLOAT_EQ(p.getTimeAtKeyIndex(-2), 0);
   EXPECT_FLOAT_EQ(p.getTimeAtKeyIndex(7), 5);

@@ -89,7 +89,9 @@ TEST_F(FxTest, ParticlesBornWithoutLifeDieAtOnce) {
   // Each is dead by the next sub-step; only the newest one is still in the list.
   EXPECT_LE(liveParticles(h), 1);
   const CParticle* p = getEffect(h)->systems[0].head;
-  if (p) EXPECT_EQ(p->sizeRate, 0.0f);
+  if (p) {
+    EXPECT_EQ(p->sizeRate, 0.0f);
+  }
 }
 
 TEST_F(FxTest, PoolExhaustionFailsQuietlyAndRecovers) {
@@ -219,12 +221,6 @@ TEST_F(FxTest, CollidingParticlesDieWhereTheyMeetTheGround) {
 
 // ---------------------------------------------------------------------------------------------
 // Drawing
-
-int totalQuads() {
-  int n = 0;
-  for (const auto& c : fxtest::drawCalls()) n += int(c.vertices.size()) / 4;
-  return n;
-}
 
 TEST_F(FxTest, ThreeHundredParticlesDrawAsTwoBatches) {
   SPtclSysInfo s = pointSystem(100.0f);

@@ -208,7 +208,9 @@ TEST_F(Platforms, AFloatingPlatformRipplesTheWaterOnEveryHit) {
     CCollisionInfo q;
     q.setSegment(CVector(0, 5, 0), CVector(0, -5, 0));
     const bool h = p.hitTest(&q);
-    if (h) EXPECT_EQ(q.groundType, 7);
+    if (h) {
+      EXPECT_EQ(q.groundType, 7);
+    }
     return h;
   };
   EXPECT_TRUE(hit());

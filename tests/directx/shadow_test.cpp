@@ -138,10 +138,11 @@ TEST_F(BackendShadow, TriangleListVolumeMarksExactlyTheShadowOnTheWall) {
       bool in = x >= x0 && x <= x1 && y >= y0 && y <= y1;
       bool slack = x >= x0 - 1 && x <= x1 + 1 && y >= y0 - 1 && y <= y1 + 1;
       bool overOccluder = x >= ox0 - 1 && x <= ox1 + 1 && y >= oy0 - 1 && y <= oy1 + 1;
-      if (in)
+      if (in) {
         EXPECT_NEAR(int(p), 0x40, 1) << x << "," << y;
-      else if (!slack && !overOccluder)
+      } else if (!slack && !overOccluder) {
         EXPECT_EQ(p, 0x80u) << x << "," << y;
+      }
     }
 }
 

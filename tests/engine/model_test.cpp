@@ -219,7 +219,7 @@ TEST(ModelLoad, BadFilesAreFatalNamingTheField) {
        "test.smb: face index 8 beyond 8 vertices"},
       {"part tree parent", [](tools::SSmbModel& m) { m.partTree[2] = 3; }, nullptr,
        "test.smb: part tree parent 3 of 2"},
-      {"cut short", nullptr, [](std::vector<uint8_t>& b) { b.resize(b.size() - 10); }, "test.smb"},
+      {"cut short", nullptr, [](std::vector<uint8_t>& b) { b.erase(b.end() - 10, b.end()); }, "test.smb"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -220,7 +220,9 @@ TEST(Controller, PhasesFollowTheKeys) {
   for (const Case& k : cases) {
     c.currentFrame = k.frame;
     EXPECT_FLOAT_EQ(c.getMotionPhase(), k.phase) << k.frame;
-    if (k.frame < 30) EXPECT_FLOAT_EQ(c.phaseToFrame(0, k.phase), k.frame) << k.phase;
+    if (k.frame < 30) {
+      EXPECT_FLOAT_EQ(c.phaseToFrame(0, k.phase), k.frame) << k.phase;
+    }
   }
   EXPECT_FLOAT_EQ(c.phaseToFrame(0, 3), 29);
 }

@@ -94,7 +94,9 @@ TEST_F(InputField, EditingTable) {
     CInputString f;
     f.init(c.initial, c.limit, 0);
     c.act(f, *this);
-    if (c.text) EXPECT_STREQ(f.text, c.text);
+    if (c.text) {
+      EXPECT_STREQ(f.text, c.text);
+    }
     EXPECT_EQ(f.length, int(strlen(f.text)));
     EXPECT_EQ(f.caret, c.caret);
   }
