@@ -284,8 +284,11 @@ struct SChannelDefaults {
   }
 } gChannelDefaults;
 
-void checkChannel(const char* function, int channel) {
-  if (channel < 0 || channel >= kNumSfxChannels) FATAL("%s - invalid channel index: %d", function, channel);
+// False (after the fatal error, which returns only under a debugger) when the channel is out of range.
+bool checkChannel(const char* function, int channel) {
+  if (channel >= 0 && channel < kNumSfxChannels) return true;
+  FATAL("%s - invalid channel index: %d", function, channel);
+  return false;
 }
 
 void markChannel(int channel, uint32_t bit) {
@@ -299,8 +302,7 @@ void markChannel(int channel, uint32_t bit) {
 
 namespace {
 void setChannelValue(const char* function, float* values, int channel, float value, uint32_t bit) {
-  checkChannel(function, channel);
-  if (values[channel] == value) return;
+  if (!checkChannel(function, channel) || values[channel] == value) return;
   values[channel] = value;
   markChannel(channel, bit);
 }
@@ -309,8 +311,7 @@ void setChannelValue(const char* function, float* values, int channel, float val
 void setSfxChannelVol(int channel, float vol) { setChannelValue("setSfxChannelVol", gChannelVol, channel, vol, kSfxDirtyVol); }
 
 float getSfxChannelVol(int channel) {
-  checkChannel("getSfxChannelVol", channel);
-  return gChannelVol[channel];
+  return checkChannel("getSfxChannelVol", channel) ? gChannelVol[channel] : 1.0f;
 }
 
 void setSfxChannelFreq(int channel, float freq) {
@@ -318,12 +319,11 @@ void setSfxChannelFreq(int channel, float freq) {
 }
 
 float getSfxChannelFreq(int channel) {
-  checkChannel("getSfxChannelFreq", channel);
-  return gChannelFreq[channel];
+  return checkChannel("getSfxChannelFreq", channel) ? gChannelFreq[channel] : 1.0f;
 }
 
 void enableSfxChannel(int channel, bool enable) {
-  checkChannel("enableSfxChannel", channel);
+  if (!checkChannel("enableSfxChannel", channel)) return;
   gChannelEnabled[channel] = enable;
   if (enable) return;
   lockSound();
