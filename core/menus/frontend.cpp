@@ -62,9 +62,6 @@ CModel* loadCrate() {
 
 namespace frontendwait {
 
-// In a window the crate shows this long, or until a key or button is pressed, before the level.
-constexpr uint32_t kShowTicks = 10 * kTicksPerSecond;
-
 bool keyOrButtonPressed() {
   for (uint8_t down : gKeyTable)
     if (down) return true;
@@ -74,8 +71,8 @@ bool keyOrButtonPressed() {
 }  // namespace frontendwait
 
 // Until the menus exist the front end shows the demo crate on a backdrop: a few frames headless,
-// which it leaves as frontend.tga in the program folder, or in a window for a few seconds or until
-// the player presses a key or button; closing the window ends the program from here too.
+// which it leaves as frontend.tga in the program folder, or in a window until the player presses a
+// key or button; closing the window ends the program from here too.
 void runFrontEnd() {
   traceStub("runFrontEnd");
   gSound.playFrontEndMusic("temp_music_ambient1.wav");
@@ -88,8 +85,7 @@ void runFrontEnd() {
     return;
   }
   resetInput();
-  const uint32_t start = readTimer();
-  while (!gQuitRequested && !frontendwait::keyOrButtonPressed() && readTimer() - start < frontendwait::kShowTicks) {
+  while (!gQuitRequested && !frontendwait::keyOrButtonPressed()) {
     drawFrame(crate, frame++);
     sleepSeconds(1.0 / 60.0);  // no vertical sync in the software path: keep the loop from spinning
   }

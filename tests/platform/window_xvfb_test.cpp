@@ -392,7 +392,7 @@ TEST(WindowOnXvfb, AKeyLeavesTheFrontEndForTheLevel) {
   x.focus(window);
   std::this_thread::sleep_for(300ms);
   x.pressKey(XK_space);
-  ASSERT_TRUE(run.waitForOutput("runStandInLevel\n", 30)) << run.output();  // well before the front end's own end
+  ASSERT_TRUE(run.waitForOutput("runStandInLevel\n")) << run.output();
   // Loading the set takes a while on a software renderer; the box comes when the mission loads.
   bool walking = false;
   for (int i = 0; i < 600 && !walking && !run.game->wait(0ms); i++) {
