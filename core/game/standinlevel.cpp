@@ -71,6 +71,10 @@ int askedHeadlessFrames() {
 
 void runStandInLevel() {
   traceStub("runStandInLevel");
+  if (gQuitRequested) {  // closed during the front end: no level to load
+    debugPrintf("runStandInLevel: 0 frames\n");
+    return;
+  }
   if (!beginStandInSet("DEMO")) {
     debugPrintf("runStandInLevel: no demo set\n");
     return;

@@ -333,7 +333,7 @@ class WaterActors : public ::testing::Test {
   void SetUp() override {
     seedRandom(3);
     if (textureCacheCapacity() == 0) initTextureCache(64);  // the actor binds its textures at setup
-    char name[16];
+    char name[24];
     for (int i = 0; i < kWaterTextureCount; i++) {
       snprintf(name, sizeof name, "water%02d", i);
       drawfixture::writeSolidTexture(name, 0x80336699u);
