@@ -159,7 +159,7 @@ TEST(WriteFormatted, TakesEachArgumentWithItsOwnType) {
   EXPECT_EQ(writeFormatted(&cut, "%s", huge.c_str()), 2047);
 
   COutStreamMemory open;
-  const char* const endsInside = "100%";  // ends inside a conversion: written as it stands
+  char endsInside[] = "100%";  // ends inside a conversion: written as it stands
   EXPECT_EQ(writeFormatted(&open, endsInside), 4);
   EXPECT_EQ(written(open), "100%");
 
