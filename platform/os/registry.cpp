@@ -104,10 +104,19 @@ bool unescape(const std::string& in, std::string* out) {
 }
 
 std::string format(const Store& store) {
-  std::string out = std::string(kHeader) + "\n";
+  // Appended piece by piece: g++ 12 warns falsely on a literal + string concatenation here.
+  std::string out = kHeader;
+  out += '\n';
   for (const SKey& k : store) {
-    out += "[" + escape(k.path) + "]\n";
-    for (const SValue& v : k.values) out += escape(v.name) + "=" + escape(v.text) + "\n";
+    out += '[';
+    out += escape(k.path);
+    out += "]\n";
+    for (const SValue& v : k.values) {
+      out += escape(v.name);
+      out += '=';
+      out += escape(v.text);
+      out += '\n';
+    }
   }
   return out;
 }

@@ -69,6 +69,7 @@ class Elevators : public ::testing::Test {
     gSonicShotActive = 0;
   }
   void TearDown() override {
+    hero.owner = nullptr;  // ride() sets it without the car knowing, and the test's car is gone now
     gHeroes = SHeroTable();
     clearLiftRequests();
     gSonicShotActive = 0;
