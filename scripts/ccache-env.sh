@@ -2,6 +2,4 @@
 # shared between checkouts in different folders; the cache stays in ccache's usual folder, so a
 # later run on the same machine finds it, and holds every build's objects at once.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-# Precompiled headers are cached too; the build never uses __DATE__ or __TIME__.
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
