@@ -20,18 +20,6 @@ struct SCase {
   int seconds10;  // length in tenths of a second
 };
 
-// Every sample of the file, read in pieces that do not line up with the MPEG frames.
-std::vector<int16_t> decodeAll(CMp3Decoder& d, int piece) {
-  std::vector<int16_t> pcm;
-  std::vector<int16_t> buffer(size_t(piece) * 2);
-  for (;;) {
-    int32_t n = d.readPcm(buffer.data(), piece, false);
-    if (n <= 0) break;
-    pcm.insert(pcm.end(), buffer.begin(), buffer.begin() + n * int(d.channels));
-  }
-  return pcm;
-}
-
 class Mp3Decode : public ::testing::TestWithParam<SCase> {
  protected:
   testutil::TempFolder dir;
@@ -62,7 +50,7 @@ TEST_P(Mp3Decode, MatchesTheReferenceDecoder) {
   int16_t first[1152 * 2];
   EXPECT_EQ(d->decodeFrame(first, false), perFrame);
   ASSERT_TRUE(d->seek(0));
-  std::vector<int16_t> ours = decodeAll(*d, 1000);
+  std::vector<int16_t> ours = testutil::decodeAll(*d, 1000);
   testutil::SPcm ref = testutil::referenceDecode(path);
   ASSERT_EQ(ref.rate, c.rate);
   ASSERT_EQ(ref.channels, channels);

@@ -37,11 +37,8 @@ class Mp3Stream : public ::testing::Test {
   }
 
   static std::vector<int16_t> decodeAll(CMp3Decoder& d) {
-    std::vector<int16_t> pcm;
-    int16_t buffer[1152 * 2];
     EXPECT_TRUE(d.seek(0));
-    for (int32_t n; (n = d.readPcm(buffer, 1152, false)) > 0;) pcm.insert(pcm.end(), buffer, buffer + n * d.channels);
-    return pcm;
+    return testutil::decodeAll(d, 1152);
   }
 
   testutil::TempFolder dir;

@@ -3,9 +3,7 @@
 // frame, or MPEG-2.5 frames the decoder refuses. Rate and length are checked against libmpg123.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "engine/sound/mp3decoder.h"
 #include "mp3support.h"
@@ -29,22 +27,6 @@ struct SSyncCase {
 };
 void PrintTo(const SSyncCase& c, std::ostream* os) { *os << c.name; }
 
-std::vector<int16_t> decodeAll(CMp3Decoder& d, bool noWait) {
-  std::vector<int16_t> pcm;
-  int16_t out[1000 * 2];
-  for (int idle = 0; idle < 2000;) {
-    int32_t n = d.readPcm(out, 1000, noWait);
-    if (n < 0) break;
-    if (n == 0) {
-      if (!noWait) break;
-      idle++;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      continue;
-    }
-    pcm.insert(pcm.end(), out, out + n * int(d.channels));
-  }
-  return pcm;
-}
 
 class Mp3Sync : public ::testing::TestWithParam<SSyncCase> {
  protected:
@@ -94,7 +76,7 @@ TEST_P(Mp3Sync, RateAndLengthAgreeWithTheReferenceDecoder) {
   ASSERT_TRUE(d->open(path.c_str(), true));
   EXPECT_EQ(d->rate, uint32_t(c.rate));
   EXPECT_EQ(d->channels, uint32_t(channels));
-  std::vector<int16_t> ours = decodeAll(*d, false);
+  std::vector<int16_t> ours = testutil::decodeAll(*d, 1000);
   EXPECT_EQ(log.text().find("SOUND"), std::string::npos) << log.text();
   EXPECT_EQ(ours.size(), ref.samples.size());
   EXPECT_EQ(int(ours.size()) / channels, written.pcmFrames);
@@ -104,7 +86,7 @@ TEST_P(Mp3Sync, RateAndLengthAgreeWithTheReferenceDecoder) {
   EXPECT_LE(diff.rms, 16.0);
   // Decoding that never waits for the disk finds the same start.
   ASSERT_TRUE(d->seek(0));
-  EXPECT_EQ(decodeAll(*d, true), ours);
+  EXPECT_EQ(testutil::decodeAll(*d, 1000, true), ours);
   EXPECT_EQ(d->countFrames(), written.pcmFrames);
 }
 

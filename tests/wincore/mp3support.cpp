@@ -3,9 +3,11 @@
 #include <mpg123.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
@@ -15,6 +17,22 @@
 #include "wincore/wasyncio.h"
 
 namespace testutil {
+
+std::vector<int16_t> decodeAll(CMp3Decoder& d, int piece, bool noWait) {
+  std::vector<int16_t> pcm;
+  std::vector<int16_t> buffer(size_t(piece) * 2);
+  for (int idle = 0; idle < 2000;) {
+    const int32_t n = d.readPcm(buffer.data(), piece, noWait);
+    if (n < 0 || (n == 0 && !noWait)) break;
+    if (n == 0) {
+      idle++;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    pcm.insert(pcm.end(), buffer.begin(), buffer.begin() + n * int(d.channels));
+  }
+  return pcm;
+}
 
 Mp3Reader::Mp3Reader() {
   initAsyncIO();

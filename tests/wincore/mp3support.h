@@ -9,6 +9,8 @@
 #include "tools/lib/mp3writer.h"
 #include "tools/lib/samplelistwriter.h"
 
+class CMp3Decoder;
+
 namespace testutil {
 
 // Starts the background file reader and hands it to the decoder; undone on destruction.
@@ -42,6 +44,11 @@ std::vector<int16_t> decodeSoundMp3(const std::string& name);
 // The sample table entry of an MP3 made with these options (whole file, no data offset).
 tools::SSampleListEntry describeMp3(const std::string& name, const tools::SMp3Options& options,
                                     const tools::SMp3Written& written);
+
+// Every sample the decoder gives from where it stands, read `piece` frames at a time (pieces that
+// need not line up with the MPEG frames). With noWait, a read that finds no data yet waits a
+// millisecond and tries again, for two seconds of such waits at most.
+std::vector<int16_t> decodeAll(CMp3Decoder& d, int piece, bool noWait = false);
 
 // The debug log while the scope lives, read back with text().
 class LogCapture {
