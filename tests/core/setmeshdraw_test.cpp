@@ -63,6 +63,7 @@ class SetMeshDraw : public ::testing::Test {
     gShadowVolumeMode = 0;
     gSceneActive = 0;
     COrvexSet::projectorCount = 0;
+    CMini3D::resetAllState();  // no fog or view left for the next test
   }
   void startLog() { calllog::start(); }
   std::string log() { return calllog::text(); }
