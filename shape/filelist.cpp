@@ -131,13 +131,13 @@ void CStrList::listFilesIn(const char* directory, const char* pattern) {
   }
 }
 
-void CStrList::listFilesFull(const char* specification) {
+void CStrList::listFilesFull(const char* pattern) {
   char directory[600];
-  snprintf(directory, sizeof directory, "%s", specification);
+  snprintf(directory, sizeof directory, "%s", pattern);
   char* name = const_cast<char*>(baseName(directory));
   if (name > directory) name[-1] = '\0'; else directory[0] = '\0';
   CFileFinder finder;
-  for (bool ok = finder.findFirst(specification); ok; ok = finder.findNext()) {
+  for (bool ok = finder.findFirst(pattern); ok; ok = finder.findNext()) {
     if (finder.attributes & kAttrDirectory) continue;
     char path[600];
     searchText(path, sizeof path, directory, finder.name);

@@ -53,7 +53,7 @@ class CStrList {
   void listFilesRecursive(const char* root, const char* subdirectory, const char* pattern);
   void findFiles(const char* root, const char* pattern);
   void listFilesIn(const char* directory, const char* pattern);
-  void listFilesFull(const char* specification);
+  void listFilesFull(const char* pattern);
 };
 
 // A file row's key, name.ext, from its first two fields (each read bounded by its size).

@@ -62,7 +62,7 @@ void showMemoryWarnings(int64_t totalPhysical, int64_t availablePageFile) {
   char figure[32];
   if (totalPhysical < 62914560) {
     snprintf(figure, sizeof figure, "%.1f", totalPhysical * (1.0 / 1048576));
-    std::string text = std::string(translateMessage("Windows is reporting ")) + figure +
+    std::string text = std::string(translateMessage("The system is reporting ")) + figure +
                        translateMessage("MB of system RAM.") + "\n" +
                        translateMessage("Quelmar requires at least 256MB of system RAM.") + "\n" +
                        translateMessage("If you think you have at least 256MB of system RAM") + "\n" +
@@ -72,7 +72,7 @@ void showMemoryWarnings(int64_t totalPhysical, int64_t availablePageFile) {
   }
   if (availablePageFile < 104857600) {
     snprintf(figure, sizeof figure, "%.1f", availablePageFile * (1.0 / 1048576));
-    std::string text = std::string(translateMessage("Windows is reporting ")) + figure +
+    std::string text = std::string(translateMessage("The system is reporting ")) + figure +
                        translateMessage("MB of free swap disk space.") + "\n" +
                        translateMessage("Quelmar runs best with at least 200MB free.") + "\n" +
                        translateMessage("See README.TXT for more information.");

@@ -10,6 +10,9 @@ namespace plat {
 namespace {
 
 bool gVirtualKeyDown[256];
+// The lock keys' toggle state: each fresh press of a key flips its entry, as the system's key
+// state keeps it; only the lock keys' entries are read.
+bool gVirtualKeyToggled[256];
 uintptr_t gMouseButtons = 0;
 bool gApplicationActive = true;
 HWND gFocusedTopLevel = nullptr;
@@ -74,6 +77,8 @@ void settleActivation() {
 
 void inputKey(int scanCode, bool extended, int virtualKey, bool down, bool repeat, uint32_t character) {
   bool wasDown = virtualKey > 0 && virtualKey < 256 && gVirtualKeyDown[virtualKey];
+  if (down && !wasDown && !repeat && virtualKey > 0 && virtualKey < 256)
+    gVirtualKeyToggled[virtualKey] = !gVirtualKeyToggled[virtualKey];
   setVirtualKey(virtualKey, down);
   // After the key's own code: releasing one of two held Shift keys leaves Shift down.
   trackModifier(scanCode, extended, down);
@@ -179,8 +184,17 @@ bool isKeyDownByVirtualKey(int virtualKey) {
   return virtualKey > 0 && virtualKey < 256 && gVirtualKeyDown[virtualKey];
 }
 
+bool isKeyToggledByVirtualKey(int virtualKey) {
+  return virtualKey > 0 && virtualKey < 256 && gVirtualKeyToggled[virtualKey];
+}
+
+void setKeyToggled(int virtualKey, bool on) {
+  if (virtualKey > 0 && virtualKey < 256) gVirtualKeyToggled[virtualKey] = on;
+}
+
 void resetInputState() {
   memset(gVirtualKeyDown, 0, sizeof gVirtualKeyDown);
+  memset(gVirtualKeyToggled, 0, sizeof gVirtualKeyToggled);
   gMouseButtons = 0;
   gApplicationActive = true;
   gFocusedTopLevel = nullptr;

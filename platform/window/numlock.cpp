@@ -1,20 +1,11 @@
 #include "platform/window/numlock.h"
 
-#include <SDL.h>
-
-#include "platform/window/msgbox.h"
+#include "platform/window/window.h"
 
 namespace plat {
 
-namespace {
-bool gNumLock = false;
-}
+bool isNumLockOn() { return isKeyToggledByVirtualKey(kVkNumLock); }
 
-bool isNumLockOn() {
-  if (!headless() && SDL_WasInit(SDL_INIT_VIDEO)) return (SDL_GetModState() & KMOD_NUM) != 0;
-  return gNumLock;
-}
-
-void setNumLockState(bool on) { gNumLock = on; }
+void setNumLockState(bool on) { setKeyToggled(kVkNumLock, on); }
 
 }  // namespace plat

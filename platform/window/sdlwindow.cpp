@@ -6,6 +6,7 @@
 
 #include "platform/os/os.h"
 #include "platform/window/msgbox.h"
+#include "platform/window/numlock.h"
 #include "platform/window/windowstate.h"
 
 namespace plat {
@@ -29,6 +30,8 @@ bool startVideo() {
     return false;
   }
   gVideoStarted = true;
+  // The lock key's state as the keyboard has it now; presses from here on flip it.
+  setNumLockState((SDL_GetModState() & KMOD_NUM) != 0);
   return true;
 }
 

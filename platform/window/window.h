@@ -329,6 +329,10 @@ void inputCloseRequest(HWND window);             // the close box, or the system
 // The state of the modifier keys as the input events left it (bits kAccel*).
 uint8_t modifierState();
 bool isKeyDownByVirtualKey(int virtualKey);
+// A lock key's toggle state: flipped by each press the input calls queue; set directly where the
+// state is known otherwise (the keyboard's lights when the display opens).
+bool isKeyToggledByVirtualKey(int virtualKey);
+void setKeyToggled(int virtualKey, bool on);
 void resetInputState();
 
 // The virtual key of a PC scan code (US layout); 0 when it has none.

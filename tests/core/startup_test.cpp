@@ -63,7 +63,7 @@ TEST(MemoryWarnings, ThresholdsAndText) {
   testing::internal::CaptureStdout();
   showMemoryWarnings(int64_t(59.9 * 1048576), 8LL << 30);
   std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("Warning: Windows is reporting 59.9MB of system RAM.\n"
+  EXPECT_NE(out.find("Warning: The system is reporting 59.9MB of system RAM.\n"
                      "Quelmar requires at least 256MB of system RAM."),
             std::string::npos);
   EXPECT_EQ(out.find("swap"), std::string::npos);
@@ -75,7 +75,7 @@ TEST(MemoryWarnings, ThresholdsAndText) {
 
   testing::internal::CaptureStdout();
   showMemoryWarnings(64LL << 30, 50LL * 1048576);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Windows is reporting 50.0MB of free swap disk space.\n"
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("The system is reporting 50.0MB of free swap disk space.\n"
                                                        "Quelmar runs best with at least 200MB free."),
             std::string::npos);
 }

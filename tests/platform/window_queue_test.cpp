@@ -12,6 +12,7 @@
 #include "platform/pads/pads.h"
 #include "platform/window/keyevent.h"
 #include "platform/window/msgbox.h"
+#include "platform/window/numlock.h"
 #include "platform/window/sdlevents.h"
 #include "platform/window/window.h"
 
@@ -145,6 +146,23 @@ TEST_F(WindowQueueTest, KeysWithAltHeldAreSystemKeys) {
   EXPECT_EQ(got[3].message, uint32_t(plat::kWmSysKeyUp));
   EXPECT_EQ(got[4].message, uint32_t(plat::kWmKeyDown));
   EXPECT_EQ(plat::modifierState(), 0);
+}
+
+TEST_F(WindowQueueTest, NumLockFollowsThePressesQueued) {
+  EXPECT_FALSE(plat::isNumLockOn());
+  const struct {
+    bool down, repeat, on;
+  } steps[] = {{true, false, true}, {true, true, true}, {false, false, true}, {true, false, false}, {false, false, false}};
+  for (const auto& step : steps) {
+    SDL_Event e = keyEvent(SDL_SCANCODE_NUMLOCKCLEAR, step.down);
+    e.key.repeat = step.repeat;
+    plat::handleSdlEvent(e);
+    EXPECT_EQ(plat::isNumLockOn(), step.on) << step.down << step.repeat;
+  }
+  plat::setNumLockState(true);
+  EXPECT_TRUE(plat::isNumLockOn());
+  plat::resetInputState();
+  EXPECT_FALSE(plat::isNumLockOn());
 }
 
 TEST_F(WindowQueueTest, MouseMotionFeedsTheDeviceDeltasAndTheWheelItsSteps) {
