@@ -13,6 +13,7 @@
 #include "core/sound/sound.h"
 #include "core/world/groundtypes.h"
 #include "core/world/orvexset.h"
+#include "core/world/worldquery.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
@@ -187,15 +188,14 @@ void CAlarm::blowUp() {
   CVector down;
   matrix.transform(down, CVector(0, 0, -0.5f));
   const CVector p = position.add(down);
-  CCollisionInfo query;
-  query.setSphere(p, kBlowUpRadius);
+  const SProbe blast = SProbe::sphere(p, kBlowUpRadius);
   SDamage d;
   d.init();
   d.damageType = kBlowUpDamageType;
   d.amount = randomFloat(5.0f, 15.0f);
   d.source = this;
   d.attacker = this;
-  gOrvexSet.damageActors(&query, &d);
+  worldQuery()->damageActors(blast, d);
   hitPoints = 0.0f;
   const float life = randomFloat(1.0f, 3.2f);
   for (int i = 0; i < kBlowUpSparks; i++) {

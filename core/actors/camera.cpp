@@ -5,7 +5,7 @@
 #include "core/actors/pilotcontrols.h"
 #include "core/characters/character.h"
 #include "core/physics/collisioninfo.h"
-#include "core/world/orvexset.h"
+#include "core/world/worldquery.h"
 
 SActorType gCameraType, gRedeemerCamType;
 int32_t gCameraLoadVersion = 1, gRedeemerCamLoadVersion = 1;
@@ -48,12 +48,12 @@ void CRedeemerCam::process(float timeStep) {
 
   hitActor = nullptr;
   hitWorld = 0;
-  CCollisionInfo query;
-  query.setMovingSphere(position, kSweepRadius, step);
-  query.ignoreActor(pilot);
-  if (gOrvexSet.collide(&query)) {
-    if (query.actor) {
-      if (castActor(query.actor, gCharacterType.hash)) hitActor = query.actor;
+  SProbe probe = SProbe::movingSphere(position, kSweepRadius, position.add(step));
+  probe.ignored = pilot;
+  SProbeHit hit;
+  if (worldQuery()->sweep(probe, &hit)) {
+    if (hit.actor) {
+      if (castActor(hit.actor, gCharacterType.hash)) hitActor = hit.actor;
     } else {
       hitWorld = 1;
     }

@@ -12,7 +12,7 @@
 #include "core/game/heroes.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
-#include "core/world/orvexset.h"
+#include "core/world/worldquery.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/model/worldhooks.h"
@@ -31,7 +31,7 @@ constexpr float kAutoCloseRadius = 4.0f;
 constexpr int kAutoCloseActors = 30;
 
 int findNearCharacters(const CVector& centre, float radius, COrvexActor** out, int capacity) {
-  return gOrvexSet.findActorsInSphere(centre, radius, out, capacity, "CCharacter");
+  return worldQuery()->findActorsInSphere(centre, radius, out, capacity, "CCharacter");
 }
 
 COrvexActor* heroZero() { return gHeroes.count > 0 ? static_cast<COrvexActor*>(gHeroes.heroes[0]) : nullptr; }

@@ -17,6 +17,7 @@
 #include "core/sound/sound.h"
 #include "core/weapons/sonicshot.h"
 #include "core/world/orvexset.h"
+#include "core/world/worldquery.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
@@ -147,11 +148,11 @@ void CElevator::ride(float timeStep) {
   bool blocked = false;
   if (riding && travelFraction < 1.0f) {
     // The rider's head must not be pushed into the shaft.
-    CCollisionInfo query;
-    query.setMovingSphere(hero->position + CVector(0, kHeadHeight, 0), gLiftRiderHooks.getCollisionRadius(hero),
-                          next - position);
-    query.ignoreAllActors();
-    blocked = gOrvexSet.collide(&query);
+    const CVector head = hero->position + CVector(0, kHeadHeight, 0);
+    SProbe probe = SProbe::movingSphere(head, gLiftRiderHooks.getCollisionRadius(hero), head + (next - position));
+    probe.worldOnly = true;
+    SProbeHit hit;
+    blocked = worldQuery()->sweep(probe, &hit);
   }
   if (blocked) {
     reverse();
@@ -183,9 +184,8 @@ void CElevator::ride(float timeStep) {
     return;
   }
   // Parasites caught in the car while it travels are crushed.
-  CCollisionInfo sweep;
-  sweep.setSphere(position + kCrushOffset, kCrushRadius);
-  sweep.ignoreClass("!CParasite");
+  SProbe crush = SProbe::sphere(position + kCrushOffset, kCrushRadius);
+  crush.ignoredClasses = "!CParasite";
   SDamage damage;
   damage.init();
   damage.damageType = kDamageGeneric;
@@ -195,7 +195,7 @@ void CElevator::ride(float timeStep) {
   const CVector trip = endPos - startPos;
   damage.push = damage.vectorA = damage.vectorB = trip;
   damage.pushScale = kCrushPushScale;
-  gOrvexSet.forEachActorHit(&sweep, &damage, nullptr, nullptr);
+  worldQuery()->damageActors(crush, damage);
 }
 
 bool CElevator::inCallZone(const COrvexActor& character) const {

@@ -14,6 +14,7 @@
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
 #include "core/world/orvexset.h"
+#include "core/world/worldquery.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/draw/quadlist.h"
@@ -205,27 +206,29 @@ bool CEnvObstacle::setup(char* errorText, CStrList* messages) {
 void CEnvObstacle::aimLaser() {
   if (!targetActor) {
     velocity = CVector(0, -speed, 0);
-    CCollisionInfo query;
-    query.setParabola(position, velocity, kZero, 999);
-    query.ignoreAllActors();
-    if (gOrvexSet.collide(&query)) {
-      boltTime = query.hitFraction + 0.01f;  // a ballistic query's fraction is its time
+    // A straight fall: the ray's fraction of its 999 seconds is the bolt's time.
+    constexpr float kFallTime = 999;
+    SProbe fall = SProbe::ray(position, position.add(velocity.scaled(kFallTime)));
+    fall.worldOnly = true;
+    SProbeHit hit;
+    if (worldQuery()->sweep(fall, &hit)) {
+      boltTime = hit.fraction * kFallTime + 0.01f;
       boltTimer = boltTime;
-      hitPoint = query.hitPoint;
-      hitNormal = query.hitNormal;
+      hitPoint = hit.point;
+      hitNormal = hit.normal;
     }
     return;
   }
   CVector d = targetActor->position.subtract(position);
   boltTime = boltTimer = speed != 0 ? d.length() / speed : 0;
   d.normalize();
-  CCollisionInfo query;
-  query.queryClass = 5;
-  query.setSegment(position, position.add(d.scaled(999)));
-  query.ignoreAllActors();
-  if (gOrvexSet.collide(&query)) {
-    hitPoint = query.hitPoint;
-    hitNormal = query.hitNormal;
+  SProbe shot = SProbe::ray(position, position.add(d.scaled(999)));
+  shot.queryClass = 5;
+  shot.worldOnly = true;
+  SProbeHit hit;
+  if (worldQuery()->sweep(shot, &hit)) {
+    hitPoint = hit.point;
+    hitNormal = hit.normal;
   }
   velocity = d.scaled(speed);
 }
@@ -441,8 +444,7 @@ void CEnvObstacle::stepFlameDrone(float timeStep, bool* weaponActive) {
 }
 
 void CEnvObstacle::damageStep(float timeStep) {
-  CCollisionInfo query;
-  query.ignoreActor(this);
+  SProbe area;
   SDamage damage;
   damage.init();
   damage.damageType = kDamageGeneric;
@@ -453,25 +455,26 @@ void CEnvObstacle::damageStep(float timeStep) {
   switch (ObstacleType) {
     case kLightningDrone:
       if (obstacleState != kAttacking) return;
-      query.setSegment(position, attackPoint);
+      area = SProbe::ray(position, attackPoint);
       damage.amount = 4 * damageStrength * timeStep;
       break;
     case kLaser:
-      query.setSegment(position, attackPoint);
+      area = SProbe::ray(position, attackPoint);
       damage.amount = damageStrength;  // a frame's worth, whatever the frame's length
       break;
     case kBladeDrone:
-      query.setSphere(position, kBladeReach);
+      area = SProbe::sphere(position, kBladeReach);
       damage.amount = damageStrength * timeStep;
       break;
     case kFlameDrone:
-      query.setSphere(position, kFlameReach);
+      area = SProbe::sphere(position, kFlameReach);
       damage.amount = damageStrength * timeStep;
       break;
     default:
       return;
   }
-  gOrvexSet.damageActors(&query, &damage);
+  area.ignored = this;
+  worldQuery()->damageActors(area, damage);
 }
 
 void CEnvObstacle::onDamage(SDamage* damage) {

@@ -12,6 +12,7 @@
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
 #include "core/world/orvexset.h"
+#include "core/world/worldquery.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
@@ -198,11 +199,10 @@ void CEnvTurret::fireBeam(int i) {
   damage.push = b.subtract(a).scaled(20);
   damage.flagA = 1;
   // The world does not shorten the damage: the whole beam hurts whatever it passes through.
-  CCollisionInfo query;
-  query.setSegment(a, b);
-  query.stopAtFirstHit = 1;
-  query.ignoreActor(this);
-  gOrvexSet.forEachActorHit(&query, &damage, nullptr, nullptr);
+  SProbe beam = SProbe::ray(a, b);
+  beam.anyHit = true;
+  beam.ignored = this;
+  worldQuery()->damageActors(beam, damage);
 }
 
 void CEnvTurret::onDamage(SDamage* damage) {

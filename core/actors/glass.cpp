@@ -13,6 +13,7 @@
 #include "core/weapons/grenadepositions.h"
 #include "core/world/groundtypes.h"
 #include "core/world/orvexset.h"
+#include "core/world/worldquery.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 
@@ -49,10 +50,10 @@ STextureRef gReflectTexture{0, 0, "reflect.tif"};
 const uint16_t kShardIndices[6] = {0, 1, 2, 3, 4, 5};
 
 float floorBelow(const CVector& from) {
-  CCollisionInfo query;
-  query.setSegment(from, from + CVector(0, -10, 0));
-  query.ignoreAllActors();
-  return gOrvexSet.collide(&query) ? query.hitPoint.y : kNoFloor;
+  SProbe down = SProbe::ray(from, from + CVector(0, -10, 0));
+  down.worldOnly = true;
+  SProbeHit hit;
+  return worldQuery()->sweep(down, &hit) ? hit.point.y : kNoFloor;
 }
 
 SVertex vertexAt(const CVector& p, float u, float v) { return SVertex{p.x, p.y, p.z, 0, 0, 0, u, v}; }

@@ -10,6 +10,7 @@
 #include "core/sound/sound.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
+#include "core/world/worldquery.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
@@ -147,13 +148,12 @@ bool COrvexActor::hitTest(CCollisionInfo* query) {
 
 float COrvexActor::collisionProbe() {
   // A segment from 2 above the position 100 down, through the set and its actors but this one.
-  CCollisionInfo query;
-  query.queryClass = 8;
-  query.ignoreActor(this);
   CVector top(position.x, position.y + 2.0f, position.z);
-  query.setSegment(top, CVector(top.x, top.y - 100.0f, top.z));
-  bool hit = gPortalSet.collide(&query);
-  return top.y - 100.0f * (hit ? query.hitFraction : 1.0f);
+  SProbe probe = SProbe::ray(top, CVector(top.x, top.y - 100.0f, top.z));
+  probe.queryClass = 8;
+  probe.ignored = this;
+  SProbeHit hit;
+  return top.y - 100.0f * (worldQuery()->sweep(probe, &hit) ? hit.fraction : 1.0f);
 }
 
 void COrvexActor::getVelocity(CVector& out) { out = CVector(0, 0, 0); }

@@ -15,7 +15,7 @@
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/world/groundtypes.h"
-#include "core/world/orvexset.h"
+#include "core/world/worldquery.h"
 #include "engine/math/dirmat.h"
 #include "engine/math/random.h"
 #include "engine/model/model.h"
@@ -253,7 +253,7 @@ void CPipe::sprayStep() {
   }
   CVector p;
   getSprayOrigin(p);
-  CCollisionInfo query;
+  SProbe spray;
   if (pipeType == kGas) {
     // The gas cloud grows along the pipe's z until it reaches its full length.
     CVector local;
@@ -261,11 +261,11 @@ void CPipe::sprayStep() {
     local.z += std::fmin((10.0f - sprayTimer) * kGasReachPerSecond, kGasMaxReach);
     CVector end;
     end = matrix.transform(end, local) + position;
-    query.setMovingSphere(p, kGasRadius, end - p);
+    spray = SProbe::movingSphere(p, kGasRadius, end);
   } else {
-    query.setSphere(p, getSprayRadius());
+    spray = SProbe::sphere(p, getSprayRadius());
   }
-  query.ignoreActor(this);
+  spray.ignored = this;
   SDamage damage;
   damage.init();
   damage.damageType = damageType;
@@ -278,7 +278,7 @@ void CPipe::sprayStep() {
   CMatrix turn;
   turn.fromEuler(along);
   turn.transform(damage.push, push);
-  gOrvexSet.damageActors(&query, &damage);
+  worldQuery()->damageActors(spray, damage);
 }
 
 void CPipe::playLoopSound() {
@@ -299,7 +299,7 @@ void CPipe::playLoopSound() {
 
 void CPipe::extinguishNearby() {
   COrvexActor* found[kSprinklerFireCount];
-  const int n = gOrvexSet.findActorsInSphere(position, kSprinklerFireRange, found, kSprinklerFireCount, "CCharacter");
+  const int n = worldQuery()->findActorsInSphere(position, kSprinklerFireRange, found, kSprinklerFireCount, "CCharacter");
   for (int i = 0; i < n; i++) {
     CCharacter* character = static_cast<CCharacter*>(found[i]);
     if (!character->burning) continue;

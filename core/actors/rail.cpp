@@ -6,7 +6,7 @@
 
 #include "core/actors/editingflag.h"
 #include "core/actors/propexchange.h"
-#include "core/world/orvexset.h"
+#include "core/world/worldquery.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/spline.h"
 
@@ -216,7 +216,7 @@ float CRail::slopeAcceleration(const CVector& n) const {
 
 CRail* findNearestRail(const CVector& point, float radius, CVector* nearest, CVector* direction) {
   COrvexActor* found[kMaxNearbyRails];
-  const int count = gOrvexSet.findActorsInSphere(point, radius, found, kMaxNearbyRails, "CRail");
+  const int count = worldQuery()->findActorsInSphere(point, radius, found, kMaxNearbyRails, "CRail");
   CRail* best = nullptr;
   float bestDistance = 3.4e38f;
   for (int i = 0; i < count; i++) {

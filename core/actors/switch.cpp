@@ -12,7 +12,7 @@
 #include "core/game/eventlist.h"
 #include "core/game/mission.h"
 #include "core/sound/sound.h"
-#include "core/world/orvexset.h"
+#include "core/world/worldquery.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/model/model.h"
@@ -232,7 +232,7 @@ void pressSwitchNear(const CVector& position) {
   // The switch pressed last stays pressed while the hero is still in reach of it.
   static COrvexActor* gInReach = nullptr;
   COrvexActor* found[kMaxSwitchGroup];
-  const int n = gOrvexSet.findActorsInSphere(position, kReach, found, kMaxSwitchGroup, "CSwitch");
+  const int n = worldQuery()->findActorsInSphere(position, kReach, found, kMaxSwitchGroup, "CSwitch");
   COrvexActor* first = n > 0 ? found[0] : nullptr;
   if (first && first != gInReach) static_cast<CSwitch*>(first)->activate();
   gInReach = first;

@@ -1,0 +1,159 @@
+// The set's answers to the world queries: each call builds the collision query the set already
+// understands and hands it to the set's walk, so an answer here is the answer the set's own
+// callers get.
+#include <algorithm>
+
+#include "core/actors/damage.h"
+#include "core/actors/orvexactor.h"
+#include "core/physics/collisioninfo.h"
+#include "core/world/orvexset.h"
+#include "core/world/portalset.h"
+#include "core/world/worldquery.h"
+
+static_assert(kWorldUnreached == kUnreachedDistance);
+
+namespace setworldquery {
+
+void buildQuery(const SProbe& p, CCollisionInfo* q) {
+  switch (p.shape) {
+    case SProbe::kRay: q->setSegment(p.from, p.to); break;
+    case SProbe::kSphere: q->setSphere(p.from, p.radius); break;
+    case SProbe::kMovingSphere: q->setMovingSphere(p.from, p.radius, p.to.subtract(p.from)); break;
+  }
+  q->queryClass = p.queryClass;
+  q->stopAtFirstHit = p.anyHit ? 1 : 0;
+  if (p.ignored) q->ignoreActor(p.ignored);
+  if (p.ignoredClasses) q->ignoreClass(p.ignoredClasses);
+  if (p.worldOnly) q->ignoreAllActors();
+}
+
+// The visit of a ray walk: every actor hit is visited, and nothing is damaged.
+struct SRayVisit {
+  CActorVisit* visit;
+  int count;
+};
+
+bool visitActorHit(CCollisionInfo* hit, SDamage*, void* user) {
+  auto* v = static_cast<SRayVisit*>(user);
+  if (hit->actor) {
+    (*v->visit)(hit->actor, hit->hitPoint);
+    v->count++;
+  }
+  return false;
+}
+
+bool sphereTouchesBox(const CVector& c, float r, const CBoundingBox3D& box) {
+  const float dx = c.x - std::clamp(c.x, box.min.x, box.max.x);
+  const float dy = c.y - std::clamp(c.y, box.min.y, box.max.y);
+  const float dz = c.z - std::clamp(c.z, box.min.z, box.max.z);
+  return dx * dx + dy * dy + dz * dz <= r * r;
+}
+
+class CSetWorldQuery final : public CWorldQuery {
+ public:
+  bool sweep(const SProbe& probe, SProbeHit* hit) override {
+    CCollisionInfo q;
+    buildQuery(probe, &q);
+    if (!gOrvexSet.collide(&q)) return false;
+    hit->fraction = std::min(q.hitFraction, 1.0f);
+    hit->point = q.hitPoint;
+    hit->normal = q.hitNormal;
+    hit->actor = q.actor;
+    hit->room = q.roomIndex;
+    hit->groundType = q.groundType;
+    return true;
+  }
+
+  int findActorsInSphere(const CVector& centre, float radius, COrvexActor** out, int capacity,
+                         const char* classExpression) override {
+    return gOrvexSet.findActorsInSphere(centre, radius, out, capacity, classExpression);
+  }
+
+  int forEachActorOnRay(const SProbe& ray, CActorVisit visit) override {
+    CCollisionInfo q;
+    buildQuery(ray, &q);
+    q.actorsOnly = 1;
+    SDamage none;
+    none.init();
+    SRayVisit v{&visit, 0};
+    gOrvexSet.forEachActorHit(&q, &none, visitActorHit, &v);
+    return v.count;
+  }
+
+  int forEachActorInBox(const CBoundingBox3D& box, CActorVisit visit) override {
+    const CVector centre = box.min.add(box.max).scaled(0.5f);
+    const float reach = 0.5f * box.max.subtract(box.min).length();
+    static COrvexActor* near[kMaxSetActors];  // game thread only
+    const int n = gPortalSet.findActorsInSphere(centre, reach, near, kMaxSetActors, nullptr);
+    int count = 0;
+    for (int i = 0; i < n; i++) {
+      COrvexActor* a = near[i];
+      if (!sphereTouchesBox(a->boundsCentre, a->radius, box)) continue;
+      visit(a, a->boundsCentre);
+      count++;
+    }
+    return count;
+  }
+
+  int damageActors(const SProbe& area, const SDamage& damage) override {
+    CCollisionInfo q;
+    buildQuery(area, &q);
+    return gOrvexSet.forEachActorHit(&q, &damage, nullptr, nullptr);
+  }
+
+  int roomAt(const CVector& point) override { return gPortalSet.findRoomAtPoint(point); }
+
+  float travelDistance(const CVector& from, const CVector& to) override {
+    const CPortalSet& set = gPortalSet;
+    const int start = set.findRoomAtPoint(from), goal = set.findRoomAtPoint(to);
+    if (start < 0 || goal < 0 || start >= set.roomCount || goal >= set.roomCount) return kWorldUnreached;
+    // The rooms' own distances belong to the heroes' pass: this walk keeps its own, by the same
+    // rule (origin to origin through the neighbour lists).
+    static float distance[kMaxRooms];
+    static int ring[kMaxRooms];
+    std::fill(distance, distance + set.roomCount, kWorldUnreached);
+    distance[start] = 0;
+    int head = 0, count = 1;
+    ring[0] = start;
+    while (count > 0) {
+      const int ai = ring[head];
+      const CRoom* a = set.rooms[ai];
+      head = (head + 1) % kMaxRooms;
+      count--;
+      for (int i = 0; i < a->neighbourRoomCount; i++) {
+        const int bi = a->neighbourRooms[i];
+        if (bi < 0 || bi >= set.roomCount) continue;
+        const float d = set.rooms[bi]->origin.subtract(a->origin).length() + distance[ai];
+        if (distance[bi] <= d) continue;
+        distance[bi] = d;
+        if (count >= kMaxRooms) break;
+        ring[(head + count) % kMaxRooms] = bi;
+        count++;
+      }
+    }
+    return distance[goal];
+  }
+
+  bool lineOfSight(const CVector& from, const CVector& to, COrvexActor* looker, COrvexActor* target) override {
+    // A sight query: rooms that cannot see each other answer at once, and actors answer for
+    // whether they block sight.
+    CCollisionInfo q;
+    q.setSegment(from, to);
+    q.queryClass = 1;
+    q.stopAtFirstHit = 1;
+    if (looker) q.ignoreActor(looker);
+    if (target) q.ignoreActor(target);
+    return !gOrvexSet.collide(&q);
+  }
+};
+
+CSetWorldQuery gSetWorldQuery;
+CWorldQuery* gWorldQuery = &gSetWorldQuery;
+
+}  // namespace setworldquery
+
+CWorldQuery* worldQuery() { return setworldquery::gWorldQuery; }
+
+void setWorldQuery(CWorldQuery* query) {
+  setworldquery::gWorldQuery = query ? query : &setworldquery::gSetWorldQuery;
+}

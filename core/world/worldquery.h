@@ -1,0 +1,117 @@
+// The one narrow way game code asks the world questions: sweeps against the geometry, the actors
+// near a point, along a ray or in a box, damage over an area, the room of a point, travel
+// distances and line of sight. Actors and characters call these instead of reaching into the set,
+// so tests can answer them with a small fake room (setWorldQuery) and the set's layout can change
+// behind them. The set answers by default.
+//
+// Threads: the game thread only (the set's answers share scratch memory and the collision cache).
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+#include "engine/math/box.h"
+#include "engine/math/vector.h"
+
+class COrvexActor;
+struct SDamage;
+
+// What a travel distance is when no walk through the rooms joins the two points.
+constexpr float kWorldUnreached = 9000.0f;
+
+// A shape sent through the world with the options that say what it may hit.
+struct SProbe {
+  enum EShape : uint8_t { kRay, kSphere, kMovingSphere };
+
+  EShape shape = kRay;
+  CVector from{0, 0, 0};  // a ray's start, a sphere's centre
+  CVector to{0, 0, 0};    // where a ray or a moving sphere ends
+  float radius = 0;
+  // Which actor hit tests answer: 0 solid, 1 sight, 2 damage, 5 shots, 8 ground.
+  int32_t queryClass = 0;
+  COrvexActor* ignored = nullptr;         // passed through (usually the asker)
+  const char* ignoredClasses = nullptr;   // a class expression ("!CParasite": all but parasites)
+  bool worldOnly = false;                 // passes through every actor
+  bool anyHit = false;                    // the first contact found will do, not the nearest
+
+  static SProbe ray(const CVector& a, const CVector& b) {
+    SProbe p;
+    p.from = a;
+    p.to = b;
+    return p;
+  }
+  static SProbe sphere(const CVector& centre, float r) {
+    SProbe p;
+    p.shape = kSphere;
+    p.from = p.to = centre;
+    p.radius = r;
+    return p;
+  }
+  static SProbe movingSphere(const CVector& a, float r, const CVector& b) {
+    SProbe p;
+    p.shape = kMovingSphere;
+    p.from = a;
+    p.to = b;
+    p.radius = r;
+    return p;
+  }
+};
+
+// The nearest contact of a sweep (or the first found, for anyHit).
+struct SProbeHit {
+  float fraction = 1;  // along from..to
+  CVector point{0, 0, 0};
+  CVector normal{0, 0, 0};
+  COrvexActor* actor = nullptr;  // null when the world's geometry was hit
+  int32_t room = -1;
+  int32_t groundType = 0;
+};
+
+// A borrowed callable (actor, point touched), called during a visit and never kept: no allocation.
+class CActorVisit {
+ public:
+  template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, CActorVisit>>>
+  CActorVisit(F&& f)  // NOLINT: taken implicitly from a lambda at the call
+      : object_(const_cast<void*>(static_cast<const void*>(&f))),
+        call_([](void* o, COrvexActor* a, const CVector& p) { (*static_cast<std::remove_reference_t<F>*>(o))(a, p); }) {}
+  void operator()(COrvexActor* actor, const CVector& point) const { call_(object_, actor, point); }
+
+ private:
+  void* object_;
+  void (*call_)(void*, COrvexActor*, const CVector&);
+};
+
+class CWorldQuery {
+ public:
+  virtual ~CWorldQuery() = default;
+
+  // The first thing a ray or moving sphere meets (a sphere at rest: whatever it overlaps). False
+  // and hit untouched when nothing is in the way.
+  virtual bool sweep(const SProbe& probe, SProbeHit* hit) = 0;
+  // Actors whose bounding spheres reach into the sphere, of the class expression (null: any),
+  // at most capacity of them; the count.
+  virtual int findActorsInSphere(const CVector& centre, float radius, COrvexActor** out, int capacity,
+                                 const char* classExpression) = 0;
+  // Each actor the ray passes through (the probe's ray and filter), with the point it is hit at;
+  // the count visited.
+  virtual int forEachActorOnRay(const SProbe& ray, CActorVisit visit) = 0;
+  // Each actor overlapping the box, with its bounds centre as the point; the count visited.
+  virtual int forEachActorInBox(const CBoundingBox3D& box, CActorVisit visit) = 0;
+  // Every actor and breakable set piece the probe touches takes a copy of the damage: blasts are
+  // spheres, beams rays. The number of copies delivered.
+  virtual int damageActors(const SProbe& area, const SDamage& damage) = 0;
+  // The room holding the point, -1 outside every room.
+  virtual int roomAt(const CVector& point) = 0;
+  // How far one walks from the first point's room to the second's (room to room), 0 within one
+  // room, kWorldUnreached where no walk joins them.
+  virtual float travelDistance(const CVector& from, const CVector& to) = 0;
+  // Whether nothing that blocks sight lies between the points. The two actors (either may be null)
+  // do not block: the one looking and the one looked at.
+  virtual bool lineOfSight(const CVector& from, const CVector& to, COrvexActor* looker, COrvexActor* target) = 0;
+};
+
+// The world query in force: the set's unless a test put another in place.
+CWorldQuery* worldQuery();
+// Null puts the set's back.
+void setWorldQuery(CWorldQuery* query);
