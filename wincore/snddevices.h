@@ -1,6 +1,8 @@
 // Our output devices. All of them let the engine mix (mode 0) and take its output block by block:
 // SDL2 audio, a null device that takes blocks at wall-clock pace and hears nothing, and a capture
 // device that keeps what it takes and writes it to a WAV file when it closes.
+// Thread-safety: poll and mixBlock run on the sound thread under the sound lock (pullBlock takes it);
+// start, stop, close and setOutputMode are the game thread's; start and stop start and end that thread.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // The platform's sound device family: OpenAL devices. In software mixing it streams the engine's
 // mix through eight queued blocks; in the hardware modes every device voice is an OpenAL source fed
 // from its device sample's memory, 3D in mode 2, with one EAX reverb slot every voice sends to.
+// Thread-safety: the device's poll and voice operations run on the sound thread under the sound
+// lock; the rest, and the tables here, are the game thread's. OpenAL's own thread runs none of ours.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The background file reader: one worker thread serves a table of read requests, so that sound
 // streaming never waits for the disk inside a frame.
+// Thread-safety: asyncIOThread is the reader's own thread; queue, state and release are safe from any
+// thread after initAsyncIO (the sound thread uses them). initAsyncIO and killAsyncIO: game thread.
 #pragma once
 
 #include <atomic>

@@ -1,5 +1,7 @@
 // The window layer's run-time services: application record, threads and mutexes and the
 // message pump. The timer is in engine/base/timer.h, the debug log in engine/base/fatal.h.
+// Thread-safety: the mutex, thread and sleep calls are safe from any thread (the file reader uses
+// them); the application record and the message pump are the game thread's.
 #pragma once
 
 #include <cstdint>

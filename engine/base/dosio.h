@@ -1,5 +1,7 @@
 // The file layer: where a named file comes from (file-info hooks: pods first, then the disk),
 // the disk query, search-path lists, the wildcard finder, paths, folders, attributes and times.
+// Thread-safety: findFileInfoIn (with isSafeDataName, combinePath), findFileInfo and queryDiskFileInfo
+// also run on the sound thread (streams find their file); the hooks change only while it is stopped.
 #pragma once
 
 #include <cstdint>

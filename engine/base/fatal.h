@@ -1,4 +1,6 @@
 // The fatal-error path and the debug log, used by every part of the program.
+// Thread-safety: the debug log is safe from any thread (below). A fatal error raised on the sound
+// thread runs the fatal steps on that thread; only one fatal error may run at a time.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Pod archives: big files holding many named files and a directory. Mounting reads only the
 // directory; lookups answer which pod file holds a name, where and how long, and the input
 // streams read the range straight from the pod. The pod mounted first wins a name.
+// Thread-safety: getFileInfo (through podGetFileInfoHook) also runs on the sound thread; mounting and
+// dismounting are the game thread's, only while the sound thread is stopped.
 #pragma once
 
 #include <cstdint>

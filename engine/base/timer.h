@@ -1,5 +1,7 @@
 // The program clock: the timer every part reads, the local date and time, and the game's running
 // time that the game loop keeps and the drawing code reads.
+// Thread-safety: readTimer is safe from any thread (the sound thread reads it as its clock); the
+// rest is the game thread's.
 #pragma once
 
 #include <cstdint>

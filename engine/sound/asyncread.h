@@ -1,5 +1,7 @@
 // The background file reader as the sound system sees it. The reader lives above the engine;
 // start-up hands its three entry points over here. Until then every read is refused.
+// Thread-safety: the three sound* calls run on the sound thread (streams) and the game thread (loads),
+// both under the sound lock; setAsyncReadFunctions is the game thread's, before output starts.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
 // The software mixer's buffers and the conversion of mixed values to 8- or 16-bit output.
+// Thread-safety: the sound thread mixes into the buffers and converts them under the sound lock;
+// allocMixBuffers and freeMixBuffers are the game thread's, only while output is stopped.
 #pragma once
 
 #include <cstdint>

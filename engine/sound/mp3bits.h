@@ -1,5 +1,6 @@
 // A most-significant-first bit reader over bytes in memory, for the main data of one granule.
 // The bytes must be followed by at least 4 readable padding bytes.
+// Thread-safety: a reader belongs to its decoder; safe from any thread (the sound thread decodes here).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The decoder's input: a file read through the background reader into two alternating 64 KB
 // buffers, handed to the decoder through a bit buffer. Bits are read most significant first.
+// Thread-safety: a bit stream belongs to one decoder (see mp3decoder.h); its reads go through
+// asyncread.h from whichever thread decodes.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // CMp3Decoder: MPEG audio Layer III files (MPEG-1 and the lower sampling rates) to 16-bit PCM,
 // read through the background file reader so that decoding normally never waits for the disk.
+// Thread-safety: a decoder belongs to its sample slot and runs under the sound lock, on the sound
+// thread when streaming and on the game thread when loading; a waiting read sleeps under the lock.
 #pragma once
 
 #include <cstdint>

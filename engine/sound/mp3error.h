@@ -1,5 +1,6 @@
 // Damaged stream data end the stream: the decoding steps raise the error, the decoder reports it
 // and delivers no further frame until it is positioned again.
+// Thread-safety: safe from any thread; the error travels as an exception on the decoding thread.
 #pragma once
 
 namespace mp3 {

@@ -1,4 +1,5 @@
 // The MPEG audio frame header: the sync bits and the fields that follow them.
+// Thread-safety: safe from any thread (the sound thread decodes here); nothing is shared.
 #pragma once
 
 #include <cstdint>

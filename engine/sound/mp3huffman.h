@@ -1,5 +1,7 @@
 // Huffman decoding of Layer III spectral values with the standard's tables 0..33 (32 and 33 are
 // the count1 quadruple tables A and B). Built once, on first use, with self-checks.
+// Thread-safety: safe from any thread (the sound thread decodes here); the tables are built under
+// std::call_once.
 #pragma once
 
 #include <cstdint>

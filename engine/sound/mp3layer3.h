@@ -1,5 +1,7 @@
 // Layer III: side information, scale factors, Huffman decoding, requantisation, reordering,
 // mid/side and intensity stereo and alias reduction of one granule.
+// Thread-safety: safe from any thread (the sound thread decodes here): state is the caller's, and the
+// shared tables are built once under std::call_once.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The filter banks: IMDCT with overlap-add and window switching, then the polyphase synthesis
 // that turns 32 subband samples into 32 PCM samples.
+// Thread-safety: safe from any thread (the sound thread decodes here): state is the caller's, and the
+// shared tables are built once under std::call_once.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // Fixed tables of MPEG audio: bitrates, sampling frequencies, scale-factor bands and the
 // synthesis window. Shared by the header parser, Layer III and the filter bank.
+// Thread-safety: constant tables, safe from any thread.
 #pragma once
 
 #include <cstdint>

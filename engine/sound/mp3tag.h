@@ -1,5 +1,6 @@
 // Tags that other programs put into MPEG audio files: an ID3v2 tag ahead of (or between) the
 // frames, and the encoder's information frame (Xing/Info) that leads the audio.
+// Thread-safety: safe from any thread (the sound thread decodes here); nothing is shared.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The sample cache: 256 slots holding sample descriptions and their storage (a heap block for
 // software mixing or a sample on the output device), loaded by name and ejected by age.
+// Thread-safety: the sound thread runs pollSampleStreams and the slot, stream and voice calls it reaches
+// under the sound lock; the calls by name are the game thread's and take the lock themselves.
 #pragma once
 
 #include <cstdint>

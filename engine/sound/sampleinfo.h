@@ -1,5 +1,7 @@
 // The description of a sample: format, length, distances, loop points and how it is cached,
 // with the arithmetic between sample frames, bytes, seconds and relative positions.
+// Thread-safety: the arithmetic and fillSilence are safe from any thread (the sound thread streams
+// with them); gSfxDistanceUnit is set by the game thread.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The voices: 64 playing instances of cached samples, each started from a copy of the start
 // options, and the stopping of a voice.
+// Thread-safety: compute, kill, pollSfx and pollHwHandle run on the sound thread too; every call needs
+// the sound lock. A followed position source (posSource, velSource) is read there without any lock.
 #pragma once
 
 #include <cstdint>

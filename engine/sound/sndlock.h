@@ -1,5 +1,7 @@
 // The one lock that guards all sound state, taken by the main thread and the sound polling thread.
 // The owner may take it again; a depth counts the nested locks.
+// Thread-safety: every call is safe from any thread; the outermost unlockSound sends the marked
+// voice changes to the device on the thread that releases the lock.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The engine sound system's interface: sound starts and their options, handle operations, volume
 // channels, listeners, the service passes and the output device control.
+// Thread-safety: startSoundThread's polling thread runs serviceSound (device poll, mixing, streams,
+// flush) under the sound lock and reads the getters; every other call is the game thread's.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 // The sound output device: the one object through which the sound system reaches a loudspeaker.
 // The engine keeps a pointer to the open device and the mode it reported when it was opened.
+// Thread-safety: poll and the sample, voice and listener operations also run on the sound thread, always
+// under the sound lock; close, start, stop and setOutputMode are the game thread's. soundError: any.
 #pragma once
 
 #include <cstdint>

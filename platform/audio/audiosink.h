@@ -1,4 +1,6 @@
 // An audio output stream the program pushes blocks into (no callback thread of its own).
+// Thread-safety: SDL's audio thread runs none of our code; queue and queuedBytes run on the sound
+// thread while output runs, open, pause and close on the game thread while the sound thread is off.
 #pragma once
 
 #include <cstdint>

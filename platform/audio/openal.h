@@ -1,6 +1,8 @@
 // A thin layer over OpenAL Soft: the device list, one open device with its context, sources fed
 // through queued buffers, the listener with deferred updates, and one EAX reverb slot.
 // Every call works on the current context; callers serialise their calls.
+// Thread-safety: OpenAL's mixing thread runs none of our code; the sound device calls this layer from
+// the sound thread and the game thread, which must hold the sound lock while output runs.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Files on the host system. The game's data tree comes from a system whose paths use '\' and
 // ignore letter case: every path given here may use '\' or '/' and any case, and is resolved
 // component by component against the real folders.
+// Thread-safety: safe from any thread (the file reader and the sound thread use it); the folder-name
+// cache has its own lock.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // Thread and mutex handles: opaque to their users, closed through one call.
+// Thread-safety: a Mutex is safe from any thread; a Thread handle belongs to the thread that made it.
 #pragma once
 
 #include <chrono>

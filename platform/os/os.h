@@ -1,4 +1,6 @@
 // Process, time, memory and debugger services of the host system.
+// Thread-safety: the clocks, sleepMilliseconds, debuggerOutput and exitNow are safe from any thread
+// (the sound thread and the file reader use them); the rest is the game thread's.
 #pragma once
 
 #include <cstdint>
