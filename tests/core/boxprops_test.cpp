@@ -29,6 +29,7 @@
 #include "renderentry.h"
 #include "scenefixture.h"
 #include "setfixture.h"
+#include "testutil.h"
 #include "tools/lib/blocktext.h"
 #include "tools/lib/boxpropwriter.h"
 #include "tools/lib/files.h"
@@ -242,181 +243,190 @@ int recordDraw(const SVertex*, int vertexCount, const uint16_t*, int, int) {
   return 1;
 }
 
-TEST(BoxActorsAndItems, Cases) {
-  struct Case {
-    const char* what;
-    std::function<void()> check;
-  } cases[] = {
-      {"weight 0 gives no body and a process that moves nothing",
-       [] {
-         auto box = makeBox(0, CVector(0, 5, 0));
-         EXPECT_EQ(box->rigidBody, nullptr);
-         box->process(kFrame);
-         EXPECT_FLOAT_EQ(box->position.y, 5);
-       }},
-      {"a weighted box gets mass in slugs, box inertia and its centre, and falls to rest on the floor",
-       [] {
-         auto box = makeBox(32.174f, CVector(0, 3, 0));
-         ASSERT_NE(box->rigidBody, nullptr);
-         EXPECT_FLOAT_EQ(box->rigidBody->state.mass, 1);
-         EXPECT_NEAR(box->rigidBody->state.inertia.x, (1 + 4) / 12.0f, 1e-5f);
-         EXPECT_NEAR(box->rigidBody->centreOffset().y, 0.5f, 1e-5f);
-         for (int i = 0; i < 300; i++) box->process(kFrame);
-         EXPECT_NEAR(box->position.y, 0, 0.2f);
-         const CVector rest = box->position;
-         for (int i = 0; i < 30; i++) box->process(kFrame);
-         EXPECT_NEAR(box->position.y, rest.y, 0.01f);
-       }},
-      {"collisionFlag 0 passes movement queries but not class 7; a hit reports the ground type",
-       [] {
-         auto box = makeBox(0, CVector(0, 0, 0));
-         box->groundType = 6;
-         EXPECT_TRUE(blocksSegment(box.get(), 0));
-         box->collisionFlag = 0;
-         EXPECT_FALSE(blocksSegment(box.get(), 0));
-         EXPECT_FALSE(blocksSegment(box.get(), 1));
-         CCollisionInfo q;
-         q.queryClass = 7;
-         q.setSegment(CVector(-5, 0.5f, 0), CVector(5, 0.5f, 0));
-         EXPECT_TRUE(box->hitTest(&q));
-         EXPECT_EQ(q.groundType, 6);
-       }},
-      {"a warp keeps the momentum and the next step starts at the new place",
-       [] {
-         auto box = makeBox(20, CVector(0, 30, 0));
-         for (int i = 0; i < 10; i++) box->process(kFrame);
-         const float falling = box->rigidBody->state.linearMomentum.y;
-         ASSERT_LT(falling, 0);
-         const CVector warp(10, 40, 0);
-         box->setLocationIfChanged(&warp, nullptr);
-         EXPECT_FLOAT_EQ(box->rigidBody->state.linearMomentum.y, falling);
-         box->process(kFrame);
-         EXPECT_NEAR(box->position.x, 10, 1e-3f);
-         EXPECT_LT(box->position.y, 40);
-         EXPECT_GT(box->position.y, 39);
-       }},
-      {"box actors are passed by class: thirteen weighted boxes and restarts never fill the ignore list",
-       [] {
-         std::unique_ptr<CBoxActor> boxes[13];
-         for (int round = 0; round < 3; round++) {
-           for (auto& b : boxes) b = makeBox(10, CVector(0, 2, 0));
-           for (auto& b : boxes) b->rebuildRigidBody();
-           gOrvexSet.resetFrameLists();
-         }
-         CCollisionInfo* q = CRigidBody::getCollisionInfo();
-         EXPECT_EQ(q->ignoreCount, 0);
-         EXPECT_STREQ(q->ignoredClasses, "CBoxActor");
-         EXPECT_TRUE(q->isIgnored(boxes[0].get()));
-       }},
-      {"an item loaded carried is processed after its carrier and gives pickup type 0 until dropped",
-       [] {
-         actortest::CTestActor carrier;
-         carrier.processOrder = 4;
-         auto item = std::make_unique<CItem>();
-         item->model.setModelName("crate");
-         item->setCarrier(&carrier);
-         placeAt(item.get(), CVector(0, 3, 0));
-         item->setupOrDie();
-         EXPECT_EQ(item->processOrder, 5);
-         EXPECT_EQ(item->getPickupType(nullptr), 0);
+struct SBoxActorsAndItemsCase {
+  const char* what;
+  std::function<void()> check;
+};
+void PrintTo(const SBoxActorsAndItemsCase& c, std::ostream* os) { *os << c.what; }
+
+const SBoxActorsAndItemsCase kBoxActorsAndItemsCases[] = {
+    {"weight 0 gives no body and a process that moves nothing",
+     [] {
+       auto box = makeBox(0, CVector(0, 5, 0));
+       EXPECT_EQ(box->rigidBody, nullptr);
+       box->process(kFrame);
+       EXPECT_FLOAT_EQ(box->position.y, 5);
+     }},
+    {"a weighted box gets mass in slugs, box inertia and its centre, and falls to rest on the floor",
+     [] {
+       auto box = makeBox(32.174f, CVector(0, 3, 0));
+       ASSERT_NE(box->rigidBody, nullptr);
+       EXPECT_FLOAT_EQ(box->rigidBody->state.mass, 1);
+       EXPECT_NEAR(box->rigidBody->state.inertia.x, (1 + 4) / 12.0f, 1e-5f);
+       EXPECT_NEAR(box->rigidBody->centreOffset().y, 0.5f, 1e-5f);
+       for (int i = 0; i < 300; i++) box->process(kFrame);
+       EXPECT_NEAR(box->position.y, 0, 0.2f);
+       const CVector rest = box->position;
+       for (int i = 0; i < 30; i++) box->process(kFrame);
+       EXPECT_NEAR(box->position.y, rest.y, 0.01f);
+     }},
+    {"collisionFlag 0 passes movement queries but not class 7; a hit reports the ground type",
+     [] {
+       auto box = makeBox(0, CVector(0, 0, 0));
+       box->groundType = 6;
+       EXPECT_TRUE(blocksSegment(box.get(), 0));
+       box->collisionFlag = 0;
+       EXPECT_FALSE(blocksSegment(box.get(), 0));
+       EXPECT_FALSE(blocksSegment(box.get(), 1));
+       CCollisionInfo q;
+       q.queryClass = 7;
+       q.setSegment(CVector(-5, 0.5f, 0), CVector(5, 0.5f, 0));
+       EXPECT_TRUE(box->hitTest(&q));
+       EXPECT_EQ(q.groundType, 6);
+     }},
+    {"a warp keeps the momentum and the next step starts at the new place",
+     [] {
+       auto box = makeBox(20, CVector(0, 30, 0));
+       for (int i = 0; i < 10; i++) box->process(kFrame);
+       const float falling = box->rigidBody->state.linearMomentum.y;
+       ASSERT_LT(falling, 0);
+       const CVector warp(10, 40, 0);
+       box->setLocationIfChanged(&warp, nullptr);
+       EXPECT_FLOAT_EQ(box->rigidBody->state.linearMomentum.y, falling);
+       box->process(kFrame);
+       EXPECT_NEAR(box->position.x, 10, 1e-3f);
+       EXPECT_LT(box->position.y, 40);
+       EXPECT_GT(box->position.y, 39);
+     }},
+    {"box actors are passed by class: thirteen weighted boxes and restarts never fill the ignore list",
+     [] {
+       std::unique_ptr<CBoxActor> boxes[13];
+       for (int round = 0; round < 3; round++) {
+         for (auto& b : boxes) b = makeBox(10, CVector(0, 2, 0));
+         for (auto& b : boxes) b->rebuildRigidBody();
+         gOrvexSet.resetFrameLists();
+       }
+       CCollisionInfo* q = CRigidBody::getCollisionInfo();
+       EXPECT_EQ(q->ignoreCount, 0);
+       EXPECT_STREQ(q->ignoredClasses, "CBoxActor");
+       EXPECT_TRUE(q->isIgnored(boxes[0].get()));
+     }},
+    {"an item loaded carried is processed after its carrier and gives pickup type 0 until dropped",
+     [] {
+       actortest::CTestActor carrier;
+       carrier.processOrder = 4;
+       auto item = std::make_unique<CItem>();
+       item->model.setModelName("crate");
+       item->setCarrier(&carrier);
+       placeAt(item.get(), CVector(0, 3, 0));
+       item->setupOrDie();
+       EXPECT_EQ(item->processOrder, 5);
+       EXPECT_EQ(item->getPickupType(nullptr), 0);
+       item->process(kFrame);
+       EXPECT_FLOAT_EQ(item->position.y, 3);
+       item->drop(nullptr);
+       EXPECT_EQ(item->getCarrier(), nullptr);
+       EXPECT_EQ(item->lastCarrier, &carrier);
+       EXPECT_EQ(item->getPickupType(nullptr), 3);
+     }},
+    {"a dropped item falls to the floor and its flight ends, forgetting the dropper",
+     [] {
+       actortest::CTestActor carrier;
+       auto item = makeItem(CVector(0, 4, 0));
+       item->setCarrier(&carrier);
+       item->drop(nullptr);
+       EXPECT_FLOAT_EQ(item->flightTimer, 5);
+       EXPECT_FLOAT_EQ(item->box.mass, 5.0f / 32);
+       int frames = 0;
+       while (item->flightTimer > 0 && frames < 200) {
          item->process(kFrame);
-         EXPECT_FLOAT_EQ(item->position.y, 3);
-         item->drop(nullptr);
-         EXPECT_EQ(item->getCarrier(), nullptr);
-         EXPECT_EQ(item->lastCarrier, &carrier);
-         EXPECT_EQ(item->getPickupType(nullptr), 3);
-       }},
-      {"a dropped item falls to the floor and its flight ends, forgetting the dropper",
-       [] {
-         actortest::CTestActor carrier;
-         auto item = makeItem(CVector(0, 4, 0));
-         item->setCarrier(&carrier);
-         item->drop(nullptr);
-         EXPECT_FLOAT_EQ(item->flightTimer, 5);
-         EXPECT_FLOAT_EQ(item->box.mass, 5.0f / 32);
-         int frames = 0;
-         while (item->flightTimer > 0 && frames < 200) {
-           item->process(kFrame);
-           frames++;
-         }
-         EXPECT_LE(frames, 151);
-         EXPECT_EQ(item->lastCarrier, nullptr);
-         EXPECT_LT(item->position.y, 4);
-         EXPECT_GT(item->position.y, -0.5f);
-       }},
-      {"a thrown item that never settles stops after five seconds",
-       [] {
-         auto item = makeItem(CVector(0, 4000, 0));  // far above any floor: it never lands
-         const CVector throwing(1, 0, 0);
-         item->drop(&throwing);
-         EXPECT_FLOAT_EQ(item->box.velocity.x, 1);
-         int frames = 0;
-         while (item->flightTimer > 0 && frames < 400) {
-           item->process(kFrame);
-           frames++;
-         }
-         EXPECT_NEAR(frames, 150, 1);
-         EXPECT_EQ(item->box.mode, CBox::kAsleep);
-         const CVector stopped = item->position;
+         frames++;
+       }
+       EXPECT_LE(frames, 151);
+       EXPECT_EQ(item->lastCarrier, nullptr);
+       EXPECT_LT(item->position.y, 4);
+       EXPECT_GT(item->position.y, -0.5f);
+     }},
+    {"a thrown item that never settles stops after five seconds",
+     [] {
+       auto item = makeItem(CVector(0, 4000, 0));  // far above any floor: it never lands
+       const CVector throwing(1, 0, 0);
+       item->drop(&throwing);
+       EXPECT_FLOAT_EQ(item->box.velocity.x, 1);
+       int frames = 0;
+       while (item->flightTimer > 0 && frames < 400) {
          item->process(kFrame);
-         EXPECT_EQ(item->position.y, stopped.y);
-       }},
-      {"carried, a move keeps the box on the item",
-       [] {
-         auto item = makeItem(CVector(0, 1, 0));
-         const CVector to(3, 2, 1);
-         item->setLocationIfChanged(&to, nullptr);
-         EXPECT_FLOAT_EQ(item->box.position.x, 3);
-         EXPECT_FLOAT_EQ(item->box.position.y, 2);
-       }},
-      {"an item of opacity 0.5 draws blended without depth writes; at 1.0 it writes depth",
-       [] {
-         setfixture::lookFrom(CVector(0, 2, -10), 0);
-         CMini3D::setPosition(&gZeroVector);
-         auto item = makeItem(CVector(0, 0, 0));
-         // The model's parts reach the world's mesh drawing through its hook: record them there.
-         const SModelWorldHooks saved = gModelWorldHooks;
-         gModelWorldHooks.renderMeshParts = [](CMesh**, CMaterial**, int count, const CXform**) {
-           recordDraw(nullptr, count, nullptr, 0, 0);
-         };
-         for (float opacity : {0.5f, 1.0f}) {
-           item->opacity = opacity;
-           gDraws.clear();
-           EXPECT_EQ(item->render(), 1);
-           ASSERT_FALSE(gDraws.empty());
-           EXPECT_EQ(gDraws[0].zMode, opacity < 1 ? 0x40 : 0xC0);
-           EXPECT_EQ(gDraws[0].alphaBlend, 1);
-           EXPECT_EQ(CMini3D::state.zMode, 0xC0);
-         }
-         gModelWorldHooks = saved;
-       }},
-      {"canDrop gives the flag; opacity is held to [0, 1]",
-       [] {
-         CItem item;
-         EXPECT_FALSE(item.getFlag());
-         item.canDrop = 1;
-         EXPECT_TRUE(item.getFlag());
-         item.setOpacity(2);
-         EXPECT_FLOAT_EQ(item.opacity, 1);
-         item.setOpacity(-1);
-         EXPECT_FLOAT_EQ(item.opacity, 0);
-       }},
-      {"a lit item's level is a triangle wave that repeats every 2^20 ticks",
-       [] {
-         EXPECT_FLOAT_EQ(itemGlowLevel(0, 0.5f), 0.2f);
-         EXPECT_FLOAT_EQ(itemGlowLevel(1u << 19, 0.5f), 1.0f);
-         EXPECT_FLOAT_EQ(itemGlowLevel(1u << 18, 0.5f), 0.6f);
-         EXPECT_FLOAT_EQ(itemGlowLevel((1u << 19) + (1u << 18), 0.5f), 0.6f);
-         for (uint32_t t : {0u, 12345u, 700000u}) EXPECT_FLOAT_EQ(itemGlowLevel(t, 0.4f), itemGlowLevel(t + (1u << 20), 0.4f));
-         EXPECT_FLOAT_EQ(itemGlowLevel(0, 0.1f), 0.0f);
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    BoxPropWorld world;
-    c.check();
-  }
+         frames++;
+       }
+       EXPECT_NEAR(frames, 150, 1);
+       EXPECT_EQ(item->box.mode, CBox::kAsleep);
+       const CVector stopped = item->position;
+       item->process(kFrame);
+       EXPECT_EQ(item->position.y, stopped.y);
+     }},
+    {"carried, a move keeps the box on the item",
+     [] {
+       auto item = makeItem(CVector(0, 1, 0));
+       const CVector to(3, 2, 1);
+       item->setLocationIfChanged(&to, nullptr);
+       EXPECT_FLOAT_EQ(item->box.position.x, 3);
+       EXPECT_FLOAT_EQ(item->box.position.y, 2);
+     }},
+    {"an item of opacity 0.5 draws blended without depth writes; at 1.0 it writes depth",
+     [] {
+       setfixture::lookFrom(CVector(0, 2, -10), 0);
+       CMini3D::setPosition(&gZeroVector);
+       auto item = makeItem(CVector(0, 0, 0));
+       // The model's parts reach the world's mesh drawing through its hook: record them there.
+       const SModelWorldHooks saved = gModelWorldHooks;
+       gModelWorldHooks.renderMeshParts = [](CMesh**, CMaterial**, int count, const CXform**) {
+         recordDraw(nullptr, count, nullptr, 0, 0);
+       };
+       for (float opacity : {0.5f, 1.0f}) {
+         item->opacity = opacity;
+         gDraws.clear();
+         EXPECT_EQ(item->render(), 1);
+         ASSERT_FALSE(gDraws.empty());
+         EXPECT_EQ(gDraws[0].zMode, opacity < 1 ? 0x40 : 0xC0);
+         EXPECT_EQ(gDraws[0].alphaBlend, 1);
+         EXPECT_EQ(CMini3D::state.zMode, 0xC0);
+       }
+       gModelWorldHooks = saved;
+     }},
+    {"canDrop gives the flag; opacity is held to [0, 1]",
+     [] {
+       CItem item;
+       EXPECT_FALSE(item.getFlag());
+       item.canDrop = 1;
+       EXPECT_TRUE(item.getFlag());
+       item.setOpacity(2);
+       EXPECT_FLOAT_EQ(item.opacity, 1);
+       item.setOpacity(-1);
+       EXPECT_FLOAT_EQ(item.opacity, 0);
+     }},
+    {"a lit item's level is a triangle wave that repeats every 2^20 ticks",
+     [] {
+       EXPECT_FLOAT_EQ(itemGlowLevel(0, 0.5f), 0.2f);
+       EXPECT_FLOAT_EQ(itemGlowLevel(1u << 19, 0.5f), 1.0f);
+       EXPECT_FLOAT_EQ(itemGlowLevel(1u << 18, 0.5f), 0.6f);
+       EXPECT_FLOAT_EQ(itemGlowLevel((1u << 19) + (1u << 18), 0.5f), 0.6f);
+       for (uint32_t t : {0u, 12345u, 700000u}) EXPECT_FLOAT_EQ(itemGlowLevel(t, 0.4f), itemGlowLevel(t + (1u << 20), 0.4f));
+       EXPECT_FLOAT_EQ(itemGlowLevel(0, 0.1f), 0.0f);
+     }},
+};
+
+class BoxActorsAndItems : public ::testing::TestWithParam<SBoxActorsAndItemsCase> {};
+
+TEST_P(BoxActorsAndItems, Holds) {
+  const SBoxActorsAndItemsCase& c = GetParam();
+  BoxPropWorld world;
+  c.check();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoxActorsAndItems, ::testing::ValuesIn(kBoxActorsAndItemsCases),
+                         [](const ::testing::TestParamInfo<SBoxActorsAndItemsCase>& info) {
+                           return testutil::caseName(info.param.what);
+                         });
 
 // ---- Glass ------------------------------------------------------------------------------------
 
@@ -435,142 +445,151 @@ bool paneBlocks(CGlass* pane, int queryClass) {
   return pane->hitTest(&q) && q.groundType == 12;
 }
 
-TEST(Glass, Cases) {
-  struct Case {
-    const char* what;
-    std::function<void()> check;
-  } cases[] = {
-      {"damage shatters while the condition is true, never while it is false",
-       [] {
+struct SGlassCase {
+  const char* what;
+  std::function<void()> check;
+};
+void PrintTo(const SGlassCase& c, std::ostream* os) { *os << c.what; }
+
+const SGlassCase kGlassCases[] = {
+    {"damage shatters while the condition is true, never while it is false",
+     [] {
+       auto pane = makePane();
+       EXPECT_EQ(pane->dormant, 1);
+       snprintf(pane->breakableCondition, sizeof pane->breakableCondition, "never");
+       SDamage hit;
+       hit.init();
+       hit.amount = 1000;
+       pane->onDamage(&hit);
+       EXPECT_FALSE(pane->isBroken());
+       snprintf(pane->breakableCondition, sizeof pane->breakableCondition, "true");
+       hit.amount = 0;
+       pane->onDamage(&hit);
+       EXPECT_TRUE(pane->isBroken());
+       EXPECT_EQ(pane->dormant, 0);
+       EXPECT_FLOAT_EQ(pane->shardTimer, 2.0f);
+     }},
+    {"the break event shatters it in its process",
+     [] {
+       auto pane = std::make_unique<CGlass>();
+       snprintf(pane->breakEvent, sizeof pane->breakEvent, "smash");
+       placeAt(pane.get(), CVector(0, 0, 0));
+       pane->setupOrDie();
+       EXPECT_EQ(pane->dormant, 0);
+       pane->process(kFrame);
+       EXPECT_FALSE(pane->isBroken());
+       gEventList.raiseEvent("smash");
+       pane->process(kFrame);
+       EXPECT_TRUE(pane->isBroken());
+     }},
+    {"a grenade within half a unit of the plane shatters it when drawn; one farther off does not",
+     [] {
+       auto pane = makePane();
+       const CVector off[2] = {{1, 2, 0.7f}, {-3, 2, 0}};
+       setGrenadePositions(off, 2);
+       pane->renderSecondPass();
+       EXPECT_FALSE(pane->isBroken());
+       const CVector through(1.5f, 3.5f, -0.45f);
+       setGrenadePositions(&through, 1);
+       pane->renderSecondPass();
+       EXPECT_TRUE(pane->isBroken());
+     }},
+    {"a normal pane stops blocking when shattered; a mirror stays solid; classes 1 and 4 pass",
+     [] {
+       auto pane = makePane(), mirror = makePane(CVector(10, 0, 0));
+       mirror->mirrorFlag = 1;
+       for (CGlass* p : {pane.get(), mirror.get()}) {
+         EXPECT_TRUE(paneBlocks(p, 0));
+         EXPECT_FALSE(paneBlocks(p, 1));
+         EXPECT_FALSE(paneBlocks(p, 4));
+         p->shatter(p->position);
+       }
+       EXPECT_FALSE(paneBlocks(pane.get(), 0));
+       EXPECT_TRUE(paneBlocks(mirror.get(), 0));
+     }},
+    {"a fifth pane takes over the first pane's shards",
+     [] {
+       std::unique_ptr<CGlass> panes[5];
+       for (auto& p : panes) p = makePane();
+       CGlassShard* first = nullptr;
+       for (int i = 0; i < 5; i++) {
+         panes[i]->shatter(panes[i]->position);
+         if (i == 0) first = panes[0]->shards;
+       }
+       EXPECT_EQ(panes[4]->shards, first);
+       EXPECT_EQ(panes[0]->shards, nullptr);
+       for (int i = 1; i < 4; i++) EXPECT_NE(panes[i]->shards, first);
+       panes[0]->process(kFrame);  // its shards are gone: nothing to step
+       panes[4]->process(kFrame);
+     }},
+    {"128 shards fall off the base line and land on the floor within the two seconds",
+     [] {
+       auto pane = makePane(CVector(0, 1, 0));  // on a ledge one unit above the floor
+       pane->shatter(pane->position);
+       ASSERT_NE(pane->shards, nullptr);
+       EXPECT_LE(pane->keptShardCount, kMaxKeptShards);
+       for (int i = 0; i < 60; i++) pane->process(kFrame);
+       int onFloor = 0;
+       for (int i = 0; i < kShardsPerPane; i++) {
+         const CGlassShard& s = pane->shards[i];
+         EXPECT_FLOAT_EQ(s.groundHeight, 0);
+         if (std::fabs(s.position.y) < 0.25f) onFloor++;
+       }
+       EXPECT_EQ(onFloor, kShardsPerPane);
+       pane->process(kFrame);  // the timer runs out (give or take rounding), then the pane sleeps
+       pane->process(kFrame);
+       EXPECT_EQ(pane->dormant, 1);
+     }},
+    {"kept shards stay in the frame's cells, at most eight over many panes",
+     [] {
+       int most = 0, total = 0;
+       for (int i = 0; i < 20; i++) {
          auto pane = makePane();
-         EXPECT_EQ(pane->dormant, 1);
-         snprintf(pane->breakableCondition, sizeof pane->breakableCondition, "never");
-         SDamage hit;
-         hit.init();
-         hit.amount = 1000;
-         pane->onDamage(&hit);
-         EXPECT_FALSE(pane->isBroken());
-         snprintf(pane->breakableCondition, sizeof pane->breakableCondition, "true");
-         hit.amount = 0;
-         pane->onDamage(&hit);
-         EXPECT_TRUE(pane->isBroken());
-         EXPECT_EQ(pane->dormant, 0);
-         EXPECT_FLOAT_EQ(pane->shardTimer, 2.0f);
-       }},
-      {"the break event shatters it in its process",
-       [] {
-         auto pane = std::make_unique<CGlass>();
-         snprintf(pane->breakEvent, sizeof pane->breakEvent, "smash");
-         placeAt(pane.get(), CVector(0, 0, 0));
-         pane->setupOrDie();
-         EXPECT_EQ(pane->dormant, 0);
-         pane->process(kFrame);
-         EXPECT_FALSE(pane->isBroken());
-         gEventList.raiseEvent("smash");
-         pane->process(kFrame);
-         EXPECT_TRUE(pane->isBroken());
-       }},
-      {"a grenade within half a unit of the plane shatters it when drawn; one farther off does not",
-       [] {
-         auto pane = makePane();
-         const CVector off[2] = {{1, 2, 0.7f}, {-3, 2, 0}};
-         setGrenadePositions(off, 2);
-         pane->renderSecondPass();
-         EXPECT_FALSE(pane->isBroken());
-         const CVector through(1.5f, 3.5f, -0.45f);
-         setGrenadePositions(&through, 1);
-         pane->renderSecondPass();
-         EXPECT_TRUE(pane->isBroken());
-       }},
-      {"a normal pane stops blocking when shattered; a mirror stays solid; classes 1 and 4 pass",
-       [] {
-         auto pane = makePane(), mirror = makePane(CVector(10, 0, 0));
-         mirror->mirrorFlag = 1;
-         for (CGlass* p : {pane.get(), mirror.get()}) {
-           EXPECT_TRUE(paneBlocks(p, 0));
-           EXPECT_FALSE(paneBlocks(p, 1));
-           EXPECT_FALSE(paneBlocks(p, 4));
-           p->shatter(p->position);
-         }
-         EXPECT_FALSE(paneBlocks(pane.get(), 0));
-         EXPECT_TRUE(paneBlocks(mirror.get(), 0));
-       }},
-      {"a fifth pane takes over the first pane's shards",
-       [] {
-         std::unique_ptr<CGlass> panes[5];
-         for (auto& p : panes) p = makePane();
-         CGlassShard* first = nullptr;
-         for (int i = 0; i < 5; i++) {
-           panes[i]->shatter(panes[i]->position);
-           if (i == 0) first = panes[0]->shards;
-         }
-         EXPECT_EQ(panes[4]->shards, first);
-         EXPECT_EQ(panes[0]->shards, nullptr);
-         for (int i = 1; i < 4; i++) EXPECT_NE(panes[i]->shards, first);
-         panes[0]->process(kFrame);  // its shards are gone: nothing to step
-         panes[4]->process(kFrame);
-       }},
-      {"128 shards fall off the base line and land on the floor within the two seconds",
-       [] {
-         auto pane = makePane(CVector(0, 1, 0));  // on a ledge one unit above the floor
          pane->shatter(pane->position);
-         ASSERT_NE(pane->shards, nullptr);
-         EXPECT_LE(pane->keptShardCount, kMaxKeptShards);
-         for (int i = 0; i < 60; i++) pane->process(kFrame);
-         int onFloor = 0;
-         for (int i = 0; i < kShardsPerPane; i++) {
-           const CGlassShard& s = pane->shards[i];
-           EXPECT_FLOAT_EQ(s.groundHeight, 0);
-           if (std::fabs(s.position.y) < 0.25f) onFloor++;
-         }
-         EXPECT_EQ(onFloor, kShardsPerPane);
-         pane->process(kFrame);  // the timer runs out (give or take rounding), then the pane sleeps
-         pane->process(kFrame);
-         EXPECT_EQ(pane->dormant, 1);
-       }},
-      {"kept shards stay in the frame's cells, at most eight over many panes",
-       [] {
-         int most = 0, total = 0;
-         for (int i = 0; i < 20; i++) {
-           auto pane = makePane();
-           pane->shatter(pane->position);
-           most = std::max(most, int(pane->keptShardCount));
-           total += pane->keptShardCount;
-         }
-         EXPECT_LE(most, kMaxKeptShards);
-         EXPECT_GT(total, 0);
-       }},
-      {"isBroken reads the pane's flag by name",
-       [] {
-         auto pane = makePane();
-         EXPECT_FALSE(isGlassBroken("nosuchpane"));
-         EXPECT_FALSE(pane->isBroken());
-       }},
-      {"an intact pane draws the pane and its reflection; a mirror draws once without depth writes",
-       [] {
-         setfixture::lookFrom(CVector(0, 2, -10), 0);
-         CMini3D::setPosition(&gZeroVector);
-         auto pane = makePane(), mirror = makePane();
-         mirror->mirrorFlag = 1;
-         CRenderEntryScope renderer;
-         gRenderApi.APIDLLdrawVertices = recordDraw;
-         gDraws.clear();
-         EXPECT_EQ(pane->renderSecondPass(), 1);
-         ASSERT_EQ(gDraws.size(), 2u);
-         EXPECT_EQ(gDraws[0].zMode, 0xC0);
-         EXPECT_EQ(gDraws[1].zMode, 0x4C0);
-         gDraws.clear();
-         EXPECT_EQ(mirror->renderSecondPass(), 1);
-         ASSERT_EQ(gDraws.size(), 1u);
-         EXPECT_EQ(gDraws[0].zMode, 0x40);
-         EXPECT_EQ(CMini3D::state.zMode, 0xC0);
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    BoxPropWorld world;
-    c.check();
-  }
+         most = std::max(most, int(pane->keptShardCount));
+         total += pane->keptShardCount;
+       }
+       EXPECT_LE(most, kMaxKeptShards);
+       EXPECT_GT(total, 0);
+     }},
+    {"isBroken reads the pane's flag by name",
+     [] {
+       auto pane = makePane();
+       EXPECT_FALSE(isGlassBroken("nosuchpane"));
+       EXPECT_FALSE(pane->isBroken());
+     }},
+    {"an intact pane draws the pane and its reflection; a mirror draws once without depth writes",
+     [] {
+       setfixture::lookFrom(CVector(0, 2, -10), 0);
+       CMini3D::setPosition(&gZeroVector);
+       auto pane = makePane(), mirror = makePane();
+       mirror->mirrorFlag = 1;
+       CRenderEntryScope renderer;
+       gRenderApi.APIDLLdrawVertices = recordDraw;
+       gDraws.clear();
+       EXPECT_EQ(pane->renderSecondPass(), 1);
+       ASSERT_EQ(gDraws.size(), 2u);
+       EXPECT_EQ(gDraws[0].zMode, 0xC0);
+       EXPECT_EQ(gDraws[1].zMode, 0x4C0);
+       gDraws.clear();
+       EXPECT_EQ(mirror->renderSecondPass(), 1);
+       ASSERT_EQ(gDraws.size(), 1u);
+       EXPECT_EQ(gDraws[0].zMode, 0x40);
+       EXPECT_EQ(CMini3D::state.zMode, 0xC0);
+     }},
+};
+
+class Glass : public ::testing::TestWithParam<SGlassCase> {};
+
+TEST_P(Glass, Holds) {
+  const SGlassCase& c = GetParam();
+  BoxPropWorld world;
+  c.check();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, Glass, ::testing::ValuesIn(kGlassCases),
+                         [](const ::testing::TestParamInfo<SGlassCase>& info) {
+                           return testutil::caseName(info.param.what);
+                         });
 
 }  // namespace

@@ -83,6 +83,7 @@ TEST_F(BodyPartTest, SlowSpawnVelocitiesAreRaisedToThree) {
     CVector given, expected;
   } cases[] = {{{0.5f, 0, 0}, {3, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}, {{0, 4, 3}, {0, 4, 3}}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "given " << c.given.x << "," << c.given.y << "," << c.given.z);
     CBodyPart* p = spawnBodyPart(CVector(0, 0, 0), kLevel, &c.given, nullptr, 1);
     EXPECT_NEAR(p->launchVelocity.x, c.expected.x, 1e-5f);
     EXPECT_NEAR(p->launchVelocity.y, c.expected.y, 1e-5f);

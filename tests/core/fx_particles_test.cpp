@@ -289,6 +289,7 @@ TEST_F(FxTest, CornersOfTheThreeDrawModes) {
       {"oriented", 1, 0, {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {0, 0.25f, 0.25f, 0}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     resetEffects();
     fxtest::drawCalls().clear();
     s.orientToDirection = c.orient;

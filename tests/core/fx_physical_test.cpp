@@ -70,6 +70,7 @@ TEST_F(FxTest, GroundHeightModeFindsGroundWithinTenUnits) {
     float ground;
   } cases[] = {{5.0f, 0.0f}, {10.5f, COrvexParticle::kNoGround}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "launched at height " << c.height);
     CBouncer p;
     p.collisionMode = COrvexParticle::kGroundHeight;
     p.launch(CVector(0, c.height, 0), &zero, 3.0f);

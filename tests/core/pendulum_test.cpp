@@ -29,6 +29,7 @@
 #include "scenefixture.h"
 #include "soundfixture.h"
 #include "tools/lib/blocktext.h"
+#include "testutil.h"
 #include "tools/lib/files.h"
 #include "tools/lib/pendulumwriter.h"
 #include "tools/lib/texwriter.h"
@@ -199,226 +200,235 @@ void expectTurnAbout(const CMatrix& before, const CMatrix& after, const CVector&
   EXPECT_NEAR(back.z, w.z, 1e-4f);
 }
 
-TEST(PendulumsAndSpinners, Cases) {
-  struct Case {
-    const char* what;
-    std::function<void()> check;
-  } cases[] = {
-      {"a box 32 high swings once in about 2 pi seconds",
-       [] {
-         CPendulum p;
-         makePendulum(&p);
-         EXPECT_NEAR(p.swingPeriod, 2 * kPi, 1e-4f);
-         CVector bob = p.bobPoint;
-         EXPECT_NEAR(bob.y, -32, 1e-4f);
-         // Phase travelled in one period, unwrapped frame by frame.
-         float travelled = 0;
-         for (int i = 0; i < int(2 * kPi / kFrame); i++) {
-           const float before = p.param;
-           p.process(kFrame);
-           travelled += p.param - before + (p.param < before ? 1 : 0);
-         }
-         EXPECT_GT(travelled, 0.9f);
-         EXPECT_LT(travelled, 1.1f);
-       }},
-      {"setup draws a fresh phase unless the mission is being edited",
-       [] {
-         CPendulum p;
-         p.param = 0.25f;
-         makePendulum(&p);
-         EXPECT_NE(p.param, 0.25f);
-         gMissionEditing = 1;
-         CPendulum kept;
-         kept.param = 0.25f;
-         makePendulum(&kept);
-         gMissionEditing = 0;
-         EXPECT_FLOAT_EQ(kept.param, 0.25f);
-       }},
-      {"decay 0 keeps the full swing and is never solid",
-       [] {
-         CPendulum p;
-         makePendulum(&p);
-         EXPECT_NEAR(swing(&p, 30), p.maxAngle, 0.02f);
-         EXPECT_NEAR(swing(&p, 7), p.maxAngle, 0.02f);
-         EXPECT_EQ(p.solid, 0);
-         EXPECT_FALSE(solidAgainst(&p));
-       }},
-      {"decay 1 dies to a tenth after ln 10 seconds, then is solid with its ground type",
-       [] {
-         CPendulum p;
-         p.decay = 1;
-         p.groundType = 5;
-         makePendulum(&p);
-         swing(&p, 2.2f);
-         EXPECT_EQ(p.solid, 0);
-         EXPECT_FALSE(solidAgainst(&p));
-         swing(&p, 0.2f);
-         EXPECT_EQ(p.solid, 1);
-         EXPECT_TRUE(solidAgainst(&p));
-         EXPECT_LE(std::fabs(p.orientation.bank), 0.1f * p.maxAngle + 1e-6f);
-       }},
-      {"a paused frame moves nothing",
-       [] {
-         CPendulum p;
-         makePendulum(&p);
+struct SPendulumsAndSpinnersCase {
+  const char* what;
+  std::function<void()> check;
+};
+void PrintTo(const SPendulumsAndSpinnersCase& c, std::ostream* os) { *os << c.what; }
+
+const SPendulumsAndSpinnersCase kPendulumsAndSpinnersCases[] = {
+    {"a box 32 high swings once in about 2 pi seconds",
+     [] {
+       CPendulum p;
+       makePendulum(&p);
+       EXPECT_NEAR(p.swingPeriod, 2 * kPi, 1e-4f);
+       CVector bob = p.bobPoint;
+       EXPECT_NEAR(bob.y, -32, 1e-4f);
+       // Phase travelled in one period, unwrapped frame by frame.
+       float travelled = 0;
+       for (int i = 0; i < int(2 * kPi / kFrame); i++) {
+         const float before = p.param;
          p.process(kFrame);
-         const float param = p.param, bank = p.orientation.bank, timer = p.decayTimer;
-         p.process(0);
-         EXPECT_EQ(p.param, param);
-         EXPECT_EQ(p.orientation.bank, bank);
-         EXPECT_EQ(p.decayTimer, timer);
-       }},
-      {"one-shot: once the phase passes 1 the bank stays at or below 0",
-       [] {
-         CPendulum p;
-         p.oneShot = 1;
-         makePendulum(&p);
-         p.param = 0.9f;
-         float before = 0;
-         do {
-           before = p.param;
-           p.process(kFrame);
-         } while (p.param > before);
-         EXPECT_GE(p.param, 0.5f);  // the end of the cycle jumps past the positive half
-         for (int i = 0; i < 600; i++) {
-           p.process(kFrame);
-           ASSERT_LE(p.orientation.bank, 1e-6f) << i;
-         }
-       }},
-      {"a model of no height still swings with a finite phase",
-       [] {
-         CPendulum p;
-         makePendulum(&p, "flat");
-         EXPECT_NEAR(p.swingPeriod, 2 * kPi * std::sqrt(0.01f / 32), 1e-5f);
+         travelled += p.param - before + (p.param < before ? 1 : 0);
+       }
+       EXPECT_GT(travelled, 0.9f);
+       EXPECT_LT(travelled, 1.1f);
+     }},
+    {"setup draws a fresh phase unless the mission is being edited",
+     [] {
+       CPendulum p;
+       p.param = 0.25f;
+       makePendulum(&p);
+       EXPECT_NE(p.param, 0.25f);
+       gMissionEditing = 1;
+       CPendulum kept;
+       kept.param = 0.25f;
+       makePendulum(&kept);
+       gMissionEditing = 0;
+       EXPECT_FLOAT_EQ(kept.param, 0.25f);
+     }},
+    {"decay 0 keeps the full swing and is never solid",
+     [] {
+       CPendulum p;
+       makePendulum(&p);
+       EXPECT_NEAR(swing(&p, 30), p.maxAngle, 0.02f);
+       EXPECT_NEAR(swing(&p, 7), p.maxAngle, 0.02f);
+       EXPECT_EQ(p.solid, 0);
+       EXPECT_FALSE(solidAgainst(&p));
+     }},
+    {"decay 1 dies to a tenth after ln 10 seconds, then is solid with its ground type",
+     [] {
+       CPendulum p;
+       p.decay = 1;
+       p.groundType = 5;
+       makePendulum(&p);
+       swing(&p, 2.2f);
+       EXPECT_EQ(p.solid, 0);
+       EXPECT_FALSE(solidAgainst(&p));
+       swing(&p, 0.2f);
+       EXPECT_EQ(p.solid, 1);
+       EXPECT_TRUE(solidAgainst(&p));
+       EXPECT_LE(std::fabs(p.orientation.bank), 0.1f * p.maxAngle + 1e-6f);
+     }},
+    {"a paused frame moves nothing",
+     [] {
+       CPendulum p;
+       makePendulum(&p);
+       p.process(kFrame);
+       const float param = p.param, bank = p.orientation.bank, timer = p.decayTimer;
+       p.process(0);
+       EXPECT_EQ(p.param, param);
+       EXPECT_EQ(p.orientation.bank, bank);
+       EXPECT_EQ(p.decayTimer, timer);
+     }},
+    {"one-shot: once the phase passes 1 the bank stays at or below 0",
+     [] {
+       CPendulum p;
+       p.oneShot = 1;
+       makePendulum(&p);
+       p.param = 0.9f;
+       float before = 0;
+       do {
+         before = p.param;
          p.process(kFrame);
-         EXPECT_TRUE(std::isfinite(p.param));
-         EXPECT_TRUE(std::isfinite(p.orientation.bank));
-       }},
-      {"a stop rests it at its last angle; the default start swings it again a frame later",
-       [] {
-         CPendulum p;
-         makePendulum(&p);
-         swing(&p, 1);
-         snprintf(p.stopEvent, sizeof p.stopEvent, "true");
-         p.process(kFrame);  // this frame is still stepped
-         EXPECT_EQ(p.moving, 0);
-         EXPECT_EQ(p.decayTimer, 0);
-         snprintf(p.startEvent, sizeof p.startEvent, "none");
-         const float bank = p.orientation.bank;
+       } while (p.param > before);
+       EXPECT_GE(p.param, 0.5f);  // the end of the cycle jumps past the positive half
+       for (int i = 0; i < 600; i++) {
          p.process(kFrame);
-         EXPECT_EQ(p.orientation.bank, bank);
-         snprintf(p.startEvent, sizeof p.startEvent, "true");
-         snprintf(p.stopEvent, sizeof p.stopEvent, "none");
-         p.process(kFrame);
-         EXPECT_EQ(p.moving, 1);
-         EXPECT_FLOAT_EQ(p.decayTimer, kFrame);
-       }},
-      {"a spinner with no condition never turns",
-       [] {
-         CSpinner s;
-         makeSpinner(&s, 60, "");
-         for (int i = 0; i < 30; i++) s.process(kFrame);
-         EXPECT_EQ(s.orientation.heading, 0);
-         EXPECT_EQ(s.turnAngle, 0);
-       }},
-      {"a second at 15 rpm turns 90 degrees about y, the angle kept within an eighth of a turn",
-       [] {
-         CSpinner s;
-         makeSpinner(&s, 15);
-         for (int i = 0; i < 30; i++) {
-           s.process(kFrame);
-           ASSERT_LE(std::fabs(s.turnAngle), kPi / 4 + 1e-5f);
-         }
-         EXPECT_NEAR(std::fabs(wrapAnglePi(s.orientation.heading)), kPi / 2, 1e-3f);
-         EXPECT_NEAR(s.orientation.pitch, 0, 1e-4f);
-         EXPECT_NEAR(s.orientation.bank, 0, 1e-4f);
-         CSpinner back;
-         makeSpinner(&back, -15);
-         for (int i = 0; i < 30; i++) back.process(kFrame);
-         EXPECT_NEAR(wrapAnglePi(back.orientation.heading), -wrapAnglePi(s.orientation.heading), 1e-3f);
-       }},
-      {"a zero axis turns about y",
-       [] {
-         CSpinner s;
-         s.axisOfRotation = CVector(0, 0, 0);
-         s.orientation = CEulerAngles{0.3f, 0, 0};
-         makeSpinner(&s, 20);
-         const CMatrix before = s.matrix;
+         ASSERT_LE(p.orientation.bank, 1e-6f) << i;
+       }
+     }},
+    {"a model of no height still swings with a finite phase",
+     [] {
+       CPendulum p;
+       makePendulum(&p, "flat");
+       EXPECT_NEAR(p.swingPeriod, 2 * kPi * std::sqrt(0.01f / 32), 1e-5f);
+       p.process(kFrame);
+       EXPECT_TRUE(std::isfinite(p.param));
+       EXPECT_TRUE(std::isfinite(p.orientation.bank));
+     }},
+    {"a stop rests it at its last angle; the default start swings it again a frame later",
+     [] {
+       CPendulum p;
+       makePendulum(&p);
+       swing(&p, 1);
+       snprintf(p.stopEvent, sizeof p.stopEvent, "true");
+       p.process(kFrame);  // this frame is still stepped
+       EXPECT_EQ(p.moving, 0);
+       EXPECT_EQ(p.decayTimer, 0);
+       snprintf(p.startEvent, sizeof p.startEvent, "none");
+       const float bank = p.orientation.bank;
+       p.process(kFrame);
+       EXPECT_EQ(p.orientation.bank, bank);
+       snprintf(p.startEvent, sizeof p.startEvent, "true");
+       snprintf(p.stopEvent, sizeof p.stopEvent, "none");
+       p.process(kFrame);
+       EXPECT_EQ(p.moving, 1);
+       EXPECT_FLOAT_EQ(p.decayTimer, kFrame);
+     }},
+    {"a spinner with no condition never turns",
+     [] {
+       CSpinner s;
+       makeSpinner(&s, 60, "");
+       for (int i = 0; i < 30; i++) s.process(kFrame);
+       EXPECT_EQ(s.orientation.heading, 0);
+       EXPECT_EQ(s.turnAngle, 0);
+     }},
+    {"a second at 15 rpm turns 90 degrees about y, the angle kept within an eighth of a turn",
+     [] {
+       CSpinner s;
+       makeSpinner(&s, 15);
+       for (int i = 0; i < 30; i++) {
          s.process(kFrame);
-         expectTurnAbout(before, s.matrix, CVector(0, 1, 0));
-       }},
-      {"the own frame's axis turns with the spinner",
-       [] {
-         CSpinner s;
-         s.axisOfRotationType = CSpinner::kOwnAxis;
-         s.axisOfRotation = CVector(0, 0, 2);
-         s.orientation = CEulerAngles{0, kPi / 2, 0};
-         makeSpinner(&s, 20);
-         const CMatrix before = s.matrix;
-         CVector w;
-         before.transform(w, CVector(0, 0, 1));
-         s.process(kFrame);
-         expectTurnAbout(before, s.matrix, w);
-       }},
-      {"the attached frame without a parent is the world",
-       [] {
-         CSpinner s;
-         s.axisOfRotationType = CSpinner::kAttachedAxis;
-         s.axisOfRotation = CVector(1, 0, 0);
-         s.orientation = CEulerAngles{0, kPi / 2, 0};
-         makeSpinner(&s, 20);
-         const CMatrix before = s.matrix;
-         s.process(kFrame);
-         expectTurnAbout(before, s.matrix, CVector(1, 0, 0));
-       }},
-      {"the parent's frame gives the axis and the spinner stays attached",
-       [] {
-         actortest::CTestActor parent;
-         parent.orientation = CEulerAngles{0, kPi / 2, 0};
-         parent.position = CVector(4, 0, 0);
-         parent.setupOrDie();
-         CSpinner s;
-         s.axisOfRotationType = CSpinner::kAttachedAxis;
-         s.axisOfRotation = CVector(0, 0, 1);
-         s.position = CVector(4, 2, 0);
-         makeSpinner(&s, 20);
-         COrvexActor::attachActor(&parent, &s);
-         const CMatrix before = s.matrix;
-         s.process(kFrame);
-         CVector w;
-         parent.matrix.transform(w, CVector(0, 0, 1));
-         expectTurnAbout(before, s.matrix, w);
-         EXPECT_EQ(s.attachedTo, &parent);
-         // Moving the parent carries the spinner, turned as it is now.
-         CVector moved(6, 0, 0);
-         parent.setLocation(&moved, nullptr);
-         EXPECT_NEAR(s.position.x, 6, 1e-4f);
-         EXPECT_NEAR(s.position.y, 2, 1e-4f);
-         COrvexActor::detachActor(&s);
-       }},
-      {"collision follows the flag and reports the ground type",
-       [] {
-         CSpinner s;
-         s.groundType = 9;
-         makeSpinner(&s, 0);
-         CCollisionInfo q;
-         q.queryClass = 0;
-         q.setMovingSphere(CVector(0, 0, -5), 0.2f, CVector(0, 0, 10));
-         EXPECT_TRUE(s.hitTest(&q));
-         EXPECT_EQ(q.groundType, 9);
-         s.collisionFlag = 0;
-         CCollisionInfo again;
-         again.queryClass = 0;
-         again.setMovingSphere(CVector(0, 0, -5), 0.2f, CVector(0, 0, 10));
-         EXPECT_FALSE(s.hitTest(&again));
-       }},
-  };
+         ASSERT_LE(std::fabs(s.turnAngle), kPi / 4 + 1e-5f);
+       }
+       EXPECT_NEAR(std::fabs(wrapAnglePi(s.orientation.heading)), kPi / 2, 1e-3f);
+       EXPECT_NEAR(s.orientation.pitch, 0, 1e-4f);
+       EXPECT_NEAR(s.orientation.bank, 0, 1e-4f);
+       CSpinner back;
+       makeSpinner(&back, -15);
+       for (int i = 0; i < 30; i++) back.process(kFrame);
+       EXPECT_NEAR(wrapAnglePi(back.orientation.heading), -wrapAnglePi(s.orientation.heading), 1e-3f);
+     }},
+    {"a zero axis turns about y",
+     [] {
+       CSpinner s;
+       s.axisOfRotation = CVector(0, 0, 0);
+       s.orientation = CEulerAngles{0.3f, 0, 0};
+       makeSpinner(&s, 20);
+       const CMatrix before = s.matrix;
+       s.process(kFrame);
+       expectTurnAbout(before, s.matrix, CVector(0, 1, 0));
+     }},
+    {"the own frame's axis turns with the spinner",
+     [] {
+       CSpinner s;
+       s.axisOfRotationType = CSpinner::kOwnAxis;
+       s.axisOfRotation = CVector(0, 0, 2);
+       s.orientation = CEulerAngles{0, kPi / 2, 0};
+       makeSpinner(&s, 20);
+       const CMatrix before = s.matrix;
+       CVector w;
+       before.transform(w, CVector(0, 0, 1));
+       s.process(kFrame);
+       expectTurnAbout(before, s.matrix, w);
+     }},
+    {"the attached frame without a parent is the world",
+     [] {
+       CSpinner s;
+       s.axisOfRotationType = CSpinner::kAttachedAxis;
+       s.axisOfRotation = CVector(1, 0, 0);
+       s.orientation = CEulerAngles{0, kPi / 2, 0};
+       makeSpinner(&s, 20);
+       const CMatrix before = s.matrix;
+       s.process(kFrame);
+       expectTurnAbout(before, s.matrix, CVector(1, 0, 0));
+     }},
+    {"the parent's frame gives the axis and the spinner stays attached",
+     [] {
+       actortest::CTestActor parent;
+       parent.orientation = CEulerAngles{0, kPi / 2, 0};
+       parent.position = CVector(4, 0, 0);
+       parent.setupOrDie();
+       CSpinner s;
+       s.axisOfRotationType = CSpinner::kAttachedAxis;
+       s.axisOfRotation = CVector(0, 0, 1);
+       s.position = CVector(4, 2, 0);
+       makeSpinner(&s, 20);
+       COrvexActor::attachActor(&parent, &s);
+       const CMatrix before = s.matrix;
+       s.process(kFrame);
+       CVector w;
+       parent.matrix.transform(w, CVector(0, 0, 1));
+       expectTurnAbout(before, s.matrix, w);
+       EXPECT_EQ(s.attachedTo, &parent);
+       // Moving the parent carries the spinner, turned as it is now.
+       CVector moved(6, 0, 0);
+       parent.setLocation(&moved, nullptr);
+       EXPECT_NEAR(s.position.x, 6, 1e-4f);
+       EXPECT_NEAR(s.position.y, 2, 1e-4f);
+       COrvexActor::detachActor(&s);
+     }},
+    {"collision follows the flag and reports the ground type",
+     [] {
+       CSpinner s;
+       s.groundType = 9;
+       makeSpinner(&s, 0);
+       CCollisionInfo q;
+       q.queryClass = 0;
+       q.setMovingSphere(CVector(0, 0, -5), 0.2f, CVector(0, 0, 10));
+       EXPECT_TRUE(s.hitTest(&q));
+       EXPECT_EQ(q.groundType, 9);
+       s.collisionFlag = 0;
+       CCollisionInfo again;
+       again.queryClass = 0;
+       again.setMovingSphere(CVector(0, 0, -5), 0.2f, CVector(0, 0, 10));
+       EXPECT_FALSE(s.hitTest(&again));
+     }},
+};
+
+class PendulumsAndSpinners : public ::testing::TestWithParam<SPendulumsAndSpinnersCase> {};
+
+TEST_P(PendulumsAndSpinners, Holds) {
+  const SPendulumsAndSpinnersCase& c = GetParam();
   PropModels models;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    c.check();
-  }
+  c.check();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PendulumsAndSpinners, ::testing::ValuesIn(kPendulumsAndSpinnersCases),
+                         [](const ::testing::TestParamInfo<SPendulumsAndSpinnersCase>& info) {
+                           return testutil::caseName(info.param.what);
+                         });
 
 TEST(PendulumsAndSpinnersDeath, AnUnknownAxisTypeIsFatalWhenItTurns) {
   PropModels models;

@@ -14,6 +14,7 @@
 #include "core/world/orvexset.h"
 #include "engine/base/kvstream.h"
 #include "scenefixture.h"
+#include "testutil.h"
 
 namespace {
 
@@ -85,92 +86,101 @@ float clearance(const CRigidBody& body, const CBoundingBox3D& box, const CVector
 
 // Dropped onto a floor or a slope it settles and sleeps; shoved along the floor it slides against
 // friction and stops; sent up and away it keeps its sideways speed.
-TEST(RigidBody, FloorContactsSettleSlideAndLetGo) {
-  struct SRun {
-    CRigidBody* body;
-    CBoundingBox3D* box;
-    CVector normal;
-    float lowestOnDrop;  // the least clearance while it fell and settled
-  };
-  struct SCase {
-    const char* what;
-    float slope;
-    std::function<void(SRun&)> check;
-  } cases[] = {
-      {"dropped on the floor: rests just above it and sleeps until moved", 0,
-       [](SRun& r) {
-         EXPECT_NEAR(r.body->state.position.y, 1.005f, 2e-3f);
-         for (int i = 0; i < 30; i++) r.body->simulate(kStep);
-         EXPECT_NEAR(r.body->state.position.y, 1.005f, 2e-3f);
-         EXPECT_TRUE(r.body->asleep);
-         // Moved away by its owner, it wakes and falls from there.
-         r.body->state.position.y = 5;
+struct SFloorRun {
+  CRigidBody* body;
+  CBoundingBox3D* box;
+  CVector normal;
+  float lowestOnDrop;  // the least clearance while it fell and settled
+};
+struct SFloorContactCase {
+  const char* what;
+  float slope;
+  std::function<void(SFloorRun&)> check;
+};
+void PrintTo(const SFloorContactCase& c, std::ostream* os) { *os << c.what; }
+
+const SFloorContactCase kFloorContactCases[] = {
+    {"dropped on the floor: rests just above it and sleeps until moved", 0,
+     [](SFloorRun& r) {
+       EXPECT_NEAR(r.body->state.position.y, 1.005f, 2e-3f);
+       for (int i = 0; i < 30; i++) r.body->simulate(kStep);
+       EXPECT_NEAR(r.body->state.position.y, 1.005f, 2e-3f);
+       EXPECT_TRUE(r.body->asleep);
+       // Moved away by its owner, it wakes and falls from there.
+       r.body->state.position.y = 5;
+       r.body->simulate(kStep);
+       EXPECT_FALSE(r.body->asleep);
+       EXPECT_LT(r.body->state.position.y, 5);
+     }},
+    {"shoved along the floor: slides some way on it, then stops", 0,
+     [](SFloorRun& r) {
+       const CVector start = r.body->state.position;
+       r.body->state.linearMomentum = CVector(10 * r.body->state.mass, 0, 0);
+       float lowest = 1e9f, highest = -1e9f;
+       int steps = 0;
+       for (; steps < 300 && (steps == 0 || !r.body->asleep); steps++) {
          r.body->simulate(kStep);
-         EXPECT_FALSE(r.body->asleep);
-         EXPECT_LT(r.body->state.position.y, 5);
-       }},
-      {"shoved along the floor: slides some way on it, then stops", 0,
-       [](SRun& r) {
-         const CVector start = r.body->state.position;
-         r.body->state.linearMomentum = CVector(10 * r.body->state.mass, 0, 0);
-         float lowest = 1e9f, highest = -1e9f;
-         int steps = 0;
-         for (; steps < 300 && (steps == 0 || !r.body->asleep); steps++) {
-           r.body->simulate(kStep);
-           lowest = std::fmin(lowest, rigidbodytest::clearance(*r.body, *r.box, r.normal));
-           highest = std::fmax(highest, rigidbodytest::clearance(*r.body, *r.box, r.normal));
-           if (steps == 9) {
-             EXPECT_GT(r.body->state.position.x - start.x, 1.0f) << "after 10 steps";
-           }
+         lowest = std::fmin(lowest, rigidbodytest::clearance(*r.body, *r.box, r.normal));
+         highest = std::fmax(highest, rigidbodytest::clearance(*r.body, *r.box, r.normal));
+         if (steps == 9) {
+           EXPECT_GT(r.body->state.position.x - start.x, 1.0f) << "after 10 steps";
          }
-         EXPECT_TRUE(r.body->asleep) << steps << " steps";
-         const float slid = r.body->state.position.x - start.x;
-         EXPECT_GT(slid, 1.0f);
-         EXPECT_LT(slid, 10.0f);
-         EXPECT_GE(lowest, -1e-3f);  // never into the floor
-         EXPECT_LT(highest, 0.05f);  // nor off it
-         for (int i = 0; i < 10; i++) r.body->simulate(kStep);
-         EXPECT_FLOAT_EQ(r.body->state.position.x - start.x, slid);
-       }},
-      {"dropped on a gentle slope: friction holds it there", 0.25f,
-       [](SRun& r) {
-         const CVector rest = r.body->state.position;
-         EXPECT_TRUE(r.body->support);
-         for (int i = 0; i < 60; i++) r.body->simulate(kStep);
-         EXPECT_NEAR(r.body->state.position.x, rest.x, 1e-4f);
-         EXPECT_NEAR(r.body->state.position.y, rest.y, 1e-4f);
-         EXPECT_LT(rigidbodytest::clearance(*r.body, *r.box, r.normal), 0.02f);
-       }},
-      {"sent up and away from the floor: no friction, it leaves", 0,
-       [](SRun& r) {
-         r.body->state.linearMomentum = CVector(2 * r.body->state.mass, 6 * r.body->state.mass, 0);
-         const float before = rigidbodytest::clearance(*r.body, *r.box, r.normal);
-         for (int i = 0; i < 3; i++) {
-           r.body->simulate(kStep);
-           EXPECT_FLOAT_EQ(r.body->state.velocity.x, 2) << "step " << i;
-           EXPECT_FALSE(r.body->support) << "step " << i;
-         }
-         EXPECT_FALSE(r.body->asleep);
-         EXPECT_GT(r.body->state.velocity.y, 0);
-         EXPECT_GT(rigidbodytest::clearance(*r.body, *r.box, r.normal), before + 0.3f);
-       }},
-  };
-  for (const SCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    setfix::loadSet(rigidbodytest::slopeSet(c.slope));
-    CBoundingBox3D box = {{-1, -1, -1}, {1, 1, 1}};
-    std::unique_ptr<CRigidBody> body = makeBody(&box, 20, CVector(0, 3, 0));
-    SRun run{body.get(), &box, CVector(-std::sin(c.slope), std::cos(c.slope), 0), 1e9f};
-    for (int i = 0; i < 200 && !body->asleep; i++) {
-      body->simulate(kStep);
-      run.lowestOnDrop = std::fmin(run.lowestOnDrop, rigidbodytest::clearance(*body, box, run.normal));
-    }
-    ASSERT_TRUE(body->asleep) << "it never came to rest";
-    EXPECT_GE(run.lowestOnDrop, -1e-3f);
-    EXPECT_LT(rigidbodytest::clearance(*body, box, run.normal), 0.02f);
-    c.check(run);
+       }
+       EXPECT_TRUE(r.body->asleep) << steps << " steps";
+       const float slid = r.body->state.position.x - start.x;
+       EXPECT_GT(slid, 1.0f);
+       EXPECT_LT(slid, 10.0f);
+       EXPECT_GE(lowest, -1e-3f);  // never into the floor
+       EXPECT_LT(highest, 0.05f);  // nor off it
+       for (int i = 0; i < 10; i++) r.body->simulate(kStep);
+       EXPECT_FLOAT_EQ(r.body->state.position.x - start.x, slid);
+     }},
+    {"dropped on a gentle slope: friction holds it there", 0.25f,
+     [](SFloorRun& r) {
+       const CVector rest = r.body->state.position;
+       EXPECT_TRUE(r.body->support);
+       for (int i = 0; i < 60; i++) r.body->simulate(kStep);
+       EXPECT_NEAR(r.body->state.position.x, rest.x, 1e-4f);
+       EXPECT_NEAR(r.body->state.position.y, rest.y, 1e-4f);
+       EXPECT_LT(rigidbodytest::clearance(*r.body, *r.box, r.normal), 0.02f);
+     }},
+    {"sent up and away from the floor: no friction, it leaves", 0,
+     [](SFloorRun& r) {
+       r.body->state.linearMomentum = CVector(2 * r.body->state.mass, 6 * r.body->state.mass, 0);
+       const float before = rigidbodytest::clearance(*r.body, *r.box, r.normal);
+       for (int i = 0; i < 3; i++) {
+         r.body->simulate(kStep);
+         EXPECT_FLOAT_EQ(r.body->state.velocity.x, 2) << "step " << i;
+         EXPECT_FALSE(r.body->support) << "step " << i;
+       }
+       EXPECT_FALSE(r.body->asleep);
+       EXPECT_GT(r.body->state.velocity.y, 0);
+       EXPECT_GT(rigidbodytest::clearance(*r.body, *r.box, r.normal), before + 0.3f);
+     }},
+};
+
+class RigidBodyOnTheFloor : public ::testing::TestWithParam<SFloorContactCase> {};
+
+TEST_P(RigidBodyOnTheFloor, SettlesThen) {
+  const SFloorContactCase& c = GetParam();
+  setfix::loadSet(rigidbodytest::slopeSet(c.slope));
+  CBoundingBox3D box = {{-1, -1, -1}, {1, 1, 1}};
+  std::unique_ptr<CRigidBody> body = makeBody(&box, 20, CVector(0, 3, 0));
+  SFloorRun run{body.get(), &box, CVector(-std::sin(c.slope), std::cos(c.slope), 0), 1e9f};
+  for (int i = 0; i < 200 && !body->asleep; i++) {
+    body->simulate(kStep);
+    run.lowestOnDrop = std::fmin(run.lowestOnDrop, rigidbodytest::clearance(*body, box, run.normal));
   }
+  ASSERT_TRUE(body->asleep) << "it never came to rest";
+  EXPECT_GE(run.lowestOnDrop, -1e-3f);
+  EXPECT_LT(rigidbodytest::clearance(*body, box, run.normal), 0.02f);
+  c.check(run);
 }
+
+INSTANTIATE_TEST_SUITE_P(FloorContacts, RigidBodyOnTheFloor, ::testing::ValuesIn(kFloorContactCases),
+                         [](const ::testing::TestParamInfo<SFloorContactCase>& info) {
+                           return testutil::caseName(info.param.what);
+                         });
 
 TEST(RigidBody, SpinIsCappedAndZeroMassIsFatal) {
   CSimState s;

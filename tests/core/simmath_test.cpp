@@ -122,7 +122,12 @@ TEST(SimMath, SpringsAndFollowers) {
   s.damping = 2;
   s.stretchLimit = 1;
   EXPECT_FLOAT_EQ(s.force(5, 3), 10 * 1 + 2 * 3);
-  EXPECT_EQ(s.lastStretch, 5);
+  // The stretch given is what the spring reports stretched against its length.
+  s.length = 4.9f;
+  EXPECT_TRUE(s.isStretched());
+  s.length = 5;
+  EXPECT_FALSE(s.isStretched());
+  s.length = 0;
   EXPECT_FLOAT_EQ(s.tensionForce(-5, 3), 6);    // stretch cut to 0
   EXPECT_FLOAT_EQ(s.tensionForce(0.5f, -9), 5);  // negative total: the spring part alone
   s.length = 2;

@@ -75,6 +75,7 @@ TEST_F(Triggers, EachTypeRunsItsTextsOnTheRightFrames) {
       {5, outFront, {"off", "off", "off", "off", "off"}},
   };
   for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << ", leaving at z " << c.leave.z);
     CRecordingTrigger t;
     setUp(t, c.type);
     const CVector path[5] = {outFront, in, in, c.leave, c.leave};

@@ -481,6 +481,7 @@ TEST_F(WaterActors, RefractiveWaterDrawsTwoLayers) {
     int draws;
   } cases[] = {{0, 0, 1}, {1, 0, 2}, {1, 2, 1}};
   for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "refractive " << c.refractive << ", view mode " << c.viewMode);
     CWaterActor w;
     w.refractive = c.refractive;
     ASSERT_TRUE(setUp(w, 6, 6));

@@ -60,8 +60,9 @@ TEST_F(BackendState, AddressChangesForceTheStageSetupAgain) {
   gRenderApi.APIDLLsetTextureAddress(0, 0);
   draw(0x1);
   gRenderApi.APIDLLsetTextureAddress(3, 0);
-  EXPECT_EQ(gDrawState.lastAppliedType, -1);
+  const int64_t states = stateCallCount();
   draw(0x1);
+  EXPECT_GT(stateCallCount(), states);  // the same type as the last draw, set up again
   EXPECT_EQ(gDrawState.stageStates[0][kTssAddressU], kAddressClamp);
   EXPECT_EQ(gDrawState.stageStates[0][kTssAddressV], kAddressClamp);
   EXPECT_EQ(gDrawState.stageStates[0][kTssAddressW], kAddressWrap);

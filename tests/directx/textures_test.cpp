@@ -46,6 +46,7 @@ TEST_F(BackendTextures, EachEntryFormatSamplesAsItsTextureFormat) {
       {"paletted, alpha per entry", 8, 2, 0xFF1084F7u},
   };
   for (const SEntryCase& c : cases) {
+    SCOPED_TRACE(c.what);
     STextureEntry e{};
     e.format = c.format;
     e.width = e.height = 4;

@@ -236,6 +236,7 @@ TEST_F(Mini3D, AlphaAndColour) {
     int byte;
   } cases[] = {{1.5f, 1.0f, 255}, {-1.0f, 0.0f, 0}, {0.5f, 0.5f, 127}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
     CMini3D::setAlpha(c.in);
     EXPECT_FLOAT_EQ(CMini3D::alpha, c.stored);
     EXPECT_EQ(CMini3D::intAlpha, c.byte);

@@ -34,6 +34,7 @@ TEST(Matrix, EulerRoundTrips) {
       {0.3f, 1.2f, -0.4f}, {-1.2f, -2.9f, 3.0f}, {1.5f, 0.1f, 0.2f}, {0.0f, 3.1f, -3.1f}, {-0.7f, 0.0f, 1.0f},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " heading " << c.heading << " bank " << c.bank);
     CMatrix m;
     m.fromEuler(c);
     CEulerAngles back;
@@ -82,6 +83,7 @@ TEST(Vector, ToEulerCases) {
       {{0, -1, 1}, kPi / 4, 0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "direction " << c.dir.x << "," << c.dir.y << "," << c.dir.z);
     CEulerAngles a;
     vectorToEuler(a, c.dir);
     expectAngles(a, c.pitch, c.heading, 0, "vectorToEuler");
@@ -100,6 +102,7 @@ TEST(Vector, PerpendicularCases) {
   } cases[] = {
       {{0, 0, 1}, {0, -1, 0}}, {{1, 2, 3}, {0, -3, 2}}, {{3, 2, 1}, {-2, 3, 0}}, {{2, 1, 3}, {-3, 0, 2}}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "in " << c.in.x << "," << c.in.y << "," << c.in.z);
     CVector p;
     perpendicularVector(p, c.in);
     expectVector(p, c.out.x, c.out.y, c.out.z);

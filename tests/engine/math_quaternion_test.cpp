@@ -22,6 +22,7 @@ void expectSameRotation(const CXform& a, const CXform& b, const char* what) {
 TEST(Quaternion, MatchesTheEulerMatrix) {
   const CEulerAngles cases[] = {{0.3f, 1.2f, -0.4f}, {-1.0f, 2.5f, 0.7f}, {0, 0, 0}};
   for (const auto& a : cases) {
+    SCOPED_TRACE(testing::Message() << "pitch " << a.pitch << " heading " << a.heading << " bank " << a.bank);
     CXform fromQuat = CQuaternion::toXform(CQuaternion::fromEuler(a)), fromAngles;
     CXform::fromEuler(fromAngles, CVector(0, 0, 0), a);
     expectSameRotation(fromQuat, fromAngles, "fromEuler");
@@ -74,6 +75,7 @@ TEST(Quaternion, FromArcCases) {
       {{1, 0, 0}, {1, 0, 0}, {1, 0, 0, 0}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.from.x << "," << c.from.y << "," << c.from.z << " to " << c.to.x << "," << c.to.y << "," << c.to.z);
     CQuaternion q = CQuaternion::fromArc(c.from, c.to);
     expectQuat(q, c.q.w, c.q.x, c.q.y, c.q.z, "fromArc");
   }
@@ -128,6 +130,7 @@ TEST(Quaternion, NormalizeChecked) {
       {{1, 0, 0, 0}, {1, 0, 0, 0}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "in " << c.in.w << "," << c.in.x << "," << c.in.y << "," << c.in.z);
     CQuaternion q = c.in;
     normalizeQuaternionChecked(q);
     expectQuat(q, c.out.w, c.out.x, c.out.y, c.out.z, "checked");

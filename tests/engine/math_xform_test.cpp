@@ -96,6 +96,7 @@ TEST(Xform, Mirrors) {
       {CXform::scalingAbout(CVector(2, 3, 4), CVector(1, 1, 1)), {2, 2, 2}, {3, 4, 5}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << &c - cases);
     CVector out;
     CXform::transformPoint(out, c.in, c.x);
     expectVector(out, c.out.x, c.out.y, c.out.z);

@@ -40,6 +40,7 @@ TEST(Skinning, WeightsAreUsedAsGiven) {
       {2, 0.5f, 0.25f, 8.25f},  // three quarters of it: no renormalising
   };
   for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.count << " bones, weights " << k.w0 << " " << k.w1);
     SVertexBone in = boneVertex(k.count, k.w0, k.w1);
     SVertex out;
     CMini3D::skinVertices(&out, &in, 1, bones);

@@ -136,76 +136,68 @@ TEST(PodLayouts, LargeDirectories) {
   }
 }
 
-TEST(PodLayouts, CorruptPodsFailWithTheirTexts) {
+// A pod spoiled after it was written, and the text its mount fails with.
+struct SCorruptPod {
+  const char* name;
+  PodLayout layout;
+  int files;                                // 1, or 3 for "a" "b" "c"
+  void (*spoil)(std::vector<uint8_t>& pod);  // null: no file is written at all
+  const char* error;
+};
+void PrintTo(const SCorruptPod& c, std::ostream* os) { *os << c.name; }
+
+constexpr const char* kPodCorrupt = "File is corrupt";
+constexpr const char* kPodIoError = "I/O Error accessing file, or file is corrupt";
+
+const SCorruptPod kCorruptPods[] = {
+    {"absent", PodLayout::Pod1, 1, nullptr, "File not found"},
+    // POD1: entries are 40 bytes from 84, the name first.
+    {"pod1DataEndBeyondTheFile", PodLayout::Pod1, 1, [](std::vector<uint8_t>& b) { putInt32(b, 84 + 32, 5); }, kPodCorrupt},
+    {"pod1DataInsideTheHeader", PodLayout::Pod1, 1, [](std::vector<uint8_t>& b) { putInt32(b, 84 + 36, 80); }, kPodCorrupt},
+    {"pod1HugeCount", PodLayout::Pod1, 1, [](std::vector<uint8_t>& b) { putInt32(b, 0, 10000000); }, kPodCorrupt},
+    {"pod1CutShort", PodLayout::Pod1, 1,
+     [](std::vector<uint8_t>& b) {
+       putInt32(b, 0, 10000000);
+       b.resize(50);
+     },
+     kPodIoError},
+    // POD2: entries are 20 bytes from 96 (name offset, size, data offset, ...).
+    {"pod2NameBlockShorterThanTheCount", PodLayout::Pod2, 3,
+     [](std::vector<uint8_t>& b) { putInt32(b, 96 + 8, 96 + 60 + 2); }, kPodCorrupt},
+    {"pod2NameOffsetBeyondTheBlock", PodLayout::Pod2, 1, [](std::vector<uint8_t>& b) { putInt32(b, 96 + 0, 7); }, kPodCorrupt},
+    {"pod2NegativeCount", PodLayout::Pod2, 1, [](std::vector<uint8_t>& b) { putInt32(b, 88, -1); }, kPodCorrupt},
+    {"pod2SizeBeyondTheFile", PodLayout::Pod2, 1, [](std::vector<uint8_t>& b) { putInt32(b, 96 + 4, 1000); }, kPodCorrupt},
+    // POD3: the name block length outside count .. 256 x count; a directory beyond the file.
+    {"pod3NameBlockTooLong", PodLayout::Pod3, 1, [](std::vector<uint8_t>& b) { putInt32(b, 272, 257); }, kPodCorrupt},
+    {"pod3DirectoryBeyondTheFile", PodLayout::Pod3, 1, [](std::vector<uint8_t>& b) { putInt32(b, 264, 100000); }, kPodCorrupt},
+    // Dependency records beyond the file: a huge, a small or a negative count.
+    {"pod3HugeDependencyCount", PodLayout::Pod3, 1, [](std::vector<uint8_t>& b) { putInt32(b, 276, 0x7FFFFFFF); }, kPodCorrupt},
+    {"pod3OneDependencyBeyondTheFile", PodLayout::Pod3, 1, [](std::vector<uint8_t>& b) { putInt32(b, 276, 1); }, kPodCorrupt},
+    {"pod3NegativeDependencyCount", PodLayout::Pod3, 1, [](std::vector<uint8_t>& b) { putInt32(b, 276, -1); }, kPodCorrupt},
+    // EPD sizes and offsets are checked like POD1's.
+    {"epdDataOffsetAtTheEnd", PodLayout::Epd, 1,
+     [](std::vector<uint8_t>& b) { putInt32(b, 272 + 68, int32_t(b.size())); }, kPodCorrupt},
+};
+
+class CorruptPod : public ::testing::TestWithParam<SCorruptPod> {};
+
+TEST_P(CorruptPod, MountFailsWithItsText) {
+  const SCorruptPod& c = GetParam();
   WorkFolder dir;
-  std::vector<uint8_t> bytes;
-  auto build = [&](PodLayout layout, std::vector<tools::SPodFileEntry> files) {
-    ASSERT_TRUE(tools::buildPod(layout, files, {}, &bytes));
-  };
-  auto save = [&](const std::string& name) { ASSERT_TRUE(tools::writeFile(dir / name, bytes.data(), bytes.size())); };
-  const std::string corrupt = "File is corrupt";
-  const std::string ioError = "I/O Error accessing file, or file is corrupt";
-
-  EXPECT_EQ(mountError("absent.pod"), "File not found");
-
-  // POD1: the last entry's data end one byte beyond the file.
-  build(PodLayout::Pod1, {{"a", bytesOf("aaaa"), 0}});
-  putInt32(bytes, 84 + 32, 5);
-  save("p1_end.pod");
-  EXPECT_EQ(mountError("p1_end.pod"), corrupt);
-  build(PodLayout::Pod1, {{"a", bytesOf("aaaa"), 0}});
-  putInt32(bytes, 84 + 36, 80);  // data inside the header
-  save("p1_low.pod");
-  EXPECT_EQ(mountError("p1_low.pod"), corrupt);
-  build(PodLayout::Pod1, {{"a", bytesOf("aaaa"), 0}});
-  putInt32(bytes, 0, 10000000);
-  save("p1_count.pod");
-  EXPECT_EQ(mountError("p1_count.pod"), corrupt);
-  bytes.resize(50);
-  save("p1_short.pod");
-  EXPECT_EQ(mountError("p1_short.pod"), ioError);
-
-  // POD2: a name block shorter than the entry count; a directory cut short.
-  build(PodLayout::Pod2, {{"a", bytesOf("1"), 0}, {"b", bytesOf("2"), 0}, {"c", bytesOf("3"), 0}});
-  putInt32(bytes, 96 + 8, 96 + 60 + 2);
-  save("p2_names.pod");
-  EXPECT_EQ(mountError("p2_names.pod"), corrupt);
-  build(PodLayout::Pod2, {{"a", bytesOf("1"), 0}});
-  putInt32(bytes, 96 + 0, 7);  // name offset beyond the block
-  save("p2_offset.pod");
-  EXPECT_EQ(mountError("p2_offset.pod"), corrupt);
-  build(PodLayout::Pod2, {{"a", bytesOf("1"), 0}});
-  putInt32(bytes, 88, -1);
-  save("p2_count.pod");
-  EXPECT_EQ(mountError("p2_count.pod"), corrupt);
-  build(PodLayout::Pod2, {{"a", bytesOf("1"), 0}});
-  putInt32(bytes, 96 + 4, 1000);  // size beyond the file
-  save("p2_size.pod");
-  EXPECT_EQ(mountError("p2_size.pod"), corrupt);
-
-  // POD3: the name block length outside count .. 256 x count; a directory beyond the file.
-  build(PodLayout::Pod3, {{"a", bytesOf("1"), 0}});
-  putInt32(bytes, 272, 257);
-  save("p3_names.pod");
-  EXPECT_EQ(mountError("p3_names.pod"), corrupt);
-  build(PodLayout::Pod3, {{"a", bytesOf("1"), 0}});
-  putInt32(bytes, 264, 100000);
-  save("p3_dir.pod");
-  EXPECT_EQ(mountError("p3_dir.pod"), corrupt);
-  // Dependency records beyond the file: a huge or a negative count.
-  for (int32_t count : {0x7FFFFFFF, 1, -1}) {
-    build(PodLayout::Pod3, {{"a", bytesOf("1"), 0}});
-    putInt32(bytes, 276, count);
-    save("p3_deps.pod");
-    EXPECT_EQ(mountError("p3_deps.pod"), corrupt) << count;
+  const std::string file = c.layout == PodLayout::Epd ? "bad.epd" : "bad.pod";
+  if (c.spoil) {
+    std::vector<tools::SPodFileEntry> files = {{"a", bytesOf(c.layout == PodLayout::Pod1 ? "aaaa" : "1"), 0}};
+    if (c.files == 3) files = {{"a", bytesOf("1"), 0}, {"b", bytesOf("2"), 0}, {"c", bytesOf("3"), 0}};
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(tools::buildPod(c.layout, files, {}, &bytes));
+    c.spoil(bytes);
+    ASSERT_TRUE(tools::writeFile(dir / file, bytes.data(), bytes.size()));
   }
-
-  // EPD sizes and offsets are checked like POD1's.
-  build(PodLayout::Epd, {{"a", bytesOf("1"), 0}});
-  putInt32(bytes, 272 + 68, int32_t(bytes.size()));
-  save("bad.epd");
-  EXPECT_EQ(mountError("bad.epd"), corrupt);
+  EXPECT_EQ(mountError(file), c.error);
 }
+
+INSTANTIATE_TEST_SUITE_P(PodLayouts, CorruptPod, ::testing::ValuesIn(kCorruptPods),
+                         [](const ::testing::TestParamInfo<SCorruptPod>& info) { return info.param.name; });
 
 TEST(PodLayouts, EmptyPodsAndTheEpdExtension) {
   WorkFolder dir;

@@ -89,15 +89,18 @@ TEST(OutStreamMemory, FixedAndGrowingBlocks) {
   EXPECT_EQ(fixed2.write("123456", 6), 4);
   EXPECT_EQ(fixed2.seek(5, 0), 0);  // beyond a fixed block
 
+  // A seek from the end counts from the end of the block, which grows in steps of 16384 bytes at
+  // least, a write's beyond what it needs.
   COutStreamMemory grow;
-  EXPECT_EQ(grow.capacity(), 0);
+  ASSERT_EQ(grow.seek(0, 2), 1);
+  EXPECT_EQ(grow.tell(), 0);
   EXPECT_EQ(grow.putChar('x'), 0);
-  EXPECT_EQ(grow.capacity(), 16384);
+  ASSERT_EQ(grow.seek(0, 2), 1);
+  EXPECT_EQ(grow.tell(), 16384);
   COutStreamMemory big;
   std::string block(20000, 'q');
   EXPECT_EQ(big.write(block.data(), 20000), 20000);
-  EXPECT_EQ(big.capacity(), 36384);
-  ASSERT_EQ(big.seek(-100, 2), 1);  // from the capacity
+  ASSERT_EQ(big.seek(-100, 2), 1);
   EXPECT_EQ(big.tell(), 36284);
 
   COutStreamMemory ten;
@@ -107,8 +110,15 @@ TEST(OutStreamMemory, FixedAndGrowingBlocks) {
   EXPECT_EQ(size, 10);
   EXPECT_EQ(memcmp(data, "0123456789", 10), 0);
   free(data);
-  EXPECT_EQ(ten.capacity(), 0);
+  // Empty again: no block left, and what is written next starts a new one.
   EXPECT_EQ(ten.tell(), 0);
+  ASSERT_EQ(ten.seek(0, 2), 1);
+  EXPECT_EQ(ten.tell(), 0);
+  EXPECT_EQ(ten.write("ab", 2), 2);
+  data = ten.detach(&size);
+  EXPECT_EQ(size, 2);
+  EXPECT_EQ(memcmp(data, "ab", 2), 0);
+  free(data);
 
   COutStreamMemory text;
   writeFormatted(&text, "line one\nline two\n");

@@ -2,12 +2,29 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace testutil {
+
+std::string caseName(const char* text) {
+  std::string name;
+  bool wordStart = true;
+  for (const char* p = text; *p; p++) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == '\'') continue;  // "item's" stays one word
+    if (!std::isalnum(c)) {
+      wordStart = true;
+      continue;
+    }
+    name += wordStart ? char(std::toupper(c)) : char(c);
+    wordStart = false;
+  }
+  return name;
+}
 
 TempFolder::TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "quelmar-test-XXXXXX").string();

@@ -32,6 +32,10 @@ class ScopedVariable {
   bool had_;
 };
 
+// A case's text as a test name GoogleTest accepts and a filter can pick out: each run of letters
+// and digits capitalised and joined ("a box 32 high" gives "ABox32High"), apostrophes dropped.
+std::string caseName(const char* text);
+
 std::string readText(const std::string& path);
 bool fileExists(const std::string& path);
 

@@ -124,6 +124,7 @@ TEST_F(VideoOptions, WithoutACardOkStaysDisabled) {
     const char* text;
   } cases[] = {{-1, "Cannot load DLL"}, {0, "No 3D cards found"}};
   for (const SCase& c : cases) {
+    SCOPED_TRACE(c.text);
     useAdapters(c.adapters);
     std::string card;
     bool okEnabled = true, listEnabled = true;

@@ -170,9 +170,12 @@ TEST_F(PumpTest, InTheBackgroundThePumpWaitsUntilActivated) {
   EXPECT_EQ(watcher.rounds, 3);
   EXPECT_GE(seconds, 0.038);
   EXPECT_EQ(gApplication.active, 1);
-  EXPECT_EQ(gApplication.lastActive, 0);
   EXPECT_EQ(log, "videoSave\nvideoRestore\n");
   EXPECT_EQ(gKeyboard->isKeyDown(30), 0);  // activation cleared the input state
+  // A second activation finds the program active already and restores nothing again.
+  testing::internal::CaptureStdout();
+  plat::sendMessage(main, plat::kWmActivateApp, 1, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(PumpTest, WithoutSleepWhileInactiveThePumpReturnsAfterOneSleep) {
@@ -198,7 +201,11 @@ TEST_F(PumpTest, FirstActivationChangesNothing) {
   plat::sendMessage(main, plat::kWmActivateApp, 1, 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(gApplication.active, 1);
-  EXPECT_EQ(gApplication.lastActive, 1);
+  // The program counted as active from the start: losing the focus now saves the video.
+  testing::internal::CaptureStdout();
+  plat::sendMessage(main, plat::kWmActivateApp, 0, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "videoSave\n");
+  EXPECT_EQ(gApplication.active, 0);
 }
 
 intptr_t swallowClose(HWND, uint32_t message, uintptr_t, intptr_t) { return message == plat::kWmClose; }

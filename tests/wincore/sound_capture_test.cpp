@@ -116,6 +116,7 @@ TEST_F(SoundCapture, FrequencyAndDopplerRaiseThePitch) {
     double ratio;
   } cases[] = {{1.0f, 0.0f, 1.0}, {2.0f, 0.0f, 2.0}, {1.0f, 279.1f, 1.25}};
   for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "frequency " << c.freq << ", listener at " << c.listenerVel);
     setListenerVel(0, 0, c.listenerVel);
     pushSfxOptions();
     setNextSfxFreq(c.freq);

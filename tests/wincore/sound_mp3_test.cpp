@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/dosio.h"
+#include "engine/sound/asyncread.h"
 #include "engine/sound/mp3decoder.h"
 #include "engine/sound/samplecache.h"
 #include "engine/sound/sampletable.h"
@@ -17,19 +18,25 @@
 #include "mp3support.h"
 #include "soundfixture.h"
 #include "tools/lib/mp3writer.h"
+#include "wincore/wasyncio.h"
 
 namespace {
 
 constexpr int kRate = 16000;  // 576 frames an MPEG frame; a 4-second ring holds 64,000
 
+// Served by the real background reader.
 class SoundMp3 : public testutil::SoundTest {
  protected:
   SoundMp3() {
     device.mode = 0;
     gSoundDevice = &device;
+    initAsyncIO();
+    static const SAsyncReadFunctions reader = {queueAsyncRead, getAsyncReadState, releaseAsyncRead};
+    setAsyncReadFunctions(&reader);
   }
   ~SoundMp3() override {
     resetSampleCache();
+    killAsyncIO();
     gSoundDevice = nullptr;
   }
 
@@ -84,7 +91,6 @@ class SoundMp3 : public testutil::SoundTest {
       }
   }
 
-  testutil::Mp3Reader reader;
   testutil::FakeSoundDevice device;
   std::vector<tools::SSampleListEntry> entries;
 };

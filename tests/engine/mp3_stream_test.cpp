@@ -7,8 +7,8 @@
 #include <memory>
 #include <thread>
 
-#include "engine/sound/mp3decoder.h"
 #include "engine/sound/asyncread.h"
+#include "engine/sound/mp3decoder.h"
 #include "mp3support.h"
 #include "testutil.h"
 #include "tools/lib/files.h"
@@ -95,7 +95,7 @@ TEST_F(Mp3Stream, NoWaitReturnsNothingWhileTheFirstReadIsPending) {
   d.reset();
   EXPECT_TRUE(released);
   testutil::Mp3Reader restored;
-  // With the real reader the same calls deliver once the data have arrived.
+  // With a reader that serves its requests the same calls deliver once the data have arrived.
   d = std::make_unique<CMp3Decoder>();
   ASSERT_TRUE(d->open(path.c_str(), true));
   std::vector<int16_t> pcm;
