@@ -384,9 +384,9 @@ TEST(BoxActorsAndItems, Cases) {
            gDraws.clear();
            EXPECT_EQ(item->render(), 1);
            ASSERT_FALSE(gDraws.empty());
-           EXPECT_EQ(gDraws[0].zMode, opacity < 1 ? 0x40 : 0xC0);
+           EXPECT_EQ(gDraws[0].zMode, opacity < 1 ? kDepthTestOnly : kDepthTestAndWrite);
            EXPECT_EQ(gDraws[0].alphaBlend, 1);
-           EXPECT_EQ(CMini3D::state.zMode, 0xC0);
+           EXPECT_EQ(CMini3D::state.zMode, kDepthTestAndWrite);
          }
          gModelWorldHooks = saved;
        }},
@@ -557,13 +557,13 @@ TEST(Glass, Cases) {
          gDraws.clear();
          EXPECT_EQ(pane->renderSecondPass(), 1);
          ASSERT_EQ(gDraws.size(), 2u);
-         EXPECT_EQ(gDraws[0].zMode, 0xC0);
-         EXPECT_EQ(gDraws[1].zMode, 0x4C0);
+         EXPECT_EQ(gDraws[0].zMode, kDepthTestAndWrite);
+         EXPECT_EQ(gDraws[1].zMode, kDepthProjected);
          gDraws.clear();
          EXPECT_EQ(mirror->renderSecondPass(), 1);
          ASSERT_EQ(gDraws.size(), 1u);
-         EXPECT_EQ(gDraws[0].zMode, 0x40);
-         EXPECT_EQ(CMini3D::state.zMode, 0xC0);
+         EXPECT_EQ(gDraws[0].zMode, kDepthTestOnly);
+         EXPECT_EQ(CMini3D::state.zMode, kDepthTestAndWrite);
        }},
   };
   for (const Case& c : cases) {
