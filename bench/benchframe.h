@@ -37,7 +37,7 @@ inline void setUpDrawing() {
   CEulerAngles none{0, 0, 0};
   CMini3D::setCameraAngles(&none);
   CMini3D::setPosition(&gZeroVector);
-  CMini3D::setZMode(0xC0);
+  CMini3D::setZMode(kDepthTestAndWrite);
   if (!isTextureLoaded(&gBenchTexture)) {
     auto* white = static_cast<uint32_t*>(malloc(4 * 4 * 4));
     for (int i = 0; i < 16; i++) white[i] = 0xFFFFFFFFu;

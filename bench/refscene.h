@@ -68,11 +68,11 @@ struct SReferenceScene {
     const SDX8LVertex pane[4] = {{-3, -1, 6, 0, 0x80FF4020, 0, 0, 0}, {-3, 2, 6, 0, 0x80FF4020, 0, 0, 1},
                                  {3, 2, 6, 0, 0x80FF4020, 0, 1, 1}, {3, -1, 6, 0, 0x80FF4020, 0, 1, 0}};
     CMini3D::polyList(pane, 4, quadIdx, 2);
-    CMini3D::setBlendMode(1);
+    CMini3D::setBlendMode(kBlendModeAdd);
     const SDX8LVertex glow[4] = {{0, 0, 4, 0, 0x8040FF40, 0, 0, 0}, {0, 1.5f, 4, 0, 0x8040FF40, 0, 0, 1},
                                  {2, 1.5f, 4, 0, 0x8040FF40, 0, 1, 1}, {2, 0, 4, 0, 0x8040FF40, 0, 1, 0}};
     CMini3D::polyList(glow, 4, quadIdx, 2);
-    CMini3D::setBlendMode(0);
+    CMini3D::setBlendMode(kBlendModeAlpha);
     CMini3D::disableAlphaBlend();
     CMini3D::setColour(0x204080);
     CMini3D::depth2D = 3.0f;

@@ -80,7 +80,7 @@ void BM_FillRate(benchmark::State& state) {
   SFrame frame;
   CMini3D::setFog(64, 96, 128, 5.0f, 40.0f);
   CMini3D::enableFog();
-  CMini3D::setZMode(0xC0);
+  CMini3D::setZMode(kDepthTestAndWrite);
   // A quad just covering the screen at depth 10: every pixel textured, depth-tested and fogged.
   const SDX8LVertex quad[4] = {lit(-10, -7.5f, 10, 0, 0), lit(-10, 7.5f, 10, 0, 4), lit(10, 7.5f, 10, 4, 4),
                                lit(10, -7.5f, 10, 4, 0)};

@@ -17,7 +17,6 @@ SImmediateState gImmediate;
 namespace {
 
 constexpr int kMaxPointVertices = 1024;
-constexpr int kProjectedFlag = 0x400;
 
 uint16_t gSequence[kMaxPointVertices];
 bool gSequenceBuilt = false;
@@ -63,14 +62,14 @@ void drawFilled(EDynamicBuffer buffer, int first, int vertexCount, int triangleC
 
 void litPair(int flags, int* vs, int* ps) {
   int type = gDrawState.shadingType;
-  if (type == 8) {
+  if (type == kShadeProjection) {
     *vs = 24;
     *ps = 1;
-  } else if (type == 10) {
+  } else if (type == kShadeAuraPoint) {
     *vs = 20;
     *ps = 0;
   } else {
-    bool projected = flags & kProjectedFlag;
+    bool projected = flags & kRenderProjected;
     *vs = projected ? 7 : 5;
     *ps = projected ? 1 : 0;
   }
@@ -129,7 +128,7 @@ void selectVertexShaders(int flags, int* vs, int* ps) {
     *vs = v;
     *ps = p;
   };
-  bool projected = flags & kProjectedFlag;
+  bool projected = flags & kRenderProjected;
   switch (gDrawState.shadingType) {
     case 0: case 29: projected ? pair(1, 1) : pair(0, 0); break;
     case 3: pair(3, 0); break;
@@ -149,7 +148,7 @@ void selectBasisShaders(int flags, int* vs, int* ps) {
     *vs = v;
     *ps = p;
   };
-  bool projected = flags & kProjectedFlag;
+  bool projected = flags & kRenderProjected;
   switch (gDrawState.shadingType) {
     case 0: case 29: projected ? pair(2, 1) : pair(33, 0); break;
     case 1: case 25: case 26: pair(8, 2); break;
@@ -181,10 +180,10 @@ int APIDLLdrawVertices(const SVertex* vertices, int vertexCount, const uint16_t*
   if (!gD3D.sceneOpen) return 0;
   if (fixedFunction()) {
     int type = gDrawState.shadingType;
-    if (type == 11) return 0;
-    if (type == 32) return 1;
-    if (type == 10 || type == 31) return drawPointLit(vertices, vertexCount, indices, triangleCount, flags, false);
-    if (type == 18) return drawPointLit(vertices, vertexCount, indices, triangleCount, flags, true);
+    if (type == kShadeEnvironment) return 0;
+    if (type == kShadeFlaggedPlaced) return 1;
+    if (type == kShadeAuraPoint || type == 31) return drawPointLit(vertices, vertexCount, indices, triangleCount, flags, false);
+    if (type == kShadeRoomSecond) return drawPointLit(vertices, vertexCount, indices, triangleCount, flags, true);
   }
   applyDrawState(flags);
   applyCullMode();
@@ -279,7 +278,7 @@ int APIDLLdrawTLVertices(const SD3DTLVertex* vertices, int vertexCount, const ui
 
 int APIDLLdrawTLVerticesUP(const SVertexClip* vertices, int vertexCount, const uint16_t* indices, int triangleCount,
                            int flags) {
-  if (!gD3D.sceneOpen || gDrawState.shadingType != 0) return 0;
+  if (!gD3D.sceneOpen || gDrawState.shadingType != kShadePlain) return 0;
   applyDrawState(flags);
   applyCullMode();
   lightingOff();
@@ -300,7 +299,7 @@ int APIDLLdrawTLVerticesUP(const SVertexClip* vertices, int vertexCount, const u
     o.specular = byte(1.0f - c.fog) << 24;
     o.u = c.u;
     o.v = c.v;
-    if (flags & kProjectedFlag) {
+    if (flags & kRenderProjected) {
       o.rhw = c.q * c.rz;
       o.u = 0.5f + 0.5f * c.u / c.q;
       o.v = 0.5f - 0.5f * c.v / c.q;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "directx/rendd3d.h"
+#include "engine/draw/renderstates.h"
 #include "engine/render/renderapi.h"
 #include "platform/gpu/gpu.h"
 

@@ -21,9 +21,6 @@ SDrawStateRecord gDrawState = [] {
 
 namespace {
 
-enum : int { kRenderFlagTextured = 0x1, kRenderFlagFog = 0x8, kRenderFlagAlpha = 0x20, kRenderFlagDepthTest = 0x40,
-             kRenderFlagDepthWrite = 0x80, kRenderFlagProjected = 0x400 };
-
 // A bound stage that can match no texture: the next draw binds stage 0 again.
 Texture* const kForgotten = reinterpret_cast<Texture*>(uintptr_t(1));
 
@@ -108,13 +105,13 @@ void applyDrawState(int flags) {
   SDrawStateRecord& s = gDrawState;
   int changed = flags ^ s.lastFlags;
 
-  setRenderStateCached(kRsSrcBlend, (flags & kRenderFlagAlpha) ? kBlendSrcAlpha : kBlendOne);
+  setRenderStateCached(kRsSrcBlend, (flags & kRenderBlended) ? kBlendSrcAlpha : kBlendOne);
   setRenderStateCached(kRsSrcBlend, s.srcBlend);
   setRenderStateCached(kRsDestBlend, s.destBlend);
   setRenderStateCached(kRsBlendOp, s.blendOp);
 
-  if (changed & kRenderFlagTextured) {
-    if (flags & kRenderFlagTextured)
+  if (changed & kRenderTextured) {
+    if (flags & kRenderTextured)
       s.boundStages[0] = kForgotten;
     else
       setTextureStageStateCached(0, kTssColorOp, kTopDisable);
@@ -126,7 +123,7 @@ void applyDrawState(int flags) {
   for (int i = 0; i < 4; i++)
     textures[i] = selectors[i] == kCube ? gD3DRes.normalCube : selectors[i] == kNone ? nullptr : s.slots[selectors[i]];
 
-  bool same = s.shadingType == s.lastAppliedType && !(changed & kRenderFlagProjected);
+  bool same = s.shadingType == s.lastAppliedType && !(changed & kRenderProjected);
   for (int i = 0; i < 4 && same; i++) same = textures[i] == s.boundStages[i];
   if (!same) {
     for (int stage = 0; stage < 4; stage++) {
@@ -143,11 +140,11 @@ void applyDrawState(int flags) {
       setTextureStageStateCached(stage, kTssAddressW, (clampBits & 4) ? kAddressClamp : kAddressWrap);
       if (!fixedFunction())
         setTextureStageStateCached(stage, kTssTextureTransformFlags,
-                                   (flags & kRenderFlagProjected) ? kTtffProjected : kTtffDisable);
+                                   (flags & kRenderProjected) ? kTtffProjected : kTtffDisable);
     }
-    if (s.shadingType == 0 || s.shadingType == 9) {
+    if (s.shadingType == kShadePlain || s.shadingType == kShadeRoomLight) {
       modulateStage(0, kTaDiffuse);
-      if (s.shadingType == 9)
+      if (s.shadingType == kShadeRoomLight)
         modulateStage(1, kTaCurrent);
       else
         disableStage(1);
@@ -155,10 +152,10 @@ void applyDrawState(int flags) {
       disableStage(3);
     }
     if (fixedFunction()) {
-      if (flags & kRenderFlagProjected) {
+      if (flags & kRenderProjected) {
         setTextureStageStateCached(0, kTssTextureTransformFlags, kTtffCount3 | kTtffProjected);
         setTextureStageStateCached(0, kTssTexCoordIndex, kTciCameraSpacePosition);
-      } else if (s.shadingType == 3) {
+      } else if (s.shadingType == kShadeReflection) {
         setTextureStageStateCached(0, kTssTextureTransformFlags, kTtffCount3);
         setTextureStageStateCached(0, kTssTexCoordIndex, kTciCameraSpaceReflection);
       } else {
@@ -169,13 +166,13 @@ void applyDrawState(int flags) {
     s.lastAppliedType = s.shadingType;
   }
 
-  if (changed & kRenderFlagAlpha) {
-    uint32_t on = (flags & kRenderFlagAlpha) ? 1 : 0;
+  if (changed & kRenderBlended) {
+    uint32_t on = (flags & kRenderBlended) ? 1 : 0;
     setRenderStateCached(kRsAlphaBlendEnable, on);
     setRenderStateCached(kRsAlphaTestEnable, on);
   }
-  if (changed & kRenderFlagFog) {
-    bool on = (flags & kRenderFlagFog) != 0;
+  if (changed & kRenderFog) {
+    bool on = (flags & kRenderFog) != 0;
     setRenderStateCached(kRsFogEnable, on ? 1 : 0);
     if (fixedFunction()) {
       setRenderStateCached(kRsFogVertexMode, on ? kFogLinear : kFogNone);
@@ -183,7 +180,7 @@ void applyDrawState(int flags) {
     }
   }
   if (!s.stencilMode) {
-    bool test = (flags & kRenderFlagDepthTest) != 0, write = (flags & kRenderFlagDepthWrite) != 0;
+    bool test = (flags & kRenderDepthTest) != 0, write = (flags & kRenderDepthWrite) != 0;
     setRenderStateCached(kRsZEnable, test || write ? s.depthEnable : kZFalse);
     setRenderStateCached(kRsZWriteEnable, write ? 1 : 0);
     setRenderStateCached(kRsZFunc, test ? kCmpLessEqual : kCmpAlways);
@@ -194,7 +191,7 @@ void applyDrawState(int flags) {
 int APIDLLsetShaderType(int type) {
   gDrawState.shadingType = type;
   gTransform.constantsDirty = true;
-  return (type == 0 || type == 3 || gD3D.caps.dotProduct3) ? 1 : 0;
+  return (type == kShadePlain || type == kShadeReflection || gD3D.caps.dotProduct3) ? 1 : 0;
 }
 
 int APIDLLsetSrcBlend(int mode) {

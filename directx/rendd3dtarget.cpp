@@ -191,7 +191,7 @@ int APIDLLdrawShadedVertexBuffer(SVertexBuffer* buffer, int vertexCount, const u
     case 10: vs = 19; break;
     case 20: case 24: case 32: vs = 37; break;
     default:
-      if (flags & 0x400) {
+      if (flags & kRenderProjected) {
         vs = 7;
         ps = 1;
       }
@@ -212,7 +212,7 @@ int APIDLLdrawBasisVertexBuffer(SVertexBuffer* buffer, int vertexCount, const ui
 int APIDLLdrawBoneVertexBuffer(SVertexBuffer* buffer, int vertexCount, const uint16_t* indices, int triangleCount,
                                const CXform*, int boneCount, int flags) {
   if (boneCount > 21) return 0;
-  bool projected = flags & 0x400;
+  bool projected = flags & kRenderProjected;
   int vs = projected ? 18 : 16, ps = projected ? 1 : 0;
   switch (gDrawState.shadingType) {
     case 11: vs = 17; break;

@@ -105,7 +105,7 @@ void uploadShaderConstants() {
       negatedDirection(4, 0);
       negatedDirection(20, 1);
       negatedDirection(22, 2);
-      if (type == 29) {
+      if (type == kShadeBumpBase) {
         setConstant(8, 0, 0, 0, t.ambient[0]);
         setConstant(21, 0, 0, 0, t.ambient[1]);
         setConstant(23, 0, 0, 0, t.ambient[2]);
@@ -131,7 +131,7 @@ void uploadShaderConstants() {
   for (int j = 0; j < 3; j++) column(12 + j, t.texGen, j);
   setConstant(25, t.textureMatrix[0], t.textureMatrix[1], 0.0f, t.textureMatrix[3]);
   setConstant(26, t.textureMatrix[4], t.textureMatrix[5], 0.0f, t.textureMatrix[7]);
-  if (gDrawState.lastFlags & 0x400)
+  if (gDrawState.lastFlags & kRenderProjected)
     for (int j = 0; j < 4; j++) column(15 + j, t.textureProjection, j);
 
   for (int reg = 0; reg < 29; reg++) {

@@ -130,10 +130,10 @@ void CPickerItem_image::draw(int x0, int y0, int x1, int y1) {
   CMini3D::setPosition(&origin);
   CMini3D::enableAlphaBlend();
   CMini3D::setLighting(0);
-  CMini3D::setZMode(0);
+  CMini3D::setZMode(kDepthOff);
   CMini3D::disableFog();
-  CMini3D::setBlendMode(0);
-  CMini3D::setSourceBlend(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
+  CMini3D::setSourceBlend(kSourceBlendAlpha);
   CMini3D::setAlpha(1.0f);
   setTexture(&texture, 0);
   SDX8LVertex v[4] = {};
@@ -148,7 +148,7 @@ void CPickerItem_image::draw(int x0, int y0, int x1, int y1) {
   }
   static const uint16_t triangles[6] = {0, 1, 3, 1, 2, 3};
   CMini3D::polyList(v, 4, triangles, 2);
-  CMini3D::setZMode(0xC0);
+  CMini3D::setZMode(kDepthTestAndWrite);
   CMini3D::setLighting(1);
   CMini3D::disableAlphaBlend();
   CMini3D::setViewport(vp[0], vp[1], vp[2], vp[3]);

@@ -9,6 +9,7 @@
 #include "engine/base/fatal.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/statesaver.h"
 #include "engine/math/vector.h"
 #include "engine/render/texture.h"
 #include "shape/edtools.h"
@@ -94,14 +95,13 @@ void CEditorTools::drawBoxRecord(const float* box) {
 void CEditorTools::drawBoxCorners(const CVector* minimum, const CVector* maximum) {
   CVector c[8];
   boxCorners(*minimum, *maximum, c);
-  int zMode = CMini3D::getZMode();
-  CMini3D::setZMode(0);
+  CRenderStateSaver saver(kSaveDepthMode);
+  CMini3D::setZMode(kDepthOff);
   for (int i = 0; i < 8; i++)
     for (int bit = 1; bit < 8; bit <<= 1) {
       const CVector& n = c[i ^ bit];
       drawLine3D(c[i], CVector(0.8f * c[i].x + 0.2f * n.x, 0.8f * c[i].y + 0.2f * n.y, 0.8f * c[i].z + 0.2f * n.z));
     }
-  CMini3D::setZMode(zMode);
 }
 
 void CEditorTools::drawBoxRecordCorners(const float* box) {
@@ -224,8 +224,8 @@ void CEditorTools::drawCone(const CVector* start, const CVector* end, float r0, 
 }
 
 void CEditorTools::drawAxes(float length) {
-  int zMode = CMini3D::getZMode();
-  CMini3D::setZMode(0);
+  CRenderStateSaver saver(kSaveDepthMode);
+  CMini3D::setZMode(kDepthOff);
   CVector origin(0, 0, 0);
   CVector ends[3] = {{length, 0, 0}, {0, length, 0}, {0, 0, length}};
   for (const CVector& e : ends) drawLine3D(origin, e);
@@ -237,7 +237,6 @@ void CEditorTools::drawAxes(float length) {
       CMini3D::projectPoint(&ends[i], &p);
       if (!p.clipFlags) gEdFont->print(kLetters[i], int(p.sx), int(p.sy), gEdColours[20], 0);
     }
-  CMini3D::setZMode(zMode);
 }
 
 void CEditorTools::drawAxesAt(float length, const CVector* position, const CEulerAngles* angles) {

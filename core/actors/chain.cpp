@@ -210,12 +210,12 @@ int CChain::renderSecondPass() {
     for (int k = 0; k < 12; k++) indices[j * 12 + k] = uint16_t(j * kVerticesPerSegment + kChainSegmentIndices[k]);
   }
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(1);
+  CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::setAlpha(1.0f);
   CMini3D::setCullMode(2);  // neither side culled
   CMini3D::polyList(strip, segments * kVerticesPerSegment, indices, segments * 4);
   CMini3D::setCullMode(0);
   CMini3D::disableAlphaBlend();
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   return 1;
 }

@@ -13,6 +13,7 @@
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/statesaver.h"
 
 SActorType gCurtainType;
 int32_t gCurtainLoadVersion = kCurtainLatestVersion;
@@ -440,8 +441,7 @@ int CCurtain::draw() {
   if (CMini3D::isBoxVisible(&localBoxMin.x, &localBoxMax.x)) {
     stampFrame();
     lingerTimer = kLinger;
-    const int savedAlphaBlend = CMini3D::alphaBlend;
-    const float savedAlpha = CMini3D::alpha;
+    CRenderStateSaver saver(kSaveAlphaBlend | kSaveAlpha);
     if (transp) {
       CMini3D::setAlpha(opacity);
       CMini3D::enableAlphaBlend();
@@ -471,8 +471,6 @@ int CCurtain::draw() {
       vertices[i].nz = -vertices[i].nz;
     }
     gOrvexSet.renderMesh(&texture, vertices, pointCount, backIndices, triangleCount);
-    CMini3D::setAlphaBlendEnabled(savedAlphaBlend);
-    CMini3D::setAlpha(savedAlpha);
   }
   popTransform();
   return wasProcessedRecently();

@@ -611,14 +611,14 @@ void CEnvObstacle::drawOverlay() {
   }
   setTextureAddressMode(0, 0);
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(1);
-  setShaderType(21);
+  CMini3D::setBlendMode(kBlendModeAdd);
+  setShaderType(kShadeScrolledOverlay);
   const float scroll[8] = {1, 0, 0, shineClock, 0, 1, 0, 0};
   setTextureMatrix(scroll);
   gOrvexSet.renderMeshParts(overlayMeshes, overlayPartMaterials, count, nullptr);
   setTextureMatrix(nullptr);
-  setShaderType(0);
-  CMini3D::setBlendMode(0);
+  setShaderType(kShadePlain);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
 }
 
@@ -630,16 +630,16 @@ void CEnvObstacle::drawBolt(const CVector& from, float halfWidth, uint32_t colou
   CMini3D::setCullMode(2);
   if (ObstacleType == kLaser) setTextureAddressMode(0, 0);
   CMini3D::setFullClipping();
-  CMini3D::setZMode(0x40);
+  CMini3D::setZMode(kDepthTestOnly);
   CMini3D::enableAlphaBlend();
   CMini3D::setSourceBlend(sourceBlend);
-  CMini3D::setBlendMode(1);
+  CMini3D::setBlendMode(kBlendModeAdd);
   setTexture(texture, 0);
   drawFacingStrip(strip);
-  CMini3D::setBlendMode(0);
-  CMini3D::setSourceBlend(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
+  CMini3D::setSourceBlend(kSourceBlendAlpha);
   CMini3D::disableAlphaBlend();
-  CMini3D::setZMode(0xC0);
+  CMini3D::setZMode(kDepthTestAndWrite);
   CMini3D::setNoClipping();
   CMini3D::setCullMode(0);
 }
@@ -665,13 +665,13 @@ void CEnvObstacle::drawBurnMark() {
   CMini3D::setPosition(&gZeroVector);
   setTexture(&gBurnTexture, 0);
   CMini3D::enableAlphaBlend();
-  CMini3D::setSourceBlend(0);
-  CMini3D::setBlendMode(0);
-  CMini3D::setZMode(0);
+  CMini3D::setSourceBlend(kSourceBlendAlpha);
+  CMini3D::setBlendMode(kBlendModeAlpha);
+  CMini3D::setZMode(kDepthOff);
   CMini3D::setCullMode(1);
   quads.flush();
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
-  CMini3D::setZMode(0xC0);
+  CMini3D::setZMode(kDepthTestAndWrite);
   CMini3D::setCullMode(0);
 }

@@ -244,8 +244,8 @@ int CEnvTurret::render() {
 void CEnvTurret::drawFlash(const CVector& muzzleLocal) {
   CMini3D::setCullMode(2);
   CMini3D::enableAlphaBlend();
-  CMini3D::setZMode(0x40);
-  CMini3D::setBlendMode(1);
+  CMini3D::setZMode(kDepthTestOnly);
+  CMini3D::setBlendMode(kBlendModeAdd);
   CVector at;
   localToWorld(at, muzzleLocal);
   const CEulerAngles bank{0, 0, randomFloat(0, 15) * kPi / 180};
@@ -254,9 +254,9 @@ void CEnvTurret::drawFlash(const CVector& muzzleLocal) {
   flashModel.render(nullptr);
   CMini3D::popMatrix();
   CMini3D::popMatrix();
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
-  CMini3D::setZMode(0xC0);
+  CMini3D::setZMode(kDepthTestAndWrite);
   CMini3D::setCullMode(0);
 }
 
@@ -279,16 +279,16 @@ void CEnvTurret::drawBeam(int i) {
   CMini3D::setCullMode(2);
   setTextureAddressMode(0, 0);
   CMini3D::setFullClipping();
-  CMini3D::setZMode(0x40);
+  CMini3D::setZMode(kDepthTestOnly);
   CMini3D::enableAlphaBlend();
-  CMini3D::setSourceBlend(0);
-  CMini3D::setBlendMode(1);
+  CMini3D::setSourceBlend(kSourceBlendAlpha);
+  CMini3D::setBlendMode(kBlendModeAdd);
   setTexture(&gLaserBeamTexture, 0);
   drawFacingStrip(strip);
-  CMini3D::setBlendMode(0);
-  CMini3D::setSourceBlend(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
+  CMini3D::setSourceBlend(kSourceBlendAlpha);
   CMini3D::disableAlphaBlend();
-  CMini3D::setZMode(0xC0);
+  CMini3D::setZMode(kDepthTestAndWrite);
   CMini3D::setNoClipping();
   CMini3D::setCullMode(0);
 }

@@ -35,9 +35,6 @@ constexpr float kGrenadeReach = 0.5f;
 constexpr float kReflectionRange = 100.0f;
 constexpr float kNoFloor = -999.9f;
 constexpr int32_t kGlassGround = 12;
-constexpr int kDepthTestOnly = 0x40;
-constexpr int kDepthTestAndWrite = 0xC0;
-constexpr int kDepthProjected = 0x4C0;
 
 // The shared pool in four blocks; each block remembers the pane that holds it so that a pane
 // taking a block over leaves the old holder with none, and a deleted pane frees its claim.
@@ -297,20 +294,20 @@ void CGlass::drawShard(const CGlassShard& shard, bool spun, bool reflect) {
 
 int CGlass::drawShattered() {
   setTexture(&glassTexture, 0);
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::setAlpha(opacity);
   CMini3D::enableAlphaBlend();
   for (int pass = 0; pass < 2; pass++) {
     const bool reflect = pass == 1;
     if (reflect) {
       setTexture(&gReflectTexture, 0);
-      CMini3D::setBlendMode(1);
+      CMini3D::setBlendMode(kBlendModeAdd);
     }
     if (shardTimer > 0 && shards)
       for (int i = 0; i < kShardsPerPane; i++) drawShard(shards[i], true, reflect);
     for (int i = 0; i < keptShardCount; i++) drawShard(keptShards[i], false, reflect);
   }
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   return 1;
 }
@@ -332,7 +329,7 @@ int CGlass::drawIntact() {
   };
   static const uint16_t kIndices[12] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6};
   setTexture(&glassTexture, 0);
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::setAlpha(opacity);
   CMini3D::enableAlphaBlend();
   setTextureAddressMode(3, 0);
@@ -342,7 +339,7 @@ int CGlass::drawIntact() {
   if (mirrorFlag) CMini3D::setZMode(kDepthTestAndWrite);
   if (!mirrorFlag && !selfIlluminated) {
     setTexture(&gReflectTexture, 0);
-    CMini3D::setBlendMode(1);
+    CMini3D::setBlendMode(kBlendModeAdd);
     drawReflection(quad, 8, kIndices, 4, centre);
   }
   if (glowTexture.name[0]) {
@@ -357,11 +354,11 @@ int CGlass::drawIntact() {
       glow[i].z = glow[i].z + glowBias * toCamera.z;
     }
     setTexture(&glowTexture, 0);
-    CMini3D::setBlendMode(1);
+    CMini3D::setBlendMode(kBlendModeAdd);
     CMini3D::setAlpha(std::sqrt(std::fabs(toCamera.z)) * glowOpacity);
     CMini3D::polyList(glow, 4, kIndices, 2);
   }
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::setAlpha(1.0f);
   CMini3D::popMatrix();

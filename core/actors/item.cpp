@@ -15,8 +15,6 @@ namespace {
 const SActorTypeRegistration kItemRegistration(&gItemType, "CItem", createActorOf<CItem>, &gItemLoadVersion,
                                                kItemLatestVersion, &gOrvexActorType, sizeof(CItem));
 
-constexpr int kDepthTestOnly = 0x40;
-constexpr int kDepthTestAndWrite = 0xC0;
 constexpr int kLoosePickup = 3;
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/world/water.h"
 #include "engine/base/textutil.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/statesaver.h"
 
 SActorType gDecalType;
 int32_t gDecalLoadVersion = kDecalLatestVersion;
@@ -75,8 +76,8 @@ int CDecal::renderSecondPass() {
   if (outCode) return outCode;
 
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(0);
-  const int savedAlphaRef = CMini3D::getAlphaRef();
+  CMini3D::setBlendMode(kBlendModeAlpha);
+  CRenderStateSaver saver(kSaveAlphaRef);
   CMini3D::setAlphaRef(32);
   setTextureAddressMode(3, 0);
   if (!selfIlluminated) {
@@ -84,14 +85,13 @@ int CDecal::renderSecondPass() {
     CMini3D::polyList(quad, 4, kDecalIndices, doubleSided ? 4 : 2);
   } else {
     // Additive and unlit: a glowing sign shows only its front.
-    CMini3D::setBlendMode(1);
+    CMini3D::setBlendMode(kBlendModeAdd);
     CMini3D::setLighting(0);
     setTexture(&texture, 0);
     CMini3D::polyList(quad, 4, kDecalIndices, 2);
     CMini3D::setLighting(1);
-    CMini3D::setBlendMode(0);
+    CMini3D::setBlendMode(kBlendModeAlpha);
   }
-  CMini3D::setAlphaRef(savedAlphaRef);
   CMini3D::disableAlphaBlend();
   return 0;
 }

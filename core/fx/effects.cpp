@@ -103,16 +103,16 @@ void CEffect::update(float dt) {
 }
 
 void CEffect::draw() {
-  CMini3D::setZMode(0x40);
+  CMini3D::setZMode(kDepthTestOnly);
   CMini3D::disableFog();
   CMini3D::enableAlphaBlend();
   for (int i = 0; i < numSystems; i++)
     if (systems[i].state != CParticleSystem::kDead) systems[i].draw();
-  CMini3D::setSourceBlend(0);
-  CMini3D::setBlendMode(0);
+  CMini3D::setSourceBlend(kSourceBlendAlpha);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::enableFog();
-  CMini3D::setZMode(0xC0);
+  CMini3D::setZMode(kDepthTestAndWrite);
 }
 
 bool CEffect::isFree() const {

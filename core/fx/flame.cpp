@@ -189,16 +189,16 @@ int CFlame::renderSecondPass() {
                                  {-w, 0, 0, 0, colour, 0, u1, vBottom}};
     setTexture(&gFlameStrips[layer], 0);
     CMini3D::enableAlphaBlend();
-    CMini3D::setBlendMode(1);
+    CMini3D::setBlendMode(kBlendModeAdd);
     const int fogWasOn = CMini3D::fog;
     CMini3D::disableFog();
-    CMini3D::setZMode(0x40);
+    CMini3D::setZMode(kDepthTestOnly);
     CMini3D::polyList(quad, 4, kFlameIndices, 2);
     CMini3D::popMatrix();
-    CMini3D::setBlendMode(0);
+    CMini3D::setBlendMode(kBlendModeAlpha);
     CMini3D::disableAlphaBlend();
     if (fogWasOn) CMini3D::enableFog();
-    CMini3D::setZMode(0xC0);
+    CMini3D::setZMode(kDepthTestAndWrite);
   }
   return wasProcessedRecently();
 }

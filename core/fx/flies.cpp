@@ -120,7 +120,7 @@ int CFlies::renderSecondPass() {
   setTexture(&texture, 0);
   CMini3D::setFullClipping();
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   if (flyCount > 0) CMini3D::polyList(vertices, 4 * flyCount, gFlyIndices.indices, 2 * flyCount);
   CMini3D::disableAlphaBlend();
   stampFrame();

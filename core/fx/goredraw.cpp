@@ -77,14 +77,14 @@ void drawList(const SDX8LVertex* v, int quads, STextureRef* texture) {
 }
 
 void beginBlended() {
-  CMini3D::setZMode(0x40);
+  CMini3D::setZMode(kDepthTestOnly);
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
 }
 
 void endBlended() {
   CMini3D::disableAlphaBlend();
-  CMini3D::setZMode(0xC0);
+  CMini3D::setZMode(kDepthTestAndWrite);
 }
 
 }  // namespace
@@ -148,11 +148,11 @@ void CGore::render() {
     putQuad(&gLifeForceVertices[quads++ * 4], l.position, l.size, axes, l.colour | 0xFF000000u, left, top, kCellUsed);
   }
   if (quads > 0) {
-    CMini3D::setBlendMode(1);
+    CMini3D::setBlendMode(kBlendModeAdd);
     CMini3D::disableFog();
     drawList(gLifeForceVertices, quads, &gDustTexture);
     CMini3D::enableFog();
-    CMini3D::setBlendMode(0);
+    CMini3D::setBlendMode(kBlendModeAlpha);
   }
   endBlended();
 }

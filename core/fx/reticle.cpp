@@ -5,6 +5,7 @@
 #include "core/actors/orvexactor.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/statesaver.h"
 #include "engine/math/random.h"
 #include "engine/render/material.h"
 
@@ -63,16 +64,15 @@ void drawTargetReticle() {
   CEulerAngles camera;
   CMini3D::getCameraAngles(&camera);
   const CEulerAngles heading{0, camera.heading, 0};
-  const int savedCull = CMini3D::state.cullMode;
-  CMini3D::setZMode(0);
+  CRenderStateSaver saver(kSaveCullMode);
+  CMini3D::setZMode(kDepthOff);
   CMini3D::pushMatrix(&heading, &target->position);
   setTexture(&gBorderTexture, 0);
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(1);
+  CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::setCullMode(2);  // neither side culled
   CMini3D::polyList(vertices, 12, kReticleIndices, 4);
   CMini3D::popMatrix();
-  CMini3D::setCullMode(savedCull);
-  CMini3D::setBlendMode(0);
-  CMini3D::setZMode(0xC0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
+  CMini3D::setZMode(kDepthTestAndWrite);
 }

@@ -55,14 +55,14 @@ void buildLightCone(const CVector& nearCentre, const CVector& axis, const CVecto
 namespace {
 void drawCone(const SDX8LVertex* vertices, const uint16_t* indices, STextureRef* texture) {
   CMini3D::setPosition(&gZeroVector);
-  CMini3D::setZMode(0x40);
+  CMini3D::setZMode(kDepthTestOnly);
   setTexture(texture, 0);
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(1);
+  CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::polyList(vertices, 2 * SLightRays::kSegments, indices, 2 * SLightRays::kSegments);
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
-  CMini3D::setZMode(0xC0);
+  CMini3D::setZMode(kDepthTestAndWrite);
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "core/world/orvexset.h"
 #include "engine/base/scratch.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/statesaver.h"
 #include "engine/draw/vertex.h"
 #include "engine/math/random.h"
 #include "engine/render/texture.h"
@@ -153,15 +154,14 @@ void drawTrash() {
     quads++;
   }
   if (quads == 0) return;
-  const int savedZ = CMini3D::getZMode();
+  CRenderStateSaver saver(kSaveDepthMode);
   setTexture(&gTrashTexture, 0);
   CMini3D::setCullMode(2);  // neither side culled
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::setFullClipping();
-  CMini3D::setZMode(0x40);
+  CMini3D::setZMode(kDepthTestOnly);
   CMini3D::polyList(gTrashVertices, 4 * quads, gTrashIndices, 2 * quads);
-  CMini3D::setZMode(savedZ);
   CMini3D::disableAlphaBlend();
   CMini3D::setCullMode(0);
 }

@@ -64,7 +64,7 @@ void drawAuraFrame(COrvexSet* set) {
 void drawAuraTrail() {
   CMini3D::disableFog();
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(1);
+  CMini3D::setBlendMode(kBlendModeAdd);
   setTextureAddressMode(3, 0);
   const float w = float(gDisplay.width), h = float(gDisplay.height);
   static const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
@@ -81,7 +81,7 @@ void drawAuraTrail() {
     s += 1.0f / 128.0f;
   }
   CMini3D::disableAlphaBlend();
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
 }
 
 }  // namespace

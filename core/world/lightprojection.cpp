@@ -6,15 +6,6 @@
 #include "engine/math/random.h"
 #include "engine/render/texture.h"
 
-namespace {
-
-// Depth test and write with projected texture coordinates: the flag makes the back end send the
-// projection to its shaders and divide by the projected w, and the software path generate the
-// coordinates from it. Without it the parts would sample with whatever projection was sent last.
-constexpr int kProjectedDepthMode = 0x4C0;
-
-}  // namespace
-
 void CPortalLight::setupProjection() {
   updateTransform();
   CMini3D::setTextureProjection(lightSpace, nearDistance, range);
@@ -41,7 +32,10 @@ void CPortalSet::projectLight(CPortalLight* light) {
   auto inFrustum = [light](const CBoundingBox3D& b) { return light->isBoxInFrustum(b.min, b.max); };
   auto hidden = [](const CRoom::CRenderPart& p) { return (p.flags & kPartHidden) != 0; };
   const int depthMode = CMini3D::getZMode();
-  CMini3D::setZMode(kProjectedDepthMode);
+  // Projected coordinates: the back end sends the projection to its shaders and divides by the
+  // projected w, the software path generates them. Without it the parts would sample with
+  // whatever projection was sent last.
+  CMini3D::setZMode(kDepthProjected);
   if (light->projectorMode != 0) {
     setTextureAddressMode(3, 3);
     light->setupProjection();
@@ -68,7 +62,7 @@ void CPortalSet::projectLight(CPortalLight* light) {
   // The caller's blend mode (subtractive for shadows and projectors) only acts with blending on.
   const int blendWasOn = CMini3D::isAlphaBlendEnabled();
   CMini3D::enableAlphaBlend();
-  setShaderType(8);
+  setShaderType(kShadeProjection);
   CMini3D::setFullClipping();
   // Room parts are in world coordinates; the caller may have left the placement anywhere.
   CMini3D::setPosition(&gZeroVector);
@@ -91,8 +85,8 @@ void CPortalSet::projectLight(CPortalLight* light) {
       }
     }
   }
-  CMini3D::setSourceBlend(0);
-  CMini3D::setBlendMode(0);
+  CMini3D::setSourceBlend(kSourceBlendAlpha);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::setLighting(1);
   CMini3D::setAlpha(1.0f);
   CMini3D::setZMode(depthMode);
@@ -101,7 +95,7 @@ void CPortalSet::projectLight(CPortalLight* light) {
     CMini3D::enableFog();
   else
     CMini3D::disableFog();
-  setShaderType(0);
+  setShaderType(kShadePlain);
 }
 
 void CPortalSet::stepLights(float seconds, void (*queue)(CPortalLight* light)) {

@@ -7,6 +7,7 @@
 #include "engine/base/fatal.h"
 #include "engine/base/settings.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/statesaver.h"
 #include "engine/render/rendpkt.h"
 #include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
@@ -50,10 +51,10 @@ void flushPackets(int shade, int secondShade) {
   if (secondShade >= 0) {
     const int blend = CMini3D::alphaBlend;
     CMini3D::enableAlphaBlend();
-    CMini3D::setBlendMode(1);
+    CMini3D::setBlendMode(kBlendModeAdd);
     setShaderType(secondShade);
     renderPacketList(gPacketList, gPacketCount);
-    CMini3D::setBlendMode(0);
+    CMini3D::setBlendMode(kBlendModeAlpha);
     CMini3D::setAlphaBlendEnabled(blend);
   }
   gPacketCount = 0;
@@ -114,11 +115,9 @@ void drawPlacedWithShade(CRenderPart* part, int shade) {
 
 // The materials of one room pass: 0 opaque (up to the first kind above 1), 1 translucent.
 void drawMaterials(CPortalSet* set, int pass) {
-  const int savedShade = CMini3D::shadingType;
-  const int savedLighting = CMini3D::lighting;
   // Alpha-tested and translucent materials turn blending on and others leave it as it is: the
   // pass hands the switch back as it found it.
-  const int savedBlend = CMini3D::alphaBlend;
+  CRenderStateSaver saver(kSaveShadingType | kSaveLighting | kSaveAlphaBlend);
   if (!getStageTexture(0)) setWhiteTexture(0);
   for (int i = 0; i < set->materialCount; i++) {
     CMaterial& material = set->materials[i];
@@ -128,23 +127,21 @@ void drawMaterials(CPortalSet* set, int pass) {
     material.apply();
     int mode = 0;
     if (material.bump.name[0] && gRenderReady) mode = material.specular.name[0] && material.kind != 1 ? 2 : 1;
-    drawBucketByRoom(set, buckets[1], mode ? 28 : 18, mode == 2 ? 12 : -1);
-    drawBucketByRoom(set, buckets[0], mode ? 27 : 9, mode == 2 ? 17 : -1);
-    drawPlacedWithShade(buckets[2], 0);
-    if (buckets[3]) drawBucketAsList(buckets[3], 24);
-    drawPlacedWithShade(buckets[4], 32);
+    drawBucketByRoom(set, buckets[1], mode ? kShadeRoomBumpSecond : kShadeRoomSecond,
+                     mode == 2 ? kShadeRoomSpecularSecond : -1);
+    drawBucketByRoom(set, buckets[0], mode ? kShadeRoomBump : kShadeRoomLight, mode == 2 ? kShadeRoomSpecular : -1);
+    drawPlacedWithShade(buckets[2], kShadePlain);
+    if (buckets[3]) drawBucketAsList(buckets[3], kShadeFlagged);
+    drawPlacedWithShade(buckets[4], kShadeFlaggedPlaced);
     if (buckets[5] || buckets[6]) {
       const int lighting = CMini3D::lighting;
       CMini3D::setLighting(0);
-      setShaderType(0);
-      if (buckets[5]) drawBucketAsList(buckets[5], 0);
+      setShaderType(kShadePlain);
+      if (buckets[5]) drawBucketAsList(buckets[5], kShadePlain);
       drawPlaced(buckets[6]);
       CMini3D::setLighting(lighting);
     }
   }
-  setShaderType(savedShade);
-  CMini3D::setLighting(savedLighting);
-  CMini3D::setAlphaBlendEnabled(savedBlend);
 }
 
 }  // namespace
@@ -168,7 +165,7 @@ void CPortalSet::renderRooms() {
   placeAtOrigin();
   const int32_t triangles = CMini3D::statTriangles, vertices = CMini3D::statVertices;
   CMini3D::setAlpha(1.0f);
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::setLighting(1);
   if (renderCollisionView(this)) return;
   std::memset(gBuckets, 0, sizeof gBuckets);
@@ -188,8 +185,8 @@ void CPortalSet::renderRooms() {
     }
   }
   drawMaterials(this, 0);
-  setShaderType(0);
-  CMini3D::setBlendMode(0);
+  setShaderType(kShadePlain);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   setTextureAddressMode(0, 0);
   placeAtOrigin();
   roomPolygonsDrawn += CMini3D::statTriangles - triangles;
@@ -199,16 +196,16 @@ void CPortalSet::renderRooms() {
 void CPortalSet::renderTranslucentRooms() {
   prepareRoomLighting();
   CMini3D::setAlpha(1.0f);
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   placeAtOrigin();
   drawMaterials(this, 1);
-  setShaderType(0);
-  CMini3D::setBlendMode(0);
+  setShaderType(kShadePlain);
+  CMini3D::setBlendMode(kBlendModeAlpha);
 }
 
 void CPortalSet::renderSecondPassParts() {
   setTextureAddressMode(0, 0);
-  setShaderType(0);
+  setShaderType(kShadePlain);
   setWhiteTexture(0);
   for (int v = 0; v < visibleRoomCount; v++) {
     CRoom* room = rooms[visibleRooms[v]];
@@ -230,9 +227,9 @@ void CPortalSet::splashLight(const CVector& position, float radius, uint32_t col
                             {position.x + radius, position.y + radius, position.z + radius}};
   if (!CMini3D::isBoxVisible(&cube.min.x, &cube.max.x)) return;
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(1);
+  CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::setAlpha(1.0f);
-  const int savedFog = CMini3D::fog;
+  CRenderStateSaver saver(kSaveFog);
   CMini3D::disableFog();
   CMini3D::setFullClipping();
   if (plain) setWhiteTexture(0);
@@ -245,7 +242,7 @@ void CPortalSet::splashLight(const CVector& position, float radius, uint32_t col
       placeAtOrigin();
       const float world[3] = {position.x, position.y, position.z};
       CMini3D::setPointLight(world, radius, colour);
-      setShaderType(10);
+      setShaderType(kShadeAuraPoint);
       const CVector* placed = nullptr;
       for (CRenderPart* part = gBuckets[i][b]; part; part = part->next) {
         const CBoundingBox3D& box = part->bounds;
@@ -273,13 +270,12 @@ void CPortalSet::splashLight(const CVector& position, float radius, uint32_t col
           appendPacket(part);
         }
       }
-      flushPackets(10, -1);
+      flushPackets(kShadeAuraPoint, -1);
     }
   }
-  setShaderType(0);
+  setShaderType(kShadePlain);
   setTextureAddressMode(0, 0);
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
-  if (savedFog) CMini3D::enableFog();
   placeAtOrigin();
 }

@@ -4,6 +4,7 @@
 #include "core/game/game.h"
 #include "core/game/gamecamera.h"
 #include "core/world/orvexset.h"
+#include "engine/draw/statesaver.h"
 #include "engine/base/fatal.h"
 #include "engine/base/settings.h"
 #include "engine/draw/mini3d.h"
@@ -13,8 +14,8 @@
 #include "engine/render/rendpkt.h"
 #include "engine/render/texture.h"
 
-const int kBumpLightShades[3] = {1, 25, 26};
-const int kSecondLightShades[3] = {2, 15, 16};
+const int kBumpLightShades[3] = {kShadeBumpLight0, kShadeBumpLight1, kShadeBumpLight2};
+const int kSecondLightShades[3] = {kShadeSecondLight0, kShadeSecondLight1, kShadeSecondLight2};
 
 namespace {
 
@@ -44,14 +45,14 @@ void drawPackets(CRenderPacket** packets, int count, const CXform* bones, int bo
 void beginEnvironmentPass() {
   setShaderType(kShadeEnvironment);
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(1);
+  CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::disableFog();
   CMini3D::setAlpha(1.0f);
 }
 
 void endEnvironmentPass() {
   setShaderType(kShadePlain);
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::enableFog();
 }
@@ -72,8 +73,6 @@ void COrvexSet::renderMeshParts(CMesh** meshes, CMaterial** materials, int count
     return;
   }
   const int savedLighting = CMini3D::lighting;
-  const int savedBlend = CMini3D::destBlendMode;
-  const int savedFog = CMini3D::fog;
   const int savedShade = CMini3D::shadingType;
   const CMaterial* previous = nullptr;
   for (int i = 0; i < count; i++) {
@@ -90,12 +89,12 @@ void COrvexSet::renderMeshParts(CMesh** meshes, CMaterial** materials, int count
       setShaderType(savedShade);
     } else if (material->bump.name[0] && gBumpMapFlag) {
       // The additive light passes must not leave blending on for the opaque parts after them.
-      const int savedAlphaBlend = CMini3D::alphaBlend;
+      CRenderStateSaver saver(kSaveFog | kSaveDestBlend | kSaveAlphaBlend | kSaveShadingType);
       setShaderType(kShadeBumpBase);
       meshes[i]->render();
       CMini3D::enableAlphaBlend();
       CMini3D::disableFog();
-      CMini3D::setBlendMode(1);
+      CMini3D::setBlendMode(kBlendModeAdd);
       for (int light = 0; light < 3; light++) {
         if (!CMini3D::isLightActive(light)) continue;
         setShaderType(kBumpLightShades[light]);
@@ -105,10 +104,6 @@ void COrvexSet::renderMeshParts(CMesh** meshes, CMaterial** materials, int count
           meshes[i]->render();
         }
       }
-      if (savedFog) CMini3D::enableFog();
-      CMini3D::setBlendMode(savedBlend);
-      CMini3D::setAlphaBlendEnabled(savedAlphaBlend);
-      setShaderType(savedShade);
     } else {
       meshes[i]->render();
     }
@@ -143,15 +138,13 @@ void COrvexSet::renderMesh(STextureRef* texture, const SVertex* vertices, int ve
   }
   const int savedFog = CMini3D::fog;
   if (auraViewA()) {
-    const int savedBlend = CMini3D::destBlendMode;
-    const int savedLighting = CMini3D::lighting;
-    const int savedAlphaBlend = CMini3D::alphaBlend;
+    CRenderStateSaver saver(kSaveDestBlend | kSaveLighting | kSaveAlphaBlend | kSaveFog);
     gPortalSet.bindAuraTexture();
     setShaderType(kShadePlain);
     CMini3D::setLighting(0);
     CMini3D::polyList(vertices, vertexCount, indices, triangleCount);
     CMini3D::enableAlphaBlend();
-    CMini3D::setBlendMode(1);
+    CMini3D::setBlendMode(kBlendModeAdd);
     setTextureAddressMode(0, 0);
     CMini3D::disableFog();
     setShaderType(kShadeAuraPoint);
@@ -166,10 +159,6 @@ void COrvexSet::renderMesh(STextureRef* texture, const SVertex* vertices, int ve
       CMini3D::polyList(vertices, vertexCount, indices, triangleCount);
     }
     setShaderType(kShadePlain);
-    CMini3D::setBlendMode(savedBlend);
-    CMini3D::setLighting(savedLighting);
-    CMini3D::setAlphaBlendEnabled(savedAlphaBlend);
-    if (savedFog) CMini3D::enableFog();
   } else {
     setTexture(texture, 0);
     CMini3D::polyList(vertices, vertexCount, indices, triangleCount);
@@ -188,11 +177,11 @@ void COrvexSet::renderMesh(STextureRef* texture, const SVertex* vertices, int ve
     CMini3D::setBlendMode(projector.blendMode);
     CMini3D::disableFog();
     CMini3D::setAlpha(clearness * projector.light->intensity);
-    CMini3D::setZMode(0x4C0);
+    CMini3D::setZMode(kDepthProjected);
     CMini3D::polyList(vertices, vertexCount, indices, triangleCount);
     CMini3D::disableAlphaBlend();
-    CMini3D::setBlendMode(0);
-    CMini3D::setZMode(0xC0);
+    CMini3D::setBlendMode(kBlendModeAlpha);
+    CMini3D::setZMode(kDepthTestAndWrite);
     CMini3D::setAlpha(1.0f);
     if (savedFog) CMini3D::enableFog();
     CMini3D::setLighting(1);
@@ -225,14 +214,14 @@ void COrvexSet::renderPackets(CMaterial* material, const CXform* bones, int bone
         if (!CMini3D::isLightActive(light)) continue;
         CMini3D::enableAlphaBlend();
         CMini3D::disableFog();
-        CMini3D::setBlendMode(1);
+        CMini3D::setBlendMode(kBlendModeAdd);
         setShaderType(kBumpLightShades[light]);
         draw();
         if (environment && gThirdTextureEnabled) {
           setShaderType(kSecondLightShades[light]);
           draw();
         }
-        CMini3D::setBlendMode(0);
+        CMini3D::setBlendMode(kBlendModeAlpha);
         CMini3D::disableAlphaBlend();
         CMini3D::enableFog();
         CMini3D::setStencilEnable(0);
@@ -257,7 +246,7 @@ void COrvexSet::renderPackets(CMaterial* material, const CXform* bones, int bone
   CMini3D::setAlpha(1.0f);
   if (bump) {
     CMini3D::enableAlphaBlend();
-    CMini3D::setBlendMode(1);
+    CMini3D::setBlendMode(kBlendModeAdd);
     setShaderType(kBumpLightShades[0]);
     draw();
     if (gThirdTextureEnabled) {
@@ -270,13 +259,13 @@ void COrvexSet::renderPackets(CMaterial* material, const CXform* bones, int bone
       setTexture(&material->specular, 0);
       setShaderType(kShadeEnvironment);
       CMini3D::enableAlphaBlend();
-      CMini3D::setBlendMode(1);
+      CMini3D::setBlendMode(kBlendModeAdd);
       CMini3D::disableFog();
       CMini3D::setAlpha(1.0f);
       draw();
     }
   }
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   setShaderType(kShadePlain);
   CMini3D::enableFog();

@@ -2,6 +2,8 @@
 // list: rigid mesh parts and skinned packets go through the set's lighting passes.
 #pragma once
 
+#include "engine/draw/renderstates.h"
+
 class CMesh;
 struct CMaterial;
 struct CRenderPacket;
@@ -10,14 +12,6 @@ struct CXform;
 // Whole models drawn through COrvexSet::renderMesh have at most this many parts.
 constexpr int kMaxRenderMeshParts = 100;
 
-// Shading types of the set-lit passes, as the back end selects them.
-enum : int {
-  kShadePlain = 0,
-  kShadeAuraPoint = 10,
-  kShadeEnvironment = 11,
-  kShadeFlagged = 24,
-  kShadeBumpBase = 29,
-};
 // The bump light pass and the second pass of the drawing layer's lights 0, 1 and 2.
 extern const int kBumpLightShades[3];
 extern const int kSecondLightShades[3];

@@ -27,8 +27,8 @@ void resetAfterActor() {
   CMini3D::setFullClipping();
   CMini3D::disableAlphaBlend();
   CMini3D::setAlphaRef(0);
-  CMini3D::setSourceBlend(0);
-  CMini3D::setBlendMode(0);
+  CMini3D::setSourceBlend(kSourceBlendAlpha);
+  CMini3D::setBlendMode(kBlendModeAlpha);
 }
 
 void setCameraToBackBuffer() { gOrvexSet.applyCameraToBackBuffer(); }
@@ -104,7 +104,7 @@ void walkActors(COrvexSet* set, bool thirdPass) {
       CMini3D::disableAlphaBlend();
     }
     if (!thirdPass) {
-      CMini3D::setBlendMode(0);
+      CMini3D::setBlendMode(kBlendModeAlpha);
       CMini3D::setAlpha(1.0f);
       if (actor->alwaysDraw) actor->renderSecondPass();
     }

@@ -91,7 +91,7 @@ void COrvexSet::renderCharacterShadow(COrvexActor* actor, CPortalLight* light) {
   CMini3D::fillRect(last - 2, 0, last, last);
   CMini3D::endScene();
   endRenderToTexture();
-  CMini3D::setZMode(0xC0);
+  CMini3D::setZMode(kDepthTestAndWrite);
   renderToTexture = 0;
   light->intensity = 1.0f;
   if (!drawn) return;
@@ -100,14 +100,14 @@ void COrvexSet::renderCharacterShadow(COrvexActor* actor, CPortalLight* light) {
   CMini3D::beginScene();
   applyCamera();
   setRenderTextureStage(0, 0);
-  setShaderType(8);
+  setShaderType(kShadeProjection);
   CMini3D::setFog(0, 0, 0, 0, light->range * 0.75f);
-  CMini3D::setBlendMode(5);
+  CMini3D::setBlendMode(kBlendModeSubtract);
   CMini3D::setAlpha(light->intensity);
   gPortalSet.projectLight(light);
-  CMini3D::setSourceBlend(0);
-  CMini3D::setBlendMode(0);
-  setShaderType(0);
+  CMini3D::setSourceBlend(kSourceBlendAlpha);
+  CMini3D::setBlendMode(kBlendModeAlpha);
+  setShaderType(kShadePlain);
   if (gShowShadowTextures && shadowThumbnailCount < kMaxShadowThumbnails)
     drawThumbnail(shadowThumbnailCount++, light->name);
   CMini3D::endScene();

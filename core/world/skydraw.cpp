@@ -8,12 +8,11 @@
 #include "core/world/water.h"
 #include "core/world/weather.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/statesaver.h"
 #include "engine/render/texture.h"
 
 namespace {
 
-constexpr int kDepthTestAndWrite = 0xC0;
-constexpr int kDepthTestOnly = 0x40;
 constexpr int kFogBatchQuads = 100;
 
 STextureRef gMoonFace = {13, 0, "moonface.tif"};
@@ -73,22 +72,19 @@ void CPortalSet::renderSky() {
     return;
   }
   if (!anyVisibleRoomOpen(this)) return;
-  const int savedFog = CMini3D::fog;
-  const int savedLighting = CMini3D::lighting;
+  CRenderStateSaver saver(kSaveFog | kSaveLighting);
   CMini3D::setPosition(&CMini3D::cameraPosition);
   const CEulerAngles turn{0, -(kPi / 8 + kPi / 26), 0};
   CMini3D::pushMatrix(&turn, &gZeroVector);
   CMini3D::disableFog();
   CMini3D::setFullClipping();
   CMini3D::setLighting(0);
-  CMini3D::setZMode(0);
+  CMini3D::setZMode(kDepthOff);
   skyModel->render(nullptr);
   CMini3D::setZMode(kDepthTestAndWrite);
   CMini3D::popMatrix();
   renderMoon(&gMoonFace, 16.0f, kFullCorners, 0x7FFFFFFFu);
-  if (savedFog) CMini3D::enableFog();
   setTextureAddressMode(0, 0);
-  CMini3D::setLighting(savedLighting);
 }
 
 void CPortalSet::renderMoon(STextureRef* texture, float size, const float* corners, uint32_t colour) {
@@ -102,27 +98,24 @@ void CPortalSet::renderMoon(STextureRef* texture, float size, const float* corne
   SDX8LVertex quad[4];
   setQuad(quad, centre, a, b, colour, corners);
   static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
-  const int blend = CMini3D::alphaBlend, fog = CMini3D::fog;
+  CRenderStateSaver saver(kSaveAlphaBlend | kSaveFog);
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(1);
+  CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::disableFog();
   setTextureAddressMode(0, 0);
   CMini3D::setFullClipping();
   CMini3D::polyList(quad, 4, kIndices, 2);
-  CMini3D::setBlendMode(0);
-  CMini3D::setAlphaBlendEnabled(blend);
-  if (fog) CMini3D::enableFog();
+  CMini3D::setBlendMode(kBlendModeAlpha);
 }
 
 void CPortalSet::renderStarsAndFog() {
-  const int savedFog = CMini3D::fog;
-  const int savedZ = CMini3D::zMode;
+  CRenderStateSaver saver(kSaveFog | kSaveDepthMode);
   if (gWeather.getType() == 0 && anyVisibleRoomOpen(this)) {
     renderMoon(&gMoonFace, 16.0f, kFullCorners, 0x7FFFFFFFu);
     CMini3D::setPosition(&CMini3D::cameraPosition);
     setWhiteTexture(0);
     CMini3D::enableAlphaBlend();
-    CMini3D::setBlendMode(1);
+    CMini3D::setBlendMode(kBlendModeAdd);
     CMini3D::disableFog();
     CMini3D::polyList(gStarVertices, kStarQuads * 4, gStarIndices, kStarQuads * 2);
   }
@@ -130,7 +123,7 @@ void CPortalSet::renderStarsAndFog() {
     setTexture(&gFogParticle, 0);
     setTextureAddressMode(3, 0);
     CMini3D::enableAlphaBlend();
-    CMini3D::setBlendMode(1);
+    CMini3D::setBlendMode(kBlendModeAdd);
     CMini3D::setZMode(kDepthTestOnly);
     CMini3D::disableFog();
     CMini3D::setPosition(&gZeroVector);
@@ -169,10 +162,8 @@ void CPortalSet::renderStarsAndFog() {
     if (quads) CMini3D::polyList(batch, quads * 4, indices, quads * 2);
     setTextureAddressMode(0, 0);
   }
-  CMini3D::setZMode(savedZ);
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
-  if (savedFog) CMini3D::enableFog();
   CMini3D::setPosition(&gZeroVector);
 }
 

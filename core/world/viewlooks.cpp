@@ -16,7 +16,6 @@ constexpr int kRingSteps = 16;
 constexpr int kRingVertices = (kRingSteps + 1) * 2;
 constexpr int kRingDraws = 9;
 constexpr int kPictureWidth = 256, kPictureHeight = 192;  // a 4:3 picture in the texture's top rows
-constexpr int kDepthTestAndWrite = 0xC0;
 
 struct SRadialLook {
   float innerRadius, step;
@@ -46,7 +45,7 @@ void drawRageQuad() {
   static const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
   setWhiteTexture(0);
   CMini3D::enableAlphaBlend();
-  CMini3D::setZMode(0);
+  CMini3D::setZMode(kDepthOff);
   CMini3D::polyList(quad, 4, kQuad, 2);
   CMini3D::disableAlphaBlend();
   CMini3D::setZMode(kDepthTestAndWrite);
@@ -106,7 +105,7 @@ void drawRing(const SRadialLook& look) {
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(look.blendMode);
   CMini3D::setNoClipping();
-  CMini3D::setZMode(0);
+  CMini3D::setZMode(kDepthOff);
   for (int d = 0; d < kRingDraws; d++) {
     CMini3D::polyList(ring, kRingVertices, indices, kRingSteps * 2);
     // Only the outer edge moves: the picture stretches further outward with each draw.
@@ -118,7 +117,7 @@ void drawRing(const SRadialLook& look) {
     }
   }
   CMini3D::disableAlphaBlend();
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::setFullClipping();
   CMini3D::setZMode(kDepthTestAndWrite);
 }

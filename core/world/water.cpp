@@ -293,27 +293,27 @@ void CWater::render() {
   CMini3D::setPosition(&ringPlace);
   if (reflect) {
     projectWaterReflectionOntoRing(ringPlace);
-    CMini3D::setZMode(0x4C0);
+    CMini3D::setZMode(kDepthProjected);
   }
   CMini3D::polyList(ringVertices, ringVertexCount, ringIndices, ringTriangleCount);
-  CMini3D::setZMode(0xC0);
+  CMini3D::setZMode(kDepthTestAndWrite);
 
   if (gBumpMapFlag) {
     const uint32_t fogColour = CMini3D::getFogColour();
     const float fogStart = CMini3D::fogStart, fogEnd = CMini3D::fogEnd;
     CMini3D::setPosition(&gZeroVector);
     CMini3D::setLightColour(0.125f, 0.125f, 0.125f, 0);
-    setShaderType(11);
+    setShaderType(kShadeEnvironment);
     setWhiteTexture(0);
-    CMini3D::setBlendMode(1);
+    CMini3D::setBlendMode(kBlendModeAdd);
     CMini3D::disableFog();
     CMini3D::setFog(0, 0, 0, 0, cellSize * 64.0f);
     for (int i = 0; i < shownCount; i++) drawWaterGrid(shown[i][0], shown[i][1]);
-    setShaderType(0);
+    setShaderType(kShadePlain);
     CMini3D::setFog(int(fogColour >> 16 & 0xFF), int(fogColour >> 8 & 0xFF), int(fogColour & 0xFF), fogStart, fogEnd);
   }
   CMini3D::setLighting(1);
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::enableFog();
   CMini3D::setCullMode(0);

@@ -79,7 +79,7 @@ void drawSkyFlash(float flashTime) {
   static const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
   setWhiteTexture(0);
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(1);
+  CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::polyList(quad, 4, kQuad, 2);
 }
 
@@ -98,14 +98,14 @@ void drawBolt(const CVector& eye) {
   CMini3D::disableFog();
   CMini3D::setFullClipping();
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(1);
-  CMini3D::setZMode(0x40);
+  CMini3D::setBlendMode(kBlendModeAdd);
+  CMini3D::setZMode(kDepthTestOnly);
   CMini3D::setPosition(&gZeroVector);
   CMini3D::polyList(quad, 4, kQuad, 2);
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::enableFog();
-  CMini3D::setZMode(0xC0);
+  CMini3D::setZMode(kDepthTestAndWrite);
 }
 
 void drawPrecipitation(int type, const CVector& eye) {
@@ -119,8 +119,8 @@ void drawPrecipitation(int type, const CVector& eye) {
   setTexture(rain ? &gRainTexture : &gSnowTexture, 0);
   setTextureAddressMode(3, 0);
   CMini3D::enableAlphaBlend();
-  CMini3D::setZMode(0x40);
-  CMini3D::setBlendMode(1);
+  CMini3D::setZMode(kDepthTestOnly);
+  CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::disableFog();
   CMini3D::setPosition(&gZeroVector);
   SDX8LVertex batch[kBatchQuads * 4];
@@ -154,8 +154,8 @@ void drawPrecipitation(int type, const CVector& eye) {
   if (quads) CMini3D::polyList(batch, quads * 4, indices, quads * 2);
   CMini3D::enableFog();
   CMini3D::disableAlphaBlend();
-  CMini3D::setBlendMode(0);
-  CMini3D::setZMode(0xC0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
+  CMini3D::setZMode(kDepthTestAndWrite);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ void blendSpan32(uint32_t* dest, const uint8_t* source, const uint8_t* alphaMap,
   uint32_t w0 = level >> 8;
   for (int i = 0; i < count; i++) {
     uint32_t c = palette[source[i]];
-    SBlend b{alphaMap[i] * w0, CMini3D::destBlendMode == 1};
+    SBlend b{alphaMap[i] * w0, CMini3D::destBlendMode == kBlendModeAdd};
     switch (kindOf(b)) {
       case EBlendKind::Skip:
         break;
@@ -109,7 +109,7 @@ void blendSpan16(uint16_t* dest, const uint8_t* source, const uint8_t* alphaMap,
   for (int i = 0; i < count; i++) {
     uint32_t c = palette[source[i]];
     int cr = (c >> 16) & 0xFF, cg = (c >> 8) & 0xFF, cb = c & 0xFF;
-    SBlend b{alphaMap[i] * w0, CMini3D::destBlendMode == 1};
+    SBlend b{alphaMap[i] * w0, CMini3D::destBlendMode == kBlendModeAdd};
     switch (kindOf(b)) {
       case EBlendKind::Skip:
         break;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/draw/mini3d.h"
+#include "engine/draw/statesaver.h"
 #include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
 
@@ -37,12 +38,10 @@ void CMini3D::fillRect(int x0, int y0, int x1, int y1) {
   v[2] = vertexAt(float(x1 + 1), float(y1 + 1), depth);
   v[3] = vertexAt(float(x0), float(y1 + 1), depth);
   setWhiteTexture(0);
-  int savedZMode = zMode, savedBaseFlags = baseFlags;
-  zMode = 0;
-  baseFlags = 0x204;
+  CRenderStateSaver saver(kSaveDepthMode | kSaveBaseFlags);
+  zMode = kDepthOff;
+  baseFlags = kRenderGreyLight | kRenderVertexColour;
   polyList(v, 4, kQuadIndices, 2);
-  zMode = savedZMode;
-  baseFlags = savedBaseFlags;
 }
 
 void CMini3D::drawRect(int x0, int y0, int x1, int y1) {

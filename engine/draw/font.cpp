@@ -10,6 +10,7 @@
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/statesaver.h"
 #include "engine/draw/osfont.h"
 #include "engine/render/renderapi.h"
 
@@ -400,17 +401,12 @@ void CFont::flush() {
   }
   if (vertexCount > 0 && indexCount > 0) {
     setTexture(&page, 0);
-    int fog = CMini3D::isFogEnabled();
-    int blend = CMini3D::isAlphaBlendEnabled();
-    int zMode = CMini3D::getZMode();
-    CMini3D::setZMode(0);
+    CRenderStateSaver saver(kSaveDepthMode | kSaveFog | kSaveAlphaBlend);
+    CMini3D::setZMode(kDepthOff);
     CMini3D::setNoClipping();
     CMini3D::disableFog();
     CMini3D::enableAlphaBlend();
     CMini3D::polyList(batchVertices, vertexCount, batchIndices, indexCount / 3);
-    CMini3D::setAlphaBlendEnabled(blend);
-    CMini3D::setZMode(zMode);
-    CMini3D::fog = fog;
   }
   vertexCount = indexCount = 0;
 }

@@ -78,7 +78,7 @@ void CMini3D::resetState() {
   intAlpha = 255;
   alphaRef = 0;
   if (gRenderApi.APIDLLsetAlphaTest) gRenderApi.APIDLLsetAlphaTest(0);
-  destBlendMode = 0;
+  destBlendMode = kBlendModeAlpha;
   if (gRenderApi.APIDLLsetDestBlend) gRenderApi.APIDLLsetDestBlend(0);
   srcBlendMode = 0;
   if (gRenderApi.APIDLLsetSrcBlend) gRenderApi.APIDLLsetSrcBlend(0);

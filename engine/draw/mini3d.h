@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/draw/renderstates.h"
 #include "engine/draw/vertex.h"
 #include "engine/math/dirmat.h"
 #include "engine/math/vector.h"
@@ -105,11 +106,11 @@ struct SMini3DState {
   float texGenMatrix[4][4] = {};
 
   // Render state.
-  int zMode = 0xC0;
-  int baseFlags = 0x205;
+  int zMode = kDepthTestAndWrite;
+  int baseFlags = kDefaultBaseFlags;
   int alphaBlend = 0;
   int fog = 0;
-  int destBlendMode = 0;
+  int destBlendMode = kBlendModeAlpha;
   int srcBlendMode = 0;
   float alpha = 1.0f;
   int intAlpha = 255;

@@ -160,7 +160,7 @@ void multiplyMatrix4x4(float* out, const float* a, const float* b) {
 
 void CMini3D::setZMode(int mode) { zMode = mode; }
 int CMini3D::getZMode() { return zMode; }
-void CMini3D::setBaseFlags(int flags) { baseFlags = flags == -1 ? 0x205 : flags; }
+void CMini3D::setBaseFlags(int flags) { baseFlags = flags == -1 ? kDefaultBaseFlags : flags; }
 void CMini3D::enableAlphaBlend() { alphaBlend = 1; }
 void CMini3D::disableAlphaBlend() { alphaBlend = 0; }
 int CMini3D::isAlphaBlendEnabled() { return alphaBlend; }

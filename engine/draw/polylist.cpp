@@ -67,8 +67,8 @@ bool fillQuad(const SVertexClip* pool, const uint16_t* indices) {
 
 int CMini3D::composeRenderFlags() {
   int flags = zMode | baseFlags;
-  if (fog) flags |= 0x8;
-  if (alphaBlend) flags |= 0x122;
+  if (fog) flags |= kRenderFog;
+  if (alphaBlend) flags |= kRenderAlphaBlendFlags;
   renderFlags = flags;
   renderBlend = destBlendMode;
   renderFlags2 = 0;
@@ -185,7 +185,7 @@ int CMini3D::drawMeshBuffer(int32_t* handle, int first, const SVertex* vertices,
 
 void CMini3D::renderVertexList(SVertexClip* pool, int vertexCount, const uint16_t* indices, int triangleCount,
                                int orClipFlags) {
-  if (renderFlags & 0x400) generateTexCoords(pool, vertexCount);
+  if (renderFlags & kRenderProjected) generateTexCoords(pool, vertexCount);
   if (orClipFlags == 0) {
     if (ready() && gRenderApi.APIDLLdrawTLVerticesUP) {
       gRenderApi.APIDLLdrawTLVerticesUP(pool, vertexCount, indices, triangleCount, renderFlags);

@@ -57,7 +57,7 @@ void addEdge(const SVertexClip* p, const SVertexClip* q, bool full) {
     set(top->blue, bottom->blue, 65535.0f, e.blue, e.dBlue);
     set(top->alpha, bottom->alpha, 65535.0f, e.alpha, e.dAlpha);
     set(top->fog, bottom->fog, 65535.0f, e.fog, e.dFog);
-    if (CMini3D::renderFlags == 0xC0)
+    if (CMini3D::renderFlags == kDepthTestAndWrite)
       set(32767.0f - top->z, 32767.0f - bottom->z, 65536.0f, e.depth, e.dDepth);
     else
       set(clampedRz(top->rz), clampedRz(bottom->rz), 2147483648.0f, e.depth, e.dDepth);

@@ -188,39 +188,39 @@ void fillSpanPalettised(int y, SEdge* left, SEdge* right) {
     r.u = divide(r.u, r.depth);
     r.v = divide(r.v, r.depth);
   }
-  if (!(flags & 0x200)) {
+  if (!(flags & kRenderVertexColour)) {
     // One grey level for all three lanes: the red edge less 256, at most 4095, times 8.
     auto grey = [flags](int32_t red) {
-      if (!(flags & 0x4)) return int32_t(32640 * 2);
+      if (!(flags & kRenderGreyLight)) return int32_t(32640 * 2);
       uint32_t g = uint32_t(red) - 256u;
       if (g > 4095) g = 4095;
       return int32_t(g << 3) * 2;
     };
     l.blue = l.green = l.red = grey(l.red);
-    r.blue = r.green = r.red = (flags & 0x4) ? grey(r.red) : l.red;
+    r.blue = r.green = r.red = (flags & kRenderGreyLight) ? grey(r.red) : l.red;
   }
-  if (!(flags & 0x100)) {
+  if (!(flags & kRenderFogWeight)) {
     l.fog = r.fog = 65280;
   }
   if (!setupSpan(y, &l, &r, &s, true)) return;
   int32_t* depth = s.depth;
   uint32_t* row = s.row;
 
-  if (flags == 0x80) return fillDepthOnly(s);
+  if (flags == kRenderDepthWrite) return fillDepthOnly(s);
 
   const STexels tex = currentTexels();
   if (!tex.indices) return;
-  const bool depthTest = depth && (flags & 0x40);
-  const bool depthWrite = depth && (flags & 0x80);
-  const bool opaque = !tex.opacity && !(flags & 0x2);
+  const bool depthTest = depth && (flags & kRenderDepthTest);
+  const bool depthWrite = depth && (flags & kRenderDepthWrite);
+  const bool opaque = !tex.opacity && !(flags & kRenderTranslucent);
   const bool additive = CMini3D::renderBlend != 0;
   for (int x = s.x0; x < s.x1; x++, s.advance()) {
     if (depthTest && s.z < depth[x]) continue;
     uint32_t i = tex.index(uint32_t(s.u), uint32_t(s.v));
     uint32_t colour;
-    if (flags & 0x1)
+    if (flags & kRenderTextured)
       colour = s.lanes.modulated(tex.palette[tex.indices[i]]);
-    else if (flags & 0x200)
+    else if (flags & kRenderVertexColour)
       colour = s.lanes.modulated(0xFFFFFFu);
     else
       colour = CMini3D::softwareColour & 0xFFFFFFu;
@@ -233,7 +233,7 @@ void fillSpanPalettised(int y, SEdge* left, SEdge* right) {
         if (tex.indices[i] == 0) continue;  // palette colour 0 is transparent
         a = uint32_t(clampWeight(s.fog)) >> 8;
       }
-      if (flags & 0x20)
+      if (flags & kRenderBlended)
         colour = blended(colour, row[x], a, additive ? 1 : 0);
       else
         colour = blended(colour, 0, a, 0);

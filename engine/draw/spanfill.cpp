@@ -150,16 +150,16 @@ const std::array<SpanFiller, kFillerCount>& fillers(bool allowWide) {
 
 SpanFiller chooseSpanFiller(bool allowWide) {
   const int flags = CMini3D::renderFlags;
-  if (flags == 0x80) return depthSpan;
-  const bool blend = (flags & 0x20) != 0;
+  if (flags == kRenderDepthWrite) return depthSpan;
+  const bool blend = (flags & kRenderBlended) != 0;
   const STexels tex = currentTexels();
   ESource source;
   if (blend)
     source = tex.words ? kWords : tex.indices ? (tex.opacity ? kIndexedOpacity : kIndexed) : kWhite;
-  else if ((flags & 0x1) && tex.present())
+  else if ((flags & kRenderTextured) && tex.present())
     source = tex.words ? kWords : kIndexed;
   else
-    source = (flags & 0x201) ? kWhite : kFlat;
+    source = (flags & (kRenderTextured | kRenderVertexColour)) ? kWhite : kFlat;
   const int mode = CMini3D::renderBlend;
   const int blendIndex = blend ? (mode >= 1 && mode <= 3 ? mode : 0) + 1 : 0;
 
@@ -167,8 +167,8 @@ SpanFiller chooseSpanFiller(bool allowWide) {
   gPolygon.flat = CMini3D::softwareColour;
   gPolygon.fogColour = CMini3D::fogColour;
   const int sourceIndex = int(source) - (blend ? 1 : 0);
-  const int index = ((sourceIndex * kModes + blendIndex) * 2 + ((flags & 0x40) ? 1 : 0)) * 2 + ((flags & 0x80) ? 1 : 0);
-  return fillers(allowWide)[size_t(index * 2 + ((flags & 0x8) ? 1 : 0))];
+  const int index = ((sourceIndex * kModes + blendIndex) * 2 + ((flags & kRenderDepthTest) ? 1 : 0)) * 2 + ((flags & kRenderDepthWrite) ? 1 : 0);
+  return fillers(allowWide)[size_t(index * 2 + ((flags & kRenderFog) ? 1 : 0))];
 }
 
 void fillSpan(int y, SEdge* left, SEdge* right) { chooseSpanFiller()(y, left, right); }

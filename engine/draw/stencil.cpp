@@ -5,18 +5,18 @@
 
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/statesaver.h"
 
 void CMini3D::drawStencilVolume(const SVertexStencil* records, int recordCount, const uint16_t* indices,
                                 int triangleCount, bool capped) {
-  int wasFog = isFogEnabled();
-  int wasBlend = isAlphaBlendEnabled();
+  CRenderStateSaver saver(kSaveFog | kSaveAlphaBlend);
   disableFog();
   gShadowVolumeMode = 1;
   setStencilEnable(1);
   setStencilFunc(1);
   setStencilOp(capped ? 3 : 1);
   enableAlphaBlend();
-  setBlendMode(1);
+  setBlendMode(kBlendModeAdd);
   setCullMode(0);
   polyList(records, recordCount, indices, triangleCount);
   setCullMode(1);
@@ -24,9 +24,7 @@ void CMini3D::drawStencilVolume(const SVertexStencil* records, int recordCount, 
   polyList(records, recordCount, indices, triangleCount);
   setStencilEnable(0);
   gShadowVolumeMode = 0;
-  if (!wasBlend) disableAlphaBlend();
-  if (wasFog) enableFog();
-  setBlendMode(0);
+  setBlendMode(kBlendModeAlpha);
   setCullMode(0);
 }
 

@@ -118,5 +118,5 @@ void CCollisionMesh::debugRender() {
   setWhiteTexture(0);
   CMini3D::polyList(v, vertexCount, faces, faceCount);
   CMini3D::disableAlphaBlend();
-  CMini3D::setZMode(0xC0);
+  CMini3D::setZMode(kDepthTestAndWrite);
 }

@@ -284,13 +284,13 @@ void CModel::renderParts(const uint8_t* statusList, const CXform* matrices) {
     }
     CRenderPacket& packet = meshes[i]->packet;
     if (current->bump.name[0] && gBumpMapFlag) {
-      static const int kLightShaders[3] = {1, 25, 26};
-      static const int kThirdShaders[3] = {2, 15, 16};
-      setShaderType(29);
+      static const int kLightShaders[3] = {kShadeBumpLight0, kShadeBumpLight1, kShadeBumpLight2};
+      static const int kThirdShaders[3] = {kShadeSecondLight0, kShadeSecondLight1, kShadeSecondLight2};
+      setShaderType(kShadeBumpBase);
       packet.render();
       CMini3D::setAlpha(1.0f);
       CMini3D::enableAlphaBlend();
-      CMini3D::setBlendMode(1);
+      CMini3D::setBlendMode(kBlendModeAdd);
       for (int light = 0; light < 3; light++) {
         if (!CMini3D::isLightActive(light)) continue;
         setShaderType(kLightShaders[light]);
@@ -300,8 +300,8 @@ void CModel::renderParts(const uint8_t* statusList, const CXform* matrices) {
           packet.render();
         }
       }
-      CMini3D::setBlendMode(0);
-      setShaderType(0);
+      CMini3D::setBlendMode(kBlendModeAlpha);
+      setShaderType(kShadePlain);
       CMini3D::disableAlphaBlend();
     } else {
       packet.render();

@@ -4,6 +4,7 @@
 
 #include "engine/base/globvar.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/statesaver.h"
 #include "engine/math/random.h"
 #include "engine/render/texture.h"
 #include "engine/base/settings.h"
@@ -45,7 +46,7 @@ void blended(int mode) {
 }
 
 void unblended() {
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
 }
 
@@ -127,8 +128,8 @@ void CHDR::render(int x, int y, int width, int height) {
   int32_t savedBump = gBumpMapFlag;
   gBumpMapFlag = 0;
   // The render textures' depth is never cleared by the pass: its quads are not depth tested.
-  int savedZ = CMini3D::getZMode();
-  CMini3D::setZMode(0);
+  CRenderStateSaver saver(kSaveDepthMode);
+  CMini3D::setZMode(kDepthOff);
 
   if (enableHDR) {
     CMini3D::endScene();
@@ -193,7 +194,6 @@ void CHDR::render(int x, int y, int width, int height) {
     renderGrain(1);
     renderGrain(5);
   }
-  CMini3D::setZMode(savedZ);
   gBumpMapFlag = savedBump;
 }
 

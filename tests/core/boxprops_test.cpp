@@ -387,9 +387,9 @@ const SBoxActorsAndItemsCase kBoxActorsAndItemsCases[] = {
          gDraws.clear();
          EXPECT_EQ(item->render(), 1);
          ASSERT_FALSE(gDraws.empty());
-         EXPECT_EQ(gDraws[0].zMode, opacity < 1 ? 0x40 : 0xC0);
+         EXPECT_EQ(gDraws[0].zMode, opacity < 1 ? kDepthTestOnly : kDepthTestAndWrite);
          EXPECT_EQ(gDraws[0].alphaBlend, 1);
-         EXPECT_EQ(CMini3D::state.zMode, 0xC0);
+         EXPECT_EQ(CMini3D::state.zMode, kDepthTestAndWrite);
        }
        gModelWorldHooks = saved;
      }},
@@ -569,13 +569,13 @@ const SGlassCase kGlassCases[] = {
        gDraws.clear();
        EXPECT_EQ(pane->renderSecondPass(), 1);
        ASSERT_EQ(gDraws.size(), 2u);
-       EXPECT_EQ(gDraws[0].zMode, 0xC0);
-       EXPECT_EQ(gDraws[1].zMode, 0x4C0);
+       EXPECT_EQ(gDraws[0].zMode, kDepthTestAndWrite);
+       EXPECT_EQ(gDraws[1].zMode, kDepthProjected);
        gDraws.clear();
        EXPECT_EQ(mirror->renderSecondPass(), 1);
        ASSERT_EQ(gDraws.size(), 1u);
-       EXPECT_EQ(gDraws[0].zMode, 0x40);
-       EXPECT_EQ(CMini3D::state.zMode, 0xC0);
+       EXPECT_EQ(gDraws[0].zMode, kDepthTestOnly);
+       EXPECT_EQ(CMini3D::state.zMode, kDepthTestAndWrite);
      }},
 };
 

@@ -237,10 +237,10 @@ TEST_F(FlameTest, ThreeLayersFaceTheCamera) {
   for (const SFlameDraw& d : gFlameDraws) {
     EXPECT_EQ(d.triangles, 2);
     EXPECT_EQ(d.blend, 1);
-    EXPECT_EQ(d.zMode, 0x40);
+    EXPECT_EQ(d.zMode, kDepthTestOnly);
     EXPECT_EQ(d.fog, 0);
   }
-  EXPECT_EQ(CMini3D::state.zMode, 0xC0);
+  EXPECT_EQ(CMini3D::state.zMode, kDepthTestAndWrite);
 
   f.mirrored = 1;
   draw(f);

@@ -83,7 +83,7 @@ TEST(LightRays, ConeRingsAndTriangles) {
   ASSERT_EQ(d.vertices.size(), 28u);
   ASSERT_EQ(d.indices.size(), 84u);
   EXPECT_EQ(d.blend, 1);
-  EXPECT_EQ(d.zMode, 0x40);
+  EXPECT_EQ(d.zMode, kDepthTestOnly);
   for (int i = 0; i < 14; i++) {
     const SDX8LVertex& a = d.vertices[i];
     const SDX8LVertex& b = d.vertices[i + 14];
@@ -100,7 +100,7 @@ TEST(LightRays, ConeRingsAndTriangles) {
             (std::vector<uint16_t>{0, 13, 27, 0, 27, 14}));
   EXPECT_EQ((std::vector<uint16_t>(d.indices.begin() + 6, d.indices.begin() + 12)),
             (std::vector<uint16_t>{1, 0, 14, 1, 14, 15}));
-  EXPECT_EQ(CMini3D::state.zMode, 0xC0);
+  EXPECT_EQ(CMini3D::state.zMode, kDepthTestAndWrite);
 }
 
 TEST(Reticle, CornerMarksAroundTheTarget) {
@@ -144,7 +144,7 @@ TEST(Reticle, CornerMarksAroundTheTarget) {
   EXPECT_EQ(gLitDraws[0].blend, 1);
   EXPECT_EQ(gLitDraws[0].zMode, 0);
   EXPECT_EQ(gLitDraws[0].cull, 2);
-  EXPECT_EQ(CMini3D::state.zMode, 0xC0);
+  EXPECT_EQ(CMini3D::state.zMode, kDepthTestAndWrite);
 
   // The hero's captive is never marked.
   gHeroCaptiveQuery = +[]() -> COrvexActor* { return gReticle.target; };

@@ -122,7 +122,7 @@ TEST_F(TrashTest, WrapsRoundTheCameraAndFades) {
   EXPECT_FLOAT_EQ(d.vertices[6].v, 0.5f);
   EXPECT_EQ((std::vector<uint16_t>(d.indices.begin() + 6, d.indices.end())),
             (std::vector<uint16_t>{4, 5, 6, 4, 6, 7}));
-  EXPECT_EQ(d.zMode, 0x40);
+  EXPECT_EQ(d.zMode, kDepthTestOnly);
   EXPECT_EQ(d.cull, 2);
   EXPECT_EQ(pool[1].drawn, 1);
   EXPECT_EQ(pool[0].drawn, 0);

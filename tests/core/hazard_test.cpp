@@ -556,7 +556,7 @@ TEST_F(Hazards, StripsAndTheBurnMarkAsDrawn) {
   EXPECT_NEAR(s[1].z, 0, 1e-4f);
   EXPECT_NEAR(std::fabs(s[0].x - s[3].x), 2, 1e-3f);  // the side is across the view
   EXPECT_NEAR(s[2].u, 1, 0);
-  EXPECT_EQ(CMini3D::state.zMode, 0xC0);
+  EXPECT_EQ(CMini3D::state.zMode, kDepthTestAndWrite);
   drone.stunTimer = 1;
   renderRecorded(&drone);
   EXPECT_TRUE(gStrips.empty());

@@ -167,7 +167,7 @@ TEST_F(SetMeshDraw, ProjectorAlphaFadesWithFog) {
     ASSERT_EQ(gAlphas.size(), 1u);
     EXPECT_NEAR(gAlphas[0], c.alpha, 1e-5f);
     EXPECT_EQ(CMini3D::alpha, 1.0f);
-    EXPECT_EQ(CMini3D::zMode, 0xC0);
+    EXPECT_EQ(CMini3D::zMode, kDepthTestAndWrite);
     EXPECT_EQ(CMini3D::fog, 1);
     EXPECT_EQ(CMini3D::alphaBlend, 0);
   }

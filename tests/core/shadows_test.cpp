@@ -159,7 +159,7 @@ TEST_F(Shadows, TheShadowFallsOnTheFloorUnderTheCaster) {
     EXPECT_EQ(rgb(p), 0x808080u) << d.x << "," << d.z;
   }
   // The pass left the drawing state as it found it.
-  EXPECT_EQ(CMini3D::getZMode(), 0xC0);
+  EXPECT_EQ(CMini3D::getZMode(), kDepthTestAndWrite);
   EXPECT_EQ(CMini3D::isAlphaBlendEnabled(), 0);
 }
 

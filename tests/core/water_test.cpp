@@ -225,7 +225,7 @@ TEST_F(WaterGrid, BumpPassRestoresTheFog) {
   EXPECT_FLOAT_EQ(CMini3D::fogStart, 40);
   EXPECT_FLOAT_EQ(CMini3D::fogEnd, 2000);
   EXPECT_EQ(CMini3D::isAlphaBlendEnabled(), 0);
-  EXPECT_EQ(CMini3D::zMode, 0xC0);
+  EXPECT_EQ(CMini3D::zMode, kDepthTestAndWrite);
 }
 
 TEST_F(WaterGrid, TheSubBayStopsWhereItsWaterRoomsAreOutOfSight) {

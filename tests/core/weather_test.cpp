@@ -159,7 +159,7 @@ TEST_F(Weather, PrecipitationGoesOutInBatchesOfAHundred) {
   EXPECT_EQ(largest, 100);
   EXPECT_EQ(batches, (quads + 99) / 100);
   EXPECT_EQ(CMini3D::isAlphaBlendEnabled(), 0);
-  EXPECT_EQ(CMini3D::zMode, 0xC0);
+  EXPECT_EQ(CMini3D::zMode, kDepthTestAndWrite);
 }
 
 TEST_F(Weather, NoLightningFlashCutsTheFlashNotTheBolt) {

@@ -263,12 +263,12 @@ TEST_F(WorldPass, EachRoutineHandsTheDrawingStateBack) {
       {"second pass", [] { gPortalSet.renderSecondPassParts(); }},
   };
   for (const Step& step : steps) {
-    setShaderType(0);
+    setShaderType(kShadePlain);
     CMini3D::setLighting(1);
-    CMini3D::setBlendMode(0);
+    CMini3D::setBlendMode(kBlendModeAlpha);
     CMini3D::disableAlphaBlend();
     CMini3D::enableFog();
-    CMini3D::setZMode(0xC0);
+    CMini3D::setZMode(kDepthTestAndWrite);
     const SDrawState before = drawState();
     ASSERT_EQ(before.fog, 1);
     const int draws = CMini3D::statDrawCalls;

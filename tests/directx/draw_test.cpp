@@ -122,9 +122,9 @@ TEST_F(BackendDraw, ClippedSoftwareTrianglesOnlyWithThePlainShadingType) {
   c[1].sx = 20;
   c[2].sy = 20;
   const uint16_t tri[3] = {0, 1, 2};
-  gRenderApi.APIDLLsetShaderType(1);
+  gRenderApi.APIDLLsetShaderType(kShadeBumpLight0);
   EXPECT_EQ(gRenderApi.APIDLLdrawTLVerticesUP(c, 3, tri, 1, 0), 0);
-  gRenderApi.APIDLLsetShaderType(0);
+  gRenderApi.APIDLLsetShaderType(kShadePlain);
   gRenderApi.APIDLLsetCullMode(2);
   EXPECT_EQ(gRenderApi.APIDLLdrawTLVerticesUP(c, 3, tri, 1, 0), 1);
   EXPECT_EQ(rgb(scene()[2 * kWidth + 2]), 0xFF0000u);

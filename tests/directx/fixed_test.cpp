@@ -79,20 +79,20 @@ TEST_F(BackendFixed, LitTrianglesAreLitByTheDeviceLights) {
 TEST_F(BackendFixed, ShadingTypesTheDeviceCannotDoTakeOtherRoads) {
   SVertex v[3] = {{-4, -4, 4, 0, 0, -1, 0, 0}, {-4, 4, 4, 0, 0, -1, 0, 1}, {4, 4, 4, 0, 0, -1, 1, 1}};
   CMini3D::flushTransform();
-  gRenderApi.APIDLLsetShaderType(11);
+  gRenderApi.APIDLLsetShaderType(kShadeEnvironment);
   EXPECT_EQ(gRenderApi.APIDLLdrawVertices(v, 3, kTri, 1, 0x1), 0);
   int64_t draws = plat::gpu::drawCallCount();
-  gRenderApi.APIDLLsetShaderType(32);
+  gRenderApi.APIDLLsetShaderType(kShadeFlaggedPlaced);
   EXPECT_EQ(gRenderApi.APIDLLdrawVertices(v, 3, kTri, 1, 0x1), 1);
   EXPECT_EQ(plat::gpu::drawCallCount(), draws);
   // Point-lit: drawn as pre-lit vertices coloured by the light's reach.
   const float light[3] = {0, 0, 4};
   gRenderApi.APIDLLsetShaderLight(light, 10.0f, 0x00FF8000u);
-  gRenderApi.APIDLLsetShaderType(10);
+  gRenderApi.APIDLLsetShaderType(kShadeAuraPoint);
   gRenderApi.APIDLLsetCullMode(2);
   EXPECT_EQ(gRenderApi.APIDLLdrawVertices(v, 3, kTri, 1, 0x1), 1);
   EXPECT_EQ(plat::gpu::drawCallCount(), draws + 1);
-  gRenderApi.APIDLLsetShaderType(0);
+  gRenderApi.APIDLLsetShaderType(kShadePlain);
   gRenderApi.APIDLLendScene();
   EXPECT_EQ(rgb(scene()[20 * kWidth + 20]), 0xFF8000u);
 }

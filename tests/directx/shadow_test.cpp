@@ -24,7 +24,7 @@ class BackendShadow : public Backend {
     CMini3D::setPosition(&gZeroVector);
     CVector slant(1, 0, 1);  // the light shines to the right, away from the camera
     CMini3D::setLightDirection(&slant, 0);
-    CMini3D::zMode = 0xC0;
+    CMini3D::zMode = kDepthTestAndWrite;
     ASSERT_EQ(gRenderApi.APIDLLbeginScene(), 1);
     CMini3D::clear(0x13);
     // A wall at depth 10 fills the depth buffer.
@@ -150,13 +150,13 @@ TEST_F(BackendShadow, FacesTowardTheLightCastNothingAndTouchNoState) {
   std::vector<SVertex> v = occluder();
   CVector back(0, 0, -1);
   CMini3D::setLightDirection(&back, 0);
-  CMini3D::setBlendMode(3);
+  CMini3D::setBlendMode(kBlendModeInvModulate);
   int before = CMini3D::statDrawCalls;
   // Short enough that the extrusion stays beyond the near plane: no caps.
   CMini3D::renderShadowVolume(v.data(), 4, kQuad, 2, 2.0f);
   EXPECT_EQ(CMini3D::statDrawCalls, before);
   EXPECT_EQ(CMini3D::destBlendMode, 3);
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
 }
 
 TEST_F(BackendShadow, NearPlaneInsideTheVolumeCapsIt) {

@@ -161,12 +161,12 @@ TEST_F(BackendState, AlphaTestAndFogDrawAsTheirStatesAsk) {
 
 TEST_F(BackendState, ShaderTypeIsKeptWhateverTheAnswer) {
   gD3D.caps.dotProduct3 = false;
-  EXPECT_EQ(gRenderApi.APIDLLsetShaderType(1), 0);
+  EXPECT_EQ(gRenderApi.APIDLLsetShaderType(kShadeBumpLight0), 0);
   EXPECT_EQ(gDrawState.shadingType, 1);
-  EXPECT_EQ(gRenderApi.APIDLLsetShaderType(3), 1);
+  EXPECT_EQ(gRenderApi.APIDLLsetShaderType(kShadeReflection), 1);
   gD3D.caps.dotProduct3 = true;
-  EXPECT_EQ(gRenderApi.APIDLLsetShaderType(1), 1);
-  gRenderApi.APIDLLsetShaderType(0);
+  EXPECT_EQ(gRenderApi.APIDLLsetShaderType(kShadeBumpLight0), 1);
+  gRenderApi.APIDLLsetShaderType(kShadePlain);
 }
 
 TEST_F(BackendState, ViewportTruncatesAndProjectionFollowsNearAndFar) {

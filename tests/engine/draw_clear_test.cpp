@@ -82,18 +82,18 @@ TEST(BlendSpan, Blend32Modes) {
   uint8_t source[3] = {1, 1, 1};
   uint8_t alphaMap[3] = {255, 1, 128};
   uint32_t dest[3] = {0xFF000000, 0xFF102030, 0xFF000000};
-  CMini3D::destBlendMode = 0;
+  CMini3D::destBlendMode = kBlendModeAlpha;
   blendSpan32(dest, source, alphaMap, 65535, 3, palette);
   EXPECT_EQ(dest[0], 0xFF80C040u);  // a = 65,025: unblended
   EXPECT_EQ(dest[1], 0xFF102030u);  // a = 255: left alone
   // a = 128 * 255 = 32640, w = 127: (c * 127) >> 8.
   EXPECT_EQ(dest[2], 0xFF000000u | uint32_t((0x80 * 127) >> 8) << 16 | uint32_t((0xC0 * 127) >> 8) << 8 |
                          uint32_t((0x40 * 127) >> 8));
-  CMini3D::destBlendMode = 1;
+  CMini3D::destBlendMode = kBlendModeAdd;
   uint32_t add[1] = {0xFFF0F0F0};
   blendSpan32(add, source, alphaMap, 65535, 1, palette);
   EXPECT_EQ(add[0], 0xFFFFFFFFu);  // saturates
-  CMini3D::destBlendMode = 0;
+  CMini3D::destBlendMode = kBlendModeAlpha;
 
   uint16_t d16[1] = {0};
   blendSpan16(d16, source, alphaMap, 65535, 1, palette);

@@ -35,10 +35,10 @@ TEST_F(Draw2D, OutlineIsFourOnePixelEdges) {
 }
 
 TEST_F(Draw2D, RectangleLeavesDepthModeAndBaseFlagsAsTheyWere) {
-  CMini3D::zMode = 0x40;
+  CMini3D::zMode = kDepthTestOnly;
   CMini3D::baseFlags = 0x201;
   CMini3D::fillRect(1, 1, 5, 5);
-  EXPECT_EQ(CMini3D::zMode, 0x40);
+  EXPECT_EQ(CMini3D::zMode, kDepthTestOnly);
   EXPECT_EQ(CMini3D::baseFlags, 0x201);
   EXPECT_EQ(depthAt(2, 2), 0);  // drawn without depth
 }

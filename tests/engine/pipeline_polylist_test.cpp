@@ -154,7 +154,7 @@ TEST_F(PolyList, StatisticsCountEveryList) {
 TEST_F(PolyList, TextureCoordinatesGeneratedFromThePosition) {
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   CMini3D::setTextureProjection(identity, 1.0f, 1024.0f);
-  CMini3D::zMode = 0x4C0;
+  CMini3D::zMode = kDepthProjected;
   golden::captureScreenSpace();
   const SVertex v[3] = {{-1, -1, 5, 0, 0, -1, 9, 9}, {1, -1, 6, 0, 0, -1, 9, 9}, {0, 1, 7, 0, 0, -1, 9, 9}};
   const uint16_t idx[3] = {0, 1, 2};

@@ -116,7 +116,7 @@ TEST_F(Raster, AdditiveWhiteOverWhiteSaturates) {
   CMini3D::baseFlags = 0x204;
   CMini3D::zMode = 0;
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(1);
+  CMini3D::setBlendMode(kBlendModeAdd);
   const SD3DTLVertex q[4] = {tl(0, 0, 2, 0xFFFFFFFF), tl(64, 0, 2, 0xFFFFFFFF), tl(64, 48, 2, 0xFFFFFFFF),
                              tl(0, 48, 2, 0xFFFFFFFF)};
   const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
@@ -187,7 +187,7 @@ TEST_F(Raster, FogBlendsTowardTheFogColour) {
 
 TEST_F(Raster, DepthOnlyFlagsWriteDepthAndNoColour) {
   CMini3D::baseFlags = 0;
-  CMini3D::zMode = 0x80;
+  CMini3D::zMode = kDepthWriteOnly;
   SVertexClip v[4] = {screenVertex(0, 0), screenVertex(64, 0), screenVertex(64, 48), screenVertex(0, 48)};
   CMini3D::composeRenderFlags();
   ASSERT_EQ(CMini3D::renderFlags, 0x80);

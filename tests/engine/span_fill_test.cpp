@@ -158,14 +158,18 @@ class SpanFill : public golden::SoftFrame {
 };
 
 TEST_F(SpanFill, EveryFillerMatchesThePlainSpan) {
-  const int zModes[] = {0, 0x40, 0x80, 0xC0};
+  const int zModes[] = {kDepthOff, kDepthTestOnly, kDepthWriteOnly, kDepthTestAndWrite};
   // Base flags and blend: textured, vertex colour only, flat colour, then blended in each mode.
-  const struct {
+  struct SPath {
     int flags, blend;
-  } paths[] = {{0x205, 0}, {0x204, 0}, {0x4, 0}, {0x327, 0}, {0x327, 1}, {0x327, 2}, {0x327, 3}, {0x327, 4}};
+  };
+  constexpr int kUntextured = kRenderGreyLight | kRenderVertexColour;
+  constexpr int kBlended = kDefaultBaseFlags | kRenderAlphaBlendFlags;
+  const SPath paths[] = {{kDefaultBaseFlags, 0}, {kUntextured, 0}, {kRenderGreyLight, 0}, {kBlended, 0},
+                       {kBlended, 1}, {kBlended, 2}, {kBlended, 3}, {kBlended, 4}};
   uint32_t seed = 1;
   for (int zMode : zModes)
-    for (int fog : {0, 0x8})
+    for (int fog : {0, int(kRenderFog)})
       for (ETexture texture : {kNone, kTrueColour, kPalettised, kPalettisedOpacity})
         for (const auto& path : paths) {
           useTexture(texture);

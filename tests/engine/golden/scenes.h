@@ -79,9 +79,9 @@ inline void blendedQuadsScene() {
   litQuad(-3, -2, 3, 2, 6, 0xFF203080);
   CMini3D::enableAlphaBlend();
   litQuad(-2.5f, -1.5f, 0.5f, 1.5f, 5, 0x80FF2020);
-  CMini3D::setBlendMode(1);
+  CMini3D::setBlendMode(kBlendModeAdd);
   litQuad(-0.5f, -1, 2.5f, 1.8f, 4, 0xC040FF40);
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
 }
 
