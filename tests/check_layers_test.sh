@@ -12,7 +12,7 @@ echo '#include "engine/base/a.h"' >"$tree/tests/engine/t.cpp"
 "$check" "$tree" >/dev/null || { echo "a tree that points down was refused"; exit 1; }
 
 for bad in 'engine/base/b.cpp:wincore/window.h' 'directx/d.cpp:wincore/window.h' \
-           'tests/engine/u.cpp:core/game/game.h' 'platform/os/p.cpp:engine/base/fatal.h'; do
+           'tests/engine/u.cpp:core/state/game.h' 'platform/os/p.cpp:engine/base/fatal.h'; do
   file=${bad%%:*}
   echo "#include \"${bad#*:}\"" >"$tree/$file"
   if "$check" "$tree" 2>/dev/null; then echo "missed the upward include in $file"; exit 1; fi

@@ -4,9 +4,9 @@
 #include <bit>
 #include <cmath>
 
-#include "core/actors/pointercheck.h"
-#include "core/actors/propexchange.h"
-#include "core/characters/character.h"
+#include "core/state/pointercheck.h"
+#include "core/state/propexchange.h"
+#include "core/state/character.h"
 #include "core/world/setmodeldraw.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"

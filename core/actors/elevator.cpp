@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/actors/damage.h"
+#include "core/state/damage.h"
 #include "core/actors/liftrider.h"
-#include "core/actors/modelexchange.h"
-#include "core/actors/propexchange.h"
-#include "core/characters/character.h"
-#include "core/game/heroes.h"
+#include "core/state/modelexchange.h"
+#include "core/state/propexchange.h"
+#include "core/state/character.h"
+#include "core/state/heroes.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"

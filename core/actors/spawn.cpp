@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/actors/damage.h"
-#include "core/actors/pointercheck.h"
-#include "core/actors/propexchange.h"
+#include "core/state/damage.h"
+#include "core/state/pointercheck.h"
+#include "core/state/propexchange.h"
 #include "core/actors/trigger.h"
-#include "core/characters/character.h"
-#include "core/game/heroes.h"
+#include "core/state/character.h"
+#include "core/state/heroes.h"
 #include "core/physics/collisioninfo.h"
 #include "engine/base/fatal.h"
 #include "engine/sound/sndmain.h"

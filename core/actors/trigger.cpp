@@ -6,10 +6,10 @@
 #include <new>
 #include <strings.h>
 
-#include "core/actors/damage.h"
-#include "core/actors/propexchange.h"
-#include "core/characters/character.h"
-#include "core/game/mission.h"
+#include "core/state/damage.h"
+#include "core/state/propexchange.h"
+#include "core/state/character.h"
+#include "core/state/mission.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"

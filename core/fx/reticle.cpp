@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/actors/orvexactor.h"
+#include "core/state/orvexactor.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"

@@ -1,7 +1,7 @@
 #include "core/startup/layerlinks.h"
 
-#include "core/game/game.h"
-#include "core/physics/softbsimset.h"
+#include "core/state/game.h"
+#include "core/world/softbsimset.h"
 #include "core/sound/sound.h"
 #include "core/startup/settingsfile.h"
 #include "core/world/setmodeldraw.h"

@@ -7,9 +7,9 @@
 
 #include "actorfixture.h"
 #include "core/actors/door.h"
-#include "core/characters/character.h"
-#include "core/game/eventlist.h"
-#include "core/game/heroes.h"
+#include "core/state/character.h"
+#include "core/state/eventlist.h"
+#include "core/state/heroes.h"
 #include "core/physics/collisioninfo.h"
 #include "propfolder.h"
 #include "skeletalfixture.h"

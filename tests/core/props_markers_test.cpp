@@ -10,7 +10,7 @@
 #include "core/actors/barrier.h"
 #include "core/actors/camera.h"
 #include "core/actors/pilotcontrols.h"
-#include "core/actors/propexchange.h"
+#include "core/state/propexchange.h"
 #include "core/actors/waypoint.h"
 #include "core/physics/collisioninfo.h"
 #include "engine/base/scratch.h"

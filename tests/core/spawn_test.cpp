@@ -7,8 +7,8 @@
 
 #include "actorfixture.h"
 #include "core/actors/spawn.h"
-#include "core/characters/character.h"
-#include "core/game/heroes.h"
+#include "core/state/character.h"
+#include "core/state/heroes.h"
 #include "engine/base/scratch.h"
 
 namespace {

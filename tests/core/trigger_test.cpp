@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "actorfixture.h"
-#include "core/actors/damage.h"
-#include "core/actors/propexchange.h"
+#include "core/state/damage.h"
+#include "core/state/propexchange.h"
 #include "core/actors/trigger.h"
-#include "core/characters/character.h"
-#include "core/game/mission.h"
+#include "core/state/character.h"
+#include "core/state/mission.h"
 
 namespace {
 
