@@ -148,7 +148,7 @@ void CElevator::ride(float timeStep) {
   if (riding && travelFraction < 1.0f) {
     // The rider's head must not be pushed into the shaft.
     CCollisionInfo query;
-    query.setMovingSphere(hero->position + CVector(0, kHeadHeight, 0), gLiftRiderHooks.getCollisionRadius(hero),
+    query.setMovingSphere(hero->position + CVector(0, kHeadHeight, 0), gCoreServices.getRiderRadius(hero),
                           next - position);
     query.ignoreAllActors();
     blocked = gOrvexSet.collide(&query);
@@ -163,9 +163,9 @@ void CElevator::ride(float timeStep) {
     popSfxOptions();
   }
   if (riding && elevatorType == 0) {
-    if (gLiftRiderHooks.takeRequest(hero, kLiftRequestUp)) {
+    if (gCoreServices.takeLiftRequest(hero, kLiftRequestUp)) {
       if (endPos.y <= startPos.y) reverse();
-    } else if (gLiftRiderHooks.takeRequest(hero, kLiftRequestDown)) {
+    } else if (gCoreServices.takeLiftRequest(hero, kLiftRequestDown)) {
       if (endPos.y >= startPos.y) reverse();
     }
   }
@@ -210,9 +210,9 @@ void CElevator::waitForRequests() {
   COrvexActor* hero = heroZero();
   if (!hero || !inCallZone(*hero)) return;
   const bool vertical = elevatorType == 0;
-  if (gLiftRiderHooks.takeRequest(hero, kLiftRequestUp))
+  if (gCoreServices.takeLiftRequest(hero, kLiftRequestUp))
     callInDirection(vertical ? 0 : 3);
-  else if (gLiftRiderHooks.takeRequest(hero, kLiftRequestDown))
+  else if (gCoreServices.takeLiftRequest(hero, kLiftRequestDown))
     callInDirection(vertical ? 1 : 2);
 }
 

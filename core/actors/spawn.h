@@ -68,9 +68,6 @@ class CSpawnTrigger : public COrvexActor {
 extern SActorType gSpawnType, gSpawnTriggerType;
 extern int32_t gSpawnLoadVersion, gSpawnTriggerLoadVersion;
 
-// The mission's choice of a creature to bring back (of the class expression, respawnable, out of
-// the world or far from the hero); null until creatures can be reused.
-extern COrvexActor* (*gPickRespawnActor)(const char* classExpression);
-// The set pass's table of active characters: its count and the append.
-extern int (*gActiveCharacterCount)();
-extern void (*gAddActiveCharacter)(COrvexActor* character);
+// The set pass's table of active characters until characters keep it: a count of the appends.
+int countStandInActiveCharacters();
+void addStandInActiveCharacter(COrvexActor* character);

@@ -1,5 +1,6 @@
 #include "core/startup/layerlinks.h"
 
+#include "core/actors/standins.h"
 #include "core/state/game.h"
 #include "core/world/softbsimset.h"
 #include "core/sound/sound.h"
@@ -34,4 +35,5 @@ void linkLayers() {
   gBusyHooks = {CEditorTools::beginBusy, CEditorTools::endBusy, CEditorTools::getBusyCount};
   linkModelHooks();
   linkSoftBodySet();
+  linkCharacterStandIns();
 }
