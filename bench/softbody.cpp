@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/physics/softbsimset.h"
+#include "core/world/softbsimset.h"
 #include "core/world/portalset.h"
 #include "engine/base/kvstream.h"
 #include "engine/base/scratch.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/actors/curtain.h"
-#include "core/actors/damage.h"
+#include "core/state/damage.h"
 #include "engine/base/kvstream.h"
 #include "engine/draw/mini3d.h"
 #include "fuzzsupport.h"

@@ -1,5 +1,5 @@
 // Fuzz target: mission files as the mission reader takes them, then the actors' set-up.
-#include "core/game/mission.h"
+#include "core/state/mission.h"
 
 #include <cstdint>
 #include <string>

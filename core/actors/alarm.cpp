@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "core/actors/damage.h"
-#include "core/actors/pointercheck.h"
-#include "core/actors/propexchange.h"
+#include "core/state/damage.h"
+#include "core/state/pointercheck.h"
+#include "core/state/propexchange.h"
 #include "core/actors/spawn.h"
 #include "core/fx/fire.h"
-#include "core/game/eventlist.h"
-#include "core/game/mission.h"
+#include "core/state/eventlist.h"
+#include "core/state/mission.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
 #include "core/world/groundtypes.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/actors/actortype.h"
+#include "core/state/actortype.h"
 #include "core/actors/breakable.h"
 #include "core/actors/litebulb.h"
 

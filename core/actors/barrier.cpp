@@ -1,7 +1,7 @@
 #include "core/actors/barrier.h"
 
-#include "core/actors/editingflag.h"
-#include "core/actors/propexchange.h"
+#include "core/state/editingflag.h"
+#include "core/state/propexchange.h"
 #include "core/physics/collisioninfo.h"
 
 SActorType gBarrierType;

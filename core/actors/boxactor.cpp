@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "core/actors/damage.h"
-#include "core/actors/modelexchange.h"
-#include "core/actors/propexchange.h"
+#include "core/state/damage.h"
+#include "core/state/modelexchange.h"
+#include "core/state/propexchange.h"
 #include "core/physics/box.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/rigidbody.h"

@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/actors/damage.h"
-#include "core/actors/modelexchange.h"
-#include "core/actors/propexchange.h"
-#include "core/characters/character.h"
+#include "core/state/damage.h"
+#include "core/state/modelexchange.h"
+#include "core/state/propexchange.h"
+#include "core/state/character.h"
 #include "core/fx/effects.h"
 #include "core/fx/fire.h"
 #include "core/fx/gore.h"
-#include "core/game/eventlist.h"
-#include "core/game/heroes.h"
-#include "core/game/mission.h"
+#include "core/state/eventlist.h"
+#include "core/state/heroes.h"
+#include "core/state/mission.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/actors/pilotcontrols.h"
-#include "core/characters/character.h"
+#include "core/state/character.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/worldquery.h"
 

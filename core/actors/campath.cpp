@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/actors/propexchange.h"
+#include "core/state/propexchange.h"
 #include "core/physics/vecops.h"
 #include "engine/math/spline.h"
 

@@ -4,9 +4,10 @@
 #include <bit>
 #include <cmath>
 
-#include "core/actors/pointercheck.h"
-#include "core/actors/propexchange.h"
-#include "core/characters/character.h"
+#include "core/state/pointercheck.h"
+#include "core/state/propexchange.h"
+#include "core/state/character.h"
+#include "core/state/services.h"
 #include "core/world/setmodeldraw.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
@@ -21,10 +22,6 @@ namespace {
 const SActorTypeRegistration kChainRegistration(&gChainType, "CChain", createActorOf<CChain>, &gChainLoadVersion,
                                                 kChainLatestVersion, &gOrvexActorType, sizeof(CChain));
 
-CDeformableModelInstance* noTargetModel(COrvexActor*) {
-  traceStub("CChain - character models");
-  return nullptr;
-}
 
 constexpr float kLinkHalfWidth = 0.075f;
 constexpr float kTexelInset = 0.03125f;
@@ -36,7 +33,10 @@ int32_t heldVertexCount(int32_t count) { return std::clamp(count, int32_t(2), in
 float heldWeight(float weight) { return weight != 0 && !std::isnan(weight) ? weight : 1.0f; }
 }  // namespace
 
-CDeformableModelInstance* (*gChainTargetModel)(COrvexActor* target) = noTargetModel;
+CDeformableModelInstance* getStandInTargetModel(COrvexActor*) {
+  traceStub("CChain - character models");
+  return nullptr;
+}
 
 float approxSqrt(float x) {
   const int32_t bits = std::bit_cast<int32_t>(x);
@@ -90,7 +90,7 @@ bool CChain::setup(char* errorText, CStrList* messages) {
 CVector CChain::targetBonePosition() {
   if (!target) return position;
   CVector local(0, 0, 0);
-  CDeformableModelInstance* model = gChainTargetModel(target);
+  CDeformableModelInstance* model = gCoreServices.getTargetModel(target);
   if (model && targetBone >= 0 && targetBone < model->boneCount) {
     const CXform* bone = model->getBoneMatrix(targetBone);
     local = CVector(bone->m[0][3], bone->m[1][3], bone->m[2][3]);

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "core/actors/actortype.h"
-#include "core/actors/orvexactor.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
 #include "engine/render/texture.h"
 
 class CDeformableModelInstance;
@@ -63,9 +63,9 @@ class CChain : public COrvexActor {
 // elsewhere.
 float approxSqrt(float x);
 
-// The skinned model of a chain's target, for its bones; null while characters carry none, and then
-// the far end hangs at the target's position.
-extern CDeformableModelInstance* (*gChainTargetModel)(COrvexActor* target);
+// The skinned model of a chain's target until characters carry one: none (logged once), so the far
+// end hangs at the target's position.
+CDeformableModelInstance* getStandInTargetModel(COrvexActor* target);
 
 // Segments of eight vertices, four triangles each: two quads crossed along the link.
 extern const uint16_t kChainSegmentIndices[12];

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/actors/damage.h"
-#include "core/actors/propexchange.h"
-#include "core/characters/character.h"
-#include "core/game/eventlist.h"
+#include "core/state/damage.h"
+#include "core/state/propexchange.h"
+#include "core/state/character.h"
+#include "core/state/eventlist.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"

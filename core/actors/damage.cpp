@@ -1,11 +1,11 @@
-#include "core/actors/damage.h"
+#include "core/state/damage.h"
 
 #include <cmath>
 #include <cstdio>
 #include <strings.h>
 
-#include "core/actors/orvexactor.h"
-#include "core/game/mission.h"
+#include "core/state/orvexactor.h"
+#include "core/state/mission.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
 #include "core/world/groundtypes.h"

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/actors/damage.h"
-#include "core/actors/propexchange.h"
-#include "core/actors/modelexchange.h"
-#include "core/characters/character.h"
-#include "core/game/eventlist.h"
-#include "core/game/heroes.h"
+#include "core/state/damage.h"
+#include "core/state/propexchange.h"
+#include "core/state/modelexchange.h"
+#include "core/state/character.h"
+#include "core/state/eventlist.h"
+#include "core/state/heroes.h"
+#include "core/state/services.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/world/worldquery.h"
@@ -30,10 +31,6 @@ using namespace vecops;
 constexpr float kAutoCloseRadius = 4.0f;
 constexpr int kAutoCloseActors = 30;
 
-int findNearCharacters(const CVector& centre, float radius, COrvexActor** out, int capacity) {
-  return worldQuery()->findActorsInSphere(centre, radius, out, capacity, "CCharacter");
-}
-
 COrvexActor* heroZero() { return gHeroes.count > 0 ? static_cast<COrvexActor*>(gHeroes.heroes[0]) : nullptr; }
 
 // Whether param has passed the limit in the direction the door moves towards it.
@@ -45,8 +42,9 @@ bool passed(float value, float limit, float maxParam, bool opening) {
 
 }  // namespace
 
-// The characters near an open door; tests without a set fill in their own.
-int (*gDoorFindCharacters)(const CVector& centre, float radius, COrvexActor** out, int capacity) = findNearCharacters;
+int findSetCharacters(const CVector& centre, float radius, COrvexActor** out, int capacity) {
+  return worldQuery()->findActorsInSphere(centre, radius, out, capacity, "CCharacter");
+}
 
 CDoor::CDoor() {
   model.setModelName("nocdoor1.smf");
@@ -205,7 +203,7 @@ void CDoor::startOpening() {
 
 bool CDoor::isLivingCharacterNear() {
   COrvexActor* found[kAutoCloseActors];
-  int n = gDoorFindCharacters(position, kAutoCloseRadius, found, kAutoCloseActors);
+  int n = gCoreServices.findCharacters(position, kAutoCloseRadius, found, kAutoCloseActors);
   for (int i = 0; i < n; i++)
     if (static_cast<CCharacter*>(found[i])->getLifeState() != 2) return true;
   return false;

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "core/actors/actortype.h"
-#include "core/actors/orvexactor.h"
-#include "core/game/rulelist.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
+#include "core/state/rulelist.h"
 #include "engine/model/modelinstance.h"
 
 constexpr int32_t kDoorLatestVersion = 21;
@@ -78,5 +78,6 @@ class CDoor : public COrvexActor {
 
 extern SActorType gDoorType;
 extern int32_t gDoorLoadVersion;
-// Up to capacity characters whose bounds touch the sphere (the set's search).
-extern int (*gDoorFindCharacters)(const CVector& centre, float radius, COrvexActor** out, int capacity);
+// Up to capacity characters whose bounds touch the sphere: the set's search, until characters
+// answer it themselves.
+int findSetCharacters(const CVector& centre, float radius, COrvexActor** out, int capacity);

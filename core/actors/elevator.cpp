@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/actors/damage.h"
+#include "core/state/damage.h"
 #include "core/actors/liftrider.h"
-#include "core/actors/modelexchange.h"
-#include "core/actors/propexchange.h"
-#include "core/characters/character.h"
-#include "core/game/heroes.h"
+#include "core/state/modelexchange.h"
+#include "core/state/propexchange.h"
+#include "core/state/character.h"
+#include "core/state/heroes.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
@@ -149,7 +149,7 @@ void CElevator::ride(float timeStep) {
   if (riding && travelFraction < 1.0f) {
     // The rider's head must not be pushed into the shaft.
     const CVector head = hero->position + CVector(0, kHeadHeight, 0);
-    SProbe probe = SProbe::movingSphere(head, gLiftRiderHooks.getCollisionRadius(hero), head + (next - position));
+    SProbe probe = SProbe::movingSphere(head, gCoreServices.getRiderRadius(hero), head + (next - position));
     probe.worldOnly = true;
     SProbeHit hit;
     blocked = worldQuery()->sweep(probe, &hit);
@@ -164,9 +164,9 @@ void CElevator::ride(float timeStep) {
     popSfxOptions();
   }
   if (riding && elevatorType == 0) {
-    if (gLiftRiderHooks.takeRequest(hero, kLiftRequestUp)) {
+    if (gCoreServices.takeLiftRequest(hero, kLiftRequestUp)) {
       if (endPos.y <= startPos.y) reverse();
-    } else if (gLiftRiderHooks.takeRequest(hero, kLiftRequestDown)) {
+    } else if (gCoreServices.takeLiftRequest(hero, kLiftRequestDown)) {
       if (endPos.y >= startPos.y) reverse();
     }
   }
@@ -210,9 +210,9 @@ void CElevator::waitForRequests() {
   COrvexActor* hero = heroZero();
   if (!hero || !inCallZone(*hero)) return;
   const bool vertical = elevatorType == 0;
-  if (gLiftRiderHooks.takeRequest(hero, kLiftRequestUp))
+  if (gCoreServices.takeLiftRequest(hero, kLiftRequestUp))
     callInDirection(vertical ? 0 : 3);
-  else if (gLiftRiderHooks.takeRequest(hero, kLiftRequestDown))
+  else if (gCoreServices.takeLiftRequest(hero, kLiftRequestDown))
     callInDirection(vertical ? 1 : 2);
 }
 

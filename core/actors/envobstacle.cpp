@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/actors/damage.h"
+#include "core/state/damage.h"
 #include "core/actors/facingstrip.h"
-#include "core/actors/modelexchange.h"
-#include "core/actors/propexchange.h"
-#include "core/characters/character.h"
+#include "core/state/modelexchange.h"
+#include "core/state/propexchange.h"
+#include "core/state/character.h"
 #include "core/fx/effects.h"
-#include "core/game/game.h"
-#include "core/game/heroes.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
 #include "core/world/orvexset.h"

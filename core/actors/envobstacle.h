@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "core/actors/actortype.h"
-#include "core/actors/orvexactor.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
 #include "engine/model/modelinstance.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"

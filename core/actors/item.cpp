@@ -1,7 +1,7 @@
 #include "core/actors/item.h"
 
-#include "core/actors/modelexchange.h"
-#include "core/actors/propexchange.h"
+#include "core/state/modelexchange.h"
+#include "core/state/propexchange.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/orvexset.h"
 #include "engine/base/timer.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/actors/damage.h"
-#include "core/actors/modelexchange.h"
-#include "core/actors/pointercheck.h"
-#include "core/actors/propexchange.h"
+#include "core/state/damage.h"
+#include "core/state/modelexchange.h"
+#include "core/state/pointercheck.h"
+#include "core/state/propexchange.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"
 #include "engine/model/worldhooks.h"

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "core/actors/actortype.h"
-#include "core/actors/orvexactor.h"
-#include "core/game/rulelist.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
+#include "core/state/rulelist.h"
 #include "engine/model/modelinstance.h"
 
 constexpr int32_t kLeverLatestVersion = 9;

@@ -6,18 +6,16 @@ namespace {
 bool gStandInRequests[2] = {false, false};
 constexpr float kStandInRadius = 1.0f;
 
-bool takeStandInRequest(COrvexActor*, int request) {
+}  // namespace
+
+bool takeStandInLiftRequest(COrvexActor*, int request) {
   if (request < 0 || request > 1) return false;
   const bool was = gStandInRequests[request];
   gStandInRequests[request] = false;
   return was;
 }
 
-float standInRadius(COrvexActor*) { return kStandInRadius; }
-
-}  // namespace
-
-SLiftRiderHooks gLiftRiderHooks = {takeStandInRequest, standInRadius};
+float getStandInRiderRadius(COrvexActor*) { return kStandInRadius; }
 
 void raiseLiftRequest(int request) {
   if (request == kLiftRequestUp || request == kLiftRequestDown) gStandInRequests[request] = true;

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "core/actors/damage.h"
-#include "core/actors/editingflag.h"
-#include "core/actors/modelexchange.h"
-#include "core/actors/propexchange.h"
-#include "core/game/eventlist.h"
-#include "core/game/gamecamera.h"
+#include "core/state/damage.h"
+#include "core/state/editingflag.h"
+#include "core/state/modelexchange.h"
+#include "core/state/propexchange.h"
+#include "core/state/eventlist.h"
+#include "core/state/gamecamera.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
 #include "core/world/orvexset.h"

@@ -1,11 +1,11 @@
-#include "core/actors/orvexactor.h"
+#include "core/state/orvexactor.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "core/actors/actortype.h"
-#include "core/game/eventlist.h"
-#include "core/game/mission.h"
+#include "core/state/actortype.h"
+#include "core/state/eventlist.h"
+#include "core/state/mission.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
 #include "core/world/orvexset.h"

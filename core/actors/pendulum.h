@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "core/actors/actortype.h"
-#include "core/actors/orvexactor.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
 #include "engine/model/modelinstance.h"
 
 constexpr int32_t kPendulumLatestVersion = 8;

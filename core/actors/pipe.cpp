@@ -4,12 +4,12 @@
 #include <cstring>
 #include <strings.h>
 
-#include "core/actors/damage.h"
-#include "core/actors/propexchange.h"
-#include "core/characters/character.h"
+#include "core/state/damage.h"
+#include "core/state/propexchange.h"
+#include "core/state/character.h"
 #include "core/fx/effects.h"
-#include "core/game/eventlist.h"
-#include "core/game/mission.h"
+#include "core/state/eventlist.h"
+#include "core/state/mission.h"
 #include "engine/base/fatal.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"

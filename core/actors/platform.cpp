@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "core/actors/campath.h"
-#include "core/actors/damage.h"
-#include "core/actors/modelexchange.h"
-#include "core/actors/pointercheck.h"
-#include "core/actors/propexchange.h"
-#include "core/game/eventlist.h"
+#include "core/state/damage.h"
+#include "core/state/modelexchange.h"
+#include "core/state/pointercheck.h"
+#include "core/state/propexchange.h"
+#include "core/state/eventlist.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/actors/editingflag.h"
-#include "core/actors/propexchange.h"
+#include "core/state/editingflag.h"
+#include "core/state/propexchange.h"
 #include "core/world/worldquery.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/spline.h"

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/actors/damage.h"
-#include "core/actors/pointercheck.h"
-#include "core/actors/propexchange.h"
+#include "core/state/damage.h"
+#include "core/state/pointercheck.h"
+#include "core/state/propexchange.h"
 #include "core/actors/trigger.h"
-#include "core/characters/character.h"
-#include "core/game/heroes.h"
+#include "core/state/character.h"
+#include "core/state/heroes.h"
+#include "core/state/services.h"
 #include "core/physics/collisioninfo.h"
 #include "engine/base/fatal.h"
 #include "engine/sound/sndmain.h"
@@ -29,10 +30,7 @@ const SActorTypeRegistration kSpawnTriggerRegistration(&gSpawnTriggerType, "CSpa
 
 constexpr float kAmbientRange = 45.0f;
 
-COrvexActor* pickNothing(const char*) { return nullptr; }
 int gStandInActiveCount = 0;
-int standInCount() { return gStandInActiveCount; }
-void standInAdd(COrvexActor*) { gStandInActiveCount++; }
 
 const char* classOfSpawnType(int type) {
   switch (type) {
@@ -53,9 +51,8 @@ const char* classOfSpawnType(int type) {
 
 }  // namespace
 
-COrvexActor* (*gPickRespawnActor)(const char* classExpression) = pickNothing;
-int (*gActiveCharacterCount)() = standInCount;
-void (*gAddActiveCharacter)(COrvexActor* character) = standInAdd;
+int countStandInActiveCharacters() { return gStandInActiveCount; }
+void addStandInActiveCharacter(COrvexActor*) { gStandInActiveCount++; }
 
 // --- Markers --------------------------------------------------------------------------------------
 
@@ -83,11 +80,11 @@ bool CSpawn::setup(char* errorText, CStrList* messages) {
 int CSpawn::renderSecondPass() { return 0; }
 
 bool CSpawn::spawn() {
-  if (gActiveCharacterCount() >= kMaxActiveCharacters) return false;
-  COrvexActor* found = gPickRespawnActor(spawnClass);
+  if (gCoreServices.countActiveCharacters() >= kMaxActiveCharacters) return false;
+  COrvexActor* found = gCoreServices.pickRespawnActor(spawnClass);
   if (!found || !castActor(found, gCharacterType.hash)) return false;
   found->respawn(position, orientation);
-  gAddActiveCharacter(found);
+  gCoreServices.addActiveCharacter(found);
   return true;
 }
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/actors/actortype.h"
-#include "core/actors/orvexactor.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
 
 constexpr int32_t kSpawnLatestVersion = 1;
 constexpr int32_t kSpawnTriggerLatestVersion = 3;
@@ -68,9 +68,6 @@ class CSpawnTrigger : public COrvexActor {
 extern SActorType gSpawnType, gSpawnTriggerType;
 extern int32_t gSpawnLoadVersion, gSpawnTriggerLoadVersion;
 
-// The mission's choice of a creature to bring back (of the class expression, respawnable, out of
-// the world or far from the hero); null until creatures can be reused.
-extern COrvexActor* (*gPickRespawnActor)(const char* classExpression);
-// The set pass's table of active characters: its count and the append.
-extern int (*gActiveCharacterCount)();
-extern void (*gAddActiveCharacter)(COrvexActor* character);
+// The set pass's table of active characters until characters keep it: a count of the appends.
+int countStandInActiveCharacters();
+void addStandInActiveCharacter(COrvexActor* character);

@@ -6,10 +6,11 @@
 #include <new>
 #include <strings.h>
 
-#include "core/actors/damage.h"
-#include "core/actors/propexchange.h"
-#include "core/characters/character.h"
-#include "core/game/mission.h"
+#include "core/state/damage.h"
+#include "core/state/propexchange.h"
+#include "core/state/character.h"
+#include "core/state/mission.h"
+#include "core/state/services.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
@@ -23,12 +24,6 @@ int32_t gTeleporterLoadVersion = kTeleporterLatestVersion;
 bool gTriggerEditView = false;
 
 namespace {
-
-int missionHero(COrvexActor** out, int capacity) {
-  if (!gMission.hero || capacity < 1) return 0;
-  out[0] = gMission.hero;
-  return 1;
-}
 
 constexpr int kMaxHeroes = 2;
 bool gLightTriggersReported = false;
@@ -47,7 +42,11 @@ void clearNone(char* text) {
 
 }  // namespace
 
-int (*gTriggerHeroes)(COrvexActor** out, int capacity) = missionHero;
+int findMissionHero(COrvexActor** out, int capacity) {
+  if (!gMission.hero || capacity < 1) return 0;
+  out[0] = gMission.hero;
+  return 1;
+}
 
 CTrigger::CTrigger() { processOrder = 150; }
 
@@ -178,14 +177,14 @@ bool CTrigger::testWho(COrvexActor** found) {
   COrvexActor* heroes[kMaxHeroes];
   switch (whoTriggers) {
     case 0: {
-      int n = gTriggerHeroes(heroes, kMaxHeroes);
+      int n = gCoreServices.findTriggerHeroes(heroes, kMaxHeroes);
       for (int i = 0; i < n; i++)
         if (isInside(heroes[i])) return *found = heroes[i], true;
       return false;
     }
     case 1: {
       if (!matchedActor) return false;
-      int n = gTriggerHeroes(heroes, kMaxHeroes);
+      int n = gCoreServices.findTriggerHeroes(heroes, kMaxHeroes);
       bool heroNear = false;
       for (int i = 0; i < n && !heroNear; i++) {
         CVector d = heroes[i]->position;

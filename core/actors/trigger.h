@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "core/actors/actortype.h"
-#include "core/actors/orvexactor.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
 
 constexpr int32_t kTriggerLatestVersion = 17;
 constexpr int32_t kTeleporterLatestVersion = 1;
@@ -77,9 +77,8 @@ class CTeleporter : public CTrigger {
 extern SActorType gTriggerType, gTeleporterType;
 extern int32_t gTriggerLoadVersion, gTeleporterLoadVersion;
 
-// The heroes a trigger looks for, in hero-list order: until the hero table exists, the mission's
-// hero 0. Tests may point it elsewhere.
-extern int (*gTriggerHeroes)(COrvexActor** out, int capacity);
+// The heroes a trigger looks for until the hero table exists: the mission's hero 0.
+int findMissionHero(COrvexActor** out, int capacity);
 // While set the volumes are drawn and kept in view: the mission's editing flag or the game's debug
 // view.
 extern bool gTriggerEditView;

@@ -1,7 +1,7 @@
 #include "core/actors/waypoint.h"
 
-#include "core/actors/editingflag.h"
-#include "core/actors/propexchange.h"
+#include "core/state/editingflag.h"
+#include "core/state/propexchange.h"
 #include "engine/base/fatal.h"
 
 SActorType gWayPointType;

@@ -9,7 +9,7 @@
 #include "core/fx/fxsound.h"
 #include "core/fx/fxworld.h"
 #include "core/fx/gore.h"
-#include "core/game/game.h"
+#include "core/state/game.h"
 #include "core/physics/vecops.h"
 #include "core/world/groundtypes.h"
 #include "engine/base/fatal.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/actors/propexchange.h"
+#include "core/state/propexchange.h"
 #include "core/world/water.h"
 #include "engine/base/textutil.h"
 #include "engine/draw/mini3d.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "core/world/groundtypes.h"
-#include "core/actors/damage.h"
+#include "core/state/damage.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
 

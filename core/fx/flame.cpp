@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/actors/editingflag.h"
-#include "core/actors/propexchange.h"
-#include "core/game/eventlist.h"
+#include "core/state/editingflag.h"
+#include "core/state/propexchange.h"
+#include "core/state/eventlist.h"
 #include "core/sound/sound.h"
 #include "core/world/orvexset.h"
 #include "core/world/setmodeldraw.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "core/actors/propexchange.h"
+#include "core/state/propexchange.h"
 #include "core/sound/sound.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"

@@ -6,7 +6,7 @@
 #include "core/fx/bodypart.h"
 #include "core/fx/fxworld.h"
 #include "core/fx/goreglobals.h"
-#include "core/game/game.h"
+#include "core/state/game.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "engine/math/random.h"

@@ -8,7 +8,7 @@
 #include "core/fx/fxworld.h"
 #include "core/fx/gore.h"
 #include "core/fx/goreglobals.h"
-#include "core/game/game.h"
+#include "core/state/game.h"
 #include "core/physics/vecops.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/fx/fxworld.h"
-#include "core/game/game.h"
+#include "core/state/game.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "engine/base/fatal.h"

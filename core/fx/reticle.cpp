@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "core/actors/orvexactor.h"
+#include "core/state/orvexactor.h"
+#include "core/state/services.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/draw/statesaver.h"
@@ -10,7 +11,6 @@
 #include "engine/render/material.h"
 
 SReticle gReticle{nullptr, 0, 0};
-COrvexActor* (*gHeroCaptiveQuery)() = nullptr;
 
 namespace {
 CMaterial gReticleMaterial;
@@ -58,7 +58,7 @@ void drawTargetReticle() {
   COrvexActor* target = gReticle.target;
   if (!target) return;
   if (!gReticleMaterial.base.name[0]) FATAL("You must call call BEFORE calling render.");
-  if (gHeroCaptiveQuery && gHeroCaptiveQuery() == target) return;
+  if (gCoreServices.getHeroCaptive() == target) return;  // the first hero's captive is never marked
   SDX8LVertex vertices[12];
   buildReticleCorners(target, vertices);
   CEulerAngles camera;

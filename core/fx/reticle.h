@@ -20,8 +20,6 @@ void updateReticle(float timeStep);
 // is fatal.
 void drawTargetReticle();
 
-// The character the first hero holds captive, never marked; the character layer fills it.
-extern COrvexActor* (*gHeroCaptiveQuery)();
 
 // The marks drawn around a box: four right triangles in the plane through the box's depth centre,
 // three lit vertices each (corner, along x, along y).

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/actors/curtain.h"
-#include "core/game/mission.h"
+#include "core/state/mission.h"
 #include "engine/base/fatal.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/game/mission.h"
+#include "core/state/mission.h"
 
 #include <strings.h>
 
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/actors/actortype.h"
-#include "core/actors/orvexactor.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/actors/actortype.h"
-#include "core/actors/orvexactor.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
 #include "core/fx/effects.h"
-#include "core/game/mission.h"
+#include "core/state/mission.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"

@@ -13,7 +13,7 @@
 #include "core/game/curtaindemo.h"
 #include "core/game/demohero.h"
 #include "core/game/effectpropsreport.h"
-#include "core/game/mission.h"
+#include "core/state/mission.h"
 #include "core/game/pathlevel.h"
 #include "core/game/standinhero.h"
 #include "core/game/standinmission.h"

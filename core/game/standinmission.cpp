@@ -1,6 +1,6 @@
 #include "core/game/standinmission.h"
 
-#include "core/game/mission.h"
+#include "core/state/mission.h"
 #include "engine/base/fatal.h"
 
 void loadStandInMission() {

@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/game/gamecamera.h"
-#include "core/game/gametime.h"
-#include "core/game/mission.h"
+#include "core/state/gamecamera.h"
+#include "core/state/gametime.h"
+#include "core/state/mission.h"
 #include "core/physics/box.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/rigidbody.h"
 #include "core/physics/simmath.h"  // getGravity
 #include "core/world/groundtypes.h"
 #include "core/world/orvexset.h"
-#include "core/world/pathsearch.h"
+#include "core/state/pathsearch.h"
 #include "core/world/setreport.h"
 #include "core/world/weather.h"
 #include "engine/base/dosio.h"

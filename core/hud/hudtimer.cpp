@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/game/game.h"
+#include "core/state/game.h"
 #include "engine/base/stub.h"
 #include "engine/math/random.h"
 

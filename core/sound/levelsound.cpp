@@ -1,6 +1,6 @@
 #include "core/sound/levelsound.h"
 
-#include "core/game/game.h"
+#include "core/state/game.h"
 #include "core/sound/sound.h"
 #include "core/sound/soundworld.h"
 #include "engine/math/random.h"

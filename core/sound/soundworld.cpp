@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "core/actors/orvexactor.h"
-#include "core/game/game.h"
-#include "core/game/mission.h"
+#include "core/state/orvexactor.h"
+#include "core/state/game.h"
+#include "core/state/mission.h"
 #include "core/world/portalset.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #include "core/startup/layerlinks.h"
 
-#include "core/game/game.h"
-#include "core/physics/softbsimset.h"
+#include "core/actors/standins.h"
+#include "core/state/game.h"
+#include "core/world/softbsimset.h"
 #include "core/sound/sound.h"
 #include "core/startup/settingsfile.h"
 #include "core/world/setmodeldraw.h"
@@ -34,4 +35,5 @@ void linkLayers() {
   gBusyHooks = {CEditorTools::beginBusy, CEditorTools::endBusy, CEditorTools::getBusyCount};
   linkModelHooks();
   linkSoftBodySet();
+  linkCharacterStandIns();
 }

@@ -10,8 +10,8 @@
 
 #include "core/fx/effects.h"
 #include "core/fx/gore.h"
-#include "core/game/game.h"
-#include "core/game/mission.h"
+#include "core/state/game.h"
+#include "core/state/mission.h"
 #include "core/game/standinlevel.h"
 #include "core/game/vcr.h"
 #include "core/menus/frontend.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/characters/character.h"
+#include "core/state/character.h"
 #include "core/fx/fire.h"
 #include "core/fx/gore.h"
-#include "core/game/heroes.h"
+#include "core/state/heroes.h"
 #include "core/physics/vecops.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "core/actors/damage.h"
+#include "core/state/damage.h"
 #include "core/fx/fire.h"
 #include "core/fx/gore.h"
-#include "core/game/eventlist.h"
+#include "core/state/eventlist.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
 #include "core/world/bstread.h"

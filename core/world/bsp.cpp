@@ -1,7 +1,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/actors/orvexactor.h"
+#include "core/state/orvexactor.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/world/bstread.h"

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/actors/actortype.h"
-#include "core/characters/character.h"
+#include "core/state/actortype.h"
+#include "core/state/character.h"
 #include "core/fx/reticle.h"
-#include "core/game/gamecamera.h"
-#include "core/game/gametime.h"
-#include "core/game/heroes.h"
-#include "core/game/mission.h"
+#include "core/state/gamecamera.h"
+#include "core/state/gametime.h"
+#include "core/state/heroes.h"
+#include "core/state/mission.h"
 #include "core/hud/loadbar.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/rigidbody.h"

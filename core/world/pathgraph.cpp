@@ -2,7 +2,7 @@
 #include <new>
 
 #include "core/world/bstread.h"
-#include "core/world/pathsearch.h"
+#include "core/state/pathsearch.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 

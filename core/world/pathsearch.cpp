@@ -1,4 +1,4 @@
-#include "core/world/pathsearch.h"
+#include "core/state/pathsearch.h"
 
 #include <algorithm>
 #include <cctype>

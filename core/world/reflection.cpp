@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "core/game/mission.h"
+#include "core/state/mission.h"
 #include "core/physics/vecops.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

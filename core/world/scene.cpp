@@ -7,7 +7,7 @@
 #include <new>
 
 #include "core/fx/trash.h"
-#include "core/game/gamecamera.h"
+#include "core/state/gamecamera.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "core/world/water.h"

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "core/actors/actortype.h"
-#include "core/actors/damage.h"
-#include "core/actors/orvexactor.h"
-#include "core/characters/character.h"
+#include "core/state/actortype.h"
+#include "core/state/damage.h"
+#include "core/state/orvexactor.h"
+#include "core/state/character.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"

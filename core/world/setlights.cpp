@@ -2,10 +2,10 @@
 // of the three strongest lights for each actor or point handed to the drawing layer.
 #include <new>
 
-#include "core/actors/actortype.h"
-#include "core/characters/character.h"
-#include "core/game/gamecamera.h"
-#include "core/game/gametime.h"
+#include "core/state/actortype.h"
+#include "core/state/character.h"
+#include "core/state/gamecamera.h"
+#include "core/state/gametime.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/world/orvexset.h"

@@ -1,8 +1,8 @@
 #include "core/world/setmodeldraw.h"
 
-#include "core/game/eventlist.h"
-#include "core/game/game.h"
-#include "core/game/gamecamera.h"
+#include "core/state/eventlist.h"
+#include "core/state/game.h"
+#include "core/state/gamecamera.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/statesaver.h"
 #include "engine/base/fatal.h"

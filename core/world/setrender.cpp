@@ -1,12 +1,12 @@
 // One view of the level: the camera applied to the drawing layer, the world pass in its fixed
 // order, the two actor passes far to near, and the start of a texture render pass.
-#include "core/actors/orvexactor.h"
+#include "core/state/orvexactor.h"
 #include "core/fx/effects.h"
 #include "core/fx/fire.h"
 #include "core/fx/gore.h"
 #include "core/fx/reticle.h"
 #include "core/fx/trash.h"
-#include "core/game/gamecamera.h"
+#include "core/state/gamecamera.h"
 #include "core/world/auraview.h"
 #include "core/world/mirror.h"
 #include "core/world/orvexset.h"

@@ -1,6 +1,6 @@
 #include "core/world/setreport.h"
 
-#include "core/actors/damage.h"
+#include "core/state/damage.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/groundtypes.h"
 #include "core/world/portalset.h"

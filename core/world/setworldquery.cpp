@@ -3,9 +3,9 @@
 // callers get.
 #include <algorithm>
 
-#include "core/actors/damage.h"
-#include "core/actors/orvexactor.h"
 #include "core/physics/collisioninfo.h"
+#include "core/state/damage.h"
+#include "core/state/orvexactor.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "core/world/worldquery.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/characters/character.h"
+#include "core/state/character.h"
 #include "core/physics/vecops.h"
 #include "core/startup/dfont.h"
 #include "core/world/orvexset.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/actors/orvexactor.h"
+#include "core/state/orvexactor.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "engine/draw/mini3d.h"

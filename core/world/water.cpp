@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
-#include "core/characters/character.h"
-#include "core/game/heroes.h"
-#include "core/game/mission.h"
+#include "core/state/character.h"
+#include "core/state/heroes.h"
+#include "core/state/mission.h"
 #include "core/world/portalset.h"
 #include "core/world/reflection.h"
 #include "engine/base/fatal.h"

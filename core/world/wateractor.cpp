@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/actors/actortype.h"
-#include "core/actors/propexchange.h"
-#include "core/game/eventlist.h"
-#include "core/game/gamecamera.h"
+#include "core/state/actortype.h"
+#include "core/state/propexchange.h"
+#include "core/state/eventlist.h"
+#include "core/state/gamecamera.h"
 #include "core/world/orvexset.h"
 #include "core/world/water.h"
 #include "engine/base/fatal.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/actors/orvexactor.h"
+#include "core/state/orvexactor.h"
 #include "engine/draw/vertex.h"
 
 constexpr int32_t kWaterActorLatestVersion = 12;

@@ -6,8 +6,8 @@
 #include <new>
 #include <strings.h>
 
-#include "core/game/eventlist.h"
-#include "core/game/mission.h"
+#include "core/state/eventlist.h"
+#include "core/state/mission.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/actors/actortype.h"
-#include "core/actors/modelexchange.h"
-#include "core/actors/orvexactor.h"
-#include "core/actors/propexchange.h"
-#include "core/game/rulelist.h"
+#include "core/state/actortype.h"
+#include "core/state/modelexchange.h"
+#include "core/state/orvexactor.h"
+#include "core/state/propexchange.h"
+#include "core/state/rulelist.h"
 #include "engine/base/kvstream.h"
 
 namespace fuzz {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/actors/propexchange.h"
+#include "core/state/propexchange.h"
 
 namespace actortest {
 

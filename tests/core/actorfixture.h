@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/actors/actortype.h"
-#include "core/actors/orvexactor.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
 #include "core/actors/spawn.h"
 #include "core/actors/trigger.h"
-#include "core/characters/character.h"
+#include "core/state/character.h"
 #include "engine/base/kvstream.h"
 
 namespace actortest {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "actorfixture.h"
-#include "core/actors/actortype.h"
+#include "core/state/actortype.h"
 
 using namespace actortest;
 

@@ -6,10 +6,10 @@
 #include <deque>
 #include <vector>
 
-#include "core/actors/actortype.h"
-#include "core/actors/damage.h"
-#include "core/actors/orvexactor.h"
-#include "core/characters/character.h"
+#include "core/state/actortype.h"
+#include "core/state/damage.h"
+#include "core/state/orvexactor.h"
+#include "core/state/character.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/portalset.h"
 #include "engine/base/scratch.h"

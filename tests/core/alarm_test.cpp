@@ -10,14 +10,15 @@
 #include "actorfixture.h"
 #include "breakablefixture.h"
 #include "core/actors/alarm.h"
-#include "core/actors/damage.h"
+#include "core/state/damage.h"
 #include "core/actors/spawn.h"
-#include "core/characters/character.h"
+#include "core/state/character.h"
 #include "core/fx/effects.h"
 #include "core/fx/fire.h"
-#include "core/game/eventlist.h"
-#include "core/game/heroes.h"
+#include "core/state/eventlist.h"
+#include "core/state/heroes.h"
 #include "core/physics/collisioninfo.h"
+#include "core/state/services.h"
 #include "drawfixture.h"
 #include "engine/base/scratch.h"
 #include "engine/math/random.h"
@@ -75,7 +76,7 @@ class Alarms : public ::testing::Test {
     seedRandom(11);
     failures = 0;
     spawned = 0;
-    gPickRespawnActor = [](const char*) -> COrvexActor* {
+    gCoreServices.pickRespawnActor = [](const char*) -> COrvexActor* {
       if (failures > 0) {
         failures--;
         return nullptr;
@@ -83,15 +84,15 @@ class Alarms : public ::testing::Test {
       spawned++;
       return &creature;
     };
-    gActiveCharacterCount = [] { return 0; };
-    gAddActiveCharacter = [](COrvexActor*) {};
+    gCoreServices.countActiveCharacters = [] { return 0; };
+    gCoreServices.addActiveCharacter = [](COrvexActor*) {};
     for (CSpawn& m : markers) {
       char error[256];
       ASSERT_TRUE(m.setup(error, nullptr)) << error;
     }
   }
   void TearDown() override {
-    gPickRespawnActor = [](const char*) -> COrvexActor* { return nullptr; };
+    gCoreServices.pickRespawnActor = [](const char*) -> COrvexActor* { return nullptr; };
     gHeroes = SHeroTable();
     resetEffects();
     modelManager_reset();

@@ -8,6 +8,7 @@
 #include "actorfixture.h"
 #include "collisionfixture.h"
 #include "core/actors/chain.h"
+#include "core/state/services.h"
 #include "engine/draw/mini3d.h"
 #include "renderentry.h"
 #include "scenefixture.h"
@@ -239,8 +240,8 @@ TEST_F(Chain, FarEndOnTheTargetsBone) {
   holder.position = CVector(10, 0, 0);
   holder.orientation = CEulerAngles{0, kHalfPi, 0};
   holder.updateMatrix();
-  auto* const saved = gChainTargetModel;
-  gChainTargetModel = [](COrvexActor*) { return &hero; };
+  auto* const saved = gCoreServices.getTargetModel;
+  gCoreServices.getTargetModel = [](COrvexActor*) { return &hero; };
   constexpr int kLeftHand = 8;
   const CXform* bone = hero.getBoneMatrix(kLeftHand);
   // A quarter turn about y takes the bone's (x, z) to (z, -x).
@@ -255,7 +256,7 @@ TEST_F(Chain, FarEndOnTheTargetsBone) {
   c.targetBone = 99;
   c.setupOrDie();
   expectVector(c.vertices[10].position, 10, 0, 0);
-  gChainTargetModel = saved;
+  gCoreServices.getTargetModel = saved;
   hero.freeMemory();
 }
 

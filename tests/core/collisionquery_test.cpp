@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "collisionfixture.h"
-#include "core/actors/actortype.h"
-#include "core/actors/damage.h"
-#include "core/actors/orvexactor.h"
+#include "core/state/actortype.h"
+#include "core/state/damage.h"
+#include "core/state/orvexactor.h"
 #include "core/physics/collisioninfo.h"
 #include "engine/base/scratch.h"
 

@@ -8,9 +8,9 @@
 
 #include "actorfixture.h"
 #include "core/actors/curtain.h"
-#include "core/actors/damage.h"
-#include "core/characters/character.h"
-#include "core/game/eventlist.h"
+#include "core/state/damage.h"
+#include "core/state/character.h"
+#include "core/state/eventlist.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"

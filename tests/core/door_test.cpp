@@ -7,10 +7,11 @@
 
 #include "actorfixture.h"
 #include "core/actors/door.h"
-#include "core/characters/character.h"
-#include "core/game/eventlist.h"
-#include "core/game/heroes.h"
+#include "core/state/character.h"
+#include "core/state/eventlist.h"
+#include "core/state/heroes.h"
 #include "core/physics/collisioninfo.h"
+#include "core/state/services.h"
 #include "propfolder.h"
 #include "skeletalfixture.h"
 #include "workfolder.h"
@@ -113,7 +114,7 @@ class Doors : public ::testing::Test {
     gEventList.reset();
     gHeroes.count = 1;
     gHeroes.heroes[0] = &hero;
-    gDoorFindCharacters = [](const CVector&, float, COrvexActor** out, int) {
+    gCoreServices.findCharacters = [](const CVector&, float, COrvexActor** out, int) {
       int n = 0;
       for (CCharacter* c : near) out[n++] = c;
       return n;

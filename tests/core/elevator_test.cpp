@@ -10,12 +10,12 @@
 
 #include "actorfixture.h"
 #include "collisionfixture.h"
-#include "core/actors/damage.h"
+#include "core/state/damage.h"
 #include "core/actors/elevator.h"
 #include "core/actors/liftrider.h"
-#include "core/characters/character.h"
-#include "core/game/heroes.h"
-#include "core/game/mission.h"
+#include "core/state/character.h"
+#include "core/state/heroes.h"
+#include "core/state/mission.h"
 #include "core/game/standinhero.h"
 #include "core/physics/collisioninfo.h"
 #include "core/weapons/sonicshot.h"
@@ -148,7 +148,7 @@ TEST_F(Elevators, RideRequestsReverseAVerticalCar) {
   raiseLiftRequest(kLiftRequestDown);  // the way it goes already: consumed, no change
   car.process(kStep);
   EXPECT_EQ(car.targetFloor, 0);
-  EXPECT_FALSE(gLiftRiderHooks.takeRequest(&hero, kLiftRequestDown));
+  EXPECT_FALSE(gCoreServices.takeLiftRequest(&hero, kLiftRequestDown));
   raiseLiftRequest(kLiftRequestUp);
   const float y = car.position.y;
   car.process(kStep);
@@ -180,7 +180,7 @@ TEST_F(Elevators, TheIdleCallZoneAndHorizontalCars) {
   runTrip(car);
   EXPECT_EQ(car.currentFloor, 1);
   EXPECT_FLOAT_EQ(car.position.x, 28.0f);
-  EXPECT_TRUE(gLiftRiderHooks.takeRequest(&hero, kLiftRequestDown));
+  EXPECT_TRUE(gCoreServices.takeLiftRequest(&hero, kLiftRequestDown));
 }
 
 TEST_F(Elevators, ABlockedRiderTurnsTheCarBack) {
@@ -293,18 +293,18 @@ TEST_F(Elevators, TheStandInHeroAsksTheLiftHeStepsInto) {
   for (CElevator* car : {&low, &high}) gOrvexSet.addSetActor(car, "too many");
   // The low car's floor is at (6, 0, 4.125).
   moveStandInHero(CVector(3.0f, 0.5f, 4));  // not in yet
-  EXPECT_FALSE(gLiftRiderHooks.takeRequest(nullptr, kLiftRequestUp));
+  EXPECT_FALSE(gCoreServices.takeLiftRequest(nullptr, kLiftRequestUp));
   moveStandInHero(CVector(5.5f, 0.5f, 4));
-  EXPECT_TRUE(gLiftRiderHooks.takeRequest(nullptr, kLiftRequestUp));
+  EXPECT_TRUE(gCoreServices.takeLiftRequest(nullptr, kLiftRequestUp));
   moveStandInHero(CVector(6.5f, 0.5f, 4));  // still in: nothing more asked
-  EXPECT_FALSE(gLiftRiderHooks.takeRequest(nullptr, kLiftRequestUp));
+  EXPECT_FALSE(gCoreServices.takeLiftRequest(nullptr, kLiftRequestUp));
   moveStandInHero(CVector(6.5f, 0.5f, 8));  // out and in again: asked again, and the car takes it
   moveStandInHero(CVector(6.5f, 0.5f, 4));
   low.process(kStep);
   ASSERT_TRUE(low.moving);
   EXPECT_EQ(low.targetFloor, 1);
-  EXPECT_FALSE(gLiftRiderHooks.takeRequest(nullptr, kLiftRequestUp));
-  EXPECT_FALSE(gLiftRiderHooks.takeRequest(nullptr, kLiftRequestDown));
+  EXPECT_FALSE(gCoreServices.takeLiftRequest(nullptr, kLiftRequestUp));
+  EXPECT_FALSE(gCoreServices.takeLiftRequest(nullptr, kLiftRequestDown));
   runTrip(low);
   ASSERT_EQ(low.currentFloor, 1);
 
@@ -319,7 +319,7 @@ TEST_F(Elevators, TheStandInHeroAsksTheLiftHeStepsInto) {
   moveStandInHero(CVector(6, 16.5f, 20));
   low.process(kStep);
   EXPECT_FALSE(low.moving);
-  EXPECT_FALSE(gLiftRiderHooks.takeRequest(nullptr, kLiftRequestUp));
+  EXPECT_FALSE(gCoreServices.takeLiftRequest(nullptr, kLiftRequestUp));
 
   gOrvexSet.clearSetActors();
   gOrvexSet.characterCount = 0;

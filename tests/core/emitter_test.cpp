@@ -7,7 +7,7 @@
 #include "actorfixture.h"
 #include "core/fx/emitter.h"
 #include "core/fx/fire.h"
-#include "core/game/eventlist.h"
+#include "core/state/eventlist.h"
 #include "engine/base/scratch.h"
 
 namespace {

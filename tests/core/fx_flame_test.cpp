@@ -9,7 +9,7 @@
 #include "actorfixture.h"
 #include "capturesound.h"
 #include "core/fx/flame.h"
-#include "core/game/eventlist.h"
+#include "core/state/eventlist.h"
 #include "core/sound/sound.h"
 #include "core/sound/soundworld.h"
 #include "engine/draw/mini3d.h"

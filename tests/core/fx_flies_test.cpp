@@ -8,7 +8,7 @@
 #include "actorfixture.h"
 #include "collisionfixture.h"
 #include "core/fx/flies.h"
-#include "core/game/game.h"
+#include "core/state/game.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 #include "renderentry.h"

@@ -7,7 +7,7 @@
 #include "core/fx/effects.h"
 #include "core/fx/fxworld.h"
 #include "core/fx/gore.h"
-#include "core/game/game.h"
+#include "core/state/game.h"
 #include "engine/math/random.h"
 #include "tests/directx/backendgolden.h"
 #include "tests/engine/golden/softframe_fixture.h"

@@ -8,6 +8,7 @@
 #include "actorfixture.h"
 #include "core/fx/reticle.h"
 #include "core/fx/screenfx.h"
+#include "core/state/services.h"
 #include "engine/draw/mini3d.h"
 #include "renderentry.h"
 #include "tests/engine/golden/softframe_fixture.h"
@@ -147,10 +148,10 @@ TEST(Reticle, CornerMarksAroundTheTarget) {
   EXPECT_EQ(CMini3D::state.zMode, kDepthTestAndWrite);
 
   // The hero's captive is never marked.
-  gHeroCaptiveQuery = +[]() -> COrvexActor* { return gReticle.target; };
+  gCoreServices.getHeroCaptive = +[]() -> COrvexActor* { return gReticle.target; };
   recording(drawTargetReticle);
   EXPECT_TRUE(gLitDraws.empty());
-  gHeroCaptiveQuery = nullptr;
+  gCoreServices = SCoreServices();
   gReticle.target = nullptr;
 }
 

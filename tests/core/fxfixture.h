@@ -9,7 +9,7 @@
 
 #include "core/fx/effects.h"
 #include "core/fx/fxworld.h"
-#include "core/game/game.h"
+#include "core/state/game.h"
 #include "engine/base/kvstream.h"
 #include "engine/draw/quadlist.h"
 #include "engine/math/random.h"

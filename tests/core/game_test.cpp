@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/game/game.h"
+#include "core/state/game.h"
 #include "fakepad.h"
 #include "wincore/winstick.h"
 

@@ -10,7 +10,7 @@
 #include "actorfixture.h"
 #include "core/actors/door.h"
 #include "core/actors/lever.h"
-#include "core/game/eventlist.h"
+#include "core/state/eventlist.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/orvexset.h"
 #include "propfolder.h"

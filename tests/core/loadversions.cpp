@@ -3,7 +3,7 @@
 // every class back at its latest version; a test that loads old blocks sets the versions it needs.
 #include <gtest/gtest.h>
 
-#include "core/actors/actortype.h"
+#include "core/state/actortype.h"
 
 namespace loadversions {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/actors/glass.h"
-#include "core/actors/orvexactor.h"
+#include "core/state/orvexactor.h"
 #include "core/world/mirror.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

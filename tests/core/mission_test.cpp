@@ -1,6 +1,6 @@
 // The mission file: reading what the mission writer lays out around the actors' own blocks, names,
 // the hero line and the reader's fatal texts; the name index and the active switch.
-#include "core/game/mission.h"
+#include "core/state/mission.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/characters/character.h"
-#include "core/game/gamecamera.h"
-#include "core/game/gametime.h"
-#include "core/game/heroes.h"
+#include "core/state/character.h"
+#include "core/state/gamecamera.h"
+#include "core/state/gametime.h"
+#include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "core/world/wateractor.h"
 #include "engine/draw/mini3d.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/world/orvexset.h"
-#include "core/world/pathsearch.h"
+#include "core/state/pathsearch.h"
 #include "scenefixture.h"
 
 namespace {

@@ -12,10 +12,10 @@
 
 #include "actorfixture.h"
 #include "capturesound.h"
-#include "core/actors/editingflag.h"
+#include "core/state/editingflag.h"
 #include "core/actors/pendulum.h"
 #include "core/actors/spinner.h"
-#include "core/game/eventlist.h"
+#include "core/state/eventlist.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
 #include "core/sound/soundworld.h"

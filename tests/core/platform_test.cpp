@@ -12,7 +12,7 @@
 #include "collisionfixture.h"
 #include "core/actors/campath.h"
 #include "core/actors/platform.h"
-#include "core/game/eventlist.h"
+#include "core/state/eventlist.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/water.h"
 #include "propmodels.h"

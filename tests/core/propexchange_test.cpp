@@ -1,6 +1,6 @@
 // Actor blocks: the base properties version by version, the typed exchangers, sub-blocks and the
 // fatal texts.
-#include "core/actors/propexchange.h"
+#include "core/state/propexchange.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "actorfixture.h"
 #include "collisionfixture.h"
-#include "core/actors/modelexchange.h"
-#include "core/game/mission.h"
-#include "core/game/rulelist.h"
+#include "core/state/modelexchange.h"
+#include "core/state/mission.h"
+#include "core/state/rulelist.h"
 
 using namespace actortest;
 using collide::expectVector;

@@ -10,7 +10,7 @@
 #include "core/actors/barrier.h"
 #include "core/actors/camera.h"
 #include "core/actors/pilotcontrols.h"
-#include "core/actors/propexchange.h"
+#include "core/state/propexchange.h"
 #include "core/actors/waypoint.h"
 #include "core/physics/collisioninfo.h"
 #include "engine/base/scratch.h"
@@ -127,11 +127,11 @@ TEST(Barrier, BlocksOnlyTheChosenClassesWhileTheyMove) {
 SPilotAnalogue gTestInput;
 
 TEST(RedeemerCam, FliesForwardUnderThePilotsSteering) {
-  gPilotHooks.getAnalogue = +[](COrvexActor*, SPilotAnalogue* out) {
+  gCoreServices.getPilotAnalogue = +[](COrvexActor*, SPilotAnalogue* out) {
     *out = gTestInput;
     return true;
   };
-  gPilotHooks.getEyePosition = +[](COrvexActor*, CVector* out) {
+  gCoreServices.getPilotEyePosition = +[](COrvexActor*, CVector* out) {
     *out = CVector(0, 1.5f, 0);
     return true;
   };
@@ -164,7 +164,7 @@ TEST(RedeemerCam, FliesForwardUnderThePilotsSteering) {
   EXPECT_NEAR(cam.orientation.heading, 0.75f, 1e-5f);
   EXPECT_NEAR(cam.orientation.pitch, -0.15f, 1e-5f);
   EXPECT_EQ(cam.orientation.bank, 0);
-  gPilotHooks = SPilotHooks{};
+  gCoreServices = SCoreServices();
 }
 
 TEST(Camera, PlacedCameraKeepsTheBaseBlock) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/actors/orvexactor.h"
+#include "core/state/orvexactor.h"
 #include "core/physics/box.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/rigidbody.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "collisionfixture.h"
-#include "core/actors/damage.h"
-#include "core/actors/orvexactor.h"
-#include "core/game/eventlist.h"
+#include "core/state/damage.h"
+#include "core/state/orvexactor.h"
+#include "core/state/eventlist.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/portalset.h"
 #include "engine/base/scratch.h"

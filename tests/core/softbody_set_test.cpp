@@ -5,7 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "core/physics/softbsimset.h"
+#include "core/world/softbsimset.h"
 #include "core/world/portalset.h"
 #include "engine/base/kvstream.h"
 #include "engine/model/dfminstance.h"

@@ -7,8 +7,9 @@
 
 #include "actorfixture.h"
 #include "core/actors/spawn.h"
-#include "core/characters/character.h"
-#include "core/game/heroes.h"
+#include "core/state/character.h"
+#include "core/state/heroes.h"
+#include "core/state/services.h"
 #include "engine/base/scratch.h"
 
 namespace {
@@ -51,12 +52,12 @@ class Spawns : public ::testing::Test {
     gHeroes.count = 1;
     gHeroes.heroes[0] = &hero;
     picked.clear();
-    gPickRespawnActor = [](const char* expression) -> COrvexActor* {
+    gCoreServices.pickRespawnActor = [](const char* expression) -> COrvexActor* {
       picked.push_back(expression);
       return &creature;
     };
-    gActiveCharacterCount = [] { return int(picked.size()) > 1000 ? 80 : 0; };
-    gAddActiveCharacter = [](COrvexActor*) {};
+    gCoreServices.countActiveCharacters = [] { return int(picked.size()) > 1000 ? 80 : 0; };
+    gCoreServices.addActiveCharacter = [](COrvexActor*) {};
     for (int i = 0; i < 2; i++) {
       markers[i].position = CVector(float(10 + i), 0, 0);
       markers[i].enemySpawnType = 7;
@@ -117,7 +118,7 @@ TEST_F(Spawns, AType2TriggerWorksThroughItsMarkersThenRests) {
 }
 
 TEST_F(Spawns, NoCreatureSpawnsNothing) {
-  gPickRespawnActor = [](const char*) -> COrvexActor* { return nullptr; };
+  gCoreServices.pickRespawnActor = [](const char*) -> COrvexActor* { return nullptr; };
   EXPECT_FALSE(markers[0].spawn());
 }
 

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "actorfixture.h"
-#include "core/actors/damage.h"
-#include "core/actors/propexchange.h"
+#include "core/state/damage.h"
+#include "core/state/propexchange.h"
 #include "core/actors/trigger.h"
-#include "core/characters/character.h"
-#include "core/game/mission.h"
+#include "core/state/character.h"
+#include "core/state/mission.h"
+#include "core/state/services.h"
 
 namespace {
 
@@ -33,14 +34,14 @@ class Triggers : public ::testing::Test {
  protected:
   Triggers() {
     gHero = &hero;
-    gTriggerHeroes = oneHero;
+    gCoreServices.findTriggerHeroes = oneHero;
     hero.createStatus = CREATE_ACTIVE;
     hero.locationTag = 0;
     moveHero(CVector(0, 0, 20));
   }
   ~Triggers() override {
     gHero = nullptr;
-    gTriggerHeroes = oneHero;
+    gCoreServices.findTriggerHeroes = oneHero;
   }
   void moveHero(const CVector& at) {
     hero.position = at;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "calllog.h"
-#include "core/actors/actortype.h"
-#include "core/actors/orvexactor.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
 #include "core/fx/effects.h"
 #include "core/fx/gore.h"
 #include "core/world/orvexset.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "actorfixture.h"
-#include "core/actors/damage.h"
+#include "core/state/damage.h"
 #include "core/world/portalset.h"
 #include "core/world/worldquery.h"
 #include "scenefixture.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/actors/actortype.h"
-#include "core/actors/damage.h"
-#include "core/actors/orvexactor.h"
 #include "core/physics/vecops.h"
+#include "core/state/actortype.h"
+#include "core/state/damage.h"
+#include "core/state/orvexactor.h"
 
 using namespace vecops;
 

@@ -1,6 +1,6 @@
-#include "core/game/rulelist.h"
+#include "core/state/rulelist.h"
 
-#include "core/game/eventlist.h"
+#include "core/state/eventlist.h"
 
 int CRuleList::fire() {
   for (int i = 0; i < ruleCount && i < kMaxRules; i++) {

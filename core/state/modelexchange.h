@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/actors/propexchange.h"
+#include "core/state/propexchange.h"
 
 // Instance: a modelName text of 64 bytes and setModelName (name).
 template <class Instance>

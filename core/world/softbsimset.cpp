@@ -1,4 +1,4 @@
-#include "core/physics/softbsimset.h"
+#include "core/world/softbsimset.h"
 
 #include <bit>
 

@@ -1,5 +1,5 @@
 // The intrusive relations of an actor: owned actors, attached actors and the mission's list.
-#include "core/actors/orvexactor.h"
+#include "core/state/orvexactor.h"
 #include "engine/base/fatal.h"
 
 // --- Owned actors -------------------------------------------------------------------------------

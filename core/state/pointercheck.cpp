@@ -1,4 +1,4 @@
-#include "core/actors/pointercheck.h"
+#include "core/state/pointercheck.h"
 
 #include "engine/base/fatal.h"
 

@@ -1,4 +1,4 @@
-#include "core/game/gamecamera.h"
+#include "core/state/gamecamera.h"
 
 #include "engine/base/stub.h"
 

@@ -1,13 +1,13 @@
-#include "core/actors/propexchange.h"
+#include "core/state/propexchange.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "core/actors/actortype.h"
-#include "core/actors/orvexactor.h"
-#include "core/game/mission.h"
-#include "core/game/rulelist.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
+#include "core/state/mission.h"
+#include "core/state/rulelist.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
 

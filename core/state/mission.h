@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/actors/propexchange.h"
+#include "core/state/propexchange.h"
 
 class CInStream;
 class COutStream;

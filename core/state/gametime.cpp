@@ -1,4 +1,4 @@
-#include "core/game/gametime.h"
+#include "core/state/gametime.h"
 
 #include "engine/base/stub.h"
 

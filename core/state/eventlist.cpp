@@ -1,4 +1,4 @@
-#include "core/game/eventlist.h"
+#include "core/state/eventlist.h"
 
 #include <strings.h>
 

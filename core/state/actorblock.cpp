@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "core/actors/actortype.h"
-#include "core/actors/orvexactor.h"
-#include "core/actors/propexchange.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
+#include "core/state/propexchange.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
 

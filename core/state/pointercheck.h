@@ -6,9 +6,9 @@
 
 #include <type_traits>
 
-#include "core/actors/actortype.h"
-#include "core/actors/orvexactor.h"
-#include "core/actors/propexchange.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
+#include "core/state/propexchange.h"
 
 // The actor when it is of the class (or a subclass of it); otherwise none, and a warning names the
 // owner, the key and the class wanted. Null stays null without a word.

@@ -1,4 +1,4 @@
-#include "core/game/game.h"
+#include "core/state/game.h"
 
 #include "engine/render/texture.h"
 #include "wincore/winstick.h"

@@ -1,7 +1,7 @@
 // Class expressions over the registry. There is no precedence: operators combine strictly from left
 // to right, so "A | B & C" means "(A | B) & C". A ")" without its "(" ends the evaluation.
-#include "core/actors/actortype.h"
-#include "core/actors/orvexactor.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "core/actors/actortype.h"
-#include "core/actors/orvexactor.h"
-#include "core/world/pathsearch.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
+#include "core/state/pathsearch.h"
 
 class CCharacter : public COrvexActor {
  public:

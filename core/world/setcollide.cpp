@@ -1,5 +1,5 @@
 // The set's collision entry points: queries, damage by area, the ground probe and water height.
-#include "core/actors/orvexactor.h"
+#include "core/state/orvexactor.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/world/orvexset.h"

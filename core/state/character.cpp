@@ -1,4 +1,4 @@
-#include "core/characters/character.h"
+#include "core/state/character.h"
 
 #include "engine/base/stub.h"
 

@@ -1,8 +1,8 @@
-#include "core/actors/actortype.h"
+#include "core/state/actortype.h"
 
 #include <cstdio>
 
-#include "core/actors/orvexactor.h"
+#include "core/state/orvexactor.h"
 #include "engine/base/fatal.h"
 
 namespace {

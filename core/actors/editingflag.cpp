@@ -1,3 +1,0 @@
-#include "core/actors/editingflag.h"
-
-int32_t gMissionEditing = 0;

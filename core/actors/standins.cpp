@@ -1,0 +1,18 @@
+#include "core/actors/standins.h"
+
+#include "core/actors/chain.h"
+#include "core/actors/door.h"
+#include "core/actors/liftrider.h"
+#include "core/actors/spawn.h"
+#include "core/actors/trigger.h"
+#include "core/state/services.h"
+
+void linkCharacterStandIns() {
+  gCoreServices.findCharacters = findSetCharacters;
+  gCoreServices.findTriggerHeroes = findMissionHero;
+  gCoreServices.takeLiftRequest = takeStandInLiftRequest;
+  gCoreServices.getRiderRadius = getStandInRiderRadius;
+  gCoreServices.countActiveCharacters = countStandInActiveCharacters;
+  gCoreServices.addActiveCharacter = addStandInActiveCharacter;
+  gCoreServices.getTargetModel = getStandInTargetModel;
+}

@@ -1,3 +1,0 @@
-#include "core/game/heroes.h"
-
-SHeroTable gHeroes;

@@ -1,0 +1,3 @@
+#include "core/state/editingflag.h"
+
+int32_t gMissionEditing = 0;

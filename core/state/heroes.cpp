@@ -1,0 +1,3 @@
+#include "core/state/heroes.h"
+
+SHeroTable gHeroes;

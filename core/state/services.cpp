@@ -1,0 +1,32 @@
+#include "core/state/services.h"
+
+namespace coreservices {
+
+int findNoCharacters(const CVector&, float, COrvexActor**, int) { return 0; }
+int findNoHeroes(COrvexActor**, int) { return 0; }
+bool takeNoRequest(COrvexActor*, int) { return false; }
+float riderRadius(COrvexActor*) { return 1.0f; }
+bool noAnalogue(COrvexActor*, SPilotAnalogue*) { return false; }
+bool noEyePosition(COrvexActor*, CVector*) { return false; }
+COrvexActor* pickNothing(const char*) { return nullptr; }
+int countNone() { return 0; }
+void addNothing(COrvexActor*) {}
+CDeformableModelInstance* noModel(COrvexActor*) { return nullptr; }
+COrvexActor* noCaptive() { return nullptr; }
+
+}  // namespace coreservices
+
+SCoreServices::SCoreServices()
+    : findCharacters(coreservices::findNoCharacters),
+      findTriggerHeroes(coreservices::findNoHeroes),
+      takeLiftRequest(coreservices::takeNoRequest),
+      getRiderRadius(coreservices::riderRadius),
+      getPilotAnalogue(coreservices::noAnalogue),
+      getPilotEyePosition(coreservices::noEyePosition),
+      pickRespawnActor(coreservices::pickNothing),
+      countActiveCharacters(coreservices::countNone),
+      addActiveCharacter(coreservices::addNothing),
+      getTargetModel(coreservices::noModel),
+      getHeroCaptive(coreservices::noCaptive) {}
+
+SCoreServices gCoreServices;

@@ -1,0 +1,22 @@
+// Every test starts with the services record as the game links it before the characters land (the
+// actor layer's stand-ins, the rest at their defaults), whatever the test before it put there.
+#include <gtest/gtest.h>
+
+#include "core/actors/standins.h"
+#include "core/state/services.h"
+
+namespace standinlinks {
+
+class CStandInServices : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    gCoreServices = SCoreServices();
+    linkCharacterStandIns();
+  }
+};
+
+const bool gRegistered = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new CStandInServices);
+  return true;
+}();
+
+}  // namespace standinlinks
