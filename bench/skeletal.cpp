@@ -2,7 +2,6 @@
 // with the library's sine and cosine, and one frame of the demo hero (advance, pose, bone
 // matrices and skinning every vertex) in the same run.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -16,7 +15,7 @@
 #include "engine/model/model.h"
 #include "engine/render/texture.h"
 #include "tools/lib/demohero.h"
-#include "tools/lib/files.h"
+#include "herodata.h"
 
 namespace {
 
@@ -61,19 +60,7 @@ void BM_RotationKeyLibrary(benchmark::State& state) {
 // The demo hero written into a temporary data tree, which becomes the current folder.
 CDeformableModelInstance* hero() {
   static CDeformableModelInstance* instance = [] {
-    char pattern[] = "/tmp/quelmar-bench-XXXXXX";
-    std::string dir = mkdtemp(pattern);
-    tools::makeFolders(dir + "/data");
-    tools::makeFolders(dir + "/models");
-    std::vector<uint8_t> bytes;
-    tools::buildSkb(tools::makeHeroSkeleton(), &bytes);
-    tools::writeFile(dir + "/data/hero.skb", bytes.data(), bytes.size());
-    tools::buildBfm(tools::makeHeroModel("hero.skl", ""), &bytes);
-    tools::writeFile(dir + "/models/hero.bfm", bytes.data(), bytes.size());
-    if (chdir(dir.c_str()) != 0) abort();
-    initSkeletonTrigTables();
-    initScratchMemory();
-    initTextureCache(64);
+    bench::enterHeroDataTree(bench::writeHeroDataTree());
     auto* h = new CDeformableModelInstance;
     h->setModelName("hero");
     h->preCache();

@@ -3,7 +3,6 @@
 // of the same hero walking (advance and computePose with its bone matrices), in one run.
 // Ratio = pose rate / step rate.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -21,27 +20,18 @@
 #include "tools/lib/demoset.h"
 #include "tools/lib/files.h"
 #include "tools/lib/softbodywriter.h"
+#include "herodata.h"
 
 namespace {
 
 // The hero, its values and the demo set written into a temporary data tree (the current folder).
 void writeData() {
   static bool done = [] {
-    char pattern[] = "/tmp/quelmar-bench-XXXXXX";
-    std::string dir = mkdtemp(pattern);
-    tools::makeFolders(dir + "/data");
-    tools::makeFolders(dir + "/models");
-    std::vector<uint8_t> bytes;
-    tools::buildSkb(tools::makeHeroSkeleton(), &bytes);
-    tools::writeFile(dir + "/data/hero.skb", bytes.data(), bytes.size());
-    tools::buildBfm(tools::makeHeroModel("hero.skl", ""), &bytes);
-    tools::writeFile(dir + "/models/hero.bfm", bytes.data(), bytes.size());
+    std::string dir = bench::writeHeroDataTree();
     tools::writeFile(dir + "/models/hero.sbs", tools::softBodySetText({{"herodead.sbv", "dead"}}));
     tools::writeFile(dir + "/models/herodead.sbv", tools::softBodyValuesText(tools::heroSoftBodyValues(0)));
-    if (chdir(dir.c_str()) != 0) abort();
-    initSkeletonTrigTables();
-    initScratchMemory();
-    initTextureCache(64);
+    bench::enterHeroDataTree(dir);
+    std::vector<uint8_t> bytes;
     tools::buildBst(tools::makeDemoSet(), &bytes);
     CInStreamMemory in(bytes.data(), int(bytes.size()));
     gPortalSet.loadFromStream(&in, "bench.bst");

@@ -33,6 +33,26 @@ void searchText(char* out, size_t size, const char* directory, const char* patte
 
 }  // namespace
 
+namespace filewalk {
+
+// The files matching directory\pattern: first those the pods hold, then the files on disk
+// (folders left out). visit(fromPod, name, podPath, size, time); podPath is null on disk.
+template <class Visit>
+void forEachFile(const char* directory, const char* pattern, Visit visit) {
+  char search[600];
+  searchText(search, sizeof search, directory, pattern);
+  if (gPodManager) {
+    SPodFind found;
+    for (bool ok = gPodManager->findFirst(search, &found); ok; ok = gPodManager->findNext(&found))
+      visit(true, found.info.name, found.info.path, found.info.size, found.info.time);
+  }
+  CFileFinder finder;
+  for (bool ok = finder.findFirst(search); ok; ok = finder.findNext())
+    if (!(finder.attributes & kAttrDirectory)) visit(false, finder.name, nullptr, int32_t(finder.size), finder.time);
+}
+
+}  // namespace filewalk
+
 void fileRowKey(const char* row, char* key, int size) {
   char name[256] = "", extension[256] = "";
   // Both fields are read bounded by their buffers.
@@ -76,29 +96,18 @@ void CStrList::addFileInfo(const char* fileName, const char* podPath, int32_t si
 }
 
 void CStrList::listFiles(const char* directory, const char* pattern) {
-  char search[600];
-  searchText(search, sizeof search, directory, pattern);
-  if (gPodManager) {
-    SPodFind find;
-    for (bool ok = gPodManager->findFirst(search, &find); ok; ok = gPodManager->findNext(&find))
-      addFileInfo(find.info.name, find.info.path, find.info.size, find.info.time);
-  }
-  CFileFinder finder;
-  for (bool ok = finder.findFirst(search); ok; ok = finder.findNext())
-    if (!(finder.attributes & kAttrDirectory)) addFileInfo(finder.name, nullptr, int32_t(finder.size), finder.time);
+  filewalk::forEachFile(directory, pattern,
+                        [&](bool, const char* name, const char* podPath, int32_t size, int32_t time) {
+                          addFileInfo(name, podPath, size, time);
+                        });
 }
 
 void CStrList::listFileNames(const char* directory, const char* pattern) {
-  char search[600];
-  searchText(search, sizeof search, directory, pattern);
-  if (gPodManager) {
-    SPodFind match;
-    for (bool ok = gPodManager->findFirst(search, &match); ok; ok = gPodManager->findNext(&match))
-      if (find(baseName(match.info.name)) < 0) add(baseName(match.info.name));
-  }
-  CFileFinder finder;
-  for (bool ok = finder.findFirst(search); ok; ok = finder.findNext())
-    if (!(finder.attributes & kAttrDirectory) && find(finder.name) < 0) add(finder.name);
+  filewalk::forEachFile(directory, pattern, [&](bool fromPod, const char* name, const char*, int32_t, int32_t) {
+    // Pod entries may carry folders; a name on disk is taken as it stands.
+    const char* shown = fromPod ? baseName(name) : name;
+    if (find(shown) < 0) add(shown);
+  });
 }
 
 void CStrList::listFilesRecursive(const char* root, const char* subdirectory, const char* pattern) {

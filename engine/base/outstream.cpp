@@ -21,6 +21,23 @@ void backupName(char* out, const char* path) { snprintf(out, kMaxPath + 8, "%s.$
 
 }  // namespace
 
+namespace outseek {
+
+// The position a seek asks for (whence 0 start, 1 current, 2 end); -1 for an unknown whence or a
+// position outside 0..INT32_MAX.
+int64_t target(int64_t position, int64_t end, int offset, int whence) {
+  int64_t at;
+  switch (whence) {
+    case 0: at = offset; break;
+    case 1: at = position + offset; break;
+    case 2: at = end + offset; break;
+    default: return -1;
+  }
+  return at < 0 || at > INT32_MAX ? -1 : at;
+}
+
+}  // namespace outseek
+
 // ---------------------------------------------------------------------------------------------
 // COutStreamFile
 
@@ -225,14 +242,8 @@ int COutStreamMemory::write(const void* data, int count) {
 }
 
 int COutStreamMemory::seek(int offset, int whence) {
-  int64_t target;
-  switch (whence) {
-    case 0: target = offset; break;
-    case 1: target = int64_t(position_) + offset; break;
-    case 2: target = int64_t(capacity_) + offset; break;
-    default: return 0;
-  }
-  if (target < 0 || target > INT32_MAX) return 0;
+  int64_t target = outseek::target(position_, capacity_, offset, whence);
+  if (target < 0) return 0;
   if (target > capacity_ && !growable_) return 0;
   position_ = int32_t(target);
   return 1;
@@ -292,14 +303,8 @@ int COutStreamCount::write(const void* data, int count) {
 }
 
 int COutStreamCount::seek(int offset, int whence) {
-  int64_t target;
-  switch (whence) {
-    case 0: target = offset; break;
-    case 1: target = int64_t(position) + offset; break;
-    case 2: target = int64_t(maximum) + offset; break;
-    default: return 0;
-  }
-  if (target < 0 || target > INT32_MAX) return 0;
+  int64_t target = outseek::target(position, maximum, offset, whence);
+  if (target < 0) return 0;
   position = int32_t(target);
   return 1;
 }

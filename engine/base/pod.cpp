@@ -97,6 +97,27 @@ class CNameBlockBuilder {
   int32_t length_ = 0;
 };
 
+namespace podlayout {
+
+// Where the fields sit in the fixed-width directory records of POD1 and EPD pods: a stored name,
+// then the entry's size and offset as 32-bit fields.
+struct SNamedRecordLayout {
+  int recordSize;
+  int nameWidth;
+  int sizeAt;      // the offset follows at sizeAt + 4
+  int checksumAt;  // 0: the format keeps no checksum
+  int32_t lowestOffset;
+};
+
+constexpr SNamedRecordLayout kPod1Layout = {kPod1Entry, 32, 32, 0, kPod1Header};
+constexpr SNamedRecordLayout kEpdLayout = {kEpdEntry, 64, 64, 76, 0};
+constexpr int kLargestNamedRecord = std::max(kPod1Entry, kEpdEntry);
+constexpr int kWidestStoredName = std::max(kPod1Layout.nameWidth, kEpdLayout.nameWidth);
+
+}  // namespace podlayout
+
+using podlayout::SNamedRecordLayout;
+
 // Reads one pod's directory. Returns null on success, else the error text (English).
 class CPodReader {
  public:
@@ -112,6 +133,8 @@ class CPodReader {
  private:
   bool readExact(void* buffer, int count) { return count == 0 || stream_->read(buffer, count) == count; }
   const char* allocateEntries(int32_t count, int recordSize, int headerSize);
+  const char* readNumberedHeader(uint8_t* header, int size, int32_t version);
+  const char* readNamedRecords(const SNamedRecordLayout& layout);
   const char* readDirectory(int32_t nameLowest);
   const char* readNameBlock(int64_t length);
 
@@ -140,23 +163,7 @@ const char* CPodReader::readPod1() {
   pod_->version = 1;
   copyStoredText(pod_->comment, sizeof pod_->comment, header + 4, 80);
   if (const char* error = allocateEntries(readInt32(header), kPod1Entry, kPod1Header)) return error;
-
-  CNameBlockBuilder names;
-  for (int i = 0; i < pod_->entryCount; i++) {
-    uint8_t record[kPod1Entry];
-    if (!readExact(record, sizeof record)) return kIoError;
-    char name[33];
-    copyStoredText(name, sizeof name, record, 32);
-    SPodEntry& e = pod_->entries[i];
-    e.size = readInt32(record + 32);
-    e.offset = readInt32(record + 36);
-    e.time = pod_->time;
-    e.checksum = 0;
-    if (!entryFits(e.size, e.offset, kPod1Header, fileSize_)) return kCorrupt;
-    if (!names.append(name, pod_->entryCount - i - 1, &nameOffsets_[size_t(i)])) return kOutOfMemory;
-  }
-  pod_->nameBlock = names.finish(&nameBlockLength_);
-  return nullptr;
+  return readNamedRecords(podlayout::kPod1Layout);
 }
 
 const char* CPodReader::readEpd() {
@@ -165,19 +172,23 @@ const char* CPodReader::readEpd() {
   pod_->version = 0;
   copyStoredText(pod_->comment, sizeof pod_->comment, header + 4, 256);
   if (const char* error = allocateEntries(readInt32(header + 260), kEpdEntry, kEpdHeader)) return error;
+  return readNamedRecords(podlayout::kEpdLayout);
+}
 
+// The directory of POD1 and EPD pods, one record at a time; the name block is built on the way.
+const char* CPodReader::readNamedRecords(const SNamedRecordLayout& layout) {
   CNameBlockBuilder names;
   for (int i = 0; i < pod_->entryCount; i++) {
-    uint8_t record[kEpdEntry];
-    if (!readExact(record, sizeof record)) return kIoError;
-    char name[65];
-    copyStoredText(name, sizeof name, record, 64);
+    uint8_t record[podlayout::kLargestNamedRecord];
+    if (!readExact(record, layout.recordSize)) return kIoError;
+    char name[podlayout::kWidestStoredName + 1];
+    copyStoredText(name, layout.nameWidth + 1, record, layout.nameWidth);
     SPodEntry& e = pod_->entries[i];
-    e.size = readInt32(record + 64);
-    e.offset = readInt32(record + 68);
+    e.size = readInt32(record + layout.sizeAt);
+    e.offset = readInt32(record + layout.sizeAt + 4);
     e.time = pod_->time;
-    e.checksum = readUint32(record + 76);
-    if (!entryFits(e.size, e.offset, 0, fileSize_)) return kCorrupt;
+    e.checksum = layout.checksumAt ? readUint32(record + layout.checksumAt) : 0;
+    if (!entryFits(e.size, e.offset, layout.lowestOffset, fileSize_)) return kCorrupt;
     if (!names.append(name, pod_->entryCount - i - 1, &nameOffsets_[size_t(i)])) return kOutOfMemory;
   }
   pod_->nameBlock = names.finish(&nameBlockLength_);
@@ -214,13 +225,20 @@ const char* CPodReader::readNameBlock(int64_t length) {
   return nullptr;
 }
 
-const char* CPodReader::readPod2() {
-  uint8_t header[kPod2Header];
+// The header of a POD2 or POD3 pod, with the fields both keep in the same place; the caller
+// takes the rest from `header`.
+const char* CPodReader::readNumberedHeader(uint8_t* header, int size, int32_t version) {
   stream_->seek(0, 0);
-  if (!readExact(header, sizeof header)) return kIoError;
-  pod_->version = 200;
+  if (!readExact(header, size)) return kIoError;
+  pod_->version = version;
   copyStoredText(pod_->comment, sizeof pod_->comment, header + 8, 80);
   pod_->auditCount = readInt32(header + 92);
+  return nullptr;
+}
+
+const char* CPodReader::readPod2() {
+  uint8_t header[kPod2Header];
+  if (const char* error = readNumberedHeader(header, sizeof header, 200)) return error;
   if (const char* error = allocateEntries(readInt32(header + 88), kDirectoryRecord, kPod2Header)) return error;
   int32_t count = pod_->entryCount;
   if (count == 0) {
@@ -239,11 +257,7 @@ const char* CPodReader::readPod2() {
 
 const char* CPodReader::readPod3() {
   uint8_t header[kPod3Header];
-  stream_->seek(0, 0);
-  if (!readExact(header, sizeof header)) return kIoError;
-  pod_->version = 300;
-  copyStoredText(pod_->comment, sizeof pod_->comment, header + 8, 80);
-  pod_->auditCount = readInt32(header + 92);
+  if (const char* error = readNumberedHeader(header, sizeof header, 300)) return error;
   pod_->secondOrdering = readInt32(header + 96);
   pod_->mountPriority = readInt32(header + 100);
   copyStoredText(pod_->author, sizeof pod_->author, header + 104, 80);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 
 #include "engine/base/fatal.h"
 
@@ -71,29 +72,16 @@ int32_t CRemHeap::key(int32_t node, bool used) const {
   return used ? int32_t(descriptors[node].offset) : descriptors[node].size;
 }
 
-void CRemHeap::rotateLeft(int32_t* root, int32_t x) {
+void CRemHeap::rotate(int32_t* root, int32_t x, Link near, Link far) {
   SRemHeapDescriptor* d = descriptors;
-  int32_t y = d[x].right;
-  d[x].right = d[y].left;
-  if (d[y].left != 0) d[d[y].left].parent = x;
+  int32_t y = d[x].*far;
+  d[x].*far = d[y].*near;
+  if (d[y].*near != 0) d[d[y].*near].parent = x;
   d[y].parent = d[x].parent;
   if (d[x].parent == 0) *root = y;
-  else if (x == d[d[x].parent].left) d[d[x].parent].left = y;
-  else d[d[x].parent].right = y;
-  d[y].left = x;
-  d[x].parent = y;
-}
-
-void CRemHeap::rotateRight(int32_t* root, int32_t x) {
-  SRemHeapDescriptor* d = descriptors;
-  int32_t y = d[x].left;
-  d[x].left = d[y].right;
-  if (d[y].right != 0) d[d[y].right].parent = x;
-  d[y].parent = d[x].parent;
-  if (d[x].parent == 0) *root = y;
-  else if (x == d[d[x].parent].right) d[d[x].parent].right = y;
-  else d[d[x].parent].left = y;
-  d[y].right = x;
+  else if (x == d[d[x].parent].*near) d[d[x].parent].*near = y;
+  else d[d[x].parent].*far = y;
+  d[y].*near = x;
   d[x].parent = y;
 }
 
@@ -115,40 +103,23 @@ void CRemHeap::treeInsert(int32_t* root, int32_t z, bool used) {
   while (d[d[z].parent].colour == kRed) {
     int32_t p = d[z].parent;
     int32_t g = d[p].parent;
-    if (p == d[g].left) {
-      int32_t u = d[g].right;
-      if (d[u].colour == kRed) {
-        d[p].colour = d[u].colour = kBlack;
-        d[g].colour = kRed;
-        z = g;
-      } else {
-        if (z == d[p].right) {
-          z = p;
-          rotateLeft(root, z);
-          p = d[z].parent;
-          g = d[p].parent;
-        }
-        d[p].colour = kBlack;
-        d[g].colour = kRed;
-        rotateRight(root, g);
-      }
+    Link near = &SRemHeapDescriptor::left, far = &SRemHeapDescriptor::right;
+    if (p != d[g].left) std::swap(near, far);
+    int32_t u = d[g].*far;
+    if (d[u].colour == kRed) {
+      d[p].colour = d[u].colour = kBlack;
+      d[g].colour = kRed;
+      z = g;
     } else {
-      int32_t u = d[g].left;
-      if (d[u].colour == kRed) {
-        d[p].colour = d[u].colour = kBlack;
-        d[g].colour = kRed;
-        z = g;
-      } else {
-        if (z == d[p].left) {
-          z = p;
-          rotateRight(root, z);
-          p = d[z].parent;
-          g = d[p].parent;
-        }
-        d[p].colour = kBlack;
-        d[g].colour = kRed;
-        rotateLeft(root, g);
+      if (z == d[p].*far) {
+        z = p;
+        rotate(root, z, near, far);
+        p = d[z].parent;
+        g = d[p].parent;
       }
+      d[p].colour = kBlack;
+      d[g].colour = kRed;
+      rotate(root, g, far, near);
     }
   }
   d[*root].colour = kBlack;
@@ -195,54 +166,30 @@ void CRemHeap::treeRemove(int32_t* root, int32_t z) {
   if (removedColour == kBlack) {
     while (x != *root && d[x].colour == kBlack) {
       int32_t p = d[x].parent;
-      if (x == d[p].left) {
-        int32_t w = d[p].right;
-        if (d[w].colour == kRed) {
-          d[w].colour = kBlack;
-          d[p].colour = kRed;
-          rotateLeft(root, p);
-          w = d[p].right;
-        }
-        if (d[d[w].left].colour == kBlack && d[d[w].right].colour == kBlack) {
-          d[w].colour = kRed;
-          x = p;
-        } else {
-          if (d[d[w].right].colour == kBlack) {
-            d[d[w].left].colour = kBlack;
-            d[w].colour = kRed;
-            rotateRight(root, w);
-            w = d[p].right;
-          }
-          d[w].colour = d[p].colour;
-          d[p].colour = kBlack;
-          d[d[w].right].colour = kBlack;
-          rotateLeft(root, p);
-          x = *root;
-        }
+      Link near = &SRemHeapDescriptor::left, far = &SRemHeapDescriptor::right;
+      if (x != d[p].left) std::swap(near, far);
+      int32_t w = d[p].*far;
+      if (d[w].colour == kRed) {
+        d[w].colour = kBlack;
+        d[p].colour = kRed;
+        rotate(root, p, near, far);
+        w = d[p].*far;
+      }
+      if (d[d[w].*near].colour == kBlack && d[d[w].*far].colour == kBlack) {
+        d[w].colour = kRed;
+        x = p;
       } else {
-        int32_t w = d[p].left;
-        if (d[w].colour == kRed) {
-          d[w].colour = kBlack;
-          d[p].colour = kRed;
-          rotateRight(root, p);
-          w = d[p].left;
-        }
-        if (d[d[w].right].colour == kBlack && d[d[w].left].colour == kBlack) {
+        if (d[d[w].*far].colour == kBlack) {
+          d[d[w].*near].colour = kBlack;
           d[w].colour = kRed;
-          x = p;
-        } else {
-          if (d[d[w].left].colour == kBlack) {
-            d[d[w].right].colour = kBlack;
-            d[w].colour = kRed;
-            rotateLeft(root, w);
-            w = d[p].left;
-          }
-          d[w].colour = d[p].colour;
-          d[p].colour = kBlack;
-          d[d[w].left].colour = kBlack;
-          rotateRight(root, p);
-          x = *root;
+          rotate(root, w, far, near);
+          w = d[p].*far;
         }
+        d[w].colour = d[p].colour;
+        d[p].colour = kBlack;
+        d[d[w].*far].colour = kBlack;
+        rotate(root, p, near, far);
+        x = *root;
       }
     }
     d[x].colour = kBlack;

@@ -56,8 +56,10 @@ class CRemHeap {
 
  private:
   int32_t key(int32_t node, bool used) const;
-  void rotateLeft(int32_t* root, int32_t x);
-  void rotateRight(int32_t* root, int32_t x);
+  // The trees' rules hold for either hand: near and far name x's children, (left, right) for the
+  // left-handed case. rotate lifts x's child on the far side into x's place.
+  using Link = int32_t SRemHeapDescriptor::*;
+  void rotate(int32_t* root, int32_t x, Link near, Link far);
   void treeInsert(int32_t* root, int32_t node, bool used);
   void treeRemove(int32_t* root, int32_t node);
   void transplant(int32_t* root, int32_t u, int32_t v);

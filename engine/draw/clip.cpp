@@ -64,45 +64,46 @@ void lerpAttributes(const SVertexClip& a, const SVertexClip& b, float t, SVertex
 
 // ---- Perspective planes: x = z, x = -z, y = z, y = -z, z = near.
 
+namespace clipplane {
+
+// Where the edge a-b meets the side plane axis = sign * z (axis x or y); `across` is the other one.
+void cutSide(const SVertexClip& a, const SVertexClip& b, SVertexClip& o, float SVertexClip::*axis,
+             float SVertexClip::*across, float sign) {
+  float fromA = a.z - sign * (a.*axis), fromB = b.z - sign * (b.*axis);
+  float t = fromA / (fromA - fromB);
+  o.z = lerp(a.z, b.z, t);
+  o.*axis = sign * o.z;
+  o.*across = lerp(a.*across, b.*across, t);
+  lerpAttributes(a, b, t, o, true);
+}
+
+// Where the edge a-b meets the plane axis = value; the two other coordinates are interpolated.
+void cutAtValue(const SVertexClip& a, const SVertexClip& b, SVertexClip& o, float SVertexClip::*axis, float value,
+                bool perspective) {
+  float t = (value - a.*axis) / (b.*axis - a.*axis);
+  o.x = lerp(a.x, b.x, t);
+  o.y = lerp(a.y, b.y, t);
+  o.z = lerp(a.z, b.z, t);
+  o.*axis = value;
+  lerpAttributes(a, b, t, o, perspective);
+}
+
+}  // namespace clipplane
+
 void cutRight(const SVertexClip& a, const SVertexClip& b, SVertexClip& o) {
-  float t = (a.z - a.x) / ((a.z - a.x) - (b.z - b.x));
-  o.z = lerp(a.z, b.z, t);
-  o.x = o.z;
-  o.y = lerp(a.y, b.y, t);
-  lerpAttributes(a, b, t, o, true);
+  clipplane::cutSide(a, b, o, &SVertexClip::x, &SVertexClip::y, 1.0f);
 }
-
 void cutLeft(const SVertexClip& a, const SVertexClip& b, SVertexClip& o) {
-  float t = (a.z + a.x) / ((a.z + a.x) - (b.z + b.x));
-  o.z = lerp(a.z, b.z, t);
-  o.x = -o.z;
-  o.y = lerp(a.y, b.y, t);
-  lerpAttributes(a, b, t, o, true);
+  clipplane::cutSide(a, b, o, &SVertexClip::x, &SVertexClip::y, -1.0f);
 }
-
 void cutTop(const SVertexClip& a, const SVertexClip& b, SVertexClip& o) {
-  float t = (a.z - a.y) / ((a.z - a.y) - (b.z - b.y));
-  o.z = lerp(a.z, b.z, t);
-  o.y = o.z;
-  o.x = lerp(a.x, b.x, t);
-  lerpAttributes(a, b, t, o, true);
+  clipplane::cutSide(a, b, o, &SVertexClip::y, &SVertexClip::x, 1.0f);
 }
-
 void cutBottom(const SVertexClip& a, const SVertexClip& b, SVertexClip& o) {
-  float t = (a.z + a.y) / ((a.z + a.y) - (b.z + b.y));
-  o.z = lerp(a.z, b.z, t);
-  o.y = -o.z;
-  o.x = lerp(a.x, b.x, t);
-  lerpAttributes(a, b, t, o, true);
+  clipplane::cutSide(a, b, o, &SVertexClip::y, &SVertexClip::x, -1.0f);
 }
-
 void cutNear(const SVertexClip& a, const SVertexClip& b, SVertexClip& o) {
-  float nearZ = CMini3D::nearDistance;
-  float t = (nearZ - a.z) / (b.z - a.z);
-  o.x = lerp(a.x, b.x, t);
-  o.z = nearZ;
-  o.y = lerp(a.y, b.y, t);
-  lerpAttributes(a, b, t, o, true);
+  clipplane::cutAtValue(a, b, o, &SVertexClip::z, CMini3D::nearDistance, true);
 }
 
 bool outRight(const SVertexClip& v) { return v.x >= v.z; }
@@ -114,47 +115,19 @@ bool outNear(const SVertexClip& v) { return v.z < CMini3D::nearDistance; }
 // ---- Parallel planes: x = kx, x = -kx, y = -ky, y = ky (ky negative), z = 1.
 
 void cutRightParallel(const SVertexClip& a, const SVertexClip& b, SVertexClip& o) {
-  float kx = CMini3D::halfWidth;
-  float t = (kx - a.x) / (b.x - a.x);
-  o.x = kx;
-  o.y = lerp(a.y, b.y, t);
-  o.z = lerp(a.z, b.z, t);
-  lerpAttributes(a, b, t, o, false);
+  clipplane::cutAtValue(a, b, o, &SVertexClip::x, CMini3D::halfWidth, false);
 }
-
 void cutLeftParallel(const SVertexClip& a, const SVertexClip& b, SVertexClip& o) {
-  float kx = CMini3D::halfWidth;
-  float t = (-kx - a.x) / (b.x - a.x);
-  o.x = -kx;
-  o.y = lerp(a.y, b.y, t);
-  o.z = lerp(a.z, b.z, t);
-  lerpAttributes(a, b, t, o, false);
+  clipplane::cutAtValue(a, b, o, &SVertexClip::x, -CMini3D::halfWidth, false);
 }
-
 void cutTopParallel(const SVertexClip& a, const SVertexClip& b, SVertexClip& o) {
-  float ky = CMini3D::minusHalfHeight;
-  float t = (-ky - a.y) / (b.y - a.y);
-  o.y = -ky;
-  o.x = lerp(a.x, b.x, t);
-  o.z = lerp(a.z, b.z, t);
-  lerpAttributes(a, b, t, o, false);
+  clipplane::cutAtValue(a, b, o, &SVertexClip::y, -CMini3D::minusHalfHeight, false);
 }
-
 void cutBottomParallel(const SVertexClip& a, const SVertexClip& b, SVertexClip& o) {
-  float ky = CMini3D::minusHalfHeight;
-  float t = (ky - a.y) / (b.y - a.y);
-  o.y = ky;
-  o.x = lerp(a.x, b.x, t);
-  o.z = lerp(a.z, b.z, t);
-  lerpAttributes(a, b, t, o, false);
+  clipplane::cutAtValue(a, b, o, &SVertexClip::y, CMini3D::minusHalfHeight, false);
 }
-
 void cutNearParallel(const SVertexClip& a, const SVertexClip& b, SVertexClip& o) {
-  float t = (1.0f - a.z) / (b.z - a.z);
-  o.z = 1.0f;
-  o.x = lerp(a.x, b.x, t);
-  o.y = lerp(a.y, b.y, t);
-  lerpAttributes(a, b, t, o, false);
+  clipplane::cutAtValue(a, b, o, &SVertexClip::z, 1.0f, false);
 }
 
 bool outRightParallel(const SVertexClip& v) { return v.x >= CMini3D::halfWidth; }

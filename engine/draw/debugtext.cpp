@@ -172,20 +172,22 @@ int drawGlyphInside(int code, int x, int y, int right, int bottom) {
   return w + 1;
 }
 
-void drawText(const char* text, int x, int y, int right, int bottom) {
+// Writes text line by line from (x, y); a line ends at '\n' and, when wrapping, where the pen
+// passes the right edge. Unwrapped text advances by each glyph's width even where the glyph
+// falls outside and is not drawn, so what is visible keeps its place.
+void drawText(const char* text, int x, int y, int right, int bottom, bool wrap) {
   int pen = x;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
-    if (*p == '\n') {
+    bool lineEnds = *p == '\n';
+    if (*p >= 32) {
+      int drawn = drawGlyphInside(*p, pen, y, right, bottom);
+      pen += wrap ? drawn : gDebugGlyphs.glyph[*p - 32][0] + 1;
+      lineEnds = wrap && pen > right;
+    }
+    if (lineEnds) {
       y += kDebugGlyphRows;
       pen = x;
       if (y >= bottom) return;
-    } else if (*p >= 32) {
-      pen += drawGlyphInside(*p, pen, y, right, bottom);
-      if (pen > right) {
-        y += kDebugGlyphRows;
-        pen = x;
-        if (y >= bottom) return;
-      }
     }
   }
 }
@@ -217,7 +219,7 @@ void formatAndDraw(void (*draw)(const char*, int, int), int x, int y, const char
 }  // namespace
 
 void drawDebugText(const char* text, int x, int y) {
-  drawText(text, x, y, CMini3D::clipRect[2], CMini3D::clipRect[3]);
+  drawText(text, x, y, CMini3D::clipRect[2], CMini3D::clipRect[3], true);
 }
 void drawDebugTextAt(int x, int y, const char* text) { drawDebugText(text, x, y); }
 
@@ -267,19 +269,9 @@ void printfDebugTextCentredBetween(int x0, int x1, int y, const char* format, ..
 }
 
 void drawDebugTextInBox(const char* text, int x, int y, int right, int bottom) {
-  drawText(text, x, y, right, bottom);
+  drawText(text, x, y, right, bottom, true);
 }
 
 void drawDebugTextNoWrap(const char* text, int x, int y, int bottom) {
-  int pen = x;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
-    if (*p == '\n') {
-      y += kDebugGlyphRows;
-      pen = x;
-      if (y >= bottom) return;
-    } else if (*p >= 32) {
-      drawGlyphInside(*p, pen, y, CMini3D::clipRect[2], bottom);
-      pen += gDebugGlyphs.glyph[*p - 32][0] + 1;
-    }
-  }
+  drawText(text, x, y, CMini3D::clipRect[2], bottom, false);
 }

@@ -26,26 +26,17 @@ void clipEnd(const SVertexClip& a, SVertexClip& b) {
     b.y = a.y + t * (b.y - a.y);
     b.z = a.z + t * (b.z - a.z);
   };
-  if (b.x > b.z) {
-    float t = (a.z - a.x) / ((a.z - a.x) - (b.z - b.x));
-    toward(t);
-    b.x = b.z;
-  }
-  if (-b.z > b.x) {
-    float t = (a.z + a.x) / ((a.z + a.x) - (b.z + b.x));
-    toward(t);
-    b.x = -b.z;
-  }
-  if (b.y > b.z) {
-    float t = (a.z - a.y) / ((a.z - a.y) - (b.z - b.y));
-    toward(t);
-    b.y = b.z;
-  }
-  if (-b.z > b.y) {
-    float t = (a.z + a.y) / ((a.z + a.y) - (b.z + b.y));
-    toward(t);
-    b.y = -b.z;
-  }
+  // The side planes axis = sign * z, with the same cut as the polygon clipper's.
+  auto pullOnto = [&](float SVertexClip::*axis, float sign) {
+    if (!(sign * (b.*axis) > b.z)) return;
+    float fromA = a.z - sign * (a.*axis), fromB = b.z - sign * (b.*axis);
+    toward(fromA / (fromA - fromB));
+    b.*axis = sign * b.z;
+  };
+  pullOnto(&SVertexClip::x, 1.0f);
+  pullOnto(&SVertexClip::x, -1.0f);
+  pullOnto(&SVertexClip::y, 1.0f);
+  pullOnto(&SVertexClip::y, -1.0f);
 }
 
 bool insideSides(const SVertexClip& v) { return v.x <= v.z && -v.z <= v.x && v.y <= v.z && -v.z <= v.y && v.z > 0.0f; }

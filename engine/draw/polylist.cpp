@@ -65,6 +65,42 @@ bool fillQuad(const SVertexClip* pool, const uint16_t* indices) {
 
 }  // namespace
 
+namespace polylistdraw {
+
+// Counts the list; a memory target takes it whole (true: nothing more to do), otherwise the
+// transform and the render flags are brought up to date for drawing it.
+bool startList(const void* vertices, int vertexCount, const uint16_t* indices, int triangleCount) {
+  countDraw(vertexCount, triangleCount);
+  if (CMini3D::memoryTarget) {
+    CMini3D::polyListToMemory(vertices, vertexCount, indices, triangleCount);
+    return true;
+  }
+  prepareDraw();
+  return false;
+}
+
+// The software form of a list of untransformed vertices: each one transformed into the pool,
+// given its colour by colourOf(vertex, clipVertex), fogged; then the triangles are drawn.
+template <class Vertex, class ColourOf>
+void transformAndRender(const Vertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount,
+                        ColourOf colourOf) {
+  SVertexClip* pool = softwarePool(vertexCount);
+  int orFlags = 0;
+  for (int i = 0; i < vertexCount; i++) {
+    const Vertex& v = vertices[i];
+    SVertexClip* c = &pool[i];
+    transformPosition(v.x, v.y, v.z, c);
+    c->u = v.u;
+    c->v = v.v;
+    colourOf(v, c);
+    CMini3D::computeVertexFog(c);
+    orFlags |= c->clipFlags;
+  }
+  CMini3D::renderVertexList(pool, vertexCount, indices, triangleCount, orFlags);
+}
+
+}  // namespace polylistdraw
+
 int CMini3D::composeRenderFlags() {
   int flags = zMode | baseFlags;
   if (fog) flags |= kRenderFog;
@@ -76,65 +112,29 @@ int CMini3D::composeRenderFlags() {
 }
 
 int CMini3D::polyList(const SVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount) {
-  countDraw(vertexCount, triangleCount);
-  if (memoryTarget) {
-    polyListToMemory(vertices, vertexCount, indices, triangleCount);
-    return 0;
-  }
-  prepareDraw();
+  if (polylistdraw::startList(vertices, vertexCount, indices, triangleCount)) return 0;
   updateTexGenMatrix(0);
   if (ready() && gRenderApi.APIDLLdrawVertices)
     return gRenderApi.APIDLLdrawVertices(vertices, vertexCount, indices, triangleCount, renderFlags);
 
-  SVertexClip* pool = softwarePool(vertexCount);
-  int orFlags = 0;
-  for (int i = 0; i < vertexCount; i++) {
-    const SVertex& v = vertices[i];
-    SVertexClip* c = &pool[i];
-    transformPosition(v.x, v.y, v.z, c);
-    c->u = v.u;
-    c->v = v.v;
+  polylistdraw::transformAndRender(vertices, vertexCount, indices, triangleCount, [](const SVertex& v, SVertexClip* c) {
     computeVertexLight(&v, &c->blue);  // blue, green, red, alpha in the record's order
-    computeVertexFog(c);
-    orFlags |= c->clipFlags;
-  }
-  renderVertexList(pool, vertexCount, indices, triangleCount, orFlags);
+  });
   return 0;
 }
 
 int CMini3D::polyList(const SDX8LVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount) {
-  countDraw(vertexCount, triangleCount);
-  if (memoryTarget) {
-    polyListToMemory(vertices, vertexCount, indices, triangleCount);
-    return 0;
-  }
-  prepareDraw();
+  if (polylistdraw::startList(vertices, vertexCount, indices, triangleCount)) return 0;
   if (ready() && gRenderApi.APIDLLdrawLitVertices)
     return gRenderApi.APIDLLdrawLitVertices(vertices, vertexCount, indices, triangleCount, renderFlags);
 
-  SVertexClip* pool = softwarePool(vertexCount);
-  int orFlags = 0;
-  for (int i = 0; i < vertexCount; i++) {
-    const SDX8LVertex& v = vertices[i];
-    SVertexClip* c = &pool[i];
-    transformPosition(v.x, v.y, v.z, c);
-    c->u = v.u;
-    c->v = v.v;
-    decodeColour(c, v.colour);
-    computeVertexFog(c);
-    orFlags |= c->clipFlags;
-  }
-  renderVertexList(pool, vertexCount, indices, triangleCount, orFlags);
+  polylistdraw::transformAndRender(vertices, vertexCount, indices, triangleCount,
+                                   [](const SDX8LVertex& v, SVertexClip* c) { decodeColour(c, v.colour); });
   return 0;
 }
 
 int CMini3D::polyList(const SD3DTLVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount) {
-  countDraw(vertexCount, triangleCount);
-  if (memoryTarget) {
-    polyListToMemory(vertices, vertexCount, indices, triangleCount);
-    return 0;
-  }
-  prepareDraw();
+  if (polylistdraw::startList(vertices, vertexCount, indices, triangleCount)) return 0;
   if (ready() && gRenderApi.APIDLLdrawTLVertices)
     return gRenderApi.APIDLLdrawTLVertices(vertices, vertexCount, indices, triangleCount, renderFlags);
 

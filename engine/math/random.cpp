@@ -123,11 +123,7 @@ float clampFloat(float lo, float value, float hi) {
   return value;
 }
 
-float clampSymmetric(float value, float limit) {
-  if (value < -limit) return -limit;
-  if (value > limit) return limit;
-  return value;
-}
+float clampSymmetric(float value, float limit) { return clampFloat(-limit, value, limit); }
 
 int clampInt(int lo, int value, int hi) {
   if (value < lo) return lo;
@@ -135,11 +131,7 @@ int clampInt(int lo, int value, int hi) {
   return value;
 }
 
-int clampIntSymmetric(int value, int limit) {
-  if (value < -limit) return -limit;
-  if (value > limit) return limit;
-  return value;
-}
+int clampIntSymmetric(int value, int limit) { return clampInt(-limit, value, limit); }
 
 int compareToRange(float lo, float value, float hi) {
   if (value > hi) return 1;

@@ -9,6 +9,22 @@ constexpr float kTwoPi = 6.28318530717959f;
 
 float sum(const float* k, float p0, float p1, float p2, float p3) { return k[0] * p0 + k[1] * p1 + k[2] * p2 + k[3] * p3; }
 
+// The weighted sums for whole numbers and vectors; the weights are a basis's values or slopes.
+namespace splinesum {
+
+int sumInt(const float* k, int p0, int p1, int p2, int p3) {
+  return int(std::lrint(sum(k, float(p0), float(p1), float(p2), float(p3))));
+}
+
+CVector* sumVector(const float* k, CVector* out, const CVector* p0, const CVector* p1, const CVector* p2,
+                   const CVector* p3) {
+  out->set(sum(k, p0->x, p1->x, p2->x, p3->x), sum(k, p0->y, p1->y, p2->y, p3->y),
+           sum(k, p0->z, p1->z, p2->z, p3->z));
+  return out;
+}
+
+}  // namespace splinesum
+
 // a moved by a whole turn when it lies more than half a turn from reference.
 float nearTo(float a, float reference) {
   if (a < reference - kPi) return a + kTwoPi;
@@ -37,14 +53,12 @@ float CSplineBasis::evalFloat(const CSplineBasis* b, float p0, float p1, float p
 }
 
 int CSplineBasis::evalInt(const CSplineBasis* b, int p0, int p1, int p2, int p3) {
-  return int(std::lrint(sum(b->w, float(p0), float(p1), float(p2), float(p3))));
+  return splinesum::sumInt(b->w, p0, p1, p2, p3);
 }
 
 CVector* CSplineBasis::evalVector(const CSplineBasis* b, CVector* out, const CVector* p0, const CVector* p1,
                                   const CVector* p2, const CVector* p3) {
-  out->set(sum(b->w, p0->x, p1->x, p2->x, p3->x), sum(b->w, p0->y, p1->y, p2->y, p3->y),
-           sum(b->w, p0->z, p1->z, p2->z, p3->z));
-  return out;
+  return splinesum::sumVector(b->w, out, p0, p1, p2, p3);
 }
 
 float CSplineBasis::evalTangentFloat(const CSplineBasis* b, float p0, float p1, float p2, float p3) {
@@ -52,14 +66,12 @@ float CSplineBasis::evalTangentFloat(const CSplineBasis* b, float p0, float p1, 
 }
 
 int CSplineBasis::evalTangentInt(const CSplineBasis* b, int p0, int p1, int p2, int p3) {
-  return int(std::lrint(sum(b->d, float(p0), float(p1), float(p2), float(p3))));
+  return splinesum::sumInt(b->d, p0, p1, p2, p3);
 }
 
 CVector* CSplineBasis::evalTangentVector(const CSplineBasis* b, CVector* out, const CVector* p0, const CVector* p1,
                                          const CVector* p2, const CVector* p3) {
-  out->set(sum(b->d, p0->x, p1->x, p2->x, p3->x), sum(b->d, p0->y, p1->y, p2->y, p3->y),
-           sum(b->d, p0->z, p1->z, p2->z, p3->z));
-  return out;
+  return splinesum::sumVector(b->d, out, p0, p1, p2, p3);
 }
 
 float CSplineBasis::evalAngle(const CSplineBasis* b, float a0, float a1, float a2, float a3) {

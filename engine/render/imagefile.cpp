@@ -116,16 +116,9 @@ void CImageFile::copyFileInfo(const CImageFile& other) {
 }
 
 int CImageFile::lookUp(char* errorText) {
+  // A path found earlier is kept: the file is not searched for again.
   if (fileInfo.path[0]) return 1;
-  if (!fileInfo.name[0]) {
-    setImageError(errorText, "No filename specified");
-    return 0;
-  }
-  if (refusedName_ || !findFileInfo(&fileInfo)) {
-    setImageError(errorText, "File not found");
-    return 0;
-  }
-  return 1;
+  return exists(errorText);
 }
 
 int CImageFile::exists(char* errorText) {
@@ -153,25 +146,26 @@ int CImageFile::chooseFormat(char* errorText) {
   return 0;
 }
 
-int CImageFile::readHeader(char* errorText) {
+int CImageFile::openForReading(CInStreamFile* stream, char* errorText) {
   if (!lookUp(errorText) || !chooseFormat(errorText)) return 0;
-  CInStreamFile stream;
-  if (!stream.openFileInfo(&fileInfo, 1)) {
+  if (!stream->openFileInfo(&fileInfo, 1)) {
     setImageError(errorText, "Can't open file");
     return 0;
   }
+  return 1;
+}
+
+int CImageFile::readHeader(char* errorText) {
+  CInStreamFile stream;
+  if (!openForReading(&stream, errorText)) return 0;
   int result = format->readHeader(this, &stream, errorText);
   stream.close();
   return result;
 }
 
 int CImageFile::read(char* errorText) {
-  if (!lookUp(errorText) || !chooseFormat(errorText)) return 0;
   CInStreamFile stream;
-  if (!stream.openFileInfo(&fileInfo, 1)) {
-    setImageError(errorText, "Can't open file");
-    return 0;
-  }
+  if (!openForReading(&stream, errorText)) return 0;
   int result = readFrom(&stream, errorText);
   stream.close();
   return result;

@@ -7,6 +7,7 @@
 #include "engine/base/dosio.h"
 
 class CInStream;
+class CInStreamFile;
 class COutStream;
 class CImageFileFormat;
 
@@ -75,6 +76,8 @@ class CImageFile {
   void storeName(const char* directory, const char* name);
   int lookUp(char* errorText);
   int chooseFormat(char* errorText);
+  // Looks the file up, chooses its format and opens it; says why not in errorText.
+  int openForReading(CInStreamFile* stream, char* errorText);
   // Set when the name came from data and would leave the data tree: it is never looked up.
   bool refusedName_ = false;
 };

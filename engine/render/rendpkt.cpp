@@ -139,13 +139,7 @@ void CRenderPacket::freeMemory() {
   boneList = nullptr;
   if (streamed) FATAL("CRenderPacket::freeMemory - Something streamed still hanging around");
   // Borrowed memory belongs to its owner: only the packet's own buffers are freed.
-  if (ownsMemory) {
-    free(vertices);
-    free(faces);
-  }
-  vertices = nullptr;
-  faces = nullptr;
-  ownsMemory = false;
+  detachMemory();
   faceCount = 0;
   header0 = 0;
   vertexCount = 0;

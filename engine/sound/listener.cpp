@@ -24,13 +24,20 @@ void setNumberOfListeners(int count) {
 
 void setCurrentListener(int index) { gCurrentListener = std::clamp(index, 0, gNumListeners - 1); }
 
-void setListenerPos(float x, float y, float z) {
+namespace listenervector {
+
+// One of the current listener's vectors, under the lock, marked for the mixer.
+void set(float (SListener::*vector)[3], uint32_t dirtyBit, float x, float y, float z) {
   lockSound();
-  float* p = gListeners[gCurrentListener].pos;
-  p[0] = x, p[1] = y, p[2] = z;
-  gListenerDirty |= kSfxDirtyPos;
+  float* v = gListeners[gCurrentListener].*vector;
+  v[0] = x, v[1] = y, v[2] = z;
+  gListenerDirty |= dirtyBit;
   unlockSound();
 }
+
+}  // namespace listenervector
+
+void setListenerPos(float x, float y, float z) { listenervector::set(&SListener::pos, kSfxDirtyPos, x, y, z); }
 
 void setListenerOrient(float rx, float ry, float rz, float ux, float uy, float uz, float fx, float fy, float fz) {
   lockSound();
@@ -42,13 +49,7 @@ void setListenerOrient(float rx, float ry, float rz, float ux, float uy, float u
   unlockSound();
 }
 
-void setListenerVel(float x, float y, float z) {
-  lockSound();
-  float* v = gListeners[gCurrentListener].vel;
-  v[0] = x, v[1] = y, v[2] = z;
-  gListenerDirty |= kSfxDirtyVel;
-  unlockSound();
-}
+void setListenerVel(float x, float y, float z) { listenervector::set(&SListener::vel, kSfxDirtyVel, x, y, z); }
 
 void setSoundDistanceUnit(float feetPerUnit) {
   gSoundDistanceUnit = feetPerUnit;

@@ -67,40 +67,46 @@ bool fadeSfx(uint32_t handle, float targetVol, float seconds, bool stop) {
   });
 }
 
-namespace {
+namespace sfxmotion {
+
+// Where the voice's position (or velocity) comes from: kind 0 its own value, else the source.
+void follow(SfxSlot& v, bool velocity, const void* source, int kind) {
+  if (velocity) {
+    v.options.velSource = source, v.options.velKind = kind;
+    v.dirty |= kSfxDirtyVel;
+  } else {
+    v.options.posSource = source, v.options.posKind = kind;
+    v.dirty |= kSfxDirtyPos;
+  }
+}
+
 template <class T>
 bool setSource(uint32_t handle, bool velocity, const T* source, int kind) {
-  return withVoice(handle, [&](SfxSlot& v) {
-    if (velocity) {
-      v.options.velSource = source, v.options.velKind = kind;
-      v.dirty |= kSfxDirtyVel;
-    } else {
-      v.options.posSource = source, v.options.posKind = kind;
-      v.dirty |= kSfxDirtyPos;
-    }
-  });
+  return withVoice(handle, [&](SfxSlot& v) { follow(v, velocity, source, kind); });
 }
-}  // namespace
 
-bool setSfxPos(uint32_t handle, float x, float y, float z) {
+// A value of the voice's own, which stops it following a source.
+bool setValue(uint32_t handle, bool velocity, float x, float y, float z) {
   return withVoice(handle, [&](SfxSlot& v) {
-    v.options.pos[0] = x, v.options.pos[1] = y, v.options.pos[2] = z;
-    v.options.posSource = nullptr, v.options.posKind = 0;
-    v.dirty |= kSfxDirtyPos;
+    float* value = velocity ? v.options.vel : v.options.pos;
+    value[0] = x, value[1] = y, value[2] = z;
+    follow(v, velocity, nullptr, 0);
   });
 }
-bool setSfxPosSource(uint32_t handle, const float* source) { return setSource(handle, false, source, 1); }
-bool setSfxPosSourceDouble(uint32_t handle, const double* source) { return setSource(handle, false, source, 2); }
 
-bool setSfxVel(uint32_t handle, float x, float y, float z) {
-  return withVoice(handle, [&](SfxSlot& v) {
-    v.options.vel[0] = x, v.options.vel[1] = y, v.options.vel[2] = z;
-    v.options.velSource = nullptr, v.options.velKind = 0;
-    v.dirty |= kSfxDirtyVel;
-  });
+}  // namespace sfxmotion
+
+bool setSfxPos(uint32_t handle, float x, float y, float z) { return sfxmotion::setValue(handle, false, x, y, z); }
+bool setSfxPosSource(uint32_t handle, const float* source) { return sfxmotion::setSource(handle, false, source, 1); }
+bool setSfxPosSourceDouble(uint32_t handle, const double* source) {
+  return sfxmotion::setSource(handle, false, source, 2);
 }
-bool setSfxVelSource(uint32_t handle, const float* source) { return setSource(handle, true, source, 1); }
-bool setSfxVelSourceDouble(uint32_t handle, const double* source) { return setSource(handle, true, source, 2); }
+
+bool setSfxVel(uint32_t handle, float x, float y, float z) { return sfxmotion::setValue(handle, true, x, y, z); }
+bool setSfxVelSource(uint32_t handle, const float* source) { return sfxmotion::setSource(handle, true, source, 1); }
+bool setSfxVelSourceDouble(uint32_t handle, const double* source) {
+  return sfxmotion::setSource(handle, true, source, 2);
+}
 
 bool setSfxVol(uint32_t handle, float vol) {
   return withVoice(handle, [&](SfxSlot& v) {

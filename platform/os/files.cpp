@@ -107,6 +107,20 @@ std::string lastComponent(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+namespace pathwalk {
+
+// The component of path that starts at *pos (empty between two separators); *pos moves past it
+// and its '/', beyond path.size() after the last one.
+std::string nextComponent(const std::string& path, size_t* pos) {
+  size_t end = path.find('/', *pos);
+  if (end == std::string::npos) end = path.size();
+  std::string part = path.substr(*pos, end - *pos);
+  *pos = end + 1;
+  return part;
+}
+
+}  // namespace pathwalk
+
 }  // namespace
 
 std::string resolvePath(const char* path) {
@@ -116,10 +130,7 @@ std::string resolvePath(const char* path) {
   std::string current = given[0] == '/' ? "/" : "";
   size_t pos = 0;
   while (pos <= given.size()) {
-    size_t end = given.find('/', pos);
-    if (end == std::string::npos) end = given.size();
-    std::string part = given.substr(pos, end - pos);
-    pos = end + 1;
+    std::string part = pathwalk::nextComponent(given, &pos);
     if (part.empty()) continue;
     std::string candidate = joinPath(current, part);
     if (part == "." || part == ".." || exists(candidate)) {
@@ -222,10 +233,7 @@ bool absolutePath(const char* path, std::string* out) {
   std::vector<std::string> parts;
   size_t pos = 0;
   while (pos <= given.size()) {
-    size_t end = given.find('/', pos);
-    if (end == std::string::npos) end = given.size();
-    std::string part = given.substr(pos, end - pos);
-    pos = end + 1;
+    std::string part = pathwalk::nextComponent(given, &pos);
     if (part.empty() || part == ".") continue;
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();

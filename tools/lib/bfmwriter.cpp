@@ -8,15 +8,6 @@
 
 namespace tools {
 
-namespace {
-
-bool fail(std::string* error, const std::string& why) {
-  if (error) *error = why;
-  return false;
-}
-
-}  // namespace
-
 SVertexBone boneVertex(int bone, const CVector& p, const CVector& n, float u, float v) {
   SVertexBone x;
   memset(&x, 0, sizeof x);
@@ -89,8 +80,7 @@ bool buildBfm(const SBfmModel& m, std::vector<uint8_t>* out, std::string* error)
 bool writeBfm(const std::string& path, const SBfmModel& model, std::string* error) {
   std::vector<uint8_t> bytes;
   if (!buildBfm(model, &bytes, error)) return false;
-  if (!writeFile(path, bytes.data(), bytes.size())) return fail(error, "cannot write " + path);
-  return true;
+  return writeBuiltFile(path, bytes, error);
 }
 
 }  // namespace tools

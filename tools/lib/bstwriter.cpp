@@ -18,11 +18,6 @@ struct SOut : SByteWriter {
   }
 };
 
-bool fail(std::string* error, const std::string& why) {
-  if (error) *error = why;
-  return false;
-}
-
 bool appendCollisionPart(SOut& b, const SBstCollisionPart& p, const CVector& origin, std::string* error) {
   if (p.faces.size() % 3) return fail(error, "collision part " + p.name + ": faces");
   for (uint16_t f : p.faces)
@@ -242,8 +237,7 @@ bool buildBst(const SBstSet& set, std::vector<uint8_t>* out, std::string* error)
 bool writeBst(const std::string& path, const SBstSet& set, std::string* error) {
   std::vector<uint8_t> bytes;
   if (!buildBst(set, &bytes, error)) return false;
-  if (!writeFile(path, bytes.data(), bytes.size())) return fail(error, "cannot write " + path);
-  return true;
+  return writeBuiltFile(path, bytes, error);
 }
 
 }  // namespace tools

@@ -22,6 +22,16 @@ bool writeFile(const std::string& path, const std::string& text) {
   return writeFile(path, text.data(), text.size());
 }
 
+bool fail(std::string* error, const std::string& why) {
+  if (error) *error = why;
+  return false;
+}
+
+bool writeBuiltFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+  if (!writeFile(path, bytes.data(), bytes.size())) return fail(error, "cannot write " + path);
+  return true;
+}
+
 bool readFile(const std::string& path, std::vector<uint8_t>& out) {
   FILE* f = fopen(path.c_str(), "rb");
   if (!f) return false;

@@ -19,11 +19,6 @@ uint32_t checksumOf(const std::vector<uint8_t>& bytes, size_t from, size_t count
   return podChecksum(bytes.data() + from, count);
 }
 
-bool fail(std::string* error, const std::string& text) {
-  if (error) *error = text;
-  return false;
-}
-
 bool namesFit(const std::vector<SPodFileEntry>& entries, size_t longest, std::string* error) {
   for (const SPodFileEntry& e : entries) {
     if (e.name.empty() || e.name.size() > longest)
@@ -39,6 +34,19 @@ void appendData(std::vector<uint8_t>& out, const std::vector<SPodFileEntry>& ent
   }
 }
 
+// The fixed-width directory records of POD1 and EPD: the name, then the size and the offset;
+// checksumAt 0 where the layout keeps no checksum.
+void putNamedRecords(std::vector<uint8_t>& out, size_t at, size_t recordSize, size_t nameWidth, size_t checksumAt,
+                     const std::vector<SPodFileEntry>& entries, const std::vector<uint32_t>& offsets) {
+  for (size_t i = 0; i < entries.size(); i++) {
+    size_t r = at + recordSize * i;
+    putText(out, r, entries[i].name, nameWidth);
+    putInt32(out, r + nameWidth, uint32_t(entries[i].data.size()));
+    putInt32(out, r + nameWidth + 4, offsets[i]);
+    if (checksumAt) putInt32(out, r + checksumAt, podChecksum(entries[i].data.data(), entries[i].data.size()));
+  }
+}
+
 bool buildPod1(const std::vector<SPodFileEntry>& entries, const SPodOptions& options, std::vector<uint8_t>& out,
                std::string* error) {
   if (!namesFit(entries, 31, error)) return false;
@@ -49,12 +57,7 @@ bool buildPod1(const std::vector<SPodFileEntry>& entries, const SPodOptions& opt
   putText(out, 4, options.comment, 76);
   std::vector<uint32_t> offsets;
   appendData(out, entries, &offsets);
-  for (size_t i = 0; i < count; i++) {
-    size_t at = 84 + 40 * i;
-    putText(out, at, entries[i].name, 32);
-    putInt32(out, at + 32, uint32_t(entries[i].data.size()));
-    putInt32(out, at + 36, offsets[i]);
-  }
+  putNamedRecords(out, 84, 40, 32, 0, entries, offsets);
   putInt32(out, 80, checksumOf(out, 84, out.size() - 84));
   return true;
 }
@@ -150,13 +153,7 @@ bool buildEpd(const std::vector<SPodFileEntry>& entries, const SPodOptions& opti
   putInt32(out, 260, uint32_t(count));
   std::vector<uint32_t> offsets;
   appendData(out, entries, &offsets);
-  for (size_t i = 0; i < count; i++) {
-    size_t at = 272 + 80 * i;
-    putText(out, at, entries[i].name, 64);
-    putInt32(out, at + 64, uint32_t(entries[i].data.size()));
-    putInt32(out, at + 68, offsets[i]);
-    putInt32(out, at + 76, podChecksum(entries[i].data.data(), entries[i].data.size()));
-  }
+  putNamedRecords(out, 272, 80, 64, 76, entries, offsets);
   return true;
 }
 
@@ -183,8 +180,7 @@ bool writePod(const std::string& path, PodLayout layout, const std::vector<SPodF
               const SPodOptions& options, std::string* error) {
   std::vector<uint8_t> bytes;
   if (!buildPod(layout, entries, options, &bytes, error)) return false;
-  if (!writeFile(path, bytes.data(), bytes.size())) return fail(error, "cannot write " + path);
-  return true;
+  return writeBuiltFile(path, bytes, error);
 }
 
 }  // namespace tools

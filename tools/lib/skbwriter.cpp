@@ -10,11 +10,6 @@ namespace tools {
 
 namespace {
 
-bool fail(std::string* error, const std::string& why) {
-  if (error) *error = why;
-  return false;
-}
-
 void appendTransition(SByteWriter& b, const SSkbTransition& t) {
   b.i32(t.stateKey);
   b.i32(t.kind);
@@ -101,8 +96,7 @@ bool buildSkb(const SSkbSkeleton& s, std::vector<uint8_t>* out, std::string* err
 bool writeSkb(const std::string& path, const SSkbSkeleton& skeleton, std::string* error) {
   std::vector<uint8_t> bytes;
   if (!buildSkb(skeleton, &bytes, error)) return false;
-  if (!writeFile(path, bytes.data(), bytes.size())) return fail(error, "cannot write " + path);
-  return true;
+  return writeBuiltFile(path, bytes, error);
 }
 
 std::string motionText(const SSkbMotion& m) {

@@ -24,11 +24,6 @@ struct SBytes : SByteWriter {
   }
 };
 
-bool fail(std::string* error, const std::string& why) {
-  if (error) *error = why;
-  return false;
-}
-
 }  // namespace
 
 void SSmbPart::setVertices(const std::vector<SVertex>& vertices) {
@@ -133,8 +128,7 @@ bool buildSmb(const SSmbModel& model, std::vector<uint8_t>* out, std::string* er
 bool writeSmb(const std::string& path, const SSmbModel& model, std::string* error) {
   std::vector<uint8_t> bytes;
   if (!buildSmb(model, &bytes, error)) return false;
-  if (!writeFile(path, bytes.data(), bytes.size())) return fail(error, "cannot write " + path);
-  return true;
+  return writeBuiltFile(path, bytes, error);
 }
 
 }  // namespace tools

@@ -10,11 +10,6 @@ void put32(std::vector<uint8_t>* out, uint32_t v) {
   for (int i = 0; i < 4; i++) out->push_back(uint8_t(v >> (8 * i)));
 }
 
-bool fail(std::string* error, const std::string& text) {
-  if (error) *error = text;
-  return false;
-}
-
 }  // namespace
 
 size_t texLevelTexels(int32_t width, int32_t height, int32_t mipLevels) {
@@ -50,8 +45,7 @@ bool buildTexFile(const STexImage& image, std::vector<uint8_t>* out, std::string
 bool writeTexFile(const std::string& path, const STexImage& image, std::string* error) {
   std::vector<uint8_t> bytes;
   if (!buildTexFile(image, &bytes, error)) return false;
-  if (!writeFile(path, bytes.data(), bytes.size())) return fail(error, "cannot write " + path);
-  return true;
+  return writeBuiltFile(path, bytes, error);
 }
 
 }  // namespace tools
