@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/sound/soundworld.h"
-#include "core/startup/dfont.h"
+#include "core/state/dfont.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/state/character.h"
 #include "core/physics/vecops.h"
-#include "core/startup/dfont.h"
+#include "core/state/character.h"
+#include "core/state/dfont.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "engine/draw/font.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/startup/dfont.h"
+#include "core/state/dfont.h"
 #include "engine/render/texture.h"
 
 namespace testutil {

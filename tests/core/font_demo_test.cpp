@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "core/startup/dfont.h"
+#include "core/state/dfont.h"
+#include "demofonts.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/imagefile.h"
 #include "engine/render/texture.h"
-#include "demofonts.h"
 #include "podfixture.h"
 #include "softframe.h"
 #include "testutil.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/startup/dfont.h"
+#include "core/state/dfont.h"
+#include "demofonts.h"
 #include "engine/base/newmsg.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "engine/draw/osfont.h"
 #include "engine/render/texture.h"
-#include "demofonts.h"
 #include "podfixture.h"
 #include "softframe.h"
 #include "tools/lib/msglist.h"

@@ -1,4 +1,4 @@
-#include "core/startup/dfont.h"
+#include "core/state/dfont.h"
 
 #include <new>
 
