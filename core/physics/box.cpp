@@ -4,7 +4,7 @@
 
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
-#include "core/world/orvexset.h"
+#include "core/state/services.h"
 #include "engine/base/kvstream.h"
 
 using namespace vecops;
@@ -30,7 +30,7 @@ bool runSegment(CCollisionInfo* q, const CVector& a, const CVector& b) {
   q->setSegment(a, b);
   q->ignoreAllActors();
   q->setMaxFraction(CCollisionInfo::kNoHit);
-  return gOrvexSet.collide(q);
+  return gCoreServices.collideWithSet(q);
 }
 
 }  // namespace

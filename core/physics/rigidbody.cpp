@@ -5,7 +5,7 @@
 #include "core/physics/collisioninfo.h"
 #include "core/physics/simmath.h"
 #include "core/physics/vecops.h"
-#include "core/world/orvexset.h"
+#include "core/state/services.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
@@ -296,7 +296,7 @@ void CRigidBody::checkCollision() {
   q.setMaxFraction(CCollisionInfo::kNoHit);
   const CVector sweep = gCandidate.position - state.position;
   buildBoxPolyhedron(state, sweep);
-  if (!gOrvexSet.collide(&q)) {
+  if (!gCoreServices.collideWithSet(&q)) {
     gNext = gCandidate;
     if (pressed > 0) keepSupport(pressedOn, pressed);
     return;
@@ -347,7 +347,7 @@ void CRigidBody::keepSupport(const CVector& n, float pressed) {
   CCollisionInfo& q = gQuery;
   q.setMaxFraction(CCollisionInfo::kNoHit);
   buildBoxPolyhedron(gNext, n * -rigidbody::kSupportReach);
-  if (!gOrvexSet.collide(&q)) return;  // slid off its edge: it falls from here
+  if (!gCoreServices.collideWithSet(&q)) return;  // slid off its edge: it falls from here
   CVector point;
   findContactPoint(&point);
   support = 1;

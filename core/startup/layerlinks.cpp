@@ -2,6 +2,7 @@
 
 #include "core/actors/standins.h"
 #include "core/state/game.h"
+#include "core/world/setcollide.h"
 #include "core/world/softbsimset.h"
 #include "core/sound/sound.h"
 #include "core/startup/settingsfile.h"
@@ -36,4 +37,5 @@ void linkLayers() {
   linkModelHooks();
   linkSoftBodySet();
   linkCharacterStandIns();
+  linkSetCollision();
 }

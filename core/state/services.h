@@ -1,11 +1,13 @@
 // What the lower folders of the game need from the game above them: the characters that doors,
-// triggers, lifts, spawns, chains, piloted cameras and the reticle ask about. One record, filled at
+// triggers, lifts, spawns, chains, piloted cameras and the reticle ask about, and the set that the
+// physics bodies collide with. One record, filled at
 // start-up (linkLayers); until then every entry is a harmless default that answers "nothing", so a
 // test or tool that links nothing runs safely and a test replaces only the entries it needs.
 #pragma once
 
 #include "engine/math/vector.h"
 
+class CCollisionInfo;
 class COrvexActor;
 class CDeformableModelInstance;
 
@@ -39,6 +41,9 @@ struct SCoreServices {
   CDeformableModelInstance* (*getTargetModel)(COrvexActor* target);
   // The character the first hero holds captive, null for none.
   COrvexActor* (*getHeroCaptive)();
+  // The set's collision query (the physics bodies against the set): true with the query filled at
+  // the nearest hit; false when nothing is hit, and always without a set.
+  bool (*collideWithSet)(CCollisionInfo* query);
 
   // Every entry back at its do-nothing default.
   SCoreServices();

@@ -2,12 +2,22 @@
 #include "core/state/orvexactor.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
+#include "core/state/services.h"
 #include "core/world/orvexset.h"
+#include "core/world/setcollide.h"
 #include "core/world/water.h"
 
 using namespace vecops;
 
 bool COrvexSet::collide(CCollisionInfo* query) { return gPortalSet.collide(query); }
+
+namespace setcollide {
+
+bool collideWithSet(CCollisionInfo* query) { return gOrvexSet.collide(query); }
+
+}  // namespace setcollide
+
+void linkSetCollision() { gCoreServices.collideWithSet = setcollide::collideWithSet; }
 
 int COrvexSet::damageActors(CCollisionInfo* query, const SDamage* damage) {
   return gPortalSet.forEachActorHit(query, damage, nullptr, nullptr);

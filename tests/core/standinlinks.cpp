@@ -1,9 +1,10 @@
 // Every test starts with the services record as the game links it before the characters land (the
-// actor layer's stand-ins, the rest at their defaults), whatever the test before it put there.
+// actor layer's stand-ins and the set's collision, the rest at their defaults), whatever the test before it put there.
 #include <gtest/gtest.h>
 
 #include "core/actors/standins.h"
 #include "core/state/services.h"
+#include "core/world/setcollide.h"
 
 namespace standinlinks {
 
@@ -11,6 +12,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
     gCoreServices = SCoreServices();
     linkCharacterStandIns();
+    linkSetCollision();
   }
 };
 
