@@ -175,6 +175,73 @@ void selectBasisShaders(int flags, int* vs, int* ps) {
   }
 }
 
+namespace immediatedraw {
+
+// What one triangle entry draws with: the dynamic buffer its records go to and how they are
+// copied, the device lighting it wants (may be null), its shader pair, and its failure texts.
+struct SEntry {
+  EDynamicBuffer buffer;
+  int sourceStride;
+  void (*convert)(void* out, const void* in, int count);
+  void (*lighting)();
+  void (*shaders)(int flags, int* vs, int* ps);
+  const char* streamError;
+  const char* drawError;
+  bool constants;
+};
+
+void transformLighting() {
+  if (fixedFunction() && gImmediate.deviceLighting != gTransform.lighting) {
+    setRenderStateCached(kRsLighting, gTransform.lighting ? 1 : 0);
+    gImmediate.deviceLighting = gTransform.lighting;
+  }
+}
+
+void fixedLightingOff() {
+  if (fixedFunction()) lightingOff();
+}
+
+void stencilPair(int, int* vs, int* ps) {
+  *vs = 39;
+  *ps = 9;
+}
+
+void screenPair(int, int* vs, int* ps) {
+  *vs = 23;
+  *ps = 0;
+}
+
+const SEntry kModelEntry = {kModelBuffer, int(sizeof(SVertex)), nullptr, transformLighting, selectVertexShaders,
+                            "Can't set stream source to SVertex buffer", "DrawIndexedPrimitive SVertex failed", true};
+const SEntry kStencilEntry = {kStencilBuffer, int(sizeof(SVertexStencil)), nullptr, nullptr, stencilPair,
+                              "Can't set stream source to SVertex buffer",
+                              "DrawIndexedPrimitive SVertexStencil failed", true};
+const SEntry kLitEntry = {kLitBuffer, int(sizeof(SDX8LVertex)), packLit, fixedLightingOff, litPair,
+                          "Can't set stream source to SDX8LVertex buffer", "DrawIndexedPrimitive SDX8LVertex failed",
+                          true};
+const SEntry kScreenEntry = {kScreenBuffer, int(sizeof(SD3DTLVertex)), nullptr, nullptr, screenPair,
+                             "Can't set stream source to SD3DTLVertex buffer",
+                             "DrawIndexedPrimitive SD3DTLVertex failed", false};
+
+// The steps every triangle entry takes once its own checks pass: draw state and culling, lighting,
+// the vertices and indices into their buffers, the shader pair, one indexed draw.
+int drawEntry(const SEntry& entry, const void* vertices, int vertexCount, const uint16_t* indices, int triangleCount,
+              int flags) {
+  applyDrawState(flags);
+  applyCullMode();
+  if (entry.lighting) entry.lighting();
+  checkCapacity(vertexCount, kBufferCapacity[entry.buffer], triangleCount);
+  int first = fillDynamicBuffer(entry.buffer, vertices, vertexCount, entry.sourceStride, entry.convert);
+  fillIndexBuffer(indices, triangleCount);
+  int vs, ps;
+  entry.shaders(flags, &vs, &ps);
+  drawFilled(entry.buffer, first, vertexCount, triangleCount, entry.streamError, entry.drawError, entry.constants,
+             vs, ps);
+  return 1;
+}
+
+}  // namespace immediatedraw
+
 int APIDLLdrawVertices(const SVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount,
                        int flags) {
   if (!gD3D.sceneOpen) return 0;
@@ -185,20 +252,7 @@ int APIDLLdrawVertices(const SVertex* vertices, int vertexCount, const uint16_t*
     if (type == kShadeAuraPoint || type == 31) return drawPointLit(vertices, vertexCount, indices, triangleCount, flags, false);
     if (type == kShadeRoomSecond) return drawPointLit(vertices, vertexCount, indices, triangleCount, flags, true);
   }
-  applyDrawState(flags);
-  applyCullMode();
-  if (fixedFunction() && gImmediate.deviceLighting != gTransform.lighting) {
-    setRenderStateCached(kRsLighting, gTransform.lighting ? 1 : 0);
-    gImmediate.deviceLighting = gTransform.lighting;
-  }
-  checkCapacity(vertexCount, kModelVertexCapacity, triangleCount);
-  int first = fillDynamicBuffer(kModelBuffer, vertices, vertexCount, sizeof(SVertex), nullptr);
-  fillIndexBuffer(indices, triangleCount);
-  int vs, ps;
-  selectVertexShaders(flags, &vs, &ps);
-  drawFilled(kModelBuffer, first, vertexCount, triangleCount, "Can't set stream source to SVertex buffer",
-             "DrawIndexedPrimitive SVertex failed", true, vs, ps);
-  return 1;
+  return immediatedraw::drawEntry(immediatedraw::kModelEntry, vertices, vertexCount, indices, triangleCount, flags);
 }
 
 int APIDLLfillBasisBuffer(const SVertexBasis* vertices, int count) {
@@ -230,14 +284,7 @@ int APIDLLdrawBasisBuffer(const uint16_t* indices, int triangleCount, int flags)
 int APIDLLdrawStencilVertices(const SVertexStencil* vertices, int vertexCount, const uint16_t* indices,
                               int triangleCount, int flags) {
   if (!gD3D.sceneOpen) return 0;
-  applyDrawState(flags);
-  applyCullMode();
-  checkCapacity(vertexCount, kStencilVertexCapacity, triangleCount);
-  int first = fillDynamicBuffer(kStencilBuffer, vertices, vertexCount, sizeof(SVertexStencil), nullptr);
-  fillIndexBuffer(indices, triangleCount);
-  drawFilled(kStencilBuffer, first, vertexCount, triangleCount, "Can't set stream source to SVertex buffer",
-             "DrawIndexedPrimitive SVertexStencil failed", true, 39, 9);
-  return 1;
+  return immediatedraw::drawEntry(immediatedraw::kStencilEntry, vertices, vertexCount, indices, triangleCount, flags);
 }
 
 int APIDLLdrawSkinnedVertices(const SVertexBone*, int, const uint16_t*, int, const CXform*, int, int) { return 0; }
@@ -245,29 +292,12 @@ int APIDLLdrawSkinnedVertices(const SVertexBone*, int, const uint16_t*, int, con
 int APIDLLdrawLitVertices(const SDX8LVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount,
                           int flags) {
   if (!gD3D.sceneOpen) return 0;
-  applyDrawState(flags);
-  applyCullMode();
-  if (fixedFunction()) lightingOff();
-  checkCapacity(vertexCount, kLitVertexCapacity, triangleCount);
-  int first = fillDynamicBuffer(kLitBuffer, vertices, vertexCount, sizeof(SDX8LVertex), packLit);
-  fillIndexBuffer(indices, triangleCount);
-  int vs, ps;
-  litPair(flags, &vs, &ps);
-  drawFilled(kLitBuffer, first, vertexCount, triangleCount, "Can't set stream source to SDX8LVertex buffer",
-             "DrawIndexedPrimitive SDX8LVertex failed", true, vs, ps);
-  return 1;
+  return immediatedraw::drawEntry(immediatedraw::kLitEntry, vertices, vertexCount, indices, triangleCount, flags);
 }
 
 int drawScreenVertices(const SD3DTLVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount,
                        int flags) {
-  applyDrawState(flags);
-  applyCullMode();
-  checkCapacity(vertexCount, kScreenVertexCapacity, triangleCount);
-  int first = fillDynamicBuffer(kScreenBuffer, vertices, vertexCount, sizeof(SD3DTLVertex), nullptr);
-  fillIndexBuffer(indices, triangleCount);
-  drawFilled(kScreenBuffer, first, vertexCount, triangleCount, "Can't set stream source to SD3DTLVertex buffer",
-             "DrawIndexedPrimitive SD3DTLVertex failed", false, 23, 0);
-  return 1;
+  return immediatedraw::drawEntry(immediatedraw::kScreenEntry, vertices, vertexCount, indices, triangleCount, flags);
 }
 
 int APIDLLdrawTLVertices(const SD3DTLVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount,

@@ -5,6 +5,7 @@
 #include "directx/rendd3dlocal.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 
 using namespace plat::gpu;
 
@@ -94,14 +95,11 @@ int APIDLLdrawToRenderTexture(int) {
   gD3D.renderingToTarget = true;
   CMini3D::beginScene();
   float size = float(gD3D.settings.renderTextureSize);
-  SD3DTLVertex quad[4] = {{0.0f, 0.0f, 0.0f, 1.0f, 0xFFFFFFFFu, 0, 0.0f, 0.0f},
-                          {size, 0.0f, 0.0f, 1.0f, 0xFFFFFFFFu, 0, 1.0f, 0.0f},
-                          {size, size, 0.0f, 1.0f, 0xFFFFFFFFu, 0, 1.0f, 1.0f},
-                          {0.0f, size, 0.0f, 1.0f, 0xFFFFFFFFu, 0, 0.0f, 1.0f}};
-  static const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+  SD3DTLVertex quad[4];
+  setQuadCorners(quad, SD3DTLVertex{0, 0, 0, 1.0f, 0xFFFFFFFFu, 0, 0, 0}, {0, 0, size, size}, {0, 0, 1, 1});
   APIDLLsetTextureAddress(3, 0);
   gDrawState.lastAppliedType = -1;
-  if (gD3D.sceneOpen) drawScreenVertices(quad, 4, indices, 2, 0);
+  if (gD3D.sceneOpen) drawScreenVertices(quad, 4, kQuadIndices, 2, 0);
   CMini3D::endScene();
   gDrawState.slots[0] = nullptr;
   restoreTarget();

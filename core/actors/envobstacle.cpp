@@ -624,24 +624,8 @@ void CEnvObstacle::drawOverlay() {
 
 void CEnvObstacle::drawBolt(const CVector& from, float halfWidth, uint32_t colour, STextureRef* texture,
                             int sourceBlend) {
-  SDX8LVertex strip[4];
-  buildFacingStrip(strip, from, attackPoint, halfWidth, colour);
-  CMini3D::setPosition(&gZeroVector);
-  CMini3D::setCullMode(2);
   if (ObstacleType == kLaser) setTextureAddressMode(0, 0);
-  CMini3D::setFullClipping();
-  CMini3D::setZMode(kDepthTestOnly);
-  CMini3D::enableAlphaBlend();
-  CMini3D::setSourceBlend(sourceBlend);
-  CMini3D::setBlendMode(kBlendModeAdd);
-  setTexture(texture, 0);
-  drawFacingStrip(strip);
-  CMini3D::setBlendMode(kBlendModeAlpha);
-  CMini3D::setSourceBlend(kSourceBlendAlpha);
-  CMini3D::disableAlphaBlend();
-  CMini3D::setZMode(kDepthTestAndWrite);
-  CMini3D::setNoClipping();
-  CMini3D::setCullMode(0);
+  drawBeamStrip(from, attackPoint, halfWidth, colour, texture, sourceBlend);
 }
 
 void CEnvObstacle::drawBurnMark() {

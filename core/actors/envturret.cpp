@@ -273,22 +273,6 @@ void CEnvTurret::drawBeam(int i) {
     const CVector zero(0, 0, 0);
     beamEffect[i] = startEffect("laserHit.fx", b, zero, zero, zero, 0.1f);
   }
-  SDX8LVertex strip[4];
-  buildFacingStrip(strip, a, b, 0.5f, 0xFF999999u);
-  CMini3D::setPosition(&gZeroVector);
-  CMini3D::setCullMode(2);
   setTextureAddressMode(0, 0);
-  CMini3D::setFullClipping();
-  CMini3D::setZMode(kDepthTestOnly);
-  CMini3D::enableAlphaBlend();
-  CMini3D::setSourceBlend(kSourceBlendAlpha);
-  CMini3D::setBlendMode(kBlendModeAdd);
-  setTexture(&gLaserBeamTexture, 0);
-  drawFacingStrip(strip);
-  CMini3D::setBlendMode(kBlendModeAlpha);
-  CMini3D::setSourceBlend(kSourceBlendAlpha);
-  CMini3D::disableAlphaBlend();
-  CMini3D::setZMode(kDepthTestAndWrite);
-  CMini3D::setNoClipping();
-  CMini3D::setCullMode(0);
+  drawBeamStrip(a, b, 0.5f, 0xFF999999u, &gLaserBeamTexture, kSourceBlendAlpha);
 }

@@ -1,6 +1,7 @@
 #include "core/actors/facingstrip.h"
 
 #include "engine/draw/mini3d.h"
+#include "engine/render/texture.h"
 
 namespace {
 
@@ -31,4 +32,25 @@ void buildFacingStrip(SDX8LVertex out[4], const CVector& a, const CVector& b, fl
 void drawFacingStrip(const SDX8LVertex strip[4]) {
   static const uint16_t kIndices[6] = {3, 2, 1, 3, 1, 0};
   CMini3D::polyList(strip, 4, kIndices, 2);
+}
+
+void drawBeamStrip(const CVector& a, const CVector& b, float halfWidth, uint32_t colour, STextureRef* texture,
+                   int sourceBlend) {
+  SDX8LVertex strip[4];
+  buildFacingStrip(strip, a, b, halfWidth, colour);
+  CMini3D::setPosition(&gZeroVector);
+  CMini3D::setCullMode(2);
+  CMini3D::setFullClipping();
+  CMini3D::setZMode(kDepthTestOnly);
+  CMini3D::enableAlphaBlend();
+  CMini3D::setSourceBlend(sourceBlend);
+  CMini3D::setBlendMode(kBlendModeAdd);
+  setTexture(texture, 0);
+  drawFacingStrip(strip);
+  CMini3D::setBlendMode(kBlendModeAlpha);
+  CMini3D::setSourceBlend(kSourceBlendAlpha);
+  CMini3D::disableAlphaBlend();
+  CMini3D::setZMode(kDepthTestAndWrite);
+  CMini3D::setNoClipping();
+  CMini3D::setCullMode(0);
 }

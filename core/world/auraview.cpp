@@ -10,6 +10,7 @@
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/render/texture.h"
 
 using namespace vecops;
@@ -67,17 +68,14 @@ void drawAuraTrail() {
   CMini3D::setBlendMode(kBlendModeAdd);
   setTextureAddressMode(3, 0);
   const float w = float(gDisplay.width), h = float(gDisplay.height);
-  static const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
   float s = 0;
   for (int k = 0; k < kAuraTextureCount; k++) {
     const int texture = (gAuraTextureIndex - 1 + k) % kAuraTextureCount + 1;
     setRenderTextureStage(texture, 0);
     const uint32_t c = 0x3F3F3FFFu;
-    const SD3DTLVertex quad[4] = {{0, 0, 0.5f, 1, c, 0, s, s},
-                                  {w, 0, 0.5f, 1, c, 0, 1 - s, s},
-                                  {w, h, 0.5f, 1, c, 0, 1 - s, 0.75f - s},
-                                  {0, h, 0.5f, 1, c, 0, s, 0.75f - s}};
-    CMini3D::polyList(quad, 4, kQuad, 2);
+    SD3DTLVertex quad[4];
+    setQuadCorners(quad, SD3DTLVertex{0, 0, 0.5f, 1, c, 0, 0, 0}, {0, 0, w, h}, {s, s, 1 - s, 0.75f - s});
+    CMini3D::polyList(quad, 4, kQuadIndices, 2);
     s += 1.0f / 128.0f;
   }
   CMini3D::disableAlphaBlend();

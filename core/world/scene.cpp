@@ -13,6 +13,7 @@
 #include "core/world/water.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/math/random.h"
 #include "engine/render/texture.h"
 
@@ -55,9 +56,9 @@ void buildStarQuads(float radius) {
     float elevation = randomFloat(0.05f * kPi, 0.4f * kPi);
     uint32_t grey = uint32_t(randomInt(0, 63));
     uint32_t colour = 0xFF000000u | grey << 16 | grey << 8 | grey;
-    const float dh[4] = {-d, d, d, -d}, de[4] = {-d, -d, d, d};
     for (int c = 0; c < 4; c++) {
-      float h = heading + dh[c], e = elevation + de[c];
+      const SQuadCorner offset = quadCorner({-d, -d, d, d}, c);
+      float h = heading + offset.x, e = elevation + offset.y;
       SDX8LVertex& v = gStarVertices[q * 4 + c];
       v.x = radius * std::cos(e) * std::sin(h);
       v.y = radius * std::sin(e);
@@ -67,10 +68,8 @@ void buildStarQuads(float radius) {
       v.specular = 0;
       v.u = v.v = 0.5f;
     }
-    const uint16_t base = uint16_t(q * 4);
-    const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
-    for (int i = 0; i < 6; i++) gStarIndices[q * 6 + i] = uint16_t(base + quad[i]);
   }
+  setQuadIndices(gStarIndices, kStarQuads);
 }
 
 void CPortalSet::cache() {

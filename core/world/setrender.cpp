@@ -15,6 +15,7 @@
 #include "core/world/weather.h"
 #include "engine/base/settings.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/render/hdr.h"
 #include "engine/render/texture.h"
 
@@ -66,21 +67,14 @@ void COrvexSet::beginTextureRender(int target, uint32_t colour) {
   CMini3D::setCameraAngles(&level);
   CMini3D::setPosition(&gZeroVector);
   // The fill quad is given in camera space: the camera sits at the origin looking along +z.
-  SDX8LVertex quad[4] = {};
-  const float xs[4] = {-1000, 1000, 1000, -1000}, ys[4] = {1000, 1000, -1000, -1000};
-  for (int i = 0; i < 4; i++) {
-    quad[i].x = xs[i];
-    quad[i].y = ys[i];
-    quad[i].z = 1000;
-    quad[i].colour = colour;
-    quad[i].u = quad[i].v = 0.5f;
-  }
-  static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDX8LVertex quad[4];
+  setQuadCorners(quad, SDX8LVertex{0, 0, 1000, 0, colour, 0, 0, 0}, {-1000, 1000, 1000, -1000},
+                 {0.5f, 0.5f, 0.5f, 0.5f});
   setWhiteTexture(0);
   CMini3D::disableAlphaBlend();
   CMini3D::setNoClipping();
   CMini3D::setAlphaRef(0);
-  CMini3D::polyList(quad, 4, kIndices, 2);
+  CMini3D::polyList(quad, 4, kQuadIndices, 2);
   CMini3D::setLightDirection(&gZeroVector, 0);
   CMini3D::setAmbientLevel(0.0625f);
 }

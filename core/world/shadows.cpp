@@ -9,6 +9,7 @@
 #include "core/world/portalset.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/render/texture.h"
 
 int32_t gShowShadowTextures = 0;
@@ -30,12 +31,9 @@ void drawThumbnail(int index, const char* lightName) {
   CMini3D::setCameraPosition(&gZeroVector);
   setRenderTextureStage(0, 0);
   const float x0 = x - 0.5f, y0 = y - 0.5f, x1 = x + 128 - 0.5f, y1 = y + 128 - 0.5f;
-  const SD3DTLVertex quad[4] = {{x0, y0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
-                                {x1, y0, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0},
-                                {x1, y1, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 1},
-                                {x0, y1, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1}};
-  static const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
-  CMini3D::polyList(quad, 4, kQuad, 2);
+  SD3DTLVertex quad[4];
+  setQuadCorners(quad, SD3DTLVertex{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0}, {x0, y0, x1, y1}, {0, 0, 1, 1});
+  CMini3D::polyList(quad, 4, kQuadIndices, 2);
   if (gDebugFont) gDebugFont->print(lightName, int(x), int(y), 0xFF000000u, 0);
 }
 

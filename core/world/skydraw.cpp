@@ -8,6 +8,7 @@
 #include "core/world/water.h"
 #include "core/world/weather.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/draw/statesaver.h"
 #include "engine/render/texture.h"
 
@@ -38,26 +39,18 @@ bool anyVisibleRoomOpen(const CPortalSet* set) {
 
 void setQuad(SDX8LVertex* q, const CVector& centre, const CVector& a, const CVector& b, uint32_t colour,
              const float* corners) {
-  const float sa[4] = {-1, -1, 1, 1}, sb[4] = {-1, 1, 1, -1};
-  const float us[4] = {corners[0], corners[0], corners[2], corners[2]};
-  const float vs[4] = {corners[1], corners[3], corners[3], corners[1]};
+  // The quad goes round along b first, then a; u follows a and v follows b.
   for (int c = 0; c < 4; c++) {
-    q[c].x = centre.x + a.x * sa[c] + b.x * sb[c];
-    q[c].y = centre.y + a.y * sa[c] + b.y * sb[c];
-    q[c].z = centre.z + a.z * sa[c] + b.z * sb[c];
+    const SQuadCorner s = quadCorner({-1, -1, 1, 1}, c);
+    const SQuadCorner t = quadCorner({corners[1], corners[0], corners[3], corners[2]}, c);
+    q[c].x = centre.x + a.x * s.y + b.x * s.x;
+    q[c].y = centre.y + a.y * s.y + b.y * s.x;
+    q[c].z = centre.z + a.z * s.y + b.z * s.x;
     q[c].reserved = 0;
     q[c].colour = colour;
     q[c].specular = 0;
-    q[c].u = us[c];
-    q[c].v = vs[c];
-  }
-}
-
-void quadIndices(uint16_t* out, int quads) {
-  for (int q = 0; q < quads; q++) {
-    const uint16_t base = uint16_t(q * 4);
-    const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
-    for (int i = 0; i < 6; i++) out[q * 6 + i] = uint16_t(base + quad[i]);
+    q[c].u = t.y;
+    q[c].v = t.x;
   }
 }
 
@@ -97,14 +90,13 @@ void CPortalSet::renderMoon(STextureRef* texture, float size, const float* corne
   const CVector b(m.m[0][1] * half, m.m[1][1] * half, m.m[2][1] * half);
   SDX8LVertex quad[4];
   setQuad(quad, centre, a, b, colour, corners);
-  static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
   CRenderStateSaver saver(kSaveAlphaBlend | kSaveFog);
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::disableFog();
   setTextureAddressMode(0, 0);
   CMini3D::setFullClipping();
-  CMini3D::polyList(quad, 4, kIndices, 2);
+  CMini3D::polyList(quad, 4, kQuadIndices, 2);
   CMini3D::setBlendMode(kBlendModeAlpha);
 }
 
@@ -139,7 +131,7 @@ void CPortalSet::renderStarsAndFog() {
     static uint16_t indices[kFogBatchQuads * 6];
     static bool indexed = false;
     if (!indexed) {
-      quadIndices(indices, kFogBatchQuads);
+      setQuadIndices(indices, kFogBatchQuads);
       indexed = true;
     }
     static const float kCorners[4] = {0, 0, 1, 1};

@@ -7,6 +7,7 @@
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/math/random.h"
 #include "engine/render/texture.h"
 
@@ -38,15 +39,12 @@ void drawRageQuad() {
   const int b = std::clamp(30 + randomInt(-5, 5), 20, 60);
   const uint32_t colour = uint32_t(a) << 24 | 0xFF0000u | uint32_t(g) << 8 | uint32_t(b);
   const float w = float(gDisplay.width), h = float(gDisplay.height);
-  const SD3DTLVertex quad[4] = {{0, 0, 0.5f, 2, colour, 0, 0, 0},
-                                {w, 0, 0.5f, 2, colour, 0, 1, 0},
-                                {w, h, 0.5f, 2, colour, 0, 1, 1},
-                                {0, h, 0.5f, 2, colour, 0, 0, 1}};
-  static const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SD3DTLVertex quad[4];
+  setQuadCorners(quad, SD3DTLVertex{0, 0, 0.5f, 2, colour, 0, 0, 0}, {0, 0, w, h}, {0, 0, 1, 1});
   setWhiteTexture(0);
   CMini3D::enableAlphaBlend();
   CMini3D::setZMode(kDepthOff);
-  CMini3D::polyList(quad, 4, kQuad, 2);
+  CMini3D::polyList(quad, 4, kQuadIndices, 2);
   CMini3D::disableAlphaBlend();
   CMini3D::setZMode(kDepthTestAndWrite);
 }

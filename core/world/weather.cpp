@@ -14,6 +14,7 @@
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/math/random.h"
 #include "engine/render/texture.h"
 
@@ -72,15 +73,12 @@ void drawSkyFlash(float flashTime) {
   const uint32_t c = uint32_t(level);
   const uint32_t colour = 0xFF000000u | c << 16 | c << 8 | c;
   const float w = float(gDisplay.width), h = float(gDisplay.height);
-  const SD3DTLVertex quad[4] = {{0, 0, 1, 1, colour, 0, 0.5f, 0.5f},
-                                {w, 0, 1, 1, colour, 0, 0.5f, 0.5f},
-                                {w, h, 1, 1, colour, 0, 0.5f, 0.5f},
-                                {0, h, 1, 1, colour, 0, 0.5f, 0.5f}};
-  static const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SD3DTLVertex quad[4];
+  setQuadCorners(quad, SD3DTLVertex{0, 0, 1, 1, colour, 0, 0, 0}, {0, 0, w, h}, {0.5f, 0.5f, 0.5f, 0.5f});
   setWhiteTexture(0);
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
-  CMini3D::polyList(quad, 4, kQuad, 2);
+  CMini3D::polyList(quad, 4, kQuadIndices, 2);
 }
 
 void drawBolt(const CVector& eye) {
@@ -92,7 +90,6 @@ void drawBolt(const CVector& eye) {
   auto tu = [mirrored](float x) { return mirrored ? 1.0f - x : x; };
   const SDX8LVertex quad[4] = {litVertex(b + r + u, 0xFFFFFFFFu, tu(1), 0), litVertex(b - r + u, 0xFFFFFFFFu, tu(0), 0),
                                litVertex(b - r, 0xFFFFFFFFu, tu(0), 1), litVertex(b + r, 0xFFFFFFFFu, tu(1), 1)};
-  static const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
   setTexture(&gBoltTexture, 0);
   setTextureAddressMode(3, 0);
   CMini3D::disableFog();
@@ -101,7 +98,7 @@ void drawBolt(const CVector& eye) {
   CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::setZMode(kDepthTestOnly);
   CMini3D::setPosition(&gZeroVector);
-  CMini3D::polyList(quad, 4, kQuad, 2);
+  CMini3D::polyList(quad, 4, kQuadIndices, 2);
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::enableFog();

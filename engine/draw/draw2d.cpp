@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/draw/statesaver.h"
 #include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
 
 namespace {
 
-const uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 constexpr float kNoHit = 1e30f;
 
 SD3DTLVertex vertexAt(float x, float y, float depth) {
@@ -33,10 +33,8 @@ void CMini3D::fillRect(int x0, int y0, int x1, int y1) {
   float depth = next2DDepth();
   SD3DTLVertex local[4];
   SD3DTLVertex* v = quadVertices(local);
-  v[0] = vertexAt(float(x0), float(y0), depth);
-  v[1] = vertexAt(float(x1 + 1), float(y0), depth);
-  v[2] = vertexAt(float(x1 + 1), float(y1 + 1), depth);
-  v[3] = vertexAt(float(x0), float(y1 + 1), depth);
+  setQuadCorners(v, vertexAt(0, 0, depth), {float(x0), float(y0), float(x1 + 1), float(y1 + 1)},
+                 {0.5f, 0.5f, 0.5f, 0.5f});
   setWhiteTexture(0);
   CRenderStateSaver saver(kSaveDepthMode | kSaveBaseFlags);
   zMode = kDepthOff;

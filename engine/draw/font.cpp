@@ -12,6 +12,7 @@
 #include "engine/draw/mini3d.h"
 #include "engine/draw/statesaver.h"
 #include "engine/draw/osfont.h"
+#include "engine/draw/screenquad.h"
 #include "engine/render/renderapi.h"
 
 SFontList gFontList;
@@ -310,23 +311,11 @@ bool CFont::appendQuad(const SFontGlyph& g, float left, float top, uint32_t quad
   if (!batchVertices || !batchIndices) return false;  // a font never loaded has no batch
   if (vertexCount + 4 >= kBatchVertices || indexCount + 6 >= kBatchIndices) flush();
   float right = left + float(g.width) * scale, bottom = top + float(g.height) * scale;
-  const float corners[4][4] = {{left, top, g.uLeft, g.vTop},
-                               {right, top, g.uRight, g.vTop},
-                               {right, bottom, g.uRight, g.vBottom},
-                               {left, bottom, g.uLeft, g.vBottom}};
-  int base = vertexCount;
-  for (const auto& c : corners) {
-    SD3DTLVertex& v = batchVertices[vertexCount++];
-    v.x = c[0];
-    v.y = c[1];
-    v.z = depth;
-    v.rhw = reciprocalDepth;
-    v.colour = quadColour;
-    v.specular = 0;
-    v.u = c[2];
-    v.v = c[3];
-  }
-  for (int i : {0, 1, 2, 0, 2, 3}) batchIndices[indexCount++] = uint16_t(base + i);
+  setQuadCorners(batchVertices + vertexCount, SD3DTLVertex{0, 0, depth, reciprocalDepth, quadColour, 0, 0, 0},
+                 {left, top, right, bottom}, {g.uLeft, g.vTop, g.uRight, g.vBottom});
+  setQuadIndices(batchIndices + indexCount, 1, vertexCount);
+  vertexCount += 4;
+  indexCount += 6;
   return true;
 }
 

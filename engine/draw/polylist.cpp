@@ -5,6 +5,7 @@
 
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/math/dirmat.h"
 #include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
@@ -14,7 +15,6 @@ namespace {
 bool ready() { return gRenderReady != 0; }
 
 const float kByteScale = 1.0f / 255.0f;
-const uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
 void countDraw(int vertexCount, int triangleCount) {
   CMini3D::statDrawCalls++;
@@ -238,8 +238,8 @@ void CMini3D::fillViewport() {
   float z = farDistance < 1.0f ? 1.0f : farDistance;
   SD3DTLVertex local[4];
   SD3DTLVertex* v = scratchVertices ? scratchVertices : local;
-  const float corners[4][2] = {{vpLeft, vpTop}, {vpRight, vpTop}, {vpRight, vpBottom}, {vpLeft, vpBottom}};
-  for (int i = 0; i < 4; i++) v[i] = SD3DTLVertex{corners[i][0], corners[i][1], z, 1.0f / z, colour, 0, 0.5f, 0.5f};
+  setQuadCorners(v, SD3DTLVertex{0, 0, z, 1.0f / z, colour, 0, 0, 0}, {vpLeft, vpTop, vpRight, vpBottom},
+                 {0.5f, 0.5f, 0.5f, 0.5f});
   polyList(v, 4, kQuadIndices, 2);
 }
 

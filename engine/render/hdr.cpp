@@ -4,6 +4,7 @@
 
 #include "engine/base/globvar.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/draw/statesaver.h"
 #include "engine/math/random.h"
 #include "engine/render/texture.h"
@@ -14,7 +15,6 @@ CHDR gHDR;
 namespace {
 
 constexpr float kTarget = 256.0f;
-const uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 STextureRef gGrainTexture = {13, 0, "grain.tif"};
 
 void applyDisplayCamera() {
@@ -33,10 +33,8 @@ uint32_t grey(int level) { return 0xFF000000u + uint32_t(level) * 0x010101u; }
 
 // A screen-space quad, corners top-left to bottom-right, with its texture corners.
 void drawQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, uint32_t colour) {
-  SD3DTLVertex q[4] = {{x0, y0, 1.0f, 1.0f, colour, 0, u0, v0},
-                       {x1, y0, 1.0f, 1.0f, colour, 0, u1, v0},
-                       {x1, y1, 1.0f, 1.0f, colour, 0, u1, v1},
-                       {x0, y1, 1.0f, 1.0f, colour, 0, u0, v1}};
+  SD3DTLVertex q[4];
+  setQuadCorners(q, SD3DTLVertex{0, 0, 1.0f, 1.0f, colour, 0, 0, 0}, {x0, y0, x1, y1}, {u0, v0, u1, v1});
   CMini3D::polyList(q, 4, kQuadIndices, 2);
 }
 
