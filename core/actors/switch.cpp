@@ -55,11 +55,7 @@ void resetScreenMaterials() {
   }
 }
 
-void callLift(CElevator* lift, int floor) { lift->callToFloor(floor); }
-
 }  // namespace
-
-void (*gSwitchCallLift)(CElevator* lift, int floor) = callLift;
 
 CMaterial* getSwitchMaterial(int index) {
   return index >= 0 && index < kSwitchMaterialCount ? &gScreenMaterials[index] : nullptr;
@@ -177,7 +173,7 @@ void CSwitch::activate() {
         for (COrvexActor* member : groupSwitches)
           if (auto* s = static_cast<CSwitch*>(castActor(member, gSwitchType.hash))) s->switchState = switchState;
       } else if (switchType == kCallButton && elevatorIControl) {
-        gSwitchCallLift(elevatorIControl, callFloorNum);
+        elevatorIControl->callToFloor(callFloorNum);
       }
       break;
     case kEvent:

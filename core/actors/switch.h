@@ -70,9 +70,6 @@ class CSwitch : public COrvexActor {
 extern SActorType gSwitchType;
 extern int32_t gSwitchLoadVersion;
 
-// Calls a lift (a CElevator, checked at setup) to a floor; tests put a recorder in its place.
-extern void (*gSwitchCallLift)(CElevator* lift, int floor);
-
 // The five materials every switch's screen shows, in the order "green.tif", "red.tif",
 // "darkred.tif", "elevator_switch_on.tif", "elevator_switch_off.tif".
 constexpr int kSwitchMaterialCount = 5;

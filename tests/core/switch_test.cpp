@@ -207,25 +207,18 @@ TEST_F(Switches, DoorLiftAndEventActions) {
   doorSwitch->activate();
   EXPECT_EQ(gEventList.eventCount, 0);
 
-  static CElevator* calledLift;
-  static int calledFloor;
-  calledLift = nullptr;
-  calledFloor = -1;
-  auto saved = gSwitchCallLift;
-  gSwitchCallLift = [](CElevator* lift, int floor) { calledLift = lift, calledFloor = floor; };
   CSwitch* call = make("call", 1, 2);
   call->callFloorNum = 2;
   setUp(call);
-  call->activate();
-  EXPECT_EQ(calledLift, nullptr);  // no lift: nothing called
-  CElevator standIn;
-  call->elevatorIControl = &standIn;
+  call->activate();  // no lift: nothing to call
+  CElevator lift;
+  lift.callSwitchLocation[2] = 1;  // floor 2 has a call switch
+  call->elevatorIControl = &lift;
   call->process(2.0f);
   call->activate();
-  EXPECT_EQ(calledLift, &standIn);
-  EXPECT_EQ(calledFloor, 2);
+  EXPECT_EQ(lift.moving, 1);
+  EXPECT_EQ(lift.targetFloor, 2);
   EXPECT_EQ(call->switchState, CSwitch::kOff);
-  gSwitchCallLift = saved;
 
   CSwitch* event = make("event", 2, 1);
   setUp(event);

@@ -49,10 +49,15 @@ TEST(VideoOptionsOnScreen, TheDialogShowsItsControls) {
     GTEST_SKIP() << "xvfb-run and xwd are needed";
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
-  // The dialog waits for the player; the screen is taken once it is up, then the program ends.
+  // The dialog waits for the player. The screen is taken once it differs from the empty desktop
+  // (a loaded machine may take many seconds to start the program), and again two seconds later
+  // so the dialog is whole; then the program ends.
   std::string script =
+      "xwd -root -silent | md5sum > blank.sum; "
       "env -u QUELMAR_HEADLESS -u QT_QPA_PLATFORM ./quelmar /options > run.log 2>&1 & "
-      "sleep 6; xwd -root -silent > shot.xwd; kill $!; wait";
+      "for i in $(seq 90); do sleep 1; xwd -root -silent > shot.xwd; "
+      "[ \"$(md5sum < shot.xwd)\" != \"$(cat blank.sum)\" ] && break; done; "
+      "sleep 2; xwd -root -silent > shot.xwd; kill $!; wait";
   auto r = testutil::run(dir.path(), "xvfb-run -a -s '-screen 0 800x600x24' sh -c '" + script + "'");
   SScreenshot shot;
   ASSERT_TRUE(shot.load(dir.path() + "/shot.xwd")) << r.output;
