@@ -2,6 +2,8 @@
 
 #include "core/actors/standins.h"
 #include "core/state/game.h"
+#include "core/state/services.h"
+#include "core/startup/dfont.h"
 #include "core/world/softbsimset.h"
 #include "core/sound/sound.h"
 #include "core/startup/settingsfile.h"
@@ -19,6 +21,7 @@ namespace {
 
 void shutDownSound() { gSound.shutdown(); }
 void closeRenderer() { CMini3D::closeRenderer(); }
+CFont* menuFont() { return gTitleFont; }
 
 }  // namespace
 
@@ -31,9 +34,12 @@ void linkLayers() {
 
   registerSettingsSections();
   gSoundPoller = pollSound;
-  gGameInputLinks = {&gGame.lastFrameTime, &gGame.timeFactor, &gGame.vibratingController};
+  // The input layer's idle timers and key repeat run on real time; a rumble stretches with the
+  // game's speed and goes to the controller of the first player.
+  gGameInputLinks = {&gGame.rawDt, &gGame.timeFactorEffective, &gGame.activeController[0]};
   gBusyHooks = {CEditorTools::beginBusy, CEditorTools::endBusy, CEditorTools::getBusyCount};
   linkModelHooks();
   linkSoftBodySet();
   linkCharacterStandIns();
+  gCoreServices.getMenuFont = menuFont;
 }

@@ -13,6 +13,7 @@ int countNone() { return 0; }
 void addNothing(COrvexActor*) {}
 CDeformableModelInstance* noModel(COrvexActor*) { return nullptr; }
 COrvexActor* noCaptive() { return nullptr; }
+CFont* noFont() { return nullptr; }
 
 }  // namespace coreservices
 
@@ -27,6 +28,7 @@ SCoreServices::SCoreServices()
       countActiveCharacters(coreservices::countNone),
       addActiveCharacter(coreservices::addNothing),
       getTargetModel(coreservices::noModel),
-      getHeroCaptive(coreservices::noCaptive) {}
+      getHeroCaptive(coreservices::noCaptive),
+      getMenuFont(coreservices::noFont) {}
 
 SCoreServices gCoreServices;

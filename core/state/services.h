@@ -8,6 +8,7 @@
 
 class COrvexActor;
 class CDeformableModelInstance;
+class CFont;
 
 enum : int { kLiftRequestUp = 0, kLiftRequestDown = 1 };
 
@@ -39,6 +40,8 @@ struct SCoreServices {
   CDeformableModelInstance* (*getTargetModel)(COrvexActor* target);
   // The character the first hero holds captive, null for none.
   COrvexActor* (*getHeroCaptive)();
+  // The menu font (loaded at start-up), null before the fonts are loaded.
+  CFont* (*getMenuFont)();
 
   // Every entry back at its do-nothing default.
   SCoreServices();
