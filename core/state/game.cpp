@@ -14,9 +14,6 @@
 #include "wincore/keyboard.h"
 #include "wincore/winstick.h"
 
-CGame gGame;
-CHUDTimer gSelfDestructTimer;
-
 namespace gameobject {
 
 struct SDefaultBinding {
@@ -91,6 +88,10 @@ const char* formatNumbered(char* buffer, const char* english, int32_t number) {
 CGameCamera gViewCameras[kMaxGameViews];
 
 }  // namespace gameobject
+
+// Defined after what the game object's constructor sets up, so that it finds them built.
+CHUDTimer gSelfDestructTimer;
+CGame gGame;
 
 CGame::CGame() {
   setDefaultControls();
@@ -196,7 +197,7 @@ int32_t CGame::getLevelIndex() const {
   if (!root[0]) return -1;
   int number = 0;
   char word[256];
-  if (sscanf(root, "%d_%255s", &number, word) != 2) return -1;
+  if (sscanf(root, "%d_%255s", &number, word) < 1) return -1;
   return number >= 1 && number <= 10 ? number - 1 : -1;
 }
 
