@@ -28,7 +28,7 @@ void fillPool(uint32_t (&handles)[kEffects]) {
   seedRandom(5);
   // A short step: no particle reaches the end of its life within a run (the work of a frame does
   // not depend on the step).
-  gGame.lastFrameTime = 1.0f / 1000.0f;
+  gGame.dt = 1.0f / 1000.0f;
   SPtclSysInfo s;
   strcpy(s.TextureFilename.name, "BENCH.TIF");
   s.ShapeType = 7;

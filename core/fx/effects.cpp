@@ -314,7 +314,7 @@ bool setEffectInfo(const CEffectInfo* info) { return storeEffectInfo(info, true)
 bool updateEffectInfo(const CEffectInfo* info) { return storeEffectInfo(info, false); }
 
 void updateEffects() {
-  const float dt = gGame.lastFrameTime;
+  const float dt = gGame.dt;
   for (CEffect& e : gEffects)
     if (e.numSystems > 0) e.update(dt);
 }

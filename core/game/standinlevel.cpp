@@ -20,6 +20,7 @@
 #include "core/game/standinset.h"
 #include "core/game/standinview.h"
 #include "core/sound/levelsound.h"
+#include "core/state/game.h"
 #include "core/world/wateractor.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
@@ -69,6 +70,16 @@ int askedHeadlessFrames() {
 
 }  // namespace
 
+namespace standinclock {
+
+// An unpaced headless run steps the same game time every frame: a clock that moves 1/30 s of
+// timer ticks each time it is read, once a frame.
+constexpr uint32_t kHeadlessFrameTicks = 39322;
+uint32_t gHeadlessTicks = 0;
+uint32_t headlessClock() { return gHeadlessTicks += kHeadlessFrameTicks; }
+
+}  // namespace standinclock
+
 void runStandInLevel() {
   traceStub("runStandInLevel");
   if (gQuitRequested) {  // closed during the front end: no level to load
@@ -89,6 +100,8 @@ void runStandInLevel() {
   const bool headless = plat::headless();
   const int asked = headless ? askedHeadlessFrames() : 0;
   const int lastFrame = asked ? asked : kHeadlessFrames;
+  if (asked) setFrameClock(standinclock::headlessClock);
+  gGame.resetFrameTimer();
   int frame = 0;
   for (; !gQuitRequested && (!headless || frame < lastFrame); frame++) {
     processMessages();
@@ -97,7 +110,9 @@ void runStandInLevel() {
     stepLevelSounds();
     drawLevel(frame);
     if (!asked) sleepSeconds(kFrameSeconds);  // paced like a game frame; no vertical sync to wait on
+    gGame.updateFrameTime();  // the step of the next frame
   }
+  setFrameClock(nullptr);
   stopLevelSounds();
   reportPendulumsAndSpinners();
   reportStandInProps();

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/state/gamecamera.h"
-#include "core/state/gametime.h"
+#include "core/state/game.h"
 #include "core/state/mission.h"
 #include "core/physics/box.h"
 #include "core/physics/collisioninfo.h"
@@ -150,7 +150,7 @@ bool beginStandInSet(const char* name) {
 
 void stepStandInSet(int frame) {
   if (!gStandIn) return;
-  const float dt = getGameTimeStep();
+  const float dt = gGame.dt;
   gOrvexSet.beginFrameLights();
   gWeather.update(dt);
   gOrvexSet.updateRoomDistances();

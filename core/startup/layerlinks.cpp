@@ -32,7 +32,9 @@ void linkLayers() {
 
   registerSettingsSections();
   gSoundPoller = pollSound;
-  gGameInputLinks = {&gGame.lastFrameTime, &gGame.timeFactor, &gGame.vibratingController};
+  // The input layer's idle timers and key repeat run on real time; a rumble stretches with the
+  // game's speed and goes to the controller of the first player.
+  gGameInputLinks = {&gGame.rawDt, &gGame.timeFactorEffective, &gGame.activeController[0]};
   gBusyHooks = {CEditorTools::beginBusy, CEditorTools::endBusy, CEditorTools::getBusyCount};
   linkModelHooks();
   linkSoftBodySet();

@@ -105,7 +105,7 @@ int gameMain(int argc, char** argv) {
   // The hardware back end where a GPU context can be had; otherwise drawing stays in software.
   registerRenderBackEnd();
   if (isOptionsArgument(argc, argv)) gShowVideoOptions = 1;
-  setGameDisplayRecord(&gGame.displayWidth, &gGame.displayHeight, &gGame.displayDepth);
+  setGameDisplayRecord(&gGame.gamePIXX, &gGame.gamePIXY, &gGame.gameBPP);
   if (!showVideoOptions()) {
     shutdownGame();
     exit(1);
@@ -122,9 +122,9 @@ int gameMain(int argc, char** argv) {
   showMemoryWarnings(gTotalPhysicalMemory, gAvailablePageFile);
 
   if (gFirstTimeFlag) {
-    gGame.displayWidth = 640;
-    gGame.displayHeight = 480;
-    gGame.displayDepth = 32;
+    gGame.gamePIXX = 640;
+    gGame.gamePIXY = 480;
+    gGame.gameBPP = 32;
     gFirstTimeFlag = 0;
   }
 

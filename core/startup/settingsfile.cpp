@@ -18,9 +18,9 @@ void readKeyCode(CIniFile* ini, const char* key, int32_t* code) {
 }
 
 void readGraphics(CIniFile* ini) {
-  ini->getInt("gamePIXX", &gGame.displayWidth);
-  ini->getInt("gamePIXY", &gGame.displayHeight);
-  ini->getInt("gameBPP", &gGame.displayDepth);
+  ini->getInt("gamePIXX", &gGame.gamePIXX);
+  ini->getInt("gamePIXY", &gGame.gamePIXY);
+  ini->getInt("gameBPP", &gGame.gameBPP);
   ini->getInt("useAGPFlag", &gUseAGPFlag);
   ini->getString("rendererDLLPath", gRendererDLLPath, 250);
   ini->getInt("firstTimeFlag", &gFirstTimeFlag);
@@ -40,9 +40,9 @@ void readGraphics(CIniFile* ini) {
 }
 
 void writeGraphics(CIniFile* ini) {
-  ini->setInt("gamePIXX", gGame.displayWidth);
-  ini->setInt("gamePIXY", gGame.displayHeight);
-  ini->setInt("gameBPP", gGame.displayDepth);
+  ini->setInt("gamePIXX", gGame.gamePIXX);
+  ini->setInt("gamePIXY", gGame.gamePIXY);
+  ini->setInt("gameBPP", gGame.gameBPP);
   ini->setInt("useAGPFlag", gUseAGPFlag);
   ini->setString("rendererDLLPath", gRendererDLLPath);
   ini->setInt("firstTimeFlag", gFirstTimeFlag);
@@ -66,20 +66,20 @@ void readControl(CIniFile* ini) {
   char key[64];
   for (int i = 0; i < kNumControls; i++) {
     snprintf(key, sizeof key, "keyButton%d", i);
-    readKeyCode(ini, key, &gGame.keys[i]);
+    readKeyCode(ini, key, &gGame.keyButton[i]);
     snprintf(key, sizeof key, "alternateKeyButton%d", i);
-    readKeyCode(ini, key, &gGame.altKeys[i]);
+    readKeyCode(ini, key, &gGame.alternateKeyButton[i]);
     snprintf(key, sizeof key, "gamepadButton%d", i);
-    ini->getInt(key, &gGame.padButtons[i]);
+    ini->getInt(key, &gGame.gamepadButton[i]);
   }
   ini->getFloat("mouseSensitivityX", &gGame.mouseSensitivityX);
   ini->getFloat("mouseSensitivityY", &gGame.mouseSensitivityY);
   ini->getInt("autoCenterPitch", &gGame.autoCenterPitch);
   for (int i = 0; i < kNumPadAxes; i++) {
     snprintf(key, sizeof key, "gamepadAxis%d", i);
-    ini->getInt(key, &gGame.padAxisUse[i]);
+    ini->getInt(key, &gGame.gamepadAxis[i]);
     snprintf(key, sizeof key, "invertAxis%d", i);
-    ini->getInt(key, &gGame.padAxisInvert[i]);
+    ini->getInt(key, &gGame.invertAxis[i]);
   }
   readControllerSettings(ini);
   gGame.applyControlDevice();
@@ -90,20 +90,20 @@ void writeControl(CIniFile* ini) {
   char key[64];
   for (int i = 0; i < kNumControls; i++) {
     snprintf(key, sizeof key, "keyButton%d", i);
-    ini->setInt(key, gGame.keys[i]);
+    ini->setInt(key, gGame.keyButton[i]);
     snprintf(key, sizeof key, "alternateKeyButton%d", i);
-    ini->setInt(key, gGame.altKeys[i]);
+    ini->setInt(key, gGame.alternateKeyButton[i]);
     snprintf(key, sizeof key, "gamepadButton%d", i);
-    ini->setInt(key, gGame.padButtons[i]);
+    ini->setInt(key, gGame.gamepadButton[i]);
   }
   ini->setFloat("mouseSensitivityX", gGame.mouseSensitivityX);
   ini->setFloat("mouseSensitivityY", gGame.mouseSensitivityY);
   ini->setInt("autoCenterPitch", gGame.autoCenterPitch);
   for (int i = 0; i < kNumPadAxes; i++) {
     snprintf(key, sizeof key, "gamepadAxis%d", i);
-    ini->setInt(key, gGame.padAxisUse[i]);
+    ini->setInt(key, gGame.gamepadAxis[i]);
     snprintf(key, sizeof key, "invertAxis%d", i);
-    ini->setInt(key, gGame.padAxisInvert[i]);
+    ini->setInt(key, gGame.invertAxis[i]);
   }
   writeControllerSettings(ini);
 }

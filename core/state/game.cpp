@@ -1,11 +1,20 @@
 #include "core/state/game.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "core/state/dfont.h"
+#include "core/state/gamecamera.h"
+#include "core/state/hudtimer.h"
+#include "core/state/mission.h"
+#include "engine/base/fatal.h"
+#include "engine/base/newmsg.h"
+#include "engine/draw/mini3d.h"
 #include "engine/render/texture.h"
+#include "wincore/keyboard.h"
 #include "wincore/winstick.h"
 
-CGame gGame;
-
-namespace {
+namespace gameobject {
 
 struct SDefaultBinding {
   int32_t key;
@@ -37,22 +46,114 @@ const SDefaultBinding kDefaultBindings[kNumControls] = {
     {77, -1},   // turn right: NumPad6
 };
 
+// The fixed axis assignment of the traditional scheme, by analogue function.
 const int32_t kTraditionalAxes[kNumPadAxes] = {0, -1, -1, 1, 0, 1, 1};
 
-}  // namespace
+const char* const kActionNames[kNumControls] = {
+    "Weapon Attack", "Jet Pack", "Next Weapon", "Previous Weapon", "Elevator up", "Elevator down",
+    "Activate",      "Crouch",   "Map",         "Lock Direction",  nullptr,       nullptr,
+    nullptr,         "Screen Shot", "Debug",    nullptr,           nullptr,       nullptr,
+    nullptr,         nullptr,    "Move Right",  "Move Left",       nullptr,       nullptr,
+    "Look Up",       "Look Down", "Turn Left",  "Turn Right",
+};
 
-CGame::CGame() { setDefaultControls(); }
+const char* const kControlModeNames[3] = {"Traditional", "Dual Stick Simple", "Dual Stick Advanced"};
+const char* const kDPadNames[4] = {"D-Pad Left", "D-Pad Right", "D-Pad Up", "D-Pad Down"};
+
+constexpr int32_t kFirstDPadButton = 28;
+constexpr int kNameBufferSize = 64;
+
+// The name of "no key": what the key names give for code 599.
+const char* noKeyName() { return translateMessage("(none)"); }
+
+// A translated "<word> %d" is used only when it holds exactly one conversion, "%d", and no other
+// "%"; anything else could read arguments that are not there, so the English text serves.
+const char* numberFormat(const char* english) {
+  const char* translated = translateMessage(english);
+  const char* percent = strchr(translated, '%');
+  if (!percent || percent[1] != 'd' || strchr(percent + 2, '%')) return english;
+  return translated;
+}
+
+// Formats the one "%d" of a checked format into a 64-byte buffer.
+const char* formatNumbered(char* buffer, const char* english, int32_t number) {
+  const char* format = numberFormat(english);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  snprintf(buffer, kNameBufferSize, format, int(number));
+#pragma GCC diagnostic pop
+  return buffer;
+}
+
+CGameCamera gViewCameras[kMaxGameViews];
+
+}  // namespace gameobject
+
+// Defined after what the game object's constructor sets up, so that it finds them built.
+CHUDTimer gSelfDestructTimer;
+CGame gGame;
+
+CGame::CGame() {
+  setDefaultControls();
+  rebuildViews();
+  // The countdown runs once from 90 s down to 0 when the game loop starts it.
+  gSelfDestructTimer.set(90.0f, 0.0f, -1.0f, CHUDTimer::kHold);
+}
+
+void CGame::init() {}
+void CGame::shutdown() {}
+
+CGameCamera* getGameViewCamera(int index) {
+  return index >= 0 && index < kMaxGameViews ? &gameobject::gViewCameras[index] : nullptr;
+}
+
+bool CGame::setOptionFlag(int32_t value) {
+  if (value != 0 && value != 1) return false;
+  cameraOptionFlag = value;
+  return true;
+}
+
+bool CGame::setControlMode(uint32_t mode) {
+  if (mode > 2) return false;
+  if (mode == 0)
+    for (int i = 0; i < kNumPadAxes; i++) gamepadAxis[i] = gameobject::kTraditionalAxes[i];
+  controlScheme = int32_t(mode);
+  return true;
+}
+
+const char* CGame::getControlModeName(uint32_t mode) {
+  if (mode > 2) FATAL("Invalid control mode");
+  return translateMessage(gameobject::kControlModeNames[mode]);
+}
+
+const char* CGame::getActionName(uint32_t action) {
+  if (action >= uint32_t(kNumControls) || !gameobject::kActionNames[action]) return "bogus";
+  return translateMessage(gameobject::kActionNames[action]);
+}
+
+const char* CGame::getButtonName(int32_t button) {
+  static char buffer[gameobject::kNameBufferSize];
+  if (button < 0) return gameobject::noKeyName();
+  if (button >= gameobject::kFirstDPadButton && button < gameobject::kFirstDPadButton + 4)
+    return translateMessage(gameobject::kDPadNames[button - gameobject::kFirstDPadButton]);
+  return gameobject::formatNumbered(buffer, "Button %d", button + 1);
+}
+
+const char* CGame::getAxisName(int32_t axis) {
+  static char buffer[gameobject::kNameBufferSize];
+  if (axis < 0) return gameobject::noKeyName();
+  return gameobject::formatNumbered(buffer, "Axis %d", axis + 1);
+}
 
 void CGame::setDefaultControls() {
   if (gameControl > 1) gameControl = 1;
   for (int i = 0; i < kNumControls; i++) {
-    altKeys[i] = -1;
-    keys[i] = kDefaultBindings[i].key;
-    padButtons[i] = kDefaultBindings[i].padButton;
+    alternateKeyButton[i] = -1;
+    keyButton[i] = gameobject::kDefaultBindings[i].key;
+    gamepadButton[i] = gameobject::kDefaultBindings[i].padButton;
   }
-  if (controlScheme == 0)
-    for (int i = 0; i < kNumPadAxes; i++) padAxisUse[i] = kTraditionalAxes[i];
-  for (int i = 0; i < 4; i++) padAxisInvert[i] = 0;
+  if (controlScheme == 0) setControlMode(0);
+  for (int i = 0; i < 4; i++) invertAxis[i] = 0;
   mouseSensitivityX = mouseSensitivityY = 1.0f;
   autoCenterPitch = gameControl != 0;
 }
@@ -66,8 +167,65 @@ void CGame::applyControlDevice() {
   }
 }
 
-void CGame::init() {}
-void CGame::shutdown() {}
+void CGame::resetInput(bool keepPadLatches) {
+  // The heroes' control blocks are cleared by the characters themselves when they come; what the
+  // game and the input layer hold is cleared here.
+  if (!keepPadLatches)
+    for (SControllerSlot& slot : gControllerSlots) memset(slot.buttonLatch, 0, sizeof slot.buttonLatch);
+  clearMouseDeltas();
+  if (gameControl == 0 && gDisplay.windowMode != 0) setMousePosition(gamePIXX / 2, gamePIXY / 2);
+}
+
+void CGame::displayMessage(const char* text, float seconds) {
+  if (!text || !*text) {
+    messageTime = 0.0f;
+    return;
+  }
+  messageFont = gTitleFont;
+  const size_t length = strlen(text);
+  messageTime = seconds < 0.0f ? 0.05f * float(length) + 1.0f : seconds;
+  if (messageTime < 0.0f) messageTime = 0.0f;
+  snprintf(messageText, sizeof messageText, "%s", text);
+}
+
+int32_t CGame::getSafeTop() const { return gamePIXY * 8 / 100; }
+int32_t CGame::getSafeWidth() const { return gamePIXX * 84 / 100; }
+int32_t CGame::getSafeLeft() const { return (gamePIXX - gamePIXX * 84 / 100) / 2; }
+
+int32_t CGame::getLevelIndex() const {
+  const char* root = gMission.rootName;
+  if (!root[0]) return -1;
+  int number = 0;
+  char word[256];
+  if (sscanf(root, "%d_%255s", &number, word) < 1) return -1;
+  return number >= 1 && number <= 10 ? number - 1 : -1;
+}
+
+void CGame::setInsetView(float left, float top, float right, float bottom) {
+  getGameViewCamera(2)->init(nullptr);
+  insetActive = 1;
+  insetLeft = left;
+  insetTop = top;
+  insetRight = right;
+  insetBottom = bottom;
+}
+
+void CGame::clearInsetView() {
+  getGameViewCamera(2)->init(nullptr);
+  insetActive = 0;
+  rebuildViews();
+}
+
+void CGame::rebuildViews() {
+  viewCount = 0;
+  views[viewCount++] = getGameViewCamera(0);
+  if (numPlayers > 1) views[viewCount++] = getGameViewCamera(1);
+  if (insetActive) views[viewCount++] = getGameViewCamera(2);
+  // The rectangle is kept in a 640 by 480 screen; the third and fourth values are edges.
+  const float w = float(gamePIXX), h = float(gamePIXY);
+  getGameViewCamera(2)->setViewRect(insetLeft * w / 640.0f, insetTop * h / 480.0f, insetRight * w / 640.0f,
+                                    insetBottom * h / 480.0f);
+}
 
 void CGame::bindSpecNoiseTexture(int stage) {
   static STextureRef noise{13, 0, "specnoise.tif"};

@@ -1,44 +1,142 @@
-// The game object: display and game settings, control bindings and frame timing.
+// The game object: the display and game settings that the settings file and the options menus
+// edit, the control bindings, the per-level cheat and debug switches, the frame time and time
+// factor, the on-screen message, the view list and the movies queued for after a level. One
+// object, `gGame`, built with the defaults at start-up; other parts read its fields directly.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/base/timer.h"
+class CFont;
+class COrvexActor;
+class CGameCamera;
+class CHUDTimer;
 
 constexpr int kNumControls = 28;
 constexpr int kNumPadAxes = 7;
+constexpr int kMaxGameViews = 3;
+constexpr int kMaxQueuedVideos = 8;
+
+// Frame time: timer ticks per unit of 1/65536 s, and the step limits in units.
+constexpr int32_t kTicksPerFrameUnit = 18;
+constexpr int32_t kDefaultFrameUnits = 2184;  // 1/30 s
+constexpr int32_t kMinFrameUnits = 65;
+constexpr int32_t kMaxFrameUnits = 16384;  // 0.25 s
 
 class CGame {
  public:
   CGame();
+  ~CGame() {}
 
-  void setDefaultControls();
-  void applyControlDevice();
   void init();
   void shutdown();
+  bool setOptionFlag(int32_t value);
+  bool setControlMode(uint32_t mode);
+  const char* getControlModeName(uint32_t mode);
+  const char* getActionName(uint32_t action);
+  const char* getButtonName(int32_t button);
+  const char* getAxisName(int32_t axis);
+  void setDefaultControls();
+  void applyControlDevice();
+  void resetInput(bool keepPadLatches);
+  void displayMessage(const char* text, float seconds);
+  int32_t getSafeTop() const;
+  int32_t getSafeWidth() const;
+  int32_t getSafeLeft() const;
+  int32_t getLevelIndex() const;
+  void setInsetView(float left, float top, float right, float bottom);
+  void clearInsetView();
+  bool isMultiView() const { return numPlayers > 1; }
+  // Rebuilds the list of views drawn each frame: player 0, player 1 with two players, the inset.
+  void rebuildViews();
+
+  // Frame time (frametime.cpp).
+  void resetFrameTimer();
+  void updateFrameTime();
+  void setTimeFactor(float target, float rampSeconds);
+  float getTimeStep() const { return dt; }
+  float getFrameTime() const { return rawDt; }
+
   // Binds the specular-noise texture the set's environment overlay falls back to.
   void bindSpecNoiseTexture(int stage);
 
-  int32_t displayWidth = 640;
-  int32_t displayHeight = 480;
-  int32_t displayDepth = 32;
+  int32_t gamePIXX = 640;
+  int32_t gamePIXY = 480;
+  int32_t gameBPP = 32;
   int32_t subtitleMode = 1;
   int32_t bloodFlag = 1;
-  int32_t shadowFlag = 1;
+  int32_t conditionSwitch = 1;
   int32_t vextonFlag = 0;
-  int32_t keys[kNumControls];
-  int32_t altKeys[kNumControls];
-  int32_t padButtons[kNumControls];
-  int32_t padAxisUse[kNumPadAxes] = {0, -1, -1, 1, 0, 1, 1};
-  int32_t padAxisInvert[kNumPadAxes] = {};
+  int32_t shadowFlag = 1;  // kept for the settings file only
+  int32_t keyButton[kNumControls];
+  int32_t alternateKeyButton[kNumControls];
+  int32_t gamepadButton[kNumControls];
+  int32_t gamepadAxis[kNumPadAxes] = {0, -1, -1, 1, 0, 1, 1};
+  int32_t invertAxis[kNumPadAxes] = {};
+  int32_t autoCenterPitch = 0;
   float mouseSensitivityX = 1.0f;
   float mouseSensitivityY = 1.0f;
-  int32_t autoCenterPitch = 0;
+  int32_t difficulty = 2;
   int32_t gameControl = 0;  // 0 keyboard and mouse, 1 the game pad in controller slot 0
-  int32_t controlScheme = 1;  // 0 fixes the pad axis assignment; 1 and 2 keep the player's
-  float lastFrameTime = 1.0f / 30.0f;
-  int32_t vibratingController = 0;
+  int32_t activeController[2] = {0, 1};
+  char debugLine[256] = {};
+  int32_t godMode = 0;
+  int32_t enemiesFrozen = 0;  // creatures and hostile machines do nothing
+  int32_t scriptDebug = 0;
+  int32_t setDebugView = 0;
+  int32_t debugPause = 0;
+  int32_t bigHead = 0;
+  int32_t bigFeet = 0;
+  int32_t debugKeys = 0;
+  int32_t showDebugShapes = 0;
+  int32_t showTriggers = 0;
+  int32_t unlimitedAmmo = 0;
+  int32_t overlayPage = 0;
+  int32_t letterboxMode = 0;  // 0 off, 1 top and bottom, 2 bottom only
+  int32_t allowDamageFlag = 1;
+  int32_t allowEnemyAttackFlag = 1;
+  int32_t controlsLocked = 0;
+  float playTime = 0.0f;
+  int32_t clearFrames = 0;
+  COrvexActor* debugActor = nullptr;
+  float gravity = 32.0f;
+  uint8_t wobbleActive = 0;
+  float wobbleAmount = 1.0f;
+  uint8_t showExitPrompt = 0;
+  uint32_t lastTicks = 0;
+  int32_t dtUnits = kDefaultFrameUnits;
+  float dt = 1.0f / 30.0f;
+  float rawDt = 1.0f / 30.0f;
+  float timeFactorTarget = 1.0f;
   float timeFactor = 1.0f;
-  int32_t enemiesFrozen = 0;  // the freeze switch: creatures and hostile machines do nothing
+  float timeFactorEffective = 1.0f;
+  float timeFactorRamp = 0.0f;
+  int32_t scriptDebugView = 0;
+  int32_t numPlayers = 1;
+  int32_t cameraOptionFlag = 0;  // 0 the side view, 1 the angled view
+  int32_t controlScheme = 1;     // 0 fixes the pad axis assignment; 1 and 2 keep the player's
+  char messageText[256] = {};
+  float messageTime = 0.0f;
+  CFont* messageFont = nullptr;  // the menu font once fonts are loaded
+  uint8_t insetActive = 0;
+  float insetLeft = 0.0f, insetTop = 0.0f, insetRight = 0.0f, insetBottom = 0.0f;
+  int32_t videoCount = 0;
+  char videoQueue[kMaxQueuedVideos][64] = {};
+
+  int32_t viewCount = 0;
+  CGameCamera* views[kMaxGameViews] = {};
 };
 extern CGame gGame;
+
+// The scaled frame time in units of 1/65536 s, published each frame for the HUD's value ramps.
+extern int32_t gFrameTicks;
+
+// Where the frame timer reads the time: the program timer unless a clock is installed (tests, and
+// headless runs that step a fixed time per frame). Null puts the program timer back.
+using FrameClock = uint32_t (*)();
+void setFrameClock(FrameClock clock);
+
+// The self-destruct countdown: 90 s down to 0, once; the game loop runs it.
+extern CHUDTimer gSelfDestructTimer;
+
+// The three camera records a view can show: player 0, player 1 and the inset.
+CGameCamera* getGameViewCamera(int index);

@@ -9,12 +9,21 @@
 constexpr int kMaxGameCameras = 8;
 constexpr int kMaxCameraRooms = 8;
 
+class CCharacter;
+
 class CGameCamera {
  public:
+  // Back to following the given character (none: no target).
+  void init(CCharacter* target);
+  // The part of the screen the view draws into, in pixels; right and bottom are edges.
+  void setViewRect(float left, float top, float right, float bottom);
+
   CVector position{0, 0, 0};
   int32_t viewMode = 0;  // 2 and 3 aura views, 4 slow motion, 6 and 8 rage
   int32_t roomCount = 0;
   int32_t rooms[kMaxCameraRooms] = {};
+  CCharacter* target = nullptr;
+  float viewLeft = 0, viewTop = 0, viewRight = 0, viewBottom = 0;
 };
 
 struct SGameCameraList {

@@ -9,7 +9,7 @@
 #include "core/state/character.h"
 #include "core/fx/reticle.h"
 #include "core/state/gamecamera.h"
-#include "core/state/gametime.h"
+#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/hud/loadbar.h"
@@ -163,7 +163,7 @@ void COrvexSet::updateRoomDistances() {
   }
   std::sort(activeActors, activeActors + activeActorCount,
             [](const COrvexActor* a, const COrvexActor* b) { return a->processOrder < b->processOrder; });
-  const float dt = getGameTimeStep();
+  const float dt = gGame.dt;
   if (dt <= 0) return;
   gPassRunning = true;
   for (int i = 0; i < activeActorCount; i++) {

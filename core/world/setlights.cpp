@@ -5,7 +5,7 @@
 #include "core/state/actortype.h"
 #include "core/state/character.h"
 #include "core/state/gamecamera.h"
-#include "core/state/gametime.h"
+#include "core/state/game.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/world/orvexset.h"
@@ -70,7 +70,7 @@ void COrvexSet::clearFrameLights() { dynamicLightCount = directionalLightCount =
 
 void COrvexSet::beginFrameLights() {
   dynamicLightCount = directionalLightCount = 0;
-  gPortalSet.step(getGameTimeStep());
+  gPortalSet.step(gGame.dt);
 }
 
 void COrvexSet::addDynamicLight(const CVector& position, float radius, uint32_t colour, uint8_t actorFlag,

@@ -8,7 +8,7 @@
 #include "collisionfixture.h"
 #include "core/state/eventlist.h"
 #include "core/state/gamecamera.h"
-#include "core/state/gametime.h"
+#include "core/state/game.h"
 #include "core/state/mission.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"
@@ -155,13 +155,13 @@ class ActorPass : public ::testing::Test {
     gGameCameras.count = 1;
     gGameCameras.cameras[0] = &camera_;
     gOrvexSet.clearSetActors();
-    setGameTimeStep(1.0f / 30);
+    gGame.dt = 1.0f / 30;
     gFrameCounter += 10;  // no actor passed in the last frame
   }
   void TearDown() override {
     gGameCameras.count = 0;
     gOrvexSet.clearSetActors();
-    setGameTimeStep(1.0f / 30);
+    gGame.dt = 1.0f / 30;
     gPortalSet.freeMemory();
   }
   // An actor in the set's list, linked into the hall.
@@ -190,11 +190,11 @@ TEST_F(ActorPass, OrderWakeUnlinkedAndOutOfWorld) {
   // Leaving the world unlinks it at once, before the mission rebuilds the list.
   gMission.setActorActive(&outside, false);
 
-  setGameTimeStep(0);  // paused: woken, not processed
+  gGame.dt = 0;  // paused: woken, not processed
   gOrvexSet.updateRoomDistances();
   EXPECT_TRUE(order.empty());
   EXPECT_EQ(early.wakes, 1);
-  setGameTimeStep(1.0f / 30);
+  gGame.dt = 1.0f / 30;
   gOrvexSet.updateRoomDistances();
   EXPECT_EQ(order, (std::vector<int>{50, 100}));
   EXPECT_EQ(gCurrentActor, nullptr);

@@ -188,7 +188,7 @@ class BoxPropWorld {
     drawfixture::writeSolidTexture("reflect", 0xFF404040u);
     setfix::loadSet(setfix::floorSet(0));
     gEventList.reset();
-    gGame.lastFrameTime = kFrame;
+    gGame.dt = kFrame;
     setGrenadePositions(nullptr, 0);
     seedRandom(33);
   }

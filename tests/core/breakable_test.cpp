@@ -135,7 +135,7 @@ class Breakables : public ::testing::Test {
     gEventList.reset();
     gFire.calls.clear();
     gHeroes = SHeroTable();
-    gGame.lastFrameTime = 1.0f / 30.0f;
+    gGame.dt = 1.0f / 30.0f;
     seedRandom(7);
   }
   void TearDown() override {

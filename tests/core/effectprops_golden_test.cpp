@@ -49,7 +49,7 @@ class EffectPropsGolden : public golden::SoftFrame {
     gOrvexSet.characterCount = 0;  // nobody walks through the curtain
     seedRandom(5);
     gFrameCounter = 1000;  // nothing was drawn lately, whatever ran before
-    gGame.lastFrameTime = 1.0f / 30.0f;
+    gGame.dt = 1.0f / 30.0f;
   }
 };
 

@@ -22,7 +22,7 @@ uint32_t spotTexel(int x, int y) {
 
 void prepare() {
   seedRandom(77);
-  gGame.lastFrameTime = 1.0f / 30.0f;
+  gGame.dt = 1.0f / 30.0f;
   gGame.bloodFlag = 1;
   gGame.vextonFlag = 0;
   golden::installTexture("FXSPOT.TIF", golden::trueColourImage(16, spotTexel));

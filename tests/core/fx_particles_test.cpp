@@ -65,7 +65,7 @@ TEST_F(FxTest, ParticleLifeSizeColourAndAnimation) {
   s.FramesPerSec = 10.0f;
   cacheSystem("grow", s);
   uint32_t h = start("grow");
-  gGame.lastFrameTime = 0.5f;
+  gGame.dt = 0.5f;
   updateEffects();
   const CParticle* p = getEffect(h)->systems[0].head;
   ASSERT_NE(p, nullptr);

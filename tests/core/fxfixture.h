@@ -49,7 +49,7 @@ class FxTest : public testing::Test {
     seedRandom(1234);
     resetEffects();
     fxClearGroundPlane();
-    gGame.lastFrameTime = 1.0f / 30.0f;
+    gGame.dt = 1.0f / 30.0f;
     drawCalls().clear();
     savedDraw_ = CQuadBuilder::drawList;
     CQuadBuilder::drawList = recordDraw;

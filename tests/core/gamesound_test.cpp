@@ -98,7 +98,8 @@ class GameSound : public testutil::SoundTest {
     muteSound(false);
     resetGameSoundState();
     resetSoundWorld();
-    gGame.lastFrameTime = 1.0f / 30.0f;
+    gGame.dt = 1.0f / 30.0f;
+    gFrameTicks = kDefaultFrameUnits;
   }
   float volumes[5];
 };
@@ -265,7 +266,8 @@ class Music : public GameSound {
                           "footstep-str-0-mt-1", "footstep-str-0-ct-1", "hero-wd-1"})
       addSound(n, 4410, 0.2f, 440.0f, std::string(n).rfind("music", 0) == 0 ? 1 : 0);
     loadTable();
-    gGame.lastFrameTime = 0.1f;
+    gGame.dt = 0.1f;
+    gFrameTicks = 6554;  // the ramps' 0.1 s
   }
   std::string voiceName(uint32_t handle) {
     SfxSlot* v = getSfxSlot(handle, false);
@@ -281,7 +283,7 @@ class Music : public GameSound {
     float t = 0;
     while (gMusic.state == state && t < limit) {
       gSound.update();
-      t += gGame.lastFrameTime;
+      t += gGame.dt;
     }
     return t;
   }

@@ -8,7 +8,7 @@
 
 #include "core/state/character.h"
 #include "core/state/gamecamera.h"
-#include "core/state/gametime.h"
+#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "core/world/wateractor.h"
@@ -59,7 +59,7 @@ class SetActorPass : public ::testing::Test {
     gHeroes.heroes[0] = &hero;
     gGameCameras.count = 0;
     gOrvexSet.setActorCount = 0;
-    setGameTimeStep(1.0f / 30.0f);
+    gGame.dt = 1.0f / 30.0f;
     gCalls.clear();
   }
   void TearDown() override {
@@ -67,7 +67,7 @@ class SetActorPass : public ::testing::Test {
     gHeroes.heroes[0] = nullptr;
     gGameCameras.count = 0;
     gOrvexSet.setActorCount = 0;
-    setGameTimeStep(1.0f / 30.0f);
+    gGame.dt = 1.0f / 30.0f;
   }
   void add(COrvexActor* a, std::initializer_list<int> rooms) {
     a->roomCount = 0;
@@ -82,7 +82,7 @@ TEST_F(SetActorPass, PausedStillWakesAndListsButProcessesNothing) {
   near.passFrame = gFrameCounter - 5;
   add(&near, {1});
   add(&hero, {0});
-  setGameTimeStep(0);
+  gGame.dt = 0;
   gOrvexSet.updateRoomDistances();
   EXPECT_EQ(near.woken, 1);
   EXPECT_EQ(gOrvexSet.activeActorCount, 2);

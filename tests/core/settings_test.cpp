@@ -68,11 +68,11 @@ TEST_F(SettingsTest, WithoutAFileEverythingKeepsItsDefault) {
   testing::internal::CaptureStdout();
   readSettings();
   EXPECT_EQ(testing::internal::GetCapturedStdout().find("Reading .INI file\n"), 0u);
-  EXPECT_EQ(gGame.displayWidth, 640);
+  EXPECT_EQ(gGame.gamePIXX, 640);
   EXPECT_EQ(gShowVideoOptions, 1);
   EXPECT_FLOAT_EQ(gGameBrightness, 0.05f);
   EXPECT_STREQ(gRendererDLLPath, "kvidx8tl.dll");
-  EXPECT_EQ(gGame.keys[0], 512);
+  EXPECT_EQ(gGame.keyButton[0], 512);
   EXPECT_EQ(gApplication.language, 1);
   EXPECT_FALSE(testutil::fileExists(iniPath()));
 }
@@ -118,13 +118,13 @@ TEST_F(SettingsTest, AFailedSaveIsLogged) {
 
 TEST_F(SettingsTest, OnlyKeyButton4GivesEveryOtherBindingItsDefault) {
   writeIni("[Control]\nkeyButton4=17\n");
-  gGame.keys[4] = 3;
-  gGame.keys[5] = 3;
+  gGame.keyButton[4] = 3;
+  gGame.keyButton[5] = 3;
   read();
-  EXPECT_EQ(gGame.keys[4], 17);
-  EXPECT_EQ(gGame.keys[5], 31);
-  EXPECT_EQ(gGame.keys[0], 512);
-  EXPECT_EQ(gGame.padButtons[4], 30);
+  EXPECT_EQ(gGame.keyButton[4], 17);
+  EXPECT_EQ(gGame.keyButton[5], 31);
+  EXPECT_EQ(gGame.keyButton[0], 512);
+  EXPECT_EQ(gGame.gamepadButton[4], 30);
 }
 
 TEST_F(SettingsTest, ValuesAreReadBack) {
@@ -135,8 +135,8 @@ TEST_F(SettingsTest, ValuesAreReadBack) {
       "[Control]\r\ngameControl=0\r\nalternateKeyButton3=44\r\nmouseSensitivityY=2.5\r\ninvertAxis3=1\r\n"
       "gamepadButton2=11\r\n");
   read();
-  EXPECT_EQ(gGame.displayWidth, 1024);
-  EXPECT_EQ(gGame.displayHeight, 768);
+  EXPECT_EQ(gGame.gamePIXX, 1024);
+  EXPECT_EQ(gGame.gamePIXY, 768);
   EXPECT_STREQ(gRendererDLLPath, "kvigl.dll");
   EXPECT_FLOAT_EQ(gGameBrightness, 0.3f);
   EXPECT_EQ(gShowVideoOptions, 0);
@@ -146,10 +146,10 @@ TEST_F(SettingsTest, ValuesAreReadBack) {
   EXPECT_EQ(getSoundOutputHz(), 44100);
   EXPECT_FLOAT_EQ(getSfxChannelVol(1), 0.25f);
   EXPECT_FLOAT_EQ(getMaxSwSoundLatency(), 2.0f);  // the sound system's limit
-  EXPECT_EQ(gGame.altKeys[3], 44);
+  EXPECT_EQ(gGame.alternateKeyButton[3], 44);
   EXPECT_FLOAT_EQ(gGame.mouseSensitivityY, 2.5f);
-  EXPECT_EQ(gGame.padAxisInvert[3], 1);
-  EXPECT_EQ(gGame.padButtons[2], 11);
+  EXPECT_EQ(gGame.invertAxis[3], 1);
+  EXPECT_EQ(gGame.gamepadButton[2], 11);
   gFirstTimeFlag = 0;
   gCurrentBoard = 0;
   strcpy(gRendererDLLPath, "kvidx8tl.dll");
@@ -168,11 +168,11 @@ TEST_F(SettingsTest, HandEditedShadowFlagSurvivesAWrite) {
 TEST_F(SettingsTest, KeyCodesOutsideTheTableReadAsUnbound) {
   writeIni("[Control]\nkeyButton0=600\nkeyButton1=-7\nalternateKeyButton2=100000\nkeyButton3=598\n");
   read();
-  EXPECT_EQ(gGame.keys[0], kKeyUnbound);
-  EXPECT_EQ(gGame.keys[1], kKeyUnbound);
-  EXPECT_EQ(gGame.altKeys[2], kKeyUnbound);
-  EXPECT_EQ(gGame.keys[3], 598);
-  EXPECT_EQ(gGame.altKeys[0], -1);  // not in the file: the default stays
+  EXPECT_EQ(gGame.keyButton[0], kKeyUnbound);
+  EXPECT_EQ(gGame.keyButton[1], kKeyUnbound);
+  EXPECT_EQ(gGame.alternateKeyButton[2], kKeyUnbound);
+  EXPECT_EQ(gGame.keyButton[3], 598);
+  EXPECT_EQ(gGame.alternateKeyButton[0], -1);  // not in the file: the default stays
 }
 
 TEST_F(SettingsTest, Languages) {

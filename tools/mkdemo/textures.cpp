@@ -136,6 +136,13 @@ uint32_t grilleTexel(int x, int y) {
   return x % 6 < 2 ? 0xFF000000u : 0xFFFFF0D0u;
 }
 
+// The controller icon atlas: a 256-texel sheet of 32-texel pale tiles with dark rims, one per icon.
+uint32_t controllerIconTexel(int x, int y) {
+  const int cx = x % 32, cy = y % 32;
+  if (cx < 2 || cy < 2 || cx > 29 || cy > 29) return 0x00000000u;
+  return (cx < 4 || cy < 4 || cx > 27 || cy > 27) ? 0xFF303030u : 0xFFD8D8D8u;
+}
+
 // The demo set's own materials, its rooms' light textures, its sky and the projector's grille.
 bool addDemoSetTextures() {
   return addPatternTexture("PLASTER.tex", 32, plasterTexel) && addPatternTexture("PLASTERBUMP.tex", 32, plasterBumpTexel) &&
@@ -154,13 +161,14 @@ bool addDemoTextures() {
   // Untextured drawing binds the white texture; the crate model wears the two patterns; scene start
   // binds the moon, the fog particle and the set's stone; the
   // post effect caches its grain; models drawn in the set overlay the specular noise, and the aura
-  // view lays its own texture under them; the demo set brings its materials, light textures, sky
+  // view lays its own texture under them; message texts load the controller icons; the demo set brings its materials, light textures, sky
   // and projector grille.
   return addSolidTexture("WHITE.tex", 8, 0xFFFFFFFF) && addPatternTexture("CRATEPLANK.tex", 64, plankTexel) &&
          addPatternTexture("CRATELID.tex", 64, lidTexel) && addPatternTexture("MOONFACE.tex", 64, moonTexel) &&
          addPatternTexture("VOLFOG.tex", 32, fogTexel) && addPatternTexture("STONE.tex", 32, stoneTexel) &&
          addPatternTexture("GRAIN.tex", 32, grainTexel) && addPatternTexture("SPECNOISE.tex", 32, specNoiseTexel) &&
-         addPatternTexture("AURATEXTURE00.tex", 32, auraTexel) && addDemoSetTextures();
+         addPatternTexture("AURATEXTURE00.tex", 32, auraTexel) &&
+         addPatternTexture("CONTROLLER_ICONS.tex", 256, controllerIconTexel) && addDemoSetTextures();
 }
 
 bool addDemoPatternTexture(const char* name, int size, const std::function<uint32_t(int, int)>& texel) {

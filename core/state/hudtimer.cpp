@@ -1,13 +1,11 @@
-#include "core/hud/hudtimer.h"
+#include "core/state/hudtimer.h"
 
 #include <cmath>
 
 #include "core/state/game.h"
-#include "engine/base/stub.h"
 #include "engine/math/random.h"
 
 void CHUDTimer::set(float start, float end, float ratePerSecond, int32_t timerMode) {
-  traceStub("CHUDTimer");
   startValue = start;
   endValue = end;
   rate = ratePerSecond;
@@ -29,7 +27,9 @@ void CHUDTimer::update() {
     return;
   }
   if (state != 1) return;
-  current += rate * gGame.lastFrameTime;
+  // Game time: the ramp slows with the time factor and stands still when the step is 0.
+  const float step = float(gFrameTicks) * (1.0f / 65536.0f);
+  current += rate * step;
   const bool upward = endValue >= startValue;
   const float past = upward ? current - endValue : endValue - current;
   if (past < 0.0f) return;

@@ -1,6 +1,6 @@
 // A value ramp over time: from a start value toward an end value at a rate per second, bouncing
-// back (mode 1), starting over (mode 2) or holding at the end (mode 3). The HUD's own timers come
-// with the HUD; this is what the sound layer and others need of them.
+// back (mode 1), starting over (mode 2) or holding at the end (mode 3), on the game's scaled frame
+// time. The HUD, the sound layer, the score keeper and the self-destruct countdown use it.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@ class CHUDTimer {
   // Back to the start value (or a random value between start and end); the next update does not
   // move it.
   void restart(bool random = false);
-  // One frame: the value moves by rate x the frame time.
+  // One frame: the value moves by rate x the published frame time (gFrameTicks).
   void update();
 
   int32_t state = 0;  // 1 running

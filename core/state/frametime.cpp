@@ -1,0 +1,82 @@
+// The game's frame time: measured once at the end of each frame, it fixes the step of the next.
+// The unscaled step feeds the input layer, the scaled one the game, the HUD ramps and the
+// material clock.
+#include <chrono>
+#include <thread>
+
+#include "core/state/game.h"
+#include "engine/base/timer.h"
+
+int32_t gFrameTicks = kDefaultFrameUnits;
+
+namespace frametime {
+
+FrameClock gClock = nullptr;
+
+uint32_t readClock() { return gClock ? gClock() : readTimer(); }
+
+// Units of 1/65536 s since the last frame; the signed difference keeps a backwards step visible.
+int32_t unitsSince(uint32_t reading, uint32_t last) { return int32_t(reading - last) / kTicksPerFrameUnit; }
+
+// Sleeps part of what is left of the minimum step, never more than a millisecond at a time, so
+// the wait neither spins hot nor oversleeps by much.
+void waitBriefly(int32_t unitsLeft) {
+  const int64_t micros = int64_t(unitsLeft) * 1000000 / 65536;
+  std::this_thread::sleep_for(std::chrono::microseconds(micros < 50 ? 50 : micros > 1000 ? 1000 : micros));
+}
+
+}  // namespace frametime
+
+void setFrameClock(FrameClock clock) { frametime::gClock = clock; }
+
+void CGame::resetFrameTimer() {
+  lastTicks = frametime::readClock();
+  rawDt = 1.0f / 30.0f;
+  dtUnits = kDefaultFrameUnits;
+  gFrameTicks = kDefaultFrameUnits;
+  dt = rawDt;
+}
+
+void CGame::setTimeFactor(float target, float rampSeconds) {
+  timeFactorTarget = target;
+  if (rampSeconds <= 0.0f) {
+    timeFactorRamp = 0.0f;
+    timeFactor = timeFactorEffective = target;
+  } else {
+    timeFactorRamp = rampSeconds;
+  }
+}
+
+void CGame::updateFrameTime() {
+  // A frame never lasts less than the minimum step; a reading behind the last one restarts the
+  // measurement from there.
+  uint32_t reading = frametime::readClock();
+  int32_t units = frametime::unitsSince(reading, lastTicks);
+  for (;;) {
+    if (units < 0) {
+      units = 0;
+      lastTicks = reading;
+    }
+    if (units >= kMinFrameUnits) break;
+    frametime::waitBriefly(kMinFrameUnits - units);
+    reading = frametime::readClock();
+    units = frametime::unitsSince(reading, lastTicks);
+  }
+  lastTicks = reading;
+  if (units > kMaxFrameUnits) units = kMaxFrameUnits;
+  rawDt = float(units) / 65536.0f;  // the input layer reads it through its link
+
+  if (timeFactorRamp > rawDt) {
+    timeFactor += (timeFactorTarget - timeFactor) * rawDt / timeFactorRamp;
+    timeFactorRamp -= rawDt;
+  } else {
+    timeFactorRamp = 0.0f;
+    timeFactor = timeFactorTarget;
+  }
+  timeFactorEffective = timeFactor;
+
+  dtUnits = int32_t(float(units) * timeFactorEffective);
+  dt = float(dtUnits) / 65536.0f;
+  gFrameTicks = dtUnits;
+  gGameTime += dt;
+}
