@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,6 +42,20 @@ void loadBytes(CScript* script, std::vector<uint8_t> bytes) {
 }
 
 void putInt(std::vector<uint8_t>* bytes, size_t at, int32_t value) { memcpy(bytes->data() + at, &value, 4); }
+
+// A loader that checks its counts first never asks for more bytes than the data holds; one that
+// trusts a count asks for it (and has allocated it). This stream ends the process when asked.
+class CStrictStream : public CInStreamMemory {
+ public:
+  using CInStreamMemory::CInStreamMemory;
+  int read(void* buffer, int count) override {
+    if (count > streamBytesLeft(this)) {
+      fprintf(stderr, "asked for %d bytes past the end\n", count);
+      abort();
+    }
+    return CInStreamMemory::read(buffer, count);
+  }
+};
 
 TEST(ScriptBinary, ReadsEachLineBack) {
   CScript script;
@@ -91,7 +107,7 @@ TEST(ScriptBinary, DamagedFilesAreRefused) {
   }
   {
     std::vector<uint8_t> b = good;
-    putInt(&b, 4, 0x10000000);  // far more lines than the file holds: refused before allocating
+    putInt(&b, 4, 0x7FFFFFFF);  // far more lines than memory holds: refused before allocating
     cases.push_back({"line count past the end", b, "CScript::loadBinary - corrupt"});
   }
   {
@@ -129,7 +145,13 @@ TEST(ScriptBinary, DamagedFilesAreRefused) {
     EXPECT_DEATH(
         {
           CScript script;
-          loadBytes(&script, c.bytes);
+          std::vector<uint8_t> bytes = c.bytes;
+          if (bytes.size() >= 12) {
+            CStrictStream in(bytes.data(), int(bytes.size()));
+            script.loadBinary(&in);
+          } else {
+            loadBytes(&script, bytes);  // a header cut short is read as far as it goes
+          }
         },
         c.message)
         << c.what;
