@@ -1,6 +1,7 @@
 #include "core/startup/layerlinks.h"
 
 #include "core/actors/standins.h"
+#include "core/startup/eventlinks.h"
 #include "core/state/game.h"
 #include "core/world/softbsimset.h"
 #include "core/sound/sound.h"
@@ -36,4 +37,5 @@ void linkLayers() {
   linkModelHooks();
   linkSoftBodySet();
   linkCharacterStandIns();
+  linkEventList();
 }
