@@ -151,7 +151,7 @@ TEST_F(Platforms, ConditionsShuttleAOneShotFreezesAtItsFirstEnd) {
   EXPECT_FLOAT_EQ(p.currentMovementRate, 2.0f);
   run(p, 16);  // 2 s at rate 2
   EXPECT_EQ(p.state, CPlatform::kAtEnd);
-  EXPECT_TRUE(gEventList.evaluateCondition("rolling"));
+  EXPECT_TRUE(gEventList.isEventRaised("rolling"));  // seen by conditions from the next frame
   // The loop restarts on every moving frame whose voice is not playing, and not otherwise.
   EXPECT_EQ(std::count(p.sounds.begin(), p.sounds.end(), "hum"), 16);
   run(p, 1);
