@@ -2,6 +2,7 @@
 // right with "&" and "|" of equal precedence and no short cut, parsed from the text every time.
 #include <strings.h>
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -22,6 +23,14 @@
 namespace eventconditions {
 
 constexpr float kPi = 3.14159265358979f;
+// Parentheses and negations nest by recursion; a text from data cannot nest deeper than this.
+constexpr int kMaxNesting = 64;
+int gNesting = 0;
+
+struct SNestingGuard {
+  SNestingGuard() { gNesting++; }
+  ~SNestingGuard() { gNesting--; }
+};
 
 int fail(const char* message) {
   eventError("%s", message);
@@ -66,18 +75,27 @@ int resolve(const char* reference, uint32_t hash, const char* className, COrvexA
   return 1;
 }
 
+// "*" and "?" without regard to case; a star backs up at most to the last one, so a pattern of
+// many stars takes linear steps per star, not exponential ones.
 bool wildcardMatch(const char* pattern, const char* text) {
-  for (; *pattern; pattern++, text++) {
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*text) {
     if (*pattern == '*') {
-      for (;; text++) {
-        if (wildcardMatch(pattern + 1, text)) return true;
-        if (!*text) return false;
-      }
+      star = pattern++;
+      resume = text;
+    } else if (*pattern == '?' || (*pattern && tolower(uint8_t(*pattern)) == tolower(uint8_t(*text)))) {
+      pattern++;
+      text++;
+    } else if (star) {
+      pattern = star + 1;
+      text = ++resume;
+    } else {
+      return false;
     }
-    if (!*text) return false;
-    if (*pattern != '?' && tolower(uint8_t(*pattern)) != tolower(uint8_t(*text))) return false;
   }
-  return !*text;
+  while (*pattern == '*') pattern++;
+  return !*pattern;
 }
 
 // The file name without folder and extension.
@@ -502,7 +520,10 @@ int CEventList::parseConditionExpr(const char* text, int* pos) {
 }
 
 int CEventList::parseCondition(const char* text, int* pos) {
-  using namespace eventconditions;
+  using eventconditions::fail;
+  using eventconditions::skipWhite;
+  const eventconditions::SNestingGuard nesting;
+  if (eventconditions::gNesting > eventconditions::kMaxNesting) return fail("Condition nested too deeply");
   skipWhite(text, pos);
   if (text[*pos] == '.') (*pos)++;
   const char c = text[*pos];
@@ -521,11 +542,11 @@ int CEventList::parseCondition(const char* text, int* pos) {
     const int value = parseCondition(text, pos);
     return value < 0 ? -1 : !value;
   }
-  if (!isWordChar(c)) return fail("Syntax error");
+  if (!eventconditions::isWordChar(c)) return fail("Syntax error");
   const int start = *pos;
-  while (isWordChar(text[*pos])) (*pos)++;
+  while (eventconditions::isWordChar(text[*pos])) (*pos)++;
   const int length = *pos - start;
-  if (text[*pos] == '(') return runMetaFunction(text, pos, start, length);
+  if (text[*pos] == '(') return eventconditions::runMetaFunction(text, pos, start, length);
   skipWhite(text, pos);
   if (length > kEventNameSize - 1) {
     eventError("name \"%.*s\" is too long, (max %d chars)", length, text + start, kEventNameSize - 1);

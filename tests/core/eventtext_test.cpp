@@ -10,6 +10,7 @@
 
 #include "actorfixture.h"
 #include "core/state/character.h"
+#include "core/state/eventlinks.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
@@ -174,6 +175,9 @@ TEST_F(EventText, ConditionTextsAndTheirValues) {
   guard->updateMatrix();
   crate->position = CVector(0, 3, 5);  // straight ahead (height does not count)
   hero->position = CVector(1, 0, 5);   // a little to the right
+  const SEventLinks savedLinks = gEventLinks;
+  gEventLinks.currentRoomName = [] { return "Hall_North"; };
+  gEventLinks.currentSetName = [] { return "DEMO"; };
   struct SCase {
     const char* text;
     int value;
@@ -229,6 +233,9 @@ TEST_F(EventText, ConditionTextsAndTheirValues) {
       {"(a", 0, "Matching ')' is missing"},
       {"a &", 0, "Unexpected end of string"},
       {"a + c", 0, "Syntax error"},
+      {"isCurrentRoom(hall*) & isCurrentRoom(H?LL_*TH) & !isCurrentRoom(*south)", 1, nullptr},
+      {"isCurrentSet(world\\demo.bst) & !isCurrentSet(demo2)", 1, nullptr},
+      {"!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!a", 0, "Condition nested too deeply"},
       {"fffffffffffffffffffffffffffffffff", 0, "name \"fffffffffffffffffffffffffffffffff\" is too long, (max 31 chars)"},
   };
   for (const SCase& c : cases) {
@@ -242,6 +249,7 @@ TEST_F(EventText, ConditionTextsAndTheirValues) {
       EXPECT_EQ(error, nullptr) << error;
     }
   }
+  gEventLinks = savedLinks;
   EXPECT_DEATH(gEventList.evaluateCondition("isLightOn()"), "isLightOn - This code was whacked");
 }
 
