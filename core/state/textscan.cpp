@@ -41,6 +41,7 @@ class CTextScanner {
   int argIndex_ = 0;
   int pos_ = 0;
   int assigned_ = 0;
+  int completed_ = 0;  // conversions done, suppressed ones included
 };
 
 bool CTextScanner::scanInteger(const SScanArg* arg) {
@@ -107,7 +108,8 @@ bool CTextScanner::scanSet(const bool* set, const SScanArg* arg) {
 
 int CTextScanner::run() {
   const char* f = format_;
-  bool converted = false;  // whether any conversion was tried on input
+  // The end of the text before any conversion completed is reported as such.
+  const auto ended = [this] { return completed_ ? assigned_ : -1; };
   while (*f) {
     if (isWhite(uint8_t(*f))) {
       f++;
@@ -115,6 +117,7 @@ int CTextScanner::run() {
       continue;
     }
     if (*f != '%' || f[1] == '%') {
+      if (!text_[pos_]) return ended();
       if (text_[pos_] != *f) break;
       pos_++;
       f += *f == '%' ? 2 : 1;
@@ -131,8 +134,7 @@ int CTextScanner::run() {
       continue;
     }
     if (conversion != '[') skipWhite();
-    if (!text_[pos_]) return converted || assigned_ ? assigned_ : -1;
-    converted = true;
+    if (!text_[pos_]) return ended();
     bool ok = false;
     switch (conversion) {
       case 'd': ok = scanInteger(suppress ? nullptr : takeArg(SScanArg::kInt32)); break;
@@ -154,6 +156,7 @@ int CTextScanner::run() {
       default: FATAL("scanFormatted - unsupported conversion in \"%s\"", format_);
     }
     if (!ok) break;
+    completed_++;
     if (!suppress) assigned_++;
   }
   return assigned_;
