@@ -150,6 +150,25 @@ TEST_F(EventList, ResetKeepsGameFlagsAndRealTimers) {
   EXPECT_STREQ(gEventList.gameFlags[1], "BOSSSEEN");
 }
 
+TEST_F(EventList, DebugLinesInTheirOrder) {
+  gEventList.setCounter("uses", 3);
+  gEventList.raiseEvent("opened");
+  gEventList.update();
+  gEventList.setTimerEvent("clock", 2.5f);
+  gEventList.setRealTimerEvent("wall", 1.0f);  // not shown
+  gEventList.setPersistentEvent("ruled", 1);
+  gEventList.setGameFlag("yard", 1);
+  auto* guard = new actortest::CTestActor;
+  snprintf(guard->name, sizeof guard->name, "%s", "guard01");
+  gMission.addActor(guard);
+  gEventList.setActorVariable("@this", guard);
+  std::string lines;
+  gEventList.forEachDebugLine([](const char* line, void* out) { *static_cast<std::string*>(out) += std::string(line) + "\n"; },
+                              &lines);
+  EXPECT_EQ(lines, "Game Flag: YARD\nPersistent: RULED\nTimer:  2.50 clock\nOPENED\nuses=3\n@this=guard01\n");
+  gMission.freeMemory();
+}
+
 TEST_F(EventList, AnActorVariableIsUnboundWhileItsActorIsOutOfTheWorld) {
   auto* guard = new actortest::CTestActor;
   snprintf(guard->name, sizeof guard->name, "%s", "guard01");
