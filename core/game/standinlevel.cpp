@@ -13,6 +13,7 @@
 #include "core/game/curtaindemo.h"
 #include "core/game/demohero.h"
 #include "core/game/effectpropsreport.h"
+#include "core/state/eventlist.h"
 #include "core/state/mission.h"
 #include "core/game/pathlevel.h"
 #include "core/game/standinhero.h"
@@ -36,6 +37,7 @@ constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr uint32_t kSkyColour = 0xFF101828;
 
 void stepLevel(int frame) {
+  gEventList.update();  // the last frame's events become what this frame's actors see
   stepCurtainDemo(frame);
   stepStandInSet(frame);
   stepDemoHero(frame);
@@ -91,6 +93,8 @@ void runStandInLevel() {
     return;
   }
   startLevelEffects();  // before the actors' setup, which caches their effects
+  gEventList.resetGameFlags();
+  gEventList.reset();
   loadStandInMission();
   startCurtainDemo();
   bindDemoHero();
@@ -126,6 +130,7 @@ void runStandInLevel() {
   reportHazards();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   reportLevelWater();
+  gEventList.forEachDebugLine([](const char* line, void*) { debugPrintf("EVENTS: %s\n", line); }, nullptr);
   endStandInSet();
   debugPrintf("runStandInLevel: %d frames\n", frame);
 }

@@ -1,6 +1,7 @@
 #include "core/startup/layerlinks.h"
 
 #include "core/actors/standins.h"
+#include "core/startup/eventlinks.h"
 #include "core/state/game.h"
 #include "core/world/setcollide.h"
 #include "core/world/softbsimset.h"
@@ -40,4 +41,5 @@ void linkLayers() {
   linkSoftBodySet();
   linkCharacterStandIns();
   linkSetCollision();
+  linkEventList();
 }

@@ -18,3 +18,23 @@ int CCharacter::getPartBone(int /*part*/) {
   traceStub("CCharacter::getPartBone");
   return -1;
 }
+
+bool CCharacter::isCarryingWeapon() {
+  traceStub("CCharacter::isCarryingWeapon");
+  return false;
+}
+
+bool CCharacter::isSpeaking() {
+  traceStub("CCharacter::isSpeaking");
+  return false;
+}
+
+bool CCharacter::isWalkDone() {
+  traceStub("CCharacter::isWalkDone");
+  return true;
+}
+
+COrvexActor* CCharacter::getHuntedVictim() {
+  traceStub("CCharacter::getHuntedVictim");
+  return nullptr;
+}

@@ -27,6 +27,13 @@ class CCharacter : public COrvexActor {
   float collisionRadius = 1.0f;
   float collisionHeight = -1.0f;
 
+  // What conditions ask of a character until its weapons, speech, walks and AI are built: no
+  // weapon in hand, not speaking, no walk under way, no victim hunted.
+  bool isCarryingWeapon();
+  bool isSpeaking();
+  bool isWalkDone();
+  COrvexActor* getHuntedVictim();
+
   // On fire: a sprinkler bursts for it and puts it out.
   uint8_t burning = 0;
   void extinguish() { burning = 0; }

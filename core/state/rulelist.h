@@ -1,5 +1,7 @@
-// A list of up to five rules, each a condition and the action that runs when it holds. Doors and
-// levers keep one and exchange it as a sub-block of their properties.
+// A short ordered list of rules, each a condition and the action that runs when it holds, that a
+// prop keeps so that what it does depends on the game's state: a door with open rules runs the
+// first rule that holds instead of its own event text; levers carry one too. The owner fills it
+// from its properties and fires it when it is used.
 #pragma once
 
 #include <cstdint>
@@ -15,4 +17,9 @@ class CRuleList {
 
   // Runs the action of the first rule whose condition holds; 1 after it ran, 0 when none holds.
   int fire();
+  // The first rule whose condition holds, -1 when none does.
+  int findTrueRule();
+  // Inserts before index (0..ruleCount); a bad index or a full list is fatal.
+  void insert(int index, const char* condition, const char* action);
+  void remove(int index);
 };

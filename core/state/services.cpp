@@ -14,6 +14,10 @@ void addNothing(COrvexActor*) {}
 CDeformableModelInstance* noModel(COrvexActor*) { return nullptr; }
 COrvexActor* noCaptive() { return nullptr; }
 bool collideWithNothing(CCollisionInfo*) { return false; }
+const char* noRoom() { return ""; }
+const char* noRoomAt(const CVector&) { return nullptr; }
+bool notShattered(COrvexActor*) { return false; }
+bool notPlaying() { return false; }
 
 }  // namespace coreservices
 
@@ -29,6 +33,11 @@ SCoreServices::SCoreServices()
       addActiveCharacter(coreservices::addNothing),
       getTargetModel(coreservices::noModel),
       getHeroCaptive(coreservices::noCaptive),
-      collideWithSet(coreservices::collideWithNothing) {}
+      collideWithSet(coreservices::collideWithNothing),
+      currentRoomName(coreservices::noRoom),
+      roomNameAtPoint(coreservices::noRoomAt),
+      currentSetName(coreservices::noRoom),
+      isGlassShattered(coreservices::notShattered),
+      isVcrPlaying(coreservices::notPlaying) {}
 
 SCoreServices gCoreServices;

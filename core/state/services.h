@@ -1,6 +1,6 @@
 // What the lower folders of the game need from the game above them: the characters that doors,
-// triggers, lifts, spawns, chains, piloted cameras and the reticle ask about, and the set that the
-// physics bodies collide with. One record, filled at
+// triggers, lifts, spawns, chains, piloted cameras and the reticle ask about, the set that the
+// physics bodies collide with, and the rooms, panes and recorder the event list's conditions read. One record, filled at
 // start-up (linkLayers); until then every entry is a harmless default that answers "nothing", so a
 // test or tool that links nothing runs safely and a test replaces only the entries it needs.
 #pragma once
@@ -44,6 +44,18 @@ struct SCoreServices {
   // The set's collision query (the physics bodies against the set): true with the query filled at
   // the nearest hit; false when nothing is hit, and always without a set.
   bool (*collideWithSet)(CCollisionInfo* query);
+
+  // What the event list's conditions ask of the world, glass panes and the input recorder.
+  // The name of the room the camera is in; "" when there is none.
+  const char* (*currentRoomName)();
+  // The name of the room holding the point; null outside every room.
+  const char* (*roomNameAtPoint)(const CVector& point);
+  // The current set's name as the mission gave it; "" for none.
+  const char* (*currentSetName)();
+  // Whether a glass pane is shattered.
+  bool (*isGlassShattered)(COrvexActor* glass);
+  // Whether the input recorder plays a recording.
+  bool (*isVcrPlaying)();
 
   // Every entry back at its do-nothing default.
   SCoreServices();

@@ -129,19 +129,23 @@ TEST(ActorBase, OwnedActorsFollowATurnedOwnerAndHearOfItsEnd) {
 
 TEST(ActorBase, EventScriptBindsThisAndRestoresIt) {
   gEventList.reset();
-  CTestActor outer, inner;
-  gEventList.setActorVariable("@this", &outer);
-  COrvexActor* seen = nullptr;
-  inner.runEventScript("");
-  inner.runEventScript(nullptr);
+  auto* outer = new CTestActor;
+  auto* inner = new CTestActor;
+  snprintf(outer->name, sizeof outer->name, "%s", "outer");
+  snprintf(inner->name, sizeof inner->name, "%s", "inner");
+  gMission.addActor(outer);
+  gMission.addActor(inner);
+  gEventList.setActorVariable("@this", outer);
+  inner->runEventScript("");
+  inner->runEventScript(nullptr);
   EXPECT_EQ(gEventList.eventCount, 0);
-  inner.runEventScript(" doorOpened ; none;  alarm ");
+  inner->runEventScript(" doorOpened ; none;  alarm ");
   EXPECT_TRUE(gEventList.isEventRaised("doorOpened"));
   EXPECT_TRUE(gEventList.isEventRaised("ALARM"));
   EXPECT_EQ(gEventList.eventCount, 2);
-  seen = gEventList.getActorVariable("@this");
-  EXPECT_EQ(seen, &outer);
+  EXPECT_EQ(gEventList.getActorVariable("@this"), outer);
   gEventList.reset();
+  gMission.freeMemory();
 }
 
 // The set's actor pass over actors linked into the demo set's hall, which a game camera keeps

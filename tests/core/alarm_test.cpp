@@ -259,6 +259,7 @@ TEST_F(Alarms, ItsBreakEventBreaksIt) {
   a->process(kFrame);
   EXPECT_EQ(a->alarmState, CAlarm::kSilent);
   gEventList.raiseEvent("sirenGo");
+  gEventList.update();  // seen from the next frame on
   a->process(kFrame);
   EXPECT_EQ(a->alarmState, CAlarm::kDestroyed);
   EXPECT_EQ(explosions(), 1);

@@ -479,6 +479,7 @@ const SGlassCase kGlassCases[] = {
        pane->process(kFrame);
        EXPECT_FALSE(pane->isBroken());
        gEventList.raiseEvent("smash");
+       gEventList.update();  // seen from the next frame on
        pane->process(kFrame);
        EXPECT_TRUE(pane->isBroken());
      }},

@@ -431,6 +431,7 @@ TEST_F(Breakables, TheBreakEventBreaksItOnceAndTheChunksFly) {
   b->process(1.0f / 30.0f);
   EXPECT_FLOAT_EQ(b->hitPoints, 10.0f);
   gEventList.raiseEvent("crateGo");
+  gEventList.update();  // seen from the next frame on
   b->process(1.0f / 30.0f);
   EXPECT_FLOAT_EQ(b->hitPoints, 0.0f);
   ASSERT_EQ(count(CFire::kChunk), 2);

@@ -218,6 +218,7 @@ TEST_F(CurtainTest, LetGoFallsAndSettlesOnTheFloor) {
   EXPECT_EQ(maxDisplacement(c), 0) << "hangs still until it is let go";
 
   gEventList.raiseEvent("dropDrape");
+  gEventList.update();  // seen from the next frame on
   seenStep(c);
   EXPECT_EQ(c.falling, 1);
   gEventList.reset();

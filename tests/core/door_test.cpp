@@ -157,6 +157,7 @@ TEST_F(Doors, TheStateMachine) {
   EXPECT_STREQ(door.openEvent, "doorOpen");
   EXPECT_STREQ(door.closeEvent, "doorClose");
   gEventList.raiseEvent("doorOpen");
+  gEventList.update();  // seen from the next frame on
   door.process(0.1f);
   EXPECT_EQ(door.doorState, CDoor::kOpening);
   door.process(0.2f);
@@ -211,6 +212,7 @@ TEST_F(Doors, Cases) {
     ASSERT_TRUE(d.setup(error, nullptr));
     gEventList.reset();
     gEventList.raiseEvent("doorOpen");
+    gEventList.update();  // seen from the next frame on
     d.process(0.0f);
     d.process(1.0f);
     d.process(1.0f);
@@ -219,6 +221,7 @@ TEST_F(Doors, Cases) {
     if (c.oneShot) {
       EXPECT_EQ(d.oneShot, 2);
       gEventList.raiseEvent("doorClose");
+      gEventList.update();  // seen from the next frame on
       d.process(1.0f);
       EXPECT_EQ(d.doorState, CDoor::kOpen);  // frozen
       d.setState(CDoor::kClosed);            // setState still moves it

@@ -113,6 +113,7 @@ TEST_F(Emitters, BurstsSwitchOffAndOn) {
   EXPECT_EQ(emitted(), 0u);  // waits for eventOn
   for (int round = 0; round < 5; round++) {
     gEventList.raiseEvent("go");
+    gEventList.update();  // seen from the next frame on
     e.process(0.1f);
     gEventList.reset();
     float burst = 0.1f;
@@ -149,6 +150,7 @@ TEST_F(Emitters, OneShotEmitsOncePerSwitchingOn) {
   e.process(0.35f);
   EXPECT_EQ(emitted(), 0u);
   gEventList.raiseEvent("go");
+  gEventList.update();  // seen from the next frame on
   e.process(0.35f);
   EXPECT_EQ(emitted(), 1u);
 }

@@ -119,11 +119,13 @@ TEST_F(FlameTest, ConditionsLightAndPutOut) {
   EXPECT_EQ(f.flameState, 0);
   EXPECT_FLOAT_EQ(f.age, 2);
   gEventList.raiseEvent("lit");
+  gEventList.update();  // seen from the next frame on
   f.process(0.25f);
   EXPECT_EQ(f.flameState, 1);
   EXPECT_FLOAT_EQ(f.age, 0);  // lighting starts the growth again
   float frame = f.animFrame;
   gEventList.raiseEvent("doused");
+  gEventList.update();  // seen from the next frame on
   f.process(0.25f);
   EXPECT_EQ(f.flameState, 0);
   EXPECT_EQ(f.animFrame, frame);  // out: nothing more this step

@@ -201,6 +201,7 @@ TEST_F(Pipes, HowTheSprayStarts) {
     if (c.hitAmount > 0) hit(p.get(), c.hitAmount);
     if (c.raiseBreakEvent) {
       gEventList.raiseEvent("burst");
+      gEventList.update();  // seen from the next frame on
       p->process(1.0f / 30.0f);
     }
     EXPECT_EQ(p->pipeState, c.stateAfter);
@@ -319,6 +320,7 @@ TEST_F(Pipes, ASpentPipeStaysSpentAndASprayingOneIsAlwaysSeen) {
   p->render();
   snprintf(p->breakEvent, sizeof p->breakEvent, "again");
   gEventList.raiseEvent("again");
+  gEventList.update();  // seen from the next frame on
   p->process(1.0f / 30.0f);
   EXPECT_EQ(p->pipeState, CPipe::kSpent);
   EXPECT_FALSE(isEffectActive(p->sprayEffect));

@@ -99,6 +99,7 @@ TEST_F(Platforms, StopAndStartResumeTowardsTheEndOfTheStoppedDirection) {
   a.moveTo(1.0f, 1.0f);
   run(a, 2);
   gEventList.raiseEvent("stop");
+  gEventList.update();  // seen from the next frame on
   run(a, 1);
   EXPECT_EQ(a.state, CPlatform::kStopped);
   EXPECT_FLOAT_EQ(a.param, 0.25f);
@@ -106,6 +107,7 @@ TEST_F(Platforms, StopAndStartResumeTowardsTheEndOfTheStoppedDirection) {
   EXPECT_EQ(gPlatformResumeState, CPlatform::kMovingToEnd);
   gEventList.reset();
   gEventList.raiseEvent("start");
+  gEventList.update();  // seen from the next frame on
   run(a, 1);
   EXPECT_EQ(a.state, CPlatform::kMovingToEnd);
   EXPECT_FLOAT_EQ(a.goalParam, 4.0f);  // the path's end, not the stopped move's goal
@@ -121,11 +123,13 @@ TEST_F(Platforms, StopAndStartResumeTowardsTheEndOfTheStoppedDirection) {
   run(a, 1);
   run(b, 1);
   gEventList.raiseEvent("stop");
+  gEventList.update();  // seen from the next frame on
   run(a, 1);
   run(b, 1);
   EXPECT_EQ(gPlatformResumeState, CPlatform::kMovingToStart);
   gEventList.reset();
   gEventList.raiseEvent("start");
+  gEventList.update();  // seen from the next frame on
   run(a, 1);
   run(b, 1);
   EXPECT_EQ(a.state, CPlatform::kMovingToStart);
@@ -147,7 +151,7 @@ TEST_F(Platforms, ConditionsShuttleAOneShotFreezesAtItsFirstEnd) {
   EXPECT_FLOAT_EQ(p.currentMovementRate, 2.0f);
   run(p, 16);  // 2 s at rate 2
   EXPECT_EQ(p.state, CPlatform::kAtEnd);
-  EXPECT_TRUE(gEventList.evaluateCondition("rolling"));
+  EXPECT_TRUE(gEventList.isEventRaised("rolling"));  // seen by conditions from the next frame
   // The loop restarts on every moving frame whose voice is not playing, and not otherwise.
   EXPECT_EQ(std::count(p.sounds.begin(), p.sounds.end(), "hum"), 16);
   run(p, 1);

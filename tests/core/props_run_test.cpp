@@ -17,7 +17,16 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
   ASSERT_NE(log.find("runStandInLevel: 600 frames"), std::string::npos) << log;
-  ASSERT_NE(log.find("EVENTS: raised 'teleporterSeen'"), std::string::npos) << log;
+  // The event list's report: the yard trigger's flag, timer and counter led the swing door's
+  // second rule to fire; the teleporter watch saw its teleporter (the slide door opened on it) and
+  // is quiet in every later frame; no event text failed.
+  for (const char* line : {"EVENTS: Game Flag: VISITEDYARD\n", "EVENTS: Persistent: DOORRULED\n", "EVENTS: yardVisits=2\n",
+                           "EVENTS: TELEPORTERQUIET\n", "PROPS: door 'slide01' opened"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << log;
+  const size_t usesAt = log.find("EVENTS: doorUses=");
+  ASSERT_NE(usesAt, std::string::npos) << log;
+  EXPECT_GE(std::stoi(log.substr(usesAt + 17)), 1);
+  EXPECT_EQ(log.find("EVENT: **WARNING**"), std::string::npos) << log;
   EXPECT_NE(log.find("PATHPROPS: plat01 back at its start"), std::string::npos) << log;
   // The hero stepping into the lift asks it up; its call switch further on his walk calls it back.
   const size_t liftAsked = log.find("PATHPROPS: the hero asks lift01 up at floor 0");

@@ -358,9 +358,7 @@ TEST(Breakers, DamageMovesTheStageAndBreaksOnce) {
   EXPECT_FLOAT_EQ(crates.damage, 40);
   std::string log = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(gEventList.isEventRaised("crateStackBroken"));
-  size_t first = log.find("EVENTS: raised 'crateStackBroken'");
-  ASSERT_NE(first, std::string::npos) << log;
-  EXPECT_EQ(log.find("EVENTS: raised", first + 1), std::string::npos);
+  EXPECT_EQ(gEventList.eventCount, 1);  // raised once
   EXPECT_EQ(log.find("CSound::playSfx crash"), log.rfind("CSound::playSfx crash"));
   crates.setDamage(-5);
   EXPECT_EQ(crates.stage, 0);

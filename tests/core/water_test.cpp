@@ -443,12 +443,15 @@ TEST_F(WaterActors, MovesByEventsAFixedShareAFrame) {
   snprintf(w.moveDownEvent, sizeof w.moveDownEvent, "%s", "drain");
   ASSERT_TRUE(setUp(w, 4, 4));
   gEventList.raiseEvent("flood");
+  gEventList.update();  // seen from the next frame on
   w.process(1.0f / 30);
   EXPECT_EQ(w.state, CWaterActor::kMovingUp);
   EXPECT_FLOAT_EQ(w.param, 0.02f);
   EXPECT_FLOAT_EQ(w.position.y, 5.08f);
   // Both events in one frame: down wins.
+  gEventList.raiseEvent("flood");
   gEventList.raiseEvent("drain");
+  gEventList.update();  // seen from the next frame on
   w.process(1.0f / 30);
   EXPECT_EQ(w.state, CWaterActor::kMovingDown);
   EXPECT_FLOAT_EQ(w.param, 0.01f);

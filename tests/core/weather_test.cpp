@@ -168,6 +168,7 @@ TEST_F(Weather, NoLightningFlashCutsTheFlashNotTheBolt) {
   gWeather.update(0.01f);
   EXPECT_NEAR(gWeather.flashTime, 0.49f, 1e-5f);
   gEventList.raiseEvent("noLightningFlash");
+  gEventList.update();  // seen from the next frame on
   gWeather.update(0.01f);
   EXPECT_EQ(gWeather.flashOn, 0);
   EXPECT_FLOAT_EQ(gWeather.flashTime, 0);

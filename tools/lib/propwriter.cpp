@@ -27,8 +27,11 @@ std::string buildDoorBlock(const SDoorBlock& d) {
   out += blockLine("0", "groundType");
   out += blockLine("\"\"", "eventToTriggerWhenOpen");
   out += blockLine("\"\"", "eventToTriggerWhenClosed");
-  out += blockLine("0", "oneShot");
-  out += "\t{ // openRules\n\t\t0 // ruleCount\n\t}\n";
+  out += blockLine(std::to_string(d.oneShot), "oneShot");
+  out += "\t{ // openRules\n\t\t" + std::to_string(d.openRules.size()) + " // ruleCount\n";
+  for (const auto& rule : d.openRules)
+    out += "\t\t" + blockQuoted(rule.first) + " => " + blockQuoted(rule.second) + "\n";
+  out += "\t}\n";
   out += blockLine("0", "plotAsBoxInShadow");
   out += blockLine("3", "allowedSides");
   out += blockLine("1", "allowBulletHoles");

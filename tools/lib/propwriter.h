@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tools {
 
@@ -18,6 +20,9 @@ struct SDoorBlock {
   float openSpeed = 0.25f, closeSpeed = 0.5f;
   float autoClose = 3;
   int autoOpen = 1;
+  int oneShot = 0;  // 1: opens once and stays open
+  // The open rules: a condition and its action each.
+  std::vector<std::pair<std::string, std::string>> openRules;
 };
 
 struct SEmitterBlock {

@@ -4,17 +4,30 @@
 #include "tools/lib/spawnwriter.h"
 #include "tools/lib/triggerwriter.h"
 
-// The stand-in hero walks along z = 0 toward +x: a swing door it walks open, which closes behind
-// it; a trigger that opens an iris door beside its way; a spawn zone with two markers it enters
-// once.
+// The stand-in hero walks along z = 0 toward +x: a yard trigger that sets a game flag, a timer
+// and a counter as he passes; a swing door whose open rules look at them when he walks into it
+// (the second rule holds, sets the flag the door opens on and counts the use); a trigger that
+// opens an iris door beside its way; a spawn zone with two markers it enters once.
 void addDoorDemoActors(tools::SMissionFile& mission) {
   mission.classes.push_back({"CSpawn", 1});
   mission.classes.push_back({"CSpawnTrigger", 3});
+  tools::STriggerBlock yard;
+  yard.name = "yardTrigger01";
+  yard.x = 1, yard.z = 1;
+  yard.width = yard.depth = 4;
+  yard.triggerType = 1;
+  yard.whoTriggers = 0;
+  yard.onName = "gameFlagOn(visitedYard); setTimer(yardTimer, 5); setCounter(yardVisits, 2)";
+  yard.offName = "none";
+  mission.actors.push_back({yard.className, yard.name, tools::buildTriggerBlock(yard)});
   tools::SDoorBlock swing;
   swing.name = "swing01";
   swing.x = 6, swing.z = 1;
   swing.doorType = 0;
   swing.autoClose = 3;
+  swing.openEvent = "doorRuled";
+  swing.oneShot = 1;
+  swing.openRules = {{"none", "none"}, {"visitedYard & cmp(yardVisits == 2)", "flagOn(doorRuled); incCounter(doorUses)"}};
   mission.actors.push_back({"CDoor", swing.name, tools::buildDoorBlock(swing)});
 
   tools::STriggerBlock irisTrigger;
