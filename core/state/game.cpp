@@ -145,6 +145,14 @@ const char* CGame::getAxisName(int32_t axis) {
   return gameobject::formatNumbered(buffer, "Axis %d", axis + 1);
 }
 
+float CGame::getDifficultyScale() const { return difficulty == 1 ? 0.67f : difficulty == 3 ? 1.4f : 1.0f; }
+
+const char* CGame::getCameraOptionName(int32_t option) {
+  if (option == 0) return translateMessage("Side");
+  if (option == 1) return translateMessage("Angle");
+  return "bogus";
+}
+
 void CGame::setDefaultControls() {
   if (gameControl > 1) gameControl = 1;
   for (int i = 0; i < kNumControls; i++) {

@@ -35,6 +35,10 @@ class CGame {
   const char* getActionName(uint32_t action);
   const char* getButtonName(int32_t button);
   const char* getAxisName(int32_t axis);
+  // Kept though no game path calls them: a scale by difficulty (0.67 for 1, 1.4 for 3, else 1.0)
+  // and the names of the two camera options.
+  float getDifficultyScale() const;
+  const char* getCameraOptionName(int32_t option);
   void setDefaultControls();
   void applyControlDevice();
   void resetInput(bool keepPadLatches);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/state/game.h"
 #include "core/state/mission.h"
@@ -113,6 +114,12 @@ TEST(GameObject, EdgeCases) {
   EXPECT_STREQ(game.getActionName(11), "bogus");
   EXPECT_STREQ(game.getActionName(28), "bogus");
   EXPECT_STREQ(game.getControlModeName(2), "Dual Stick Advanced");
+  EXPECT_STREQ(game.getCameraOptionName(1), "Angle");
+  EXPECT_STREQ(game.getCameraOptionName(2), "bogus");
+  for (const auto& [difficulty, scale] : {std::pair{1, 0.67f}, std::pair{3, 1.4f}, std::pair{2, 1.0f}}) {
+    game.difficulty = difficulty;
+    EXPECT_FLOAT_EQ(game.getDifficultyScale(), scale) << difficulty;
+  }
 
   struct LevelCase {
     const char* root;

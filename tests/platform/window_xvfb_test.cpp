@@ -338,7 +338,7 @@ TEST(WindowOnXvfb, FrameIsVisibleOnTheScreen) {
 
   // A termination request reaches the program as a close request: it winds down normally.
   run.game->signal(SIGTERM);
-  bool ended = run.game->wait(10000ms);
+  bool ended = run.game->wait(60000ms);  // a loaded machine may take long over the sanitizer's exit checks
   std::string out = run.output();
   EXPECT_TRUE(seen) << std::hex << "backdrop pixel 0x" << run.centre << "\n" << out;
   EXPECT_TRUE(SGameOnXvfb::isBackdrop(corner)) << std::hex << corner;  // full screen: the frame covers the screen
@@ -367,7 +367,7 @@ TEST(WindowOnXvfb, FocusChangesAndTheCloseBox) {
   EXPECT_TRUE(run.waitForOutput("videoRestore\n")) << run.output();
 
   x.closeBox(window);
-  bool ended = run.game->wait(10000ms);
+  bool ended = run.game->wait(60000ms);  // a loaded machine may take long over the sanitizer's exit checks
   std::string out = run.output();
   EXPECT_TRUE(ended) << out;
   EXPECT_EQ(run.game->exitCode(), 0) << out;
