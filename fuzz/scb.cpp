@@ -1,4 +1,5 @@
-// Compiled mission scripts (.scb): loaded, their labels looked up and the init section run.
+// Compiled mission scripts (.scb): loaded, checked line by line as a level's caching does, their
+// labels looked up and the init section run.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::guarded([&] {
     CInStreamMemory in(copy.data(), int(copy.size()));
     gScript->loadBinary(&in);
+    gScript->syntaxCheck();
     gScript->findLabel("start");
     gScript->runInitSection();
   });

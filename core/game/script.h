@@ -66,9 +66,28 @@ class CScript {
   // A speaker whose speech ended: when it speaks the current line, the subtitle goes too.
   void releaseActor(const COrvexActor* actor);
 
-  // The interpreter.
+  // The interpreter (scriptstep.cpp, scriptflow.cpp).
   int findLabel(const char* name) const;
+  // Runs the line at nextCmd with the budget in seconds, writing back what is left: 1 go on,
+  // 0 stay on the line (or yield) for this frame, -1 the line failed (errorText says why).
   int step(float* budget);
+  // The frame's run: lines until one waits, the budget is spent, the script stops or ends.
+  void update();
+  // A timed command's clock: 1 when the seconds have run out within the budget.
+  int processTimer(float seconds, float* budget);
+  // The first line after the statement that starts at index; -1 when the script ends first.
+  int skipStatement(int index, bool allowElse);
+  // The check pass, then the controller icons.
+  void cache();
+  // Every line once, in order, in check mode: the commands' check-mode work (lip-sync caching).
+  void syntaxCheck();
+  // Runs on from the skip label until the cinematic bars are off; 0 when no label is set.
+  int skipCinematic();
+  void stopSpeaker();
+
+  // The cinematic layer (scriptdraw.cpp).
+  void draw();
+  int32_t getLetterboxHeight();
 
   int32_t ended;
   CCharacter* whoIsSpeaking;
@@ -100,6 +119,7 @@ class CScript {
  private:
   // reset, less what reaches outside the object (the game's flags, the level's ambience).
   void resetOwnState();
+  int skipStatementNested(int index, bool allowElse, int level);
 };
 
 extern CScript* gScript;

@@ -24,6 +24,9 @@ struct SScriptStepContext {
 
 extern SScriptStepContext gScriptStepContext;
 
+// Writes the reason a line failed into errorText (cut to fit); returns false, a handler's failure.
+bool failScriptLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // The game's side of a script reset and of an input reset that a command asked for.
 void resetScriptGameFlags();
 void resetScriptGameInput();
