@@ -1,6 +1,7 @@
 #include "core/startup/layerlinks.h"
 
 #include "core/actors/standins.h"
+#include "core/characters/characterlinks.h"
 #include "core/state/game.h"
 #include "core/world/setcollide.h"
 #include "core/world/softbsimset.h"
@@ -39,5 +40,6 @@ void linkLayers() {
   linkModelHooks();
   linkSoftBodySet();
   linkCharacterStandIns();
+  linkCharacterServices();
   linkSetCollision();
 }
