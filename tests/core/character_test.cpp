@@ -3,6 +3,7 @@
 // services entries the characters answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -18,6 +19,8 @@
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/state/services.h"
+#include "engine/model/deformable.h"
+#include "skeletalfixture.h"
 #include "tools/lib/characterwriter.h"
 
 using actortest::loadBlockAt;
@@ -209,6 +212,29 @@ TEST_F(Characters, SetUpSettlesTheCapsuleHeight) {
   EXPECT_FLOAT_EQ(c.turnRate, 3.14159265f / 2);
   EXPECT_EQ(c.partSetCount, 0);
   EXPECT_EQ(c.headBone, -1);
+}
+
+// With a model: the face bones it has are found, those it lacks stay -1, the height is the
+// model's own over its scale, and a chain can hang on the model.
+TEST_F(Characters, SetUpReadsTheBoundModel) {
+  testutil::SkeletalFolder folder;
+  folder.writeHero();
+  ASSERT_TRUE(breakabletest::cacheEffects({"onfire.fx"}));
+  CTestCreature c;
+  c.model.setModelName("hero");
+  c.sizeScale = 2;
+  char error[256] = "";
+  ASSERT_TRUE(c.setup(error, nullptr));
+  EXPECT_EQ(c.headBone, 4);
+  EXPECT_EQ(c.speechBone, 4);
+  EXPECT_EQ(c.jawBone, -1);
+  EXPECT_EQ(c.phonemeMotion, -1);
+  const float top = c.model.getBoundingBox()->max.y;
+  EXPECT_GT(top, 2 * c.radius);
+  EXPECT_FLOAT_EQ(c.height, std::max(top / 2, 2 * c.radius + 0.05f));
+  EXPECT_EQ(c.getPartCount(), c.model.model->partCount);
+  EXPECT_EQ(gCoreServices.getTargetModel(&c), &c.model);
+  c.model.freeMemory();
 }
 
 TEST_F(Characters, SetUpTakesAnUncarriedActorAndStopsOnAnotherCarrier) {
