@@ -26,7 +26,7 @@
 using actortest::loadBlockAt;
 using actortest::saveBlock;
 
-namespace {
+namespace charactertest {
 
 // A creature of the test program's own class.
 class CTestCreature : public CCharacter {
@@ -423,4 +423,4 @@ TEST_F(Characters, LiftRequestsAreOnePressEach) {
   EXPECT_FALSE(gCoreServices.takeLiftRequest(nullptr, kLiftRequestUp));
 }
 
-}  // namespace
+}  // namespace charactertest

@@ -62,25 +62,23 @@ std::string creatureLines(const SCharacterBlock& c) {
 
 }  // namespace characterwriter
 
-using namespace characterwriter;
-
 std::string buildCharacterBlock(const SCharacterBlock& c) {
   const int v = c.version;
   std::string out = blockHeader(c.className, c.name, c.x, c.y, c.z, 0);
   out += blockLine(blockNumber(c.hitPoints), "hitPoints");
-  if (v >= 2) out += carryLines(c);
-  if (within(v, 3, 14)) out += blockLine("\"\"", "talkToMeEvent");
-  if (within(v, 4, 15)) {
+  if (v >= 2) out += characterwriter::carryLines(c);
+  if (characterwriter::within(v, 3, 14)) out += blockLine("\"\"", "talkToMeEvent");
+  if (characterwriter::within(v, 4, 15)) {
     out += actorPointerLine("", "grabbedBy");
     out += blockLine("0", "grabbedType");
   }
   // Three lines of an old record that later layouts dropped; readers skip them unread.
-  if (within(v, 4, 16)) out += "\t0\n\t0\n\t0\n";
+  if (characterwriter::within(v, 4, 16)) out += "\t0\n\t0\n\t0\n";
   if (v >= 5) out += blockLine(blockNumber(c.sizeScale), "sizeScale");
-  if (within(v, 6, 12)) out += blockLine("1", "healthBarMode");
-  if (within(v, 6, 14)) out += blockLine("\"\"", "descriptiveName");
+  if (characterwriter::within(v, 6, 12)) out += blockLine("1", "healthBarMode");
+  if (characterwriter::within(v, 6, 14)) out += blockLine("\"\"", "descriptiveName");
   if (v >= 6) out += blockLine(blockNumber(c.maxHitPoints), "maxHitPoints");
-  if (within(v, 7, 18)) out += blockLine("0", "spectralFlag");
+  if (characterwriter::within(v, 7, 18)) out += blockLine("0", "spectralFlag");
   if (v >= 8) out += blockLine(std::to_string(c.invulnerableFlag), "invulnerableFlag");
   if (v >= 9) out += blockLine(std::to_string(c.etheralFlag), "etheralFlag");
   if (v >= 10) {
@@ -91,9 +89,9 @@ std::string buildCharacterBlock(const SCharacterBlock& c) {
     out += blockLine(std::to_string(c.scriptWalkState), "scriptWalkState");
     out += actorPointerLine(c.scriptDoorToOpen, "scriptDoorToOpen");
   }
-  if (within(v, 12, 18)) out += actorPointerLine("", "whoIsControllingMe");
+  if (characterwriter::within(v, 12, 18)) out += actorPointerLine("", "whoIsControllingMe");
   if (v >= 14) out += blockLine(std::to_string(c.canInfest), "canInfest");
-  if (!c.hero) out += creatureLines(c);
+  if (!c.hero) out += characterwriter::creatureLines(c);
   out += "} " + c.className + " " + blockQuoted(c.name) + "\n";
   return out;
 }
