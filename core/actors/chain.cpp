@@ -33,11 +33,6 @@ int32_t heldVertexCount(int32_t count) { return std::clamp(count, int32_t(2), in
 float heldWeight(float weight) { return weight != 0 && !std::isnan(weight) ? weight : 1.0f; }
 }  // namespace
 
-CDeformableModelInstance* getStandInTargetModel(COrvexActor*) {
-  traceStub("CChain - character models");
-  return nullptr;
-}
-
 float approxSqrt(float x) {
   const int32_t bits = std::bit_cast<int32_t>(x);
   return std::bit_cast<float>((bits >> 1) + 0x1FC00000);

@@ -63,10 +63,6 @@ class CChain : public COrvexActor {
 // elsewhere.
 float approxSqrt(float x);
 
-// The skinned model of a chain's target until characters carry one: none (logged once), so the far
-// end hangs at the target's position.
-CDeformableModelInstance* getStandInTargetModel(COrvexActor* target);
-
 // Segments of eight vertices, four triangles each: two quads crossed along the link.
 extern const uint16_t kChainSegmentIndices[12];
 

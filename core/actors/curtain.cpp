@@ -246,8 +246,8 @@ int CCurtain::gatherCylinders(const CVector& boxMin, const CVector& boxMax) {
     auto* character = static_cast<CCharacter*>(castActor(gOrvexSet.characters[i], gCharacterType.hash));
     if (!character || character->getLifeState() != 0) continue;
     const CVector& at = character->position;
-    const float h = character->collisionHeight < 0 ? kDefaultCylinderHeight : character->collisionHeight;
-    const float r = character->collisionRadius;
+    const float h = character->height < 0 ? kDefaultCylinderHeight : character->height;
+    const float r = character->radius;
     if (at.x + r < boxMin.x || at.x - r > boxMax.x || at.z + r < boxMin.z || at.z - r > boxMax.z ||
         at.y + h < boxMin.y || at.y > boxMax.y)
       continue;

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/state/damage.h"
-#include "core/actors/liftrider.h"
+#include "core/state/services.h"
 #include "core/state/modelexchange.h"
 #include "core/state/propexchange.h"
 #include "core/state/character.h"

@@ -2,7 +2,6 @@
 
 #include "core/actors/chain.h"
 #include "core/actors/door.h"
-#include "core/actors/liftrider.h"
 #include "core/actors/spawn.h"
 #include "core/actors/trigger.h"
 #include "core/state/services.h"
@@ -10,9 +9,6 @@
 void linkCharacterStandIns() {
   gCoreServices.findCharacters = findSetCharacters;
   gCoreServices.findTriggerHeroes = findMissionHero;
-  gCoreServices.takeLiftRequest = takeStandInLiftRequest;
-  gCoreServices.getRiderRadius = getStandInRiderRadius;
   gCoreServices.countActiveCharacters = countStandInActiveCharacters;
   gCoreServices.addActiveCharacter = addStandInActiveCharacter;
-  gCoreServices.getTargetModel = getStandInTargetModel;
 }

@@ -7,12 +7,12 @@
 #include "core/actors/door.h"
 #include "core/actors/elevator.h"
 #include "core/actors/lever.h"
-#include "core/actors/liftrider.h"
 #include "core/actors/spawn.h"
 #include "core/actors/switch.h"
 #include "core/state/character.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
+#include "core/state/services.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
@@ -36,8 +36,8 @@ struct SStandInHero {
     snprintf(body.name, sizeof body.name, "standInHero");
     body.createStatus = CREATE_ACTIVE;
     // The cylinder cloth feels is the body the sweep moves: as wide, and up to a head's height.
-    body.collisionRadius = kBodyRadius;
-    body.collisionHeight = 2 * kBodyCentreHeight;
+    body.radius = kBodyRadius;
+    body.height = 2 * kBodyCentreHeight;
   }
 };
 SStandInHero& standIn() {
@@ -68,7 +68,7 @@ void sweep(const CVector& from, const CVector& to) {
   CCollisionInfo q;
   q.queryClass = 0;
   const CVector lift(0, kBodyCentreHeight, 0);
-  q.setMovingSphere(from.add(lift), standIn().body.collisionRadius, to.subtract(from));
+  q.setMovingSphere(from.add(lift), standIn().body.radius, to.subtract(from));
   COrvexActor* previous = gCurrentActor;
   gCurrentActor = &standIn().body;
   gOrvexSet.collide(&q);
@@ -101,12 +101,13 @@ void askLift() {
   }
   if (in == hero.liftIn) return;
   hero.liftIn = in;
-  clearLiftRequests();
+  SControlButton* buttons = hero.body.controls.buttons;
+  buttons[kElevatorUpButton] = buttons[kElevatorDownButton] = SControlButton{};
   if (!in) return;
   bool stopAbove = false;
   for (int f = std::max(in->currentFloor + 1, 0); f < kElevatorFloors && !stopAbove; f++)
     stopAbove = in->callSwitchLocation[f] != 0;
-  raiseLiftRequest(stopAbove ? kLiftRequestUp : kLiftRequestDown);
+  buttons[stopAbove ? kElevatorUpButton : kElevatorDownButton] = {kButtonHeld, 0};
   debugPrintf("PATHPROPS: the hero asks %s %s at floor %d\n", in->name, stopAbove ? "up" : "down", in->currentFloor);
 }
 

@@ -1,13 +1,14 @@
 #include "core/startup/layerlinks.h"
 
 #include "core/actors/standins.h"
+#include "core/characters/characterlinks.h"
+#include "core/sound/sound.h"
 #include "core/startup/eventlinks.h"
+#include "core/startup/settingsfile.h"
 #include "core/state/game.h"
 #include "core/world/setcollide.h"
-#include "core/world/softbsimset.h"
-#include "core/sound/sound.h"
-#include "core/startup/settingsfile.h"
 #include "core/world/setmodeldraw.h"
+#include "core/world/softbsimset.h"
 #include "engine/base/fatal.h"
 #include "engine/base/timer.h"
 #include "engine/draw/mini3d.h"
@@ -40,6 +41,7 @@ void linkLayers() {
   linkModelHooks();
   linkSoftBodySet();
   linkCharacterStandIns();
+  linkCharacterServices();
   linkSetCollision();
   linkEventList();
 }

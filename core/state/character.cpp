@@ -1,22 +1,93 @@
 #include "core/state/character.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "core/state/game.h"
+#include "core/state/gamecamera.h"
+#include "core/state/heroes.h"
 #include "engine/base/stub.h"
+#include "engine/math/random.h"
+#include "engine/model/deformable.h"
 
 SActorType gCharacterType;
-int32_t gCharacterLoadVersion = 19;
+int32_t gCharacterLoadVersion = kCharacterLatestVersion;
 
-namespace {
+namespace charactertype {
 // Abstract: the creatures and the hero register with it as their parent.
-const SActorTypeRegistration kCharacterRegistration(&gCharacterType, "CCharacter", nullptr, &gCharacterLoadVersion, 19,
-                                                    &gOrvexActorType, 0);
-}  // namespace
+const SActorTypeRegistration kCharacterRegistration(&gCharacterType, "CCharacter", nullptr, &gCharacterLoadVersion,
+                                                    kCharacterLatestVersion, &gOrvexActorType, 0);
+
+constexpr float kPi = 3.14159265358979f;
+// A new position this far above or below the old one may stand on other ground.
+constexpr float kGroundCacheRise = 5.0f;
+constexpr float kInvalidGroundCache = 9999.0f;
+}  // namespace charactertype
+
+void clearCharacterControls(SCharacterControls* controls) { *controls = SCharacterControls{}; }
+
+CCharacter::CCharacter()
+    : turnRate(2 * charactertype::kPi),
+      cinematicTurnRate(charactertype::kPi),
+      ghostTurnRate(charactertype::kPi),
+      speedFactor(randomFloat(0.9f, 1.1f)) {
+  for (SBoneState& b : boneStates) b = {-1, 0, 0, 0, 3, 0, 0};
+  for (SBurnBone& b : burnBones) b = {-1, 0};
+  for (int32_t& p : partSet) p = -1;
+}
+
+CCharacter::~CCharacter() {
+  for (CCharacter*& hero : gHeroes.heroes)
+    if (hero == this) hero = nullptr;
+  if (camera) {
+    camera->init(nullptr);
+    camera = nullptr;
+  }
+  if (gGame.debugActor == this) gGame.debugActor = nullptr;
+  delete[] carryHands;
+  carryHands = nullptr;
+  numCarryHands = 0;
+}
 
 SActorType* CCharacter::getActorType() { return &gCharacterType; }
 
-int CCharacter::getPartBone(int /*part*/) {
-  // Characters carry no skeleton yet, so no part has a bone.
-  traceStub("CCharacter::getPartBone");
-  return -1;
+void CCharacter::setLocation(const CVector* newPosition, const CEulerAngles* newOrientation) {
+  if (newPosition && (newPosition->x != position.x || newPosition->z != position.z ||
+                      std::fabs(newPosition->y - position.y) > charactertype::kGroundCacheRise))
+    groundCache = charactertype::kInvalidGroundCache;
+  COrvexActor::setLocation(newPosition, newOrientation);
+}
+
+void CCharacter::setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation) {
+  COrvexActor::setLocationIfChanged(newPosition, newOrientation);
+  velocity = CVector(0, 0, 0);
+}
+
+void CCharacter::hearNoise(const CVector& point, float noiseRadius) {
+  // Something may have broken away under the feet: probe the ground again.
+  const CVector d = point.subtract(position);
+  if (d.x * d.x + d.y * d.y + d.z * d.z <= noiseRadius * noiseRadius)
+    groundCache = charactertype::kInvalidGroundCache;
+}
+
+void CCharacter::getBoneWorldPosition(int /*bone*/, CVector& out) { out = position; }
+
+int CCharacter::getPartCount() {
+  if (!hasModel() || !model.model) return 0;
+  return model.model->partCount;
+}
+
+void CCharacter::resetBoneStates() {
+  int parts = getPartCount();
+  if (parts > kMaxCharacterParts) parts = kMaxCharacterParts;
+  for (int i = 0; i < parts; i++) boneStates[i] = {-1, 0, 0, 0, 3, 0, 0};
+}
+
+float settleCharacterHeight(float height, float capsuleRadius, bool modelBound, float modelHeight, float sizeScale) {
+  const float least = 2 * capsuleRadius + 0.05f;
+  if (height >= least) return height;
+  if (modelBound && sizeScale != 0) height = modelHeight / sizeScale;
+  return height < least ? least : height;
 }
 
 bool CCharacter::isCarryingWeapon() {
@@ -27,11 +98,6 @@ bool CCharacter::isCarryingWeapon() {
 bool CCharacter::isSpeaking() {
   traceStub("CCharacter::isSpeaking");
   return false;
-}
-
-bool CCharacter::isWalkDone() {
-  traceStub("CCharacter::isWalkDone");
-  return true;
 }
 
 COrvexActor* CCharacter::getHuntedVictim() {

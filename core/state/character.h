@@ -1,6 +1,7 @@
-// The base of the hero and every creature, as far as the world reaches it so far: hit points and
-// life state, the embedded path search, and the body parts that hang on the bones of its skinned
-// model.
+// The base of the hero and every creature: an actor with a skinned model, health, a collision
+// capsule, the control block that player input or AI writes, carry hands, AI, face and fire state
+// and the soft-body binding. This file holds the class, its records and its table of operations;
+// set-up lives with the characters (it loads effects), the hero table in heroes.h.
 #pragma once
 
 #include <cstdint>
@@ -8,36 +9,319 @@
 #include "core/state/actortype.h"
 #include "core/state/orvexactor.h"
 #include "core/state/pathsearch.h"
+#include "engine/math/vector.h"
+#include "engine/math/xform.h"
+#include "engine/model/dfminstance.h"
+
+class CGameCamera;
+class CSoftBSimList;
+
+constexpr int kControlButtonCount = 28;
+// The request buttons that a lift reads, in the order of the game's control actions.
+constexpr int kElevatorUpButton = 4;
+constexpr int kElevatorDownButton = 5;
+
+// One request button: a press enters held with its time restarted; a consumer that acts on a
+// press sets the state back to idle, so one press is one request.
+enum : int32_t { kButtonIdle = 0, kButtonHeld = 1, kButtonReleased = 2 };
+struct SControlButton {
+  int32_t state;
+  float heldTime;
+};
+
+// The axes and one-shot requests through which input or AI drive a character.
+struct SCharacterControls {
+  float forward;
+  float strafe;
+  float turn;
+  float look;
+  float throttle;
+  float yawRate;
+  SControlButton buttons[kControlButtonCount];
+  int32_t controlMode;
+};
+
+// Zeroes the whole block: every axis, every button idle with no held time, control mode 0.
+void clearCharacterControls(SCharacterControls* controls);
+
+constexpr int kMaxContacts = 5;
+constexpr int kMaxIgnoredActors = 8;
+constexpr int kMaxCharacterParts = 100;
+constexpr int kMaxBurnBones = 6;
+constexpr int kSearchPointCount = 5;
+constexpr int kPatrolPointCount = 16;
+constexpr int kPatrolPatternSize = 32;
+
+struct SContactTriangle {
+  CVector corners[3];
+};
+
+// A soft-body constraint that ties a body point to the world or to a captor.
+struct SSoftBodyConstraint {
+  int32_t index;
+  CVector point;
+};
+
+// The fire and bleeding state of one model part.
+struct SBoneState {
+  int32_t parent;
+  float fuel;
+  float bleedTime;
+  float igniteTime;
+  int32_t spreadLevel;
+  int32_t bleedKind;
+  int32_t fireEffect;
+};
+
+struct SBurnBone {
+  int32_t bone;
+  uint32_t effect;
+};
+
+// One hand: where it sits on the model, what it holds, and the carried actor's placement.
+struct SCarryHand {
+  char slotName[32] = "";
+  int32_t bone = -1;
+  CVector position{0, 0, 0};
+  CEulerAngles orientation{0, 0, 0};
+  int32_t part = -1;
+  COrvexActor* carried = nullptr;
+  CXform offset;
+  float blendRate = 0;
+  float blendProgress = 1.0f;
+  int32_t hasTarget = 0;
+  CXform target;
+
+  SCarryHand() {
+    CXform::identity(offset);
+    CXform::identity(target);
+  }
+};
 
 class CCharacter : public COrvexActor {
  public:
-  float hitPoints = 100.0f;
-  float maxHitPoints = 100.0f;
-  int32_t lifeState = 0;  // 0 alive, 1 dying, 2 dead or out of the world
+  CDeformableModelInstance model;
+
+  // Movement and collision.
+  int32_t groundType = 0;
+  float pendingYaw = 0;
+  CVector walkStep{0, 0, 0};
+  CVector velocity{0, 0, 0};
+  int32_t airborne = 0;
+  // Passes through everything and is passed through; the actor base's flag of the same name
+  // belongs to the set's own tests.
+  bool noCollision = false;
+  int32_t ignoreCount = 0;
+  COrvexActor* ignoreActors[kMaxIgnoredActors] = {};
+  bool collided = false;
+  int32_t contactCount = 0;
+  int32_t contactPart[kMaxContacts] = {-1, -1, -1, -1, -1};
+  CVector contactNormal[kMaxContacts] = {};
+  SContactTriangle contactInfo[kMaxContacts] = {};
+  CVector attemptedMove[kMaxContacts] = {};
+  COrvexActor* lastHitActor = nullptr;
+  int32_t lastHitGroundType = 1;
+  bool isHeroFlag = false;
+
+  // Soft body and capture.
+  CSoftBSimList* softBody = nullptr;
+  SSoftBodyConstraint constraints[2] = {{-1, {0, 0, 0}}, {-1, {0, 0, 0}}};
+  int32_t softBodyState = -1;
+  int32_t appliedSoftBodyState = -1;
+  CCharacter* captor = nullptr;
+  CCharacter* captive = nullptr;
+  CVector holdTarget{0, 0, 0};
+
+  // Turning.
+  float turnBudget = 0;
+  float turnRate;
+  float cinematicTurnRate;
+  float ghostTurnRate;
+  CVector steerVector{0, 0, 0};
+  CVector nudgeVector{0, 0, 0};
+
   SPathSearch pathSearch;
 
+  // Fire and bleeding per part.
+  SBoneState boneStates[kMaxCharacterParts];
+  SBurnBone burnBones[kMaxBurnBones];
+  int32_t burnBoneCount = 0;
+  int32_t partSet[kMaxCharacterParts];
+
+  // Walking set by scripts and events.
+  COrvexActor* scriptWalkDest = nullptr;
+  float scriptWalkDist = 3.0f;
+  float scriptRunDist = 1e30f;
+  float scriptWalkTimer = -1.0f;
+  int32_t scriptWalkState = 0;
+  COrvexActor* scriptDoorToOpen = nullptr;
+  CVector doorStandOffset{0, 0, 2.0f};
+  COrvexActor* scriptLookTarget = nullptr;
+
+  int32_t numCarryHands = 0;
+  SCarryHand* carryHands = nullptr;  // owned, numCarryHands of them
+
+  // Speech.
+  uint32_t speechSound = 0;
+  int32_t speechBone = -1;
+  int32_t speechPart = -1;
+  int32_t speechPositional = 0;
+  float speechTimer = 0;
+  float speechEndTimer = 0;
+
+  float waterHeight = -999.9f;
+
+  // Lip-sync, gestures and look-at.
+  int32_t phonemeMotion = -1;
+  int32_t lowerLipBone = -1;
+  int32_t upperLipBone = -1;
+  int32_t mouthCornerBone = -1;
+  int32_t jawBone = -1;
+  int32_t gestureState = 0;
+  int32_t lookAtState = 0;
+  int32_t headBone = -1;
+
+  float hitPoints = 100.0f;
+  float maxHitPoints = 100.0f;
+  CGameCamera* camera = nullptr;
+  int32_t goreKind = 1;
+  int32_t etheralFlag = 0;
+  int32_t invulnerableFlag = 0;
+  uint8_t burning = 0;
+  uint8_t bonesBurning = 0;
+  int32_t canInfest = 1;
+  float sizeScale = 1.0f;
+  int32_t partSetCount = 0;
+  int32_t playerIndex = -1;
+  SCharacterControls controls{};
+
+  // AI state.
+  int32_t lifeState = 0;  // 0 alive, 1 dying, 2 dead or out of the world
+  COrvexActor* victim = nullptr;
+  float victimDistance = 1e20f;
+  int32_t victimStatus = 0;
+  COrvexActor* scriptVictim = nullptr;
+  int32_t goal = 0;
+  float aiTimers[4] = {};
+  CVector destination{99999.9f, 99999.9f, 99999.9f};
+  bool doorBumped = false;
+  CVector searchPoints[kSearchPointCount] = {};
+  CVector rememberedPoint{99999.9f, 99999.9f, 99999.9f};
+  COrvexActor* patrolPoints[kPatrolPointCount] = {};
+  int32_t patrolPointCount = 0;
+  int32_t currentPatrolPointIndex = -1;
+  char patrolNamePattern[kPatrolPatternSize] = "";
+  COrvexActor* ourPost = nullptr;
+  int32_t postModeFlag = 0;
+  int32_t holdPosFlag = 0;
+  int32_t poolMe = 0;
+  int32_t randomizeMe = 0;
+  float victimHeight = 150.0f;
+  float evasiveness = 0.5f;
+  float courage = 0.5f;
+  float courageMeter = 0.5f;
+  float marksmanship = 0.5f;
+  float awareness = 0.5f;
+  float perception = 0.5f;
+  float intelligence = 0.5f;
+  float aggression = 0.5f;
+  float speedFactor;
+  float guardDistance = 100.0f;
+  int32_t spawnType = 1;
+  char soundSetLetter = 'a';
+
+  // The collision capsule (the actor base's radius is its bounding sphere).
+  float radius = 1.0f;
+  float height = -999.0f;
+  float swarmFactor = 1.0f;
+
+  // Face targets.
+  int32_t eyeTarget = 0;
+  int32_t mouthTarget = 0;
+  int32_t blinkState = -2;
+
+  int32_t fireState[2] = {0, 0};
+  float groundCache = 9999.0f;
+
+  CCharacter();
+  ~CCharacter() override;
+
+  // Operations of the actor base with a character's behaviour.
+  void setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation) override;
+  void setLocation(const CVector* newPosition, const CEulerAngles* newOrientation) override;
+  void hearNoise(const CVector& point, float noiseRadius) override;
   SActorType* getActorType() override;
-  // Slot 78.
+  void exchangeProperties() override;
+  bool setup(char* errorText, CStrList* messages) override;
+
+  // The character's own operations, in table order.
+  virtual bool wantsNoCollision() { return false; }
+  virtual void moveByVelocity(float /*timeStep*/) {}
+  virtual void ignite(const CVector& /*point*/, float /*strength*/) {}
+  virtual void burnBoneSet(int /*bone*/) {}
+  virtual const char* getSoftBodySetName() { return nullptr; }
+  virtual void applySoftBodyHit(const CVector& /*point*/, const CVector& /*push*/) {}
+  virtual const char* getSoftBodyValuesList() { return nullptr; }
+  virtual void onSoftBodyStep(float /*timeStep*/) {}
+  virtual void onSoftBodyStateEnd(int /*state*/) {}
+  virtual void getBoneWorldPosition(int bone, CVector& out);
+  virtual void getHoldPoint(CVector& out) { out = position; }
+  virtual void onCaptured(CCharacter* /*byCaptor*/) {}
+  virtual void extinguish() { burning = 0; }
+  virtual uint32_t playFootstepAtBone(int /*bone*/, float /*volume*/) { return 0; }
+  virtual void takeDamage(float /*amount*/, COrvexActor* /*attacker*/) {}
+  virtual void kill() {}
   virtual int getLifeState() const { return lifeState; }
-  // Slot 95: the bone that carries a body part, -1 for none.
-  virtual int getPartBone(int part);
-
-  // The collision cylinder that cloth and other props read: its radius, and its height from the
-  // feet up (negative when none is given).
-  float collisionRadius = 1.0f;
-  float collisionHeight = -1.0f;
-
-  // What conditions ask of a character until its weapons, speech, walks and AI are built: no
-  // weapon in hand, not speaking, no walk under way, no victim hunted.
+  virtual void getEyePosition(CVector& out) { out = position; }
+  virtual bool canSee(COrvexActor* /*actor*/) { return false; }
+  virtual bool canSeePoint(const CVector& /*point*/) { return false; }
+  virtual int getRelationTo(COrvexActor* /*other*/) { return 0; }
+  virtual bool isBehindOrLost() { return false; }
+  virtual bool ignoresSoundCues() { return false; }
+  virtual bool isChasingOrAttacking() { return false; }
+  // Nothing is carried, so nothing falls.
+  virtual void dropCarried(int /*hand*/, const CVector* /*velocity*/) {}
+  virtual bool getCarryHandMatrix(int /*hand*/, CXform* /*out*/) { return false; }
+  // No walk is running: every walk is done at once and no door waits.
+  virtual void walkTo(COrvexActor* /*target*/, float /*walkDistance*/, float /*runDistance*/) {}
+  virtual void turnToFace(COrvexActor* /*target*/) {}
+  virtual void setWalkTimeout(float /*seconds*/) {}
+  virtual bool isWalkDone() { return true; }
+  virtual void setDoorToOpen(COrvexActor* /*door*/) {}
+  virtual void openPendingDoor() {}
+  virtual bool hasNoPendingDoor() { return true; }
+  virtual int getPostureClass() { return 2; }
+  virtual bool answersSoundCues() { return false; }
+  virtual void clearQueryFlag() {}
+  virtual int getGoalGroup() { return 0; }
+  // No victim is ever chosen.
+  virtual void updateVictim() {}
+  // What conditions ask of a character until its weapons, speech and AI are built: no weapon in
+  // hand, not speaking, no victim hunted.
   bool isCarryingWeapon();
   bool isSpeaking();
-  bool isWalkDone();
   COrvexActor* getHuntedVictim();
+  virtual uint32_t playSoundSetSound(int /*kind*/) { return 0; }
+  virtual float getAttackRange() { return 0; }
+  virtual void syncSoftBodyState() {}
+  virtual void updateSoftBody(float /*timeStep*/) {}
 
-  // On fire: a sprinkler bursts for it and puts it out.
-  uint8_t burning = 0;
-  void extinguish() { burning = 0; }
+  // Every part of the bound model back to unlinked, spread level 3, nothing burning or bleeding.
+  void resetBoneStates();
+  // The bound model's part count; 0 without a model.
+  int getPartCount();
+  CVector& copyPosition(CVector& out) const {
+    out = position;
+    return out;
+  }
+  // A model is bound when the instance has a model name.
+  bool hasModel() const { return model.modelName[0] != '\0'; }
 };
 
 extern SActorType gCharacterType;
 extern int32_t gCharacterLoadVersion;
+constexpr int32_t kCharacterLatestVersion = 19;
+
+// The capsule height set-up settles on: at least twice the radius and a little more; below that,
+// the model's own height (divided by the model's scale) when it has one.
+float settleCharacterHeight(float height, float capsuleRadius, bool modelBound, float modelHeight, float sizeScale);

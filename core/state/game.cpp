@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/state/character.h"
 #include "core/state/dfont.h"
 #include "core/state/gamecamera.h"
+#include "core/state/heroes.h"
 #include "core/state/hudtimer.h"
 #include "core/state/mission.h"
 #include "engine/base/fatal.h"
@@ -176,10 +178,13 @@ void CGame::applyControlDevice() {
 }
 
 void CGame::resetInput(bool keepPadLatches) {
-  // The heroes' control blocks are cleared by the characters themselves when they come; what the
-  // game and the input layer hold is cleared here.
+  CCharacter* first = gHeroes.heroes[0];
+  const int32_t controlMode = first ? first->controls.controlMode : 0;
   if (!keepPadLatches)
     for (SControllerSlot& slot : gControllerSlots) memset(slot.buttonLatch, 0, sizeof slot.buttonLatch);
+  for (CCharacter* hero : gHeroes.heroes)
+    if (hero) clearCharacterControls(&hero->controls);
+  if (first) first->controls.controlMode = controlMode;
   clearMouseDeltas();
   if (gameControl == 0 && gDisplay.windowMode != 0) setMousePosition(gamePIXX / 2, gamePIXY / 2);
 }

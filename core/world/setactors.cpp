@@ -240,12 +240,8 @@ int CPortalSet::damageActors(CCollisionInfo* query, SDamage* damage) {
     SDamage copy = *damage;
     copy.hitPointLocal = toActorFrame(a, query->kind == CCollisionInfo::kSphere ? query->centre : query->hitPoint);
     int part = query->subIndex[0];
-    if (query->kind == CCollisionInfo::kPolyhedron && part >= 0 && castActor(a, gCharacterType.hash)) {
-      // The bone's own position needs the character's skinned instance; until characters carry
-      // one, the hit point stands for it.
-      static_cast<CCharacter*>(a)->getPartBone(part);
+    if (query->kind == CCollisionInfo::kPolyhedron && part >= 0 && castActor(a, gCharacterType.hash))
       copy.auxIndex = part;
-    }
     a->onDamage(&copy);
     // A receiver that ignores or absorbs the hit writes type 127 or a zero amount.
     if (copy.damageType != 127 && copy.amount > 0) damaged++;

@@ -6,14 +6,12 @@
 
 namespace actortest {
 
-SActorType gMainCharacterType, gBeastType, gTestPropType;
+SActorType gBeastType, gTestPropType;
 int32_t gTestPropLoadVersion = 2;
 
 namespace {
 
 const SActorTypeRegistration kRegistrations[] = {
-    {&gMainCharacterType, "CMainCharacter", +[]() -> COrvexActor* { return new CTestActor(&gMainCharacterType); },
-     nullptr, 2, &gCharacterType, sizeof(CTestActor)},
     {&gBeastType, "CBeast", nullptr, nullptr, 1, &gCharacterType, 0},
     {&gTestPropType, "CTestProp", createActorOf<CTestActor>, &gTestPropLoadVersion, 2, &gOrvexActorType,
      sizeof(CTestActor)},

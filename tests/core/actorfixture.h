@@ -12,10 +12,15 @@
 #include "core/state/character.h"
 #include "engine/base/kvstream.h"
 
+// The hero's record, the game's own (core/characters/mainchar.h).
+extern SActorType gMainCharacterType;
+
 namespace actortest {
 
 // Records of the test classes, registered once per test program.
-extern SActorType gMainCharacterType, gBeastType, gTestPropType;
+extern SActorType gBeastType, gTestPropType;
+// The hero's record is the game's own.
+using ::gMainCharacterType;
 // The trigger and spawn classes are the game's own.
 using ::gSpawnType;
 using ::gTeleporterType;

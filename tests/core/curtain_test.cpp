@@ -60,8 +60,8 @@ class CurtainTest : public testing::Test {
   }
   void addCharacter(CCharacter& who, const CVector& at, float radius, float height) {
     who.position = at;
-    who.collisionRadius = radius;
-    who.collisionHeight = height;
+    who.radius = radius;
+    who.height = height;
     gOrvexSet.characters[gOrvexSet.characterCount++] = &who;
   }
 };

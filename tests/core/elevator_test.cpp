@@ -12,8 +12,8 @@
 #include "collisionfixture.h"
 #include "core/state/damage.h"
 #include "core/actors/elevator.h"
-#include "core/actors/liftrider.h"
 #include "core/state/character.h"
+#include "core/state/services.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/game/standinhero.h"
@@ -65,13 +65,13 @@ class Elevators : public ::testing::Test {
     gHeroes.count = 1;
     gHeroes.heroes[0] = &hero;
     hero.position = CVector(100, 0, 100);  // far away unless a test brings him
-    clearLiftRequests();
+    clearCharacterControls(&hero.controls);
     gSonicShotActive = 0;
   }
   void TearDown() override {
     hero.owner = nullptr;  // ride() sets it without the car knowing, and the test's car is gone now
     gHeroes = SHeroTable();
-    clearLiftRequests();
+    clearCharacterControls(&hero.controls);
     gSonicShotActive = 0;
     if (setLoaded) gPortalSet.freeMemory();
   }
@@ -95,6 +95,8 @@ class Elevators : public ::testing::Test {
     }
     return steps;
   }
+  // The player presses the lift's up or down button.
+  void press(int button) { hero.controls.buttons[button] = {kButtonHeld, 0}; }
   void ride(CElevator& car) {
     hero.owner = &car;
     hero.position = car.position.add(CVector(-4, 0.5f, 4));
@@ -145,11 +147,11 @@ TEST_F(Elevators, RideRequestsReverseAVerticalCar) {
   ride(car);
   for (int i = 0; i < 8; i++) car.process(kStep);  // a third of the way down
   EXPECT_NEAR(car.travelFraction, 1.0f / 3, 1e-4f);
-  raiseLiftRequest(kLiftRequestDown);  // the way it goes already: consumed, no change
+  press(kElevatorDownButton);  // the way it goes already: consumed, no change
   car.process(kStep);
   EXPECT_EQ(car.targetFloor, 0);
   EXPECT_FALSE(gCoreServices.takeLiftRequest(&hero, kLiftRequestDown));
-  raiseLiftRequest(kLiftRequestUp);
+  press(kElevatorUpButton);
   const float y = car.position.y;
   car.process(kStep);
   EXPECT_EQ(car.currentFloor, 0);
@@ -167,7 +169,7 @@ TEST_F(Elevators, TheIdleCallZoneAndHorizontalCars) {
   make(car, CVector(20, 0, 0), {0, 1});
   // The zone: the box's centre dropped by 7, up to 2 above it and 2.75 around.
   hero.position = CVector(20 - 4 + 2.9f, 1, 4.125f);
-  raiseLiftRequest(kLiftRequestUp);
+  press(kElevatorUpButton);
   car.process(kStep);
   EXPECT_FALSE(car.moving);
   hero.position = CVector(20 - 4 + 2.5f, 1, 4.125f);
@@ -176,7 +178,7 @@ TEST_F(Elevators, TheIdleCallZoneAndHorizontalCars) {
   expectVector(car.endPos, 28, 0, 0);
   // Riding a horizontal car, requests wait.
   hero.owner = &car;
-  raiseLiftRequest(kLiftRequestDown);
+  press(kElevatorDownButton);
   runTrip(car);
   EXPECT_EQ(car.currentFloor, 1);
   EXPECT_FLOAT_EQ(car.position.x, 28.0f);
@@ -293,18 +295,19 @@ TEST_F(Elevators, TheStandInHeroAsksTheLiftHeStepsInto) {
   for (CElevator* car : {&low, &high}) gOrvexSet.addSetActor(car, "too many");
   // The low car's floor is at (6, 0, 4.125).
   moveStandInHero(CVector(3.0f, 0.5f, 4));  // not in yet
-  EXPECT_FALSE(gCoreServices.takeLiftRequest(nullptr, kLiftRequestUp));
+  COrvexActor* const standIn = gHeroes.heroes[0];
+  EXPECT_FALSE(gCoreServices.takeLiftRequest(standIn, kLiftRequestUp));
   moveStandInHero(CVector(5.5f, 0.5f, 4));
-  EXPECT_TRUE(gCoreServices.takeLiftRequest(nullptr, kLiftRequestUp));
+  EXPECT_TRUE(gCoreServices.takeLiftRequest(standIn, kLiftRequestUp));
   moveStandInHero(CVector(6.5f, 0.5f, 4));  // still in: nothing more asked
-  EXPECT_FALSE(gCoreServices.takeLiftRequest(nullptr, kLiftRequestUp));
+  EXPECT_FALSE(gCoreServices.takeLiftRequest(standIn, kLiftRequestUp));
   moveStandInHero(CVector(6.5f, 0.5f, 8));  // out and in again: asked again, and the car takes it
   moveStandInHero(CVector(6.5f, 0.5f, 4));
   low.process(kStep);
   ASSERT_TRUE(low.moving);
   EXPECT_EQ(low.targetFloor, 1);
-  EXPECT_FALSE(gCoreServices.takeLiftRequest(nullptr, kLiftRequestUp));
-  EXPECT_FALSE(gCoreServices.takeLiftRequest(nullptr, kLiftRequestDown));
+  EXPECT_FALSE(gCoreServices.takeLiftRequest(standIn, kLiftRequestUp));
+  EXPECT_FALSE(gCoreServices.takeLiftRequest(standIn, kLiftRequestDown));
   runTrip(low);
   ASSERT_EQ(low.currentFloor, 1);
 
@@ -319,7 +322,7 @@ TEST_F(Elevators, TheStandInHeroAsksTheLiftHeStepsInto) {
   moveStandInHero(CVector(6, 16.5f, 20));
   low.process(kStep);
   EXPECT_FALSE(low.moving);
-  EXPECT_FALSE(gCoreServices.takeLiftRequest(nullptr, kLiftRequestUp));
+  EXPECT_FALSE(gCoreServices.takeLiftRequest(standIn, kLiftRequestUp));
 
   gOrvexSet.clearSetActors();
   gOrvexSet.characterCount = 0;

@@ -6,7 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "core/state/character.h"
 #include "core/state/game.h"
+#include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "engine/base/newmsg.h"
 #include "fakepad.h"
@@ -82,6 +84,33 @@ TEST(GameControls, ControlDeviceAttachesOrDetachesSlotZero) {
   game.applyControlDevice();
   EXPECT_EQ(gControllerSlots[0].kind, 0);
   shutdownControls();
+}
+
+TEST(GameControls, ResetInputIdlesTheHeroesButKeepsTheFirstOnesControlMode) {
+  CCharacter first, second;
+  gHeroes = SHeroTable();
+  gHeroes.heroes[0] = &first;
+  gHeroes.heroes[1] = &second;
+  gHeroes.count = 2;
+  for (CCharacter* hero : {&first, &second}) {
+    hero->controls.forward = 1.0f;
+    hero->controls.buttons[kElevatorUpButton] = {kButtonHeld, 0.5f};
+    hero->controls.controlMode = 2;
+  }
+  memset(gControllerSlots, 0, sizeof gControllerSlots);
+  gControllerSlots[0].buttonLatch[3] = 1;
+  CGame game;
+  game.resetInput(true);
+  EXPECT_EQ(gControllerSlots[0].buttonLatch[3], 1);  // the pads' latches were kept
+  game.resetInput(false);
+  EXPECT_EQ(gControllerSlots[0].buttonLatch[3], 0);
+  for (CCharacter* hero : {&first, &second}) {
+    EXPECT_EQ(hero->controls.forward, 0.0f);
+    EXPECT_EQ(hero->controls.buttons[kElevatorUpButton].state, kButtonIdle);
+  }
+  EXPECT_EQ(first.controls.controlMode, 2);
+  EXPECT_EQ(second.controls.controlMode, 0);
+  gHeroes = SHeroTable();
 }
 
 TEST(GameObject, EdgeCases) {

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "actorfixture.h"
+#include "breakablefixture.h"
+#include "core/characters/mainchar.h"
 #include "core/world/orvexset.h"
 #include "tools/lib/files.h"
 #include "tools/lib/missionwriter.h"
@@ -16,15 +18,16 @@ using namespace actortest;
 
 namespace {
 
-tools::SMissionActor blockOf(CTestActor* actor) { return {actor->getActorTypeName(), actor->name, saveBlock(actor)}; }
+tools::SMissionActor blockOf(COrvexActor* actor) { return {actor->getActorTypeName(), actor->name, saveBlock(actor)}; }
 
 // Two props, one attached to the other and one out of the world, and a hero.
 tools::SMissionFile demoMission() {
   tools::SMissionFile m;
   m.rootName = "3_docks";
   m.setName = "sets\\docks.pst";
-  m.classes = {{"COrvexActor", 14}, {"CTestProp", 2}, {"CNotInThisProgram", 9}, {"CMainCharacter", 2}};
-  CTestActor crane, hook, hero(&gMainCharacterType);
+  m.classes = {{"COrvexActor", 14}, {"CTestProp", 2}, {"CNotInThisProgram", 9}, {"CCharacter", 19}, {"CMainCharacter", 2}};
+  CTestActor crane, hook;
+  CMainCharacter hero;
   strcpy(crane.name, "Crane");
   strcpy(hook.name, "Hook");
   strcpy(hero.name, "Hero");
@@ -59,6 +62,7 @@ TEST(MissionFile, ReadsWhatTheWriterLaysOut) {
   EXPECT_EQ(gMission.hero, gMission.findActor("Hero"));
   EXPECT_EQ(gMission.findActor("nobody"), nullptr);
 
+  ASSERT_TRUE(breakabletest::cacheEffects({"onfire.fx"}));  // the hero's set-up loads it
   gMission.setup();
   EXPECT_EQ(crane->setupState, 2);
   EXPECT_EQ(gOrvexSet.setActorCount, 2);  // the hook is out of the world

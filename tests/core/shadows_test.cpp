@@ -58,7 +58,7 @@ class Shadows : public Backend {
     gOrvexSet.setViewport(0, 0, float(kWidth), float(kHeight));
     gOrvexSet.setCamera(CVector(10, 6, 2), CEulerAngles{0.6f, 0, 0}, 18, nullptr);
     hero.position = CVector(12, 0, 13);
-    hero.radius = 1.5f;
+    hero.COrvexActor::radius = 1.5f;  // the bounding sphere the shadow pass reads
     hero.boundsCentre = CVector(12, 1, 13);
     hero.room = 0;
   }

@@ -1,8 +1,9 @@
-// Every test starts with the services record as the game links it before the characters land (the
-// actor layer's stand-ins and the set's collision, the rest at their defaults), whatever the test before it put there.
+// Every test starts with the services record as the game links it (the actor layer's stand-ins,
+// the characters' own entries and the set's collision, the rest at their defaults), whatever the test before it put there.
 #include <gtest/gtest.h>
 
 #include "core/actors/standins.h"
+#include "core/characters/characterlinks.h"
 #include "core/state/services.h"
 #include "core/world/setcollide.h"
 
@@ -12,6 +13,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
     gCoreServices = SCoreServices();
     linkCharacterStandIns();
+    linkCharacterServices();
     linkSetCollision();
   }
 };
