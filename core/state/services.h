@@ -1,8 +1,9 @@
 // What the lower folders of the game need from the game above them: the characters that doors,
 // triggers, lifts, spawns, chains, piloted cameras and the reticle ask about, the set that the
-// physics bodies collide with, and the rooms, panes and recorder the event list's conditions read. One record, filled at
-// start-up (linkLayers); until then every entry is a harmless default that answers "nothing", so a
-// test or tool that links nothing runs safely and a test replaces only the entries it needs.
+// physics bodies collide with, and the rooms, panes and recorder the event list's conditions
+// read. One record, filled at start-up (linkLayers); until then every entry is a harmless default
+// that answers "nothing", so a test or tool that links nothing runs safely and a test replaces
+// only the entries it needs. The game thread's only: it is filled before any other thread starts.
 #pragma once
 
 #include "engine/math/vector.h"

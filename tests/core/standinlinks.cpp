@@ -1,5 +1,6 @@
 // Every test starts with the services record as the game links it (the actor layer's stand-ins,
-// the characters' own entries and the set's collision, the rest at their defaults), whatever the test before it put there.
+// the characters' own entries and the set's collision; the event list's links at their defaults),
+// whatever the test before it put there.
 #include <gtest/gtest.h>
 
 #include "core/actors/standins.h"
