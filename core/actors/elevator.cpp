@@ -6,16 +6,16 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/state/damage.h"
-#include "core/state/services.h"
-#include "core/state/modelexchange.h"
-#include "core/state/propexchange.h"
-#include "core/state/character.h"
-#include "core/state/heroes.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
-#include "core/weapons/sonicshot.h"
+#include "core/state/character.h"
+#include "core/state/damage.h"
+#include "core/state/heroes.h"
+#include "core/state/modelexchange.h"
+#include "core/state/propexchange.h"
+#include "core/state/services.h"
+#include "core/state/sonicshot.h"
 #include "core/world/orvexset.h"
 #include "core/world/worldquery.h"
 #include "engine/base/fatal.h"

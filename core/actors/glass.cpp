@@ -4,13 +4,13 @@
 #include <cstring>
 #include <strings.h>
 
-#include "core/state/damage.h"
-#include "core/state/propexchange.h"
-#include "core/state/eventlist.h"
-#include "core/state/mission.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
-#include "core/weapons/grenadepositions.h"
+#include "core/state/damage.h"
+#include "core/state/eventlist.h"
+#include "core/state/grenadepositions.h"
+#include "core/state/mission.h"
+#include "core/state/propexchange.h"
 #include "core/world/groundtypes.h"
 #include "core/world/orvexset.h"
 #include "core/world/worldquery.h"

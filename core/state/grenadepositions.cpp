@@ -1,4 +1,4 @@
-#include "core/weapons/grenadepositions.h"
+#include "core/state/grenadepositions.h"
 
 #include "engine/base/stub.h"
 

@@ -1,0 +1,3 @@
+#include "core/state/sonicshot.h"
+
+uint8_t gSonicShotActive = 0;

@@ -1,3 +1,0 @@
-#include "core/weapons/sonicshot.h"
-
-uint8_t gSonicShotActive = 0;
