@@ -2,10 +2,12 @@
 
 #include "core/actors/standins.h"
 #include "core/characters/characterlinks.h"
+#include "core/hud/loadbar.h"
 #include "core/sound/sound.h"
 #include "core/startup/eventlinks.h"
 #include "core/startup/settingsfile.h"
 #include "core/state/game.h"
+#include "core/state/services.h"
 #include "core/world/setcollide.h"
 #include "core/world/setmodeldraw.h"
 #include "core/world/softbsimset.h"
@@ -22,6 +24,7 @@ namespace {
 
 void shutDownSound() { gSound.shutdown(); }
 void closeRenderer() { CMini3D::closeRenderer(); }
+void showLoadProgress(const char* text) { updateLoadBar(nullptr, text); }
 
 }  // namespace
 
@@ -44,4 +47,5 @@ void linkLayers() {
   linkCharacterServices();
   linkSetCollision();
   linkEventList();
+  gCoreServices.showLoadProgress = showLoadProgress;
 }

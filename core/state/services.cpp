@@ -14,6 +14,7 @@ void addNothing(COrvexActor*) {}
 CDeformableModelInstance* noModel(COrvexActor*) { return nullptr; }
 COrvexActor* noCaptive() { return nullptr; }
 bool collideWithNothing(CCollisionInfo*) { return false; }
+void showNothing(const char*) {}
 const char* noRoom() { return ""; }
 const char* noRoomAt(const CVector&) { return nullptr; }
 bool notShattered(COrvexActor*) { return false; }
@@ -34,6 +35,7 @@ SCoreServices::SCoreServices()
       getTargetModel(coreservices::noModel),
       getHeroCaptive(coreservices::noCaptive),
       collideWithSet(coreservices::collideWithNothing),
+      showLoadProgress(coreservices::showNothing),
       currentRoomName(coreservices::noRoom),
       roomNameAtPoint(coreservices::noRoomAt),
       currentSetName(coreservices::noRoom),

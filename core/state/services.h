@@ -45,6 +45,8 @@ struct SCoreServices {
   // The set's collision query (the physics bodies against the set): true with the query filled at
   // the nearest hit; false when nothing is hit, and always without a set.
   bool (*collideWithSet)(CCollisionInfo* query);
+  // The loading screen's status line while a level loads (the set reports its geometry load).
+  void (*showLoadProgress)(const char* text);
 
   // What the event list's conditions ask of the world, glass panes and the input recorder.
   // The name of the room the camera is in; "" when there is none.

@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/state/actortype.h"
-#include "core/state/character.h"
 #include "core/fx/reticle.h"
-#include "core/state/gamecamera.h"
-#include "core/state/game.h"
-#include "core/state/heroes.h"
-#include "core/state/mission.h"
-#include "core/hud/loadbar.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/rigidbody.h"
+#include "core/state/actortype.h"
+#include "core/state/character.h"
+#include "core/state/game.h"
+#include "core/state/gamecamera.h"
+#include "core/state/heroes.h"
+#include "core/state/mission.h"
+#include "core/state/services.h"
 #include "core/world/wateractor.h"
 #include "core/world/weather.h"
 #include "engine/base/dosio.h"
@@ -76,7 +76,7 @@ bool COrvexSet::loadGeometry(const char* setPath) {
   splitPath(setPath, nullptr, nullptr, name, nullptr);
   snprintf(setName, sizeof setName, "%s", name);
   makePath(geometryName, nullptr, nullptr, setName, ".pst");
-  updateLoadBar(nullptr, translateMessage("Loading set geometry"));
+  gCoreServices.showLoadProgress(translateMessage("Loading set geometry"));
   gPortalSet.load(geometryName);
   clearLists();
   return true;
