@@ -10,6 +10,7 @@
 #include "core/state/gamecamera.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
+#include "core/state/services.h"
 #include "core/world/orvexset.h"
 #include "core/world/wateractor.h"
 #include "engine/draw/mini3d.h"
@@ -203,12 +204,14 @@ TEST(OrvexSet, LoadStartEndAndUnload) {
   ASSERT_TRUE(tools::makeFolders("models"));
   std::string error;
   ASSERT_TRUE(tools::writeBst("models/TESTSET.bst", tools::makeDemoSet(), &error)) << error;
-  setfix::LogCapture log;
+  static std::string shown;  // what the loading screen was asked to show
+  shown.clear();
+  gCoreServices.showLoadProgress = [](const char* text) { shown = text; };
   ASSERT_TRUE(gOrvexSet.loadGeometry("levels/TESTSET.lvl"));
   EXPECT_STREQ(gOrvexSet.setName, "TESTSET");
   EXPECT_STREQ(gOrvexSet.geometryName, "TESTSET.pst");
   EXPECT_EQ(gPortalSet.roomCount, 3);
-  EXPECT_NE(log.text().find("Loading set geometry"), std::string::npos);
+  EXPECT_EQ(shown, "Loading set geometry");
   gOrvexSet.startScene();
   EXPECT_EQ(gSceneActive, 1);
   EXPECT_FLOAT_EQ(gOrvexSet.viewport[2], float(gDisplay.width));
