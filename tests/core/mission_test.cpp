@@ -9,6 +9,7 @@
 #include "actorfixture.h"
 #include "breakablefixture.h"
 #include "core/characters/mainchar.h"
+#include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "tools/lib/files.h"
 #include "tools/lib/missionwriter.h"
@@ -59,7 +60,8 @@ TEST(MissionFile, ReadsWhatTheWriterLaysOut) {
   EXPECT_EQ(hook->attachedTo, crane);
   EXPECT_EQ(hook->createStatus, CREATE_OUT_OF_WORLD);
   EXPECT_FLOAT_EQ(hook->position.y, -5);
-  EXPECT_EQ(gMission.hero, gMission.findActor("Hero"));
+  EXPECT_EQ(gHeroes.heroes[0], gMission.findActor("Hero"));
+  EXPECT_EQ(gHeroes.count, 1);
   EXPECT_EQ(gMission.findActor("nobody"), nullptr);
 
   ASSERT_TRUE(breakabletest::cacheEffects({"onfire.fx"}));  // the hero's set-up loads it
@@ -110,7 +112,7 @@ TEST(MissionFile, UnnamedActorsAndNoHero) {
   loadMission(m);
   std::string log = testing::internal::GetCapturedStdout();
   EXPECT_NE(log.find("WARNING: Mission has no hero"), std::string::npos) << log;
-  EXPECT_EQ(gMission.hero, nullptr);
+  EXPECT_EQ(gHeroes.count, 0);
   ASSERT_NE(gMission.findActor("TestProp1"), nullptr);
   EXPECT_EQ(gMission.findActor("TestProp1")->attachedTo, gMission.findActor("testprop0"));
 
@@ -126,7 +128,7 @@ TEST(MissionFile, OldVersionsAndFatalTexts) {
   tools::SMissionFile m = demoMission();
   m.version = 8;  // a set count line, no hero line
   loadMission(m);
-  EXPECT_EQ(gMission.hero, nullptr);
+  EXPECT_EQ(gHeroes.count, 0);
   EXPECT_EQ(gMission.countActors(), 3);
   gMission.freeMemory();
 
