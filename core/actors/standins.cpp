@@ -4,6 +4,7 @@
 #include "core/actors/door.h"
 #include "core/actors/spawn.h"
 #include "core/actors/trigger.h"
+#include "core/state/mission.h"
 #include "core/state/services.h"
 
 void linkCharacterStandIns() {
@@ -11,4 +12,5 @@ void linkCharacterStandIns() {
   gCoreServices.findTriggerHeroes = findMissionHero;
   gCoreServices.countActiveCharacters = countStandInActiveCharacters;
   gCoreServices.addActiveCharacter = addStandInActiveCharacter;
+  gCoreServices.pickRespawnActor = pickMissionRespawnActor;
 }

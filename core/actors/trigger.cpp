@@ -9,6 +9,7 @@
 #include "core/state/damage.h"
 #include "core/state/propexchange.h"
 #include "core/state/character.h"
+#include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/state/services.h"
 #include "core/physics/collisioninfo.h"
@@ -43,8 +44,8 @@ void clearNone(char* text) {
 }  // namespace
 
 int findMissionHero(COrvexActor** out, int capacity) {
-  if (!gMission.hero || capacity < 1) return 0;
-  out[0] = gMission.hero;
+  if (gHeroes.count < 1 || !gHeroes.heroes[0] || capacity < 1) return 0;
+  out[0] = gHeroes.heroes[0];
   return 1;
 }
 

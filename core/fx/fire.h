@@ -44,6 +44,8 @@ class CFire {
   void renderSolid();
   void renderEffects();
   std::vector<SCall> calls;
+  // Between levels: nothing of the last one stays in flight.
+  void reset() { calls.clear(); }
 };
 extern CFire gFire;
 

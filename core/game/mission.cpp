@@ -12,7 +12,8 @@
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
-#include "engine/base/stub.h"
+#include "core/state/character.h"
+#include "core/state/heroes.h"
 
 COrvexMission gMission;
 
@@ -25,25 +26,7 @@ COrvexMission::COrvexMission()
       actorList(nullptr),
       activeListDirty(true),
       nameIndexCount(-1),
-      nameIndex{},
-      hero(nullptr) {}
-
-void COrvexMission::resetAll() {
-  resetCaches();
-  freeMemory();
-}
-
-void COrvexMission::resetCaches() { traceStub("COrvexMission::resetCaches"); }
-
-void COrvexMission::freeMemory() {
-  while (actorList) deleteActor(actorList);  // the destructor leaves the list
-  gOrvexSet.clearSetActors();
-  hero = nullptr;
-  rootName[0] = description[0] = '\0';
-  deathAltitude = -999.9f;
-  nameIndexCount = -1;
-  activeListDirty = true;
-}
+      nameIndex{} {}
 
 void COrvexMission::addActor(COrvexActor* actor) {
   if (!actor) return;
@@ -139,6 +122,25 @@ void COrvexMission::setActorActive(COrvexActor* actor, bool active) {
   }
 }
 
+void COrvexMission::setGroupActive(const char* group, bool active) {
+  if (!group) return;
+  const COrvexActor* hero = gHeroes.count >= 1 ? gHeroes.heroes[0] : nullptr;
+  for (COrvexActor* a = actorList; a; a = a->missionNext) {
+    if (strcasecmp(a->group, group) != 0) continue;
+    if (!active && a == hero) continue;
+    setActorActive(a, active);
+  }
+}
+
+void COrvexMission::buildSetActorList() {
+  gOrvexSet.clearSetActors();
+  for (COrvexActor* a = actorList; a; a = a->missionNext) {
+    gOrvexSet.addSetActor(a, "COrvexMission::buildSetActorList - Too many actors in current set!");
+    if (a->bspNode < 0) a->relinkInSet();
+  }
+  gOrvexSet.collectWaterActors();
+}
+
 void COrvexMission::buildActiveSetActorList() {
   if (!activeListDirty) return;
   activeListDirty = false;
@@ -151,11 +153,12 @@ void COrvexMission::buildActiveSetActorList() {
       a->unlinkFromSet();
     }
   }
+  gOrvexSet.collectWaterActors();
 }
 
 // --- Actor pointer text ---------------------------------------------------------------------------
 
-namespace {
+namespace actorpointertext {
 
 constexpr uint32_t kFirstMarker = 0xFF000000u;
 
@@ -171,7 +174,8 @@ void skipRestOfLine(CInStream* stream) {
   }
 }
 
-}  // namespace
+}  // namespace actorpointertext
+
 
 SActorPointer COrvexMission::readActorPointer(CInStream* stream, const char* owner, const char* description) {
   owner = owner ? owner : "(unknown)";
@@ -185,11 +189,11 @@ SActorPointer COrvexMission::readActorPointer(CInStream* stream, const char* own
     for (;;) {
       c = stream->getChar();
       if (c == '"') break;
-      if (c < 0 || c == '\n' || length >= int(sizeof text) - 1) actorPointerError(owner, description);
+      if (c < 0 || c == '\n' || length >= int(sizeof text) - 1) actorpointertext::actorPointerError(owner, description);
       text[length++] = char(c);
     }
     text[length] = '\0';
-    if (length == 0) actorPointerError(owner, description);
+    if (length == 0) actorpointertext::actorPointerError(owner, description);
     if (strcasecmp(text, "(none)") != 0) {
       result.actor = findActor(text);
       if (!result.actor)
@@ -198,22 +202,22 @@ SActorPointer COrvexMission::readActorPointer(CInStream* stream, const char* own
     }
   } else {
     // Only a reserved marker value may stand without quotes; it is carried, never dereferenced.
-    if (c < 0 || !isHexDigit(c)) actorPointerError(owner, description);
+    if (c < 0 || !actorpointertext::isHexDigit(c)) actorpointertext::actorPointerError(owner, description);
     uint64_t value = 0;
-    for (; c >= 0 && isHexDigit(c); c = stream->getChar()) {
+    for (; c >= 0 && actorpointertext::isHexDigit(c); c = stream->getChar()) {
       value = value * 16 + uint64_t(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-      if (value > 0xFFFFFFFFu) actorPointerError(owner, description);
+      if (value > 0xFFFFFFFFu) actorpointertext::actorPointerError(owner, description);
     }
     if (c >= 0) stream->ungetChar(c);
-    if (value < kFirstMarker) actorPointerError(owner, description);
+    if (value < actorpointertext::kFirstMarker) actorpointertext::actorPointerError(owner, description);
     result.marker = uint32_t(value);
   }
-  skipRestOfLine(stream);
+  actorpointertext::skipRestOfLine(stream);
   return result;
 }
 
 void COrvexMission::writeActorPointer(SActorPointer actor, COutStream* stream, const char* description) {
-  if (!actor.actor && actor.marker >= kFirstMarker)
+  if (!actor.actor && actor.marker >= actorpointertext::kFirstMarker)
     writeFormatted(stream, "%08x", actor.marker);
   else
     writeFormatted(stream, "\"%s\"", actor.actor ? actor.actor->name : "(none)");

@@ -6,6 +6,9 @@
 #include "core/state/actortype.h"
 #include "core/state/orvexactor.h"
 #include "core/fx/effects.h"
+#include "core/fx/gore.h"
+#include "core/state/character.h"
+#include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
@@ -13,7 +16,7 @@
 #include "engine/base/kvstream.h"
 #include "shape/edtools.h"
 
-namespace {
+namespace missionfile {
 
 constexpr int kActorFormatVersion = 4;
 constexpr const char* kWho = "COrvexMission::load";
@@ -26,6 +29,24 @@ int32_t readCount(CInStream* stream, const char* what) {
   int32_t value = 0;
   if (readFormatted(stream, "%d\n", &value) != 1) FATAL("%s - can't read the %s", kWho, what);
   return value;
+}
+
+// The root name becomes file names (the package and the script): one word of letters, digits,
+// "_" and "-", so that no name from data reaches outside the data tree.
+bool isRootName(const char* name) {
+  if (!name[0]) return false;
+  for (const char* c = name; *c; c++) {
+    bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+    bool digit = *c >= '0' && *c <= '9';
+    if (!letter && !digit && *c != '_' && *c != '-') return false;
+  }
+  return true;
+}
+
+CCharacter* asCharacter(COrvexActor* actor) {
+  // The character classes are registered with the characters.
+  SActorType* character = findActorType("CCharacter");
+  return character ? static_cast<CCharacter*>(castActor(actor, character->hash)) : nullptr;
 }
 
 // The hero placeholder of old missions becomes the hero: a new main character in its place.
@@ -45,7 +66,9 @@ COrvexActor* replaceHeroPlaceholder(COrvexMission* mission) {
   return nullptr;
 }
 
-}  // namespace
+}  // namespace missionfile
+
+using missionfile::kWho;
 
 void COrvexMission::load(const char* fileName, bool keepCaches) {
   freeMemory();
@@ -64,38 +87,45 @@ void COrvexMission::loadFromStream(CInStream* stream, bool keepCaches) {
   if (!keepCaches) resetCaches();
   resetEffects();
 
-  skipCommentLine(stream);
+  missionfile::skipCommentLine(stream);
   int32_t version = 0, actorFormat = 0;
   if (readFormatted(stream, "%d,%d\n", &version, &actorFormat) != 2) FATAL("%s - can't read the mission version", kWho);
   if (version > kMissionVersion)
     FATAL("Invalid mission version number: %d, current version is %d.  (You probably have an old .exe)", version,
           kMissionVersion);
   if (version < 7) FATAL("This mission uses mission version %d, which we don't support anymore!", version);
-  if (actorFormat != kActorFormatVersion)
+  if (actorFormat != missionfile::kActorFormatVersion)
     FATAL("This mission uses actor format version %d, which we don't support anymore!", actorFormat);
   missionVersion = version;
 
-  skipCommentLine(stream);
+  // Every text field is read one byte longer than it may be, so that an over-long value shows.
+  missionfile::skipCommentLine(stream);
   char root[sizeof rootName + 1] = "";
-  if (readFormatted(stream, "%s\n", root) != 1 || strlen(root) >= sizeof rootName)
-    FATAL("%s - can't read the mission's root name", kWho);
+  if (readFormatted(stream, "%s\n", root) != 1) FATAL("%s - can't read the mission's root name", kWho);
+  if (strlen(root) >= sizeof rootName) FATAL("%s - root name longer than %d characters", kWho, int(sizeof rootName) - 1);
+  if (!missionfile::isRootName(root)) FATAL("COrvexMission::load - bad root name '%s'", root);
   memcpy(rootName, root, sizeof rootName);
   memcpy(description, root, sizeof description);
 
-  skipCommentLine(stream);
-  if ((version == 7 || version == 8) && readCount(stream, "set count") != 1)
+  missionfile::skipCommentLine(stream);
+  if ((version == 7 || version == 8) && missionfile::readCount(stream, "set count") != 1)
     FATAL("Missions with multiple sets no longer supported");
-  if (readLine(stream, setName, int(sizeof setName)) < 0) FATAL("%s - can't read the set name", kWho);
+  char set[sizeof setName + 1] = "";
+  if (readLine(stream, set, int(sizeof set)) < 0) FATAL("%s - can't read the set name", kWho);
+  if (strlen(set) >= sizeof setName) FATAL("%s - set name longer than %d characters", kWho, int(sizeof setName) - 1);
+  memcpy(setName, set, sizeof setName);
 
-  skipCommentLine(stream);
+  missionfile::skipCommentLine(stream);
   setActorTypeLoadVersionsToOne();
-  int32_t classCount = readCount(stream, "class count");
+  int32_t classCount = missionfile::readCount(stream, "class count");
   for (int i = 0; i < classCount; i++) {
     char className[sizeof(SActorType::name) + 1] = "corrupt!";
     int32_t classVersion = 0;
     if (readFormatted(stream, "%s %d\n", className, &classVersion) != 2)
       FATAL("%s - can't read class line %d", kWho, i + 1);
-    SActorType* type = strlen(className) < sizeof(SActorType::name) ? findActorType(className) : nullptr;
+    if (strlen(className) >= sizeof(SActorType::name))
+      FATAL("%s - class name too long on class line %d", kWho, i + 1);
+    SActorType* type = findActorType(className);
     if (!type) continue;
     if (classVersion > type->latestVersion)
       FATAL("Actor type %s is saved in mission in format version %d, but the latest version this .EXE supports is %d!",
@@ -103,24 +133,23 @@ void COrvexMission::loadFromStream(CInStream* stream, bool keepCaches) {
     if (type->loadVersion) *type->loadVersion = classVersion;
   }
 
-  skipCommentLine(stream);
-  int32_t actorCount = readCount(stream, "actor count");
+  missionfile::skipCommentLine(stream);
+  int32_t actorCount = missionfile::readCount(stream, "actor count");
   if (actorCount < 0) FATAL("%s - negative actor count %d", kWho, actorCount);
   if (actorCount > kMaxMissionActors) FATAL("Too many actors in mission (max is %d)", kMaxMissionActors);
-  skipCommentLine(stream);
+  missionfile::skipCommentLine(stream);
   for (int i = 0; i < actorCount; i++) {
-    // One byte past each field, so that a longer text shows as one.
     char className[sizeof(SActorType::name) + 1] = "", actorName[33] = "";
     if (readFormatted(stream, "%s \"%[^\"]\"\n", className, actorName) < 1)
       FATAL("%s - can't read actor name line %d", kWho, i + 1);
     if (strlen(actorName) > 31) FATAL("%s - actor name too long on line %d", kWho, i + 1);
-    if (strlen(className) >= sizeof(SActorType::name)) FATAL("Can't create actor of unknown class type: %s", className);
+    if (strlen(className) >= sizeof(SActorType::name)) FATAL("%s - class name too long on name line %d", kWho, i + 1);
     COrvexActor* actor = createActorByName(className);
     memcpy(actor->name, actorName, sizeof actor->name);
     addActor(actor);
   }
 
-  skipCommentLine(stream);
+  missionfile::skipCommentLine(stream);
   COrvexActor* actor = actorList;
   for (int i = 0; i < actorCount; i++, actor = actor->missionNext) {
     if (!actor) FATAL("COrvexMission::load - actor list count mismatch #1!");
@@ -128,36 +157,16 @@ void COrvexMission::loadFromStream(CInStream* stream, bool keepCaches) {
   }
   nameIndexCount = -1;
 
-  hero = nullptr;
+  COrvexActor* hero = nullptr;
   if (version >= 10) {
-    skipCommentLine(stream);
-    readHero(stream);
+    missionfile::skipCommentLine(stream);
+    hero = readActorPointer(stream, "gSit", "gLocalHero").actor;
   } else {
-    hero = replaceHeroPlaceholder(this);
+    hero = missionfile::replaceHeroPlaceholder(this);
   }
-  if (!hero) CEditorTools::warning("WARNING: Mission has no hero");
+  // Only a character can be the hero; setHero makes the count 1.
+  if (!setHero(missionfile::asCharacter(hero), 0)) CEditorTools::warning("WARNING: Mission has no hero");
+  CGore::reset();
   activeListDirty = true;
-}
-
-void COrvexMission::readHero(CInStream* stream) {
-  COrvexActor* candidate = readActorPointer(stream, "gSit", "gLocalHero").actor;
-  // Only a character can be the hero; the character classes are registered with the characters.
-  SActorType* character = findActorType("CCharacter");
-  if (character && castActor(candidate, character->hash)) hero = candidate;
-}
-
-void COrvexMission::setup() {
-  // Before the actors set up: the set's parts, frame lists and the bodies' shared ignore list
-  // start clean, so nothing of a past mission stays listed.
-  gOrvexSet.resetFrameLists();
-  for (COrvexActor* a = actorList; a; a = a->missionNext) a->setupOrDie();
-  for (COrvexActor* a = actorList; a; a = a->missionNext) {
-    if (a->createStatus != CREATE_ACTIVE)
-      a->unlinkFromSet();
-    else if (a->bspNode < 0)
-      a->relinkInSet();
-  }
-  activeListDirty = true;
-  buildActiveSetActorList();
-  gOrvexSet.collectWaterActors();
+  nameIndexCount = -1;
 }

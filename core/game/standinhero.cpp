@@ -45,13 +45,12 @@ SStandInHero& standIn() {
   return hero;
 }
 
-// Hero 0 and the mission's hero, unless the mission brought a hero of its own.
+// Hero 0, unless the mission brought a hero of its own.
 void bindAsHero() {
   if (gHeroes.count == 0 || gHeroes.heroes[0] == &standIn().body) {
     gHeroes.count = gHeroes.count > 0 ? gHeroes.count : 1;
     gHeroes.heroes[0] = &standIn().body;
   }
-  if (!gMission.hero) gMission.hero = &standIn().body;
 }
 
 // One of the set's characters, so props that read character cylinders (cloth) feel it. The set

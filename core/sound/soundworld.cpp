@@ -4,6 +4,8 @@
 
 #include "core/state/orvexactor.h"
 #include "core/state/game.h"
+#include "core/state/character.h"
+#include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/world/portalset.h"
 
@@ -11,10 +13,10 @@ namespace {
 
 int gLevelIndex = -1;
 
-// Hero 0 as the mission read it, until the hero table holds it.
+// Hero 0 of the hero table.
 bool missionHero(CVector* out) {
-  if (!gMission.hero) return false;
-  *out = gMission.hero->position;
+  if (gHeroes.count < 1 || !gHeroes.heroes[0]) return false;
+  *out = gHeroes.heroes[0]->position;
   return true;
 }
 bool noGun(SHeroGunState*) { return false; }

@@ -326,7 +326,7 @@ TEST_F(Elevators, TheStandInHeroAsksTheLiftHeStepsInto) {
 
   gOrvexSet.clearSetActors();
   gOrvexSet.characterCount = 0;
-  gMission.hero = nullptr;
+  gHeroes = SHeroTable();
 }
 
 TEST(ElevatorBlocks, TheLatestSavesAsTheWriterWritesAndVersionOneHasNoBaseLevel) {

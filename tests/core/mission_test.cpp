@@ -8,7 +8,10 @@
 
 #include "actorfixture.h"
 #include "breakablefixture.h"
+#include "core/actors/door.h"
+#include "core/characters/heroplaceholder.h"
 #include "core/characters/mainchar.h"
+#include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "tools/lib/files.h"
 #include "tools/lib/missionwriter.h"
@@ -59,7 +62,8 @@ TEST(MissionFile, ReadsWhatTheWriterLaysOut) {
   EXPECT_EQ(hook->attachedTo, crane);
   EXPECT_EQ(hook->createStatus, CREATE_OUT_OF_WORLD);
   EXPECT_FLOAT_EQ(hook->position.y, -5);
-  EXPECT_EQ(gMission.hero, gMission.findActor("Hero"));
+  EXPECT_EQ(gHeroes.heroes[0], gMission.findActor("Hero"));
+  EXPECT_EQ(gHeroes.count, 1);
   EXPECT_EQ(gMission.findActor("nobody"), nullptr);
 
   ASSERT_TRUE(breakabletest::cacheEffects({"onfire.fx"}));  // the hero's set-up loads it
@@ -110,7 +114,7 @@ TEST(MissionFile, UnnamedActorsAndNoHero) {
   loadMission(m);
   std::string log = testing::internal::GetCapturedStdout();
   EXPECT_NE(log.find("WARNING: Mission has no hero"), std::string::npos) << log;
-  EXPECT_EQ(gMission.hero, nullptr);
+  EXPECT_EQ(gHeroes.count, 0);
   ASSERT_NE(gMission.findActor("TestProp1"), nullptr);
   EXPECT_EQ(gMission.findActor("TestProp1")->attachedTo, gMission.findActor("testprop0"));
 
@@ -126,7 +130,7 @@ TEST(MissionFile, OldVersionsAndFatalTexts) {
   tools::SMissionFile m = demoMission();
   m.version = 8;  // a set count line, no hero line
   loadMission(m);
-  EXPECT_EQ(gMission.hero, nullptr);
+  EXPECT_EQ(gHeroes.count, 0);
   EXPECT_EQ(gMission.countActors(), 3);
   gMission.freeMemory();
 
@@ -155,6 +159,130 @@ TEST(MissionFile, OldVersionsAndFatalTexts) {
     c.change(f);
     EXPECT_DEATH(loadMission(f), c.message) << c.what;
   }
+}
+
+
+TEST(MissionFile, OldHeroPlaceholdersAndUnnamedDoors) {
+  // Version 9: the first of two placeholders becomes the hero, the second stays.
+  tools::SMissionFile m = demoMission();
+  m.version = 9;
+  m.classes.push_back({"CHeroPlaceholder", findActorType("CHeroPlaceholder")->latestVersion});
+  CTestActor prop;
+  strcpy(prop.name, "Crane");
+  CHeroPlaceholder first, second;
+  strcpy(first.name, "Start");
+  strcpy(second.name, "Spare");
+  first.position = CVector(3, 4, 5);
+  first.orientation = CEulerAngles{0, 1.5f, 0};
+  second.position = CVector(9, 9, 9);
+  m.actors = {blockOf(&prop), blockOf(&first), blockOf(&second)};
+  loadMission(m);
+  ASSERT_EQ(gHeroes.count, 1);
+  COrvexActor* hero = gHeroes.heroes[0];
+  EXPECT_STREQ(hero->name, "MainCharacter0");
+  EXPECT_EQ(gMission.findActor("Start"), nullptr);
+  EXPECT_NE(gMission.findActor("Spare"), nullptr);
+  EXPECT_FLOAT_EQ(hero->position.y, 4);
+  EXPECT_FLOAT_EQ(hero->orientation.heading, 1.5f);
+  EXPECT_EQ(gMission.countActors(), 3);
+  gMission.freeMemory();
+
+  // Two doors without names are named after their class.
+  tools::SMissionFile doors = demoMission();
+  CDoor a, b;
+  strcpy(a.name, "Door0");
+  strcpy(b.name, "Door1");
+  doors.classes.push_back({"CDoor", findActorType("CDoor")->latestVersion});
+  doors.actors = {blockOf(&a), blockOf(&b)};
+  doors.actors[0].name = doors.actors[1].name = "";
+  doors.hero = "";
+  loadMission(doors);
+  EXPECT_EQ(gMission.actorList, gMission.findActor("door0"));
+  EXPECT_EQ(gMission.actorList->missionNext, gMission.findActor("Door1"));
+  gMission.freeMemory();
+}
+
+TEST(MissionFile, ActorPointerTextRoundTrips) {
+  loadMission(demoMission());
+  struct Case {
+    SActorPointer pointer;
+    const char* text;
+  };
+  SActorPointer none, marker, hero;
+  marker.marker = 0xFF00002Au;
+  hero.actor = gMission.findActor("Hero");
+  for (const Case& c : {Case{none, "\"(none)\"\t\t// link\n"}, Case{marker, "ff00002a\t\t// link\n"},
+                        Case{hero, "\"Hero\"\t\t// link\n"}}) {
+    COutStreamMemory out;
+    gMission.writeActorPointer(c.pointer, &out, "link");
+    std::string text(reinterpret_cast<const char*>(out.data()), out.highWaterMark());
+    EXPECT_EQ(text, c.text);
+    CTextStream in(text);
+    SActorPointer back = gMission.readActorPointer(&in, "test", "link");
+    EXPECT_EQ(back.actor, c.pointer.actor) << c.text;
+    EXPECT_EQ(back.marker, c.pointer.marker) << c.text;
+  }
+  gMission.freeMemory();
+}
+
+TEST(MissionFile, SaveLoadSaveIsByteIdentical) {
+  testutil::WorkFolder work;
+  ASSERT_TRUE(tools::makeFolders(work / "world"));
+  ASSERT_TRUE(tools::writeFile(work / "world/copy.mis", "old", 3));
+  loadMission(demoMission());
+  gMission.missionVersion = 8;
+  gMission.save("copy.mis");
+  EXPECT_EQ(gMission.missionVersion, 10);
+  std::vector<uint8_t> first, second;
+  ASSERT_TRUE(tools::readFile(work / "world/copy.mis", first));
+  EXPECT_FALSE(tools::readFile(work / "world/copy.mis.$bak$", second));  // the backup went with the clean close
+  gMission.load("copy.mis", true);
+  EXPECT_EQ(gMission.countActors(), 3);
+  EXPECT_EQ(gHeroes.heroes[0], gMission.findActor("Hero"));
+  EXPECT_EQ(gMission.findActor("Hook")->attachedTo, gMission.findActor("Crane"));
+  gMission.save("copy.mis");
+  ASSERT_TRUE(tools::readFile(work / "world/copy.mis", second));
+  EXPECT_EQ(first, second);
+  std::string text(first.begin(), first.end());
+  EXPECT_EQ(text.find("// mission version, actor version\r\n10,4\r\n// Root name of mission\r\n3_docks\r\n"), 0u);
+  EXPECT_NE(text.find("// hero name\r\n\"Hero\"\t\t// gLocalHero\r\n"), std::string::npos);
+  gMission.freeMemory();
+}
+
+TEST(MissionFile, BoundedTextFields) {
+  struct Case {
+    const char* what;
+    std::function<void(tools::SMissionFile&)> change;
+    const char* message;
+  } cases[] = {
+      {"long root", [](tools::SMissionFile& f) { f.rootName = std::string(256, 'r'); },
+       "root name longer than 255 characters"},
+      {"root with a path", [](tools::SMissionFile& f) { f.rootName = "..\\..\\secret"; },
+       "COrvexMission::load - bad root name '..\\\\..\\\\secret'"},
+      {"root with a dot", [](tools::SMissionFile& f) { f.rootName = "3.docks"; },
+       "COrvexMission::load - bad root name '3.docks'"},
+      {"long set", [](tools::SMissionFile& f) { f.setName = std::string(256, 's'); },
+       "set name longer than 255 characters"},
+      {"long class", [](tools::SMissionFile& f) { f.classes[2].name = std::string(40, 'C'); },
+       "class name too long on class line 3"},
+  };
+  for (const Case& c : cases) {
+    tools::SMissionFile f = demoMission();
+    c.change(f);
+    EXPECT_DEATH(loadMission(f), c.message) << c.what;
+  }
+  // The longest values that fit are taken whole.
+  tools::SMissionFile f = demoMission();
+  f.rootName = std::string(255, 'r');
+  f.setName = std::string(255, 's');
+  f.actors[0].name = std::string(31, 'n');
+  f.actors[0].block.replace(f.actors[0].block.find("Crane"), 5, f.actors[0].name);
+  f.actors[0].block.replace(f.actors[0].block.rfind("Crane"), 5, f.actors[0].name);
+  loadMission(f);
+  EXPECT_EQ(strlen(gMission.rootName), 255u);
+  EXPECT_EQ(strlen(gMission.setName), 255u);
+  EXPECT_NE(gMission.findActor(f.actors[0].name.c_str()), nullptr);
+  gMission.freeMemory();
 }
 
 }  // namespace
