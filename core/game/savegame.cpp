@@ -1,0 +1,4 @@
+#include "core/game/savegame.h"
+
+SSaveGame gCurrentSave{};
+SSaveGame gLevelStartSave{};
