@@ -17,6 +17,12 @@ class CGameCamera {
   void init(CCharacter* target);
   // The part of the screen the view draws into, in pixels; right and bottom are edges.
   void setViewRect(float left, float top, float right, float bottom);
+  // Once per frame per camera in use: follow the target, shake, pull in.
+  void update(float dt);
+  // Camera path time, once per frame after the actor pass and before update.
+  void advancePath(float dt);
+  // Draws the level through this camera into its view rectangle.
+  void renderView();
 
   CVector position{0, 0, 0};
   int32_t viewMode = 0;  // 2 and 3 aura views, 4 slow motion, 6 and 8 rage
