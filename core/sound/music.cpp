@@ -211,11 +211,11 @@ void CSound::playFrontEndMusic(const char* name) {
 void CSound::updateMusic() {
   SMusicState& m = gMusic;
   if (!m.rampsBuilt) {
-    m.stateRamp.set(0.0f, 15.0f, 1.0f, CHUDTimer::kHold);
-    m.stingerRamp.set(0.0f, 15.0f, 1.0f, CHUDTimer::kHold);
+    m.stateRamp.set(0.0f, 15.0f, 1.0f, CHUDTimer::kOnce);
+    m.stingerRamp.set(0.0f, 15.0f, 1.0f, CHUDTimer::kOnce);
     m.rampsBuilt = true;
   }
-  m.stingerRamp.endValue = 4.0f;
+  m.stingerRamp.end = 4.0f;
 
   if (++m.updateCounter >= 15) {
     m.updateCounter = 0;
@@ -229,10 +229,10 @@ void CSound::updateMusic() {
   }
 
   const float level = m.levelRunning ? 3.0f : 0.75f;
-  m.stateRamp.endValue = kStateDuration[m.state];
+  m.stateRamp.end = kStateDuration[m.state];
   m.stateRamp.update();
-  float progress = m.stateRamp.current / m.stateRamp.endValue;
-  bool done = m.stateRamp.current >= m.stateRamp.endValue;
+  float progress = m.stateRamp.value / m.stateRamp.end;
+  bool done = m.stateRamp.value >= m.stateRamp.end;
   auto goTo = [&](int state) {
     m.previousState = m.state;
     m.state = state;
@@ -274,7 +274,7 @@ void CSound::updateMusic() {
       m.stingerRamp.restart(false);
     } else {
       m.stingerRamp.update();
-      if (m.stingerRamp.current >= m.stingerRamp.endValue) {
+      if (m.stingerRamp.value >= m.stingerRamp.end) {
         pushSfxOptions();
         setNextSfxChannel(kSoundChannelEffects);
         m.stingerHandle = playSfx(this, "stinger-?? @ 1.0");
@@ -302,8 +302,8 @@ void CSound::updateMusic() {
     case kCombat:
       setMusicVolume(level);
       setLoopVolume(0.0f);
-      if (m.nearCount > 4 && m.stateRamp.current > m.stateRamp.endValue * 0.5f) {
-        m.stateRamp.current = m.stateRamp.endValue * 0.5f;
+      if (m.nearCount > 4 && m.stateRamp.value > m.stateRamp.end * 0.5f) {
+        m.stateRamp.value = m.stateRamp.end * 0.5f;
         done = false;
       } else if (done) {
         goTo(kTail);
@@ -342,7 +342,7 @@ void CSound::updateMusic() {
   }
   if (m.request == 1) m.stateRamp.restart(false);
   if (done) {
-    m.stateRamp.endValue = kStateDuration[m.state];
+    m.stateRamp.end = kStateDuration[m.state];
     m.stateRamp.restart(false);
   }
 }

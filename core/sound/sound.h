@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/state/hudtimer.h"
+#include "core/state/chudtimer.h"
 #include "engine/math/vector.h"
 #include "engine/sound/sampletable.h"  // start-up registers the sample chunk handler beside init
 

@@ -7,7 +7,7 @@
 #include "core/state/dfont.h"
 #include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
-#include "core/state/hudtimer.h"
+#include "core/state/chudtimer.h"
 #include "core/state/mission.h"
 #include "engine/base/fatal.h"
 #include "engine/base/newmsg.h"
@@ -99,7 +99,7 @@ CGame::CGame() {
   setDefaultControls();
   rebuildViews();
   // The countdown runs once from 90 s down to 0 when the game loop starts it.
-  gSelfDestructTimer.set(90.0f, 0.0f, -1.0f, CHUDTimer::kHold);
+  gSelfDestructTimer.set(90.0f, 0.0f, -1.0f, CHUDTimer::kOnce);
 }
 
 void CGame::init() {}

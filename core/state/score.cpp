@@ -15,9 +15,9 @@ bool validLevel(int32_t level) { return level >= 0 && level < kNumScoreLevels; }
 
 CScore::CScore() {
   // Both timers count seconds up to 10000 and stop there.
-  levelTimer.set(0.0f, scorekeeper::kTimerLimit, 1.0f, CHUDTimer::kHold);
+  levelTimer.set(0.0f, scorekeeper::kTimerLimit, 1.0f, CHUDTimer::kOnce);
   levelTimer.restart();
-  bossTimer.set(0.0f, scorekeeper::kTimerLimit, 1.0f, CHUDTimer::kHold);
+  bossTimer.set(0.0f, scorekeeper::kTimerLimit, 1.0f, CHUDTimer::kOnce);
   bossTimer.restart();
   setDefaultBestScores();
   raiseBestScores();
@@ -93,13 +93,13 @@ void CScore::stopBossTimer() { bossTimerRunning = false; }
 
 void CScore::advanceTimers() {
   if (levelTimerRunning && timersActive) levelTimer.update();
-  levelTime = levelTimer.current;
+  levelTime = levelTimer.value;
   if (bossTimerRunning && timersActive) bossTimer.update();
 }
 
 void CScore::setLevelTime(float seconds) {
   levelTime = seconds;
-  levelTimer.current = seconds;
+  levelTimer.value = seconds;
   timeBonus = 0.0f;
 }
 
@@ -123,7 +123,7 @@ void CScore::addEvent(int32_t kind) {
       killScore += 3.0f * killPoints;
       break;
     case kScoreBossKill:
-      timeBonus += timeBonusFor(bossTimer.current, bossParTime, bossMaxTime);
+      timeBonus += timeBonusFor(bossTimer.value, bossParTime, bossMaxTime);
       killScore += scorekeeper::kBossKillUnits * killPoints;
       break;
     case kScorePickup:

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/state/hudtimer.h"
+#include "core/state/chudtimer.h"
 
 constexpr int kNumScoreLevels = 10;
 

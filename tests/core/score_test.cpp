@@ -72,7 +72,7 @@ TEST_F(Score, EventsAndBossTimer) {
   score.pauseTimers();
   runSeconds(&score, 5);
   EXPECT_EQ(score.levelTime, played);
-  score.levelTimer.current = 250.0f;
+  score.levelTimer.value = 250.0f;
   score.advanceTimers();
   EXPECT_FLOAT_EQ(score.levelTime, 250.0f);
 
@@ -80,10 +80,10 @@ TEST_F(Score, EventsAndBossTimer) {
   score.resumeTimers();
   score.startBossTimer();
   runSeconds(&score, 10);
-  EXPECT_NEAR(score.bossTimer.current, 10.0f - 1.0f / 32, 1e-4);  // the restart skips one frame
+  EXPECT_NEAR(score.bossTimer.value, 10.0f - 1.0f / 32, 1e-4);  // the restart skips one frame
   score.stopBossTimer();
   runSeconds(&score, 10);
-  EXPECT_NEAR(score.bossTimer.current, 10.0f - 1.0f / 32, 1e-4);
+  EXPECT_NEAR(score.bossTimer.value, 10.0f - 1.0f / 32, 1e-4);
 }
 
 TEST_F(Score, RecordedAndBestScores) {
