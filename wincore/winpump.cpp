@@ -12,6 +12,7 @@ SMciNotify gMciNotify = {};
 uint8_t gWindowModeSwitch = 0;
 plat::AcceleratorTable* gAcceleratorTable = nullptr;
 void (*gSoundPoller)() = nullptr;
+void (*gInputScriptStep)() = nullptr;
 
 namespace {
 
@@ -32,6 +33,7 @@ void clearWindowsMessageHooks() { gAddedHookCount = 0; }
 void updateInputFrame() {
   applyKeyReleases();
   pollInput();
+  if (gInputScriptStep) gInputScriptStep();
   if (gSoundPoller) gSoundPoller();
   gWindowManager->update();
 }

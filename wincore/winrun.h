@@ -45,6 +45,8 @@ void sleepSeconds(double seconds);
 void processMessages();
 // The sound system's catch-up, called once a frame by the pump; set by the sound layer.
 extern void (*gSoundPoller)();
+// Scripted input for the frame, fed after the pads are polled; set by the headless input script.
+extern void (*gInputScriptStep)();
 // Steps 1 to 4 of processMessages, without the message queue.
 void updateInputFrame();
 // The message queue alone.

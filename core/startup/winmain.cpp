@@ -8,6 +8,7 @@
 #include "core/startup/main.h"
 #include "engine/math/random.h"
 #include "platform/os/os.h"
+#include "wincore/inputscript.h"
 #include "wincore/winrun.h"
 
 int64_t gTotalPhysicalMemory = 0;
@@ -60,6 +61,8 @@ void WinMain() {
   int argc = splitCommandLine(gCommandLineCopy, gArgs, int(sizeof gArgs / sizeof gArgs[0]));
 
   installInputHook();
+  // Read before the working folder moves, so a relative script path means what the caller meant.
+  startInputScriptFromEnvironment();
 
   // Every relative path of the program resolves beside it.
   plat::setWorkingFolder(folder);
