@@ -79,7 +79,7 @@ bool CGame::gameLoop() {
     // A closed window or the end of a bounded run leaves as the pause menu's quit does.
     if (gQuitRequested || (gLoop.framesLeft > 0 && --gLoop.framesLeft == 0)) break;
     if (gLoop.firstFrame) {
-      writeMemorySummary();
+      loopStep("writeMemorySummary", writeMemorySummary);
       loopStep("CSound::startLevel", [] { gSound.startLevel(false); });
       enableRumble();
       gLoop.firstFrame = false;
