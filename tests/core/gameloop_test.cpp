@@ -317,6 +317,7 @@ TEST_F(GameLoop, LeaveSequenceRestoresTheFrontEndState) {
 
 TEST_F(GameLoop, HeadlessFrameBoundLeavesAsAQuit) {
   setenv("QUELMAR_HEADLESS_FRAMES", "5", 1);
+  gRunReal = {"writeMemorySummary"};  // safe on an empty level
   EXPECT_FALSE(gGame.gameLoop());
   unsetenv("QUELMAR_HEADLESS_FRAMES");
   EXPECT_EQ(gFrame, 5);
