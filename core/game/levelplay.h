@@ -27,5 +27,6 @@ extern char gCurrentMissionPath[kMissionPathSize];
 void restoreHeroGuns();
 // Frees the level, plays its movies and plays each next mission until none is named.
 void runLevelEndLoop();
-// Runs the game-over menu until it decides; false when the player quit.
+// Runs the game-over menu until the player loads a game, goes on or quits (which clears the next
+// mission).
 void runGameOverMenu();
