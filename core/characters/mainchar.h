@@ -4,9 +4,17 @@
 
 #include "core/state/character.h"
 
+class CWeapon;
+
 class CMainCharacter : public CCharacter {
  public:
   SActorType* getActorType() override;
+
+  // The hero's eight guns by slot (null where the weapon code has put none); level play carries
+  // them from one level to the next.
+  static constexpr int kNumGuns = 8;
+  CWeapon* getGun(int slot) const { return slot >= 0 && slot < kNumGuns ? guns[slot] : nullptr; }
+  CWeapon* guns[kNumGuns] = {};
 };
 
 extern SActorType gMainCharacterType;

@@ -7,3 +7,10 @@ void updateLoadBar(CLoadBar*, const char* text) {
   traceStub("updateLoadBar");
   debugPrintf("LOADING: %s\n", text ? text : "");
 }
+
+void startLoadBar(const char* levelPath, int) {
+  traceStub("startLoadBar");
+  debugPrintf("LOADING: %s\n", levelPath ? levelPath : "");
+}
+
+void finishLoadBar() { traceStub("finishLoadBar"); }

@@ -5,3 +5,6 @@
 COverlay gOverlay;
 
 void COverlay::reset() { traceStub("COverlay::reset"); }
+void COverlay::startLevel() { traceStub("COverlay::startLevel"); }
+void COverlay::update(float) { traceStub("COverlay::update"); }
+void COverlay::setDestructTimer(float) { traceStub("COverlay::setDestructTimer"); }

@@ -63,6 +63,18 @@ class CGame {
   // Binds the specular-noise texture the set's environment overlay falls back to.
   void bindSpecNoiseTexture(int stage);
 
+  // Level play (levelplay*.cpp) and the game loop (gameloop*.cpp).
+  void playLevel(const char* path);
+  void resumeGame();
+  bool gameLoop();
+  void playerControls();
+  void queueVideo(const char* name);
+  void setNextLevel(const char* name);
+  static bool isWeaponGivenByLevel(int32_t slot, int32_t levelIndex);
+  void rollCredits();
+  void cacheTextures();
+  void showBitmap(const char* name, float seconds);
+
   int32_t gamePIXX = 640;
   int32_t gamePIXY = 480;
   int32_t gameBPP = 32;

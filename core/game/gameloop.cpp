@@ -1,0 +1,96 @@
+// CGame::gameLoop: one loaded and reset mission from its first frame until the level ends.
+#include "core/game/gameloop.h"
+
+#include <cstdlib>
+
+#include "core/game/script.h"
+#include "core/menus/menu.h"
+#include "core/sound/sound.h"
+#include "core/state/game.h"
+#include "core/state/score.h"
+#include "engine/base/dosio.h"
+#include "engine/base/fatal.h"
+#include "engine/draw/mini3d.h"
+#include "engine/render/renderapi.h"
+#include "platform/window/msgbox.h"
+#include "wincore/keyboard.h"
+#include "wincore/vibration.h"
+#include "wincore/winrun.h"
+
+SGameLoopState gLoop;
+
+namespace gameloop {
+
+void runStep(const char*, void (*step)()) { step(); }
+void present() { CMini3D::present(); }
+
+// QUELMAR_HEADLESS_FRAMES bounds a headless run to that many frames, stepped without pacing by a
+// clock that moves 1/30 s each frame; the run then leaves the level as if the player quit.
+constexpr uint32_t kHeadlessFrameTicks = 39322;
+uint32_t gHeadlessTicks = 0;
+uint32_t headlessClock() { return gHeadlessTicks += kHeadlessFrameTicks; }
+
+int32_t askedHeadlessFrames() {
+  if (!plat::headless()) return -1;
+  const char* text = getenv("QUELMAR_HEADLESS_FRAMES");
+  if (!text || !*text) return -1;
+  char* end = nullptr;
+  long frames = strtol(text, &end, 10);
+  return (*end == 0 && frames > 0 && frames <= 100000) ? int32_t(frames) : -1;
+}
+
+bool scriptEnded() { return gScript && gScript->ended; }
+
+}  // namespace gameloop
+
+SGameLoopLinks::SGameLoopLinks()
+    : runStep(gameloop::runStep), updateMenu(::updateMenu), drawFrame(drawGameFrame), present(gameloop::present) {}
+
+SGameLoopLinks gGameLoopLinks;
+
+bool CGame::gameLoop() {
+  startGameLoopLevel();
+  gLoop.framesLeft = gameloop::askedHeadlessFrames();
+  if (gLoop.framesLeft > 0) {
+    setFrameClock(gameloop::headlessClock);
+    resetFrameTimer();
+  }
+  for (;;) {
+    if (isCreditsLevel()) loopStep("CSound::playSfx", startCreditsSong);
+    const int32_t menu = getMenu();
+    const bool scriptMenu = gScript && gScript->menuActive;
+    gKeyboard->setExtendedKeys(menu == kMenuCustomizeKeys || (menu == kMenuNone && !debugPause && !scriptMenu));
+    if (getMenu() == kMenuNone) {
+      if (debugKeys) handleDebugKeys();
+      loopStep("CScore::advanceTimers", [] { gScore.advanceTimers(); });
+    }
+    if (getMenu() == kMenuNone) updateGameWorld();
+    gGameLoopLinks.drawFrame();
+    pollGameEvents();
+    handleLevelEndAndDeath();
+    if (!gLoop.leave) handleMenuOrPlayerKeys();
+    if (gLoop.leave) break;
+
+    gGameLoopLinks.present();
+    if (gameloop::scriptEnded() && getMenu() == kMenuNone) {
+      gLoop.levelEnded = true;
+      break;
+    }
+    // A closed window or the end of a bounded run leaves as the pause menu's quit does.
+    if (gQuitRequested || (gLoop.framesLeft > 0 && --gLoop.framesLeft == 0)) break;
+    if (gLoop.firstFrame) {
+      loopStep("writeMemorySummary", writeMemorySummary);
+      loopStep("CSound::startLevel", [] { gSound.startLevel(false); });
+      enableRumble();
+      gLoop.firstFrame = false;
+    }
+    gLoop.diskAccessWarning = true;
+    gWarnSyncDiskAccess = 1;
+    updateFrameTime();
+  }
+  leaveGameLoop();
+  if (gLoop.framesLeft >= 0) setFrameClock(nullptr);
+  if (gRenderReady) showBitmap("menu_background_ingame.tif", 0.1f);
+  debugPrintf("} CGame::gameLoop()\n");
+  return gLoop.levelEnded;
+}

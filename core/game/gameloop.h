@@ -1,0 +1,55 @@
+// The game loop's own state and the parts of CGame::gameLoop split by job: the level start, the
+// world update, the named game events, the menus and the player's keys, the debug keys, the
+// interim frame drawing and the leave sequence. The links are where the loop reaches the menus,
+// the drawing and the frame's end; runStep carries every call into another subsystem by name,
+// so a run can be followed (tests record it instead of running it).
+#pragma once
+
+#include <cstdint>
+
+struct SGameLoopLinks {
+  void (*runStep)(const char* name, void (*step)());
+  int32_t (*updateMenu)();
+  void (*drawFrame)();
+  // Presents the frame and pumps the window messages.
+  void (*present)();
+  SGameLoopLinks();
+};
+extern SGameLoopLinks gGameLoopLinks;
+
+struct SGameLoopState {
+  float deathTimer = 0.0f;  // -1: open the game-over menu now; 0 or more: seconds since death
+  float skipTimer = 0.0f;   // seconds the skip key has been held during a cinematic
+  uint32_t creditsSong = 0;
+  bool firstFrame = true;
+  bool levelEnded = false;
+  bool leave = false;  // set by any step that ends the level
+  bool diskAccessWarning = false;
+  bool destructExplosion = false;  // the countdown ran out and blew the hero up
+  int32_t framesLeft = -1;  // a bounded headless run's remaining frames; -1 unbounded
+};
+extern SGameLoopState gLoop;
+
+// The environment variable whose presence turns the debug keys on.
+constexpr const char* kDebugKeysVariable = "QUELMAR_DEBUG_KEYS";
+
+// Clears the per-level switches of the game object.
+void resetLevelState();
+bool isCreditsLevel();
+// One named call into another subsystem.
+inline void loopStep(const char* name, void (*step)()) { gGameLoopLinks.runStep(name, step); }
+
+void startGameLoopLevel();
+// Starts the credits level's song unless it still plays.
+void startCreditsSong();
+void updateGameWorld();
+void pollGameEvents();
+void handleDebugKeys();
+void updateVisionSound();
+void handleLevelEndAndDeath();
+void handleMenuOrPlayerKeys();
+void writeMemorySummary();
+void leaveGameLoop();
+void drawGameFrame();
+// The ten explosions when the self-destruct countdown runs out with the hero alive.
+void createDestructExplosions();

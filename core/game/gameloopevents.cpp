@@ -1,0 +1,85 @@
+// The named game events the loop polls after drawing each frame: game over, the teleporter's
+// health refill, the quick-save request, the self-destruct countdown and the level map's marks.
+#include "core/fx/fire.h"
+#include "core/game/gameloop.h"
+#include "core/game/levelplaystubs.h"
+#include "core/hud/levelmap.h"
+#include "core/hud/overlay.h"
+#include "core/menus/menu.h"
+#include "core/sound/sound.h"
+#include "core/state/character.h"
+#include "core/state/eventlist.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "core/state/hudtimer.h"
+#include "engine/sound/sndmain.h"
+
+namespace gameevents {
+
+CCharacter* firstHero() { return gHeroes.count >= 1 ? gHeroes.heroes[0] : nullptr; }
+
+bool isSet(const char* name) { return gEventList.evaluateCondition(name) != 0; }
+
+void refillHealth() {
+  gEventList.setGameFlag("EnteredTeleporter", 0);
+  loopStep("CSound::playSfx", [] {
+    setNextSfxChannel(0);
+    gSound.playSfx(&gGame, "powerup_health.wav @ 3.0");
+  });
+  if (CCharacter* hero = firstHero()) hero->hitPoints = hero->maxHitPoints;
+}
+
+void stepDestructTimer() {
+  const bool ended = isSet("endDestructTimer");
+  if (ended) loopStep("CSound::endCombatMusic", [] { gSound.endCombatMusic(); });
+  if (getMenu() != kMenuNone || ended) {
+    gLoop.destructExplosion = false;
+  } else {
+    gSelfDestructTimer.update();
+    loopStep("CSound::startCombatMusic", [] { gSound.startCombatMusic(); });
+  }
+  if (gSelfDestructTimer.current == gSelfDestructTimer.endValue) {
+    loopStep("CSound::endCombatMusic", [] { gSound.endCombatMusic(); });
+    CCharacter* hero = firstHero();
+    if (hero && hero->hitPoints != 0.0f) {
+      hero->hitPoints = 0.0f;
+      gLoop.destructExplosion = true;
+      createDestructExplosions();
+    }
+  }
+  loopStep("COverlay::setDestructTimer", [] { gOverlay.setDestructTimer(gSelfDestructTimer.current); });
+}
+
+}  // namespace gameevents
+
+void createDestructExplosions() {
+  CCharacter* hero = gameevents::firstHero();
+  if (!hero) return;
+  loopStep("CFire::createExplosion", [] {
+    const CVector centre = gameevents::firstHero()->position;
+    for (float x = -20.0f; x <= 12.0f; x += 8.0f)
+      for (float y = 2.0f; y <= 6.0f; y += 4.0f)
+        gFire.createExplosion(CVector{centre.x + x, centre.y + y, centre.z}, 100.0f, 500.0f, 0, 1,
+                              CVector{0.0f, 0.0f, 0.0f});
+  });
+}
+
+void pollGameEvents() {
+  if (gameevents::isSet("gameOver")) gLoop.deathTimer = -1.0f;
+  if (getMenu() == kMenuNone && gameevents::isSet("EnteredTeleporter")) gameevents::refillHealth();
+  if (getMenu() == kMenuNone && gameevents::isSet("performQuickSave")) {
+    gEventList.setGameFlag("performQuickSave", 0);
+    loopStep("quickSaveCapture", [] { quickSaveCapture(); });
+  }
+  if (gameevents::isSet("startDestructTimer")) gameevents::stepDestructTimer();
+  if (gameevents::isSet("Objective")) {
+    loopStep("CLevelMap::updateObjectives", [] { gLevelMap.updateObjectives(); });
+    gEventList.setGameFlag("Objective", 0);
+    gEventList.setPersistentEvent("Objective", 0);
+  }
+  if (gameevents::isSet("ClearMap")) {
+    loopStep("CLevelMap::revealAll", [] { gLevelMap.revealAll(); });
+    gEventList.setGameFlag("ClearMap", 0);
+    gEventList.setPersistentEvent("ClearMap", 0);
+  }
+}

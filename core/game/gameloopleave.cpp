@@ -1,0 +1,87 @@
+// The end of a level's loop: the first frame's memory summary, and the leave sequence that puts
+// input, sound, cameras and the screen back the way the front end expects them.
+#include "core/game/gameloop.h"
+#include "core/menus/credits.h"
+#include "core/menus/menu.h"
+#include "core/sound/sound.h"
+#include "core/state/game.h"
+#include "core/state/gamecamera.h"
+#include "core/state/mission.h"
+#include "core/state/score.h"
+#include "core/world/orvexset.h"
+#include "core/world/portalset.h"
+#include "engine/base/dosio.h"
+#include "engine/base/kvstream.h"
+#include "engine/draw/mini3d.h"
+#include "engine/model/skeleton.h"
+#include "engine/sound/samplecache.h"
+#include "engine/sound/sndmain.h"
+#include "wincore/keyboard.h"
+#include "wincore/vibration.h"
+
+namespace gameleave {
+
+constexpr int kClearColour = 1;
+constexpr int kBlankFrames = 3;
+
+void presentBlankFrames(bool inScene) {
+  for (int i = 0; i < kBlankFrames; i++) {
+    if (inScene) CMini3D::beginScene();
+    CMini3D::setViewport(0.0f, 0.0f, float(gDisplay.width), float(gDisplay.height));
+    CMini3D::clear(kClearColour);
+    if (inScene) CMini3D::endScene();
+    gGameLoopLinks.present();
+  }
+}
+
+}  // namespace gameleave
+
+void writeMemorySummary() {
+  COutStream* out = &gDebugStream;
+  writeFormatted(out, "*** Memory usage summary ***\n\n");
+  writeFormatted(out, "-- Skeletal models and animations --------\n");
+  printSkeletonMemoryReport(out);
+  writeFormatted(out, "\n");
+  // The model cache keeps no report yet: its heading stays so the summary keeps its shape.
+  writeFormatted(out, "-- Models ----------------------\n");
+  writeFormatted(out, "\n");
+  writeFormatted(out, "-- Set geometry --------------------------\n");
+  gPortalSet.printRoomStats(out);
+  writeFormatted(out, "\n");
+  writeFormatted(out, "-- Actors --------------------------------\n");
+  gMission.printMemoryReport(out);
+  writeFormatted(out, "\n");
+  writeFormatted(out, "-- Sound ---------------------------------\n");
+  reportSampleCache(out);
+  writeFormatted(out, "\n");
+}
+
+void leaveGameLoop() {
+  loopStep("freeCreditLines", [] { freeCreditLines(); });
+  loopStep("CMini3D::present", [] { gameleave::presentBlankFrames(false); });
+  gScore.stopLevelTimer();
+  loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(true); });
+  loopStep("CSound::stopMusic", [] { gSound.stopMusic(); });
+  gGame.debugActor = nullptr;
+  gLoop.diskAccessWarning = false;
+  gWarnSyncDiskAccess = 0;
+  gKeyboard->setExtendedKeys(0);
+  setPadArrowKeys(1);
+  loopStep("CSound::stopGameSounds", [] { gSound.stopGameSounds(); });
+  stopRumble();
+  getGameViewCamera(0)->init(nullptr);
+  getGameViewCamera(1)->init(nullptr);
+  gGame.insetActive = 0;
+  gGame.rebuildViews();
+  gKeyboard->flushChars();
+  loopStep("COrvexSet::endScene", [] {
+    gOrvexSet.endScene();
+    gOrvexSet.resetFrameLists();
+  });
+  gGame.setTimeFactor(1.0f, 0.0f);
+  loopStep("setSfxChannelFreq", [] {
+    for (int channel = 0; channel < 4; channel++) setSfxChannelFreq(channel, 1.0f);
+  });
+  openMenu(kMenuNone);
+  loopStep("CMini3D::present", [] { gameleave::presentBlankFrames(true); });
+}

@@ -1,0 +1,114 @@
+// The level start of the game loop: everything a level needs before its first frame.
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "core/fx/fire.h"
+#include "core/game/gameloop.h"
+#include "core/game/levelplaystubs.h"
+#include "core/game/savegame.h"
+#include "core/hud/loadbar.h"
+#include "core/hud/overlay.h"
+#include "core/menus/levelflags.h"
+#include "core/menus/menu.h"
+#include "core/sound/sound.h"
+#include "core/state/character.h"
+#include "core/state/eventlist.h"
+#include "core/state/game.h"
+#include "core/state/gamecamera.h"
+#include "core/state/heroes.h"
+#include "core/state/mission.h"
+#include "core/state/score.h"
+#include "core/world/orvexset.h"
+#include "engine/base/fatal.h"
+#include "engine/base/heapreport.h"
+#include "engine/base/kvstream.h"
+#include "wincore/keyboard.h"
+
+namespace gameloopstart {
+
+constexpr const char* kCreditsSong = "quelmar-credits.wav @ 4.0";
+
+CCharacter* firstHero() { return gHeroes.count >= 1 ? gHeroes.heroes[0] : nullptr; }
+
+}  // namespace gameloopstart
+
+void resetLevelState() {
+  gGame.enemiesFrozen = 0;
+  gGame.scriptDebug = 0;
+  gGame.setDebugView = 0;
+  gGame.debugPause = 0;
+  gGame.bigHead = 0;
+  gGame.bigFeet = 0;
+  gGame.overlayPage = 0;
+  gGame.scriptDebugView = 0;
+  gGame.controlsLocked = 0;
+  gGame.showDebugShapes = 0;
+  gGame.debugActor = nullptr;
+  gGame.unlimitedAmmo = 0;
+  gGame.setTimeFactor(1.0f, 0.0f);
+}
+
+bool isCreditsLevel() { return !strcasecmp(gMission.rootName, "11_credits"); }
+
+void startCreditsSong() {
+  if (!gSound.isPlaying(gLoop.creditsSong)) gLoop.creditsSong = gSound.playSfx(&gGame, gameloopstart::kCreditsSong);
+}
+
+void startGameLoopLevel() {
+  debugPrintf("CGame::gameLoop() {\n");
+  heapReport(&gDebugStream);
+  int stackMark = 0;
+  debugPrintf("ESP: %p\n", static_cast<void*>(&stackMark));
+
+  gLoop = SGameLoopState{};
+  loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(true); });
+  resetLevelState();
+  loopStep("setLevelFlagsFromName", [] { setLevelFlagsFromName(gMission.rootName); });
+  gGame.videoCount = 0;
+
+  getGameViewCamera(0)->init(gameloopstart::firstHero());
+  getGameViewCamera(2)->init(nullptr);
+  gGame.insetActive = 0;
+  gGame.rebuildViews();
+  gGame.messageTime = 0.0f;
+
+  openMenu(kMenuNone);
+  setPadArrowKeys(0);
+  memset(&gLevelStartSave, 0, sizeof gLevelStartSave);
+  loopStep("CFire::reset", [] {
+    gFire.reset();
+    gFire.reset();
+  });
+  gLoop.deathTimer = 0.0f;
+
+  if (getenv(kDebugKeysVariable)) gGame.debugKeys = 1;
+
+  if (CCharacter* hero = gameloopstart::firstHero()) hero->playerIndex = 0;
+  loopStep("COrvexSet::startScene", [] { gOrvexSet.startScene(); });
+  loopStep("COverlay::startLevel", [] { gOverlay.startLevel(); });
+  loopStep("CGame::cacheTextures", [] { gGame.cacheTextures(); });
+  gScore.resetLevel();
+  loopStep("finishLoadBar", [] { finishLoadBar(); });
+  gGame.clearFrames = 3;
+
+  debugPrintf("GAME: Autosaving...\n");
+  resetIdleTimers();
+  gGame.resetInput(false);
+  gGame.resetFrameTimer();
+  gScore.resumeTimers();
+  gScore.startLevelTimer();
+  loopStep("CSound::stopMusic", [] { gSound.stopMusic(); });
+
+  if (!isCreditsLevel())
+    loopStep("CSound::setLevelLoop", [] { gSound.setLevelLoop(gSound.ambientMusicName(gGame.getLevelIndex())); });
+  if (gQuickSaveLoadPending) {
+    loopStep("quickSaveRestore", [] { quickSaveRestore(); });
+    gQuickSaveLoadPending = false;
+  }
+  if (gCurrentSave.levelScores[0] > 0) gEventList.setPersistentEvent("IgnoreTutorial", 1);
+  if (isCreditsLevel()) gGame.bigHead = gGame.bigFeet = 1;
+  loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(false); });
+  if (isCreditsLevel()) loopStep("CSound::playSfx", startCreditsSong);
+  debugPrintf("Entering game loop...\n");
+}

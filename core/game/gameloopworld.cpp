@@ -1,0 +1,102 @@
+// The world's update in a frame of play, in its fixed order; it runs only while no menu is open.
+#include <algorithm>
+
+#include "core/fx/effects.h"
+#include "core/fx/gore.h"
+#include "core/fx/trash.h"
+#include "core/game/gameloop.h"
+#include "core/game/levelplaystubs.h"
+#include "core/game/script.h"
+#include "core/hud/overlay.h"
+#include "core/menus/menu.h"
+#include "core/sound/sound.h"
+#include "core/state/character.h"
+#include "core/state/eventlist.h"
+#include "core/state/game.h"
+#include "core/state/gamecamera.h"
+#include "core/state/heroes.h"
+#include "core/state/mission.h"
+#include "core/world/orvexset.h"
+#include "core/world/weather.h"
+#include "engine/sound/sndmain.h"
+#include "wincore/keyboard.h"
+#include "wincore/vibration.h"
+
+namespace gameworld {
+
+// While the world is frozen only the fly camera runs, and the hero goes where it looks from.
+void carryHeroWithFlyCamera() {
+  loopStep("CDebugCamera::update", updateDebugFlyCamera);
+  // Until the fly camera lands the hero stays where it stands: there is no camera pose to take.
+}
+
+void advanceCameraPaths() {
+  for (int i = 0; i < gGame.viewCount; i++)
+    if (gGame.views[i]) gGame.views[i]->advancePath(gGame.dt);
+}
+
+void updateCameras() {
+  for (int i = 0; i < gGame.viewCount; i++)
+    if (gGame.views[i]) gGame.views[i]->update(gGame.dt);
+}
+
+}  // namespace gameworld
+
+void updateGameWorld() {
+  loopStep("COrvexSet::applyCamera", [] { gOrvexSet.applyCamera(); });
+  loopStep("updateTrash", [] { updateTrash(gGame.dt); });
+  // Game sounds follow slow motion, within what the mixer can pitch.
+  loopStep("setSfxChannelFreq", [] { setSfxChannelFreq(0, std::clamp(gGame.timeFactorEffective, 0.6f, 1.667f)); });
+  updateVisionSound();
+  if (gGame.debugPause) {
+    gameworld::carryHeroWithFlyCamera();
+    return;
+  }
+  loopStep("CGame::playerControls", [] { gGame.playerControls(); });
+  loopStep("CScript::update", [] {
+    if (gScript) gScript->update();
+  });
+  loopStep("COrvexSet::beginFrameLights", [] { gOrvexSet.beginFrameLights(); });
+  loopStep("CGore::update", [] { CGore::update(); });
+  loopStep("CFire::update", updateFireStep);
+  loopStep("CEventList::update", [] { gEventList.update(); });
+  loopStep("CWeather::update", [] { gWeather.update(gGame.dt); });
+  loopStep("COrvexSet::updateRoomDistances", [] { gOrvexSet.updateRoomDistances(); });
+  loopStep("CGameCamera::advancePath", gameworld::advanceCameraPaths);
+  loopStep("COrvexMission::buildActiveSetActorList", [] { gMission.buildActiveSetActorList(); });
+  loopStep("COverlay::update", [] { gOverlay.update(gGame.dt); });
+  gGame.messageTime = std::max(0.0f, gGame.messageTime - gGame.dt);
+  gGame.playTime += gGame.rawDt;
+  loopStep("CSound::update", [] { gSound.update(); });
+  loopStep("updateEffects", [] { updateEffects(); });
+  loopStep("updateRumble", [] { updateRumble(); });
+
+  if (getMenu() != kMenuNone) return;  // a menu opened during the update: the cameras wait
+  loopStep("CGameCamera::update", gameworld::updateCameras);
+  if (gGame.clearFrames <= 0) loopStep("CPortalSet::updateRoomStreaming", updateRoomStreamingStep);
+}
+
+// No game path gives a camera a vision mode yet, so the loops never start; the step keeps the
+// loop's sound in step with the mode for when one does.
+void updateVisionSound() {
+  static uint32_t loopHandle = 0;
+  static int32_t loopMode = 0;
+  const int32_t mode = getViewMode();
+  const char* name = (mode == 2 || mode == 3) ? "auraVision.wav"
+                     : mode == 4              ? "slowMo.wav"
+                     : mode == 6              ? "bloodrage-loop.wav"
+                                              : nullptr;
+  if (!name) {
+    if (loopMode != 0) {
+      gSound.stopSfx(loopHandle);
+      gSound.playSfx(&gGame, "normal_activate.wav");
+      loopMode = 0;
+    }
+    return;
+  }
+  if (loopMode != mode || !gSound.isPlaying(loopHandle)) {
+    if (loopMode != mode && loopMode != 0) gSound.stopSfx(loopHandle);
+    loopHandle = gSound.playSfx(&gGame, name);
+    loopMode = mode;
+  }
+}

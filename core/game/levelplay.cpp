@@ -1,0 +1,135 @@
+#include "core/game/levelplay.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "core/characters/mainchar.h"
+#include "core/fx/effects.h"
+#include "core/game/savegame.h"
+#include "core/hud/loadbar.h"
+#include "core/sound/sound.h"
+#include "core/state/actortype.h"
+#include "core/state/eventlist.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "core/state/hudtimer.h"
+#include "core/state/mission.h"
+#include "core/weapons/weapon.h"
+#include "engine/base/fatal.h"
+
+char gCurrentMissionPath[kMissionPathSize] = {};
+
+namespace levelplay {
+
+void loadMission(const char* path, bool sameMission) { gMission.load(path, sameMission); }
+void resetMission() { gMission.reset(); }
+void freeMission() { gMission.freeMemory(); }
+void resetCaches() { gMission.resetCaches(); }
+bool gameLoop() { return gGame.gameLoop(); }
+// Defined with the movies (levelplayvideo.cpp).
+void playMovie(const char* path);
+int32_t gameOverMenuFrame();
+
+void loadWithHero(const char* path, bool sameMission) {
+  gLevelPlayLinks.loadMission(path, sameMission);
+  if (gHeroes.count < 1 || !gHeroes.heroes[0]) FATAL("NO HERO");
+}
+
+void copyPath(char* out, const char* path) {
+  if (strlen(path) >= kMissionPathSize) FATAL("CGame::playLevel - mission path too long '%.64s...'", path);
+  strcpy(out, path);
+}
+
+}  // namespace levelplay
+
+SLevelPlayLinks::SLevelPlayLinks()
+    : loadMission(levelplay::loadMission),
+      resetMission(levelplay::resetMission),
+      freeMission(levelplay::freeMission),
+      resetCaches(levelplay::resetCaches),
+      gameLoop(levelplay::gameLoop),
+      playMovie(levelplay::playMovie),
+      gameOverMenuFrame(levelplay::gameOverMenuFrame) {}
+
+SLevelPlayLinks gLevelPlayLinks;
+
+bool CGame::isWeaponGivenByLevel(int32_t slot, int32_t levelIndex) {
+  // The first level index from which each slot is carried; slot 0 is never given this way.
+  static const int32_t kFirstLevel[8] = {-1, 1, 2, 2, 3, 4, 5, 7};
+  if (slot < 1 || slot > 7 || levelIndex < 0) return false;
+  return levelIndex >= kFirstLevel[slot];
+}
+
+void restoreHeroGuns() {
+  COrvexActor* first = gHeroes.count >= 1 ? gHeroes.heroes[0] : nullptr;
+  auto* hero = static_cast<CMainCharacter*>(castActor(first, gMainCharacterType.hash));
+  if (!hero) return;
+  const int32_t levelIndex = gGame.getLevelIndex();
+  for (int slot = 0; slot < CMainCharacter::kNumGuns; slot++) {
+    CWeapon* gun = hero->getGun(slot);
+    if (!gun) continue;
+    const SSaveGameWeapon& saved = gLevelStartSave.weapons[slot];
+    gun->setWeaponLevel(float(gLevelStartSave.weaponLevel));
+    // A gun with unlimited ammunition keeps what the mission gave it.
+    if (gun->getAmmoCount() != kUnlimitedAmmo) {
+      gun->owned = uint8_t(saved.owned ? 1 : 0);
+      if (gun->getAmmoCount() < float(saved.ammoCount)) gun->setAmmoCount(float(saved.ammoCount));
+    }
+    if (!gun->owned && CGame::isWeaponGivenByLevel(slot, levelIndex)) gun->owned = 1;
+  }
+}
+
+void CGame::playLevel(const char* path) {
+  playTime = gCurrentSave.gameplayTime;
+  gEventList.resetGameFlags();
+  levelplay::copyPath(gCurrentMissionPath, path);
+  startLoadBar(path, 5);
+  levelplay::loadWithHero(path, false);
+  resetEffects();
+  gSound.pauseGameSounds(true);
+  gLevelPlayLinks.resetMission();
+  restoreHeroGuns();
+  gLevelPlayLinks.gameLoop();
+  runLevelEndLoop();
+}
+
+void CGame::resumeGame() { runLevelEndLoop(); }
+
+void runLevelEndLoop() {
+  for (;;) {
+    gLevelPlayLinks.freeMission();
+    // The queue may not outlive the movies it names: the game-over menu's load fills it anew.
+    for (int i = 0; i < gGame.videoCount && i < kMaxQueuedVideos; i++) {
+      const char* path = gGame.videoQueue[i];
+      gLevelPlayLinks.resetCaches();
+      if (!strcasecmp(path, "video\\credits")) {
+        gGame.rollCredits();
+        gLevelStartSave.mapName[0] = 0;  // the game ends after the credits
+      } else if (!strcasecmp(path, "video\\gameover")) {
+        runGameOverMenu();
+      } else {
+        gLevelPlayLinks.playMovie(path);
+      }
+      gLevelPlayLinks.resetCaches();
+    }
+    gGame.videoCount = 0;
+    if (!gLevelStartSave.mapName[0]) return;
+
+    const char* name = gLevelStartSave.mapName;
+    startLoadBar(name, 5);
+    const bool sameMission = !strcasecmp(name, gCurrentMissionPath);
+    if (!sameMission) levelplay::copyPath(gCurrentMissionPath, name);
+    // A damaged record must not pick a difficulty the tuning has no entry for.
+    int32_t difficulty = gLevelStartSave.difficulty;
+    gGame.difficulty = difficulty < 0 ? 0 : difficulty > 4 ? 4 : difficulty;
+    gSelfDestructTimer.restart();
+    levelplay::loadWithHero(name, sameMission);
+    int32_t flags = gLevelStartSave.gameFlagCount;
+    flags = flags < 0 ? 0 : flags > kSaveGameMaxFlags ? kSaveGameMaxFlags : flags;
+    gEventList.restoreGameFlags(flags, gLevelStartSave.gameFlags);
+    gLevelPlayLinks.resetMission();
+    gGame.playTime = gLevelStartSave.gameplayTime;
+    restoreHeroGuns();
+    gLevelPlayLinks.gameLoop();
+  }
+}

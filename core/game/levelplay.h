@@ -1,0 +1,32 @@
+// Level play: from the front end's choice of a mission through loading, the game loop, the
+// queued movies and the game-over choices, on to every mission that follows. The links are what
+// level play reaches in the mission, the movie player and the menus; tests replace them.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kMissionPathSize = 256;
+
+struct SLevelPlayLinks {
+  void (*loadMission)(const char* path, bool sameMission);
+  void (*resetMission)();
+  void (*freeMission)();
+  void (*resetCaches)();
+  bool (*gameLoop)();
+  void (*playMovie)(const char* path);
+  // One frame of the game-over menu: drawn, presented and its input run; the menu's result.
+  int32_t (*gameOverMenuFrame)();
+  SLevelPlayLinks();
+};
+extern SLevelPlayLinks gLevelPlayLinks;
+
+// The path of the mission last loaded; a load of the same name keeps its set and packages.
+extern char gCurrentMissionPath[kMissionPathSize];
+
+// Carries the hero's guns over from the level-start record, with the guns the level gives.
+void restoreHeroGuns();
+// Frees the level, plays its movies and plays each next mission until none is named.
+void runLevelEndLoop();
+// Runs the game-over menu until the player loads a game, goes on or quits (which clears the next
+// mission).
+void runGameOverMenu();

@@ -1,0 +1,23 @@
+// Entry points of the save data, the quick save, the game textures and the room streaming that
+// level play and the game loop call, until their own code is in the program.
+#include "core/game/levelplaystubs.h"
+
+#include "core/state/game.h"
+#include "engine/base/stub.h"
+
+bool gQuickSaveLoadPending = false;
+
+void saveGameCaptureSettings(SSaveGame&) { traceStub("saveGameCaptureSettings"); }
+void quickSaveCapture() { traceStub("quickSaveCapture"); }
+void quickSaveRestore() { traceStub("quickSaveRestore"); }
+void quickSaveClear() { traceStub("quickSaveClear"); }
+
+void CGame::cacheTextures() { traceStub("CGame::cacheTextures"); }
+void CGame::showBitmap(const char*, float) { traceStub("CGame::showBitmap"); }
+void CGame::playerControls() { traceStub("CGame::playerControls"); }
+
+// The projectiles' per-frame step and the room streaming by the view cameras' positions.
+void updateFireStep() { traceStub("CFire::update"); }
+void updateRoomStreamingStep() { traceStub("CPortalSet::updateRoomStreaming"); }
+// The free-flying debug camera, stepped from the hero's position while the world is frozen.
+void updateDebugFlyCamera() { traceStub("CDebugCamera::update"); }

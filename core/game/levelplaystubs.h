@@ -1,0 +1,17 @@
+// What level play and the game loop ask of the save data and the quick save: copying the
+// player's settings into a save record, and the quick-save checkpoint's capture, restore and
+// clear, with the request the game-over menu leaves for a restore at the next level start.
+#pragma once
+
+struct SSaveGame;
+
+void saveGameCaptureSettings(SSaveGame& save);
+void quickSaveCapture();
+void quickSaveRestore();
+void quickSaveClear();
+// Set by the game-over menu's continue item; the next level start restores the quick save.
+extern bool gQuickSaveLoadPending;
+
+void updateFireStep();
+void updateRoomStreamingStep();
+void updateDebugFlyCamera();

@@ -1,0 +1,76 @@
+// The movies a level queues for after it, the next mission it names, and the game-over menu
+// that the "video\gameover" entry stands for.
+#include <cstdio>
+#include <cstring>
+
+#include "core/game/levelplay.h"
+#include "core/game/levelplaystubs.h"
+#include "core/game/savegame.h"
+#include "core/hud/overlay.h"
+#include "core/menus/menu.h"
+#include "core/state/game.h"
+#include "engine/base/dosio.h"
+#include "engine/base/fatal.h"
+#include "engine/draw/mini3d.h"
+#include "wincore/winrun.h"
+#include "wincore/winvideo.h"
+
+namespace levelplay {
+
+void playMovie(const char* path) { playVideo(path, nullptr); }
+
+int32_t gameOverMenuFrame() {
+  CMini3D::beginScene();
+  CMini3D::clear(2);
+  drawMenu();
+  CMini3D::endScene();
+  CMini3D::present();
+  gGame.updateFrameTime();
+  if (gQuitRequested) return kMenuResultQuit;  // the window closed: no choice will come
+  return updateMenu();
+}
+
+}  // namespace levelplay
+
+void CGame::queueVideo(const char* name) {
+  if (videoCount >= kMaxQueuedVideos) FATAL("CGame::queueVideo - too many");
+  char file[kMaxPath];
+  splitPath(name, nullptr, nullptr, file, nullptr);
+  char* entry = videoQueue[videoCount];
+  const int length = snprintf(entry, sizeof videoQueue[0], "video\\%s", file);
+  if (length < 0 || size_t(length) >= sizeof videoQueue[0]) {
+    entry[0] = 0;
+    debugPrintf("GAME: **WARNING** video name too long '%s'\n", name);
+    return;
+  }
+  debugPrintf("GAME: video queued '%s'\n", entry);
+  videoCount++;
+}
+
+void CGame::setNextLevel(const char* name) {
+  snprintf(gLevelStartSave.mapName, sizeof gLevelStartSave.mapName, "%s", name ? name : "");
+}
+
+void runGameOverMenu() {
+  openMenu(kMenuGameOver);
+  gGame.resetFrameTimer();
+  for (;;) {
+    switch (gLevelPlayLinks.gameOverMenuFrame()) {
+      case kMenuResultLoadGame:
+        // The menu loaded a game into the current record: the next level starts from it.
+        saveGameCaptureSettings(gCurrentSave);
+        gOverlay.startLevel();
+        gGame.cacheTextures();
+        gCurrentSave.gameplayTime = gGame.playTime;
+        gLevelStartSave = gCurrentSave;
+        return;
+      case kMenuResultLeave:
+        return;
+      case kMenuResultQuit:
+        gLevelStartSave.mapName[0] = 0;
+        return;
+      default:
+        break;
+    }
+  }
+}

@@ -1,0 +1,8 @@
+#include "core/menus/credits.h"
+
+#include "core/state/game.h"
+#include "engine/base/stub.h"
+
+void CGame::rollCredits() { traceStub("CGame::rollCredits"); }
+
+void freeCreditLines() { traceStub("freeCreditLines"); }

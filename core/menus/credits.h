@@ -1,0 +1,5 @@
+// The credits: the roll after the last level and the lines the credits level shows.
+#pragma once
+
+// Frees the credit lines loaded for the credits level.
+void freeCreditLines();

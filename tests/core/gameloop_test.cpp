@@ -1,0 +1,343 @@
+// The game loop run against recorded steps, a scripted menu and a clock that steps 1/30 s a frame:
+// the order of the frame's calls, the death and destruct timers, the named events, the player's
+// keys, menu results, the credits level and the leave sequence.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/fx/fire.h"
+#include "core/game/gameloop.h"
+#include "core/game/savegame.h"
+#include "core/game/script.h"
+#include "core/menus/menu.h"
+#include "core/state/character.h"
+#include "core/state/eventlist.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "core/state/hudtimer.h"
+#include "core/state/mission.h"
+#include "engine/base/dosio.h"
+#include "wincore/keyboard.h"
+#include "wincore/winrun.h"
+
+namespace gamelooptest {
+
+std::vector<std::string> gCalls;
+std::set<std::string> gRunReal;
+std::map<int, int32_t> gResultAtFrame;  // what the menu answers in a frame
+std::vector<std::pair<int, int32_t>> gMenusSeen;  // (frame, menu) at each updateMenu
+std::function<void(int)> gAfterPresent;
+// Stands for the script's own step: the frame (1-based) in which it ends the mission, 0 never.
+int gScriptEndsInFrame = 0;
+int gFrame = 0;
+uint32_t gTicks = 0;
+
+constexpr int kFrameLimit = 2000;
+
+void runStep(const char* name, void (*step)()) {
+  gCalls.push_back(name);
+  if (gRunReal.count(name)) step();
+  if (gScriptEndsInFrame == gFrame + 1 && !strcmp(name, "CScript::update")) gScript->ended = 1;
+}
+
+int32_t updateMenu() {
+  const int frame = gFrame + 1;  // presents so far + 1 is the frame running
+  gMenusSeen.push_back({frame, getMenu()});
+  auto it = gResultAtFrame.find(frame);
+  if (it != gResultAtFrame.end()) return it->second;
+  if (getMenu() == kMenuLevelScore) {
+    openMenu(kMenuNone);  // read and closed, as the score screen does
+    return kMenuResultNothing;
+  }
+  return kMenuResultNothing;
+}
+
+void drawFrame() { gCalls.push_back("draw"); }
+
+void present() {
+  gCalls.push_back("present");
+  gFrame++;
+  if (gAfterPresent) gAfterPresent(gFrame);
+  if (gFrame >= kFrameLimit) gQuitRequested = 1;  // a test that never ends its level still stops
+}
+
+uint32_t clock() { return gTicks += 39322; }  // 1/30 s of timer ticks
+
+int firstFrameSeeing(int32_t menu) {
+  for (auto& [frame, id] : gMenusSeen)
+    if (id == menu) return frame;
+  return -1;
+}
+
+// The calls of the first frame's world update: from the score timers to the drawing.
+std::vector<std::string> firstFrameWorld() {
+  auto from = std::find(gCalls.begin(), gCalls.end(), "CScore::advanceTimers");
+  auto to = std::find(from, gCalls.end(), "draw");
+  return {from, to};
+}
+
+int count(const char* name) { return int(std::count(gCalls.begin(), gCalls.end(), name)); }
+
+}  // namespace gamelooptest
+
+using namespace gamelooptest;
+
+class GameLoop : public testing::Test {
+ protected:
+  void SetUp() override {
+    gGameLoopLinks.runStep = runStep;
+    gGameLoopLinks.updateMenu = gamelooptest::updateMenu;
+    gGameLoopLinks.drawFrame = drawFrame;
+    gGameLoopLinks.present = present;
+    gCalls.clear();
+    gRunReal.clear();
+    gResultAtFrame.clear();
+    gMenusSeen.clear();
+    gAfterPresent = nullptr;
+    gScriptEndsInFrame = 0;
+    gFrame = 0;
+    gTicks = 0;
+    setFrameClock(clock);
+    gHeroes.count = 1;
+    gHeroes.heroes[0] = &hero;
+    snprintf(gMission.rootName, sizeof gMission.rootName, "03_tunnels");
+    gScript->ended = 0;
+    gScript->menuActive = false;
+    gEventList.resetGameFlags();
+    gEventList.reset();
+    gFire.calls.clear();
+    memset(gKeyTable, 0, sizeof gKeyTable);
+    unsetenv(kDebugKeysVariable);
+    unsetenv("QUELMAR_HEADLESS_FRAMES");
+  }
+  void TearDown() override {
+    gGameLoopLinks = SGameLoopLinks();
+    setFrameClock(nullptr);
+    gHeroes.count = 0;
+    gHeroes.heroes[0] = nullptr;
+    gMission.rootName[0] = 0;
+    gScript->ended = 0;
+    gQuitRequested = 0;
+    openMenu(kMenuNone);
+    gEventList.resetGameFlags();
+    gEventList.reset();
+    gFire.calls.clear();
+    memset(gKeyTable, 0, sizeof gKeyTable);
+    memset(&gCurrentSave, 0, sizeof gCurrentSave);
+    memset(&gLevelStartSave, 0, sizeof gLevelStartSave);
+    gGame.letterboxMode = 0;
+    gGame.debugKeys = 0;
+    gGame.playTime = 0.0f;
+    resetLevelState();
+    gSelfDestructTimer = CHUDTimer{};
+  }
+
+  CCharacter hero;
+};
+
+TEST_F(GameLoop, FrameStepsInOrderAndScriptEndFinishesTheLevel) {
+  gScriptEndsInFrame = 2;
+  EXPECT_TRUE(gGame.gameLoop());
+  const std::vector<std::string> world = {
+      "CScore::advanceTimers", "COrvexSet::applyCamera", "updateTrash", "setSfxChannelFreq",
+      "CGame::playerControls", "CScript::update", "COrvexSet::beginFrameLights", "CGore::update",
+      "CFire::update", "CEventList::update", "CWeather::update", "COrvexSet::updateRoomDistances",
+      "CGameCamera::advancePath", "COrvexMission::buildActiveSetActorList", "COverlay::update", "CSound::update",
+      "updateEffects", "updateRumble", "CGameCamera::update"};
+  EXPECT_EQ(firstFrameWorld(), world);  // no streaming while the frames after a load are blank
+  // The script ends in frame 2, which opens the level score; it closes and the loop ends.
+  EXPECT_EQ(firstFrameSeeing(kMenuLevelScore), 2);
+  EXPECT_EQ(gFrame, 2);
+  EXPECT_EQ(count("writeMemorySummary"), 1);
+}
+
+TEST_F(GameLoop, DeathOpensGameOverAfterFourSecondsOfGameTime) {
+  struct Case {
+    float factor;
+    int firstFrame, lastFrame;
+  } cases[] = {{1.0f, 120, 122}, {0.5f, 238, 242}};
+  for (const Case& c : cases) {
+    SetUp();
+    hero.lifeState = 2;
+    static float factor;
+    factor = c.factor;
+    gAfterPresent = [](int frame) {
+      if (frame == 1) gGame.setTimeFactor(factor, 0.0f);
+    };
+    gResultAtFrame.clear();
+    gGameLoopLinks.updateMenu = [] {
+      gMenusSeen.push_back({gFrame + 1, getMenu()});
+      return getMenu() == kMenuGameOver ? int32_t(kMenuResultQuit) : int32_t(kMenuResultNothing);
+    };
+    EXPECT_FALSE(gGame.gameLoop());
+    const int frame = firstFrameSeeing(kMenuGameOver);
+    EXPECT_GE(frame, c.firstFrame) << c.factor;
+    EXPECT_LE(frame, c.lastFrame) << c.factor;
+    hero.lifeState = 0;
+    TearDown();
+  }
+}
+
+TEST_F(GameLoop, GameOverEventOpensTheMenuAtOnce) {
+  gEventList.setGameFlag("gameOver", 1);
+  gResultAtFrame[1] = kMenuResultQuit;
+  EXPECT_FALSE(gGame.gameLoop());
+  EXPECT_EQ(firstFrameSeeing(kMenuGameOver), 1);
+  EXPECT_EQ(hero.getLifeState(), 0);
+}
+
+TEST_F(GameLoop, TeleporterRefillWaitsForTheMenuToClose) {
+  static CCharacter* h;
+  h = &hero;
+  static std::vector<float> health;
+  health.clear();
+  gAfterPresent = [](int frame) {
+    health.push_back(h->hitPoints);
+    if (frame == 1) {
+      openMenu(kMenuPause);
+      gEventList.setGameFlag("EnteredTeleporter", 1);
+      h->hitPoints = 10.0f;
+      h->maxHitPoints = 80.0f;
+    }
+    if (frame == 5) gQuitRequested = 1;
+  };
+  gResultAtFrame[3] = kMenuResultSkipCinematic;  // any answer but 0 closes the menu
+  EXPECT_FALSE(gGame.gameLoop());
+  // Frames 2 and 3 have the menu open; frame 4 is the first without one.
+  EXPECT_EQ(health, (std::vector<float>{100.0f, 10.0f, 10.0f, 80.0f, 80.0f}));
+  EXPECT_EQ(gEventList.evaluateCondition("EnteredTeleporter"), 0);
+  EXPECT_EQ(count("CScript::skipCinematic"), 1);
+}
+
+TEST_F(GameLoop, DestructCountdownEndsWithOrWithoutExplosions) {
+  for (float health : {50.0f, 0.0f}) {
+    SetUp();
+    gRunReal = {"CFire::createExplosion"};
+    hero.hitPoints = health;
+    hero.position = CVector(100.0f, 10.0f, 5.0f);
+    gEventList.setGameFlag("startDestructTimer", 1);
+    gSelfDestructTimer.set(0.0f, 0.0f, 1.0f, CHUDTimer::kHold);
+    gAfterPresent = [](int) { gQuitRequested = 1; };
+    gGame.gameLoop();
+    EXPECT_EQ(hero.hitPoints, 0.0f);
+    EXPECT_GE(count("CSound::endCombatMusic"), 1);
+    if (health > 0.0f) {
+      ASSERT_EQ(gFire.calls.size(), 10u);
+      EXPECT_EQ(gFire.calls[0].position.x, 80.0f);
+      EXPECT_EQ(gFire.calls[0].position.y, 12.0f);
+      EXPECT_EQ(gFire.calls[9].position.x, 112.0f);
+      EXPECT_EQ(gFire.calls[9].position.y, 16.0f);
+      EXPECT_EQ(gFire.calls[9].position.z, 5.0f);
+    } else {
+      EXPECT_TRUE(gFire.calls.empty());
+    }
+    TearDown();
+  }
+}
+
+TEST_F(GameLoop, EscapeSkipsALetterboxCinematicOrPauses) {
+  for (int letterbox : {1, 0}) {
+    SetUp();
+    gGame.letterboxMode = letterbox;
+    gAfterPresent = [](int frame) {
+      if (frame == 1) gKeyTable[1] = 1;  // Escape
+      if (frame == 2) gGame.letterboxMode = 0;  // the skipped cinematic is over
+      if (frame == 3) gQuitRequested = 1;
+    };
+    gGame.gameLoop();
+    EXPECT_EQ(count("CScript::skipCinematic"), letterbox) << letterbox;
+    EXPECT_EQ(firstFrameSeeing(kMenuPause), letterbox ? -1 : 3) << letterbox;
+    TearDown();
+  }
+}
+
+TEST_F(GameLoop, LoadResultStartsTheCurrentRecordNext) {
+  snprintf(gCurrentSave.mapName, sizeof gCurrentSave.mapName, "07_docks");
+  gAfterPresent = [](int frame) {
+    if (frame == 2) openMenu(kMenuPause);
+  };
+  gResultAtFrame[3] = kMenuResultLoadGame;
+  EXPECT_FALSE(gGame.gameLoop());
+  EXPECT_STREQ(gLevelStartSave.mapName, "07_docks");
+  EXPECT_GT(gGame.playTime, 0.0f);
+  EXPECT_EQ(gLevelStartSave.gameplayTime, gGame.playTime);
+  EXPECT_EQ(count("saveGameCaptureSettings"), 1);
+  EXPECT_EQ(gFrame, 2);  // the loop leaves before presenting frame 3
+}
+
+TEST_F(GameLoop, CreditsLevel) {
+  snprintf(gMission.rootName, sizeof gMission.rootName, "11_Credits");
+  static int bigHead;
+  gAfterPresent = [](int frame) {
+    bigHead = gGame.bigHead && gGame.bigFeet;
+    if (frame == 1) gKeyTable[1] = 1;
+  };
+  EXPECT_FALSE(gGame.gameLoop());  // Escape leaves at once, without a menu
+  EXPECT_EQ(bigHead, 1);
+  EXPECT_TRUE(gMenusSeen.empty());
+  EXPECT_EQ(gFrame, 1);
+  EXPECT_EQ(count("CSound::setLevelLoop"), 0);
+
+  // Its script's end clears the next mission and goes to the main menu.
+  TearDown();
+  SetUp();
+  snprintf(gMission.rootName, sizeof gMission.rootName, "11_credits");
+  gAfterPresent = [](int) { snprintf(gLevelStartSave.mapName, sizeof gLevelStartSave.mapName, "01_again"); };
+  gScriptEndsInFrame = 2;
+  EXPECT_TRUE(gGame.gameLoop());
+  EXPECT_STREQ(gLevelStartSave.mapName, "");
+  EXPECT_EQ(count("quickSaveClear"), 1);
+}
+
+TEST_F(GameLoop, LeaveSequenceRestoresTheFrontEndState) {
+  gAfterPresent = [](int) {
+    gGame.debugActor = gHeroes.heroes[0];
+    gGame.setTimeFactor(0.25f, 0.0f);
+    gQuitRequested = 1;
+  };
+  EXPECT_FALSE(gGame.gameLoop());
+  auto last = std::find(gCalls.rbegin(), gCalls.rend(), "present");
+  const std::vector<std::string> tail(last.base(), gCalls.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"freeCreditLines", "CMini3D::present", "CSound::pauseGameSounds",
+                                             "CSound::stopMusic", "CSound::stopGameSounds", "COrvexSet::endScene",
+                                             "setSfxChannelFreq", "CMini3D::present"}));
+  EXPECT_EQ(gGame.debugActor, nullptr);
+  EXPECT_EQ(gGame.timeFactorEffective, 1.0f);
+  EXPECT_EQ(gWarnSyncDiskAccess, 0);
+  EXPECT_EQ(getMenu(), kMenuNone);
+  EXPECT_EQ(count("writeMemorySummary"), 0);  // the quit came before the first frame's end
+}
+
+TEST_F(GameLoop, HeadlessFrameBoundLeavesAsAQuit) {
+  setenv("QUELMAR_HEADLESS_FRAMES", "5", 1);
+  gRunReal = {"writeMemorySummary"};  // safe on an empty level
+  EXPECT_FALSE(gGame.gameLoop());
+  unsetenv("QUELMAR_HEADLESS_FRAMES");
+  EXPECT_EQ(gFrame, 5);
+  EXPECT_EQ(count("writeMemorySummary"), 1);
+}
+
+TEST_F(GameLoop, DebugKeysOnlyWithTheSwitch) {
+  for (bool on : {false, true}) {
+    SetUp();
+    if (on) setenv(kDebugKeysVariable, "", 1);
+    gAfterPresent = [](int frame) {
+      if (frame == 1) gKeyTable[29] = gKeyTable[21] = 1;  // Control+Y freezes the world
+      if (frame == 2) gQuitRequested = 1;
+    };
+    gGame.gameLoop();
+    EXPECT_EQ(gGame.debugPause, on ? 1 : 0) << on;
+    EXPECT_EQ(count("CDebugCamera::update"), on ? 1 : 0) << on;
+    EXPECT_EQ(count("CScript::update"), on ? 1 : 2) << on;
+    unsetenv(kDebugKeysVariable);
+    gGame.debugPause = 0;
+    TearDown();
+  }
+}

@@ -1,0 +1,213 @@
+// Level play against a fake mission load, game loop and movie player: the movies a level queues,
+// the next mission and the same-mission reload, the game-over menu, the guns carried from the
+// level-start record, and the limits on the movie queue and the mission path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/characters/mainchar.h"
+#include "core/game/levelplay.h"
+#include "core/game/savegame.h"
+#include "core/menus/menu.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "core/state/mission.h"
+#include "core/weapons/weapon.h"
+
+namespace levelplaytest {
+
+std::vector<std::pair<std::string, bool>> gLoads;
+std::vector<std::string> gEvents;
+std::vector<int32_t> gMenuAnswers;  // the game-over menu's answers, one a frame
+// What each played level does in its loop, by the number of the level played (0 first).
+std::vector<std::function<void()>> gLevels;
+int gLevelsPlayed = 0;
+CMainCharacter* gHero = nullptr;
+
+void loadMission(const char* path, bool same) {
+  gLoads.push_back({path, same});
+  snprintf(gMission.rootName, sizeof gMission.rootName, "%s", path);
+  gHeroes.count = 1;
+  gHeroes.heroes[0] = gHero;
+}
+void resetMission() { gEvents.push_back("reset"); }
+void freeMission() { gEvents.push_back("free"); }
+void resetCaches() { gEvents.push_back("caches"); }
+bool gameLoop() {
+  gEvents.push_back("loop videos=" + std::to_string(gGame.videoCount));
+  memset(&gLevelStartSave, 0, sizeof gLevelStartSave);  // as the loop does when a level starts
+  const int level = gLevelsPlayed++;
+  if (level < int(gLevels.size()) && gLevels[level]) gLevels[level]();
+  return true;
+}
+void playMovie(const char* path) { gEvents.push_back(std::string("movie ") + path); }
+int32_t gameOverMenuFrame() {
+  gEvents.push_back("menu " + std::to_string(getMenu()));
+  if (gMenuAnswers.empty()) return kMenuResultQuit;
+  int32_t answer = gMenuAnswers.front();
+  gMenuAnswers.erase(gMenuAnswers.begin());
+  return answer;
+}
+
+}  // namespace levelplaytest
+
+using namespace levelplaytest;
+
+class LevelPlay : public testing::Test {
+ protected:
+  void SetUp() override {
+    gLevelPlayLinks.loadMission = loadMission;
+    gLevelPlayLinks.resetMission = resetMission;
+    gLevelPlayLinks.freeMission = freeMission;
+    gLevelPlayLinks.resetCaches = resetCaches;
+    gLevelPlayLinks.gameLoop = levelplaytest::gameLoop;
+    gLevelPlayLinks.playMovie = playMovie;
+    gLevelPlayLinks.gameOverMenuFrame = gameOverMenuFrame;
+    gLoads.clear();
+    gEvents.clear();
+    gMenuAnswers.clear();
+    gLevels.clear();
+    gLevelsPlayed = 0;
+    gHero = &hero;
+    for (int i = 0; i < CMainCharacter::kNumGuns; i++) {
+      guns[i].weaponIndex = i;
+      hero.guns[i] = &guns[i];
+    }
+    gGame.videoCount = 0;
+    gCurrentMissionPath[0] = 0;
+  }
+  void TearDown() override {
+    gLevelPlayLinks = SLevelPlayLinks();
+    gHeroes.count = 0;
+    gHeroes.heroes[0] = nullptr;
+    gMission.rootName[0] = 0;
+    memset(&gCurrentSave, 0, sizeof gCurrentSave);
+    memset(&gLevelStartSave, 0, sizeof gLevelStartSave);
+    gGame.videoCount = 0;
+    gGame.difficulty = 2;
+    openMenu(kMenuNone);
+  }
+
+  CMainCharacter hero;
+  CWeapon guns[CMainCharacter::kNumGuns];
+};
+
+TEST_F(LevelPlay, CreditsEndPlayEvenWithANextMission) {
+  gLevels = {[] {
+    gGame.queueVideo("movies\\credits.mpg");
+    gGame.setNextLevel("11_credits");
+  }};
+  gGame.playLevel("10_final");
+  EXPECT_EQ(gLoads.size(), 1u);
+  EXPECT_STREQ(gLevelStartSave.mapName, "");
+  EXPECT_EQ(gGame.videoCount, 0);
+}
+
+TEST_F(LevelPlay, QueuedMoviesPlayInOrderBeforeTheNextLevel) {
+  gLevels = {[] {
+    gGame.queueVideo("first.mpg");
+    gGame.queueVideo("data\\Second");
+    gGame.setNextLevel("02_yard");
+  }};
+  gGame.playLevel("01_start");
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"reset", "loop videos=0", "free", "caches", "movie video\\first",
+                                                "caches", "caches", "movie video\\Second", "caches", "reset",
+                                                "loop videos=0", "free"}));
+  ASSERT_EQ(gLoads.size(), 2u);
+  EXPECT_EQ(gLoads[1], (std::pair<std::string, bool>{"02_yard", false}));
+}
+
+TEST_F(LevelPlay, GameOverLoadOfTheSameMissionKeepsItsSet) {
+  gLevels = {[] {
+    gGame.queueVideo("gameover");
+    gGame.difficulty = 1;
+  }};
+  snprintf(gCurrentSave.mapName, sizeof gCurrentSave.mapName, "05_LAB");
+  gCurrentSave.difficulty = 9;  // out of range: the level starts on the hardest there is
+  gCurrentSave.gameplayTime = 77.0f;
+  gMenuAnswers = {kMenuResultNothing, kMenuResultLoadGame};
+  gGame.playLevel("05_lab");
+  ASSERT_EQ(gLoads.size(), 2u);
+  EXPECT_EQ(gLoads[1], (std::pair<std::string, bool>{"05_LAB", true}));
+  EXPECT_EQ(gGame.difficulty, 4);
+  EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "menu 25"), 2);
+}
+
+TEST_F(LevelPlay, GameOverQuitReturnsToTheFrontEnd) {
+  gLevels = {[] {
+    gGame.queueVideo("gameover");
+    gGame.setNextLevel("06_next");
+  }};
+  gMenuAnswers = {kMenuResultQuit};
+  gGame.playLevel("05_lab");
+  EXPECT_EQ(gLoads.size(), 1u);
+}
+
+TEST_F(LevelPlay, GunsCarriedByLevelAndRecord) {
+  // Level index 5 with an empty record: guns 1 to 6, not 0 or 7.
+  gGame.playLevel("06_tower");
+  for (int slot = 0; slot < 8; slot++) EXPECT_EQ(guns[slot].owned, slot >= 1 && slot <= 6 ? 1 : 0) << slot;
+
+  // An unlimited gun keeps the mission's flag, but the level rule still gives it.
+  TearDown();
+  SetUp();
+  guns[0].ammo = kUnlimitedAmmo;
+  guns[0].owned = 1;
+  guns[2].ammo = kUnlimitedAmmo;
+  guns[3].ammo = 10.0f;
+  guns[3].owned = 1;
+  gLevelStartSave.weapons[3] = {50, 0};
+  gLevelStartSave.weapons[4] = {20, 1};
+  gLevelStartSave.weaponLevel = 1;
+  gGame.playLevel("03_mine");  // level index 2
+  EXPECT_EQ(guns[0].owned, 1);
+  EXPECT_EQ(guns[0].ammo, kUnlimitedAmmo);
+  EXPECT_EQ(guns[2].owned, 1);
+  EXPECT_EQ(guns[3].owned, 1);  // the record took it away; the level gives it back
+  EXPECT_EQ(guns[3].ammo, 50.0f);
+  EXPECT_EQ(guns[4].owned, 1);
+  EXPECT_EQ(guns[4].ammo, 20.0f);
+  EXPECT_EQ(guns[5].owned, 0);
+  EXPECT_EQ(guns[4].weaponLevel, 1.0f);
+}
+
+TEST_F(LevelPlay, ResumeWithoutANextMissionLoadsNothing) {
+  gGame.resumeGame();
+  EXPECT_TRUE(gLoads.empty());
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"free"}));
+}
+
+TEST_F(LevelPlay, MovieQueueAndPathLimits) {
+  for (int i = 0; i < kMaxQueuedVideos; i++) gGame.queueVideo("clip");
+  EXPECT_DEATH(gGame.queueVideo("clip"), "CGame::queueVideo - too many");
+  gGame.videoCount = 0;
+  // A name that does not fit the queue entry queues nothing.
+  gGame.queueVideo(std::string(60, 'v').c_str());
+  EXPECT_EQ(gGame.videoCount, 0);
+  EXPECT_DEATH(gGame.playLevel(std::string(300, 'm').c_str()), "mission path too long");
+}
+
+TEST(Weapon, AmmunitionAndLevelClamps) {
+  CWeapon gun;
+  gun.ammoCapacity[0] = 100.0f;
+  gun.ammoCapacity[1] = 150.0f;
+  EXPECT_TRUE(gun.setWeaponLevel(1.0f));
+  EXPECT_FALSE(gun.setWeaponLevel(5.0f));
+  EXPECT_EQ(gun.weaponLevel, gun.maxWeaponLevel);
+  gun.setWeaponLevel(1.0f);
+  gun.setAmmoCount(400.0f);
+  EXPECT_EQ(gun.getAmmoCount(), 150.0f);
+  gun.setAmmoCount(-3.0f);
+  EXPECT_EQ(gun.getAmmoCount(), 0.0f);
+  EXPECT_TRUE(gun.addAmmo(200.0f));
+  EXPECT_EQ(gun.getAmmoCount(), 150.0f);
+  EXPECT_FALSE(gun.addAmmo(1.0f));
+  gun.ammo = kUnlimitedAmmo;
+  EXPECT_TRUE(gun.addAmmo(1.0f));
+  EXPECT_EQ(gun.getAmmoCount(), kUnlimitedAmmo);
+}
