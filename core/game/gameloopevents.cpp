@@ -11,7 +11,7 @@
 #include "core/state/eventlist.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
-#include "core/state/hudtimer.h"
+#include "core/state/chudtimer.h"
 #include "engine/sound/sndmain.h"
 
 namespace gameevents {
@@ -38,7 +38,7 @@ void stepDestructTimer() {
     gSelfDestructTimer.update();
     loopStep("CSound::startCombatMusic", [] { gSound.startCombatMusic(); });
   }
-  if (gSelfDestructTimer.current == gSelfDestructTimer.endValue) {
+  if (gSelfDestructTimer.value == gSelfDestructTimer.end) {
     loopStep("CSound::endCombatMusic", [] { gSound.endCombatMusic(); });
     CCharacter* hero = firstHero();
     if (hero && hero->hitPoints != 0.0f) {
@@ -47,7 +47,7 @@ void stepDestructTimer() {
       createDestructExplosions();
     }
   }
-  loopStep("COverlay::setDestructTimer", [] { gOverlay.setDestructTimer(gSelfDestructTimer.current); });
+  loopStep("COverlay::setDestructTimer", [] { gOverlay.setDestructTimer(gSelfDestructTimer.value); });
 }
 
 }  // namespace gameevents

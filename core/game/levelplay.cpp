@@ -12,7 +12,7 @@
 #include "core/state/eventlist.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
-#include "core/state/hudtimer.h"
+#include "core/state/chudtimer.h"
 #include "core/state/mission.h"
 #include "core/weapons/weapon.h"
 #include "engine/base/fatal.h"

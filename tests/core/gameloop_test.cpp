@@ -21,7 +21,7 @@
 #include "core/state/eventlist.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
-#include "core/state/hudtimer.h"
+#include "core/state/chudtimer.h"
 #include "core/state/mission.h"
 #include "engine/base/dosio.h"
 #include "wincore/keyboard.h"
@@ -223,7 +223,7 @@ TEST_F(GameLoop, DestructCountdownEndsWithOrWithoutExplosions) {
     hero.hitPoints = health;
     hero.position = CVector(100.0f, 10.0f, 5.0f);
     gEventList.setGameFlag("startDestructTimer", 1);
-    gSelfDestructTimer.set(0.0f, 0.0f, 1.0f, CHUDTimer::kHold);
+    gSelfDestructTimer.set(0.0f, 0.0f, 1.0f, CHUDTimer::kOnce);
     gAfterPresent = [](int) { gQuitRequested = 1; };
     gGame.gameLoop();
     EXPECT_EQ(hero.hitPoints, 0.0f);
