@@ -7,6 +7,12 @@
 class CMainCharacter : public CCharacter {
  public:
   SActorType* getActorType() override;
+
+  // Aim speed as a fraction of its range: 0 is 40, 1 is 360 degrees per second.
+  float getAimSpeed() const;
+  void setAimSpeed(float fraction);
+
+  float aimSpeed = 144.0f;  // degrees per second
 };
 
 extern SActorType gMainCharacterType;
