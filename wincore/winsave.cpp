@@ -173,12 +173,15 @@ int32_t writeSaveFile(int32_t device, SSaveItem* item, CSaveIcon*, const void* d
   makeDirectories(kSaveFolder);
   FILE* file = plat::openFile(temporary, "wb");
   if (!file) return kStorageDiskError;
-  bool ok = writeSave(file, *item, data);
+  // On the disk before the rename, so that a crash leaves the old save or the whole new one.
+  bool ok = writeSave(file, *item, data) && plat::syncFile(file);
   if (fclose(file) != 0) ok = false;
   if (!ok || !renameFile(temporary, path)) {
     deleteFile(temporary);
     return kStorageDiskError;
   }
+  // The rename itself lasts only once the folder is on the disk.
+  plat::syncFolder(kSaveFolder);
   return kStorageDone;
 }
 

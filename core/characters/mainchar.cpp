@@ -1,5 +1,7 @@
 #include "core/characters/mainchar.h"
 
+#include "engine/math/random.h"
+
 SActorType gMainCharacterType;
 int32_t gMainCharacterLoadVersion = kMainCharacterLatestVersion;
 
@@ -11,3 +13,17 @@ const SActorTypeRegistration kMainCharacterRegistration(&gMainCharacterType, "CM
 }  // namespace mainchar
 
 SActorType* CMainCharacter::getActorType() { return &gMainCharacterType; }
+
+namespace mainchar {
+constexpr float kMinAimSpeed = 40.0f;
+constexpr float kMaxAimSpeed = 360.0f;
+}  // namespace mainchar
+
+float CMainCharacter::getAimSpeed() const {
+  return (aimSpeed - mainchar::kMinAimSpeed) / (mainchar::kMaxAimSpeed - mainchar::kMinAimSpeed);
+}
+
+void CMainCharacter::setAimSpeed(float fraction) {
+  fraction = clampFloat(0.0f, fraction, 1.0f);
+  aimSpeed = clampFloat(mainchar::kMinAimSpeed, mainchar::kMinAimSpeed + fraction * 320.0f, mainchar::kMaxAimSpeed);
+}

@@ -15,6 +15,12 @@ class CMainCharacter : public CCharacter {
   static constexpr int kNumGuns = 8;
   CWeapon* getGun(int slot) const { return slot >= 0 && slot < kNumGuns ? guns[slot] : nullptr; }
   CWeapon* guns[kNumGuns] = {};
+
+  // Aim speed as a fraction of its range: 0 is 40, 1 is 360 degrees per second.
+  float getAimSpeed() const;
+  void setAimSpeed(float fraction);
+
+  float aimSpeed = 144.0f;  // degrees per second
 };
 
 extern SActorType gMainCharacterType;

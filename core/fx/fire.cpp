@@ -13,7 +13,10 @@ namespace {
 constexpr size_t kMaxRecordedCalls = 4096;  // a long run keeps only its first calls
 }
 
+bool gRestoringCheckpoint = false;
+
 void CFire::createExplosion(const CVector& p, float size, float, int, int debris, const CVector& velocity) {
+  if (debris == 1 && gRestoringCheckpoint) return;
   debugPrintf("CFire::createExplosion at %.1f %.1f %.1f\n", p.x, p.y, p.z);
   if (calls.size() < kMaxRecordedCalls) calls.push_back({kExplosion, p, velocity, debris, size, 0, nullptr});
 }

@@ -49,5 +49,9 @@ class CFire {
 };
 extern CFire gFire;
 
+// Set while a quick save's checkpoint is put back: breaking set pieces again then must not blow
+// up a second time, so explosions with the breakage flag are dropped.
+extern bool gRestoringCheckpoint;
+
 // The debris kind that a surface of the ground type breaks into.
 int debrisKindForMaterial(int32_t groundType);

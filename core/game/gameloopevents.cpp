@@ -3,6 +3,8 @@
 #include "core/fx/fire.h"
 #include "core/game/gameloop.h"
 #include "core/game/levelplaystubs.h"
+#include "core/game/quicksave.h"
+#include "core/game/savegame.h"
 #include "core/hud/levelmap.h"
 #include "core/hud/overlay.h"
 #include "core/menus/menu.h"
@@ -69,7 +71,7 @@ void pollGameEvents() {
   if (getMenu() == kMenuNone && gameevents::isSet("EnteredTeleporter")) gameevents::refillHealth();
   if (getMenu() == kMenuNone && gameevents::isSet("performQuickSave")) {
     gEventList.setGameFlag("performQuickSave", 0);
-    loopStep("quickSaveCapture", [] { quickSaveCapture(); });
+    loopStep("quickSaveCapture", [] { quickSaveCapture(&gQuickSave); });
   }
   if (gameevents::isSet("startDestructTimer")) gameevents::stepDestructTimer();
   if (gameevents::isSet("Objective")) {

@@ -2,6 +2,8 @@
 // and without a menu the player's pause, map and cinematic-skip keys.
 #include "core/game/gameloop.h"
 #include "core/game/levelplaystubs.h"
+#include "core/game/quicksave.h"
+#include "core/game/savegame.h"
 #include "core/game/savegame.h"
 #include "core/game/script.h"
 #include "core/hud/levelmap.h"
@@ -77,7 +79,7 @@ void runMenu() {
     leave(false);
   } else if (result == kMenuResultLoadGame) {
     // The menu loaded a game into the current record: level play starts it next.
-    loopStep("saveGameCaptureSettings", [] { saveGameCaptureSettings(gCurrentSave); });
+    loopStep("saveGameCaptureSettings", [] { saveGameCaptureSettings(&gCurrentSave); });
     loopStep("COverlay::startLevel", [] { gOverlay.startLevel(); });
     loopStep("CGame::cacheTextures", [] { gGame.cacheTextures(); });
     gCurrentSave.gameplayTime = gGame.playTime;
@@ -156,7 +158,7 @@ void handleLevelEndAndDeath() {
     gScore.stopLevelTimer();
     gScore.addEvent(kScoreLevelEnd);
     if (isCreditsLevel()) {
-      loopStep("quickSaveClear", [] { quickSaveClear(); });
+      loopStep("quickSaveClear", [] { quickSaveClear(&gQuickSave); });
       gLevelStartSave.mapName[0] = 0;
       openMenu(kMenuMain);
       gamemenus::leave(true);

@@ -6,6 +6,8 @@
 #include "core/fx/fire.h"
 #include "core/game/gameloop.h"
 #include "core/game/levelplaystubs.h"
+#include "core/game/quicksave.h"
+#include "core/game/savegame.h"
 #include "core/game/savegame.h"
 #include "core/hud/loadbar.h"
 #include "core/hud/overlay.h"
@@ -103,7 +105,7 @@ void startGameLoopLevel() {
   if (!isCreditsLevel())
     loopStep("CSound::setLevelLoop", [] { gSound.setLevelLoop(gSound.ambientMusicName(gGame.getLevelIndex())); });
   if (gQuickSaveLoadPending) {
-    loopStep("quickSaveRestore", [] { quickSaveRestore(); });
+    loopStep("quickSaveRestore", [] { quickSaveRestore(&gQuickSave); });
     gQuickSaveLoadPending = false;
   }
   if (gCurrentSave.levelScores[0] > 0) gEventList.setPersistentEvent("IgnoreTutorial", 1);

@@ -5,13 +5,6 @@
 #include "core/state/game.h"
 #include "engine/base/stub.h"
 
-bool gQuickSaveLoadPending = false;
-
-void saveGameCaptureSettings(SSaveGame&) { traceStub("saveGameCaptureSettings"); }
-void quickSaveCapture() { traceStub("quickSaveCapture"); }
-void quickSaveRestore() { traceStub("quickSaveRestore"); }
-void quickSaveClear() { traceStub("quickSaveClear"); }
-
 void CGame::cacheTextures() { traceStub("CGame::cacheTextures"); }
 void CGame::showBitmap(const char*, float) { traceStub("CGame::showBitmap"); }
 void CGame::playerControls() { traceStub("CGame::playerControls"); }

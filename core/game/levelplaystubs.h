@@ -3,15 +3,6 @@
 // clear, with the request the game-over menu leaves for a restore at the next level start.
 #pragma once
 
-struct SSaveGame;
-
-void saveGameCaptureSettings(SSaveGame& save);
-void quickSaveCapture();
-void quickSaveRestore();
-void quickSaveClear();
-// Set by the game-over menu's continue item; the next level start restores the quick save.
-extern bool gQuickSaveLoadPending;
-
 void updateFireStep();
 void updateRoomStreamingStep();
 void updateDebugFlyCamera();

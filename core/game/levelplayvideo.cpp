@@ -5,6 +5,8 @@
 
 #include "core/game/levelplay.h"
 #include "core/game/levelplaystubs.h"
+#include "core/game/quicksave.h"
+#include "core/game/savegame.h"
 #include "core/game/savegame.h"
 #include "core/hud/overlay.h"
 #include "core/menus/menu.h"
@@ -58,7 +60,7 @@ void runGameOverMenu() {
     switch (gLevelPlayLinks.gameOverMenuFrame()) {
       case kMenuResultLoadGame:
         // The menu loaded a game into the current record: the next level starts from it.
-        saveGameCaptureSettings(gCurrentSave);
+        saveGameCaptureSettings(&gCurrentSave);
         gOverlay.startLevel();
         gGame.cacheTextures();
         gCurrentSave.gameplayTime = gGame.playTime;

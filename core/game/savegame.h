@@ -41,3 +41,28 @@ static_assert(sizeof(SSaveGame) == 3420);
 extern SSaveGame gCurrentSave;
 // The record the next level starts from; an empty map name means no next level.
 extern SSaveGame gLevelStartSave;
+
+class CInStream;
+class COutStream;
+struct SSaveItem;
+
+// The text form, version 4. The header's 20 letters come from the game's random generator.
+// False when the stream did not take the whole text: such a text must never be saved.
+bool saveGameWrite(const SSaveGame* save, COutStream* stream);
+// Reads versions 1 to 4. On success the record and the score keeper take what the text holds; on
+// failure ("SAVEGAME: **WARNING** bad save data, line %d" in the debug log) neither changes.
+bool saveGameRead(SSaveGame* save, CInStream* stream);
+
+// The settings, scores and guns of the running game into the record, and the settings back.
+void saveGameCaptureSettings(SSaveGame* save);
+void saveGameCaptureScores(SSaveGame* save);
+void saveGameCaptureWeapons(SSaveGame* save);
+void saveGameApplySettings(const SSaveGame* save);
+// A new game's record: scores, guns and cheats cleared, default settings, applied at once.
+void saveGameInitNew(SSaveGame* save);
+
+// The room the save screen gives the text.
+constexpr int kSaveDataCapacity = 5112;
+// Writes the record's text into a stream of `capacity` bytes and stores it through the save
+// storage under the item; a text that does not fit is not stored, and the old save stays.
+int32_t saveGameStore(const SSaveGame* save, SSaveItem* item, int capacity = kSaveDataCapacity);

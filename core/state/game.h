@@ -112,6 +112,7 @@ class CGame {
   int32_t allowEnemyAttackFlag = 1;
   int32_t controlsLocked = 0;
   float playTime = 0.0f;
+  uint32_t unlockedCheats = 0;  // one bit per cheat the player has unlocked
   int32_t clearFrames = 0;
   COrvexActor* debugActor = nullptr;
   float gravity = 32.0f;

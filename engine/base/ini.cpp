@@ -249,6 +249,19 @@ ERewrite buildRewrite(const char* section, const char* key, const char* value, c
   return kRewriteWrite;
 }
 
+// The rename that replaced a file lasts only once its folder is on the disk.
+void syncFolderOf(const char* fileName) {
+  char folder[kMaxPath];
+  copyCut(folder, fileName, sizeof folder);
+  char* slash = strrchr(folder, '\\');
+  if (char* other = strrchr(folder, '/'); other && (!slash || other > slash)) slash = other;
+  if (slash)
+    *slash = 0;
+  else
+    copyCut(folder, ".", sizeof folder);
+  plat::syncFolder(folder[0] ? folder : "/");
+}
+
 // The rewrite of one key. The new text goes to a temporary file that replaces the old one only
 // once it is complete, so a failed write never leaves a half-written file, and the temporary
 // file is removed on every path, the fatal one included.
@@ -268,7 +281,7 @@ bool rewriteIni(const char* section, const char* key, const char* value, const c
     COutStreamFile file;
     opened = file.openPath(tempName, "wb");
     if (opened) {
-      written = file.write(built.data(), int(built.size())) == int(built.size());
+      written = file.write(built.data(), int(built.size())) == int(built.size()) && file.sync();
       // A file that did not reach the disk whole never replaces the settings.
       written = file.close() && written;
       if (!written) deleteFile(tempName);
@@ -281,6 +294,7 @@ bool rewriteIni(const char* section, const char* key, const char* value, const c
     deleteFile(tempName);
     return false;
   }
+  syncFolderOf(fileName);
   rememberWritten(fileName, std::move(built));
   return true;
 }

@@ -191,6 +191,8 @@ class COutStreamFile : public COutStream {
   virtual int isOpen();
   virtual int isOk();
   virtual int close();
+  // Flushes the written data through to the disk; 0 when that fails.
+  int sync();
   // A path of the program's own.
   virtual int openPath(const char* path, const char* mode);
   // A name from data inside a folder (see findFileInfoIn in dosio.h); a null folder opens the

@@ -100,6 +100,8 @@ int COutStreamFile::open(const char* dir, const char* name, const char* mode) {
   return openPath(path, mode);
 }
 
+int COutStreamFile::sync() { return file_ && plat::syncFile(file_) ? 1 : 0; }
+
 int COutStreamFile::close() {
   bool failed = false;
   if (file_) {

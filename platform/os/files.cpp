@@ -274,6 +274,21 @@ bool renameFile(const char* from, const char* to) {
   return rename(resolvePath(from).c_str(), resolvePath(to).c_str()) == 0;
 }
 
+bool syncFile(FILE* file) {
+  if (!file || fflush(file) != 0) return false;
+  int fd = fileno(file);
+  return fd >= 0 && fsync(fd) == 0;
+}
+
+bool syncFolder(const char* path) {
+  std::string real = resolvePath(path && path[0] ? path : ".");
+  int dir = open(real.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  bool ok = fsync(dir) == 0;
+  close(dir);
+  return ok;
+}
+
 bool DirectorySearch::first(const char* pattern, FoundFile* out) {
   close();
   std::string given = forwardSlashes(pattern);

@@ -57,6 +57,10 @@ bool makeDirectory(const char* path);
 bool removeDirectory(const char* path);
 bool deleteFile(const char* path);
 bool renameFile(const char* from, const char* to);
+// Pushes a written file's data to the disk (flush, then fsync); false when either fails.
+bool syncFile(FILE* file);
+// Makes the folder's entries (a rename into it) durable; false when the folder cannot be synced.
+bool syncFolder(const char* path);
 
 // The entries of one folder that match a pattern ("*" and "?", without regard to case), in name
 // order. "." and ".." are never reported; "*.*" matches every name, dotted or not.

@@ -1,0 +1,46 @@
+#include "core/game/herogear.h"
+
+#include "core/characters/mainchar.h"
+#include "engine/base/stub.h"
+
+namespace herogear {
+
+int32_t noCurrentWeapon(CMainCharacter*) { return 0; }
+void noSetCurrentWeapon(CMainCharacter*, int32_t) { traceStub("CMainCharacter::setCurrentWeapon"); }
+bool hasGun(CMainCharacter* hero, int index) { return hero->getGun(index) != nullptr; }
+float gunAmmo(CMainCharacter* hero, int index) {
+  CWeapon* gun = hero->getGun(index);
+  return gun ? gun->getAmmoCount() : 0.0f;
+}
+void setGunAmmo(CMainCharacter* hero, int index, float count) {
+  if (CWeapon* gun = hero->getGun(index)) gun->setAmmoCount(count);
+}
+bool gunOwned(CMainCharacter* hero, int index) {
+  CWeapon* gun = hero->getGun(index);
+  return gun && gun->owned;
+}
+void setGunOwned(CMainCharacter* hero, int index, bool owned) {
+  if (CWeapon* gun = hero->getGun(index)) gun->owned = owned ? 1 : 0;
+}
+float gunLevel(CMainCharacter* hero, int index) {
+  CWeapon* gun = hero->getGun(index);
+  return gun ? gun->weaponLevel : 0.0f;
+}
+void setGunLevel(CMainCharacter* hero, int index, float level) {
+  if (CWeapon* gun = hero->getGun(index)) gun->setWeaponLevel(level);
+}
+bool notPowerup(COrvexActor*) { return false; }
+bool notAvailable(COrvexActor*) { return false; }
+void noSetAvailable(COrvexActor*, bool) {}
+void noMapSave() { traceStub("CLevelMap::saveCheckpoint"); }
+void noMapRestore() { traceStub("CLevelMap::restoreCheckpoint"); }
+
+constexpr SHeroGearLinks kNone = {noCurrentWeapon, noSetCurrentWeapon, hasGun,     gunAmmo,        setGunAmmo,
+                                  gunOwned,        setGunOwned,        gunLevel,   setGunLevel,    notPowerup,
+                                  notAvailable,    noSetAvailable,     noMapSave,  noMapRestore};
+
+}  // namespace herogear
+
+SHeroGearLinks gHeroGearLinks = herogear::kNone;
+
+void resetHeroGearLinks() { gHeroGearLinks = herogear::kNone; }

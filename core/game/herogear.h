@@ -1,0 +1,39 @@
+// What the save data and the quick save reach of the hero's guns, the mission's powerups and the
+// level map, as one table of functions. Until the powerups and map are in the program, each
+// gun entry reads the hero's gun slots and the other entries answer "none" (no powerups, a map
+// with nothing to keep); the start-up links, or a test, fill the table with the real ones.
+#pragma once
+
+#include <cstdint>
+
+#include "core/weapons/weapon.h"
+
+class CMainCharacter;
+class COrvexActor;
+
+constexpr int kHeroGuns = 8;
+
+struct SHeroGearLinks {
+  // The hero's guns, by index 0..7.
+  int32_t (*getCurrentWeaponIndex)(CMainCharacter* hero);
+  void (*setCurrentWeapon)(CMainCharacter* hero, int32_t index);
+  bool (*hasGun)(CMainCharacter* hero, int index);
+  float (*getAmmoCount)(CMainCharacter* hero, int index);
+  void (*setAmmoCount)(CMainCharacter* hero, int index, float count);
+  bool (*isOwned)(CMainCharacter* hero, int index);
+  void (*setOwned)(CMainCharacter* hero, int index, bool owned);
+  float (*getWeaponLevel)(CMainCharacter* hero, int index);
+  void (*setWeaponLevel)(CMainCharacter* hero, int index, float level);
+  // Mission actors that are powerups: whether the actor is one, and its available flag (set
+  // while it waits in the world, clear once the hero took it).
+  bool (*isPowerup)(COrvexActor* actor);
+  bool (*isPowerupAvailable)(COrvexActor* actor);
+  void (*setPowerupAvailable)(COrvexActor* actor, bool available);
+  // The level map's explored cells into its checkpoint copy and back.
+  void (*saveMapCheckpoint)();
+  void (*restoreMapCheckpoint)();
+};
+extern SHeroGearLinks gHeroGearLinks;
+
+// Puts every entry back to its "none" answer.
+void resetHeroGearLinks();
