@@ -1,5 +1,8 @@
 #include "core/characters/mainchar.h"
 
+#include "core/state/modelexchange.h"
+#include "core/state/propexchange.h"
+
 SActorType gMainCharacterType;
 int32_t gMainCharacterLoadVersion = kMainCharacterLatestVersion;
 
@@ -11,3 +14,14 @@ const SActorTypeRegistration kMainCharacterRegistration(&gMainCharacterType, "CM
 }  // namespace mainchar
 
 SActorType* CMainCharacter::getActorType() { return &gMainCharacterType; }
+
+void CMainCharacter::exchangeProperties() {
+  CCharacter::exchangeProperties();
+  exchangeDeformableModelName(&model, "modelName");
+  exchangeMotionState(&model, "motion state");
+  // The first layout kept one more value after the motion; nothing reads it now.
+  if (isExchangeLoading() && gMainCharacterLoadVersion < 2) {
+    int32_t unused = 0;
+    exchangeInt(&unused, nullptr);
+  }
+}
