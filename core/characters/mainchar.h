@@ -1,5 +1,6 @@
-// The hero: the character under the player's control. So far it is registered and behaves as
-// any character, so that missions (and their hero placeholders) give the player a body.
+// The hero: the character under the player's control. So far it is registered, saves and loads
+// its model and motion with the character's properties, and otherwise behaves as any character,
+// so that missions (and their hero placeholders) give the player a body.
 #pragma once
 
 #include "core/state/character.h"
@@ -21,6 +22,8 @@ class CMainCharacter : public CCharacter {
   void setAimSpeed(float fraction);
 
   float aimSpeed = 144.0f;  // degrees per second
+  // The character's properties, then "modelName" and "motion state".
+  void exchangeProperties() override;
 };
 
 extern SActorType gMainCharacterType;

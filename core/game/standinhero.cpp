@@ -9,6 +9,7 @@
 #include "core/actors/lever.h"
 #include "core/actors/spawn.h"
 #include "core/actors/switch.h"
+#include "core/characters/mainchar.h"
 #include "core/state/character.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
@@ -17,59 +18,46 @@
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
 
-namespace {
+namespace standinhero {
 
-constexpr float kBodyRadius = 0.5f;
 constexpr float kBodyCentreHeight = 1.0f;
 constexpr int kMaxSeenDoors = 16;
 
-struct SStandInHero {
-  CCharacter body;
+struct SStandInWalk {
   bool placed = false;
   // Doors seen out of their closed state, by name: an auto-closing door is shut again by the end.
   int seenDoorCount = 0;
   char seenDoors[kMaxSeenDoors][32] = {};
   // The lift it stood in (or rode) last frame: a request is raised once on stepping in.
   CElevator* liftIn = nullptr;
-
-  SStandInHero() {
-    snprintf(body.name, sizeof body.name, "standInHero");
-    body.createStatus = CREATE_ACTIVE;
-    // The cylinder cloth feels is the body the sweep moves: as wide, and up to a head's height.
-    body.radius = kBodyRadius;
-    body.height = 2 * kBodyCentreHeight;
-  }
 };
-SStandInHero& standIn() {
-  static SStandInHero hero;
-  return hero;
+SStandInWalk& standIn() {
+  static SStandInWalk walk;
+  return walk;
 }
 
-// Hero 0, unless the mission brought a hero of its own.
-void bindAsHero() {
-  if (gHeroes.count == 0 || gHeroes.heroes[0] == &standIn().body) {
-    gHeroes.count = gHeroes.count > 0 ? gHeroes.count : 1;
-    gHeroes.heroes[0] = &standIn().body;
-  }
+// Hero 0 when it is the mission's hero (a CMainCharacter); the walk drives nobody else.
+CCharacter* heroZero() {
+  if (gHeroes.count < 1) return nullptr;
+  return static_cast<CCharacter*>(castActor(gHeroes.heroes[0], gMainCharacterType.hash));
 }
 
 // One of the set's characters, so props that read character cylinders (cloth) feel it. The set
-// clears its lists between missions, so the body joins again whenever it is missing.
-void joinSetCharacters() {
-  COrvexActor* body = &standIn().body;
+// clears its lists between missions, so the hero joins again whenever it is missing.
+void joinSetCharacters(CCharacter* hero) {
   for (int i = 0; i < gOrvexSet.characterCount; i++)
-    if (gOrvexSet.characters[i] == body) return;
-  if (gOrvexSet.characterCount < kMaxSetActors) gOrvexSet.characters[gOrvexSet.characterCount++] = body;
+    if (gOrvexSet.characters[i] == hero) return;
+  if (gOrvexSet.characterCount < kMaxSetActors) gOrvexSet.characters[gOrvexSet.characterCount++] = hero;
 }
 
 // The hero's body sweeps from where it was: what it walks into answers as to hero 0 moving.
-void sweep(const CVector& from, const CVector& to) {
+void sweep(CCharacter* hero, const CVector& from, const CVector& to) {
   CCollisionInfo q;
   q.queryClass = 0;
   const CVector lift(0, kBodyCentreHeight, 0);
-  q.setMovingSphere(from.add(lift), standIn().body.radius, to.subtract(from));
+  q.setMovingSphere(from.add(lift), hero->radius, to.subtract(from));
   COrvexActor* previous = gCurrentActor;
-  gCurrentActor = &standIn().body;
+  gCurrentActor = hero;
   gOrvexSet.collide(&q);
   gCurrentActor = previous;
 }
@@ -91,16 +79,16 @@ bool standsIn(CElevator* lift, const COrvexActor& body) { return body.owner == l
 // As a player would press up or down on stepping into a lift: up while the car has a stop above
 // its floor, else down. The lift reads and clears the request itself; one it has not read when
 // the hero steps out is dropped, so it cannot move a lift he is not in.
-void askLift() {
-  SStandInHero& hero = standIn();
+void askLift(CCharacter* hero) {
+  SStandInWalk& walk = standIn();
   CElevator* in = nullptr;
   for (int i = 0; i < gOrvexSet.setActorCount && !in; i++) {
     auto* lift = static_cast<CElevator*>(castActor(gOrvexSet.setActors[i], gElevatorType.hash));
-    if (lift && standsIn(lift, hero.body)) in = lift;
+    if (lift && standsIn(lift, *hero)) in = lift;
   }
-  if (in == hero.liftIn) return;
-  hero.liftIn = in;
-  SControlButton* buttons = hero.body.controls.buttons;
+  if (in == walk.liftIn) return;
+  walk.liftIn = in;
+  SControlButton* buttons = hero->controls.buttons;
   buttons[kElevatorUpButton] = buttons[kElevatorDownButton] = SControlButton{};
   if (!in) return;
   bool stopAbove = false;
@@ -110,22 +98,25 @@ void askLift() {
   debugPrintf("PATHPROPS: the hero asks %s %s at floor %d\n", in->name, stopAbove ? "up" : "down", in->currentFloor);
 }
 
-}  // namespace
+}  // namespace standinhero
 
 void moveStandInHero(const CVector& position) {
-  bindAsHero();
-  joinSetCharacters();
-  const CVector from = standIn().placed ? standIn().body.position : position;
-  standIn().body.position = position;
-  standIn().body.updateMatrix();
+  using namespace standinhero;
+  CCharacter* hero = heroZero();
+  if (!hero) return;
+  joinSetCharacters(hero);
+  const CVector from = standIn().placed ? hero->position : position;
+  const CEulerAngles facing = hero->orientation;
+  hero->setLocation(&position, &facing);
   standIn().placed = true;
-  sweep(from, position);
+  sweep(hero, from, position);
   pressSwitchNear(position);
-  askLift();
+  askLift(hero);
   noteOpenDoors();
 }
 
 void reportStandInProps() {
+  using namespace standinhero;
   for (int k = 0; k < standIn().seenDoorCount; k++) debugPrintf("PROPS: door '%s' opened\n", standIn().seenDoors[k]);
   for (int i = 0; i < gOrvexSet.setActorCount; i++) {
     COrvexActor* a = gOrvexSet.setActors[i];

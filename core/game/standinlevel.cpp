@@ -88,14 +88,13 @@ void runStandInLevel() {
     debugPrintf("runStandInLevel: 0 frames\n");
     return;
   }
-  if (!beginStandInSet("DEMO")) {
+  startLevelEffects();  // before the actors' setup, which caches their effects
+  gEventList.resetGameFlags();
+  loadStandInMission();  // the mission's reset loads its set
+  if (!beginStandInSet()) {
     debugPrintf("runStandInLevel: no demo set\n");
     return;
   }
-  startLevelEffects();  // before the actors' setup, which caches their effects
-  gEventList.resetGameFlags();
-  gEventList.reset();
-  loadStandInMission();
   startCurtainDemo();
   bindDemoHero();
   startHazardLevel();

@@ -112,12 +112,8 @@ void stepDrops(SStandIn& s, float dt, int frame) {
 
 }  // namespace
 
-bool beginStandInSet(const char* name) {
-  char file[kMaxPath];
-  snprintf(file, sizeof file, "%s.bst", name);
-  SFileInfo info;
-  if (!findFileInfoIn("models", file, &info)) return false;
-  gOrvexSet.loadGeometry(name);
+bool beginStandInSet() {
+  if (!gOrvexSet.setName[0]) return false;
   if (gPortalSet.roomCount == 0) return true;  // nothing to play in: the level goes on without it
   reportSet(&gPortalSet);
   gOrvexSet.resetFrameLists();

@@ -257,6 +257,14 @@ TEST_F(Characters, SetUpTakesAnUncarriedActorAndStopsOnAnotherCarrier) {
 
 // ---- The property block -----------------------------------------------------------------------
 
+// A hero's block goes on after the character's properties with its model's name and motion;
+// these heroes have neither.
+std::string withHeroLines(std::string block) {
+  block.insert(block.rfind("} CMainCharacter"),
+               "\t\"\"    // modelName\n\t{ // motion state\n\t\t0,0 // current motion number, curFrameNumber\n\t}\n");
+  return block;
+}
+
 tools::SCharacterBlock creatureBlock(int version) {
   tools::SCharacterBlock b;
   b.className = "CBeast";
@@ -293,7 +301,8 @@ TEST_F(Characters, OldAndLatestBlocksReadAndSaveAsTheLatest) {
     CTestCreature creature;
     CMainCharacter hero;
     CCharacter* loaded = c.hero ? static_cast<CCharacter*>(&hero) : &creature;
-    loadBlockAt(loaded, &gCharacterLoadVersion, kCharacterLatestVersion, tools::buildCharacterBlock(b), c.version);
+    const std::string text = tools::buildCharacterBlock(b);
+    loadBlockAt(loaded, &gCharacterLoadVersion, kCharacterLatestVersion, c.hero ? withHeroLines(text) : text, c.version);
     EXPECT_FLOAT_EQ(loaded->hitPoints, 60) << c.what;
     EXPECT_FLOAT_EQ(loaded->maxHitPoints, c.maxHitPoints) << c.what;
     EXPECT_FLOAT_EQ(loaded->sizeScale, c.sizeScale) << c.what;
@@ -305,7 +314,8 @@ TEST_F(Characters, OldAndLatestBlocksReadAndSaveAsTheLatest) {
     latest.version = kCharacterLatestVersion;
     latest.maxHitPoints = c.maxHitPoints;
     latest.sizeScale = c.sizeScale;
-    EXPECT_EQ(saveBlock(loaded), tools::buildCharacterBlock(latest)) << c.what;
+    const std::string latestText = tools::buildCharacterBlock(latest);
+    EXPECT_EQ(saveBlock(loaded), c.hero ? withHeroLines(latestText) : latestText) << c.what;
   }
 }
 

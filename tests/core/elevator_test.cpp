@@ -11,6 +11,7 @@
 #include "actorfixture.h"
 #include "collisionfixture.h"
 #include "core/actors/elevator.h"
+#include "core/characters/mainchar.h"
 #include "core/game/standinhero.h"
 #include "core/physics/collisioninfo.h"
 #include "core/state/character.h"
@@ -283,11 +284,14 @@ TEST_F(Elevators, DoorsCloseForATripAndOpenOnArrival) {
   EXPECT_LT(car.model.frame / frames, open - 0.4f);
 }
 
-// The stand-in hero, on stepping into a lift's call zone, asks once as a player would: up while
-// the car has a stop above, else down. The lift takes the request itself; one it has not taken
-// when the hero steps out is dropped.
+// The stand-in walk of hero 0, on stepping into a lift's call zone, asks once as a player would:
+// up while the car has a stop above, else down, through hero 0's lift buttons. The lift takes the
+// request itself; one it has not taken when the hero steps out is dropped.
 TEST_F(Elevators, TheStandInHeroAsksTheLiftHeStepsInto) {
-  gHeroes = SHeroTable();  // the stand-in binds itself as hero 0
+  CMainCharacter hero;
+  gHeroes = SHeroTable();
+  gHeroes.count = 1;
+  gHeroes.heroes[0] = &hero;
   CElevator low, high;
   make(low, CVector(10, 0, 0), {0, 1, 2});
   make(high, CVector(40, 32, 0), {0, 1, 2}, 2);
@@ -295,9 +299,11 @@ TEST_F(Elevators, TheStandInHeroAsksTheLiftHeStepsInto) {
   for (CElevator* car : {&low, &high}) gOrvexSet.addSetActor(car, "too many");
   // The low car's floor is at (6, 0, 4.125).
   moveStandInHero(CVector(3.0f, 0.5f, 4));  // not in yet
-  COrvexActor* const standIn = gHeroes.heroes[0];
+  COrvexActor* const standIn = &hero;
+  EXPECT_EQ(hero.position.x, 3.0f);  // the walk moves hero 0 itself
   EXPECT_FALSE(gCoreServices.takeLiftRequest(standIn, kLiftRequestUp));
   moveStandInHero(CVector(5.5f, 0.5f, 4));
+  EXPECT_EQ(hero.controls.buttons[kElevatorUpButton].state, kButtonHeld);
   EXPECT_TRUE(gCoreServices.takeLiftRequest(standIn, kLiftRequestUp));
   moveStandInHero(CVector(6.5f, 0.5f, 4));  // still in: nothing more asked
   EXPECT_FALSE(gCoreServices.takeLiftRequest(standIn, kLiftRequestUp));

@@ -17,6 +17,14 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
   ASSERT_NE(log.find("runStandInLevel: 600 frames"), std::string::npos) << log;
+  // The level is the mission's: read and reset with its packages, its actors' set-up and its
+  // script, whose flags and counter the event list reports at the end.
+  for (const char* line : {"MISSION: Reseting caches...", "COrvexMission::setupActors {",
+                           "} Loaded package 'W32_common.pkg' OK", "} Loaded package 'W32_1_demo.pkg' OK",
+                           "SCRIPT: Loaded '1_demo.scb' OK", "Loading localized database file 'world\\EN\\1_demo.txt'",
+                           "EVENTS: Persistent: SCRIPTSTARTED\n", "EVENTS: Game Flag: LAPCOUNTED\n", "EVENTS: laps=3\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << log;
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
   // The event list's report: the yard trigger's flag, timer and counter led the swing door's
   // second rule to fire; the teleporter watch saw its teleporter (the slide door opened on it) and
   // is quiet in every later frame; no event text failed.

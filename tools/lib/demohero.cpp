@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "tools/lib/blocktext.h"
+#include "tools/lib/characterwriter.h"
+
 namespace tools {
 
 namespace {
@@ -160,6 +163,23 @@ std::vector<uint8_t> makeHeroLipValues() {
   std::vector<uint8_t> values;
   for (int i = 0; i < 60; i++) values.push_back(uint8_t((i * 5) % 16));
   return values;
+}
+
+std::string buildHeroBlock(const std::string& name, float x, float y, float z, const std::string& modelName) {
+  SCharacterBlock c;
+  c.className = "CMainCharacter";
+  c.name = name;
+  c.hero = true;
+  c.x = x, c.y = y, c.z = z;
+  std::string out = buildCharacterBlock(c);
+  // The character's block ends with its closing line; the hero's own properties go before it.
+  out.erase(out.rfind("} CMainCharacter"));
+  out += blockLine(blockQuoted(modelName), "modelName");
+  out += "\t{ // motion state\n";
+  out += "\t\t\"idle\",0 // current motion name, curFrameNumber\n";
+  out += "\t}\n";
+  out += "} CMainCharacter " + blockQuoted(name) + "\n";
+  return out;
 }
 
 }  // namespace tools

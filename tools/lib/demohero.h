@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/lib/bfmwriter.h"
@@ -20,5 +21,9 @@ SSkbSkeleton makeHeroSkeleton();
 // skeletonName as the model names it ("hero.skl"); texture the material's base texture.
 SBfmModel makeHeroModel(const char* skeletonName, const char* texture);
 std::vector<uint8_t> makeHeroLipValues();
+
+// The mission block of the hero (class CMainCharacter, layout 2) standing at x, y, z: the
+// character's properties, then its model's name and its motion ("idle" from the start).
+std::string buildHeroBlock(const std::string& name, float x, float y, float z, const std::string& modelName);
 
 }  // namespace tools

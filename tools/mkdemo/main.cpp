@@ -7,7 +7,9 @@
 #include "tools/mkdemo/effects.h"
 #include "tools/mkdemo/fonts.h"
 #include "tools/mkdemo/missions.h"
+#include "tools/mkdemo/missionscript.h"
 #include "tools/mkdemo/models.h"
+#include "tools/mkdemo/packages.h"
 #include "tools/mkdemo/pods.h"
 #include "tools/mkdemo/propfx.h"
 #include "tools/mkdemo/waterprops.h"
@@ -33,7 +35,8 @@ int main(int argc, char** argv) {
   std::string root = argv[1];
   if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() || !addDemoModels() ||
       !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
-      !addDemoPropTextures() || !addDemoWaterTextures() || !writeDemoPods(root)) {
+      !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoPackages() ||
+      !writeDemoPods(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
   }

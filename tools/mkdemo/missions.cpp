@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/demohero.h"
 #include "tools/lib/missionwriter.h"
 #include "tools/lib/propwriter.h"
 #include "tools/lib/triggerwriter.h"
@@ -24,7 +25,11 @@ bool addDemoMissions() {
   tools::SMissionFile mission;
   mission.rootName = "1_demo";
   mission.setName = "DEMO";
-  mission.classes = {{"COrvexActor", 14}, {"CTrigger", 17}, {"CTeleporter", 1}, {"CDoor", 21}, {"CEmitter", 24}};
+  mission.classes = {{"COrvexActor", 14}, {"CTrigger", 17}, {"CTeleporter", 1}, {"CDoor", 21}, {"CEmitter", 24},
+                      {"CCharacter", 19}, {"CMainCharacter", 2}};
+  // The hero, where the demo hero's walk starts, in the demo hero's model.
+  mission.actors.push_back({"CMainCharacter", "hero", tools::buildHeroBlock("hero", -5, 0, 0, "HERO")});
+  mission.hero = "hero";
   // A teleporter in the hall, inside a trigger that watches for teleporters: it sees tele01 in
   // its first frame and runs its off text in every later one.
   tools::STriggerBlock teleporter;

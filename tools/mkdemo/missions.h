@@ -1,5 +1,5 @@
-// The demo mission (world\1_demo.mis) that the stand-in level reads. It places no actors until
-// prop and character classes exist; the hero line reads "(none)".
+// The demo mission (world\1_demo.mis) that the stand-in level reads: the hero, the props of the
+// demo's rooms, and the hero line naming the hero.
 #pragma once
 
 // Adds it to the demo pods; false after printing why on failure.

@@ -41,6 +41,12 @@ void addDemoPodFile(const std::string& pod, const std::string& name, const std::
   podFiles()[pod].push_back({name, data, 0});
 }
 
+const std::vector<uint8_t>* findDemoPodFile(const std::string& pod, const std::string& name) {
+  for (const tools::SPodFileEntry& f : podFiles()[pod])
+    if (f.name == name) return &f.data;
+  return nullptr;
+}
+
 bool writeDemoPods(const std::string& root) {
   if (!addEnglishMessages()) return false;
   for (const char* pod : kDefaultPods) {
