@@ -170,4 +170,27 @@ TEST_F(GameCamera, APathModeWithoutACameraPathFallsBackToFollowing) {
   EXPECT_FLOAT_EQ(camera_.position.x, hero_.position.x + camera_.followOffset.x);
 }
 
+TEST_F(GameCamera, AnOrbitInAWallPullsInTowardWhatItWatches) {
+  actortest::CTestActor watched;
+  watched.matrix.identity();
+  room_.place(&watched, CVector(5, 1, 0), 0.5f);
+  // A quarter turn round from +z puts the camera on +x, in the wall at x = 10.
+  camera_.setOrbitMode(&watched, 5.0f, 0.0f, 0.0f, 0.0f, 100.0f, 0.0f, 90.0f, 0.0f, 1.0f);
+  ASSERT_EQ(camera_.mode, CGameCamera::kModeOrbit);
+  EXPECT_EQ(camera_.cutState, CGameCamera::kCutJump);
+  camera_.update(kFrame);
+  EXPECT_TRUE(camera_.orbitActive);
+  EXPECT_TRUE(camera_.insideGeometry);
+  EXPECT_NEAR(camera_.position.x, 5.0f + 5.0f - 1.45f, 1e-4f);
+  EXPECT_NEAR(camera_.drawPosition.x, 5.0f + 5.0f - 1.45f, 1e-4f);
+  EXPECT_NEAR(camera_.orientation.heading, -kPi / 2, 1e-4f);  // looking back at it
+
+  // Back to normal with a blend: the hero is near enough, so the cut holds while the hold lasts.
+  camera_.setNormalMode(1000.0f, 2.0f);
+  EXPECT_EQ(camera_.mode, CGameCamera::kModeNormal);
+  EXPECT_EQ(camera_.cutState, CGameCamera::kCutBlendPath);
+  camera_.update(kFrame);
+  EXPECT_EQ(camera_.cutState, CGameCamera::kCutBlendPath);
+}
+
 }  // namespace gamecameratest
