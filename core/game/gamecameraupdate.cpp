@@ -70,9 +70,8 @@ void turnToward(CEulerAngles* angles, const CVector& from, const CVector& to) {
 
 }  // namespace cameraupdate
 
-using namespace cameraupdate;
-
 void CGameCamera::update(float dt) {
+  using namespace cameraupdate;
   previousPosition = position;
   insideGeometry = false;
   orbitActive = false;
