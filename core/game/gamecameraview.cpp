@@ -1,9 +1,44 @@
+// Drawing one view through its game camera.
+#include "core/characters/mainchar.h"
+#include "core/game/gamecamerahero.h"
+#include "core/state/game.h"
 #include "core/state/gamecamera.h"
-
+#include "core/state/heroes.h"
+#include "core/world/orvexset.h"
 #include "engine/base/stub.h"
+#include "engine/draw/mini3d.h"
 
-void CGameCamera::update(float) { traceStub("CGameCamera::update"); }
+namespace cameraview {
 
-void CGameCamera::advancePath(float) { traceStub("CGameCamera::advancePath"); }
+constexpr uint32_t kOutlineColour = 0xFF000000;  // opaque black
 
-void CGameCamera::renderView() { traceStub("CGameCamera::renderView"); }
+// The hero's gun and hands over the view; the hero's drawing supplies it.
+void drawWeaponOverlay(CMainCharacter&) { traceStub("CMainCharacter::drawWeaponOverlay"); }
+
+}  // namespace cameraview
+
+void CGameCamera::renderView() {
+  gDrawingCamera = this;
+  gOrvexSet.setViewport(viewLeft, viewTop, viewRight, viewBottom);
+
+  // The wobble moves a letterboxed cinematic more; a wide view shows it less.
+  float positionScale = jitter + (gGame.letterboxMode ? 0.4f : 0.25f);
+  float angleScale = jitter * 0.2f + (gGame.letterboxMode ? 0.6f : 0.4f);
+  if (fieldOfView > kDefaultFieldOfView) {
+    positionScale *= kDefaultFieldOfView / fieldOfView;
+    angleScale *= kDefaultFieldOfView / fieldOfView;
+  }
+  const CVector eye = position.add(wobble.scaled(positionScale));
+  const CEulerAngles angles{orientation.pitch + wobble.x * angleScale, orientation.heading + wobble.y * angleScale,
+                            orientation.bank + wobble.z * angleScale};
+  gOrvexSet.setCamera(eye, angles, fieldOfView, &drawPosition);
+  gOrvexSet.render();
+
+  if (auto* hero = static_cast<CMainCharacter*>(castActor(gHeroes.heroes[0], gMainCharacterType.hash)))
+    if (readCameraHero(*hero).heroMode == 0) cameraview::drawWeaponOverlay(*hero);
+
+  CMini3D::setColourARGB(cameraview::kOutlineColour);
+  CMini3D::drawRect(int(viewLeft), int(viewTop), int(viewRight) - 1, int(viewBottom) - 1);
+
+  gDrawingCamera = getPlayerCamera();
+}

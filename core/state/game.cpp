@@ -185,6 +185,7 @@ void CGame::resetInput(bool keepPadLatches) {
   for (CCharacter* hero : gHeroes.heroes)
     if (hero) clearCharacterControls(&hero->controls);
   if (first) first->controls.controlMode = controlMode;
+  memset(previousKeyTable, 0, sizeof previousKeyTable);
   clearMouseDeltas();
   if (gameControl == 0 && gDisplay.windowMode != 0) setMousePosition(gamePIXX / 2, gamePIXY / 2);
 }

@@ -10,11 +10,13 @@ class CFont;
 class COrvexActor;
 class CGameCamera;
 class CHUDTimer;
+struct SCharacterControls;
 
 constexpr int kNumControls = 28;
 constexpr int kNumPadAxes = 7;
 constexpr int kMaxGameViews = 3;
 constexpr int kMaxQueuedVideos = 8;
+constexpr int kPreviousKeyCount = 600;  // the input layer's key codes
 
 // Frame time: timer ticks per unit of 1/65536 s, and the step limits in units.
 constexpr int32_t kTicksPerFrameUnit = 18;
@@ -42,6 +44,10 @@ class CGame {
   void setDefaultControls();
   void applyControlDevice();
   void resetInput(bool keepPadLatches);
+  // Player controls (core/game/playercontrols.cpp): hero 0's control block from the keyboard and
+  // mouse or the pad, once per frame; and the pad mapping into any player character's block.
+  void playerControls();
+  void readGamepad(SCharacterControls* controls, int32_t playerIndex);
   void displayMessage(const char* text, float seconds);
   int32_t getSafeTop() const;
   int32_t getSafeWidth() const;
@@ -141,6 +147,7 @@ class CGame {
 
   int32_t viewCount = 0;
   CGameCamera* views[kMaxGameViews] = {};
+  uint8_t previousKeyTable[kPreviousKeyCount] = {};  // the key table as the last controls step saw it
 };
 extern CGame gGame;
 

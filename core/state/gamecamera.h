@@ -1,5 +1,7 @@
-// The game cameras as the world reads them: the list of cameras, each with the rooms it is
-// linked into, and the player's first camera, whose view mode selects the render mode.
+// The game cameras: the camera of one view (player 0, player 1 or the inset), the list of
+// cameras in use that explosions, respawn tests, sound distances and the world read, and the
+// camera being drawn. The per-frame follow, shake and drawing live in core/game (gamecamera*.cpp);
+// what the world and the actors need of a camera (its record, init, the list) stays here.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +12,17 @@ constexpr int kMaxGameCameras = 8;
 constexpr int kMaxCameraRooms = 8;
 
 class CCharacter;
+class COrvexActor;
 
 class CGameCamera {
  public:
-  // Back to following the given character (none: no target).
+  enum EMode : int32_t { kModeNormal = 0, kModePath = 1, kModeFollow = 3, kModeOrbit = 4 };
+  enum ECutState : int32_t { kCutNone = 0, kCutJump = 1, kCutBlendActor = 2, kCutBlendPath = 3 };
+
+  static constexpr float kDefaultFieldOfView = 24.0f;
+  static constexpr float kMaxShakeStrength = 5500.0f;
+
+  // Back to the normal follow of the given character (none: no target) with nothing carried over.
   void init(CCharacter* target);
   // The part of the screen the view draws into, in pixels; right and bottom are edges.
   void setViewRect(float left, float top, float right, float bottom);
@@ -23,6 +32,22 @@ class CGameCamera {
   void advancePath(float dt);
   // Draws the level through this camera into its view rectangle.
   void renderView();
+  // An explosion of the given radius and strength at the point shakes the camera.
+  void shake(const CVector& point, float radius, float strength);
+  // True once the follow offsets have settled at rest (the hero was left alone).
+  bool isLookUnchanged() const;
+  // The random wobble moves toward target over time seconds.
+  void setShake(float target, float time);
+
+  void setPathActor(COrvexActor* pathActor, float transitionTime, float startTime, float timeFactor);
+  void setNormalMode(float maxTransitionDistance, float transitionTime);
+  void setOrbitMode(COrvexActor* actor, float radius, float rate, float heightScale, float height,
+                    float maxTransitionDistance, float transitionTime, float startAngle, float orbitTime,
+                    float timeFactor);
+  void setLockOnMode(COrvexActor* actor, float radius, float heightScale, float height, float angle,
+                     float activeTime, float transitionTime, float timeFactor);
+  void setFollowMode(COrvexActor* actor, float maxTransitionDistance, float transitionTime, float angleOffset,
+                     float distanceOffset);
 
   CVector position{0, 0, 0};
   int32_t viewMode = 0;  // 2 and 3 aura views, 4 slow motion, 6 and 8 rage
@@ -30,6 +55,37 @@ class CGameCamera {
   int32_t rooms[kMaxCameraRooms] = {};
   CCharacter* target = nullptr;
   float viewLeft = 0, viewTop = 0, viewRight = 0, viewBottom = 0;
+
+  int32_t mode = kModeNormal;
+  COrvexActor* modeActor = nullptr;
+  bool lockOn = false;
+  float orbitAngle = 0;
+  float orbitRadius = 0;
+  float orbitHeight = 0;
+  float orbitHeightScaled = 0;
+  float orbitRate = 0;
+  CEulerAngles orientation{0, 0, 0};
+  float fieldOfView = kDefaultFieldOfView;
+  CVector drawPosition{0, 0, 0};
+  CVector wobble{0, 0, 0};
+  float transitionHold = 0;
+  float shakeStrength = 0;
+  float shakeTime = 0;
+  float jitter = 0;
+  float jitterTarget = 0;
+  float jitterTime = 0;
+  float pathSpeed = 0;
+  float pathTime = 0;
+  CVector previousPosition{0, 0, 0};
+  bool orbitActive = false;
+  CVector followOffset{0, 0, 0};
+  CEulerAngles turnOffset{0, 0, 0};
+  int32_t cutState = kCutJump;
+  bool insideGeometry = false;  // this update's sweep met the set
+
+ private:
+  // The transitional cut state for a move toward actor, or a plain cut.
+  void beginTransition(COrvexActor* actor, float maxTransitionDistance, float transitionTime, int32_t blendState);
 };
 
 struct SGameCameraList {
@@ -38,7 +94,15 @@ struct SGameCameraList {
 };
 extern SGameCameraList gGameCameras;
 
+// The camera of the view being drawn; the player camera outside drawing.
+extern CGameCamera* gDrawingCamera;
+// Height of the normal camera above the hero, and the side the look-ahead leans to (+1 or -1).
+extern float gCameraHeight;
+extern float gCameraFacing;
+
 // The player's first game camera, or null when there is none.
 CGameCamera* getPlayerCamera();
 // The view mode of the player's first camera, 0 without one.
 int getViewMode();
+// The portal set learns that the camera jumped (its visibility must not be carried over).
+void noteCameraJumped();
