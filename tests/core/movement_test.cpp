@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "core/actors/door.h"
 #include "core/physics/vecops.h"
 #include "core/state/actortype.h"
 #include "core/state/character.h"
@@ -303,6 +304,29 @@ TEST_F(Movement, AWallIsSlidAlongAndRecordedAsAContact) {
   EXPECT_EQ(m.contactPart[0], 1);
   EXPECT_EQ(m.lastHitGroundType, 2);
   EXPECT_EQ(m.lastHitActor, nullptr);
+}
+
+TEST_F(Movement, ADoorInTheWayIsBumpedAndOtherActorsAreNot) {
+  CDoor door;
+  actortest::CTestActor crate;
+  const struct {
+    COrvexActor* actor;
+    bool bumps;
+  } cases[] = {{&crate, false}, {&door, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bumps);
+    CFakeSet room;
+    c.actor->position = {10, 0, 0};
+    room.addBox({0, 0, -5}, {1, 10, 5}, 5, c.actor);
+    CMover m;
+    m.placeAt({7, 0, 0});
+    m.moveWithCollision({0, 0, 0});  // clears the contact state
+    CVector d(3, 0, 0);
+    m.slideMove(d);
+    EXPECT_EQ(m.lastHitActor, c.actor);
+    EXPECT_EQ(m.doorBumped, c.bumps);
+    EXPECT_EQ(m.lastHitGroundType, 5);
+  }
 }
 
 TEST_F(Movement, ASteepWallIsNotClimbed) {
