@@ -205,6 +205,7 @@ class Movement : public ::testing::Test {
     killScratchMemory();
     gGame.dt = 1.0f / 30;
     gMission.deathAltitude = -999.9f;
+    std::fill(gOrvexSet.activeActors, gOrvexSet.activeActors + 2, nullptr);
     gOrvexSet.activeActorCount = 0;
   }
   // Frames of gravity and the per-frame move until the mover stands (or the frames run out).
