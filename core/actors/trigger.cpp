@@ -158,7 +158,12 @@ bool CTrigger::setup(char* errorText, CStrList* messages) {
 bool CTrigger::isInside(COrvexActor* actor) {
   if (!actor || actor->createStatus != CREATE_ACTIVE || actor->locationTag != locationTag) return false;
   CVector p = actor->boundsCentre;
-  if (pressurePlate) p.y = actor->position.y;  // the feet
+  if (pressurePlate) {
+    // A plate is pressed by feet: a character in the air does not press it.
+    auto* character = static_cast<CCharacter*>(castActor(actor, gCharacterType.hash));
+    if (character && !character->isOnGround()) return false;
+    p.y = actor->position.y;  // the feet
+  }
   CVector d(p.x - position.x, p.y - position.y, p.z - position.z);
   if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > testRadius) return false;
   CVector local;

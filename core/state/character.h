@@ -256,7 +256,7 @@ class CCharacter : public COrvexActor {
 
   // The character's own operations, in table order.
   virtual bool wantsNoCollision() { return false; }
-  virtual void moveByVelocity(float /*timeStep*/) {}
+  virtual void moveByVelocity(float timeStep);
   virtual void ignite(const CVector& /*point*/, float /*strength*/) {}
   virtual void burnBoneSet(int /*bone*/) {}
   virtual const char* getSoftBodySetName() { return nullptr; }
@@ -316,7 +316,43 @@ class CCharacter : public COrvexActor {
   }
   // A model is bound when the instance has a model name.
   bool hasModel() const { return model.modelName[0] != '\0'; }
+
+  // Movement and collision: the cached ground probe, gravity, turning within the frame's budget,
+  // the collide-and-slide move of the capsule, steering along the path graph and the list of
+  // characters this one may pass through (core/characters/movement*.cpp).
+  bool creatureFlag = false;  // set by the creature classes; a creature holding its post stays put
+  float collisionProbe() override;
+  void onOwnerMessage(SOwnerMessage* message) override;
+  void invalidateGroundCache() { groundCache = 9999.0f; }
+  bool isOnGround();
+  void applyGravity(float timeStep, float scale);
+  void turnTowards(const CVector& point);
+  void applyTurn();
+  void setDestination(const CVector& point) { destination = point; }
+  bool findPathTo(const CVector& point);
+  // 1 arrived, 0 steering, -1 no path.
+  int steerToDestination(bool direct, float reachDistance);
+  int steerToPoint(const CVector& point, bool direct, float reachDistance);
+  // The displacement is in the character's own frame.
+  void moveWithCollision(const CVector& displacement);
+  // The displacement is in world space; what is left of it comes back.
+  void slideMove(CVector& displacement);
+  bool canCollideWith(CCharacter* other);
+  void getCollisionCapsule(CVector& lower, CVector& upper, float& capsuleRadius) const;
+  // False when the actor is already listed or the list is full (which warns).
+  bool addIgnoredActor(COrvexActor* actor);
+  // Drops the entries that no longer overlap (all of them while collision is off).
+  void pruneIgnoredActors();
+  // The motion's current name holds "noCollision": the motion places the character itself.
+  bool motionIgnoresCollision();
 };
+
+// Collision switched on or off for the character; switching it back on lists the characters it
+// still overlaps, so that they separate instead of sticking.
+void setCharacterNoCollision(CCharacter* character, bool on);
+bool charactersOverlap(CCharacter* a, CCharacter* b);
+// False when every component lies within -0.01..0.01.
+bool isVectorNotTiny(const CVector& v);
 
 extern SActorType gCharacterType;
 extern int32_t gCharacterLoadVersion;

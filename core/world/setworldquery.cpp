@@ -19,6 +19,7 @@ void buildQuery(const SProbe& p, CCollisionInfo* q) {
     case SProbe::kRay: q->setSegment(p.from, p.to); break;
     case SProbe::kSphere: q->setSphere(p.from, p.radius); break;
     case SProbe::kMovingSphere: q->setMovingSphere(p.from, p.radius, p.to.subtract(p.from)); break;
+    case SProbe::kMovingCapsule: q->setMovingCapsule(p.from, p.axisEnd, p.radius, p.to.subtract(p.from)); break;
   }
   q->queryClass = p.queryClass;
   q->stopAtFirstHit = p.anyHit ? 1 : 0;
@@ -61,6 +62,8 @@ class CSetWorldQuery final : public CWorldQuery {
     hit->actor = q.actor;
     hit->room = q.roomIndex;
     hit->groundType = q.groundType;
+    hit->part = q.hitFaceIndex >= 0 ? q.hitFaceIndex : q.partIndex;
+    for (int i = 0; i < 3; i++) hit->triangle[i] = q.hitTriangle[i];
     return true;
   }
 

@@ -22,12 +22,13 @@ constexpr float kWorldUnreached = 9000.0f;
 
 // A shape sent through the world with the options that say what it may hit.
 struct SProbe {
-  enum EShape : uint8_t { kRay, kSphere, kMovingSphere };
+  enum EShape : uint8_t { kRay, kSphere, kMovingSphere, kMovingCapsule };
 
   EShape shape = kRay;
   CVector from{0, 0, 0};  // a ray's start, a sphere's centre
   CVector to{0, 0, 0};    // where a ray or a moving sphere ends
   float radius = 0;
+  CVector axisEnd{0, 0, 0};  // a capsule's upper centre at the start (its lower one is from)
   // Which actor hit tests answer: 0 solid, 1 sight, 2 damage, 5 shots, 8 ground.
   int32_t queryClass = 0;
   COrvexActor* ignored = nullptr;         // passed through (usually the asker)
@@ -56,6 +57,16 @@ struct SProbe {
     p.radius = r;
     return p;
   }
+  // A capsule (sphere centres lower and upper) swept along the displacement.
+  static SProbe movingCapsule(const CVector& lower, const CVector& upper, float r, const CVector& displacement) {
+    SProbe p;
+    p.shape = kMovingCapsule;
+    p.from = lower;
+    p.axisEnd = upper;
+    p.to = lower.add(displacement);
+    p.radius = r;
+    return p;
+  }
 };
 
 // The nearest contact of a sweep (or the first found, for anyHit).
@@ -66,6 +77,8 @@ struct SProbeHit {
   COrvexActor* actor = nullptr;  // null when the world's geometry was hit
   int32_t room = -1;
   int32_t groundType = 0;
+  int32_t part = -1;         // the part or triangle touched, -1 when unknown
+  CVector triangle[3] = {};  // the corners of the touched triangle
 };
 
 // A borrowed callable (actor, point touched), called during a visit and never kept: no allocation.

@@ -12,6 +12,8 @@
 #include "core/state/character.h"
 #include "core/state/mission.h"
 #include "core/state/services.h"
+#include "engine/base/scratch.h"
+#include "tests/support/core/boxroom.h"
 
 namespace {
 
@@ -126,6 +128,37 @@ TEST_F(Triggers, InsideTestEdges) {
   // Another location never counts.
   hero.locationTag = 1;
   EXPECT_FALSE(at(0, 1, 0));
+}
+
+TEST_F(Triggers, APressurePlateFeelsFeetOnTheGroundOnly) {
+  initScratchMemory();  // the character's ground probe works on the scratch stack
+  CBoxRoom room;        // floor at y = 0
+  CRecordingTrigger t;
+  t.pressurePlate = 1;
+  setUp(t, 0);
+  CCharacter walker;
+  walker.createStatus = CREATE_ACTIVE;
+  walker.radius = 1.0f;
+  walker.height = 6.0f;
+  // The feet count, not the box centre (high above the plate's box here).
+  const struct {
+    float feet;
+    bool inside;
+  } cases[] = {{0, true}, {1.0f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.feet);
+    walker.position = CVector(0, c.feet, 0);
+    walker.boundsCentre = CVector(0, c.feet + 3.0f, 0);
+    walker.invalidateGroundCache();
+    EXPECT_EQ(t.isInside(&walker), c.inside);
+  }
+  // Any other actor with its feet in the box presses it, in the air or not.
+  CTestActor crate;
+  crate.createStatus = CREATE_ACTIVE;
+  crate.position = CVector(0, 1.0f, 0);
+  crate.boundsCentre = CVector(0, 4.0f, 0);
+  EXPECT_TRUE(t.isInside(&crate));
+  killScratchMemory();
 }
 
 TEST_F(Triggers, DamageCountsOncePerHit) {

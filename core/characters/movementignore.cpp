@@ -1,0 +1,79 @@
+// The characters a character may pass through: while collision is off it passes through
+// everything, and when it comes back on, the characters it still overlaps stay passable until
+// they have moved apart, so no two characters are left stuck inside each other.
+#include <cmath>
+
+#include "core/state/character.h"
+#include "core/world/worldquery.h"
+#include "engine/base/fatal.h"
+
+namespace movementignore {
+constexpr float kOverlapReach = 50.0f;
+constexpr int kMaxNear = 100;
+constexpr float kSlack = 1.0f;
+constexpr int kGone = 1;  // life states above this are out of play
+}  // namespace movementignore
+
+bool charactersOverlap(CCharacter* a, CCharacter* b) {
+  using namespace movementignore;
+  if (!a || !b || a == b || a->getLifeState() > kGone || b->getLifeState() > kGone) return false;
+  if (a->position.y + a->height + kSlack < b->position.y || a->position.y > b->position.y + b->height + kSlack)
+    return false;
+  const float dx = a->position.x - b->position.x, dz = a->position.z - b->position.z;
+  const float reach = a->radius + b->radius + kSlack;
+  return dx * dx + dz * dz <= reach * reach;
+}
+
+bool CCharacter::addIgnoredActor(COrvexActor* actor) {
+  for (int i = 0; i < ignoreCount; i++)
+    if (ignoreActors[i] == actor) return false;
+  if (ignoreCount >= kMaxIgnoredActors) {
+    debugPrintf("CHARACTER: **WARNING** Too many actors in temporary ignore collision list for character '%s'.\n",
+                name);
+    return false;
+  }
+  ignoreActors[ignoreCount++] = actor;
+  return true;
+}
+
+void CCharacter::pruneIgnoredActors() {
+  if (noCollision) {
+    ignoreCount = 0;
+    return;
+  }
+  for (int i = 0; i < ignoreCount;) {
+    auto* other = static_cast<CCharacter*>(castActor(ignoreActors[i], gCharacterType.hash));
+    if (charactersOverlap(this, other)) {
+      i++;
+    } else {
+      ignoreActors[i] = ignoreActors[--ignoreCount];
+    }
+  }
+}
+
+void setCharacterNoCollision(CCharacter* character, bool on) {
+  using namespace movementignore;
+  if (on) {
+    character->noCollision = true;
+    character->ignoreCount = 0;
+    return;
+  }
+  if (!character->noCollision) return;
+  character->noCollision = false;
+  character->ignoreCount = 0;
+  COrvexActor* near[kMaxNear];
+  const int n = worldQuery()->findActorsInSphere(character->position, kOverlapReach, near, kMaxNear, "CCharacter");
+  for (int i = 0; i < n; i++) {
+    auto* other = static_cast<CCharacter*>(castActor(near[i], gCharacterType.hash));
+    if (charactersOverlap(character, other)) character->addIgnoredActor(other);
+  }
+}
+
+bool CCharacter::canCollideWith(CCharacter* other) {
+  if (!other || noCollision || other->noCollision) return false;
+  for (int i = 0; i < ignoreCount; i++)
+    if (ignoreActors[i] == other) return false;
+  for (int i = 0; i < other->ignoreCount; i++)
+    if (other->ignoreActors[i] == this) return false;
+  return true;
+}
