@@ -7,7 +7,6 @@
 
 void CGame::cacheTextures() { traceStub("CGame::cacheTextures"); }
 void CGame::showBitmap(const char*, float) { traceStub("CGame::showBitmap"); }
-void CGame::playerControls() { traceStub("CGame::playerControls"); }
 
 // The projectiles' per-frame step and the room streaming by the view cameras' positions.
 void updateFireStep() { traceStub("CFire::update"); }

@@ -73,7 +73,6 @@ class CGame {
   void playLevel(const char* path);
   void resumeGame();
   bool gameLoop();
-  void playerControls();
   void queueVideo(const char* name);
   void setNextLevel(const char* name);
   static bool isWeaponGivenByLevel(int32_t slot, int32_t levelIndex);

@@ -21,6 +21,7 @@ uint32_t* guardBelow(char* top) { return reinterpret_cast<uint32_t*>(top - kGuar
 }  // namespace
 
 void initScratchMemory() {
+  free(gBlock);  // a second start-up (tests) begins with an empty stack
   gBlock = static_cast<char*>(malloc(kScratchCapacity + 16));
   if (!gBlock) FATAL("out of memory");
   gBase = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(gBlock) + 15) & ~uintptr_t(15));

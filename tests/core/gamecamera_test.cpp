@@ -45,6 +45,7 @@ class GameCamera : public ::testing::Test {
     gIdleTime = 0.0f;
     setCameraHeroReader(readTestHero);
     room_.place(&hero_, CVector(-5, 1, 0), 1);
+    hero_.height = 4.0f;  // as set-up leaves it: the ground probe starts inside the capsule
     gHeroes = SHeroTable();
     gHeroes.heroes[0] = &hero_;
     gHeroes.count = 1;

@@ -66,10 +66,13 @@ class SaveGame : public ::testing::Test {
   void SetUp() override {
     gScore.resetAll();
     gGame.unlockedCheats = 0;
+    for (int c = 0; c < 2; c++) volumes_[c] = getSfxChannelVol(c);
     setLogFile((log_ / "debug.log").c_str());
   }
   void TearDown() override {
     setLogFile(nullptr);
+    // Applying a record sets the effects and music volumes; later tests expect them as they were.
+    for (int c = 0; c < 2; c++) setSfxChannelVol(c, volumes_[c]);
     gScore.resetAll();
     gGame.unlockedCheats = 0;
     seedRandom(1);
@@ -78,6 +81,7 @@ class SaveGame : public ::testing::Test {
     return testutil::fileExists(log_ / "debug.log") ? testutil::readText(log_ / "debug.log") : "";
   }
   testutil::TempFolder log_;
+  float volumes_[2] = {};
 };
 
 TEST_F(SaveGame, VersionFourMatchesItsGoldenAndReadsBack) {

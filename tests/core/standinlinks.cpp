@@ -1,12 +1,13 @@
 // Every test starts with the services record as the game links it (the actor layer's stand-ins,
 // the characters' own entries and the set's collision; the event list's links at their defaults),
-// whatever the test before it put there.
+// whatever the test before it put there), and an empty scratch stack, as start-up leaves it.
 #include <gtest/gtest.h>
 
 #include "core/actors/standins.h"
 #include "core/characters/characterlinks.h"
 #include "core/state/services.h"
 #include "core/world/setcollide.h"
+#include "engine/base/scratch.h"
 
 namespace standinlinks {
 
@@ -16,6 +17,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     linkCharacterStandIns();
     linkCharacterServices();
     linkSetCollision();
+    initScratchMemory();
   }
 };
 
