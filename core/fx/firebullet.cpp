@@ -9,6 +9,7 @@
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
+#include "core/state/character.h"
 #include "core/state/heroes.h"
 #include "core/state/orvexactor.h"
 #include "core/world/groundtypes.h"
@@ -32,7 +33,9 @@ constexpr int32_t kNoMarkPartFlag = 0x800;
 constexpr int kMaxVictimsPerStep = 5;
 constexpr int32_t kFastAmmo = 16;
 
-bool isHero(const COrvexActor* actor) { return actor && actor == reinterpret_cast<COrvexActor*>(gHeroes.heroes[0]); }
+bool isHero(const COrvexActor* actor) {
+  return actor && gHeroes.count > 0 && actor == static_cast<COrvexActor*>(gHeroes.heroes[0]);
+}
 
 }  // namespace firebullet
 

@@ -10,6 +10,7 @@
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/state/actortype.h"
+#include "core/state/character.h"
 #include "core/state/heroes.h"
 #include "core/state/orvexactor.h"
 #include "core/world/orvexset.h"
@@ -29,7 +30,7 @@ constexpr int kMaxCandidates = 250;
 constexpr int kMaxExplosionLights = 2;
 constexpr uint32_t kLightColour = 0xFF8040;
 
-COrvexActor* hero() { return reinterpret_cast<COrvexActor*>(gHeroes.heroes[0]); }
+COrvexActor* hero() { return gHeroes.count > 0 ? static_cast<COrvexActor*>(gHeroes.heroes[0]) : nullptr; }
 
 void startOnNextSlot(const CVector& at, float size, float strength, int type) {
   if (gFire.explosionIndex >= CFire::kMaxExplosions) gFire.explosionIndex = 0;

@@ -70,7 +70,7 @@ class Emitters : public ::testing::Test {
   }
   void TearDown() override {
     gFire.clearCounts();
-    gFire.logCalls = true;
+    gFire.logCalls = false;
     killScratchMemory();
   }
   // A debris emitter (type 13) with the given burst range.

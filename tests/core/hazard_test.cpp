@@ -220,7 +220,7 @@ class Hazards : public ::testing::Test {
     gHeroes.count = 0;
     gHeroes.heroes[0] = nullptr;
     gFire.clearCounts();
-    gFire.logCalls = true;
+    gFire.logCalls = false;
     gGame.enemiesFrozen = 0;
     resetEffects();
     modelManager_reset();
@@ -271,7 +271,7 @@ TEST_F(Hazards, TurretsFireOnArrivalAfterThePauseAtTheirRate) {
 
   // A twin gun fires two blue rounds a shot; a rate of 0 goes through bursts without shooting.
   gFire.clearCounts();
-    gFire.logCalls = true;
+  gFire.logCalls = true;
   CEnvTurret twin;
   makeTurret(&twin, CEnvTurret::kTwinGun, 5, 1, 0);
   for (int i = 0; i < 31; i++) twin.process(kFrame);
@@ -281,7 +281,7 @@ TEST_F(Hazards, TurretsFireOnArrivalAfterThePauseAtTheirRate) {
   EXPECT_NEAR(gFire.callLog[0].position.y, 0.5f, 1e-5f);
   EXPECT_NEAR(gFire.callLog[1].position.y, -0.45f, 1e-5f);
   gFire.clearCounts();
-    gFire.logCalls = true;
+  gFire.logCalls = true;
   CEnvTurret silent;
   makeTurret(&silent, CEnvTurret::kGun, 0, 1, 0);
   for (int i = 0; i < 150; i++) silent.process(kFrame);
