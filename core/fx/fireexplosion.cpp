@@ -60,9 +60,11 @@ void CExplosion::start(const CVector& at, float aSize, float aStrength, int aTyp
     damagePending = 1;
   }
   timer = 2.0f;
+  // Before the level has cached its effects (a set trying its breakers while it loads) the
+  // blast goes without them.
   const CVector zero(0, 0, 0);
-  startEffect("explosion.fx", position, zero, zero, zero, 0.01f);
-  if (type == kVisualOnly) startEffect("debris.fx", position, zero, zero, zero, 0.01f);
+  if (findEffectInfo("explosion.fx")) startEffect("explosion.fx", position, zero, zero, zero, 0.01f);
+  if (type == kVisualOnly && findEffectInfo("debris.fx")) startEffect("debris.fx", position, zero, zero, zero, 0.01f);
   if (!light && gFire.explosionLights < fireblast::kMaxExplosionLights) {
     light = 1;
     gFire.explosionLights++;
