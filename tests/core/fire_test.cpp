@@ -15,7 +15,16 @@
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "engine/math/random.h"
+#include "drawfixture.h"
+#include "engine/draw/mini3d.h"
+#include "engine/draw/vertex.h"
+#include "engine/render/renderapi.h"
+#include "engine/render/texture.h"
+#include "renderentry.h"
 #include "scenefixture.h"
+#include "softframe.h"
+#include "tools/lib/files.h"
+#include "workfolder.h"
 #include "tests/support/core/boxroom.h"
 
 namespace {
@@ -336,6 +345,56 @@ TEST_F(Fire, ShellsNearTheCameraOnlyAndBoltsFadeAway) {
   EXPECT_TRUE(CFire::bolts[0].active);
   for (int i = 0; i < 31; i++) gFire.update();
   EXPECT_FALSE(CFire::bolts[0].active);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int> gDrawnVertices;
+int recordLitDraw(const SDX8LVertex*, int vertexCount, const uint16_t*, int, int) {
+  gDrawnVertices.push_back(vertexCount);
+  return 1;
+}
+
+class FireDraw : public Fire {
+ protected:
+  void SetUp() override {
+    Fire::SetUp();
+    if (textureCacheCapacity() == 0) initTextureCache(64);
+    ASSERT_TRUE(tools::makeFolders(work_ / "art"));
+    for (const char* name : {"sparky", "flak256", "WHITE"}) drawfixture::writeSolidTexture(name, 0xFF808080u);
+    CMini3D::resetAllState();
+    CMini3D::setViewport(0, 0, 64, 48);
+    CMini3D::setZoom(1);
+    CVector eye(0, 0, 0);
+    CEulerAngles level{0, 0, 0};
+    CMini3D::setCameraPosition(&eye);
+    CMini3D::setCameraAngles(&level);
+    gRenderApi.APIDLLdrawLitVertices = recordLitDraw;
+    gDrawnVertices.clear();
+  }
+  void TearDown() override {
+    CMini3D::resetAllState();
+    Fire::TearDown();
+  }
+  testutil::WorkFolder work_;
+  testutil::SoftFrame frame{64, 48};
+  CRenderEntryScope renderer;
+};
+
+TEST_F(FireDraw, TheSpriteBatchFlushesOnATextureChangeAndAt1020Vertices) {
+  for (int i = 0; i < 600; i++)
+    gFire.drawSprite(CVector(0, 0, 6), debrisTexture(i < 300 ? 13 : 0), 0, 0.5f, 0, 4, 4, 0xFFFFFFFF, 1, 0, 0);
+  gFire.flushSprites();
+  EXPECT_EQ(gDrawnVertices, (std::vector<int>{1020, 180, 1020, 180}));
+
+  // Debris of two textures, spawned alternately, are sorted into the same two runs.
+  gDrawnVertices.clear();
+  for (int i = 0; i < 600; i++)
+    gFire.spawnDebris(CVector(0, 0, 6), CVector(0, 0, 0), i % 2 ? 13 : 0, 0.5f, 0, 5.0f, 0xFFFFFFFF, 1.0f, 0);
+  gFire.renderEffects();
+  EXPECT_EQ(gDrawnVertices, (std::vector<int>{1020, 180, 1020, 180}));
 }
 
 }  // namespace
