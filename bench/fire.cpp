@@ -3,6 +3,7 @@
 // "frame share" is the step's time as a fraction of a 30 fps frame (the budget is 5%).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "core/fx/fire.h"
@@ -65,15 +66,17 @@ void BM_FireUpdateFullPools(benchmark::State& state) {
   loadDemoSet();
   gGame.dt = 1.0f / 30.0f;
   seedRandom(3);
+  double stepped = 0;  // seconds inside the step
   for (auto _ : state) {
     state.PauseTiming();
     fillPools();
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     gFire.update();
+    stepped += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(gFire.debrisCount);
   }
-  state.counters["frame share"] = benchmark::Counter(double(state.iterations()) / 30.0,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["frame share"] = stepped / double(state.iterations()) * 30.0;
 }
 BENCHMARK(BM_FireUpdateFullPools)->Unit(benchmark::kMicrosecond);
 
