@@ -8,7 +8,9 @@
 #include "engine/draw/mini3d.h"
 #include "engine/draw/vertex.h"
 #include "engine/math/dirmat.h"
+#include "engine/math/random.h"
 #include "engine/render/texture.h"
+#include "core/fx/fxworld.h"
 
 using namespace vecops;
 
@@ -137,48 +139,156 @@ void CFire::drawSprite(const CVector& position, STextureRef* texture, int frame,
   batchVertexCount += 4;
 }
 
+namespace firedraw {
+
+uint32_t argb(uint32_t alpha, uint32_t rgb) { return (std::min(alpha, 255u) << 24) | (rgb & 0xFFFFFF); }
+uint32_t byteOf(float v) { return uint32_t(std::clamp(v, 0.0f, 255.0f)); }
+
+}  // namespace firedraw
+
 void CDebris::render() {
+  using namespace firedraw;
   CVector at = position;
   if (CMini3D::viewDepth(&at) < 1.0f) return;
+  // Kind 19 is tested against the near and side planes only.
   if (kind == 19 ? !CMini3D::isSphereVisibleIgnoringFar(&at, size) : !CMini3D::isSphereVisible(&at, size)) return;
-  uint32_t alpha = fade >= 1.0f ? 255u : uint32_t(std::max(0.0f, fade) * 255);
+  CFire& f = gFire;
+  uint32_t alpha = fade >= 1.0f ? 255u : byteOf(fade * 255);
   uint32_t rgb = colour & 0xFFFFFF;
-  int blend = 0;
+  int blend = 0, rows = 4, columns = 4;
+  int e = std::clamp(int(frame), 0, 15);
+  const int next = std::min(e + 1, 15);
+  const float frac = frame - std::floor(frame);
   float s = size;
-  gFire.fogFade = true;
-  gFire.batchDepthMode = 0x40;
+  f.fogFade = true;
+  f.batchDepthMode = 0x40;
   STextureRef* texture = debrisTexture(kind);
-  const int e = int(frame);
+  auto additive = [&] {
+    blend = 1;
+    f.fogFade = false;
+  };
+  auto sprite = [&](const CVector& p, int cell, float sz, float turn, uint32_t a, uint32_t c) {
+    f.drawSprite(p, texture, cell, sz, turn, rows, columns, argb(a, c), blend, 0, 0);
+  };
   switch (kind) {
     case 0:
     case 22:
     case 23: {
-      const uint32_t a = uint32_t(std::clamp(255.0f * (1 - frame / 16), 0.0f, 255.0f));
-      rgb = ((255 - a) << 16) | ((255 - a) << 8) | (255 - a);
+      const uint32_t a = byteOf(255.0f * (1 - frame / 16));
+      rgb = ((255 - a) << 16) | ((255 - a) << 8) | (255 - a);  // black turning to transparent white
       alpha = a;
       if (kind == 22) s *= frame * 0.2f;
-      if (kind == 23) s *= frame * 0.1f;
+      if (kind == 23) {
+        s *= frame * 0.1f;
+        angle += randomFloat(0.1f, 0.2f) * float(spinSign);
+      }
       break;
     }
-    case 8: case 11: case 12: case 16: case 14: case 9: case 26: case 27: case 20: case 25: case 10: case 18:
-    case 17: case 21: case 24: case 13:
-      blend = 1;
-      gFire.fogFade = false;
-      if (kind == 16) alpha = 180;
-      if (kind == 9 || kind == 26 || kind == 27) {
-        s *= 0.75f + frame / 64;
-        alpha = uint32_t(std::clamp(255.0f * (1 - frame / 16), 0.0f, 255.0f));
+    case 8:
+    case 11:
+    case 12: additive(); break;
+    case 9:
+    case 26:
+    case 27:
+      additive();
+      s *= 0.75f + frame / 64;
+      alpha = byteOf(255.0f * (1 - frame / 16));
+      break;
+    case 10:
+      additive();
+      s *= frame;
+      sprite(at, e, s, 0, byteOf(200 * (1 - frac)), rgb);
+      sprite(at, e, s, kPi / 2, byteOf(200 * (1 - frac)), rgb);
+      sprite(at, next, s, 0, byteOf(200 * frac), rgb);
+      sprite(at, next, s, kPi / 2, byteOf(200 * frac), rgb);
+      return;
+    case 13: {
+      additive();
+      rows = columns = 1;
+      // A streak of fading copies back along the path, then the spark in opaque white.
+      CVector p = at, v = velocity;
+      const uint32_t streak[5] = {255, 205, 155, 105, 55};
+      for (uint32_t a : streak) {
+        p = p - v * (1.0f / 120);
+        v = v - acceleration * (1.0f / 120);
+        sprite(p, 0, s, angle, a, 0xFFFFFF);
       }
-      if (kind == 20) s = fade * 2.0f;
+      sprite(at, 0, s, angle, 255, 0xFFFFFF);
+      return;
+    }
+    case 14:
+      additive();
+      alpha = std::min(255u, byteOf(128 + 255 * 0.125f * fade));
       break;
     case 15:
     case 19:
-      blend = 1;
-      gFire.fogFade = false;
-      if (kind == 19) gFire.batchDepthMode = 0;
+      if (fxRenderMode() != 2) return;
+      additive();
+      if (kind == 19) f.batchDepthMode = 0;
       break;
-    default: break;
+    case 16:
+      additive();
+      alpha = 180;
+      break;
+    case 17: {
+      additive();
+      CVector p = at, v = velocity;
+      const uint32_t streak[5] = {255, 205, 155, 105, 55};
+      for (uint32_t a : streak) {
+        p = p - v * (1.0f / 90);
+        v = v - acceleration * (1.0f / 90);
+        sprite(p, e, s, angle, a, 0x9696B4);
+      }
+      alpha = 0;
+      break;
+    }
+    case 18: {
+      additive();
+      if (rgb == 0xFFFFFF) {
+        const float x = 255 * 0.125f * fade;
+        rgb = (byteOf(x + 130) << 16) | (byteOf(x + 80) << 8) | byteOf(x);
+      }
+      alpha = byteOf(300 - 255 * frame / 16);
+      break;
+    }
+    case 20:
+      additive();
+      s = fade * 2.0f;
+      if (fade < 0.1f) alpha = byteOf(fade * 64);
+      else if (fade < 0.35f) alpha = byteOf(fade * 128);
+      break;
+    case 21: {
+      additive();
+      angle += randomFloat(0.15f, 0.3f) * float(spinSign);
+      s = frame * size * 1.25f;
+      rgb = 0x805A40;
+      CVector u(0, 0, 0);
+      const float speed = std::sqrt(lengthSquared(velocity));
+      if (speed > 0.0f) u = velocity * (1.0f / speed);
+      sprite(at + u * 1.35f, e, s, angle, alpha, rgb);
+      sprite(at + u * 2.6f, e, s, angle, alpha, rgb);
+      sprite(at, e, s, 0, alpha, rgb);
+      sprite(at, next, s, angle, alpha, rgb);
+      sprite(at + u * 1.35f, next, s, angle, alpha, rgb);
+      sprite(at, next, s, 0, alpha, rgb);
+      return;
+    }
+    case 24: {
+      additive();
+      rows = columns = 1;
+      angle += randomFloat(0.05f, 0.1f) * float(spinSign);
+      s = frame * size * 0.07f;
+      const float c = 255 * (1 - frame / 16);
+      sprite(at, 0, s, angle, byteOf((1 - frac) * c), rgb);
+      sprite(at, 0, s, angle, byteOf(frac * c), rgb);
+      return;
+    }
+    case 25:
+      additive();
+      sprite(at, e, s, angle, byteOf(200 * (1 - frac)), rgb);
+      sprite(at, next, s, angle, byteOf(200 * frac), rgb);
+      return;
+    default: break;  // 3, 7 and the rest: the plain sheet
   }
-  gFire.drawSprite(at, texture, kind == 13 || kind == 24 ? 0 : std::min(e, 15), s, angle, kind == 13 ? 1 : 4,
-                   kind == 13 ? 1 : 4, (alpha << 24) | rgb, blend, 0, 0);
+  sprite(at, e, s, angle, alpha, rgb);
 }

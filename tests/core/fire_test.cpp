@@ -363,7 +363,7 @@ class FireDraw : public Fire {
     Fire::SetUp();
     if (textureCacheCapacity() == 0) initTextureCache(64);
     ASSERT_TRUE(tools::makeFolders(work_ / "art"));
-    for (const char* name : {"sparky", "flak256", "WHITE"}) drawfixture::writeSolidTexture(name, 0xFF808080u);
+    for (const char* name : {"sparky", "flak256", "feathstrip1", "WHITE"}) drawfixture::writeSolidTexture(name, 0xFF808080u);
     CMini3D::resetAllState();
     CMini3D::setViewport(0, 0, 64, 48);
     CMini3D::setZoom(1);
@@ -389,10 +389,10 @@ TEST_F(FireDraw, TheSpriteBatchFlushesOnATextureChangeAndAt1020Vertices) {
   gFire.flushSprites();
   EXPECT_EQ(gDrawnVertices, (std::vector<int>{1020, 180, 1020, 180}));
 
-  // Debris of two textures, spawned alternately, are sorted into the same two runs.
+  // Puffs and feathers (one sprite each), spawned alternately, are sorted into the same two runs.
   gDrawnVertices.clear();
   for (int i = 0; i < 600; i++)
-    gFire.spawnDebris(CVector(0, 0, 6), CVector(0, 0, 0), i % 2 ? 13 : 0, 0.5f, 0, 5.0f, 0xFFFFFFFF, 1.0f, 0);
+    gFire.spawnDebris(CVector(0, 0, 6), CVector(0, 0, 0), i % 2 ? 3 : 0, 0.5f, 0, 5.0f, 0xFFFFFFFF, 1.0f, 0);
   gFire.renderEffects();
   EXPECT_EQ(gDrawnVertices, (std::vector<int>{1020, 180, 1020, 180}));
 }
