@@ -257,6 +257,14 @@ TEST_F(Fire, AGrenadeGoesOffOnADoorButNotOnTheHeroOrAProp) {
   ASSERT_EQ(gFire.count(CFire::kExplosion), 1);
   EXPECT_NEAR(gFire.callLog.back().position.y, 5.0f, 0.1f);  // 4 above the grenade
   EXPECT_LE(CFire::grenades[0].life, 0.0f);
+
+  // A character other than the hero sets it off too.
+  CHeroVictim creature;
+  CBoxRoom lair;
+  place(lair, &creature, CVector(0, 1, 0.5f), 0.5f);
+  gFire.launchGrenade(CVector(0, 1, 0), CVector(0, 0, 0), 0, 3.0f, 0);
+  gFire.update();
+  EXPECT_EQ(gFire.count(CFire::kExplosion), 2);
 }
 
 TEST_F(Fire, EachDebrisKindLaunchesByItsRule) {
@@ -352,8 +360,11 @@ TEST_F(Fire, ShellsNearTheCameraOnlyAndBoltsFadeAway) {
 namespace {
 
 std::vector<int> gDrawnVertices;
-int recordLitDraw(const SDX8LVertex*, int vertexCount, const uint16_t*, int, int) {
+std::string gDrawLog;
+int recordLitDraw(const SDX8LVertex* vertices, int vertexCount, const uint16_t*, int triangles, int) {
   gDrawnVertices.push_back(vertexCount);
+  // A tracer is three triangles; a bolt's colour is blue at full; sprites are the rest.
+  gDrawLog += triangles == 3 ? "tracer " : (vertices[0].colour & 0xFF) == 0xFF ? "bolt " : "sprites ";
   return 1;
 }
 
@@ -363,7 +374,7 @@ class FireDraw : public Fire {
     Fire::SetUp();
     if (textureCacheCapacity() == 0) initTextureCache(64);
     ASSERT_TRUE(tools::makeFolders(work_ / "art"));
-    for (const char* name : {"sparky", "flak256", "feathstrip1", "WHITE"}) drawfixture::writeSolidTexture(name, 0xFF808080u);
+    for (const char* name : {"sparky", "flak256", "feathstrip1", "LBOLT2", "WHITE"}) drawfixture::writeSolidTexture(name, 0xFF808080u);
     CMini3D::resetAllState();
     CMini3D::setViewport(0, 0, 64, 48);
     CMini3D::setZoom(1);
@@ -373,6 +384,7 @@ class FireDraw : public Fire {
     CMini3D::setCameraAngles(&level);
     gRenderApi.APIDLLdrawLitVertices = recordLitDraw;
     gDrawnVertices.clear();
+    gDrawLog.clear();
   }
   void TearDown() override {
     CMini3D::resetAllState();
@@ -395,6 +407,18 @@ TEST_F(FireDraw, TheSpriteBatchFlushesOnATextureChangeAndAt1020Vertices) {
     gFire.spawnDebris(CVector(0, 0, 6), CVector(0, 0, 0), i % 2 ? 3 : 0, 0.5f, 0, 5.0f, 0xFFFFFFFF, 1.0f, 0);
   gFire.renderEffects();
   EXPECT_EQ(gDrawnVertices, (std::vector<int>{1020, 180, 1020, 180}));
+}
+
+TEST_F(FireDraw, TheEffectsPassDrawsBulletsThenBoltsThenTheSortedSprites) {
+  CBoxRoom room;
+  gFire.spawnDebris(CVector(0.5f, 0, 6), CVector(0, 0, 0), 3, 0.5f, 0, 5.0f, 0xFF808080, 1.0f, 0);
+  gFire.createLightning(CVector(-1, 0, 6), CVector(1, 0, 6), 0, 0.2f, 0.2f);
+  SDamage d = shot(&gunman, 12);
+  d.origin = CVector(0, 0, 3);
+  gFire.createBullet(CVector(0, 0, 3), CVector(0, 0, 1), &d, 0x3FF9DF00, 0x00F9DF00, 0.125f);
+  gFire.update();
+  gFire.renderEffects();
+  EXPECT_EQ(gDrawLog, "tracer bolt sprites ");
 }
 
 }  // namespace
