@@ -27,7 +27,7 @@
 #include "workfolder.h"
 #include "tests/support/core/boxroom.h"
 
-namespace {
+namespace firetest {
 
 // An actor that takes every hit: each damage record it was handed, and whether it stops a shot.
 class CVictim : public actortest::CTestActor {
@@ -355,9 +355,9 @@ TEST_F(Fire, ShellsNearTheCameraOnlyAndBoltsFadeAway) {
   EXPECT_FALSE(CFire::bolts[0].active);
 }
 
-}  // namespace
+}  // namespace firetest
 
-namespace {
+namespace firetest {
 
 std::vector<int> gDrawnVertices;
 std::string gDrawLog;
@@ -421,4 +421,4 @@ TEST_F(FireDraw, TheEffectsPassDrawsBulletsThenBoltsThenTheSortedSprites) {
   EXPECT_EQ(gDrawLog, "tracer bolt sprites ");
 }
 
-}  // namespace
+}  // namespace firetest
