@@ -191,7 +191,7 @@ void CAlarm::blowUp() {
   const SProbe blast = SProbe::sphere(p, kBlowUpRadius);
   SDamage d;
   d.init();
-  d.damageType = kBlowUpDamageType;
+  d.type = kBlowUpDamageType;
   d.amount = randomFloat(5.0f, 15.0f);
   d.source = this;
   d.attacker = this;
@@ -208,7 +208,7 @@ void CAlarm::blowUp() {
   }
   if (alarmSound) gSound.stopSfx(alarmSound);
   alarmSound = playSound("cattle-prod.wav @ 6.0");
-  gFire.createExplosion(p, 4.0f, 10.0f, 4, 0, CVector(0, 0, 0));
+  gFire.createExplosion(p, 4.0f, 10.0f, 4.0f, 0);
 }
 
 int CAlarm::render() {

@@ -47,19 +47,21 @@ uint32_t nextDamageId() {
 void setDamageIdCounter(uint32_t value) { gHitIdCounter = value; }
 
 SDamage* SDamage::init() {
-  damageType = kDamageGeneric;
+  type = kDamageGeneric;
   hitId = nextDamageId();
-  subType = 0;
-  hitPosition = CVector(0, 0, 0);
+  ammoType = 0;
+  origin = CVector(0, 0, 0);
   source = attacker = nullptr;
-  hitPointLocal = CVector(0, 0, 0);
-  auxIndex = -1;
-  pushScale = 0.0f;
-  push = CVector(0, 0, 0);
+  hitPoint = CVector(0, 0, 0);
+  part = -1;
+  goreFactor = 0.0f;
+  force = CVector(0, 0, 0);
   pushForce = 20.0f;
   vectorA = vectorB = CVector(0, 0, 0);
-  words[0] = words[1] = words[2] = words[3] = 0;
-  flagA = flagB = 0;
+  hitFactor = 0.0f;
+  groundType = 0;
+  words[0] = words[1] = 0;
+  stopsAtFirstHit = flagB = 0;
   return this;
 }
 

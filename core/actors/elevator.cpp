@@ -188,13 +188,13 @@ void CElevator::ride(float timeStep) {
   crush.ignoredClasses = "!CParasite";
   SDamage damage;
   damage.init();
-  damage.damageType = kDamageGeneric;
+  damage.type = kDamageGeneric;
   damage.amount = kCrushAmount;
   damage.source = damage.attacker = this;
   damage.hitId = uint32_t(randomInt(0, 100000));
   const CVector trip = endPos - startPos;
-  damage.push = damage.vectorA = damage.vectorB = trip;
-  damage.pushScale = kCrushPushScale;
+  damage.force = damage.vectorA = damage.vectorB = trip;
+  damage.goreFactor = kCrushPushScale;
   worldQuery()->damageActors(crush, damage);
 }
 

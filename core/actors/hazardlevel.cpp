@@ -46,8 +46,7 @@ void reportHazards() {
       debugPrintf("PROPS: obstacle '%s' kind %d travelled %.1f, heading for point %d, state %d, stunned %.1f s\n",
                   o->name, o->ObstacleType, double(travelled), o->pathIndex, o->obstacleState, double(o->stunTimer));
     } else if (auto* t = static_cast<CEnvTurret*>(castActor(a, gEnvTurretType.hash))) {
-      int shots = 0;
-      for (const CFire::SCall& c : gFire.calls) shots += c.kind == CFire::kBullet && c.source == t;
+      const int shots = gFire.roundsFiredBy(t);
       debugPrintf("PROPS: turret '%s' type %d fired %d rounds, heading %.3f, hit points %.1f\n", t->name,
                   t->turretType, shots, double(t->orientation.heading), double(t->hitPoints));
     }

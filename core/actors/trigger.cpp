@@ -313,20 +313,20 @@ bool CTrigger::damageActorMatches(const char* actorName) {
 }
 
 void CTrigger::onDamage(SDamage* damage) {
-  damage->flagA = 0;
+  damage->stopsAtFirstHit = 0;
   if (whoTriggers != 6 && whoTriggers != 7) return;
   if (damage->amount < ignoreDamageThreshold) return;
   if (damage->hitId == lastHitId) return;
   lastHitId = damage->hitId;
   bool counts;
-  if (damage->damageType == kDamageExplosion) {
+  if (damage->type == kDamageExplosion) {
     counts = true;
     if (whoTriggers == 6) latchedHit = 1;
   } else {
     counts = whoTriggers == 7 && damage->attacker &&
              (!damageActorWildcard[0] || wildcardMatch(damageActorWildcard, damage->attacker->name, false));
   }
-  if (kickMe == 2 && damage->damageType != kDamageExplosion && damage->damageType != kDamageBlast) counts = false;
+  if (kickMe == 2 && damage->type != kDamageExplosion && damage->type != kDamageBlast) counts = false;
   if (!counts) return;
   currentHitPoints = std::fmax(0.0f, currentHitPoints - damage->amount);
 }

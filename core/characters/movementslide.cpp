@@ -56,7 +56,7 @@ void CCharacter::slideMove(CVector& d) {
     CVector n(0, 0, 0);
     if (hit) {
       const int slot = contactCount;
-      contactPart[slot] = q->hit.part;
+      contactPart[slot] = q->hit.face >= 0 ? q->hit.face : q->hit.part;
       contactNormal[slot] = n = q->hit.normal;
       for (int i = 0; i < 3; i++) contactInfo[slot].corners[i] = q->hit.triangle[i];
       if (q->hit.actor) {

@@ -163,13 +163,13 @@ CVector CEmitter::turnedForwardVelocity() const {
 bool CEmitter::emitOnce() {
   switch (emitterType) {
     case 4:
-      gFire.createFlame(position);
+      gFire.createFlamesFromGun(position);
       return false;
     case 8:
       if (destActor) {
         CVector centre = (destActor->localBoxMin + destActor->localBoxMax) * 0.5f, turned;
         destActor->matrix.transform(turned, centre);
-        gFire.createLightning(position, destActor->position + turned, lightningSize1, lightningSize2);
+        gFire.createLightning(position, destActor->position + turned, 0, lightningSize1, lightningSize2);
       }
       return false;
     case 12: {
@@ -192,12 +192,12 @@ bool CEmitter::emitOnce() {
     case 17: {
       CVector at = randomBoxPoint();
       CVector velocity = turnedForwardVelocity();
-      gFire.createExplosion(at, FFSize, 1000.0f, 0, debrisType, CVector(0, 0, 0));
+      gFire.createExplosion(at, FFSize, 1000.0f, 0.0f, debrisType);
       gFire.spawnDebris(at, velocity, 13, 0.1f, 1, lifeTimer, 0xFFFFFFFFu, 1.0f, 0);
       return false;
     }
     case 18:
-      gFire.launchGrenade(position, turnedForwardVelocity(), 3.0f, 0);
+      gFire.launchGrenade(position, turnedForwardVelocity(), 0, 3.0f, 0);
       return false;
     case 19:
       FATAL("Use a spawner not an emitter for enemies!!! ");
@@ -205,7 +205,7 @@ bool CEmitter::emitOnce() {
     case 20: {
       CVector from = randomBoxPoint();
       CVector to = randomBoxPoint();
-      gFire.createLightning(from, to, lightningSize1, lightningSize2);
+      gFire.createLightning(from, to, 0, lightningSize1, lightningSize2);
       return false;
     }
     default:

@@ -1,48 +1,211 @@
 #include "core/fx/fire.h"
 
-#include <cstddef>
+#include <cstdio>
 
+#include "core/fx/effects.h"
+#include "core/sound/sound.h"
+#include "core/state/eventlist.h"
+#include "core/state/grenadepositions.h"
 #include "core/world/groundtypes.h"
-#include "core/state/damage.h"
 #include "engine/base/fatal.h"
-#include "engine/base/stub.h"
-
-CFire gFire;
-
-namespace {
-constexpr size_t kMaxRecordedCalls = 4096;  // a long run keeps only its first calls
-}
+#include "engine/math/random.h"
+#include "engine/model/modelinstance.h"
+#include "engine/render/texture.h"
 
 bool gRestoringCheckpoint = false;
 
-void CFire::createExplosion(const CVector& p, float size, float, int, int debris, const CVector& velocity) {
-  if (debris == 1 && gRestoringCheckpoint) return;
-  debugPrintf("CFire::createExplosion at %.1f %.1f %.1f\n", p.x, p.y, p.z);
-  if (calls.size() < kMaxRecordedCalls) calls.push_back({kExplosion, p, velocity, debris, size, 0, nullptr});
+CDebris CFire::debris[kMaxDebris];
+CSteamJet CFire::steamJets[kMaxSteamJets];
+CChunk CFire::chunks[kMaxChunks];
+CMuzzleFlash CFire::muzzleFlashes[kMaxMuzzleFlashes];
+CExplosion CFire::explosions[kMaxExplosions];
+CShell CFire::shells[kMaxShells];
+CBullet CFire::bullets[kMaxBullets];
+CGrenade CFire::grenades[kMaxGrenades];
+CLightning CFire::bolts[kMaxBolts];
+
+CFire gFire;
+
+namespace firepools {
+
+constexpr size_t kMaxLoggedCalls = 4096;  // a long run keeps only its first calls
+
+STextureRef gDebrisTextures[CFire::kDebrisKinds + 1] = {
+    {13, 0, "flak256.TIF"},      {13, 0, "WOODSTRIP1.TIF"},  {13, 0, "rockstrip1.tif"},  {13, 0, "feathstrip1.tif"},
+    {13, 0, "METALSTRIP1.TIF"},  {13, 0, "GLASSSTRIP1.TIF"}, {13, 0, "BRICKSTRIP1.TIF"}, {13, 0, "gutstrip1.tif"},
+    {13, 0, "flameball.tif"},    {13, 0, "flameball2.tif"},  {13, 0, "explosion4.tif"},  {13, 0, "DUSTSTRIP1.TIF"},
+    {13, 0, "DUSTSTRIP1.TIF"},   {13, 0, "sparky.TIF"},      {13, 0, "flameball2.tif"},  {13, 0, "DUSTSTRIP1.TIF"},
+    {13, 0, "DUSTSTRIP1.TIF"},   {13, 0, "duststrip1.TIF"},  {13, 0, "eyefx.TIF"},       {13, 0, "DUSTSTRIP1.TIF"},
+    {13, 0, "flamestrip3.tif"},  {13, 0, "stmpfstrip1.tif"}, {13, 0, "flak4256.TIF"},    {13, 0, "flak4256.TIF"},
+    {13, 0, "fireball.tif"},     {13, 0, "splash.TIF"},      {13, 0, "flamestrip3.TIF"}, {13, 0, "flamestrip3.TIF"},
+    {13, 0, ""}};
+STextureRef gBlastTexture{13, 0, "BLAST1.TIF"};
+STextureRef gBlastCrackTexture{13, 0, "BLASTCRACK.TIF"};
+
+const char* const kModelNames[] = {"bullet.smf",           "bullettrail.smf",     "pansc_missle.smf",
+                                   "grenade.smf",          "muzzleflashdbl.smf",  "muzzleflashchain.smf",
+                                   "muzzleflash_sg.smf",   "muzzleflash_nailgun.smf"};
+CModelInstance gModels[8];
+
+// A model the demo data may lack: noted, never fatal.
+void bindModel(int index) {
+  CModelInstance& m = gModels[index];
+  m.setModelName(kModelNames[index]);
+  char error[256];
+  if (!m.tryCache(error)) debugPrintf("CFire::cacheTextures - %s not bound\n", kModelNames[index]);
 }
 
-void CFire::spawnDebris(const CVector& position, const CVector& velocity, int kind, float size, int, float,
-                        uint32_t colour, float, int) {
-  if (calls.size() < kMaxRecordedCalls) calls.push_back({kDebris, position, velocity, kind, size, colour, nullptr});
+void loadTexture(STextureRef* ref) {
+  if (!ref->name[0]) return;
+  setTexture(ref, 0);
 }
 
-void CFire::launchGrenade(const CVector& position, const CVector& velocity, float fuse, int) {
-  if (calls.size() < kMaxRecordedCalls) calls.push_back({kGrenade, position, velocity, 0, fuse, 0, nullptr});
+}  // namespace firepools
+
+STextureRef* debrisTexture(int kind) {
+  if (kind < 0 || kind > CFire::kDebrisKinds) return nullptr;
+  return &firepools::gDebrisTextures[kind];
 }
 
-void CFire::createLightning(const CVector& from, const CVector& to, float size1, float) {
-  if (calls.size() < kMaxRecordedCalls) calls.push_back({kLightning, from, to, 0, size1, 0, nullptr});
+CModelInstance* fireModel(int index) {
+  CModelInstance& m = firepools::gModels[index];
+  return m.model ? &m : nullptr;
 }
 
-void CFire::createBullet(const CVector& from, const CVector& direction, const SDamage* damage, uint32_t colour1,
-                         uint32_t, float size) {
-  if (calls.size() < kMaxRecordedCalls)
-    calls.push_back({kBullet, from, direction, damage->damageType, size, colour1, damage->source});
+CFire::CFire() {
+  for (CMuzzleFlash& f : muzzleFlashes) f.life = 0;
+  for (CExplosion& e : explosions) e.clear();
+  for (CShell& s : shells) s.clearGround();
+  for (CDebris& d : debris) d.clearGround();
+  for (CGrenade& g : grenades) g.clearGround();
+  for (CSteamJet& j : steamJets) j.clearGround();
+  for (CChunk& c : chunks) c.clearGround();
+  for (CBullet& b : bullets) b.clear();
+  for (CLightning& l : bolts) l.clear();
 }
 
-void CFire::createChunk(const CVector& centre, const CEulerAngles&, CMesh*, CMaterial*, const CVector& velocity,
-                        float size, int kind, int, uint32_t colour) {
-  if (calls.size() < kMaxRecordedCalls) calls.push_back({kChunk, centre, velocity, kind, size, colour});
+void CFire::reset() {
+  debrisCount = chunkCount = 0;
+  steamJetIndex = muzzleFlashIndex = explosionIndex = shellIndex = bulletIndex = grenadeIndex = boltIndex = 0;
+  for (CMuzzleFlash& f : muzzleFlashes) f.life = 0;
+  // A light an explosion holds stays claimed: the restarted timer releases it.
+  for (CExplosion& e : explosions) e.clear();
+  for (CShell& s : shells) s.clearGround();
+  for (CDebris& d : debris) d.clearGround();
+  for (CGrenade& g : grenades) g.clearGround();
+  for (CSteamJet& j : steamJets) j.clearGround();
+  for (CChunk& c : chunks) {
+    c.clearGround();
+    c.active = 0;
+  }
+  for (CBullet& b : bullets) b.clear();
+  for (CLightning& l : bolts) l.clear();
+  grenadePositionCount = 0;
+}
+
+void CFire::update() {
+  hackGravity = gEventList.evaluateCondition("HACKGRAVITY");
+  for (int i = 0; i < debrisCount;) {
+    if (debris[i].life <= 0.0f) {
+      // The last live entry moves in and is examined in its turn.
+      debris[i] = debris[--debrisCount];
+      continue;
+    }
+    debris[i].update();
+    i++;
+  }
+  for (CSteamJet& j : steamJets)
+    if (j.life > 0.0f) j.update();
+  for (int i = 0; i < chunkCount;) {
+    if (!chunks[i].active) {
+      chunks[i] = chunks[--chunkCount];
+      chunks[chunkCount].active = 0;
+      continue;
+    }
+    chunks[i].update();
+    i++;
+  }
+  for (CMuzzleFlash& f : muzzleFlashes)
+    if (f.life > 0.0f) f.update();
+  for (CExplosion& e : explosions) e.update();
+  for (CShell& s : shells) s.update();
+  for (CBullet& b : bullets)
+    if (b.active) b.update();
+  grenadePositionCount = 0;
+  for (CGrenade& g : grenades) {
+    if (g.life <= 0.0f) continue;
+    g.update();
+    grenadePositions[grenadePositionCount++] = g.position;
+  }
+  setGrenadePositions(grenadePositions, grenadePositionCount);
+  for (CLightning& l : bolts)
+    if (l.active) l.update();
+}
+
+void CFire::cacheTextures() {
+  using namespace firepools;
+  debugPrintf("CFire::cacheTextures() {\n");
+  bindModel(0);
+  bindModel(1);
+  bindModel(2);
+  gSound.preloadSamples("bullet-by?.wav");
+  cacheEffect("rocketTrail.fx");
+  bindModel(3);
+  for (STextureRef& t : gDebrisTextures) loadTexture(&t);
+  for (int i = 4; i < 8; i++) bindModel(i);
+  for (int i = 0; i < 10; i++) {  // the cache loads each only once
+    cacheEffect("explosion.fx");
+    cacheEffect("debris.fx");
+  }
+  loadTexture(&gBlastTexture);
+  loadTexture(&gBlastCrackTexture);
+  loadTexture(boltTexture());
+  setWhiteTexture(0);
+  debugPrintf("} CFire::cacheTextures()\n");
+  char name[32];
+  for (char c = 'A'; c <= 'I'; c++) {
+    snprintf(name, sizeof name, "RIC-MT0%c.wav", c);
+    gSound.preloadSamples(name);
+  }
+  gSound.preloadSamples("GREND-BOUNCE-CT-1.WAV");
+}
+
+void CFire::createCrater() { FATAL("CFire::createCrater - Need to fix me"); }
+
+void CFire::createFlamesFromGun(const CVector&) {
+  FATAL("CFire::createFlamesFromGun called.  This is a legacy function");
+}
+
+void CFire::record(ECall kind, const CVector& position, const CVector& other, int type, float size, uint32_t colour,
+                   const void* source, bool counted) {
+  if (counted) counts[kind]++;
+  if (counted && (kind == kBullet || kind == kRocket)) {
+    int i = 0;
+    while (i < tallyCount && tallies[i].source != source) i++;
+    if (i == tallyCount && tallyCount < kTalliedSources) tallies[tallyCount++] = {source, 0};
+    if (i < tallyCount) tallies[i].rounds++;
+  }
+  if (logCalls && callLog.size() < firepools::kMaxLoggedCalls)
+    callLog.push_back({kind, position, other, type, size, colour, source});
+}
+
+void CFire::clearCounts() {
+  for (int& c : counts) c = 0;
+  tallyCount = 0;
+  callLog.clear();
+}
+
+int CFire::roundsFiredBy(const void* source) const {
+  for (int i = 0; i < tallyCount; i++)
+    if (tallies[i].source == source) return tallies[i].rounds;
+  return 0;
+}
+
+void CFire::printLevelTotals() const {
+  debugPrintf("CFIRE: level totals: bullets %d, rockets %d, grenades %d, explosions %d, debris %d, chunks %d, "
+              "shells %d, bolts %d\n",
+              counts[kBullet], counts[kRocket], counts[kGrenade], counts[kExplosion], counts[kDebris], counts[kChunk],
+              counts[kShell], counts[kLightning]);
 }
 
 int debrisKindForMaterial(int32_t groundType) {
@@ -68,8 +231,6 @@ int debrisKindForMaterial(int32_t groundType) {
     case kGroundGlass:
       return 5;
     default:
-      return 28;  // default, none, carpet and the types past flesh
+      return CFire::kNoDebris;
   }
 }
-
-void CFire::createFlame(const CVector&) { FATAL("CFire::createFlame - flames are made by their own actors now"); }

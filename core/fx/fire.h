@@ -1,51 +1,149 @@
-// Fire, explosions and debris.
+// The projectile and impact manager: one process-wide object that owns every bullet, rocket,
+// grenade, explosion, muzzle flash, shell casing, chunk, debris sprite, steam jet and lightning
+// bolt in flight. Callers take a slot through one operation; the manager moves, collides, damages,
+// sounds and draws the object until it expires. Pools are static and built once; a full ring
+// overwrites its oldest slot and a full compact list a random one.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "core/fx/firekinds.h"
 #include "engine/math/vector.h"
 
 class CMesh;
+class CModel;
+class COrvexActor;
 struct CMaterial;
+struct CMatrix;
 struct SDamage;
+struct STextureRef;
 
 class CFire {
  public:
-  void createExplosion(const CVector& position, float size, float force, int flags, int debris,
-                       const CVector& velocity);
+  static constexpr int kMaxDebris = 600;
+  static constexpr int kMaxSteamJets = 64;
+  static constexpr int kMaxChunks = 256;
+  static constexpr int kMaxMuzzleFlashes = 20;
+  static constexpr int kMaxExplosions = 10;
+  static constexpr int kMaxShells = 50;
+  static constexpr int kMaxBullets = 100;
+  static constexpr int kMaxGrenades = 10;
+  static constexpr int kMaxBolts = 20;
+  static constexpr int kDebrisKinds = 28;
+  static constexpr int kNoDebris = 28;  // the "none" kind of debrisKindForMaterial
+  static constexpr int kBatchVertices = 1024;
+  static constexpr int kBatchFlushAt = 1020;
+  static constexpr float kChunkFadeTime = 2.0f;
 
-  // Until the projectile and debris manager lands these entries only note their calls, so that
-  // the props that use them can be followed.
-  enum ECall { kExplosion, kDebris, kGrenade, kLightning, kChunk, kBullet };
+  CFire();
+
+  void reset();
+  void update();
+  void renderSolid();
+  void renderEffects();
+  void cacheTextures();
+
+  void createBullet(const CVector& trailOrigin, const CVector& direction, const SDamage* damage, uint32_t headColour,
+                    uint32_t tailColour, float halfWidth);
+  void createMuzzleFlash(const CVector& position, const CMatrix& weaponMatrix, COrvexActor* weapon, int gunKind);
+  void playImpactEffect(const CVector& point, const CVector& normal, int groundType, int leaveMark);
+  void launchGrenade(const CVector& position, const CVector& velocity, int unused, float fuse, int grenadeType);
+  // type: 0 full, 1 visual only, 2 sparing the hero.
+  void createExplosion(const CVector& position, float size, float strength, float unused, int type,
+                       const SDamage* unusedDamage = nullptr);
+  // The debris slot's index + 1, 0 when nothing was added.
+  int spawnDebris(const CVector& position, const CVector& velocity, int kind, float size, int trail, float life,
+                  uint32_t colour, float unused, int reverse);
+  void createSplash(const CVector& position, float size);
+  void createSteamJet(const CVector& position, int unusedA, int unusedB, float sizeScale, float height);
+  void createChunk(const CVector& position, const CEulerAngles& orientation, CMesh* mesh, CMaterial* material,
+                   const CVector& velocity, float loudness, int debrisKind, int wordA, uint32_t wordB);
+  void refreshChunksAfterGeometryChange();
+  void ejectShell(const CVector& position, const CEulerAngles& orientation, const CVector& velocity, CModel* model);
+  void createLightning(const CVector& from, const CVector& to, int unused, float startHalfWidth, float endHalfWidth);
+  void createCrater();
+  void createFlamesFromGun(const CVector& unused);
+  void emptyLegacyEntry() {}
+
+  // One camera-facing quad into the sprite batch; flushed on a texture or blend change and when
+  // the batch is full.
+  void drawSprite(const CVector& position, STextureRef* texture, int frame, float size, float angle, int rows,
+                  int columns, uint32_t colour, int blend, int flipU, int flipV);
+  void flushSprites();
+
+  // Where the live grenades were in the last update.
+  int getGrenadePositions(const CVector** out) const {
+    *out = grenadePositions;
+    return grenadePositionCount;
+  }
+
+  // What a level made, kind by kind (kept across reset until the level's totals are taken), and
+  // an optional log of the calls that tests switch on.
+  enum ECall { kExplosion, kDebris, kGrenade, kLightning, kChunk, kBullet, kRocket, kShell, kCallKinds };
   struct SCall {
     ECall kind;
     CVector position;
-    CVector other;  // velocity, or the far end of a bolt
-    int32_t type;   // debris kind or explosion kind
+    CVector other;  // velocity, direction, or the far end of a bolt
+    int32_t type;   // debris kind, explosion type or ammunition
     float size;
     uint32_t colour;
     const void* source;  // a bullet's damage source
   };
-  void spawnDebris(const CVector& position, const CVector& velocity, int kind, float size, int flag, float life,
-                   uint32_t colour, float scale, int variant);
-  void launchGrenade(const CVector& position, const CVector& velocity, float fuse, int flag);
-  void createLightning(const CVector& from, const CVector& to, float size1, float size2);
-  // A piece of a model thrown into the world as a tumbling chunk.
-  void createChunk(const CVector& centre, const CEulerAngles& orientation, CMesh* mesh, CMaterial* material,
-                   const CVector& velocity, float size, int kind, int flag, uint32_t colour);
-  // A bullet along the direction from the record's hitPosition, carrying a copy of the record.
-  void createBullet(const CVector& from, const CVector& direction, const SDamage* damage, uint32_t colour1,
-                    uint32_t colour2, float size);
-  // The retired flame entry: fatal.
-  void createFlame(const CVector& position);
-  // The world pass's two draws of projectiles and debris: the solid ones after the room splashes,
-  // the effects after the water.
-  void renderSolid();
-  void renderEffects();
-  std::vector<SCall> calls;
-  // Between levels: nothing of the last one stays in flight.
-  void reset() { calls.clear(); }
+  int count(ECall kind) const { return counts[kind]; }
+  void clearCounts();
+  // Rounds fired by one source since the counts were cleared.
+  int roundsFiredBy(const void* source) const;
+  // "CFIRE: level totals: ..." to the debug log.
+  void printLevelTotals() const;
+  bool logCalls = false;
+  std::vector<SCall> callLog;
+
+  // Pools.
+  static CDebris debris[kMaxDebris];
+  static CSteamJet steamJets[kMaxSteamJets];
+  static CChunk chunks[kMaxChunks];
+  static CMuzzleFlash muzzleFlashes[kMaxMuzzleFlashes];
+  static CExplosion explosions[kMaxExplosions];
+  static CShell shells[kMaxShells];
+  static CBullet bullets[kMaxBullets];
+  static CGrenade grenades[kMaxGrenades];
+  static CLightning bolts[kMaxBolts];
+
+  int debrisCount = 0;
+  int chunkCount = 0;
+  int steamJetIndex = 0, muzzleFlashIndex = 0, explosionIndex = 0, shellIndex = 0, bulletIndex = 0,
+      grenadeIndex = 0, boltIndex = 0;
+  int hackGravity = 0;  // evaluated each update; nothing reads it
+  int drawnStats[2] = {};
+  int explosionLights = 0;
+  uint32_t flyBySounds[3] = {};
+  int ricochetIndex = 0;
+  uint32_t ricochetSounds[3] = {};
+  CVector cameraPosition{0, 0, 0};
+  CVector spriteRight{1, 0, 0}, spriteUp{0, 1, 0};
+  CVector grenadePositions[kMaxGrenades];
+  int grenadePositionCount = 0;
+  // The sprite batch.
+  int batchDepthMode = 0x40;
+  bool fogFade = true;
+  int batchVertexCount = 0;
+  int batchBlend = 0;
+  STextureRef* batchTexture = nullptr;
+  int batchFlushes = 0;  // flushes that drew something (tests)
+
+  void record(ECall kind, const CVector& position, const CVector& other, int type, float size, uint32_t colour,
+              const void* source, bool counted = true);
+
+ private:
+  int counts[kCallKinds] = {};
+  struct SSourceTally {
+    const void* source;
+    int rounds;
+  };
+  static constexpr int kTalliedSources = 32;
+  SSourceTally tallies[kTalliedSources] = {};
+  int tallyCount = 0;
 };
 extern CFire gFire;
 
@@ -55,3 +153,11 @@ extern bool gRestoringCheckpoint;
 
 // The debris kind that a surface of the ground type breaks into.
 int debrisKindForMaterial(int32_t groundType);
+// Textures of the debris kinds (the 29th entry is empty), the steam and the bolt.
+STextureRef* debrisTexture(int kind);
+STextureRef* boltTexture();
+STextureRef* steamTexture();
+// The manager's models, null where the data lacks one: 0 bullet, 1 bullet trail, 2 rocket,
+// 3 grenade, 4..7 the muzzle flashes (double, chain, shotgun, nail gun).
+class CModelInstance;
+CModelInstance* fireModel(int index);

@@ -61,8 +61,8 @@ void createDestructExplosions() {
     const CVector centre = gameevents::firstHero()->position;
     for (float x = -20.0f; x <= 12.0f; x += 8.0f)
       for (float y = 2.0f; y <= 6.0f; y += 4.0f)
-        gFire.createExplosion(CVector{centre.x + x, centre.y + y, centre.z}, 100.0f, 500.0f, 0, 1,
-                              CVector{0.0f, 0.0f, 0.0f});
+        gFire.createExplosion(CVector{centre.x + x, centre.y + y, centre.z}, 100.0f, 500.0f, 0.0f,
+                              CExplosion::kVisualOnly);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "core/actors/hazardlevel.h"
 #include "core/actors/pendulumreport.h"
 #include "core/actors/pipe.h"
+#include "core/fx/fire.h"
 #include "core/fx/fxlevel.h"
 #include "core/fx/proplevel.h"
 #include "core/game/curtaindemo.h"
@@ -38,6 +39,7 @@ constexpr uint32_t kSkyColour = 0xFF101828;
 
 void stepLevel(int frame) {
   gEventList.update();  // the last frame's events become what this frame's actors see
+  gFire.update();       // projectiles before the actors
   stepCurtainDemo(frame);
   stepStandInSet(frame);
   stepDemoHero(frame);
@@ -100,6 +102,9 @@ void runStandInLevel() {
   startHazardLevel();
   startLevelSounds(gMission.rootName);
   startPropEffects();
+  gFire.reset();
+  gFire.clearCounts();
+  gFire.cacheTextures();
   const bool headless = plat::headless();
   const int asked = headless ? askedHeadlessFrames() : 0;
   const int lastFrame = asked ? asked : kHeadlessFrames;
@@ -127,6 +132,7 @@ void runStandInLevel() {
   endCurtainDemo();
   reportBoxProps();
   reportHazards();
+  gFire.printLevelTotals();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   reportLevelWater();
   gEventList.forEachDebugLine([](const char* line, void*) { debugPrintf("EVENTS: %s\n", line); }, nullptr);

@@ -51,6 +51,10 @@ float sweepBackOff(float length) { return length > 0.0f ? -kSweepBackOffDistance
 
 void setBreakerDamageHandler(BreakerDamageHandler handler) { gBreakerDamageHandler = handler; }
 
+void applyBreakerDamage(int breakerIndex, SDamage* damage) {
+  if (gBreakerDamageHandler) gBreakerDamageHandler(breakerIndex, damage);
+}
+
 void computeFaceNormal(SCollisionTriangle* t) {
   CVector n = unit(cross(t->vertex(1) - t->vertex(0), t->vertex(2) - t->vertex(1)));
   t->v[0][3] = n.x;
@@ -424,13 +428,13 @@ CCollisionInfo* CCollisionInfo::toLocalFrameScratch(const CVector& origin, const
 // ---- Damage
 
 void CCollisionInfo::damageHitObject(SDamage* damage) const {
-  damage->subType = groundType;
-  damage->auxIndex = subIndex[0];
+  damage->groundType = groundType;
+  damage->part = subIndex[0];
   if (actor) {
-    damage->hitPointLocal = toLocalPoint(actor->matrix, actor->position, hitPoint);
+    damage->hitPoint = toLocalPoint(actor->matrix, actor->position, hitPoint);
     actor->onDamage(damage);
   } else if (breakerIndex >= 0) {
-    damage->hitPointLocal = hitPoint;
+    damage->hitPoint = hitPoint;
     if (gBreakerDamageHandler) gBreakerDamageHandler(breakerIndex, damage);
   }
 }

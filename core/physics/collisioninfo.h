@@ -34,6 +34,8 @@ static_assert(sizeof(SCollisionTriangle) == 48);
 // Breakable set pieces take the damage of queries that hit them through the world's handler.
 using BreakerDamageHandler = void (*)(int breakerIndex, SDamage* damage);
 void setBreakerDamageHandler(BreakerDamageHandler handler);
+// Hands the damage to the breakable set piece through the handler in place (none: nothing).
+void applyBreakerDamage(int breakerIndex, SDamage* damage);
 
 // n = (P1 - P0) x (P2 - P1) made unit (zero when degenerate), into the w slots.
 void computeFaceNormal(SCollisionTriangle* triangle);

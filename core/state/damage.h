@@ -31,22 +31,24 @@ enum : int32_t {
 };
 
 struct SDamage {
-  int32_t damageType;
+  int32_t type;
   uint32_t hitId;
   float amount;
-  int32_t subType;  // the ground type of the surface hit, for the damage of collision queries
-  CVector hitPosition;
+  int32_t ammoType;  // the weapon's ammunition code
+  CVector origin;    // where the shot or query started
   COrvexActor* source;
   COrvexActor* attacker;
-  CVector hitPointLocal;  // the point of impact in the victim's frame (in the world for breakers)
-  int32_t auxIndex;       // the part of the victim that the hit found
-  float pushScale;
-  CVector push;
+  CVector hitPoint;  // the point of impact in the victim's frame (in the world for breakers)
+  int32_t part;      // the part of the victim that the hit found
+  float goreFactor;  // gore pieces per damage point
+  CVector force;
   float pushForce;
   CVector vectorA;
   CVector vectorB;
-  int32_t words[4];
-  uint8_t flagA;
+  float hitFactor;
+  int32_t groundType;  // the ground type of the surface hit
+  int32_t words[2];
+  uint8_t stopsAtFirstHit;  // set by a victim that stops a penetrating shot
   uint8_t flagB;
 
   // Every field but amount to its initial value, with a new hit id.

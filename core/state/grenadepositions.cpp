@@ -1,6 +1,5 @@
 #include "core/state/grenadepositions.h"
 
-#include "engine/base/stub.h"
 
 namespace {
 
@@ -10,7 +9,6 @@ int gCount = 0;
 }  // namespace
 
 int getGrenadePositions(const CVector** out) {
-  traceStub("getGrenadePositions");
   *out = gPositions;
   return gCount;
 }

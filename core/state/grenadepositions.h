@@ -1,6 +1,5 @@
 // Where the live grenades are this frame. The projectile system fills the list once a frame; glass
-// panes read it to shatter when a grenade flies through them. Until grenades fly, nothing fills it
-// but the callers that set it themselves.
+// panes read it to shatter when a grenade flies through them.
 #pragma once
 
 #include "engine/math/vector.h"

@@ -123,7 +123,7 @@ void CBreaker::setDamage(float value) {
   }
   if (damage >= strength && !broken) {
     CVector centre = box.min.add(box.max).scaled(0.5f);
-    gFire.createExplosion(centre, 10.0f, 500.0f, 0, 1, CVector(0, 0, 0));
+    gFire.createExplosion(centre, 10.0f, 500.0f, 0.0f, 1);
     gPortalSet.makeNoise(centre, 20.0f);
     broken = 1;
     gEventList.execute(eventText);

@@ -25,7 +25,9 @@ void buildQuery(const SProbe& p, CCollisionInfo* q) {
   q->stopAtFirstHit = p.anyHit ? 1 : 0;
   if (p.ignored) q->ignoreActor(p.ignored);
   if (p.ignoredClasses) q->ignoreClass(p.ignoredClasses);
+  for (int i = 0; i < p.extraIgnoredCount; i++) q->ignoreActor(p.extraIgnored[i]);
   if (p.worldOnly) q->ignoreAllActors();
+  if (p.actorsOnly) q->actorsOnly = 1;
 }
 
 // The visit of a ray walk: every actor hit is visited, and nothing is damaged.
@@ -62,7 +64,10 @@ class CSetWorldQuery final : public CWorldQuery {
     hit->actor = q.actor;
     hit->room = q.roomIndex;
     hit->groundType = q.groundType;
-    hit->part = q.hitFaceIndex >= 0 ? q.hitFaceIndex : q.partIndex;
+    hit->part = q.actor ? q.subIndex[0] : q.partIndex;
+    hit->partFlags = q.partFlags;
+    hit->breaker = q.breakerIndex;
+    hit->face = q.hitFaceIndex;
     for (int i = 0; i < 3; i++) hit->triangle[i] = q.hitTriangle[i];
     return true;
   }

@@ -35,6 +35,11 @@ struct SProbe {
   const char* ignoredClasses = nullptr;   // a class expression ("!CParasite": all but parasites)
   bool worldOnly = false;                 // passes through every actor
   bool anyHit = false;                    // the first contact found will do, not the nearest
+  bool actorsOnly = false;                // passes through the world's geometry
+  // Further actors passed through (a penetrating shot's victims so far).
+  static constexpr int kMaxExtraIgnored = 5;
+  COrvexActor* extraIgnored[kMaxExtraIgnored] = {};
+  int extraIgnoredCount = 0;
 
   static SProbe ray(const CVector& a, const CVector& b) {
     SProbe p;
@@ -77,7 +82,10 @@ struct SProbeHit {
   COrvexActor* actor = nullptr;  // null when the world's geometry was hit
   int32_t room = -1;
   int32_t groundType = 0;
-  int32_t part = -1;         // the part or triangle touched, -1 when unknown
+  int32_t part = -1;         // the actor's part, or the set's collision part
+  int32_t partFlags = 0;     // the set part's flags
+  int32_t breaker = -1;      // the breakable set piece hit, -1 for none
+  int32_t face = -1;         // the triangle touched, -1 when unknown
   CVector triangle[3] = {};  // the corners of the touched triangle
 };
 

@@ -71,7 +71,8 @@ class Alarms : public ::testing::Test {
     drawfixture::writeSolidTexture("ar_litehalo2", 0xFFFF2020u);
     writeModel("lightbulb4alarm", {{"bulb", {{-0.1f, 0, -0.1f}, {0.1f, 0.2f, 0.1f}}}});
     gEventList.reset();
-    gFire.calls.clear();
+    gFire.clearCounts();
+    gFire.logCalls = true;
     gHeroes = SHeroTable();
     seedRandom(11);
     failures = 0;
@@ -117,13 +118,13 @@ class Alarms : public ::testing::Test {
   static void hurt(CAlarm* a, float amount) {
     SDamage d;
     d.init();
-    d.damageType = kDamageGeneric;
+    d.type = kDamageGeneric;
     d.amount = amount;
     a->onDamage(&d);
   }
   static int explosions() {
     int n = 0;
-    for (const CFire::SCall& c : gFire.calls) n += c.kind == CFire::kExplosion;
+    for (const CFire::SCall& c : gFire.callLog) n += c.kind == CFire::kExplosion;
     return n;
   }
   static void run(CAlarm* a, float seconds) {
@@ -224,14 +225,15 @@ TEST_F(Alarms, DeactivateMakesAnyAlarmSilentAndLeavesItsHitPoints) {
 TEST_F(Alarms, BreakingBlowsUpOnceWithOrWithoutADamagedPiece) {
   for (const char* model : {"alarmfixture.smf", "plainalarm.smf"}) {
     SCOPED_TRACE(model);
-    gFire.calls.clear();
+    gFire.clearCounts();
+    gFire.logCalls = true;
     auto a = make(model);
     hurt(a.get(), 20);
     EXPECT_EQ(a->alarmState, CAlarm::kDestroyed);
     EXPECT_EQ(explosions(), 1);
     EXPECT_EQ(a->count(kBlast), 1);
     int sparks = 0;
-    for (const CFire::SCall& c : gFire.calls) sparks += c.kind == CFire::kDebris && c.type == 13;
+    for (const CFire::SCall& c : gFire.callLog) sparks += c.kind == CFire::kDebris && c.type == 13;
     EXPECT_EQ(sparks, 200);
     // Nothing more: the destroyed alarm ignores damage and misses every query, and a second
     // blast or the old timer does nothing.

@@ -133,7 +133,8 @@ class Breakables : public ::testing::Test {
                            {"b", {{0, 0, -0.1f}, {1, 1, 0.1f}}}});
     writeModel("single", {{"block", {{-1, 0, -1}, {1, 2, 1}}}});
     gEventList.reset();
-    gFire.calls.clear();
+    gFire.clearCounts();
+    gFire.logCalls = true;
     gHeroes = SHeroTable();
     gGame.dt = 1.0f / 30.0f;
     seedRandom(7);
@@ -164,13 +165,13 @@ class Breakables : public ::testing::Test {
   static SDamage hit(int32_t type, float amount) {
     SDamage d;
     d.init();
-    d.damageType = type;
+    d.type = type;
     d.amount = amount;
     return d;
   }
   static int count(CFire::ECall kind) {
     int n = 0;
-    for (const CFire::SCall& c : gFire.calls) n += c.kind == kind;
+    for (const CFire::SCall& c : gFire.callLog) n += c.kind == kind;
     return n;
   }
   testutil::WorkFolder dir;
@@ -194,7 +195,7 @@ TEST_F(Breakables, PiecesByNameAndTheBreak) {
   EXPECT_EQ(b->pieceState(), 1);
   EXPECT_FLOAT_EQ(b->localBoxMax.y, 0.3f);
   EXPECT_TRUE(gEventList.isEventRaised("doorGone"));
-  EXPECT_EQ(d.flagA, 1);
+  EXPECT_EQ(d.stopsAtFirstHit, 1);
   // A one-part model is its own intact piece: broken, nothing of it is left to draw.
   auto single = make("single");
   EXPECT_EQ(single->intactPiece, 0);
@@ -255,13 +256,13 @@ TEST_F(Breakables, UnbreakableWoodStillSplintersAndBurnsOut) {
     b.groundType = kGroundWood;
   });
   SDamage bullet = hit(kDamageBullet, 5);
-  bullet.hitPointLocal = CVector(0.5f, 1, 0);
+  bullet.hitPoint = CVector(0.5f, 1, 0);
   b->onDamage(&bullet);
   ASSERT_EQ(count(CFire::kDebris), 1);
-  EXPECT_EQ(gFire.calls[0].type, 11);
-  EXPECT_GE(gFire.calls[0].size, 0.25f);
-  EXPECT_LE(gFire.calls[0].size, 1.25f);
-  EXPECT_FLOAT_EQ(gFire.calls[0].position.x, 0.5f);
+  EXPECT_EQ(gFire.callLog[0].type, 11);
+  EXPECT_GE(gFire.callLog[0].size, 0.25f);
+  EXPECT_LE(gFire.callLog[0].size, 1.25f);
+  EXPECT_FLOAT_EQ(gFire.callLog[0].position.x, 0.5f);
   SDamage fire = hit(kDamageFire, 5);
   b->onDamage(&fire);
   EXPECT_EQ(b->burnState, 1);
@@ -313,29 +314,29 @@ TEST_F(Breakables, KnockingChunksOffOneByOne) {
   EXPECT_FLOAT_EQ(b->localBoxMax.y, 2.0f);  // the whole model's box
   // Near chunk b: it flies; the projectile stops.
   SDamage near = hit(kDamageBullet, 1);
-  near.hitPointLocal = CVector(0.6f, 0.5f, 0);
+  near.hitPoint = CVector(0.6f, 0.5f, 0);
   b->onDamage(&near);
-  EXPECT_EQ(near.auxIndex, 3);
-  EXPECT_EQ(near.flagA, 1);
+  EXPECT_EQ(near.part, 3);
+  EXPECT_EQ(near.stopsAtFirstHit, 1);
   EXPECT_FALSE(b->model.getPartStatus(3));
   EXPECT_EQ(b->piecesBroken, 1);
   EXPECT_EQ(count(CFire::kChunk), 1);
   // Too far from any chunk: hit points go, nothing flies.
   SDamage far = hit(kDamageBullet, 1);
-  far.hitPointLocal = CVector(0, 40, 0);
+  far.hitPoint = CVector(0, 40, 0);
   b->onDamage(&far);
-  EXPECT_EQ(far.auxIndex, -1);
-  EXPECT_EQ(far.flagA, 0);
+  EXPECT_EQ(far.part, -1);
+  EXPECT_EQ(far.stopsAtFirstHit, 0);
   EXPECT_FLOAT_EQ(b->hitPoints, 8.0f);
   // A part index the model does not have knocks nothing off.
   SDamage stray = hit(kDamageBullet, 1);
-  stray.auxIndex = 9;
+  stray.part = 9;
   b->onDamage(&stray);
   EXPECT_EQ(b->piecesBroken, 1);
   EXPECT_EQ(count(CFire::kChunk), 1);
   // The last chunk gone: the breakable is spent.
   SDamage last = hit(kDamageBullet, 1);
-  last.auxIndex = 2;
+  last.part = 2;
   b->onDamage(&last);
   EXPECT_EQ(b->piecesBroken, 2);
   EXPECT_FLOAT_EQ(b->hitPoints, 0.0f);
@@ -435,7 +436,7 @@ TEST_F(Breakables, TheBreakEventBreaksItOnceAndTheChunksFly) {
   b->process(1.0f / 30.0f);
   EXPECT_FLOAT_EQ(b->hitPoints, 0.0f);
   ASSERT_EQ(count(CFire::kChunk), 2);
-  for (const CFire::SCall& c : gFire.calls)
+  for (const CFire::SCall& c : gFire.callLog)
     if (c.kind == CFire::kChunk) {
       EXPECT_GT(c.other.y, 0.0f);  // thrown upwards
     }

@@ -65,10 +65,12 @@ class Emitters : public ::testing::Test {
   void SetUp() override {
     initScratchMemory();
     gEventList.reset();
-    gFire.calls.clear();
+    gFire.clearCounts();
+    gFire.logCalls = true;
   }
   void TearDown() override {
-    gFire.calls.clear();
+    gFire.clearCounts();
+    gFire.logCalls = false;
     killScratchMemory();
   }
   // A debris emitter (type 13) with the given burst range.
@@ -81,8 +83,9 @@ class Emitters : public ::testing::Test {
     ASSERT_TRUE(e->setup(error, nullptr));
   }
   size_t emitted() {
-    size_t n = gFire.calls.size();
-    gFire.calls.clear();
+    size_t n = gFire.callLog.size();
+    gFire.clearCounts();
+    gFire.logCalls = true;
     return n;
   }
 };
@@ -94,7 +97,7 @@ TEST_F(Emitters, SeveralEmissionsInOneFrame) {
   EXPECT_EQ(emitted(), 2u);
   e.process(0.25f);
   EXPECT_EQ(emitted(), 3u);  // the clock carried 0.05 over
-  EXPECT_EQ(gFire.calls.size(), 0u);
+  EXPECT_EQ(gFire.callLog.size(), 0u);
   // A period of 0 or less emits nothing and ends the frame.
   e.emitPeriod = 0.0f;
   e.process(0.25f);

@@ -112,7 +112,8 @@ class GameLoop : public testing::Test {
     gScript->menuActive = false;
     gEventList.resetGameFlags();
     gEventList.reset();
-    gFire.calls.clear();
+    gFire.callLog.clear();
+    gFire.logCalls = true;
     memset(gKeyTable, 0, sizeof gKeyTable);
     unsetenv(kDebugKeysVariable);
     unsetenv("QUELMAR_HEADLESS_FRAMES");
@@ -128,7 +129,8 @@ class GameLoop : public testing::Test {
     openMenu(kMenuNone);
     gEventList.resetGameFlags();
     gEventList.reset();
-    gFire.calls.clear();
+    gFire.callLog.clear();
+    gFire.logCalls = false;
     memset(gKeyTable, 0, sizeof gKeyTable);
     memset(&gCurrentSave, 0, sizeof gCurrentSave);
     memset(&gLevelStartSave, 0, sizeof gLevelStartSave);
@@ -229,14 +231,14 @@ TEST_F(GameLoop, DestructCountdownEndsWithOrWithoutExplosions) {
     EXPECT_EQ(hero.hitPoints, 0.0f);
     EXPECT_GE(count("CSound::endCombatMusic"), 1);
     if (health > 0.0f) {
-      ASSERT_EQ(gFire.calls.size(), 10u);
-      EXPECT_EQ(gFire.calls[0].position.x, 80.0f);
-      EXPECT_EQ(gFire.calls[0].position.y, 12.0f);
-      EXPECT_EQ(gFire.calls[9].position.x, 112.0f);
-      EXPECT_EQ(gFire.calls[9].position.y, 16.0f);
-      EXPECT_EQ(gFire.calls[9].position.z, 5.0f);
+      ASSERT_EQ(gFire.callLog.size(), 10u);
+      EXPECT_EQ(gFire.callLog[0].position.x, 80.0f);
+      EXPECT_EQ(gFire.callLog[0].position.y, 12.0f);
+      EXPECT_EQ(gFire.callLog[9].position.x, 112.0f);
+      EXPECT_EQ(gFire.callLog[9].position.y, 16.0f);
+      EXPECT_EQ(gFire.callLog[9].position.z, 5.0f);
     } else {
-      EXPECT_TRUE(gFire.calls.empty());
+      EXPECT_TRUE(gFire.callLog.empty());
     }
     TearDown();
   }

@@ -212,20 +212,22 @@ class Hazards : public ::testing::Test {
     gHeroes.count = 1;
     gHeroes.heroes[0] = &hero;
     hero.position = CVector(0, 0, 100);
-    gFire.calls.clear();
+    gFire.clearCounts();
+    gFire.logCalls = true;
     gGame.enemiesFrozen = 0;
   }
   void TearDown() override {
     gHeroes.count = 0;
     gHeroes.heroes[0] = nullptr;
-    gFire.calls.clear();
+    gFire.clearCounts();
+    gFire.logCalls = false;
     gGame.enemiesFrozen = 0;
     resetEffects();
     modelManager_reset();
   }
   static int bullets() {
     int n = 0;
-    for (const CFire::SCall& c : gFire.calls) n += c.kind == CFire::kBullet;
+    for (const CFire::SCall& c : gFire.callLog) n += c.kind == CFire::kBullet;
     return n;
   }
   setfix::ScratchScope scratch;
@@ -257,7 +259,7 @@ TEST_F(Hazards, TurretsFireOnArrivalAfterThePauseAtTheirRate) {
   }
   EXPECT_LE(frames, 7);  // the first shot a fifth of a second in
   EXPECT_TRUE(t.flashVisible);
-  const CFire::SCall& shot = gFire.calls[0];
+  const CFire::SCall& shot = gFire.callLog[0];
   EXPECT_EQ(shot.type, kDamageBullet);
   EXPECT_EQ(shot.colour, 0x3FF9DF00u);
   EXPECT_EQ(shot.source, &t);
@@ -268,16 +270,18 @@ TEST_F(Hazards, TurretsFireOnArrivalAfterThePauseAtTheirRate) {
   EXPECT_LE(bullets(), 6);
 
   // A twin gun fires two blue rounds a shot; a rate of 0 goes through bursts without shooting.
-  gFire.calls.clear();
+  gFire.clearCounts();
+  gFire.logCalls = true;
   CEnvTurret twin;
   makeTurret(&twin, CEnvTurret::kTwinGun, 5, 1, 0);
   for (int i = 0; i < 31; i++) twin.process(kFrame);
   EXPECT_EQ(bullets() % 2, 0);
   EXPECT_GE(bullets(), 8);
-  EXPECT_EQ(gFire.calls[0].colour, 0x3F1A33CDu);
-  EXPECT_NEAR(gFire.calls[0].position.y, 0.5f, 1e-5f);
-  EXPECT_NEAR(gFire.calls[1].position.y, -0.45f, 1e-5f);
-  gFire.calls.clear();
+  EXPECT_EQ(gFire.callLog[0].colour, 0x3F1A33CDu);
+  EXPECT_NEAR(gFire.callLog[0].position.y, 0.5f, 1e-5f);
+  EXPECT_NEAR(gFire.callLog[1].position.y, -0.45f, 1e-5f);
+  gFire.clearCounts();
+  gFire.logCalls = true;
   CEnvTurret silent;
   makeTurret(&silent, CEnvTurret::kGun, 0, 1, 0);
   for (int i = 0; i < 150; i++) silent.process(kFrame);
@@ -304,10 +308,10 @@ TEST_F(Hazards, ALaserTurretSweepsAHundredAndFiftyDegreesASecondAndItsBeamsHurt)
   t.process(kFrame);  // the first pulse, before the turn
   ASSERT_FALSE(victim.taken.empty());
   const SDamage& hit = victim.taken[0];
-  EXPECT_EQ(hit.damageType, kDamageFire);
+  EXPECT_EQ(hit.type, kDamageFire);
   EXPECT_FLOAT_EQ(hit.amount, 7);
   EXPECT_EQ(hit.attacker, &t);
-  EXPECT_NEAR(hit.push.y, -400, 1e-2f);
+  EXPECT_NEAR(hit.force.y, -400, 1e-2f);
   float swept = 0, last = t.orientation.heading;
   for (int i = 0; i < 29; i++) {
     t.process(kFrame);
@@ -341,7 +345,7 @@ TEST_F(Hazards, TurretsIgnoreTheirOwnAndAbsorbedDamageAndBreakForGood) {
   actortest::CTestActor other;
   struct Case {
     const char* what;
-    int32_t type, subType;
+    int32_t type, ammoType;
     COrvexActor* attacker;
     float left;
   } cases[] = {
@@ -354,8 +358,8 @@ TEST_F(Hazards, TurretsIgnoreTheirOwnAndAbsorbedDamageAndBreakForGood) {
     SCOPED_TRACE(c.what);
     SDamage d;
     d.init();
-    d.damageType = c.type;
-    d.subType = c.subType;
+    d.type = c.type;
+    d.ammoType = c.ammoType;
     d.attacker = c.attacker;
     d.amount = 40;
     t.onDamage(&d);
@@ -363,7 +367,7 @@ TEST_F(Hazards, TurretsIgnoreTheirOwnAndAbsorbedDamageAndBreakForGood) {
   }
   SDamage d;
   d.init();
-  d.damageType = kDamageBullet;
+  d.type = kDamageBullet;
   d.attacker = &other;
   d.amount = 60;
   t.onDamage(&d);
@@ -458,7 +462,7 @@ TEST_F(Hazards, FiveDamageStunsAndOnlyType125CountsMeanwhile) {
   auto hurt = [&](float amount, int32_t type, COrvexActor* attacker) {
     SDamage d;
     d.init();
-    d.damageType = type;
+    d.type = type;
     d.amount = amount;
     d.attacker = attacker;
     o.onDamage(&d);

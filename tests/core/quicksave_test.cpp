@@ -61,6 +61,7 @@ class QuickSave : public ::testing::Test {
     gMission.freeMemory();
     gScore.resetAll();
     gFire.reset();
+    gFire.clearCounts();
     setHero(&hero, 0);
     quickSaveClear(&save);
   }
@@ -72,6 +73,7 @@ class QuickSave : public ::testing::Test {
     resetHeroGearLinks();
     gGear = nullptr;
     gFire.reset();
+    gFire.clearCounts();
   }
   COrvexActor* addPowerup(const char* name, bool available) {
     auto* a = new actortest::CTestActor();
@@ -86,11 +88,7 @@ class QuickSave : public ::testing::Test {
     gPortalSet.breakerCount = count;
     for (int i = 0; i < count; i++) snprintf(gPortalSet.breakers[i].name, 32, "crate%d", i);
   }
-  int explosions() const {
-    int n = 0;
-    for (const CFire::SCall& c : gFire.calls) n += c.kind == CFire::kExplosion;
-    return n;
-  }
+  int explosions() const { return gFire.count(CFire::kExplosion); }
 
   STestGear gear;
   CMainCharacter hero;
@@ -189,13 +187,14 @@ TEST_F(QuickSave, BrokenPiecesBreakAgainWithoutExploding) {
   ASSERT_EQ(quickSaveCapture(&save), 1);
   setBreakers(1);
   gFire.reset();
+  gFire.clearCounts();
   ASSERT_EQ(quickSaveRestore(&save), 1);
   EXPECT_EQ(gPortalSet.breakers[0].broken, 1);
   EXPECT_EQ(explosions(), 0);
   EXPECT_FALSE(gRestoringCheckpoint);
   // Other explosions still happen during a restore.
   gRestoringCheckpoint = true;
-  gFire.createExplosion(CVector(0, 0, 0), 4, 10, 4, 0, CVector(0, 0, 0));
+  gFire.createExplosion(CVector(0, 0, 0), 4, 10, 4.0f, CExplosion::kFull);
   gRestoringCheckpoint = false;
   EXPECT_EQ(explosions(), 1);
 }

@@ -168,12 +168,12 @@ TEST_F(Triggers, DamageCountsOncePerHit) {
     setUp(t, 2);
     SDamage d;
     d.init();
-    d.damageType = kDamageBullet;
+    d.type = kDamageBullet;
     d.amount = 60;
     d.attacker = &hero;
-    d.flagA = 1;
+    d.stopsAtFirstHit = 1;
     t.onDamage(&d);
-    EXPECT_EQ(d.flagA, 0);
+    EXPECT_EQ(d.stopsAtFirstHit, 0);
     if (!sameId) d.hitId = nextDamageId();
     t.onDamage(&d);
     EXPECT_FLOAT_EQ(t.currentHitPoints, sameId ? 40.0f : 0.0f);
@@ -187,12 +187,12 @@ TEST_F(Triggers, DamageCountsOncePerHit) {
   setUp(t, 2);
   SDamage d;
   d.init()->amount = 10;
-  d.damageType = kDamageBullet;
+  d.type = kDamageBullet;
   d.attacker = &hero;
   t.onDamage(&d);
   EXPECT_FLOAT_EQ(t.currentHitPoints, 100.0f);
   d.init()->amount = 10;
-  d.damageType = kDamageExplosion;
+  d.type = kDamageExplosion;
   t.onDamage(&d);
   EXPECT_FLOAT_EQ(t.currentHitPoints, 90.0f);
 }

@@ -81,11 +81,26 @@ std::string smokeFx() {
   return tools::buildFxLineFile(2, 1, 1, {smoke});
 }
 
+// The projectile manager's sprite sheets, blast marks and bolt: plain 4 x 4 atlases.
+bool addFireTextures() {
+  for (const char* name : {"flak256", "WOODSTRIP1", "rockstrip1", "feathstrip1", "METALSTRIP1", "GLASSSTRIP1",
+                           "BRICKSTRIP1", "flameball", "flameball2", "explosion4", "sparky", "eyefx", "flamestrip3",
+                           "stmpfstrip1", "flak4256", "fireball", "splash", "BLAST1", "BLASTCRACK", "LBOLT2",
+                           "steamstrip1"})
+    if (!addDemoPatternTexture((std::string(name) + ".tex").c_str(), 64, [](int x, int y) { return atlas(x, y, 64, 0xFFFFFF); }))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 bool addDemoEffects() {
   addDemoPodFile("COMMON.POD", "data\\sparks.fx", bytesOf(sparksFx()));
   addDemoPodFile("COMMON.POD", "data\\smoke.fx", bytesOf(smokeFx()));
+  // The projectile manager's blasts and rocket trails.
+  addDemoPodFile("COMMON.POD", "data\\explosion.fx", bytesOf(sparksFx()));
+  addDemoPodFile("COMMON.POD", "data\\debris.fx", bytesOf(sparksFx()));
+  addDemoPodFile("COMMON.POD", "data\\rocketTrail.fx", bytesOf(smokeFx()));
   return addDemoPatternTexture("SPARK.tex", 16, [](int x, int y) { return spot(x, y, 16, 0xFFFFFF); }) &&
          // Four frames side by side: puffs that swell from frame to frame.
          addDemoPatternTexture("SMOKE.tex", 64,
@@ -93,5 +108,6 @@ bool addDemoEffects() {
          addDemoPatternTexture("GUTSTRIP1.tex", 64, [](int x, int y) { return atlas(x, y, 64, 0xFFFFFF); }) &&
          addDemoPatternTexture("DUSTSTRIP1.tex", 64, [](int x, int y) { return atlas(x, y, 64, 0xFFFFFF); }) &&
          addDemoPatternTexture("BLOOD.tex", 64, [](int x, int y) { return atlas(x, y, 64, 0xFFFFFF); }) &&
-         addDemoPatternTexture("BLOOD_POOL.tex", 32, [](int x, int y) { return spot(x, y, 32, 0xFFFFFF); });
+         addDemoPatternTexture("BLOOD_POOL.tex", 32, [](int x, int y) { return spot(x, y, 32, 0xFFFFFF); }) &&
+         addFireTextures();
 }

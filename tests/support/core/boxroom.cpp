@@ -98,6 +98,8 @@ void CBoxRoom::place(COrvexActor* actor, const CVector& centre, float radius) {
 
 bool CBoxRoom::passes(const SProbe& probe, COrvexActor* actor) const {
   if (probe.worldOnly || actor == probe.ignored) return false;
+  for (int i = 0; i < probe.extraIgnoredCount; i++)
+    if (actor == probe.extraIgnored[i]) return false;
   return !(probe.ignoredClasses && probe.ignoredClasses[0] && isActorOfClassExpr(actor, probe.ignoredClasses));
 }
 
@@ -157,12 +159,13 @@ bool CBoxRoom::sweepGeometry(const SProbe& probe, SProbeHit* hit) const {
   consider(t, ledgeNormal, kLedgeGround);
   if (best > 1) return false;
   *hit = SProbeHit{best, along(probe, best) - normal * r, normal, nullptr, -1, ground};
+  if (ground == kWallGround) hit->breaker = wallBreaker;
   return true;
 }
 
 bool CBoxRoom::sweep(const SProbe& probe, SProbeHit* hit) {
   SProbeHit nearest;
-  bool any = sweepGeometry(probe, &nearest);
+  bool any = !probe.actorsOnly && sweepGeometry(probe, &nearest);
   const float r = probeRadius(probe);
   const CVector d = probe.shape == SProbe::kSphere ? CVector(0, 0, 0) : probe.to - probe.from;
   for (COrvexActor* actor : actors_) {

@@ -28,6 +28,9 @@ class CBoxRoom : public CWorldQuery {
   CBoxRoom(const CBoxRoom&) = delete;
   CBoxRoom& operator=(const CBoxRoom&) = delete;
 
+  // The breakable set piece that the walls report (-1: none).
+  int32_t wallBreaker = -1;
+
   // Places the actor as a sphere: sets its position, bounds centre and radius.
   void place(COrvexActor* actor, const CVector& centre, float radius);
 
