@@ -63,6 +63,16 @@ class CGame {
   // Binds the specular-noise texture the set's environment overlay falls back to.
   void bindSpecNoiseTexture(int stage);
 
+  // Drawing (core/game: framedraw, gamebitmap, gamesky, gametextures).
+  // The drawing half of a frame of play: views, wobble, HUD or menu, script layer, message,
+  // overlay, black start frames, idle dim, end of scene.
+  void drawFrame();
+  void drawIdleDim();
+  void showBitmap(const char* name, float seconds);
+  void drawFullScreenBitmap(const char* name);
+  void drawSky();
+  void cacheTextures();
+
   int32_t gamePIXX = 640;
   int32_t gamePIXY = 480;
   int32_t gameBPP = 32;
