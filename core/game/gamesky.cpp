@@ -26,12 +26,15 @@ constexpr float kMoonSpeed[2] = {1.0f, 2.0f};
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kVerticalHazeColour = 0xFFEE9225u;
 constexpr uint32_t kDiagonalHazeColour = 0xFFFF0000u;
+// The specular alpha of a screen vertex is its fog factor: the backdrop lies beyond the fog.
+constexpr uint32_t kUnfogged = 0xFF000000u;
 
 void drawQuad(const SQuadRect& position, const SQuadRect& uv, float z, uint32_t colour) {
   SD3DTLVertex base{};
   base.z = z;
   base.rhw = 1.0f / z;
   base.colour = colour;
+  base.specular = kUnfogged;
   SD3DTLVertex quad[4];
   setQuadCorners(quad, base, position, uv);
   CMini3D::polyList(quad, 4, kQuadIndices, 2);
