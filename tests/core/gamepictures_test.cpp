@@ -155,3 +155,26 @@ TEST_F(GamePictures, ShowBitmapFramesByTimeAndKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GamePictures, CacheTexturesInItsOrder) {
+  for (const char* name : {"targeted", "leftupperborder", "grain", "newspapr", "controller_icons", "GUTSTRIP1",
+                           "DUSTSTRIP1", "BLOOD", "BLOOD_POOL"})
+    drawfixture::writeSolidTexture(name, 0xFFFFFFFFu);
+  setfix::LogCapture log;
+  gGame.cacheTextures();
+  const std::string text = log.text();
+  const size_t open = text.find("CGame::cacheTextures {\n"), set = text.find("COrvexSet::cacheTextures {"),
+               gore = text.find("CGore::cacheTextures() {"), close = text.find("} CGame::cacheTextures\n");
+  ASSERT_NE(open, std::string::npos) << text;
+  ASSERT_NE(close, std::string::npos) << text;
+  EXPECT_LT(open, set);
+  EXPECT_LT(set, gore);
+  EXPECT_LT(gore, close);
+  // The sky's seven, in their order, after the set's and gore's own.
+  const std::string sky = "t0:STARS_2 t0:STARS_HAZE_VERTICAL t0:STARS_HAZE_DIAGONAL t0:SPECNOISE t0:PLANET02 t0:MOON1 t0:MOON2 ";
+  EXPECT_NE(gLog.find(sky), std::string::npos) << gLog;
+}
+
+}  // namespace
