@@ -65,8 +65,10 @@ void drawMenu(const CScript& script, int x0, int y0, int x1, int y1) {
   const int v = getEdFontHeight(font);
   int y = (y1 + y0 - v * script.menuItemCount) / 2;
   for (int i = 0; i < script.menuItemCount && i < kMaxScriptMenuItems; i++) {
-    char text[256];
+    // A menu item shows at most 255 characters of its text.
+    char text[kScriptTextSize];
     script.getDbText(script.menuItemTags[i], text, sizeof text);
+    text[255] = '\0';
     const uint32_t colour = i == script.menuSelection ? pulseMenuColour(kMenuPulseA, kMenuPulseB) : kMenuNormal;
     font->printCentred((x0 + x1) / 2, y, colour, kBlack, text);
     y += v;
