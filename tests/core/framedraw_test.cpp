@@ -23,7 +23,7 @@
 #include "workfolder.h"
 #include "wincore/keyboard.h"
 
-namespace {
+namespace framedrawtest {
 
 struct SDraw {
   int vertexCount, triangleCount;

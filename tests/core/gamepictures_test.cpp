@@ -19,7 +19,7 @@
 #include "scenefixture.h"
 #include "wincore/keyboard.h"
 
-namespace {
+namespace gamepicturestest {
 
 std::string gLog;
 std::map<int, std::string> gNames;
@@ -156,7 +156,7 @@ TEST_F(GamePictures, ShowBitmapFramesByTimeAndKey) {
 
 }  // namespace
 
-namespace {
+namespace gamepicturestest {
 
 TEST_F(GamePictures, CacheTexturesInItsOrder) {
   for (const char* name : {"targeted", "leftupperborder", "grain", "newspapr", "controller_icons", "GUTSTRIP1",

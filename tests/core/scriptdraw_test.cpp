@@ -18,7 +18,7 @@
 #include "renderentry.h"
 #include "workfolder.h"
 
-namespace {
+namespace scriptdrawtest {
 
 // Filled rectangles and glyphs as the renderer receives them: corners and colour.
 struct SQuad {
