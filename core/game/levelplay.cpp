@@ -49,7 +49,8 @@ SLevelPlayLinks::SLevelPlayLinks()
       resetCaches(levelplay::resetCaches),
       gameLoop(levelplay::gameLoop),
       playMovie(levelplay::playMovie),
-      gameOverMenuFrame(levelplay::gameOverMenuFrame) {}
+      gameOverMenuFrame(levelplay::gameOverMenuFrame),
+      cacheTextures([] { gGame.cacheTextures(); }) {}
 
 SLevelPlayLinks gLevelPlayLinks;
 

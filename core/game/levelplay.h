@@ -16,6 +16,8 @@ struct SLevelPlayLinks {
   void (*playMovie)(const char* path);
   // One frame of the game-over menu: drawn, presented and its input run; the menu's result.
   int32_t (*gameOverMenuFrame)();
+  // The game's textures, after a load from the game-over menu.
+  void (*cacheTextures)();
   SLevelPlayLinks();
 };
 extern SLevelPlayLinks gLevelPlayLinks;

@@ -5,8 +5,6 @@
 #include "core/state/game.h"
 #include "engine/base/stub.h"
 
-void CGame::cacheTextures() { traceStub("CGame::cacheTextures"); }
-void CGame::showBitmap(const char*, float) { traceStub("CGame::showBitmap"); }
 
 // The projectiles' per-frame step and the room streaming by the view cameras' positions.
 void updateFireStep() { traceStub("CFire::update"); }

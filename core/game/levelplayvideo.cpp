@@ -62,7 +62,7 @@ void runGameOverMenu() {
         // The menu loaded a game into the current record: the next level starts from it.
         saveGameCaptureSettings(&gCurrentSave);
         gOverlay.startLevel();
-        gGame.cacheTextures();
+        gLevelPlayLinks.cacheTextures();
         gCurrentSave.gameplayTime = gGame.playTime;
         gLevelStartSave = gCurrentSave;
         return;

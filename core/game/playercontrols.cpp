@@ -1,9 +1,12 @@
 #include "core/game/playercontrols.h"
 
+#include "core/menus/menu.h"
+
 #include <cmath>
 #include <cstring>
 
 #include "core/game/script.h"
+#include "core/menus/menu.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "engine/base/fatal.h"
@@ -46,12 +49,6 @@ constexpr float kResponseExponent = 3.0f;
 float gForwardRamp = 0.0f;
 float gStrafeRamp = 0.0f;
 float gLookRamp = 0.0f;
-
-// Whether a menu of the menu stack is open; the menus answer once they are in the game.
-bool isMenuOpen() {
-  traceStub("isMenuOpen");
-  return false;
-}
 
 bool keyDown(const uint8_t* table, int32_t code) { return code >= 0 && code < kPreviousKeyCount && table[code]; }
 
@@ -165,7 +162,7 @@ void CGame::readGamepad(SCharacterControls* controls, int32_t playerIndex) {
 }
 
 void CGame::playerControls() {
-  if (playercontrols::isMenuOpen() || (gScript && gScript->menuActive)) {
+  if (isMenuOpen() || (gScript && gScript->menuActive)) {
     resetInput(true);
     return;
   }

@@ -125,3 +125,5 @@ class CScript {
 extern CScript* gScript;
 // How far the cinematic bars have closed, 0..1.
 extern float letterBoxBlackT;
+// The last bar mode other than none, so bars sliding out keep their shape.
+extern int32_t gLastLetterboxMode;

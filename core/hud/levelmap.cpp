@@ -7,3 +7,4 @@ CLevelMap gLevelMap;
 void CLevelMap::updateObjectives() { traceStub("CLevelMap::updateObjectives"); }
 void CLevelMap::revealAll() { traceStub("CLevelMap::revealAll"); }
 void CLevelMap::stopSounds() { traceStub("CLevelMap::stopSounds"); }
+void CLevelMap::cacheTextures() { traceStub("CLevelMap::cacheTextures"); }

@@ -10,5 +10,7 @@ class CLevelMap {
   void revealAll();
   // Stops the map screen's own sounds before another screen opens.
   void stopSounds();
+  // Loads the map screen's pictures at level start.
+  void cacheTextures();
 };
 extern CLevelMap gLevelMap;

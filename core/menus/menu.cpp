@@ -2,6 +2,8 @@
 
 #include "engine/base/stub.h"
 
+float gMenuFade = 0.0f;
+
 namespace menustack {
 int32_t gOpenMenu = kMenuNone;
 }  // namespace menustack
@@ -25,3 +27,14 @@ int32_t updateMenu() {
 }
 
 void drawMenu() { traceStub("drawMenu"); }
+void drawPressStartPrompt() { traceStub("drawPressStartPrompt"); }
+
+// Until the pulse clock runs, a selected item shows in its first colour.
+uint32_t pulseMenuColour(uint32_t a, uint32_t) {
+  traceStub("pulseMenuColour");
+  return a;
+}
+
+void advanceMenuPulse() { traceStub("advanceMenuPulse"); }
+void cacheMenuTextures() { traceStub("cacheMenuTextures"); }
+void freeMenuTextures() { traceStub("freeMenuTextures"); }

@@ -1,5 +1,7 @@
 // The menu stack as the game drives it: which screen is open (0 for none), opening one, running
-// its input once a frame and drawing it over the frame.
+// its input once a frame, drawing it over the frame, the pulse of a selected item's colour and
+// the menu textures. Until the screens are in the program these are entry points that keep their
+// callers in place and say once that they were reached. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -32,3 +34,14 @@ void openMenu(int32_t id);
 int32_t updateMenu();
 // Draws the open screen over the frame.
 void drawMenu();
+
+inline bool isMenuOpen() { return getMenu() != kMenuNone; }
+// Not 0 while the game shows through the open menu's background.
+extern float gMenuFade;
+
+void drawPressStartPrompt();
+// A colour between a and b by the pulse clock.
+uint32_t pulseMenuColour(uint32_t a, uint32_t b);
+void advanceMenuPulse();
+void cacheMenuTextures();
+void freeMenuTextures();

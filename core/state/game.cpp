@@ -240,8 +240,3 @@ void CGame::rebuildViews() {
   getGameViewCamera(2)->setViewRect(insetLeft * w / 640.0f, insetTop * h / 480.0f, insetRight * w / 640.0f,
                                     insetBottom * h / 480.0f);
 }
-
-void CGame::bindSpecNoiseTexture(int stage) {
-  static STextureRef noise{13, 0, "specnoise.tif"};
-  setTexture(&noise, stage);
-}

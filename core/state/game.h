@@ -77,8 +77,16 @@ class CGame {
   void setNextLevel(const char* name);
   static bool isWeaponGivenByLevel(int32_t slot, int32_t levelIndex);
   void rollCredits();
-  void cacheTextures();
+
+  // Drawing (core/game: framedraw, gamebitmap, gamesky, gametextures).
+  // The drawing half of a frame of play: views, wobble, HUD or menu, script layer, message,
+  // overlay, black start frames, idle dim, end of scene.
+  void drawFrame();
+  void drawIdleDim();
   void showBitmap(const char* name, float seconds);
+  void drawFullScreenBitmap(const char* name);
+  void drawSky();
+  void cacheTextures();
 
   int32_t gamePIXX = 640;
   int32_t gamePIXY = 480;

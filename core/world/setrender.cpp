@@ -6,6 +6,7 @@
 #include "core/fx/gore.h"
 #include "core/fx/reticle.h"
 #include "core/fx/trash.h"
+#include "core/state/game.h"
 #include "core/state/gamecamera.h"
 #include "core/world/auraview.h"
 #include "core/world/mirror.h"
@@ -127,7 +128,7 @@ void COrvexSet::renderWorld() {
   const CVector slant(1, -1, 1);
   CMini3D::setLightDirection(&slant, 0);
   CMini3D::clear(2);
-  gPortalSet.renderSky();
+  gGame.drawSky();
   renderMirrors(this);
 
   gPortalSet.renderRooms();

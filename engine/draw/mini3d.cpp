@@ -12,6 +12,7 @@
 SDisplay gDisplay;
 SMini3DWindowHooks gMini3DWindowHooks;
 int32_t gFrameCounter = 0;
+int32_t gWideAspectMode = 0;
 uint8_t* gFrameBufferRows[kFrameRows];
 int32_t* gDepthBufferRows[kFrameRows];
 

@@ -35,6 +35,8 @@ extern SMini3DWindowHooks gMini3DWindowHooks;
 
 // Counts presented frames.
 extern int32_t gFrameCounter;
+// Set on a wide screen: the script draws no cinematic bars.
+extern int32_t gWideAspectMode;
 
 // The row tables of the software target, indexed by y: colour rows (bytes; 32 or 8 bits a
 // pixel) and depth rows (one signed 32-bit depth a pixel, larger is nearer). They cover the

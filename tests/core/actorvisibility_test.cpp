@@ -75,6 +75,7 @@ class ActorVisibility : public ::testing::Test {
   void SetUp() override {
     tools::SBstSet set = setfixture::demoSetSeenFromTheHall();
     loadSet(set);
+    gPortalSet.frustumOnly = 0;  // walk the portals, whatever an earlier world pass chose
     lookFrom({0.5f, 5, 10}, kHalfPi);
   }
   void TearDown() override { gPortalSet.freeMemory(); }

@@ -68,6 +68,7 @@ class LevelPlay : public testing::Test {
     gLevelPlayLinks.gameLoop = levelplaytest::gameLoop;
     gLevelPlayLinks.playMovie = playMovie;
     gLevelPlayLinks.gameOverMenuFrame = gameOverMenuFrame;
+    gLevelPlayLinks.cacheTextures = [] {};
     gLoads.clear();
     gEvents.clear();
     gMenuAnswers.clear();

@@ -43,7 +43,7 @@ inline tools::SBstSet floorSet(float h, int32_t ground = 7) {
 }
 
 // A work folder with the files scene start and the room passes bind: the moon, the fog particle,
-// every texture of the demo set (white) and its sky model.
+// the sky backdrop's textures, every texture of the demo set (white) and its sky model.
 class SceneFiles {
  public:
   SceneFiles() {
@@ -54,6 +54,10 @@ class SceneFiles {
     image.width = image.height = 4;
     image.colours.assign(16, 0xFFFFFFFFu);
     std::vector<std::string> names = {"moonface.tex", "VOLFOG.tex", "stone.tex"};
+    // The game's sky backdrop behind the rooms.
+    for (const char* sky : {"stars_2", "stars_haze_vertical", "stars_haze_diagonal", "specnoise", "planet02", "moon1",
+                            "moon2"})
+      names.push_back(std::string(sky) + ".tex");
     for (const std::string& name : tools::demoSetTextureNames()) names.push_back(name.substr(0, name.rfind('.')) + ".tex");
     for (const std::string& name : names) {
       std::string error;

@@ -1,12 +1,15 @@
 // Golden frames of the started demo set's world pass from two cameras: down the row of rooms from
-// the hall, and back from the yard (sky, moon, stars, water, the translucent pane, fog particles).
+// the hall, and back from the yard (the game's sky backdrop behind the open rooms, stars, water,
+// the translucent pane, fog particles). The backdrop's textures are the scene files' plain white,
+// so it shows as the haze colours.
 // The software path has a checksum per frame. The back end draws what software does not: the
 // rooms' light textures on stage 3 and the bump and specular passes of the bumped materials. So
 // the back end is held against the software frame on the set without those (room textures and
 // bump and specular names cleared, the parts of the back end's own shading types drawn as plain
 // lit parts: what is left is drawn alike by both), and the full set on the back end has a checksum
-// of its own. Measured on llvmpipe: the row 1.4 % of pixels beyond 24 levels, mean difference 4.0;
-// the yard 4.6 %, 6.5 (bilinear filtering of the magnified textures, edges of the fog particles).
+// of its own. Measured on llvmpipe: the row 3.7 % of pixels beyond 24 levels, mean difference 6.9;
+// the yard 4.5 %, 7.5 (bilinear filtering of the magnified textures, edges of the fog particles and
+// of the backdrop's planet and moons).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -112,12 +115,12 @@ class SetGolden : public golden::SoftFrame {
 
 TEST_F(SetGolden, DownTheRowOfRooms) {
   draw(kRow);
-  expectFrame("set_row", 0xf0c4c7b863e7071dull);
+  expectFrame("set_row", 0xa91fe52b02bd4985ull);
 }
 
 TEST_F(SetGolden, BackFromTheYard) {
   draw(kYard);
-  expectFrame("set_yard", 0x4843beeaa86c9027ull);
+  expectFrame("set_yard", 0xcb1cc4ddbaf54433ull);
 }
 
 // Within this of the software frame: at most 8 % of pixels beyond 24 levels, a mean of 8 levels.
@@ -142,13 +145,13 @@ class SetBackendGolden : public golden::BackendGolden {
 };
 
 TEST_F(SetBackendGolden, BothPathsAgreeOnWhatBothDraw) {
-  compare("set_row_common", [] { drawDemoSet(kRow, true); }, 0xcc1e27f5a45710bfull, kSetTolerance);
-  compare("set_yard_common", [] { drawDemoSet(kYard, true); }, 0xb1b71f6287e34d87ull, kSetTolerance);
+  compare("set_row_common", [] { drawDemoSet(kRow, true); }, 0x95f32735d8438bb4ull, kSetTolerance);
+  compare("set_yard_common", [] { drawDemoSet(kYard, true); }, 0x96e7b82c0fccd599ull, kSetTolerance);
 }
 
 TEST_F(SetBackendGolden, LightTexturesAndBumpOnTheBackEnd) {
-  backEndOnly("set_row_full", kRow, 0xadcc7e2be82b8afcull);
-  backEndOnly("set_yard_full", kYard, 0x4756ce808dcb9ad8ull);
+  backEndOnly("set_row_full", kRow, 0x22c510b3863950ffull);
+  backEndOnly("set_yard_full", kYard, 0xc4516c2ca61b0ac2ull);
 }
 
 }  // namespace

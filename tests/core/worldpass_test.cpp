@@ -190,8 +190,9 @@ TEST_F(WorldPass, OneRenderDrawsTheStepsInOrder) {
   const std::vector<std::string> steps = {
       "begin",          // the scene
       "clear2",         // the depth buffer
-      "t0:DEMOSKY",     // the sky model beyond the open yard
-      "t0:MOONFACE",    // its moon
+      "t0:STARS_2",     // the game's sky backdrop: stars, planet and moons, haze
+      "t0:PLANET02",
+      "t0:STARS_HAZE_DIAGONAL",
       "t3:YARDLIGHT",   // the rooms, room by room with their light textures
       "point",          // the splash of the light in the yard
       "s10",            //   under the point-light shading
@@ -223,7 +224,7 @@ TEST_F(WorldPass, RainFallsAfterTheFogAndHidesTheStars) {
   const std::vector<long> at = landmarks(log, steps);
   for (size_t i = 0; i < steps.size(); i++) EXPECT_GE(at[i], 0) << steps[i] << "\n" << log;
   for (size_t i = 1; i < steps.size(); i++) EXPECT_GT(at[i], at[i - 1]) << steps[i] << "\n" << log;
-  // Under weather the sky keeps its moon, but no second moon and no stars follow the water.
+  // Under weather no moon and no stars follow the water.
   EXPECT_EQ(log.find(" t0:MOONFACE ", size_t(at[0])), std::string::npos) << log;
 }
 

@@ -14,6 +14,7 @@
 #include "tools/mkdemo/propfx.h"
 #include "tools/mkdemo/waterprops.h"
 #include "tools/mkdemo/sounds.h"
+#include "tools/mkdemo/skytextures.h"
 #include "tools/mkdemo/textures.h"
 
 namespace {
@@ -33,8 +34,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string root = argv[1];
-  if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() || !addDemoModels() ||
-      !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
+  if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() ||
+      !addDemoSkyTextures() || !addDemoModels() || !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
       !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoPackages() ||
       !writeDemoPods(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());

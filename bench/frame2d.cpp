@@ -1,0 +1,109 @@
+// The 2D part of a frame of play beside the world pass it is drawn over, on the hardware back end
+// in the same run at 640 x 480: the sky backdrop, the cinematic bars, a three-line subtitle, the
+// on-screen message and the statistics overlay's page 2. Each iteration times one world pass and
+// one 2D part on the wall clock, every frame waited for to its end; "2d % of world" is the share
+// the 2D part costs (it should stay below 5). On llvmpipe it does not: there the sky's four
+// blended full-screen layers cost about as much as the demo set's rooms (2D 3.4 ms beside a world
+// pass of 3.7 ms; 1.2 ms without the sky), since a software rasteriser pays for every pixel.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "benchframe.h"
+#include "core/game/framedraw.h"
+#include "core/game/script.h"
+#include "core/state/dfont.h"
+#include "core/state/game.h"
+#include "engine/draw/font.h"
+#include "worldscene.h"
+
+namespace {
+
+using namespace bench;
+using Clock = std::chrono::steady_clock;
+
+// Every printable character 8 by 14 from the white texture: the cost of the glyphs, not their look.
+void makeFont(CFont* font) {
+  font->charGap = 1;
+  for (int c = 32; c < 127; c++) {
+    SFontGlyph& g = font->glyphs[c];
+    g.width = 8;
+    g.height = 14;
+    g.uLeft = g.vTop = 0.0f;
+    g.uRight = g.vBottom = 1.0f;
+  }
+  snprintf(font->page.name, sizeof font->page.name, "%s", "WHITE.TIF");
+  font->allocBatch();
+}
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void BM_Frame2DBesideWorldPass(benchmark::State& state) {
+  if (!useBackEnd()) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  setUpDrawing();
+  bench::SWorldScene scene;
+  CFont font;
+  makeFont(&font);
+  CFont* const saved[] = {gMediumFont, gDebugFont, gTitleFont};
+  gMediumFont = gDebugFont = gTitleFont = &font;
+  CScript script;
+  CScript* savedScript = gScript;
+  gScript = &script;
+  const CGame savedGame = gGame;
+  gGame.messageFont = &font;
+  snprintf(gGame.messageText, sizeof gGame.messageText, "%s", "Objective updated: find the way out of the yard");
+  gGame.overlayPage = 2;
+  gGame.letterboxMode = 1;
+  letterBoxBlackT = 1.0f;
+  snprintf(script.currentMessage, sizeof script.currentMessage, "%s",
+           "Keep to the wall by the store and wait for the lights to go out, then cross the yard to the "
+           "far door while the guard looks the other way; do not run.");
+
+  auto world = [&] {
+    scene.draw();
+    CMini3D::endScene();
+  };
+  auto overlay2D = [&] {
+    CMini3D::beginScene();
+    gGame.drawSky();
+    CMini3D::setViewport(0, 0, 640, 480);
+    gGame.messageTime = 2.0f;
+    script.draw();
+    drawGameMessage();
+    drawStatsOverlay();
+    font.flush();
+    CMini3D::endScene();
+  };
+  for (int i = 0; i < 30; i++) world(), overlay2D(), gRenderApi.APIDLLpresent();
+  plat::gpu::finish();
+
+  double worldSeconds = 0.0, overlaySeconds = 0.0;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    world();
+    plat::gpu::finish();
+    worldSeconds += secondsSince(start);
+    start = Clock::now();
+    overlay2D();
+    plat::gpu::finish();
+    overlaySeconds += secondsSince(start);
+    gRenderApi.APIDLLpresent();
+  }
+  const double frames = double(state.iterations());
+  state.counters["world ms"] = 1000.0 * worldSeconds / frames;
+  state.counters["2d ms"] = 1000.0 * overlaySeconds / frames;
+  state.counters["2d % of world"] = worldSeconds > 0.0 ? 100.0 * overlaySeconds / worldSeconds : 0.0;
+
+  gGame = savedGame;
+  gScript = savedScript;
+  letterBoxBlackT = 0.0f;
+  gMediumFont = saved[0], gDebugFont = saved[1], gTitleFont = saved[2];
+  closeBackEnd();
+}
+BENCHMARK(BM_Frame2DBesideWorldPass)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,49 @@
+// Everything a level draws is loaded before its first frame, so no frame waits on the disk: the
+// set, projectiles, gore, HUD and map, the game's fonts, the script's icons, the limb sounds, the
+// sky, the litter and the in-game menus.
+#include "core/fx/fire.h"
+#include "core/fx/gore.h"
+#include "core/fx/trash.h"
+#include "core/game/gamesky.h"
+#include "core/game/script.h"
+#include "core/hud/levelmap.h"
+#include "core/hud/overlay.h"
+#include "core/menus/menu.h"
+#include "core/sound/sound.h"
+#include "core/state/dfont.h"
+#include "core/state/game.h"
+#include "core/world/orvexset.h"
+#include "engine/base/fatal.h"
+#include "engine/draw/font.h"
+#include "engine/draw/mini3d.h"
+
+namespace gametextures {
+
+void cacheFont(CFont* font) {
+  if (font) font->cacheTexture();
+}
+
+}  // namespace gametextures
+
+void CGame::cacheTextures() {
+  debugPrintf("CGame::cacheTextures {\n");
+  gOrvexSet.cacheTextures();
+  gFire.cacheTextures();
+  CGore::cacheTextures();
+  CMini3D::noTexture();
+  gOverlay.cacheTextures();
+  gLevelMap.cacheTextures();
+  // The medium font is held as the game's medium and text fonts: both handles are cached.
+  gametextures::cacheFont(gMediumFont);
+  gametextures::cacheFont(gTextFont);
+  gametextures::cacheFont(gDebugFont);
+  gametextures::cacheFont(gTitleFont);
+  if (gScript) gScript->cache();
+  gSound.preloadSamples("limb?.wav");
+  for (STextureRef& sky : gSkyTextures) setTexture(&sky, 0);
+  cacheTrash();
+  scatterTrash();
+  cacheMenuTextures();
+  cacheMenuTextures();
+  debugPrintf("} CGame::cacheTextures\n");
+}

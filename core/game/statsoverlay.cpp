@@ -1,0 +1,106 @@
+// The debug statistics overlay: frame rate and draw counts, the set and the camera's room, the
+// hero's position and the debug line on every page, and one page of detail on top.
+#include <cstdio>
+
+#include "core/game/framedraw.h"
+#include "core/sound/sound.h"
+#include "core/state/character.h"
+#include "core/state/dfont.h"
+#include "core/state/eventlist.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "core/world/orvexset.h"
+#include "core/world/portalset.h"
+#include "engine/base/stub.h"
+#include "engine/draw/font.h"
+#include "engine/draw/mini3d.h"
+#include "shape/strlist.h"
+
+namespace statsoverlay {
+
+constexpr uint32_t kText = 0xFFC0C0C0u;
+constexpr uint32_t kShadow = 0xFF000000u;
+
+struct SLines {
+  CFont* font;
+  int height;  // of one line
+  int screenHeight;
+  int fromBottom(int line) const { return screenHeight - line * height; }
+  int fromTop(int line) const { return (line - 1) * height; }
+};
+
+void drawCounts(const SLines& at) {
+  const SFrameDrawStats& s = gFrameDrawStats;
+  const struct {
+    const char* format;
+    const SDrawCount& count;
+  } rows[] = {
+      {"Mirror: PC=%6d VC=%6d", s.mirror},         {"Portal: PC=%6d VC=%6d", s.portal},
+      {"Glow: PC=%6d VC=%6d", s.glow},             {"Shadows: PC=%6d VC=%6d", s.shadows},
+      {"Dynamic Lights: PC=%6d VC=%6d", s.dynamicLights}, {"Actors: PC=%6d VC=%6d", s.actors},
+      {"Light Halo: PC=%6d VC=%6d", s.lightHalo},  {"Fire: PC=%6d VC=%6d", s.fire},
+      {"Gore: PC=%6d VC=%6d", s.gore},
+  };
+  int line = 1;
+  for (const auto& row : rows) {
+    char text[96];
+    snprintf(text, sizeof text, row.format, row.count.polygons, row.count.vertices);
+    at.font->print(text, 0, at.fromTop(line++), kText, kShadow);
+  }
+}
+
+void drawActorText(const SLines& at, COrvexActor* actor) {
+  CStrList lines;
+  actor->getDebugText(&lines);
+  for (int i = 0; i < lines.getCount(); i++) at.font->print(lines.get(i), 0, at.fromTop(i + 1), kText, kShadow);
+}
+
+}  // namespace statsoverlay
+
+void drawStatsOverlay() {
+  using namespace statsoverlay;
+  CGame& game = gGame;
+  CFont* font = gDebugFont;
+  if (!font) return;
+  const SLines at{font, font->charHeight('X'), game.gamePIXY};
+  SFrameDrawState& rate = gFrameDrawState;
+  rate.frameRateSum += game.rawDt;
+  rate.frameRateCount++;
+
+  font->printf(0, at.fromBottom(2), kText, kShadow, "FR: %8.3f, AVG: %8.3f, PC: %d, VC: %d, MC: %d",
+               1.0f / game.rawDt, double(rate.frameRateCount) / rate.frameRateSum, CMini3D::statDrawCalls,
+               CMini3D::statTriangles, CMini3D::statVertices);
+  font->printf(0, at.fromBottom(3), kText, kShadow, "SetName: %s, CamRoom: %s", gOrvexSet.setName,
+               gPortalSet.getCurrentRoomName());
+  if (gHeroes.count > 0 && gHeroes.heroes[0]) {
+    const CVector& p = gHeroes.heroes[0]->position;
+    font->printf(0, at.fromBottom(4), kText, kShadow, "HeroPos: %4.2f,%4.2f,%4.2f", p.x, p.y, p.z);
+  }
+  font->print(game.debugLine, 0, at.fromBottom(5), kText, kShadow);
+
+  if (game.overlayPage == 4) game.overlayPage = 5;
+  switch (game.overlayPage) {
+    case 2:
+      drawCounts(at);
+      break;
+    case 3:
+      gSound.drawDebugOverlay();
+      traceStub("CSound sample statistics");
+      break;
+    case 5:
+      gEventList.drawDebugList();
+      break;
+    case 7: {
+      char summary[256];
+      gPortalSet.getMemorySummary(summary);
+      font->print(summary, 0, at.fromBottom(7), kText, kShadow);
+      traceStub("skeleton memory summary");
+      break;
+    }
+    case 8:
+      if (game.debugActor) drawActorText(at, game.debugActor);
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,275 @@
+// The drawing half of a frame of play through a recording render table: the order of its steps
+// with and without a menu, the HUD hidden by the bars and the map, the black first frames, the
+// wobble grid, the on-screen message, the overlay pages and the dimming of an idle screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/game/framedraw.h"
+#include "core/game/messagetext.h"
+#include "core/game/script.h"
+#include "core/hud/overlay.h"
+#include "core/menus/menu.h"
+#include "core/state/dfont.h"
+#include "core/state/game.h"
+#include "core/state/gamecamera.h"
+#include "engine/draw/font.h"
+#include "engine/draw/mini3d.h"
+#include "engine/render/hdr.h"
+#include "engine/render/renderapi.h"
+#include "drawfixture.h"
+#include "renderentry.h"
+#include "workfolder.h"
+#include "wincore/keyboard.h"
+
+namespace framedrawtest {
+
+struct SDraw {
+  int vertexCount, triangleCount;
+  std::vector<SD3DTLVertex> vertices;
+  std::vector<uint16_t> indices;
+};
+std::string gLog;
+std::vector<SDraw> gDraws;
+
+void recordingRenderer() {
+  gLog.clear();
+  gDraws.clear();
+  gRenderApi.APIDLLbeginScene = [] { return gLog += "begin ", 1; };
+  gRenderApi.APIDLLendScene = [] { return gLog += "end ", 1; };
+  gRenderApi.APIDLLclear = [](int flags, uint32_t) { return gLog += "clear" + std::to_string(flags) + " ", 1; };
+  gRenderApi.APIDLLdrawTLVertices = [](const SD3DTLVertex* v, int n, const uint16_t* idx, int triangles, int) {
+    gLog += "D ";
+    gDraws.push_back({n, triangles, std::vector<SD3DTLVertex>(v, v + n), std::vector<uint16_t>(idx, idx + triangles * 3)});
+    return 1;
+  };
+}
+
+// Every printable character 10 wide and 20 high at scale 1.
+void makeFont(CFont* font) {
+  font->charGap = 0;
+  for (int c = 32; c < 127; c++) {
+    font->glyphs[c].width = 10;
+    font->glyphs[c].height = 20;
+    font->glyphs[c].yOffset = 0;
+  }
+}
+
+// What the view's world pass records with no set loaded: its scene begun, the depth cleared, the
+// sky's and the stars' quads.
+const std::string kWorldPass = "begin clear2 D D D D D D D D D D D ";
+
+class FrameDraw : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory("art");
+    drawfixture::startWithWhiteTexture();
+    // The views draw the world, whose backdrop is the game's sky.
+    for (const char* sky : {"stars_2", "stars_haze_vertical", "stars_haze_diagonal", "specnoise", "planet02", "moon1",
+                            "moon2"})
+      drawfixture::writeSolidTexture(sky, 0xFF000000u);
+    saved_ = gGame;
+    savedCameras_ = gGameCameras;
+    savedHDR_ = gHDR.enableHDR;
+    gHDR.enableHDR = 0;  // the glow needs render textures, which the recording renderer lacks
+    savedScript_ = gScript;
+    gScript = &script_;
+    openMenu(kMenuNone);
+    gMenuFade = 0.0f;
+    gFrameDrawState = SFrameDrawState{};
+    makeFont(&font_);
+    gGame.messageFont = &font_;
+    savedMedium_ = gMediumFont;
+    savedDebug_ = gDebugFont;
+    gMediumFont = gDebugFont = &font_;
+    letterBoxBlackT = 0;
+    resetIdleTimers();
+    recordingRenderer();
+  }
+  void TearDown() override {
+    gGame = saved_;
+    gGameCameras = savedCameras_;  // the frame rebuilt the view list
+    gHDR.enableHDR = savedHDR_;
+    gScript = savedScript_;
+    gMediumFont = savedMedium_;
+    gDebugFont = savedDebug_;
+    openMenu(kMenuNone);
+    gMenuFade = 0.0f;
+    letterBoxBlackT = 0;
+    resetIdleTimers();
+  }
+
+  testutil::WorkFolder work_;
+  CRenderEntryScope renderer_;
+  CGame saved_;
+  SGameCameraList savedCameras_;
+  decltype(gHDR.enableHDR) savedHDR_{};
+  CScript script_;
+  CScript* savedScript_ = nullptr;
+  CFont font_;
+  CFont* savedMedium_ = nullptr;
+  CFont* savedDebug_ = nullptr;
+};
+
+TEST_F(FrameDraw, OrderWithAndWithoutAMenu) {
+  gGame.clearFrames = 0;
+  const int hud = gOverlay.framesDrawn;
+  gGame.drawFrame();
+  // The view draws the world through its camera (its own scene begins); nothing 2D is pending.
+  EXPECT_EQ(gLog, kWorldPass + "end ");
+  EXPECT_EQ(gOverlay.framesDrawn, hud + 1);
+
+  // A menu over a hidden game: the scene begins without views, the depth clears for the menu.
+  gLog.clear();
+  openMenu(3);
+  gGame.drawFrame();
+  EXPECT_EQ(gLog, "begin clear2 end ");
+  // A menu the game shows through draws the views instead of only beginning the scene.
+  gLog.clear();
+  gMenuFade = 0.5f;
+  gGame.drawFrame();
+  EXPECT_EQ(gLog, kWorldPass + "clear2 end ");
+}
+
+TEST_F(FrameDraw, BarsAndTheMapHideTheHud) {
+  struct {
+    int menu, letterbox;
+    bool hud;
+  } cases[] = {{kMenuNone, 0, true}, {kMenuNone, 1, false}, {kMenuNone, 2, false}, {kMenuLevelMap, 0, false}, {7, 0, true}};
+  for (const auto& c : cases) {
+    openMenu(c.menu);
+    gGame.letterboxMode = c.letterbox;
+    const int before = gOverlay.framesDrawn;
+    gGame.drawFrame();
+    EXPECT_EQ(gOverlay.framesDrawn - before, c.hud ? 1 : 0) << c.menu << " " << c.letterbox;
+  }
+}
+
+TEST_F(FrameDraw, FirstThreeFramesAreClearedTheFourthShown) {
+  gGame.clearFrames = 3;
+  std::vector<std::string> frames;
+  for (int i = 0; i < 4; i++) {
+    gLog.clear();
+    gGame.drawFrame();
+    frames.push_back(gLog);
+  }
+  const std::string cleared = kWorldPass + "clear1 end ";
+  EXPECT_EQ(frames, (std::vector<std::string>{cleared, cleared, cleared, kWorldPass + "end "}));
+  EXPECT_EQ(gGame.clearFrames, 0);
+}
+
+TEST_F(FrameDraw, WobbleGrid) {
+  gGame.gamePIXX = 640;
+  gGame.gamePIXY = 480;
+  gGame.wobbleAmount = 0.5f;
+  gGame.dt = 0.1f;
+  gFrameDrawState.wobbleTime = 0.0f;
+  drawWobbleGrid();
+  ASSERT_EQ(gDraws.size(), 1u);
+  const SDraw& d = gDraws[0];
+  EXPECT_EQ(d.vertexCount, 825);
+  EXPECT_EQ(d.triangleCount, 1536);
+  // Vertex 0: x -640 swayed by 2 x 0.5 x sin(-640), y -480, texture (-1, -1).
+  EXPECT_NEAR(d.vertices[0].x, -640.0f + std::sin(-640.0f), 1e-3);
+  EXPECT_FLOAT_EQ(d.vertices[0].y, -480.0f);
+  EXPECT_FLOAT_EQ(d.vertices[0].u, -1.0f);
+  EXPECT_FLOAT_EQ(d.vertices[0].z, 1.0f);
+  EXPECT_FLOAT_EQ(d.vertices[0].rhw, 1.0f);
+  // The last column and the last row are transparent, the rest opaque white.
+  for (int row = 0; row < 25; row++)
+    for (int column = 0; column < 33; column++) {
+      const bool edge = row == 24 || column == 32;
+      EXPECT_EQ(d.vertices[row * 33 + column].colour, edge ? 0x00FFFFFFu : 0xFFFFFFFFu) << row << "," << column;
+    }
+  EXPECT_EQ(std::vector<uint16_t>(d.indices.begin(), d.indices.begin() + 6),
+            (std::vector<uint16_t>{0, 1, 34, 0, 34, 33}));
+  EXPECT_EQ(d.indices.back(), 23 * 33 + 31 + 33);  // the last cell's (v, v+34, v+33) ends at v+33
+  // The frame runs the time and ends the wobble once its amount is spent, still drawing that frame.
+  gDraws.clear();
+  gGame.wobbleActive = 1;
+  gGame.wobbleAmount = 0.0f;
+  gGame.drawFrame();
+  EXPECT_EQ(gGame.wobbleActive, 0);
+  EXPECT_FLOAT_EQ(gFrameDrawState.wobbleTime, 0.1f);
+  // After the world pass's quads (four corners each), the grid.
+  ASSERT_FALSE(gDraws.empty());
+  EXPECT_EQ(gDraws.back().vertexCount, 825);
+}
+
+TEST_F(FrameDraw, MessageFadesOverItsLastSecond) {
+  snprintf(gGame.messageText, sizeof gGame.messageText, "%s", "hello");
+  const struct {
+    float time;
+    uint32_t alphaByte;
+  } cases[] = {{3.0f, 255}, {2.0f, 255}, {1.0f, 255}, {0.5f, 127}, {0.25f, 63}};
+  for (const auto& c : cases) {
+    gGame.messageTime = c.time;
+    drawGameMessage();
+    EXPECT_FLOAT_EQ(CMini3D::alpha, std::min(c.time, 1.0f)) << c.time;
+    EXPECT_EQ(gTextRuns[0].colour, c.alphaByte << 24 | 0xFAE6D2u) << c.time;
+  }
+  // No time, no message.
+  gGame.messageTime = 0.0f;
+  CMini3D::setAlpha(1.0f);
+  gTextRuns[0].colour = 0;
+  drawGameMessage();
+  EXPECT_EQ(gTextRuns[0].colour, 0u);
+}
+
+TEST_F(FrameDraw, ThreeLineMessageStartsAt220) {
+  gGame.gamePIXX = 640;
+  gGame.gamePIXY = 480;
+  // Scaled to 0.65 the glyphs are 20 high when 31 high in the font.
+  for (int c = 32; c < 127; c++) font_.glyphs[c].height = 31;
+  // Three words that wrap one a line in 84 % of 640 pixels.
+  std::string word(60, 'w');
+  snprintf(gGame.messageText, sizeof gGame.messageText, "%s %s %s", word.c_str(), word.c_str(), word.c_str());
+  gGame.messageTime = 2.0f;
+  drawGameMessage();
+  EXPECT_FLOAT_EQ(font_.scale, 1.0f);  // put back
+  font_.scale = 0.65f;
+  ASSERT_EQ(font_.charHeight('j'), 20);
+  EXPECT_EQ(gTextRuns[0].line, 0);
+  EXPECT_EQ(gTextRuns[2].line, 2);
+  EXPECT_EQ(gTextRuns[0].y, 220);
+}
+
+TEST_F(FrameDraw, OverlayPagesFourAndEight) {
+  gGame.overlayPage = 4;
+  gGame.drawFrame();
+  EXPECT_EQ(gGame.overlayPage, 5);
+  EXPECT_EQ(gFrameDrawState.frameRateCount, 1);
+  gGame.overlayPage = 8;
+  gGame.debugActor = nullptr;
+  gGame.drawFrame();
+  EXPECT_EQ(gGame.overlayPage, 0);
+  gGame.drawFrame();
+  EXPECT_EQ(gFrameDrawState.frameRateCount, 0);  // the average restarts while the overlay is off
+}
+
+TEST_F(FrameDraw, IdleDimFromFiveMinutesGoneAfterAKey) {
+  gGame.rawDt = 1.0f;
+  gKeyboardIdleTime = gMouseIdleTime = 299.0f;
+  gGame.drawIdleDim();
+  EXPECT_TRUE(gDraws.empty());
+  gKeyboardIdleTime = gMouseIdleTime = 300.0f;
+  ASSERT_GE(getIdleTime(), 300.0f);
+  const uint32_t expected[] = {64u, 128u, 192u, 192u};
+  for (uint32_t alphaByte : expected) {
+    gDraws.clear();
+    gGame.drawIdleDim();
+    ASSERT_EQ(gDraws.size(), 1u);
+    EXPECT_EQ(gDraws[0].vertices[0].colour >> 24, alphaByte);
+  }
+  EXPECT_FLOAT_EQ(gFrameDrawState.idleDim, 0.75f);
+  resetIdleTimers();  // a key
+  gDraws.clear();
+  gGame.drawIdleDim();
+  EXPECT_TRUE(gDraws.empty());
+  EXPECT_FLOAT_EQ(gFrameDrawState.idleDim, 0.0f);
+}
+
+}  // namespace
