@@ -44,7 +44,7 @@ bool scriptEnded() { return gScript && gScript->ended; }
 }  // namespace gameloop
 
 SGameLoopLinks::SGameLoopLinks()
-    : runStep(gameloop::runStep), updateMenu(::updateMenu), drawFrame(drawGameFrame), present(gameloop::present) {}
+    : runStep(gameloop::runStep), updateMenu(::updateMenu), drawFrame([] { gGame.drawFrame(); }), present(gameloop::present) {}
 
 SGameLoopLinks gGameLoopLinks;
 

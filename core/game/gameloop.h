@@ -1,6 +1,6 @@
 // The game loop's own state and the parts of CGame::gameLoop split by job: the level start, the
-// world update, the named game events, the menus and the player's keys, the debug keys, the
-// interim frame drawing and the leave sequence. The links are where the loop reaches the menus,
+// world update, the named game events, the menus and the player's keys, the debug keys and the
+// leave sequence. The links are where the loop reaches the menus,
 // the drawing and the frame's end; runStep carries every call into another subsystem by name,
 // so a run can be followed (tests record it instead of running it).
 #pragma once
@@ -50,6 +50,5 @@ void handleLevelEndAndDeath();
 void handleMenuOrPlayerKeys();
 void writeMemorySummary();
 void leaveGameLoop();
-void drawGameFrame();
 // The ten explosions when the self-destruct countdown runs out with the hero alive.
 void createDestructExplosions();

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/fx/effects.h"
+#include "core/fx/fire.h"
 #include "core/fx/gore.h"
 #include "core/fx/trash.h"
 #include "core/game/gameloop.h"
@@ -58,7 +59,7 @@ void updateGameWorld() {
   });
   loopStep("COrvexSet::beginFrameLights", [] { gOrvexSet.beginFrameLights(); });
   loopStep("CGore::update", [] { CGore::update(); });
-  loopStep("CFire::update", updateFireStep);
+  loopStep("CFire::update", [] { gFire.update(); });
   loopStep("CEventList::update", [] { gEventList.update(); });
   loopStep("CWeather::update", [] { gWeather.update(gGame.dt); });
   loopStep("COrvexSet::updateRoomDistances", [] { gOrvexSet.updateRoomDistances(); });

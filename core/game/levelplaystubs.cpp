@@ -6,8 +6,7 @@
 #include "engine/base/stub.h"
 
 
-// The projectiles' per-frame step and the room streaming by the view cameras' positions.
-void updateFireStep() { traceStub("CFire::update"); }
+// The room streaming by the view cameras' positions.
 void updateRoomStreamingStep() { traceStub("CPortalSet::updateRoomStreaming"); }
 // The free-flying debug camera, stepped from the hero's position while the world is frozen.
 void updateDebugFlyCamera() { traceStub("CDebugCamera::update"); }

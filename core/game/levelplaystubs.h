@@ -3,6 +3,5 @@
 // clear, with the request the game-over menu leaves for a restore at the next level start.
 #pragma once
 
-void updateFireStep();
 void updateRoomStreamingStep();
 void updateDebugFlyCamera();
