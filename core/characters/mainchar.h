@@ -22,6 +22,12 @@ class CMainCharacter : public CCharacter {
   void setAimSpeed(float fraction);
 
   float aimSpeed = 144.0f;  // degrees per second
+
+  // What the game camera follows: seconds since the player last asked anything of the hero, the
+  // side it faces along the view (+1 or -1) and its mode (0 normal, 1 boss, 2 fall).
+  float idleTime = 0.0f;
+  float facingSign = 1.0f;
+  int32_t heroMode = 0;
   // The character's properties, then "modelName" and "motion state".
   void exchangeProperties() override;
 };

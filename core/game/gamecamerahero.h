@@ -1,7 +1,7 @@
 // What the game camera reads of the hero beyond its actor record: how long the player has left it
-// alone, the side it faces and its mode (normal, boss, fall). The hero's own step keeps these; until
-// it does, the reader answers a hero that faces +x, was just moved and plays normally. Tests put a
-// reader of their own in place.
+// alone, the side it faces and its mode (normal, boss, fall). The hero's own step keeps these; a
+// character of another class answers as one that faces +x, was just moved and plays normally. Tests
+// put a reader of their own in place.
 #pragma once
 
 #include <cstdint>

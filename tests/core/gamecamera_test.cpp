@@ -194,4 +194,22 @@ TEST_F(GameCamera, AnOrbitInAWallPullsInTowardWhatItWatches) {
   EXPECT_EQ(camera_.cutState, CGameCamera::kCutBlendPath);
 }
 
+// Without a test reader the camera reads the hero's own fields; another class of character
+// answers as a hero facing +x that was just moved.
+TEST(GameCameraHero, TheDefaultReaderReadsTheMainCharacter) {
+  CMainCharacter hero;
+  hero.idleTime = 7.5f;
+  hero.facingSign = -1.0f;
+  hero.heroMode = 2;
+  const SCameraHeroState state = readCameraHero(hero);
+  EXPECT_FLOAT_EQ(state.idleTime, 7.5f);
+  EXPECT_FLOAT_EQ(state.facingSign, -1.0f);
+  EXPECT_EQ(state.heroMode, 2);
+  CCharacter other;
+  const SCameraHeroState plain = readCameraHero(other);
+  EXPECT_FLOAT_EQ(plain.idleTime, 0.0f);
+  EXPECT_FLOAT_EQ(plain.facingSign, 1.0f);
+  EXPECT_EQ(plain.heroMode, 0);
+}
+
 }  // namespace gamecameratest
