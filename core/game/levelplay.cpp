@@ -35,6 +35,13 @@ void loadWithHero(const char* path, bool sameMission) {
   if (gHeroes.count < 1 || !gHeroes.heroes[0]) FATAL("NO HERO");
 }
 
+void (*gLevelEndReport)() = nullptr;
+
+void playLoop() {
+  gLevelPlayLinks.gameLoop();
+  if (gLevelEndReport) gLevelEndReport();
+}
+
 void copyPath(char* out, const char* path) {
   if (strlen(path) >= kMissionPathSize) FATAL("CGame::playLevel - mission path too long '%.64s...'", path);
   strcpy(out, path);
@@ -90,9 +97,11 @@ void CGame::playLevel(const char* path) {
   gSound.pauseGameSounds(true);
   gLevelPlayLinks.resetMission();
   restoreHeroGuns();
-  gLevelPlayLinks.gameLoop();
+  levelplay::playLoop();
   runLevelEndLoop();
 }
+
+void setLevelEndReport(void (*report)()) { levelplay::gLevelEndReport = report; }
 
 void CGame::resumeGame() { runLevelEndLoop(); }
 
@@ -131,6 +140,6 @@ void runLevelEndLoop() {
     gLevelPlayLinks.resetMission();
     gGame.playTime = gLevelStartSave.gameplayTime;
     restoreHeroGuns();
-    gLevelPlayLinks.gameLoop();
+    levelplay::playLoop();
   }
 }

@@ -25,6 +25,10 @@ extern SLevelPlayLinks gLevelPlayLinks;
 // The path of the mission last loaded; a load of the same name keeps its set and packages.
 extern char gCurrentMissionPath[kMissionPathSize];
 
+// A report of the level as it ended, run after each level's loop while the mission is still
+// loaded; null for none.
+void setLevelEndReport(void (*report)());
+
 // Carries the hero's guns over from the level-start record, with the guns the level gives.
 void restoreHeroGuns();
 // Frees the level, plays its movies and plays each next mission until none is named.
