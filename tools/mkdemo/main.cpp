@@ -6,6 +6,7 @@
 #include "tools/lib/files.h"
 #include "tools/mkdemo/effects.h"
 #include "tools/mkdemo/fonts.h"
+#include "tools/mkdemo/inputscript.h"
 #include "tools/mkdemo/missions.h"
 #include "tools/mkdemo/missionscript.h"
 #include "tools/mkdemo/models.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
   if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() ||
       !addDemoSkyTextures() || !addDemoModels() || !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
       !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoPackages() ||
-      !writeDemoPods(root)) {
+      !writeDemoPods(root) || !writeDemoInputScript(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
   }
