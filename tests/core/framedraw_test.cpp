@@ -16,6 +16,7 @@
 #include "core/state/dfont.h"
 #include "core/state/game.h"
 #include "core/state/gamecamera.h"
+#include "core/world/portalset.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/hdr.h"
@@ -66,6 +67,7 @@ class FrameDraw : public testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory("art");
+    gPortalSet.freeMemory();  // the views draw an empty world, whatever an earlier test loaded
     drawfixture::startWithWhiteTexture();
     // The views draw the world, whose backdrop is the game's sky.
     for (const char* sky : {"stars_2", "stars_haze_vertical", "stars_haze_diagonal", "specnoise", "planet02", "moon1",

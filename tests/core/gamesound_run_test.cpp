@@ -69,7 +69,8 @@ TEST(GameSoundRun, MusicAmbienceAndAStingerAreHeardThroughout) {
   const std::string wav = testutil::readText(dir.path() + "/capture.wav");
   std::vector<double> rms = secondsRms(wav);
   ASSERT_GE(rms.size(), 8u);
-  for (size_t s = 0; s < rms.size(); s++) EXPECT_GT(rms[s], 300.0) << "second " << s;
+  // The last second may hold the shutdown after the sound stopped (long on a loaded machine).
+  for (size_t s = 0; s + 1 < rms.size(); s++) EXPECT_GT(rms[s], 300.0) << "second " << s;
   // The demo's effects at the game's volumes, near the listener and all at once, stay below full
   // scale: the mixer saturates at 32767, and any sample there is a clipped one.
   EXPECT_LT(peakOf(wav), 32767);

@@ -29,6 +29,9 @@ class SettingsTest : public ::testing::Test {
     gApplication.language = 1;
     memset(gControllerSlots, 0, sizeof gControllerSlots);
     memset(gAxisCalibration, 0, sizeof gAxisCalibration);
+    // The effects channel as start-up leaves it; play and menus in earlier tests change it.
+    enableSfxChannel(0, true);
+    setSfxChannelVol(0, 1.0f);
   }
   void TearDown() override {
     gGame = CGame();

@@ -1,10 +1,12 @@
 // Every test starts with the services record as the game links it (the actor layer's stand-ins,
 // the characters' own entries and the set's collision; the event list's links at their defaults),
-// whatever the test before it put there), and an empty scratch stack, as start-up leaves it.
+// whatever the test before it put there), an empty scratch stack, as start-up leaves it, and no
+// projectiles or debris left from an earlier test (their meshes may be gone).
 #include <gtest/gtest.h>
 
 #include "core/actors/standins.h"
 #include "core/characters/characterlinks.h"
+#include "core/fx/fire.h"
 #include "core/state/services.h"
 #include "core/world/setcollide.h"
 #include "engine/base/scratch.h"
@@ -18,6 +20,8 @@ class CStandInServices : public testing::EmptyTestEventListener {
     linkCharacterServices();
     linkSetCollision();
     initScratchMemory();
+    gFire.reset();
+    gFire.clearCounts();
   }
 };
 
