@@ -12,8 +12,9 @@
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/game.h"
-#include "core/state/heroes.h"
 #include "core/state/chudtimer.h"
+#include "core/state/heroes.h"
+#include "engine/base/fatal.h"
 #include "engine/sound/sndmain.h"
 
 namespace gameevents {
@@ -71,7 +72,11 @@ void pollGameEvents() {
   if (getMenu() == kMenuNone && gameevents::isSet("EnteredTeleporter")) gameevents::refillHealth();
   if (getMenu() == kMenuNone && gameevents::isSet("performQuickSave")) {
     gEventList.setGameFlag("performQuickSave", 0);
-    loopStep("quickSaveCapture", [] { quickSaveCapture(&gQuickSave); });
+    loopStep("quickSaveCapture", [] {
+      if (quickSaveCapture(&gQuickSave))
+        debugPrintf("GAME: quick save captured: %d breakers, %d powerups, level time %.1f\n",
+                    gQuickSave.breakerCount, gQuickSave.powerupCount, double(gQuickSave.levelTime));
+    });
   }
   if (gameevents::isSet("startDestructTimer")) gameevents::stepDestructTimer();
   if (gameevents::isSet("Objective")) {

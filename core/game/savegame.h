@@ -46,6 +46,8 @@ class CInStream;
 class COutStream;
 struct SSaveItem;
 
+constexpr int32_t kSaveGameVersion = 4;
+
 // The text form, version 4. The header's 20 letters come from the game's random generator.
 // False when the stream did not take the whole text: such a text must never be saved.
 bool saveGameWrite(const SSaveGame* save, COutStream* stream);

@@ -17,7 +17,7 @@
 
 namespace savetext {
 
-constexpr int kVersion = 4;
+constexpr int kVersion = kSaveGameVersion;
 constexpr int kLineCapacity = 128;
 constexpr int kHeaderLetters = 20;
 constexpr int kV3LinesBeforeCheats = 10;

@@ -14,6 +14,7 @@
 #include "core/game/curtaindemo.h"
 #include "core/game/demohero.h"
 #include "core/game/effectpropsreport.h"
+#include "core/game/levelsavereport.h"
 #include "core/state/eventlist.h"
 #include "core/state/mission.h"
 #include "core/game/pathlevel.h"
@@ -133,6 +134,7 @@ void runStandInLevel() {
   reportBoxProps();
   reportHazards();
   gFire.printLevelTotals();
+  reportLevelSave();
   if (headless && !writeScreenshot("level.tga")) debugPrintf("**WARNING** runStandInLevel - level.tga not written\n");
   reportLevelWater();
   gEventList.forEachDebugLine([](const char* line, void*) { debugPrintf("EVENTS: %s\n", line); }, nullptr);

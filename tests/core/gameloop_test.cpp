@@ -12,16 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "core/characters/mainchar.h"
 #include "core/fx/fire.h"
 #include "core/game/gameloop.h"
+#include "core/game/quicksave.h"
 #include "core/game/savegame.h"
 #include "core/game/script.h"
 #include "core/menus/menu.h"
 #include "core/state/character.h"
+#include "core/state/chudtimer.h"
 #include "core/state/eventlist.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
-#include "core/state/chudtimer.h"
 #include "core/state/mission.h"
 #include "engine/base/dosio.h"
 #include "wincore/keyboard.h"
@@ -343,3 +345,26 @@ TEST_F(GameLoop, DebugKeysOnlyWithTheSwitch) {
     TearDown();
   }
 }
+
+namespace gamelooptest {
+
+TEST_F(GameLoop, QuickSaveEventCapturesOnceAndSaysWhatItTook) {
+  static CMainCharacter mainHero;
+  gHeroes.heroes[0] = &mainHero;
+  gRunReal = {"quickSaveCapture"};
+  gAfterPresent = [](int frame) {
+    if (frame == 1) gEventList.setGameFlag("performQuickSave", 1);
+    if (frame == 3) gQuitRequested = 1;
+  };
+  testing::internal::CaptureStdout();
+  gGame.gameLoop();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(count("quickSaveCapture"), 1);
+  EXPECT_NE(log.find("GAME: quick save captured: 0 breakers, 0 powerups, level time "), std::string::npos) << log;
+  EXPECT_EQ(gQuickSave.valid, 1);
+  EXPECT_EQ(gEventList.evaluateCondition("performQuickSave"), 0);
+  quickSaveClear(&gQuickSave);
+  gHeroes.heroes[0] = &hero;
+}
+
+}  // namespace gamelooptest

@@ -25,6 +25,11 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
                            "EVENTS: Persistent: SCRIPTSTARTED\n", "EVENTS: Game Flag: LAPCOUNTED\n", "EVENTS: laps=3\n"})
     EXPECT_NE(log.find(line), std::string::npos) << line << log;
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+  // The level's end as the save screen would store it: the whole text fits and reads back.
+  const size_t saved = log.find("SAVEGAME: ");
+  ASSERT_NE(saved, std::string::npos) << log;
+  EXPECT_NE(log.find(" bytes, version 4, 0 game flags\n", saved), std::string::npos) << log.substr(saved, 80);
+  EXPECT_GT(std::stoi(log.substr(saved + 10)), 200);
   // The event list's report: the yard trigger's flag, timer and counter led the swing door's
   // second rule to fire; the teleporter watch saw its teleporter (the slide door opened on it) and
   // is quiet in every later frame; no event text failed.

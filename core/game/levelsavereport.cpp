@@ -1,0 +1,25 @@
+#include "core/game/levelsavereport.h"
+
+#include "core/game/savegame.h"
+#include "engine/base/fatal.h"
+#include "engine/base/kvstream.h"
+
+bool reportLevelSave() {
+  saveGameCaptureSettings(&gCurrentSave);
+  saveGameCaptureScores(&gCurrentSave);
+  saveGameCaptureWeapons(&gCurrentSave);
+  static char block[kSaveDataCapacity];  // the save screen's stream: a fixed size, never grown
+  COutStreamMemory out(block, kSaveDataCapacity);
+  if (!saveGameWrite(&gCurrentSave, &out)) {
+    debugPrintf("SAVEGAME: **WARNING** the save data did not fit its %d bytes\n", kSaveDataCapacity);
+    return false;
+  }
+  const int bytes = out.tell();
+  CInStreamMemory in;
+  out.moveToInStream(&in);
+  static SSaveGame readBack;
+  readBack = SSaveGame{};
+  if (!saveGameRead(&readBack, &in)) return false;
+  debugPrintf("SAVEGAME: %d bytes, version %d, %d game flags\n", bytes, kSaveGameVersion, readBack.gameFlagCount);
+  return true;
+}
