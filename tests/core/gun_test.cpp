@@ -11,6 +11,7 @@
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/weapons/gun.h"
+#include "engine/base/globvar.h"
 #include "engine/sound/sampletable.h"
 #include "engine/sound/sndmain.h"
 #include "propmodels.h"
@@ -223,6 +224,25 @@ TEST_F(GunSounds, MachinegunStartAndLetterboxAreSilent) {
   shotgun.setCarrier(&hero);
   for (int part = kGunSoundStart; part <= kGunSoundSwap; part++) shotgun.playWeaponSound(part);
   EXPECT_EQ(gGunStarts.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GunTuning, FiveVariablesUnderTheGunsNameComeAndGo) {
+  ASSERT_EQ(gVarTable, &gGlobalVarTable);
+  CGun gun;
+  snprintf(gun.name, sizeof gun.name, "tunedGun");
+  gun.readTuning();
+  ASSERT_EQ(gVarTable->getVariableCount("tunedGun"), 5);
+  gVarTable->setValue("tunedGun", "damageStrength", 40.0f);
+  gVarTable->setValue("tunedGun", "maxAmmoCount", 90.0f);
+  EXPECT_EQ(gun.damage, 40.0f);
+  EXPECT_EQ(gun.maxAmmo, 90);
+  EXPECT_EQ(gVarTable->getMax("tunedGun", "dismemberProb"), 1.0f);
+  gun.writeTuning();
+  EXPECT_EQ(gVarTable->getVariableCount("tunedGun"), 0);
 }
 
 }  // namespace
