@@ -5,7 +5,7 @@
 
 #include "core/state/character.h"
 
-class CWeapon;
+class CGun;
 
 class CMainCharacter : public CCharacter {
  public:
@@ -14,8 +14,8 @@ class CMainCharacter : public CCharacter {
   // The hero's eight guns by slot (null where the weapon code has put none); level play carries
   // them from one level to the next.
   static constexpr int kNumGuns = 8;
-  CWeapon* getGun(int slot) const { return slot >= 0 && slot < kNumGuns ? guns[slot] : nullptr; }
-  CWeapon* guns[kNumGuns] = {};
+  CGun* getGun(int slot) const { return slot >= 0 && slot < kNumGuns ? guns[slot] : nullptr; }
+  CGun* guns[kNumGuns] = {};
 
   // Aim speed as a fraction of its range: 0 is 40, 1 is 360 degrees per second.
   float getAimSpeed() const;

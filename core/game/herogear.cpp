@@ -1,6 +1,7 @@
 #include "core/game/herogear.h"
 
 #include "core/characters/mainchar.h"
+#include "core/weapons/gun.h"
 #include "engine/base/stub.h"
 
 namespace herogear {
@@ -9,25 +10,25 @@ int32_t noCurrentWeapon(CMainCharacter*) { return 0; }
 void noSetCurrentWeapon(CMainCharacter*, int32_t) { traceStub("CMainCharacter::setCurrentWeapon"); }
 bool hasGun(CMainCharacter* hero, int index) { return hero->getGun(index) != nullptr; }
 float gunAmmo(CMainCharacter* hero, int index) {
-  CWeapon* gun = hero->getGun(index);
+  CGun* gun = hero->getGun(index);
   return gun ? gun->getAmmoCount() : 0.0f;
 }
 void setGunAmmo(CMainCharacter* hero, int index, float count) {
-  if (CWeapon* gun = hero->getGun(index)) gun->setAmmoCount(count);
+  if (CGun* gun = hero->getGun(index)) gun->setAmmoCount(int32_t(count));
 }
 bool gunOwned(CMainCharacter* hero, int index) {
-  CWeapon* gun = hero->getGun(index);
-  return gun && gun->owned;
+  CGun* gun = hero->getGun(index);
+  return gun && gun->inArsenal;
 }
 void setGunOwned(CMainCharacter* hero, int index, bool owned) {
-  if (CWeapon* gun = hero->getGun(index)) gun->owned = owned ? 1 : 0;
+  if (CGun* gun = hero->getGun(index)) gun->inArsenal = owned ? 1 : 0;
 }
 float gunLevel(CMainCharacter* hero, int index) {
-  CWeapon* gun = hero->getGun(index);
+  CGun* gun = hero->getGun(index);
   return gun ? gun->weaponLevel : 0.0f;
 }
 void setGunLevel(CMainCharacter* hero, int index, float level) {
-  if (CWeapon* gun = hero->getGun(index)) gun->setWeaponLevel(level);
+  if (CGun* gun = hero->getGun(index)) gun->setWeaponLevel(level);
 }
 bool notPowerup(COrvexActor*) { return false; }
 bool notAvailable(COrvexActor*) { return false; }

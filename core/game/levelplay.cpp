@@ -14,7 +14,7 @@
 #include "core/state/heroes.h"
 #include "core/state/chudtimer.h"
 #include "core/state/mission.h"
-#include "core/weapons/weapon.h"
+#include "core/weapons/gun.h"
 #include "engine/base/fatal.h"
 
 char gCurrentMissionPath[kMissionPathSize] = {};
@@ -74,16 +74,16 @@ void restoreHeroGuns() {
   if (!hero) return;
   const int32_t levelIndex = gGame.getLevelIndex();
   for (int slot = 0; slot < CMainCharacter::kNumGuns; slot++) {
-    CWeapon* gun = hero->getGun(slot);
+    CGun* gun = hero->getGun(slot);
     if (!gun) continue;
     const SSaveGameWeapon& saved = gLevelStartSave.weapons[slot];
     gun->setWeaponLevel(float(gLevelStartSave.weaponLevel));
     // A gun with unlimited ammunition keeps what the mission gave it.
-    if (gun->getAmmoCount() != kUnlimitedAmmo) {
-      gun->owned = uint8_t(saved.owned ? 1 : 0);
-      if (gun->getAmmoCount() < float(saved.ammoCount)) gun->setAmmoCount(float(saved.ammoCount));
+    if (gun->getAmmoCount() != float(kUnlimitedAmmo)) {
+      gun->inArsenal = uint8_t(saved.owned ? 1 : 0);
+      if (gun->getAmmoCount() < float(saved.ammoCount)) gun->setAmmoCount(saved.ammoCount);
     }
-    if (!gun->owned && CGame::isWeaponGivenByLevel(slot, levelIndex)) gun->owned = 1;
+    if (!gun->inArsenal && CGame::isWeaponGivenByLevel(slot, levelIndex)) gun->inArsenal = 1;
   }
 }
 

@@ -1,31 +1,141 @@
-// A weapon as level play and the HUD see it: its ammunition (-999999 for unlimited), whether the
-// hero carries it, its upgrade level and its set-up state. The gun kinds build on this.
+// The base of every weapon actor: its model, the rigid box it tumbles in while it lies loose, its
+// carrier, ammunition (-999999 for unlimited) with a capacity that grows with the upgrade level,
+// damage that grows the same way, the fire-rate cool-down, the pickup test and the property keys.
+// The hero, the script and the HUD drive any weapon through the virtual operations below; CGun is
+// the one concrete weapon. CWeapInit is the per-kind table of starting values the gun copies.
 #pragma once
 
 #include <cstdint>
 
-constexpr float kUnlimitedAmmo = -999999.0f;
-constexpr int kMaxWeaponLevels = 3;
+#include "core/physics/box.h"
+#include "core/state/actortype.h"
+#include "core/state/orvexactor.h"
+#include "engine/model/modelinstance.h"
 
-class CWeapon {
+constexpr int32_t kUnlimitedAmmo = -999999;
+constexpr float kMaxWeaponLevel = 4.0f;
+constexpr int32_t kWeaponLatestVersion = 1;
+
+// Weapon states: loose in the world (simulated, anyone may take it); not simulated but open to
+// characters other than the hero; any other value: not simulated, only the hero may take it.
+constexpr int32_t kWeaponLoose = 0;
+constexpr int32_t kWeaponForCharacters = 3;
+
+// Pickup codes a weapon answers.
+constexpr int kPickupNone = 0;
+constexpr int kPickupHero = 2;
+constexpr int kPickupLoose = 3;
+
+// One weapon kind's starting values.
+struct CWeapInit {
+  char name[32];
+  float damage;
+  int32_t maxAmmo;
+  int32_t ammo;
+  float fireRate;  // shots per second
+  float range;
+  float hitFactor;
+  float spinRate;  // chainsaw blade cycles per second
+
+  // Leaves the name alone: the table lives in zeroed static storage.
+  CWeapInit();
+  // Writes the kind's row; an unknown kind (8) keeps the constructed values.
+  static void initForKind(CWeapInit* record, int kind);
+};
+
+constexpr int kNumWeaponKinds = 11;
+extern CWeapInit gWeapInitTable[kNumWeaponKinds];
+extern bool gWeapInitTableFilled;
+// Fills the table on the first call only.
+void fillWeapInitTable();
+
+class CWeapon : public COrvexActor {
  public:
-  virtual ~CWeapon() = default;
+  CWeapon();
+  ~CWeapon() override;
 
-  // Adds ammunition up to the capacity at the current level; false when already full (always
-  // true while unlimited).
-  bool addAmmo(float amount);
-  float getAmmoCount() const { return ammo; }
-  // Clamped to 0..the capacity at the current level.
-  void setAmmoCount(float count);
-  // Clamped to 0..maxWeaponLevel; false when asked for more than the maximum.
+  void process(float timeStep) override;
+  int render() override;
+  void setLocation(const CVector* newPosition, const CEulerAngles* newOrientation) override;
+  int getPickupType(COrvexActor* toucher) override;
+  void setCarrier(COrvexActor* carrier) override;
+  void drop(const CVector* velocity) override;
+  COrvexActor* getCarrier() override;
+  void exchangeProperties() override;
+  bool setup(char* errorText, CStrList* messages) override;
+
+  virtual void ejectShell();
+  virtual bool weaponHook55();
+  virtual bool weaponHook56();
+  virtual bool weaponHook57();
+  virtual bool weaponHook58();
+  virtual bool weaponHook59();
+  virtual bool weaponHook60();
+  virtual bool weaponHook61();
+  virtual bool weaponHook62();
+  virtual bool weaponHook63();
+  virtual bool weaponHook64();
+  virtual bool weaponHook65();
+  virtual bool weaponHook66();
+  virtual int weaponHook67();
+  virtual void reload();
+  virtual void fillAmmo();
+  virtual void emptyAmmo();
+  virtual void releaseTrigger();
+  virtual const char* getDisplayName();
+  virtual void setWeaponState(int32_t state);
+  // In the weapon's own frame.
+  virtual CVector& getMuzzlePoint(CVector& out);
+  // Rotated into the world, no translation.
+  virtual CVector& getAimVector(CVector& out);
+  // In the weapon's own frame.
+  virtual CVector& getAimPosition(CVector& out);
+  virtual int fire();
+  virtual bool hasAmmo();
+  virtual bool isReady();
+  virtual float getDamage();
+  virtual void weaponHook81();
+
+  // -999999.0 for unlimited.
+  float getAmmoCount() const { return float(ammoCount); }
+  // Clamped to 0..capacity; an unlimited weapon set this way becomes finite.
+  void setAmmoCount(int32_t count);
+  // False when already full (always true while unlimited).
+  bool addAmmo(int32_t count);
+  // A level above the maximum is refused.
   bool setWeaponLevel(float level);
   float getCapacity() const;
+  // Display values: damage, rate and fullness (0 for a weapon without capacity).
+  void getStats(float* outDamage, float* outRate, float* outFullness) const;
+  void setHighlightTime(float seconds) { highlightTime = seconds; }
 
-  int32_t weaponState = 0;  // 1 during set-up, 2 after
-  int32_t weaponIndex = 0;  // the hero's slot, 0..7
-  uint8_t owned = 0;        // 1 when the hero carries it
-  float weaponLevel = 0.0f;
-  float ammo = 0.0f;
-  float maxWeaponLevel = float(kMaxWeaponLevels - 1);
-  float ammoCapacity[kMaxWeaponLevels] = {100.0f, 150.0f, 200.0f};
+  int32_t weaponState = kWeaponLoose;
+  uint8_t triggerHeld = 0;
+  int32_t canAttachLight = 0;
+  float coolDown = 0;
+  float highlightTime = 0;
+  COrvexActor* carrier = nullptr;
+  // Declared before the box so that the box goes first on destruction.
+  CModelInstance model;
+  CBox box;
+  float boxMass = 5.0f;
+  float simTimer = 0;
+  int32_t ammoCount = 20;
+  int32_t maxAmmo = 20;
+  int32_t ammoType = 0;
+  float range = 200.0f;
+  float fireRate = 1.0f;
+  float damage = 10.0f;
+  float dismemberProb = 0;
+  int32_t damageType = 0;
+  float weaponLevel = 0;
+
+ protected:
+  void setupBox();
 };
+
+// Whether the weapon's carrier is the hero whose guns run dry and play unpositioned.
+bool isCarriedByHero(const CWeapon* weapon);
+
+extern SActorType gWeaponType;
+extern int32_t gWeaponLoadVersion;

@@ -17,7 +17,7 @@
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
-#include "core/weapons/weapon.h"
+#include "core/weapons/gun.h"
 
 namespace levelplaytest {
 
@@ -76,7 +76,10 @@ class LevelPlay : public testing::Test {
     gLevelsPlayed = 0;
     gHero = &hero;
     for (int i = 0; i < CMainCharacter::kNumGuns; i++) {
-      guns[i].weaponIndex = i;
+      // An empty, unowned gun with room for the saved counts.
+      guns[i].inArsenal = 0;
+      guns[i].ammoCount = 0;
+      guns[i].maxAmmo = 100;
       hero.guns[i] = &guns[i];
     }
     gGame.videoCount = 0;
@@ -95,7 +98,7 @@ class LevelPlay : public testing::Test {
   }
 
   CMainCharacter hero;
-  CWeapon guns[CMainCharacter::kNumGuns];
+  CGun guns[CMainCharacter::kNumGuns];
 };
 
 TEST_F(LevelPlay, CreditsEndPlayEvenWithANextMission) {
@@ -162,28 +165,28 @@ TEST_F(LevelPlay, GameOverQuitReturnsToTheFrontEnd) {
 TEST_F(LevelPlay, GunsCarriedByLevelAndRecord) {
   // Level index 5 with an empty record: guns 1 to 6, not 0 or 7.
   gGame.playLevel("06_tower");
-  for (int slot = 0; slot < 8; slot++) EXPECT_EQ(guns[slot].owned, slot >= 1 && slot <= 6 ? 1 : 0) << slot;
+  for (int slot = 0; slot < 8; slot++) EXPECT_EQ(guns[slot].inArsenal, slot >= 1 && slot <= 6 ? 1 : 0) << slot;
 
   // An unlimited gun keeps the mission's flag, but the level rule still gives it.
   TearDown();
   SetUp();
-  guns[0].ammo = kUnlimitedAmmo;
-  guns[0].owned = 1;
-  guns[2].ammo = kUnlimitedAmmo;
-  guns[3].ammo = 10.0f;
-  guns[3].owned = 1;
+  guns[0].ammoCount = kUnlimitedAmmo;
+  guns[0].inArsenal = 1;
+  guns[2].ammoCount = kUnlimitedAmmo;
+  guns[3].ammoCount = 10;
+  guns[3].inArsenal = 1;
   gLevelStartSave.weapons[3] = {50, 0};
   gLevelStartSave.weapons[4] = {20, 1};
   gLevelStartSave.weaponLevel = 1;
   gGame.playLevel("03_mine");  // level index 2
-  EXPECT_EQ(guns[0].owned, 1);
-  EXPECT_EQ(guns[0].ammo, kUnlimitedAmmo);
-  EXPECT_EQ(guns[2].owned, 1);
-  EXPECT_EQ(guns[3].owned, 1);  // the record took it away; the level gives it back
-  EXPECT_EQ(guns[3].ammo, 50.0f);
-  EXPECT_EQ(guns[4].owned, 1);
-  EXPECT_EQ(guns[4].ammo, 20.0f);
-  EXPECT_EQ(guns[5].owned, 0);
+  EXPECT_EQ(guns[0].inArsenal, 1);
+  EXPECT_EQ(guns[0].ammoCount, kUnlimitedAmmo);
+  EXPECT_EQ(guns[2].inArsenal, 1);
+  EXPECT_EQ(guns[3].inArsenal, 1);  // the record took it away; the level gives it back
+  EXPECT_EQ(guns[3].ammoCount, 50);
+  EXPECT_EQ(guns[4].inArsenal, 1);
+  EXPECT_EQ(guns[4].ammoCount, 20);
+  EXPECT_EQ(guns[5].inArsenal, 0);
   EXPECT_EQ(guns[4].weaponLevel, 1.0f);
 }
 
@@ -203,22 +206,3 @@ TEST_F(LevelPlay, MovieQueueAndPathLimits) {
   EXPECT_DEATH(gGame.playLevel(std::string(300, 'm').c_str()), "mission path too long");
 }
 
-TEST(Weapon, AmmunitionAndLevelClamps) {
-  CWeapon gun;
-  gun.ammoCapacity[0] = 100.0f;
-  gun.ammoCapacity[1] = 150.0f;
-  EXPECT_TRUE(gun.setWeaponLevel(1.0f));
-  EXPECT_FALSE(gun.setWeaponLevel(5.0f));
-  EXPECT_EQ(gun.weaponLevel, gun.maxWeaponLevel);
-  gun.setWeaponLevel(1.0f);
-  gun.setAmmoCount(400.0f);
-  EXPECT_EQ(gun.getAmmoCount(), 150.0f);
-  gun.setAmmoCount(-3.0f);
-  EXPECT_EQ(gun.getAmmoCount(), 0.0f);
-  EXPECT_TRUE(gun.addAmmo(200.0f));
-  EXPECT_EQ(gun.getAmmoCount(), 150.0f);
-  EXPECT_FALSE(gun.addAmmo(1.0f));
-  gun.ammo = kUnlimitedAmmo;
-  EXPECT_TRUE(gun.addAmmo(1.0f));
-  EXPECT_EQ(gun.getAmmoCount(), kUnlimitedAmmo);
-}

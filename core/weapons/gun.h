@@ -1,0 +1,106 @@
+// The gun: the one concrete weapon. Every gun, the hero's and those other characters carry, is a
+// CGun that differs only by its kind, which selects its models, sound set, displayed name, muzzle
+// point, ammunition and damage codes and its row of the weapon-kind table. This file holds the
+// kinds, the set-up that binds a gun to its kind, the property keys, the tuning variables and the
+// gun's sound starts. Until firing and the gun's own step arrive, a gun steps as any weapon.
+#pragma once
+
+#include <cstdint>
+
+#include "core/weapons/weapon.h"
+
+constexpr int32_t kGunLatestVersion = 2;
+// The gun kinds (kind 8 does not exist).
+enum : int32_t {
+  kGunMachinegun = 0,
+  kGunShotgun = 1,
+  kGunSpitfire = 2,
+  kGunNailgun = 3,
+  kGunGrenadeLauncher = 4,
+  kGunMinigun = 5,
+  kGunZeus = 6,
+  kGunSonic = 7,
+  kGunChainsaw = 9,
+  kGunKmdc = 10,
+};
+
+// The parts of a gun's sound set.
+enum : int { kGunSoundStart = 0, kGunSoundLoop = 1, kGunSoundTail = 2, kGunSoundSwap = 3 };
+
+// What one kind selects; null for the kinds that do not exist.
+struct SGunKind {
+  const char* displayName;
+  const char* soundSet;
+  const char* gunModel;
+  const char* shellModel;  // null: the kind throws no shells
+  int32_t ammoType;
+  int32_t damageType;
+  CVector muzzle;
+};
+const SGunKind* findGunKind(int32_t kind);
+
+class CGun : public CWeapon {
+ public:
+  CGun();
+  ~CGun() override;
+
+  int renderThirdPass() override;
+  void readTuning() override;
+  void writeTuning() override;
+  void setCarrier(COrvexActor* carrier) override;
+  SActorType* getActorType() override;
+  void exchangeProperties() override;
+  bool setup(char* errorText, CStrList* messages) override;
+
+  void fillAmmo() override;
+  const char* getDisplayName() override;
+  CVector& getMuzzlePoint(CVector& out) override;
+
+  const char* getSoundSetName();
+  // 1 cold, 0 at the heat limit.
+  float getMeterFraction() const { return 1.0f - heat / 5.0f; }
+  void playWeaponSound(int part);
+
+  int32_t gunType = kGunMachinegun;
+  CWeapInit* kindEntry = nullptr;
+  int32_t isCustomGun = 0;
+  uint8_t inArsenal = 1;
+  uint32_t startSound = 0;
+  uint32_t loopSound = 0;
+  uint32_t tailSound = 0;
+  uint32_t swapSound = 0;
+  int32_t firing = 0;
+  uint32_t flameEffect = 0;
+  uint32_t flameTipEffect = 0;
+  float fuelTime = 0;
+  float flameHitTime = 0;
+  float flameLength = 0;
+  float flameGrowth = -1.0f;
+  int32_t flameHitId = 0;
+  uint8_t overheated = 0;
+  float heat = 0;
+
+ private:
+  uint32_t startGunSound(const char* name);
+};
+
+// The rings of gun sound handles: the hero's guns and everyone else's. Each new start takes the
+// next entry whose handle is set and stops what still plays there.
+constexpr int kHeroGunSounds = 4;
+constexpr int kOtherGunSounds = 5;
+struct SGunSoundRings {
+  uint32_t hero[kHeroGunSounds] = {};
+  int32_t heroIndex = 0;
+  uint32_t other[kOtherGunSounds] = {};
+  int32_t otherIndex = 0;
+};
+extern SGunSoundRings gGunSoundRings;
+
+// The sonic kind's blast and charge effects, shared by every sonic gun.
+extern uint32_t gSonicBlastEffect;
+extern uint32_t gSonicChargeEffect;
+// The mission mode under which every actor of the set stays active: guns then set up full.
+extern bool gGunAllActorsMode;
+
+extern SActorType gGunType;
+extern int32_t gGunLoadVersion;
