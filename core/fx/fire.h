@@ -49,6 +49,8 @@ class CFire {
   void createMuzzleFlash(const CVector& position, const CMatrix& weaponMatrix, COrvexActor* weapon, int gunKind);
   void playImpactEffect(const CVector& point, const CVector& normal, int groundType, int leaveMark);
   void launchGrenade(const CVector& position, const CVector& velocity, int unused, float fuse, int grenadeType);
+  // An explosion on the next slot: its sound, every game camera shaken by it, the count.
+  void startBlast(const CVector& position, float size, float strength, int type);
   // type: 0 full, 1 visual only, 2 sparing the hero.
   void createExplosion(const CVector& position, float size, float strength, float unused, int type,
                        const SDamage* unusedDamage = nullptr);

@@ -94,11 +94,7 @@ void CFire::createBullet(const CVector& trailOrigin, const CVector& direction, c
 }
 
 void CBullet::explodeAt(const CVector& point) {
-  CExplosion& e = gFire.explosions[gFire.explosionIndex];
-  gFire.explosionIndex = (gFire.explosionIndex + 1) % CFire::kMaxExplosions;
-  e.start(point, 10.0f, 100.0f, CExplosion::kSparesHero);
-  gSound.playSfx(&gFire, "explode?.wav @ 6.0");
-  gFire.record(CFire::kExplosion, point, CVector(0, 0, 0), CExplosion::kSparesHero, 10.0f, 0, nullptr);
+  gFire.startBlast(point, 10.0f, 100.0f, CExplosion::kSparesHero);
 }
 
 void CBullet::update() {

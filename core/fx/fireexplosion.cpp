@@ -11,6 +11,7 @@
 #include "core/sound/sound.h"
 #include "core/state/actortype.h"
 #include "core/state/character.h"
+#include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/state/orvexactor.h"
 #include "core/world/orvexset.h"
@@ -31,12 +32,6 @@ constexpr int kMaxExplosionLights = 2;
 constexpr uint32_t kLightColour = 0xFF8040;
 
 COrvexActor* hero() { return gHeroes.count > 0 ? static_cast<COrvexActor*>(gHeroes.heroes[0]) : nullptr; }
-
-void startOnNextSlot(const CVector& at, float size, float strength, int type) {
-  if (gFire.explosionIndex >= CFire::kMaxExplosions) gFire.explosionIndex = 0;
-  gFire.explosions[gFire.explosionIndex++].start(at, size, strength, type);
-  gFire.record(CFire::kExplosion, at, CVector(0, 0, 0), type, size, 0, nullptr);
-}
 
 }  // namespace fireblast
 
@@ -125,8 +120,16 @@ void CExplosion::update() {
 void CFire::createExplosion(const CVector& position, float size, float strength, float, int type, const SDamage*) {
   if (gRestoringCheckpoint && type == CExplosion::kVisualOnly) return;
   if (size <= 0.0f) size = 1.0f;  // a zero or negative size would divide by zero or heal
-  fireblast::startOnNextSlot(position, size, strength, type);
+  startBlast(position, size, strength, type);
+}
+
+void CFire::startBlast(const CVector& position, float size, float strength, int type) {
+  if (explosionIndex >= kMaxExplosions) explosionIndex = 0;
+  explosions[explosionIndex++].start(position, size, strength, type);
   gSound.playSfx(this, "explode?.wav @ 6.0");
+  for (int i = 0; i < gGameCameras.count; i++)
+    if (gGameCameras.cameras[i]) gGameCameras.cameras[i]->shake(position, size, strength);
+  record(kExplosion, position, CVector(0, 0, 0), type, size, 0, nullptr);
 }
 
 void CFire::launchGrenade(const CVector& position, const CVector& velocity, int, float fuse, int grenadeType) {
@@ -163,8 +166,7 @@ void CGrenade::update() {
   fuse -= dt;
   if (fuse < 0.0f) {
     const CVector at = position + CVector(0, 4.0f, 0);
-    fireblast::startOnNextSlot(at, 10.0f, 100.0f, CExplosion::kSparesHero);
-    gSound.playSfx(&gFire, "explode?.wav @ 6.0");
+    gFire.startBlast(at, 10.0f, 100.0f, CExplosion::kSparesHero);
     life = 0;
     if (fuseSound) gSound.stopSfx(fuseSound);
     return;

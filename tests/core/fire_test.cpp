@@ -13,6 +13,7 @@
 #include "core/state/character.h"
 #include "core/state/damage.h"
 #include "core/state/game.h"
+#include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
 #include "engine/math/random.h"
 #include "drawfixture.h"
@@ -240,6 +241,26 @@ TEST_F(Fire, AVisualExplosionIsDroppedWhileACheckpointIsRestored) {
   gFire.createExplosion(CVector(0, 1, 0), 4.0f, 10.0f, 0.0f, CExplosion::kFull);
   gRestoringCheckpoint = false;
   EXPECT_EQ(gFire.count(CFire::kExplosion), 1);
+}
+
+TEST_F(Fire, EveryExplosionShakesTheCamerasByItsSizeAndStrength) {
+  const SGameCameraList saved = gGameCameras;
+  CGameCamera near, far;
+  gGameCameras.count = 2;
+  gGameCameras.cameras[0] = &near;
+  gGameCameras.cameras[1] = &far;
+  hero.position = CVector(0, 1, 0);
+  // Measured from the hero: at the blast ((30 - 0) / 30 x 100)^2 x 0.25 for size 10.
+  gFire.createExplosion(CVector(0, 1, 0), 10.0f, 100.0f, 0.0f, CExplosion::kFull);
+  EXPECT_FLOAT_EQ(near.shakeStrength, 2500.0f);
+  EXPECT_FLOAT_EQ(far.shakeStrength, 2500.0f);
+  // Nothing beyond three times the size.
+  CGameCamera quiet;
+  gGameCameras.count = 1;
+  gGameCameras.cameras[0] = &quiet;
+  gFire.createExplosion(CVector(40, 1, 0), 10.0f, 100.0f, 0.0f, CExplosion::kFull);
+  EXPECT_FLOAT_EQ(quiet.shakeStrength, 0.0f);
+  gGameCameras = saved;
 }
 
 TEST_F(Fire, AGrenadeGoesOffOnADoorButNotOnTheHeroOrAProp) {
