@@ -2,7 +2,6 @@
 // health refill, the quick-save request, the self-destruct countdown and the level map's marks.
 #include "core/fx/fire.h"
 #include "core/game/gameloop.h"
-#include "core/game/levelplaystubs.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
 #include "core/hud/levelmap.h"

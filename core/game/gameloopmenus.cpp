@@ -1,7 +1,6 @@
 // After the named events: the level's end by its script, the death timer, the open menu's input,
 // and without a menu the player's pause, map and cinematic-skip keys.
 #include "core/game/gameloop.h"
-#include "core/game/levelplaystubs.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
 #include "core/game/savegame.h"

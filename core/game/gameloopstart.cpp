@@ -5,7 +5,6 @@
 
 #include "core/fx/fire.h"
 #include "core/game/gameloop.h"
-#include "core/game/levelplaystubs.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
 #include "core/game/savegame.h"

@@ -1,10 +1,7 @@
-// Entry points of the save data, the quick save, the game textures and the room streaming that
-// level play and the game loop call, until their own code is in the program.
+// Entry points the game loop calls until their own code is in the program.
 #include "core/game/levelplaystubs.h"
 
-#include "core/state/game.h"
 #include "engine/base/stub.h"
-
 
 // The room streaming by the view cameras' positions.
 void updateRoomStreamingStep() { traceStub("CPortalSet::updateRoomStreaming"); }

@@ -1,6 +1,5 @@
-// What level play and the game loop ask of the save data and the quick save: copying the
-// player's settings into a save record, and the quick-save checkpoint's capture, restore and
-// clear, with the request the game-over menu leaves for a restore at the next level start.
+// What the game loop calls before its own code is in the program: the room streaming by the view
+// cameras' positions, and the fly camera's step while the world is frozen.
 #pragma once
 
 void updateRoomStreamingStep();

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/game/levelplay.h"
-#include "core/game/levelplaystubs.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
 #include "core/game/savegame.h"
