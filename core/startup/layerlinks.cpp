@@ -3,6 +3,7 @@
 #include "core/actors/standins.h"
 #include "core/characters/characterlinks.h"
 #include "core/hud/loadbar.h"
+#include "core/menus/menu.h"
 #include "core/sound/sound.h"
 #include "core/startup/eventlinks.h"
 #include "core/startup/settingsfile.h"
@@ -16,6 +17,7 @@
 #include "engine/draw/mini3d.h"
 #include "engine/sound/sndmain.h"
 #include "shape/edtools.h"
+#include "wincore/inputscript.h"
 #include "wincore/keyboard.h"
 #include "wincore/window.h"
 #include "wincore/winrun.h"
@@ -48,4 +50,6 @@ void linkLayers() {
   linkSetCollision();
   linkEventList();
   gCoreServices.showLoadProgress = showLoadProgress;
+  // A key script's "menu" line waits for the menu stack's open screen.
+  setInputScriptMenuQuery(getMenu);
 }
