@@ -72,17 +72,7 @@ CModelInstance* fireModel(int index) {
   return m.model ? &m : nullptr;
 }
 
-CFire::CFire() {
-  for (CMuzzleFlash& f : muzzleFlashes) f.life = 0;
-  for (CExplosion& e : explosions) e.clear();
-  for (CShell& s : shells) s.clearGround();
-  for (CDebris& d : debris) d.clearGround();
-  for (CGrenade& g : grenades) g.clearGround();
-  for (CSteamJet& j : steamJets) j.clearGround();
-  for (CChunk& c : chunks) c.clearGround();
-  for (CBullet& b : bullets) b.clear();
-  for (CLightning& l : bolts) l.clear();
-}
+CFire::CFire() { reset(); }
 
 void CFire::reset() {
   debrisCount = chunkCount = 0;
