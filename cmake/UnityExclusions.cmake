@@ -16,7 +16,6 @@ set(quelmar_unity_exclusions
   core/fx/particles.cpp
   core/fx/ptclsysinfo.cpp
   core/fx/trash.cpp
-  core/game/standinlevel.cpp
   core/physics/simmath.cpp
   core/physics/sweeptests.cpp
   core/world/bsp.cpp

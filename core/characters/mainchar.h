@@ -28,6 +28,10 @@ class CMainCharacter : public CCharacter {
   float idleTime = 0.0f;
   float facingSign = 1.0f;
   int32_t heroMode = 0;
+  // Until the hero steers itself: the stand-in walk by the control block (standinhero.h).
+  void process(float timeStep) override;
+  // Until the character drawing lands: the model where the hero stands.
+  int render() override;
   // The character's properties, then "modelName" and "motion state".
   void exchangeProperties() override;
 };

@@ -39,22 +39,31 @@ int32_t askedHeadlessFrames() {
   return (*end == 0 && frames > 0 && frames <= 100000) ? int32_t(frames) : -1;
 }
 
+// A headless run that names no bound plays gHeadlessDefaultFrames frames on the real clock, each
+// frame paced to 1/30 s as a display would (there is none to wait on).
+constexpr double kPacedFrameSeconds = 1.0 / 30.0;
+
 bool scriptEnded() { return gScript && gScript->ended; }
 
 }  // namespace gameloop
 
 SGameLoopLinks::SGameLoopLinks()
-    : runStep(gameloop::runStep), updateMenu(::updateMenu), drawFrame([] { gGame.drawFrame(); }), present(gameloop::present) {}
+    : runStep(gameloop::runStep), updateMenu(::updateMenu), drawFrame([] { gGame.drawFrame(); }), present(gameloop::present), levelFrame(nullptr) {}
 
 SGameLoopLinks gGameLoopLinks;
+int32_t gHeadlessDefaultFrames = 0;
 
 bool CGame::gameLoop() {
   startGameLoopLevel();
   gLoop.framesLeft = gameloop::askedHeadlessFrames();
-  if (gLoop.framesLeft > 0) {
+  const bool stepped = gLoop.framesLeft > 0;
+  if (stepped) {
     setFrameClock(gameloop::headlessClock);
     resetFrameTimer();
+  } else if (plat::headless() && gHeadlessDefaultFrames > 0) {
+    gLoop.framesLeft = gHeadlessDefaultFrames;
   }
+  const bool paced = gLoop.framesLeft > 0 && !stepped;
   for (;;) {
     if (isCreditsLevel()) loopStep("CSound::playSfx", startCreditsSong);
     const int32_t menu = getMenu();
@@ -72,6 +81,7 @@ bool CGame::gameLoop() {
     if (gLoop.leave) break;
 
     gGameLoopLinks.present();
+    if (paced) sleepSeconds(gameloop::kPacedFrameSeconds);
     if (gameloop::scriptEnded() && getMenu() == kMenuNone) {
       gLoop.levelEnded = true;
       break;
@@ -89,7 +99,7 @@ bool CGame::gameLoop() {
     updateFrameTime();
   }
   leaveGameLoop();
-  if (gLoop.framesLeft >= 0) setFrameClock(nullptr);
+  if (stepped) setFrameClock(nullptr);
   if (gRenderReady) showBitmap("menu_background_ingame.tif", 0.1f);
   debugPrintf("} CGame::gameLoop()\n");
   return gLoop.levelEnded;

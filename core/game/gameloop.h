@@ -13,9 +13,14 @@ struct SGameLoopLinks {
   void (*drawFrame)();
   // Presents the frame and pumps the window messages.
   void (*present)();
+  // A step of the level's own, after the player's controls are read; null for none.
+  void (*levelFrame)();
   SGameLoopLinks();
 };
 extern SGameLoopLinks gGameLoopLinks;
+// Frames a headless run plays when QUELMAR_HEADLESS_FRAMES names none, paced on the real clock;
+// 0 for no bound. Start-up sets it.
+extern int32_t gHeadlessDefaultFrames;
 
 struct SGameLoopState {
   float deathTimer = 0.0f;  // -1: open the game-over menu now; 0 or more: seconds since death

@@ -54,6 +54,7 @@ void updateGameWorld() {
     return;
   }
   loopStep("CGame::playerControls", [] { gGame.playerControls(); });
+  if (gGameLoopLinks.levelFrame) loopStep("levelFrame", gGameLoopLinks.levelFrame);
   loopStep("CScript::update", [] {
     if (gScript) gScript->update();
   });

@@ -35,9 +35,11 @@ void loadWithHero(const char* path, bool sameMission) {
   if (gHeroes.count < 1 || !gHeroes.heroes[0]) FATAL("NO HERO");
 }
 
+void (*gLevelStartHook)() = nullptr;
 void (*gLevelEndReport)() = nullptr;
 
 void playLoop() {
+  if (gLevelStartHook) gLevelStartHook();
   gLevelPlayLinks.gameLoop();
   if (gLevelEndReport) gLevelEndReport();
 }
@@ -101,6 +103,7 @@ void CGame::playLevel(const char* path) {
   runLevelEndLoop();
 }
 
+void setLevelStartHook(void (*start)()) { levelplay::gLevelStartHook = start; }
 void setLevelEndReport(void (*report)()) { levelplay::gLevelEndReport = report; }
 
 void CGame::resumeGame() { runLevelEndLoop(); }

@@ -1,6 +1,5 @@
 #include "core/game/pathlevel.h"
 
-#include "core/actors/campath.h"
 #include "core/actors/elevator.h"
 #include "core/actors/litebulb.h"
 #include "core/actors/platform.h"
@@ -9,8 +8,6 @@
 
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 30.0f;
-constexpr const char* kViewPath = "viewPath";
 constexpr const char* kPlatform = "plat01";
 constexpr const char* kLift = "lift01";
 constexpr const char* kLamps[] = {"lamp01", "lamp02"};
@@ -25,13 +22,6 @@ T* findProp(const char* name, const SActorType& type) {
 }
 
 }  // namespace
-
-bool samplePathCamera(int frame, CVector* eye, CEulerAngles* angles) {
-  auto* path = findProp<CCameraPathActor>(kViewPath, gCameraPathActorType);
-  if (!path) return false;
-  path->sample(float(frame) * kFrameSeconds, eye, angles, nullptr);
-  return true;
-}
 
 void stepPathProps(int frame) {
   if (auto* lift = findProp<CElevator>(kLift, gElevatorType)) {

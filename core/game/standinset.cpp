@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/state/gamecamera.h"
 #include "core/state/game.h"
 #include "core/state/mission.h"
 #include "core/physics/box.h"
@@ -15,7 +14,6 @@
 #include "core/world/orvexset.h"
 #include "core/state/pathsearch.h"
 #include "core/world/setreport.h"
-#include "core/world/weather.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 
@@ -26,9 +24,6 @@ constexpr float kCrateWeight = 40.0f;
 const CBoundingBox3D kCrateBox = {{-1, 0, -1}, {1, 1.8f, 1}};
 
 struct SStandIn {
-  // The stand-in has no heroes to measure room distances from: its camera takes in every room,
-  // so the set's actor pass keeps them all awake.
-  CGameCamera camera;
   SPathSearch walker;
   CVector lastWaypoint{-1e30f, 0, 0};
   bool arrived = false;
@@ -118,7 +113,6 @@ bool beginStandInSet() {
   reportSet(&gPortalSet);
   gOrvexSet.resetFrameLists();
   gOrvexSet.startScene();
-  gOrvexSet.cacheTextures();
   gPortalSet.updateActiveRooms();
   debugPrintf("SET: %s started: %d rooms, %d path points\n", gOrvexSet.setName, gPortalSet.roomCount,
               gPortalSet.pathNodeCount);
@@ -126,9 +120,6 @@ bool beginStandInSet() {
 
   gStandIn = new SStandIn;
   SStandIn& s = *gStandIn;
-  for (int r = 0; r < gPortalSet.roomCount && s.camera.roomCount < kMaxCameraRooms; r++)
-    s.camera.rooms[s.camera.roomCount++] = r;
-  if (gGameCameras.count < kMaxGameCameras) gGameCameras.cameras[gGameCameras.count++] = &s.camera;
   s.walker.position = CVector(5, 0, 12);
   s.walker.destination = CVector(52, 0, 12);
   const CVector size = kCrateBox.max.subtract(kCrateBox.min);
@@ -147,9 +138,6 @@ bool beginStandInSet() {
 void stepStandInSet(int frame) {
   if (!gStandIn) return;
   const float dt = gGame.dt;
-  gOrvexSet.beginFrameLights();
-  gWeather.update(dt);
-  gOrvexSet.updateRoomDistances();
   stepWalker(*gStandIn, dt);
   CRigidBody::setBounds(&gStandIn->bodyBox);
   stepDrops(*gStandIn, dt, frame);
@@ -159,12 +147,6 @@ void endStandInSet() {
   if (gStandIn) {
     debugPrintf("SET: walker %s, box %s, rigid body %s\n", gStandIn->arrived ? "arrived" : "still walking",
                 gStandIn->boxResting ? "resting" : "moving", gStandIn->bodyResting ? "resting" : "moving");
-    for (int i = 0; i < gGameCameras.count; i++)
-      if (gGameCameras.cameras[i] == &gStandIn->camera) {
-        for (int j = i + 1; j < gGameCameras.count; j++) gGameCameras.cameras[j - 1] = gGameCameras.cameras[j];
-        gGameCameras.count--;
-        break;
-      }
     delete gStandIn;
     gStandIn = nullptr;
   }

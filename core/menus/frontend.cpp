@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/sound/sound.h"
+#include "core/state/game.h"
 #include "engine/base/kvstream.h"
 #include "engine/base/stub.h"
 #include "engine/base/timer.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr uint32_t kBackdropColour = 0xFF2050A0;
 constexpr int kHeadlessFrames = 3;
+constexpr const char* kDemoMission = "1_demo.mis";
 
 // The demo crate turns on the backdrop while its lid swings open and shut.
 void drawCrate(CModel* crate, int frame) {
@@ -68,13 +70,9 @@ bool keyOrButtonPressed() {
   return false;
 }
 
-}  // namespace frontendwait
-
-// Until the menus exist the front end shows the demo crate on a backdrop: a few frames headless,
-// which it leaves as frontend.tga in the program folder, or in a window until the player presses a
-// key or button; closing the window ends the program from here too.
-void runFrontEnd() {
-  traceStub("runFrontEnd");
+// The crate on its backdrop: a few frames headless, which it leaves as frontend.tga in the program
+// folder, or in a window until the player presses a key or button.
+void showCrate() {
   gSound.playFrontEndMusic("temp_music_ambient1.wav");
   CModel* crate = loadCrate();
   int frame = 0;
@@ -85,10 +83,20 @@ void runFrontEnd() {
     return;
   }
   resetInput();
-  while (!gQuitRequested && !frontendwait::keyOrButtonPressed()) {
+  while (!gQuitRequested && !keyOrButtonPressed()) {
     drawFrame(crate, frame++);
     sleepSeconds(1.0 / 60.0);  // no vertical sync in the software path: keep the loop from spinning
   }
   resetInput();  // the key that ended the front end is not the level's
   debugPrintf("runFrontEnd: %d frames\n", int(gFrameCounter));
+}
+
+}  // namespace frontendwait
+
+// Until the menus exist the front end shows the demo crate, then plays the demo mission; closing
+// the window ends the program from here too.
+void runFrontEnd() {
+  traceStub("runFrontEnd");
+  frontendwait::showCrate();
+  if (!gQuitRequested) gGame.playLevel(kDemoMission);
 }

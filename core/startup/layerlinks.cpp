@@ -2,6 +2,9 @@
 
 #include "core/actors/standins.h"
 #include "core/characters/characterlinks.h"
+#include "core/game/demolevel.h"
+#include "core/game/gameloop.h"
+#include "core/game/levelplay.h"
 #include "core/hud/loadbar.h"
 #include "core/menus/menu.h"
 #include "core/sound/sound.h"
@@ -52,4 +55,9 @@ void linkLayers() {
   gCoreServices.showLoadProgress = showLoadProgress;
   // A key script's "menu" line waits for the menu stack's open screen.
   setInputScriptMenuQuery(getMenu);
+  // The demo mission's own watch on its props, around each level the front end plays.
+  setLevelStartHook(startDemoLevel);
+  gGameLoopLinks.levelFrame = stepDemoLevel;
+  gHeadlessDefaultFrames = 240;
+  setLevelEndReport(endDemoLevel);
 }

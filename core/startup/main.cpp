@@ -10,7 +10,6 @@
 
 #include "core/fx/effects.h"
 #include "core/fx/gore.h"
-#include "core/game/standinlevel.h"
 #include "core/game/vcr.h"
 #include "core/menus/frontend.h"
 #include "core/sound/sound.h"
@@ -154,7 +153,6 @@ void runGame() {
   gDisplay.windowMode = 0;  // the game always starts full screen
   CMini3D::openRenderer();
   runFrontEnd();
-  runStandInLevel();
   gMission.resetAll();
   CMini3D::closeRenderer();
 }

@@ -1,4 +1,5 @@
-// The stand-in level's demo hero, in a headless run of the built game on the demo data.
+// The hero's stand-in walk in the demo mission, in a headless run of the built game on the demo
+// data: the demo's input script holds Move Right, lets go and holds it again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,10 +8,10 @@
 
 namespace {
 
-TEST(DemoHero, WalksIdlesAndDrawsInTheStandInLevel) {
+TEST(DemoHero, WalksByTheControlsIdlesAndDraws) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
-  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1");
+  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_INPUT_SCRIPT=demo_input.txt");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
   EXPECT_NE(log.find("SKELETON: loading HERO.skb"), std::string::npos) << log;

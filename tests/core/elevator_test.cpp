@@ -12,7 +12,7 @@
 #include "collisionfixture.h"
 #include "core/actors/elevator.h"
 #include "core/characters/mainchar.h"
-#include "core/game/standinhero.h"
+#include "core/characters/standinhero.h"
 #include "core/physics/collisioninfo.h"
 #include "core/state/character.h"
 #include "core/state/damage.h"
@@ -284,9 +284,10 @@ TEST_F(Elevators, DoorsCloseForATripAndOpenOnArrival) {
   EXPECT_LT(car.model.frame / frames, open - 0.4f);
 }
 
-// The stand-in walk of hero 0, on stepping into a lift's call zone, asks once as a player would:
-// up while the car has a stop above, else down, through hero 0's lift buttons. The lift takes the
-// request itself; one it has not taken when the hero steps out is dropped.
+// The stand-in walk of hero 0, on stepping into a lift's call zone, asks as a player would: up
+// while the car has a stop above, else down, holding hero 0's lift button each frame until the car
+// moves. The lift takes the request itself; one it has not taken when the hero steps out is
+// dropped.
 TEST_F(Elevators, TheStandInHeroAsksTheLiftHeStepsInto) {
   CMainCharacter hero;
   gHeroes = SHeroTable();
@@ -305,8 +306,8 @@ TEST_F(Elevators, TheStandInHeroAsksTheLiftHeStepsInto) {
   moveStandInHero(CVector(5.5f, 0.5f, 4));
   EXPECT_EQ(hero.controls.buttons[kElevatorUpButton].state, kButtonHeld);
   EXPECT_TRUE(gCoreServices.takeLiftRequest(standIn, kLiftRequestUp));
-  moveStandInHero(CVector(6.5f, 0.5f, 4));  // still in: nothing more asked
-  EXPECT_FALSE(gCoreServices.takeLiftRequest(standIn, kLiftRequestUp));
+  moveStandInHero(CVector(6.5f, 0.5f, 4));  // still in, the car still: held again
+  EXPECT_TRUE(gCoreServices.takeLiftRequest(standIn, kLiftRequestUp));
   moveStandInHero(CVector(6.5f, 0.5f, 8));  // out and in again: asked again, and the car takes it
   moveStandInHero(CVector(6.5f, 0.5f, 4));
   low.process(kStep);

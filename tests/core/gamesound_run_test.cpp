@@ -51,7 +51,7 @@ TEST(GameSoundRun, MusicAmbienceAndAStingerAreHeardThroughout) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
   size_t front = log.find("SOUND: Starting continuous streaming sound 'temp_music_ambient1'");
-  size_t level = log.find("runStandInLevel");
+  size_t level = log.find("CGame::gameLoop() {");
   size_t loop = log.find("SOUND: Starting continuous streaming sound 'music_AMB_L0");
   size_t stinger = log.find("SOUND: Starting initial fill 'stinger-0");
   size_t ended = log.find("Killing stinger-0");

@@ -1,5 +1,5 @@
-// The demo's props in a whole headless run of 20 s of game time: they load, set up and run
-// without a warning of their own.
+// The demo's props in a whole headless run of the demo mission through the game loop, which its
+// script ends after 20.5 s of game time: they load, set up and run without a warning of their own.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,10 +13,23 @@ namespace {
 TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
-  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=600");
+  auto r = testutil::run(dir.path(), "./quelmar",
+                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=900 QUELMAR_INPUT_SCRIPT=demo_input.txt");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
-  ASSERT_NE(log.find("runStandInLevel: 600 frames"), std::string::npos) << log;
+  // The loop from its start to the script's end, before the run's bound of 900 frames; the script
+  // asked for a quick save on its way.
+  size_t at = 0;
+  for (const char* line : {"CGame::gameLoop() {", "GAME: Autosaving...", "Entering game loop...",
+                           "*** Memory usage summary ***", "GAME: quick save captured: ", "} CGame::gameLoop()",
+                           "demo level: "}) {
+    const size_t found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
+    at = found;
+  }
+  const int frames = std::stoi(log.substr(at + 12));
+  EXPECT_GT(frames, 600);
+  EXPECT_LT(frames, 900);
   // The level is the mission's: read and reset with its packages, its actors' set-up and its
   // script, whose flags and counter the event list reports at the end.
   for (const char* line : {"MISSION: Reseting caches...", "COrvexMission::setupActors {",

@@ -1,5 +1,5 @@
-// The stand-in level's demo set, in a headless run of the built game on the demo data: loaded
-// once, through the set facade, and summarised before its scene starts.
+// The demo mission's set, in a headless run of the built game on the demo data: loaded once,
+// through the set facade, and summarised before its scene starts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(StandInSet, LoadsOnceReportsThenPlays) {
+TEST(DemoSet, LoadsOnceReportsThenPlays) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
   auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1");

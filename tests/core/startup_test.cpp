@@ -92,7 +92,7 @@ TEST(Program, StartsAndShutsDownInOrder) {
       "initControls",           "initAsyncIO",          "initFonts",          "initSkeletonTrigTables",
       "CSound::init",           "VCR: resetCache",      "resetEffects",       "addPackageLoadHandler 1tex",
       "addPackageLoadHandler _smf", "addPackageLoadHandler smpl", "CGame::applyControlDevice",
-      "CGore::allocBuffers",    "CMini3D::openRenderer", "runFrontEnd",       "runStandInLevel", "COrvexMission::resetAll",
+      "CGore::allocBuffers",    "CMini3D::openRenderer", "runFrontEnd",       "CMainCharacter::process", "COrvexMission::resetAll",
       "CMini3D::closeRenderer", "writeSettings",        "CPortalSet::shutDown", "CGore::freeBuffers",
       "VCR: resetCache",        "CSound::shutdown",     "modelManager_reset",
       "SKELETON: Resetting model manager...", "SKELETON: Resetting skeleton manager...",

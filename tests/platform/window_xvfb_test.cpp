@@ -377,9 +377,8 @@ TEST(WindowOnXvfb, FocusChangesAndTheCloseBox) {
   EXPECT_EQ(out.find("videoSave", out.find("videoRestore")), std::string::npos) << out;
 }
 
-// A key ends the front end and the level plays in the window. The demo mission has no hero yet,
-// so the level opens with the mission's warning box, which a further key closes; the stand-in
-// hero then walks until the close box ends the program.
+// A key ends the front end and the demo mission plays in the window: held D walks the hero, and
+// the close box ends the program.
 TEST(WindowOnXvfb, AKeyLeavesTheFrontEndForTheLevel) {
   SGameOnXvfb run;
   std::string skip;
@@ -392,12 +391,11 @@ TEST(WindowOnXvfb, AKeyLeavesTheFrontEndForTheLevel) {
   x.focus(window);
   std::this_thread::sleep_for(300ms);
   x.pressKey(XK_space);
-  ASSERT_TRUE(run.waitForOutput("runStandInLevel\n")) << run.output();
-  // Loading the set takes a while on a software renderer; the box comes when the mission loads.
+  ASSERT_TRUE(run.waitForOutput("Entering game loop...\n")) << run.output();
   bool walking = false;
   for (int i = 0; i < 600 && !walking && !run.game->wait(0ms); i++) {
-    x.pressKey(XK_space);
-    walking = run.waitForOutput("demo hero: frame 59 motion idle", 3);
+    x.pressKey(XK_d);
+    walking = run.waitForOutput(" motion walk at x ", 3);
   }
   EXPECT_TRUE(walking) << run.output();
   x.closeBox(window);
@@ -405,8 +403,7 @@ TEST(WindowOnXvfb, AKeyLeavesTheFrontEndForTheLevel) {
   std::string out = run.output();
   EXPECT_TRUE(ended) << out;
   EXPECT_EQ(run.game->exitCode(), 0) << out;
-  EXPECT_EQ(out.find("runStandInLevel: 0 frames"), std::string::npos) << out;
-  EXPECT_NE(out.find("runStandInLevel: "), std::string::npos) << out;
+  EXPECT_NE(out.find("} CGame::gameLoop()"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -4,16 +4,22 @@
 
 namespace demoinput {
 
-// Move Right's default key (D). The walk: 50 frames, a stop of 40, then on until the hero falls
-// limp at frame 540; the key goes up there so the limp body is not asked to walk.
+// Move Right's default key (D). The walk: 50 frames, a stop of 74, then on across the hall, the
+// store and into the yard, still short of the set's end when he falls limp at frame 540; the key
+// goes up there so the limp body is not asked to walk. Two shots (hero040 walking, hero120
+// standing) to compare.
 constexpr const char* kScript =
     "# The demo walk: hold Move Right (D, scan code 32), stop, walk on.\n"
     "hold 32\n"
-    "wait 50\n"
-    "release 32\n"
     "wait 40\n"
+    "shot hero040\n"
+    "wait 9\n"
+    "release 32\n"
+    "wait 71\n"
+    "shot hero120\n"
+    "wait 3\n"
     "hold 32\n"
-    "wait 450\n"
+    "wait 420\n"
     "release 32\n";
 
 }  // namespace demoinput

@@ -31,7 +31,8 @@ bool addDemoMissions() {
   mission.actors.push_back({"CMainCharacter", "hero", tools::buildHeroBlock("hero", -5, 0, 0, "HERO")});
   mission.hero = "hero";
   // A teleporter in the hall, inside a trigger that watches for teleporters: it sees tele01 in
-  // its first frame and runs its off text in every later one.
+  // its first frame and runs its off text in every later one. It stays awake (its test radius)
+  // wherever in the set the hero walks.
   tools::STriggerBlock teleporter;
   teleporter.className = "CTeleporter";
   teleporter.name = "tele01";
@@ -42,6 +43,7 @@ bool addDemoMissions() {
   watch.name = "teleWatch";
   watch.x = 10, watch.z = 10;
   watch.width = watch.height = watch.depth = 8;
+  watch.testRadius = 100;
   watch.whoTriggers = 9;
   watch.actorTriggerName = "tele*";
   watch.actorTriggerTypes = "CTeleporter";

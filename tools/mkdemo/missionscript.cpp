@@ -10,13 +10,14 @@
 namespace demoscript {
 
 // Counts laps of the level while the props play: one at the start, one when the teleporter
-// watch has gone quiet, one more when the lap timer runs out; then the script ends, well before
-// the 20 s of a headless run.
+// watch has gone quiet, one more when the lap timer runs out, when it also asks for a quick save;
+// then it ends the level once the demo's 20.5 s have passed (after the hero's limp fall).
 constexpr const char* kSource =
     "// The demo mission's script.\n"
     ":initSection\n"
     "flagOn(scriptStarted)\n"
     "setCounter(laps, 1)\n"
+    "setTimer(demoTimer, 20.5)\n"
     "wait(0.5)\n"
     ":initSectionEnd\n"
     ":start\n"
@@ -31,8 +32,10 @@ constexpr const char* kSource =
     "flagOn(lapMissed)\n"
     "}\n"
     "setTimer(lapTimer, 3)\n"
-    "waitFor(lapTimer)\n"
+    "waitFor(!lapTimer)\n"  // a timer reads as set while it runs
     "gosub addLap\n"
+    "gameFlagOn(performQuickSave)\n"
+    "waitFor(!demoTimer)\n"
     "end\n"
     ":addLap\n"
     "incCounter(laps)\n"

@@ -42,7 +42,9 @@ uint32_t boltTexel(int x, int y) {
 void addWaterDemoActors(tools::SMissionFile& mission) {
   tools::SWaterActorBlock pool;
   pool.name = "pool01";
-  pool.x = 44, pool.y = 0.2f, pool.z = 10;  // in sight through both doorways
+  // In the hall behind the hero's start, in the view beside him for his first 200 frames: a pool
+  // moves only while it is seen.
+  pool.x = 6, pool.y = 0.2f, pool.z = 10;
   pool.sizeX = 5, pool.sizeZ = 5;
   pool.opacity = 0.7f;
   pool.gridX = pool.gridZ = 9;
@@ -50,7 +52,7 @@ void addWaterDemoActors(tools::SMissionFile& mission) {
   pool.tileScale = 3;
   pool.colour[0] = 120, pool.colour[1] = 200, pool.colour[2] = 255;
   pool.heightDelta = 0.5f;
-  pool.timeToMoveUp = 2;
+  pool.timeToMoveUp = 1;
   pool.moveUpEvent = "teleporterSeen";
   mission.classes.push_back({"CWaterActor", 12});
   mission.actors.push_back({"CWaterActor", pool.name, tools::buildWaterActorBlock(pool)});

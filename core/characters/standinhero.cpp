@@ -1,4 +1,4 @@
-#include "core/game/standinhero.h"
+#include "core/characters/standinhero.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "core/actors/lever.h"
 #include "core/actors/spawn.h"
 #include "core/actors/switch.h"
+#include "core/characters/demoragdoll.h"
 #include "core/characters/mainchar.h"
 #include "core/state/character.h"
 #include "core/state/heroes.h"
@@ -23,13 +24,18 @@ namespace standinhero {
 constexpr float kBodyCentreHeight = 1.0f;
 constexpr int kMaxSeenDoors = 16;
 
+constexpr int kMaxMotionCalls = 8;  // each event ends a call with the rest of the step left
+
 struct SStandInWalk {
   bool placed = false;
+  int frame = 0;  // the hero's frames this level
+  int shownMotion = -1;
   // Doors seen out of their closed state, by name: an auto-closing door is shut again by the end.
   int seenDoorCount = 0;
   char seenDoors[kMaxSeenDoors][32] = {};
   // The lift it stood in (or rode) last frame: a request is raised once on stepping in.
   CElevator* liftIn = nullptr;
+  int liftButton = -1;  // the button held until the car moves; -1 for none
 };
 SStandInWalk& standIn() {
   static SStandInWalk walk;
@@ -76,9 +82,10 @@ void noteOpenDoors() {
 // Standing in the car's call zone, or riding it.
 bool standsIn(CElevator* lift, const COrvexActor& body) { return body.owner == lift || lift->inCallZone(body); }
 
-// As a player would press up or down on stepping into a lift: up while the car has a stop above
-// its floor, else down. The lift reads and clears the request itself; one it has not read when
-// the hero steps out is dropped, so it cannot move a lift he is not in.
+// As a player would hold up or down on stepping into a lift: up while the car has a stop above
+// its floor, else down, held each frame (the controls are read afresh every frame) until the car
+// moves. The lift reads and clears the request itself; one it has not read when the hero steps
+// out is dropped, so it cannot move a lift he is not in.
 void askLift(CCharacter* hero) {
   SStandInWalk& walk = standIn();
   CElevator* in = nullptr;
@@ -86,19 +93,90 @@ void askLift(CCharacter* hero) {
     auto* lift = static_cast<CElevator*>(castActor(gOrvexSet.setActors[i], gElevatorType.hash));
     if (lift && standsIn(lift, *hero)) in = lift;
   }
-  if (in == walk.liftIn) return;
-  walk.liftIn = in;
   SControlButton* buttons = hero->controls.buttons;
-  buttons[kElevatorUpButton] = buttons[kElevatorDownButton] = SControlButton{};
-  if (!in) return;
-  bool stopAbove = false;
-  for (int f = std::max(in->currentFloor + 1, 0); f < kElevatorFloors && !stopAbove; f++)
-    stopAbove = in->callSwitchLocation[f] != 0;
-  buttons[stopAbove ? kElevatorUpButton : kElevatorDownButton] = {kButtonHeld, 0};
-  debugPrintf("PATHPROPS: the hero asks %s %s at floor %d\n", in->name, stopAbove ? "up" : "down", in->currentFloor);
+  if (in != walk.liftIn) {
+    walk.liftIn = in;
+    walk.liftButton = -1;
+    buttons[kElevatorUpButton] = buttons[kElevatorDownButton] = SControlButton{};
+    if (!in) return;
+    bool stopAbove = false;
+    for (int f = std::max(in->currentFloor + 1, 0); f < kElevatorFloors && !stopAbove; f++)
+      stopAbove = in->callSwitchLocation[f] != 0;
+    walk.liftButton = stopAbove ? kElevatorUpButton : kElevatorDownButton;
+    debugPrintf("PATHPROPS: the hero asks %s %s at floor %d\n", in->name, stopAbove ? "up" : "down", in->currentFloor);
+  }
+  if (!in || walk.liftButton < 0) return;
+  if (in->moving) {
+    walk.liftButton = -1;  // taken
+    return;
+  }
+  buttons[walk.liftButton] = {kButtonHeld, 0};
+}
+
+// What the hero meets where it now stands, having come from `from`.
+void meetProps(CCharacter* hero, const CVector& from) {
+  standIn().placed = true;
+  sweep(hero, from, hero->position);
+  pressSwitchNear(hero->position);
+  noteOpenDoors();
+}
+
+// Walk while the player holds a direction, else stand; the motion's root displacement is the step
+// the movement takes.
+void walkByControls(CMainCharacter* hero, float dt) {
+  const float forward = hero->controls.forward;
+  if (forward != 0) {
+    hero->facingSign = forward > 0 ? 1.0f : -1.0f;
+    hero->idleTime = 0;
+  } else {
+    hero->idleTime += dt;
+  }
+  hero->heroMode = 0;
+  // Along the view: +x facing right, -x facing left.
+  const float heading = hero->facingSign > 0 ? kPi / 2 : -kPi / 2;
+  if (hero->orientation.heading != heading) {
+    const CEulerAngles facing{0, heading, 0};
+    const CVector at = hero->position;
+    hero->setLocation(&at, &facing);
+  }
+  if (hero->hasModel() && hero->model.motionList) {
+    hero->model.setDesiredStateByName(forward != 0 ? "walk" : "idle");
+    float step = dt;
+    for (int calls = 0; calls < kMaxMotionCalls && step > 0; calls++) hero->model.advance(step);
+    hero->model.computePose();
+  }
+  if (hero->airborne) hero->applyGravity(dt, 1.0f);
+  hero->moveByVelocity(dt);
+  hero->model.motionDelta = CVector(0, 0, 0);
+  if (hero->hasModel() && hero->model.motionList && hero->model.currentMotion != standIn().shownMotion) {
+    standIn().shownMotion = hero->model.currentMotion;
+    debugPrintf("demo hero: frame %d motion %s at x %.2f\n", standIn().frame, hero->model.getCurrentMotion()->name,
+                double(hero->position.x));
+  }
 }
 
 }  // namespace standinhero
+
+void resetStandInHero() { standinhero::standIn() = standinhero::SStandInWalk{}; }
+
+void stepStandInHero(CMainCharacter* hero, float dt) {
+  using namespace standinhero;
+  joinSetCharacters(hero);
+  const CVector from = hero->position;
+  CVector at = hero->position;
+  const int frame = standIn().frame;
+  if (stepDemoRagdoll(frame, &hero->model, &at, hero->orientation.heading, dt)) {
+    hero->setLocation(&at, nullptr);
+  } else {
+    walkByControls(hero, dt);
+  }
+  standIn().frame++;
+  meetProps(hero, from);
+}
+
+void holdStandInLiftButtons() {
+  if (CCharacter* hero = standinhero::heroZero()) standinhero::askLift(hero);
+}
 
 void moveStandInHero(const CVector& position) {
   using namespace standinhero;
@@ -108,11 +186,8 @@ void moveStandInHero(const CVector& position) {
   const CVector from = standIn().placed ? hero->position : position;
   const CEulerAngles facing = hero->orientation;
   hero->setLocation(&position, &facing);
-  standIn().placed = true;
-  sweep(hero, from, position);
-  pressSwitchNear(position);
+  meetProps(hero, from);
   askLift(hero);
-  noteOpenDoors();
 }
 
 void reportStandInProps() {

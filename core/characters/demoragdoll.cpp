@@ -1,4 +1,4 @@
-#include "core/game/demoragdoll.h"
+#include "core/characters/demoragdoll.h"
 
 #include <cmath>
 

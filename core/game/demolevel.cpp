@@ -1,0 +1,87 @@
+#include "core/game/demolevel.h"
+
+#include "core/actors/alarm.h"
+#include "core/actors/boxpropsreport.h"
+#include "core/actors/breakable.h"
+#include "core/actors/hazardlevel.h"
+#include "core/actors/pendulumreport.h"
+#include "core/actors/pipe.h"
+#include "core/characters/standinhero.h"
+#include "core/fx/fire.h"
+#include "core/fx/reticle.h"
+#include "core/game/curtaindemo.h"
+#include "core/game/effectpropsreport.h"
+#include "core/game/levelsavereport.h"
+#include "core/game/pathlevel.h"
+#include "core/game/standinset.h"
+#include "core/sound/soundworld.h"
+#include "core/state/eventlist.h"
+#include "core/state/game.h"
+#include "core/state/mission.h"
+#include "core/world/wateractor.h"
+#include "engine/base/fatal.h"
+#include "engine/draw/screenshot.h"
+#include "engine/model/lipsync.h"
+#include "platform/window/msgbox.h"
+
+namespace demolevel {
+
+constexpr const char* kHeroLine = "sound\\HERO_HELLO.wav";
+// The frame whose picture a headless run keeps as level.tga (the hero walking through the yard)
+// and whose water the level reports (the set's water goes with the scene as the loop ends).
+constexpr int kLevelShotFrame = 500;
+int gFrame = 0;
+
+// The hero's line is read once, as a speaking character's would be.
+void readHeroLine() {
+  if (CLipSyncData* lip = getLipSyncData(kHeroLine, true))
+    debugPrintf("demo hero: line of %d mouth values, at 0.5 s %d\n", lip->byteCount * 2, lip->getMouthValue(0.5f));
+}
+
+}  // namespace demolevel
+
+void startDemoLevel() {
+  demolevel::gFrame = 0;
+  debugPrintf("demo level: mission '%s' in set '%s', %d actors\n", gMission.rootName, gMission.setName,
+              gMission.countActors());
+  if (!beginStandInSet()) debugPrintf("demo level: no demo set\n");
+  startCurtainDemo();
+  resetStandInHero();
+  demolevel::readHeroLine();
+  startHazardLevel();
+  setSoundLevelRootName(gMission.rootName);
+  gFire.clearCounts();
+}
+
+void stepDemoLevel() {
+  const int frame = demolevel::gFrame++;
+  // The frame last presented, before this one changes anything.
+  if (frame == demolevel::kLevelShotFrame) {
+    if (plat::headless() && !writeScreenshot("level.tga")) debugPrintf("**WARNING** stepDemoLevel - level.tga not written\n");
+    reportLevelWater();
+  }
+  holdStandInLiftButtons();
+  stepCurtainDemo(frame);
+  stepStandInSet(frame);
+  stepHazardLevel();
+  updateReticle(gGame.dt);
+  stepPathProps(frame);
+}
+
+void endDemoLevel() {
+  reportPendulumsAndSpinners();
+  reportStandInProps();
+  reportPathProps();
+  reportBreakables();
+  reportAlarms();
+  reportPipes();
+  reportEffectProps();
+  endCurtainDemo();
+  reportBoxProps();
+  reportHazards();
+  gFire.printLevelTotals();
+  reportLevelSave();
+  gEventList.forEachDebugLine([](const char* line, void*) { debugPrintf("EVENTS: %s\n", line); }, nullptr);
+  endStandInSet();
+  debugPrintf("demo level: %d frames\n", demolevel::gFrame);
+}
