@@ -481,6 +481,23 @@ Result setPixelShader(uint32_t handle) {
   return kOk;
 }
 
+namespace alphatest {
+
+// A test that drops only the pixels of alpha 0 changes nothing when the blend weighs the source by
+// its alpha and the target by one or by the inverse alpha: those pixels leave the target as it was
+// either way. Unless they would have written depth or stencil, the test (and its discard, which
+// costs a software rasteriser dearly on every full-screen layer) can go.
+bool dropsOnlyWhatTheBlendKeeps(const uint32_t* rs) {
+  uint32_t f = rs[kRsAlphaFunc];
+  if ((f != kCmpGreater && f != kCmpNotEqual) || (rs[kRsAlphaRef] & 255) != 0) return false;
+  if (!rs[kRsAlphaBlendEnable] || rs[kRsBlendOp] != kBlendOpAdd || rs[kRsSrcBlend] != kBlendSrcAlpha) return false;
+  if (rs[kRsDestBlend] != kBlendInvSrcAlpha && rs[kRsDestBlend] != kBlendOne) return false;
+  bool writesDepth = rs[kRsZEnable] != kZFalse && rs[kRsZWriteEnable] != 0;
+  return !writesDepth && !rs[kRsStencilEnable];
+}
+
+}  // namespace alphatest
+
 uint32_t pixelVariant() {
   const uint32_t* rs = gDevice.rs;
   uint32_t variant = 0;
@@ -488,7 +505,7 @@ uint32_t pixelVariant() {
     uint32_t f = rs[kRsAlphaFunc];
     // A comparison every alpha passes needs no test at all.
     bool always = f < kCmpNever || f >= kCmpAlways || (f == kCmpGreaterEqual && (rs[kRsAlphaRef] & 255) == 0);
-    if (!always) variant = f;
+    if (!always && !alphatest::dropsOnlyWhatTheBlendKeeps(rs)) variant = f;
   }
   if (rs[kRsFogEnable]) variant |= 16;
   for (int s = 0; s < 4; s++) {

@@ -133,6 +133,44 @@ TEST_F(GpuDevice, StencilCountsFrontAndBackFaces) {
   EXPECT_EQ(at(40, 40), 0);
 }
 
+// A pixel of alpha 0 under a blend by source alpha leaves the picture as it was whether or not
+// the alpha test drops it; what the test must still keep out is its depth.
+TEST_F(GpuDevice, AlphaTestOfZeroKeepsBlendedPicturesAndDepth) {
+  ASSERT_NE(autoDepthStencil(), nullptr);
+  setRenderState(kRsAlphaTestEnable, 1);
+  setRenderState(kRsAlphaFunc, kCmpGreater);
+  setRenderState(kRsAlphaRef, 0);
+  setRenderState(kRsAlphaBlendEnable, 1);
+  setRenderState(kRsSrcBlend, kBlendSrcAlpha);
+  struct SCase {
+    uint32_t destBlend;
+    uint32_t zEnable;
+  };
+  for (SCase c : {SCase{kBlendInvSrcAlpha, kZFalse}, SCase{kBlendOne, kZFalse}, SCase{kBlendInvSrcAlpha, kZTrue},
+                  SCase{kBlendOne, kZTrue}}) {
+    clear(kClearTarget | kClearZBuffer, 0xFF102030u, 1.0f, 0);
+    setRenderState(kRsDestBlend, c.destBlend);
+    setRenderState(kRsZEnable, c.zEnable);
+    setRenderState(kRsZWriteEnable, 1);
+    setRenderState(kRsZFunc, kCmpLessEqual);
+    quad(-0.5f, -0.5f, 15.5f, 15.5f, 0x00FFFFFFu);  // every pixel dropped, at depth 0.5
+    quad(15.5f, -0.5f, 31.5f, 15.5f, 0xFFFFFFFFu);  // every pixel kept
+    auto f = frame();
+    EXPECT_EQ(f[8 * 64 + 8] & 0xFFFFFF, 0x102030u) << c.destBlend << " " << c.zEnable;
+    EXPECT_EQ(f[8 * 64 + 24] & 0xFFFFFF, 0xFFFFFFu) << c.destBlend << " " << c.zEnable;
+    // Behind the dropped quad's depth: visible only if that quad wrote none.
+    setRenderState(kRsAlphaBlendEnable, 0);
+    STl v[4] = {{-0.5f, -0.5f, 0.7f, 1, 0xFFFF0000u, 0xFF000000u, 0, 0},
+                {15.5f, -0.5f, 0.7f, 1, 0xFFFF0000u, 0xFF000000u, 1, 0},
+                {15.5f, 15.5f, 0.7f, 1, 0xFFFF0000u, 0xFF000000u, 1, 1},
+                {-0.5f, 15.5f, 0.7f, 1, 0xFFFF0000u, 0xFF000000u, 0, 1}};
+    uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+    ASSERT_EQ(drawIndexedPrimitiveUP(kTriangleList, 0, 4, 2, idx, v, sizeof(STl)), kOk);
+    EXPECT_EQ(frame()[8 * 64 + 8] & 0xFFFFFF, 0xFF0000u) << c.destBlend << " " << c.zEnable;
+    setRenderState(kRsAlphaBlendEnable, 1);
+  }
+}
+
 TEST_F(GpuDevice, ProgramsReadLayoutsAndConstants) {
   static const SVertexElement elements[] = {{0, kVeFloat4, 0}, {5, kVeColour, 16}};
   uint32_t vs = 0, ps = 0;
