@@ -31,6 +31,13 @@ int gTypedRead = 0;
 int gTypedWrite = 0;
 
 int32_t gPadArrowKeys = 0;
+// The pad buttons that stand for menu keys while the pad drives the arrow keys: the first face
+// button confirms, the second goes back, the start button is start.
+struct SPadMenuKey {
+  int button;
+  int code;
+};
+const SPadMenuKey kPadMenuKeys[] = {{0, kKeyEnter}, {1, kKeyEsc}, {7, kKeyMouseMiddle}};
 int32_t gPadLastX[kNumControllerSlots];
 int32_t gPadLastY[kNumControllerSlots];
 float gPadRepeatTimer[kNumControllerSlots];
@@ -283,6 +290,12 @@ void updatePadArrowKeys() {
       gPadLastY[i] = y;
       gKeyTable[kKeyPadUp] = y < 0;
       gKeyTable[kKeyPadDown] = y > 0;
+    }
+    // The pad's confirm, back and start buttons act as Enter, Esc and the middle mouse button,
+    // pressed and let go with the button, so the menus need no pad code of their own.
+    for (const SPadMenuKey& k : kPadMenuKeys) {
+      const int32_t down = slot.buttons[k.button];
+      if (down != slot.previousButtons[k.button]) gKeyTable[k.code] = down != 0;
     }
   }
 }

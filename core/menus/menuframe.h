@@ -1,0 +1,46 @@
+// The menus' two box primitives: `drawMenuFrame`, a nine-slice box in three layers (or one
+// darkening layer for a sub-frame) whose bright layer can pulse with the selection highlight,
+// and `drawMenuBar`, a bar of two end caps and a stretched middle. Sizes are screen pixels.
+#pragma once
+
+#include <cstdint>
+
+class CHUDTimer;
+
+enum EMenuFrameStyle : int32_t {
+  kMenuFrameLayered = 0,  // darkened back, frame, bright layer
+  kMenuFrameSub = 1,      // one darkening layer
+};
+
+// Eight 32-bit fields, in this order.
+struct SMenuFrame {
+  float width;
+  float height;
+  float x;  // centre
+  float y;
+  int32_t glow;     // nonzero: the bright layer follows the highlight ramp; 0: it stays dark
+  uint32_t colour;  // working storage: each pass's colour is written here; callers set 0xFFFFFFFF
+  float alpha;      // strength 0..1 of the whole box
+  int32_t style;    // EMenuFrameStyle; any other draws nothing
+};
+static_assert(sizeof(SMenuFrame) == 32);
+
+// Six 32-bit fields, in this order.
+struct SMenuBar {
+  float x;  // centre
+  float y;
+  float width;  // caps included
+  float scale;  // each cap is 32 x scale wide and 64 x scale high
+  int32_t flip;  // nonzero: the picture upside down
+  uint32_t colour;
+};
+static_assert(sizeof(SMenuBar) == 24);
+
+// The selection highlight ramp the glowing layer follows; the menu state points it at its own.
+// Unset, a glowing frame's bright layer stays dark.
+extern const CHUDTimer* gMenuFrameHighlight;
+
+// Draws the box; writes only `frame->colour`.
+void drawMenuFrame(SMenuFrame* frame);
+// Draws the bar; the record is not changed.
+void drawMenuBar(const SMenuBar* bar);

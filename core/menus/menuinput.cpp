@@ -1,0 +1,127 @@
+#include "core/menus/menuinput.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/menus/keyname.h"
+#include "core/state/game.h"
+#include "engine/base/newmsg.h"
+#include "wincore/keyboard.h"
+#include "wincore/winstick.h"
+
+namespace menuinput {
+
+constexpr int kMessageSize = 128;
+char gOwnMessage[kMessageSize];
+
+void noMenu(int32_t) {}
+void noBack() {}
+
+// Key capture, button capture and axis capture start codes: the first code of each range.
+constexpr int32_t kFirstKeyCapture = 55;
+constexpr int32_t kFirstButtonCapture = 84;
+constexpr int32_t kFirstAxisCapture = 113;
+constexpr int32_t kLastAxisCapture = 120;
+constexpr int32_t kBeginCalibration = 123;
+constexpr int32_t kOpenCentreStick = 124;
+constexpr int32_t kTakeCentre = 125;
+
+// The key bindings that may stay unbound: crouch, screen shot, debug and two unused actions.
+constexpr int kOptionalKeys[] = {7, 13, 14, 22, 23};
+
+// Texts that carry the platform prefix lose it once translated.
+const char* withoutPlatformPrefix(const char* text) {
+  return strncmp(text, "W32:", 4) == 0 ? text + 4 : text;
+}
+
+void setMessage(const char* text) {
+  snprintf(gMenuInputLinks.message, size_t(gMenuInputLinks.messageSize), "%s", text);
+}
+
+// Message menu over the current one (over the controls menu when asked).
+void pushPadMessage(uint8_t withMenu, const char* key) {
+  if (withMenu) gMenuInputLinks.callMenu(kMenuControls);
+  setMessage(withoutPlatformPrefix(translateMessage(key)));
+  gMenuInputLinks.callMenu(kMenuMessage);
+}
+
+void startCapture(const char* prompt, const char* what, int32_t screen) {
+  snprintf(gMenuInputLinks.message, size_t(gMenuInputLinks.messageSize), "%s%s", translateMessage(prompt), what);
+  gMenuInputLinks.callMenu(screen);
+}
+
+// What an axis capture asks for, by axis binding; the later bindings have no name.
+const char* axisPromptName(int32_t axis) {
+  static const char* const kNames[] = {"Move forward", "Strafe right", "Turn right", "Look up"};
+  return axis >= 0 && axis < 4 ? translateMessage(kNames[axis]) : "";
+}
+
+}  // namespace menuinput
+
+SMenuInputLinks gMenuInputLinks = {menuinput::noMenu, menuinput::noMenu, menuinput::noBack, menuinput::gOwnMessage,
+                                   menuinput::kMessageSize};
+int32_t gRemapIndex = 0;
+int32_t gRemapAxisIndex = 0;
+
+const char* getKeyNameCopy(int code) {
+  static char copy[256];
+  if (code <= 0) code = kKeyUnbound;
+  snprintf(copy, sizeof copy, "%s", getKeyName(code));
+  return copy;
+}
+
+int32_t checkGamepad(uint8_t withMenu) {
+  gGame.applyControlDevice();
+  if (gGame.gameControl != 1) return 0;
+  const int slot = 0;
+  if (!gControllerSlots[slot].connected) {
+    menuinput::pushPadMessage(
+        withMenu, "W32:Can't read the gamepad.  Make sure a gamepad is plugged in and try again.");
+    return -1;
+  }
+  if (!isCalibrationValid(slot)) {
+    menuinput::pushPadMessage(withMenu,
+                              "W32:Your gamepad hasn't been properly calibrated.  Please calibrate your gamepad.");
+    return 1;
+  }
+  calibrateAxes(slot);
+  int present = 0;
+  for (int a = 0; a < kNumControllerAxes; a++) present += gControllerSlots[slot].axisSeen[a] != 0;
+  // Too few axes for the dual-stick schemes.
+  if (present < 3) gGame.setControlMode(0);
+  return 0;
+}
+
+bool startInputAction(int32_t code) {
+  using namespace menuinput;
+  if (code >= kFirstKeyCapture && code < kFirstButtonCapture) {
+    gRemapIndex = code - kFirstKeyCapture;
+    startCapture("Push a new key for ", gGame.getActionName(uint32_t(gRemapIndex)), kMenuKeyCapture);
+  } else if (code >= kFirstButtonCapture && code < kFirstAxisCapture) {
+    gRemapIndex = code - kFirstButtonCapture;
+    startCapture("Push gamepad button for ", gGame.getActionName(uint32_t(gRemapIndex)), kMenuButtonCapture);
+  } else if (code >= kFirstAxisCapture && code <= kLastAxisCapture) {
+    gRemapAxisIndex = code - kFirstAxisCapture;
+    startCapture("Push gamepad axis for ", axisPromptName(gRemapAxisIndex), kMenuAxisCapture);
+  } else if (code == kBeginCalibration) {
+    beginAxisCalibration(0);
+    gMenuInputLinks.callMenu(kMenuCalibrate);
+  } else if (code == kOpenCentreStick) {
+    gMenuInputLinks.openMenu(kMenuCentreStick);
+  } else if (code == kTakeCentre) {
+    centerAxes(0);
+    gMenuInputLinks.goBack();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool hasUnmappedKeys() {
+  for (int action = 0; action < kNumControls; action++) {
+    bool optional = false;
+    for (int k : menuinput::kOptionalKeys) optional |= k == action;
+    if (!optional && gGame.keyButton[action] == kKeyUnbound) return true;
+  }
+  return false;
+}
