@@ -13,7 +13,7 @@
 #include "tools/lib/files.h"
 #include "workfolder.h"
 
-namespace {
+namespace menuareastest {
 
 class MenuAreas : public ::testing::Test {
  protected:
@@ -120,4 +120,4 @@ TEST_F(MenuAreas, LevelFlagsByName) {
   gLevelFlags = 3;
 }
 
-}  // namespace
+}  // namespace menuareastest

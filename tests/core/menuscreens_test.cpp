@@ -19,7 +19,7 @@
 #include "wincore/keyboard.h"
 #include "wincore/winsave.h"
 
-namespace {
+namespace menuscreenstest {
 
 struct SWorld {
   bool hero = true;
@@ -254,4 +254,4 @@ TEST_F(MenuScreens, BackdropStepsOnePoseABuildAndNotWhileMoving) {
   gEvaluateBackdropPose = nullptr;
 }
 
-}  // namespace
+}  // namespace menuscreenstest

@@ -12,7 +12,7 @@
 #include "core/state/mission.h"
 #include "wincore/keyboard.h"
 
-namespace {
+namespace menustatetest {
 
 class MenuState : public ::testing::Test {
  protected:
@@ -172,4 +172,4 @@ TEST_F(MenuState, PulseBlendsByTheFoldedClock) {
   }
 }
 
-}  // namespace
+}  // namespace menustatetest
