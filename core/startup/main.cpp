@@ -12,6 +12,7 @@
 #include "core/fx/gore.h"
 #include "core/game/vcr.h"
 #include "core/menus/frontend.h"
+#include "core/menus/menustate.h"
 #include "core/sound/sound.h"
 #include "core/startup/edshell.h"
 #include "core/startup/layerlinks.h"
@@ -89,6 +90,7 @@ int gameMain(int argc, char** argv) {
     // Standard error stays where it was; nothing else depends on the file.
   }
   installEdToolsShell();
+  setupMenuState();
   initScratchMemory();
   clearHandleCache();
   readSettings();

@@ -127,6 +127,7 @@ TEST_F(FrameDraw, OrderWithAndWithoutAMenu) {
   // A menu over a hidden game: the scene begins without views, the depth clears for the menu.
   gLog.clear();
   openMenu(3);
+  gMenuFade = 0.0f;  // opening starts the fade-in; this frame comes after it has run out
   gGame.drawFrame();
   EXPECT_EQ(gLog, "begin clear2 end ");
   // A menu the game shows through draws the views instead of only beginning the scene.

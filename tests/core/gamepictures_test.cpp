@@ -163,7 +163,8 @@ namespace gamepicturestest {
 
 TEST_F(GamePictures, CacheTexturesInItsOrder) {
   for (const char* name : {"targeted", "leftupperborder", "grain", "newspapr", "controller_icons", "GUTSTRIP1",
-                           "DUSTSTRIP1", "BLOOD", "BLOOD_POOL"})
+                           "DUSTSTRIP1", "BLOOD", "BLOOD_POOL", "hud_up_arrow", "menuFrameHi", "menuFrameLo",
+                           "menuFrameBack", "flexBar", "credit_background"})
     drawfixture::writeSolidTexture(name, 0xFFFFFFFFu);
   // The projectile manager's effects and sprite sheets.
   ASSERT_TRUE(tools::makeFolders("data"));

@@ -1,0 +1,81 @@
+#include "core/menus/menubuild.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/menus/menuitems.h"
+#include "core/menus/menustate.h"
+#include "engine/base/newmsg.h"
+#include "wincore/keyboard.h"
+
+namespace menubuild {
+
+constexpr int32_t kMaxBackdropPose = 4;
+constexpr int32_t kActionSaveWarning = 203;
+
+void startBuild(uint8_t fresh) {
+  SMenuState& m = gMenuState;
+  if (fresh) {
+    m.menuSlideTimer.restart(0);
+    m.menuSliding = 1;
+    m.prevMenuItemCount = m.menuItemCount;
+    memcpy(m.prevMenuTitle, m.menuTitle, sizeof m.prevMenuTitle);
+    memcpy(m.prevMenuBody, m.menuBody, sizeof m.prevMenuBody);
+    m.prevMenuPopup = m.menuPopup;
+    if (!m.prevMenuPopup) m.prevMenuTitle[0] = 0;  // a list menu leaves no title to slide out
+    m.menuPopup = 0;
+    memcpy(m.prevMenuItems, m.menuItems, sizeof m.prevMenuItems);
+  }
+  m.menuTitle[0] = 0;
+  m.menuBody[0] = 0;
+  m.menuItemCount = 0;
+  // The other fields keep their contents: every adder clears its record first.
+  for (SMenuItem& item : m.menuItems) item.label[0] = 0;
+}
+
+// One build moves the backdrop at most one pose toward the depth the screen asks for.
+void stepBackdropPose() {
+  SMenuState& m = gMenuState;
+  if (m.panelDepthShown < m.panelDepth) {
+    if (m.backdropPose < kMaxBackdropPose && !m.backdropMoving) m.backdropMoving = 1;
+    if (m.backdropPrevPose < m.backdropPose && gEvaluateBackdropPose) gEvaluateBackdropPose(m.backdropPose + 1);
+    m.backdropPrevPose = m.backdropPose;
+    m.backdropPose++;
+  } else if (m.panelDepthShown > m.panelDepth) {
+    if (m.backdropPose > 0 && !m.backdropMoving) m.backdropMoving = 1;
+    if (m.backdropPrevPose > m.backdropPose && gEvaluateBackdropPose) gEvaluateBackdropPose(m.backdropPose);
+    m.backdropPrevPose = m.backdropPose;
+    m.backdropPose--;
+  }
+  m.panelDepthShown = m.panelDepth;
+}
+
+void endBuild(uint8_t fresh, const SMenuBuild& build) {
+  stepBackdropPose();
+  if (fresh || !build.padArrows) setPadArrowKeys(build.padArrows);
+}
+
+template <size_t N>
+void copyText(char (&to)[N], const char* text, bool translate) {
+  if (!text) text = "";
+  snprintf(to, N, "%s", translate ? translateMessage(text) : text);
+}
+
+}  // namespace menubuild
+
+void setMenuTitle(const char* text, bool translate) { menubuild::copyText(gMenuState.menuTitle, text, translate); }
+void setMenuBody(const char* text, bool translate) { menubuild::copyText(gMenuState.menuBody, text, translate); }
+
+void buildFallbackScreen() {
+  gMenuState.menuPopup = 1;
+  setMenuTitle("WARNING");
+  addActionItem(menubuild::kActionSaveWarning, translateMessage("You will not be able to save your game"), nullptr);
+}
+
+void buildMenu(uint8_t fresh) {
+  menubuild::startBuild(fresh);
+  SMenuBuild build{1};
+  // The screens of the ids from 28 on come later; until then those ids get the fallback too.
+  if (!buildTitleAndGameScreen(gMenuState.menuId, build)) buildFallbackScreen();
+  menubuild::endBuild(fresh, build);
+}

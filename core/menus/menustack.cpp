@@ -1,0 +1,78 @@
+#include "core/menus/menustack.h"
+
+#include <cstdio>
+
+#include "core/menus/menu.h"
+#include "core/menus/menubuild.h"
+#include "core/menus/menustate.h"
+#include "core/menus/menutextures.h"
+#include "engine/base/fatal.h"
+#include "engine/render/texture.h"
+#include "wincore/keyboard.h"
+
+namespace menustack {
+
+constexpr int32_t kMenuControllerLost = 19;
+constexpr int32_t kMenuSoundOptions = 31;
+constexpr int32_t kMenuMessage = 38;
+
+}  // namespace menustack
+
+int32_t getMenu() { return gMenuState.menuId; }
+
+void openMenu(int32_t id) {
+  SMenuState& m = gMenuState;
+  // The key capture must tell the right-hand Ctrl, Alt and the like apart.
+  if (gKeyboard) gKeyboard->setExtendedKeys(id == kMenuCustomizeKeys);
+  if (m.menuId == kMenuNone && id == menustack::kMenuControllerLost) {
+    // Going back from the controller notice lands on the pause menu.
+    openMenu(kMenuPause);
+    callMenu(menustack::kMenuControllerLost);
+  }
+  if (id != m.menuId) {
+    debugPrintf("MENU: %d -> %d\n", int(m.menuId), int(id));
+    m.prevMenuId = m.menuId;
+    m.menuId = id;
+    m.prevMenuSelection = m.menuSelection;
+    m.menuSelection = 0;
+    m.menuPulse = 1.0f;
+    gMenuFade = 1.0f;
+    buildMenu(1);
+  } else {
+    buildMenu(0);
+  }
+  if (m.menuId == kMenuNone) unloadTexture(getMenuTexture(kMenuTexWhite));
+  if (id == menustack::kMenuSoundOptions)
+    setTexture(getMenuTexture(kMenuTexEaxLogo), 0);
+  else
+    unloadTexture(getMenuTexture(kMenuTexEaxLogo));
+}
+
+void callMenu(int32_t id) {
+  SMenuState& m = gMenuState;
+  if (m.menuStackDepth >= kMenuStackSize) {
+    FATAL("callMenu - stack full");
+    return;  // only under a debugger
+  }
+  m.menuStackIds[m.menuStackDepth] = m.menuId;
+  m.menuStackSelections[m.menuStackDepth] = m.menuSelection;
+  m.menuStackDepth++;
+  openMenu(id);
+}
+
+void returnMenu(uint8_t reopen) {
+  SMenuState& m = gMenuState;
+  if (m.menuStackDepth <= 0) {
+    openMenu(kMenuNone);
+    return;
+  }
+  m.menuStackDepth--;
+  int32_t selection = m.menuStackSelections[m.menuStackDepth];
+  if (reopen) openMenu(m.menuStackIds[m.menuStackDepth]);
+  m.menuSelection = selection;
+}
+
+void callMessageMenu(const char* text) {
+  snprintf(gMenuState.menuMessage, sizeof gMenuState.menuMessage, "%s", text ? text : "");
+  callMenu(menustack::kMenuMessage);
+}

@@ -1,0 +1,38 @@
+#include "core/menus/menustate.h"
+
+#include <cstring>
+
+#include "core/menus/menu.h"
+
+SMenuState gMenuState;
+void (*gEvaluateBackdropPose)(int pose) = nullptr;
+
+namespace menustate {
+
+void setupSaveGameMenuItem(SSaveGameMenuItems* item) {
+  // Fields 2..4 are left for the save-slot list to fill.
+  item->fields[0] = -1;
+  item->fields[1] = 0;
+  for (int i = 5; i < 9; i++) item->fields[i] = -1;
+}
+
+}  // namespace menustate
+
+void setupMenuState() {
+  SMenuState& m = gMenuState;
+  m.scoreCountTimer.set(0.0f, 5.0f, 10.0f, CHUDTimer::kOnce);
+  m.scoreBounceTimer.set(-1.0f, 1.0f, 10.0f, CHUDTimer::kOnce);
+  m.backdropPose = 0;
+  m.backdropPrevPose = -1;
+  m.backdropMoving = 0;
+  if (gEvaluateBackdropPose) gEvaluateBackdropPose(0);
+  for (SSaveGameMenuItems& item : m.saveGameMenuItems) menustate::setupSaveGameMenuItem(&item);
+  m.menuHighlightTimer.set(0.0f, 1.0f, 1.0f, CHUDTimer::kPingPong);
+  m.menuSlideTimer.set(0.0f, 1.0f, 4.0f, CHUDTimer::kOnce);
+}
+
+void resetMenuState() {
+  memset(&gMenuState, 0, sizeof gMenuState);
+  gMenuFade = 0.0f;
+  setupMenuState();
+}

@@ -1,0 +1,257 @@
+// The screens of the title and of a running level, the fallback popup, and what every build does
+// before and after its screen: the previous menu's copies, the pad's arrow keys and the backdrop
+// pose step.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/game/quicksave.h"
+#include "core/menus/menu.h"
+#include "core/menus/menubuild.h"
+#include "core/menus/menustack.h"
+#include "core/menus/menustate.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "core/state/mission.h"
+#include "wincore/keyboard.h"
+#include "wincore/winsave.h"
+
+namespace menuscreenstest {
+
+struct SWorld {
+  bool hero = true;
+  const char* rootName = "02_science_port";
+  bool checkpoint = false;
+  int devices = 1;
+  int inGame = 0;
+  uint8_t quickSaveRequested = 0;
+};
+
+using Items = std::vector<std::pair<std::string, int>>;
+
+struct SScreenCase {
+  const char* name;
+  int id;
+  SWorld world;
+  const char* title;
+  const char* body;  // null: not checked
+  int popup;
+  Items items;
+  int selection;
+  std::vector<int> stack;  // ids left on the menu stack
+  int finalId;
+};
+
+class MenuScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetMenuState();
+    savedDevices = gStorageDeviceCount;
+  }
+  void TearDown() override {
+    resetMenuState();
+    gHeroes.heroes[0] = nullptr;
+    gQuickSave.valid = 0;
+    gStorageDeviceCount = savedDevices;
+    gGame.activeController[0] = 0;
+  }
+  // The world a screen reads, and a menu of three stacked entries over which it opens.
+  void arrange(const SWorld& w) {
+    gHeroes.heroes[0] = w.hero ? reinterpret_cast<CCharacter*>(&heroStandIn) : nullptr;
+    snprintf(gMission.rootName, sizeof gMission.rootName, "%s", w.rootName);
+    gQuickSave.valid = w.checkpoint;
+    gStorageDeviceCount = w.devices;
+    m.menuInGame = w.inGame;
+    m.quickSaveRequested = w.quickSaveRequested;
+    m.menuId = 52;
+    m.menuStackDepth = 3;
+    for (int i = 0; i < 3; i++) {
+      m.menuStackIds[i] = 52;
+      m.menuStackSelections[i] = 7;
+    }
+  }
+  static Items items() {
+    Items out;
+    for (int i = 0; i < gMenuState.menuItemCount; i++)
+      out.push_back({gMenuState.menuItems[i].label, gMenuState.menuItems[i].action});
+    return out;
+  }
+  static std::vector<int> stack() {
+    return {gMenuState.menuStackIds, gMenuState.menuStackIds + gMenuState.menuStackDepth};
+  }
+  SMenuState& m = gMenuState;
+  int savedDevices = 0;
+  int heroStandIn = 0;  // only its address is read
+};
+
+const char* const kQuitBody = "All progress for the current area will be lost. Do you wish to exit to the main menu?";
+const SWorld kNoHero = {false};
+const SWorld kCredits = {true, "11_CREDITS"};
+const SWorld kCheckpoint = {true, "02_science_port", true};
+const SWorld kNoDevice = {true, "02_science_port", false, 0};
+const SWorld kLastArea = {true, "10_Airlock_Starboard", false, 1, 1};
+const SWorld kInGame = {true, "09_crew_port", false, 1, 1};
+const SWorld kQuickSaved = {true, "09_crew_port", false, 1, 1, 1};
+const Items kFallback = {{"You will not be able to save your game", 203}};
+
+const SScreenCase kScreens[] = {
+    {"PauseWithHero", 20, {}, "PAUSE", "", 0,
+     {{"Resume", 45}, {"Options", 36}, {"Cheats", 38}, {"Exit Level", 30}}, 0, {52, 52, 52}, 20},
+    {"PauseWithoutHero", 20, kNoHero, "PAUSE", "", 0,
+     {{"Resume", 45}, {"Options", 36}, {"Exit Level", 30}}, 0, {52, 52, 52}, 20},
+    {"PauseOnCredits", 20, kCredits, "PAUSE", "", 0, {{"Resume", 45}}, 0, {52, 52, 52}, 20},
+    {"GameOverWithCheckpoint", 25, kCheckpoint, "Game Over", "", 1, {{"Continue", 221}, {"Quit", 30}}, 0,
+     {52, 52, 52}, 25},
+    {"GameOverFromStart", 25, {}, "Game Over", "", 1, {{"Continue", 28}, {"Quit", 30}}, 0, {52, 52, 52}, 25},
+    {"QuitSelectsNo", 21, {}, "Quit game?", kQuitBody, 1, {{"Yes", 31}, {"No", 1}}, 1, {52, 52, 52}, 21},
+    {"LoadConfirm", 22, {}, "Quit game and load another game?", "", 1, {{"Yes", 25}, {"No", 1}}, 0,
+     {52, 52, 52}, 22},
+    {"AreaSavePrompt", 15, {}, "SAVE GAME", "Would you like to SAVE your progress?", 1,
+     {{"Yes", 34}, {"No", 234}}, 0, {52, 52, 52}, 15},
+    {"AreaSavePromptNoDevice", 15, kNoDevice, "SAVE GAME", nullptr, 1, {{"Yes", 34}, {"No", 234}}, 2,
+     {52, 52, 52}, 15},
+    {"SaveCompleteLastArea", 11, kLastArea, "", "", 0, {}, 0, {}, 0},
+    {"SaveCompleteInGame", 11, kInGame, "SAVE COMPLETE", "Your progress has been saved.", 1,
+     {{"Next Area", 45}, {"Exit to Menu", 31}}, 0, {20}, 11},
+    {"SaveCompleteQuickSave", 11, kQuickSaved, "SAVE COMPLETE", nullptr, 1, {{"OK", 1}}, 0, {0}, 11},
+    {"MissionCompleteFrontEnd", 64, {}, "MISSION COMPLETE",
+     "Your progress has not been saved. You may save your game by exiting to the main menu.", 1, {{"OK", 1}}, 0,
+     {1, 52}, 64},
+    {"MissionCompleteLastArea", 64, kLastArea, "", "", 0, {}, 0, {}, 0},
+    {"Title", 1, {}, "", "", 0, {{"Press ENTER", 213}}, 0, {}, 1},
+    {"SaveConfirm", 13, {}, "Save Game",
+     "Your game will be saved at the start of the current level.  Continue with save?", 1,
+     {{"OK", 33}, {"Don't save", 1}}, 0, {52, 52, 52}, 13},
+    {"QuickSavePromptNoDevice", 14, kNoDevice, "Quick Save", "Would you like to perform a Quick Save?", 1,
+     {{"No", 45}}, 1, {52, 52, 52}, 14},
+    {"ControllerLostOverAMenu", 19, {}, "Controller Disconnected", "", 1,
+     {{"Continue", 1}, {"Control options", 48}}, 0, {52, 52, 52}, 19},
+    {"RestartConfirm", 23, {}, "Restart level?", "", 1, {{"Yes", 28}, {"No", 1}}, 0, {52, 52, 52}, 23},
+    {"NoScreenSix", 6, {}, "WARNING", "", 1, kFallback, 0, {52, 52, 52}, 6},
+    {"NoScreen45", 45, {}, "WARNING", "", 1, kFallback, 0, {52, 52, 52}, 45},
+    {"AboveTheLastId", 70, {}, "WARNING", "", 1, kFallback, 0, {52, 52, 52}, 70},
+    {"NegativeId", -1, {}, "WARNING", "", 1, kFallback, 0, {52, 52, 52}, -1},
+};
+
+TEST_F(MenuScreens, EachScreenGivesItsTitleBodyItemsSelectionAndStack) {
+  for (const SScreenCase& c : kScreens) {
+    SCOPED_TRACE(c.name);
+    resetMenuState();
+    arrange(c.world);
+    openMenu(c.id);
+    EXPECT_EQ(m.menuId, c.finalId);
+    EXPECT_STREQ(m.menuTitle, c.title);
+    if (c.body) {
+      EXPECT_STREQ(m.menuBody, c.body);
+    }
+    EXPECT_EQ(m.menuPopup, c.popup);
+    EXPECT_EQ(items(), c.items);
+    EXPECT_EQ(m.menuSelection, c.selection);
+    EXPECT_EQ(stack(), c.stack);
+  }
+}
+
+TEST_F(MenuScreens, ScreensThatMarkTheGameOrTheController) {
+  arrange({});
+  gGame.activeController[0] = 0;
+  openMenu(1);
+  EXPECT_EQ(gGame.activeController[0], -1);
+  EXPECT_EQ(m.menuInGame, 0);
+  openMenu(15);
+  EXPECT_EQ(m.menuInGame, 1);
+  m.menuInGame = 0;
+  openMenu(kMenuPause);
+  EXPECT_EQ(m.menuInGame, 1);
+  m.quickSaveRequested = 1;
+  openMenu(kMenuNone);
+  EXPECT_EQ(m.quickSaveRequested, 0);
+}
+
+TEST_F(MenuScreens, QuitConfirmationSelectsNoOnARebuildToo) {
+  arrange({});
+  openMenu(21);
+  m.menuSelection = 0;
+  buildMenu(0);
+  EXPECT_EQ(m.menuSelection, 1);
+}
+
+TEST_F(MenuScreens, MissionCompleteBackLandsOnTheMainMenuOverTheTitle) {
+  arrange({});
+  openMenu(64);
+  returnMenu(1);
+  // The main menu is built later; the stack below it still holds the title.
+  EXPECT_EQ(m.menuId, kMenuMain);
+  EXPECT_EQ(stack(), std::vector<int>{1});
+}
+
+TEST_F(MenuScreens, OnlyAFreshOpenKeepsThePreviousMenuForTheSlide) {
+  arrange({});
+  openMenu(21);  // a popup: its title is kept for the slide-out
+  m.menuSliding = 0;
+  openMenu(kMenuPause);
+  EXPECT_STREQ(m.prevMenuTitle, "Quit game?");
+  EXPECT_STREQ(m.prevMenuBody, kQuitBody);
+  EXPECT_EQ(m.prevMenuPopup, 1);
+  EXPECT_EQ(m.prevMenuItemCount, 2);
+  EXPECT_STREQ(m.prevMenuItems[1].label, "No");
+  EXPECT_EQ(m.menuPopup, 0);
+  EXPECT_EQ(m.menuSliding, 1);
+  m.menuSliding = 0;
+  openMenu(kMenuPause);  // a rebuild
+  EXPECT_STREQ(m.prevMenuTitle, "Quit game?");
+  EXPECT_EQ(m.prevMenuItemCount, 2);
+  EXPECT_EQ(m.menuSliding, 0);
+  EXPECT_STREQ(m.menuTitle, "PAUSE");
+  EXPECT_EQ(m.menuItemCount, 4);
+  // A list menu leaves no title to slide out, and labels past the count are emptied.
+  openMenu(22);
+  EXPECT_STREQ(m.prevMenuTitle, "");
+  EXPECT_STREQ(m.prevMenuBody, "");
+  EXPECT_STREQ(m.menuItems[3].label, "");
+  EXPECT_EQ(m.menuItems[3].action, 30);  // only the label is cleared
+}
+
+TEST_F(MenuScreens, PadDrivesTheArrowKeysOnEveryOpenMenu) {
+  arrange({});
+  setPadArrowKeys(0);
+  openMenu(kMenuPause);
+  EXPECT_EQ(getPadArrowKeys(), 1);
+  setPadArrowKeys(0);
+  openMenu(kMenuPause);  // a rebuild leaves the flag alone
+  EXPECT_EQ(getPadArrowKeys(), 0);
+  openMenu(kMenuNone);
+  EXPECT_EQ(getPadArrowKeys(), 0);
+  // The last area's save-complete screen closes every menu and leaves the pad alone.
+  snprintf(gMission.rootName, sizeof gMission.rootName, "%s", "10_airlock_starboard");
+  openMenu(kMenuPause);
+  openMenu(11);
+  EXPECT_EQ(m.menuId, kMenuNone);
+  EXPECT_EQ(getPadArrowKeys(), 0);
+}
+
+TEST_F(MenuScreens, BackdropStepsOnePoseABuildAndNotWhileMoving) {
+  static std::vector<int> evaluated;
+  evaluated.clear();
+  gEvaluateBackdropPose = [](int pose) { evaluated.push_back(pose); };
+  arrange({});
+  m.panelDepth = 2;
+  openMenu(kMenuPause);
+  EXPECT_EQ(m.backdropPose, 1);
+  EXPECT_EQ(m.backdropPrevPose, 0);
+  EXPECT_EQ(m.backdropMoving, 1);
+  EXPECT_EQ(m.panelDepthShown, 2);
+  EXPECT_EQ(evaluated, std::vector<int>{1});
+  openMenu(kMenuPause);  // nothing asked: no step
+  EXPECT_EQ(m.backdropPose, 1);
+  m.panelDepth = 0;
+  openMenu(kMenuPause);
+  EXPECT_EQ(m.backdropPose, 0);
+  EXPECT_EQ(m.backdropPrevPose, 1);
+  EXPECT_EQ(evaluated, std::vector<int>{1});  // the previous pose lay below: nothing evaluated
+  gEvaluateBackdropPose = nullptr;
+}
+
+}  // namespace menuscreenstest

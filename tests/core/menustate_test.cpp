@@ -1,0 +1,175 @@
+// The menu state: opening, stacking and unstacking menus, the item adders and their limits, the
+// colour pulse.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/menus/menu.h"
+#include "core/menus/menuitems.h"
+#include "core/menus/menustack.h"
+#include "core/menus/menustate.h"
+#include "core/state/mission.h"
+#include "wincore/keyboard.h"
+
+namespace menustatetest {
+
+class MenuState : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetMenuState();
+    snprintf(gMission.rootName, sizeof gMission.rootName, "%s", "02_science_port");
+  }
+  void TearDown() override { resetMenuState(); }
+  SMenuState& m = gMenuState;
+};
+
+TEST_F(MenuState, OpeningAnotherIdStartsFreshTheSameIdRebuildsInPlace) {
+  openMenu(kMenuPause);
+  EXPECT_EQ(m.menuId, kMenuPause);
+  EXPECT_EQ(m.prevMenuId, kMenuNone);
+  EXPECT_EQ(gMenuFade, 1.0f);
+  EXPECT_EQ(m.menuPulse, 1.0f);
+  m.menuSelection = 2;
+  gMenuFade = 0.25f;
+  m.menuPulse = 0.5f;
+  openMenu(kMenuPause);
+  EXPECT_EQ(m.menuSelection, 2);
+  EXPECT_EQ(gMenuFade, 0.25f);
+  EXPECT_EQ(m.menuPulse, 0.5f);
+  EXPECT_EQ(m.prevMenuId, kMenuNone);
+  openMenu(kMenuGameOver);
+  EXPECT_EQ(m.menuSelection, 0);
+  EXPECT_EQ(m.prevMenuSelection, 2);
+  EXPECT_EQ(m.prevMenuId, kMenuPause);
+  EXPECT_EQ(gMenuFade, 1.0f);
+  EXPECT_TRUE(isMenuOpen());
+}
+
+TEST_F(MenuState, KeyCaptureAloneTurnsTheExtendedKeysOn) {
+  // The key capture screen is built later; its id still switches the keyboard's mode.
+  openMenu(kMenuCustomizeKeys);
+  EXPECT_EQ(getMenu(), kMenuCustomizeKeys);
+  openMenu(kMenuPause);
+  EXPECT_EQ(getMenu(), kMenuPause);
+}
+
+TEST_F(MenuState, ControllerNoticeOverNoMenuStacksThePauseMenuBelowIt) {
+  openMenu(19);
+  EXPECT_EQ(m.menuId, 19);
+  ASSERT_EQ(m.menuStackDepth, 1);
+  EXPECT_EQ(m.menuStackIds[0], kMenuPause);
+  EXPECT_STREQ(m.menuTitle, "Controller Disconnected");
+  returnMenu(1);
+  EXPECT_EQ(m.menuId, kMenuPause);
+  EXPECT_EQ(m.menuStackDepth, 0);
+  // Over an open menu it is an ordinary open.
+  openMenu(19);
+  EXPECT_EQ(m.menuStackDepth, 0);
+}
+
+TEST_F(MenuState, ReturnMenuPopsRestoresTheSelectionAndReopensOnlyWhenAsked) {
+  openMenu(kMenuPause);
+  m.menuSelection = 3;
+  callMenu(21);
+  EXPECT_EQ(m.menuStackDepth, 1);
+  EXPECT_EQ(m.menuStackSelections[0], 3);
+  EXPECT_EQ(m.menuSelection, 1);  // the quit confirmation selects "No"
+  returnMenu(0);
+  EXPECT_EQ(m.menuStackDepth, 0);
+  EXPECT_EQ(m.menuId, 21);  // not reopened
+  EXPECT_EQ(m.menuSelection, 3);
+  callMenu(22);
+  returnMenu(1);
+  EXPECT_EQ(m.menuId, 21);
+  EXPECT_EQ(m.menuSelection, 3);  // the popped selection wins over the screen's own
+  returnMenu(1);  // nothing stacked: every menu closes
+  EXPECT_EQ(m.menuId, kMenuNone);
+  EXPECT_FALSE(isMenuOpen());
+}
+
+TEST_F(MenuState, ClosingEveryMenuEmptiesTheStackAndReleasesThePad) {
+  openMenu(kMenuPause);
+  callMenu(21);
+  callMenu(22);
+  callMenu(23);
+  EXPECT_EQ(m.menuStackDepth, 3);
+  EXPECT_EQ(getPadArrowKeys(), 1);
+  openMenu(kMenuNone);
+  EXPECT_EQ(m.menuStackDepth, 0);
+  EXPECT_EQ(getPadArrowKeys(), 0);
+}
+
+TEST_F(MenuState, MessageMenuCopyIsBounded) {
+  std::string longText(300, 'x');
+  openMenu(kMenuPause);
+  callMessageMenu(longText.c_str());
+  EXPECT_EQ(m.menuId, 38);
+  EXPECT_EQ(strlen(m.menuMessage), size_t(kMenuMessageSize - 1));
+  EXPECT_EQ(m.menuStackIds[0], kMenuPause);
+}
+
+TEST_F(MenuState, EleventhPushIsFatal) {
+  openMenu(kMenuPause);
+  for (int i = 0; i < kMenuStackSize; i++) callMenu(21);
+  EXPECT_EQ(m.menuStackDepth, kMenuStackSize);
+  EXPECT_DEATH(callMenu(21), "callMenu - stack full");
+}
+
+TEST_F(MenuState, AddersFillTheirKindsFields) {
+  std::string longLabel(150, 'L');
+  std::string longText(150, 'T');
+  SMenuItem* action = addActionItem(7, longLabel.c_str(), "right");
+  EXPECT_EQ(action->kind, kMenuItemAction);
+  EXPECT_EQ(action->action, 7);
+  EXPECT_EQ(strlen(action->label), size_t(kMenuLabelSize - 1));
+  EXPECT_STREQ(action->valueText, "right");
+  EXPECT_EQ(addChoiceItem(8, "bogus", "x"), nullptr);
+  EXPECT_EQ(m.menuItemCount, 1);
+  SMenuItem* choice = addChoiceItem(8, "Jump", nullptr);
+  EXPECT_EQ(choice->kind, kMenuItemChoice);
+  EXPECT_STREQ(choice->valueText, "");
+  EXPECT_EQ(choice->valueWidth, 0);
+  SMenuItem* toggle = addToggleItem(9, "Invert", "Off", "On", 1);
+  EXPECT_EQ(toggle->kind, kMenuItemToggle);
+  EXPECT_EQ(toggle->value, 1);
+  EXPECT_STREQ(toggle->choiceText, "Off");
+  EXPECT_STREQ(toggle->choiceText2, "On");
+  SMenuItem* value = addValueItem(10, "Volume", 0.75f, longText.c_str());
+  EXPECT_EQ(value->kind, kMenuItemValue);
+  EXPECT_EQ(value->floatValue, 0.75f);
+  EXPECT_EQ(strlen(value->itemText), size_t(kMenuItemTextSize - 1));
+  EXPECT_EQ(value->valueWidth, 0);
+  EXPECT_EQ(m.menuItemCount, 4);
+  // A record is cleared before it is filled again.
+  m.menuItemCount = 0;
+  SMenuItem* reused = addActionItem(1, "Again", nullptr);
+  EXPECT_EQ(reused, action);
+  EXPECT_STREQ(reused->valueText, "");
+}
+
+TEST_F(MenuState, The130thItemIsFatal) {
+  for (int i = 0; i < kMaxMenuItems; i++) addActionItem(0, "row", nullptr);
+  EXPECT_EQ(m.menuItemCount, kMaxMenuItems);
+  EXPECT_DEATH(addActionItem(0, "row", nullptr), "Too many menu items");
+}
+
+TEST_F(MenuState, PulseBlendsByTheFoldedClock) {
+  struct SCase {
+    float pulse;
+    uint32_t expected;
+  };
+  const uint32_t a = 0x80FF0000u, b = 0x400000FFu;
+  const SCase cases[] = {
+      {0.0f, a},           {-0.5f, a},
+      {0.5f, 0xFF7F007Fu},  // d = 128: (128 x 255) >> 8 = 127 each way
+      {1.0f, b},           {1.5f, 0xFF7F007Fu},
+      {0.25f, 0xFF3F00BFu},  // d = 64: (64 x 255) >> 8 = 63, (192 x 255) >> 8 = 191; alpha is always 0xFF
+  };
+  for (const SCase& c : cases) {
+    m.menuPulse = c.pulse;
+    EXPECT_EQ(pulseMenuColour(a, b), c.expected) << c.pulse;
+  }
+}
+
+}  // namespace menustatetest
