@@ -8,25 +8,35 @@
 
 namespace levelmapinf {
 
-// The key field is bounded by this buffer: a longer key is consumed whole and stored cut, so it
-// never matches and the lines after it still read in step.
+// The key field is bounded by its buffer: a longer key is consumed whole and stored cut, so it
+// never matches.
 constexpr int kKeySize = 64;
+constexpr int kLineSize = 256;
 // Whole numbers beyond this are no map's; keeping them out keeps the cell sums in range.
 constexpr int32_t kLargestCount = 1000000;
 
-bool readFloat(CInStream* stream, const char* key, float* value) {
+// Each value is read from its own line, so that a line that does not parse leaves only its own
+// value alone and the lines after it still read in step.
+bool readValueLine(CInStream* stream, const char* format, const char* key, SScanArg value) {
+  char line[kLineSize];
+  const int length = readLine(stream, line, int(sizeof line));
+  if (length <= 0) return false;
   char found[kKeySize] = "";
+  CInStreamMemory text(line, int(strnlen(line, sizeof line)));
+  const SScanArg args[] = {scanArg(found), value, SScanArg{}};
+  return readFormattedList(&text, format, args, 2) == 2 && strcmp(found, key) == 0;
+}
+
+bool readFloat(CInStream* stream, const char* key, float* value) {
   float read = 0.0f;
-  if (readFormatted(stream, "%[^ ] %f\n", found, &read) != 2 || strcmp(found, key) != 0 || !std::isfinite(read))
-    return false;
+  if (!readValueLine(stream, "%[^ ] %f", key, scanArg(&read)) || !std::isfinite(read)) return false;
   *value = read;
   return true;
 }
 
 bool readInt(CInStream* stream, const char* key, int32_t* value) {
-  char found[kKeySize] = "";
   int read = 0;
-  if (readFormatted(stream, "%[^ ] %d\n", found, &read) != 2 || strcmp(found, key) != 0) return false;
+  if (!readValueLine(stream, "%[^ ] %d", key, scanArg(&read))) return false;
   if (read < -kLargestCount || read > kLargestCount) return false;
   *value = read;
   return true;
