@@ -13,7 +13,7 @@
 
 class CInStream;
 class COrvexActor;
-class CVector;
+struct CVector;
 
 constexpr int kMapColumns = 30;
 constexpr int kMapRows = 16;
