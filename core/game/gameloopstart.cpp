@@ -90,7 +90,7 @@ void startGameLoopLevel() {
   loopStep("COverlay::startLevel", [] { gOverlay.startLevel(); });
   loopStep("CGame::cacheTextures", [] { gGame.cacheTextures(); });
   gScore.resetLevel();
-  loopStep("finishLoadBar", [] { finishLoadBar(); });
+  loopStep("finishLoadBar", [] { finishLoadBar(&gLoadBar); });
   gGame.clearFrames = 3;
 
   debugPrintf("GAME: Autosaving...\n");

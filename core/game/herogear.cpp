@@ -1,6 +1,7 @@
 #include "core/game/herogear.h"
 
 #include "core/characters/mainchar.h"
+#include "core/hud/levelmap.h"
 #include "core/weapons/gun.h"
 #include "engine/base/stub.h"
 
@@ -33,12 +34,12 @@ void setGunLevel(CMainCharacter* hero, int index, float level) {
 bool notPowerup(COrvexActor*) { return false; }
 bool notAvailable(COrvexActor*) { return false; }
 void noSetAvailable(COrvexActor*, bool) {}
-void noMapSave() { traceStub("CLevelMap::saveCheckpoint"); }
-void noMapRestore() { traceStub("CLevelMap::restoreCheckpoint"); }
+void mapSave() { gLevelMap.saveCheckpoint(); }
+void mapRestore() { gLevelMap.restoreCheckpoint(); }
 
 constexpr SHeroGearLinks kNone = {noCurrentWeapon, noSetCurrentWeapon, hasGun,     gunAmmo,        setGunAmmo,
                                   gunOwned,        setGunOwned,        gunLevel,   setGunLevel,    notPowerup,
-                                  notAvailable,    noSetAvailable,     noMapSave,  noMapRestore};
+                                  notAvailable,    noSetAvailable,     mapSave,    mapRestore};
 
 }  // namespace herogear
 

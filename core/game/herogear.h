@@ -1,7 +1,8 @@
 // What the save data and the quick save reach of the hero's guns, the mission's powerups and the
-// level map, as one table of functions. Until the powerups and map are in the program, each
-// gun entry reads the hero's gun slots and the other entries answer "none" (no powerups, a map
-// with nothing to keep); the start-up links, or a test, fill the table with the real ones.
+// level map, as one table of functions. Until the powerups are in the program, each gun entry
+// reads the hero's gun slots, the powerup entries answer "none" and the map entries copy the
+// level map's exploration into its checkpoint and back; the start-up links, or a test, fill the
+// table with other ones.
 #pragma once
 
 #include <cstdint>

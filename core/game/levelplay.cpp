@@ -93,7 +93,7 @@ void CGame::playLevel(const char* path) {
   playTime = gCurrentSave.gameplayTime;
   gEventList.resetGameFlags();
   levelplay::copyPath(gCurrentMissionPath, path);
-  startLoadBar(path, 5);
+  startLoadBar(&gLoadBar, 5, path);
   levelplay::loadWithHero(path, false);
   resetEffects();
   gSound.pauseGameSounds(true);
@@ -129,7 +129,7 @@ void runLevelEndLoop() {
     if (!gLevelStartSave.mapName[0]) return;
 
     const char* name = gLevelStartSave.mapName;
-    startLoadBar(name, 5);
+    startLoadBar(&gLoadBar, 5, name);
     const bool sameMission = !strcasecmp(name, gCurrentMissionPath);
     if (!sameMission) levelplay::copyPath(gCurrentMissionPath, name);
     // A damaged record must not pick a difficulty the tuning has no entry for.

@@ -108,7 +108,7 @@ void COrvexMission::reset() {
     CGore::reset();
     gFire.reset();
     if (setup(&errors, &warnings)) {
-      updateLoadBar(nullptr, translateMessage("Loading script"));
+      updateLoadBar(&gLoadBar, translateMessage("Loading script"));
       char scriptName[sizeof rootName + 8];
       snprintf(scriptName, sizeof scriptName, "%s.scr", rootName);
       gScript->load(scriptName);
@@ -148,14 +148,14 @@ bool COrvexMission::setupActors(CStrList* errors, CStrList* warnings) {
   (void)errors;
   debugPrintf("COrvexMission::setupActors {\n");
   char package[sizeof rootName + 16];
-  updateLoadBar(nullptr, translateMessage("Loading common package"));
+  updateLoadBar(&gLoadBar, translateMessage("Loading common package"));
   snprintf(package, sizeof package, "%s_%s.pkg", "W32", "common");
   if (!gMissionLoaders.loadPackage(package)) warnings->addf("No package %s", package);
-  updateLoadBar(nullptr, translateMessage("Loading mission package"));
+  updateLoadBar(&gLoadBar, translateMessage("Loading mission package"));
   snprintf(package, sizeof package, "%s_%s.pkg", "W32", rootName);
   if (!gMissionLoaders.loadPackage(package)) warnings->addf("No package %s", package);
   setWhiteTexture(0);
-  updateLoadBar(nullptr, translateMessage("Setting up actors"));
+  updateLoadBar(&gLoadBar, translateMessage("Setting up actors"));
   for (COrvexActor* a = actorList; a; a = a->missionNext) {
     a->setupOrDie();
     if (a->createStatus != CREATE_ACTIVE)

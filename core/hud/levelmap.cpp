@@ -1,10 +1,124 @@
 #include "core/hud/levelmap.h"
 
-#include "engine/base/stub.h"
+#include <cstdio>
+#include <cstring>
+
+#include "core/state/character.h"
+#include "core/state/heroes.h"
+#include "core/state/mission.h"
+#include "engine/base/dosio.h"
+#include "engine/base/kvstream.h"
+#include "engine/sound/sndmain.h"
+
+// The ramps are built before the map: its construction restarts them.
+CHUDTimer gMapClock = *CHUDTimer{}.set(0.0f, 10000.0f, 1.0f, CHUDTimer::kLoop);
+CHUDTimer gMapPulse = *CHUDTimer{}.set(0.0f, 1.0f, 1.0f, CHUDTimer::kLoop);
+CHUDTimer gMapBlink = *CHUDTimer{}.set(0.0f, 1.0f, 1.0f, CHUDTimer::kPingPong);
+float gMapPulseValue = 0.0f;
+int32_t gMapNewObjectives = 0;
+int32_t gMapDrawnByHud = 0;
+int32_t gMapZoomReset = 1;
+
+STextureRef gMapCircuitTexture = {13, 0, "CircuitG2.tif"};
+STextureRef gMapBorderFadeTexture = {13, 0, "BorderFade.tif"};
+STextureRef gMapKioskTexture = {13, 0, "mapKiosk.tif"};
+STextureRef gMapLegendTexture = {13, 0, "MapLegend.tif"};
+STextureRef gMapBorderFadeInvTexture = {13, 0, "BorderFadeInv.tif"};
+STextureRef gMapHeroIconTexture = {13, 0, "mapHeroIcon.tif"};
+STextureRef gMapHeroIconPulseTexture = {13, 0, "mapHeroIconPulse.tif"};
 
 CLevelMap gLevelMap;
 
-void CLevelMap::updateObjectives() { traceStub("CLevelMap::updateObjectives"); }
-void CLevelMap::revealAll() { traceStub("CLevelMap::revealAll"); }
-void CLevelMap::stopSounds() { traceStub("CLevelMap::stopSounds"); }
-void CLevelMap::cacheTextures() { traceStub("CLevelMap::cacheTextures"); }
+namespace levelmapload {
+
+// The first level's map stands in for a level without one.
+constexpr const char* kFallbackRoot = "01_airlock_port";
+
+// A root too long for a texture name is cut; such a picture is simply not found.
+void nameHalf(STextureRef* half, const char* root, const char* suffix) {
+  char name[kMaxPath + 32];
+  snprintf(name, sizeof name, "%s%s", root, suffix);
+  const size_t length = strnlen(name, sizeof half->name - 1);
+  memcpy(half->name, name, length);
+  half->name[length] = 0;
+  half->index = 0;
+}
+
+void nameHalves(CLevelMap* map, const char* root) {
+  nameHalf(&map->leftHalf, root, "_map_left.tif");
+  nameHalf(&map->rightHalf, root, "_map_right.tif");
+}
+
+bool readMapFile(CLevelMap* map, const char* root) {
+  char name[kMaxPath + 16];
+  snprintf(name, sizeof name, "%s_map.inf", root);
+  CInStreamFile stream;
+  if (!stream.open("data", name, 0)) return false;
+  map->readCalibration(&stream);
+  stream.close();
+  return true;
+}
+
+}  // namespace levelmapload
+
+CLevelMap::CLevelMap() {
+  setCalibration(SMapCalibration{});
+  resetView();
+  for (auto& column : cells)
+    for (uint8_t& cell : column) cell = kMapCellUnexplored << kMapCheckpointShift | kMapCellUnexplored;
+}
+
+void CLevelMap::setCalibration(const SMapCalibration& c) {
+  pixxMin = c.pixxMin;
+  pixyMin = c.pixyMin;
+  pixxMax = c.pixxMax;
+  pixyMax = c.pixyMax;
+  worldXMax = c.worldXMax;
+  worldYMax = c.worldYMax;
+  xMaxRez = c.xMaxRez;
+  yMaxRez = c.yMaxRez;
+  baseTextureSize = c.baseTextureSize;
+  negativeLegoX = c.negativeLegoX;
+  legoX = c.legoX;
+  legoY = c.legoY;
+}
+
+void CLevelMap::load() {
+  const char* root = gMission.rootName;
+  levelmapload::nameHalves(this, root);
+  setCalibration(SMapCalibration{});  // negativeLegoY keeps the last level's value
+  if (!levelmapload::readMapFile(this, root)) {
+    levelmapload::readMapFile(this, levelmapload::kFallbackRoot);
+    levelmapload::nameHalves(this, levelmapload::kFallbackRoot);
+  }
+  for (uint32_t& sound : scrollSounds) sound = 0;
+  for (auto& column : cells)
+    for (uint8_t& cell : column) cell = uint8_t((cell & ~kMapCellStateMask) | kMapCellUnexplored);
+  objectiveCount = 0;
+  for (COrvexActor*& objective : objectives) objective = nullptr;
+  resetView();
+}
+
+void CLevelMap::resetView() {
+  CVector at(0.0f, 0.0f, 1.0f);
+  if (CCharacter* hero = gHeroes.heroes[0]) at = hero->position;
+  viewX = at.x / worldXMax;
+  viewY = (at.y + 6.5f) / worldYMax;
+  zoom = 1.0f;
+  scrollX = scrollY = zoomSpeed = 0.0f;
+  gMapClock.restart();
+  gMapPulse.restart();
+  gMapBlink.restart();
+}
+
+void CLevelMap::cacheTextures() {
+  setTexture(&leftHalf, 0);
+  setTexture(&rightHalf, 0);
+  for (STextureRef* picture : {&gMapCircuitTexture, &gMapBorderFadeTexture, &gMapBorderFadeInvTexture, &gMapKioskTexture,
+                               &gMapLegendTexture, &gMapHeroIconTexture, &gMapHeroIconPulseTexture})
+    setTexture(picture, 0);
+}
+
+void CLevelMap::stopSounds() {
+  for (uint32_t sound : scrollSounds) stopSfx(sound);
+}

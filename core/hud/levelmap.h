@@ -1,16 +1,127 @@
-// The level map: the rooms the player has explored and the objectives' marks, shown on the map
-// screen. What the game loop asks of it between frames.
+// The level map: a side view of the level drawn as one wide picture in two halves, with the
+// calibration from the level's "<mission>_map.inf" file that ties the picture to the world, a
+// grid of exploration cells recording where the hero has been (with a checkpoint copy for the
+// quick save), the current objective markers, the view the map screen and the HUD's mini-map
+// draw from, and the map screen's looping scroll sounds. The world's x runs across the picture
+// and its y up the picture.
 #pragma once
+
+#include <cstdint>
+
+#include "core/state/chudtimer.h"
+#include "engine/render/texture.h"
+
+class CInStream;
+class COrvexActor;
+struct CVector;
+
+constexpr int kMapColumns = 30;
+constexpr int kMapRows = 16;
+constexpr int kMaxMapObjectives = 20;
+constexpr int kMapScrollSounds = 6;  // x forward, y forward, zoom in, x reverse, y reverse, zoom out
+constexpr int kMapLegendEntries = 9;
+
+// A cell byte: the current state in the low four bits, the checkpoint copy in the high four.
+enum EMapCellState : uint8_t {
+  kMapCellBlank = 0,       // unexplored and not revealable: a checkpoint restored from an empty copy
+  kMapCellVisited = 1,     // the hero's own cell: drawn in full
+  kMapCellSeen = 2,        // next to a visited cell, or revealed: drawn dimmed
+  kMapCellUnexplored = 3,  // drawn black
+};
+constexpr uint8_t kMapCellStateMask = 0x0F;
+constexpr int kMapCheckpointShift = 4;
+
+// The calibration a level's map file gives, with the defaults a missing line leaves.
+struct SMapCalibration {
+  float pixxMin = 9.0f;
+  float pixyMin = 154.0f;
+  float pixxMax = 971.0f;
+  float pixyMax = 468.0f;
+  float worldXMax = 854.0f;
+  float worldYMax = 278.0f;
+  float xMaxRez = 1024.0f;
+  float yMaxRez = 512.0f;
+  float baseTextureSize = 512.0f;
+  int32_t negativeLegoX = 0;
+  int32_t legoX = 27 + 2;
+  int32_t legoY = 10 + 2;
+};
+
+// A legend icon's texture rectangle in "MapLegend.tif".
+struct SMapIconRect {
+  float left, top, right, bottom;
+};
 
 class CLevelMap {
  public:
-  // Re-reads the objectives' marks after the script changed them.
-  void updateObjectives();
-  // Shows every room as explored.
-  void revealAll();
-  // Stops the map screen's own sounds before another screen opens.
-  void stopSounds();
-  // Loads the map screen's pictures at level start.
+  CLevelMap();
+  ~CLevelMap() {}
+
+  // Loads the current mission's map (at each level start): pictures, calibration, every cell
+  // unexplored again (the checkpoint copies stay), no objectives, the view on the hero.
+  void load();
+  // Reads the map file's lines into the calibration; what a line does not give keeps its value.
+  void readCalibration(CInStream* stream);
+  // Centres the view on the hero at zoom 1, stops the speeds and restarts the map's ramps.
+  void resetView();
+  // Binds (and so loads) the two halves and the map's shared pictures.
   void cacheTextures();
+  // The hero at the world position: its cell becomes visited and the cells around it seen.
+  void explore(const CVector& position);
+  // Collects the objective markers again, in the set's list order.
+  void updateObjectives();
+  // Every unexplored cell becomes seen.
+  void revealAll();
+  void saveCheckpoint();
+  void restoreCheckpoint();
+  void clearCheckpoint();
+  void stopSounds();
+
+  uint8_t cellState(int column, int row) const { return uint8_t(cells[column][row] & kMapCellStateMask); }
+
+  // The sentence for an objective marker's name.
+  static const char* objectiveText(const char* markerName);
+  static const char* legendName(int entry);
+  static SMapIconRect legendIcon(int entry);
+
+  STextureRef leftHalf = {13, 0, ""};
+  STextureRef rightHalf = {13, 0, ""};
+  float viewX = 0.0f;  // 0 left end .. 1 right end
+  float viewY = 0.0f;  // 0 bottom .. 1 top
+  float zoom = 1.0f;   // 0 whole map .. 0.7
+  float scrollX = 0.0f;
+  float scrollY = 0.0f;
+  float zoomSpeed = 0.0f;
+  float pixxMin, pixyMin, pixxMax, pixyMax;  // the map area in picture pixels, y down the picture
+  float xMaxRez, yMaxRez;                    // the picture's size, both halves together
+  float baseTextureSize;
+  float worldXMax, worldYMax;  // the world extent the map area covers, from world 0
+  uint32_t scrollSounds[kMapScrollSounds] = {};
+  uint8_t cells[kMapColumns][kMapRows];  // column-major: column along x, row up y
+  int32_t negativeLegoX = 0;             // columns and rows below world 0
+  int32_t negativeLegoY = 0;
+  int32_t legoX, legoY;  // cell counts from the file plus 2
+  int32_t objectiveCount = 0;
+  COrvexActor* objectives[kMaxMapObjectives] = {};
+
+ private:
+  void setCalibration(const SMapCalibration& c);
 };
+
 extern CLevelMap gLevelMap;
+
+extern CHUDTimer gMapClock;  // the map's frame time
+extern CHUDTimer gMapPulse;  // the markers' pulse
+extern CHUDTimer gMapBlink;  // the blink of new objectives
+extern float gMapPulseValue;
+extern int32_t gMapNewObjectives;
+extern int32_t gMapDrawnByHud;
+extern int32_t gMapZoomReset;
+
+extern STextureRef gMapCircuitTexture;
+extern STextureRef gMapBorderFadeTexture;
+extern STextureRef gMapKioskTexture;
+extern STextureRef gMapLegendTexture;
+extern STextureRef gMapBorderFadeInvTexture;
+extern STextureRef gMapHeroIconTexture;
+extern STextureRef gMapHeroIconPulseTexture;

@@ -29,7 +29,7 @@ namespace {
 
 void shutDownSound() { gSound.shutdown(); }
 void closeRenderer() { CMini3D::closeRenderer(); }
-void showLoadProgress(const char* text) { updateLoadBar(nullptr, text); }
+void showLoadProgress(const char* text) { updateLoadBar(&gLoadBar, text); }
 
 }  // namespace
 

@@ -162,6 +162,10 @@ TEST_F(GamePictures, ShowBitmapFramesByTimeAndKey) {
 namespace gamepicturestest {
 
 TEST_F(GamePictures, CacheTexturesInItsOrder) {
+  // The level map's pictures.
+  for (const char* name : {"CircuitG2", "BorderFade", "BorderFadeInv", "mapKiosk", "MapLegend", "mapHeroIcon",
+                           "mapHeroIconPulse"})
+    drawfixture::writeSolidTexture(name, 0xFFFFFFFFu);
   for (const char* name : {"targeted", "leftupperborder", "grain", "newspapr", "controller_icons", "GUTSTRIP1",
                            "DUSTSTRIP1", "BLOOD", "BLOOD_POOL", "hud_up_arrow", "menuFrameHi", "menuFrameLo",
                            "menuFrameBack", "flexBar", "credit_background"})

@@ -18,7 +18,7 @@ TEST(DemoSet, LoadsOnceReportsThenPlays) {
   size_t first = log.find(load);
   ASSERT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find(load, first + 1), std::string::npos) << "loaded twice\n" << log;
-  EXPECT_LT(log.find("LOADING: Loading set geometry"), first) << log;
+  EXPECT_LT(log.find("LOADBAR: Updated to 'Loading set geometry'"), first) << log;
   // The summary, in order, between the load and the scene.
   const char* lines[] = {"Doorway count : 2",
                          "Room table: 3 rooms, 2 doorways, 5 lights, 1 breakers",

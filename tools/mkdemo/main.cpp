@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/lib/files.h"
+#include "tools/mkdemo/demomap.h"
 #include "tools/mkdemo/effects.h"
 #include "tools/mkdemo/fonts.h"
 #include "tools/mkdemo/inputscript.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
   if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() ||
       !addDemoSkyTextures() || !addDemoModels() || !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
       !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoPackages() ||
-      !writeDemoPods(root) || !writeDemoInputScript(root)) {
+      !addDemoMapInfo() || !writeDemoPods(root) || !writeDemoInputScript(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
   }
