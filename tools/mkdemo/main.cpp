@@ -8,6 +8,7 @@
 #include "tools/mkdemo/effects.h"
 #include "tools/mkdemo/fonts.h"
 #include "tools/mkdemo/inputscript.h"
+#include "tools/mkdemo/menupictures.h"
 #include "tools/mkdemo/missions.h"
 #include "tools/mkdemo/missionscript.h"
 #include "tools/mkdemo/models.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
   if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() ||
       !addDemoSkyTextures() || !addDemoModels() || !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
       !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoPackages() ||
-      !addDemoMapInfo() || !writeDemoPods(root) || !writeDemoInputScript(root)) {
+      !addDemoMapInfo() || !addDemoMenuPictures() || !writeDemoPods(root) || !writeDemoInputScript(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
   }
