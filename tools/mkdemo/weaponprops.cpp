@@ -146,6 +146,8 @@ void addWeaponDemoSounds(std::vector<tools::SSampleListEntry>* list) {
     int loop;
   };
   std::vector<SSound> sounds;
+  // Quiet at the source: the game starts gun sounds at three times their level, blasts at six and
+  // ricochets at four, several at once over the music.
   // Each gun's set: start, loop, tail and load, pitched by kind.
   const char* const sets[] = {"weapSfxSmg",     "weapSfxShotgun", "weapSfxFlameThrower", "weapSfxAssaultRifle",
                               "weapSfxGrenadeLauncher", "weapSfxMinigun", "weapSfxZeus", "weapSfxSonic",
@@ -154,22 +156,22 @@ void addWeaponDemoSounds(std::vector<tools::SSampleListEntry>* list) {
   float pitch = 180;
   for (const char* set : sets) {
     const std::string prefix = set;
-    sounds.push_back({prefix + "-start", tools::makeNoise(0.15f, kRate, 1, seed++, 0.6f, 0.05f), 0});
-    sounds.push_back({prefix + "-loop", tools::makeNoise(0.5f, kRate, 1, seed++, 0.4f, 0.0f), 1});
-    sounds.push_back({prefix + "-tail", tools::makeNoise(0.3f, kRate, 1, seed++, 0.3f, 0.15f), 0});
-    sounds.push_back({prefix + "-load", tools::makeTone(pitch, 0.2f, kRate, 1, 0.3f), 0});
+    sounds.push_back({prefix + "-start", tools::makeNoise(0.15f, kRate, 1, seed++, 0.15f, 0.05f), 0});
+    sounds.push_back({prefix + "-loop", tools::makeNoise(0.5f, kRate, 1, seed++, 0.1f, 0.0f), 1});
+    sounds.push_back({prefix + "-tail", tools::makeNoise(0.3f, kRate, 1, seed++, 0.1f, 0.15f), 0});
+    sounds.push_back({prefix + "-load", tools::makeTone(pitch, 0.2f, kRate, 1, 0.1f), 0});
     pitch += 40;
   }
-  sounds.push_back({"weap_mount_swap", tools::makeTone(440, 0.15f, kRate, 1, 0.3f), 0});
-  sounds.push_back({"weapSfxsmg-overheat", tools::makeNoise(0.6f, kRate, 1, seed++, 0.3f, 0.3f), 0});
+  sounds.push_back({"weap_mount_swap", tools::makeTone(440, 0.15f, kRate, 1, 0.1f), 0});
+  sounds.push_back({"weapSfxsmg-overheat", tools::makeNoise(0.6f, kRate, 1, seed++, 0.1f, 0.3f), 0});
   for (int i = 1; i <= 3; i++) {
-    sounds.push_back({"bullet-by" + std::to_string(i), tools::makeNoise(0.25f, kRate, 1, seed++, 0.3f, 0.1f), 0});
-    sounds.push_back({"explode" + std::to_string(i), tools::makeNoise(1.2f, kRate, 1, seed++, 0.8f, 0.5f), 0});
+    sounds.push_back({"bullet-by" + std::to_string(i), tools::makeNoise(0.25f, kRate, 1, seed++, 0.1f, 0.1f), 0});
+    sounds.push_back({"explode" + std::to_string(i), tools::makeNoise(1.2f, kRate, 1, seed++, 0.05f, 0.5f), 0});
   }
   for (char c = 'A'; c <= 'I'; c++)
-    sounds.push_back({std::string("RIC-MT0") + c, tools::makeTone(1800.0f + 150.0f * (c - 'A'), 0.2f, kRate, 1, 0.2f), 0});
-  sounds.push_back({"GREND-BOUNCE-CT-1", tools::makeNoise(0.12f, kRate, 1, seed++, 0.5f, 0.08f), 0});
-  sounds.push_back({"dynomite-fuse", tools::makeNoise(1.0f, kRate, 1, seed++, 0.2f, 0.0f), 1});
+    sounds.push_back({std::string("RIC-MT0") + c, tools::makeTone(1800.0f + 150.0f * (c - 'A'), 0.2f, kRate, 1, 0.05f), 0});
+  sounds.push_back({"GREND-BOUNCE-CT-1", tools::makeNoise(0.12f, kRate, 1, seed++, 0.1f, 0.04f), 0});
+  sounds.push_back({"dynomite-fuse", tools::makeNoise(1.0f, kRate, 1, seed++, 0.1f, 0.0f), 1});
   for (const SSound& s : sounds) {
     const std::vector<float> values = atEffectLevel(s.values);
     addDemoPodFile("W32SOUND.POD", "sound\\" + s.name + ".wav", tools::buildWav(format, values));
