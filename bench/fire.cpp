@@ -3,7 +3,9 @@
 // "frame share" is the step's time as a fraction of a 30 fps frame (the budget is 5%).
 // Beside it, the same full pools on the hardware back end at 640 x 480: one step and both draw
 // passes timed beside the demo set's world pass in the same run, each waited for to its end;
-// "fire % of world" should stay below 25.
+// "fire % of world" should stay below 25. On llvmpipe it does not: 9.3 ms beside a world pass of
+// 2.6 ms, nearly all of it the 600 blended debris sprites around the camera (1.7 ms without them),
+// since a software rasteriser pays for every pixel; the step itself is 0.1 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
