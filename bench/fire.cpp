@@ -1,9 +1,15 @@
 // One step of the projectile manager with every pool full in the demo set: 600 mixed debris,
 // 100 bullets, 256 chunks, 50 shells, 64 steam jets, 10 grenades, 10 explosions and 20 bolts.
 // "frame share" is the step's time as a fraction of a 30 fps frame (the budget is 5%).
+// Beside it, the same full pools on the hardware back end at 640 x 480: one step and both draw
+// passes timed beside the demo set's world pass in the same run, each waited for to its end;
+// "fire % of world" should stay below 25. On llvmpipe it does not: 9.3 ms beside a world pass of
+// 2.6 ms, nearly all of it the 600 blended debris sprites around the camera (1.7 ms without them),
+// since a software rasteriser pays for every pixel; the step itself is 0.1 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "core/fx/fire.h"
@@ -14,6 +20,9 @@
 #include "engine/base/scratch.h"
 #include "engine/math/random.h"
 #include "tools/lib/demoset.h"
+#include "tools/lib/texwriter.h"
+#include "benchframe.h"
+#include "worldscene.h"
 
 namespace {
 
@@ -79,5 +88,79 @@ void BM_FireUpdateFullPools(benchmark::State& state) {
   state.counters["frame share"] = stepped / double(state.iterations()) * 30.0;
 }
 BENCHMARK(BM_FireUpdateFullPools)->Unit(benchmark::kMicrosecond);
+
+// The manager's sprite sheets, bolt and steam in the scene's folder: small plain squares.
+void writeFireTextures() {
+  tools::STexImage image;
+  image.format = 3;
+  image.width = image.height = 16;
+  image.colours.assign(16 * 16, 0xC0FFE0B0u);
+  std::vector<STextureRef*> refs = {boltTexture(), steamTexture()};
+  for (int kind = 0; kind < CFire::kDebrisKinds; kind++) refs.push_back(debrisTexture(kind));
+  for (const STextureRef* ref : refs) {
+    std::string file = ref->name;
+    file.resize(file.rfind('.'));
+    std::string error;
+    if (!tools::writeTexFile("art/" + file + ".tex", image, &error)) {
+      fprintf(stderr, "bench: texture %s: %s\n", ref->name, error.c_str());
+      abort();
+    }
+  }
+}
+
+void BM_FireBesideWorldPass(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  if (!bench::useBackEnd()) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  bench::setUpDrawing();
+  initScratchMemory();  // the particles' ground queries use it
+  bench::SWorldScene scene;
+  writeFireTextures();
+  gGame.dt = 1.0f / 30.0f;
+  seedRandom(3);
+  // The world pass draws the manager's pools too: they are empty while it is timed.
+  auto world = [&] {
+    gFire.reset();
+    scene.draw();
+    CMini3D::endScene();
+  };
+  double updateSeconds = 0;
+  auto fire = [&] {
+    CMini3D::beginScene();
+    const Clock::time_point start = Clock::now();
+    gFire.update();
+    updateSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    gFire.renderSolid();
+    gFire.renderEffects();
+    CMini3D::endScene();
+  };
+  for (int i = 0; i < 10; i++) world(), fillPools(), fire(), gRenderApi.APIDLLpresent();
+  plat::gpu::finish();
+  updateSeconds = 0;
+
+  double worldSeconds = 0, fireSeconds = 0;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    world();
+    plat::gpu::finish();
+    worldSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    fillPools();
+    start = Clock::now();
+    fire();
+    plat::gpu::finish();
+    fireSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    gRenderApi.APIDLLpresent();
+  }
+  const double frames = double(state.iterations());
+  state.counters["world ms"] = 1000.0 * worldSeconds / frames;
+  state.counters["fire ms"] = 1000.0 * fireSeconds / frames;
+  state.counters["update ms"] = 1000.0 * updateSeconds / frames;
+  state.counters["fire % of world"] = worldSeconds > 0 ? 100.0 * fireSeconds / worldSeconds : 0.0;
+  gFire.reset();
+  bench::closeBackEnd();
+}
+BENCHMARK(BM_FireBesideWorldPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

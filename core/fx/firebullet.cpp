@@ -37,7 +37,12 @@ bool isHero(const COrvexActor* actor) {
   return actor && gHeroes.count > 0 && actor == static_cast<COrvexActor*>(gHeroes.heroes[0]);
 }
 
+int32_t noGunKind(COrvexActor*) { return -1; }
+CVector muzzleAtOrigin(COrvexActor*) { return CVector(0, 0, 0); }
+
 }  // namespace firebullet
+
+SFireWeaponLinks gFireWeaponLinks = {firebullet::noGunKind, firebullet::muzzleAtOrigin};
 
 void CBullet::clear() {
   active = 0;
@@ -209,21 +214,24 @@ void CBullet::render() {
   CMini3D::disableAlphaBlend();
 }
 
-void CFire::createMuzzleFlash(const CVector& position, const CMatrix& weaponMatrix, COrvexActor* weapon, int gunKind) {
+void CFire::createMuzzleFlash(const CVector& position, const CMatrix& weaponMatrix, COrvexActor* weapon) {
   if (muzzleFlashIndex >= kMaxMuzzleFlashes) muzzleFlashIndex = 0;
   CMuzzleFlash& f = muzzleFlashes[muzzleFlashIndex++];
   f.position = position;
   weaponMatrix.toEuler(f.orientation);
   f.orientation.bank = randomFloat(0.0f, 15.0f * 0.017453292f);
   f.weapon = weapon;
-  f.gunKind = gunKind;
-  if (gunKind == 0 || gunKind == 1 || gunKind == 5) f.life = 0.02f;
-  else if (gunKind == 3) f.life = 0.01f;
+  const int32_t kind = weapon ? gFireWeaponLinks.gunKind(weapon) : -1;
+  if (kind == 0 || kind == 1 || kind == 5) f.life = 0.02f;
+  else if (kind == 3) f.life = 0.01f;
 }
 
+// Stays on the gun's muzzle as the gun moves; the flash keeps its own random roll.
 void CMuzzleFlash::follow() {
   if (!weapon) return;
-  position = weapon->position;
+  CVector offset;
+  weapon->matrix.transform(offset, gFireWeaponLinks.muzzlePoint(weapon));
+  position = weapon->position + offset;
   orientation.pitch = weapon->orientation.pitch;
   orientation.heading = weapon->orientation.heading;
 }
@@ -235,7 +243,8 @@ void CMuzzleFlash::update() {
 
 void CMuzzleFlash::render() {
   follow();
-  int model = gunKind == 0 ? 4 : gunKind == 5 ? 5 : gunKind == 1 ? 6 : -1;
+  const int32_t kind = weapon ? gFireWeaponLinks.gunKind(weapon) : -1;
+  const int model = kind == 0 ? 4 : kind == 5 ? 5 : kind == 1 ? 6 : -1;
   CModelInstance* instance = model >= 0 ? fireModel(model) : nullptr;
   if (!instance) return;
   CMini3D::setLighting(0);

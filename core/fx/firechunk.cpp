@@ -18,6 +18,8 @@ using namespace vecops;
 namespace firechunk {
 STextureRef gBoltTexture{0, 0, "LBOLT2.TIF"};
 STextureRef gSteamTexture{13, 0, "steamstrip1.TIF"};
+constexpr float kFirstLightRadius = 10.0f;
+constexpr int kLightPhases = 16;  // a flying chunk looks its lights up again every 16th update
 }  // namespace firechunk
 
 STextureRef* boltTexture() { return &firechunk::gBoltTexture; }
@@ -44,6 +46,7 @@ void CFire::createChunk(const CVector& position, const CEulerAngles& orientation
   c.lifetime = 2 * kChunkFadeTime;
   c.active = 1;
   c.lightPhase = randomInt(0, 15);
+  c.lookUpLights(firechunk::kFirstLightRadius);
   record(kChunk, position, velocity, debrisKind, loudness, 0, nullptr);
 }
 
@@ -66,8 +69,11 @@ void CChunk::update() {
   }
   COrvexParticle::update();
   room = fxFindRoomAtPoint(position);
-  lightPhase = (lightPhase + 1) % 16;
+  lightPhase = (lightPhase + 1) % firechunk::kLightPhases;
+  if (lightPhase == 0) lookUpLights(0.5f * std::sqrt(lengthSquared(boxMax - boxMin)));
 }
+
+void CChunk::lookUpLights(float radius) { gOrvexSet.findLightsAtPoint(&lights, position, radius, room, true); }
 
 int CChunk::onImpact(const CVector&) {
   const float dt = fxTimeStep();
@@ -90,6 +96,7 @@ void CChunk::render() {
   CMini3D::pushMatrix(&orientation, &position);
   const CVector back = -centreOffset;
   CMini3D::pushTranslation(&back);
+  gOrvexSet.applyLights(&lights, position, 0, false);
   gOrvexSet.renderMeshPart(mesh, material);
   CMini3D::popTranslation();
   CMini3D::popMatrix();

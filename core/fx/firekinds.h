@@ -7,6 +7,7 @@
 
 #include "core/fx/orvexparticle.h"
 #include "core/state/damage.h"
+#include "core/world/orvexset.h"
 #include "engine/math/vector.h"
 
 class CMesh;
@@ -48,6 +49,7 @@ class CChunk : public COrvexParticle {
   void update() override;
   void render() override;
   int onImpact(const CVector& normal) override;
+  // The set lights that reach the chunk, kept for drawing it.
   void lookUpLights(float radius);
 
   CEulerAngles orientation{0, 0, 0};
@@ -59,7 +61,8 @@ class CChunk : public COrvexParticle {
   int32_t room = -1;
   float restTime = 0;
   CVector lastImpactPosition{0, 0, 0};
-  int32_t lightPhase = 0;
+  int32_t lightPhase = 0;  // updates until the next light look-up
+  SLightList lights{};
   float lifetime = 0;
   uint8_t active = 0;
 };
@@ -99,8 +102,7 @@ struct CMuzzleFlash {
   float life = 0;
   CVector position{0, 0, 0};
   CEulerAngles orientation{0, 0, 0};
-  COrvexActor* weapon = nullptr;
-  int32_t gunKind = -1;  // the weapon's kind when it fired
+  COrvexActor* weapon = nullptr;  // the gun that fired; its kind picks the model
 };
 
 struct CExplosion {

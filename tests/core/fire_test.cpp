@@ -15,6 +15,7 @@
 #include "core/state/game.h"
 #include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
+#include "core/weapons/gun.h"
 #include "engine/math/random.h"
 #include "drawfixture.h"
 #include "engine/draw/mini3d.h"
@@ -374,6 +375,57 @@ TEST_F(Fire, ShellsNearTheCameraOnlyAndBoltsFadeAway) {
   EXPECT_TRUE(CFire::bolts[0].active);
   for (int i = 0; i < 31; i++) gFire.update();
   EXPECT_FALSE(CFire::bolts[0].active);
+}
+
+TEST_F(Fire, AMuzzleFlashLastsByGunKindAndRidesOnTheGunsMuzzle) {
+  struct SCase {
+    int32_t kind;
+    float life;
+  };
+  // Kinds without a flash of their own leave the slot's life as it was (0 after reset).
+  for (const SCase& c : {SCase{kGunMachinegun, 0.02f}, SCase{kGunShotgun, 0.02f}, SCase{kGunMinigun, 0.02f},
+                         SCase{kGunNailgun, 0.01f}, SCase{kGunZeus, 0.0f}}) {
+    gFire.reset();
+    CGun gun;
+    gun.gunType = c.kind;
+    gFire.createMuzzleFlash(CVector(0, 0, 0), gun.matrix, &gun);
+    EXPECT_FLOAT_EQ(CFire::muzzleFlashes[0].life, c.life) << c.kind;
+  }
+
+  gFire.reset();
+  CGun gun;
+  gun.gunType = kGunMinigun;  // muzzle (0.5, 0.06, 2.0)
+  gun.position = CVector(10, 1, -4);
+  gun.orientation = CEulerAngles{0, kPi / 2, 0};  // facing +x: forward z becomes x, right x becomes -z
+  gun.updateMatrix();
+  gFire.createMuzzleFlash(CVector(12, 1.06f, -4.5f), gun.matrix, &gun);
+  gun.position = CVector(20, 2, -4);
+  gFire.update();
+  const CMuzzleFlash& f = CFire::muzzleFlashes[0];
+  EXPECT_NEAR(f.position.x, 22.0f, 1e-4f);
+  EXPECT_NEAR(f.position.y, 2.06f, 1e-4f);
+  EXPECT_NEAR(f.position.z, -4.5f, 1e-4f);
+  EXPECT_NEAR(f.orientation.heading, kPi / 2, 1e-5f);
+  EXPECT_GE(f.orientation.bank, 0.0f);
+  EXPECT_LE(f.orientation.bank, 0.2617994f);
+}
+
+TEST_F(Fire, AChunkKeepsTheLightsThatReachItAndLooksAgainEverySixteenthUpdate) {
+  // The demo hall's lamp (range 30, at 10, 8, 10) reaches a chunk thrown in the hall.
+  setfix::loadSet(tools::makeDemoSet());
+  gFire.createChunk(CVector(10, 2, 10), CEulerAngles{0, 0, 0}, nullptr, nullptr, CVector(0, 0, 0), 0, 0, 0, 0);
+  CChunk& c = CFire::chunks[0];
+  ASSERT_EQ(c.lights.count, 1);
+  EXPECT_EQ(c.lights.lights[0], &gPortalSet.lights[0]);
+
+  // The list stands until the phase comes round again.
+  gPortalSet.lights[0].range = 0;
+  c.lightPhase = 14;
+  gFire.update();
+  EXPECT_EQ(c.lights.count, 1);
+  gFire.update();
+  EXPECT_EQ(c.lightPhase, 0);
+  EXPECT_EQ(c.lights.count, 0);
 }
 
 }  // namespace firetest

@@ -142,7 +142,8 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
                            "spiralRail", "signDecal", "lilyDecal", "torchLeft", "torchRight", "fliesSwarm", "heroGate",
                            "CHAINLINK", "SIGN", "LILLYPAD", "curtain01", "pane01", "mirror01", "box01", "gem01",
                            "boxLanding", "pool01", "alarm01", "alarmTrigger",
-                           "steamPipe01", "sprinkler01", "pipeTrigger", "liftCall01"}) {
+                           "steamPipe01", "sprinkler01", "pipeTrigger", "liftCall01", "gun0", "gun1", "gun2", "gun3",
+                           "gun4", "gun5", "gun6", "gun7", "gun9", "gun10", "grenadeLobber", "boltBox"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
       size_t start = log.rfind('\n', at);
@@ -150,6 +151,22 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
       EXPECT_EQ(lineText.find("WARNING"), std::string::npos) << lineText;
       at++;
     }
+  }
+  // The projectile manager's level totals: the turret's rounds, the lobber's grenades and their
+  // blasts; it bound every model and gave no warning.
+  const size_t fireAt = log.find("CFIRE: level totals: ");
+  ASSERT_NE(fireAt, std::string::npos) << log;
+  int bullets = 0, rockets = 0, grenades = 0, explosions = 0;
+  EXPECT_EQ(sscanf(log.c_str() + fireAt, "CFIRE: level totals: bullets %d, rockets %d, grenades %d, explosions %d",
+                   &bullets, &rockets, &grenades, &explosions),
+            4);
+  EXPECT_GT(bullets, 0);
+  EXPECT_GT(grenades, 0);
+  EXPECT_GT(explosions, 0);
+  EXPECT_EQ(log.find("not bound"), std::string::npos) << log;
+  for (size_t at = log.find("CFire"); at != std::string::npos; at = log.find("CFire", at + 1)) {
+    const size_t start = log.rfind('\n', at) + 1;
+    EXPECT_EQ(log.substr(start, log.find('\n', at) - start).find("WARNING"), std::string::npos);
   }
   EXPECT_NE(log.find("demo hero: limp body settled at frame"), std::string::npos);
   EXPECT_EQ(log.find("Can't cache model"), std::string::npos);

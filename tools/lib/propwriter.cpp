@@ -48,14 +48,14 @@ std::string buildDoorBlock(const SDoorBlock& d) {
 }
 
 std::string buildEmitterBlock(const SEmitterBlock& e) {
-  std::string out = blockHeader("CEmitter", e.name, e.x, e.y, e.z, 0);
+  std::string out = blockHeader("CEmitter", e.name, e.x, e.y, e.z, e.heading);
   out += blockLine(std::to_string(e.emitterType), "emitterType");
-  out += blockLine("1,1,1", "emitterSize");
+  out += blockLine(blockNumber(e.sizeX) + "," + blockNumber(e.sizeY) + "," + blockNumber(e.sizeZ), "emitterSize");
   out += blockLine(blockQuoted(e.eventOn), "eventOn");
   out += blockLine(blockQuoted(e.eventOff), "eventOff");
   out += blockLine("1", "emitterActive");
   out += blockLine(blockNumber(e.maxEmitTime), "maxEmitTime");
-  out += blockLine("0.1", "emitPeriod");
+  out += blockLine(blockNumber(e.emitPeriod), "emitPeriod");
   out += blockLine("\"question.smf\"", "modelName");
   out += blockLine("20", "rockSpeed");
   out += blockLine(std::to_string(e.periodicFlag), "periodicFlag");
@@ -72,10 +72,10 @@ std::string buildEmitterBlock(const SEmitterBlock& e) {
   out += blockLine("65535", "deltaMult");
   out += blockLine("0.4", "FFSize");
   out += blockLine("0", "emitRadius");
-  out += blockLine("1", "bloodVel");
+  out += blockLine(blockNumber(e.bloodVel), "bloodVel");
   out += blockLine("1", "debrisType");
   out += blockLine("0", "staticSparkType");
-  out += blockLine("1", "spread");
+  out += blockLine(blockNumber(e.spread), "spread");
   out += blockLine("0", "SteamJetType");
   out += blockLine("3", "lifeTimer");
   out += blockLine(blockNumber(e.minWaitTime), "minWaitTime");
@@ -85,8 +85,8 @@ std::string buildEmitterBlock(const SEmitterBlock& e) {
   out += blockLine("128", "debrisRed");
   out += blockLine("128", "debrisGreen");
   out += blockLine("128", "debrisBlue");
-  out += blockLine("2", "lightningSize1");
-  out += blockLine("2", "lightningSize2");
+  out += blockLine(blockNumber(e.lightningSize1), "lightningSize1");
+  out += blockLine(blockNumber(e.lightningSize2), "lightningSize2");
   out += blockLine(blockQuoted(e.fxName), "fxName");
   out += "} CEmitter " + blockQuoted(e.name) + "\n";
   return out;

@@ -34,6 +34,13 @@ struct SEmitterBlock {
   int periodicFlag = 0;
   float minWaitTime = 0, maxWaitTime = 0;
   std::string fxName = "manhole_steam.fx";
+  // Aim and spread of what the emitter throws, its box and its bolts' widths.
+  float heading = 0;
+  float sizeX = 1, sizeY = 1, sizeZ = 1;
+  float emitPeriod = 0.1f;
+  float bloodVel = 1;  // launch speed along the emitter's forward axis
+  float spread = 1;    // degrees
+  float lightningSize1 = 2, lightningSize2 = 2;
 };
 
 std::string buildDoorBlock(const SDoorBlock& d);

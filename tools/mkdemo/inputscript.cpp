@@ -7,7 +7,8 @@ namespace demoinput {
 // Move Right's default key (D). The walk: 50 frames, a stop of 74, then on across the hall, the
 // store and into the yard, still short of the set's end when he falls limp at frame 540; the key
 // goes up there so the limp body is not asked to walk. Two shots (hero040 walking, hero120
-// standing) to compare.
+// standing) to compare, and "fire" in frame 59, while the hall turret's round is in flight, a
+// blast is live and the grenades trail smoke.
 constexpr const char* kScript =
     "# The demo walk: hold Move Right (D, scan code 32), stop, walk on.\n"
     "hold 32\n"
@@ -15,7 +16,9 @@ constexpr const char* kScript =
     "shot hero040\n"
     "wait 9\n"
     "release 32\n"
-    "wait 71\n"
+    "wait 8\n"
+    "shot fire\n"
+    "wait 62\n"
     "shot hero120\n"
     "wait 3\n"
     "hold 32\n"

@@ -20,6 +20,7 @@
 #include "tools/mkdemo/pipeprops.h"
 #include "tools/mkdemo/waterprops.h"
 #include "tools/mkdemo/alarmprops.h"
+#include "tools/mkdemo/weaponprops.h"
 
 bool addDemoMissions() {
   tools::SMissionFile mission;
@@ -92,6 +93,7 @@ bool addDemoMissions() {
   addHazardDemoActors(mission);
   addAlarmDemoActors(mission);
   addPipeDemoActors(mission);
+  addWeaponDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;

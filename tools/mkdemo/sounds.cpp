@@ -10,6 +10,7 @@
 #include "tools/lib/wavwriter.h"
 #include "tools/mkdemo/hazardprops.h"
 #include "tools/mkdemo/pods.h"
+#include "tools/mkdemo/weaponprops.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ bool addDemoSounds() {
     if (s.name == "stinger-02") localized = e;
   }
   addHazardDemoSounds(&list);
+  addWeaponDemoSounds(&list);
   addDemoPodFile("W32SOUND.POD", "sound\\samplelist.txt", bytesOf(tools::buildSampleList(list)));
   // The language's own list: its stinger is heard from further away.
   localized.refDist = 40.0f;

@@ -1,0 +1,182 @@
+#include "tools/mkdemo/weaponprops.h"
+
+#include <cstdio>
+#include <string>
+
+#include "tools/lib/boxpropwriter.h"
+#include "tools/lib/fxwriter.h"
+#include "tools/lib/gunwriter.h"
+#include "tools/lib/hazardwriter.h"
+#include "tools/lib/propwriter.h"
+#include "tools/lib/wavwriter.h"
+#include "tools/mkdemo/models.h"
+#include "tools/mkdemo/pods.h"
+#include "tools/mkdemo/sounds.h"
+#include "tools/mkdemo/textures.h"
+
+namespace weaponprops {
+
+constexpr int kRate = 22050;
+constexpr float kQuarterTurn = 1.5707964f;
+
+struct SDemoGun {
+  int kind;
+  const char* model;
+  float length;  // along the barrel, up to the kind's muzzle
+  float x;       // where it lies beside the walk
+};
+// Every kind but 8, two rooms' worth, clear of the doorways at x 20 and 40.
+const SDemoGun kGuns[] = {
+    {0, "WEAP_MACHINEGUN", 1.9f, 3},  {1, "WEAP_SHOTGUN", 1.75f, 7},   {2, "WEAP_SPITFIRE", 1.82f, 11},
+    {3, "WEAP_NAILGUN", 0.85f, 15},   {4, "WEAP_G79", 1.9f, 23},       {5, "WEAP_MINIGUN", 2.0f, 27},
+    {6, "WEAP_ZEUS", 2.8f, 31},       {7, "WEAP_SONIC", 1.45f, 36},    {9, "WEAP_CHAINSAW", 2.18f, 44},
+    {10, "WEAP_KMDC", 3.93f, 49},
+};
+// Beside the walk (z 0), on the camera's side of the room's props.
+constexpr float kGunRowZ = 1.5f;
+
+void addModel(const char* name, const tools::SSmbModel& model) {
+  addDemoModel((std::string(name) + ".SMB").c_str(), model);
+}
+
+void addEffect(const std::string& file, const std::string& name, const std::string& texture,
+               const std::string& colour, float rate, float speed, float life) {
+  tools::CFxKeyText fx;
+  fx.comment(name);
+  fx.version(2).numSystems(1);
+  fx.system({{"Name", name},
+             {"TextureFilename", texture},
+             {"ShapeType", "0"},
+             {"Direction", "0 0 1"},
+             {"EmitAngles", "20 20 0"},
+             {"Rate", std::to_string(rate)},
+             {"Speed", std::to_string(speed)},
+             {"Life", std::to_string(life)},
+             {"StartSize", "0.4"},
+             {"EndSize", "0.1"},
+             {"StartColor", "255 " + colour},
+             {"EndColor", "0 " + colour},
+             {"BlendMode", "1"}});
+  const std::string& text = fx.text();
+  addDemoPodFile("COMMON.POD", "data\\" + file, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// A band bright along the middle, fading to the edges: the sonic beam.
+uint32_t beamTexel(int, int y) {
+  const int d = y < 16 ? 16 - y : y - 15;
+  return uint32_t(255 - d * 15) << 24 | 0x90C0FF;
+}
+
+void addModels() {
+  addDemoPatternTexture("GUNMETAL.tex", 16, [](int x, int y) { return (x + y) % 4 == 0 ? 0xFF707880u : 0xFF40464Cu; });
+  addDemoPatternTexture("master.tex", 32, beamTexel);
+  for (const SDemoGun& g : kGuns) addModel(g.model, tools::makeBoxModel(0.3f, 0.35f, g.length, "GUNMETAL.TIF"));
+  // The weapon base's own model, which every gun replaces with its kind's.
+  addModel("MAC10", tools::makeBoxModel(0.25f, 0.3f, 1.0f, "GUNMETAL.TIF"));
+  for (const char* shell : {"SHELL_MG", "SHELL_S", "SHELL_M"})
+    addModel(shell, tools::makeBoxModel(0.05f, 0.05f, 0.12f, "GUNMETAL.TIF"));
+  // The projectile manager's: bullet, trail, rocket, grenade (also the spitfire's shell).
+  addModel("bullet", tools::makeBoxModel(0.05f, 0.05f, 0.2f, "WHITE.TIF"));
+  addModel("bullettrail", tools::makeBoxModel(0.02f, 0.02f, 1.0f, "WHITE.TIF"));
+  addModel("pansc_missle", tools::makeBoxModel(0.2f, 0.2f, 1.2f, "GUNMETAL.TIF"));
+  addModel("grenade", tools::makeBoxModel(0.3f, 0.3f, 0.4f, "GUNMETAL.TIF"));
+  for (const char* flash : {"muzzleflashdbl", "muzzleflashchain", "muzzleflash_sg", "muzzleflash_nailgun"})
+    addModel(flash, tools::makeFlashModel("WHITE.TIF"));
+}
+
+void addEffects() {
+  // flameThrower.fx is the flame drone's too and is written with it.
+  addEffect("flameTip.fx", "flameTip", "SMOKE.TIF", "255 200 80", 30, 4, 0.3f);
+  addEffect("chargeup.fx", "chargeup", "SPARK.TIF", "140 190 255", 40, 1, 0.5f);
+  addEffect("blast.fx", "blast", "SPARK.TIF", "140 190 255", 120, 14, 0.4f);
+}
+
+}  // namespace weaponprops
+
+void addWeaponDemoActors(tools::SMissionFile& mission) {
+  using namespace weaponprops;
+  addModels();
+  addEffects();
+  mission.classes.insert(mission.classes.end(), {{"CWeapon", 1}, {"CGun", 2}});
+
+  // Loose guns, lying across the walk's direction so they show side-on.
+  for (const SDemoGun& g : kGuns) {
+    tools::SGunBlock gun;
+    gun.name = "gun" + std::to_string(g.kind);
+    gun.x = g.x, gun.y = 0, gun.z = kGunRowZ;
+    gun.heading = kQuarterTurn;
+    gun.gunType = g.kind;
+    mission.actors.push_back({"CGun", gun.name, tools::buildGunBlock(gun)});
+  }
+
+  // At the store's far end, facing back along the room at the crate stack (x 24..26, z 2..6):
+  // each burst lobs one grenade that lands short and bounces on towards the stack, going off
+  // beyond the reach of the hall's turret.
+  tools::SEmitterBlock grenades;
+  grenades.name = "grenadeLobber";
+  grenades.x = 38, grenades.y = 1.5f, grenades.z = 4;
+  grenades.heading = -kQuarterTurn;
+  grenades.emitterType = 18;
+  grenades.periodicFlag = 1;
+  grenades.minEmitTime = grenades.maxEmitTime = 0.3f;
+  grenades.minWaitTime = 1.5f, grenades.maxWaitTime = 2.5f;
+  grenades.emitPeriod = 0.25f;
+  grenades.bloodVel = 5;
+  grenades.spread = 10;
+  grenades.fxName = "";
+  // Bolts between random points of a box under the store's ceiling, all the time.
+  tools::SEmitterBlock bolts;
+  bolts.name = "boltBox";
+  bolts.x = 30, bolts.y = 6, bolts.z = 14;
+  bolts.emitterType = 20;
+  bolts.sizeX = 10, bolts.sizeY = 3, bolts.sizeZ = 4;
+  bolts.emitPeriod = 0.4f;
+  bolts.lightningSize1 = 0.3f, bolts.lightningSize2 = 0.1f;
+  bolts.fxName = "";
+  for (const tools::SEmitterBlock* e : {&grenades, &bolts})
+    mission.actors.push_back({"CEmitter", e->name, tools::buildEmitterBlock(*e)});
+}
+
+void addWeaponDemoSounds(std::vector<tools::SSampleListEntry>* list) {
+  using namespace weaponprops;
+  const tools::SWavFormat format{16, 1, kRate};
+  struct SSound {
+    std::string name;
+    std::vector<float> values;
+    int loop;
+  };
+  std::vector<SSound> sounds;
+  // Quiet at the source: the game starts gun sounds at three times their level, blasts at six and
+  // ricochets at four, several at once over the music.
+  // Each gun's set: start, loop, tail and load, pitched by kind.
+  const char* const sets[] = {"weapSfxSmg",     "weapSfxShotgun", "weapSfxFlameThrower", "weapSfxAssaultRifle",
+                              "weapSfxGrenadeLauncher", "weapSfxMinigun", "weapSfxZeus", "weapSfxSonic",
+                              "weapSfxChainsaw", "weapSfxKmdc"};
+  uint32_t seed = 300;
+  float pitch = 180;
+  for (const char* set : sets) {
+    const std::string prefix = set;
+    sounds.push_back({prefix + "-start", tools::makeNoise(0.15f, kRate, 1, seed++, 0.15f, 0.05f), 0});
+    sounds.push_back({prefix + "-loop", tools::makeNoise(0.5f, kRate, 1, seed++, 0.1f, 0.0f), 1});
+    sounds.push_back({prefix + "-tail", tools::makeNoise(0.3f, kRate, 1, seed++, 0.1f, 0.15f), 0});
+    sounds.push_back({prefix + "-load", tools::makeTone(pitch, 0.2f, kRate, 1, 0.1f), 0});
+    pitch += 40;
+  }
+  sounds.push_back({"weap_mount_swap", tools::makeTone(440, 0.15f, kRate, 1, 0.1f), 0});
+  sounds.push_back({"weapSfxsmg-overheat", tools::makeNoise(0.6f, kRate, 1, seed++, 0.1f, 0.3f), 0});
+  for (int i = 1; i <= 3; i++) {
+    sounds.push_back({"bullet-by" + std::to_string(i), tools::makeNoise(0.25f, kRate, 1, seed++, 0.1f, 0.1f), 0});
+    sounds.push_back({"explode" + std::to_string(i), tools::makeNoise(1.2f, kRate, 1, seed++, 0.05f, 0.5f), 0});
+  }
+  for (char c = 'A'; c <= 'I'; c++)
+    sounds.push_back({std::string("RIC-MT0") + c, tools::makeTone(1800.0f + 150.0f * (c - 'A'), 0.2f, kRate, 1, 0.05f), 0});
+  sounds.push_back({"GREND-BOUNCE-CT-1", tools::makeNoise(0.12f, kRate, 1, seed++, 0.1f, 0.04f), 0});
+  sounds.push_back({"dynomite-fuse", tools::makeNoise(1.0f, kRate, 1, seed++, 0.1f, 0.0f), 1});
+  for (const SSound& s : sounds) {
+    const std::vector<float> values = atEffectLevel(s.values);
+    addDemoPodFile("W32SOUND.POD", "sound\\" + s.name + ".wav", tools::buildWav(format, values));
+    tools::SSampleListEntry e = tools::describeWav(s.name, format, values.size());
+    e.loop = s.loop;
+    list->push_back(e);
+  }
+}
