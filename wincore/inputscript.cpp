@@ -16,7 +16,7 @@
 
 namespace inputscript {
 
-enum ECommand { kPress, kHold, kRelease, kWait, kMenu, kShot, kClose };
+enum ECommand { kPress, kHold, kRelease, kWait, kMenu, kLevel, kShot, kClose };
 
 struct SCommand {
   ECommand kind;
@@ -33,8 +33,10 @@ size_t gNext = 0;
 int gWaitLeft = 0;
 int gMenuFrames = 0;
 InputScriptMenuQuery gMenuQuery = nullptr;
+InputScriptLevelQuery gLevelQuery = nullptr;
 
 int currentMenu() { return gMenuQuery ? gMenuQuery() : 0; }
+bool levelPlaying() { return gLevelQuery && gLevelQuery(); }
 
 // Key codes the input layer can report: scan codes, extended keys (+256) and the three buttons.
 bool scriptableCode(long code) {
@@ -67,9 +69,9 @@ bool parseLine(char* text, int lineNumber, std::vector<SCommand>* out) {
   if (strtok(nullptr, " \t\r\n")) return false;
   SCommand c{kPress, 0, {}, lineNumber};
   long number = 0;
-  if (!strcmp(word, "close")) {
+  if (!strcmp(word, "close") || !strcmp(word, "level")) {
     if (argument) return false;
-    c.kind = kClose;
+    c.kind = word[0] == 'c' ? kClose : kLevel;
   } else if (!argument) {
     if (!parseNumber(word, &number) || !scriptableCode(number)) return false;
     c.value = int(number);
@@ -131,6 +133,7 @@ void askToClose() {
 }  // namespace inputscript
 
 void setInputScriptMenuQuery(InputScriptMenuQuery query) { inputscript::gMenuQuery = query; }
+void setInputScriptLevelQuery(InputScriptLevelQuery query) { inputscript::gLevelQuery = query; }
 
 void startInputScript(const char* path) {
   using namespace inputscript;
@@ -176,7 +179,8 @@ void stopInputScript() {
 bool isInputScriptRunning() { return inputscript::gNext < inputscript::gCommands.size(); }
 
 // Each frame runs one command. A `wait n` takes n frames and `wait 0` none; a `menu` line takes
-// every frame until its menu is open and then hands that frame to the next command.
+// every frame until its menu is open, a `level` line until a level's loop runs, and then hands
+// that frame to the next command.
 void stepInputScript() {
   using namespace inputscript;
   if (gWaitLeft > 0) {
@@ -195,6 +199,16 @@ void stepInputScript() {
         if (currentMenu() != c.value) {
           if (++gMenuFrames > kInputScriptMenuFrames)
             FATAL("stepInputScript - %s:%d: menu %d not open after %d frames", gPath.c_str(), c.line, c.value,
+                  kInputScriptMenuFrames);
+          return;
+        }
+        gMenuFrames = 0;
+        gNext++;
+        continue;
+      case kLevel:
+        if (!levelPlaying()) {
+          if (++gMenuFrames > kInputScriptMenuFrames)
+            FATAL("stepInputScript - %s:%d: no level playing after %d frames", gPath.c_str(), c.line,
                   kInputScriptMenuFrames);
           return;
         }

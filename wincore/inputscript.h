@@ -5,7 +5,7 @@
 #pragma once
 
 constexpr const char* kInputScriptVariable = "QUELMAR_INPUT_SCRIPT";
-// Frames a `menu` line waits for its menu before the run is given up as stuck.
+// Frames a `menu` or `level` line waits before the run is given up as stuck.
 constexpr int kInputScriptMenuFrames = 10000;
 
 // Reads and checks the whole script (a bad line is fatal, naming the file and the line) and
@@ -23,3 +23,6 @@ bool isInputScriptRunning();
 // Where `menu` lines learn the current menu id. Until the menus set it, the answer is 0.
 using InputScriptMenuQuery = int (*)();
 void setInputScriptMenuQuery(InputScriptMenuQuery query);
+// Where `level` lines learn whether a level's loop runs. Until one is set, none does.
+using InputScriptLevelQuery = bool (*)();
+void setInputScriptLevelQuery(InputScriptLevelQuery query);

@@ -13,7 +13,7 @@ namespace {
 constexpr int kDropFrame = 540;  // after the walk past the props, within a 20 s headless run
 // Where the body lies in the set: over the hall's floor, in the hero's own axes (the hero is
 // drawn where it walked, turned by its heading).
-const CVector kSetSpot(10.0f, 0.0f, 10.0f);
+const CVector kSetSpot(15.0f, 0.0f, 15.0f);
 
 struct SRagdoll {
   CSoftBSimList body;
@@ -50,6 +50,10 @@ bool fallLimp(SRagdoll& r, int frame, CDeformableModelInstance* hero, const CVec
 }
 
 }  // namespace
+
+void preloadDemoRagdoll() {
+  if (!getSoftBsimValuesList("HERO.sbs", "dead")) debugPrintf("demo hero: no dead soft-body list\n");
+}
 
 bool stepDemoRagdoll(int frame, CDeformableModelInstance* hero, CVector* drawPosition, float heading, float dt) {
   if (!gRagdoll) gRagdoll = new SRagdoll;  // lives to the end of the process, like the hero

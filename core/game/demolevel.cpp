@@ -6,6 +6,7 @@
 #include "core/actors/hazardlevel.h"
 #include "core/actors/pendulumreport.h"
 #include "core/actors/pipe.h"
+#include "core/characters/demoragdoll.h"
 #include "core/characters/standinhero.h"
 #include "core/fx/fire.h"
 #include "core/fx/reticle.h"
@@ -47,6 +48,7 @@ void startDemoLevel() {
   if (!beginStandInSet()) debugPrintf("demo level: no demo set\n");
   startCurtainDemo();
   resetStandInHero();
+  preloadDemoRagdoll();
   demolevel::readHeroLine();
   startHazardLevel();
   setSoundLevelRootName(gMission.rootName);

@@ -6,6 +6,8 @@
 #include "engine/math/dirmat.h"
 #include "wincore/keyboard.h"
 
+SFlyCamera gFlyCamera;
+
 namespace flycamera {
 
 // Keyboard scan codes of the steering keys.

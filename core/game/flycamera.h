@@ -21,3 +21,6 @@ struct SFlyCamera {
   // Steering with the mouse from now on; nothing in the game turns it on.
   void enableMouseLook();
 };
+
+// The game loop's fly camera, placed at hero 0 each frame the world is frozen.
+extern SFlyCamera gFlyCamera;

@@ -64,6 +64,7 @@ bool CGame::gameLoop() {
     gLoop.framesLeft = gHeadlessDefaultFrames;
   }
   const bool paced = gLoop.framesLeft > 0 && !stepped;
+  gLoop.running = true;
   for (;;) {
     if (isCreditsLevel()) loopStep("CSound::playSfx", startCreditsSong);
     const int32_t menu = getMenu();
@@ -98,6 +99,7 @@ bool CGame::gameLoop() {
     gWarnSyncDiskAccess = 1;
     updateFrameTime();
   }
+  gLoop.running = false;
   leaveGameLoop();
   if (stepped) setFrameClock(nullptr);
   if (gRenderReady) showBitmap("menu_background_ingame.tif", 0.1f);

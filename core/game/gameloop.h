@@ -32,8 +32,12 @@ struct SGameLoopState {
   bool diskAccessWarning = false;
   bool destructExplosion = false;  // the countdown ran out and blew the hero up
   int32_t framesLeft = -1;  // a bounded headless run's remaining frames; -1 unbounded
+  bool running = false;     // from the level's first frame until the leave sequence
 };
 extern SGameLoopState gLoop;
+
+// True from a level's first frame until its leave sequence.
+inline bool isGameLoopRunning() { return gLoop.running; }
 
 // The environment variable whose presence turns the debug keys on.
 constexpr const char* kDebugKeysVariable = "QUELMAR_DEBUG_KEYS";

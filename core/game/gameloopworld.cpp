@@ -5,6 +5,7 @@
 #include "core/fx/fire.h"
 #include "core/fx/gore.h"
 #include "core/fx/trash.h"
+#include "core/game/flycamera.h"
 #include "core/game/gameloop.h"
 #include "core/game/levelplaystubs.h"
 #include "core/game/script.h"
@@ -25,10 +26,27 @@
 
 namespace gameworld {
 
-// While the world is frozen only the fly camera runs, and the hero goes where it looks from.
+// While the world is frozen only the fly camera runs, from hero 0's place, and the hero goes
+// where it looks from: with Control held it keeps its place, turns with the camera and walks the
+// offset with collision; otherwise it is put at the camera.
 void carryHeroWithFlyCamera() {
-  loopStep("CDebugCamera::update", updateDebugFlyCamera);
-  // Until the fly camera lands the hero stays where it stands: there is no camera pose to take.
+  auto* hero = static_cast<CCharacter*>(castActor(gHeroes.count >= 1 ? gHeroes.heroes[0] : nullptr, gCharacterType.hash));
+  if (hero) {
+    gFlyCamera.position = hero->position;
+    gFlyCamera.orientation = hero->orientation;
+  }
+  loopStep("CDebugCamera::update", [] { gFlyCamera.update(); });
+  if (!hero) return;
+  if (gKeyboard->isCtrlDown()) {
+    const CVector at = hero->position;
+    const CVector offset = gFlyCamera.position.subtract(at);
+    hero->setLocation(&at, &gFlyCamera.orientation);
+    CVector local;
+    hero->matrix.transformTransposed(local, offset);
+    hero->moveWithCollision(local);
+  } else {
+    hero->setLocationIfChanged(&gFlyCamera.position, &gFlyCamera.orientation);
+  }
 }
 
 void advanceCameraPaths() {

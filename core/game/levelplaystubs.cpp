@@ -5,5 +5,3 @@
 
 // The room streaming by the view cameras' positions.
 void updateRoomStreamingStep() { traceStub("CPortalSet::updateRoomStreaming"); }
-// The free-flying debug camera, stepped from the hero's position while the world is frozen.
-void updateDebugFlyCamera() { traceStub("CDebugCamera::update"); }

@@ -1,6 +1,5 @@
 // What the game loop calls before its own code is in the program: the room streaming by the view
-// cameras' positions, and the fly camera's step while the world is frozen.
+// cameras' positions.
 #pragma once
 
 void updateRoomStreamingStep();
-void updateDebugFlyCamera();

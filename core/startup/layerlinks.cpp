@@ -55,6 +55,7 @@ void linkLayers() {
   gCoreServices.showLoadProgress = showLoadProgress;
   // A key script's "menu" line waits for the menu stack's open screen.
   setInputScriptMenuQuery(getMenu);
+  setInputScriptLevelQuery(isGameLoopRunning);
   // The demo mission's own watch on its props, around each level the front end plays.
   setLevelStartHook(startDemoLevel);
   gGameLoopLinks.levelFrame = stepDemoLevel;

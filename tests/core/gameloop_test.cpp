@@ -347,6 +347,29 @@ TEST_F(GameLoop, DebugKeysOnlyWithTheSwitch) {
   }
 }
 
+// While the world is frozen the fly camera starts from hero 0 each frame and the hero goes where
+// it flies: pad 8 for a frame moves both 8 units a second along the heading.
+TEST_F(GameLoop, FrozenWorldCarriesTheHeroWithTheFlyCamera) {
+  setenv(kDebugKeysVariable, "", 1);
+  gRunReal = {"CDebugCamera::update"};
+  gAfterPresent = [](int frame) {
+    if (frame == 1) gKeyTable[29] = gKeyTable[21] = 1;  // Control+Y freezes the world
+    if (frame == 2) {
+      gKeyTable[29] = gKeyTable[21] = 0;
+      gKeyTable[0x48] = 1;  // pad 8: forward
+    }
+    if (frame == 3) gQuitRequested = 1;
+  };
+  gGame.gameLoop();
+  unsetenv(kDebugKeysVariable);
+  gKeyTable[0x48] = 0;
+  EXPECT_EQ(gGame.debugPause, 1);
+  gGame.debugPause = 0;
+  EXPECT_NEAR(hero.position.z, 8.0f / 30.0f, 1e-3f);
+  EXPECT_NEAR(hero.position.x, 0.0f, 1e-5f);
+  EXPECT_EQ(count("CScript::update"), 1);  // only the first frame ran the world
+}
+
 namespace gamelooptest {
 
 TEST_F(GameLoop, QuickSaveEventCapturesOnceAndSaysWhatItTook) {

@@ -119,12 +119,35 @@ TEST_F(InputScript, ShotWritesIntoTheScreenshotFolder) {
 
 TEST_F(InputScript, BadLinesAreFatalWithFileAndLine) {
   const char* bad[] = {"hold",  "hold 600", "press 5", "wait -1", "wait x",     "shot ../up", "shot a/b",
-                       "shot",  "close now", "28 29",  "525",     "menu",       "release 1x", "42 extra"};
+                       "shot",  "close now", "28 29",  "525",     "menu",       "release 1x", "42 extra",
+                       "level 1"};
   for (const char* line : bad) {
     const std::string path = folder_ / "bad.txt";
     writeScript(path, std::string("28\nwait 1\n") + line + "\n");
     EXPECT_DEATH(startInputScript(path.c_str()), "bad.txt:3: bad line") << line;
   }
+}
+
+namespace inputscripttest {
+bool gLevelPlaying = false;
+bool levelPlaying() { return gLevelPlaying; }
+}  // namespace inputscripttest
+
+// A level line holds the script through loading screens' frames until the loop runs, then the next
+// line runs in that same frame.
+TEST_F(InputScript, LevelWaitsForTheLoopThenRunsOn) {
+  using inputscripttest::gLevelPlaying;
+  setInputScriptLevelQuery(inputscripttest::levelPlaying);
+  writeScript(folder_ / "level.txt", "level\nhold 32\n");
+  startInputScript((folder_ / "level.txt").c_str());
+  gLevelPlaying = false;
+  for (int i = 0; i < 5; i++) processMessages();
+  EXPECT_EQ(gKeyboard->isKeyDown(32), 0);
+  gLevelPlaying = true;
+  processMessages();
+  EXPECT_EQ(gKeyboard->isKeyDown(32), 1);
+  EXPECT_FALSE(isInputScriptRunning());
+  setInputScriptLevelQuery(nullptr);
 }
 
 TEST_F(InputScript, MenuThatNeverOpensIsFatal) {

@@ -10,7 +10,8 @@ namespace demoinput {
 // standing) to compare, and "fire" in frame 59, while the hall turret's round is in flight, a
 // blast is live and the grenades trail smoke.
 constexpr const char* kScript =
-    "# The demo walk: hold Move Right (D, scan code 32), stop, walk on.\n"
+    "# The demo walk: hold Move Right (D, scan code 32), stop, walk on; from the level's first frame.\n"
+    "level\n"
     "hold 32\n"
     "wait 40\n"
     "shot hero040\n"

@@ -44,7 +44,7 @@ void addWaterDemoActors(tools::SMissionFile& mission) {
   pool.name = "pool01";
   // In the hall behind the hero's start, in the view beside him for his first 200 frames: a pool
   // moves only while it is seen.
-  pool.x = 6, pool.y = 0.2f, pool.z = 10;
+  pool.x = 6, pool.y = 0.2f, pool.z = 16;
   pool.sizeX = 5, pool.sizeZ = 5;
   pool.opacity = 0.7f;
   pool.gridX = pool.gridZ = 9;
