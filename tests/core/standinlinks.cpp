@@ -1,12 +1,13 @@
 // Every test starts with the services record as the game links it (the actor layer's stand-ins,
 // the characters' own entries and the set's collision; the event list's links at their defaults),
-// whatever the test before it put there), an empty scratch stack, as start-up leaves it, and no
-// projectiles or debris left from an earlier test (their meshes may be gone).
+// whatever the test before it put there), an empty scratch stack, as start-up leaves it, no
+// projectiles or debris left from an earlier test (their meshes may be gone) and no menu open.
 #include <gtest/gtest.h>
 
 #include "core/actors/standins.h"
 #include "core/characters/characterlinks.h"
 #include "core/fx/fire.h"
+#include "core/menus/menustate.h"
 #include "core/state/services.h"
 #include "core/world/setcollide.h"
 #include "engine/base/scratch.h"
@@ -22,6 +23,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     initScratchMemory();
     gFire.reset();
     gFire.clearCounts();
+    resetMenuState();
   }
 };
 

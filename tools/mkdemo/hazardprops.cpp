@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/lib/fxwriter.h"
 #include "tools/lib/hazardwriter.h"
 #include "tools/lib/wavwriter.h"
 #include "tools/mkdemo/pods.h"
+#include "tools/mkdemo/sprayfx.h"
 #include "tools/mkdemo/sounds.h"
 #include "tools/mkdemo/textures.h"
 
@@ -44,31 +44,6 @@ uint32_t gradientTexel(int x, uint32_t rgb) {
   const uint32_t r = (rgb >> 16 & 0xFF) * uint32_t(x) / 31, g = (rgb >> 8 & 0xFF) * uint32_t(x) / 31,
                  b = (rgb & 0xFF) * uint32_t(x) / 31;
   return 0xFF000000u | r << 16 | g << 8 | b;
-}
-
-std::string burstFx(const std::string& name, const std::string& texture, const std::string& colour, float rate,
-                    float speed, float life) {
-  tools::CFxKeyText fx;
-  fx.comment(name);
-  fx.version(2).numSystems(1);
-  fx.system({{"Name", name},
-             {"TextureFilename", texture},
-             {"ShapeType", "0"},
-             {"Direction", "0 1 0"},
-             {"EmitAngles", "60 180 0"},
-             {"Rate", std::to_string(rate)},
-             {"Speed", std::to_string(speed)},
-             {"Life", std::to_string(life)},
-             {"StartSize", "0.3"},
-             {"EndSize", "0.1"},
-             {"StartColor", "255 " + colour},
-             {"EndColor", "0 " + colour},
-             {"BlendMode", "1"}});
-  return fx.text();
-}
-
-void addEffect(const std::string& file, const std::string& text) {
-  addDemoPodFile("COMMON.POD", "data\\" + file, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 void addWayPoint(tools::SMissionFile& mission, const std::string& name, float x, float y, float z) {
@@ -132,13 +107,13 @@ void addHazardDemoActors(tools::SMissionFile& mission) {
     textures &= addDemoPatternTexture(g.name, 32, [rgb](int x, int) { return gradientTexel(x, rgb); });
   }
   if (!textures) fprintf(stderr, "mkdemo: hazard textures missing\n");
-  addEffect("lightninghit.fx", burstFx("lightninghit", "SPARK.TIF", "180 220 255", 80, 8, 0.3f));
-  addEffect("laserHit.fx", burstFx("laserHit", "SPARK.TIF", "255 60 40", 60, 6, 0.3f));
-  addEffect("laserHitYellow.fx", burstFx("laserHitYellow", "SPARK.TIF", "255 200 60", 60, 6, 0.3f));
-  addEffect("blackSmoke.fx", burstFx("blackSmoke", "SMOKE.TIF", "30 30 30", 8, 1.5f, 2));
-  addEffect("stunned.fx", burstFx("stunned", "SPARK.TIF", "120 160 255", 30, 2, 0.5f));
-  addEffect("flameThrower.fx", burstFx("flameThrower", "SMOKE.TIF", "255 140 40", 60, 12, 0.6f));
-  addEffect("turretexplosion.fx", burstFx("turretexplosion", "SMOKE.TIF", "255 160 60", 200, 10, 0.8f));
+  addDemoEffectFile("lightninghit.fx", sprayFx("lightninghit", "SPARK.TIF", "180 220 255", 80, 8, 0.3f));
+  addDemoEffectFile("laserHit.fx", sprayFx("laserHit", "SPARK.TIF", "255 60 40", 60, 6, 0.3f));
+  addDemoEffectFile("laserHitYellow.fx", sprayFx("laserHitYellow", "SPARK.TIF", "255 200 60", 60, 6, 0.3f));
+  addDemoEffectFile("blackSmoke.fx", sprayFx("blackSmoke", "SMOKE.TIF", "30 30 30", 8, 1.5f, 2));
+  addDemoEffectFile("stunned.fx", sprayFx("stunned", "SPARK.TIF", "120 160 255", 30, 2, 0.5f));
+  addDemoEffectFile("flameThrower.fx", sprayFx("flameThrower", "SMOKE.TIF", "255 140 40", 60, 12, 0.6f));
+  addDemoEffectFile("turretexplosion.fx", sprayFx("turretexplosion", "SMOKE.TIF", "255 160 60", 200, 10, 0.8f));
   mission.classes.push_back({"CWayPoint", 3});
   mission.classes.push_back({"CEnvObstacle", 7});
   mission.classes.push_back({"CEnvTurret", 4});

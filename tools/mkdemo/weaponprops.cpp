@@ -4,7 +4,6 @@
 #include <string>
 
 #include "tools/lib/boxpropwriter.h"
-#include "tools/lib/fxwriter.h"
 #include "tools/lib/gunwriter.h"
 #include "tools/lib/hazardwriter.h"
 #include "tools/lib/propwriter.h"
@@ -12,6 +11,7 @@
 #include "tools/mkdemo/models.h"
 #include "tools/mkdemo/pods.h"
 #include "tools/mkdemo/sounds.h"
+#include "tools/mkdemo/sprayfx.h"
 #include "tools/mkdemo/textures.h"
 
 namespace weaponprops {
@@ -39,26 +39,14 @@ void addModel(const char* name, const tools::SSmbModel& model) {
   addDemoModel((std::string(name) + ".SMB").c_str(), model);
 }
 
+// Sprays along the gun's +z, a little bigger than the props' bursts.
 void addEffect(const std::string& file, const std::string& name, const std::string& texture,
                const std::string& colour, float rate, float speed, float life) {
-  tools::CFxKeyText fx;
-  fx.comment(name);
-  fx.version(2).numSystems(1);
-  fx.system({{"Name", name},
-             {"TextureFilename", texture},
-             {"ShapeType", "0"},
-             {"Direction", "0 0 1"},
-             {"EmitAngles", "20 20 0"},
-             {"Rate", std::to_string(rate)},
-             {"Speed", std::to_string(speed)},
-             {"Life", std::to_string(life)},
-             {"StartSize", "0.4"},
-             {"EndSize", "0.1"},
-             {"StartColor", "255 " + colour},
-             {"EndColor", "0 " + colour},
-             {"BlendMode", "1"}});
-  const std::string& text = fx.text();
-  addDemoPodFile("COMMON.POD", "data\\" + file, std::vector<uint8_t>(text.begin(), text.end()));
+  SSprayShape shape;
+  shape.direction = "0 0 1";
+  shape.emitAngles = "20 20 0";
+  shape.startSize = "0.4";
+  addDemoEffectFile(file, sprayFx(name, texture, colour, rate, speed, life, shape));
 }
 
 // A band bright along the middle, fading to the edges: the sonic beam.
