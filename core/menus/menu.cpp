@@ -17,7 +17,6 @@ int32_t updateMenu() {
   return kMenuResultLeave;
 }
 
-void drawMenu() { traceStub("drawMenu"); }
 void drawPressStartPrompt() { traceStub("drawPressStartPrompt"); }
 void advanceMenuPulse() { traceStub("advanceMenuPulse"); }
 

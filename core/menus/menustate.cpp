@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "core/menus/menu.h"
+#include "core/menus/menudraw.h"
+#include "core/menus/menuframe.h"
+#include "core/menus/menuframekeys.h"
 
 SMenuState gMenuState;
-void (*gEvaluateBackdropPose)(int pose) = nullptr;
+void (*gEvaluateBackdropPose)(int pose) = evaluateBackgroundPose;
 
 namespace menustate {
 
@@ -25,10 +28,12 @@ void setupMenuState() {
   m.backdropPose = 0;
   m.backdropPrevPose = -1;
   m.backdropMoving = 0;
-  if (gEvaluateBackdropPose) gEvaluateBackdropPose(0);
+  initBackgroundKeys();
   for (SSaveGameMenuItems& item : m.saveGameMenuItems) menustate::setupSaveGameMenuItem(&item);
   m.menuHighlightTimer.set(0.0f, 1.0f, 1.0f, CHUDTimer::kPingPong);
   m.menuSlideTimer.set(0.0f, 1.0f, 4.0f, CHUDTimer::kOnce);
+  gMenuFrameHighlight = &m.menuHighlightTimer;
+  resetMenuFrames();
 }
 
 void resetMenuState() {

@@ -235,6 +235,7 @@ TEST_F(MenuScreens, PadDrivesTheArrowKeysOnEveryOpenMenu) {
 TEST_F(MenuScreens, BackdropStepsOnePoseABuildAndNotWhileMoving) {
   static std::vector<int> evaluated;
   evaluated.clear();
+  void (*const saved)(int) = gEvaluateBackdropPose;
   gEvaluateBackdropPose = [](int pose) { evaluated.push_back(pose); };
   arrange({});
   m.panelDepth = 2;
@@ -251,7 +252,7 @@ TEST_F(MenuScreens, BackdropStepsOnePoseABuildAndNotWhileMoving) {
   EXPECT_EQ(m.backdropPose, 0);
   EXPECT_EQ(m.backdropPrevPose, 1);
   EXPECT_EQ(evaluated, std::vector<int>{1});  // the previous pose lay below: nothing evaluated
-  gEvaluateBackdropPose = nullptr;
+  gEvaluateBackdropPose = saved;
 }
 
 }  // namespace menuscreenstest
