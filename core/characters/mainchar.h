@@ -1,40 +1,205 @@
-// The hero: the character under the player's control. So far it is registered, saves and loads
-// its model and motion with the character's properties, and otherwise behaves as any character,
-// so that missions (and their hero placeholders) give the player a body.
+// The hero: the character the player steers on the game's vertical plane. It carries eight guns,
+// up to three drones and a jump pack with two nozzles, keeps its own table of body parts and
+// bones, an aim state and the powerup timers. This file holds the class and its module state;
+// set-up, damage and life, the movement requests, the input side and the per-frame step live in
+// the mainchar*.cpp files beside it.
 #pragma once
 
 #include "core/state/character.h"
+#include "engine/math/quaternion.h"
 
 class CGun;
+class CCharacter;
+struct SDamage;
+
+// The drones orbiting the hero; the drone code moves them.
+struct SDroneSlots {
+  int32_t count = 0;
+  COrvexActor* drones[3] = {};
+  void clear() {
+    count = 0;
+    drones[0] = drones[1] = drones[2] = nullptr;
+  }
+  void update(float timeStep);
+};
+
+// The motion states of the hero's motion list that the movement requests.
+enum : int32_t {
+  kHeroStand = 0,
+  kHeroBusyA = 10,
+  kHeroBusyB = 11,
+  kHeroSwitchRight = 12,
+  kHeroSwitchLeft = 13,
+  kHeroRun = 18,
+  kHeroRunBack = 19,
+  kHeroFalling = 22,
+  kHeroJetHover = 23,
+  kHeroJetFire = 24,
+  kHeroLanding = 25,
+};
+
+// Control buttons the hero consumes, by their index in the control block.
+enum : int {
+  kButtonWeaponAttack = 0,
+  kButtonJetPack = 1,
+  kButtonNextWeapon = 2,
+  kButtonPreviousWeapon = 3,
+  kButtonActivate = 6,
+  kButtonLockDirection = 9,
+};
+
+// Modes of the hero.
+enum : int32_t { kHeroModeNormal = 0, kHeroModeBoss = 1, kHeroModeFall = 2 };
+
+constexpr int kHeroPartCount = 28;
 
 class CMainCharacter : public CCharacter {
  public:
-  SActorType* getActorType() override;
+  struct SNozzleInfo {
+    int32_t bone = -1;
+    CXform offset;  // relative to the bone
+    CVector position{0, 0, 0};
+    CVector direction{0, 0, 0};
+    SNozzleInfo() { CXform::identity(offset); }
+  };
 
-  // The hero's eight guns by slot (null where the weapon code has put none); level play carries
-  // them from one level to the next.
   static constexpr int kNumGuns = 8;
-  CGun* getGun(int slot) const { return slot >= 0 && slot < kNumGuns ? guns[slot] : nullptr; }
-  CGun* guns[kNumGuns] = {};
 
-  // Aim speed as a fraction of its range: 0 is 40, 1 is 360 degrees per second.
-  float getAimSpeed() const;
-  void setAimSpeed(float fraction);
-
-  float aimSpeed = 144.0f;  // degrees per second
-
-  // What the game camera follows: seconds since the player last asked anything of the hero, the
-  // side it faces along the view (+1 or -1) and its mode (0 normal, 1 boss, 2 fall).
-  float idleTime = 0.0f;
+  int32_t partIndex[kHeroPartCount];
+  int32_t boneHead = -1, bonePelvis = -1;
+  int32_t boneLHand = -1, boneRHand = -1;
+  int32_t boneLForeArm = -1, boneRForeArm = -1;
+  int32_t boneLUpperArm = -1, boneRUpperArm = -1;
+  int32_t boneLClavicle = -1, boneRClavicle = -1;
+  int32_t boneLFoot = -1, boneRFoot = -1;
+  int32_t boneSpine = -1;
+  int32_t boneSpine1 = -1, boneChest = -1;
+  int32_t boneLThigh = -1, boneRThigh = -1;
+  int32_t boneLCalf = -1, boneRCalf = -1;
+  int32_t boneLToe = -1, boneRToe = -1;
+  COrvexActor* nearSwitch = nullptr;
+  int32_t currentWeapon = -1;
+  CGun* gunList = nullptr;  // owned: eight guns
+  SDroneSlots drones;
+  int32_t heroMode = kHeroModeNormal;
+  float idleTime = 0;
+  float deathDelayTime = 0;
+  float hurtFlashTime = 0;
+  float weaponSwitchTime = 0;
+  float adrenalineTime = 0, stealthTime = 0, absorbShieldTime = 0, bounceShieldTime = 0;
+  float shieldPhase = 0;
+  float hitGuardTime = 0;
+  int32_t bounceEffects[4] = {};
+  float bloodyFeetTime = 0;
+  int32_t bloodKind = 2;
+  CQuaternion restSpine1{1, 0, 0, 0}, restRUpperArm{1, 0, 0, 0}, restLUpperArm{1, 0, 0, 0};
+  float aimBlend = 1.0f, armBlend = 1.0f;
+  bool layerActionsOn = false;
   float facingSign = 1.0f;
-  int32_t heroMode = 0;
-  // Until the hero steers itself: the stand-in walk by the control block (standinhero.h).
+  CVector lastPosition{0, 0, 0}, frameMotion{0, 0, 0};
+  bool directionLocked = false;
+  float aimPitch = 0;
+  float aimSpeed = 144.0f;  // degrees per second
+  float aimYawRate = 0, aimPitchRate = 1.0f;
+  CVector aimVector{0, 0, 0};
+  float aimMarkerAlpha = 0;
+  CVector aimPoint{0, 0, 0};
+  float jumpPackFloor = 999999.0f;
+  SNozzleInfo nozzles[2];
+  float jetLightRadius = 0, jetLightRate = 0;
+  uint32_t nozzleEffects[2] = {};
+  int32_t idleCycle = 0;
+
+  // The gun slots that the save data and level play read: each points into gunList, or at a gun
+  // a test puts there.
+  CGun* guns[kNumGuns] = {};
+  // The motion state the last step asked of the motion controller (-1 none); the controller only
+  // takes states its list has.
+  int32_t requestedState = -1;
+
+  // Character words by role that the shared character code will own (hurt, death, AI and walk
+  // state, tuning copies); the hero keeps them until that code lands.
+  float hurtTimer = 0;
+  bool deathDone = false;
+  bool aiDriven = false;
+  bool firedFlag = false;
+  bool hitFlag = false;
+  bool burnedToDeath = false;
+  int32_t attackingWord = 0;
+  float standAmbientTimer = 0;
+  float shareVictimTimer = 0;
+  float tunedGuardDistance = 0, tunedVictimHeight = 0;
+  int32_t aiModeA = 0, aiModeB = 0;
+  int32_t walkStatus = 0;
+  int32_t goalStep = 0;
+  bool lipSyncAlways = false;
+  int32_t pushWeight = 0;
+  int32_t liftAsks = 0;  // the lift buttons held last frame, by bit
+  float motionSpeedFactor = 1.0f;
+  // The victim record's saved copy.
+  COrvexActor* savedVictim = nullptr;
+  float savedVictimDistance = 1e20f;
+  int32_t savedVictimStatus = 0;
+
+  CMainCharacter();
+  ~CMainCharacter() override;
+
+  SActorType* getActorType() override;
+  bool setup(char* errorText, CStrList* messages) override;
+  void respawn(const CVector& newPosition, const CEulerAngles& newOrientation) override;
+  void setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation) override;
+  void setLocation(const CVector* newPosition, const CEulerAngles* newOrientation) override;
+  void onDamage(SDamage* damage) override;
+  int getLifeState() const override;
+  int getRelationTo(COrvexActor* other) override;
+  bool getCarryHandMatrix(int hand, CXform* out) override;
+  int getPostureClass() override;
+  uint32_t playSoundSetSound(int kind) override;
+  bool wantsNoCollision() override { return noCollision; }
+  // The character's properties, then "modelName" and "motion state".
+  void exchangeProperties() override;
+  // Until the hero's step drives the demo: the stand-in walk (standinhero.h).
   void process(float timeStep) override;
   // Until the character drawing lands: the model where the hero stands.
   int render() override;
-  // The character's properties, then "modelName" and "motion state".
-  void exchangeProperties() override;
+
+  // The hero's own per-frame step: timers, life, input, movement, firing, nozzles and guns.
+  void stepHero(float timeStep);
+  void applyMovementRequests(int motionState, float timeStep);
+  void updateJumpPackFlight(float timeStep);
+  // The points other actors aim at (model space), at most 7; the count written.
+  int getAimPoints(CVector* points);
+
+  // Weapons.
+  CGun* getGun(int slot) const { return slot >= 0 && slot < kNumGuns ? guns[slot] : nullptr; }
+  float getAimSpeed() const;
+  void setAimSpeed(float fraction);
+  int32_t getCurrentWeaponIndex() const { return currentWeapon >= 0 && currentWeapon < kNumGuns ? currentWeapon : 0; }
+  // 0 outside 0..7.
+  int32_t getAmmoCount(int i) const;
+  CGun* getCurrentGun() const;
+  void setCurrentWeapon(int i);
+  void cycleWeapon(int direction);
+  bool giveWeapon(int i);
+
+  // Pieces of the step (maincharinput.cpp): the door ahead, the switch search, who drives.
+  bool doorBlocksRun(float forward);
+  void findNearSwitch();
+  void applyInputSource(int source, int motionState, float timeStep);
+  void die(SDamage* damage);
+
+ private:
+  void releaseHeldTrigger();
+  void holdInRightHand(CGun* gun);
+  void requestState(int32_t state);
 };
+
+// Module state of the hero code.
+extern int32_t gDeathCryHandle;
+extern float gBossAimRange;
+extern float gHeroPulsePhase;
+extern uint32_t gJumpPackSounds[3];  // start, loop, tail
+extern int32_t gHeroLeftHand, gHeroRightHand;
 
 extern SActorType gMainCharacterType;
 extern int32_t gMainCharacterLoadVersion;

@@ -1,0 +1,17 @@
+// Entry points of the hero's own pieces that are not in the program yet: its drawing materials,
+// overlay textures and cigar, the body contact sweep, motion signals, the aim steps and the body
+// effects. Each logs its first call once.
+#pragma once
+
+class CMainCharacter;
+
+void prepareHeroMaterials();
+void prepareHeroCigar();
+void bindHeroOverlayTextures();
+void touchDamageSweep(CMainCharacter* hero);
+void handleMotionSignals(CMainCharacter* hero, float timeStep, int motionState);
+void updateAimPoint(CMainCharacter* hero);
+void updateAim(CMainCharacter* hero, float timeStep);
+void updateBodyEffects(CMainCharacter* hero, float timeStep);
+// Set by the gun code while one gun kind's charged special attack plays.
+extern bool gGunHoldLock;

@@ -1,0 +1,60 @@
+// The input side of the hero: who drives it this frame, the door probe ahead of a run and the
+// search for a switch to use.
+#include "core/actors/switch.h"
+#include "core/characters/mainchar.h"
+#include "core/physics/collisioninfo.h"
+#include "core/world/orvexset.h"
+#include "engine/base/fatal.h"
+
+namespace heroinput {
+constexpr float kSwitchReach = 8.0f;
+constexpr int kMaxSwitches = 10;
+constexpr int32_t kDoorQueryClass = 4;
+}  // namespace heroinput
+
+bool CMainCharacter::doorBlocksRun(float forward) {
+  using namespace heroinput;
+  CCollisionInfo q;
+  const CVector from = position.add(CVector(0, 3.0f, 0));
+  const float sign = forward < 0 ? -1.0f : 1.0f;
+  CVector ahead;
+  matrix.transform(ahead, CVector(0, 4.0f, sign * 3.0f * facingSign));
+  q.queryClass = kDoorQueryClass;
+  q.stopAtFirstHit = 1;
+  q.ignoreClass("!CDoor");
+  q.setMovingSphere(from, 0.5f, position.add(ahead).subtract(from));
+  return gOrvexSet.collide(&q);
+}
+
+void CMainCharacter::findNearSwitch() {
+  using namespace heroinput;
+  nearSwitch = nullptr;
+  COrvexActor* found[kMaxSwitches] = {};
+  const int count = gOrvexSet.findActorsInSphere(position, kSwitchReach, found, kMaxSwitches, "CSwitch");
+  for (int i = 0; i < count && !nearSwitch; i++) nearSwitch = castActor(found[i], gSwitchType.hash);
+  if (nearSwitch) debugPrintf("HERO: presses switch %s\n", nearSwitch->name);
+}
+
+void CMainCharacter::applyInputSource(int source, int m, float dt) {
+  // A lift takes its up and down requests from the control block itself; say which was asked.
+  for (int button : {kElevatorUpButton, kElevatorDownButton}) {
+    const bool held = controls.buttons[button].state == kButtonHeld;
+    const int bit = 1 << button;
+    if (held && !(liftAsks & bit)) debugPrintf("HERO: %s asks the lift %s\n", name, button == kElevatorUpButton ? "up" : "down");
+    liftAsks = held ? liftAsks | bit : liftAsks & ~bit;
+  }
+  if (source == 1) {
+    aiDriven = false;
+    applyMovementRequests(m, dt);
+  } else if (source == 2) {
+    if (walkStatus == 0 || walkStatus == 4) {
+      scriptWalkDest = nullptr;
+      clearCharacterControls(&controls);
+    } else if (walkStatus == 1) {
+      if (aiDriven && goal == 4) controls.forward = 0.25f;
+    } else if (walkStatus == 3) {
+      debugPrintf("%s confused while walking to scriptDest!\n", name);
+    }
+    applyMovementRequests(m, dt);
+  }
+}

@@ -1,0 +1,99 @@
+// The hero's life and damage: its life state (which settles a death as it is asked), its damage
+// handler with the shields and fall mode, and the small overrides the step leans on.
+#include "core/characters/characterentry.h"
+#include "core/characters/mainchar.h"
+#include "core/state/damage.h"
+#include "core/weapons/gun.h"
+#include "engine/base/stub.h"
+#include "engine/math/random.h"
+
+namespace herolife {
+constexpr int32_t kDamageFall = 114;
+constexpr int32_t kDamageSoftBodyHit = 121;
+constexpr int32_t kDamageContact = 124;
+constexpr int32_t kFireKindIgnites = 5;
+enum : int { kSoundHurt = 9, kSoundDie = 11 };
+}  // namespace herolife
+
+int CMainCharacter::getLifeState() const {
+  // Asking settles a death: the program treats the answer as the moment the hero dies.
+  auto* self = const_cast<CMainCharacter*>(this);
+  if (createStatus != CREATE_ACTIVE) return 2;
+  if (hitPoints > 0 && appliedSoftBodyState != 3 && appliedSoftBodyState != 6) return 0;
+  self->hitPoints = 0;
+  traceStub("CMainCharacter::stopCigarExhale");
+  self->releaseHeldTrigger();
+  if (deathDelayTime > 0 && !deathDone) return 1;
+  self->deathDone = true;
+  dropAllOnDeath(self);
+  return 2;
+}
+
+void CMainCharacter::onDamage(SDamage* d) {
+  using namespace herolife;
+  characterOnDamage(this, d);
+  if (d->type == kDamageIgnored || d->type == kDamageExplosion || d->source == this) return;
+  if (d->type == kDamageSoftBodyHit && softBodyState > 0) return;
+  if (d->type == kDamageFire && d->ammoType == kFireKindIgnites) {
+    if (!burning) ::burnBones(this, d->amount);
+    return;
+  }
+  if (d->type == kDamageContact && !(getLifeState() == 0 && (softBodyState > 0 || hitPoints <= 0))) return;
+  if (bounceShieldTime > 0 && (d->type == kDamageBullet || d->type == kDamageFall)) {
+    d->notifySource(this);
+    hitGuardTime = 0.1f;
+    d->flagB = 1;
+    d->amount = 0;
+    return;
+  }
+  if (heroMode == kHeroModeFall && d->type == kDamageFall) d->amount = 0;
+  if (hurtTimer <= 0) {
+    hurtFlashTime = 0.5f;
+    hurtTimer = randomFloat(1.0f, 1.5f);
+  }
+  hitFlag = true;
+  d->notifySource(this);
+  rumbleController(2, d->amount);
+  d->flagB = 1;
+  // A hero at no health has no courage left to lose.
+  if (hitPoints > 0) {
+    courageMeter -= d->amount / hitPoints;
+    if (courageMeter < 0) courageMeter = 0;
+  }
+  const float applied = absorbShieldTime > 0 ? -(d->amount * 0.5f) : d->amount;
+  hitPoints = clampFloat(0.0f, hitPoints - applied, maxHitPoints);
+  const bool hurtSound = d->type != kDamageFire && absorbShieldTime <= 0 && bounceShieldTime <= 0;
+  if (hitPoints <= 0) {
+    hitPoints = 0;
+    if (d->type == kDamageFire) burnedToDeath = true;
+    die(d);
+    return;
+  }
+  if (hurtSound) playSoundSetSound(kSoundHurt);
+}
+
+int CMainCharacter::getPostureClass() {
+  const int m = model.motionList ? model.getCurrentMotionId() : requestedState;
+  return m >= kHeroFalling && m <= kHeroLanding ? 3 : 2;
+}
+
+bool CMainCharacter::getCarryHandMatrix(int hand, CXform* out) {
+  if (hand < 0 || hand >= numCarryHands) return false;
+  const SCarryHand& h = carryHands[hand];
+  CXform offset;
+  CXform::fromEuler(offset, h.position, h.orientation);
+  if (h.bone < 0 || !hasModel() || !model.model) {
+    *out = offset;
+    return true;
+  }
+  CXform::concat(*out, *model.getBoneMatrix(h.bone), offset);
+  return true;
+}
+
+uint32_t CMainCharacter::playSoundSetSound(int kind) { return playNamedSoundSetSound(this, "hero", kind); }
+
+void CMainCharacter::requestState(int32_t state) {
+  requestedState = state;
+  if (state < 0 || !model.motionList || state >= model.motionList->stateCount) return;
+  model.setDesiredState(state);
+}
