@@ -3,7 +3,10 @@
 // level) and a list menu of 129 items with value texts (the item table's limit; most rows fall
 // below the screen and are still printed). Each iteration times one reference frame and one menu
 // on the wall clock, every frame waited for to its end; "% of reference frame" is the share the
-// menu costs (it should stay below a tenth).
+// menu costs (it should stay below a tenth). On llvmpipe it does not: both menus cost about 1.3 to
+// 1.4 times the reference frame (2.4 ms beside 1.9 ms on a loaded machine). About 0.65 ms of that
+// is the full-screen dimming quad alone, the rest the side panels of menu 26 (the body panel spans
+// the screen and is drawn twice) or the long list's 129 rows of text and shadow.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
