@@ -42,6 +42,8 @@ constexpr STolerance kFiltered{0.20, 12.0};
 class BackendGolden : public testing::Test {
  protected:
   bool checksumDriver_ = false;
+  // The frame both paths draw into; a test may set a larger one before it draws.
+  int frameWidth_ = kGoldenWidth, frameHeight_ = kGoldenHeight;
 
   void SetUp() override {
     if (!plat::gpu::openGLAvailable()) GTEST_SKIP() << "no OpenGL context on this machine";
@@ -49,8 +51,8 @@ class BackendGolden : public testing::Test {
 
   void resetDrawing() {
     gDisplay = SDisplay{};
-    gDisplay.width = kGoldenWidth;
-    gDisplay.height = kGoldenHeight;
+    gDisplay.width = frameWidth_;
+    gDisplay.height = frameHeight_;
     gDisplay.bpp = 32;
     if (!CMini3D::getScratchVertices()) CMini3D::init();
     initReciprocalTable();
@@ -70,7 +72,7 @@ class BackendGolden : public testing::Test {
     gRenderReady = 0;
     std::vector<uint32_t> colour;
     std::vector<int32_t> depth;
-    golden::attachRows(colour, depth, kGoldenWidth, kGoldenHeight);
+    golden::attachRows(colour, depth, frameWidth_, frameHeight_);
     resetDrawing();
     memset(&gSoftwareTexture, 0, sizeof gSoftwareTexture);
     scene();
@@ -86,14 +88,14 @@ class BackendGolden : public testing::Test {
     setRenderBackEnd(fillRenderApi);
     EXPECT_EQ(bindRenderApi(nullptr), 1);
     gRenderApi.APIDLLsetWindow(nullptr, 1);
-    gRenderApi.APIDLLsetVideoMode(kGoldenWidth, kGoldenHeight, 32, gFrameBufferRows, 0);
+    gRenderApi.APIDLLsetVideoMode(frameWidth_, frameHeight_, 32, gFrameBufferRows, 0);
     gRenderReady = 1;
     resetDrawing();
   }
 
   // A surface's pixels without alpha.
-  static std::vector<uint32_t> colourOf(plat::gpu::Surface* surface) {
-    std::vector<uint32_t> colour(size_t(kGoldenWidth) * kGoldenHeight);
+  std::vector<uint32_t> colourOf(plat::gpu::Surface* surface) const {
+    std::vector<uint32_t> colour(size_t(frameWidth_) * frameHeight_);
     plat::gpu::readTarget(surface, colour.data());
     for (uint32_t& p : colour) p &= 0xFFFFFFu;
     return colour;
@@ -160,8 +162,8 @@ class BackendGolden : public testing::Test {
     uint64_t actual = golden::checksum(hard);
     if (!checksumDriver_) checksumDriver_ = strcmp(plat::gpu::openGLRenderer(), kChecksumRenderer) == 0;
     if (const char* dump = getenv("QUELMAR_GOLDEN_DUMP")) {
-      golden::writeTga(std::string(dump) + "/" + name + "_software.tga", kGoldenWidth, kGoldenHeight, soft);
-      golden::writeTga(std::string(dump) + "/" + name + "_backend.tga", kGoldenWidth, kGoldenHeight, hard);
+      golden::writeTga(std::string(dump) + "/" + name + "_software.tga", frameWidth_, frameHeight_, soft);
+      golden::writeTga(std::string(dump) + "/" + name + "_backend.tga", frameWidth_, frameHeight_, hard);
     }
     if (golden::updating())
       printf("golden back end %s 0x%016llxull: %.2f%% pixels beyond %d levels, mean difference %.2f\n", name.c_str(),

@@ -1,0 +1,159 @@
+// drawMenu on the hardware back end at 640 x 480, each beside the reference scene's frame in the
+// same run: the options menu (26, four sliders and an item under its side panels, opened over a
+// level) and a list menu of 129 items with value texts (the item table's limit; most rows fall
+// below the screen and are still printed). Each iteration times one reference frame and one menu
+// on the wall clock, every frame waited for to its end; "% of reference frame" is the share the
+// menu costs (it should stay below a tenth). On llvmpipe it does not: both menus cost about 1.3 to
+// 1.4 times the reference frame (2.4 ms beside 1.9 ms on a loaded machine). About 0.65 ms of that
+// is the full-screen dimming quad alone, the rest the side panels of menu 26 (the body panel spans
+// the screen and is drawn twice) or the long list's 129 rows of text and shadow.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "benchframe.h"
+#include "core/menus/menu.h"
+#include "core/menus/menudraw.h"
+#include "core/menus/menuitems.h"
+#include "core/menus/menustate.h"
+#include "core/state/dfont.h"
+#include "engine/draw/font.h"
+#include "engine/render/texfile.h"
+#include "refscene.h"
+
+namespace menudrawbench {
+
+using namespace bench;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kOptionsMenu = 26;
+constexpr int kVariableListMenu = 43;
+
+// The frame pictures as plain memory textures under the names the menus bind.
+STextureRef gFrameBack{13, 0, "menuFrameBack.tif"};
+STextureRef gFrameLo{13, 0, "menuFrameLo.tif"};
+STextureRef gFrameHi{13, 0, "menuFrameHi.tif"};
+
+void makeFramePictures() {
+  for (STextureRef* ref : {&gFrameBack, &gFrameLo, &gFrameHi}) {
+    if (isTextureLoaded(ref)) continue;
+    auto* texels = static_cast<uint32_t*>(malloc(32 * 32 * 4));
+    for (int y = 0; y < 32; y++)
+      for (int x = 0; x < 32; x++) texels[y * 32 + x] = 0x80000000u | uint32_t(4 * x) << 16 | uint32_t(4 * y) << 8 | 0x40u;
+    makeMemoryTexture32(ref, 32, texels, true);
+  }
+}
+
+// Every printable character 8 by 14 from the white texture: the cost of the glyphs, not their look.
+void makeFont(CFont* font) {
+  font->charGap = 1;
+  for (int c = 32; c < 127; c++) {
+    SFontGlyph& g = font->glyphs[c];
+    g.width = 8;
+    g.height = 14;
+    g.uLeft = g.vTop = 0.0f;
+    g.uRight = g.vBottom = 1.0f;
+  }
+  snprintf(font->page.name, sizeof font->page.name, "%s", "WHITE.TIF");
+  font->allocBatch();
+}
+
+// A menu as its screen fills it, settled: no slide, the highlight on the second row.
+void settle() {
+  gMenuState.menuSliding = 0;
+  gMenuState.menuSlideTimer.value = 1.0f;
+  gMenuState.menuHighlightTimer.value = 0.5f;
+  gMenuState.menuSelection = 1;
+}
+
+void buildOptions() {
+  resetMenuState();
+  SMenuState& m = gMenuState;
+  m.menuId = kOptionsMenu;
+  m.menuInGame = 1;
+  snprintf(m.menuTitle, sizeof m.menuTitle, "%s", "OPTIONS");
+  addValueItem(232, "Aim Speed", 0.5f, nullptr);
+  addValueItem(128, "Effects Volume", 0.8f, nullptr);
+  addValueItem(129, "Music Volume", 0.6f, nullptr);
+  addValueItem(132, "Brightness", 0.5f, nullptr);
+  addActionItem(48, "Control Options", nullptr);
+  settle();
+}
+
+void buildLongList() {
+  resetMenuState();
+  SMenuState& m = gMenuState;
+  m.menuId = kVariableListMenu;
+  m.menuInGame = 1;
+  for (int i = 0; i < kMaxMenuItems; i++) {
+    char label[32], value[16];
+    snprintf(label, sizeof label, "tweak_variable_%03d", i);
+    snprintf(value, sizeof value, "%.2f", 0.25 * i);
+    addChoiceItem(10, label, value);
+  }
+  settle();
+}
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// One reference frame and one menu over it per iteration, each timed to the end of its drawing.
+void timeMenuBesideReference(benchmark::State& state, void (*build)()) {
+  if (!useBackEnd()) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  setUpDrawing();
+  makeFramePictures();
+  SReferenceScene scene(&gBenchTexture);
+  CFont font;
+  makeFont(&font);
+  CFont* const savedFont = gTitleFont;
+  gTitleFont = &font;
+  build();
+
+  auto reference = [&] {
+    CMini3D::beginScene();
+    scene.draw();
+    CMini3D::endScene();
+  };
+  auto menu = [&] {
+    CMini3D::beginScene();
+    drawMenu();
+    font.flush();  // over a level the game loop flushes
+    CMini3D::endScene();
+  };
+  for (int i = 0; i < 30; i++) reference(), menu(), gRenderApi.APIDLLpresent();
+  plat::gpu::finish();
+
+  double referenceSeconds = 0.0, menuSeconds = 0.0;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    reference();
+    plat::gpu::finish();
+    referenceSeconds += secondsSince(start);
+    start = Clock::now();
+    menu();
+    plat::gpu::finish();
+    menuSeconds += secondsSince(start);
+    gRenderApi.APIDLLpresent();
+  }
+  const double frames = double(state.iterations());
+  state.counters["reference ms"] = 1000.0 * referenceSeconds / frames;
+  state.counters["menu ms"] = 1000.0 * menuSeconds / frames;
+  state.counters["% of reference frame"] = referenceSeconds > 0.0 ? 100.0 * menuSeconds / referenceSeconds : 0.0;
+
+  gTitleFont = savedFont;
+  resetMenuState();
+  closeBackEnd();
+}
+
+void BM_DrawMenu26(benchmark::State& state) { timeMenuBesideReference(state, buildOptions); }
+BENCHMARK(BM_DrawMenu26)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DrawMenuLongList(benchmark::State& state) { timeMenuBesideReference(state, buildLongList); }
+BENCHMARK(BM_DrawMenuLongList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace menudrawbench
