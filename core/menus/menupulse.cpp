@@ -1,3 +1,5 @@
+#include <initializer_list>
+
 #include "core/menus/menu.h"
 #include "core/menus/menustate.h"
 
