@@ -487,7 +487,8 @@ int displayBitmap(const char** cursor) {
   const char* p = *cursor;
   Text picture;
   SWorldEffect e = effect(kEffectShowBitmap);
-  if (!scan(&p, 0, "( %[^ ,] %n", picture)) return eventError("Error parsing displayBitmap() parms");
+  // The name stops at ")" too, so "displayBitmap(name)" is not read as a name without its ")".
+  if (!scan(&p, 0, "( %[^ ,)] %n", picture)) return eventError("Error parsing displayBitmap() parms");
   if (*p == ',' && !scan(&p, 1, ", %f %n", &e.values[0])) return eventError("Error parsing displayBitmap time argument");
   if (*p != ')') return eventError("Can't find matching ) in displayBitmap command");
   *cursor = p + 1;
