@@ -15,7 +15,12 @@
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
+#include "core/game/vcr.h"
+#include "core/world/portalset.h"
 #include "engine/sound/sndmain.h"
+#include "tools/lib/files.h"
+#include "tools/lib/vcrwriter.h"
+#include "workfolder.h"
 
 namespace eventworldtest {
 
@@ -271,6 +276,34 @@ TEST_F(EventWorld, CueWithMusicOffPlaysNothingAndRemembersNothing) {
   EXPECT_EQ(result.first, "");
   EXPECT_EQ(result.second, "");
   EXPECT_EQ(gEventList.sfxHandleCount, 0);
+}
+
+// The game's own effects: the recorder plays a file of the data folder for the named character;
+// an empty file is refused before anything is loaded.
+TEST_F(EventWorld, TheGameCarriesOutRecorderAndFogCommands) {
+  gWorldEffect = applyWorldEffect;
+  testutil::WorkFolder folder;
+  ASSERT_TRUE(tools::makeFolders(folder / "data"));
+  const std::vector<uint8_t> walk = tools::buildVcr({{1, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}});
+  ASSERT_TRUE(tools::writeFile(folder / "data/walk.vcr", walk.data(), walk.size()));
+  ASSERT_TRUE(tools::writeFile(folder / "data/empty.vcr", "", 0));
+  gVcr.resetCache();
+  EXPECT_EQ(gEventList.checkActionSyntax("vcrPlay(hero01, empty.vcr)"), std::string("Can't find vcr file 'empty.vcr'"));
+  EXPECT_EQ(gEventList.checkActionSyntax("vcrPlay(hero01, ../walk.vcr)"), std::string("Can't find vcr file '../walk.vcr'"));
+  EXPECT_EQ(gEventList.checkActionSyntax("vcrPlay(hero01, WALK.vcr)"), nullptr);
+  EXPECT_EQ(gVcr.state, CVcr::kStopped);
+  gEventList.execute("vcrPlay(hero01, WALK.vcr)");
+  EXPECT_EQ(gVcr.state, CVcr::kPlaying);
+  EXPECT_EQ(gVcr.actor, hero);
+  EXPECT_EQ(gVcr.recordCount, 2);
+  gEventList.execute("vcrStop( )");
+  EXPECT_EQ(gVcr.state, CVcr::kStopped);
+  gVcr.resetCache();
+
+  gEventList.execute("enableVolumetricFog(none)");
+  EXPECT_EQ(gPortalSet.volumetricFogOff, 1);
+  gEventList.execute("enableVolumetricFog(true)");
+  EXPECT_EQ(gPortalSet.volumetricFogOff, 0);
 }
 
 }  // namespace eventworldtest
