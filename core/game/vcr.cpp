@@ -123,3 +123,9 @@ bool CVcr::playStep(CVcr* vcr, SCharacterControls* controls, float dt) {
   vcr->state = kEnded;
   return false;
 }
+
+bool CVcr::driveControls(SCharacterControls* controls, float dt) {
+  if (playStep(this, controls, dt)) return true;
+  clearCharacterControls(controls);
+  return false;
+}

@@ -48,6 +48,9 @@ class CVcr {
   void stop();
   // Fills the controls for dt; false once the recording has ended (the caller clears them).
   static bool playStep(CVcr* vcr, SCharacterControls* controls, float dt);
+  // The control step of the driven character: playStep, and once it is false the whole control
+  // block is cleared so nothing recorded stays held.
+  bool driveControls(SCharacterControls* controls, float dt);
   bool isPlaying() const { return state == kPlaying; }
   // The cache entry of the name (any letter case); -1 when it is not cached.
   int findCached(const char* name) const;

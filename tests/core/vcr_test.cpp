@@ -151,4 +151,16 @@ TEST(Vcr, ButtonsHeldAcrossRecordsKeepTheirTime) {
   EXPECT_EQ(run.controls.buttons[2].state, 0);
 }
 
+TEST(Vcr, TheDrivenCharacterLetsGoOfEverythingWhenTheRecordingEnds) {
+  SStepRun run;
+  playSteps(&run, {{0.5f, 1, 0, 0, 0, 1u}, {1, 0, 0, 0, 0, 0}}, {0.1f});
+  run.controls.buttons[0] = SControlButton{1, 0.0f};
+  EXPECT_TRUE(run.vcr.driveControls(&run.controls, 0.1f));
+  EXPECT_EQ(run.controls.forward, 1.0f);
+  EXPECT_FALSE(run.vcr.driveControls(&run.controls, 0.5f));
+  EXPECT_EQ(run.controls.forward, 0.0f);
+  EXPECT_EQ(run.controls.buttons[0].state, 0);
+  EXPECT_FALSE(run.vcr.isPlaying());
+}
+
 }  // namespace vcrtest
