@@ -1,7 +1,8 @@
 // The action language: splitting an action text at ";", dispatching each command by its keyword,
 // the argument readers every command shares, and the commands on the event list's own state.
-// Keywords whose commands belong to the actors, cameras, world, sound and HUD are matched and
-// read here, and fail as not supported until those commands are built.
+// Keywords whose commands belong to the actors, cameras, world, sound and HUD are matched here;
+// the folders above bind their commands (setEventCommand), and an unbound one fails as not
+// supported.
 #include <strings.h>
 
 #include <climits>
@@ -148,12 +149,13 @@ int getCharacterHealth(const char** cursor) {
 
 struct SEventKeyword {
   const char* name;
-  int (*run)(const char** cursor);  // null: not supported yet
+  EventCommandFunction run;  // null: not supported yet
 };
 
 // All 66 keywords. Longer keywords that share a start with a shorter one need no order: a
 // keyword matches only when the next character is no letter or digit.
-const SEventKeyword kKeywords[] = {
+// Constant-initialised, so commands bound at static initialisation find it filled.
+SEventKeyword kKeywords[] = {
     {"decCounter", decCounter}, {"flagOff", flagOff}, {"flagOn", flagOn}, {"gameFlagOff", gameFlagOff},
     {"gameFlagOn", gameFlagOn}, {"getCharacterHealth", getCharacterHealth}, {"incCounter", incCounter},
     {"setCounter", setCounter}, {"setRealTimer", setRealTimer}, {"setTimer", setTimer},
@@ -196,6 +198,12 @@ int notSupported(const char** cursor, const char* keyword) {
 }
 
 }  // namespace eventactions
+
+bool setEventCommand(const char* keyword, EventCommandFunction run) {
+  for (eventactions::SEventKeyword& k : eventactions::kKeywords)
+    if (!strcmp(k.name, keyword)) return k.run = run, true;
+  return false;
+}
 
 COrvexActor* unboundEventActor() { return reinterpret_cast<COrvexActor*>(&eventactions::gUnboundMarker); }
 

@@ -121,6 +121,12 @@ class CEventList {
 extern CEventList gEventList;
 
 // Action helpers shared by the commands of every group.
+// One command: reads its arguments from *cursor (just past the keyword and the white space after
+// it) and leaves the cursor behind them; 1 on success, else 0 with gEventErrorText set.
+using EventCommandFunction = int (*)(const char** cursor);
+// Binds a keyword of the action language to its command (the groups above the event list bind
+// theirs at start-up); false for a keyword the language does not have.
+bool setEventCommand(const char* keyword, EventCommandFunction run);
 // Reads "( ... )" from *cursor (nested parentheses counted) into buffer, trimmed; null on success,
 // else the message. The cursor ends after the ")" and the white space behind it.
 const char* readParenArgument(const char** cursor, char* buffer, int size);

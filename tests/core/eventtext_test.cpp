@@ -122,7 +122,7 @@ TEST_F(EventText, ActionTextsAndWhatTheyLeave) {
       {"getCharacterHealth(crate01, hp)",
        "Actor \"crate01\" is of type CTestProp, this command requires an actor of type CCharacter.", ""},
       {"setDoorState(door01, open)", "Command setDoorState is not supported yet", ""},
-      {"playSfx(boom.wav", "Can't find closing parenthesis", ""},
+      {"playSfx(boom.wav", "Can't find matching ) in playSfx command", ""},
       {"flagOn(" + std::string(600, 'x') + ")", "Command too long", ""},
   };
   for (const SCase& c : cases) {
