@@ -3,6 +3,10 @@
 #include <cstring>
 
 #include "core/menus/menu.h"
+#include "core/menus/menuinput.h"
+#include "core/menus/menusound.h"
+#include "core/menus/menustack.h"
+#include "core/menus/menuupdate.h"
 
 SMenuState gMenuState;
 void (*gEvaluateBackdropPose)(int pose) = nullptr;
@@ -29,10 +33,14 @@ void setupMenuState() {
   for (SSaveGameMenuItems& item : m.saveGameMenuItems) menustate::setupSaveGameMenuItem(&item);
   m.menuHighlightTimer.set(0.0f, 1.0f, 1.0f, CHUDTimer::kPingPong);
   m.menuSlideTimer.set(0.0f, 1.0f, 4.0f, CHUDTimer::kOnce);
+  // The control screens push, open and go back on the real stack and write the message box's text.
+  gMenuInputLinks = {callMenu, openMenu, goBackOneLevel, m.menuMessage, int32_t(sizeof m.menuMessage)};
 }
 
 void resetMenuState() {
   memset(&gMenuState, 0, sizeof gMenuState);
+  gMenuUpdate = SMenuUpdateState{};
+  gMenuSounds = SMenuSounds{};
   gMenuFade = 0.0f;
   setupMenuState();
 }
