@@ -19,6 +19,7 @@
 #include "wincore/winrun.h"
 
 bool gFrontEndPlayMovies = true;
+int32_t gFrontEndFirstPass = 1;
 
 namespace {
 

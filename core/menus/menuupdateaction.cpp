@@ -1,6 +1,7 @@
 // The item action table's entry. Until the whole table is in, it runs the rows that only push,
 // open or go back to another screen (and the title's "Press ENTER"); every other code does
 // nothing and the menu is rebuilt as after any row that returns no code.
+#include "core/menus/frontend.h"
 #include "core/menus/menu.h"
 #include "core/menus/menuinput.h"
 #include "core/menus/menustack.h"
@@ -36,6 +37,7 @@ enum : int32_t {
   kActStorageRowA = 211,
   kActStorageRowB = 212,
   kActFileOptions = 213,
+  kActSaveWarning = 203,
   kActTitleAgain = 236,
 };
 
@@ -66,7 +68,6 @@ int32_t storageDeviceOfSelection() {
 
 int32_t runMenuAction(int32_t code, int32_t command) {
   using namespace menuaction;
-  (void)command;  // no row here reads which way the value moves
   for (const SPushRow& row : kPushRows) {
     if (row.code != code) continue;
     callMenu(row.menu);
@@ -110,6 +111,14 @@ int32_t runMenuAction(int32_t code, int32_t command) {
     case kActStorageRowB:
       gMenuUpdate.saveDevice = storageDeviceOfSelection();
       callMenu(kMenuSaveSlots);
+      break;
+    case kActSaveWarning:
+      if (command != kMenuCmdConfirm) break;
+      gFrontEndFirstPass = 0;
+      gMenuState.menuPopup = 0;
+      gMenuState.prevMenuPopup = 0;
+      openMenu(kMenuTitle);
+      gFrontEndPlayMovies = true;
       break;
     case kActFileOptions:
       if (padMessage()) return kMenuResultNothing;

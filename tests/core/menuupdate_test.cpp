@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/menus/frontend.h"
 #include "core/menus/menu.h"
 #include "core/menus/menuinput.h"
 #include "core/menus/menusound.h"
@@ -194,6 +195,15 @@ TEST_F(MenuUpdate, TitleIgnoresUpAndDownAndEnterOpensTheFileOptions) {
   EXPECT_EQ(stack(), std::vector<int32_t>{1});
   EXPECT_EQ(gMenuUpdate.saveDevice, firstStorageDevice());
   EXPECT_EQ(gSoundLog, std::vector<std::string>{"start ui-confirm.wav 1.00 1.00"});
+  // The file options are the warning popup for now: its confirm opens the title in place, with
+  // the movies asked for.
+  settle();
+  gFrontEndPlayMovies = false;
+  frame({kKeyEnter});
+  EXPECT_EQ(getMenu(), 1);
+  EXPECT_TRUE(stack().empty());
+  EXPECT_TRUE(gFrontEndPlayMovies);
+  EXPECT_EQ(gMenuState.menuPopup, 0);
 }
 
 TEST_F(MenuUpdate, CheatScreenReadsTheKeysAsItsOwnCommands) {
