@@ -141,7 +141,10 @@ void runTitleMenu() {
     if (headless && !isInputScriptRunning() && frame >= kHeadlessFrames) break;
     if (!headless) sleepSeconds(1.0 / 60.0);  // as the crate: no vertical sync to wait on
   }
-  if (headless) setFrameClock(nullptr);
+  if (headless) {
+    setFrameClock(nullptr);
+    gGame.resetFrameTimer();  // the next frame is measured on the real clock again
+  }
   openMenu(kMenuNone);
   gMenuState.menuInGame = 1;
 }
