@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "core/menus/menu.h"
+#include "core/menus/menustack.h"
+#include "core/menus/menustate.h"
 #include "core/sound/sound.h"
 #include "core/state/game.h"
 #include "engine/base/kvstream.h"
@@ -11,8 +14,12 @@
 #include "engine/draw/screenshot.h"
 #include "engine/model/model.h"
 #include "platform/window/msgbox.h"
+#include "wincore/inputscript.h"
 #include "wincore/keyboard.h"
 #include "wincore/winrun.h"
+
+bool gFrontEndPlayMovies = true;
+int32_t gFrontEndFirstPass = 1;
 
 namespace {
 
@@ -93,10 +100,62 @@ void showCrate() {
 
 }  // namespace frontendwait
 
-// Until the menus exist the front end shows the demo crate, then plays the demo mission; closing
-// the window ends the program from here too.
+namespace frontendtitle {
+
+constexpr int32_t kTitleMenu = 1;
+constexpr uint32_t kBlack = 0xFF000000;
+// A headless run steps the title on a clock of 1/30 s a frame, so that an input script's waits
+// are the same time on any machine.
+constexpr uint32_t kHeadlessFrameTicks = 39322;
+uint32_t gHeadlessTicks = 0;
+uint32_t headlessClock() { return gHeadlessTicks += kHeadlessFrameTicks; }
+
+void titleFrame(int32_t* result) {
+  CMini3D::setViewport(0.0f, 0.0f, float(gDisplay.width), float(gDisplay.height));
+  CMini3D::beginScene();
+  CMini3D::setColourARGB(kBlack);
+  CMini3D::clear(0x13);
+  gGame.updateFrameTime();
+  *result = updateMenu();
+  drawMenu();
+  CMini3D::endScene();
+  CMini3D::present();
+}
+
+// The title menu, run frame by frame until its update answers. Headless, without an input script
+// to answer it, it shows a few frames and goes on.
+void runTitleMenu() {
+  gMenuState.menuInGame = 0;
+  // Building the title clears the controller in use; the player's stays.
+  const int32_t controller = gGame.activeController[0];
+  callMenu(kTitleMenu);
+  gGame.activeController[0] = controller;
+  const bool headless = plat::headless();
+  if (headless) setFrameClock(headlessClock);
+  gGame.resetFrameTimer();
+  resetInput();
+  int32_t result = kMenuResultNothing;
+  for (int frame = 1; !gQuitRequested; frame++) {
+    titleFrame(&result);
+    if (result != kMenuResultNothing) break;
+    if (headless && !isInputScriptRunning() && frame >= kHeadlessFrames) break;
+    if (!headless) sleepSeconds(1.0 / 60.0);  // as the crate: no vertical sync to wait on
+  }
+  if (headless) {
+    setFrameClock(nullptr);
+    gGame.resetFrameTimer();  // the next frame is measured on the real clock again
+  }
+  openMenu(kMenuNone);
+  gMenuState.menuInGame = 1;
+}
+
+}  // namespace frontendtitle
+
+// Until the menus can choose a mission the front end shows the demo crate and the title menu,
+// and leaving the title plays the demo mission; closing the window ends the program from here.
 void runFrontEnd() {
   traceStub("runFrontEnd");
   frontendwait::showCrate();
+  if (!gQuitRequested) frontendtitle::runTitleMenu();
   if (!gQuitRequested) gGame.playLevel(kDemoMission);
 }

@@ -1,5 +1,39 @@
-// The menus' frame-slide and score-tally sounds, started and stopped by the screens.
+// The menus' four sound players, all on the interface volume channel: the sound of a menu
+// command, the level map's enter and exit, the frame slide's two voices and the level score's
+// tally. Each keeps its voices' handles so that a later call can follow or stop them.
 #pragma once
 
-void playFrameSlideSound(float volume, int stop);
-void playScoreSound(float volume, int stop);
+#include <cstdint>
+
+// The handles the players keep.
+struct SMenuSounds {
+  uint32_t valueSound;  // the last left/right or cheat up/down sound
+  uint32_t mapSound;
+  uint32_t slideSoundHi;
+  uint32_t slideSoundLo;
+  uint32_t scoreSoundStart;
+  uint32_t scoreSoundLoop;
+  uint32_t scoreSoundEnd;
+};
+extern SMenuSounds gMenuSounds;
+
+// The sound operations the players use; the engine's by default, a recorder in tests.
+struct SMenuSoundLinks {
+  // Starts a sample on the interface channel at the volume and frequency factor given.
+  uint32_t (*start)(const char* name, float volume, float frequency);
+  bool (*isPlaying)(uint32_t handle);
+  void (*stop)(uint32_t handle);
+  void (*setVolume)(uint32_t handle, float volume);
+};
+extern SMenuSoundLinks gMenuSoundLinks;
+
+// The sound of a menu command: confirm, back, left/right (only once the last has ended), the
+// cheat screen's up and down (cutting the last off); nothing for the others.
+void playMenuSound(int32_t command);
+// 0 the map opens, 1 it closes; the last map sound is cut off.
+void playMapSound(int32_t which);
+// The slide's high and low voices, faded across by t (0..1); stop, or t outside 0..1, stops both.
+void playFrameSlideSound(float t, int stop);
+// The tally's loop (with its end queued behind it) while t is in 0..1; stop, or t outside,
+// ends the loop with its closing sound.
+void playScoreSound(float t, int stop);

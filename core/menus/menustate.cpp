@@ -6,6 +6,10 @@
 #include "core/menus/menudraw.h"
 #include "core/menus/menuframe.h"
 #include "core/menus/menuframekeys.h"
+#include "core/menus/menuinput.h"
+#include "core/menus/menusound.h"
+#include "core/menus/menustack.h"
+#include "core/menus/menuupdate.h"
 
 SMenuState gMenuState;
 void (*gEvaluateBackdropPose)(int pose) = evaluateBackgroundPose;
@@ -34,10 +38,14 @@ void setupMenuState() {
   m.menuSlideTimer.set(0.0f, 1.0f, 4.0f, CHUDTimer::kOnce);
   gMenuFrameHighlight = &m.menuHighlightTimer;
   resetMenuFrames();
+  // The control screens push, open and go back on the real stack and write the message box's text.
+  gMenuInputLinks = {callMenu, openMenu, goBackOneLevel, m.menuMessage, int32_t(sizeof m.menuMessage)};
 }
 
 void resetMenuState() {
   memset(&gMenuState, 0, sizeof gMenuState);
+  gMenuUpdate = SMenuUpdateState{};
+  gMenuSounds = SMenuSounds{};
   gMenuFade = 0.0f;
   setupMenuState();
 }

@@ -1,5 +1,7 @@
 #include "core/menus/menutextures.h"
 
+#include <initializer_list>
+
 #include <cstdio>
 
 #include "core/game/messagetext.h"

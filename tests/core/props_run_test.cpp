@@ -28,6 +28,16 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
     at = found;
   }
   const int frames = std::stoi(log.substr(at + 12));
+  // Before the level the script walked the title menu: Enter opened the file options, Esc came
+  // back and Esc again left the title; the title was shot on the way.
+  at = 0;
+  for (const char* line :
+       {"MENU: 0 -> 1\n", "MENU: 1 -> 3\n", "MENU: 3 -> 1\n", "MENU: 1 -> 0\n", "CGame::gameLoop() {"}) {
+    const size_t found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
+    at = found;
+  }
+  EXPECT_FALSE(testutil::readText(dir / "sshot/title.tga").empty());
   EXPECT_GT(frames, 600);
   EXPECT_LT(frames, 900);
   // The level is the mission's: read and reset with its packages, its actors' set-up and its

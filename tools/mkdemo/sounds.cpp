@@ -75,6 +75,18 @@ std::vector<SDemoSound> demoSounds() {
   sounds.push_back({"Steam1", atEffectLevel(tools::makeNoise(1.0f, kRate, 1, 80, 0.3f, 0.0f)), 1});
   sounds.push_back({"sprinkler", atEffectLevel(tools::makeNoise(1.0f, kRate, 1, 81, 0.2f, 0.0f)), 1});
   sounds.push_back({"hit-metal01", atEffectLevel(tools::makeNoise(0.2f, kRate, 1, 82, 0.5f, 0.05f))});
+  // The menus' interface sounds: short chords for confirm and cancel, a click for the slider,
+  // the frame slide's two voices, the map's enter and exit and the score tally's three parts.
+  sounds.push_back({"ui-confirm", atEffectLevel(tools::makeChord({880.0f, 1318.5f}, 0.12f, kRate, 1, 0.5f))});
+  sounds.push_back({"ui-cancel", atEffectLevel(tools::makeChord({440.0f, 329.63f}, 0.15f, kRate, 1, 0.5f))});
+  sounds.push_back({"ui-slider", atEffectLevel(tools::makeNoise(0.05f, kRate, 1, 83, 0.4f, 0.02f))});
+  sounds.push_back({"frame-slide-hi", atEffectLevel(tools::makeNoise(0.6f, kRate, 1, 84, 0.3f, 0.1f))});
+  sounds.push_back({"frame-slide-lo", atEffectLevel(tools::makeChord({110.0f, 165.0f}, 0.6f, kRate, 1, 0.4f))});
+  sounds.push_back({"map_enter-a-01", atEffectLevel(tools::makeChord({523.25f, 659.26f}, 0.3f, kRate, 1, 0.4f))});
+  sounds.push_back({"map_exit-a-01", atEffectLevel(tools::makeChord({659.26f, 523.25f}, 0.3f, kRate, 1, 0.4f))});
+  sounds.push_back({"score_start", atEffectLevel(tools::makeChord({392.0f}, 0.2f, kRate, 1, 0.4f))});
+  sounds.push_back({"score_loop", atEffectLevel(tools::makeChord({784.0f, 1046.5f}, 0.5f, kRate, 1, 0.3f)), 1});
+  sounds.push_back({"score_end", atEffectLevel(tools::makeChord({523.25f, 784.0f, 1046.5f}, 0.4f, kRate, 1, 0.4f))});
   return sounds;
 }
 

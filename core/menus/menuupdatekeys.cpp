@@ -1,0 +1,156 @@
+// The keys of one frame as one menu command: up and down move the selection (sounded at once),
+// Home and End jump, left and right change the selected item's value, Enter confirms it (or
+// goes back, or steps its value, by its kind), Esc goes back and the middle button starts.
+#include "core/characters/mainchar.h"
+#include "core/menus/menu.h"
+#include "core/menus/menusound.h"
+#include "core/menus/menustate.h"
+#include "core/menus/menuupdate.h"
+#include "core/state/actortype.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "wincore/keyboard.h"
+#include "wincore/winstick.h"
+
+namespace menukeys {
+
+enum : int32_t {
+  kMenuTitle = 1,
+  kMenuOptions = 26,
+  kMenuCheats = 66,
+};
+
+constexpr int kKeyUp = 72;
+constexpr int kKeyDown = 80;
+constexpr int kKeyLeft = 75;
+constexpr int kKeyRight = 77;
+constexpr int kKeyHome = 71;
+constexpr int kKeyEnd = 79;
+constexpr int kActionMap = 8;
+constexpr int32_t kActionBack = 1;  // an item whose Enter goes back
+constexpr int32_t kCheatWords = 3;
+constexpr float kNoHeroAimSpeed = 0.5f;
+
+struct SMenuKeys {
+  bool up, down, left, right, home, end;
+};
+
+bool pressed(int code) { return gKeyboard->wasKeyPressed(code) != 0; }
+
+float heroAimSpeed() {
+  COrvexActor* first = gHeroes.count >= 1 ? gHeroes.heroes[0] : nullptr;
+  auto* hero = static_cast<CMainCharacter*>(castActor(first, gMainCharacterType.hash));
+  return hero ? hero->getAimSpeed() : kNoHeroAimSpeed;
+}
+
+// A held key counts every frame; its press is read too, so a tap shorter than a frame counts.
+bool pressedOrHeld(int code) {
+  const bool was = pressed(code);
+  return was || gKeyboard->isKeyDown(code);
+}
+
+SMenuKeys readKeys(int32_t menu) {
+  SMenuKeys k{};
+  k.up = pressed(kKeyUp);
+  k.down = pressed(kKeyDown);
+  // The aim speed slider runs while its key is held, until it reaches its end.
+  const float aim = menu == kMenuOptions ? heroAimSpeed() : 0.0f;
+  const bool held = menu == kMenuOptions && aim > 0.0f && aim < 1.0f;
+  k.left = held ? pressedOrHeld(kKeyLeft) : pressed(kKeyLeft);
+  k.right = held ? pressedOrHeld(kKeyRight) : pressed(kKeyRight);
+  k.home = pressed(kKeyHome);
+  k.end = pressed(kKeyEnd);
+  return k;
+}
+
+void moveSelection(int32_t menu, SMenuKeys& k) {
+  SMenuState& m = gMenuState;
+  if (menu != kMenuTitle) {
+    if (k.up || k.down) m.menuPulse = 1.0f;
+    if (k.up) {
+      playMenuSound(kMenuCmdCheatUp);
+      m.menuSelection--;
+    }
+    if (k.down) {
+      playMenuSound(kMenuCmdCheatDown);
+      m.menuSelection++;
+    }
+    if (k.home) m.menuSelection = 0;
+    if (k.end) m.menuSelection = m.menuItemCount - 1;
+  }
+  if (menu == kMenuPause) k.left = k.right = false;
+  // No wrap-around: the ends hold.
+  if (m.menuSelection > m.menuItemCount - 1) m.menuSelection = m.menuItemCount - 1;
+  if (m.menuSelection < 0) m.menuSelection = 0;
+}
+
+int32_t itemCommand(const SMenuKeys& k) {
+  SMenuState& m = gMenuState;
+  int32_t command = kMenuCmdNone;
+  const bool enter = pressed(kKeyEnter);
+  if (m.menuItemCount <= 0) return command;
+  const SMenuItem& item = m.menuItems[m.menuSelection];
+  if (item.kind == kMenuItemChoice || item.kind == kMenuItemToggle || item.kind == kMenuItemValue) {
+    if (k.left) command = kMenuCmdPrevious, m.menuPulse = 0.0f;
+    if (k.right) command = kMenuCmdNext, m.menuPulse = 0.0f;
+  }
+  if (enter) {
+    if (item.action == kActionBack) {
+      command = kMenuCmdBack;
+    } else {
+      switch (item.kind) {
+        case kMenuItemAction:
+          command = kMenuCmdConfirm;
+          break;
+        case kMenuItemChoice:
+          command = kMenuCmdNext;
+          break;
+        case kMenuItemToggle:
+          command = item.value ? kMenuCmdPrevious : kMenuCmdNext;
+          break;
+        default:
+          break;  // a value item changes by left and right only
+      }
+    }
+  }
+  return command;
+}
+
+// The map screen closes on the pad button the player bound to the map.
+bool mapButtonPressed() {
+  const int32_t slot = gGame.activeController[0];
+  const int32_t button = gGame.gamepadButton[kActionMap];
+  if (slot < 0 || slot >= kNumControllerSlots || button < 0 || button >= kNumControllerButtons) return false;
+  int32_t& latch = gControllerSlots[slot].buttonLatch[button];
+  const bool was = latch != 0;
+  latch = 0;
+  return was;
+}
+
+// The cheat screen reads the same keys as its own commands.
+int32_t cheatCommand(int32_t command, const SMenuKeys& k) {
+  if (command == kMenuCmdConfirm) return gMenuUpdate.cheatWordCount < kCheatWords ? kMenuCmdCheatConfirm : command;
+  if (command == kMenuCmdBack) return command;
+  if (command == kMenuCmdStart) return kMenuCmdConfirm;
+  if (k.left) command = kMenuCmdCheatErase;
+  if (k.up) command = kMenuCmdCheatUp;
+  if (k.down) command = kMenuCmdCheatDown;
+  if (k.right) command = kMenuCmdCheatConfirm;
+  return command;
+}
+
+}  // namespace menukeys
+
+int32_t readMenuCommand() {
+  using namespace menukeys;
+  const int32_t menu = gMenuState.menuId;
+  SMenuKeys keys = readKeys(menu);
+  moveSelection(menu, keys);
+  int32_t command = itemCommand(keys);
+  if (menu == kMenuLevelMap && mapButtonPressed()) command = kMenuCmdBack;
+  if (pressed(kKeyEsc)) command = kMenuCmdBack;
+  if (pressed(kKeyMouseMiddle)) command = kMenuCmdStart;
+  if (menu == kMenuCheats) command = cheatCommand(command, keys);
+  playMenuSound(command);
+  return command;
+}

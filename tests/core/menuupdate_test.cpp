@@ -1,0 +1,339 @@
+// The menus' per-frame input on scripted keys: what back and start do per screen, the slide that
+// swallows keys, the selection's ends, the cheat screen's own commands, the captures run from the
+// update, the storage checks, the score tally's stages, and the sounds every step leaves in a log.
+#include "core/menus/menuupdate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/menus/frontend.h"
+#include "core/menus/menu.h"
+#include "core/menus/menuinput.h"
+#include "core/menus/menusound.h"
+#include "core/menus/menustack.h"
+#include "core/menus/menustate.h"
+#include "core/state/game.h"
+#include "wincore/keyboard.h"
+#include "wincore/winrun.h"
+#include "wincore/winsave.h"
+
+namespace menuupdatetest {
+
+// The sound log: every start, stop and volume the players ask for.
+std::vector<std::string> gSoundLog;
+std::vector<uint32_t> gPlaying;
+uint32_t gNextHandle = 0;
+
+uint32_t recordStart(const char* name, float volume, float frequency) {
+  char line[96];
+  snprintf(line, sizeof line, "start %s %.2f %.2f", name, volume, frequency);
+  gSoundLog.push_back(line);
+  gPlaying.push_back(++gNextHandle);
+  return gNextHandle;
+}
+bool recordIsPlaying(uint32_t handle) {
+  if (handle == 0) return false;
+  for (uint32_t h : gPlaying)
+    if (h == handle) return true;
+  return false;
+}
+void recordStop(uint32_t handle) {
+  gSoundLog.push_back("stop " + std::to_string(handle));
+  for (uint32_t& h : gPlaying)
+    if (h == handle) h = 0;
+}
+void recordVolume(uint32_t handle, float volume) {
+  char line[64];
+  snprintf(line, sizeof line, "volume %u %.3f", handle, volume);
+  gSoundLog.push_back(line);
+}
+
+constexpr int kKeyUp = 72, kKeyDown = 80, kKeyLeft = 75, kKeyRight = 77, kKeyEnd = 79, kKeyA = 30;
+
+class MenuUpdate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetMenuState();
+    savedLinks_ = gMenuSoundLinks;
+    gMenuSoundLinks = {recordStart, recordIsPlaying, recordStop, recordVolume};
+    gSoundLog.clear();
+    gPlaying.clear();
+    gNextHandle = 0;
+    savedDevices_ = gStorageDeviceCount;
+    savedControl_ = gGame.gameControl;
+    memcpy(savedKeys_, gGame.keyButton, sizeof savedKeys_);
+    gGame.gameControl = 0;  // keyboard and mouse: the pad checks pass quietly
+    gGame.dt = gGame.rawDt = 1.0f / 30.0f;
+    gFrameTicks = 65536 / 30;
+    resetInput();
+  }
+  void TearDown() override {
+    resetMenuState();
+    resetInput();
+    gMenuSoundLinks = savedLinks_;
+    gStorageDeviceCount = savedDevices_;
+    gGame.gameControl = savedControl_;
+    memcpy(gGame.keyButton, savedKeys_, sizeof savedKeys_);
+    gGame.activeController[0] = 0;
+    gQuitRequested = 0;
+    if (gKeyboard) gKeyboard->setExtendedKeys(0);
+  }
+  // One frame with the keys down.
+  int32_t frame(std::initializer_list<int> keys = {}) {
+    for (int k : keys) gKeyboard->pressKey(k);
+    const int32_t result = updateMenu();
+    for (int k : keys) gKeyboard->releaseKey(k);
+    return result;
+  }
+  // Frames without keys until the frame slide has ended.
+  void settle() {
+    for (int i = 0; i < 200 && gMenuState.menuSliding; i++) frame();
+    ASSERT_EQ(gMenuState.menuSliding, 0);
+  }
+  std::vector<int32_t> stack() const {
+    return std::vector<int32_t>(gMenuState.menuStackIds, gMenuState.menuStackIds + gMenuState.menuStackDepth);
+  }
+
+  SMenuSoundLinks savedLinks_{};
+  int32_t savedDevices_ = 0;
+  int32_t savedControl_ = 0;
+  int32_t savedKeys_[kNumControls] = {};
+};
+
+TEST_F(MenuUpdate, BackPerScreen) {
+  // Esc on the title leaves at once.
+  openMenu(1);
+  EXPECT_EQ(frame({kKeyEsc}), kMenuResultQuit);
+  EXPECT_EQ(gSoundLog, std::vector<std::string>{"start ui-cancel.wav 1.00 1.00"});
+
+  // Back on the pause menu closes every menu and resumes the game.
+  openMenu(kMenuPause);
+  settle();
+  EXPECT_EQ(frame({kKeyEsc}), kMenuResultResume);
+  EXPECT_EQ(getMenu(), kMenuNone);
+
+  // Game over and the level score keep their screen; the main menu asks whether to quit.
+  for (int32_t id : {kMenuGameOver, kMenuLevelScore}) {
+    openMenu(id);
+    settle();
+    EXPECT_EQ(frame({kKeyEsc}), kMenuResultNothing) << id;
+    EXPECT_EQ(getMenu(), id);
+  }
+  openMenu(kMenuMain);
+  settle();
+  frame({kKeyEsc});
+  EXPECT_EQ(getMenu(), 67);
+  EXPECT_EQ(stack(), std::vector<int32_t>{kMenuMain});
+
+  // Any other screen goes back one level, to the selection it was left at.
+  openMenu(kMenuPause);
+  gMenuState.menuSelection = 2;
+  callMenu(21);
+  settle();
+  EXPECT_EQ(frame({kKeyEsc}), kMenuResultNothing);
+  EXPECT_EQ(getMenu(), kMenuPause);
+  EXPECT_EQ(gMenuState.menuSelection, 2);
+}
+
+TEST_F(MenuUpdate, KeyboardListWithAnUnboundActionShowsTheMessageInItsPlace) {
+  openMenu(kMenuPause);
+  callMenu(34);
+  settle();
+  gGame.keyButton[0] = kKeyUnbound;
+  frame({kKeyEsc});
+  EXPECT_EQ(getMenu(), kMenuMessage);
+  EXPECT_STREQ(gMenuState.menuMessage, "Some Actions have been left unmapped!!!");
+  EXPECT_EQ(stack(), std::vector<int32_t>{kMenuPause});
+}
+
+TEST_F(MenuUpdate, EscDuringTheSlideIsSwallowed) {
+  openMenu(kMenuPause);
+  settle();
+  callMenu(21);  // a boxed menu: its frame slides in
+  ASSERT_EQ(gMenuState.menuSliding, 1);
+  EXPECT_EQ(frame({kKeyEsc}), kMenuResultNothing);
+  EXPECT_EQ(getMenu(), 21);
+  settle();
+  // Nothing of the Esc is left for after the slide.
+  EXPECT_EQ(frame(), kMenuResultNothing);
+  EXPECT_EQ(getMenu(), 21);
+  EXPECT_TRUE(gSoundLog.empty());
+}
+
+TEST_F(MenuUpdate, SelectionHoldsAtItsEndsAndSoundsEachMove) {
+  openMenu(kMenuPause);  // three items without a hero
+  settle();
+  const int32_t last = gMenuState.menuItemCount - 1;
+  ASSERT_GT(last, 0);
+  frame({kKeyUp});
+  EXPECT_EQ(gMenuState.menuSelection, 0);
+  EXPECT_EQ(gSoundLog, std::vector<std::string>{"start ui-slider.wav 1.00 1.00"});
+  EXPECT_EQ(gMenuState.menuPulse, 1.0f);
+  frame({kKeyEnd});
+  EXPECT_EQ(gMenuState.menuSelection, last);
+  frame({kKeyDown});
+  EXPECT_EQ(gMenuState.menuSelection, last);
+  // The second slider sound cuts the first off.
+  EXPECT_EQ(gSoundLog,
+            (std::vector<std::string>{"start ui-slider.wav 1.00 1.00", "stop 1", "start ui-slider.wav 1.00 1.00"}));
+  // Left and right do nothing on the pause menu.
+  gSoundLog.clear();
+  EXPECT_EQ(frame({kKeyLeft}), kMenuResultNothing);
+  EXPECT_TRUE(gSoundLog.empty());
+}
+
+TEST_F(MenuUpdate, TitleIgnoresUpAndDownAndEnterOpensTheFileOptions) {
+  openMenu(1);
+  frame({kKeyDown});
+  EXPECT_TRUE(gSoundLog.empty());
+  EXPECT_EQ(frame({kKeyEnter}), kMenuResultNothing);
+  EXPECT_EQ(getMenu(), 3);
+  EXPECT_EQ(stack(), std::vector<int32_t>{1});
+  EXPECT_EQ(gMenuUpdate.saveDevice, firstStorageDevice());
+  EXPECT_EQ(gSoundLog, std::vector<std::string>{"start ui-confirm.wav 1.00 1.00"});
+  // The file options are the warning popup for now: its confirm opens the title in place, with
+  // the movies asked for.
+  settle();
+  gFrontEndPlayMovies = false;
+  frame({kKeyEnter});
+  EXPECT_EQ(getMenu(), 1);
+  EXPECT_TRUE(stack().empty());
+  EXPECT_TRUE(gFrontEndPlayMovies);
+  EXPECT_EQ(gMenuState.menuPopup, 0);
+}
+
+TEST_F(MenuUpdate, CheatScreenReadsTheKeysAsItsOwnCommands) {
+  // Right on an action item is nothing elsewhere; on the cheat screen it confirms a letter, and
+  // Enter confirms one until three words are in.
+  struct SCase {
+    int key;
+    int32_t words;
+    const char* sound;
+  };
+  const SCase cases[] = {
+      {kKeyRight, 0, "start ui-confirm.wav 1.00 1.00"},       {kKeyEnter, 0, "start ui-confirm.wav 1.00 1.00"},
+      {kKeyEnter, 3, "start ui-confirm.wav 1.00 1.00"},       {kKeyLeft, 0, "start ui-cancel.wav 1.00 1.00"},
+      {kKeyMouseMiddle, 0, "start ui-confirm.wav 1.00 1.00"},
+  };
+  for (const SCase& c : cases) {
+    resetMenuState();
+    openMenu(kMenuPause);
+    callMenu(66);
+    settle();
+    gMenuUpdate.cheatWordCount = c.words;
+    gSoundLog.clear();
+    frame({c.key});
+    ASSERT_FALSE(gSoundLog.empty()) << c.key;
+    EXPECT_EQ(gSoundLog.back(), c.sound) << c.key;
+  }
+  callMenu(21);
+  settle();
+  gSoundLog.clear();
+  frame({kKeyRight});
+  EXPECT_TRUE(gSoundLog.empty());
+}
+
+TEST_F(MenuUpdate, KeyCaptureRunsBeforeTheMenuKeysAndGoesBack) {
+  openMenu(27);
+  settle();
+  gMenuState.menuSelection = 0;
+  ASSERT_TRUE(startInputAction(55));  // capture a key for action 0: the real stack takes the push
+  EXPECT_EQ(getMenu(), kMenuKeyCapture);
+  EXPECT_EQ(stack(), std::vector<int32_t>{27});
+  EXPECT_NE(strstr(gMenuState.menuMessage, "Push a new key for "), nullptr);
+  settle();
+  gMenuState.menuItems[0].action = 54;  // the capture screen's one item goes back
+  EXPECT_EQ(frame({kKeyA}), kMenuResultNothing);
+  EXPECT_EQ(gGame.keyButton[0], kKeyA);
+  EXPECT_EQ(getMenu(), 27);
+  EXPECT_EQ(gSoundLog, std::vector<std::string>{"start ui-confirm.wav 1.00 1.00"});
+}
+
+TEST_F(MenuUpdate, PadCheckPushesItsMessageOnTheRealStack) {
+  openMenu(1);
+  gGame.gameControl = 1;  // the pad, and none attached
+  EXPECT_EQ(frame({kKeyEnter}), kMenuResultNothing);
+  EXPECT_EQ(getMenu(), kMenuMessage);
+  EXPECT_EQ(stack(), (std::vector<int32_t>{1, kMenuControls}));
+  EXPECT_NE(strstr(gMenuState.menuMessage, "Can't read the gamepad."), nullptr);
+}
+
+TEST_F(MenuUpdate, QuitFlagAndALostSaveDevice) {
+  openMenu(kMenuPause);
+  gQuitRequested = 1;
+  EXPECT_EQ(frame(), kMenuResultQuit);
+  gQuitRequested = 0;
+
+  // A save list whose device went away goes back.
+  gMenuUpdate.saveDevice = 12345;
+  callMenu(8);
+  frame();
+  EXPECT_EQ(getMenu(), kMenuPause);
+}
+
+TEST_F(MenuUpdate, ScoreTallyStagesStopAtFour) {
+  openMenu(kMenuLevelScore);
+  for (int stage = 1; stage <= 5; stage++) {
+    gMenuUpdate.scoreSkip = 1;
+    frame();
+    EXPECT_EQ(gMenuState.scoreStage, stage < 4 ? stage : 4);
+  }
+  // The count runs on and is clamped for the drawing.
+  for (int i = 0; i < 200; i++) frame();
+  EXPECT_EQ(gMenuUpdate.scoreProgress, 1.0f);
+  EXPECT_GE(gMenuUpdate.scoreBounce, 0.0f);
+}
+
+TEST_F(MenuUpdate, FadeFallsToZeroInAFewFrames) {
+  openMenu(kMenuPause);
+  EXPECT_EQ(gMenuFade, 1.0f);
+  frame();
+  EXPECT_NEAR(gMenuFade, 1.0f - 6.6666665f / 30.0f, 1e-5f);
+  for (int i = 0; i < 5; i++) frame();
+  EXPECT_EQ(gMenuFade, 0.0f);
+}
+
+TEST(MenuSounds, SlideVoicesCrossFadeAndStop) {
+  SMenuSoundLinks saved = gMenuSoundLinks;
+  gMenuSoundLinks = {recordStart, recordIsPlaying, recordStop, recordVolume};
+  gMenuSounds = SMenuSounds{};
+  gSoundLog.clear();
+  gPlaying.clear();
+  gNextHandle = 0;
+  playFrameSlideSound(0.5f, 0);   // mid-slide: both voices at 0.5 of 0.2
+  playFrameSlideSound(0.25f, 0);  // already playing: volumes only
+  const float f = 1.0f - 0.8f * std::sin(0.25f * 3.14159265f);
+  char hi[64], lo[64];
+  snprintf(hi, sizeof hi, "volume 1 %.3f", 0.75f * f);
+  snprintf(lo, sizeof lo, "volume 2 %.3f", 0.25f * f);
+  playFrameSlideSound(1.1f, 0);  // outside 0..1 stops both
+  EXPECT_EQ(gSoundLog,
+            (std::vector<std::string>{"start frame-slide-hi.wav 1.00 1.00", "start frame-slide-lo.wav 1.00 1.00",
+                                      "volume 1 0.100", "volume 2 0.100", hi, lo, "stop 1", "stop 2"}));
+  gSoundLog.clear();
+  // The tally: loop and end start together; stopping ends the loop with its start sound.
+  playScoreSound(0.5f, 0);
+  playScoreSound(0.6f, 0);
+  playScoreSound(1.0f, 1);
+  playScoreSound(1.0f, 1);
+  EXPECT_EQ(gSoundLog, (std::vector<std::string>{"start score_loop.wav 1.00 1.00", "start score_end.wav 1.00 1.00",
+                                                 "stop 4", "stop 3", "start score_start.wav 1.00 1.00"}));
+  gSoundLog.clear();
+  // The map's sounds cut each other off; a value sound waits for the last to end.
+  playMapSound(0);
+  playMapSound(1);
+  playMenuSound(kMenuCmdNext);
+  playMenuSound(kMenuCmdPrevious);
+  playMenuSound(kMenuCmdStart);
+  EXPECT_EQ(gSoundLog,
+            (std::vector<std::string>{"start map_enter-a-01.wav 1.00 1.00", "stop 6",
+                                      "start map_exit-a-01.wav 1.00 1.00", "start ui-confirm.wav 1.00 1.00"}));
+  gMenuSoundLinks = saved;
+  gMenuSounds = SMenuSounds{};
+}
+
+}  // namespace menuupdatetest
