@@ -1,8 +1,7 @@
 #include "core/menus/menutextures.h"
 
-#include <initializer_list>
-
 #include <cstdio>
+#include <initializer_list>
 
 #include "core/game/messagetext.h"
 #include "core/hud/overlay.h"
