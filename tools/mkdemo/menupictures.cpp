@@ -1,6 +1,7 @@
 #include "tools/mkdemo/menupictures.h"
 
 #include <cstdint>
+#include <string>
 
 #include "tools/mkdemo/textures.h"
 
@@ -9,8 +10,13 @@ bool addDemoMenuPictures() {
     const bool edge = x < 2 || y < 2 || x > 13 || y > 13;
     return edge ? 0xFFB0C8E0u : 0x80203040u;
   };
-  for (const char* name : {"menuFrameHi.tex", "menuFrameLo.tex", "menuFrameBack.tex", "flexBar.tex",
-                           "hud_up_arrow.tex", "credit_background.tex", "controller_icons.tex"})
-    if (!addDemoPatternTexture(name, 16, frame)) return false;
+  for (const char* name :
+       {"menuFrameHi", "menuFrameLo", "menuFrameBack", "flexBar", "hud_up_arrow", "credit_background",
+        "controller_icons", "menu_background_title_pc", "menu_overlay_ingame", "menu_overlay_title", "guitxt",
+        "UIScreen", "menuBorderHi", "menuBorderLo", "menuBorderBack", "saveSlotFrame2", "backKeys", "backFrameSub",
+        "GlowBlock2", "GlowBlockInv3", "GlowFluff1", "cloud2", "cloudInv2", "CircuitB1", "speed", "dustLight",
+        "dustLightInv", "Level1Map", "xboxConf1", "xboxConf2", "cam1", "cam2", "area1-select", "area-locked",
+        "QLTitleText", "eax_logo", "GlassHaze", "title2"})
+    if (!addDemoPatternTexture((std::string(name) + ".tex").c_str(), 16, frame)) return false;
   return true;
 }
