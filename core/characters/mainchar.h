@@ -113,8 +113,8 @@ class CMainCharacter : public CCharacter {
   // The gun slots that the save data and level play read: each points into gunList, or at a gun
   // a test puts there.
   CGun* guns[kNumGuns] = {};
-  // The motion state the last step asked of the motion controller (-1 none); the controller only
-  // takes states its list has.
+  // The motion state last asked of the motion controller (-1 before any); the controller only
+  // takes states its list has, and a hero without a motion list counts it as its current state.
   int32_t requestedState = -1;
 
   // Character words by role that the shared character code will own (hurt, death, AI and walk

@@ -93,7 +93,9 @@ bool CMainCharacter::getCarryHandMatrix(int hand, CXform* out) {
 uint32_t CMainCharacter::playSoundSetSound(int kind) { return playNamedSoundSetSound(this, "hero", kind); }
 
 void CMainCharacter::requestState(int32_t state) {
+  // Nothing asked: the state goes on, and a hero without a motion list keeps the last one.
+  if (state < 0) return;
   requestedState = state;
-  if (state < 0 || !model.motionList || state >= model.motionList->stateCount) return;
+  if (!model.motionList || state >= model.motionList->stateCount) return;
   model.setDesiredState(state);
 }

@@ -55,9 +55,9 @@ void applyFacing(CMainCharacter* h) {
   }
 }
 
-void releaseJumpPack(CMainCharacter* h, int m, float height) {
+void releaseJumpPack(CMainCharacter* h, int m, float height, int32_t& ask) {
   if (m == kHeroJetFire) {
-    h->requestedState = height > kFallHeight ? kHeroFalling : kHeroLanding;
+    ask = height > kFallHeight ? kHeroFalling : kHeroLanding;
     stopEffect(h->nozzleEffects[0]);
     stopEffect(h->nozzleEffects[1]);
     h->jetLightRate = -50.0f;
@@ -65,17 +65,17 @@ void releaseJumpPack(CMainCharacter* h, int m, float height) {
     stopIfPlaying(gJumpPackSounds[kJetLoop]);
     gJumpPackSounds[kJetTail] = gSound.playSfx(h, "hero_jumppack_tail.wav @ 3.0");
   } else if (m == kHeroFalling && height <= kFallHeight) {
-    h->requestedState = kHeroLanding;
+    ask = kHeroLanding;
   }
 }
 
-void startJumpPack(CMainCharacter* h, float height) {
+void startJumpPack(CMainCharacter* h, float height, int32_t& ask) {
   stopIfPlaying(gJumpPackSounds[kJetTail]);
   stopIfPlaying(gJumpPackSounds[kJetStart]);
   stopIfPlaying(gJumpPackSounds[kJetLoop]);
   gJumpPackSounds[kJetStart] = gSound.playSfx(h, "hero_jumppack_start.wav @ 3.0");
   gJumpPackSounds[kJetLoop] = gSound.playSfx(h, "hero_jumppack_loop.wav @ 3.0");
-  h->requestedState = kHeroJetFire;
+  ask = kHeroJetFire;
   h->jumpPackFloor = h->collisionProbe();
   const CVector none(0, 0, 0);
   for (int i = 0; i < 2; i++) {
@@ -152,15 +152,17 @@ void CMainCharacter::applyMovementRequests(int m, float dt) {
   if (aiDriven && burning) c.forward = 0.5f;
 
   const float height = position.y - collisionProbe();
-  requestedState = -1;
+  // Read once: what this frame asks for must not change whether the hero counts as airborne.
+  const bool airborne = getPostureClass() == 3;
+  int32_t ask = -1;
   const bool jetHeld = isHeld(b[kButtonJetPack]);
-  if (getPostureClass() == 3) {
+  if (airborne) {
     updateJumpPackFlight(dt);
-    if (!jetHeld) releaseJumpPack(this, m, height);
+    if (!jetHeld) releaseJumpPack(this, m, height, ask);
   }
-  if (jetHeld && m != kHeroJetHover && m != kHeroJetFire) startJumpPack(this, height);
-  if (getPostureClass() == 3 || requestedState == kHeroJetFire) {
-    requestState(requestedState);
+  if (jetHeld && m != kHeroJetHover && m != kHeroJetFire) startJumpPack(this, height, ask);
+  if (airborne || ask == kHeroJetFire) {
+    requestState(ask);
     return;
   }
 

@@ -1,0 +1,77 @@
+// The hero's guns after its set-up, for every level index: what the save record owns and holds,
+// the guns each level unlocks, and gun 0, which is always owned and keeps its own ammunition.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "core/characters/mainchar.h"
+#include "core/game/savegame.h"
+#include "core/state/mission.h"
+#include "core/weapons/gun.h"
+#include "propmodels.h"
+#include "tests/engine/golden/softframe_fixture.h"
+#include "tools/lib/files.h"
+#include "tools/lib/fxwriter.h"
+
+namespace maincharguns {
+
+class MainCharacterGuns : public ::testing::Test {
+ protected:
+  MainCharacterGuns() {
+    for (int i = 0; i < CMainCharacter::kNumGuns; i++) {
+      const SGunKind* kind = findGunKind(i);
+      for (const char* model : {kind->gunModel, kind->shellModel}) {
+        if (!model) continue;
+        std::string base = model;
+        base = base.substr(0, base.rfind('.'));
+        EXPECT_TRUE(tools::writeSmb(models.dir / ("models/" + base + ".smb"), tools::makeCrateModel(1)));
+      }
+    }
+    EXPECT_TRUE(tools::makeFolders(models.dir / "data"));
+    golden::installTexture("master.tif", golden::trueColourImage(4, [](int, int) { return ~0u; }));
+    tools::SFxLineSystem untextured;
+    untextured.texture = "";
+    for (const char* effect : {"flameThrower.fx", "flameTip.fx", "chargeup.fx", "blast.fx", "onfire.fx"})
+      EXPECT_TRUE(tools::writeFile(models.dir / ("data/" + std::string(effect)),
+                                   tools::buildFxLineFile(1, 1, 1, {untextured}, 3)));
+    savedRoot = gMission.rootName;
+    savedRecord = gCurrentSave;
+  }
+  ~MainCharacterGuns() override {
+    snprintf(gMission.rootName, sizeof gMission.rootName, "%s", savedRoot.c_str());
+    gCurrentSave = savedRecord;
+  }
+  actortest::CPropModels models{"crate"};
+  std::string savedRoot;
+  SSaveGame savedRecord;
+};
+
+TEST_F(MainCharacterGuns, OwnedByTheSaveRecordOrUnlockedByTheLevelIndex) {
+  // The level index that unlocks each gun (0 for gun 0: always owned).
+  const int unlockedAt[CMainCharacter::kNumGuns] = {0, 1, 2, 2, 3, 4, 5, 7};
+  gCurrentSave.weapons[2] = {1, 0};     // less than the gun starts with: not lowered
+  gCurrentSave.weapons[3] = {500, 1};   // more than it holds: filled to its capacity
+  gCurrentSave.weapons[6] = {0, 1};     // owned early by the record
+  gCurrentSave.weapons[0] = {3, 0};     // gun 0 keeps its own
+  for (int level = 0; level < 8; level++) {
+    snprintf(gMission.rootName, sizeof gMission.rootName, "%d_guns", level + 1);
+    CMainCharacter hero;
+    char error[256] = {};
+    ASSERT_TRUE(hero.setup(error, nullptr)) << error;
+    EXPECT_EQ(hero.currentWeapon, 0);
+    for (int i = 0; i < CMainCharacter::kNumGuns; i++) {
+      const CGun* gun = hero.getGun(i);
+      ASSERT_NE(gun->kindEntry, nullptr) << i;
+      const bool owned = level >= unlockedAt[i] || gCurrentSave.weapons[i].owned;
+      EXPECT_EQ(gun->inArsenal != 0, owned) << "level " << level << " gun " << i;
+      const int32_t start = gun->kindEntry->ammo;
+      const int32_t saved = gCurrentSave.weapons[i].ammoCount;
+      const int32_t expected =
+          i > 0 && start <= saved ? std::min(saved, int32_t(gun->getCapacity())) : start;
+      EXPECT_EQ(gun->ammoCount, expected) << "level " << level << " gun " << i;
+    }
+  }
+}
+
+}  // namespace maincharguns

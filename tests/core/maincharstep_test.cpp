@@ -1,0 +1,102 @@
+// The hero's own frame step over stepped time on a flat floor: the run the player's Move Right asks
+// for, and the jump pack let go above the floor falling and then landing. The hero has no model, so
+// the states it asks for stand in for the motion it plays.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/characters/mainchar.h"
+#include "core/state/actortype.h"
+#include "core/state/game.h"
+#include "core/world/worldquery.h"
+
+namespace maincharstep {
+
+// The floor y = 0, endless: a probe moving down through it stops where its lowest point meets it.
+class CFlatFloor : public CWorldQuery {
+ public:
+  CFlatFloor() { setWorldQuery(this); }
+  ~CFlatFloor() override { setWorldQuery(nullptr); }
+
+  bool sweep(const SProbe& p, SProbeHit* hit) override {
+    const float r = p.shape == SProbe::kRay ? 0.0f : p.radius;
+    const float from = p.from.y - r, to = p.to.y - r;
+    if (from < 0 || to >= 0) return false;
+    hit->fraction = from / (from - to);
+    hit->point = p.from.add(p.to.subtract(p.from).scaled(hit->fraction));
+    hit->normal = CVector(0, 1, 0);
+    hit->groundType = 1;
+    return true;
+  }
+  int findActorsInSphere(const CVector&, float, COrvexActor**, int, const char*) override { return 0; }
+  int forEachActorOnRay(const SProbe&, CActorVisit) override { return 0; }
+  int forEachActorInBox(const CBoundingBox3D&, CActorVisit) override { return 0; }
+  int damageActors(const SProbe&, const SDamage&) override { return 0; }
+  int roomAt(const CVector&) override { return 0; }
+  float travelDistance(const CVector&, const CVector&) override { return 0; }
+  bool lineOfSight(const CVector&, const CVector&, COrvexActor*, COrvexActor*) override { return true; }
+};
+
+constexpr float kDt = 1.0f / 30.0f;
+constexpr float kHalfPi = 1.5707964f;
+
+// The player's hero standing at (x, y, 4) facing +x.
+void placeHero(CMainCharacter& hero, float x, float y) {
+  hero.createStatus = CREATE_ACTIVE;
+  hero.playerIndex = 0;
+  const CVector at(x, y, 4.0f);
+  const CEulerAngles facing{0, kHalfPi, 0};
+  hero.setLocation(&at, &facing);
+  hero.facingSign = 1.0f;
+  hero.lastPosition = at;
+}
+
+TEST(MainCharacterStep, MoveRightHeldOnTheFloorRunsAlongPlusXAt24UnitsASecond) {
+  CFlatFloor floor;
+  CMainCharacter hero;
+  placeHero(hero, 0, 0);
+  for (int frame = 0; frame < 30; frame++) {
+    hero.controls.forward = 1.0f;
+    hero.stepHero(kDt);
+    EXPECT_EQ(hero.requestedState, kHeroRun) << frame;
+  }
+  EXPECT_NEAR(hero.position.x, 24.0f, 0.05f);
+  EXPECT_NEAR(hero.position.y, 0.0f, 0.05f);
+  EXPECT_EQ(hero.position.z, 4.0f);
+  EXPECT_EQ(hero.facingSign, 1.0f);
+  // Let go, the hero stands where it ran to.
+  hero.controls.forward = 0;
+  hero.stepHero(kDt);
+  EXPECT_EQ(hero.requestedState, kHeroStand);
+  EXPECT_NEAR(hero.position.x, 24.0f, 0.05f);
+}
+
+TEST(MainCharacterStep, TheJumpPackLetGoTenUpFallsThenLandsWithinEight) {
+  CFlatFloor floor;
+  CMainCharacter hero;
+  placeHero(hero, 0, 10.0f);
+  hero.requestedState = kHeroJetFire;  // the pack was firing
+  hero.jumpPackFloor = 0;
+  hero.controls.buttons[kButtonJetPack].state = kButtonReleased;
+  hero.stepHero(kDt);
+  EXPECT_EQ(hero.requestedState, kHeroFalling);
+  EXPECT_EQ(hero.jetLightRate, -50.0f);
+  // Without thrust it sinks at the game's gravity as a speed, and asks for the landing once it
+  // is within 8 of the floor.
+  int frames = 1;
+  while (hero.requestedState == kHeroFalling && frames < 60) {
+    const float before = hero.position.y;
+    hero.stepHero(kDt);
+    frames++;
+    if (hero.requestedState == kHeroFalling) {
+      EXPECT_GT(hero.position.y, 8.0f - gGame.gravity * kDt) << frames;
+      EXPECT_NEAR(before - hero.position.y, gGame.gravity * kDt, 1e-3f) << frames;
+    }
+  }
+  EXPECT_EQ(hero.requestedState, kHeroLanding);
+  EXPECT_LE(hero.position.y, 8.0f);
+  EXPECT_GT(hero.position.y, 8.0f - 2 * gGame.gravity * kDt);
+  EXPECT_EQ(hero.position.z, 4.0f);
+}
+
+}  // namespace maincharstep
