@@ -28,6 +28,11 @@ void cacheReticleTexture() {
   setTexture(&gBorderTexture, 0);
 }
 
+void forgetReticleTexture() {
+  gReticle.target = nullptr;
+  gReticleMaterial.clear();
+}
+
 void setReticleTarget(COrvexActor* actor) {
   if (actor == gReticle.target) return;
   gReticle.spinTime = 0;

@@ -14,6 +14,8 @@ extern SReticle gReticle;
 
 // Binds the reticle textures once, so that no texture loads during play; forgets the target.
 void cacheReticleTexture();
+// Back to before the cache step (a new program's state); for tests.
+void forgetReticleTexture();
 void setReticleTarget(COrvexActor* actor);
 void updateReticle(float timeStep);
 // Draws the marks around the target; nothing without one. Drawing a target before the cache step

@@ -106,6 +106,7 @@ TEST(LightRays, ConeRingsAndTriangles) {
 
 TEST(Reticle, CornerMarksAroundTheTarget) {
   installTextures();
+  forgetReticleTexture();  // a set started by an earlier test caches it
   CTestActor target;
   target.localBoxMin = CVector(-1, 0, -2);
   target.localBoxMax = CVector(1, 3, 4);
