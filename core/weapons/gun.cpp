@@ -20,6 +20,11 @@ SGunSoundRings gGunSoundRings;
 uint32_t gSonicBlastEffect = 0;
 uint32_t gSonicChargeEffect = 0;
 bool gGunAllActorsMode = false;
+STextureRef gSonicWaveTexture{13, 0, "master.tif"};
+float gGunLightLevel = 0;
+float gGunLightRate = 0;
+uint8_t gMuzzleLightToggle = 1;
+int32_t gGunLetterboxFlag = 1;
 
 namespace gunkind {
 
@@ -44,8 +49,6 @@ const SGunKind kNoKind = {"BaseClass Weapon", "45", "WEAP_CHAINSAW.SMF", nullptr
 
 const char* const kPartSuffixes[4] = {"-start.wav", "-loop.wav", "-tail.wav", "-load.wav"};
 constexpr int kSoundNameSize = 128;
-
-STextureRef gSonicBeamTexture{13, 0, "master.tif"};
 
 const SGunKind& kindOf(int32_t kind) {
   const SGunKind* k = findGunKind(kind);
@@ -177,7 +180,7 @@ bool CGun::setup(char* errorText, CStrList* messages) {
   flameEffect = 0;
   flameTipEffect = 0;
   for (const char* effect : {"flameThrower.fx", "flameTip.fx", "chargeup.fx", "blast.fx"}) cacheEffect(effect);
-  setTexture(&gunkind::gSonicBeamTexture, 0);
+  setTexture(&gSonicWaveTexture, 0);
 
   overheated = 0;
   heat = 0;

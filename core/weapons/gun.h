@@ -2,12 +2,15 @@
 // CGun that differs only by its kind, which selects its models, sound set, displayed name, muzzle
 // point, ammunition and damage codes and its row of the weapon-kind table. This file holds the
 // kinds, the set-up that binds a gun to its kind, the property keys, the tuning variables and the
-// gun's sound starts. Until firing and the gun's own step arrive, a gun steps as any weapon.
+// gun's sound starts. Firing lives in gunfire.cpp, the per-frame step in gunstep.cpp and the sonic
+// kind's charge, blast and wave in sonic.cpp.
 #pragma once
 
 #include <cstdint>
 
 #include "core/weapons/weapon.h"
+
+struct STextureRef;
 
 constexpr int32_t kGunLatestVersion = 2;
 // The gun kinds (kind 8 does not exist).
@@ -44,6 +47,8 @@ class CGun : public CWeapon {
   CGun();
   ~CGun() override;
 
+  void process(float timeStep) override;
+  int render() override;
   int renderThirdPass() override;
   void readTuning() override;
   void writeTuning() override;
@@ -52,14 +57,24 @@ class CGun : public CWeapon {
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 
+  void ejectShell() override;
+  void reload() override;
   void fillAmmo() override;
+  void releaseTrigger() override;
   const char* getDisplayName() override;
   CVector& getMuzzlePoint(CVector& out) override;
+  int fire() override;
+  bool isReady() override;
 
   const char* getSoundSetName();
   // 1 cold, 0 at the heat limit.
   float getMeterFraction() const { return 1.0f - heat / 5.0f; }
   void playWeaponSound(int part);
+  // Drives the sonic kind's two charge loops: pitch and volume follow the level (0..1).
+  void setChargeSound(float level, bool stop);
+
+  // A local point of the gun brought into the world.
+  CVector toWorld(const CVector& local) const;
 
   int32_t gunType = kGunMachinegun;
   CWeapInit* kindEntry = nullptr;
@@ -82,6 +97,17 @@ class CGun : public CWeapon {
 
  private:
   uint32_t startGunSound(const char* name);
+  void stepSpitfire(float timeStep);
+  void stepHeat(float timeStep);
+  void stepAnimation(float timeStep);
+  // The sonic kind (sonic.cpp): the carried step, the reset while nobody carries it, and the
+  // release; false when the release was cancelled (no blast, the trigger stays held).
+  void stepSonic(float timeStep);
+  void resetSonicIdle();
+  // Every other kind: the charge loops stop and the charge ramp goes back to its start.
+  void rewindSonicCharge();
+  bool releaseSonic();
+  void renderSonicWave();
 };
 
 // The rings of gun sound handles: the hero's guns and everyone else's. Each new start takes the
@@ -99,6 +125,15 @@ extern SGunSoundRings gGunSoundRings;
 // The sonic kind's blast and charge effects, shared by every sonic gun.
 extern uint32_t gSonicBlastEffect;
 extern uint32_t gSonicChargeEffect;
+// The sonic wave's texture, loaded by every gun's setup.
+extern STextureRef gSonicWaveTexture;
+// Shared by every gun: the light of the spitfire's flame and of the sonic flare (its level and
+// change per second), the six-shooter's every-second-shot muzzle light, and whether the guns may
+// sound (cleared once they have been silenced for letterbox mode).
+extern float gGunLightLevel;
+extern float gGunLightRate;
+extern uint8_t gMuzzleLightToggle;
+extern int32_t gGunLetterboxFlag;
 // The mission mode under which every actor of the set stays active: guns then set up full.
 extern bool gGunAllActorsMode;
 

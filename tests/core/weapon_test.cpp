@@ -95,8 +95,9 @@ TEST_F(Weapons, AThrownWeaponIsTakenOnlyOnceItRests) {
   EXPECT_EQ(gun.simTimer, 5.0f);
   EXPECT_EQ(gun.getPickupType(&hero), kPickupNone);
   EXPECT_EQ(gun.getPickupType(&creature), kPickupNone);
-  // The simulation time runs out: the box stops and the weapon can be had.
-  gun.process(5.1f);
+  // The simulation time runs out: the box stops and the weapon can be had. (A gun's own step
+  // skips the base step while nobody carries it; this is the base step itself.)
+  gun.CWeapon::process(5.1f);
   EXPECT_EQ(gun.box.mode, CBox::kAsleep);
   EXPECT_EQ(gun.simTimer, 0.0f);
   EXPECT_EQ(gun.getPickupType(&hero), kPickupHero);

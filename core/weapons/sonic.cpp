@@ -1,0 +1,369 @@
+// The sonic gun: holding the trigger winds it up to its charged pose, releasing a charged trigger
+// sets off one blast around the gun and a textured wave that runs out of the muzzle for two
+// seconds and then retracts; the flare's light keeps the gun charged until it has faded.
+#include "core/weapons/sonic.h"
+
+#include <cmath>
+
+#include "core/fx/effects.h"
+#include "core/sound/sound.h"
+#include "core/state/character.h"
+#include "core/state/damage.h"
+#include "core/state/game.h"
+#include "core/state/sonicshot.h"
+#include "core/weapons/gun.h"
+#include "core/world/orvexset.h"
+#include "core/world/worldquery.h"
+#include "engine/draw/mini3d.h"
+#include "engine/draw/vertex.h"
+#include "engine/model/model.h"
+#include "engine/render/texture.h"
+#include "engine/sound/sndmain.h"
+
+namespace sonicgun {
+
+constexpr const char* kChargeLoop = "weap-sonic-loop-a-01.wav";
+constexpr const char* kFireSound = "weap-sonic-fire-a-01.wav";
+constexpr float kChargedFrame = 15.0f;
+constexpr float kChargeRise = 0.25f;  // the charge glow sits above the muzzle, gun frame
+constexpr float kBlastDrop = 1.0f;    // and the blast below it, world frame
+constexpr float kWaveSpeed = 200.0f;
+constexpr float kWaveTime = 2.0f;
+constexpr float kRetractStep = 0.01f;
+constexpr int kRetractSteps = 10;
+constexpr float kPieceFrameTime = 1.0f / 16.0f;
+constexpr int kPieceFrames = 4;
+constexpr float kBlastRadius = 25.0f;
+constexpr float kBlastAmount = 10000.0f;
+constexpr float kBlastHitFactor = 1000.0f;
+constexpr int32_t kDamageClass = 2;
+constexpr int32_t kSonicDamage = 125;
+constexpr float kFlareRate = 300.0f;
+constexpr float kFlareFade = -100.0f;
+constexpr float kFlareLimit = 100.0f;
+constexpr uint32_t kFlareColour = 0xFF0247D9u;
+constexpr float kWaveHalfWidth = 2.0f;
+
+bool playing(uint32_t handle) { return handle != 0 && gSound.isPlaying(handle); }
+
+void stopIfPlaying(uint32_t handle) {
+  if (playing(handle)) stopSfx(handle);
+}
+
+void stopIfActive(uint32_t effect) {
+  if (isEffectActive(effect)) stopEffect(effect);
+}
+
+CVector unitOrZero(const CVector& v) {
+  const float length = v.length();
+  return length > 0 ? v.scaled(1.0f / length) : CVector(0, 0, 0);
+}
+
+// A camera-facing strip from p0 to p1, as four lit vertices; v runs across it (flipped on demand).
+void facingQuad(SDX8LVertex* out, const CVector& p0, const CVector& p1, float u0, float u1, float halfWidth,
+                uint32_t colour, bool flip) {
+  const CVector along = p1.subtract(p0);
+  const CVector d = unitOrZero(along);
+  const CVector middle = p0.add(along.scaled(0.5f));
+  CVector camera;
+  CMini3D::getCameraPosition(&camera);
+  const CVector v = unitOrZero(middle.subtract(camera));
+  const CVector side = unitOrZero(CVector(v.y * d.z - v.z * d.y, v.z * d.x - v.x * d.z, v.x * d.y - v.y * d.x))
+                           .scaled(halfWidth);
+  const float a = flip ? 1.0f : 0.0f, b = flip ? 0.0f : 1.0f;
+  const CVector corners[4] = {p0.add(side), p1.add(side), p1.subtract(side), p0.subtract(side)};
+  const float us[4] = {u0, u1, u1, u0}, vs[4] = {a, a, b, b};
+  for (int i = 0; i < 4; i++) {
+    out[i] = SDX8LVertex{};
+    out[i].x = corners[i].x;
+    out[i].y = corners[i].y;
+    out[i].z = corners[i].z;
+    out[i].colour = colour;
+    out[i].u = us[i];
+    out[i].v = vs[i];
+  }
+}
+
+}  // namespace sonicgun
+
+SSonicState gSonic;
+
+SSonicState::SSonicState() { chargeRamp.set(0, 1.0f, 2.0f, CHUDTimer::kOnce); }
+
+void resetSonicState() {
+  gSonic = SSonicState();
+  gSonicShotActive = 0;
+  gSonicBlastFlag = 0;
+  gSonicFlash = 0;
+  gGunLightLevel = 0;
+  gGunLightRate = 0;
+  gSonicBlastEffect = 0;
+  gSonicChargeEffect = 0;
+}
+
+void CGun::setChargeSound(float level, bool stop) {
+  using namespace sonicgun;
+  pushSfxOptions();
+  setNextSfxChannel(0);
+  const float scale = level < 0.2f ? level * 5.0f * 3.0f : 3.0f;
+  if (stop || level > 1.0f || level < 0) {
+    stopIfPlaying(gSonic.loopA);
+    stopIfPlaying(gSonic.loopB);
+  } else {
+    if (!playing(gSonic.loopA)) gSonic.loopA = gSound.playSfx(this, kChargeLoop);
+    if (!playing(gSonic.loopB)) gSonic.loopB = gSound.playSfx(this, kChargeLoop);
+    setSfxFreq(gSonic.loopB, 0.5f + 0.5f * level);
+    setSfxVol(gSonic.loopB, (1.0f - 0.5f * level) * scale);
+    setSfxFreq(gSonic.loopA, 1.5f - 0.5f * level - 0.1f);
+    setSfxVol(gSonic.loopA, level * scale);
+  }
+  popSfxOptions();
+}
+
+void CGun::rewindSonicCharge() {
+  setChargeSound(0, true);
+  CHUDTimer& ramp = gSonic.chargeRamp;
+  ramp.start = 0;
+  ramp.end = 1.0f;
+  ramp.restart();
+}
+
+void CGun::resetSonicIdle() {
+  stopEffect(gSonicBlastEffect);
+  stopEffect(gSonicChargeEffect);
+  gSonicBlastFlag = 0;
+  gSonicFlash = 0;
+  gSonicShotActive = 0;
+  gSonic.waveDone = 0;
+  gSonic.waveTime = 0;
+  overheated = 0;
+  if (model.model) model.setFrame(0);
+  stopSfx(gSonic.loopA);
+  stopSfx(gSonic.loopB);
+}
+
+void CGun::stepSonic(float dt) {
+  using namespace sonicgun;
+  SSonicState& s = gSonic;
+  CHUDTimer& ramp = s.chargeRamp;
+  CVector muzzleLocal;
+  getMuzzlePoint(muzzleLocal);
+  const CVector chargePoint = toWorld(muzzleLocal.add(CVector(0, 0, kChargeRise)));
+  const CVector blastPoint = chargePoint.add(CVector(0, 0, -kBlastDrop));
+  const CVector zero(0, 0, 0);
+
+  if (triggerHeld) {
+    if (ramp.rate < 0) {
+      ramp.rate = 1.0f;
+      ramp.end = 1.0f;
+      ramp.start = 0;
+      ramp.restart();
+    }
+    ramp.update();
+    setChargeSound(ramp.value, false);
+    gSonicFlash = 0;
+    if (model.model && model.frame >= kChargedFrame) {
+      model.setFrame(kChargedFrame);
+      if (!isEffectActive(gSonicChargeEffect))
+        gSonicChargeEffect = startEffect("chargeup.fx", chargePoint, zero, zero, zero, 0);
+      else
+        setEffectPos(gSonicChargeEffect, chargePoint);
+      overheated = 1;
+    }
+    return;
+  }
+
+  if (!overheated) {
+    // The charge dies away.
+    if (ramp.value == ramp.end) ramp.direction = 1;
+    ramp.start = 1.0f;
+    ramp.end = 0;
+    ramp.rate = -std::fabs(ramp.rate);
+    ramp.update();
+    setChargeSound(ramp.value > 0 ? ramp.value : 0, ramp.value <= 0);
+    return;
+  }
+
+  stopIfActive(gSonicChargeEffect);
+  if (gSonicShotActive && !s.waveDone) {
+    s.waveHead = s.waveHead.add(s.waveVelocity.scaled(dt));
+    if (s.pieceCount < kMaxSonicPieces) {
+      SSonicPiece& piece = s.pieces[s.pieceCount++];
+      piece.localPosition = s.waveHead;
+      piece.worldPosition = toWorld(s.waveHead);
+      piece.frame = float(s.frameCounter);
+      piece.frameTime = 0;
+      s.frameCounter = (s.frameCounter + 1) % kPieceFrames;
+    }
+    const float gameStep = gGame.getTimeStep();
+    for (int i = 0; i < s.pieceCount; i++) {
+      SSonicPiece& piece = s.pieces[i];
+      piece.frameTime += gameStep;
+      if (piece.frameTime > kPieceFrameTime) {
+        piece.frameTime = 0;
+        piece.frame = float((int(piece.frame) + 1) % kPieceFrames);
+      }
+      piece.uStart = piece.frame * 0.25f;
+      piece.uEnd = (piece.frame + 1) * 0.25f;
+      piece.worldPosition = toWorld(piece.localPosition);  // the wave moves with the gun
+    }
+    s.scrollA = std::fmod(s.scrollA - dt, 1.0f);
+    s.scrollB = std::fmod(s.scrollB + dt, 1.0f);
+    setEffectPos(gSonicBlastEffect, blastPoint);
+    s.waveTime += dt;
+    if (s.waveTime > kWaveTime) {
+      s.waveDone = 1;
+      s.waveTime = 0;
+      gGunLightRate = kFlareFade;
+      stopIfActive(gSonicBlastEffect);
+    }
+    // Restarted every frame, the ramp skips its first update: the loops stay at full level.
+    ramp.restart();
+    if (!playing(s.fireSound)) {
+      pushSfxOptions();
+      setNextSfxVol(2.5f);
+      s.fireSound = gSound.playSfx(this, kFireSound);
+      popSfxOptions();
+    }
+    ramp.rate = 0.5f;
+    ramp.update();
+    setChargeSound(1.0f - ramp.value, false);
+  } else if (gSonicShotActive) {
+    s.waveTime += dt;
+    if (s.waveTime > kRetractStep) {
+      s.retractIndex++;
+      s.waveTime = 0;
+    }
+    if (s.retractIndex < kMaxSonicPieces) setEffectPos(gSonicBlastEffect, s.pieces[s.retractIndex].worldPosition);
+    if (s.retractIndex >= kRetractSteps) {
+      s.waveDone = 0;
+      gSonicShotActive = 0;
+    }
+    if (ramp.rate > 0) {
+      ramp.rate = -4.0f;
+      ramp.end = 0;
+      ramp.start = 1.0f;
+      ramp.restart();
+    }
+    ramp.update();
+    setChargeSound(ramp.value > 0 ? ramp.value : 0, ramp.value <= 0);
+  }
+
+  gGunLightLevel += gGunLightRate * dt;
+  gSonicFlash = gGunLightLevel * 0.01f;
+  if (gGunLightLevel > kFlareLimit) gGunLightLevel = kFlareLimit;
+  if (gGunLightLevel < 0) {
+    // The flare has faded: the gun is no longer charged.
+    overheated = 0;
+    gGunLightLevel = 0;
+  } else if (gGunLightLevel > 0) {
+    const CVector muzzle = toWorld(muzzleLocal);
+    for (int i = 0; i < 2; i++) gOrvexSet.addDynamicLight(muzzle, gGunLightLevel, kFlareColour, 0, 0, 0);
+  }
+}
+
+bool CGun::releaseSonic() {
+  using namespace sonicgun;
+  SSonicState& s = gSonic;
+  COrvexActor* character = castActor(carrier, gCharacterType.hash);
+  if (!character || static_cast<CCharacter*>(character)->hitPoints <= 0) {
+    // A dead or absent character cannot blast: the charge only stops.
+    stopIfActive(gSonicChargeEffect);
+    setChargeSound(0, true);
+    s.chargeRamp.end = 1.0f;
+    s.chargeRamp.start = 0;
+    s.chargeRamp.restart();
+    return false;
+  }
+  if (!overheated || gSonicShotActive) return true;
+
+  gSonicShotActive = 1;
+  s.waveDone = 0;
+  // An unlimited gun stays unlimited; any other pays one unit, never going below empty.
+  if (!gGame.unlimitedAmmo && ammoCount != kUnlimitedAmmo) {
+    ammoCount--;
+    if (ammoCount < 0) ammoCount = 0;
+  }
+  CVector muzzleLocal, aimVector, aimLocal;
+  getMuzzlePoint(muzzleLocal);
+  getAimVector(aimVector);
+  matrix.transformTransposed(aimLocal, aimVector);
+  s.waveHead = muzzleLocal;
+  s.waveVelocity = unitOrZero(aimLocal).scaled(kWaveSpeed);
+  s.retractIndex = 0;
+  s.waveTime = 0;
+  gGunLightRate = kFlareRate;
+  gGunLightLevel = 0;
+  const CVector muzzle = toWorld(muzzleLocal);
+  s.pieces[0].worldPosition = muzzle;
+  s.pieces[0].localPosition = muzzleLocal;
+  s.pieces[0].frame = 0;
+  s.pieceCount = 1;
+  gSonicBlastFlag = 1;
+
+  const CVector zero(0, 0, 0);
+  const CVector blastPoint = toWorld(muzzleLocal.add(CVector(0, 0, kChargeRise))).add(CVector(0, 0, -kBlastDrop));
+  if (!isEffectActive(gSonicBlastEffect))
+    gSonicBlastEffect = startEffect("blast.fx", blastPoint, zero, zero, zero, 0);
+  else
+    setEffectPos(gSonicBlastEffect, blastPoint);
+
+  SDamage damage;
+  damage.init();
+  damage.type = kSonicDamage;
+  damage.amount = kBlastAmount;
+  damage.goreFactor = 0.4f;
+  damage.hitFactor = kBlastHitFactor;
+  damage.source = this;
+  damage.attacker = carrier;
+  damage.origin = muzzle;
+  damage.hitId = nextDamageId();
+  damage.force = zero;
+  damage.stopsAtFirstHit = 0;
+  // Everything around the gun, not along the wave; the carrier's own handling decides what the
+  // blast does to it.
+  SProbe blast = SProbe::sphere(position, kBlastRadius);
+  blast.queryClass = kDamageClass;
+  worldQuery()->damageActors(blast, damage);
+  return true;
+}
+
+int CGun::render() {
+  if (gunType == kGunSonic && gSonicShotActive) renderSonicWave();
+  return CWeapon::render();
+}
+
+void CGun::renderSonicWave() {
+  using namespace sonicgun;
+  const SSonicState& s = gSonic;
+  if (s.pieceCount < 2) return;
+  static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
+  const CVector origin(0, 0, 0);
+  CMini3D::setPosition(&origin);
+  CMini3D::enableAlphaBlend();
+  CMini3D::setCullMode(0);
+  CMini3D::setZMode(0x40);
+  setTextureAddressMode(0, 0);
+  CMini3D::setFullClipping();
+  SDX8LVertex quad[4];
+  for (int i = s.retractIndex; i < s.pieceCount - 1; i++) {
+    const SSonicPiece& a = s.pieces[i];
+    const SSonicPiece& b = s.pieces[i + 1];
+    CMini3D::setSourceBlend(1);
+    CMini3D::setBlendMode(1);
+    facingQuad(quad, a.worldPosition, b.worldPosition, a.uStart + s.scrollA, a.uEnd + s.scrollA, kWaveHalfWidth,
+               0xFFFFFFFFu, false);
+    setTexture(&gSonicWaveTexture, 0);
+    CMini3D::polyList(quad, 4, kIndices, 2);
+    CMini3D::setSourceBlend(0);
+    facingQuad(quad, a.worldPosition, b.worldPosition, a.uStart + s.scrollB, a.uEnd + s.scrollB, kWaveHalfWidth,
+               0xFFFFFFFFu, true);
+    setTexture(&gSonicWaveTexture, 0);
+    CMini3D::polyList(quad, 4, kIndices, 2);
+  }
+  CMini3D::setNoClipping();
+  CMini3D::setCullMode(0);
+  CMini3D::setFillMode(2);
+  CMini3D::disableAlphaBlend();
+  CMini3D::setZMode(0xC0);
+}
