@@ -20,6 +20,7 @@
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/state/score.h"
+#include "core/weapons/sonic.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
 #include "engine/base/heapreport.h"
@@ -81,6 +82,7 @@ void startGameLoopLevel() {
     gFire.reset();
     gFire.reset();
   });
+  resetSonicState();  // no charge, wave or blast left from the last level
   gLoop.deathTimer = 0.0f;
 
   if (getenv(kDebugKeysVariable)) gGame.debugKeys = 1;
