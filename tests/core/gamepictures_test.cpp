@@ -16,6 +16,7 @@
 #include "engine/render/texture.h"
 #include "directx/rendd3d.h"
 #include "drawfixture.h"
+#include "hudfixture.h"
 #include "renderentry.h"
 #include "scenefixture.h"
 #include "tools/lib/files.h"
@@ -183,6 +184,7 @@ TEST_F(GamePictures, CacheTexturesInItsOrder) {
     const std::string name = sheet->name;
     if (!name.empty()) drawfixture::writeSolidTexture(name.substr(0, name.rfind('.')).c_str(), 0xFFFFFFFFu);
   }
+  hudfixture::writeHudFiles();
   setfix::LogCapture log;
   gGame.cacheTextures();
   const std::string text = log.text();
