@@ -9,6 +9,7 @@
 
 #include "core/fx/fire.h"
 #include "core/game/gamesky.h"
+#include "core/hud/levelmap.h"
 #include "core/state/game.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
@@ -167,6 +168,11 @@ TEST_F(GamePictures, CacheTexturesInItsOrder) {
   for (const char* name : {"CircuitG2", "BorderFade", "BorderFadeInv", "mapKiosk", "MapLegend", "mapHeroIcon",
                            "mapHeroIconPulse"})
     drawfixture::writeSolidTexture(name, 0xFFFFFFFFu);
+  // The halves of whatever map the last level start loaded.
+  for (const STextureRef* half : {&gLevelMap.leftHalf, &gLevelMap.rightHalf}) {
+    const std::string name = half->name;
+    if (!name.empty()) drawfixture::writeSolidTexture(name.substr(0, name.rfind('.')).c_str(), 0xFFFFFFFFu);
+  }
   for (const char* name : {"targeted", "leftupperborder", "grain", "newspapr", "controller_icons", "GUTSTRIP1",
                            "DUSTSTRIP1", "BLOOD", "BLOOD_POOL", "hud_up_arrow", "menuFrameHi", "menuFrameLo",
                            "menuFrameBack", "flexBar", "credit_background"})
