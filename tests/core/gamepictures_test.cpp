@@ -73,6 +73,7 @@ class GamePictures : public testing::Test {
   }
   void TearDown() override {
     gGame = saved_;
+    resetTextureCache();  // a cache filled by the game's pictures would push out a later test's own
     gSkyState = SSkyState{};
     resetInput();
     setFrameClock(nullptr);

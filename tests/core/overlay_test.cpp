@@ -15,6 +15,8 @@
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/weapons/gun.h"
+#include "core/state/dfont.h"
+#include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"
 #include "hudfixture.h"
@@ -55,6 +57,7 @@ class Overlay : public testing::Test {
     gHUDMessages->whiteOut = 0;
     gHUDMessages->whiteOutTime = 0.0f;
     updateHudLayout();
+    resetTextureCache();  // the HUD's pictures would push out a later test's own
   }
   void giveHero() {
     gHeroes.count = 1;
@@ -187,6 +190,58 @@ TEST_F(Overlay, CachesItsTexturesInOrderAndSwitchesTheWhiteOutOff) {
   EXPECT_EQ(gHUDTextures[kHUDTexGrain].flags, 0);
   EXPECT_STREQ(gHUDTextures[kHUDTexGun0 + 7].name, "sonic_gun.tif");
   for (const STextureRef& t : gHUDTextures) EXPECT_TRUE(isTextureLoaded(const_cast<STextureRef*>(&t))) << t.name;
+}
+
+}  // namespace overlaytest
+
+namespace overlaytest {
+
+// Every printable character 10 wide and 20 high at scale 1.
+void makeFont(CFont* font) {
+  font->charGap = 0;
+  for (int c = 32; c < 127; c++) {
+    font->glyphs[c].width = 10;
+    font->glyphs[c].height = 20;
+    font->glyphs[c].yOffset = 0;
+  }
+}
+
+class OverlayMessages : public Overlay {
+ protected:
+  void SetUp() override {
+    Overlay::SetUp();
+    makeFont(&font_);
+    savedTitle_ = gTitleFont;
+    gTitleFont = &font_;
+  }
+  void TearDown() override {
+    gTitleFont = savedTitle_;
+    gHUDMessages->clear();
+    Overlay::TearDown();
+  }
+  CFont font_;
+  CFont* savedTitle_ = nullptr;
+};
+
+TEST_F(OverlayMessages, BannerWrapsBetweenTwoIcons) {
+  COverlay::addPowerupMessage(gHUDMessages, 4, "a banner long enough to wrap onto a second line of the screen", nullptr);
+  gHUDMessages->draw();
+  EXPECT_EQ(pictures(), 2);  // one icon each side
+  EXPECT_FLOAT_EQ(font_.scale, 0.65f);  // the banner leaves the title font at its scale
+  // Wrapped at the scale the title font had when the banner came: two lines in 480 pixels.
+  font_.scale = 1.0f;
+  char wrapped[128];
+  EXPECT_EQ(font_.wrapText(gHUDMessages->message[4].text, wrapped, sizeof wrapped, 480), 2);
+}
+
+TEST_F(OverlayMessages, StackEndsAtANoticeWhoseSourceIsNoPowerup) {
+  CMainCharacter notAPowerup;
+  COverlay::addPowerupMessage(gHUDMessages, 1, "older", &notAPowerup);
+  COverlay::addPowerupMessage(gHUDMessages, 1, "newer", &notAPowerup);
+  gHUDMessages->draw();
+  EXPECT_EQ(pictures(), 0);  // no icon for a source that is no powerup
+  EXPECT_FLOAT_EQ(font_.scale, 0.5f);  // stopped after the newest text, before the scale goes back
+  gHUDMessages->clear();
 }
 
 }  // namespace overlaytest
