@@ -6,6 +6,7 @@
 #include "core/state/actortype.h"
 #include "core/state/eventlist.h"
 #include "core/state/mission.h"
+#include "core/state/services.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
 #include "core/world/orvexset.h"
@@ -82,6 +83,7 @@ COrvexActor::COrvexActor()
 }
 
 COrvexActor::~COrvexActor() {
+  gCoreServices.actorDeleted(this);
   unlinkFromSet();
   detachActor(this);
   while (firstAttached) detachActor(firstAttached);

@@ -1,17 +1,254 @@
 #include "core/hud/overlay.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "core/characters/mainchar.h"
+#include "core/hud/countdown.h"
+#include "core/hud/guninfo.h"
+#include "core/hud/hudmessages.h"
+#include "core/hud/hudpanels.h"
+#include "core/hud/hudtextures.h"
+#include "core/hud/levelmap.h"
+#include "core/state/actortype.h"
+#include "core/state/chudtimer.h"
+#include "core/state/dfont.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "core/weapons/gun.h"
 #include "engine/base/stub.h"
+#include "engine/draw/font.h"
+#include "engine/draw/mini3d.h"
+#include "engine/math/dirmat.h"
+#include "engine/model/model.h"
 
-COverlay gOverlay;
+// Built for real by initHud: the object's start-up reads the screen size and the message list.
+COverlay gOverlay{COverlay::SUnbuilt{}};
 
-void COverlay::reset() { traceStub("COverlay::reset"); }
-void COverlay::startLevel() { traceStub("COverlay::startLevel"); }
-void COverlay::update(float) { traceStub("COverlay::update"); }
-void COverlay::setDestructTimer(float) { traceStub("COverlay::setDestructTimer"); }
+float gHUDScaleX = 1.0f, gHUDScaleY = 1.0f;
+float gHUDOffsetX = 0.0f;
+float gHUDRightX = 640.0f;
+float gPanelScale = 1.0f;
+char gInfoLines[kMaxInfoLines][kInfoLineSize];
+float gInfoLineTimes[kMaxInfoLines];
+int32_t gInfoLineCount = 0;
 
-void COverlay::draw() {
-  traceStub("COverlay::draw");
-  framesDrawn++;
+// The HUD's ramps. Only the pulse is advanced by the game; the others serve drawings that
+// nothing shows.
+CHUDTimer gHUDTimerA, gHUDTimerB, gLevelStartTimer, gHUDLoopTimer, gHUDLongTimer, gHUDPulseTimer, gHUDFlameTimer;
+
+namespace overlay {
+
+constexpr float kPanelPicture = 256.0f;
+constexpr float kHealthPerPoint = 0.01f;
+constexpr int kBossMode = 2;
+constexpr uint32_t kMapCardColour = 0xFFC8C8C8u;
+constexpr uint32_t kCardColour = 0xFFFFFFFFu;
+constexpr float kInfoLineTime = 3.0f;
+
+void emptyInfoLines() {
+  gInfoLineCount = 0;
+  for (float& t : gInfoLineTimes) t = 0.0f;
+  memset(gInfoLines, 0, 40);
 }
 
-void COverlay::cacheTextures() { traceStub("COverlay::cacheTextures"); }
+CMainCharacter* localHero() {
+  if (gHeroes.count < 1) return nullptr;
+  return static_cast<CMainCharacter*>(castActor(gHeroes.heroes[0], gMainCharacterType.hash));
+}
+
+// The hero does not say which gun is in hand yet: the first.
+int currentWeaponOf(CMainCharacter*) {
+  traceStub("CMainCharacter::getCurrentWeaponIndex");
+  return 0;
+}
+
+int ammoOf(CMainCharacter* hero, int weapon) {
+  CGun* gun = hero->getGun(weapon);
+  return gun ? int(gun->getAmmoCount()) : 0;
+}
+
+void refreshGunInfo(CMainCharacter* hero) {
+  if (!hero) {
+    gGunInfo.currentWeapon = 0;
+    gGunInfo.currentAmmo = -1;
+    return;
+  }
+  gGunInfo.currentWeapon = currentWeaponOf(hero);
+  gGunInfo.currentAmmo = ammoOf(hero, gGunInfo.currentWeapon);
+  for (int i = 0; i < kHUDGunSlots; i++) {
+    gGunInfo.ammo[i] = ammoOf(hero, gGunInfo.weapon[i]);
+    gGunInfo.hasAmmo[i] = gGunInfo.ammo[i] > 0 || gGunInfo.ammo[i] == kUnlimitedAmmo ? 1 : 0;
+  }
+}
+
+// The mini-map's picture: the map's own drawing is not in the program yet.
+void renderMiniMap() {
+  traceStub("CLevelMap::animate");
+  traceStub("CLevelMap::renderMiniMap");
+  renderBlankPanel();
+}
+
+void measureGlyphs(COverlay& hud) {
+  if (!hud.debugFont) return;
+  hud.glyphHeight = int(float(hud.debugFont->tallest) * hud.debugFont->scale);
+  hud.glyphWidth = int(float(hud.debugFont->widest) * hud.debugFont->scale);
+}
+
+}  // namespace overlay
+
+COverlay::COverlay() {
+  healthBarCount = 0;
+  flagA = flagB = 0;
+  overlay::emptyInfoLines();
+  gHUDMessages->clear();
+  gHUDScaleX = float(gGame.gamePIXX) * (1.0f / 640.0f);
+  gHUDScaleY = float(gGame.gamePIXY) * (1.0f / 480.0f);
+}
+
+void initHud() {
+  gOverlay = COverlay();
+  gPanelScale = overlay::kPanelPicture * (1.0f / 256.0f);
+  gHUDTimerA.set(0.0f, 200.0f, 1.0f, CHUDTimer::kOnce);
+  gHUDTimerB.set(0.0f, 2.0f, 1.0f, CHUDTimer::kOnce);
+  gLevelStartTimer.set(0.0f, 1.0f, 1.0f, CHUDTimer::kOnce);
+  gHUDLoopTimer.set(0.0f, 1.0f, 1.0f, CHUDTimer::kLoop);
+  gHUDLongTimer.set(0.0f, 100000.0f, 1.0f, CHUDTimer::kOnce);
+  gHUDMaterial = CMaterial();
+  gHUDPulseTimer.set(0.0f, 5.0f, 0.5f, CHUDTimer::kLoop);
+  initGunInfo();
+  gHUDFlameTimer.set(0.0f, 1.0f, 3.5f, CHUDTimer::kOnce);
+  gHUDMessages->clear();
+}
+
+void COverlay::startLevel() {
+  gLevelStartTimer.restart();
+  gHUDMessages->clear();
+  gLevelMap.load();
+  timerShown = 0;
+  timerValue = 0.0f;
+}
+
+void COverlay::reset() {
+  healthBarCount = 0;
+  overlay::emptyInfoLines();
+}
+
+void COverlay::cacheTextures() {
+  gHUDMessages->whiteOut = 0;
+  gHUDMessages->whiteOutTime = 0.0f;
+  for (STextureRef& texture : gHUDTextures) setTexture(&texture, 0);
+  gHUDBallModel = getModel("HUDBALL.SMF");
+  gHUDBoxModel = getModel("HUDBOX.SMF");
+  gHUDMaterial.clear();
+  snprintf(gHUDMaterial.base.name, sizeof gHUDMaterial.base.name, "%s", "bluespecgrad.tif");
+  gHUDMaterial.cacheTextures();
+}
+
+void COverlay::update(float dt) {
+  gHUDPulseTimer.update();
+  if (gHUDMessages->whiteOut) gHUDMessages->whiteOutTime += dt;
+  gHUDMessages->step(dt);
+  for (int i = 0; i < healthBarCount; i++) {
+    healthBarFlash[i] -= dt;
+    if (healthBarFlash[i] < 0.0f) healthBarFlash[i] = 0.0f;
+  }
+}
+
+void updateHudLayout() {
+  const int w = gGame.gamePIXX, h = gGame.gamePIXY;
+  if (4 * h / 3 <= w) {
+    gHUDScaleX = gHUDScaleY = float(h) * (1.0f / 480.0f);
+    gHUDOffsetX = (float(w) - float(4 * h) * (1.0f / 3.0f)) * 0.5f;
+  } else {
+    gHUDScaleX = gHUDScaleY = float(w) * (1.0f / 640.0f);
+    gHUDOffsetX = 0.0f;
+  }
+}
+
+void COverlay::draw(int) {
+  framesDrawn++;
+  CMainCharacter* hero = overlay::localHero();
+  if (hero && hero->heroMode == overlay::kBossMode) {
+    drawHealthPanel(1.0f);
+    return;
+  }
+  CMini3D::clear(2);
+  overlay::refreshGunInfo(hero);
+  drawWeaponPanel(gGunInfo);
+  if (!hero) {
+    drawHealthPanel(1.0f);
+  } else {
+    const float health = hero->hitPoints * overlay::kHealthPerPoint;
+    drawHealthPanel(health < 0.0f ? 0.0f : health);
+    overlay::renderMiniMap();
+    drawPanelCard({1.9f, 1.3f, 4.0f}, {-0.7f, 0.9f, -0.2f}, overlay::kMapCardColour, false);
+  }
+  if (healthBarCount > 0) {
+    renderEnemyHealthBars(healthBarCount);
+    drawPanelCard({-1.9f, 1.3f, 4.0f}, {-0.9f, -0.9f, 0.3f}, overlay::kCardColour, true);
+  }
+  if (timerShown) {
+    timerShown = 0;
+    renderCountdownPanel(timerValue);
+    drawPanelCard({-1.9f, 1.3f, 4.0f}, {-0.9f, -0.9f, 0.3f}, overlay::kCardColour, true);
+  }
+  gHUDMessages->draw();
+  flushFonts();
+  updateHudLayout();
+  mediumFont = gMediumFont;
+  debugFont = gDebugFont;
+  overlay::measureGlyphs(*this);
+  gHUDRightX = float(gGame.gamePIXX) - gHUDOffsetX;
+  if (gHUDMessages->whiteOut == 1) drawWhiteOut();
+}
+
+// --- Operations the game does not call --------------------------------------------------------
+
+void COverlay::setFontSizes() {
+  textRed = textGreen = textBlue = 255;
+  overlay::measureGlyphs(*this);
+}
+
+void COverlay::addInfoLine(const char* text) {
+  if (gInfoLineCount == kMaxInfoLines) {
+    memmove(gInfoLines[0], gInfoLines[1], sizeof gInfoLines[0] * (kMaxInfoLines - 1));
+    memmove(&gInfoLineTimes[0], &gInfoLineTimes[1], sizeof gInfoLineTimes[0] * (kMaxInfoLines - 1));
+    gInfoLineCount--;
+  }
+  snprintf(gInfoLines[gInfoLineCount], kInfoLineSize, "%s", text ? text : "");
+  gInfoLineTimes[gInfoLineCount] = overlay::kInfoLineTime;
+  gInfoLineCount++;
+}
+
+void COverlay::drawInfoLines() {
+  if (!mediumFont) return;
+  const float savedAlpha = CMini3D::alpha;
+  int y = int(100.0f * gHUDScaleY);
+  for (int i = 0; i < gInfoLineCount; i++) {
+    CMini3D::setAlpha(gInfoLineTimes[i] < 1.0f ? gInfoLineTimes[i] : 1.0f);
+    mediumFont->printAt(int(10.0f * gHUDScaleX) + int(gHUDOffsetX), y, 0xFFFFFFFFu, 0xFF000000u, gInfoLines[i]);
+    y += mediumFont->tallest;
+  }
+  CMini3D::setAlpha(savedAlpha);
+}
+
+void COverlay::worldToHud(const CVector& point, float* outX, float* outY, int) {
+  CVector camera;
+  CEulerAngles angles;
+  CMini3D::getCameraPosition(&camera);
+  CMini3D::getCameraAngles(&angles);
+  CMatrix m;
+  m.fromEuler(angles);
+  CVector local;
+  m.transformTransposed(local, CVector(point.x - camera.x, point.y - camera.y, point.z - camera.z));
+  const float depth = local.z < 1.0f ? 1.0f : local.z;
+  *outX = std::fabs(local.x / depth * float(gGame.gamePIXX));
+  *outY = std::fabs(local.y / depth * float(gGame.gamePIXY));
+}
+
+void COverlay::screenToView(CVector* out, const CVector& p, float width, float height) {
+  out->x = (p.x - width / 2) / (width / 2) * p.z;
+  out->y = (height / 2 - p.y) / (height / 2) * p.z;
+  out->z = p.z;
+}

@@ -1,23 +1,96 @@
-// The in-game HUD: what the mission asks of it between levels (its message state starts empty),
-// and its place in the frame's drawing and the level's texture cache.
+// The in-game HUD: one object, `gOverlay`, drawn over the world in every frame of play. It holds
+// the enemy health bars and the countdown to show; around it live the weapon record, the message
+// list and the layout scale of the HUD's 640 x 480 design (kept 4:3 and centred on wide screens).
+// The game calls startLevel, reset, cacheTextures, update and draw; the script and the characters
+// add and remove bars and report hits; the powerups add messages.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/math/vector.h"
+#include "engine/render/texture.h"
+
+class COrvexActor;
+class CFont;
+class CHUDMessageList;
+
+constexpr int kMaxHealthBars = 3;
+constexpr int kMaxInfoLines = 10;
+constexpr int kInfoLineSize = 64;
+
 class COverlay {
  public:
-  // Forgets the messages, timers and enemy bars of the last level.
-  void reset();
-  // A level starts: the HUD forgets the last one's state.
+  // Start-up: no bars, no info lines, every message slot empty, the scale of the screen.
+  COverlay();
+  // Fields at their defaults only, for the global before start-up runs.
+  struct SUnbuilt {};
+  explicit COverlay(SUnbuilt) {}
+  ~COverlay() {}
+
+  // A level's play starts (or restarts): the map loads, messages and a pending countdown go.
   void startLevel();
-  // Once a frame of play: the HUD's messages, flashes and ramps.
-  void update(float dt);
-  // The self-destruct countdown the HUD shows, in seconds.
-  void setDestructTimer(float seconds);
-  // Draws the whole HUD over the views.
-  void draw();
+  // The mission loaded, reset or freed: the enemy bars go without a sound or a score.
+  void reset();
+  // The HUD's pictures, models and material, and the white-out off.
   void cacheTextures();
+  // Once a frame of play: ramps, the white-out's time, the messages, the bars' flashes.
+  void update(float dt);
+  // The whole HUD over the views; `unused` is passed 0.
+  void draw(int unused = 0);
+
+  // Enemy health bars and the countdown.
+  void addHealthBar(COrvexActor* actor, int style);
+  void removeHealthBar(COrvexActor* actor);
+  void flashHealthBar(COrvexActor* actor, float damage);
+  void setDestructTimer(float seconds);
+  // The actor is going: its bars and notices go, with no music or score call.
+  void forgetActor(const COrvexActor* actor);
+
+  // Messages; the list is passed as the first argument.
+  static void addPowerupMessage(CHUDMessageList* list, int kind, const char* text, COrvexActor* source);
+  static void removePowerupMessage(CHUDMessageList* list, int index);
+
+  // Operations the game does not call.
+  void setFontSizes();
+  void addInfoLine(const char* text);
+  void drawInfoLines();
+  static void drawWhiteOut();
+  // A world point in HUD pixels (absolute values) through the camera; `flag` changes nothing.
+  static void worldToHud(const CVector& point, float* outX, float* outY, int flag);
+  // A screen point at depth point.z back into view space of a width x height screen.
+  static void screenToView(CVector* out, const CVector& point, float width, float height);
+
+  int32_t healthBarCount = 0;
+  COrvexActor* healthBarActor[kMaxHealthBars] = {};
+  STextureRef healthBarIcon[kMaxHealthBars] = {};
+  float healthBarFlash[kMaxHealthBars] = {};
+  float healthBarPosition[kMaxHealthBars] = {};
+  int32_t timerShown = 0;
+  float timerValue = 0.0f;
+  CFont* debugFont = nullptr;
+  CFont* mediumFont = nullptr;
+  int32_t textRed = 0, textGreen = 0, textBlue = 0;
+  int32_t glyphHeight = 0;
+  int32_t glyphWidth = 0;
+  uint8_t flagA = 0, flagB = 0;
 
   int32_t framesDrawn = 0;  // calls of draw, for following the frame's order
 };
 extern COverlay gOverlay;
+
+// The HUD's layout: the scale of its 640 x 480 design and the centred 4:3 area.
+extern float gHUDScaleX, gHUDScaleY;
+extern float gHUDOffsetX;
+extern float gHUDRightX;
+extern float gPanelScale;
+
+// The info lines of the operations the game does not call.
+extern char gInfoLines[kMaxInfoLines][kInfoLineSize];
+extern float gInfoLineTimes[kMaxInfoLines];
+extern int32_t gInfoLineCount;
+
+// The HUD's start-up, once before play in this order: the object, the panel scale, the ramps and
+// material, the weapon record, the message list.
+void initHud();
+// The layout scale for the current screen (step 11 of a draw).
+void updateHudLayout();

@@ -6,6 +6,7 @@
 #include "core/game/gameloop.h"
 #include "core/game/levelplay.h"
 #include "core/hud/loadbar.h"
+#include "core/hud/overlay.h"
 #include "core/menus/menu.h"
 #include "core/sound/sound.h"
 #include "core/startup/eventlinks.h"
@@ -30,6 +31,7 @@ namespace {
 void shutDownSound() { gSound.shutdown(); }
 void closeRenderer() { CMini3D::closeRenderer(); }
 void showLoadProgress(const char* text) { updateLoadBar(&gLoadBar, text); }
+void forgetDeletedActor(COrvexActor* actor) { gOverlay.forgetActor(actor); }
 
 }  // namespace
 
@@ -53,6 +55,7 @@ void linkLayers() {
   linkSetCollision();
   linkEventList();
   gCoreServices.showLoadProgress = showLoadProgress;
+  gCoreServices.actorDeleted = forgetDeletedActor;
   // A key script's "menu" line waits for the menu stack's open screen.
   setInputScriptMenuQuery(getMenu);
   setInputScriptLevelQuery(isGameLoopRunning);

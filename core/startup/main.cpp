@@ -11,6 +11,7 @@
 #include "core/fx/effects.h"
 #include "core/fx/gore.h"
 #include "core/game/vcr.h"
+#include "core/hud/overlay.h"
 #include "core/menus/frontend.h"
 #include "core/menus/menustate.h"
 #include "core/sound/sound.h"
@@ -82,6 +83,7 @@ void showMemoryWarnings(int64_t totalPhysical, int64_t availablePageFile) {
 
 int gameMain(int argc, char** argv) {
   linkLayers();
+  initHud();
   if (FILE* f = fopen("stderr.txt", "r")) {
     fclose(f);
     if (!setFileReadOnly("stderr.txt", 0)) FATAL("Please copy Sablewyn to your hard drive");

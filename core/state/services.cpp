@@ -20,6 +20,7 @@ const char* noRoomAt(const CVector&) { return nullptr; }
 bool notShattered(COrvexActor*) { return false; }
 bool notPlaying() { return false; }
 
+void forgetNothing(COrvexActor*) {}
 }  // namespace coreservices
 
 SCoreServices::SCoreServices()
@@ -40,6 +41,7 @@ SCoreServices::SCoreServices()
       roomNameAtPoint(coreservices::noRoomAt),
       currentSetName(coreservices::noRoom),
       isGlassShattered(coreservices::notShattered),
-      isVcrPlaying(coreservices::notPlaying) {}
+      isVcrPlaying(coreservices::notPlaying),
+      actorDeleted(coreservices::forgetNothing) {}
 
 SCoreServices gCoreServices;

@@ -60,6 +60,9 @@ struct SCoreServices {
   // Whether the input recorder plays a recording.
   bool (*isVcrPlaying)();
 
+  // An actor is being deleted: the layers above forget every pointer they keep to it.
+  void (*actorDeleted)(COrvexActor* actor);
+
   // Every entry back at its do-nothing default.
   SCoreServices();
 };

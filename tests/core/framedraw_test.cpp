@@ -42,6 +42,9 @@ void recordingRenderer() {
   gRenderApi.APIDLLbeginScene = [] { return gLog += "begin ", 1; };
   gRenderApi.APIDLLendScene = [] { return gLog += "end ", 1; };
   gRenderApi.APIDLLclear = [](int flags, uint32_t) { return gLog += "clear" + std::to_string(flags) + " ", 1; };
+  // The HUD composes its pictures in render texture 1.
+  gRenderApi.APIDLLbeginRenderTexture = [](int target) { return gLog += "rt" + std::to_string(target) + " ", 1; };
+  gRenderApi.APIDLLendRenderTexture = [] { return gLog += "/rt ", 1; };
   gRenderApi.APIDLLdrawTLVertices = [](const SD3DTLVertex* v, int n, const uint16_t* idx, int triangles, int) {
     gLog += "D ";
     gDraws.push_back({n, triangles, std::vector<SD3DTLVertex>(v, v + n), std::vector<uint16_t>(idx, idx + triangles * 3)});
@@ -62,6 +65,9 @@ void makeFont(CFont* font) {
 // What the view's world pass records with no set loaded: its scene begun, the depth cleared, the
 // sky's and the stars' quads.
 const std::string kWorldPass = "begin clear2 D D D D D D D D D D D ";
+// What the HUD records without a hero: the depth cleared, the weapon and health pictures each
+// composed in render texture 1 (their cards are lit quads, which the recorder does not see).
+const std::string kHud = "clear2 rt1 D /rt rt1 D /rt ";
 
 class FrameDraw : public testing::Test {
  protected:
@@ -121,7 +127,7 @@ TEST_F(FrameDraw, OrderWithAndWithoutAMenu) {
   const int hud = gOverlay.framesDrawn;
   gGame.drawFrame();
   // The view draws the world through its camera (its own scene begins); nothing 2D is pending.
-  EXPECT_EQ(gLog, kWorldPass + "end ");
+  EXPECT_EQ(gLog, kWorldPass + kHud + "end ");
   EXPECT_EQ(gOverlay.framesDrawn, hud + 1);
 
   // A menu over a hidden game: the scene begins without views, the depth clears for the menu.
@@ -129,12 +135,12 @@ TEST_F(FrameDraw, OrderWithAndWithoutAMenu) {
   openMenu(3);
   gMenuFade = 0.0f;  // opening starts the fade-in; this frame comes after it has run out
   gGame.drawFrame();
-  EXPECT_EQ(gLog, "begin clear2 end ");
+  EXPECT_EQ(gLog, "begin " + kHud + "clear2 end ");
   // A menu the game shows through draws the views instead of only beginning the scene.
   gLog.clear();
   gMenuFade = 0.5f;
   gGame.drawFrame();
-  EXPECT_EQ(gLog, kWorldPass + "clear2 end ");
+  EXPECT_EQ(gLog, kWorldPass + kHud + "clear2 end ");
 }
 
 TEST_F(FrameDraw, BarsAndTheMapHideTheHud) {
@@ -159,8 +165,8 @@ TEST_F(FrameDraw, FirstThreeFramesAreClearedTheFourthShown) {
     gGame.drawFrame();
     frames.push_back(gLog);
   }
-  const std::string cleared = kWorldPass + "clear1 end ";
-  EXPECT_EQ(frames, (std::vector<std::string>{cleared, cleared, cleared, kWorldPass + "end "}));
+  const std::string cleared = kWorldPass + kHud + "clear1 end ";
+  EXPECT_EQ(frames, (std::vector<std::string>{cleared, cleared, cleared, kWorldPass + kHud + "end "}));
   EXPECT_EQ(gGame.clearFrames, 0);
 }
 
@@ -197,9 +203,9 @@ TEST_F(FrameDraw, WobbleGrid) {
   gGame.drawFrame();
   EXPECT_EQ(gGame.wobbleActive, 0);
   EXPECT_FLOAT_EQ(gFrameDrawState.wobbleTime, 0.1f);
-  // After the world pass's quads (four corners each), the grid.
-  ASSERT_FALSE(gDraws.empty());
-  EXPECT_EQ(gDraws.back().vertexCount, 825);
+  // After the world pass's quads (four corners each), the grid, then the HUD's pictures.
+  ASSERT_GE(gDraws.size(), 3u);
+  EXPECT_EQ(gDraws[gDraws.size() - 3].vertexCount, 825);
 }
 
 TEST_F(FrameDraw, MessageFadesOverItsLastSecond) {

@@ -9,6 +9,7 @@
 
 #include "core/fx/fire.h"
 #include "core/game/gamesky.h"
+#include "core/hud/levelmap.h"
 #include "core/state/game.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
@@ -16,6 +17,7 @@
 #include "engine/render/texture.h"
 #include "directx/rendd3d.h"
 #include "drawfixture.h"
+#include "hudfixture.h"
 #include "renderentry.h"
 #include "scenefixture.h"
 #include "tools/lib/files.h"
@@ -71,6 +73,7 @@ class GamePictures : public testing::Test {
   }
   void TearDown() override {
     gGame = saved_;
+    resetTextureCache();  // a cache filled by the game's pictures would push out a later test's own
     gSkyState = SSkyState{};
     resetInput();
     setFrameClock(nullptr);
@@ -166,6 +169,11 @@ TEST_F(GamePictures, CacheTexturesInItsOrder) {
   for (const char* name : {"CircuitG2", "BorderFade", "BorderFadeInv", "mapKiosk", "MapLegend", "mapHeroIcon",
                            "mapHeroIconPulse"})
     drawfixture::writeSolidTexture(name, 0xFFFFFFFFu);
+  // The halves of whatever map the last level start loaded.
+  for (const STextureRef* half : {&gLevelMap.leftHalf, &gLevelMap.rightHalf}) {
+    const std::string name = half->name;
+    if (!name.empty()) drawfixture::writeSolidTexture(name.substr(0, name.rfind('.')).c_str(), 0xFFFFFFFFu);
+  }
   for (const char* name : {"targeted", "leftupperborder", "grain", "newspapr", "controller_icons", "GUTSTRIP1",
                            "DUSTSTRIP1", "BLOOD", "BLOOD_POOL", "hud_up_arrow", "menuFrameHi", "menuFrameLo",
                            "menuFrameBack", "flexBar", "credit_background"})
@@ -183,6 +191,7 @@ TEST_F(GamePictures, CacheTexturesInItsOrder) {
     const std::string name = sheet->name;
     if (!name.empty()) drawfixture::writeSolidTexture(name.substr(0, name.rfind('.')).c_str(), 0xFFFFFFFFu);
   }
+  hudfixture::writeHudFiles();
   setfix::LogCapture log;
   gGame.cacheTextures();
   const std::string text = log.text();

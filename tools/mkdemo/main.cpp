@@ -8,6 +8,7 @@
 #include "tools/mkdemo/effects.h"
 #include "tools/mkdemo/fonts.h"
 #include "tools/mkdemo/inputscript.h"
+#include "tools/mkdemo/hudpictures.h"
 #include "tools/mkdemo/menupictures.h"
 #include "tools/mkdemo/missions.h"
 #include "tools/mkdemo/missionscript.h"
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
   if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() ||
       !addDemoSkyTextures() || !addDemoModels() || !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
       !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoPackages() ||
-      !addDemoMapInfo() || !addDemoMenuPictures() || !writeDemoPods(root) || !writeDemoInputScript(root)) {
+      !addDemoMapInfo() || !addDemoMenuPictures() ||
+      !addDemoHudPictures() || !writeDemoPods(root) || !writeDemoInputScript(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
   }

@@ -1,0 +1,90 @@
+#include "core/hud/countdown.h"
+
+#include <cstdio>
+
+#include "core/hud/chudpoly.h"
+#include "core/hud/hudmessages.h"
+#include "core/hud/hudtextures.h"
+#include "core/hud/overlay.h"
+#include "core/state/dfont.h"
+#include "core/state/game.h"
+#include "engine/draw/font.h"
+#include "engine/draw/mini3d.h"
+#include "engine/draw/vertex.h"
+#include "engine/render/texture.h"
+
+namespace countdown {
+
+constexpr int kTarget = 1;
+constexpr float kPicture = 256.0f;
+constexpr uint32_t kFrameBlue = 0xFF3C4678u;
+constexpr uint32_t kSteelBlue = 0xFF508CC8u;
+constexpr uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+
+}  // namespace countdown
+
+void formatCountdown(char* out, int size, float seconds) {
+  const int minutes = int(seconds * 0.016666668f);
+  const float rest = seconds - float(minutes * 60);
+  const int wholeSeconds = int(rest);
+  const int hundredths = int((rest - float(wholeSeconds)) * 100.0f);
+  snprintf(out, size_t(size), "%d:%.2d:%.2d", minutes, wholeSeconds, hundredths);
+}
+
+void renderCountdownPanel(float seconds) {
+  using namespace countdown;
+  beginRenderToTexture(kTarget);
+  CMini3D::setViewport(0, 0, kPicture, kPicture);
+  char text[32];
+  formatCountdown(text, sizeof text, seconds);
+
+  CHUDPoly q;
+  q.x = q.y = kPicture / 2;
+  q.width = q.height = kPicture;
+  q.texture = hudTexture(kHUDTexHealthFrames);
+  q.colour = 0xFF000000u;
+  q.draw(kHUDBlendOpaque);
+
+  // A frame strip turned a quarter turn across the middle of the picture.
+  q.x = kPicture + 5.0f;
+  q.y = kPicture / 3.0f * 2.0f;
+  q.width = kPicture * (1.0f / 3.0f) + 5.0f;
+  q.height = kPicture;
+  q.uLeft = 0.66f, q.vTop = 1.0f, q.uRight = 1.0f, q.vBottom = 0.0f;
+  q.colour = kFrameBlue;
+  q.align = kPolyAlignBottomLeft;
+  q.angle = -1.5707964f;
+  q.draw(kHUDBlendOpaque);
+
+  if (gTitleFont) {
+    const float savedScale = gTitleFont->scale;
+    gTitleFont->scale = 1.0f * gPanelScale;
+    gTitleFont->printAt(int(kPicture * 0.5f - 25.0f), int(kPicture * 0.1f + kPicture * (1.0f / 3.0f)), kSteelBlue, 0,
+                        text);
+    gTitleFont->scale = savedScale;
+  }
+  flushFonts();
+  endRenderToTexture();
+  CMini3D::setViewport(0, 0, float(gGame.gamePIXX), float(gGame.gamePIXY));
+}
+
+float whiteOutAlpha(float seconds) {
+  const float a = seconds * 0.5f;
+  return a > 1.0f ? 1.0f : a;
+}
+
+void COverlay::drawWhiteOut() {
+  using namespace countdown;
+  const float w = float(gGame.gamePIXX), h = float(gGame.gamePIXY);
+  const uint32_t colour = (uint32_t(int(whiteOutAlpha(gHUDMessages->whiteOutTime) * 255.0f)) << 24) | 0xFFFFFFu;
+  const SD3DTLVertex v[4] = {{0, 0, 1, 1, colour, 0, 0.5f, 0.5f},
+                             {w, 0, 1, 1, colour, 0, 0.5f, 0.5f},
+                             {w, h, 1, 1, colour, 0, 0.5f, 0.5f},
+                             {0, h, 1, 1, colour, 0, 0.5f, 0.5f}};
+  setWhiteTexture(0);
+  CMini3D::enableAlphaBlend();
+  CMini3D::setBlendMode(kBlendModeAdd);
+  CMini3D::polyList(v, 4, kQuad, 2);
+  CMini3D::setBlendMode(kBlendModeAlpha);
+  CMini3D::disableAlphaBlend();
+}

@@ -1,0 +1,247 @@
+// The HUD's frame on a recording renderer: what boss mode leaves out, the weapon record with and
+// without a hero, the 4:3 layout, a countdown shown once per set and dropped by a level start,
+// the white-out quad, the start-up weapon table and the textures cached in order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/characters/mainchar.h"
+#include "core/hud/guninfo.h"
+#include "core/hud/hudmessages.h"
+#include "core/hud/hudtextures.h"
+#include "core/hud/levelmap.h"
+#include "core/hud/overlay.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "core/weapons/gun.h"
+#include "core/state/dfont.h"
+#include "engine/draw/font.h"
+#include "engine/draw/mini3d.h"
+#include "engine/render/renderapi.h"
+#include "hudfixture.h"
+#include "renderentry.h"
+#include "workfolder.h"
+
+namespace overlaytest {
+
+std::string gLog;
+std::vector<SD3DTLVertex> gLastQuad;
+
+class Overlay : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = gGame;
+    savedHeroes_ = gHeroes;
+    savedGuns_ = gGunInfo;
+    gHeroes = SHeroTable{};
+    gGame.gamePIXX = 640;
+    gGame.gamePIXY = 480;
+    ASSERT_TRUE(tools::makeFolders("art"));
+    drawfixture::startWithWhiteTexture();
+    hudfixture::writeHudFiles();
+    gLog.clear();
+    gRenderApi.APIDLLclear = [](int flags, uint32_t) { return gLog += "clear" + std::to_string(flags) + " ", 1; };
+    gRenderApi.APIDLLbeginRenderTexture = [](int target) { return gLog += "rt" + std::to_string(target) + " ", 1; };
+    gRenderApi.APIDLLdrawTLVertices = [](const SD3DTLVertex* v, int n, const uint16_t*, int, int) {
+      gLastQuad.assign(v, v + n);
+      return 1;
+    };
+    hud_.reset();
+    gHUDMessages->clear();
+  }
+  void TearDown() override {
+    gGame = saved_;
+    gHeroes = savedHeroes_;
+    gGunInfo = savedGuns_;
+    gHUDMessages->whiteOut = 0;
+    gHUDMessages->whiteOutTime = 0.0f;
+    updateHudLayout();
+    resetTextureCache();  // the HUD's pictures would push out a later test's own
+  }
+  void giveHero() {
+    gHeroes.count = 1;
+    gHeroes.heroes[0] = &hero_;
+  }
+  static int pictures() {
+    int n = 0;
+    for (size_t at = gLog.find("rt1"); at != std::string::npos; at = gLog.find("rt1", at + 1)) n++;
+    return n;
+  }
+
+  testutil::WorkFolder work_;
+  CRenderEntryScope renderer_;
+  COverlay hud_{COverlay::SUnbuilt{}};
+  CMainCharacter hero_;
+  CGame saved_;
+  SHeroTable savedHeroes_;
+  SGunInfo savedGuns_;
+};
+
+TEST_F(Overlay, BossModeShowsOnlyTheHealthPanel) {
+  giveHero();
+  hero_.heroMode = 2;
+  hud_.setDestructTimer(10.0f);
+  hud_.healthBarCount = 1;
+  hud_.healthBarActor[0] = &hero_;
+  gHUDMessages->whiteOut = 1;
+  hud_.draw(0);
+  EXPECT_EQ(gLog, "rt1 ");  // no depth clear, one picture
+  EXPECT_EQ(hud_.timerShown, 1);  // waits for the next full draw
+  hud_.healthBarCount = 0;
+}
+
+TEST_F(Overlay, WeaponRecordFromTheHeroAndWithoutOne) {
+  initGunInfo();
+  CGun guns[3];
+  guns[0].ammoCount = 12;
+  guns[1].ammoCount = kUnlimitedAmmo;
+  guns[2].ammoCount = 0;
+  for (int i = 0; i < 3; i++) hero_.guns[i] = &guns[i];
+  hero_.hitPoints = 250.0f;
+  giveHero();
+  hud_.draw(0);
+  EXPECT_EQ(gLog, "clear2 rt1 rt1 rt1 ");  // weapons, health, mini-map
+  EXPECT_EQ(gGunInfo.currentAmmo, 12);
+  EXPECT_EQ((std::vector<int>(gGunInfo.hasAmmo, gGunInfo.hasAmmo + 4)), (std::vector<int>{1, 1, 0, 0}));
+  EXPECT_EQ(gGunInfo.ammo[1], kUnlimitedAmmo);
+  // The hero gone: current weapon 0 with ammunition -1, the slots as the last hero left them.
+  gHeroes = SHeroTable{};
+  gLog.clear();
+  hud_.draw(0);
+  EXPECT_EQ(gLog, "clear2 rt1 rt1 ");  // no mini-map
+  EXPECT_EQ(gGunInfo.currentWeapon, 0);
+  EXPECT_EQ(gGunInfo.currentAmmo, -1);
+  EXPECT_EQ(gGunInfo.ammo[0], 12);
+  for (CGun*& gun : hero_.guns) gun = nullptr;
+}
+
+TEST_F(Overlay, StartUpWeaponTable) {
+  initGunInfo();
+  EXPECT_EQ(gGunInfo.weapon[5], 5);
+  EXPECT_FLOAT_EQ(gGunInfo.gunUV[0].uLeft, 0.66f);
+  EXPECT_FLOAT_EQ(gGunInfo.gunUV[3].vTop, 0.33f);
+  SGunInfo::SGunTextureUV outside;
+  getGunTextureUV(8, &outside);
+  EXPECT_EQ(outside.uRight, 0.0f);
+  EXPECT_EQ(outside.vBottom, 0.0f);
+}
+
+TEST_F(Overlay, LayoutKeepsACentredFourByThreeArea) {
+  struct Case {
+    int w, h;
+    float scale, offset;
+  } cases[] = {{1280, 720, 1.5f, 160.0f}, {1280, 1024, 2.0f, 0.0f}, {640, 480, 1.0f, 0.0f}};
+  for (const Case& c : cases) {
+    gGame.gamePIXX = c.w;
+    gGame.gamePIXY = c.h;
+    hud_.draw(0);
+    EXPECT_FLOAT_EQ(gHUDScaleX, c.scale) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(gHUDScaleY, c.scale) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(gHUDOffsetX, c.offset) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(gHUDRightX, float(c.w) - c.offset) << c.w << "x" << c.h;
+  }
+}
+
+TEST_F(Overlay, CountdownShowsOncePerSetAndNotAfterALevelStart) {
+  hud_.setDestructTimer(20.0f);
+  hud_.setDestructTimer(10.0f);
+  EXPECT_FLOAT_EQ(hud_.timerValue, 10.0f);
+  hud_.draw(0);
+  EXPECT_EQ(pictures(), 3);  // weapons, health, countdown
+  gLog.clear();
+  hud_.draw(0);
+  EXPECT_EQ(pictures(), 2);
+  hud_.setDestructTimer(5.0f);
+  const CLevelMap savedMap = gLevelMap;  // the level start loads the map; later tests expect none
+  hud_.startLevel();
+  gLevelMap = savedMap;
+  gLog.clear();
+  hud_.draw(0);
+  EXPECT_EQ(pictures(), 2);
+}
+
+TEST_F(Overlay, WhiteOutIsHalfStrengthAfterOneSecond) {
+  gHUDMessages->whiteOut = 1;
+  for (int i = 0; i < 10; i++) hud_.update(0.1f);
+  EXPECT_NEAR(gHUDMessages->whiteOutTime, 1.0f, 1e-5f);
+  hud_.draw(0);
+  ASSERT_EQ(gLastQuad.size(), 4u);
+  EXPECT_EQ(gLastQuad[0].colour, 0x7FFFFFFFu);
+  EXPECT_FLOAT_EQ(gLastQuad[2].x, 640.0f);
+  EXPECT_FLOAT_EQ(gLastQuad[2].y, 480.0f);
+  EXPECT_EQ(CMini3D::isAlphaBlendEnabled(), 0);
+  // Switched off, the time stays where it was.
+  gHUDMessages->whiteOut = 0;
+  hud_.update(0.5f);
+  EXPECT_NEAR(gHUDMessages->whiteOutTime, 1.0f, 1e-5f);
+}
+
+TEST_F(Overlay, CachesItsTexturesInOrderAndSwitchesTheWhiteOutOff) {
+  gHUDMessages->whiteOut = 1;
+  gHUDMessages->whiteOutTime = 3.0f;
+  hud_.cacheTextures();
+  EXPECT_EQ(gHUDMessages->whiteOut, 0);
+  EXPECT_EQ(gHUDMessages->whiteOutTime, 0.0f);
+  EXPECT_NE(gHUDBallModel, nullptr);
+  EXPECT_NE(gHUDBoxModel, nullptr);
+  EXPECT_STREQ(gHUDMaterial.base.name, "bluespecgrad.tif");
+  EXPECT_STREQ(gHUDTextures[kHUDTexGrain].name, "grain.tif");
+  EXPECT_EQ(gHUDTextures[kHUDTexGrain].flags, 0);
+  EXPECT_STREQ(gHUDTextures[kHUDTexGun0 + 7].name, "sonic_gun.tif");
+  for (const STextureRef& t : gHUDTextures) EXPECT_TRUE(isTextureLoaded(const_cast<STextureRef*>(&t))) << t.name;
+}
+
+}  // namespace overlaytest
+
+namespace overlaytest {
+
+// Every printable character 10 wide and 20 high at scale 1.
+void makeFont(CFont* font) {
+  font->charGap = 0;
+  for (int c = 32; c < 127; c++) {
+    font->glyphs[c].width = 10;
+    font->glyphs[c].height = 20;
+    font->glyphs[c].yOffset = 0;
+  }
+}
+
+class OverlayMessages : public Overlay {
+ protected:
+  void SetUp() override {
+    Overlay::SetUp();
+    makeFont(&font_);
+    savedTitle_ = gTitleFont;
+    gTitleFont = &font_;
+  }
+  void TearDown() override {
+    gTitleFont = savedTitle_;
+    gHUDMessages->clear();
+    Overlay::TearDown();
+  }
+  CFont font_;
+  CFont* savedTitle_ = nullptr;
+};
+
+TEST_F(OverlayMessages, BannerWrapsBetweenTwoIcons) {
+  COverlay::addPowerupMessage(gHUDMessages, 4, "a banner long enough to wrap onto a second line of the screen", nullptr);
+  gHUDMessages->draw();
+  EXPECT_EQ(pictures(), 2);  // one icon each side
+  EXPECT_FLOAT_EQ(font_.scale, 0.65f);  // the banner leaves the title font at its scale
+  // Wrapped at the scale the title font had when the banner came: two lines in 480 pixels.
+  font_.scale = 1.0f;
+  char wrapped[128];
+  EXPECT_EQ(font_.wrapText(gHUDMessages->message[4].text, wrapped, sizeof wrapped, 480), 2);
+}
+
+TEST_F(OverlayMessages, StackEndsAtANoticeWhoseSourceIsNoPowerup) {
+  CMainCharacter notAPowerup;
+  COverlay::addPowerupMessage(gHUDMessages, 1, "older", &notAPowerup);
+  COverlay::addPowerupMessage(gHUDMessages, 1, "newer", &notAPowerup);
+  gHUDMessages->draw();
+  EXPECT_EQ(pictures(), 0);  // no icon for a source that is no powerup
+  EXPECT_FLOAT_EQ(font_.scale, 0.5f);  // stopped after the newest text, before the scale goes back
+  gHUDMessages->clear();
+}
+
+}  // namespace overlaytest
