@@ -153,6 +153,8 @@ void CPortalSet::freeMemory() {
   // The visible list names rooms of this set only.
   visibleRoomCount = 0;
   cameraRoom = -1;
+  // A set is built with the portal walk on; its first room pass switches to the frustum test.
+  frustumOnly = 0;
   roomCount = lightCount = doorwayCount = breakerCount = brushCount = materialCount = 0;
   delete[] lights;
   lights = nullptr;

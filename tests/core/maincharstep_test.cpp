@@ -8,14 +8,19 @@
 #include "core/characters/mainchar.h"
 #include "core/state/actortype.h"
 #include "core/state/game.h"
+#include "core/world/portalset.h"
 #include "core/world/worldquery.h"
 
 namespace maincharstep {
 
 // The floor y = 0, endless: a probe moving down through it stops where its lowest point meets it.
+// No set is loaded beside it (a set's water would put the hero in it).
 class CFlatFloor : public CWorldQuery {
  public:
-  CFlatFloor() { setWorldQuery(this); }
+  CFlatFloor() {
+    gPortalSet.freeMemory();
+    setWorldQuery(this);
+  }
   ~CFlatFloor() override { setWorldQuery(nullptr); }
 
   bool sweep(const SProbe& p, SProbeHit* hit) override {

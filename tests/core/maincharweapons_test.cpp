@@ -137,6 +137,7 @@ TEST(MainCharacterDamage, ShieldsFallModeAndDeath) {
 TEST(MainCharacterMove, ForwardRunsDigitallyAndAdrenalineTriples) {
   for (float factor : {1.0f, 3.0f}) {
     CMainCharacter hero;
+    hero.position.y = 10000.0f;  // far above any set an earlier test left loaded
     hero.facingSign = 1;
     hero.orientation.heading = 1.5707964f;
     hero.motionSpeedFactor = factor;

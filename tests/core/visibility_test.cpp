@@ -190,7 +190,9 @@ TEST(RoomVisibility, FrustumTestOutsideTheRoomsOrWhenSwitchedOn) {
   EXPECT_EQ(s.cameraRoom, 0);
   EXPECT_EQ(visibleRooms(), (std::vector<int>{0}));
   EXPECT_EQ(s.doorways[0].visibility, 2);  // not touched
-  s.frustumOnly = 0;
+  // A set loaded after a room pass (which leaves the switch on) starts with the portal walk again.
+  loadSet(tools::makeDemoSet());
+  EXPECT_EQ(s.frustumOnly, 0);
 }
 
 TEST(RoomVisibility, FrameLightListKeepsTheFirst128) {
