@@ -61,6 +61,7 @@ class GunFixture : public ::testing::Test {
     gFire.reset();
     gFire.clearCounts();
     gFire.logCalls = true;
+    gFire.cameraPosition = CVector(0, 1, 0);  // shells fly only near the camera, wherever a drawing left it
     resetSonicState();
     gGunLetterboxFlag = 1;
     gMuzzleLightToggle = 1;

@@ -97,7 +97,7 @@ TEST_F(Overlay, WeaponRecordFromTheHeroAndWithoutOne) {
   guns[0].ammoCount = 12;
   guns[1].ammoCount = kUnlimitedAmmo;
   guns[2].ammoCount = 0;
-  for (int i = 0; i < 3; i++) hero_.guns[i] = &guns[i];
+  for (int i = 0; i < CMainCharacter::kNumGuns; i++) hero_.guns[i] = i < 3 ? &guns[i] : nullptr;
   hero_.hitPoints = 250.0f;
   giveHero();
   hud_.draw(0);
