@@ -7,7 +7,6 @@ void prepareHeroMaterials() { traceStub("CMainCharacter::prepareMaterials"); }
 void prepareHeroCigar() { traceStub("CMainCharacter::prepareCigar"); }
 void bindHeroOverlayTextures() { traceStub("CMainCharacter::bindOverlayTextures"); }
 void touchDamageSweep(CMainCharacter*) { traceStub("CMainCharacter::touchDamageSweep"); }
-void handleMotionSignals(CMainCharacter*, float, int) { traceStub("CMainCharacter::handleMotionSignals"); }
 void updateAimPoint(CMainCharacter*) { traceStub("CMainCharacter::updateAimPoint"); }
 void updateAim(CMainCharacter*, float) { traceStub("CMainCharacter::updateAim"); }
 void updateBodyEffects(CMainCharacter* hero, float) {

@@ -1,5 +1,5 @@
 // Entry points of the hero's own pieces that are not in the program yet: its drawing materials,
-// overlay textures and cigar, the body contact sweep, motion signals, the aim steps and the body
+// overlay textures and cigar, the body contact sweep, the aim steps and the body
 // effects. Each logs its first call once.
 #pragma once
 
@@ -9,6 +9,7 @@ void prepareHeroMaterials();
 void prepareHeroCigar();
 void bindHeroOverlayTextures();
 void touchDamageSweep(CMainCharacter* hero);
+// Advances the hero's motion and handles the signals it raises (maincharsignals.cpp).
 void handleMotionSignals(CMainCharacter* hero, float timeStep, int motionState);
 void updateAimPoint(CMainCharacter* hero);
 void updateAim(CMainCharacter* hero, float timeStep);

@@ -32,7 +32,6 @@ void CMainCharacter::findNearSwitch() {
   COrvexActor* found[kMaxSwitches] = {};
   const int count = gOrvexSet.findActorsInSphere(position, kSwitchReach, found, kMaxSwitches, "CSwitch");
   for (int i = 0; i < count && !nearSwitch; i++) nearSwitch = castActor(found[i], gSwitchType.hash);
-  if (nearSwitch) debugPrintf("HERO: presses switch %s\n", nearSwitch->name);
 }
 
 void CMainCharacter::applyInputSource(int source, int m, float dt) {

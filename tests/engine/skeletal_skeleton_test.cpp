@@ -60,12 +60,12 @@ TEST(Skeletons, HeroLoadsWithBonesStatesAndMotions) {
   EXPECT_EQ(s->findBone("bip01 l thigh", false), 13);
   EXPECT_EQ(s->findBone("Bip01 Tail", false), -1);
   EXPECT_DEATH(s->findBone("Bip01 Tail", true), "Can't find bone Bip01 Tail in skeleton hero.skl!");
-  EXPECT_EQ(s->stateCount, 2);
+  EXPECT_EQ(s->stateCount, tools::kHeroStateCount);
   EXPECT_EQ(s->findMotion("WALK", false), 1);
   EXPECT_EQ(s->motion(1)->eventCount, 2);
   EXPECT_EQ(s->animation(1)->trackCount, 17);
   EXPECT_EQ(s->animation(1)->motionTrack.count, 2);
-  EXPECT_DEATH(s->motion(2), "CSkeleton::motion - invalid index 2, count=2 skeleton=hero.skl");
+  EXPECT_DEATH(s->motion(10), "CSkeleton::motion - invalid index 10, count=10 skeleton=hero.skl");
   EXPECT_EQ(s->getBoneDistance(14, 0), 2);
   EXPECT_EQ(s->getBoneDistance(14, -1), 3);
   EXPECT_EQ(s->getBoneDistance(14, 15), -1);
@@ -95,10 +95,12 @@ TEST(Skeletons, BadFilesAreRefusedWithTheirField) {
   EXPECT_DEATH(loadSkeleton(patched(good, 8 + 36 + 32, 1)), "bone 1 has parent 1");
   size_t states = 8 + 17 * 36;
   EXPECT_DEATH(loadSkeleton(patched(good, states, 401)), "state count 401");
-  EXPECT_DEATH(loadSkeleton(patched(good, states + 4 + 60, -3)), "negative animation count");
+  // 30 bytes a state name, 24 a transition.
+  const size_t stateNames = hero.states.size() * 30;
+  EXPECT_DEATH(loadSkeleton(patched(good, states + 4 + stateNames, -3)), "negative animation count");
   // The first motion's event and key counts, and its track count.
-  size_t motion = states + 4 + 60 + 4;
-  size_t events = motion + 30 + 16 + 24 + 4 + 24;
+  size_t motion = states + 4 + stateNames + 4;
+  size_t events = motion + 30 + 16 + 24 + 4 + hero.motions[0].transitions.size() * 24;
   EXPECT_DEATH(loadSkeleton(patched(good, events, 16)), "event count 16 over 15");
   size_t keys = events + 4;
   EXPECT_DEATH(loadSkeleton(patched(good, keys, 11)), "key count 11 over 10");
@@ -228,8 +230,8 @@ TEST(DeformableModels, PosesAddRestPositionsAndBonesWithoutTracksRest) {
   SPoseBone one;
   m->skeleton->getOneBonePoseFrame(m, &one, 0, 3, 1);
   EXPECT_FLOAT_EQ(one.translation.y, 1.3f);
-  EXPECT_DEATH(m->skeleton->getPoseFrame(m, pose.data(), 5, 0),
-               "CSkeleton::getPoseFrame - bogus animation 5 requested from skeelton 'hero.skl'");
+  EXPECT_DEATH(m->skeleton->getPoseFrame(m, pose.data(), 10, 0),
+               "CSkeleton::getPoseFrame - bogus animation 10 requested from skeelton 'hero.skl'");
   EXPECT_DEATH(m->skeleton->getOneBonePoseFrame(m, &one, 0, 0, 17),
                "CSkeleton::getOneBonePoseFrame - bogus bone 17 requested from skeelton 'hero.skl'");
   EXPECT_EQ(m->findPart("l thigh", false), 13);

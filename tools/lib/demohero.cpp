@@ -91,7 +91,7 @@ SSkbMotion makeIdle() {
   m.rate = 15;
   m.state = kHeroIdle;
   m.frameCount = m.endFrame = 30;
-  m.endTransition = {0, 1, kHeroIdle, 0, 0, false};  // loops
+  m.endTransition = {kHeroIdle, 1, 0, 0, 0, false};  // loops
   // Toward walking: a tween from the idle pose into the walk.
   m.transitions.push_back({kHeroWalk, 6, kHeroWalk, 0, 0.25f, false});
   m.tracks.resize(kBoneCount);
@@ -107,7 +107,7 @@ SSkbMotion makeWalk() {
   m.rate = 20;
   m.state = kHeroWalk;
   m.frameCount = m.endFrame = 20;
-  m.endTransition = {0, 1, kHeroWalk, 0, 0, false};  // loops
+  m.endTransition = {kHeroWalk, 1, 0, 0, 0, false};  // loops
   // Back to idling: wait for the end of the stride, then jump.
   m.transitions.push_back({kHeroIdle, 2, kHeroIdle, 0, 0, false});
   m.events = {{5, kHeroLeftStep}, {15, kHeroRightStep}};
@@ -124,14 +124,113 @@ SSkbMotion makeWalk() {
   return m;
 }
 
+// A looping motion of the hero's own states: swinging legs and arms at the given stride.
+SSkbMotion makeLoop(const char* name, int32_t state, float rate, float legSwing) {
+  SSkbMotion m;
+  m.name = name;
+  m.rate = rate;
+  m.state = state;
+  m.frameCount = m.endFrame = 20;
+  m.endTransition = {0, 1, 0, 0, 0, false};  // the motion index is filled in by linkMotions
+  m.tracks.resize(kBoneCount);
+  m.tracks[kLeftThigh] = swing(legSwing, 20, 0);
+  m.tracks[kRightThigh] = swing(legSwing, 20, 0.5f);
+  m.tracks[kLeftCalf] = swing(legSwing * 0.6f, 20, 0.125f);
+  m.tracks[kRightCalf] = swing(legSwing * 0.6f, 20, 0.625f);
+  m.tracks[kLeftUpperArm] = swing(legSwing * 0.8f, 20, 0.5f);
+  m.tracks[kRightUpperArm] = swing(legSwing * 0.8f, 20, 0);
+  return m;
+}
+
+// The run both ways: the feet come down where the walk's do.
+SSkbMotion makeRun(const char* name, int32_t state) {
+  SSkbMotion m = makeLoop(name, state, 30, 0.7f);
+  m.events = {{5, kHeroLeftFoot}, {15, kHeroRightFoot}};
+  return m;
+}
+
+// Reaching for a switch: the right arm goes up and the switch is pressed at the top; at its end
+// the hero stands again.
+SSkbMotion makeSwitch(const char* name, int32_t state) {
+  SSkbMotion m;
+  m.name = name;
+  m.rate = 20;
+  m.state = state;
+  m.frameCount = m.endFrame = 16;
+  m.endTransition = {kHeroIdle, 1, 0, 0, 0, true};
+  m.events = {{8, kHeroSwitchPressed}};
+  m.tracks.resize(kBoneCount);
+  SSkbTrack arm;
+  for (int f : {0, 8, 16}) arm.rotation.push_back(rotationKey(f, f == 8 ? -1.4f : 0.0f, 0, 0));
+  m.tracks[kRightUpperArm] = arm;
+  return m;
+}
+
+// A held pose for the airborne states: legs bent by `bend`.
+SSkbMotion makeAirborne(const char* name, int32_t state, bool loops) {
+  SSkbMotion m;
+  m.name = name;
+  m.rate = 15;
+  m.state = state;
+  m.frameCount = m.endFrame = 10;
+  // The landing ends standing; the others hold until the hero asks for the next.
+  m.endTransition = {loops ? state : kHeroIdle, 1, 0, 0, 0, !loops};
+  m.tracks.resize(kBoneCount);
+  const float bend = loops ? 0.3f : 0.6f;
+  for (int bone : {kLeftThigh, kRightThigh}) {
+    SSkbTrack t;
+    for (int f : {0, 10}) t.rotation.push_back(rotationKey(f, -bend, 0, 0));
+    m.tracks[size_t(bone)] = t;
+  }
+  return m;
+}
+
+int motionOfState(const SSkbSkeleton& s, int32_t state) {
+  for (size_t i = 0; i < s.motions.size(); i++)
+    if (s.motions[i].state == state) return int(i);
+  return 0;
+}
+
+// Every motion can go to every other state the list plays, by a short tween; a motion's own
+// transitions (the idle and walk ones) come first and win. End transitions name a state in
+// targetMotion until here.
+void linkMotions(SSkbSkeleton* s) {
+  for (SSkbMotion& m : s->motions) {
+    m.endTransition.targetMotion = motionOfState(*s, m.endTransition.stateKey);
+    for (const SSkbMotion& other : s->motions) {
+      if (other.state == m.state) continue;
+      bool known = false;
+      for (const SSkbTransition& t : m.transitions) known = known || t.stateKey == other.state;
+      if (!known) m.transitions.push_back({other.state, 6, motionOfState(*s, other.state), 0, 0.1f, false});
+    }
+  }
+}
+
 }  // namespace
 
 SSkbSkeleton makeHeroSkeleton() {
   SSkbSkeleton s;
   for (const SHeroBone& b : kBones) s.bones.push_back({b.name, b.parent});
-  s.states = {"idle", "walk"};
+  // The hero's step asks for states by number; those it has no motion for stay unplayed names.
+  s.states.resize(kHeroStateCount);
+  for (size_t i = 0; i < s.states.size(); i++) s.states[i] = "unused" + std::to_string(i);
+  const std::pair<int32_t, const char*> kNames[] = {
+      {kHeroIdle, "idle"},         {kHeroWalk, "walk"},         {kHeroSwitchRight, "switchright"},
+      {kHeroSwitchLeft, "switchleft"}, {kHeroRun, "run"},       {kHeroRunBack, "runback"},
+      {kHeroFall, "fall"},         {kHeroJetHover, "jethover"}, {kHeroJetFire, "jetfire"},
+      {kHeroLand, "land"}};
+  for (const auto& [state, name] : kNames) s.states[size_t(state)] = name;
   s.motions.push_back(makeIdle());
   s.motions.push_back(makeWalk());
+  s.motions.push_back(makeRun("run", kHeroRun));
+  s.motions.push_back(makeRun("runback", kHeroRunBack));
+  s.motions.push_back(makeSwitch("switchright", kHeroSwitchRight));
+  s.motions.push_back(makeSwitch("switchleft", kHeroSwitchLeft));
+  s.motions.push_back(makeAirborne("fall", kHeroFall, true));
+  s.motions.push_back(makeAirborne("jethover", kHeroJetHover, true));
+  s.motions.push_back(makeAirborne("jetfire", kHeroJetFire, true));
+  s.motions.push_back(makeAirborne("land", kHeroLand, false));
+  linkMotions(&s);
   return s;
 }
 

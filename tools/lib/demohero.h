@@ -1,5 +1,5 @@
 // The demo hero: a skinned biped with the bone names the soft body looks for, a box per limb,
-// the motions "idle" and "walk" and a short lip-sync track. mkdemo writes it into the demo
+// the motions "idle", "walk" and those the hero's step asks for, and a short lip-sync track. mkdemo writes it into the demo
 // pods; tests load it from a temporary folder.
 #pragma once
 
@@ -12,10 +12,23 @@
 
 namespace tools {
 
-// Motion and state numbers of the hero's skeleton.
-enum : int32_t { kHeroIdle = 0, kHeroWalk = 1 };
-// The event numbers of the walk's footsteps.
-enum : int32_t { kHeroLeftStep = 1, kHeroRightStep = 2 };
+// State numbers of the hero's skeleton: those the hero's step asks for (stand, switch use, the
+// run both ways, falling, the jump pack and landing) and the walk.
+enum : int32_t {
+  kHeroIdle = 0,
+  kHeroWalk = 1,
+  kHeroSwitchRight = 12,
+  kHeroSwitchLeft = 13,
+  kHeroRun = 18,
+  kHeroRunBack = 19,
+  kHeroFall = 22,
+  kHeroJetHover = 23,
+  kHeroJetFire = 24,
+  kHeroLand = 25,
+  kHeroStateCount = 26
+};
+// The event numbers the motions raise: the walk's footsteps, the run's feet and the switch press.
+enum : int32_t { kHeroLeftStep = 1, kHeroRightStep = 2, kHeroLeftFoot = 1, kHeroRightFoot = 7, kHeroSwitchPressed = 10000 };
 
 SSkbSkeleton makeHeroSkeleton();
 // skeletonName as the model names it ("hero.skl"); texture the material's base texture.
