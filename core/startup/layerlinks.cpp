@@ -3,6 +3,7 @@
 #include "core/actors/standins.h"
 #include "core/characters/characterlinks.h"
 #include "core/game/demolevel.h"
+#include "core/game/script.h"
 #include "core/game/gameloop.h"
 #include "core/game/levelplay.h"
 #include "core/hud/loadbar.h"
@@ -30,6 +31,9 @@ namespace {
 void shutDownSound() { gSound.shutdown(); }
 void closeRenderer() { CMini3D::closeRenderer(); }
 void showLoadProgress(const char* text) { updateLoadBar(&gLoadBar, text); }
+void releaseSpeaker(COrvexActor* character) {
+  if (gScript) gScript->releaseActor(character);
+}
 
 }  // namespace
 
@@ -53,6 +57,7 @@ void linkLayers() {
   linkSetCollision();
   linkEventList();
   gCoreServices.showLoadProgress = showLoadProgress;
+  gCoreServices.releaseSpeaker = releaseSpeaker;
   // A key script's "menu" line waits for the menu stack's open screen.
   setInputScriptMenuQuery(getMenu);
   setInputScriptLevelQuery(isGameLoopRunning);

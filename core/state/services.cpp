@@ -19,6 +19,8 @@ const char* noRoom() { return ""; }
 const char* noRoomAt(const CVector&) { return nullptr; }
 bool notShattered(COrvexActor*) { return false; }
 bool notPlaying() { return false; }
+void noFlash(COrvexActor*, float) {}
+void releaseNobody(COrvexActor*) {}
 
 }  // namespace coreservices
 
@@ -40,6 +42,8 @@ SCoreServices::SCoreServices()
       roomNameAtPoint(coreservices::noRoomAt),
       currentSetName(coreservices::noRoom),
       isGlassShattered(coreservices::notShattered),
-      isVcrPlaying(coreservices::notPlaying) {}
+      isVcrPlaying(coreservices::notPlaying),
+      flashHealthBar(coreservices::noFlash),
+      releaseSpeaker(coreservices::releaseNobody) {}
 
 SCoreServices gCoreServices;

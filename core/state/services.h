@@ -60,6 +60,11 @@ struct SCoreServices {
   // Whether the input recorder plays a recording.
   bool (*isVcrPlaying)();
 
+  // The HUD's health bar told of a hit on the character.
+  void (*flashHealthBar)(COrvexActor* character, float amount);
+  // The script forgets the character as its current speaker.
+  void (*releaseSpeaker)(COrvexActor* character);
+
   // Every entry back at its do-nothing default.
   SCoreServices();
 };

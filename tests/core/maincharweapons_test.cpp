@@ -107,7 +107,8 @@ TEST(MainCharacterDamage, ShieldsFallModeAndDeath) {
   SDamage absorbed = hit(101, 40);
   hero.onDamage(&absorbed);
   EXPECT_EQ(hero.hitPoints, 90.0f);
-  hero.onDamage(&absorbed);
+  SDamage absorbedAgain = hit(101, 40);  // the same shot again would count once
+  hero.onDamage(&absorbedAgain);
   EXPECT_EQ(hero.hitPoints, 100.0f);  // capped
   hero.absorbShieldTime = 0;
 
