@@ -141,6 +141,7 @@ TEST(MainCharacterMove, ForwardRunsDigitallyAndAdrenalineTriples) {
     hero.facingSign = 1;
     hero.orientation.heading = 1.5707964f;
     hero.motionSpeedFactor = factor;
+    hero.position.y = 1000;  // far above any floor an earlier test's set may have left
     hero.controls.forward = 0.3f;
     hero.applyMovementRequests(0, 0.1f);
     EXPECT_NEAR(hero.walkStep.z, 24.0f * factor * 0.1f, 1e-4f);
