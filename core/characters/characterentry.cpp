@@ -36,8 +36,6 @@ int updateFire(CCharacter* character, float) {
 }
 
 void burnBones(CCharacter*, float) { traceStub("CCharacter::burnBones"); }
-void characterOnDamage(CCharacter*, SDamage*) { traceStub("CCharacter::onDamage"); }
-void updateTimers(CCharacter*, float) { traceStub("CCharacter::updateTimers"); }
 
 int followActor(CCharacter* character, float) {
   traceStub("CCharacter::followActor");
@@ -64,10 +62,6 @@ bool isPointInReach(CCharacter* character, const CVector& point, float halfWidth
   return d.x * d.x + d.z * d.z <= halfWidth * halfWidth && d.y >= -halfHeight && d.y <= halfHeight;
 }
 
-uint32_t playNamedSoundSetSound(CCharacter*, const char*, int) {
-  traceStub("CCharacter::playNamedSoundSetSound");
-  return 0;
-}
 
 void ensureLipSyncLoaded(const char*, const char*) { traceStub("loadLipSyncPattern"); }
 void rumbleController(int, float) { traceStub("rumbleController"); }

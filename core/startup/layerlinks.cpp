@@ -3,6 +3,7 @@
 #include "core/actors/standins.h"
 #include "core/characters/characterlinks.h"
 #include "core/game/demolevel.h"
+#include "core/game/script.h"
 #include "core/game/gameloop.h"
 #include "core/game/levelplay.h"
 #include "core/hud/loadbar.h"
@@ -32,6 +33,10 @@ void shutDownSound() { gSound.shutdown(); }
 void closeRenderer() { CMini3D::closeRenderer(); }
 void showLoadProgress(const char* text) { updateLoadBar(&gLoadBar, text); }
 void forgetDeletedActor(COrvexActor* actor) { gOverlay.forgetActor(actor); }
+void flashHealthBar(COrvexActor* character, float amount) { gOverlay.flashHealthBar(character, amount); }
+void releaseSpeaker(COrvexActor* character) {
+  if (gScript) gScript->releaseActor(character);
+}
 
 }  // namespace
 
@@ -56,6 +61,8 @@ void linkLayers() {
   linkEventList();
   gCoreServices.showLoadProgress = showLoadProgress;
   gCoreServices.actorDeleted = forgetDeletedActor;
+  gCoreServices.flashHealthBar = flashHealthBar;
+  gCoreServices.releaseSpeaker = releaseSpeaker;
   // A key script's "menu" line waits for the menu stack's open screen.
   setInputScriptMenuQuery(getMenu);
   setInputScriptLevelQuery(isGameLoopRunning);

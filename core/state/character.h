@@ -52,6 +52,23 @@ constexpr int kSearchPointCount = 5;
 constexpr int kPatrolPointCount = 16;
 constexpr int kPatrolPatternSize = 32;
 
+// The AI timer block: the first 16 are the creature classes' and the hero's own.
+enum : int {
+  kSearchAreaTimer = 16,
+  kAlertTimer,
+  kSpeakTimer,
+  kStandAmbientTimer,
+  kStandRegularTimer,
+  kAttackTimer,
+  kWantToEvadeTimer,
+  kShareVictimTimer,
+  kAiTimerCount
+};
+static_assert(kAiTimerCount == 24);
+
+// What the script's setVictim stores for "disable": the character must hunt no one.
+inline COrvexActor* const kNoVictimMarker = reinterpret_cast<COrvexActor*>(~uintptr_t(0));
+
 struct SContactTriangle {
   CVector corners[3];
 };
@@ -202,7 +219,14 @@ class CCharacter : public COrvexActor {
   int32_t victimStatus = 0;
   COrvexActor* scriptVictim = nullptr;
   int32_t goal = 0;
-  float aiTimers[4] = {};
+  // The AI timers, counted down together by updateTimers: general-purpose ones first, the named
+  // ones after them.
+  float aiTimers[kAiTimerCount] = {};
+  CVector victimLastPosition{99999.9f, 0, 0};
+  float burnTime = 0;
+  // Sound sets: the voice of the last urgent take and of the last ambient or ordinary one.
+  uint32_t soundSetHandle = 0;
+  uint32_t ambientHandle = 0;
   CVector destination{99999.9f, 99999.9f, 99999.9f};
   bool doorBumped = false;
   CVector searchPoints[kSearchPointCount] = {};
@@ -269,10 +293,16 @@ class CCharacter : public COrvexActor {
   virtual void onCaptured(CCharacter* /*byCaptor*/) {}
   virtual void extinguish() { burning = 0; }
   virtual uint32_t playFootstepAtBone(int /*bone*/, float /*volume*/) { return 0; }
-  virtual void takeDamage(float /*amount*/, COrvexActor* /*attacker*/) {}
-  virtual void kill() {}
-  virtual int getLifeState() const { return lifeState; }
-  virtual void getEyePosition(CVector& out) { out = position; }
+  // Damage and death (chardamage.cpp): nothing happens once the character is dying or dead.
+  virtual void takeDamage(int type, float amount);
+  // Always lethal; a negative spread keeps the record's own.
+  virtual void kill(int type, const CVector* direction, float spread);
+  void onDamage(SDamage* damage) override;
+  bool hitTest(CCollisionInfo* query) override;
+  // Out of the world counts as dead; creatures report dying themselves.
+  virtual int getLifeState() const { return createStatus != CREATE_ACTIVE ? 2 : lifeState; }
+  // In the model's space: the head bone's origin, or a standing eye height without one.
+  virtual void getEyePosition(CVector& out);
   virtual bool canSee(COrvexActor* /*actor*/) { return false; }
   virtual bool canSeePoint(const CVector& /*point*/) { return false; }
   virtual int getRelationTo(COrvexActor* /*other*/) { return 0; }
@@ -294,8 +324,12 @@ class CCharacter : public COrvexActor {
   virtual bool answersSoundCues() { return false; }
   virtual void clearQueryFlag() {}
   virtual int getGoalGroup() { return 0; }
-  // No victim is ever chosen.
-  virtual void updateVictim() {}
+  // Goals and victims (chargoals.cpp).
+  void setGoal(int32_t newGoal) { goal = newGoal; }
+  void clearVictim();
+  virtual void updateVictim();
+  // The other actor within the half-angle of straight ahead and an unblocked eye-to-eye line.
+  bool hasLineOfSightTo(COrvexActor* other, float halfAngle, float unusedA, float unusedB);
   // What conditions ask of a character until its weapons, speech and AI are built: no weapon in
   // hand, not speaking, no victim hunted.
   bool isCarryingWeapon();
@@ -305,6 +339,18 @@ class CCharacter : public COrvexActor {
   virtual float getAttackRange() { return 0; }
   virtual void syncSoftBodyState() {}
   virtual void updateSoftBody(float /*timeStep*/) {}
+
+  float& alertTimer() { return aiTimers[kAlertTimer]; }
+  float& speakTimer() { return aiTimers[kSpeakTimer]; }
+
+  // The body: bounds, blood at a hit, parts flying off (chardamage.cpp, charparts.cpp).
+  void updateBounds();
+  void emitHitGore(const SDamage* damage);
+  bool severLimb(void* bodyPart, int part, bool recurse);
+  bool detachPart(int part, const CVector* velocity, bool recurse);
+  void blowApart(const CVector* direction, float spread);
+  // The world point the bounds box's centre lies at.
+  CVector worldBoundsCentre() const;
 
   // Every part of the bound model back to unlinked, spread level 3, nothing burning or bleeding.
   void resetBoneStates();

@@ -19,6 +19,8 @@ const char* noRoom() { return ""; }
 const char* noRoomAt(const CVector&) { return nullptr; }
 bool notShattered(COrvexActor*) { return false; }
 bool notPlaying() { return false; }
+void noFlash(COrvexActor*, float) {}
+void releaseNobody(COrvexActor*) {}
 
 void forgetNothing(COrvexActor*) {}
 }  // namespace coreservices
@@ -42,6 +44,8 @@ SCoreServices::SCoreServices()
       currentSetName(coreservices::noRoom),
       isGlassShattered(coreservices::notShattered),
       isVcrPlaying(coreservices::notPlaying),
-      actorDeleted(coreservices::forgetNothing) {}
+      actorDeleted(coreservices::forgetNothing),
+      flashHealthBar(coreservices::noFlash),
+      releaseSpeaker(coreservices::releaseNobody) {}
 
 SCoreServices gCoreServices;

@@ -62,6 +62,10 @@ struct SCoreServices {
 
   // An actor is being deleted: the layers above forget every pointer they keep to it.
   void (*actorDeleted)(COrvexActor* actor);
+  // The HUD's health bar told of a hit on the character.
+  void (*flashHealthBar)(COrvexActor* character, float amount);
+  // The script forgets the character as its current speaker.
+  void (*releaseSpeaker)(COrvexActor* character);
 
   // Every entry back at its do-nothing default.
   SCoreServices();

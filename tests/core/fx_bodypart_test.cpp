@@ -31,9 +31,9 @@ class CBoxModel : public CBodyPartModel {
   const char* name_;
 };
 
-class CCharacter : public CBodyPartSource {
+class CFakeBody : public CBodyPartSource {
  public:
-  CCharacter(CBoxModel* model, int bones) : model_(model), bones_(bones) {
+  CFakeBody(CBoxModel* model, int bones) : model_(model), bones_(bones) {
     for (int i = 0; i < 200; i++) pose_[i] = CXform{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}};
     for (bool& s : shown_) s = true;
   }
@@ -95,7 +95,7 @@ TEST_F(BodyPartTest, SlowSpawnVelocitiesAreRaisedToThree) {
 }
 
 TEST_F(BodyPartTest, DismemberCopiesThePoseAndLaunchCentresIt) {
-  CCharacter body(&arm_, 200);
+  CFakeBody body(&arm_, 200);
   CBodyPart* p = spawnBodyPart(CVector(10, 5, 0), kLevel, nullptr, nullptr, 1);
   EXPECT_FALSE(p->dismember(&body, 100));  // beyond the flags
   EXPECT_TRUE(p->dismember(&body, 3));
@@ -104,7 +104,7 @@ TEST_F(BodyPartTest, DismemberCopiesThePoseAndLaunchCentresIt) {
   EXPECT_EQ(p->boneCount, kBodyPartBones);
   EXPECT_EQ(p->partFlags[3], 1);
 
-  CCharacter other(&leg_, 10);
+  CFakeBody other(&leg_, 10);
   EXPECT_TRUE(p->dismember(&other, 4));  // warned; keeps its model
   EXPECT_EQ(p->model, &arm_);
   EXPECT_EQ(p->partFlags[4], 1);
@@ -162,7 +162,7 @@ TEST_F(BodyPartTest, DrawnOnlyWithAModelInViewAndNotHidden) {
   CMini3D::setCameraAngles(&ahead);
   CVector eye(0, 0, 0);
   CMini3D::setCameraPosition(&eye);
-  CCharacter body(&arm_, 4);
+  CFakeBody body(&arm_, 4);
   CBodyPart* bare = spawnBodyPart(CVector(0, 0, 10), kLevel, nullptr, nullptr, 1);
   CBodyPart* arm = spawnBodyPart(CVector(0, 0, 10), kLevel, nullptr, nullptr, 1);
   ASSERT_TRUE(arm->dismember(&body, 2));
@@ -181,7 +181,7 @@ TEST_F(BodyPartTest, DrawnOnlyWithAModelInViewAndNotHidden) {
 }
 
 TEST_F(BodyPartTest, PiecesComeToRestAndFallWhenTheFloorGoes) {
-  CCharacter body(&arm_, 4);
+  CFakeBody body(&arm_, 4);
   const CVector toss(2, 4, 0);
   CBodyPart* p = spawnBodyPart(CVector(0, 1, 0), kLevel, &toss, nullptr, 2);
   ASSERT_TRUE(p->dismember(&body, 1));

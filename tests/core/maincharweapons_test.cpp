@@ -107,7 +107,8 @@ TEST(MainCharacterDamage, ShieldsFallModeAndDeath) {
   SDamage absorbed = hit(101, 40);
   hero.onDamage(&absorbed);
   EXPECT_EQ(hero.hitPoints, 90.0f);
-  hero.onDamage(&absorbed);
+  SDamage absorbedAgain = hit(101, 40);  // the same shot again would count once
+  hero.onDamage(&absorbedAgain);
   EXPECT_EQ(hero.hitPoints, 100.0f);  // capped
   hero.absorbShieldTime = 0;
 
@@ -141,6 +142,7 @@ TEST(MainCharacterMove, ForwardRunsDigitallyAndAdrenalineTriples) {
     hero.facingSign = 1;
     hero.orientation.heading = 1.5707964f;
     hero.motionSpeedFactor = factor;
+    hero.position.y = 1000;  // far above any floor an earlier test's set may have left
     hero.controls.forward = 0.3f;
     hero.applyMovementRequests(0, 0.1f);
     EXPECT_NEAR(hero.walkStep.z, 24.0f * factor * 0.1f, 1e-4f);

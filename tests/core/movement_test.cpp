@@ -179,7 +179,7 @@ class CMover : public CCharacter {
     snprintf(name, sizeof name, "mover");
   }
   SActorType* getActorType() override { return &actortest::gBeastType; }
-  void kill() override {
+  void kill(int, const CVector*, float) override {
     kills++;
     lifeState = 1;
   }
