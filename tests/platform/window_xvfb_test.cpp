@@ -377,8 +377,8 @@ TEST(WindowOnXvfb, FocusChangesAndTheCloseBox) {
   EXPECT_EQ(out.find("videoSave", out.find("videoRestore")), std::string::npos) << out;
 }
 
-// A key ends the front end and the demo mission plays in the window: held D walks the hero, and
-// the close box ends the program.
+// A key ends the crate, Escape leaves the title menu, and the demo mission plays in the window:
+// held D walks the hero, and the close box ends the program.
 TEST(WindowOnXvfb, AKeyLeavesTheFrontEndForTheLevel) {
   SGameOnXvfb run;
   std::string skip;
@@ -391,7 +391,14 @@ TEST(WindowOnXvfb, AKeyLeavesTheFrontEndForTheLevel) {
   x.focus(window);
   std::this_thread::sleep_for(300ms);
   x.pressKey(XK_space);
-  ASSERT_TRUE(run.waitForOutput("Entering game loop...\n")) << run.output();
+  ASSERT_TRUE(run.waitForOutput("MENU: 0 -> 1\n")) << run.output();
+  bool playing = false;
+  // The level loads for a while on a software renderer; a press the menu missed is made again.
+  for (int i = 0; i < 3 && !playing && !run.game->wait(0ms); i++) {
+    x.pressKey(XK_Escape);
+    playing = run.waitForOutput("Entering game loop...\n", 300);
+  }
+  ASSERT_TRUE(playing) << run.output();
   bool walking = false;
   for (int i = 0; i < 600 && !walking && !run.game->wait(0ms); i++) {
     x.pressKey(XK_d);
