@@ -26,16 +26,6 @@ constexpr int kInsetView = 2;
 
 using Text = char[kEventCommandSize];
 
-inline bool isWhite(char c) { return c == ' ' || (c >= 9 && c <= 13); }
-
-inline void trim(char* text) {
-  char* start = text;
-  while (isWhite(*start)) start++;
-  size_t length = strlen(start);
-  while (length && isWhite(start[length - 1])) length--;
-  memmove(text, start, length);
-  text[length] = 0;
-}
 
 inline bool fits(const char* name, int max) {
   if (strlen(name) <= size_t(max)) return true;
@@ -56,7 +46,7 @@ inline bool scan(const char** p, int minSpan, const char* format, Args&&... args
 
 // An actor argument of any class; null with the error set.
 inline COrvexActor* anyActor(char* name) {
-  trim(name);
+  trimWhite(name);
   if (!fits(name, kActorNameMax)) return nullptr;
   return resolveEventActor(name, hashActorTypeName("COrvexActor"), "COrvexActor");
 }
@@ -65,7 +55,7 @@ inline bool active(COrvexActor* actor = nullptr) { return !gEventParseOnly && ac
 
 // "player0" or "inset0": the camera record, -1 with the error set.
 inline int viewCamera(char* name) {
-  trim(name);
+  trimWhite(name);
   if (!strcmp(name, "player0")) return kFirstPlayerView;
   if (!strcmp(name, "inset0")) return kInsetView;
   eventError("No such view '%s'", name);
@@ -127,7 +117,7 @@ inline bool handleFits(const char* name) {
 inline int oneName(const char** cursor, EWorldEffect kind, int max, const char* error) {
   Text name;
   if (!scan(cursor, 3, "(%[^)])%n", name)) return eventError("%s", error);
-  trim(name);
+  trimWhite(name);
   if (!fits(name, max)) return 0;
   if (kind == kEffectAddObjective || kind == kEffectRemoveObjective) {
     if (gEventParseOnly) {

@@ -65,7 +65,7 @@ int setCameraModeFollow(const char** cursor) {
   *cursor = p + 1;
   const int camera = viewCamera(view);
   if (camera < 0) return 0;
-  trim(target);
+  trimWhite(target);
   const bool heroDefault = !strcmp(target, "$") && !pairGiven;
   COrvexActor* actor = anyActor(target);
   if (!actor) return 0;
@@ -109,7 +109,7 @@ int setCameraPathActor(const char** cursor) {
   e.values[2] = 1.0f;
   e.view = viewCamera(view);
   if (e.view < 0) return 0;
-  trim(path);
+  trimWhite(path);
   if (!fits(path, kActorNameMax)) return 0;
   e.actor = resolveEventActor(path, hashActorTypeName("CCameraPathActor"), "CCameraPathActor");
   if (!e.actor) return 0;

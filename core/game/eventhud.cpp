@@ -15,8 +15,8 @@ int removeObjective(const char** c) {
 int displayObjective(const char** cursor) {
   Text image, state;
   if (!scan(cursor, 0, "(%[^,], %[^)])%n", image, state)) return eventError("Error parsing displayObjective() parms");
-  trim(image);
-  trim(state);
+  trimWhite(image);
+  trimWhite(state);
   static const char* const kImages[] = {"Detonator", "Explosive", "Turnkey", "Document", "Battery"};
   static const char* const kStates[] = {"Off", "On", "Done"};
   bool known = false;
@@ -37,7 +37,7 @@ int displayBitmap(const char** cursor) {
   if (*p == ',' && !scan(&p, 1, ", %f %n", &e.values[0])) return eventError("Error parsing displayBitmap time argument");
   if (*p != ')') return eventError("Can't find matching ) in displayBitmap command");
   *cursor = p + 1;
-  trim(picture);
+  trimWhite(picture);
   if (!fits(picture, kFileNameMax)) return 0;
   if (!active()) return 1;
   e.text = picture;
@@ -48,7 +48,7 @@ int displayBitmap(const char** cursor) {
 int setSlowMoAvailability(const char** cursor) {
   Text condition;
   if (!scan(cursor, 0, "( %[^)] )%n", condition)) return eventError("Error parsing setSlowMoAvailability parms");
-  trim(condition);
+  trimWhite(condition);
   if (gEventParseOnly) return gEventList.checkConditionSyntax(condition) ? 0 : 1;
   COrvexActor* hero = gHeroes.count > 0 ? gHeroes.heroes[0] : nullptr;
   // Only evaluated: slow motion has no switch of its own to set.
@@ -61,8 +61,8 @@ int setSlowMoAvailability(const char** cursor) {
 int vcrPlay(const char** cursor) {
   Text who, file;
   if (!scan(cursor, 5, "(%[^,], %[^)])%n", who, file)) return eventError("Error parsing vcrPlay command parms");
-  trim(who);
-  trim(file);
+  trimWhite(who);
+  trimWhite(file);
   if (!fits(who, kActorNameMax) || !fits(file, kFileNameMax)) return 0;
   COrvexActor* actor = resolveEventActor(who, hashActorTypeName("CCharacter"), "CCharacter");
   if (!actor) return 0;

@@ -13,8 +13,8 @@ int playSfx(const char** cursor) {
   if (*p == ',' && !scan(&p, 3, ",%[^)]%n", handleName)) return eventError("Error parsing playSfx parms");
   if (*p != ')') return eventError("Can't find matching ) in playSfx command");
   *cursor = p + 1;
-  trim(sound);
-  trim(handleName);
+  trimWhite(sound);
+  trimWhite(handleName);
   if (!handleFits(handleName)) return 0;
   if (!active()) return 1;
   SWorldEffect e = effect(kEffectPlaySfx);
@@ -34,7 +34,7 @@ int killSfx(const char** cursor) {
   if (*p == ',' && !scan(&p, 3, ",%f%n", &e.values[0])) return eventError("Error parsing killSfx parms");
   if (*p != ')') return eventError("Can't find matching ) in killSfx command");
   *cursor = p + 1;
-  trim(name);
+  trimWhite(name);
   if (!handleFits(name)) return 0;
   if (!active()) return 1;
   e.handle = rememberedHandle(name);
@@ -47,7 +47,7 @@ int fadeSfx(const char** cursor) {
   Text name;
   SWorldEffect e = effect(kEffectFadeSfx);
   if (!scan(cursor, 0, "(%[^,], %f, %f )%n", name, &e.values[0], &e.values[1])) return eventError("Error parsing fadeSfx parms");
-  trim(name);
+  trimWhite(name);
   if (!handleFits(name)) return 0;
   if (!active()) return 1;
   e.handle = rememberedHandle(name);

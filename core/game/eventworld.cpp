@@ -11,7 +11,7 @@ namespace eventworld {
 int enableVolumetricFog(const char** cursor) {
   Text condition;
   if (!scan(cursor, 0, "( %[^)] )%n", condition)) return eventError("Error parsing enableVolumetricFog parms");
-  trim(condition);
+  trimWhite(condition);
   const int value = conditionValue(condition);
   if (value < 0) return 0;
   if (!active()) return 1;
@@ -24,9 +24,9 @@ int enableVolumetricFog(const char** cursor) {
 int enableSetGeometry(const char** cursor) {
   Text room, pattern, condition;
   if (!scan(cursor, 0, "( %[^,], %[^,], %[^)] )%n", room, pattern, condition)) return eventError("Error parsing enableSetGeometry parms");
-  trim(room);
-  trim(pattern);
-  trim(condition);
+  trimWhite(room);
+  trimWhite(pattern);
+  trimWhite(condition);
   if (!fits(room, kFileNameMax)) return 0;
   SWorldEffect q = effect(kQueryRoom);
   q.text = room;
@@ -97,7 +97,7 @@ int setWaterHeight(const char** cursor) {
 int setWeather(const char** cursor) {
   Text type;
   if (!scan(cursor, 3, "(%[^)])%n", type)) return eventError("Error parsing setWeather command parms");
-  trim(type);
+  trimWhite(type);
   static const char* const kTypes[] = {"none", "rain", "snow", "prestorm"};
   int code = -1;
   for (int i = 0; i < 4; i++)
@@ -123,7 +123,7 @@ int createExplosion(const char** cursor) {
   if (*p != ')') return eventError("Error parsing createExplosion() parms, expected matching ')'");
   *cursor = p + 1;
   int damageType = -1;
-  trim(damageName);
+  trimWhite(damageName);
   if (*damageName && !parseDamageType(damageName, &damageType))
     return eventError("Unknown damage type \"%s\" in createExplosion command.", damageName);
   COrvexActor* actor = nullptr;

@@ -24,15 +24,6 @@ namespace eventactions {
 bool isWhite(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 bool isAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-void trim(char* text) {
-  char* start = text;
-  while (isWhite(*start)) start++;
-  size_t length = strlen(start);
-  while (length && isWhite(start[length - 1])) length--;
-  memmove(text, start, length);
-  text[length] = 0;
-}
-
 const char* skipWhite(const char* p) {
   while (isWhite(*p)) p++;
   return p;
@@ -76,7 +67,7 @@ int setCounter(const char** cursor) {
   }
   if (*p != ')') return eventError("Error parsing setCounter arguments");
   *cursor = p + 1;
-  trim(name);
+  trimWhite(name);
   if (!nameFits(name, kNameTooLong)) return 0;
   if (!gEventParseOnly) gEventList.setCounter(name, value);
   return 1;
@@ -89,7 +80,7 @@ int stepCounter(const char** cursor, int step, const char* parseError) {
   scanFormatted(*cursor, "( %[^ )] )%n", name, &read);
   if (read < 5) return eventError("%s", parseError);
   *cursor += read;
-  trim(name);
+  trimWhite(name);
   if (!nameFits(name, kNameTooLong)) return 0;
   if (gEventParseOnly) return 1;
   int64_t value = int64_t(gEventList.getCounter(name)) + step;
@@ -108,7 +99,7 @@ int timerCommand(const char** cursor, bool real) {
   scanFormatted(*cursor, "(%[^,], %f)%n", name, &seconds, &read);
   if (read < 0) return eventError(real ? "Error parsing setRealTimer command parms" : "Error parsing setTimer command parms");
   *cursor += read;
-  trim(name);
+  trimWhite(name);
   if (!nameFits(name, real ? "RealTimer name \"%s\" is too long, (max %d chars)" : "Timer name \"%s\" is too long, (max %d chars)"))
     return 0;
   if (!(seconds >= 0.0f)) return eventError(real ? "Invalid RealTimer duration" : "Invalid timer duration");
@@ -128,8 +119,8 @@ int getCharacterHealth(const char** cursor) {
   scanFormatted(*cursor, "( %[^,] , %[^)] )%n", who, counter, &read);
   if (read < 0) return eventError("Error parsing getCharacterHealth parameters");
   *cursor += read;
-  trim(who);
-  trim(counter);
+  trimWhite(who);
+  trimWhite(counter);
   if (!nameFits(counter, kNameTooLong)) return 0;
   COrvexActor* actor = resolveEventActor(who, hashActorTypeName("CCharacter"), "CCharacter");
   if (!actor) return 0;
@@ -220,7 +211,7 @@ const char* readParenArgument(const char** cursor, char* buffer, int size) {
     buffer[length++] = *p;
   }
   buffer[length] = 0;
-  eventactions::trim(buffer);
+  trimWhite(buffer);
   *cursor = eventactions::skipWhite(p + 1);
   return nullptr;
 }

@@ -46,15 +46,6 @@ void skipWhite(const char* text, int* pos) {
   while (isWhite(text[*pos])) (*pos)++;
 }
 
-void trim(char* text) {
-  char* start = text;
-  while (isWhite(*start)) start++;
-  size_t length = strlen(start);
-  while (length && isWhite(start[length - 1])) length--;
-  memmove(text, start, length);
-  text[length] = 0;
-}
-
 
 uint32_t characterHash() {
   static const uint32_t hash = hashActorTypeName("CCharacter");
@@ -147,7 +138,7 @@ int readOneName(const char* args, int* used, char* name, const char* parseError)
   scanFormatted(args, " ( %[^ )] )%n", scanText(name, kEventCommandSize), &read);
   if (read < 3) return fail(parseError);
   *used = read;
-  trim(name);
+  trimWhite(name);
   return 1;
 }
 
@@ -185,7 +176,7 @@ int hasWeapons(const char* args, int* used) {
   scanFormatted(args + after, " )%n %n", &closeRead, &closeAfter);
   if (closeRead < 0) return fail("Error parsing hasWeapons parameters - missing closing paren.");
   *used = after + closeAfter;
-  trim(name);
+  trimWhite(name);
   COrvexActor* actor;
   int r = resolve(name, characterHash(), "CCharacter", &actor);
   if (r <= 0) return r;
@@ -198,7 +189,7 @@ int isBroken(const char* args, int* used) {
   scanFormatted(args, " (%[^)])%n", name, &read);
   if (read < 3) return fail("Error parsing isBroken parameters.");
   *used = read;
-  trim(name);
+  trimWhite(name);
   COrvexActor* actor;
   int r = resolve(name, hashActorTypeName("CGlass"), "CGlass", &actor);
   if (r <= 0) return r;
@@ -244,7 +235,7 @@ int isDead(const char* args, int* used) {
     int kindRead = -1, kindAfter = -1;
     scanFormatted(args + p, ", %[^)]%n %n", kindName, &kindRead, &kindAfter);
     if (kindRead < 1) return fail("Error parsing isDead type parameter");
-    trim(kindName);
+    trimWhite(kindName);
     static const char* const kKinds[] = {"deadOrNonExist", "dead", "dying", "notAlive", "existsAndNotAlive"};
     kind = -1;
     for (int i = 0; i < 5; i++)
@@ -256,7 +247,7 @@ int isDead(const char* args, int* used) {
   scanFormatted(args + p, " )%n %n", &closeRead, &closeAfter);
   if (closeRead < 0) return fail("Error parsing isDead parameters - missing closing paren.");
   *used = p + closeAfter;
-  trim(name);
+  trimWhite(name);
   COrvexActor* actor;
   int r = resolve(name, characterHash(), "CCharacter", &actor);
   if (r < 0) return -1;
@@ -320,8 +311,8 @@ int isOfType(const char* args, int* used) {
   scanFormatted(args, " ( %[^ ,] , %[^ )] )%n", name, expression, &read);
   if (read < 3) return fail("Error parsing isOfType parameters.");
   *used = read;
-  trim(name);
-  trim(expression);
+  trimWhite(name);
+  trimWhite(expression);
   COrvexActor* actor;
   int r = resolve(name, hashActorTypeName("COrvexActor"), "COrvexActor", &actor);
   if (r <= 0) return r;
@@ -334,8 +325,8 @@ int isInRoom(const char* args, int* used) {
   scanFormatted(args, " (%[^,], %[^,)])%n", name, pattern, &read);
   if (read < 3) return fail("Error parsing isInRoom parameters.");
   *used = read;
-  trim(name);
-  trim(pattern);
+  trimWhite(name);
+  trimWhite(pattern);
   COrvexActor* actor;
   int r = resolve(name, hashActorTypeName("COrvexActor"), "COrvexActor", &actor);
   if (r <= 0) return r;
@@ -349,7 +340,7 @@ int isInSunlight(const char* args, int* used) {
   scanFormatted(args, " (%[^,)])%n", name, &read);
   if (read < 2) return fail("Error parsing isInSunlight parameters.");
   *used = read;
-  trim(name);
+  trimWhite(name);
   COrvexActor* actor;
   if (resolve(name, hashActorTypeName("COrvexActor"), "COrvexActor", &actor) < 0) return -1;
   // Nothing in the game ever puts the hero in sunlight.
@@ -372,8 +363,8 @@ int isFacing(const char* args, int* used) {
   if (args[p] != ')') return fail("Error parsing isFacing parameters.");
   *used = p + 1;
   if (!(angle >= 0.0f && angle <= 180.0f)) return fail("isFacing() angle must be in range 0..180.");
-  trim(name);
-  trim(target);
+  trimWhite(name);
+  trimWhite(target);
   COrvexActor *actor, *other;
   int r = resolve(name, hashActorTypeName("COrvexActor"), "COrvexActor", &actor);
   if (r < 0) return -1;
@@ -448,8 +439,8 @@ int testActorBool(const char* args, int* used) {
   scanFormatted(args, "(%[^,], %[^)])%n", name, variable, &read);
   if (read < 3) return fail("Error parsing testActorBool parameters.");
   *used = read;
-  trim(name);
-  trim(variable);
+  trimWhite(name);
+  trimWhite(variable);
   // The boolean actor variables come with the commands on actors; none is known yet.
   eventError("%s is not a valid boolean actor variable name", variable);
   return -1;

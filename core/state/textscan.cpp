@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 
@@ -167,4 +168,13 @@ int CTextScanner::run() {
 int scanTextList(const char* text, const char* format, const SScanArg* args, int count) {
   textscan::CTextScanner scanner(text ? text : "", format, args, count);
   return scanner.run();
+}
+
+void trimWhite(char* text) {
+  char* start = text;
+  while (*start == ' ' || (*start >= 9 && *start <= 13)) start++;
+  size_t length = strlen(start);
+  while (length && (start[length - 1] == ' ' || (start[length - 1] >= 9 && start[length - 1] <= 13))) length--;
+  memmove(text, start, length);
+  text[length] = 0;
 }

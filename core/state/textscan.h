@@ -11,6 +11,9 @@
 
 #include "engine/base/kvstream.h"
 
+// Cuts the white space (blank, tab, line ends) off both ends of the text, in place.
+void trimWhite(char* text);
+
 // The number of values assigned, or -1 when the text ended before the first conversion.
 int scanTextList(const char* text, const char* format, const SScanArg* args, int count);
 

@@ -38,6 +38,7 @@ class CharacterGoals : public ::testing::Test {
 };
 
 TEST_F(CharacterGoals, HeroBeyondReachAndSightIsJustLostAtItsCurrentPosition) {
+  CBoxRoom room;  // its wall at z 10 stands between them, whatever world an earlier test left
   CHunter c;
   c.orientation.heading = 3.14159265f;  // facing away
   c.updateMatrix();

@@ -96,7 +96,9 @@ class MenuDraw : public testing::TestWithParam<int> {
     saved_ = gDisplay;
     gDisplay.width = GetParam();
     gDisplay.height = GetParam() * 3 / 4;
-    // The whole screen is the clip rectangle, whatever view an earlier test left.
+    // The drawing switches at their start and the whole screen the clip rectangle, whatever an
+    // earlier test left.
+    CMini3D::resetAllState();
     CMini3D::setViewport(0, 0, float(gDisplay.width), float(gDisplay.height));
     gRenderApi.APIDLLdrawTLVertices = record;
     font_.charGap = 0;
