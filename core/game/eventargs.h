@@ -26,7 +26,6 @@ constexpr int kInsetView = 2;
 
 using Text = char[kEventCommandSize];
 
-
 inline bool fits(const char* name, int max) {
   if (strlen(name) <= size_t(max)) return true;
   eventError("name \"%s\" is too long, (max %d chars)", name, max);
