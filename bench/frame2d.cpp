@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "benchframe.h"
+#include "beside.h"
 #include "core/game/framedraw.h"
 #include "core/game/gamesky.h"
 #include "core/game/script.h"
@@ -82,25 +83,7 @@ void BM_Frame2DBesideWorldPass(benchmark::State& state) {
     font.flush();
     CMini3D::endScene();
   };
-  for (int i = 0; i < 30; i++) world(), overlay2D(), gRenderApi.APIDLLpresent();
-  plat::gpu::finish();
-
-  double worldSeconds = 0.0, overlaySeconds = 0.0;
-  for (auto _ : state) {
-    Clock::time_point start = Clock::now();
-    world();
-    plat::gpu::finish();
-    worldSeconds += secondsSince(start);
-    start = Clock::now();
-    overlay2D();
-    plat::gpu::finish();
-    overlaySeconds += secondsSince(start);
-    gRenderApi.APIDLLpresent();
-  }
-  const double frames = double(state.iterations());
-  state.counters["world ms"] = 1000.0 * worldSeconds / frames;
-  state.counters["2d ms"] = 1000.0 * overlaySeconds / frames;
-  state.counters["2d % of world"] = worldSeconds > 0.0 ? 100.0 * overlaySeconds / worldSeconds : 0.0;
+  bench::timeBeside(state, world, overlay2D, "world", "2d", "2d % of world");
 
   gGame = savedGame;
   gScript = savedScript;

@@ -9,12 +9,12 @@
 // the screen and is drawn twice) or the long list's 129 rows of text and shadow.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 
 #include "benchframe.h"
+#include "beside.h"
 #include "core/menus/menu.h"
 #include "core/menus/menudraw.h"
 #include "core/menus/menuitems.h"
@@ -27,7 +27,6 @@
 namespace menudrawbench {
 
 using namespace bench;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kOptionsMenu = 26;
 constexpr int kVariableListMenu = 43;
@@ -97,7 +96,6 @@ void buildLongList() {
   settle();
 }
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // One reference frame and one menu over it per iteration, each timed to the end of its drawing.
 void timeMenuBesideReference(benchmark::State& state, void (*build)()) {
@@ -125,25 +123,7 @@ void timeMenuBesideReference(benchmark::State& state, void (*build)()) {
     font.flush();  // over a level the game loop flushes
     CMini3D::endScene();
   };
-  for (int i = 0; i < 30; i++) reference(), menu(), gRenderApi.APIDLLpresent();
-  plat::gpu::finish();
-
-  double referenceSeconds = 0.0, menuSeconds = 0.0;
-  for (auto _ : state) {
-    Clock::time_point start = Clock::now();
-    reference();
-    plat::gpu::finish();
-    referenceSeconds += secondsSince(start);
-    start = Clock::now();
-    menu();
-    plat::gpu::finish();
-    menuSeconds += secondsSince(start);
-    gRenderApi.APIDLLpresent();
-  }
-  const double frames = double(state.iterations());
-  state.counters["reference ms"] = 1000.0 * referenceSeconds / frames;
-  state.counters["menu ms"] = 1000.0 * menuSeconds / frames;
-  state.counters["% of reference frame"] = referenceSeconds > 0.0 ? 100.0 * menuSeconds / referenceSeconds : 0.0;
+  bench::timeBeside(state, reference, menu, "reference", "menu", "% of reference frame");
 
   gTitleFont = savedFont;
   resetMenuState();
