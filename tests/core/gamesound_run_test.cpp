@@ -69,8 +69,13 @@ TEST(GameSoundRun, MusicAmbienceAndAStingerAreHeardThroughout) {
   const std::string wav = testutil::readText(dir.path() + "/capture.wav");
   std::vector<double> rms = secondsRms(wav);
   ASSERT_GE(rms.size(), 8u);
-  // The last second may hold the shutdown after the sound stopped (long on a loaded machine).
-  for (size_t s = 0; s + 1 < rms.size(); s++) EXPECT_GT(rms[s], 300.0) << "second " << s;
+  // The last second may hold the shutdown after the sound stopped (long on a loaded machine), and
+  // one more the gap between the front end's music and the level's, while the level loads and
+  // its music fills its first buffer (long on a loaded machine too).
+  int quietSeconds = 0;
+  for (size_t s = 0; s + 1 < rms.size(); s++)
+    if (rms[s] <= 300.0) quietSeconds++;
+  EXPECT_LE(quietSeconds, 1) << "of " << rms.size() - 1 << " seconds";
   // The demo's effects at the game's volumes, near the listener and all at once, stay below full
   // scale: the mixer saturates at 32767, and any sample there is a clipped one.
   EXPECT_LT(peakOf(wav), 32767);
