@@ -3,10 +3,12 @@
 // camera at the origin looking down +z and two textures of the benchmark's own.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "directx/rendd3dlocal.h"
+#include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 #include "engine/render/renderapi.h"
@@ -15,6 +17,20 @@
 #include "platform/gpu/gpu.h"
 
 namespace bench {
+
+// Every printable character 8 by 14 from the white texture: the cost of the glyphs, not their look.
+inline void makeBenchFont(CFont* font) {
+  font->charGap = 1;
+  for (int c = 32; c < 127; c++) {
+    SFontGlyph& g = font->glyphs[c];
+    g.width = 8;
+    g.height = 14;
+    g.uLeft = g.vTop = 0.0f;
+    g.uRight = g.vBottom = 1.0f;
+  }
+  snprintf(font->page.name, sizeof font->page.name, "%s", "WHITE.TIF");
+  font->allocBatch();
+}
 
 constexpr int kWidth = 640, kHeight = 480;
 

@@ -28,20 +28,6 @@ namespace {
 using namespace bench;
 using Clock = std::chrono::steady_clock;
 
-// Every printable character 8 by 14 from the white texture: the cost of the glyphs, not their look.
-void makeFont(CFont* font) {
-  font->charGap = 1;
-  for (int c = 32; c < 127; c++) {
-    SFontGlyph& g = font->glyphs[c];
-    g.width = 8;
-    g.height = 14;
-    g.uLeft = g.vTop = 0.0f;
-    g.uRight = g.vBottom = 1.0f;
-  }
-  snprintf(font->page.name, sizeof font->page.name, "%s", "WHITE.TIF");
-  font->allocBatch();
-}
-
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void BM_Frame2DBesideWorldPass(benchmark::State& state) {
@@ -52,7 +38,7 @@ void BM_Frame2DBesideWorldPass(benchmark::State& state) {
   setUpDrawing();
   bench::SWorldScene scene;
   CFont font;
-  makeFont(&font);
+  bench::makeBenchFont(&font);
   CFont* const saved[] = {gMediumFont, gDebugFont, gTitleFont};
   gMediumFont = gDebugFont = gTitleFont = &font;
   CScript script;

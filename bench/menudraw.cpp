@@ -46,20 +46,6 @@ void makeFramePictures() {
   }
 }
 
-// Every printable character 8 by 14 from the white texture: the cost of the glyphs, not their look.
-void makeFont(CFont* font) {
-  font->charGap = 1;
-  for (int c = 32; c < 127; c++) {
-    SFontGlyph& g = font->glyphs[c];
-    g.width = 8;
-    g.height = 14;
-    g.uLeft = g.vTop = 0.0f;
-    g.uRight = g.vBottom = 1.0f;
-  }
-  snprintf(font->page.name, sizeof font->page.name, "%s", "WHITE.TIF");
-  font->allocBatch();
-}
-
 // A menu as its screen fills it, settled: no slide, the highlight on the second row.
 void settle() {
   gMenuState.menuSliding = 0;
@@ -107,7 +93,7 @@ void timeMenuBesideReference(benchmark::State& state, void (*build)()) {
   makeFramePictures();
   SReferenceScene scene(&gBenchTexture);
   CFont font;
-  makeFont(&font);
+  bench::makeBenchFont(&font);
   CFont* const savedFont = gTitleFont;
   gTitleFont = &font;
   build();

@@ -69,7 +69,7 @@ bool CGame::gameLoop() {
     if (isCreditsLevel()) loopStep("CSound::playSfx", startCreditsSong);
     const int32_t menu = getMenu();
     const bool scriptMenu = gScript && gScript->menuActive;
-    gKeyboard->setExtendedKeys(menu == kMenuCustomizeKeys || (menu == kMenuNone && !debugPause && !scriptMenu));
+    gKeyboard->setExtendedKeys(menu == kMenuKeyCapture || (menu == kMenuNone && !debugPause && !scriptMenu));
     if (getMenu() == kMenuNone) {
       if (debugKeys) handleDebugKeys();
       loopStep("CScore::advanceTimers", [] { gScore.advanceTimers(); });

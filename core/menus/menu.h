@@ -6,15 +6,45 @@
 
 #include <cstdint>
 
-// Menu screens the game opens by id.
+// The menu screens by id.
 enum EMenuId : int32_t {
   kMenuNone = 0,
+  kMenuTitle = 1,
+  kMenuFileOptions = 3,
+  kMenuDifficulty = 5,
+  kMenuLoadList = 8,
+  kMenuSaveList = 10,
+  kMenuSaveComplete = 11,
+  kMenuStorageList = 12,
+  kMenuQuickSavePrompt = 14,
+  kMenuAreaSavePrompt = 15,
+  kMenuSaveSlots = 16,
+  kMenuControllerLost = 19,
   kMenuPause = 20,
+  kMenuLoadConfirm = 22,
+  kMenuOverwriteConfirm = 24,
   kMenuGameOver = 25,
-  kMenuCustomizeKeys = 28,
+  kMenuOptions = 26,
+  kMenuControls = 27,
+  kMenuKeyCapture = 28,
+  kMenuAxisCapture = 29,
+  kMenuButtonCapture = 30,
+  kMenuSoundOptions = 31,
+  kMenuKeyboardControls = 34,
+  kMenuCalibrate = 36,
+  kMenuCentreStick = 37,
+  kMenuMessage = 38,
+  kMenuHelp = 45,
+  kMenuStorageCheck = 47,
   kMenuLevelMap = 50,
   kMenuMain = 52,
+  kMenuQuickSaved = 57,
+  kMenuQuickSaveHelp = 59,
   kMenuLevelScore = 63,
+  kMenuMissionComplete = 64,
+  kMenuCheatResult = 65,
+  kMenuCheats = 66,
+  kMenuQuitPrompt = 67,
 };
 
 // What a screen's input asks of the game.

@@ -161,7 +161,7 @@ void drawTitleBox(SDrawCall& call) {
     call.font->printCentred(int(call.width * 0.5f), int(call.height / 3.0f), kTitleColour, kShadow, title);
     float width = 1.2f * call.font->textWidth(m.menuTitle);
     float fromItems = call.lastLabelWidth;
-    if (m.menuId == kMenuWideTitle) fromItems *= 1.05f;
+    if (m.menuId == kMenuHelp) fromItems *= 1.05f;
     if (fromItems > width) width = fromItems;
     call.titleBox = box(width, 1.5f * h, call.width * 0.5f, centreY);
     call.layout.lineStep = 1.5f * h;
@@ -170,7 +170,7 @@ void drawTitleBox(SDrawCall& call) {
   }
   // The body text.
   if ((m.menuBody[0] || m.prevMenuBody[0]) && call.bodyShown) call.layout.lineStep = h;
-  if (m.menuBody[0]) call.titleBox.width = call.width * 0.5f * (m.menuId == kMenuWideTitle ? 1.05f : 1.0f);
+  if (m.menuBody[0]) call.titleBox.width = call.width * 0.5f * (m.menuId == kMenuHelp ? 1.05f : 1.0f);
   if (!call.dialog && (m.prevMenuPopup != 1 || !m.menuSliding))
     gMenuBoxFrame = box(1.5f * call.font->textWidth("jjjjjjjjj"), 1.5f * h, call.width * 0.5f, centreY);
 }
@@ -274,7 +274,7 @@ void drawMenu() {
   drawTitleBox(call);
   if (m.menuId == kMenuSaveSlots && gMenuDrawSaveSlotFrames) gMenuDrawSaveSlotFrames(&call.layout);
   drawBoxes(call, false);
-  if (m.menuId == kMenuLevelMapScreen && gMenuDrawLevelMap) gMenuDrawLevelMap(&call.layout);
+  if (m.menuId == kMenuLevelMap && gMenuDrawLevelMap) gMenuDrawLevelMap(&call.layout);
   measureRows(call);
   drawBoxes(call, true);
   drawRows(call);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/menus/menu.h"
 #include "core/menus/menudraw.h"
 #include "core/menus/menustate.h"
 
@@ -18,15 +19,6 @@ constexpr uint32_t kPulseDark = 0xFF813525u;
 constexpr uint32_t kPulseLight = 0xFFFFE2C8u;
 constexpr int kBodyLines = 10;
 constexpr int kBodyLineSize = 256;
-
-// Screens with a layout of their own.
-enum : int32_t {
-  kMenuTitle = 1,
-  kMenuSaveSlots = 16,
-  kMenuWideTitle = 45,
-  kMenuLevelMapScreen = 50,
-  kMenuCheatResult = 65,
-};
 
 struct SDrawCall {
   SMenuDrawLayout layout;

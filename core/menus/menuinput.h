@@ -6,16 +6,7 @@
 
 #include <cstdint>
 
-// Menu ids these screens use.
-enum EMenuInputId : int32_t {
-  kMenuControls = 27,
-  kMenuKeyCapture = 28,
-  kMenuAxisCapture = 29,
-  kMenuButtonCapture = 30,
-  kMenuCalibrate = 36,
-  kMenuCentreStick = 37,
-  kMenuMessage = 38,
-};
+#include "core/menus/menu.h"
 
 // Menu commands a capture produces (the same numbers as the menus' own).
 enum EMenuInputCommand : int32_t {

@@ -12,9 +12,6 @@
 
 namespace menustack {
 
-constexpr int32_t kMenuControllerLost = 19;
-constexpr int32_t kMenuSoundOptions = 31;
-constexpr int32_t kMenuMessage = 38;
 
 }  // namespace menustack
 
@@ -23,11 +20,11 @@ int32_t getMenu() { return gMenuState.menuId; }
 void openMenu(int32_t id) {
   SMenuState& m = gMenuState;
   // The key capture must tell the right-hand Ctrl, Alt and the like apart.
-  if (gKeyboard) gKeyboard->setExtendedKeys(id == kMenuCustomizeKeys);
-  if (m.menuId == kMenuNone && id == menustack::kMenuControllerLost) {
+  if (gKeyboard) gKeyboard->setExtendedKeys(id == kMenuKeyCapture);
+  if (m.menuId == kMenuNone && id == kMenuControllerLost) {
     // Going back from the controller notice lands on the pause menu.
     openMenu(kMenuPause);
-    callMenu(menustack::kMenuControllerLost);
+    callMenu(kMenuControllerLost);
   }
   if (id != m.menuId) {
     debugPrintf("MENU: %d -> %d\n", int(m.menuId), int(id));
@@ -42,7 +39,7 @@ void openMenu(int32_t id) {
     buildMenu(0);
   }
   if (m.menuId == kMenuNone) unloadTexture(getMenuTexture(kMenuTexWhite));
-  if (id == menustack::kMenuSoundOptions)
+  if (id == kMenuSoundOptions)
     setTexture(getMenuTexture(kMenuTexEaxLogo), 0);
   else
     unloadTexture(getMenuTexture(kMenuTexEaxLogo));
@@ -74,5 +71,5 @@ void returnMenu(uint8_t reopen) {
 
 void callMessageMenu(const char* text) {
   snprintf(gMenuState.menuMessage, sizeof gMenuState.menuMessage, "%s", text ? text : "");
-  callMenu(menustack::kMenuMessage);
+  callMenu(kMenuMessage);
 }

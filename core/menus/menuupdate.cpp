@@ -20,16 +20,6 @@
 
 namespace menuupdate {
 
-enum : int32_t {
-  kMenuTitle = 1,
-  kMenuLoadList = 8,
-  kMenuSaveList = 10,
-  kMenuStorageList = 12,
-  kMenuLoadConfirm = 22,
-  kMenuOverwriteConfirm = 24,
-  kMenuStorageCheck = 47,
-};
-
 constexpr float kHighlightRestart = 0.45f;
 constexpr float kScoreCountEnd = 1.12f;
 constexpr float kScoreCountRate = 0.2f;

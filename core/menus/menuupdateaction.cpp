@@ -41,16 +41,6 @@ enum : int32_t {
   kActTitleAgain = 236,
 };
 
-enum : int32_t {
-  kMenuTitle = 1,
-  kMenuFileOptions = 3,
-  kMenuLoadList = 8,
-  kMenuSaveList = 10,
-  kMenuQuickSavePrompt = 14,
-  kMenuSaveSlots = 16,
-  kMenuQuickSaveHelp = 59,
-};
-
 // The pad check of the rows that need the pad: true when it put up a message and the row ends;
 // otherwise the pad in slot 0 is the one in use.
 bool padMessage() {

@@ -18,21 +18,6 @@
 
 namespace menuback {
 
-enum : int32_t {
-  kMenuTitle = 1,
-  kMenuDifficulty = 5,
-  kMenuSaveComplete = 11,
-  kMenuAreaSavePrompt = 15,
-  kMenuControllerLost = 19,
-  kMenuOptions = 26,
-  kMenuKeyboardControls = 34,
-  kMenuHelp = 45,
-  kMenuStorageCheck = 47,
-  kMenuQuickSaved = 57,
-  kMenuMissionComplete = 64,
-  kMenuQuitPrompt = 67,
-};
-
 bool inGame() { return gMenuState.menuInGame != 0; }
 
 bool stackHolds(int32_t id) {

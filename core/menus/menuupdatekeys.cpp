@@ -14,12 +14,6 @@
 
 namespace menukeys {
 
-enum : int32_t {
-  kMenuTitle = 1,
-  kMenuOptions = 26,
-  kMenuCheats = 66,
-};
-
 constexpr int kKeyUp = 72;
 constexpr int kKeyDown = 80;
 constexpr int kKeyLeft = 75;

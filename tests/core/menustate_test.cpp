@@ -48,8 +48,8 @@ TEST_F(MenuState, OpeningAnotherIdStartsFreshTheSameIdRebuildsInPlace) {
 
 TEST_F(MenuState, KeyCaptureAloneTurnsTheExtendedKeysOn) {
   // The key capture screen is built later; its id still switches the keyboard's mode.
-  openMenu(kMenuCustomizeKeys);
-  EXPECT_EQ(getMenu(), kMenuCustomizeKeys);
+  openMenu(kMenuKeyCapture);
+  EXPECT_EQ(getMenu(), kMenuKeyCapture);
   openMenu(kMenuPause);
   EXPECT_EQ(getMenu(), kMenuPause);
 }
