@@ -1,5 +1,7 @@
 #include "core/characters/characterentry.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 #include "core/state/character.h"
@@ -14,15 +16,20 @@ void updateCarryHands(CCharacter*, float) { traceStub("CCharacter::updateCarryHa
 
 int findCarryHand(CCharacter* character, const char* slotName) {
   for (int i = 0; i < character->numCarryHands; i++)
-    if (strcmp(character->carryHands[i].slotName, slotName) == 0) return i;
+    if (strcasecmp(character->carryHands[i].slotName, slotName) == 0) return i;
   return -1;
 }
 
-void pickupObjectNow(CCharacter* character, COrvexActor* actor, int hand) {
+void pickupObjectNow(CCharacter* character, COrvexActor* actor, int hand, float blendTime, const CXform* target) {
   traceStub("CCharacter::pickupObjectNow");
   if (!actor || hand < 0 || hand >= character->numCarryHands) return;
-  character->carryHands[hand].carried = actor;
+  SCarryHand& h = character->carryHands[hand];
+  h.carried = actor;
   actor->setCarrier(character);
+  h.blendProgress = blendTime > 0 ? 0.0f : 1.0f;
+  h.blendRate = blendTime > 0 ? 1.0f / blendTime : 0.0f;
+  h.hasTarget = target ? 1 : 0;
+  if (target) h.target = *target;
 }
 
 void dropAllOnDeath(CCharacter* character) {

@@ -19,8 +19,10 @@ int updateSpeechAndGesture(CCharacter* character, float timeStep);
 void updateCarryHands(CCharacter* character, float timeStep);
 // The hand's index by slot name, -1 when the character has none of that name.
 int findCarryHand(CCharacter* character, const char* slotName);
-// Puts the actor into the hand at once and makes the character its carrier.
-void pickupObjectNow(CCharacter* character, COrvexActor* actor, int hand);
+// Puts the actor into the hand at once and makes the character its carrier; a target is the
+// placement relative to the hand's bone that the carried actor blends to over blendTime.
+void pickupObjectNow(CCharacter* character, COrvexActor* actor, int hand, float blendTime = 0,
+                     const CXform* target = nullptr);
 // Every hand lets go of what it holds.
 void dropAllOnDeath(CCharacter* character);
 // Non-zero while the character burns.

@@ -14,6 +14,18 @@ void updateBodyEffects(CMainCharacter* hero, float) {
   hero->frameMotion = hero->position.subtract(hero->lastPosition);
 }
 
+void setHeroBossMode(CMainCharacter* hero, bool on) {
+  traceStub("CMainCharacter::setBossMode");
+  hero->heroMode = on ? kHeroModeBoss : kHeroModeNormal;
+  hero->controls.controlMode = on ? 1 : 0;
+}
+void setHeroFallMode(CMainCharacter* hero, bool on) {
+  traceStub("CMainCharacter::setFallMode");
+  if (!on) return;
+  hero->heroMode = kHeroModeFall;
+  hero->controls.controlMode = 1;
+}
+
 void CMainCharacter::die(SDamage*) {
   traceStub("CMainCharacter::die");
   hitPoints = 0;

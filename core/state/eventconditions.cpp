@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/state/actorbools.h"
 #include "core/state/actortype.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
@@ -441,9 +442,15 @@ int testActorBool(const char* args, int* used) {
   *used = read;
   trimWhite(name);
   trimWhite(variable);
-  // The boolean actor variables come with the commands on actors; none is known yet.
-  eventError("%s is not a valid boolean actor variable name", variable);
-  return -1;
+  const SActorBoolVariable* entry = findActorBoolVariable(variable);
+  if (!entry) {
+    eventError("%s is not a valid boolean actor variable name", variable);
+    return -1;
+  }
+  COrvexActor* actor;
+  const int r = resolve(name, 0, entry->classExpression, &actor);
+  if (r <= 0) return r;
+  return actorBoolField(*entry, actor) ? 1 : 0;
 }
 
 struct SMetaFunction {

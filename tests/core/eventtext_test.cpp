@@ -121,7 +121,7 @@ TEST_F(EventText, ActionTextsAndWhatTheyLeave) {
       {"getCharacterHealth(ghost, hp)", "Actor \"ghost\" does not exist.", ""},
       {"getCharacterHealth(crate01, hp)",
        "Actor \"crate01\" is of type CTestProp, this command requires an actor of type CCharacter.", ""},
-      {"setDoorState(door01, open)", "Command setDoorState is not supported yet", ""},
+      {"setDoorState(door01, open)", "Actor \"door01\" does not exist.", ""},
       {"playSfx(boom.wav", "Can't find matching ) in playSfx command", ""},
       {"flagOn(" + std::string(600, 'x') + ")", "Command too long", ""},
   };

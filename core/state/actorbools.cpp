@@ -1,0 +1,23 @@
+#include "core/state/actorbools.h"
+
+#include <strings.h>
+
+#include "core/state/character.h"
+
+namespace {
+
+const SActorBoolVariable kActorBools[] = {
+    {kActorVariableBool, "invulnerableFlag", "CCharacter", &CCharacter::invulnerableFlag},
+};
+
+}  // namespace
+
+const SActorBoolVariable* findActorBoolVariable(const char* name) {
+  for (const SActorBoolVariable& v : kActorBools)
+    if (!strcasecmp(v.name, name)) return &v;
+  return nullptr;
+}
+
+int32_t& actorBoolField(const SActorBoolVariable& variable, COrvexActor* actor) {
+  return static_cast<CCharacter*>(actor)->*variable.field;
+}
