@@ -193,6 +193,7 @@ TEST_F(EventActors, WarpTo) {
       // An actor brings its location number along; a new number sets the actor up again.
       {"warpTo(crate01, marker01)", nullptr, "setup:crate01; place:crate01 7,8,9 /0,2,0"},
       {"warpTo($, marker01)", nullptr, "setup:hero01; place:hero01 7,8,9 /0,2,0"},
+      {"warpTo($, crate01)", nullptr, "place:hero01 4,5,6 /0.5,1.5,0.25"},
       {"warpTo(marker01, crate01)", nullptr, "setup:marker01; place:marker01 4,5,6 /0.5,1.5,0.25"},
       // The ignore flag keeps the place: only the location number changes.
       {"warpTo(crate01, marker01, 1)", nullptr, "setup:crate01"},
@@ -263,6 +264,7 @@ TEST_F(EventActors, CarryHands) {
       {"beginCarryItem(hero01, crate01, HAND_FOOT, 1, 2, 3, 0, 0, 0)", "hero01 doesn't have hand 'HAND_FOOT'"},
       {"beginCarryItem(ghost, crate01, HAND_RIGHT, 1, 2, 3, 0, 0, 0)", "Actor \"ghost\" does not exist."},
       {"beginCarryItem(hero01, ghost, HAND_RIGHT, 1, 2, 3, 0, 0, 0)", "Actor \"ghost\" does not exist."},
+      {"beginCarryItem(@unset, crate01, HAND_FOOT, 1, 2, 3, 0, 0, 0)"},
       {"beginCarryItem(@unset, ghost, HAND_RIGHT, 1, 2, 3, 0, 0, 0)", "Actor \"ghost\" does not exist."},
       {"beginCarryItem(hero01, crate01, HAND_RIGHT, 1, 2, 3)", "Error parsing beginCarryItem() parms"},
   });
