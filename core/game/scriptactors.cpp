@@ -335,9 +335,9 @@ bool runScriptSetMouth(CScript&, int) {
 bool runScriptGesture(CScript&, int) {
   using namespace scriptactors;
   CScriptField who, motion;
-  if (!scanAtCursor("(%[^,], %[^,)]%n", who.scan(), motion.scan()) || !who.trimmedFits(kScriptActorNameLength) ||
-      !motion.trimmedFits(kScriptActorNameLength))
+  if (!scanAtCursor("(%[^,], %[^,)]%n", who.scan(), motion.scan()) || !who.trimmedFits(kScriptActorNameLength))
     return failScriptLine("Error parsing gesture command parms");
+  motion.trim();
   int loop = 0;
   if (peekScriptCharacter() == ',' && !scanAtCursor(" , %d %n", &loop))
     return failScriptLine("Error parsing gesture loop parms");

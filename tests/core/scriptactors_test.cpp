@@ -8,6 +8,7 @@
 #include "breakablefixture.h"
 #include "core/actors/door.h"
 #include "core/fx/bodypart.h"
+#include "core/hud/overlay.h"
 #include "core/world/orvexset.h"
 #include "engine/model/deformable.h"
 #include "engine/model/dfminstance.h"
@@ -164,6 +165,18 @@ TEST_F(ScriptActors, AllowHeroControlsLocksAndResetsInput) {
     EXPECT_EQ(gGame.controlsLocked, c.locked) << c.line;
     EXPECT_EQ(gScriptStepContext.resetInputRequest, c.reset) << c.line;
   }
+}
+
+TEST_F(ScriptActors, HealthBarsComeAndGoInTheCheckPassToo) {
+  CStageCharacter* boss = addCharacter("boss");
+  gOverlay.reset();
+  ASSERT_EQ(runFirstLine(&script, "addCharacterHealthBar(boss)\nend\n", SCRIPT_CHECK), 1);
+  ASSERT_EQ(gOverlay.healthBarCount, 1);
+  EXPECT_EQ(gOverlay.healthBarActor[0], boss);
+  ASSERT_EQ(runFirstLine(&script, "removeCharacterHealthBar(boss)\nend\n", SCRIPT_CHECK), 1);
+  EXPECT_EQ(gOverlay.healthBarCount, 0);
+  EXPECT_EQ(runFirstLine(&script, "addCharacterHealthBar(nobody)\nend\n", SCRIPT_CHECK), -1);
+  gOverlay.reset();
 }
 
 class ScriptBody : public ScriptCommandTest {
