@@ -63,7 +63,6 @@ bool isPointInReach(CCharacter* character, const CVector& point, float halfWidth
   return d.x * d.x + d.z * d.z <= halfWidth * halfWidth && d.y >= -halfHeight && d.y <= halfHeight;
 }
 
-
 void ensureLipSyncLoaded(const char*, const char*) { traceStub("loadLipSyncPattern"); }
 void rumbleController(int, float) { traceStub("rumbleController"); }
 

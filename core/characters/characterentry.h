@@ -72,5 +72,4 @@ void setLookAtTarget(CCharacter* character, COrvexActor* target);
 void setCharacterVictim(CCharacter* character, COrvexActor* victim);
 // A scripted line: the sound (none for an empty name) with its lip track, held for duration
 // seconds (the character's speechTimer).
-void playSpeech(CCharacter* character, const char* soundName, float duration, CLipSyncData* lipSync,
-                bool positional);
+void playSpeech(CCharacter* character, const char* soundName, float duration, CLipSyncData* lipSync, bool positional);

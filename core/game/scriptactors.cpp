@@ -47,8 +47,8 @@ bool isCharacter(COrvexActor* actor) { return isActorOfTypeHash(actor, hashActor
 
 // Two actor names: "(%[^,], %[^)])%n", each trimmed and within an actor name's length.
 bool readTwoNames(CScriptField& first, CScriptField& second) {
-  return scanAtCursor("(%[^,], %[^)])%n", first.scan(), second.scan()) &&
-         first.trimmedFits(kScriptActorNameLength) && second.trimmedFits(kScriptActorNameLength);
+  return scanAtCursor("(%[^,], %[^)])%n", first.scan(), second.scan()) && first.trimmedFits(kScriptActorNameLength) &&
+         second.trimmedFits(kScriptActorNameLength);
 }
 
 bool readOneName(CScriptField& name) {
@@ -101,15 +101,13 @@ bool readDismemberParts(CCharacter* character, const char* names, bool* flags) {
     CDeformableModel* model = character->model.getModelPtr();
     int index = model ? model->findPart(part.get(), false) : -1;
     if (index < 0)
-      return failScriptLine("Character %s model %s does not have a part '%s'", character->name, modelName,
-                            part.get());
+      return failScriptLine("Character %s model %s does not have a part '%s'", character->name, modelName, part.get());
     if (index < kMaxCharacterParts) flags[index] = true;
   }
   return true;
 }
 
 }  // namespace scriptactors
-
 
 bool runScriptAllowEnemyAttack(CScript&, int) {
   using namespace scriptactors;

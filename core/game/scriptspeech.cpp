@@ -71,6 +71,12 @@ bool readSayArguments(SLine* line) {
   return true;
 }
 
+// Whether the line's length comes from its sample, which is then played: no override is set and
+// the sound's name does not read as a number (*number receives it when it does).
+bool linePlaysSound(const CScript& script, const char* soundName, float* number) {
+  return script.sayTimeOverride < 0.0f && scanFormatted(soundName, "%f", number) != 1;
+}
+
 // The waiting lines: the first run says it, later runs count its time down (dbSay follows the
 // speaker's own speech time while it speaks).
 bool waitForLine(CScript& script, const SLine& line, bool followSpeaker) {
@@ -81,8 +87,11 @@ bool waitForLine(CScript& script, const SLine& line, bool followSpeaker) {
     script.cmdTimer = duration;
   }
   if (!isScriptRunMode()) return true;
+  // Only a speaker that was given the line's sound has a speech time to follow; a line timed by
+  // the override or by a number lasts its own time.
   CCharacter* speaker = script.whoIsSpeaking;
-  if (followSpeaker && speaker && speaker->createStatus == CREATE_ACTIVE)
+  float number = 0.0f;
+  if (followSpeaker && speaker && speaker->createStatus == CREATE_ACTIVE && linePlaysSound(script, line.sound, &number))
     script.cmdTimer = speaker->speechTimer > 0.0f ? speaker->speechTimer : 0.0f;
   context.stepResult = script.processTimer(script.cmdTimer, &context.timeLeft);
   if (context.stepResult == 1) script.releaseActor(script.whoIsSpeaking);
@@ -105,14 +114,12 @@ float CScript::say(const char* speakerName, const char* soundName, const char* s
   float duration = 0.0f;
   bool playsSound = false;
   float number = 0.0f;
-  if (sayTimeOverride >= 0.0f) {
-    duration = sayTimeOverride;
-  } else if (scanFormatted(soundName, "%f", &number) == 1) {
-    duration = number;
-  } else {
+  if (linePlaysSound(*this, soundName, &number)) {
     playsSound = true;
     duration = gScriptSpeechSound.sampleLength(soundName);
     if (duration < 0.0f) duration = kSecondsPerCharacter * float(strlen(subtitleText)) + 1.0f;
+  } else {
+    duration = sayTimeOverride >= 0.0f ? sayTimeOverride : number;
   }
   CLipSyncData* lipSync = nullptr;
   if (playsSound) {
@@ -158,7 +165,6 @@ float CScript::say(const char* speakerName, const char* soundName, const char* s
   }
   return duration;
 }
-
 
 bool runScriptSay(CScript& script, int) {
   using namespace scriptspeech;

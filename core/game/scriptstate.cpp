@@ -53,7 +53,6 @@ float messageSeconds(const char* text) { return 0.05f * float(strlen(text)) + 1.
 
 }  // namespace scriptstate
 
-
 void CScript::menuReset() {
   menuActive = false;
   menuItemCount = 0;
@@ -197,8 +196,7 @@ bool runScriptSetAmbientSound(CScript&, int) {
 bool runScriptGetIniInt(CScript&, int) {
   using namespace scriptstate;
   CScriptField key, counter;
-  if (!scanAtCursor("(%[^,], %[^,)] )%n", key.scan(), counter.scan()) ||
-      !counter.trimmedFits(kMaxCounterNameLength))
+  if (!scanAtCursor("(%[^,], %[^,)] )%n", key.scan(), counter.scan()) || !counter.trimmedFits(kMaxCounterNameLength))
     return failScriptLine("Error parsing getIniInt command parms");
   key.trim();
   if (!isValidIniKey(key.get())) return failScriptLine("Invalid ini key '%s'", key.get());
@@ -214,7 +212,8 @@ bool runScriptSetIniInt(CScript&, int) {
   using namespace scriptstate;
   CScriptField key;
   int value = 0;
-  if (!scanAtCursor("(%[^,], %d )%n", key.scan(), &value)) return failScriptLine("Error parsing setIniInt command parms");
+  if (!scanAtCursor("(%[^,], %d )%n", key.scan(), &value))
+    return failScriptLine("Error parsing setIniInt command parms");
   key.trim();
   if (!isValidIniKey(key.get())) return failScriptLine("Invalid ini key '%s'", key.get());
   if (!isScriptRunMode()) return true;

@@ -1,14 +1,15 @@
 // Speech lines through CScript::say and the commands that wait on them: how long a line lasts,
 // who says it, what it shows and plays, and dbSay following the speaker's own speech.
+#include "core/game/scriptspeech.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <map>
 
 #include "core/characters/characterentry.h"
-#include "core/game/scriptspeech.h"
 #include "scriptfixture.h"
 
 namespace scriptspeechtest {
@@ -132,6 +133,15 @@ TEST_F(ScriptSpeech, DbSayEndsWithTheSpeakersSpeech) {
       EXPECT_STREQ(script.currentMessage, "");  // gone with the speaker
     }
   }
+  // With the override the line is timed by it, not by a speaker that was given no sound.
+  loadSource(&script, "dbSay(greeting)\nend\n");
+  addRecord("greeting", "guard", "line-01", "Hello there");
+  script.sayTimeOverride = 3.0f;
+  guard->speechTimer = 0.0f;
+  int frames = 0;
+  for (; script.nextCmd == 0 && frames < 40; frames++) script.update();
+  EXPECT_EQ(frames, 12);
+
   // A tag the database lacks is the hero's line, its tag as the sound and a placeholder text.
   CStageCharacter* hero = addCharacter("hero");
   gHeroes.heroes[0] = hero;
@@ -145,8 +155,9 @@ TEST_F(ScriptSpeech, DbSayEndsWithTheSpeakersSpeech) {
 }
 
 TEST_F(ScriptSpeech, TextCommands) {
-  loadSource(&script, "display(Hold on)\ndbTimedDisplay(note, 0.5, 9)\ntimedDisplay(4, the rest)\n"
-                      "setSayTimeOverride( 3 )\nsetSayTimeOverride()\nend\n");
+  loadSource(&script,
+             "display(Hold on)\ndbTimedDisplay(note, 0.5, 9)\ntimedDisplay(4, the rest)\n"
+             "setSayTimeOverride( 3 )\nsetSayTimeOverride()\nend\n");
   addRecord("note", "none", "note", "Twenty characters!!!");
   ASSERT_EQ(runLine(&script, SCRIPT_RUN), 1);
   EXPECT_STREQ(script.currentMessage, "Hold on");

@@ -1,13 +1,14 @@
 // Script commands for cinematics, the menu and the game's state, run line by line: bars and their
 // flags, fades, the four-item menu driven by keys, time factors, the ini file and the chain to
 // the next mission.
+#include "core/game/scriptstate.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "core/game/savegame.h"
-#include "core/game/scriptstate.h"
 #include "scriptfixture.h"
 #include "wincore/keyboard.h"
 #include "workfolder.h"
