@@ -6,6 +6,7 @@
 
 #include "core/state/character.h"
 #include "engine/base/stub.h"
+#include "engine/model/motion.h"
 
 int updateSpeechAndGesture(CCharacter*, float) {
   traceStub("CCharacter::updateSpeechAndGesture");
@@ -69,6 +70,39 @@ bool isPointInReach(CCharacter* character, const CVector& point, float halfWidth
   return d.x * d.x + d.z * d.z <= halfWidth * halfWidth && d.y >= -halfHeight && d.y <= halfHeight;
 }
 
-
 void ensureLipSyncLoaded(const char*, const char*) { traceStub("loadLipSyncPattern"); }
 void rumbleController(int, float) { traceStub("rumbleController"); }
+
+bool startGesture(CCharacter* character, const char* motionName) {
+  traceStub("CCharacter::startGesture");
+  CMotionList* motions = character->model.getMotionList();
+  if (!motions || motions->findMotion(motionName, false) < 0) return false;
+  character->gestureState = 1;
+  return true;
+}
+
+void setCharacterEyes(CCharacter* character, int, int value, float) {
+  traceStub("CCharacter::setEyes");
+  character->eyeTarget = value;
+}
+
+void setCharacterMouth(CCharacter* character, int value, float) {
+  traceStub("CCharacter::setMouth");
+  character->mouthTarget = value;
+}
+
+void setLookAtTarget(CCharacter* character, COrvexActor* target) {
+  traceStub("CCharacter::setLookAtTarget");
+  character->scriptLookTarget = target;
+}
+
+void setCharacterVictim(CCharacter* character, COrvexActor* victim) {
+  traceStub("CCharacter::setVictim");
+  character->scriptVictim = victim;
+}
+
+void playSpeech(CCharacter* character, const char* soundName, float duration, CLipSyncData*, bool positional) {
+  traceStub("CCharacter::playSpeech");
+  if (soundName && *soundName) playCharacterSpeech(character, soundName, positional);
+  character->speechTimer = duration;
+}

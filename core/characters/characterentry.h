@@ -11,6 +11,7 @@
 #include "engine/math/xform.h"
 
 class CCharacter;
+class CLipSyncData;
 class COrvexActor;
 struct SDamage;
 
@@ -62,3 +63,15 @@ void stopCharacterSpeech(CCharacter* character);
 // Loads every lip-sync file that matches the pattern unless the named one is cached.
 void ensureLipSyncLoaded(const char* name, const char* pattern);
 void rumbleController(int kind, float strength);
+// The face, gestures, look-at and victim that scripts set. startGesture is false when the
+// character's motions have none of that name.
+bool startGesture(CCharacter* character, const char* motionName);
+void setCharacterEyes(CCharacter* character, int eye, int value, float seconds);
+void setCharacterMouth(CCharacter* character, int value, float seconds);
+// Null ends the look-at.
+void setLookAtTarget(CCharacter* character, COrvexActor* target);
+// Null lets the character choose; kNoVictimMarker makes it hunt no one.
+void setCharacterVictim(CCharacter* character, COrvexActor* victim);
+// A scripted line: the sound (none for an empty name) with its lip track, held for duration
+// seconds (the character's speechTimer).
+void playSpeech(CCharacter* character, const char* soundName, float duration, CLipSyncData* lipSync, bool positional);

@@ -23,6 +23,7 @@ COrvexMission::COrvexMission()
       rootName{},
       description{},
       deathAltitude(-999.9f),
+      switchmapName{},
       actorList(nullptr),
       activeListDirty(true),
       nameIndexCount(-1),

@@ -95,7 +95,7 @@ void COrvexMission::freeMemory() {
   gHeroes.heroes[0] = gHeroes.heroes[1] = nullptr;
   gOverlay.reset();
   nameIndexCount = -1;
-  rootName[0] = description[0] = '\0';
+  rootName[0] = description[0] = switchmapName[0] = '\0';
   deathAltitude = -999.9f;
 }
 

@@ -84,6 +84,15 @@ class CScript {
   // Runs on from the skip label until the cinematic bars are off; 0 when no label is set.
   int skipCinematic();
   void stopSpeaker();
+  // The script menu back to closed and empty.
+  void menuReset();
+
+  // Says a line (scriptspeech.cpp): works out its length, sets the subtitle, resolves the speaker
+  // ("none" for no one) and starts the sound. The line's seconds; -1 when the speaker cannot be
+  // resolved (errorText says why); 0 when the lookup is tolerated or the speaker is dead. In the
+  // check pass only the length and the lip-sync cache.
+  float say(const char* speakerName, const char* soundName, const char* subtitleText, bool showSubtitle,
+            bool positional);
 
   // The cinematic layer (scriptdraw.cpp).
   void draw();

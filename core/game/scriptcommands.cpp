@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include "core/game/script.h"
-#include "core/game/scriptargs.h"
+#include "core/game/scriptactors.h"
 #include "core/game/scriptevents.h"
 #include "core/game/scriptflow.h"
+#include "core/game/scriptspeech.h"
+#include "core/game/scriptstate.h"
 #include "core/game/scriptstep.h"
 #include "engine/base/textutil.h"
 
@@ -18,7 +20,7 @@ using Handler = bool (*)(CScript& script, int index);
 
 struct SScriptCommand {
   std::string_view keyword;
-  Handler handler;  // null: a command of the game that the program cannot run yet
+  Handler handler;
 };
 
 bool isWordCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
@@ -44,25 +46,25 @@ static_assert(std::size(kEventActions) == 72);
 
 // The script's own commands, in the order they are tried.
 constexpr SScriptCommand kCommands[] = {
-    {"addCharacterHealthBar", nullptr}, {"allowEnemyAttack", nullptr}, {"allowHeroControls", nullptr},
-    {"allowHeroDamage", nullptr}, {"attachActorToActor", nullptr}, {"attachActorToPlatform", nullptr},
-    {"breakPoint", nullptr}, {"cacheVcrFile", nullptr}, {"cancelWalkTo", nullptr}, {"chainToMission", nullptr},
-    {"dbConversation", nullptr}, {"dbSay", nullptr}, {"dbStartSay", nullptr}, {"dbTimedDisplay", nullptr},
-    {"debug", nullptr}, {"detachActorFromActor", nullptr}, {"dismember", nullptr}, {"display", nullptr},
-    {"else", runScriptElse}, {"end", runScriptEnd}, {"endSpecialCredits", nullptr}, {"fade", nullptr},
-    {"fireweapon", nullptr}, {"gesture", nullptr}, {"getIniInt", nullptr}, {"getTriggerActor", nullptr},
-    {"gosub", runScriptGosub}, {"goto", runScriptGoto}, {"gtfo", nullptr}, {"idle", runScriptIdle},
-    {"letterbox", nullptr}, {"lookAt", nullptr}, {"menuReset", nullptr}, {"menuAddItem", nullptr},
-    {"menuRun", nullptr}, {"movePlatform", nullptr}, {"openDoor", nullptr}, {"queueVideo", nullptr},
-    {"return", runScriptReturn}, {"rollCredits", nullptr}, {"raise", nullptr},
-    {"removeCharacterHealthBar", nullptr}, {"say", nullptr}, {"setActorVariable", nullptr},
-    {"setAmbientSound", nullptr}, {"setCharacterHealth", nullptr}, {"setDeathAltitude", nullptr},
-    {"setEyes", nullptr}, {"setHero", nullptr}, {"setIniInt", nullptr}, {"setMissionDescription", nullptr},
-    {"setMouth", nullptr}, {"setSayTimeOverride", nullptr}, {"setSkipLabel", nullptr}, {"setSpeaker", nullptr},
-    {"setSwitchmap", nullptr}, {"setTimeFactor", nullptr}, {"setVictim", nullptr}, {"setWalkTimeout", nullptr},
-    {"shutUp", nullptr}, {"snapToFace", nullptr}, {"startSay", nullptr}, {"startSpecialCredits", nullptr},
-    {"timedDisplay", nullptr}, {"turnToFace", nullptr}, {"wait", runScriptWait}, {"waitFor", runScriptWaitFor},
-    {"walkTo", nullptr},
+    {"addCharacterHealthBar", runScriptAddCharacterHealthBar}, {"allowEnemyAttack", runScriptAllowEnemyAttack}, {"allowHeroControls", runScriptAllowHeroControls},
+    {"allowHeroDamage", runScriptAllowHeroDamage}, {"attachActorToActor", runScriptAttachActorToActor}, {"attachActorToPlatform", runScriptAttachActorToPlatform},
+    {"breakPoint", runScriptBreakPoint}, {"cacheVcrFile", runScriptCacheVcrFile}, {"cancelWalkTo", runScriptCancelWalkTo}, {"chainToMission", runScriptChainToMission},
+    {"dbConversation", runScriptDbConversation}, {"dbSay", runScriptDbSay}, {"dbStartSay", runScriptDbStartSay}, {"dbTimedDisplay", runScriptDbTimedDisplay},
+    {"debug", runScriptDebug}, {"detachActorFromActor", runScriptDetachActorFromActor}, {"dismember", runScriptDismember}, {"display", runScriptDisplay},
+    {"else", runScriptElse}, {"end", runScriptEnd}, {"endSpecialCredits", runScriptEndSpecialCredits}, {"fade", runScriptFade},
+    {"fireweapon", runScriptFireWeapon}, {"gesture", runScriptGesture}, {"getIniInt", runScriptGetIniInt}, {"getTriggerActor", runScriptGetTriggerActor},
+    {"gosub", runScriptGosub}, {"goto", runScriptGoto}, {"gtfo", runScriptGtfo}, {"idle", runScriptIdle},
+    {"letterbox", runScriptLetterbox}, {"lookAt", runScriptLookAt}, {"menuReset", runScriptMenuReset}, {"menuAddItem", runScriptMenuAddItem},
+    {"menuRun", runScriptMenuRun}, {"movePlatform", runScriptMovePlatform}, {"openDoor", runScriptOpenDoor}, {"queueVideo", runScriptQueueVideo},
+    {"return", runScriptReturn}, {"rollCredits", runScriptRollCredits}, {"raise", runScriptRaise},
+    {"removeCharacterHealthBar", runScriptRemoveCharacterHealthBar}, {"say", runScriptSay}, {"setActorVariable", runScriptSetActorVariable},
+    {"setAmbientSound", runScriptSetAmbientSound}, {"setCharacterHealth", runScriptSetCharacterHealth}, {"setDeathAltitude", runScriptSetDeathAltitude},
+    {"setEyes", runScriptSetEyes}, {"setHero", runScriptSetHero}, {"setIniInt", runScriptSetIniInt}, {"setMissionDescription", runScriptSetMissionDescription},
+    {"setMouth", runScriptSetMouth}, {"setSayTimeOverride", runScriptSetSayTimeOverride}, {"setSkipLabel", runScriptSetSkipLabel}, {"setSpeaker", runScriptSetSpeaker},
+    {"setSwitchmap", runScriptSetSwitchmap}, {"setTimeFactor", runScriptSetTimeFactor}, {"setVictim", runScriptSetVictim}, {"setWalkTimeout", runScriptSetWalkTimeout},
+    {"shutUp", runScriptShutUp}, {"snapToFace", runScriptSnapToFace}, {"startSay", runScriptStartSay}, {"startSpecialCredits", runScriptStartSpecialCredits},
+    {"timedDisplay", runScriptTimedDisplay}, {"turnToFace", runScriptTurnToFace}, {"wait", runScriptWait}, {"waitFor", runScriptWaitFor},
+    {"walkTo", runScriptWalkTo},
 };
 static_assert(std::size(kCommands) == 68);
 
@@ -76,17 +78,6 @@ bool isEventAction(const char* text) {
   for (std::string_view keyword : kEventActions)
     if (match(text, keyword)) return true;
   return false;
-}
-
-// Until its family is in the program: the argument is read, so a malformed one is reported as
-// such, and the line fails.
-bool unsupportedCommand(std::string_view keyword) {
-  SScriptStepContext& context = gScriptStepContext;
-  if (*context.cursor == '(') {
-    char argument[1024];
-    if (const char* error = readScriptArgument(argument, sizeof argument)) return failScriptLine("%s", error);
-  }
-  return failScriptLine("Command %.*s is not supported yet", int(keyword.size()), keyword.data());
 }
 
 }  // namespace scriptcommands
@@ -133,7 +124,6 @@ bool runScriptCommand(CScript& script, int index, bool* yielded) {
     int length = match(text, command.keyword);
     if (!length) continue;
     context.cursor = skipBlanks(text + length);
-    if (!command.handler) return unsupportedCommand(command.keyword);
     *yielded = command.handler == runScriptIdle;
     return command.handler(script, index);
   }

@@ -5,4 +5,6 @@
 
 void CGame::rollCredits() { traceStub("CGame::rollCredits"); }
 
+void loadCreditLines() { traceStub("loadCreditLines"); }
+
 void freeCreditLines() { traceStub("freeCreditLines"); }

@@ -195,6 +195,7 @@ class CCharacter : public COrvexActor {
   int32_t mouthCornerBone = -1;
   int32_t jawBone = -1;
   int32_t gestureState = 0;
+  int32_t gestureLoop = 0;
   int32_t lookAtState = 0;
   int32_t headBone = -1;
 

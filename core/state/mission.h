@@ -73,6 +73,8 @@ class COrvexMission {
   char rootName[256];
   char description[256];
   float deathAltitude;
+  // The script's setSwitchmap: kept, with nothing that reads it.
+  char switchmapName[200];
   COrvexActor* actorList;
   bool activeListDirty;
   int32_t nameIndexCount;

@@ -226,9 +226,9 @@ TEST(ScriptFlow, LineErrors) {
       {"WAITFOR (true)\nend\n", 0, "(no error message provided)"},
       {"waitFor (true\nend\n", -1, "Can't find closing parenthesis"},
       {"if true\nend\n", -1, "No opening parenthesis"},
-      {"walkTo($, door)\nend\n", -1, "Command walkTo is not supported yet"},
-      {"walkTo($, door\nend\n", -1, "Can't find closing parenthesis"},
-      {"breakPoint\nend\n", -1, "Command breakPoint is not supported yet"},
+      {"walkTo($, door)\nend\n", -1, "Actor \"door\" does not exist."},
+      {"walkTo($, door\nend\n", -1, "Missing closing parenthesis on walkTo parms"},
+      {"breakPoint(now)\nend\n", -1, "Extra characters \"(now)\" on line 1"},
       {"if (nothingRaised)\n{\nflagOn(a)\n", -1, "Can't skip next command after if statement on line 1"},
   };
   for (const Case& c : cases) {
