@@ -14,6 +14,11 @@ void updateBodyEffects(CMainCharacter* hero, float) {
   hero->frameMotion = hero->position.subtract(hero->lastPosition);
 }
 
+bool applyPowerup(CMainCharacter*, int32_t) {
+  traceStub("CMainCharacter::applyPowerup");
+  return true;
+}
+
 void CMainCharacter::die(SDamage*) {
   traceStub("CMainCharacter::die");
   hitPoints = 0;

@@ -1,7 +1,9 @@
 // Entry points of the hero's own pieces that are not in the program yet: its drawing materials,
-// overlay textures and cigar, the body contact sweep, the aim steps and the body
-// effects. Each logs its first call once.
+// overlay textures and cigar, the body contact sweep, the aim steps, the body effects and the
+// powerups. Each logs its first call once.
 #pragma once
+
+#include <cstdint>
 
 class CMainCharacter;
 
@@ -14,5 +16,7 @@ void handleMotionSignals(CMainCharacter* hero, float timeStep, int motionState);
 void updateAimPoint(CMainCharacter* hero);
 void updateAim(CMainCharacter* hero, float timeStep);
 void updateBodyEffects(CMainCharacter* hero, float timeStep);
+// What a powerup of the kind does to the hero; true when the powerup is used up.
+bool applyPowerup(CMainCharacter* hero, int32_t kind);
 // Set by the gun code while one gun kind's charged special attack plays.
 extern bool gGunHoldLock;
