@@ -8,6 +8,7 @@
 
 #include "core/characters/heroentry.h"
 #include "core/characters/mainchar.h"
+#include "core/game/herogear.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
@@ -177,6 +178,18 @@ TEST_F(Powerups, BossModeTakesThemSilently) {
   EXPECT_EQ(key.active, 0);
   EXPECT_TRUE(gEventList.isEventSet("HasGreenKey"));
   EXPECT_TRUE(gMessages.empty());
+}
+
+TEST(PowerupCheckpoint, TheQuickSaveReadsAndClearsTheActiveByte) {
+  resetHeroGearLinks();
+  CPowerup p;
+  actortest::CTestActor other;
+  EXPECT_TRUE(gHeroGearLinks.isPowerup(&p));
+  EXPECT_FALSE(gHeroGearLinks.isPowerup(&other));
+  EXPECT_TRUE(gHeroGearLinks.isPowerupAvailable(&p));
+  gHeroGearLinks.setPowerupAvailable(&p, false);
+  EXPECT_EQ(p.active, 0);
+  EXPECT_FALSE(gHeroGearLinks.isPowerupAvailable(&p));
 }
 
 }  // namespace poweruptest
