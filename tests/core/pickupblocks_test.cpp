@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <cstring>
 #include <string>
 
 #include "actorfixture.h"
@@ -58,6 +59,15 @@ TEST(PickupBlocks, AmmoKeepsItsThreeValues) {
   EXPECT_EQ(ammo->ammoCount, 12);
   EXPECT_EQ(ammo->ammoType, 11);
   EXPECT_EQ(actortest::saveBlock(ammo.get()), text);
+
+  // A class name of 64 characters or more is refused, never copied past its field.
+  const std::string longName(64, 'C');
+  const std::string tooLong = propBlock("CAmmo", "\t\"shells.smf\"    // modelName\n\t\"" + longName +
+                                                     "\"    // weaponClassName\n\t12    // ammoCount\n\t11    // ammoType\n");
+  EXPECT_DEATH(loadAt<CAmmo>(tooLong, &gAmmoLoadVersion, 1, kAmmoLatestVersion), "Property description: weaponClassName");
+  const std::string fits = propBlock("CAmmo", "\t\"shells.smf\"    // modelName\n\t\"" + longName.substr(1) +
+                                                  "\"    // weaponClassName\n\t12    // ammoCount\n\t11    // ammoType\n");
+  EXPECT_EQ(strlen(loadAt<CAmmo>(fits, &gAmmoLoadVersion, 1, kAmmoLatestVersion)->weaponClassName), 63u);
 }
 
 TEST(PickupBlocks, PowerupLayoutsAddTheEventThenTheModel) {
