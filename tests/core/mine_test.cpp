@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/characters/mainchar.h"
+#include "core/physics/collisioninfo.h"
 #include "core/state/damage.h"
 #include "core/state/heroes.h"
 #include "core/weapons/mine.h"
@@ -156,6 +157,16 @@ TEST_F(Mines, ShotsCountOnlyWhileTheMineWasDrawnRecently) {
   mine.onDamage(&shot);
   EXPECT_EQ(mine.state, CMine::kTriggered) << "drawn in the last frame";
   EXPECT_EQ(shot.stopsAtFirstHit, 1) << "the shot ends at the mine";
+}
+
+TEST_F(Mines, AnswersOnlyShots) {
+  mine.updateMatrix();
+  CCollisionInfo q;
+  q.setSegment(CVector(-5, 0.5f, 0), CVector(5, 0.5f, 0));
+  q.queryClass = 0;
+  EXPECT_FALSE(mine.hitTest(&q)) << "solid queries pass through";
+  q.queryClass = 5;
+  EXPECT_TRUE(mine.hitTest(&q));
 }
 
 TEST(MinePush, TenAlongTheLevelTowardTheHeroAndZeroWhenTheyMeet) {

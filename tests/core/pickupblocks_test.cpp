@@ -7,6 +7,7 @@
 #include <string>
 
 #include "actorfixture.h"
+#include "core/state/character.h"
 #include "core/weapons/ammo.h"
 #include "core/weapons/mine.h"
 #include "core/weapons/powerup.h"
@@ -100,6 +101,17 @@ TEST(PickupBlocks, CanisterVersionOneHoldsAShotgun) {
                                                               &gWeapContainerLoadVersion, 2, kWeapContainerLatestVersion);
   EXPECT_EQ(v2->powerupKind, kPowerupSpeed);
   expectRoundTrip<CWeapContainer>(latest, &gWeapContainerLoadVersion, kWeapContainerLatestVersion);
+}
+
+TEST(AmmoPickup, AnyCharacterWhateverItsStateAndNothingElse) {
+  CAmmo ammo;
+  actortest::CTestActor character{&gCharacterType}, prop;
+  EXPECT_EQ(ammo.getPickupType(&character), 2);
+  ammo.ammoCount = 0;
+  snprintf(ammo.weaponClassName, sizeof ammo.weaponClassName, "%s", "CNoSuchGun");
+  EXPECT_EQ(ammo.getPickupType(&character), 2) << "what it holds does not matter";
+  EXPECT_EQ(ammo.getPickupType(&prop), 0);
+  EXPECT_EQ(ammo.getPickupType(nullptr), 0);
 }
 
 }  // namespace pickupblocks
