@@ -25,6 +25,10 @@ void setHeroFallMode(CMainCharacter* hero, bool on) {
   hero->heroMode = kHeroModeFall;
   hero->controls.controlMode = 1;
 }
+bool applyPowerup(CMainCharacter*, int32_t) {
+  traceStub("CMainCharacter::applyPowerup");
+  return true;
+}
 
 void CMainCharacter::die(SDamage*) {
   traceStub("CMainCharacter::die");

@@ -1,7 +1,9 @@
 // Entry points of the hero's own pieces that are not in the program yet: its drawing materials,
-// overlay textures and cigar, the body contact sweep, the aim steps and the body
-// effects. Each logs its first call once.
+// overlay textures and cigar, the body contact sweep, the aim steps, the body effects and the
+// powerups. Each logs its first call once.
 #pragma once
+
+#include <cstdint>
 
 class CMainCharacter;
 
@@ -18,5 +20,7 @@ void updateBodyEffects(CMainCharacter* hero, float timeStep);
 // takes its controls over from the player while either is on.
 void setHeroBossMode(CMainCharacter* hero, bool on);
 void setHeroFallMode(CMainCharacter* hero, bool on);
+// What a powerup of the kind does to the hero; true when the powerup is used up.
+bool applyPowerup(CMainCharacter* hero, int32_t kind);
 // Set by the gun code while one gun kind's charged special attack plays.
 extern bool gGunHoldLock;

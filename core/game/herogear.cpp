@@ -3,6 +3,7 @@
 #include "core/characters/mainchar.h"
 #include "core/hud/levelmap.h"
 #include "core/weapons/gun.h"
+#include "core/weapons/powerup.h"
 #include "engine/base/stub.h"
 
 namespace herogear {
@@ -31,15 +32,21 @@ float gunLevel(CMainCharacter* hero, int index) {
 void setGunLevel(CMainCharacter* hero, int index, float level) {
   if (CGun* gun = hero->getGun(index)) gun->setWeaponLevel(level);
 }
-bool notPowerup(COrvexActor*) { return false; }
-bool notAvailable(COrvexActor*) { return false; }
-void noSetAvailable(COrvexActor*, bool) {}
+CPowerup* asPowerup(COrvexActor* actor) { return static_cast<CPowerup*>(castActor(actor, gPowerupType.hash)); }
+bool isPowerup(COrvexActor* actor) { return asPowerup(actor) != nullptr; }
+bool isAvailable(COrvexActor* actor) {
+  CPowerup* p = asPowerup(actor);
+  return p && p->active;
+}
+void setAvailable(COrvexActor* actor, bool available) {
+  if (CPowerup* p = asPowerup(actor)) p->active = available ? 1 : 0;
+}
 void mapSave() { gLevelMap.saveCheckpoint(); }
 void mapRestore() { gLevelMap.restoreCheckpoint(); }
 
 constexpr SHeroGearLinks kNone = {noCurrentWeapon, noSetCurrentWeapon, hasGun,     gunAmmo,        setGunAmmo,
-                                  gunOwned,        setGunOwned,        gunLevel,   setGunLevel,    notPowerup,
-                                  notAvailable,    noSetAvailable,     mapSave,    mapRestore};
+                                  gunOwned,        setGunOwned,        gunLevel,   setGunLevel,    isPowerup,
+                                  isAvailable,     setAvailable,       mapSave,    mapRestore};
 
 }  // namespace herogear
 

@@ -1,8 +1,7 @@
 // What the save data and the quick save reach of the hero's guns, the mission's powerups and the
-// level map, as one table of functions. Until the powerups are in the program, each gun entry
-// reads the hero's gun slots, the powerup entries answer "none" and the map entries copy the
-// level map's exploration into its checkpoint and back; the start-up links, or a test, fill the
-// table with other ones.
+// level map, as one table of functions. By default each gun entry reads the hero's gun slots, the
+// powerup entries read and set a powerup's active byte and the map entries copy the level map's
+// exploration into its checkpoint and back; a test may fill the table with other ones.
 #pragma once
 
 #include <cstdint>

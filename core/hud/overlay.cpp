@@ -41,7 +41,6 @@ namespace overlay {
 
 constexpr float kPanelPicture = 256.0f;
 constexpr float kHealthPerPoint = 0.01f;
-constexpr int kBossMode = 2;
 constexpr uint32_t kMapCardColour = 0xFFC8C8C8u;
 constexpr uint32_t kCardColour = 0xFFFFFFFFu;
 constexpr float kInfoLineTime = 3.0f;
@@ -169,7 +168,7 @@ void updateHudLayout() {
 void COverlay::draw(int) {
   framesDrawn++;
   CMainCharacter* hero = overlay::localHero();
-  if (hero && hero->heroMode == overlay::kBossMode) {
+  if (hero && hero->heroMode == kHeroModeBoss) {
     drawHealthPanel(1.0f);
     return;
   }

@@ -5,8 +5,10 @@
 #include "core/game/demolevel.h"
 #include "core/game/script.h"
 #include "core/game/gameloop.h"
+#include "core/game/savegame.h"
 #include "core/game/levelplay.h"
 #include "core/hud/loadbar.h"
+#include "core/hud/hudmessages.h"
 #include "core/hud/overlay.h"
 #include "core/menus/menu.h"
 #include "core/sound/sound.h"
@@ -37,6 +39,10 @@ void flashHealthBar(COrvexActor* character, float amount) { gOverlay.flashHealth
 void releaseSpeaker(COrvexActor* character) {
   if (gScript) gScript->releaseActor(character);
 }
+void addPowerupMessage(int kind, const char* text, COrvexActor* source) {
+  COverlay::addPowerupMessage(gHUDMessages, kind, text, source);
+}
+int32_t savedWeaponPowerLevel() { return gCurrentSave.weaponLevel; }
 
 }  // namespace
 
@@ -63,6 +69,8 @@ void linkLayers() {
   gCoreServices.actorDeleted = forgetDeletedActor;
   gCoreServices.flashHealthBar = flashHealthBar;
   gCoreServices.releaseSpeaker = releaseSpeaker;
+  gCoreServices.addPowerupMessage = addPowerupMessage;
+  gCoreServices.savedWeaponPowerLevel = savedWeaponPowerLevel;
   // A key script's "menu" line waits for the menu stack's open screen.
   setInputScriptMenuQuery(getMenu);
   setInputScriptLevelQuery(isGameLoopRunning);

@@ -21,6 +21,8 @@ bool notShattered(COrvexActor*) { return false; }
 bool notPlaying() { return false; }
 void noFlash(COrvexActor*, float) {}
 void releaseNobody(COrvexActor*) {}
+void noPowerupMessage(int, const char*, COrvexActor*) {}
+int32_t noWeaponPowerLevel() { return 0; }
 
 void forgetNothing(COrvexActor*) {}
 }  // namespace coreservices
@@ -46,6 +48,8 @@ SCoreServices::SCoreServices()
       isVcrPlaying(coreservices::notPlaying),
       actorDeleted(coreservices::forgetNothing),
       flashHealthBar(coreservices::noFlash),
-      releaseSpeaker(coreservices::releaseNobody) {}
+      releaseSpeaker(coreservices::releaseNobody),
+      addPowerupMessage(coreservices::noPowerupMessage),
+      savedWeaponPowerLevel(coreservices::noWeaponPowerLevel) {}
 
 SCoreServices gCoreServices;

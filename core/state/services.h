@@ -6,6 +6,8 @@
 // only the entries it needs. The game thread's only: it is filled before any other thread starts.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math/vector.h"
 
 class CCollisionInfo;
@@ -66,6 +68,10 @@ struct SCoreServices {
   void (*flashHealthBar)(COrvexActor* character, float amount);
   // The script forgets the character as its current speaker.
   void (*releaseSpeaker)(COrvexActor* character);
+  // A powerup message of the message kind on the HUD, with the actor's icon.
+  void (*addPowerupMessage)(int kind, const char* text, COrvexActor* source);
+  // The whole weapon power level of the game's save-game snapshot.
+  int32_t (*savedWeaponPowerLevel)();
 
   // Every entry back at its do-nothing default.
   SCoreServices();

@@ -80,7 +80,7 @@ class Overlay : public testing::Test {
 
 TEST_F(Overlay, BossModeShowsOnlyTheHealthPanel) {
   giveHero();
-  hero_.heroMode = 2;
+  hero_.heroMode = kHeroModeBoss;
   hud_.setDestructTimer(10.0f);
   hud_.healthBarCount = 1;
   hud_.healthBarActor[0] = &hero_;

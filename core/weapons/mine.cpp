@@ -1,0 +1,189 @@
+#include "core/weapons/mine.h"
+
+#include <cmath>
+
+#include "core/characters/mainchar.h"
+#include "core/fx/effects.h"
+#include "core/physics/collisioninfo.h"
+#include "core/state/damage.h"
+#include "core/state/heroes.h"
+#include "core/state/modelexchange.h"
+#include "core/state/propexchange.h"
+#include "core/world/orvexset.h"
+#include "core/world/worldquery.h"
+#include "engine/model/modelinstance.h"
+
+SActorType gMineType;
+int32_t gMineLoadVersion = kMineLatestVersion;
+
+namespace mine {
+
+const SActorTypeRegistration kMineRegistration(&gMineType, "CMine", createActorOf<CMine>, &gMineLoadVersion,
+                                               kMineLatestVersion, &gOrvexActorType, int32_t(sizeof(CMine)));
+
+constexpr float kHalfPi = 1.5707964f;
+constexpr float kRestRiseRate = 2.0f;
+constexpr float kLeapRiseRate = 2.5f;
+constexpr float kBeepDistance = 25.0f;
+constexpr float kLightRadius = 10.0f;
+constexpr uint32_t kLightColour = 0xFFFF6464u;
+constexpr int32_t kShotQueryClass = 5;
+constexpr int32_t kSolidQueryClass = 0;
+constexpr int32_t kDamageMine = 114;
+const char* const kEffect = "bouncingBetty.fx";
+
+CMainCharacter* mainHero() {
+  if (gHeroes.count < 1) return nullptr;
+  return static_cast<CMainCharacter*>(castActor(gHeroes.heroes[0], gMainCharacterType.hash));
+}
+
+bool heroInBossMode() {
+  const CMainCharacter* hero = mainHero();
+  return hero && hero->heroMode == kHeroModeBoss;
+}
+
+}  // namespace mine
+
+CVector minePush(const CVector& at, const CVector* hero) {
+  if (!hero) return CVector(0, 0, 0);
+  const float dx = hero->x - at.x, dz = hero->z - at.z;
+  const float length = std::sqrt(dx * dx + dz * dz);
+  if (!(length > 0)) return CVector(0, 0, 0);
+  return CVector(dx / length * CMine::kPushLength, 0, dz / length * CMine::kPushLength);
+}
+
+CMine::CMine() {
+  model.setModelName("mine.SMF");
+  resetStroke();
+}
+
+CMine::~CMine() = default;
+
+SActorType* CMine::getActorType() { return &gMineType; }
+
+void CMine::resetStroke() {
+  state = kArmed;
+  lightOn = 0;
+  rising = 1;
+  strokeFraction = 0;
+  strokeStart = position;
+  strokeEnd = position.add(CVector(0, 1, 0));
+  leapPoint = position.add(CVector(0, kLeapHeight, 0));
+  spin = CEulerAngles{0, mine::kHalfPi, 0};
+  riseRate = mine::kRestRiseRate;
+  soundHandle = 0;
+}
+
+void CMine::exchangeProperties() {
+  COrvexActor::exchangeProperties();
+  exchangeModelName(&model, "modelName");
+  if (gMineLoadVersion >= 2) exchangeFloat(&damageStrength, "damageStrength");
+}
+
+bool CMine::setup(char* errorText, CStrList* messages) {
+  if (!COrvexActor::setup(errorText, messages)) return false;
+  model.cache();
+  setBounds(model.getBoundingBox());
+  resetStroke();
+  cacheEffect(mine::kEffect);
+  return true;
+}
+
+void CMine::process(float dt) {
+  if (state == kExploded) return;
+  bool strokeEnded = false;
+  if (rising) {
+    strokeFraction += dt * riseRate;
+    if (strokeFraction >= 1.0f) {
+      strokeFraction = 1.0f;
+      if (state == kTriggered) {
+        explode();
+        return;
+      }
+      strokeEnded = true;
+    }
+  } else {
+    strokeFraction -= dt;
+    if (strokeFraction <= 0) {
+      strokeFraction = 0;
+      strokeEnded = true;
+    }
+  }
+  const CVector at = strokeEnd.scaled(strokeFraction).add(strokeStart.scaled(1.0f - strokeFraction));
+  const CEulerAngles turned{orientation.pitch + spin.pitch * dt, orientation.heading + spin.heading * dt,
+                            orientation.bank + spin.bank * dt};
+  setLocation(&at, &turned);
+  if (strokeEnded) {
+    if (rising && isHeroNear(position, mine::kBeepDistance)) soundHandle = playSound("beep-01.wav@.5");
+    rising = !rising;
+    lightOn = !lightOn;
+  }
+  if (lightOn) gOrvexSet.addDynamicLight(position, mine::kLightRadius, mine::kLightColour, 0, 0, 0);
+  if (state != kArmed) return;
+  if (mine::heroInBossMode()) triggerRadius = kBossTriggerRadius;
+  if (isHeroNear(position, triggerRadius)) trigger();
+}
+
+void CMine::trigger() {
+  playSound2("beep-02.wav");
+  state = kTriggered;
+  rising = 1;
+  strokeEnd = leapPoint;
+  strokeStart = position;
+  strokeFraction = 0;
+  riseRate = mine::kLeapRiseRate;
+  spin.heading += mine::kHalfPi;
+  spin.bank += mine::kHalfPi;
+  if (mine::heroInBossMode()) explode();
+}
+
+void CMine::explode() {
+  SDamage damage;
+  damage.init();
+  damage.type = mine::kDamageMine;
+  damage.amount = damageStrength;
+  damage.source = this;
+  damage.attacker = this;
+  damage.hitId = nextDamageId();
+  damage.origin = position;
+  const CMainCharacter* hero = mine::mainHero();
+  const CVector push = minePush(position, hero ? &hero->position : nullptr);
+  damage.force = push;
+  damage.vectorA = push;
+  damage.vectorB = push;
+  SProbe blast = SProbe::sphere(position, triggerRadius);
+  blast.queryClass = mine::kSolidQueryClass;
+  blast.ignored = this;
+  worldQuery()->damageActors(blast, damage);
+  lightOn = 0;
+  state = kExploded;
+  const CVector zero(0, 0, 0);
+  startEffect(mine::kEffect, position, zero, zero, zero, 0.5f);
+  playSound("EXPLODE?.WAV@3");
+}
+
+int CMine::render() {
+  if (state == kExploded) return 0;
+  pushTransform();
+  const bool visible = gOrvexSet.isBoxVisible(&localBoxMin.x, &localBoxMax.x);
+  if (visible) {
+    stampFrame();
+    gOrvexSet.renderMesh(model.getModelPtr());
+  }
+  popTransform();
+  return visible ? 1 : 0;
+}
+
+int CMine::renderThirdPass() { return 1; }
+
+bool CMine::hitTest(CCollisionInfo* query) {
+  if (query->queryClass != mine::kShotQueryClass) return false;
+  return collideBounds(this, query);
+}
+
+// Only a mine the player can see goes off when shot; the shot ends at it.
+void CMine::onDamage(SDamage* damage) {
+  if (!wasProcessedRecently() || state != kArmed) return;
+  damage->stopsAtFirstHit = 1;
+  trigger();
+}

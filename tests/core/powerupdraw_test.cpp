@@ -1,0 +1,84 @@
+// Powerups drawn on the software frame: every way a kind draws (scaled Power, icon kinds, ammunition,
+// weapons, an unknown kind) puts something on screen, and a collected one is gone a second later.
+#include <gtest/gtest.h>
+
+#include "core/characters/heroentry.h"
+#include "core/characters/mainchar.h"
+#include "core/state/heroes.h"
+#include "core/weapons/powerup.h"
+#include "powerupfixture.h"
+#include "propmodels.h"
+
+extern int32_t gFrameTicks;
+
+namespace poweruptest {
+
+bool takeIt(CMainCharacter*, int32_t) { return true; }
+
+class PowerupDraw : public golden::SoftFrame {
+ protected:
+  void SetUp() override {
+    SoftFrame::SetUp();
+    for (const char* name : {"POWER_ALL_LEVEL", "FLAME_AMMO", "WEAP_SHOTGUN"})
+      EXPECT_TRUE(tools::writeSmb(models.dir / ("models/" + std::string(name) + ".smb"), tools::makeCrateModel(1)));
+    installPowerupTextures();
+    lookForward();
+    gFrameTicks = 2184;
+  }
+  void TearDown() override {
+    gPowerupApply = applyPowerup;
+    gHeroes = SHeroTable();
+    SoftFrame::TearDown();
+  }
+  int litPixels() {
+    int n = 0;
+    for (int y = 0; y < height(); y++)
+      for (int x = 0; x < width(); x++) n += (at(x, y) & 0xFFFFFF) != 0;
+    return n;
+  }
+  void clear() {
+    for (int y = 0; y < height(); y++)
+      for (int x = 0; x < width(); x++) at(x, y) = 0, depthAt(x, y) = 0;
+  }
+
+  actortest::CPropModels models{"POWERUP"};
+};
+
+TEST_F(PowerupDraw, EveryKindOfDrawShowsAndACollectedOneFadesOut) {
+  for (int32_t kind : {int32_t(kPowerupPower), int32_t(kPowerupHealth), int32_t(kPowerupAmmoFlamethrower),
+                       int32_t(kPowerupWeaponShotgun), int32_t(40)}) {
+    clear();
+    CPowerup p;
+    p.kind = kind;
+    p.position = CVector(0, -3, 0);
+    p.createStatus = CREATE_OUT_OF_WORLD;
+    char error[256] = {};
+    ASSERT_TRUE(p.setup(error, nullptr)) << error;
+    p.process(1.0f / 30.0f);
+    p.process(1.0f / 30.0f);
+    EXPECT_EQ(p.render(), 1) << kind;
+    EXPECT_GT(litPixels(), 0) << kind;
+  }
+
+  CMainCharacter hero;
+  gHeroes.count = 1;
+  gHeroes.heroes[0] = &hero;
+  gPowerupApply = takeIt;
+  CPowerup p;
+  p.kind = kPowerupHealth;
+  p.position = CVector(0, -3, 0);
+  p.createStatus = CREATE_OUT_OF_WORLD;
+  char error[256] = {};
+  ASSERT_TRUE(p.setup(error, nullptr)) << error;
+  hero.position = p.position;
+  p.collect(nullptr);
+  ASSERT_EQ(p.active, 0);
+  for (int i = 0; i < 15; i++) p.process(1.0f / 30.0f);
+  EXPECT_EQ(p.render(), 1) << "still fading";
+  for (int i = 0; i < 25; i++) p.process(1.0f / 30.0f);
+  clear();
+  EXPECT_EQ(p.render(), 0) << "gone a second after collection";
+  EXPECT_EQ(litPixels(), 0);
+}
+
+}  // namespace poweruptest
