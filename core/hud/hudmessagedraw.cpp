@@ -1,6 +1,7 @@
 // Drawing of the HUD's messages: plain messages that pop in, the wrapped banner between two icons,
 // and the powerup stack, newest on top, each notice with its powerup's icon. Icons are composed
 // in render texture 1 (picture less mask) and laid over a dark backing.
+#include <cstdio>
 #include <cstring>
 
 #include "core/hud/chudpoly.h"

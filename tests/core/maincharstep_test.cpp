@@ -8,6 +8,7 @@
 #include "core/characters/mainchar.h"
 #include "core/state/actortype.h"
 #include "core/state/game.h"
+#include "core/state/heroes.h"
 #include "core/world/portalset.h"
 #include "core/world/worldquery.h"
 
@@ -45,8 +46,12 @@ class CFlatFloor : public CWorldQuery {
 constexpr float kDt = 1.0f / 30.0f;
 constexpr float kHalfPi = 1.5707964f;
 
-// The player's hero standing at (x, y, 4) facing +x.
+// The player's hero (hero 0, whose controls the player's input fills) standing at (x, y, 4)
+// facing +x.
 void placeHero(CMainCharacter& hero, float x, float y) {
+  gHeroes = SHeroTable();
+  gHeroes.heroes[0] = &hero;
+  gHeroes.count = 1;
   hero.createStatus = CREATE_ACTIVE;
   hero.playerIndex = 0;
   const CVector at(x, y, 4.0f);
