@@ -109,4 +109,19 @@ TEST(MainCharacterStep, TheJumpPackLetGoTenUpFallsThenLandsWithinEight) {
   EXPECT_EQ(hero.position.z, 4.0f);
 }
 
+TEST(MainCharacterStep, AScriptedWalkThatArrivesStopsTheHeroInTheSameFrame) {
+  CFlatFloor floor;
+  CMainCharacter hero, post;
+  placeHero(hero, 0, 0);
+  post.position = CVector(1.0f, 0, 4.0f);
+  hero.walkTo(&post, 3, 10);
+  hero.controls.forward = 1.0f;
+  hero.stepHero(kDt);
+  EXPECT_EQ(hero.scriptWalkState, kWalkDone);
+  EXPECT_EQ(hero.scriptWalkDest, nullptr);
+  EXPECT_EQ(hero.controls.forward, 0.0f);
+  EXPECT_EQ(hero.requestedState, kHeroStand);
+  EXPECT_NEAR(hero.position.x, 0.0f, 1e-4f);
+}
+
 }  // namespace maincharstep

@@ -13,6 +13,8 @@
 #include "core/state/services.h"
 #include "engine/base/scratch.h"
 #include "scenefixture.h"
+#include "skeletalfixture.h"
+#include "tools/lib/demohero.h"
 
 namespace walkingtest {
 
@@ -126,6 +128,27 @@ TEST_F(Walking, TimeoutsByTargetAndAStopThatEndsTheWalk) {
   EXPECT_EQ(w.scriptWalkDest, nullptr);
   EXPECT_TRUE(w.isWalkDone());
   EXPECT_EQ(w.followActor(1.0f / 30), 0);
+}
+
+TEST_F(Walking, StoppingAWalkAsksTheModelToStand) {
+  testutil::SkeletalFolder folder;
+  tools::SSkbSkeleton skeleton = tools::makeHeroSkeleton();
+  skeleton.states[tools::kHeroIdle] = "STAND";
+  folder.writeSkeleton("walker.skb", skeleton);
+  folder.writeModel("walker.bfm", tools::makeHeroModel("walker.skl", ""));
+  CWalker w;
+  w.model.setModelName("walker");
+  w.model.preCache();
+  ASSERT_NE(w.model.motionList, nullptr);
+
+  w.model.setDesiredState(tools::kHeroWalk);
+  w.walkTo(&target, 3, 10);
+  w.walkTo(nullptr, 3, 10);
+  EXPECT_EQ(w.model.desiredState, tools::kHeroIdle);
+  // Nothing was walking: the motion is left alone.
+  w.model.setDesiredState(tools::kHeroWalk);
+  w.walkTo(nullptr, 3, 10);
+  EXPECT_EQ(w.model.desiredState, tools::kHeroWalk);
 }
 
 TEST_F(Walking, ADoorOpensWhenFacedAndAnUnreachableOneStaysPending) {
