@@ -96,8 +96,8 @@ enum ECharacterGoal : int32_t {
   kGoalBetterVantage = 28,
 };
 
-// The states of a scripted walk (scriptWalkState).
-enum : int32_t { kWalkDone = 0, kWalkWalking = 1, kWalkRunning = 2, kWalkFailed = 3 };
+// The states of a scripted walk (scriptWalkState); the hero's step also takes 4 as an end.
+enum : int32_t { kWalkDone = 0, kWalkWalking = 1, kWalkRunning = 2, kWalkFailed = 3, kWalkEnded = 4 };
 
 // What the script's setVictim stores for "disable": the character must hunt no one.
 inline COrvexActor* const kNoVictimMarker = reinterpret_cast<COrvexActor*>(~uintptr_t(0));
