@@ -7,7 +7,7 @@
 // Beside it, a hundred characters of a test class run the per-frame body steps every creature
 // runs (who drives it and its walk, victim, timers, look target, speech and gestures, pose), with
 // one segment query against the set timed in the same run: the frame's share, and the body steps
-// of one character counted in segment queries.
+// of one character counted in segment queries, and the share of the crowd walking.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -128,6 +128,13 @@ struct SBodyCrowd {
   }
   ~SBodyCrowd() { gHeroes = SHeroTable(); }
 
+  // The share of the crowd under way toward the hero, a check that the walk code really steers.
+  double walkingShare() const {
+    int walking = 0;
+    for (const auto& c : characters) walking += c->scriptWalkState == kWalkWalking || c->scriptWalkState == kWalkRunning;
+    return 100.0 * walking / double(characters.size());
+  }
+
   void frame(float dt) {
     for (auto& p : characters) {
       CCharacter* c = p.get();
@@ -166,6 +173,7 @@ void BM_CharacterBodyFrame(benchmark::State& state) {
   const double frames = double(state.iterations());
   state.counters["frameShare%"] = 100.0 * frameSeconds / frames / kFrameSeconds;
   state.counters["queries/character"] = querySeconds > 0 ? frameSeconds / querySeconds / kBodyCharacters : 0.0;
+  state.counters["walking%"] = crowd.walkingShare();
 }
 BENCHMARK(BM_CharacterBodyFrame)->Unit(benchmark::kMicrosecond);
 
