@@ -45,12 +45,6 @@ int updateFire(CCharacter* character, float) {
 
 void burnBones(CCharacter*, float) { traceStub("CCharacter::burnBones"); }
 
-int followActor(CCharacter* character, float) {
-  traceStub("CCharacter::followActor");
-  if (character->scriptWalkDest || character->scriptDoorToOpen) return 2;
-  return character->playerIndex < 0 ? 0 : 1;
-}
-
 void updateLookTarget(CCharacter*, float, const CVector*, int) { traceStub("CCharacter::updateLookTarget"); }
 void updatePose(CCharacter*, float) { traceStub("CCharacter::updatePose"); }
 
@@ -64,11 +58,6 @@ CVector getBoneWorldPoint(CCharacter* character, int bone) {
   return out.add(turned);
 }
 
-bool isPointInReach(CCharacter* character, const CVector& point, float halfWidth, float halfHeight) {
-  traceStub("CCharacter::isPointInReach");
-  const CVector d = point.subtract(character->position);
-  return d.x * d.x + d.z * d.z <= halfWidth * halfWidth && d.y >= -halfHeight && d.y <= halfHeight;
-}
 
 void ensureLipSyncLoaded(const char*, const char*) { traceStub("loadLipSyncPattern"); }
 void rumbleController(int, float) { traceStub("rumbleController"); }

@@ -1,6 +1,6 @@
 // Entry points of the character's body that the hero calls before their own code is in the
 // program: speech and gestures, carry hands, fire on body parts, the shared damage stage, AI
-// timers and walking, the look target, the pose step, the sound sets and the pad's rumble. Each
+// timers, the look target, the pose step, the sound sets and the pad's rumble. Each
 // does the least its callers rely on and logs its first call once, so a run shows which of them
 // it reached.
 #pragma once
@@ -34,13 +34,10 @@ void characterOnDamage(CCharacter* character, SDamage* damage);
 // Every AI timer lowered by the step, none below 0; burning time grows up to 10 s.
 void updateTimers(CCharacter* character, float timeStep);
 void decrementTimer(CCharacter* unused, float* timer, float timeStep);
-// Who drives the character this frame: 0 nothing, 1 a player or playback, 2 a walk.
-int followActor(CCharacter* character, float timeStep);
 void updateLookTarget(CCharacter* character, float timeStep, const CVector* point, int mode);
 void updatePose(CCharacter* character, float timeStep);
 // The bone's point in the world (the character's position without a bone).
 CVector getBoneWorldPoint(CCharacter* character, int bone);
-bool isPointInReach(CCharacter* character, const CVector& point, float halfWidth, float halfHeight);
 // Sound sets (soundset.cpp): a take of the kind from the base name's family, when the character
 // may speak now; the handle of the voice started, 0 for none.
 uint32_t playNamedSoundSetSound(CCharacter* character, const char* baseName, int kind);

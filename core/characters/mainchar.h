@@ -130,7 +130,6 @@ class CMainCharacter : public CCharacter {
   float shareVictimTimer = 0;
   float tunedGuardDistance = 0, tunedVictimHeight = 0;
   int32_t aiModeA = 0, aiModeB = 0;
-  int32_t walkStatus = 0;
   int32_t goalStep = 0;
   bool lipSyncAlways = false;
   int32_t pushWeight = 0;

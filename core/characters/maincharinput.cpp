@@ -46,12 +46,12 @@ void CMainCharacter::applyInputSource(int source, int m, float dt) {
     aiDriven = false;
     applyMovementRequests(m, dt);
   } else if (source == 2) {
-    if (walkStatus == 0 || walkStatus == 4) {
+    if (scriptWalkState == kWalkDone || scriptWalkState == kWalkEnded) {
       scriptWalkDest = nullptr;
       clearCharacterControls(&controls);
-    } else if (walkStatus == 1) {
-      if (aiDriven && goal == 4) controls.forward = 0.25f;
-    } else if (walkStatus == 3) {
+    } else if (scriptWalkState == kWalkWalking) {
+      if (aiDriven && goal == kGoalPatrol) controls.forward = 0.25f;
+    } else if (scriptWalkState == kWalkFailed) {
       debugPrintf("%s confused while walking to scriptDest!\n", name);
     }
     applyMovementRequests(m, dt);

@@ -138,7 +138,7 @@ void CMainCharacter::applyMovementRequests(int m, float dt) {
         return;
       }
     }
-    if (nearSwitch && isPointInReach(this, destination, 3.0f, 3.0f)) return;
+    if (nearSwitch && isPointInReach(destination, 3.0f, 3.0f)) return;
     if (captor) c.forward = c.strafe = c.turn = 0;
     applyFacing(this);
     applyTurn();

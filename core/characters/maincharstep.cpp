@@ -199,7 +199,7 @@ void CMainCharacter::stepHero(float dt) {
     appliedSoftBodyState = softBodyState;
     if (burningNow) touchDamageSweep(this);
     if (!gGunHoldLock) {
-      applyInputSource(followActor(this, dt), m, dt);
+      applyInputSource(followActor(dt), m, dt);
       updateLook(this, m, dt);
       applyGravity(dt, 4.0f);
       if (hurtTimer <= 0) contactCheck(this);

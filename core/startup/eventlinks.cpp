@@ -2,6 +2,7 @@
 
 #include "core/actors/glass.h"
 #include "core/game/vcr.h"
+#include "core/state/character.h"
 #include "core/state/services.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
@@ -21,6 +22,11 @@ const char* roomNameAtPoint(const CVector& point) {
 const char* currentSetName() { return gOrvexSet.setName; }
 bool isGlassShattered(COrvexActor* glass) { return static_cast<CGlass*>(glass)->isBroken(); }
 bool isVcrPlaying() { return gVcr.isPlaying(); }
+bool driveRecordedControls(COrvexActor* character, SCharacterControls* controls, float dt) {
+  if (!character || gVcr.actor != character) return false;
+  gVcr.driveControls(controls, dt);
+  return true;
+}
 
 }  // namespace eventlinking
 
@@ -30,4 +36,5 @@ void linkEventList() {
   gCoreServices.currentSetName = eventlinking::currentSetName;
   gCoreServices.isGlassShattered = eventlinking::isGlassShattered;
   gCoreServices.isVcrPlaying = eventlinking::isVcrPlaying;
+  gCoreServices.driveRecordedControls = eventlinking::driveRecordedControls;
 }

@@ -34,6 +34,7 @@ CCharacter::CCharacter()
   for (SBoneState& b : boneStates) b = {-1, 0, 0, 0, 3, 0, 0};
   for (SBurnBone& b : burnBones) b = {-1, 0};
   for (int32_t& p : partSet) p = -1;
+  for (CVector& p : patrolPoints) p = CVector(99999.9f, 0, 0);
 }
 
 CCharacter::~CCharacter() {

@@ -49,7 +49,7 @@ constexpr int kMaxIgnoredActors = 8;
 constexpr int kMaxCharacterParts = 100;
 constexpr int kMaxBurnBones = 6;
 constexpr int kSearchPointCount = 5;
-constexpr int kPatrolPointCount = 16;
+constexpr int kPatrolPointCount = 10;
 constexpr int kPatrolPatternSize = 32;
 
 // The AI timer block: the first 16 are the creature classes' and the hero's own.
@@ -65,6 +65,39 @@ enum : int {
   kAiTimerCount
 };
 static_assert(kAiTimerCount == 24);
+
+// What the creature AI is after (the field `goal`); 23, 25 and 26 are not used.
+enum ECharacterGoal : int32_t {
+  kGoalNone = 0,
+  kGoalSearch = 1,
+  kGoalRetreat = 2,
+  kGoalRelaxed = 3,
+  kGoalPatrol = 4,
+  kGoalSearchArea = 5,
+  kGoalChase = 6,
+  kGoalFallBack = 7,
+  kGoalAttack = 8,
+  kGoalEvading = 9,
+  kGoalFlee = 10,
+  kGoalPanic = 11,
+  kGoalAttackExplosive = 12,
+  kGoalAttackFlamable = 13,
+  kGoalUnEvading = 14,
+  kGoalPickupWeapon = 15,
+  kGoalFindWeapon = 16,
+  kGoalComeToAssistance = 17,
+  kGoalReturnToPost = 18,
+  kGoalTakeCover = 19,
+  kGoalAmbushing = 20,
+  kGoalDrawingKnife = 21,
+  kGoalSheathingKnife = 22,
+  kGoalActivateAlarm = 24,
+  kGoalReloading = 27,
+  kGoalBetterVantage = 28,
+};
+
+// The states of a scripted walk (scriptWalkState); the hero's step also takes 4 as an end.
+enum : int32_t { kWalkDone = 0, kWalkWalking = 1, kWalkRunning = 2, kWalkFailed = 3, kWalkEnded = 4 };
 
 // What the script's setVictim stores for "disable": the character must hunt no one.
 inline COrvexActor* const kNoVictimMarker = reinterpret_cast<COrvexActor*>(~uintptr_t(0));
@@ -232,8 +265,10 @@ class CCharacter : public COrvexActor {
   bool doorBumped = false;
   CVector searchPoints[kSearchPointCount] = {};
   CVector rememberedPoint{99999.9f, 99999.9f, 99999.9f};
-  COrvexActor* patrolPoints[kPatrolPointCount] = {};
-  int32_t patrolPointCount = 0;
+  // Where goal Take Cover! hides from.
+  CVector threatPoint{99999.9f, 99999.9f, 99999.9f};
+  // Sorted by node name; the first unset one (x at 99999.9 or more) ends the list.
+  CVector patrolPoints[kPatrolPointCount];
   int32_t currentPatrolPointIndex = -1;
   char patrolNamePattern[kPatrolPatternSize] = "";
   COrvexActor* ourPost = nullptr;
@@ -306,21 +341,24 @@ class CCharacter : public COrvexActor {
   virtual void getEyePosition(CVector& out);
   virtual bool canSee(COrvexActor* /*actor*/) { return false; }
   virtual bool canSeePoint(const CVector& /*point*/) { return false; }
+  // 100 or more: an ally.
   virtual int getRelationTo(COrvexActor* /*other*/) { return 0; }
-  virtual bool isBehindOrLost() { return false; }
+  virtual bool isBehindOrLost(COrvexActor* target);
   virtual bool ignoresSoundCues() { return false; }
   virtual bool isChasingOrAttacking() { return false; }
   // Nothing is carried, so nothing falls.
   virtual void dropCarried(int /*hand*/, const CVector* /*velocity*/) {}
   virtual bool getCarryHandMatrix(int /*hand*/, CXform* /*out*/) { return false; }
-  // No walk is running: every walk is done at once and no door waits.
-  virtual void walkTo(COrvexActor* /*target*/, float /*walkDistance*/, float /*runDistance*/) {}
-  virtual void turnToFace(COrvexActor* /*target*/) {}
-  virtual void setWalkTimeout(float /*seconds*/) {}
-  virtual bool isWalkDone() { return true; }
-  virtual void setDoorToOpen(COrvexActor* /*door*/) {}
-  virtual void openPendingDoor() {}
-  virtual bool hasNoPendingDoor() { return true; }
+  // Scripted walks and doors (walking.cpp). A null target ends the walk.
+  virtual void walkTo(COrvexActor* target, float walkDistance, float runDistance);
+  virtual void turnToFace(COrvexActor* target);
+  virtual void setWalkTimeout(float seconds) { scriptWalkTimer = seconds; }
+  virtual bool isWalkDone();
+  virtual void setDoorToOpen(COrvexActor* door) { scriptDoorToOpen = door; }
+  virtual void openPendingDoor();
+  virtual bool hasNoPendingDoor() { return scriptDoorToOpen == nullptr; }
+  // Who drives the character this frame: 0 its AI, 1 a player, pad or playback, 2 a scripted walk.
+  int followActor(float timeStep);
   virtual int getPostureClass() { return 2; }
   virtual bool answersSoundCues() { return false; }
   virtual void clearQueryFlag() {}
@@ -337,9 +375,27 @@ class CCharacter : public COrvexActor {
   bool isSpeaking();
   COrvexActor* getHuntedVictim();
   virtual uint32_t playSoundSetSound(int /*kind*/) { return 0; }
-  virtual float getAttackRange() { return 0; }
+  // Own radius plus the victim's (own alone without a victim).
+  virtual float getAttackRange();
   virtual void syncSoftBodyState() {}
   virtual void updateSoftBody(float /*timeStep*/) {}
+
+  // Patrol and search points, reach and the allies (allies.cpp).
+  float getGoalReachDistance();
+  // False for an unset point; otherwise within the half-width in x and z and the half-height in y.
+  bool isPointInReach(const CVector& point, float halfWidth, float halfHeight);
+  bool isFacingPoint(const CVector& point, float halfAngleDegrees);
+  void collectPatrolPoints(int32_t flagMask);
+  bool hasPatrolPoints() const { return patrolNamePattern[0] != '\0'; }
+  void resetPatrolIndex() { currentPatrolPointIndex = -1; }
+  // Unset (x at 99999.9) when there is none.
+  void getNextPatrolPoint(CVector& out);
+  void clearSearchPoints();
+  void findSearchPoint(CVector& out, int32_t flagsA, float minDistance, float maxDistance, int32_t flagsB);
+  bool isAllyInLineOfFire(int32_t rule);
+  void shareVictimWithAllies(float radius);
+  // The eye point in the world.
+  void getPosition(CVector& out) override;
 
   float& alertTimer() { return aiTimers[kAlertTimer]; }
   float& speakTimer() { return aiTimers[kSpeakTimer]; }

@@ -19,6 +19,7 @@ const char* noRoom() { return ""; }
 const char* noRoomAt(const CVector&) { return nullptr; }
 bool notShattered(COrvexActor*) { return false; }
 bool notPlaying() { return false; }
+bool notRecorded(COrvexActor*, SCharacterControls*, float) { return false; }
 void noFlash(COrvexActor*, float) {}
 void releaseNobody(COrvexActor*) {}
 void noPowerupMessage(int, const char*, COrvexActor*) {}
@@ -46,6 +47,7 @@ SCoreServices::SCoreServices()
       currentSetName(coreservices::noRoom),
       isGlassShattered(coreservices::notShattered),
       isVcrPlaying(coreservices::notPlaying),
+      driveRecordedControls(coreservices::notRecorded),
       actorDeleted(coreservices::forgetNothing),
       flashHealthBar(coreservices::noFlash),
       releaseSpeaker(coreservices::releaseNobody),

@@ -13,6 +13,7 @@
 class CCollisionInfo;
 class COrvexActor;
 class CDeformableModelInstance;
+struct SCharacterControls;
 
 enum : int { kLiftRequestUp = 0, kLiftRequestDown = 1 };
 
@@ -61,6 +62,9 @@ struct SCoreServices {
   bool (*isGlassShattered)(COrvexActor* glass);
   // Whether the input recorder plays a recording.
   bool (*isVcrPlaying)();
+  // When the input recorder plays the character back: fills its controls for the step (all clear
+  // once the recording has ended) and answers true; false for any other character.
+  bool (*driveRecordedControls)(COrvexActor* character, SCharacterControls* controls, float timeStep);
 
   // An actor is being deleted: the layers above forget every pointer they keep to it.
   void (*actorDeleted)(COrvexActor* actor);

@@ -8,6 +8,7 @@
 #include "core/characters/mainchar.h"
 #include "core/state/actortype.h"
 #include "core/state/game.h"
+#include "core/state/heroes.h"
 #include "core/world/portalset.h"
 #include "core/world/worldquery.h"
 
@@ -45,8 +46,12 @@ class CFlatFloor : public CWorldQuery {
 constexpr float kDt = 1.0f / 30.0f;
 constexpr float kHalfPi = 1.5707964f;
 
-// The player's hero standing at (x, y, 4) facing +x.
+// The player's hero (hero 0, whose controls the player's input fills) standing at (x, y, 4)
+// facing +x.
 void placeHero(CMainCharacter& hero, float x, float y) {
+  gHeroes = SHeroTable();
+  gHeroes.heroes[0] = &hero;
+  gHeroes.count = 1;
   hero.createStatus = CREATE_ACTIVE;
   hero.playerIndex = 0;
   const CVector at(x, y, 4.0f);
@@ -102,6 +107,21 @@ TEST(MainCharacterStep, TheJumpPackLetGoTenUpFallsThenLandsWithinEight) {
   EXPECT_LE(hero.position.y, 8.0f);
   EXPECT_GT(hero.position.y, 8.0f - 2 * gGame.gravity * kDt);
   EXPECT_EQ(hero.position.z, 4.0f);
+}
+
+TEST(MainCharacterStep, AScriptedWalkThatArrivesStopsTheHeroInTheSameFrame) {
+  CFlatFloor floor;
+  CMainCharacter hero, post;
+  placeHero(hero, 0, 0);
+  post.position = CVector(1.0f, 0, 4.0f);
+  hero.walkTo(&post, 3, 10);
+  hero.controls.forward = 1.0f;
+  hero.stepHero(kDt);
+  EXPECT_EQ(hero.scriptWalkState, kWalkDone);
+  EXPECT_EQ(hero.scriptWalkDest, nullptr);
+  EXPECT_EQ(hero.controls.forward, 0.0f);
+  EXPECT_EQ(hero.requestedState, kHeroStand);
+  EXPECT_NEAR(hero.position.x, 0.0f, 1e-4f);
 }
 
 }  // namespace maincharstep

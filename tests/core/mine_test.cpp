@@ -99,7 +99,7 @@ TEST_F(Mines, TriggerRadiusSevenOrThreeInBossMode) {
     hero.position = CVector(c.distance, 0, 0);
     mine.process(kDt);
     EXPECT_EQ(mine.state, c.stateAfter) << c.mode << " at " << c.distance;
-    EXPECT_EQ(mine.triggerRadius, c.mode == 2 ? 3.0f : 7.0f);
+    EXPECT_EQ(mine.triggerRadius, c.mode == kHeroModeBoss ? 3.0f : 7.0f);
   }
   // The smaller radius stays when boss mode ends.
   char error[256] = {};
