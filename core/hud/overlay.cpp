@@ -1,6 +1,7 @@
 #include "core/hud/overlay.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "core/characters/mainchar.h"
