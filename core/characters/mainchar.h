@@ -132,7 +132,6 @@ class CMainCharacter : public CCharacter {
   int32_t aiModeA = 0, aiModeB = 0;
   int32_t walkStatus = 0;
   int32_t goalStep = 0;
-  bool lipSyncAlways = false;
   int32_t pushWeight = 0;
   int32_t liftAsks = 0;  // the lift buttons held last frame, by bit
   float motionSpeedFactor = 1.0f;

@@ -14,6 +14,7 @@
 #include "core/startup/settingsfile.h"
 #include "core/state/game.h"
 #include "core/state/services.h"
+#include "core/weapons/weaponlinks.h"
 #include "core/world/setcollide.h"
 #include "core/world/setmodeldraw.h"
 #include "core/world/softbsimset.h"
@@ -57,6 +58,7 @@ void linkLayers() {
   linkSoftBodySet();
   linkCharacterStandIns();
   linkCharacterServices();
+  linkWeaponServices();
   linkSetCollision();
   linkEventList();
   gCoreServices.showLoadProgress = showLoadProgress;

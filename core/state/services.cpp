@@ -21,6 +21,7 @@ bool notShattered(COrvexActor*) { return false; }
 bool notPlaying() { return false; }
 void noFlash(COrvexActor*, float) {}
 void releaseNobody(COrvexActor*) {}
+bool releaseNoWeapon(COrvexActor*) { return false; }
 
 void forgetNothing(COrvexActor*) {}
 }  // namespace coreservices
@@ -46,6 +47,7 @@ SCoreServices::SCoreServices()
       isVcrPlaying(coreservices::notPlaying),
       actorDeleted(coreservices::forgetNothing),
       flashHealthBar(coreservices::noFlash),
-      releaseSpeaker(coreservices::releaseNobody) {}
+      releaseSpeaker(coreservices::releaseNobody),
+      releaseCarriedWeapon(coreservices::releaseNoWeapon) {}
 
 SCoreServices gCoreServices;

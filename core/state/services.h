@@ -66,6 +66,9 @@ struct SCoreServices {
   void (*flashHealthBar)(COrvexActor* character, float amount);
   // The script forgets the character as its current speaker.
   void (*releaseSpeaker)(COrvexActor* character);
+  // A character lets go of a carried actor: a weapon's trigger is released and its state is loose
+  // again. False, and nothing done, for an actor that is no weapon.
+  bool (*releaseCarriedWeapon)(COrvexActor* actor);
 
   // Every entry back at its do-nothing default.
   SCoreServices();
