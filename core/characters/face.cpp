@@ -156,19 +156,22 @@ int updateSpeechAndGesture(CCharacter* c, float dt) {
   return 1;
 }
 
+float gestureWeight(const SMotion& motion, float frame, bool loop) {
+  using namespace face;
+  if (loop) return 1.0f;
+  const float rate = motion.rate > 0 ? motion.rate : 30.0f;
+  const float sinceStart = frame / rate;
+  const float toEnd = (float(motion.frameCount) - frame) / rate;
+  return std::min({kGesturePeak, sinceStart / kGestureFade, toEnd / kGestureFade});
+}
+
 void applyGesture(CCharacter* c) {
   using namespace face;
   SMotion* gesture = motionOf(c, c->gestureMotion);
   if (!gesture) return;
   c->gestureBranchRoot = c->model.getSkeleton()->findBone("Bip01 spine1", false);
-  float weight = 1.0f;
-  if (!c->gestureLoop) {
-    const float rate = gesture->rate > 0 ? gesture->rate : 30.0f;
-    const float sinceStart = c->gestureTime / rate;
-    const float toEnd = (float(gesture->frameCount) - c->gestureTime) / rate;
-    weight = std::min({kGesturePeak, sinceStart / kGestureFade, toEnd / kGestureFade});
-  }
-  c->model.blendMotion(c->gestureMotion, c->gestureTime, weight, c->gestureBranchRoot);
+  c->model.blendMotion(c->gestureMotion, c->gestureTime, gestureWeight(*gesture, c->gestureTime, c->gestureLoop != 0),
+                       c->gestureBranchRoot);
 }
 
 void applyMouth(CCharacter* c) {

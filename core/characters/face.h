@@ -9,6 +9,7 @@
 
 class CCharacter;
 class CLipSyncData;
+struct SMotion;
 
 // Starts a line: an ordinary one ends the line before it, the hero's lines ("HERO-...") and hurt
 // cries ("...-HURT-...") sound over it; a hidden head stays silent. duration 0: the line lasts as
@@ -24,6 +25,10 @@ void setEyes(CCharacter* character, int eye, int value, float time);
 void setMouth(CCharacter* character, int value, float time);
 // False, and no gesture running, when the character has no motion of that name.
 bool startGesture(CCharacter* character, const char* motionName);
+
+// A gesture's share of the pose at that frame: 1 while looping, else fading in and out over
+// 0.3 s and never above 0.85.
+float gestureWeight(const SMotion& motion, float frame, bool loop);
 
 // Pose steps.
 void applyGesture(CCharacter* character);
