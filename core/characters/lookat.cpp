@@ -33,6 +33,7 @@ constexpr float kDeadFadeTime = 0.2f;
 constexpr float kFollow = 0.4f;
 constexpr float kVictimScore = 60000.0f;
 constexpr float kCharacterScore = 10.0f;
+constexpr float kDeadLookerScore = 5.0f;
 constexpr float kPointOfInterestScore = 6.0f;
 constexpr float kCurrentTargetBonus = 1.1f;
 
@@ -117,7 +118,7 @@ COrvexActor* searchCandidates(CCharacter* c, const CXform& toHead) {
         std::fabs(d.pitch) > kSearchPitch)
       continue;
     float score = kCharacterScore;
-    if (other && actor == c->victim) score = kVictimScore;
+    if (other) score = c->deathDone == 1 ? kDeadLookerScore : (actor == c->victim ? kVictimScore : kCharacterScore);
     if (poi) score = kPointOfInterestScore;
     if (!worldQuery()->lineOfSight(eye, point, c, actor)) continue;
     const float distance = std::sqrt(eye.distanceSquared(point));

@@ -120,7 +120,6 @@ class CMainCharacter : public CCharacter {
   // Character words by role that the shared character code will own (hurt, death, AI and walk
   // state, tuning copies); the hero keeps them until that code lands.
   float hurtTimer = 0;
-  bool deathDone = false;
   bool aiDriven = false;
   bool firedFlag = false;
   bool hitFlag = false;

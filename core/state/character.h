@@ -237,6 +237,8 @@ class CCharacter : public COrvexActor {
 
   // AI state.
   int32_t lifeState = 0;  // 0 alive, 1 dying, 2 dead or out of the world
+  // 1 once the death fall has settled.
+  int32_t deathDone = 0;
   COrvexActor* victim = nullptr;
   float victimDistance = 1e20f;
   int32_t victimStatus = 0;

@@ -107,6 +107,21 @@ TEST_F(LookAt, TheSearchSkipsWhatAWallHidesAndTheLaterOfEqualsWins) {
   EXPECT_EQ(body.lookTarget, &left);
 }
 
+TEST_F(LookAt, CharactersOutscorePointsOfInterestUntilTheLookersDeathIsDone) {
+  CBoxRoom room;
+  CBody passer;
+  CPoint poi("POI");
+  room.place(&passer, CVector(-3, 0, 6), 1);
+  room.place(&poi, CVector(3, getBoneWorldPoint(&body, bodytest::kHeadBone).y, 6), 0.5f);
+  updateLookTarget(&body, 1.0f / 30, nullptr, nullptr);
+  EXPECT_EQ(body.lookTarget, &passer);
+  body.deathDone = 1;
+  body.lookTarget = nullptr;
+  body.lookRepickTime = 0;
+  updateLookTarget(&body, 1.0f / 30, nullptr, nullptr);
+  EXPECT_EQ(body.lookTarget, &poi);
+}
+
 TEST_F(LookAt, SightReachesTheNearestPointOfTheOthersBoxWithinTheAngle) {
   CBoxRoom room;
   CBody looker, other;
