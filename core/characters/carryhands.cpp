@@ -2,9 +2,10 @@
 // a held weapon toward a point.
 #include "core/characters/carryhands.h"
 
+#include <strings.h>
+
 #include <cmath>
 #include <new>
-#include <strings.h>
 
 #include "core/actors/item.h"
 #include "core/state/actortype.h"

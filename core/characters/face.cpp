@@ -1,10 +1,11 @@
 // Speech, lip sync, gestures and the face states of a character.
 #include "core/characters/face.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "core/characters/characterentry.h"
 #include "core/state/character.h"
@@ -84,9 +85,7 @@ void playSpeech(CCharacter* c, const char* name, float duration, const CLipSyncD
   c->speechEndCheck = 0;
 }
 
-bool CCharacter::isSpeaking() {
-  return speechTime > 0 || (speechSound && gSoundSetAudio.isPlaying(speechSound));
-}
+bool CCharacter::isSpeaking() { return speechTime > 0 || (speechSound && gSoundSetAudio.isPlaying(speechSound)); }
 
 void setEyes(CCharacter* c, int eye, int value, float time) {
   c->eyeTime = time;

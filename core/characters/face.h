@@ -14,8 +14,7 @@ struct SMotion;
 // Starts a line: an ordinary one ends the line before it, the hero's lines ("HERO-...") and hurt
 // cries ("...-HURT-...") sound over it; a hidden head stays silent. duration 0: the line lasts as
 // long as its voice.
-void playSpeech(CCharacter* character, const char* name, float duration, const CLipSyncData* lipSync,
-                bool positional);
+void playSpeech(CCharacter* character, const char* name, float duration, const CLipSyncData* lipSync, bool positional);
 // Ends the current line at once and the script forgets the character as its speaker.
 void stopSpeech(CCharacter* character);
 // The timers of the hit sound, the gesture, the line and its lip sync, the contacts of the last

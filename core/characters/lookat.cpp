@@ -45,9 +45,7 @@ float wrapped(float a) {
 
 float limitAngle(float a, float limit) { return a < -limit ? -limit : (a > limit ? limit : a); }
 
-CCharacter* asCharacter(COrvexActor* actor) {
-  return static_cast<CCharacter*>(castActor(actor, gCharacterType.hash));
-}
+CCharacter* asCharacter(COrvexActor* actor) { return static_cast<CCharacter*>(castActor(actor, gCharacterType.hash)); }
 
 bool modelBound(CCharacter* c) { return c->hasModel() && c->model.model; }
 
@@ -178,7 +176,8 @@ void updateLookTarget(CCharacter* c, float dt, const CVector* point, COrvexActor
   } else if (point) {
     d = directionInHead(toHead, *point);
   }
-  if (c->lookTarget && c->lookTarget != previous) debugPrintf("CHARACTER: %s looks at %s\n", c->name, c->lookTarget->name);
+  if (c->lookTarget && c->lookTarget != previous)
+    debugPrintf("CHARACTER: %s looks at %s\n", c->name, c->lookTarget->name);
 
   if (!c->lookTarget && !point) {
     fadeOut(c, dt / kFadeTime);

@@ -1,9 +1,10 @@
 // The pose step, the foot signals of the motion data and footsteps with their splashes.
 #include "core/characters/pose.h"
 
+#include <strings.h>
+
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 #include "core/characters/carryhands.h"
 #include "core/characters/face.h"
@@ -20,6 +21,14 @@ constexpr float kNoWater = -999.9f;
 constexpr float kWadingDepth = -10.0f;
 constexpr float kOtherFootDrop = 1.25f;
 const char* const kFootBones[2] = {"Bip01 L Foot", "Bip01 R Foot"};
+
+// The signals of the motion data that put a foot down, and how loud.
+struct SFootSignal {
+  int signal;
+  int foot;
+  float volume;
+};
+constexpr SFootSignal kFootSignals[] = {{1, 0, 0.7f}, {31, 0, 1.0f}, {7, 1, 0.7f}, {37, 1, 1.0f}};
 
 // 0 the left foot, 1 the right, -1 another bone.
 int footOf(CCharacter* c, int bone) {
@@ -58,20 +67,14 @@ void updatePose(CCharacter* c, float dt) {
 
 void handleMotionSignal(CCharacter* c, int signal) {
   using namespace pose;
-  int foot;
-  float volume;
-  switch (signal) {
-    case 1: foot = 0, volume = 0.7f; break;
-    case 31: foot = 0, volume = 1.0f; break;
-    case 7: foot = 1, volume = 0.7f; break;
-    case 37: foot = 1, volume = 1.0f; break;
-    default: return;
-  }
+  const SFootSignal* step = nullptr;
+  for (const SFootSignal& s : kFootSignals)
+    if (s.signal == signal) step = &s;
+  if (!step) return;
   if (std::fabs(c->position.y - c->collisionProbe()) >= kOnGround) return;
   if (!c->hasModel() || !c->model.model) return;
-  const int bone = c->model.getSkeleton()->findBone(kFootBones[foot], false);
-  if (bone < 0) return;
-  c->playFootstepAtBone(bone, volume, nullptr);
+  const int bone = c->model.getSkeleton()->findBone(kFootBones[step->foot], false);
+  if (bone >= 0) c->playFootstepAtBone(bone, step->volume, nullptr);
 }
 
 uint32_t CCharacter::playFootstepAtBone(int bone, float volume, const char* option) {

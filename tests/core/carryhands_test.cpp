@@ -1,12 +1,13 @@
 // Carry hands: pickup against the hand's bone, the blend toward a target, drops, death and the
 // arm aim's rotation.
+#include "core/characters/carryhands.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "bodyfixture.h"
 #include "core/actors/item.h"
-#include "core/characters/carryhands.h"
 #include "core/characters/pose.h"
 #include "core/weapons/gun.h"
 

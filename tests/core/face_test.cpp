@@ -1,5 +1,7 @@
 // Speech over a fake sound layer: who cuts off whom, a silent hidden head, the line's end by its
 // length or its voice; gestures' timing and weight; the mouth from the "phonemes" frames.
+#include "core/characters/face.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 
 #include "bodyfixture.h"
 #include "core/characters/characterentry.h"
-#include "core/characters/face.h"
 #include "core/state/services.h"
 #include "engine/model/lipsync.h"
 
@@ -141,9 +142,8 @@ TEST_F(Face, GestureWeightsFadeOverAThirdOfASecondUpTo85Percent) {
     const SMotion* motion;
     float seconds, weight;
   } cases[] = {
-      {&six, 0.1f, 1.0f / 3}, {&six, 0.05f, 1.0f / 6}, {&six, 0.15f, 1.0f / 6},
-      {&thirty, 0.1f, 1.0f / 3}, {&thirty, 0.255f, 0.85f}, {&thirty, 0.5f, 0.85f},
-      {&thirty, 0.745f, 0.85f}, {&thirty, 0.9f, 1.0f / 3},
+      {&six, 0.1f, 1.0f / 3},   {&six, 0.05f, 1.0f / 6}, {&six, 0.15f, 1.0f / 6},  {&thirty, 0.1f, 1.0f / 3},
+      {&thirty, 0.255f, 0.85f}, {&thirty, 0.5f, 0.85f},  {&thirty, 0.745f, 0.85f}, {&thirty, 0.9f, 1.0f / 3},
   };
   for (const auto& c : cases)
     EXPECT_NEAR(gestureWeight(*c.motion, c.seconds * 30, false), c.weight, 1e-4f)

@@ -1,5 +1,7 @@
 // Look-at: the fade of a dead head, the cones with and without a script's target, the search's
 // scores, ties and walls; and the sight test.
+#include "core/characters/lookat.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "bodyfixture.h"
 #include "core/actors/trigger.h"
-#include "core/characters/lookat.h"
 #include "core/characters/pose.h"
 #include "core/state/heroes.h"
 #include "tests/support/core/boxroom.h"
@@ -132,8 +133,8 @@ TEST_F(LookAt, SightReachesTheNearestPointOfTheOthersBoxWithinTheAngle) {
     float angle;
     bool seen;
   } cases[] = {
-      {{0, 0, 5}, 360, true}, {{0, 0, 12}, 360, false}, {{5, 0, 0}, 45, false}, {{5, 0, 0}, 360, true},
-      {{0, 0, -5}, 179, false},
+      {{0, 0, 5}, 360, true}, {{0, 0, 12}, 360, false}, {{5, 0, 0}, 45, false},
+      {{5, 0, 0}, 360, true}, {{0, 0, -5}, 179, false},
   };
   for (const auto& c : cases) {
     other.position = c.at;

@@ -1,9 +1,10 @@
 // Foot signals and footsteps: which signals step, only on the ground, and the splashes of feet
 // entering water.
+#include "core/characters/pose.h"
+
 #include <gtest/gtest.h>
 
 #include "bodyfixture.h"
-#include "core/characters/pose.h"
 #include "core/fx/fire.h"
 #include "core/world/groundtypes.h"
 
@@ -42,9 +43,12 @@ TEST_F(Pose, FootSignalsStepOnlyOnTheGround) {
     int foot;  // -1: no step
     float volume;
   } cases[] = {
-      {1, 0, bodytest::kLeftFootBone, 0.7f},   {31, 0, bodytest::kLeftFootBone, 1.0f},
-      {7, 0.005f, bodytest::kRightFootBone, 0.7f}, {37, 0, bodytest::kRightFootBone, 1.0f},
-      {5, 0, -1, 0},                           {31, 0.02f, -1, 0},
+      {1, 0, bodytest::kLeftFootBone, 0.7f},
+      {31, 0, bodytest::kLeftFootBone, 1.0f},
+      {7, 0.005f, bodytest::kRightFootBone, 0.7f},
+      {37, 0, bodytest::kRightFootBone, 1.0f},
+      {5, 0, -1, 0},
+      {31, 0.02f, -1, 0},
   };
   for (const auto& c : cases) {
     body.steps.clear();
@@ -71,13 +75,16 @@ TEST_F(Pose, DeepWaterSplashesAsEachFootEntersShallowWaterEveryStep) {
     body.footWater[0] = body.footWater[1] = 0;
     gFire.callLog.clear();
     body.waterHeight = -999.9f;  // dry ground first
-    for (int i = 0; i < 2; i++) body.playFootstepAtBone(i ? bodytest::kRightFootBone : bodytest::kLeftFootBone, 1, nullptr);
+    for (int i = 0; i < 2; i++)
+      body.playFootstepAtBone(i ? bodytest::kRightFootBone : bodytest::kLeftFootBone, 1, nullptr);
     body.waterHeight = -1.0f;  // still dry, water below the feet
-    for (int i = 0; i < 2; i++) body.playFootstepAtBone(i ? bodytest::kRightFootBone : bodytest::kLeftFootBone, 1, nullptr);
+    for (int i = 0; i < 2; i++)
+      body.playFootstepAtBone(i ? bodytest::kRightFootBone : bodytest::kLeftFootBone, 1, nullptr);
     EXPECT_EQ(splashes(), 0) << c.depth;
     body.steps.clear();
     body.waterHeight = c.depth;
-    for (int i = 0; i < 6; i++) body.playFootstepAtBone(i % 2 ? bodytest::kRightFootBone : bodytest::kLeftFootBone, 1, nullptr);
+    for (int i = 0; i < 6; i++)
+      body.playFootstepAtBone(i % 2 ? bodytest::kRightFootBone : bodytest::kLeftFootBone, 1, nullptr);
     EXPECT_EQ(splashes(), c.splashes) << c.depth;
     EXPECT_EQ(body.steps.back().ground, kGroundWater) << c.depth;
   }
