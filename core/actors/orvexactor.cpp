@@ -169,7 +169,7 @@ void COrvexActor::debugDrawBoxes() {
   for (int i = 0; i < count && i < 20; i++) CEditorTools::drawMarker(&points[i], 2);
 }
 
-bool COrvexActor::isStandingStill() { return false; }
+int COrvexActor::isMoving() { return 0; }
 
 void COrvexActor::setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation) {
   const CVector* p =

@@ -219,7 +219,7 @@ bool CTrigger::testWho(COrvexActor** found) {
     case 8:
       for (int i = 0; i < gOrvexSet.setActorCount; i++) {
         COrvexActor* a = gOrvexSet.setActors[i];
-        if (a != this && a->isStandingStill() && isInside(a)) return *found = a, true;
+        if (a != this && a->isMoving() && isInside(a)) return *found = a, true;
       }
       return false;
     case 9:

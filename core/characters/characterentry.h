@@ -1,12 +1,16 @@
 // Entry points of the character's body that the hero calls before their own code is in the
-// program: speech and gestures, carry hands, fire on body parts, the shared damage stage, AI
-// timers, the look target, the pose step, the sound sets and the pad's rumble. Each
-// does the least its callers rely on and logs its first call once, so a run shows which of them
-// it reached.
+// program: fire on body parts, the shared damage stage, AI timers, the sound sets and the pad's
+// rumble. Each does the least its callers rely on and logs its first call once, so a run shows
+// which of them it reached. Carry hands, the face, the look-at and the pose step have their own
+// headers, included here for the callers.
 #pragma once
 
 #include <cstdint>
 
+#include "core/characters/carryhands.h"
+#include "core/characters/face.h"
+#include "core/characters/lookat.h"
+#include "core/characters/pose.h"
 #include "engine/math/vector.h"
 #include "engine/math/xform.h"
 
@@ -15,17 +19,6 @@ class CLipSyncData;
 class COrvexActor;
 struct SDamage;
 
-// 0 means the speech holds the character this frame; until speech lands nothing holds it.
-int updateSpeechAndGesture(CCharacter* character, float timeStep);
-void updateCarryHands(CCharacter* character, float timeStep);
-// The hand's index by slot name, -1 when the character has none of that name.
-int findCarryHand(CCharacter* character, const char* slotName);
-// Puts the actor into the hand at once and makes the character its carrier; a target is the
-// placement relative to the hand's bone that the carried actor blends to over blendTime.
-void pickupObjectNow(CCharacter* character, COrvexActor* actor, int hand, float blendTime = 0,
-                     const CXform* target = nullptr);
-// Every hand lets go of what it holds.
-void dropAllOnDeath(CCharacter* character);
 // Non-zero while the character burns.
 int updateFire(CCharacter* character, float timeStep);
 void burnBones(CCharacter* character, float amount);
@@ -34,10 +27,6 @@ void characterOnDamage(CCharacter* character, SDamage* damage);
 // Every AI timer lowered by the step, none below 0; burning time grows up to 10 s.
 void updateTimers(CCharacter* character, float timeStep);
 void decrementTimer(CCharacter* unused, float* timer, float timeStep);
-void updateLookTarget(CCharacter* character, float timeStep, const CVector* point, int mode);
-void updatePose(CCharacter* character, float timeStep);
-// The bone's point in the world (the character's position without a bone).
-CVector getBoneWorldPoint(CCharacter* character, int bone);
 // Sound sets (soundset.cpp): a take of the kind from the base name's family, when the character
 // may speak now; the handle of the voice started, 0 for none.
 uint32_t playNamedSoundSetSound(CCharacter* character, const char* baseName, int kind);
@@ -53,22 +42,10 @@ struct SSoundSetAudio {
 extern SSoundSetAudio gSoundSetAudio;
 // Empties the shared ring of ambient voices (tests).
 void resetAmbientVoiceRing();
-// A line of speech: an ordinary one ends the line before it; the hero's and hurt cries sound over it.
-void playCharacterSpeech(CCharacter* character, const char* reference, bool positional);
-// Ends the current line at once and the script forgets the character as its speaker.
-void stopCharacterSpeech(CCharacter* character);
 // Loads every lip-sync file that matches the pattern unless the named one is cached.
 void ensureLipSyncLoaded(const char* name, const char* pattern);
 void rumbleController(int kind, float strength);
-// The face, gestures, look-at and victim that scripts set. startGesture is false when the
-// character's motions have none of that name.
-bool startGesture(CCharacter* character, const char* motionName);
-void setCharacterEyes(CCharacter* character, int eye, int value, float seconds);
-void setCharacterMouth(CCharacter* character, int value, float seconds);
-// Null ends the look-at.
+// The look-at and victim that scripts set. Null ends the look-at.
 void setLookAtTarget(CCharacter* character, COrvexActor* target);
 // Null lets the character choose; kNoVictimMarker makes it hunt no one.
 void setCharacterVictim(CCharacter* character, COrvexActor* victim);
-// A scripted line: the sound (none for an empty name) with its lip track, held for duration
-// seconds (the character's speechTimer).
-void playSpeech(CCharacter* character, const char* soundName, float duration, CLipSyncData* lipSync, bool positional);

@@ -52,7 +52,8 @@ void updateCharacterBounds(CCharacter* c) {
 }
 
 void resetAiState(CCharacter* c) {
-  c->speechTimer = c->speechEndTimer = 0;
+  c->speechTime = 0;
+  c->speechEndCheck = -1;
   c->blinkState = -2;
   for (CVector& p : c->searchPoints) p = CVector(0, 0, 0);
   c->victim = c->scriptVictim = nullptr;

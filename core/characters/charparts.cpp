@@ -1,6 +1,7 @@
 // Model parts of a character flying off as body parts: one limb (with the parts that hang on it)
 // severed into a body part, a part thrown off with a velocity, and the whole body blown apart.
 #include "core/characters/characterentry.h"
+#include "core/characters/face.h"
 #include "core/fx/bodypart.h"
 #include "core/fx/gore.h"
 #include "core/fx/orvexparticle.h"
@@ -33,7 +34,7 @@ bool CCharacter::severLimb(void* bodyPart, int part, bool recurse) {
   if (part == speechPart && speechSound && speechPositional && gSound.isPlaying(speechSound)) {
     if (bodyPart) static_cast<COrvexParticle*>(static_cast<CBodyPart*>(bodyPart))->attachSfx(speechSound);
     speechSound = 0;  // the body part owns the voice now
-    stopCharacterSpeech(this);
+    stopSpeech(this);
   }
   gEventList.execute("StartShowoff");
   return true;

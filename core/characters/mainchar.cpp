@@ -54,8 +54,7 @@ CMainCharacter::CMainCharacter() {
   evasiveness = randomFloat(0.5f, 1.0f);
   intelligence = randomFloat(0.5f, 1.0f);
   aggression = randomFloat(0.5f, 1.0f);
-  numCarryHands = 2;
-  carryHands = new SCarryHand[2];
+  setCarryHandCount(this, 2);
   drones.clear();
   heroMode = kHeroModeNormal;
   gunList = new (std::nothrow) CGun[kNumGuns];
@@ -92,7 +91,9 @@ void CMainCharacter::releaseHeldTrigger() {
 }
 
 void CMainCharacter::holdInRightHand(CGun* gun) {
-  if (gun) pickupObjectNow(this, gun, gHeroRightHand);
+  // A hero without its model has no hand bone to hold the gun with.
+  if (!gun || gHeroRightHand < 0 || gHeroRightHand >= numCarryHands || carryHands[gHeroRightHand].bone < 0) return;
+  pickupObjectNow(this, gun, gHeroRightHand);
 }
 
 void CMainCharacter::setCurrentWeapon(int i) {

@@ -120,7 +120,6 @@ class CMainCharacter : public CCharacter {
   // Character words by role that the shared character code will own (hurt, death, AI and walk
   // state, tuning copies); the hero keeps them until that code lands.
   float hurtTimer = 0;
-  bool deathDone = false;
   bool aiDriven = false;
   bool firedFlag = false;
   bool hitFlag = false;
@@ -131,7 +130,6 @@ class CMainCharacter : public CCharacter {
   float tunedGuardDistance = 0, tunedVictimHeight = 0;
   int32_t aiModeA = 0, aiModeB = 0;
   int32_t goalStep = 0;
-  bool lipSyncAlways = false;
   int32_t pushWeight = 0;
   int32_t liftAsks = 0;  // the lift buttons held last frame, by bit
   float motionSpeedFactor = 1.0f;

@@ -24,7 +24,7 @@ int CMainCharacter::getLifeState() const {
   traceStub("CMainCharacter::stopCigarExhale");
   self->releaseHeldTrigger();
   if (deathDelayTime > 0 && !deathDone) return 1;
-  self->deathDone = true;
+  self->deathDone = 1;
   dropAllOnDeath(self);
   return 2;
 }

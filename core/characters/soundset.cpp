@@ -3,9 +3,9 @@
 // speaks, and the speech channel the take plays through.
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "core/characters/characterentry.h"
+#include "core/characters/face.h"
 #include "core/sound/sound.h"
 #include "core/state/actortype.h"
 #include "core/state/character.h"
@@ -21,7 +21,6 @@ constexpr float kAmbientRangeSq = 2500.0f;  // 50 units
 constexpr float kCrowdRangeSq = 3600.0f;    // 60 units
 constexpr int kCrowdLimit = 3;
 constexpr int kAllyRelation = 100;
-constexpr float kActiveRangeAfterSpeech = 250.0f;
 
 // The file-name word of each kind; kinds without one play nothing.
 const char* kindWord(int kind) {
@@ -96,41 +95,10 @@ uint32_t playSpeechSound(CCharacter* c, const char* reference, bool positional) 
   return gSound.playSfxAt(c, reference, &head);
 }
 
-// The hero's lines and hurt cries sound over the current line: the name's first two pieces split
-// at '-'. Sample names are file names, so the pieces are compared without regard to case.
-bool soundsOverSpeech(const char* reference) {
-  char copy[64];
-  snprintf(copy, sizeof copy, "%s", reference);
-  char* dash = strchr(copy, '-');
-  if (dash) *dash = '\0';
-  if (strcasecmp(copy, "HERO") == 0) return true;
-  if (!dash) return false;
-  char* second = dash + 1;
-  char* end = strchr(second, '-');
-  if (end) *end = '\0';
-  return strcasecmp(second, "HURT") == 0;
-}
-
 }  // namespace soundset
 
 SSoundSetAudio gSoundSetAudio = {soundset::soundIsPlaying, soundset::stopSound, soundset::pickSoundSample,
                                  soundset::listenerDistanceSq, soundset::playSpeechSound};
-
-void stopCharacterSpeech(CCharacter* c) {
-  if (c->speechSound) gSoundSetAudio.stop(c->speechSound);
-  c->speechSound = 0;
-  c->speechTimer = 0;
-  c->activeDistance = soundset::kActiveRangeAfterSpeech;
-  gCoreServices.releaseSpeaker(c);
-}
-
-void playCharacterSpeech(CCharacter* c, const char* reference, bool positional) {
-  if (!soundset::soundsOverSpeech(reference)) stopCharacterSpeech(c);
-  if (c->speechPart >= 0 && c->hasModel() && c->model.model && !c->model.getPartStatus(c->speechPart)) return;
-  c->speechPositional = positional ? 1 : 0;
-  c->speechSound = gSoundSetAudio.play(c, reference, positional);
-  c->speechTimer = 0;  // a take has no fixed length: it runs as long as its sound
-}
 
 uint32_t playNamedSoundSetSound(CCharacter* c, const char* base, int kind) {
   using namespace soundset;
@@ -140,7 +108,7 @@ uint32_t playNamedSoundSetSound(CCharacter* c, const char* base, int kind) {
   if (urgent) {
     c->speakTimer() = 0;
     // A creature's cry cuts off its speech; the hero's never does.
-    if (strcmp(base, "hero") != 0 && c->soundSetHandle != c->speechSound) stopCharacterSpeech(c);
+    if (strcmp(base, "hero") != 0 && c->soundSetHandle != c->speechSound) stopSpeech(c);
     if (c->ambientHandle) gSoundSetAudio.stop(c->ambientHandle);
     if (playing(c->soundSetHandle) && kind != kDie) return 0;
   } else if (kind == kAmbient) {
@@ -169,17 +137,17 @@ uint32_t playNamedSoundSetSound(CCharacter* c, const char* base, int kind) {
 
   if (kind == kAmbient) {
     if (gAmbientVoiceRing[slot].handle) gSoundSetAudio.stop(gAmbientVoiceRing[slot].handle);
-    playCharacterSpeech(c, reference, true);
+    playSpeech(c, reference, 0, nullptr, true);
     c->ambientHandle = c->speechSound;
     gAmbientVoiceRing[slot] = {c->speechSound, c->position};
   } else if (urgent) {
     if (c->ambientHandle) gSoundSetAudio.stop(c->ambientHandle);
-    playCharacterSpeech(c, reference, kind != kDie);
+    playSpeech(c, reference, 0, nullptr, kind != kDie);
     c->soundSetHandle = c->speechSound;
   } else {
-    if (c->speechTimer > 0 || playing(c->speechSound)) return 0;
+    if (c->speechTime > 0 || playing(c->speechSound)) return 0;
     if (c->ambientHandle) gSoundSetAudio.stop(c->ambientHandle);
-    playCharacterSpeech(c, reference, true);
+    playSpeech(c, reference, 0, nullptr, true);
   }
   debugPrintf("CHARACTER: %s speaks '%s'\n", c->name, reference);
   return c->speechSound;

@@ -311,8 +311,8 @@ bool runScriptSetEyes(CScript&, int) {
   CCharacter* character;
   if (!resolve(who.get(), "CCharacter", &character)) return false;
   if (isScriptRunMode() && character) {
-    setCharacterEyes(character, 0, left, seconds);
-    setCharacterEyes(character, 1, right, seconds);
+    setEyes(character, 0, left, seconds);
+    setEyes(character, 1, right, seconds);
   }
   return true;
 }
@@ -326,7 +326,7 @@ bool runScriptSetMouth(CScript&, int) {
     return failScriptLine("Error parsing setMouth parms");
   CCharacter* character;
   if (!resolve(who.get(), "CCharacter", &character)) return false;
-  if (isScriptRunMode() && character) setCharacterMouth(character, value, seconds);
+  if (isScriptRunMode() && character) setMouth(character, value, seconds);
   return true;
 }
 

@@ -92,7 +92,7 @@ bool waitForLine(CScript& script, const SLine& line, bool followSpeaker) {
   CCharacter* speaker = script.whoIsSpeaking;
   float number = 0.0f;
   if (followSpeaker && speaker && speaker->createStatus == CREATE_ACTIVE && linePlaysSound(script, line.sound, &number))
-    script.cmdTimer = speaker->speechTimer > 0.0f ? speaker->speechTimer : 0.0f;
+    script.cmdTimer = speaker->speechTime > 0.0f ? speaker->speechTime : 0.0f;
   context.stepResult = script.processTimer(script.cmdTimer, &context.timeLeft);
   if (context.stepResult == 1) script.releaseActor(script.whoIsSpeaking);
   return true;
@@ -276,7 +276,7 @@ bool runScriptShutUp(CScript&, int) {
   if (const char* error = readScriptArgument(name, sizeof name)) return failScriptLine("%s", error);
   auto* character = static_cast<CCharacter*>(findCommandActor(name, "CCharacter"));
   if (!character) return gScriptStepContext.lookupTolerated;
-  if (isScriptRunMode()) stopCharacterSpeech(character);
+  if (isScriptRunMode()) stopSpeech(character);
   return true;
 }
 

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/characters/face.h"
 #include "core/game/messagetext.h"
 #include "core/game/script.h"
 #include "core/game/scriptcommands.h"
 #include "core/state/character.h"
 #include "core/state/game.h"
 #include "engine/base/fatal.h"
-#include "engine/base/stub.h"
 #include "shape/edtools.h"
 
 SScriptStepContext gScriptStepContext;
@@ -199,9 +199,9 @@ int CScript::skipCinematic() {
 }
 
 void CScript::stopSpeaker() {
-  if (whoIsSpeaking) {
-    traceStub("CCharacter::stopSpeech");
-    releaseActor(whoIsSpeaking);
+  if (CCharacter* speaker = whoIsSpeaking) {
+    stopSpeech(speaker);
+    releaseActor(speaker);
   }
   cmdTimer = 0.0f;
 }

@@ -16,6 +16,7 @@
 #include "core/startup/settingsfile.h"
 #include "core/state/game.h"
 #include "core/state/services.h"
+#include "core/weapons/weaponlinks.h"
 #include "core/world/setcollide.h"
 #include "core/world/setmodeldraw.h"
 #include "core/world/softbsimset.h"
@@ -63,6 +64,7 @@ void linkLayers() {
   linkSoftBodySet();
   linkCharacterStandIns();
   linkCharacterServices();
+  linkWeaponServices();
   linkSetCollision();
   linkEventList();
   gCoreServices.showLoadProgress = showLoadProgress;

@@ -71,8 +71,6 @@ void CCharacter::hearNoise(const CVector& point, float noiseRadius) {
     groundCache = charactertype::kInvalidGroundCache;
 }
 
-void CCharacter::getBoneWorldPosition(int /*bone*/, CVector& out) { out = position; }
-
 int CCharacter::getPartCount() {
   if (!hasModel() || !model.model) return 0;
   return model.model->partCount;
@@ -89,16 +87,6 @@ float settleCharacterHeight(float height, float capsuleRadius, bool modelBound, 
   if (height >= least) return height;
   if (modelBound && sizeScale != 0) height = modelHeight / sizeScale;
   return height < least ? least : height;
-}
-
-bool CCharacter::isCarryingWeapon() {
-  traceStub("CCharacter::isCarryingWeapon");
-  return false;
-}
-
-bool CCharacter::isSpeaking() {
-  traceStub("CCharacter::isSpeaking");
-  return false;
 }
 
 COrvexActor* CCharacter::getHuntedVictim() {

@@ -14,6 +14,7 @@
 #include "engine/model/dfminstance.h"
 
 class CGameCamera;
+class CLipSyncData;
 class CSoftBSimList;
 
 constexpr int kControlButtonCount = 28;
@@ -123,6 +124,9 @@ struct SBoneState {
   int32_t fireEffect;
 };
 
+// What the look-at turns of the head.
+enum : uint8_t { kLookHeading = 1, kLookPitch = 2, kLookTilt = 4 };
+
 struct SBurnBone {
   int32_t bone;
   uint32_t effect;
@@ -211,25 +215,43 @@ class CCharacter : public COrvexActor {
   int32_t numCarryHands = 0;
   SCarryHand* carryHands = nullptr;  // owned, numCarryHands of them
 
-  // Speech.
+  // Speech (core/characters/face.cpp).
   uint32_t speechSound = 0;
   int32_t speechBone = -1;
   int32_t speechPart = -1;
   int32_t speechPositional = 0;
-  float speechTimer = 0;
-  float speechEndTimer = 0;
+  // Seconds the line still runs; 0 for a line as long as its sound.
+  float speechTime = 0;
+  // -1 off; otherwise seconds until the voice's playback position is read again.
+  float speechEndCheck = -1;
+  // Counted down to 0 each frame: at most one hit sound every 0.1 s.
+  float hitSoundDelay = 0;
 
   float waterHeight = -999.9f;
 
-  // Lip-sync, gestures and look-at.
+  // Lip sync and gestures (face.cpp): the "phonemes" motion and the four mouth bones.
   int32_t phonemeMotion = -1;
   int32_t lowerLipBone = -1;
   int32_t upperLipBone = -1;
   int32_t mouthCornerBone = -1;
   int32_t jawBone = -1;
-  int32_t gestureState = 0;
+  const CLipSyncData* lipSync = nullptr;
+  float lipSyncTime = -1;
+  int32_t lastMouthValue = 0;
+  // The mouth follows the track also while it reads 0.
+  bool lipSyncAlways = false;
+  int32_t gestureBranchRoot = -1;
+  int32_t gestureMotion = -1;
+  float gestureTime = 0;  // frames into the gesture
   int32_t gestureLoop = 0;
-  int32_t lookAtState = 0;
+  // Look-at (lookat.cpp): the head's wanted heading and pitch against its parent bone, in radians,
+  // and how much of it covers the animated head.
+  COrvexActor* lookTarget = nullptr;
+  float lookYaw = 0;
+  float lookPitch = 0;
+  float lookWeight = 0;
+  float lookRepickTime = 0;
+  uint8_t lookAxes = kLookHeading | kLookPitch | kLookTilt;
   int32_t headBone = -1;
 
   float hitPoints = 100.0f;
@@ -248,6 +270,8 @@ class CCharacter : public COrvexActor {
 
   // AI state.
   int32_t lifeState = 0;  // 0 alive, 1 dying, 2 dead or out of the world
+  // 1 once the death fall has settled.
+  int32_t deathDone = 0;
   COrvexActor* victim = nullptr;
   float victimDistance = 1e20f;
   int32_t victimStatus = 0;
@@ -295,10 +319,15 @@ class CCharacter : public COrvexActor {
   float height = -999.0f;
   float swarmFactor = 1.0f;
 
-  // Face targets.
-  int32_t eyeTarget = 0;
-  int32_t mouthTarget = 0;
+  // Face states set by scripts.
+  int32_t eyeValue[2] = {0, 0};
+  int32_t mouthValue = 0;
+  float eyeTimer = 0;
+  float eyeTime = 6.0f;
+  float mouthTime = 0;
   int32_t blinkState = -2;
+  // Water depth under each foot at its last step (pose.cpp).
+  float footWater[2] = {0, 0};
 
   int32_t fireState[2] = {0, 0};
   float groundCache = 9999.0f;
@@ -310,6 +339,8 @@ class CCharacter : public COrvexActor {
   void setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation) override;
   void setLocation(const CVector* newPosition, const CEulerAngles* newOrientation) override;
   void hearNoise(const CVector& point, float noiseRadius) override;
+  // 0 when dead or when the "STAND" state holds more than 0.95 of the blend (lookat.cpp).
+  int isMoving() override;
   SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
@@ -328,7 +359,9 @@ class CCharacter : public COrvexActor {
   virtual void getHoldPoint(CVector& out) { out = position; }
   virtual void onCaptured(CCharacter* /*byCaptor*/) {}
   virtual void extinguish() { burning = 0; }
-  virtual uint32_t playFootstepAtBone(int /*bone*/, float /*volume*/) { return 0; }
+  // A footstep at a foot bone, splashing as the foot enters water (pose.cpp); option goes to the
+  // actor's footstep as its sound's base name.
+  virtual uint32_t playFootstepAtBone(int bone, float volume, const char* option);
   // Damage and death (chardamage.cpp): nothing happens once the character is dying or dead.
   virtual void takeDamage(int type, float amount);
   // Always lethal; a negative spread keeps the record's own.
@@ -339,16 +372,19 @@ class CCharacter : public COrvexActor {
   virtual int getLifeState() const { return createStatus != CREATE_ACTIVE ? 2 : lifeState; }
   // In the model's space: the head bone's origin, or a standing eye height without one.
   virtual void getEyePosition(CVector& out);
-  virtual bool canSee(COrvexActor* /*actor*/) { return false; }
+  // Within angle degrees of straight ahead horizontally and a sight line to the nearest point of
+  // the other's box (lookat.cpp).
+  virtual bool canSee(COrvexActor* other, float angle = 360.0f);
   virtual bool canSeePoint(const CVector& /*point*/) { return false; }
   // 100 or more: an ally.
   virtual int getRelationTo(COrvexActor* /*other*/) { return 0; }
   virtual bool isBehindOrLost(COrvexActor* target);
   virtual bool ignoresSoundCues() { return false; }
   virtual bool isChasingOrAttacking() { return false; }
-  // Nothing is carried, so nothing falls.
-  virtual void dropCarried(int /*hand*/, const CVector* /*velocity*/) {}
-  virtual bool getCarryHandMatrix(int /*hand*/, CXform* /*out*/) { return false; }
+  // Carry hands (carryhands.cpp). The velocity is in the character's frame; null drops dead.
+  virtual void dropCarried(int hand, const CVector* velocity);
+  // The carried actor's placement in model space: the hand's offset, then the bone.
+  virtual bool getCarryHandMatrix(int hand, CXform* out);
   // Scripted walks and doors (walking.cpp). A null target ends the walk.
   virtual void walkTo(COrvexActor* target, float walkDistance, float runDistance);
   virtual void turnToFace(COrvexActor* target);
@@ -369,10 +405,11 @@ class CCharacter : public COrvexActor {
   virtual void updateVictim();
   // The other actor within the half-angle of straight ahead and an unblocked eye-to-eye line.
   bool hasLineOfSightTo(COrvexActor* other, float halfAngle, float unusedA, float unusedB);
-  // What conditions ask of a character until its weapons, speech and AI are built: no weapon in
-  // hand, not speaking, no victim hunted.
+  // A hand holds a weapon (carryhands.cpp).
   bool isCarryingWeapon();
+  // A timed line runs or the line's voice still plays (face.cpp).
   bool isSpeaking();
+  // What the condition asks of a character until its AI is built: no victim hunted.
   COrvexActor* getHuntedVictim();
   virtual uint32_t playSoundSetSound(int /*kind*/) { return 0; }
   // Own radius plus the victim's (own alone without a victim).

@@ -98,7 +98,8 @@ class COrvexActor {
   virtual int getFlagB();
   virtual int getCollisionBoxes(CVector* out /* 20 */);
   virtual void debugDrawBoxes();
-  virtual bool isStandingStill();
+  // Non-zero while the actor moves (a trigger counts it as moving).
+  virtual int isMoving();
   virtual void setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation);
   virtual void setLocation(const CVector* newPosition, const CEulerAngles* newOrientation);
   virtual COrvexActor* getVictim();

@@ -24,6 +24,7 @@ void noFlash(COrvexActor*, float) {}
 void releaseNobody(COrvexActor*) {}
 void noPowerupMessage(int, const char*, COrvexActor*) {}
 int32_t noWeaponPowerLevel() { return 0; }
+bool releaseNoWeapon(COrvexActor*) { return false; }
 
 void forgetNothing(COrvexActor*) {}
 }  // namespace coreservices
@@ -52,6 +53,7 @@ SCoreServices::SCoreServices()
       flashHealthBar(coreservices::noFlash),
       releaseSpeaker(coreservices::releaseNobody),
       addPowerupMessage(coreservices::noPowerupMessage),
-      savedWeaponPowerLevel(coreservices::noWeaponPowerLevel) {}
+      savedWeaponPowerLevel(coreservices::noWeaponPowerLevel),
+      releaseCarriedWeapon(coreservices::releaseNoWeapon) {}
 
 SCoreServices gCoreServices;

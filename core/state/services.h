@@ -76,6 +76,9 @@ struct SCoreServices {
   void (*addPowerupMessage)(int kind, const char* text, COrvexActor* source);
   // The whole weapon power level of the game's save-game snapshot.
   int32_t (*savedWeaponPowerLevel)();
+  // A character lets go of a carried actor: a weapon's trigger is released and its state is loose
+  // again. False, and nothing done, for an actor that is no weapon.
+  bool (*releaseCarriedWeapon)(COrvexActor* actor);
 
   // Every entry back at its do-nothing default.
   SCoreServices();

@@ -260,7 +260,8 @@ TEST_F(EventActors, CarryHands) {
       {"dropItem(crate01, 0)",
        "Actor \"crate01\" is of type CTestProp, this command requires an actor of type CCharacter."},
       {"dropItem(@unset, 5)", nullptr},
-      {"beginCarryItem(hero01, crate01, hand_right, 1, 2, 3, 0, 0, 0)"},
+      // Taking up first lets go of what the hand held.
+      {"beginCarryItem(hero01, crate01, hand_right, 1, 2, 3, 0, 0, 0)", nullptr, "drop:hero01 0"},
       {"beginCarryItem(hero01, crate01, HAND_FOOT, 1, 2, 3, 0, 0, 0)", "hero01 doesn't have hand 'HAND_FOOT'"},
       {"beginCarryItem(ghost, crate01, HAND_RIGHT, 1, 2, 3, 0, 0, 0)", "Actor \"ghost\" does not exist."},
       {"beginCarryItem(hero01, ghost, HAND_RIGHT, 1, 2, 3, 0, 0, 0)", "Actor \"ghost\" does not exist."},

@@ -31,6 +31,7 @@ class ScriptDraw : public testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory("art");
+    CMini3D::resetAllState();  // whatever clipping and view earlier tests left
     drawfixture::startWithWhiteTexture();
     saved_ = gGame;
     gQuads.clear();

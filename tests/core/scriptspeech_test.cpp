@@ -110,7 +110,7 @@ TEST_F(ScriptSpeech, LengthSpeakerSubtitleAndSound) {
   script.sayTimeOverride = -1.0f;
   EXPECT_EQ(script.say("guard", "line-01", "Hello", true, false), 2.5f);
   EXPECT_EQ(script.whoIsSpeaking, guard);
-  EXPECT_EQ(guard->speechTimer, 2.5f);
+  EXPECT_EQ(guard->speechTime, 2.5f);
 }
 
 TEST_F(ScriptSpeech, DbSayEndsWithTheSpeakersSpeech) {
@@ -125,8 +125,8 @@ TEST_F(ScriptSpeech, DbSayEndsWithTheSpeakersSpeech) {
       script.update();
       frames++;
       // The guard stops talking a second in.
-      if (speaker && frames == 1) guard->speechTimer = 0.75f;
-      if (speaker && frames > 1) guard->speechTimer = std::max(0.0f, guard->speechTimer - gGame.dt);
+      if (speaker && frames == 1) guard->speechTime = 0.75f;
+      if (speaker && frames > 1) guard->speechTime = std::max(0.0f, guard->speechTime - gGame.dt);
     }
     EXPECT_EQ(frames, speaker ? 4 : 10) << speaker;
     if (speaker) {
@@ -137,7 +137,7 @@ TEST_F(ScriptSpeech, DbSayEndsWithTheSpeakersSpeech) {
   loadSource(&script, "dbSay(greeting)\nend\n");
   addRecord("greeting", "guard", "line-01", "Hello there");
   script.sayTimeOverride = 3.0f;
-  guard->speechTimer = 0.0f;
+  guard->speechTime = 0.0f;
   int frames = 0;
   for (; script.nextCmd == 0 && frames < 40; frames++) script.update();
   EXPECT_EQ(frames, 12);

@@ -1,7 +1,8 @@
 // Every test starts with the services record as the game links it (the actor layer's stand-ins,
-// the characters' own entries and the set's collision; the event list's links at their defaults),
-// whatever the test before it put there), an empty scratch stack, as start-up leaves it, no
-// projectiles or debris left from an earlier test (their meshes may be gone) and no menu open.
+// the characters' and the weapons' own entries and the set's collision; the event list's links at
+// their defaults), whatever the test before it put there), an empty scratch stack, as start-up
+// leaves it, no projectiles or debris left from an earlier test (their meshes may be gone) and no
+// menu open.
 #include <gtest/gtest.h>
 
 #include "core/actors/standins.h"
@@ -9,6 +10,7 @@
 #include "core/fx/fire.h"
 #include "core/menus/menustate.h"
 #include "core/state/services.h"
+#include "core/weapons/weaponlinks.h"
 #include "core/world/setcollide.h"
 #include "engine/base/scratch.h"
 
@@ -19,6 +21,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     gCoreServices = SCoreServices();
     linkCharacterStandIns();
     linkCharacterServices();
+    linkWeaponServices();
     linkSetCollision();
     initScratchMemory();
     gFire.reset();

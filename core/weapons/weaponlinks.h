@@ -1,0 +1,5 @@
+// The weapon entries of the services record: what the characters below ask of a weapon they let go.
+#pragma once
+
+// Fills those entries of gCoreServices; the rest keep their values. Doing it again is harmless.
+void linkWeaponServices();
