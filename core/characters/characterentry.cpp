@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/fx/gore.h"
 #include "core/state/character.h"
 #include "engine/base/stub.h"
 
@@ -29,13 +30,6 @@ void dropAllOnDeath(CCharacter* character) {
   traceStub("CCharacter::dropAllOnDeath");
   for (int i = 0; i < character->numCarryHands; i++) character->carryHands[i].carried = nullptr;
 }
-
-int updateFire(CCharacter* character, float) {
-  traceStub("CCharacter::updateFire");
-  return character->burning;
-}
-
-void burnBones(CCharacter*, float) { traceStub("CCharacter::burnBones"); }
 
 int followActor(CCharacter* character, float) {
   traceStub("CCharacter::followActor");
@@ -65,3 +59,10 @@ bool isPointInReach(CCharacter* character, const CVector& point, float halfWidth
 
 void ensureLipSyncLoaded(const char*, const char*) { traceStub("loadLipSyncPattern"); }
 void rumbleController(int, float) { traceStub("rumbleController"); }
+
+void handleMotionSignal(CCharacter*, int) { traceStub("CCharacter::handleMotionSignal"); }
+void shareVictimWithAllies(CCharacter*, float) { traceStub("CCharacter::shareVictimWithAllies"); }
+void spawnBloodBurst(const CVector& position, int kind) {
+  traceStub("CGore::spawnBloodBurst");
+  CGore::sprayBlood(position, nullptr, CGore::kMaxSpray, kind);
+}

@@ -60,3 +60,9 @@ void stopCharacterSpeech(CCharacter* character);
 // Loads every lip-sync file that matches the pattern unless the named one is cached.
 void ensureLipSyncLoaded(const char* name, const char* pattern);
 void rumbleController(int kind, float strength);
+// A signal the character's motion stopped at (0 for none).
+void handleMotionSignal(CCharacter* character, int signal);
+// Allies within the radius learn the character's victim.
+void shareVictimWithAllies(CCharacter* character, float radius);
+// A burst of blood where a dead body came to rest.
+void spawnBloodBurst(const CVector& position, int kind);

@@ -6,16 +6,10 @@
 void prepareHeroMaterials() { traceStub("CMainCharacter::prepareMaterials"); }
 void prepareHeroCigar() { traceStub("CMainCharacter::prepareCigar"); }
 void bindHeroOverlayTextures() { traceStub("CMainCharacter::bindOverlayTextures"); }
-void touchDamageSweep(CMainCharacter*) { traceStub("CMainCharacter::touchDamageSweep"); }
 void updateAimPoint(CMainCharacter*) { traceStub("CMainCharacter::updateAimPoint"); }
 void updateAim(CMainCharacter*, float) { traceStub("CMainCharacter::updateAim"); }
 void updateBodyEffects(CMainCharacter* hero, float) {
   traceStub("CMainCharacter::updateBodyEffects");
   hero->frameMotion = hero->position.subtract(hero->lastPosition);
-}
-
-void CMainCharacter::die(SDamage*) {
-  traceStub("CMainCharacter::die");
-  hitPoints = 0;
 }
 bool gGunHoldLock = false;
