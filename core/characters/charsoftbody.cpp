@@ -22,7 +22,8 @@ constexpr float kShareVictimRadius = 30.0f;
 constexpr int kHoldSlot = 3;  // the upper spine
 constexpr int32_t kSubKindNoCap = 14;
 constexpr int32_t kDamageFlail = 110;
-const char* const kListNames[] = {"default", "harpoon", "hurt", "dead", "grabbed", "getup"};
+// By state; none names the set's first list, the default.
+const char* const kListNames[] = {nullptr, "harpoon", "hurt", "dead", "grabbed", "getup"};
 
 SSoftBsimValuesList* findList(const char* setName, const char* listName) {
   return getSoftBsimValuesList(setName, listName);

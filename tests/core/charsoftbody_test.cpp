@@ -65,6 +65,8 @@ TEST_F(SoftBody, NoSetOrNoListLeavesTheFailedState) {
   rec::take();
   EXPECT_TRUE(missing.setSoftBodyState(3, false));  // a list that is there still binds
   EXPECT_EQ(rec::take(), "bind dead\n");
+  EXPECT_TRUE(missing.setSoftBodyState(0, false));  // none: the set's first list
+  EXPECT_EQ(rec::take(), "bind default\n");
 }
 
 TEST_F(SoftBody, WithoutAModelAskingForAListIsFatal) {

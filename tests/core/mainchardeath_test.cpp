@@ -9,7 +9,9 @@
 #include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
+#include "setfixture.h"
 #include "softbodyrecorder.h"
+#include "tools/lib/demoset.h"
 
 namespace mainchardeathtest {
 
@@ -38,7 +40,8 @@ class HeroDeath : public ::testing::Test {
 };
 
 TEST_F(HeroDeath, ABulletAtALedgePushesFromBehindTheChest) {
-  // No set: no floor 5 units ahead.
+  // High above any set: no floor 5 units ahead.
+  hero.position = CVector(0, 100000, 0);
   SDamage d = hit(101);
   hero.die(&d);
   EXPECT_EQ(hero.softBodyState, 3);
@@ -46,6 +49,19 @@ TEST_F(HeroDeath, ABulletAtALedgePushesFromBehindTheChest) {
   EXPECT_NE(calls.find("bind dead"), std::string::npos) << calls;
   EXPECT_NE(calls.find("explode (0,0,-3) 3\n"), std::string::npos) << calls;
   EXPECT_EQ(hero.drones.count, 0);
+}
+
+TEST_F(HeroDeath, ABulletWithFloorAheadPushesFromAboveTheHero) {
+  setfixture::loadSet(tools::makeDemoSet());  // the hall's floor: y 0 over x and z 0..20
+  hero.position = CVector(10, 0.5f, 5);
+  hero.updateMatrix();
+  gHeroes.heroes[0] = &hero;  // the knock points at hero 0, the hero itself: no direction
+  SDamage d = hit(101);
+  hero.die(&d);
+  gPortalSet.freeMemory();
+  EXPECT_EQ(hero.softBodyState, 3);
+  const std::string calls = rec::take();
+  EXPECT_NE(calls.find("explode (0,3.5,0) 2.5\n"), std::string::npos) << calls;
 }
 
 TEST_F(HeroDeath, TwistSpinsTheHipsAboutTheSpine) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/characters/heroentry.h"
 #include "core/characters/mainchar.h"
 #include "core/fx/fire.h"
 #include "core/physics/collisioninfo.h"
@@ -12,9 +13,46 @@
 #include "core/state/heroes.h"
 #include "core/weapons/gun.h"
 #include "engine/math/vector.h"
+#include "core/state/actortype.h"
+#include "core/world/portalset.h"
+#include "setfixture.h"
 #include "softbodyrecorder.h"
+#include "tools/lib/demoset.h"
 
 namespace maincharpowerstest {
+
+SActorType* propType() {
+  static SActorType type;
+  static SActorType* registered =
+      findActorType("CTouchProp") ? findActorType("CTouchProp")
+                                  : registerActorType(&type, "CTouchProp", nullptr, nullptr, 1, &gOrvexActorType, 0);
+  return registered;
+}
+
+// Something in the set at a point that keeps the hits it takes.
+template <class Base>
+class CTouched : public Base {
+ public:
+  explicit CTouched(const CVector& at) {
+    CBoundingBox3D box{{-1, -1, -1}, {1, 1, 1}};
+    this->setBounds(&box);
+    this->position = at;
+    this->updateMatrix();
+    gPortalSet.linkActor(this);
+  }
+  ~CTouched() override { this->unlinkFromSet(); }
+  bool hitTest(CCollisionInfo* q) override {
+    if (q->isOutsideSphere(this->boundsCentre, this->radius)) return false;
+    q->hitPoint = this->boundsCentre;
+    return true;
+  }
+  void onDamage(SDamage* d) override { received.push_back(*d); }
+  std::vector<SDamage> received;
+};
+class CProp : public COrvexActor {
+ public:
+  SActorType* getActorType() override { return propType(); }
+};
 
 class HeroPowerups : public ::testing::Test {
  protected:
@@ -140,6 +178,39 @@ TEST_F(HeroPowerups, PutOutTheHeroBurnsOnAndFallsIntoItsGetUp) {
   const std::string calls = softbodyrecorder::take();
   EXPECT_NE(calls.find("bind getup"), std::string::npos) << calls;
   EXPECT_NE(calls.find("explode"), std::string::npos) << calls;
+}
+
+TEST_F(HeroPowerups, AFallenHeroSparesCharactersAndHurtsPropsOnceEveryTwoSeconds) {
+  setfixture::loadSet(tools::makeDemoSet());
+  hero.position = CVector(10, 2, 10);
+  hero.updateMatrix();
+  hero.softBodyState = hero.appliedSoftBodyState = 2;
+  hero.touchTimer = 0;
+  {
+    CTouched<CProp> crate(CVector(11.5f, 2, 10));
+    CTouched<CCharacter> guard(CVector(8.5f, 2, 10));
+    touchDamageSweep(&hero);
+    touchDamageSweep(&hero);
+    ASSERT_EQ(crate.received.size(), 2u);
+    EXPECT_EQ(crate.received[0].type, 124);
+    EXPECT_EQ(crate.received[0].hitId, crate.received[1].hitId) << "one hit id for 2 seconds";
+    EXPECT_GE(crate.received[0].amount, 25.0f);
+    EXPECT_LE(crate.received[0].amount, 45.0f);
+    EXPECT_TRUE(guard.received.empty());
+    // Burning, the body hurts characters too, with fire.
+    hero.burning = 1;
+    hero.touchTimer = 0;
+    touchDamageSweep(&hero);
+    ASSERT_EQ(guard.received.size(), 1u);
+    EXPECT_EQ(guard.received[0].type, 102);
+    EXPECT_NE(guard.received[0].hitId, crate.received[0].hitId);
+    // Settled and not burning: nothing.
+    hero.burning = 0;
+    hero.appliedSoftBodyState = 6;
+    touchDamageSweep(&hero);
+    EXPECT_EQ(crate.received.size(), 3u);
+  }
+  gPortalSet.freeMemory();
 }
 
 }  // namespace maincharpowerstest

@@ -35,7 +35,8 @@ inline void install() {
   gSettled = false;
   gStepOffset = CVector(0, 0, 0);
   SCharacterSoftBodyCalls& c = gCharacterSoftBodyCalls;
-  c.findList = [](const char* set, const char* name) -> SSoftBsimValuesList* {
+  c.findList = [](const char* set, const char* asked) -> SSoftBsimValuesList* {
+    const char* name = asked ? asked : "default";  // none asks for the set's first list
     for (int i = 0; i < 6; i++)
       if (std::string(name) == kListNames[i] && !(std::string(set) == "missing.sbs" && i == 2)) return &gLists[i];
     return nullptr;
