@@ -113,10 +113,9 @@ void moveBy(CCharacter* c, const CVector& offset) {
   c->setLocation(&p, nullptr);
 }
 
-CVector heroHoldPoint() {
-  CVector p(0, 0, 0);
-  if (gHeroes.heroes[0]) gHeroes.heroes[0]->getHoldPoint(p);
-  return p;
+// Hero 0's hold point; without a hero the target stays where it was.
+void followHeroHoldPoint(CCharacter* c) {
+  if (gHeroes.heroes[0]) gHeroes.heroes[0]->getHoldPoint(c->holdTarget);
 }
 
 // Harpoon and grabbed: the hold follows its target while the body hangs there.
@@ -188,7 +187,7 @@ bool CCharacter::setSoftBodyState(int state, bool reset) {
   setBoth(this, state);
   const bool captured = state == kSoftBodyGrabbed && captor;
   if (captured) holdTarget = getBoneWorldPoint(captor, 1);
-  if (state == kSoftBodyHarpoon) holdTarget = heroHoldPoint();
+  if (state == kSoftBodyHarpoon) followHeroHoldPoint(this);
   if (captured || state == kSoftBodyHarpoon) {
     holdGrip.position = holdTarget;
     gCharacterSoftBodyCalls.hold(softBody, kHoldSlot, &holdGrip);
@@ -231,7 +230,7 @@ void CCharacter::updateSoftBody(float dt) {
   if (!softBody) return;
   switch (softBodyState) {
     case kSoftBodyHarpoon:
-      holdTarget = heroHoldPoint();
+      followHeroHoldPoint(this);
       stepHeld(this, dt);
       break;
     case kSoftBodyHurt: {

@@ -105,6 +105,11 @@ TEST_F(SoftBody, HarpoonHoldsTheBodyAtTheHerosHoldPoint) {
   gHeroes = SHeroTable();
   EXPECT_TRUE(c.setSoftBodyState(4, false));  // grabbed by no one: nothing holds it
   EXPECT_EQ(rec::take(), "bind grabbed\n");
+  // Harpooned with no hero: the hold stays where it was.
+  c.holdTarget = CVector(7, 7, 7);
+  EXPECT_TRUE(c.setSoftBodyState(1, false));
+  c.updateSoftBody(0.1f);
+  EXPECT_EQ(c.holdTarget.x, 7.0f);
 }
 
 TEST_F(SoftBody, PushesByDamageType) {
