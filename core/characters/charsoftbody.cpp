@@ -283,8 +283,8 @@ void CCharacter::applySoftBodyHit(int state, SDamage* d) {
   const CVector impulse = d->vectorA;
   const CVector& knock = d->vectorB;
   if (wasIdle && previous != kSoftBodySettled) {
-    CVector moved;
-    if (advanceSoftBody(gGame.getTimeStep(), state, knock, &moved)) moveBy(this, moved.subtract(position));
+    CVector unused;  // the hit's step leaves the character where it stands
+    advanceSoftBody(gGame.getTimeStep(), state, knock, &unused);
   } else if (!isZero(knock)) {
     gCharacterSoftBodyCalls.startFromPose(softBody, &model, matrix, knock);
   }

@@ -124,8 +124,8 @@ void CMainCharacter::applySoftBodyHit(int state, SDamage* d) {
   CVector push = d->vectorA;
   const CVector& start = d->vectorB;
   if (!wasLimp && previous != kSoftBodySettled) {
-    CVector moved;
-    if (advanceSoftBody(gGame.getTimeStep(), state, start, &moved)) setLocation(&moved, nullptr);
+    CVector unused;  // the hit's step leaves the hero where it stands
+    advanceSoftBody(gGame.getTimeStep(), state, start, &unused);
   } else if (!isZero(start)) {
     gCharacterSoftBodyCalls.startFromPose(softBody, &model, matrix, start);
   }
