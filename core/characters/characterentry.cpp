@@ -4,16 +4,11 @@
 
 #include <cstring>
 
+#include "core/fx/gore.h"
 #include "core/state/character.h"
 #include "engine/base/stub.h"
 #include "engine/model/motion.h"
 
-int updateFire(CCharacter* character, float) {
-  traceStub("CCharacter::updateFire");
-  return character->burning;
-}
-
-void burnBones(CCharacter*, float) { traceStub("CCharacter::burnBones"); }
 
 void ensureLipSyncLoaded(const char*, const char*) { traceStub("loadLipSyncPattern"); }
 void rumbleController(int, float) { traceStub("rumbleController"); }
@@ -26,4 +21,9 @@ void setLookAtTarget(CCharacter* character, COrvexActor* target) {
 void setCharacterVictim(CCharacter* character, COrvexActor* victim) {
   traceStub("CCharacter::setVictim");
   character->scriptVictim = victim;
+}
+
+void spawnBloodBurst(const CVector& position, int kind) {
+  traceStub("CGore::spawnBloodBurst");
+  CGore::sprayBlood(position, nullptr, CGore::kMaxSpray, kind);
 }

@@ -49,3 +49,5 @@ void rumbleController(int kind, float strength);
 void setLookAtTarget(CCharacter* character, COrvexActor* target);
 // Null lets the character choose; kNoVictimMarker makes it hunt no one.
 void setCharacterVictim(CCharacter* character, COrvexActor* victim);
+// A burst of blood where a dead body came to rest.
+void spawnBloodBurst(const CVector& position, int kind);

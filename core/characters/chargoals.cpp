@@ -102,6 +102,7 @@ void decrementTimer(CCharacter*, float* timer, float dt) {
 
 void updateTimers(CCharacter* c, float dt) {
   for (float& timer : c->aiTimers) decrementTimer(c, &timer, dt);
+  decrementTimer(c, &c->touchTimer, dt);
   if (c->burning) {
     c->burnTime += dt;
     if (c->burnTime > chargoals::kMaxBurnTime) c->burnTime = chargoals::kMaxBurnTime;

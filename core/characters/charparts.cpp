@@ -1,5 +1,7 @@
 // Model parts of a character flying off as body parts: one limb (with the parts that hang on it)
 // severed into a body part, a part thrown off with a velocity, and the whole body blown apart.
+#include <cmath>
+
 #include "core/characters/characterentry.h"
 #include "core/characters/face.h"
 #include "core/fx/bodypart.h"

@@ -16,11 +16,5 @@ void handleMotionSignals(CMainCharacter* hero, float timeStep, int motionState);
 void updateAimPoint(CMainCharacter* hero);
 void updateAim(CMainCharacter* hero, float timeStep);
 void updateBodyEffects(CMainCharacter* hero, float timeStep);
-// Boss mode (heroMode 1) on or off; fall mode (heroMode 2) on, off changes nothing. The hero
-// takes its controls over from the player while either is on.
-void setHeroBossMode(CMainCharacter* hero, bool on);
-void setHeroFallMode(CMainCharacter* hero, bool on);
-// What a powerup of the kind does to the hero; true when the powerup is used up.
-bool applyPowerup(CMainCharacter* hero, int32_t kind);
 // Set by the gun code while one gun kind's charged special attack plays.
 extern bool gGunHoldLock;

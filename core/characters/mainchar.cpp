@@ -36,6 +36,10 @@ int wrapSlot(int slot) { return slot >= CMainCharacter::kNumGuns ? 0 : slot < 0 
 }  // namespace mainchar
 
 void SDroneSlots::update(float) { traceStub("SDroneSlots::update"); }
+void SDroneSlots::killAll() {
+  traceStub("SDroneSlots::killAll");
+  clear();
+}
 
 SActorType* CMainCharacter::getActorType() { return &gMainCharacterType; }
 

@@ -21,6 +21,8 @@ struct SDroneSlots {
     drones[0] = drones[1] = drones[2] = nullptr;
   }
   void update(float timeStep);
+  // Every drone is destroyed and the slots emptied.
+  void killAll();
 };
 
 // The motion states of the hero's motion list that the movement requests.
@@ -184,6 +186,23 @@ class CMainCharacter : public CCharacter {
   void findNearSwitch();
   void applyInputSource(int source, int motionState, float timeStep);
   void die(SDamage* damage);
+
+  // Powerups, the bounce shield and the fire that takes the whole body (maincharpowers.cpp).
+  // True when the pickup is used up.
+  bool applyPowerup(int32_t kind);
+  bool hitTest(CCollisionInfo* query) override;
+  void extinguish() override;
+
+  // Death, soft-body falls and the modes (mainchardeath.cpp).
+  void startDeathReaction(SDamage* damage);
+  const char* getSoftBodySetName() override { return "hero.sbs"; }
+  void applySoftBodyHit(int state, SDamage* damage) override;
+  void onSoftBodyStep(int state) override;
+  void onSoftBodyStateEnd(int state) override;
+  // The limp body spins about its spine.
+  void twistSoftBody(float strength);
+  void setBossMode(bool on);
+  void setFallMode(bool on);
 
  private:
   void releaseHeldTrigger();

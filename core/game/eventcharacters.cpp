@@ -87,11 +87,11 @@ CMainCharacter* mainHero() {
 }
 
 // A mode switched by a condition; a malformed condition is logged when run and counts as false.
-int heroModeCommand(const char** cursor, void (*setMode)(CMainCharacter*, bool)) {
+int heroModeCommand(const char** cursor, void (CMainCharacter::*setMode)(bool)) {
   char condition[256];
   if (const char* error = readParenArgument(cursor, condition, sizeof condition)) return eventError("%s", error);
   if (gEventParseOnly) return 1;
-  if (CMainCharacter* hero = mainHero()) setMode(hero, gEventList.evaluateCondition(condition) != 0);
+  if (CMainCharacter* hero = mainHero()) (hero->*setMode)(gEventList.evaluateCondition(condition) != 0);
   return 1;
 }
 
@@ -189,7 +189,7 @@ int killHero(const char** cursor) {
   return 1;
 }
 
-int setBossMode(const char** c) { return heroModeCommand(c, setHeroBossMode); }
-int setFallMode(const char** c) { return heroModeCommand(c, setHeroFallMode); }
+int setBossMode(const char** c) { return heroModeCommand(c, &CMainCharacter::setBossMode); }
+int setFallMode(const char** c) { return heroModeCommand(c, &CMainCharacter::setFallMode); }
 
 }  // namespace eventactors

@@ -12,10 +12,12 @@
 #include "engine/math/vector.h"
 #include "engine/math/xform.h"
 #include "engine/model/dfminstance.h"
+#include "engine/softbody/softbsim.h"
 
 class CGameCamera;
 class CLipSyncData;
 class CSoftBSimList;
+struct SDamage;
 
 constexpr int kControlButtonCount = 28;
 // The request buttons that a lift reads, in the order of the game's control actions.
@@ -185,6 +187,10 @@ class CCharacter : public COrvexActor {
   CCharacter* captor = nullptr;
   CCharacter* captive = nullptr;
   CVector holdTarget{0, 0, 0};
+  // Where the simulation holds a harpooned or grabbed body (follows holdTarget).
+  SSoftBsimGripSource holdGrip{{0, 0, 0}, 3};
+  int32_t deathDone = 0;  // the death fall has settled and left its blood
+  int32_t limp = 0;       // lies dead in its soft body
 
   // Turning.
   float turnBudget = 0;
@@ -260,8 +266,15 @@ class CCharacter : public COrvexActor {
   int32_t goreKind = 1;
   int32_t etheralFlag = 0;
   int32_t invulnerableFlag = 0;
-  uint8_t burning = 0;
+  uint8_t burning = 0;  // fire burns on at least one part this frame
   uint8_t bonesBurning = 0;
+  bool onFire = false;    // set alight
+  bool bleeding = false;  // at least one stump bleeds
+  uint32_t torchSound = 0;
+  bool noBloodFlag = false;
+  // Body contact: one hit id per victim every 2 seconds.
+  float touchTimer = 0;
+  uint32_t touchHitId = 0;
   int32_t canInfest = 1;
   float sizeScale = 1.0f;
   int32_t partSetCount = 0;
@@ -270,8 +283,6 @@ class CCharacter : public COrvexActor {
 
   // AI state.
   int32_t lifeState = 0;  // 0 alive, 1 dying, 2 dead or out of the world
-  // 1 once the death fall has settled.
-  int32_t deathDone = 0;
   COrvexActor* victim = nullptr;
   float victimDistance = 1e20f;
   int32_t victimStatus = 0;
@@ -300,6 +311,7 @@ class CCharacter : public COrvexActor {
   int32_t holdPosFlag = 0;
   int32_t poolMe = 0;
   int32_t randomizeMe = 0;
+  uint8_t canFeedOnMe = 1;
   float victimHeight = 150.0f;
   float evasiveness = 0.5f;
   float courage = 0.5f;
@@ -348,15 +360,17 @@ class CCharacter : public COrvexActor {
   // The character's own operations, in table order.
   virtual bool wantsNoCollision() { return false; }
   virtual void moveByVelocity(float timeStep);
-  virtual void ignite(const CVector& /*point*/, float /*strength*/) {}
+  // Fire and bleeding (charfire.cpp).
+  virtual void ignite();
   virtual void burnBoneSet(int /*bone*/) {}
-  virtual const char* getSoftBodySetName() { return nullptr; }
-  virtual void applySoftBodyHit(const CVector& /*point*/, const CVector& /*push*/) {}
-  virtual const char* getSoftBodyValuesList() { return nullptr; }
-  virtual void onSoftBodyStep(float /*timeStep*/) {}
+  // Soft-body binding (charsoftbody.cpp): "NULL" means no soft body.
+  virtual const char* getSoftBodySetName() { return "NULL"; }
+  virtual void applySoftBodyHit(int state, SDamage* damage);
+  virtual SSoftBsimValuesList* getSoftBodyValuesList(int state);
+  virtual void onSoftBodyStep(int /*state*/) {}
   virtual void onSoftBodyStateEnd(int /*state*/) {}
   virtual void getBoneWorldPosition(int bone, CVector& out);
-  virtual void getHoldPoint(CVector& out) { out = position; }
+  virtual void getHoldPoint(CVector& out) { out = CVector(0, 0, 0); }
   virtual void onCaptured(CCharacter* /*byCaptor*/) {}
   virtual void extinguish() { burning = 0; }
   // A footstep at a foot bone, splashing as the foot enters water (pose.cpp); option goes to the
@@ -414,8 +428,16 @@ class CCharacter : public COrvexActor {
   virtual uint32_t playSoundSetSound(int /*kind*/) { return 0; }
   // Own radius plus the victim's (own alone without a victim).
   virtual float getAttackRange();
-  virtual void syncSoftBodyState() {}
-  virtual void updateSoftBody(float /*timeStep*/) {}
+  virtual void syncSoftBodyState();
+  virtual void updateSoftBody(float timeStep);
+  bool setSoftBodyState(int state, bool reset);
+  // One simulation step that follows the character's own motion; false (position untouched)
+  // while no soft-body state runs.
+  bool advanceSoftBody(float timeStep, int state, const CVector& velocity, CVector* newPosition);
+
+  // Respawn (respawn.cpp).
+  bool isRespawnable() override;
+  void respawn(const CVector& newPosition, const CEulerAngles& newOrientation) override;
 
   // Patrol and search points, reach and the allies (allies.cpp).
   float getGoalReachDistance();

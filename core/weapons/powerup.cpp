@@ -19,7 +19,8 @@
 
 SActorType gPowerupType;
 int32_t gPowerupLoadVersion = kPowerupLatestVersion;
-bool (*gPowerupApply)(CMainCharacter* hero, int32_t kind) = applyPowerup;
+bool applyHeroPowerup(CMainCharacter* hero, int32_t kind) { return hero->applyPowerup(kind); }
+bool (*gPowerupApply)(CMainCharacter* hero, int32_t kind) = applyHeroPowerup;
 
 namespace powerup {
 

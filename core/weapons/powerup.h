@@ -95,7 +95,8 @@ class CPowerup : public COrvexActor {
   void drawRays(float fadeValue, float t);
 };
 
-// The hero's answer to a powerup: the hero's own by default; tests put theirs.
+// The hero's answer to a powerup: the hero's own (applyHeroPowerup) by default; tests put theirs.
+bool applyHeroPowerup(CMainCharacter* hero, int32_t kind);
 extern bool (*gPowerupApply)(CMainCharacter* hero, int32_t kind);
 
 extern SActorType gPowerupType;

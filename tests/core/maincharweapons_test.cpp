@@ -101,6 +101,7 @@ TEST(MainCharacterDamage, IgnoredKindsLeaveHealthAlone) {
 
 TEST(MainCharacterDamage, ShieldsFallModeAndDeath) {
   CMainCharacter hero;
+  hero.model.setModelName("hero");  // death asks for the soft-body lists of a bound model
   hero.createStatus = CREATE_ACTIVE;
   hero.hitPoints = 70;
   hero.absorbShieldTime = 1;

@@ -57,7 +57,7 @@ class Powerups : public ::testing::Test {
     hero.position = CVector(100, 0, 0);
   }
   ~Powerups() override {
-    gPowerupApply = applyPowerup;
+    gPowerupApply = applyHeroPowerup;
     gHeroes = SHeroTable();
   }
   void make(CPowerup& p, int32_t kind, const CVector& at = CVector(0, 0, 4)) {

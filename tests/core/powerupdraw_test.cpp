@@ -26,7 +26,7 @@ class PowerupDraw : public golden::SoftFrame {
     gFrameTicks = 2184;
   }
   void TearDown() override {
-    gPowerupApply = applyPowerup;
+    gPowerupApply = applyHeroPowerup;
     gHeroes = SHeroTable();
     SoftFrame::TearDown();
   }

@@ -1,12 +1,14 @@
 // Every test starts with the services record as the game links it (the actor layer's stand-ins,
-// the characters' and the weapons' own entries and the set's collision; the event list's links at
-// their defaults), whatever the test before it put there), an empty scratch stack, as start-up
-// leaves it, no projectiles or debris left from an earlier test (their meshes may be gone) and no
-// menu open.
+// the characters' and the weapons' own entries, the characters' soft-body and fire calls and the
+// set's collision; the event list's links at their defaults, whatever the test before it put
+// there), an empty scratch stack, as start-up leaves it, no projectiles or debris left from an
+// earlier test (their meshes may be gone) and no menu open.
 #include <gtest/gtest.h>
 
 #include "core/actors/standins.h"
 #include "core/characters/characterlinks.h"
+#include "core/characters/charfire.h"
+#include "core/characters/charsoftbody.h"
 #include "core/fx/fire.h"
 #include "core/menus/menustate.h"
 #include "core/state/services.h"
@@ -22,6 +24,8 @@ class CStandInServices : public testing::EmptyTestEventListener {
     linkCharacterStandIns();
     linkCharacterServices();
     linkWeaponServices();
+    resetCharacterSoftBodyCalls();
+    resetCharacterFireCalls();
     linkSetCollision();
     initScratchMemory();
     gFire.reset();

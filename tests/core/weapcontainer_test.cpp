@@ -72,7 +72,7 @@ class Canisters : public ::testing::Test {
     EXPECT_TRUE(canister.setup(error, nullptr)) << error;
   }
   ~Canisters() override {
-    gPowerupApply = applyPowerup;
+    gPowerupApply = applyHeroPowerup;
     gHeroes = SHeroTable();
     gFire.logCalls = false;
     gFire.callLog.clear();

@@ -1,0 +1,187 @@
+#include "core/characters/charfire.h"
+
+#include "core/characters/characterentry.h"
+#include "core/fx/effects.h"
+#include "core/fx/gore.h"
+#include "core/sound/sound.h"
+#include "core/state/character.h"
+#include "core/world/orvexset.h"
+#include "engine/base/fatal.h"
+#include "engine/math/random.h"
+#include "engine/model/deformable.h"
+
+namespace charfire {
+
+constexpr int32_t kNeverBurns = -666;
+constexpr float kIgniteValue = 7.0f;
+constexpr float kBurnBonesValue = 10.0f;
+constexpr float kBurnRate = 10.0f;  // health and fuel per second of a burning part
+constexpr int kSprayDrops = 5;
+constexpr float kLightRadius = 10.0f;
+constexpr int kBleedDrips = 1, kBleedSprays = 2;
+const CVector kUp(0, 1.0f, 0);
+
+uint32_t gameStartEffect(const char* name, const CVector& position, const CVector& direction, float value) {
+  const CVector zero(0, 0, 0);
+  return startEffect(name, position, direction, zero, zero, value);
+}
+void gameSetEffectPos(uint32_t handle, const CVector& position) { setEffectPos(handle, position); }
+void gameStopEffect(uint32_t handle) { stopEffect(handle); }
+uint32_t gamePlaySound(CCharacter* character, const char* reference) { return character->playSound(reference); }
+bool gameIsPlaying(uint32_t handle) { return gSound.isPlaying(handle); }
+void gameStopSound(uint32_t handle) { gSound.stopSfx(handle); }
+void gameSprayBlood(const CVector& position, const CVector& velocity, int count, int kind) {
+  CGore::sprayBlood(position, &velocity, count, kind);
+}
+void gameBloodMist(const CVector& position, int kind) { CGore::spawnBloodMist(position, kind); }
+void gameBloodParticle(const CVector& position, const CVector& velocity, int kind) {
+  CGore::spawnBloodParticle(position, &velocity, kind);
+}
+void gameAddLight(const CVector& position, float radius, uint32_t colour) {
+  gOrvexSet.addDynamicLight(position, radius, colour, 0, 0, 0);
+}
+
+const SCharacterFireCalls kGameCalls = {gameStartEffect, isEffectActive,  gameSetEffectPos,  gameStopEffect,
+                                        gamePlaySound,   gameIsPlaying,   gameStopSound,     gameSprayBlood,
+                                        gameBloodMist,   gameBloodParticle, gameAddLight};
+
+int partCount(CCharacter* c) {
+  const int n = c->getPartCount();
+  return n < kMaxCharacterParts ? n : kMaxCharacterParts;
+}
+
+// -1 for a part without a bone (or without a model).
+int partBone(CCharacter* c, int part) {
+  if (!c->hasModel() || !c->model.model) return -1;
+  return c->model.model->getPart(part)->boneIndex;
+}
+
+bool partShown(CCharacter* c, int part) { return c->model.getPartStatus(part); }
+
+// "torch.wav" runs while a flame lives: restarted whenever it has ended.
+void keepTorch(CCharacter* c) {
+  if (!gCharacterFireCalls.isPlaying(c->torchSound)) c->torchSound = gCharacterFireCalls.playSound(c, "torch.wav");
+}
+
+// Every part that hangs on the burnt-out part, and its own parent, catches the spread when it
+// still has fuel, shows and has no ignite time left.
+void spreadFire(CCharacter* c, int part, int parts) {
+  const SBoneState& from = c->boneStates[part];
+  for (int i = 0; i < parts; i++) {
+    if (i == part || (c->boneStates[i].parent != part && i != from.parent)) continue;
+    SBoneState& s = c->boneStates[i];
+    if (s.fuel <= 0 || !partShown(c, i) || s.igniteTime > 0) continue;
+    s.igniteTime = randomFloat(5.0f, 7.0f);
+    s.spreadLevel = from.spreadLevel;
+  }
+}
+
+void bleed(CCharacter* c, int part) {
+  const SBoneState& s = c->boneStates[part];
+  if (s.parent < 0 || partShown(c, part) || !partShown(c, s.parent)) return;
+  const CVector at = getBoneWorldPoint(c, partBone(c, part));
+  if (s.bleedKind == kBleedSprays) {
+    const CVector along(randomFloat(-1, 1), randomFloat(-1, 15), randomFloat(-1, 1));
+    gCharacterFireCalls.sprayBlood(at, along, kSprayDrops, c->goreKind);
+    gCharacterFireCalls.bloodMist(at, c->goreKind);
+  } else if (s.bleedKind == kBleedDrips) {
+    const CVector local(randomFloat(-1, 1), randomFloat(-1, 1), randomFloat(-1, 1));
+    CVector turned;
+    c->matrix.transform(turned, local);
+    gCharacterFireCalls.bloodParticle(at, turned, c->goreKind);
+  }
+}
+
+float lessTime(float t, float dt) { return t - dt > 0 ? t - dt : 0; }
+
+}  // namespace charfire
+
+SCharacterFireCalls gCharacterFireCalls = charfire::kGameCalls;
+
+void resetCharacterFireCalls() { gCharacterFireCalls = charfire::kGameCalls; }
+
+void addBurnBone(CCharacter* character, int bone) {
+  if (character->burnBoneCount >= kMaxBurnBones) FATAL("CCharacter::addBurnBone - too many");
+  character->burnBones[character->burnBoneCount++] = {bone, 0};
+}
+
+void CCharacter::ignite() {
+  using namespace charfire;
+  if (!onFire) debugPrintf("CHARACTER: %s catches fire\n", name);
+  onFire = true;
+  for (SBurnBone& b : burnBones) {
+    if (b.bone == -1) break;
+    if (gCharacterFireCalls.isEffectActive(b.effect)) break;
+    b.effect = gCharacterFireCalls.startEffect("onfire.fx", getBoneWorldPoint(this, b.bone), kUp, kIgniteValue);
+  }
+}
+
+void burnBones(CCharacter* character, float amount) {
+  using namespace charfire;
+  CCharacter* c = character;
+  if (!c->onFire) debugPrintf("CHARACTER: %s catches fire\n", c->name);
+  c->burning = 1;
+  c->onFire = true;
+  const int parts = partCount(c);
+  for (int i = 0; i < parts; i++) {
+    SBoneState& s = c->boneStates[i];
+    if (s.fireEffect == kNeverBurns || !partShown(c, i) || s.fuel <= 0) continue;
+    if (gCharacterFireCalls.isEffectActive(uint32_t(s.fireEffect))) continue;
+    const int bone = partBone(c, i);
+    if (bone < 0) continue;  // no bone, no place for a flame
+    s.fuel -= amount;
+    s.fireEffect =
+        int32_t(gCharacterFireCalls.startEffect("onfire.fx", getBoneWorldPoint(c, bone), kUp, kBurnBonesValue));
+  }
+}
+
+int updateFire(CCharacter* character, float dt) {
+  using namespace charfire;
+  CCharacter* c = character;
+  bool flameLives = false;
+  for (SBurnBone& b : c->burnBones) {
+    if (b.bone < 0 || !gCharacterFireCalls.isEffectActive(b.effect)) continue;
+    gCharacterFireCalls.setEffectPos(b.effect, getBoneWorldPoint(c, b.bone));
+    flameLives = true;
+  }
+  // A part's flame keeps the torch going too: stopping it here would restart it every frame.
+  const int parts = partCount(c);
+  for (int i = 0; i < parts && c->burning && !flameLives; i++) {
+    const int32_t flame = c->boneStates[i].fireEffect;
+    flameLives = flame != kNeverBurns && gCharacterFireCalls.isEffectActive(uint32_t(flame)) && partShown(c, i);
+  }
+  if (flameLives) {
+    keepTorch(c);
+  } else if (c->torchSound) {
+    if (gCharacterFireCalls.isPlaying(c->torchSound)) gCharacterFireCalls.stopSound(c->torchSound);
+    c->torchSound = 0;
+  }
+  if (!c->burning && !c->bleeding) return 0;
+
+  bool burned = false, bled = false;
+  for (int i = 0; i < parts; i++) {
+    SBoneState& s = c->boneStates[i];
+    if (c->burning && s.fireEffect != kNeverBurns && gCharacterFireCalls.isEffectActive(uint32_t(s.fireEffect)) &&
+        partShown(c, i)) {
+      gCharacterFireCalls.setEffectPos(uint32_t(s.fireEffect), getBoneWorldPoint(c, partBone(c, i)));
+      c->hitPoints -= kBurnRate * dt;
+      s.fuel -= kBurnRate * dt;
+      if (s.fuel < 0) spreadFire(c, i, parts);
+      keepTorch(c);
+      burned = true;
+    }
+    if (s.bleedTime > 0) {
+      bled = true;
+      bleed(c, i);
+    }
+    s.bleedTime = lessTime(s.bleedTime, dt);
+    s.igniteTime = lessTime(s.igniteTime, dt);
+  }
+  if (burned) {
+    const uint32_t green = uint32_t(randomInt(30, 50)), blue = uint32_t(randomInt(30, 50));
+    gCharacterFireCalls.addLight(getBoneWorldPoint(c, 0), kLightRadius, (150u << 16) | (green << 8) | blue);
+  }
+  c->burning = burned;
+  c->bleeding = bled;
+  return burned || bled;
+}
