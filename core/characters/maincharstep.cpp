@@ -1,13 +1,11 @@
-// The hero's frame. The demo still walks the stand-in (standinhero.h) through process; stepHero
-// is the hero's own step in its fixed order: timers, life and death, who drives it, movement and
-// facing, firing, the nozzles, the drones and the guns.
+// The hero's frame in its fixed order: timers, life and death, who drives it, movement and facing,
+// firing, the nozzles, the drones and the guns.
 #include <cmath>
 #include <initializer_list>
 
 #include "core/characters/characterentry.h"
 #include "core/characters/heroentry.h"
 #include "core/characters/mainchar.h"
-#include "core/characters/standinhero.h"
 #include "core/fx/effects.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
@@ -152,10 +150,7 @@ void updateNozzles(CMainCharacter* h) {
 
 }  // namespace herostep
 
-void CMainCharacter::process(float timeStep) {
-  traceStub("CMainCharacter::process");
-  stepStandInHero(this, timeStep);
-}
+void CMainCharacter::process(float timeStep) { stepHero(timeStep); }
 
 void CMainCharacter::stepHero(float dt) {
   using namespace herostep;

@@ -64,8 +64,8 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   EXPECT_GE(std::stoi(log.substr(usesAt + 17)), 1);
   EXPECT_EQ(log.find("EVENT: **WARNING**"), std::string::npos) << log;
   EXPECT_NE(log.find("PATHPROPS: plat01 back at its start"), std::string::npos) << log;
-  // The hero stepping into the lift asks it up; its call switch further on his walk calls it back.
-  const size_t liftAsked = log.find("PATHPROPS: the hero asks lift01 up at floor 0");
+  // The hero in the lift asks it up; its call switch further on his run calls it back.
+  const size_t liftAsked = log.find("HERO: hero asks the lift up");
   const size_t liftUp = log.find("PATHPROPS: lift01 arrived at floor 1", liftAsked);
   EXPECT_NE(liftUp, std::string::npos) << log;
   EXPECT_NE(log.find("PATHPROPS: lift01 arrived at floor 0", liftUp), std::string::npos) << log;
@@ -82,8 +82,7 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   EXPECT_NE(log.find("BREAKABLE: 'crate01' broken"), std::string::npos) << log;
   EXPECT_NE(log.find("BREAKABLE: 4 chunks thrown"), std::string::npos) << log;
   EXPECT_NE(log.find("ALARM: 'alarm01' destroyed"), std::string::npos) << log;
-  // Doors the stand-in hero walked open, by a trigger's event and by a switch; the keypad group it
-  // pressed; the ring of levers; the spawn zone it entered, resting after its markers.
+  // Doors the hero ran open, by a trigger's event and by a switch; the keypad group he pressed; the ring of levers; the spawn zone it entered, resting after its markers.
   for (const char* line : {"PROPS: door 'swing01' opened", "PROPS: door 'iris01' opened", "PROPS: door 'gate01' opened",
                            "PROPS: keypad group 'yardLights' of 3 at 'keypad01' on",
                            "PROPS: keypad group 'yardLights' of 3 at 'keypad03' on", "PROPS: lever 'lever03' at 1.00"})
@@ -106,7 +105,7 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
     EXPECT_GE(lowest, ground);
     EXPECT_FLOAT_EQ(ground, 0);
   }
-  // The stand-in hero's own body walks through the curtain across its way.
+  // The hero's own body runs through the curtain across his way.
   ASSERT_NE(log.find("CURTAIN: curtain01 touched by the hero"), std::string::npos) << log;
   int pushedFrames = 0;
   float outOfShape = 0;
@@ -178,7 +177,8 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
     const size_t start = log.rfind('\n', at) + 1;
     EXPECT_EQ(log.substr(start, log.find('\n', at) - start).find("WARNING"), std::string::npos);
   }
-  EXPECT_NE(log.find("demo hero: limp body settled at frame"), std::string::npos);
+  // The steam ends the run: the hero dies and his body falls and settles.
+  EXPECT_NE(log.find("demo hero: body settled"), std::string::npos) << log;
   EXPECT_EQ(log.find("Can't cache model"), std::string::npos);
   EXPECT_EQ(log.find("Unknown actor class"), std::string::npos);
 }
