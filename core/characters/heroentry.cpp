@@ -6,7 +6,7 @@
 #include "engine/base/stub.h"
 
 namespace heroentry {
-enum : int32_t { kSoftBodyNone = 0, kSoftBodyDead = 3 };
+enum : int32_t { kSoftBodyDead = 3 };
 constexpr float kFallSpeed = 12.0f;
 }  // namespace heroentry
 
@@ -30,7 +30,7 @@ void CMainCharacter::die(SDamage*) {
 
 // Entering the dead state binds the fall to the pose the hero died in, moving as it last moved but
 // no faster than a stumble (a run's speed would slide the body out of the set); a hero whose model
-// or set has no fall lies where it stands.
+// or set has no fall stays dead where it stands, with nothing to step.
 void CMainCharacter::syncSoftBodyState() {
   using namespace heroentry;
   traceStub("CCharacter::syncSoftBodyState");
@@ -39,8 +39,7 @@ void CMainCharacter::syncSoftBodyState() {
     CVector velocity = frameMotion.scaled(1 / dt);
     const float speed = velocity.length();
     if (speed > kFallSpeed) velocity = velocity.scaled(kFallSpeed / speed);
-    if (!hasModel() || !model.model || !startDemoRagdoll(&model, velocity, orientation.heading))
-      softBodyState = kSoftBodyNone;
+    if (hasModel() && model.model) startDemoRagdoll(&model, velocity, orientation.heading);
   }
   appliedSoftBodyState = softBodyState;
 }

@@ -7,6 +7,7 @@
 
 #include "core/characters/mainchar.h"
 #include "core/state/actortype.h"
+#include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/world/portalset.h"
 #include "core/world/worldquery.h"
@@ -102,6 +103,32 @@ TEST(MainCharacterStep, TheJumpPackLetGoTenUpFallsThenLandsWithinEight) {
   EXPECT_LE(hero.position.y, 8.0f);
   EXPECT_GT(hero.position.y, 8.0f - 2 * gGame.gravity * kDt);
   EXPECT_EQ(hero.position.z, 4.0f);
+}
+
+// A lethal hit puts the hero into its soft body's dead state; a hero whose model has no fall stays
+// where it died and takes no more requests.
+TEST(MainCharacterStep, ALethalHitEndsTheRunInTheDeadState) {
+  CFlatFloor floor;
+  CMainCharacter hero;
+  placeHero(hero, 0, 0);
+  hero.controls.forward = 1.0f;
+  hero.stepHero(kDt);
+  SDamage d{};
+  d.amount = 500;
+  d.init();
+  d.type = 101;
+  hero.onDamage(&d);
+  EXPECT_EQ(hero.hitPoints, 0.0f);
+  EXPECT_EQ(hero.softBodyState, 3);
+  const float x = hero.position.x;
+  for (int frame = 0; frame < 10; frame++) {
+    hero.controls.forward = 1.0f;
+    hero.stepHero(kDt);
+  }
+  EXPECT_EQ(hero.softBodyState, 3);
+  EXPECT_EQ(hero.appliedSoftBodyState, 3);
+  EXPECT_EQ(hero.getLifeState(), 2);
+  EXPECT_EQ(hero.position.x, x);
 }
 
 }  // namespace maincharstep
