@@ -14,6 +14,8 @@
 #include "core/weapons/gun.h"
 #include "core/world/orvexset.h"
 #include "engine/base/stub.h"
+#include "engine/sound/sampleinfo.h"
+#include "engine/sound/sndmain.h"
 #include "engine/math/random.h"
 
 
@@ -34,10 +36,10 @@ CWeapon* heldWeapon(CMainCharacter* h) {
 void startDeathCry(CMainCharacter* h) {
   if (gDeathCryHandle != -2 || gSound.isPlaying(uint32_t(gDeathCryHandle)) || gSound.isPlaying(h->speechSound)) return;
   gDeathCryHandle = int32_t(gSound.playSfx(h, "red-dead-??.wav @ 6.0"));
-  if (gDeathCryHandle != 0) {
-    const float seconds = gSound.getSampleLength("red-dead-??.wav");
-    if (seconds > 0) h->deathDelayTime = seconds;
-  }
+  // The length of the take that plays: the reference names a family of samples, not one.
+  SampleInfo info;
+  if (gDeathCryHandle != 0 && getSfxSampleInfo(uint32_t(gDeathCryHandle), &info))
+    h->deathDelayTime = info.getLengthSeconds();
 }
 
 void dieByHealth(CMainCharacter* h) {
