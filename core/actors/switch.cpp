@@ -33,7 +33,6 @@ constexpr int32_t kUnlitMaterial = 1;
 // Lit and dark phases of the blinking screen, in seconds.
 constexpr float kBlinkLit = 0.75f;
 constexpr float kBlinkDark = 0.25f;
-constexpr float kReach = 8.0f;
 
 CMaterial gScreenMaterials[kSwitchMaterialCount];
 
@@ -222,14 +221,4 @@ int CSwitch::render() {
   }
   popTransform();
   return visible;
-}
-
-void pressSwitchNear(const CVector& position) {
-  // The switch pressed last stays pressed while the hero is still in reach of it.
-  static COrvexActor* gInReach = nullptr;
-  COrvexActor* found[kMaxSwitchGroup];
-  const int n = worldQuery()->findActorsInSphere(position, kReach, found, kMaxSwitchGroup, "CSwitch");
-  COrvexActor* first = n > 0 ? found[0] : nullptr;
-  if (first && first != gInReach) static_cast<CSwitch*>(first)->activate();
-  gInReach = first;
 }

@@ -74,7 +74,3 @@ extern int32_t gSwitchLoadVersion;
 // "darkred.tif", "elevator_switch_on.tif", "elevator_switch_off.tif".
 constexpr int kSwitchMaterialCount = 5;
 CMaterial* getSwitchMaterial(int index);
-
-// Until the characters come: the hero at position presses the first switch whose bounds touch a
-// sphere of 8 units round it, once each time it comes within reach of one.
-void pressSwitchNear(const CVector& position);

@@ -133,7 +133,6 @@ class CMainCharacter : public CCharacter {
   int32_t aiModeA = 0, aiModeB = 0;
   int32_t goalStep = 0;
   int32_t pushWeight = 0;
-  int32_t liftAsks = 0;  // the lift buttons held last frame, by bit
   float motionSpeedFactor = 1.0f;
   // The victim record's saved copy.
   COrvexActor* savedVictim = nullptr;
@@ -157,7 +156,7 @@ class CMainCharacter : public CCharacter {
   bool wantsNoCollision() override { return noCollision; }
   // The character's properties, then "modelName" and "motion state".
   void exchangeProperties() override;
-  // Until the hero's step drives the demo: the stand-in walk (standinhero.h).
+  // The hero's frame: stepHero.
   void process(float timeStep) override;
   // Until the character drawing lands: the model where the hero stands.
   int render() override;

@@ -21,6 +21,8 @@ bool CMainCharacter::doorBlocksRun(float forward) {
   matrix.transform(ahead, CVector(0, 4.0f, sign * 3.0f * facingSign));
   q.queryClass = kDoorQueryClass;
   q.stopAtFirstHit = 1;
+  // Doors only: walls and floors ahead are the movement's business, not a reason to stand.
+  q.actorsOnly = 1;
   q.ignoreClass("!CDoor");
   q.setMovingSphere(from, 0.5f, position.add(ahead).subtract(from));
   return gOrvexSet.collide(&q);
@@ -31,17 +33,17 @@ void CMainCharacter::findNearSwitch() {
   nearSwitch = nullptr;
   COrvexActor* found[kMaxSwitches] = {};
   const int count = gOrvexSet.findActorsInSphere(position, kSwitchReach, found, kMaxSwitches, "CSwitch");
-  for (int i = 0; i < count && !nearSwitch; i++) nearSwitch = castActor(found[i], gSwitchType.hash);
+  // The nearest of the switches in reach: two panels side by side must not swap by list order.
+  float nearest = 0;
+  for (int i = 0; i < count; i++) {
+    COrvexActor* s = castActor(found[i], gSwitchType.hash);
+    if (!s) continue;
+    const float d = s->position.distanceSquared(position);
+    if (!nearSwitch || d < nearest) nearSwitch = s, nearest = d;
+  }
 }
 
 void CMainCharacter::applyInputSource(int source, int m, float dt) {
-  // A lift takes its up and down requests from the control block itself; say which was asked.
-  for (int button : {kElevatorUpButton, kElevatorDownButton}) {
-    const bool held = controls.buttons[button].state == kButtonHeld;
-    const int bit = 1 << button;
-    if (held && !(liftAsks & bit)) debugPrintf("HERO: %s asks the lift %s\n", name, button == kElevatorUpButton ? "up" : "down");
-    liftAsks = held ? liftAsks | bit : liftAsks & ~bit;
-  }
   if (source == 1) {
     aiDriven = false;
     applyMovementRequests(m, dt);

@@ -134,7 +134,8 @@ void CMainCharacter::applyMovementRequests(int m, float dt) {
     if (activate) {
       findNearSwitch();
       if (heroMode != kHeroModeBoss) {
-        requestState(orientation.heading == kPi / 2 ? kHeroSwitchRight : kHeroSwitchLeft);
+        // The facing the hero has, not the exact heading: turns leave the heading a hair off pi/2.
+        requestState(facingSign >= 0 ? kHeroSwitchRight : kHeroSwitchLeft);
         return;
       }
     }

@@ -1,13 +1,11 @@
-// The hero's frame. The demo still walks the stand-in (standinhero.h) through process; stepHero
-// is the hero's own step in its fixed order: timers, life and death, who drives it, movement and
-// facing, firing, the nozzles, the drones and the guns.
+// The hero's frame in its fixed order: timers, life and death, who drives it, movement and facing,
+// firing, the nozzles, the drones and the guns.
 #include <cmath>
 #include <initializer_list>
 
 #include "core/characters/characterentry.h"
 #include "core/characters/heroentry.h"
 #include "core/characters/mainchar.h"
-#include "core/characters/standinhero.h"
 #include "core/fx/effects.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
@@ -16,6 +14,8 @@
 #include "core/weapons/gun.h"
 #include "core/world/orvexset.h"
 #include "engine/base/stub.h"
+#include "engine/sound/sampleinfo.h"
+#include "engine/sound/sndmain.h"
 #include "engine/math/random.h"
 
 
@@ -36,10 +36,10 @@ CWeapon* heldWeapon(CMainCharacter* h) {
 void startDeathCry(CMainCharacter* h) {
   if (gDeathCryHandle != -2 || gSound.isPlaying(uint32_t(gDeathCryHandle)) || gSound.isPlaying(h->speechSound)) return;
   gDeathCryHandle = int32_t(gSound.playSfx(h, "red-dead-??.wav @ 6.0"));
-  if (gDeathCryHandle != 0) {
-    const float seconds = gSound.getSampleLength("red-dead-??.wav");
-    if (seconds > 0) h->deathDelayTime = seconds;
-  }
+  // The length of the take that plays: the reference names a family of samples, not one.
+  SampleInfo info;
+  if (gDeathCryHandle != 0 && getSfxSampleInfo(uint32_t(gDeathCryHandle), &info))
+    h->deathDelayTime = info.getLengthSeconds();
 }
 
 void dieByHealth(CMainCharacter* h) {
@@ -152,10 +152,7 @@ void updateNozzles(CMainCharacter* h) {
 
 }  // namespace herostep
 
-void CMainCharacter::process(float timeStep) {
-  traceStub("CMainCharacter::process");
-  stepStandInHero(this, timeStep);
-}
+void CMainCharacter::process(float timeStep) { stepHero(timeStep); }
 
 void CMainCharacter::stepHero(float dt) {
   using namespace herostep;

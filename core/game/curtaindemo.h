@@ -1,4 +1,4 @@
-// The stand-in level's curtain: the stand-in hero's body (one of the set's characters) walks
+// The stand-in level's curtain: the hero's body (one of the set's characters) runs
 // through it, and the level reports how the cloth was pushed.
 #pragma once
 

@@ -6,18 +6,20 @@
 #include "core/actors/hazardlevel.h"
 #include "core/actors/pendulumreport.h"
 #include "core/actors/pipe.h"
-#include "core/characters/demoragdoll.h"
-#include "core/characters/standinhero.h"
+#include "core/characters/charsoftbody.h"
+#include "core/characters/mainchar.h"
 #include "core/fx/fire.h"
 #include "core/fx/reticle.h"
 #include "core/game/curtaindemo.h"
 #include "core/game/effectpropsreport.h"
 #include "core/game/levelsavereport.h"
 #include "core/game/pathlevel.h"
+#include "core/game/propsreport.h"
 #include "core/game/standinset.h"
 #include "core/sound/soundworld.h"
 #include "core/state/eventlist.h"
 #include "core/state/game.h"
+#include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/world/wateractor.h"
 #include "engine/base/fatal.h"
@@ -33,6 +35,44 @@ constexpr const char* kHeroLine = "sound\\HERO_HELLO.wav";
 constexpr int kLevelShotFrame = 500;
 int gFrame = 0;
 
+int gShownMotion = -1;
+int gFallFrame = -1;  // the frame the hero's fall began
+bool gSettledLogged = false;
+constexpr int kFallShotFrames = 90;
+
+// The mission's hero, when it is one.
+CMainCharacter* heroZero() {
+  if (gHeroes.count < 1) return nullptr;
+  return static_cast<CMainCharacter*>(castActor(gHeroes.heroes[0], gMainCharacterType.hash));
+}
+
+// Each change of the hero's motion, with where it happened.
+void noteHeroMotion(int frame) {
+  CMainCharacter* hero = heroZero();
+  if (!hero || !hero->hasModel() || !hero->model.motionList || hero->model.currentMotion == gShownMotion) return;
+  gShownMotion = hero->model.currentMotion;
+  debugPrintf("demo hero: frame %d motion %s at x %.2f\n", frame, hero->model.getCurrentMotion()->name,
+              double(hero->position.x));
+}
+
+// The hero's fall: when it starts, and when the body comes to rest; a headless run keeps the
+// fallen body's picture three seconds into the fall as herolimp.tga.
+void noteHeroFall(int frame) {
+  CMainCharacter* hero = heroZero();
+  if (!hero) return;
+  if (gFallFrame < 0 && hero->softBodyState == kSoftBodyDead) {
+    gFallFrame = frame;
+    debugPrintf("demo hero: falls at frame %d at x %.2f\n", frame, double(hero->position.x));
+  }
+  if (!gSettledLogged && hero->softBodyState == kSoftBodySettled) {
+    gSettledLogged = true;
+    debugPrintf("demo hero: body settled at frame %d\n", frame);
+  }
+  if (gFallFrame >= 0 && frame == gFallFrame + kFallShotFrames && plat::headless() &&
+      !writeScreenshot("sshot/herolimp.tga"))
+    debugPrintf("**WARNING** stepDemoLevel - sshot/herolimp.tga not written\n");
+}
+
 // The hero's line is read once, as a speaking character's would be.
 void readHeroLine() {
   if (CLipSyncData* lip = getLipSyncData(kHeroLine, true))
@@ -47,8 +87,10 @@ void startDemoLevel() {
               gMission.countActors());
   if (!beginStandInSet()) debugPrintf("demo level: no demo set\n");
   startCurtainDemo();
-  resetStandInHero();
-  preloadDemoRagdoll();
+  demolevel::gShownMotion = -1;
+  resetPropsReport();
+  demolevel::gFallFrame = -1;
+  demolevel::gSettledLogged = false;
   demolevel::readHeroLine();
   startHazardLevel();
   setSoundLevelRootName(gMission.rootName);
@@ -62,7 +104,9 @@ void stepDemoLevel() {
     if (plat::headless() && !writeScreenshot("level.tga")) debugPrintf("**WARNING** stepDemoLevel - level.tga not written\n");
     reportLevelWater();
   }
-  holdStandInLiftButtons();
+  demolevel::noteHeroMotion(frame);
+  demolevel::noteHeroFall(frame);
+  notePropsFrame();
   stepCurtainDemo(frame);
   stepStandInSet(frame);
   stepHazardLevel();
@@ -72,7 +116,7 @@ void stepDemoLevel() {
 
 void endDemoLevel() {
   reportPendulumsAndSpinners();
-  reportStandInProps();
+  reportProps();
   reportPathProps();
   reportBreakables();
   reportAlarms();

@@ -1,5 +1,5 @@
-// The hero's stand-in walk in the demo mission, in a headless run of the built game on the demo
-// data: the demo's input script holds Move Right, lets go and holds it again.
+// The hero in the demo mission, in a headless run of the built game on the demo data: the demo's
+// input script runs him, fires the jump pack, stops him in the lift and at the switches.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,19 +8,25 @@
 
 namespace {
 
-TEST(DemoHero, WalksByTheControlsIdlesAndDraws) {
+TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
-  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_INPUT_SCRIPT=demo_input.txt");
+  auto r = testutil::run(dir.path(), "./quelmar",
+                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=900 QUELMAR_INPUT_SCRIPT=demo_input.txt");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
   EXPECT_NE(log.find("SKELETON: loading HERO.skb"), std::string::npos) << log;
-  size_t walk = log.find("motion walk");
-  size_t idle = log.find("motion idle", walk);
-  size_t again = log.find("motion walk", idle);
-  EXPECT_NE(walk, std::string::npos) << log;
-  EXPECT_NE(idle, std::string::npos) << log;
-  EXPECT_NE(again, std::string::npos) << log;
+  // Run, the pack, the landing, stand, run again, the switch motion pressing the gate's switch.
+  size_t at = 0;
+  for (const char* line : {"motion run at x", "HERO: jump pack on at height 0.0", "motion land", "motion idle",
+                           "motion run at x", "HERO: hero asks the lift up", "motion switchright",
+                           "HERO: presses switch doorSwitch01", "HERO: presses switch liftCall01",
+                           "HERO: presses switch keypad01"}) {
+    const size_t found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
+    at = found;
+  }
+  EXPECT_GT(testutil::readText(dir / "sshot/herojet.tga").size(), 18u);
   // Footsteps come as the walk's events, which the event list takes without a complaint.
   EXPECT_EQ(log.find("EVENT: **WARNING**"), std::string::npos) << log;
   EXPECT_NE(log.find("LIP: Loaded data for 'HERO_HELLO'"), std::string::npos) << log;

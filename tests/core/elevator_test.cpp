@@ -12,7 +12,6 @@
 #include "collisionfixture.h"
 #include "core/actors/elevator.h"
 #include "core/characters/mainchar.h"
-#include "core/characters/standinhero.h"
 #include "core/physics/collisioninfo.h"
 #include "core/state/character.h"
 #include "core/state/damage.h"
@@ -22,6 +21,7 @@
 #include "core/state/sonicshot.h"
 #include "core/world/orvexset.h"
 #include "engine/model/model.h"
+#include "mp3support.h"
 #include "propmodels.h"
 #include "setfixture.h"
 #include "tools/lib/pathwriter.h"
@@ -284,55 +284,53 @@ TEST_F(Elevators, DoorsCloseForATripAndOpenOnArrival) {
   EXPECT_LT(car.model.frame / frames, open - 0.4f);
 }
 
-// The stand-in walk of hero 0, on stepping into a lift's call zone, asks as a player would: up
-// while the car has a stop above, else down, holding hero 0's lift button each frame until the car
-// moves. The lift takes the request itself; one it has not taken when the hero steps out is
-// dropped.
-TEST_F(Elevators, TheStandInHeroAsksTheLiftHeStepsInto) {
+// Hero 0's lift buttons 4 (Elevator up) and 5 (Elevator down), held by the player: the car the
+// hero stands in takes the request from the control block (reading clears it) and the hero's
+// request is told once, when taken; a car he is not in leaves the button alone.
+TEST_F(Elevators, TheHerosLiftButtonsAreTakenByTheCarHeStandsIn) {
   CMainCharacter hero;
+  snprintf(hero.name, sizeof hero.name, "%s", "hero");
   gHeroes = SHeroTable();
   gHeroes.count = 1;
   gHeroes.heroes[0] = &hero;
   CElevator low, high;
   make(low, CVector(10, 0, 0), {0, 1, 2});
   make(high, CVector(40, 32, 0), {0, 1, 2}, 2);
-  gOrvexSet.clearSetActors();
-  for (CElevator* car : {&low, &high}) gOrvexSet.addSetActor(car, "too many");
-  // The low car's floor is at (6, 0, 4.125).
-  moveStandInHero(CVector(3.0f, 0.5f, 4));  // not in yet
-  COrvexActor* const standIn = &hero;
-  EXPECT_EQ(hero.position.x, 3.0f);  // the walk moves hero 0 itself
-  EXPECT_FALSE(gCoreServices.takeLiftRequest(standIn, kLiftRequestUp));
-  moveStandInHero(CVector(5.5f, 0.5f, 4));
-  EXPECT_EQ(hero.controls.buttons[kElevatorUpButton].state, kButtonHeld);
-  EXPECT_TRUE(gCoreServices.takeLiftRequest(standIn, kLiftRequestUp));
-  moveStandInHero(CVector(6.5f, 0.5f, 4));  // still in, the car still: held again
-  EXPECT_TRUE(gCoreServices.takeLiftRequest(standIn, kLiftRequestUp));
-  moveStandInHero(CVector(6.5f, 0.5f, 8));  // out and in again: asked again, and the car takes it
-  moveStandInHero(CVector(6.5f, 0.5f, 4));
+  auto standAt = [&](const CVector& at) {
+    const CEulerAngles facing{0, 0, 0};
+    hero.setLocation(&at, &facing);
+  };
+  SControlButton* buttons = hero.controls.buttons;
+  // Out of the low car's call zone (its floor is at (6, 0, 4.125)): up is held and not taken.
+  standAt(CVector(3.0f, 0.5f, 4));
+  buttons[kElevatorUpButton] = {kButtonHeld, 0};
   low.process(kStep);
+  EXPECT_FALSE(low.moving);
+  EXPECT_EQ(buttons[kElevatorUpButton].state, kButtonHeld);
+  // In it, the car takes the request and goes up.
+  standAt(CVector(6.5f, 0.5f, 4));
+  {
+    testutil::LogCapture log;
+    low.process(kStep);
+    EXPECT_NE(log.text().find("HERO: hero asks the lift up\n"), std::string::npos) << log.text();
+  }
   ASSERT_TRUE(low.moving);
   EXPECT_EQ(low.targetFloor, 1);
-  EXPECT_FALSE(gCoreServices.takeLiftRequest(standIn, kLiftRequestUp));
-  EXPECT_FALSE(gCoreServices.takeLiftRequest(standIn, kLiftRequestDown));
+  EXPECT_EQ(buttons[kElevatorUpButton].state, kButtonIdle);
   runTrip(low);
   ASSERT_EQ(low.currentFloor, 1);
 
-  // At its top floor a car is asked down.
-  moveStandInHero(CVector(36, 32.5f, 4));
-  high.process(kStep);
+  // At its top floor a car is asked down by button 5.
+  standAt(CVector(36, 32.5f, 4));
+  buttons[kElevatorDownButton] = {kButtonHeld, 0};
+  {
+    testutil::LogCapture log;
+    high.process(kStep);
+    EXPECT_NE(log.text().find("HERO: hero asks the lift down\n"), std::string::npos) << log.text();
+  }
   ASSERT_TRUE(high.moving);
   EXPECT_EQ(high.targetFloor, 1);
-
-  // In and out of the low car before it listens: the request goes with him.
-  moveStandInHero(CVector(6, 16.5f, 4));
-  moveStandInHero(CVector(6, 16.5f, 20));
-  low.process(kStep);
-  EXPECT_FALSE(low.moving);
-  EXPECT_FALSE(gCoreServices.takeLiftRequest(standIn, kLiftRequestUp));
-
-  gOrvexSet.clearSetActors();
-  gOrvexSet.characterCount = 0;
+  EXPECT_EQ(buttons[kElevatorDownButton].state, kButtonIdle);
   gHeroes = SHeroTable();
 }
 

@@ -3,9 +3,12 @@
 
 #include <vector>
 
+#include "core/actors/switch.h"
 #include "core/characters/mainchar.h"
 #include "core/state/damage.h"
 #include "core/weapons/gun.h"
+#include "core/world/portalset.h"
+#include "setfixture.h"
 
 namespace maincharweapons {
 
@@ -179,3 +182,63 @@ TEST(MainCharacterMove, OneShotButtonsAreResetEveryFrame) {
 }
 
 }  // namespace maincharweapons
+
+namespace maincharinputfaults {
+using namespace maincharweapons;
+
+// Activate asks for the switch motion of the way the hero faces; a heading a hair off pi/2 (as
+// turns leave it) still faces +x.
+TEST(MainCharacterMove, ActivateUsesTheFacingTheHeroHas) {
+  for (float sign : {1.0f, -1.0f}) {
+    CMainCharacter hero;
+    hero.position.y = 1000;
+    hero.facingSign = sign;
+    hero.orientation.heading = sign > 0 ? 1.5707964f - 1e-4f : 4.712389f + 1e-4f;
+    hero.controls.buttons[kButtonActivate].state = kButtonHeld;
+    hero.applyMovementRequests(kHeroStand, 0.1f);
+    EXPECT_EQ(hero.requestedState, sign > 0 ? kHeroSwitchRight : kHeroSwitchLeft) << sign;
+  }
+}
+
+// The door probe looks for doors only: the store's crate stack (set geometry) 3 ahead does not
+// stop the run.
+TEST(MainCharacterMove, TheDoorProbeIgnoresTheSet) {
+  setfixture::loadSet(tools::makeDemoSet());
+  CMainCharacter hero;
+  const CVector at(23.0f, 0, 4.0f);
+  const CEulerAngles facing{0, 1.5707964f, 0};
+  hero.setLocation(&at, &facing);
+  hero.facingSign = 1;
+  EXPECT_FALSE(hero.doorBlocksRun(1.0f));
+  gPortalSet.freeMemory();
+}
+
+}  // namespace maincharinputfaults
+
+namespace maincharinputfaults {
+
+// Activate takes the nearest switch in reach, whatever order the set lists them in.
+TEST(MainCharacterMove, ActivateFindsTheNearestSwitch) {
+  for (bool nearFirst : {true, false}) {
+    SCOPED_TRACE(nearFirst);
+    setfixture::loadSet(tools::makeDemoSet());
+    CSwitch nearSwitch, farSwitch;
+    nearSwitch.position = CVector(11, 0, 5);
+    farSwitch.position = CVector(16, 0, 4);
+    for (CSwitch* s : {&nearSwitch, &farSwitch}) {
+      s->radius = 0.5f;
+      s->updateMatrix();
+      s->updateBoundsCentre();
+    }
+    for (CSwitch* s : nearFirst ? std::vector<CSwitch*>{&nearSwitch, &farSwitch} : std::vector<CSwitch*>{&farSwitch, &nearSwitch})
+      gPortalSet.linkActor(s);
+    CMainCharacter hero;
+    hero.position = CVector(10, 0, 4);
+    hero.findNearSwitch();
+    EXPECT_EQ(hero.nearSwitch, &nearSwitch);
+    for (CSwitch* s : {&nearSwitch, &farSwitch}) s->unlinkFromSet();
+    gPortalSet.freeMemory();
+  }
+}
+
+}  // namespace maincharinputfaults

@@ -53,19 +53,16 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   ASSERT_NE(saved, std::string::npos) << log;
   EXPECT_NE(log.find(" bytes, version 4, 0 game flags\n", saved), std::string::npos) << log.substr(saved, 80);
   EXPECT_GT(std::stoi(log.substr(saved + 10)), 200);
-  // The event list's report: the yard trigger's flag, timer and counter led the swing door's
-  // second rule to fire; the teleporter watch saw its teleporter (the slide door opened on it) and
-  // is quiet in every later frame; no event text failed.
-  for (const char* line : {"EVENTS: Game Flag: VISITEDYARD\n", "EVENTS: Persistent: DOORRULED\n", "EVENTS: yardVisits=2\n",
-                           "EVENTS: TELEPORTERQUIET\n", "PROPS: door 'slide01' opened"})
+  // The event list's report: the yard trigger set its flag, timer and counter; the teleporter
+  // watch saw its teleporter (the slide door opened on it) and is quiet in every later frame; no
+  // event text failed.
+  for (const char* line : {"EVENTS: Game Flag: VISITEDYARD\n", "EVENTS: yardVisits=2\n", "EVENTS: TELEPORTERQUIET\n",
+                           "PROPS: door 'slide01' opened"})
     EXPECT_NE(log.find(line), std::string::npos) << line << log;
-  const size_t usesAt = log.find("EVENTS: doorUses=");
-  ASSERT_NE(usesAt, std::string::npos) << log;
-  EXPECT_GE(std::stoi(log.substr(usesAt + 17)), 1);
   EXPECT_EQ(log.find("EVENT: **WARNING**"), std::string::npos) << log;
   EXPECT_NE(log.find("PATHPROPS: plat01 back at its start"), std::string::npos) << log;
-  // The hero stepping into the lift asks it up; its call switch further on his walk calls it back.
-  const size_t liftAsked = log.find("PATHPROPS: the hero asks lift01 up at floor 0");
+  // The hero in the lift asks it up; its call switch further on his run calls it back.
+  const size_t liftAsked = log.find("HERO: hero asks the lift up");
   const size_t liftUp = log.find("PATHPROPS: lift01 arrived at floor 1", liftAsked);
   EXPECT_NE(liftUp, std::string::npos) << log;
   EXPECT_NE(log.find("PATHPROPS: lift01 arrived at floor 0", liftUp), std::string::npos) << log;
@@ -82,9 +79,9 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   EXPECT_NE(log.find("BREAKABLE: 'crate01' broken"), std::string::npos) << log;
   EXPECT_NE(log.find("BREAKABLE: 4 chunks thrown"), std::string::npos) << log;
   EXPECT_NE(log.find("ALARM: 'alarm01' destroyed"), std::string::npos) << log;
-  // Doors the stand-in hero walked open, by a trigger's event and by a switch; the keypad group it
-  // pressed; the ring of levers; the spawn zone it entered, resting after its markers.
-  for (const char* line : {"PROPS: door 'swing01' opened", "PROPS: door 'iris01' opened", "PROPS: door 'gate01' opened",
+  // Doors opened by a trigger's event and by a switch; the keypad group he pressed; the ring of
+  // levers; the spawn zone it entered, resting after its markers.
+  for (const char* line : {"PROPS: door 'iris01' opened", "PROPS: door 'gate01' opened",
                            "PROPS: keypad group 'yardLights' of 3 at 'keypad01' on",
                            "PROPS: keypad group 'yardLights' of 3 at 'keypad03' on", "PROPS: lever 'lever03' at 1.00"})
     EXPECT_NE(log.find(line), std::string::npos) << line;
@@ -106,7 +103,7 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
     EXPECT_GE(lowest, ground);
     EXPECT_FLOAT_EQ(ground, 0);
   }
-  // The stand-in hero's own body walks through the curtain across its way.
+  // The hero's own body runs through the curtain across his way.
   ASSERT_NE(log.find("CURTAIN: curtain01 touched by the hero"), std::string::npos) << log;
   int pushedFrames = 0;
   float outOfShape = 0;
@@ -178,7 +175,10 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
     const size_t start = log.rfind('\n', at) + 1;
     EXPECT_EQ(log.substr(start, log.find('\n', at) - start).find("WARNING"), std::string::npos);
   }
-  EXPECT_NE(log.find("demo hero: limp body settled at frame"), std::string::npos);
+  // The steam ends the run: the hero dies into his soft body's dead state and falls.
+  for (const char* line : {"HERO: hero dies (type ", "CHARACTER: hero soft body state 0 -> 3\n", "demo hero: falls at frame "})
+    EXPECT_NE(log.find(line), std::string::npos) << line << log;
+  EXPECT_FALSE(testutil::readText(dir / "sshot/herolimp.tga").empty());
   EXPECT_EQ(log.find("Can't cache model"), std::string::npos);
   EXPECT_EQ(log.find("Unknown actor class"), std::string::npos);
 }

@@ -402,7 +402,7 @@ TEST(WindowOnXvfb, AKeyLeavesTheFrontEndForTheLevel) {
   bool walking = false;
   for (int i = 0; i < 600 && !walking && !run.game->wait(0ms); i++) {
     x.pressKey(XK_d);
-    walking = run.waitForOutput(" motion walk at x ", 3);
+    walking = run.waitForOutput(" motion run at x ", 3);
   }
   EXPECT_TRUE(walking) << run.output();
   x.closeBox(window);

@@ -218,7 +218,7 @@ SSkbSkeleton makeHeroSkeleton() {
       {kHeroIdle, "idle"},         {kHeroWalk, "walk"},         {kHeroSwitchRight, "switchright"},
       {kHeroSwitchLeft, "switchleft"}, {kHeroRun, "run"},       {kHeroRunBack, "runback"},
       {kHeroFall, "fall"},         {kHeroJetHover, "jethover"}, {kHeroJetFire, "jetfire"},
-      {kHeroLand, "land"}};
+      {kHeroLand, "land"},         {kHeroGetUpFront, "getupfront"}, {kHeroGetUpBack, "getupback"}};
   for (const auto& [state, name] : kNames) s.states[size_t(state)] = name;
   s.motions.push_back(makeIdle());
   s.motions.push_back(makeWalk());
@@ -230,6 +230,12 @@ SSkbSkeleton makeHeroSkeleton() {
   s.motions.push_back(makeAirborne("jethover", kHeroJetHover, true));
   s.motions.push_back(makeAirborne("jetfire", kHeroJetFire, true));
   s.motions.push_back(makeAirborne("land", kHeroLand, false));
+  // What the hero stands in as its soft body lets go, and the two ways it gets up off the floor.
+  SSkbMotion standDefault = makeIdle();
+  standDefault.name = "standdefault";
+  s.motions.push_back(standDefault);
+  s.motions.push_back(makeAirborne("getupfront", kHeroGetUpFront, false));
+  s.motions.push_back(makeAirborne("getupback", kHeroGetUpBack, false));
   linkMotions(&s);
   return s;
 }

@@ -17,6 +17,8 @@ namespace tools {
 enum : int32_t {
   kHeroIdle = 0,
   kHeroWalk = 1,
+  kHeroGetUpFront = 10,
+  kHeroGetUpBack = 11,
   kHeroSwitchRight = 12,
   kHeroSwitchLeft = 13,
   kHeroRun = 18,

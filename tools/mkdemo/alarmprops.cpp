@@ -48,10 +48,10 @@ void addAlarmDemoActors(tools::SMissionFile& mission) {
   alarm.breakable.canBreak = 1;
   alarm.breakable.breakEvent = "alarmGo";
   mission.actors.push_back({"CAlarm", alarm.breakable.name, tools::buildAlarmBlock(alarm)});
-  // On the stand-in hero's route, just inside the hall.
+  // On the hero's route, just inside the hall.
   tools::STriggerBlock walkBy;
   walkBy.name = "alarmTrigger";
-  walkBy.x = 1;
+  walkBy.x = 1, walkBy.z = 4;
   walkBy.width = 2;
   walkBy.depth = 4;
   walkBy.triggerType = 2;

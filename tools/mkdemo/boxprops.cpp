@@ -35,18 +35,18 @@ void addBoxPropDemoActors(tools::SMissionFile& mission) {
   mission.classes.push_back({"CGlass", 13});
   mission.classes.push_back({"CBoxActor", 40});
   mission.classes.push_back({"CItem", 1});
-  // A weighted box held high beside the hero's walk; it drops at once onto the hall's floor.
+  // A weighted box held high beside the hero's run; it drops at once onto the hall's floor.
   tools::SBoxActorBlock box;
   box.name = "box01";
-  box.x = 3, box.y = 6, box.z = 4;
+  box.x = 3, box.y = 6, box.z = 10;
   box.modelName = "boxprop";
   box.weightInPounds = 40;
   box.groundType = 9;
   mission.actors.push_back({"CBoxActor", box.name, tools::buildBoxActorBlock(box)});
-  // Its landing on the route raises the pane's break event.
+  // Its landing beside the route raises the pane's break event.
   tools::STriggerBlock landing;
   landing.name = "boxLanding";
-  landing.x = 3, landing.z = 4;
+  landing.x = 3, landing.z = 10;
   landing.width = landing.depth = 4;
   landing.height = 3;
   landing.whoTriggers = 9;

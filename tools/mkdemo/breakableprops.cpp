@@ -71,10 +71,10 @@ void addBreakableDemoActors(tools::SMissionFile& mission) {
   crate.hitSound = crate.breakWavName = "bodypart-ct";
   crate.debrisRed = 150, crate.debrisGreen = 110, crate.debrisBlue = 60;
   mission.actors.push_back({"CBreakable", crate.name, tools::buildBreakableBlock(crate)});
-  // On the stand-in hero's route: it raises the event as he walks in.
+  // On the hero's route: it raises the event as he runs in.
   tools::STriggerBlock walkBy;
   walkBy.name = "crateTrigger";
-  walkBy.x = 5;
+  walkBy.x = 5, walkBy.z = 4;
   walkBy.width = walkBy.depth = 4;
   walkBy.triggerType = 2;
   walkBy.onName = "crateGo";

@@ -1,4 +1,4 @@
-// The demo's breakable: a wooden crate that breaks when the stand-in hero walks through a trigger
+// The demo's breakable: a wooden crate that breaks when the hero runs through a trigger
 // on his route, with its model and the two effects breakables cache.
 #pragma once
 

@@ -20,10 +20,10 @@ void addCurtainDemoActors(tools::SMissionFile& mission) {
   if (!addDemoPatternTexture("CURTAIN.tex", 32, clothTexel)) fprintf(stderr, "mkdemo: no curtain texture\n");
   tools::SCurtainBlock curtain;
   curtain.name = "curtain01";
-  // Across the stand-in hero's walk along z = 0 (z -2..2, 8 high), its width along z: in the store
-  // between the spawn zone and the gate's switch, which he passes at about 11 s, while the view
+  // Across the hero's run along z = 4 (z 2..6, 8 high), its width along z: in the store
+  // between the spawn zone and the gate's switch, which he passes at about 5 s, while the view
   // looks into the store (cloth out of view does not move).
-  curtain.x = 35, curtain.z = 0;
+  curtain.x = 35, curtain.z = 4;
   curtain.heading = 1.5707964f;
   curtain.width = 4, curtain.height = 8;
   curtain.texture = "CURTAIN.TIF";

@@ -4,16 +4,17 @@
 #include "tools/lib/spawnwriter.h"
 #include "tools/lib/triggerwriter.h"
 
-// The stand-in hero walks along z = 0 toward +x: a yard trigger that sets a game flag, a timer
-// and a counter as he passes; a swing door whose open rules look at them when he walks into it
-// (the second rule holds, sets the flag the door opens on and counts the use); a trigger that
-// opens an iris door beside its way; a spawn zone with two markers it enters once.
+// The hero runs along z = 4 toward +x: a yard trigger that sets a game flag, a timer and a counter
+// as he passes; a low swing door beside his way, its edge in reach of his body and below his door
+// probe, whose open rules look at them when he runs into it (the second rule holds, sets the flag
+// the door opens on and counts the use); a trigger that opens an iris door beside its way; a spawn
+// zone with two markers it enters once.
 void addDoorDemoActors(tools::SMissionFile& mission) {
   mission.classes.push_back({"CSpawn", 1});
   mission.classes.push_back({"CSpawnTrigger", 3});
   tools::STriggerBlock yard;
   yard.name = "yardTrigger01";
-  yard.x = 1, yard.z = 1;
+  yard.x = 1, yard.z = 4;
   yard.width = yard.depth = 4;
   yard.triggerType = 1;
   yard.whoTriggers = 0;
@@ -32,7 +33,7 @@ void addDoorDemoActors(tools::SMissionFile& mission) {
 
   tools::STriggerBlock irisTrigger;
   irisTrigger.name = "irisTrigger01";
-  irisTrigger.x = 11, irisTrigger.z = 1;
+  irisTrigger.x = 11, irisTrigger.z = 4;
   irisTrigger.width = irisTrigger.depth = 4;
   irisTrigger.triggerType = 1;
   irisTrigger.whoTriggers = 0;
@@ -41,7 +42,7 @@ void addDoorDemoActors(tools::SMissionFile& mission) {
   mission.actors.push_back({irisTrigger.className, irisTrigger.name, tools::buildTriggerBlock(irisTrigger)});
   tools::SDoorBlock iris;
   iris.name = "iris01";
-  iris.x = 14, iris.y = 7, iris.z = 4;
+  iris.x = 14, iris.y = 7, iris.z = 12;
   iris.doorType = 4;
   iris.openEvent = "irisOpen";
   iris.maxParam = 1;
@@ -52,14 +53,14 @@ void addDoorDemoActors(tools::SMissionFile& mission) {
 
   tools::SSpawnTriggerBlock zone;
   zone.name = "spawnZone01";
-  zone.x = 30, zone.z = 1;
+  zone.x = 30, zone.z = 4;
   zone.triggerType = 2;
   zone.markers[0] = "spawnMark01";
   zone.markers[1] = "spawnMark02";
   for (int i = 0; i < 2; i++) {
     tools::SSpawnBlock marker;
     marker.name = zone.markers[i];
-    marker.x = float(31 + 3 * i), marker.z = 5;
+    marker.x = float(31 + 3 * i), marker.z = 8;
     marker.enemySpawnType = 7;
     mission.actors.push_back({"CSpawn", marker.name, tools::buildSpawnBlock(marker)});
   }

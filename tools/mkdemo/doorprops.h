@@ -1,4 +1,4 @@
-// The demo's doors and spawns along the stand-in hero's walk.
+// The demo's doors and spawns along the hero's run.
 #pragma once
 
 #include "tools/lib/missionwriter.h"

@@ -84,9 +84,9 @@ void addEffectDemoActors(tools::SMissionFile& mission) {
   flies.size = 1.5f;
   mission.actors.push_back({"CFlies", flies.at.name, tools::buildFliesBlock(flies)});
 
-  // Across the stand-in hero's walk, holding back only beasts.
+  // Across the hero's run, holding back only beasts.
   tools::SBarrierBlock barrier;
-  barrier.at = {"heroGate", 0, 0, 0, 0};
+  barrier.at = {"heroGate", 0, 0, 4, 0};
   barrier.width = 1, barrier.height = 6, barrier.depth = 4;
   barrier.blockedClasses = "CBeast";
   mission.actors.push_back({"CBarrier", barrier.at.name, tools::buildBarrierBlock(barrier)});

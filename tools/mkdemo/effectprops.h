@@ -1,5 +1,5 @@
 // The demo mission's placed effects and markers: a chain from a hook, a spiral rail, a sign and a
-// lily pad, two torches, a swarm of flies and a barrier across the stand-in hero's walk.
+// lily pad, two torches, a swarm of flies and a barrier across the hero's run.
 #pragma once
 
 #include "tools/lib/missionwriter.h"

@@ -155,7 +155,7 @@ void addHazardDemoActors(tools::SMissionFile& mission) {
   // A gun in the hall facing the way in, and a laser head high in the hall sweeping the floor.
   tools::SEnvTurretBlock gun;
   gun.name = "turretGun01";
-  gun.x = 18, gun.y = 2, gun.z = 4;  // clear of the crate and the chain over it
+  gun.x = 18, gun.y = 2, gun.z = 9;  // clear of the crate, the chain over it and the hero's run
   gun.heading = 3.1415927f;
   gun.fireRate = 4;
   gun.fireOnTime = 1.5f, gun.fireOffTime = 1.5f;

@@ -1,5 +1,5 @@
 // The demo mission's hostile machines: the four obstacle kinds and a gun and a laser turret by the
-// stand-in hero's walk, with their models, textures, effects and sounds.
+// hero's run, with their models, textures, effects and sounds.
 #pragma once
 
 #include <vector>

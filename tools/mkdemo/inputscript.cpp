@@ -7,11 +7,12 @@ namespace demoinput {
 // First the title menu: a shot of it, Enter (28) opens the file options, Esc (1) comes back and Esc
 // again leaves the title for the level. A boxed menu takes no keys while its frame slides in, so
 // each key waits a second and a half after its menu opens.
-// Then Move Right's default key (D). The walk: 50 frames, a stop of 74, then on across the hall,
-// the store and into the yard, still short of the set's end when he falls limp at frame 540; the key
-// goes up there so the limp body is not asked to walk. Two shots (hero040 walking, hero120
-// standing) to compare, and "fire" in frame 59, while the hall turret's round is in flight, a
-// blast is live and the grenades trail smoke.
+// Then the hero's part, frames counted from the level's first, at 24 units a second while Move
+// Right's default key (D) is held: the shots herojet (in flight), hero040 (landing) and hero120
+// (running on from the lift) compare, and "fire" in frame 59 catches the hall turret's round in
+// flight, a blast live and the grenades' smoke. He waits in the hall while the pool beside him
+// rises; the pipes he sets off past the gate spray for 10 s, and he steps into them late in the
+// run, after the yard's keypad, so that the mission's own end comes before the game-over screen.
 constexpr const char* kScript =
     "# The title menu: Enter, Esc, Esc.\n"
     "menu 1\n"
@@ -24,20 +25,58 @@ constexpr const char* kScript =
     "menu 1\n"
     "wait 45\n"
     "1\n"
-    "# The demo walk: hold Move Right (D, scan code 32), stop, walk on; from the level's first frame.\n"
+    "# The hero, from the level's first frame: a run along the hall and the jump pack (right mouse\n"
+    "# button) on the spot, shot in flight; a run over the store's crates on the pack; Elevator up (W)\n"
+    "# in the lift; Activate (left Ctrl) at the gate's switch, the lift's call switch and the keypad;\n"
+    "# at last a step into the steam the yard's pipes spray.\n"
     "level\n"
     "hold 32\n"
-    "wait 40\n"
-    "shot hero040\n"
-    "wait 9\n"
+    "wait 6\n"
     "release 32\n"
-    "wait 8\n"
+    "hold 513\n"
+    "wait 12\n"
+    "shot herojet\n"
+    "wait 6\n"
+    "release 513\n"
+    "wait 16\n"
+    "shot hero040\n"
+    "wait 19\n"
     "shot fire\n"
-    "wait 62\n"
-    "shot hero120\n"
-    "wait 3\n"
+    "wait 21\n"
     "hold 32\n"
-    "wait 420\n"
+    "wait 14\n"
+    "hold 513\n"
+    "wait 14\n"
+    "release 513\n"
+    "release 32\n"
+    "wait 20\n"
+    "hold 17\n"
+    "wait 2\n"
+    "release 17\n"
+    "hold 32\n"
+    "wait 7\n"
+    "release 32\n"
+    "hold 29\n"
+    "wait 2\n"
+    "release 29\n"
+    "shot hero120\n"
+    "wait 45\n"
+    "hold 32\n"
+    "wait 10\n"
+    "release 32\n"
+    "hold 29\n"
+    "wait 2\n"
+    "release 29\n"
+    "wait 45\n"
+    "hold 32\n"
+    "wait 4\n"
+    "release 32\n"
+    "hold 29\n"
+    "wait 2\n"
+    "release 29\n"
+    "wait 200\n"
+    "hold 32\n"
+    "wait 2\n"
     "release 32\n";
 
 }  // namespace demoinput

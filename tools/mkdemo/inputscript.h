@@ -1,5 +1,5 @@
-// The demo's headless input: a script that plays the player's part in a bounded run, holding
-// Move Right for the hero's walk across the demo set with a pause on the way.
+// The demo's headless input: a script that plays the player's part in a bounded run, running the
+// hero across the demo set with the jump pack, the lift and the switches on the way.
 #pragma once
 
 #include <string>

@@ -30,8 +30,8 @@ bool addKeypadData() {
 
 }  // namespace
 
-// The stand-in hero presses the first switch in its reach: a door switch that opens a gate, then
-// a keypad whose group of three (the other two out of its reach) turns on together. Three levers
+// The hero presses the switch nearest to it with Activate: a door switch that opens a gate, then a
+// keypad whose group of three (the other two out of its reach) turns on together. Three levers
 // linked in a ring: the first was left travelling to on and takes the others with it.
 void addLeverDemoActors(tools::SMissionFile& mission) {
   if (!addKeypadData()) return;
@@ -48,7 +48,7 @@ void addLeverDemoActors(tools::SMissionFile& mission) {
   mission.actors.push_back({"CDoor", gate.name, tools::buildDoorBlock(gate)});
   tools::SSwitchBlock doorSwitch;
   doorSwitch.name = "doorSwitch01";
-  doorSwitch.x = 38, doorSwitch.z = 2;
+  doorSwitch.x = 38, doorSwitch.z = 6;
   doorSwitch.controlType = 0;
   doorSwitch.switchType = 0;
   doorSwitch.doors[0] = gate.name;
@@ -57,7 +57,7 @@ void addLeverDemoActors(tools::SMissionFile& mission) {
   const struct {
     const char* name;
     float x, z;
-  } kKeypads[] = {{"keypad01", 58, 2}, {"keypad02", 54, 16}, {"keypad03", 62, 16}};
+  } kKeypads[] = {{"keypad01", 52, 6}, {"keypad02", 54, 16}, {"keypad03", 62, 16}};
   for (const auto& k : kKeypads) {
     tools::SSwitchBlock keypad;
     keypad.name = k.name;

@@ -1,4 +1,4 @@
-// The demo's levers and switches along the stand-in hero's walk, with the keypad model and the
+// The demo's levers and switches along the hero's run, with the keypad model and the
 // screens' textures.
 #pragma once
 

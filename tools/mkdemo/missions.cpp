@@ -18,6 +18,7 @@
 #include "tools/mkdemo/leverprops.h"
 #include "tools/mkdemo/pods.h"
 #include "tools/mkdemo/pipeprops.h"
+#include "tools/mkdemo/sprayfx.h"
 #include "tools/mkdemo/waterprops.h"
 #include "tools/mkdemo/alarmprops.h"
 #include "tools/mkdemo/weaponprops.h"
@@ -28,9 +29,11 @@ bool addDemoMissions() {
   mission.setName = "DEMO";
   mission.classes = {{"COrvexActor", 14}, {"CTrigger", 17}, {"CTeleporter", 1}, {"CDoor", 21}, {"CEmitter", 24},
                       {"CCharacter", 19}, {"CMainCharacter", 2}};
-  // The hero, where the demo hero's walk starts, in the demo hero's model.
-  mission.actors.push_back({"CMainCharacter", "hero", tools::buildHeroBlock("hero", -5, 0, 0, "HERO")});
+  // The hero, where his run starts on the plane z = 4, in the demo hero's model.
+  mission.actors.push_back({"CMainCharacter", "hero", tools::buildHeroBlock("hero", 2, 0, 4, "HERO")});
   mission.hero = "hero";
+  // The flames of the hero's jump pack, which its set-up caches.
+  addDemoEffectFile("jetpack.fx", sprayFx("jetpack", "SMOKE.TIF", "255 180 80", 40, 6, 0.3f));
   // A teleporter in the hall, inside a trigger that watches for teleporters: it sees tele01 in
   // its first frame and runs its off text in every later one. It stays awake (its test radius)
   // wherever in the set the hero walks.

@@ -48,20 +48,20 @@ void addPathDemoActors(tools::SMissionFile& mission) {
   platform.pathActor = track.name;
   mission.actors.push_back({"CPlatform", platform.name, tools::buildPlatformBlock(platform)});
 
-  // A lift of three stops beside the hero's walk along z = 0, in the store before the curtain and
+  // A lift of three stops beside the hero's run along z = 4, in the store before the curtain and
   // in the view's last sight: its call zone (the car's floor at (30, 0, -1.5), 2.75 around) takes
   // him in at x 27.7, where he asks it up to floor 1. It sits a hair below the floor, so that a
   // hero whose height rounds a little under 0 as he walks still stands within the zone's height.
   tools::SElevatorBlock lift;
   lift.name = "lift01";
-  lift.x = 34, lift.y = -0.01f, lift.z = -5.625f;
+  lift.x = 34, lift.y = -0.01f, lift.z = -1.625f;
   lift.callSwitchLocation[0] = lift.callSwitchLocation[1] = lift.callSwitchLocation[2] = 1;
   mission.actors.push_back({"CElevator", lift.name, tools::buildElevatorBlock(lift)});
   // Its call switch further on the walk, clear of the door switch and the keypads, pressed at
   // frame 431: it calls the lift back down to floor 0.
   tools::SSwitchBlock call;
   call.name = "liftCall01";
-  call.x = 48, call.z = 2;
+  call.x = 48, call.z = 6;
   call.elevator = lift.name;
   call.callFloorNum = 0;
   mission.actors.push_back({"CSwitch", call.name, tools::buildSwitchBlock(call)});

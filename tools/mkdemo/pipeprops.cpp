@@ -64,10 +64,11 @@ void addPipeDemoActors(tools::SMissionFile& mission) {
   addDemoPodFile("COMMON.POD", "data\\steam.fx", bytesOf(sprayFx("steam", "6", "200 240 240 250")));
   addDemoPodFile("COMMON.POD", "data\\sprinkler2.fx", bytesOf(sprayFx("sprinkler2", "4", "220 150 190 255")));
   mission.classes.push_back({"CPipe", 3});
-  // A steam pipe standing in the hall beside the hero's walk, spraying towards it.
+  // A steam pipe standing at the yard's far end beside the hero's run, spraying towards it: the
+  // hazard his run ends in.
   tools::SPipeBlock steam;
   steam.breakable.name = "steamPipe01";
-  steam.breakable.x = 17, steam.breakable.z = 3;
+  steam.breakable.x = 57, steam.breakable.z = 3;
   steam.breakable.modelName = "steampipe";
   steam.breakable.groundType = kGroundMetal;
   steam.breakable.collisionFlag = 2;
@@ -79,14 +80,15 @@ void addPipeDemoActors(tools::SMissionFile& mission) {
   // A sprinkler under the ceiling a little further on.
   tools::SPipeBlock sprinkler = steam;
   sprinkler.breakable.name = "sprinkler01";
-  sprinkler.breakable.x = 19, sprinkler.breakable.y = 9.5f, sprinkler.breakable.z = 5;
+  sprinkler.breakable.x = 59, sprinkler.breakable.y = 9.5f, sprinkler.breakable.z = 5;
   sprinkler.breakable.modelName = "sprinkler.smf";
   sprinkler.pipeType = kSprinkler;
   mission.actors.push_back({"CPipe", sprinkler.breakable.name, tools::buildPipeBlock(sprinkler)});
-  // Early on the stand-in hero's route, so that both have sprayed out within the demo's run.
+  // Past the gate on the hero's route, so that both spray while he works the yard's switches and
+  // have sprayed out within the demo's run.
   tools::STriggerBlock walkBy;
   walkBy.name = "pipeTrigger";
-  walkBy.x = 3;
+  walkBy.x = 44, walkBy.z = 4;
   walkBy.width = 2, walkBy.depth = 4;
   walkBy.triggerType = 2;
   walkBy.onName = "pipesGo";

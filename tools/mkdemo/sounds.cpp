@@ -75,6 +75,14 @@ std::vector<SDemoSound> demoSounds() {
   sounds.push_back({"Steam1", atEffectLevel(tools::makeNoise(1.0f, kRate, 1, 80, 0.3f, 0.0f)), 1});
   sounds.push_back({"sprinkler", atEffectLevel(tools::makeNoise(1.0f, kRate, 1, 81, 0.2f, 0.0f)), 1});
   sounds.push_back({"hit-metal01", atEffectLevel(tools::makeNoise(0.2f, kRate, 1, 82, 0.5f, 0.05f))});
+  // The hero's jump pack (its start, its burn as a loop and the tail as it stops), his hurt cry
+  // and the cry he dies with, whose length is how long he lies dying. The game plays the pack at
+  // 3 times and the cries at 6 times their volume: quiet takes keep the mix below full scale.
+  sounds.push_back({"hero_jumppack_start", atEffectLevel(tools::makeNoise(0.4f, kRate, 1, 85, 0.12f, 0.05f))});
+  sounds.push_back({"hero_jumppack_loop", atEffectLevel(tools::makeNoise(1.0f, kRate, 1, 86, 0.08f, 0.0f)), 1});
+  sounds.push_back({"hero_jumppack_tail", atEffectLevel(tools::makeNoise(0.5f, kRate, 1, 87, 0.1f, 0.2f))});
+  sounds.push_back({"hero-hurt-a-01", atEffectLevel(tools::makeChord({196.0f, 233.08f}, 0.3f, kRate, 1, 0.05f))});
+  sounds.push_back({"red-dead-01", atEffectLevel(tools::makeChord({146.83f, 174.61f}, 2.0f, kRate, 1, 0.05f))});
   // The menus' interface sounds: short chords for confirm and cancel, a click for the slider,
   // the frame slide's two voices, the map's enter and exit and the score tally's three parts.
   sounds.push_back({"ui-confirm", atEffectLevel(tools::makeChord({880.0f, 1318.5f}, 0.12f, kRate, 1, 0.5f))});

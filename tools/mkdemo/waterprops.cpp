@@ -42,8 +42,8 @@ uint32_t boltTexel(int x, int y) {
 void addWaterDemoActors(tools::SMissionFile& mission) {
   tools::SWaterActorBlock pool;
   pool.name = "pool01";
-  // In the hall behind the hero's start, in the view beside him for his first 200 frames: a pool
-  // moves only while it is seen.
+  // In the hall behind the hero's start, in the view beside him while he waits there (his first
+  // 80 frames): a pool moves only while it is seen.
   pool.x = 6, pool.y = 0.2f, pool.z = 16;
   pool.sizeX = 5, pool.sizeZ = 5;
   pool.opacity = 0.7f;
