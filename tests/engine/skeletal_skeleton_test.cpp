@@ -65,7 +65,7 @@ TEST(Skeletons, HeroLoadsWithBonesStatesAndMotions) {
   EXPECT_EQ(s->motion(1)->eventCount, 2);
   EXPECT_EQ(s->animation(1)->trackCount, 17);
   EXPECT_EQ(s->animation(1)->motionTrack.count, 2);
-  EXPECT_DEATH(s->motion(10), "CSkeleton::motion - invalid index 10, count=10 skeleton=hero.skl");
+  EXPECT_DEATH(s->motion(13), "CSkeleton::motion - invalid index 13, count=13 skeleton=hero.skl");
   EXPECT_EQ(s->getBoneDistance(14, 0), 2);
   EXPECT_EQ(s->getBoneDistance(14, -1), 3);
   EXPECT_EQ(s->getBoneDistance(14, 15), -1);
@@ -230,8 +230,8 @@ TEST(DeformableModels, PosesAddRestPositionsAndBonesWithoutTracksRest) {
   SPoseBone one;
   m->skeleton->getOneBonePoseFrame(m, &one, 0, 3, 1);
   EXPECT_FLOAT_EQ(one.translation.y, 1.3f);
-  EXPECT_DEATH(m->skeleton->getPoseFrame(m, pose.data(), 10, 0),
-               "CSkeleton::getPoseFrame - bogus animation 10 requested from skeelton 'hero.skl'");
+  EXPECT_DEATH(m->skeleton->getPoseFrame(m, pose.data(), 13, 0),
+               "CSkeleton::getPoseFrame - bogus animation 13 requested from skeelton 'hero.skl'");
   EXPECT_DEATH(m->skeleton->getOneBonePoseFrame(m, &one, 0, 0, 17),
                "CSkeleton::getOneBonePoseFrame - bogus bone 17 requested from skeelton 'hero.skl'");
   EXPECT_EQ(m->findPart("l thigh", false), 13);
