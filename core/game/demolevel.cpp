@@ -1,5 +1,7 @@
 #include "core/game/demolevel.h"
 
+#include <cstring>
+
 #include "core/actors/alarm.h"
 #include "core/actors/boxpropsreport.h"
 #include "core/actors/breakable.h"
@@ -39,6 +41,8 @@ int gShownMotion = -1;
 int gFallFrame = -1;  // the frame the hero's fall began
 bool gSettledLogged = false;
 constexpr int kFallShotFrames = 90;
+int gLookFrame = -1;  // the frame the hero first turned his head to a point of interest
+constexpr int kLookShotFrames = 20;
 
 // The mission's hero, when it is one.
 CMainCharacter* heroZero() {
@@ -73,6 +77,17 @@ void noteHeroFall(int frame) {
     debugPrintf("**WARNING** stepDemoLevel - sshot/herolimp.tga not written\n");
 }
 
+// The hero's head turned to a point of interest: a headless run keeps the picture once the turn
+// has faded in, as herolook.tga.
+void noteHeroLook(int frame) {
+  CMainCharacter* hero = heroZero();
+  if (!hero) return;
+  if (gLookFrame < 0 && hero->lookTarget && strncmp(hero->lookTarget->name, "POI", 3) == 0) gLookFrame = frame;
+  if (gLookFrame >= 0 && frame == gLookFrame + kLookShotFrames && plat::headless() &&
+      !writeScreenshot("sshot/herolook.tga"))
+    debugPrintf("**WARNING** stepDemoLevel - sshot/herolook.tga not written\n");
+}
+
 // The hero's line is read once, as a speaking character's would be.
 void readHeroLine() {
   if (CLipSyncData* lip = getLipSyncData(kHeroLine, true))
@@ -91,6 +106,7 @@ void startDemoLevel() {
   resetPropsReport();
   demolevel::gFallFrame = -1;
   demolevel::gSettledLogged = false;
+  demolevel::gLookFrame = -1;
   demolevel::readHeroLine();
   startHazardLevel();
   setSoundLevelRootName(gMission.rootName);
@@ -106,6 +122,7 @@ void stepDemoLevel() {
   }
   demolevel::noteHeroMotion(frame);
   demolevel::noteHeroFall(frame);
+  demolevel::noteHeroLook(frame);
   notePropsFrame();
   stepCurtainDemo(frame);
   stepStandInSet(frame);

@@ -27,6 +27,13 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
     at = found;
   }
   EXPECT_GT(testutil::readText(dir / "sshot/herojet.tga").size(), 18u);
+  // His body: gun 0 taken into the right hand at set-up, the hurt cry of his sound set as the
+  // hall's laser catches him, and, idle in the yard for five seconds, his look at the point of
+  // interest ahead, kept as herolook.tga.
+  for (const char* line : {" in hand HAND_RIGHT\n", "CHARACTER: hero speaks 'hero-hurt-a-01 @ 6'\n",
+                           "CHARACTER: hero looks at POI_yardLamp\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << log;
+  EXPECT_GT(testutil::readText(dir / "sshot/herolook.tga").size(), 18u);
   // Footsteps come as the walk's events, which the event list takes without a complaint.
   EXPECT_EQ(log.find("EVENT: **WARNING**"), std::string::npos) << log;
   EXPECT_NE(log.find("LIP: Loaded data for 'HERO_HELLO'"), std::string::npos) << log;

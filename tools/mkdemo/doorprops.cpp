@@ -31,6 +31,16 @@ void addDoorDemoActors(tools::SMissionFile& mission) {
   swing.openRules = {{"none", "none"}, {"visitedYard & cmp(yardVisits == 2)", "flagOn(doorRuled); incCounter(doorUses)"}};
   mission.actors.push_back({"CDoor", swing.name, tools::buildDoorBlock(swing)});
 
+  // A point of interest ahead of where the hero stands idle in the yard: after five idle seconds
+  // he turns his head to it. Nothing ever walks into it.
+  tools::STriggerBlock lamp;
+  lamp.name = "POI_yardLamp";
+  lamp.x = 64, lamp.y = 4, lamp.z = 8;
+  lamp.width = lamp.depth = 1;
+  lamp.height = 1;
+  lamp.onName = lamp.offName = "none";
+  mission.actors.push_back({lamp.className, lamp.name, tools::buildTriggerBlock(lamp)});
+
   tools::STriggerBlock irisTrigger;
   irisTrigger.name = "irisTrigger01";
   irisTrigger.x = 11, irisTrigger.z = 4;

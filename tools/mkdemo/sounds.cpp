@@ -83,6 +83,11 @@ std::vector<SDemoSound> demoSounds() {
   sounds.push_back({"hero_jumppack_tail", atEffectLevel(tools::makeNoise(0.5f, kRate, 1, 87, 0.1f, 0.2f))});
   sounds.push_back({"hero-hurt-a-01", atEffectLevel(tools::makeChord({196.0f, 233.08f}, 0.3f, kRate, 1, 0.05f))});
   sounds.push_back({"red-dead-01", atEffectLevel(tools::makeChord({146.83f, 174.61f}, 2.0f, kRate, 1, 0.05f))});
+  // The hero's sound set's death cry, the thud of a fallen body against what it lies on, and a
+  // burning body's torch.
+  sounds.push_back({"hero-die-a-01", atEffectLevel(tools::makeChord({130.81f, 155.56f}, 0.6f, kRate, 1, 0.05f))});
+  sounds.push_back({"bodyfall-conc", atEffectLevel(tools::makeNoise(0.25f, kRate, 1, 88, 0.1f, 0.1f))});
+  sounds.push_back({"torch", atEffectLevel(tools::makeNoise(1.0f, kRate, 1, 89, 0.08f, 0.0f)), 1});
   // The menus' interface sounds: short chords for confirm and cancel, a click for the slider,
   // the frame slide's two voices, the map's enter and exit and the score tally's three parts.
   sounds.push_back({"ui-confirm", atEffectLevel(tools::makeChord({880.0f, 1318.5f}, 0.12f, kRate, 1, 0.5f))});
