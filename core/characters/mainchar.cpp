@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/characters/characterentry.h"
+#include "core/state/heroes.h"
 #include "core/state/modelexchange.h"
 #include "core/state/propexchange.h"
 #include "core/weapons/gun.h"
@@ -12,6 +13,11 @@
 #include "engine/softbody/softbsim.h"
 
 SActorType gMainCharacterType;
+
+CMainCharacter* mainHero() {
+  if (gHeroes.count < 1) return nullptr;
+  return static_cast<CMainCharacter*>(castActor(gHeroes.heroes[0], gMainCharacterType.hash));
+}
 int32_t gMainCharacterLoadVersion = kMainCharacterLatestVersion;
 
 int32_t gDeathCryHandle = -2;

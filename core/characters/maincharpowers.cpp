@@ -12,31 +12,13 @@
 #include "core/sound/sound.h"
 #include "core/state/damage.h"
 #include "core/state/heroes.h"
+#include "core/state/powerupkinds.h"
 #include "core/weapons/gun.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 
 namespace heropowers {
-
-enum : int32_t {
-  kPowerWeapon = 0,
-  kPowerFullHealth = 3,
-  kPowerMaxHealth = 4,
-  kPowerAbsorbShield = 5,
-  kPowerBounceShield = 6,
-  kPowerStealth = 8,
-  kPowerAdrenaline = 9,
-};
-enum : int {
-  kGunShotgun = 1,
-  kGunFlamethrower = 2,
-  kGunNailGun = 3,
-  kGunGrenadeLauncher = 4,
-  kGunMinigun = 5,
-  kGunRocketLauncher = 6,
-  kGunSonicCannon = 7,
-};
 
 // Ammunition pickups: the gun and the rounds it gets.
 struct SAmmoPickup {
@@ -45,9 +27,8 @@ struct SAmmoPickup {
   int32_t rounds;
 };
 constexpr SAmmoPickup kAmmoPickups[] = {
-    {14, kGunFlamethrower, 20},    {15, kGunMinigun, 100},        {17, kGunShotgun, 12},
-    {18, kGunGrenadeLauncher, 10}, {19, kGunRocketLauncher, 10}, {20, kGunSonicCannon, 2},
-    {21, kGunNailGun, 30},
+    {14, kGunSpitfire, 20}, {15, kGunMinigun, 100}, {17, kGunShotgun, 12}, {18, kGunGrenadeLauncher, 10},
+    {19, kGunZeus, 10},     {20, kGunSonic, 2},     {21, kGunNailgun, 30},
 };
 // Gun pickups: the gun handed over.
 struct SGunPickup {
@@ -55,8 +36,8 @@ struct SGunPickup {
   int gun;
 };
 constexpr SGunPickup kGunPickups[] = {
-    {22, kGunFlamethrower}, {23, kGunMinigun},       {25, kGunShotgun},  {26, kGunGrenadeLauncher},
-    {27, kGunRocketLauncher}, {28, kGunSonicCannon}, {29, kGunNailGun},
+    {22, kGunSpitfire}, {23, kGunMinigun}, {25, kGunShotgun}, {26, kGunGrenadeLauncher},
+    {27, kGunZeus},     {28, kGunSonic},   {29, kGunNailgun},
 };
 
 constexpr float kMaxHealthLevel = 200.0f;
@@ -92,25 +73,25 @@ bool CMainCharacter::applyPowerup(int32_t kind) {
   if (getLifeState() != 0) return false;
   if (heroMode == kHeroModeFall) return true;
   switch (kind) {
-    case kPowerWeapon:
+    case kPowerupPower:
       return raiseWeaponLevel(this);
-    case kPowerFullHealth:
+    case kPowerupHealth:
       if (hitPoints >= maxHitPoints) return false;
       hitPoints = maxHitPoints;
       return true;
-    case kPowerMaxHealth:
+    case kPowerupMaxHealth:
       if (maxHitPoints < kMaxHealthLevel) maxHitPoints = hitPoints = kMaxHealthLevel;
       return true;
-    case kPowerAbsorbShield:
+    case kPowerupAbsorb:
       absorbShieldTime += 30.0f;
       return true;
-    case kPowerBounceShield:
+    case kPowerupBounce:
       bounceShieldTime += 30.0f;
       return true;
-    case kPowerStealth:
+    case kPowerupStealth:
       stealthTime += 20.0f;
       return true;
-    case kPowerAdrenaline:
+    case kPowerupSpeed:
       adrenalineTime += 10.0f;
       return true;
     default:

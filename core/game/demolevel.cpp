@@ -44,15 +44,9 @@ constexpr int kFallShotFrames = 90;
 int gLookFrame = -1;  // the frame the hero first turned his head to a point of interest
 constexpr int kLookShotFrames = 20;
 
-// The mission's hero, when it is one.
-CMainCharacter* heroZero() {
-  if (gHeroes.count < 1) return nullptr;
-  return static_cast<CMainCharacter*>(castActor(gHeroes.heroes[0], gMainCharacterType.hash));
-}
-
 // Each change of the hero's motion, with where it happened.
 void noteHeroMotion(int frame) {
-  CMainCharacter* hero = heroZero();
+  CMainCharacter* hero = mainHero();
   if (!hero || !hero->hasModel() || !hero->model.motionList || hero->model.currentMotion == gShownMotion) return;
   gShownMotion = hero->model.currentMotion;
   debugPrintf("demo hero: frame %d motion %s at x %.2f\n", frame, hero->model.getCurrentMotion()->name,
@@ -62,7 +56,7 @@ void noteHeroMotion(int frame) {
 // The hero's fall: when it starts, and when the body comes to rest; a headless run keeps the
 // fallen body's picture three seconds into the fall as herolimp.tga.
 void noteHeroFall(int frame) {
-  CMainCharacter* hero = heroZero();
+  CMainCharacter* hero = mainHero();
   if (!hero) return;
   if (gFallFrame < 0 && hero->softBodyState == kSoftBodyDead) {
     gFallFrame = frame;
@@ -80,7 +74,7 @@ void noteHeroFall(int frame) {
 // The hero's head turned to a point of interest: a headless run keeps the picture once the turn
 // has faded in, as herolook.tga.
 void noteHeroLook(int frame) {
-  CMainCharacter* hero = heroZero();
+  CMainCharacter* hero = mainHero();
   if (!hero) return;
   if (gLookFrame < 0 && hero->lookTarget && strncmp(hero->lookTarget->name, "POI", 3) == 0) gLookFrame = frame;
   if (gLookFrame >= 0 && frame == gLookFrame + kLookShotFrames && plat::headless() &&

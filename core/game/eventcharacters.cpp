@@ -79,13 +79,6 @@ int hurtCommand(const char** cursor, const char* keyword, bool character) {
   return 1;
 }
 
-// The hero when it is a CMainCharacter; null otherwise.
-CMainCharacter* mainHero() {
-  CCharacter* hero = gHeroes.count > 0 ? gHeroes.heroes[0] : nullptr;
-  if (!hero || !isActorOfTypeHash(hero, hashActorTypeName("CMainCharacter"))) return nullptr;
-  return static_cast<CMainCharacter*>(hero);
-}
-
 // A mode switched by a condition; a malformed condition is logged when run and counts as false.
 int heroModeCommand(const char** cursor, void (CMainCharacter::*setMode)(bool)) {
   char condition[256];

@@ -34,7 +34,7 @@ void CGameCamera::renderView() {
   gOrvexSet.setCamera(eye, angles, fieldOfView, &drawPosition);
   gOrvexSet.render();
 
-  if (auto* hero = static_cast<CMainCharacter*>(castActor(gHeroes.heroes[0], gMainCharacterType.hash)))
+  if (CMainCharacter* hero = mainHero())
     if (readCameraHero(*hero).heroMode == 0) cameraview::drawWeaponOverlay(*hero);
 
   CMini3D::setColourARGB(cameraview::kOutlineColour);

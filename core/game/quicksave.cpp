@@ -28,11 +28,6 @@ constexpr const char* kSwitchCounter = "SwitchCount";
 // The events are walked keys, blast doors, boss rooms, the network node, then the switches.
 constexpr int kEventWalk[kQuickSaveEvents] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 6, 10, 11, 12, 13};
 
-CMainCharacter* heroZero() {
-  static const uint32_t kHash = hashActorTypeName("CMainCharacter");
-  return static_cast<CMainCharacter*>(castActor(gHeroes.heroes[0], kHash));
-}
-
 // Names as the set and the mission hold them: up to 32 bytes, compared as written.
 bool sameName(const char* a, const char* b) { return strncmp(a, b, kNameSize) == 0; }
 
@@ -102,7 +97,7 @@ void quickSaveClear(SQuickSave* save) {
 }
 
 int quickSaveCapture(SQuickSave* save) {
-  CMainCharacter* hero = quicksave::heroZero();
+  CMainCharacter* hero = mainHero();
   if (!hero) return 0;
   const SHeroGearLinks& gear = gHeroGearLinks;
   save->currentWeapon = gear.getCurrentWeaponIndex(hero);
@@ -129,7 +124,7 @@ int quickSaveCapture(SQuickSave* save) {
 
 int quickSaveRestore(SQuickSave* save) {
   if (!save->valid) return 0;
-  CMainCharacter* hero = quicksave::heroZero();
+  CMainCharacter* hero = mainHero();
   if (!hero) {
     save->valid = 0;
     return 0;

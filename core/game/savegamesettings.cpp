@@ -21,11 +21,6 @@ namespace savesettings {
 // becomes the nearer end or 0.
 float unitRange(float value) { return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f; }
 
-CMainCharacter* heroZero() {
-  static const uint32_t kHash = hashActorTypeName("CMainCharacter");
-  return static_cast<CMainCharacter*>(castActor(gHeroes.heroes[0], kHash));
-}
-
 }  // namespace savesettings
 
 void saveGameCaptureSettings(SSaveGame* save) {
@@ -51,12 +46,12 @@ void saveGameApplySettings(const SSaveGame* save) {
   setMenuAimSensitivity(aimSpeed);
   gGame.setControlMode(uint32_t(save->controllerScheme));
   gGame.unlockedCheats = uint32_t(save->unlockedCheats);
-  if (CMainCharacter* hero = savesettings::heroZero()) hero->setAimSpeed(aimSpeed);
+  if (CMainCharacter* hero = mainHero()) hero->setAimSpeed(aimSpeed);
   gGame.playTime = save->gameplayTime;
 }
 
 void saveGameCaptureWeapons(SSaveGame* save) {
-  CMainCharacter* hero = savesettings::heroZero();
+  CMainCharacter* hero = mainHero();
   if (!hero) return;
   const SHeroGearLinks& gear = gHeroGearLinks;
   for (int i = 0; i < kSaveGameGuns; i++) {

@@ -52,11 +52,6 @@ void emptyInfoLines() {
   memset(gInfoLines, 0, 40);
 }
 
-CMainCharacter* localHero() {
-  if (gHeroes.count < 1) return nullptr;
-  return static_cast<CMainCharacter*>(castActor(gHeroes.heroes[0], gMainCharacterType.hash));
-}
-
 // The hero does not say which gun is in hand yet: the first.
 int currentWeaponOf(CMainCharacter*) {
   traceStub("CMainCharacter::getCurrentWeaponIndex");
@@ -168,7 +163,7 @@ void updateHudLayout() {
 
 void COverlay::draw(int) {
   framesDrawn++;
-  CMainCharacter* hero = overlay::localHero();
+  CMainCharacter* hero = mainHero();
   if (hero && hero->heroMode == kHeroModeBoss) {
     drawHealthPanel(1.0f);
     return;

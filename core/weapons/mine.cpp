@@ -32,11 +32,6 @@ constexpr int32_t kSolidQueryClass = 0;
 constexpr int32_t kDamageMine = 114;
 const char* const kEffect = "bouncingBetty.fx";
 
-CMainCharacter* mainHero() {
-  if (gHeroes.count < 1) return nullptr;
-  return static_cast<CMainCharacter*>(castActor(gHeroes.heroes[0], gMainCharacterType.hash));
-}
-
 bool heroInBossMode() {
   const CMainCharacter* hero = mainHero();
   return hero && hero->heroMode == kHeroModeBoss;
@@ -146,7 +141,7 @@ void CMine::explode() {
   damage.attacker = this;
   damage.hitId = nextDamageId();
   damage.origin = position;
-  const CMainCharacter* hero = mine::mainHero();
+  const CMainCharacter* hero = mainHero();
   const CVector push = minePush(position, hero ? &hero->position : nullptr);
   damage.force = push;
   damage.vectorA = push;

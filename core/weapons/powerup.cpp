@@ -163,7 +163,7 @@ void CPowerup::process(float timeStep) {
 
 bool CPowerup::hitTest(CCollisionInfo*) {
   if (!active || !isHeroNear(position, kPowerupPickupRadius) || gHeroes.count < 1) return false;
-  auto* hero = static_cast<CMainCharacter*>(castActor(gHeroes.heroes[0], gMainCharacterType.hash));
+  auto* hero = mainHero();
   if (!hero) return false;
   if (isKey()) {
     gEventList.setPersistentEvent(pickupEvent, 1);

@@ -10,35 +10,13 @@
 #include "core/state/actortype.h"
 #include "core/state/chudtimer.h"
 #include "core/state/orvexactor.h"
+#include "core/state/powerupkinds.h"
 #include "engine/model/modelinstance.h"
 #include "engine/render/texture.h"
 
 class CMainCharacter;
 
 constexpr int32_t kPowerupLatestVersion = 3;
-
-enum EPowerupType : int32_t {
-  kPowerupPower = 0,
-  kPowerupRate = 1,
-  kPowerupGuide = 2,
-  kPowerupHealth = 3,
-  kPowerupMaxHealth = 4,
-  kPowerupAbsorb = 5,
-  kPowerupBounce = 6,
-  kPowerupCounter = 7,
-  kPowerupStealth = 8,
-  kPowerupSpeed = 9,
-  kPowerupVisor = 10,
-  kPowerupKeyRed = 11,
-  kPowerupKeyBlue = 12,
-  kPowerupKeyGreen = 13,
-  kPowerupAmmoFlamethrower = 14,
-  kPowerupAmmoNailGun = 21,
-  kPowerupWeaponFlamethrower = 22,
-  kPowerupWeaponShotgun = 25,
-  kPowerupWeaponNailGun = 29,
-  kPowerupKinds = 30,
-};
 
 // One kind's look and sound; kinds outside the table share one row.
 struct SPowerupKind {
