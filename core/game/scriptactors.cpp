@@ -111,19 +111,19 @@ bool readDismemberParts(CCharacter* character, const char* names, bool* flags) {
 
 bool runScriptAllowEnemyAttack(CScript&, int) {
   using namespace scriptactors;
-  bool result;
+  bool result = false;
   return runPermission(&gGame.allowEnemyAttackFlag, &result);
 }
 
 bool runScriptAllowHeroDamage(CScript&, int) {
   using namespace scriptactors;
-  bool result;
+  bool result = false;
   return runPermission(&gGame.allowDamageFlag, &result);
 }
 
 bool runScriptAllowHeroControls(CScript&, int) {
   using namespace scriptactors;
-  bool result;
+  bool result = false;
   if (!runPermission(nullptr, &result)) return false;
   if (isScriptRunMode()) {
     gGame.controlsLocked = result ? 0 : 1;
@@ -134,7 +134,7 @@ bool runScriptAllowHeroControls(CScript&, int) {
 
 bool runScriptAddCharacterHealthBar(CScript&, int) {
   using namespace scriptactors;
-  CCharacter* character;
+  CCharacter* character = nullptr;
   if (!readCharacterArgument(&character)) return false;
   if (character) gOverlay.addHealthBar(character, 0);
   return true;
@@ -142,7 +142,7 @@ bool runScriptAddCharacterHealthBar(CScript&, int) {
 
 bool runScriptRemoveCharacterHealthBar(CScript&, int) {
   using namespace scriptactors;
-  CCharacter* character;
+  CCharacter* character = nullptr;
   if (!readCharacterArgument(&character)) return false;
   if (character) gOverlay.removeHealthBar(character);
   return true;
@@ -192,7 +192,7 @@ bool runScriptWalkTo(CScript&, int) {
     if (!scanAtCursor(" ,%f %n", &distance)) return failScriptLine("%s", message);
   }
   if (!takeClosingParen()) return failScriptLine("Missing closing parenthesis on walkTo parms");
-  CCharacter* character;
+  CCharacter* character = nullptr;
   COrvexActor* target;
   if (!resolve(who.get(), "CCharacter", &character) || !resolve(where.get(), "COrvexActor", &target)) return false;
   if (isScriptRunMode() && character && target) character->walkTo(target, distances[0], distances[1]);
@@ -211,7 +211,7 @@ bool runScriptCancelWalkTo(CScript&, int) {
     }
     return true;
   }
-  CCharacter* character;
+  CCharacter* character = nullptr;
   if (!resolve(name, "CCharacter", &character)) return false;
   if (isScriptRunMode() && character) character->walkTo(nullptr, 0.0f, 0.0f);
   return true;
@@ -223,7 +223,7 @@ bool runScriptSetWalkTimeout(CScript&, int) {
   float seconds = 0.0f;
   if (!scanAtCursor("(%[^,], %f)%n", who.scan(), &seconds) || !who.trimmedFits(kScriptActorNameLength))
     return failScriptLine("Error parsing setWalkTimeout parms");
-  CCharacter* character;
+  CCharacter* character = nullptr;
   if (!resolve(who.get(), "CCharacter", &character)) return false;
   if (isScriptRunMode() && character) character->setWalkTimeout(seconds);
   return true;
@@ -233,7 +233,7 @@ bool runScriptOpenDoor(CScript& script, int) {
   using namespace scriptactors;
   CScriptField who, which;
   if (!readTwoNames(who, which)) return failScriptLine("Error parsing openDoor command parms");
-  CCharacter* character;
+  CCharacter* character = nullptr;
   CDoor* door;
   if (!resolve(who.get(), "CCharacter", &character) || !resolve(which.get(), "CDoor", &door)) return false;
   if (!isScriptRunMode() || !character || !door) return true;
@@ -308,7 +308,7 @@ bool runScriptSetEyes(CScript&, int) {
   if (!scanAtCursor("(%[^,], %d, %d, %f)%n", who.scan(), &left, &right, &seconds) ||
       !who.trimmedFits(kScriptActorNameLength))
     return failScriptLine("Error parsing setEyes parms");
-  CCharacter* character;
+  CCharacter* character = nullptr;
   if (!resolve(who.get(), "CCharacter", &character)) return false;
   if (isScriptRunMode() && character) {
     setEyes(character, 0, left, seconds);
@@ -324,7 +324,7 @@ bool runScriptSetMouth(CScript&, int) {
   float seconds = 0.0f;
   if (!scanAtCursor("(%[^,], %d, %f)%n", who.scan(), &value, &seconds) || !who.trimmedFits(kScriptActorNameLength))
     return failScriptLine("Error parsing setMouth parms");
-  CCharacter* character;
+  CCharacter* character = nullptr;
   if (!resolve(who.get(), "CCharacter", &character)) return false;
   if (isScriptRunMode() && character) setMouth(character, value, seconds);
   return true;
@@ -340,7 +340,7 @@ bool runScriptGesture(CScript&, int) {
   if (peekScriptCharacter() == ',' && !scanAtCursor(" , %d %n", &loop))
     return failScriptLine("Error parsing gesture loop parms");
   if (!takeClosingParen()) return failScriptLine("Error parsing gesture command parms - eating last paren");
-  CCharacter* character;
+  CCharacter* character = nullptr;
   if (!resolve(who.get(), "CCharacter", &character)) return false;
   if (!character) return true;
   bool valid;
@@ -366,7 +366,7 @@ bool runScriptLookAt(CScript&, int) {
       (!scanAtCursor(" , %[^)]%n", whom.scan()) || !whom.trimmedFits(kScriptActorNameLength)))
     return failScriptLine("Error parsing lookAt command parms");
   if (!takeClosingParen()) return failScriptLine("Missing closing ')' in lookAt command");
-  CCharacter* character;
+  CCharacter* character = nullptr;
   COrvexActor* target = nullptr;
   if (!resolve(who.get(), "CCharacter", &character)) return false;
   if (!whom.empty() && !resolve(whom.get(), "COrvexActor", &target)) return false;
@@ -383,7 +383,7 @@ bool runScriptSetVictim(CScript&, int) {
       (!scanAtCursor(" , %[^)]%n", whom.scan()) || !whom.trimmedFits(kScriptActorNameLength)))
     return failScriptLine("Error parsing setVictim command parms");
   if (!takeClosingParen()) return failScriptLine("Missing closing ')' in setVictim command");
-  CCharacter* character;
+  CCharacter* character = nullptr;
   if (!resolve(who.get(), "CCharacter", &character)) return false;
   COrvexActor* victim = nullptr;
   if (!strcasecmp(whom.get(), "disable")) {
@@ -403,7 +403,7 @@ bool runScriptSetCharacterHealth(CScript&, int) {
   float fraction = 0.0f;
   if (!scanAtCursor("(%[^,], %f)%n", who.scan(), &fraction) || !who.trimmedFits(kScriptActorNameLength))
     return failScriptLine("Error parsing setCharacterHealth parms");
-  CCharacter* character;
+  CCharacter* character = nullptr;
   if (!resolve(who.get(), "CCharacter", &character)) return false;
   if (isScriptRunMode() && character) character->hitPoints = character->maxHitPoints * fraction;
   return true;
@@ -424,7 +424,7 @@ bool runScriptDismember(CScript&, int) {
   CScriptField who, parts;
   if (!scanAtCursor("(%[^,], %[^,)]%n", who.scan(), parts.scan()) || !who.trimmedFits(kScriptActorNameLength))
     return failScriptLine("Error parsing dismember command parms");
-  CCharacter* character;
+  CCharacter* character = nullptr;
   if (!resolve(who.get(), "CCharacter", &character)) return false;
   bool flags[kMaxCharacterParts] = {};
   if (!readDismemberParts(character, parts.get(), flags)) return false;
