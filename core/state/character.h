@@ -356,6 +356,11 @@ class CCharacter : public COrvexActor {
   SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
+  // Personality tuning and the debug overlay's AI text (core/characters/chartuning.cpp): heroes
+  // register no variables; the text is drawn with the debug font, and no lines are returned.
+  void readTuning() override;
+  void writeTuning() override;
+  void getDebugText(CStrList* lines) override;
 
   // The character's own operations, in table order.
   virtual bool wantsNoCollision() { return false; }
