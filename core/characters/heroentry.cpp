@@ -6,8 +6,10 @@
 void prepareHeroMaterials() { traceStub("CMainCharacter::prepareMaterials"); }
 void prepareHeroCigar() { traceStub("CMainCharacter::prepareCigar"); }
 void bindHeroOverlayTextures() { traceStub("CMainCharacter::bindOverlayTextures"); }
-void updateAimPoint(CMainCharacter*) { traceStub("CMainCharacter::updateAimPoint"); }
-void updateAim(CMainCharacter*, float) { traceStub("CMainCharacter::updateAim"); }
+int flickCigar(CMainCharacter*) {
+  traceStub("CMainCharacter::flickCigar");
+  return 0;
+}
 void updateBodyEffects(CMainCharacter* hero, float) {
   traceStub("CMainCharacter::updateBodyEffects");
   hero->frameMotion = hero->position.subtract(hero->lastPosition);

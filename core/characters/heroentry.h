@@ -13,8 +13,10 @@ void bindHeroOverlayTextures();
 void touchDamageSweep(CMainCharacter* hero);
 // Advances the hero's motion and handles the signals it raises (maincharsignals.cpp).
 void handleMotionSignals(CMainCharacter* hero, float timeStep, int motionState);
-void updateAimPoint(CMainCharacter* hero);
-void updateAim(CMainCharacter* hero, float timeStep);
+// The hero's footsteps use one sound set whatever the ground (out holds at least 32 bytes).
+void getFootstepSound(char* out);
+// The cigar flick: the exhale restarts and the puff starts; the puff's texture variant.
+int flickCigar(CMainCharacter* hero);
 void updateBodyEffects(CMainCharacter* hero, float timeStep);
 // Set by the gun code while one gun kind's charged special attack plays.
 extern bool gGunHoldLock;

@@ -139,6 +139,14 @@ class CMainCharacter : public CCharacter {
   float savedVictimDistance = 1e20f;
   int32_t savedVictimStatus = 0;
 
+  // Motion signals and aim (maincharsignals.cpp, maincharaim.cpp).
+  bool firstFootstepLogged = false;  // this life's first footstep went to the debug log
+  // The aim is held this frame: a weapon in the hand, not idle and not falling outside boss mode.
+  bool isAimHeld();
+  void updateAimPoint();
+  void updateArmAim(float timeStep);
+  void updateSpineAim(float timeStep);
+
   CMainCharacter();
   ~CMainCharacter() override;
 

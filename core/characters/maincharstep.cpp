@@ -209,8 +209,9 @@ void CMainCharacter::stepHero(float dt) {
       applyTurn();
       handleMotionSignals(this, dt * motionSpeedFactor, m);
       if (hasModel() && model.model) model.computePose();
-      updateAimPoint(this);
-      updateAim(this, dt);
+      updateAimPoint();
+      updateArmAim(dt);
+      updateSpineAim(dt);
       updatePose(this, dt);
       if (heroMode == kHeroModeBoss) bossAim(this, dt);
     }
