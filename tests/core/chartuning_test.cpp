@@ -16,9 +16,12 @@
 namespace chartuningtest {
 
 TEST(CharacterTuning, ACreatureRegistersItsFourteenVariablesAndAHeroNone) {
+  // A table of its own, which makes itself the current one; the process-wide one comes back after.
+  struct SRestore {
+    CGlobalVarTable* saved = gVarTable;
+    ~SRestore() { gVarTable = saved; }
+  } restore;
   CGlobalVarTable table;
-  CGlobalVarTable* saved = gVarTable;
-  gVarTable = &table;
   gHeroes = SHeroTable();
   CCharacter hero, grunt;
   snprintf(hero.name, sizeof hero.name, "Hero");
@@ -61,7 +64,6 @@ TEST(CharacterTuning, ACreatureRegistersItsFourteenVariablesAndAHeroNone) {
   EXPECT_EQ(table.getVariableCount("Grunt"), 0);
 
   gHeroes = SHeroTable();
-  gVarTable = saved;
 }
 
 // A system font behind the debug font that keeps every text it is asked to draw.
