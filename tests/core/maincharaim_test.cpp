@@ -149,6 +149,18 @@ TEST_F(HeroAim, TheAimsDepthFollowsATargetOffThePlaneButNotADoor) {
     EXPECT_NEAR(hero.aimPoint.x, hero.position.x + turned.x, 1e-3f);
     EXPECT_NEAR(hero.aimPoint.z, hero.position.z + turned.z, 1e-3f);
   }
+  // Aiming down at the floor, the aim point stops on it; boss mode aims through it.
+  CMainCharacter hero;
+  hero.position = CVector(5, 1, 4);
+  hero.orientation.heading = kHalfPi;
+  hero.updateMatrix();
+  hero.aimPitch = kPi / 4;
+  hero.updateAimPoint();
+  EXPECT_NEAR(hero.aimPoint.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(hero.aimPoint.x, 6.0f, 1e-3f);
+  hero.heroMode = kHeroModeBoss;
+  hero.updateAimPoint();
+  EXPECT_NEAR(hero.aimPoint.y, 1.0f - 10.0f * std::sqrt(0.5f), 1e-3f);
   gPortalSet.freeMemory();
 }
 
