@@ -1,5 +1,5 @@
 // Entry points of the hero's own pieces that are not in the program yet: its drawing materials,
-// overlay textures and cigar, the body contact sweep, the aim steps, the body effects and the
+// overlay textures and cigar with its flick, the body contact sweep, the body effects and the
 // powerups. Each logs its first call once.
 #pragma once
 
