@@ -16,5 +16,7 @@ void handleMotionSignals(CMainCharacter* hero, float timeStep, int motionState);
 void updateAimPoint(CMainCharacter* hero);
 void updateAim(CMainCharacter* hero, float timeStep);
 void updateBodyEffects(CMainCharacter* hero, float timeStep);
+// The cigar flick an idle motion raises: the breath and the puff (maincharfx.cpp).
+void flickCigar(CMainCharacter* hero);
 // Set by the gun code while one gun kind's charged special attack plays.
 extern bool gGunHoldLock;
