@@ -74,7 +74,7 @@ void drawSphereAt(const CVector& at, float sphereRadius) {
 // contact's attempted move.
 void drawCapsule(CCharacter& c) {
   if (!gGame.showDebugShapes || gOrvexSet.isRenderingToTexture()) return;
-  STextureRef* savedTexture = getStageTexture(0);
+  STextureRef savedTexture = *getStageTexture(0);
   CMini3D::enableAlphaBlend();
   setWhiteTexture(0);
   CMini3D::setCullMode(0);
@@ -103,7 +103,7 @@ void drawCapsule(CCharacter& c) {
   CMini3D::setZMode(kDepthTestOnly);
   CMini3D::setAlpha(1.0f);
   CMini3D::setZMode(kDepthTestAndWrite);
-  setTexture(savedTexture, 0);
+  setTexture(&savedTexture, 0);
   CMini3D::setCullMode(1);
 }
 

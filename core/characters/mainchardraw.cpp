@@ -1,6 +1,7 @@
 // The hero's drawing: the aim reticle (for the normal view through the game camera, by the hero
 // itself in boss mode), the blue shell of the absorb shield, the cigar with its glowing tip, the
 // smoke puff, and in the second pass the fire, hurt and weapon-switch overlays.
+#include <cstdio>
 #include <cstring>
 
 #include "core/characters/chardraw.h"
@@ -11,6 +12,8 @@
 #include "core/state/gamecamera.h"
 #include "core/weapons/gun.h"
 #include "core/world/orvexset.h"
+#include "engine/base/dosio.h"
+#include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/draw/renderstates.h"
 #include "engine/draw/vertex.h"
@@ -47,9 +50,23 @@ void nameTexture(STextureRef* ref, const char* name) {
   std::strncpy(ref->name, name, sizeof ref->name - 1);
 }
 
+// The hero's overlay pictures are looked for, not required: one the data lacks leaves its
+// reference unnamed, and drawing through it keeps the texture already bound.
+void nameOptionalTexture(STextureRef* ref, const char* name) {
+  char texName[kTextureNameSize];
+  std::snprintf(texName, sizeof texName, "%s", name);
+  if (char* dot = std::strrchr(texName, '.')) std::snprintf(dot, size_t(texName + sizeof texName - dot), ".tex");
+  if (getFileSize("art", texName) > 0 || getFileSize("art", name) > 0) {
+    nameTexture(ref, name);
+    return;
+  }
+  nameTexture(ref, "");
+  debugPrintf("HERO: **WARNING** no texture %s\n", name);
+}
+
 void prepareMaterial(CMaterial* m, const char* texture) {
   m->clear();
-  nameTexture(&m->base, texture);
+  nameOptionalTexture(&m->base, texture);
 }
 
 // Four lit corners around a centre in the plane that faces the camera, turned by an angle.
@@ -110,7 +127,7 @@ bool drawReticle(CMainCharacter& hero) {
   else
     centre.z = kReticleDepth;
 
-  STextureRef* savedTexture = getStageTexture(0);
+  STextureRef savedTexture = *getStageTexture(0);
   const int savedBlend = CMini3D::isAlphaBlendEnabled();
   CMini3D::enableAlphaBlend();
   CMini3D::setZMode(kDepthOff);
@@ -121,7 +138,7 @@ bool drawReticle(CMainCharacter& hero) {
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::setZMode(kDepthTestAndWrite);
   CMini3D::setAlphaBlendEnabled(savedBlend);
-  setTexture(savedTexture, 0);
+  setTexture(&savedTexture, 0);
   return true;
 }
 
@@ -233,16 +250,17 @@ void prepareHeroMaterials() {
   gSwitchMaterial.vScroll.type = CWaveformControl::kSaw;
   gSwitchMaterial.vScroll.base = 1.0f;
   gSwitchMaterial.vScroll.amplitude = 2.0f;
-  for (CMaterial* m : {&gFireMaterial, &gHurtMaterial, &gShieldMaterial, &gSwitchMaterial}) m->cacheTextures();
+  for (CMaterial* m : {&gFireMaterial, &gHurtMaterial, &gShieldMaterial, &gSwitchMaterial})
+    if (m->base.name[0]) m->cacheTextures();
 }
 
 void bindHeroOverlayTextures() {
   using namespace herodraw;
-  nameTexture(&gReticleMain, "reticule_main.tif");
-  nameTexture(&gReticleInner, "reticule_inner.tif");
-  nameTexture(&gReticleOuter, "reticule_outer.tif");
-  nameTexture(&gReticle, "reticule.tif");
-  for (int i = 0; i < kCigarPuffVariants; i++) nameTexture(&gPuffTextures[i], kPuffTextureNames[i]);
+  nameOptionalTexture(&gReticleMain, "reticule_main.tif");
+  nameOptionalTexture(&gReticleInner, "reticule_inner.tif");
+  nameOptionalTexture(&gReticleOuter, "reticule_outer.tif");
+  nameOptionalTexture(&gReticle, "reticule.tif");
+  for (int i = 0; i < kCigarPuffVariants; i++) nameOptionalTexture(&gPuffTextures[i], kPuffTextureNames[i]);
   gHeroDrawState = SHeroDrawState{};
 }
 
