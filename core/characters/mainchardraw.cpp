@@ -10,7 +10,7 @@
 #include "core/characters/maincharfx.h"
 #include "core/state/game.h"
 #include "core/state/gamecamera.h"
-#include "core/weapons/gun.h"
+#include "core/state/services.h"
 #include "core/world/orvexset.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
@@ -98,6 +98,8 @@ void drawReticlePair(STextureRef* texture, const CVector& centre, float size, fl
   drawFacingQuad(centre, size, angle, kReticleDark);
 }
 
+COrvexActor* heldGun(const CMainCharacter& hero) { return heroGunActor(hero.getCurrentGun()); }
+
 bool lookChanged(const CMainCharacter& hero) { return hero.camera && !hero.camera->isLookUnchanged(); }
 
 bool drawReticle(CMainCharacter& hero) {
@@ -111,9 +113,9 @@ bool drawReticle(CMainCharacter& hero) {
   }
   const bool gunZero = hero.currentWeapon < 0 || hero.currentWeapon >= CMainCharacter::kNumGuns;
   const int slot = gunZero ? 0 : hero.currentWeapon;
-  CGun* gun = hero.getGun(slot);
-  const int32_t ammo = gun ? int32_t(gun->getAmmoCount()) : 0;
-  if (ammo != s.lastAmmo || (slot == 0 && gun && gun->firing)) {
+  COrvexActor* gun = heroGunActor(hero.getGun(slot));
+  const int32_t ammo = gun ? gCoreServices.gunAmmoCount(gun) : 0;
+  if (ammo != s.lastAmmo || (slot == 0 && gun && gCoreServices.isGunFiring(gun))) {
     s.lastAmmo = ammo;
     if (s.pulse.rate * 0.25f < s.pulse.value) s.pulse.restart();
   }
@@ -150,18 +152,8 @@ void drawModelOverlay(CMainCharacter& hero, CMaterial* material) {
 }
 
 // A gun drawn at its own place with a material over it, optionally scaled about its box centre.
-void drawGunOverlay(CGun& gun, CMaterial* material, float scale) {
-  if (!gun.model.getModelPtr()) return;
-  CXform x;
-  CXform::fromMatrix(x, gun.position, gun.matrix);
-  if (scale != 1.0f) {
-    const CBoundingBox3D* box = gun.model.getBoundingBox();
-    const CVector centre = box->min.add(box->max).scaled(0.5f);
-    x = CXform::multiply(x, CXform::scalingAbout(CVector(scale, scale, scale), centre));
-  }
-  CMini3D::pushTransform(&x);
-  gun.model.render(material);
-  CMini3D::popMatrix();
+void drawGunOverlay(COrvexActor& gun, CMaterial* material, float scale) {
+  gCoreServices.drawGunWithMaterial(&gun, material, scale);
 }
 
 void drawAbsorbShell(CMainCharacter& hero) {
@@ -182,7 +174,7 @@ void drawAbsorbShell(CMainCharacter& hero) {
     drawModelOverlay(hero, &gShieldMaterial);
     hero.model.invalidatePose();
   }
-  if (CGun* gun = hero.getCurrentGun()) {
+  if (COrvexActor* gun = heldGun(hero)) {
     hero.popTransform();  // the gun stands in the world
     drawGunOverlay(*gun, &gShieldMaterial, grow * 1.3f);
     hero.pushTransform();
@@ -231,7 +223,7 @@ void drawPuff() {
 
 void drawGunInHand(CMainCharacter& hero) {
   if (hero.getLifeState() != 0) return;
-  if (CGun* gun = hero.getCurrentGun()) gun->render();
+  if (COrvexActor* gun = heldGun(hero)) gun->render();
 }
 
 }  // namespace herodraw
@@ -261,6 +253,11 @@ void bindHeroOverlayTextures() {
   nameOptionalTexture(&gReticleOuter, "reticule_outer.tif");
   nameOptionalTexture(&gReticle, "reticule.tif");
   for (int i = 0; i < kCigarPuffVariants; i++) nameOptionalTexture(&gPuffTextures[i], kPuffTextureNames[i]);
+  // Loaded now rather than at their first draw in play.
+  for (STextureRef* ref : {&gReticleMain, &gReticleInner, &gReticleOuter, &gReticle})
+    if (ref->name[0]) setTexture(ref, 0);
+  for (STextureRef& ref : gPuffTextures)
+    if (ref.name[0]) setTexture(&ref, 0);
   gHeroDrawState = SHeroDrawState{};
 }
 
@@ -303,7 +300,7 @@ int CMainCharacter::renderSecondPass() {
   using namespace herodraw;
   if (gOrvexSet.isRenderingToTexture() || drawnFrame != gFrameCounter) return 0;
   const bool alive = getLifeState() == 0;
-  CGun* gun = getCurrentGun();
+  COrvexActor* gun = heldGun(*this);
   pushTransform();
   if (onFire) {
     CMini3D::enableAlphaBlend();

@@ -10,7 +10,6 @@
 #include "core/fx/effects.h"
 #include "core/state/game.h"
 #include "core/state/gamecamera.h"
-#include "core/weapons/gun.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
 #include "engine/math/dirmat.h"
@@ -133,7 +132,7 @@ void updateOrbs(CMainCharacter& hero) {
 
 void updateFlameLight(CMainCharacter& hero) {
   if (hero.currentWeapon != kFlamethrower) return;
-  CGun* gun = hero.getCurrentGun();
+  COrvexActor* gun = heroGunActor(hero.getCurrentGun());
   if (!gun || gun->getCarrier() != &hero) return;
   // The grip sits at the gun's origin until weapons give it an offset of its own.
   gHeroFxCalls.addLight(gun->position, kFlameLightRadius, kFlameLightColour, 0, 0, 0);
