@@ -257,13 +257,12 @@ void stopCigarExhale() {
 
 void prepareHeroCigar() {
   SHeroCigar& c = gHeroCigar;
-  if (!c.modelReady) {
-    gCigarModel.setModelName("cigar.smf");
-    char error[256] = "";
-    c.modelReady = gCigarModel.tryCache(error);
-    if (!c.modelReady) debugPrintf("HERO: **WARNING** no cigar model: %s\n", error);
-    c.knobPart = c.modelReady ? gCigarModel.findPart("knob", false) : -1;
-  }
+  // Named and cached at every set-up: the model caches may have been emptied since the last.
+  gCigarModel.setModelName("cigar.smf");
+  char error[256] = "";
+  c.modelReady = gCigarModel.tryCache(error);
+  if (!c.modelReady) debugPrintf("HERO: **WARNING** no cigar model: %s\n", error);
+  c.knobPart = c.modelReady ? gCigarModel.findPart("knob", false) : -1;
   herosetup::cacheOptionalEffect("cigarSmoke.fx");
   herosetup::cacheOptionalEffect("cigarExhale.fx");
   c.smokeTimer = randomFloat(4.0f, 7.0f);

@@ -108,7 +108,7 @@ class HeroDraw : public ::testing::Test {
     drawfixture::startWithWhiteTexture();
     for (const char* name : {"reticule_main", "reticule_inner", "reticule_outer", "reticule", "inferno", "red", "blue",
                              "weapon_switch", "smoke_girl", "smoke_8ball", "smoke_heart", "smoke_idea", "smoke_peace",
-                             "smoke_skulll", "smoke_smileface"})
+                             "smoke_skulll", "smoke_smileface", "specnoise"})
       drawfixture::writeSolidTexture(name, 0xFF808080u);
     gGame.showDebugShapes = 0;
     gGame.debugActor = nullptr;

@@ -205,4 +205,42 @@ TEST_F(HeroDraw, OutOfViewOnlyTheGunAndThePuff) {
   EXPECT_TRUE(gDraws.empty()) << "not drawn this frame";
 }
 
+TEST_F(HeroDraw, TheCigarsKnobGlowsWhileItIsAwayFromTheMouth) {
+  tools::SSmbModel cigar;
+  cigar.materials = {tools::textureMaterial("")};
+  cigar.parts.resize(2);
+  cigar.parts[0].name = "body";
+  tools::addBlock(&cigar.parts[0], CVector(-0.03f, -0.03f, -0.15f), CVector(0.03f, 0.03f, 0.15f));
+  cigar.parts[1].name = "knob";
+  tools::addBlock(&cigar.parts[1], CVector(-0.035f, -0.035f, 0.15f), CVector(0.035f, 0.035f, 0.2f));
+  cigar.box = CBoundingBox3D{{-0.035f, -0.035f, -0.15f}, {0.035f, 0.035f, 0.2f}};
+  ASSERT_TRUE(tools::writeSmb(folder.dir / "models/cigar.smb", cigar));
+  CMainCharacter hero;
+  placeHero(hero);
+  prepareHeroCigar();
+  ASSERT_TRUE(gHeroCigar.modelReady);
+  ASSERT_EQ(gHeroCigar.knobPart, 1);
+
+  gHeroCigar.away = true;
+  hero.render();
+  const std::vector<SDraw> meshes = drawsOf("mesh");
+  ASSERT_EQ(meshes.size(), 1u);
+  EXPECT_EQ(meshes[0].count, 2) << "the whole cigar";
+  for (int i = 1; i < 15; i++) hero.render();
+  EXPECT_NEAR(gHeroDrawState.knobGlow, 0.5f, 1e-4f) << "rising by the frame time";
+  for (int i = 0; i < 30; i++) hero.render();
+  EXPECT_FLOAT_EQ(gHeroDrawState.knobGlow, 1.0f);
+  gHeroCigar.away = false;
+  for (int i = 0; i < 30; i++) hero.render();
+  EXPECT_NEAR(gHeroDrawState.knobGlow, 0.5f, 1e-4f) << "falling by half the frame time";
+  for (int i = 0; i < 31; i++) hero.render();
+  EXPECT_EQ(gHeroDrawState.knobGlow, 0.0f);
+
+  hero.hitPoints = 0;
+  hero.deathDelayTime = 3;
+  gDraws.clear();
+  hero.render();
+  EXPECT_TRUE(drawsOf("mesh").empty()) << "no cigar once the hero dies";
+}
+
 }  // namespace herodrawtest
