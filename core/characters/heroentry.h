@@ -15,8 +15,9 @@ void touchDamageSweep(CMainCharacter* hero);
 void handleMotionSignals(CMainCharacter* hero, float timeStep, int motionState);
 // The hero's footsteps use one sound set whatever the ground (out holds at least 32 bytes).
 void getFootstepSound(char* out);
-// The cigar flick: the exhale restarts and the puff starts; the puff's texture variant.
-int flickCigar(CMainCharacter* hero);
 void updateBodyEffects(CMainCharacter* hero, float timeStep);
+// The cigar flick an idle motion raises: the breath and the puff (maincharfx.cpp). Returns the
+// puff's texture variant, or -1 when the hero has no head bone to flick from.
+int flickCigar(CMainCharacter* hero);
 // Set by the gun code while one gun kind's charged special attack plays.
 extern bool gGunHoldLock;

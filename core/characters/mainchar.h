@@ -166,8 +166,15 @@ class CMainCharacter : public CCharacter {
   void exchangeProperties() override;
   // The hero's frame: stepHero.
   void process(float timeStep) override;
-  // Until the character drawing lands: the model where the hero stands.
+  // Drawing (mainchardraw.cpp): the reticle in boss mode, the absorb shell, the cigar and the
+  // puff; then the fire, hurt and weapon-switch overlays; the third pass from the world origin.
   int render() override;
+  int renderSecondPass() override;
+  int renderThirdPass() override;
+  // The reticle of the normal view, drawn by the game camera after the world; true when drawn.
+  bool drawWeaponOverlay();
+  // The frame counter of the last frame the hero's box was in view (-1 before any).
+  int32_t drawnFrame = -1;
 
   // The hero's own per-frame step: timers, life, input, movement, firing, nozzles and guns.
   void stepHero(float timeStep);

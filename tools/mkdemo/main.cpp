@@ -7,6 +7,7 @@
 #include "tools/mkdemo/demomap.h"
 #include "tools/mkdemo/effects.h"
 #include "tools/mkdemo/fonts.h"
+#include "tools/mkdemo/herofx.h"
 #include "tools/mkdemo/inputscript.h"
 #include "tools/mkdemo/hudpictures.h"
 #include "tools/mkdemo/menupictures.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
       !addDemoSkyTextures() || !addDemoModels() || !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
       !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoPackages() ||
       !addDemoMapInfo() || !addDemoMenuPictures() ||
-      !addDemoHudPictures() || !writeDemoPods(root) || !writeDemoInputScript(root)) {
+      !addDemoHudPictures() || !addDemoHeroFx() || !writeDemoPods(root) || !writeDemoInputScript(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
   }
