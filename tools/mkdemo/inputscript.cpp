@@ -81,6 +81,8 @@ constexpr const char* kScript =
 
 }  // namespace demoinput
 
+const char* demoInputScript() { return demoinput::kScript; }
+
 bool writeDemoInputScript(const std::string& root) {
   return tools::writeFile(root + "/demo_input.txt", std::string(demoinput::kScript));
 }
