@@ -51,7 +51,7 @@ float gForwardRamp = 0.0f;
 float gStrafeRamp = 0.0f;
 float gLookRamp = 0.0f;
 
-// The actions held as the last playerControls read them, and whether it read any.
+// The actions hero 0's player held as the last playerControls read them (0 when it read none).
 uint32_t gActionsDown = 0;
 
 bool keyDown(const uint8_t* table, int32_t code) { return code >= 0 && code < kPreviousKeyCount && table[code]; }
