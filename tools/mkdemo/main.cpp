@@ -5,6 +5,7 @@
 
 #include "tools/lib/files.h"
 #include "tools/mkdemo/demomap.h"
+#include "tools/mkdemo/demorecording.h"
 #include "tools/mkdemo/effects.h"
 #include "tools/mkdemo/fonts.h"
 #include "tools/mkdemo/herofx.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   std::string root = argv[1];
   if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() ||
       !addDemoSkyTextures() || !addDemoModels() || !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
-      !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoPackages() ||
+      !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoRecording() || !addDemoPackages() ||
       !addDemoMapInfo() || !addDemoMenuPictures() ||
       !addDemoHudPictures() || !addDemoHeroFx() || !writeDemoPods(root) || !writeDemoInputScript(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
