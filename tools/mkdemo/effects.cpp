@@ -7,6 +7,7 @@
 
 #include "tools/lib/fxwriter.h"
 #include "tools/mkdemo/pods.h"
+#include "tools/mkdemo/sprayfx.h"
 #include "tools/mkdemo/textures.h"
 
 namespace {
@@ -101,6 +102,10 @@ bool addDemoEffects() {
   addDemoPodFile("COMMON.POD", "data\\explosion.fx", bytesOf(sparksFx()));
   addDemoPodFile("COMMON.POD", "data\\debris.fx", bytesOf(sparksFx()));
   addDemoPodFile("COMMON.POD", "data\\rocketTrail.fx", bytesOf(smokeFx()));
+  // The hero's bounce shield: the four orbs circling him and the flash where a shot glances off.
+  addDemoEffectFile("bounce.fx",
+                    sprayFx("bounce", "SPARK.TIF", "155 254 92", 30, 0.5f, 0.4f, {"0 1 0", "180 180 0", "0.4", "0.1"}));
+  addDemoEffectFile("bouncehit.fx", sprayFx("bouncehit", "SPARK.TIF", "155 254 92", 80, 8, 0.3f));
   return addDemoPatternTexture("SPARK.tex", 16, [](int x, int y) { return spot(x, y, 16, 0xFFFFFF); }) &&
          // Four frames side by side: puffs that swell from frame to frame.
          addDemoPatternTexture("SMOKE.tex", 64,
