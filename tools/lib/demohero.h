@@ -1,6 +1,6 @@
 // The demo hero: a skinned biped with the bones and named parts the hero's set-up looks for (a box
-// per part), the motions "idle", "walk" and those the hero's step asks for, and a short lip-sync track. mkdemo writes
-// it into the demo pods; tests load it from a temporary folder.
+// per part), the motions "idle", "walk" and those the hero's step asks for, and a short lip-sync
+// track. mkdemo writes it into the demo pods; tests load it from a temporary folder.
 #pragma once
 
 #include <cstdint>
