@@ -312,7 +312,7 @@ void CBreakable::onDamage(SDamage* d) {
     spawnSplinter(d->hitPoint, randomFloat(0.25f, 1.25f));
     return;
   }
-  if (!breakByPiece) d->stopsAtFirstHit = 1;
+  if (!breakByPiece) d->flagA = 1;
   if (requiresKick && d->type != kDamageExplosion && d->type != kDamageBlast) {
     COrvexActor* hero = heroZero();
     if (hero && d->attacker == hero) gEventList.execute("MustKick");
@@ -446,7 +446,7 @@ void CBreakable::takeHit(SDamage* d) {
       d->force = d->force * 0.24f;
       launchPiece(d->part, d);
       piecesBroken++;
-      d->stopsAtFirstHit = 1;
+      d->flagA = 1;
     }
     if (chunkCount <= piecesBroken) {
       hitPoints = 0.0f;

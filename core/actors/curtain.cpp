@@ -375,7 +375,7 @@ void CCurtain::stepPoint(SCurtainPoint& p, int cylinderCount) {
 }
 
 void CCurtain::onDamage(SDamage* damage) {
-  damage->stopsAtFirstHit = 0;
+  damage->flagA = 0;
   if (hitTimer > 0 || !points) return;
   int nearest = -1;
   float best = kTearSearch * kTearSearch;

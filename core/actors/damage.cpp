@@ -60,8 +60,9 @@ SDamage* SDamage::init() {
   vectorA = vectorB = CVector(0, 0, 0);
   hitFactor = 0.0f;
   groundType = 0;
-  words[0] = words[1] = 0;
-  stopsAtFirstHit = flagB = 0;
+  spareWord = 0;
+  dealtAmount = 0;
+  flagA = flagB = 0;
   return this;
 }
 

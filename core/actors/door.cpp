@@ -340,7 +340,7 @@ int CDoor::getFlagA() { return doorType == 1 || doorType == 2 || doorType == 4 |
 
 int CDoor::getFlagB() { return allowBulletHoles; }
 
-void CDoor::onDamage(SDamage* damage) { damage->stopsAtFirstHit = 1; }
+void CDoor::onDamage(SDamage* damage) { damage->flagA = 1; }
 
 int CDoor::activate() {
   if (openRules.fire()) return 1;

@@ -181,7 +181,7 @@ void CEnvTurret::fireBullet(const CVector& muzzleLocal, const CVector& direction
   damage.source = damage.attacker = this;
   damage.origin = muzzle;
   damage.force = CVector(0, 0, 0);
-  damage.stopsAtFirstHit = 1;
+  damage.flagA = 1;
   gFire.createBullet(muzzle, direction, &damage, colour1, colour2, 0.3f);
 }
 
@@ -197,7 +197,7 @@ void CEnvTurret::fireBeam(int i) {
   damage.source = damage.attacker = this;
   damage.origin = a;
   damage.force = b.subtract(a).scaled(20);
-  damage.stopsAtFirstHit = 1;
+  damage.flagA = 1;
   // The world does not shorten the damage: the whole beam hurts whatever it passes through.
   SProbe beam = SProbe::ray(a, b);
   beam.anyHit = true;

@@ -313,7 +313,7 @@ bool CTrigger::damageActorMatches(const char* actorName) {
 }
 
 void CTrigger::onDamage(SDamage* damage) {
-  damage->stopsAtFirstHit = 0;
+  damage->flagA = 0;
   if (whoTriggers != 6 && whoTriggers != 7) return;
   if (damage->amount < ignoreDamageThreshold) return;
   if (damage->hitId == lastHitId) return;

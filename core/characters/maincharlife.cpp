@@ -42,8 +42,8 @@ void CMainCharacter::onDamage(SDamage* d) {
   if (bounceShieldTime > 0 && (d->type == kDamageBullet || d->type == kDamageFall)) {
     d->notifySource(this);
     hitGuardTime = 0.1f;
-    d->flagB = 1;
-    d->amount = 0;
+    d->flagA = 1;
+    d->dealtAmount = 0;
     return;
   }
   if (heroMode == kHeroModeFall && d->type == kDamageFall) d->amount = 0;
@@ -52,9 +52,10 @@ void CMainCharacter::onDamage(SDamage* d) {
     hurtTimer = randomFloat(1.0f, 1.5f);
   }
   hitFlag = true;
+  d->dealtAmount = d->amount;
   d->notifySource(this);
   rumbleController(2, d->amount);
-  d->flagB = 1;
+  d->flagA = 1;
   // A hero at no health has no courage left to lose.
   if (hitPoints > 0) {
     courageMeter -= d->amount / hitPoints;

@@ -160,7 +160,7 @@ void CBullet::update() {
     victim->matrix.transformTransposed(local, hit.point - victim->position);
     record.hitPoint = local;
     if (victim != damage.attacker) victim->onDamage(&record);
-    if (record.stopsAtFirstHit) {
+    if (record.flagA) {
       if (isRocket()) {
         explodeAt(hit.point - direction * 2.0f);
       } else if (hit.groundType != kGroundFlesh && hit.groundType != kGroundBlood) {

@@ -47,8 +47,9 @@ struct SDamage {
   CVector vectorB;
   float hitFactor;
   int32_t groundType;  // the ground type of the surface hit
-  int32_t words[2];
-  uint8_t stopsAtFirstHit;  // set by a victim that stops a penetrating shot
+  int32_t spareWord;
+  float dealtAmount;  // what the receiver's handler applied; 0 after init
+  uint8_t flagA;      // handled: set by a receiver that took the hit, so a penetrating shot stops there
   uint8_t flagB;
 
   // Every field but amount to its initial value, with a new hit id.

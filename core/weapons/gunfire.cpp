@@ -131,7 +131,7 @@ int CGun::fire() {
     damage.goreFactor = 0.4f;
     damage.force = aim.scaled(kForce);
     damage.hitFactor = kindEntry->hitFactor;
-    damage.stopsAtFirstHit = ammoType == kAmmoRocket || ammoType == kAmmoGrenade ? 1 : 0;
+    damage.flagA = ammoType == kAmmoRocket || ammoType == kAmmoGrenade ? 1 : 0;
     CVector direction;
     switch (ammoType) {
       case kAmmoPellets:

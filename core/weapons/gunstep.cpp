@@ -120,7 +120,7 @@ void CGun::stepSpitfire(float dt) {
     damage.source = this;
     damage.attacker = carrier;
     damage.origin = muzzle;
-    damage.stopsAtFirstHit = 0;
+    damage.flagA = 0;
     damage.hitId = uint32_t(flameHitId);
 
     CVector forward;

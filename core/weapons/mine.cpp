@@ -179,6 +179,6 @@ bool CMine::hitTest(CCollisionInfo* query) {
 // Only a mine the player can see goes off when shot; the shot ends at it.
 void CMine::onDamage(SDamage* damage) {
   if (!wasProcessedRecently() || state != kArmed) return;
-  damage->stopsAtFirstHit = 1;
+  damage->flagA = 1;
   trigger();
 }

@@ -319,7 +319,7 @@ bool CGun::releaseSonic() {
   damage.origin = muzzle;
   damage.hitId = nextDamageId();
   damage.force = zero;
-  damage.stopsAtFirstHit = 0;
+  damage.flagA = 0;
   // Everything around the gun, not along the wave; the carrier's own handling decides what the
   // blast does to it.
   SProbe blast = SProbe::sphere(position, kBlastRadius);

@@ -198,7 +198,7 @@ bool CWeapContainer::hitTest(CCollisionInfo* query) {
 
 // Stops every shot; only the glass, or the sonic gun anywhere, wears it down.
 void CWeapContainer::onDamage(SDamage* damage) {
-  damage->stopsAtFirstHit = 1;
+  damage->flagA = 1;
   const int32_t glass = gCanisterParts.breakCollision;
   if (!((glass >= 0 && damage->part == glass) || damage->type == weapcontainer::kDamageSonic)) return;
   hitPoints -= damage->amount;

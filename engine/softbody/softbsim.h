@@ -283,6 +283,8 @@ class CSoftBSimList {
   void applyExplosion(const CVector& centre, float strength);
   void applyHit(const CVector& point, const CVector& impulse);
   void restart();
+  // Moves the spheres' world-space sweep history by the carry.
+  void carryHistory(const CVector& by);
   void reset();
 
   int32_t settled = 1;
@@ -329,6 +331,10 @@ class CSoftBSimList {
   CVector followAcceleration{0, 0, 0};
   CVector smoothedAcceleration{0, 0, 0};
   CVector rootOffset{0, 0, 0};
+  // Where the character stands for the spheres' world-space sweep history: a root-bound body is
+  // kept relative to its character, so when the game moves the character between steps (back
+  // onto its plane, onto a lift) the history is carried with it instead of being swept through.
+  CVector historyOrigin{0, 0, 0};
   int32_t restartMode = 1;
   int32_t tipSpheres = 1;
   int32_t baseSpheres = 1;

@@ -170,6 +170,7 @@ void CSoftBSimList::followCharacter(CDeformableModelInstance* pose, const CMatri
       q->lastPosition = q->position;
     }
   }
+  historyOrigin = predicted;
   for (int i = 0; i < sphereCount + sphereExtraCount; i++) {
     SSoftBsimSphere& s = spheres[i];
     s.sweepStart = s.reseat = s.segmentTip = s.point->position.add(predicted);

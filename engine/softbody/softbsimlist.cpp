@@ -77,6 +77,7 @@ void CSoftBSimList::restart() {
   collidedLastStep = 0;
   rootShift.zero();
   followPosition.zero();
+  historyOrigin.zero();
   stepState[0] = 0;
   stepState[3] = stepState[4] = stepState[5] = 0.016666f;
   clavicleHold = 0;
@@ -525,6 +526,7 @@ void CSoftBSimList::bindToModel(CDeformableModelInstance* pose, SSoftBsimValuesL
     b.localBase = c.localBase;
     if (b.mode == 2 && b.parent) b.parent->tip.position = b.parent->tip.lastPosition = b.base.position;
   }
+  historyOrigin = followPosition;
   for (int i = 0; i < sphereCount + sphereExtraCount; i++) {
     SSoftBsimSphere& s = spheres[i];
     s.sweepStart = s.reseat = s.segmentTip = s.point->position.add(followPosition);

@@ -126,6 +126,14 @@ void CSoftBSimList::writeBoneBack(SSoftBsim& b, CDeformableModelInstance* pose, 
   b.boneMatrix = *pose->getBoneMatrix(b.bone);
 }
 
+void CSoftBSimList::carryHistory(const CVector& by) {
+  if (by.x == 0 && by.y == 0 && by.z == 0) return;
+  for (int i = 0; i < sphereCount + sphereExtraCount; i++) {
+    SSoftBsimSphere& s = spheres[i];
+    for (CVector* v : {&s.sweepStart, &s.reseat, &s.segmentTip, &s.segmentJoint}) v->addInPlace(by);
+  }
+}
+
 CVector* CSoftBSimList::step(CVector* out, float dt, CDeformableModelInstance* pose, const CVector* position,
                              const CMatrix* matrix, int32_t, COrvexActor* character) {
   out->zero();
@@ -145,6 +153,8 @@ CVector* CSoftBSimList::step(CVector* out, float dt, CDeformableModelInstance* p
       SSoftBsimPoint* joint = s.body->joint ? s.body->joint : &s.body->base;
       s.segmentJoint = joint->position.add(*position);
     }
+  } else if (rootBone >= 0) {
+    carryHistory(position->subtract(historyOrigin));
   }
   CDeformableModel* model = pose->getModelPtr();
   for (int i = 0; i < bodyCount; i++) {
@@ -303,6 +313,8 @@ CVector* CSoftBSimList::step(CVector* out, float dt, CDeformableModelInstance* p
   }
   collidedLastStep = baseSpheres;
   followPosition = *position;
+  // The caller moves the character by the shift: the history stands there.
+  historyOrigin = position->add(rootShift);
   if (matrix) followMatrix = *matrix;
   floorHeight = -65536;
   *out = rootShift;

@@ -16,7 +16,7 @@
 
 namespace bodytest {
 
-enum : int { kHeadBone = 4, kLipBone = 5, kRightHandBone = 12, kLeftFootBone = 14, kRightFootBone = 16 };
+enum : int { kHeadBone = 4, kLipBone = 5, kRightHandBone = 12, kLeftFootBone = 17, kRightFootBone = 19 };
 
 inline tools::SSkbMotion gestureMotion(const char* name, int frames, const std::vector<float>& lipPitch = {}) {
   tools::SSkbMotion m;
@@ -34,8 +34,6 @@ inline tools::SSkbMotion gestureMotion(const char* name, int frames, const std::
 inline void writeBody(testutil::SkeletalFolder& folder) {
   tools::SSkbSkeleton s = tools::makeHeroSkeleton();
   s.bones[kLipBone].name = "bip01 lowlip";
-  s.bones[kLeftFootBone].name = "Bip01 L Foot";
-  s.bones[kRightFootBone].name = "Bip01 R Foot";
   s.motions.push_back(gestureMotion("phonemes", 4, {0, 0.1f, 0.2f, 0.3f}));
   s.motions.push_back(gestureMotion("gesture6", 6));
   s.motions.push_back(gestureMotion("gesture30", 30));

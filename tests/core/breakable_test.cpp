@@ -195,7 +195,7 @@ TEST_F(Breakables, PiecesByNameAndTheBreak) {
   EXPECT_EQ(b->pieceState(), 1);
   EXPECT_FLOAT_EQ(b->localBoxMax.y, 0.3f);
   EXPECT_TRUE(gEventList.isEventRaised("doorGone"));
-  EXPECT_EQ(d.stopsAtFirstHit, 1);
+  EXPECT_EQ(d.flagA, 1);
   // A one-part model is its own intact piece: broken, nothing of it is left to draw.
   auto single = make("single");
   EXPECT_EQ(single->intactPiece, 0);
@@ -317,7 +317,7 @@ TEST_F(Breakables, KnockingChunksOffOneByOne) {
   near.hitPoint = CVector(0.6f, 0.5f, 0);
   b->onDamage(&near);
   EXPECT_EQ(near.part, 3);
-  EXPECT_EQ(near.stopsAtFirstHit, 1);
+  EXPECT_EQ(near.flagA, 1);
   EXPECT_FALSE(b->model.getPartStatus(3));
   EXPECT_EQ(b->piecesBroken, 1);
   EXPECT_EQ(count(CFire::kChunk), 1);
@@ -326,7 +326,7 @@ TEST_F(Breakables, KnockingChunksOffOneByOne) {
   far.hitPoint = CVector(0, 40, 0);
   b->onDamage(&far);
   EXPECT_EQ(far.part, -1);
-  EXPECT_EQ(far.stopsAtFirstHit, 0);
+  EXPECT_EQ(far.flagA, 0);
   EXPECT_FLOAT_EQ(b->hitPoints, 8.0f);
   // A part index the model does not have knocks nothing off.
   SDamage stray = hit(kDamageBullet, 1);

@@ -287,9 +287,9 @@ TEST_F(CurtainTest, TearsRewriteTheIndicesAndEdgesTearNothing) {
   hit.force = CVector(0, 0, 5);
   auto shoot = [&](int index) {
     hit.hitPoint = c.points[index].local.add(CVector(0.1f, -0.1f, 0));
-    hit.stopsAtFirstHit = 1;
+    hit.flagA = 1;
     c.onDamage(&hit);
-    EXPECT_EQ(hit.stopsAtFirstHit, 0);
+    EXPECT_EQ(hit.flagA, 0);
   };
   shoot(12);
   ASSERT_EQ(c.pointCount, 26);

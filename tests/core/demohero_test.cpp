@@ -16,6 +16,8 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
   EXPECT_NE(log.find("SKELETON: loading HERO.skb"), std::string::npos) << log;
+  // Set-up finds every bone and named part of the demo hero.
+  EXPECT_NE(log.find("HERO: hero set up with 20 bones, 28 parts, gun 0 in hand"), std::string::npos) << log;
   // Run, the pack, the landing, stand, run again, the switch motion pressing the gate's switch.
   size_t at = 0;
   for (const char* line : {"motion run at x", "HERO: jump pack on at height 0.0", "motion land", "motion idle",

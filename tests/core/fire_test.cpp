@@ -40,7 +40,7 @@ class CVictim : public actortest::CTestActor {
   }
   void onDamage(SDamage* d) override {
     received.push_back(*d);
-    if (stops) d->stopsAtFirstHit = 1;
+    if (stops) d->flagA = 1;
   }
   std::vector<SDamage> received;
   bool stops = false;

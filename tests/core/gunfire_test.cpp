@@ -62,7 +62,7 @@ TEST_F(GunFixture, TenPelletsInAFifteenDegreeConeEachItsOwnHit) {
     EXPECT_EQ(b.damage.type, 101);
     EXPECT_EQ(b.damage.ammoType, 14);
     EXPECT_EQ(b.damage.attacker, &hero);
-    EXPECT_EQ(b.damage.stopsAtFirstHit, 0);
+    EXPECT_EQ(b.damage.flagA, 0);
     const float degrees = std::acos(std::fmin(1.0f, b.direction.z / b.direction.length())) * 57.29578f;
     EXPECT_LE(degrees, 15.0f * std::sqrt(2.0f) + 0.01f);
     spread = spread || degrees > 1.0f;

@@ -111,6 +111,9 @@ TEST(MainCharacterDamage, ShieldsFallModeAndDeath) {
   SDamage absorbed = hit(101, 40);
   hero.onDamage(&absorbed);
   EXPECT_EQ(hero.hitPoints, 90.0f);
+  // The record comes back handled, so the shot ends at the hero, with what was dealt.
+  EXPECT_EQ(absorbed.flagA, 1);
+  EXPECT_EQ(absorbed.dealtAmount, 40.0f);
   SDamage absorbedAgain = hit(101, 40);  // the same shot again would count once
   hero.onDamage(&absorbedAgain);
   EXPECT_EQ(hero.hitPoints, 100.0f);  // capped
@@ -121,6 +124,8 @@ TEST(MainCharacterDamage, ShieldsFallModeAndDeath) {
   hero.onDamage(&bullet);
   EXPECT_EQ(hero.hitPoints, 100.0f);
   EXPECT_FLOAT_EQ(hero.hitGuardTime, 0.1f);
+  EXPECT_EQ(bullet.flagA, 1);
+  EXPECT_EQ(bullet.dealtAmount, 0.0f);
   hero.bounceShieldTime = 0;
 
   hero.heroMode = kHeroModeFall;

@@ -143,7 +143,7 @@ TEST_F(Mines, LeapsFourUnitsAndBlastsEveryActorInRangeWithTheFullAmount) {
   SDamage shot;
   shot.init();
   mine.onDamage(&shot);
-  EXPECT_EQ(shot.stopsAtFirstHit, 0);
+  EXPECT_EQ(shot.flagA, 0);
 }
 
 TEST_F(Mines, ShotsCountOnlyWhileTheMineWasDrawnRecently) {
@@ -152,11 +152,11 @@ TEST_F(Mines, ShotsCountOnlyWhileTheMineWasDrawnRecently) {
   mine.processFrame = gFrameCounter - 2;
   mine.onDamage(&shot);
   EXPECT_EQ(mine.state, CMine::kArmed) << "off screen";
-  EXPECT_EQ(shot.stopsAtFirstHit, 0);
+  EXPECT_EQ(shot.flagA, 0);
   mine.processFrame = gFrameCounter - 1;
   mine.onDamage(&shot);
   EXPECT_EQ(mine.state, CMine::kTriggered) << "drawn in the last frame";
-  EXPECT_EQ(shot.stopsAtFirstHit, 1) << "the shot ends at the mine";
+  EXPECT_EQ(shot.flagA, 1) << "the shot ends at the mine";
 }
 
 TEST_F(Mines, AnswersOnlyShots) {

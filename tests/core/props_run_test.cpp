@@ -177,8 +177,13 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
     EXPECT_EQ(log.substr(start, log.find('\n', at) - start).find("WARNING"), std::string::npos);
   }
   // The mission's finale ends the run: the hero dies into his soft body's dead state and falls.
-  for (const char* line : {"HERO: hero dies (type ", "CHARACTER: hero soft body state 0 -> 3\n", "demo hero: falls at frame "})
-    EXPECT_NE(log.find(line), std::string::npos) << line << log;
+  // (After the finale's kill the body at the yard's end keeps stirring past the level's end.)
+  size_t fallAt = 0;
+  for (const char* line :
+       {"HERO: hero dies (type ", "CHARACTER: hero soft body state 0 -> 3\n", "demo hero: falls at frame "}) {
+    fallAt = log.find(line, fallAt);
+    ASSERT_NE(fallAt, std::string::npos) << "missing or out of order: " << line << log;
+  }
   EXPECT_FALSE(testutil::readText(dir / "sshot/herolimp.tga").empty());
   EXPECT_EQ(log.find("Can't cache model"), std::string::npos);
   EXPECT_EQ(log.find("Unknown actor class"), std::string::npos);

@@ -103,6 +103,32 @@ TEST_F(SoftBodySet, TheLimpBipedComesToRestOnTheFloor) {
   }
 }
 
+// The game keeps a character on its plane: between steps its position, and the body carried with
+// it, is moved back from wherever the last step's shift left it. Lying on the floor, that carry is
+// no motion into the floor, and the body still comes to rest.
+TEST_F(SoftBodySet, ABodyCarriedBackToItsPlaneBetweenStepsStillComesToRest) {
+  loadSet(tools::makeDemoSet());
+  bindAt(CVector(10, 0.2f, 10));
+  soft.applyExplosion(CVector(0, 2, -3), 1.5f);  // falls away from the plane, toward +z
+  int settledAt = -1;
+  float driftPerStep = 0;
+  for (int frame = 0; frame < 300; frame++) {
+    ASSERT_NO_FATAL_FAILURE(stepOnce());
+    if (frame >= 250) driftPerStep = std::fmax(driftPerStep, std::fabs(position.z - 10));
+    position.z = 10;
+    if (soft.settled && settledAt < 0) settledAt = frame;
+  }
+  EXPECT_TRUE(soft.settled);
+  EXPECT_GT(settledAt, 0);
+  EXPECT_LT(soft.activity, 0.4f);
+  EXPECT_LT(driftPerStep, 0.01f);
+  for (int i = 0; i < soft.sphereCount + soft.sphereExtraCount; i++) {
+    const SSoftBsimSphere& s = soft.spheres[i];
+    EXPECT_GT(s.point->position.y + position.y, s.body->radius - 0.05f) << i;
+    EXPECT_LT(s.point->position.y + position.y, 0.8f) << i << ": it lies flat";
+  }
+}
+
 TEST_F(SoftBodySet, ABipedBlownAgainstAWallStaysOnItsSide) {
   tools::SBstSet set = tools::makeDemoSet();
   // Facing -x, toward the biped.

@@ -171,9 +171,9 @@ TEST_F(Triggers, DamageCountsOncePerHit) {
     d.type = kDamageBullet;
     d.amount = 60;
     d.attacker = &hero;
-    d.stopsAtFirstHit = 1;
+    d.flagA = 1;
     t.onDamage(&d);
-    EXPECT_EQ(d.stopsAtFirstHit, 0);
+    EXPECT_EQ(d.flagA, 0);
     if (!sameId) d.hitId = nextDamageId();
     t.onDamage(&d);
     EXPECT_FLOAT_EQ(t.currentHitPoints, sameId ? 40.0f : 0.0f);

@@ -109,7 +109,7 @@ class Canisters : public ::testing::Test {
 
 TEST_F(Canisters, BaseHitsNeverBreakItButStopTheShot) {
   const SDamage onBase = hit(1000.0f, gCanisterParts.mainCollision);
-  EXPECT_EQ(onBase.stopsAtFirstHit, 1);
+  EXPECT_EQ(onBase.flagA, 1);
   EXPECT_EQ(canister.hitPoints, 15.0f);
   hit(15.0f, gCanisterParts.breakCollision);
   EXPECT_EQ(canister.hitPoints, 0.0f);

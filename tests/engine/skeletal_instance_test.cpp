@@ -18,6 +18,7 @@ using testutil::ModelCallRecorder;
 using testutil::SkeletalFolder;
 
 constexpr int kPelvis = 0, kSpine1 = 2, kLeftUpperArm = 6, kLeftHand = 8, kLeftThigh = 13, kLeftCalf = 14;
+constexpr int kHeroBones = 21;
 
 class Instance : public ::testing::Test {
  protected:
@@ -39,7 +40,7 @@ float rotationDistance(const CQuaternion& a, const CQuaternion& b) {
 }
 
 TEST_F(Instance, BindingPreparesThePoseAndBox) {
-  EXPECT_EQ(hero.boneCount, 17);
+  EXPECT_EQ(hero.boneCount, kHeroBones);
   EXPECT_EQ(hero.getMotionList(), hero.getSkeleton());
   CVector p;
   hero.getBonePosition(&p, kLeftCalf);
@@ -57,12 +58,12 @@ TEST_F(Instance, DirtyBonesAreFlaggedBySubtreeAndRebuiltUpTheChain) {
   EXPECT_EQ(hero.dirtyState, 1);
   hero.markBonesDirty(kLeftHand);  // a leaf
   EXPECT_EQ(hero.dirtyState, 0);
-  for (int i = 0; i < 17; i++) EXPECT_EQ(hero.boneDirty[i] != 0, i == kLeftHand) << i;
+  for (int i = 0; i < kHeroBones; i++) EXPECT_EQ(hero.boneDirty[i] != 0, i == kLeftHand) << i;
   hero.getBoneMatrix(kLeftHand);
   EXPECT_EQ(hero.boneDirty[kLeftHand], 0);
 
   hero.markBonesDirty(kPelvis);  // the root flags everything
-  for (int i = 0; i < 17; i++) EXPECT_NE(hero.boneDirty[i], 0) << i;
+  for (int i = 0; i < kHeroBones; i++) EXPECT_NE(hero.boneDirty[i], 0) << i;
   // Asking for one bone rebuilds its chain only.
   hero.getBoneMatrix(kLeftCalf);
   EXPECT_EQ(hero.boneDirty[kPelvis], 0);
@@ -98,17 +99,17 @@ TEST_F(Instance, WorldRotationsRoundTrip) {
 }
 
 TEST_F(Instance, PosesBlendResetAndTakeSubtrees) {
-  hero.setMotion(tools::kHeroWalk, 5);
+  hero.setMotion(tools::kHeroWalkMotion, 5);
   hero.computePose();
-  std::vector<SPoseBone> walk(17);
+  std::vector<SPoseBone> walk(kHeroBones);
   hero.getPose(walk.data());
   hero.resetPose(-1);
   EXPECT_FLOAT_EQ(hero.getBoneTransform(kLeftThigh)->rotation.w, 1);
   EXPECT_FLOAT_EQ(hero.getBoneTransform(kLeftThigh)->translation.x, 0.25f);
-  hero.blendMotion(tools::kHeroWalk, 5, 0.001f, -1);  // too light to count
+  hero.blendMotion(tools::kHeroWalkMotion, 5, 0.001f, -1);  // too light to count
   EXPECT_FLOAT_EQ(hero.getBoneTransform(kLeftThigh)->rotation.w, 1);
   hero.updateBoneMatrices();
-  hero.blendMotion(tools::kHeroWalk, 5, 0.5f, kLeftThigh);
+  hero.blendMotion(tools::kHeroWalkMotion, 5, 0.5f, kLeftThigh);
   SPoseBone half;
   SPoseBone rest = {{1, 0, 0, 0}, {1, 1, 1}, {0.25f, -0.1f, 0}};
   lerpBoneTransform(rest, walk[kLeftThigh], half, 0.5f);
@@ -116,7 +117,7 @@ TEST_F(Instance, PosesBlendResetAndTakeSubtrees) {
   EXPECT_FLOAT_EQ(hero.getBoneTransform(kLeftUpperArm)->rotation.w, 1);  // outside the subtree
   EXPECT_NE(hero.boneDirty[kLeftCalf], 0);
   EXPECT_EQ(hero.boneDirty[kLeftUpperArm], 0);
-  hero.setPoseFromMotion(tools::kHeroWalk, 5, kLeftThigh);
+  hero.setPoseFromMotion(tools::kHeroWalkMotion, 5, kLeftThigh);
   EXPECT_LT(rotationDistance(hero.getBoneTransform(kLeftThigh)->rotation, walk[kLeftThigh].rotation), 1e-7);
 }
 
@@ -129,21 +130,21 @@ TEST_F(Instance, TweensBlendFromThePreviousMotionAndFreezeWhenInterrupted) {
   hero.advance(step);
   ASSERT_NEAR(hero.tweenFraction, 0.5f, 1e-4);
   hero.computePose();
-  std::vector<SPoseBone> idle(17), walk(17);
+  std::vector<SPoseBone> idle(kHeroBones), walk(kHeroBones);
   CDeformableModel* model = hero.getModelPtr();
   hero.getSkeleton()->getPoseFrame(model, idle.data(), hero.previousMotion, hero.previousFrame);
   hero.getSkeleton()->getPoseFrame(model, walk.data(), hero.currentMotion, hero.currentFrame);
   SPoseBone expected;
   lerpBoneTransform(walk[kLeftThigh], idle[kLeftThigh], expected, 0.5f);
   EXPECT_LT(rotationDistance(hero.getBoneTransform(kLeftThigh)->rotation, expected.rotation), 1e-6);
-  std::vector<SPoseBone> seen(17);
+  std::vector<SPoseBone> seen(kHeroBones);
   hero.getPose(seen.data());
 
   // Interrupted by the tween back: walk waits for the stride's end (kind 2)... so force one.
   STransition back = {tools::kHeroIdle, 3, tools::kHeroIdle, 0, 0.5f, 0, {}};
   hero.captureTweenPose(&back);
   EXPECT_EQ(hero.tweenFromPose, 1);
-  for (int i = 0; i < 17; i++)
+  for (int i = 0; i < kHeroBones; i++)
     EXPECT_LT(rotationDistance(hero.tweenPose[i].rotation, seen[size_t(i)].rotation), 1e-6) << i;
   hero.clearTween();
   EXPECT_EQ(hero.tweenFromPose, 0);
@@ -152,10 +153,28 @@ TEST_F(Instance, TweensBlendFromThePreviousMotionAndFreezeWhenInterrupted) {
   EXPECT_EQ(hero.tweenFromPose, 0);
 }
 
+// The hero's first idle animation, asked for from the stand: the cigar flick comes once, and the
+// motion ends in the stand again.
+TEST_F(Instance, TheFirstIdleAnimationFlicksTheCigarOnceAndStandsAgain) {
+  hero.setMotion(tools::kHeroIdle, 0);
+  hero.setDesiredState(tools::kHeroIdleCigar);
+  std::vector<int> signals;
+  bool played = false;
+  for (int frame = 0; frame < 90; frame++) {
+    float step = 1.0f / 30;
+    while (step > 0)
+      if (int signal = hero.advance(step)) signals.push_back(signal);
+    played = played || hero.getCurrentMotionId() == tools::kHeroIdleCigar;
+  }
+  EXPECT_TRUE(played);
+  EXPECT_EQ(signals, std::vector<int>{tools::kHeroCigarFlick});
+  EXPECT_EQ(hero.getCurrentMotionId(), tools::kHeroIdle);
+}
+
 TEST_F(Instance, WalkingAccumulatesRootMotion) {
-  hero.setMotion(tools::kHeroWalk, 0);
+  hero.setMotion(tools::kHeroWalkMotion, 0);
   hero.motionDelta = {0, 0, 0};
-  hero.accumulateMotionDelta(tools::kHeroWalk, 0, 20, 0.5f);
+  hero.accumulateMotionDelta(tools::kHeroWalkMotion, 0, 20, 0.5f);
   EXPECT_FLOAT_EQ(hero.motionDelta.z, 2);
   hero.accumulateMotionDelta(tools::kHeroIdle, 0, 30, 1);  // idle has no root keys
   EXPECT_FLOAT_EQ(hero.motionDelta.z, 2);
@@ -178,16 +197,17 @@ TEST_F(Instance, CoveringPacketsDrawOnlyOnceTheirPartIsGone) {
   ModelCallRecorder recorder;
   capped.render(-1, nullptr);
   ASSERT_EQ(recorder.packetDraws.size(), 1u);
-  EXPECT_EQ(recorder.packetDraws[0].packets.size(), 17u);
-  EXPECT_EQ(recorder.packetDraws[0].boneCount, 17);
+  const size_t parts = size_t(capped.getModelPtr()->partCount);
+  EXPECT_EQ(recorder.packetDraws[0].packets.size(), parts);
+  EXPECT_EQ(recorder.packetDraws[0].boneCount, kHeroBones);
   CBoundingBox3D whole = *capped.getBoundingBox();
   capped.severPart(nullptr, kLeftCalf);
   EXPECT_FALSE(capped.getPartStatus(kLeftCalf));
   capped.render(-1, nullptr);
   ASSERT_EQ(recorder.packetDraws.size(), 2u);
   auto& drawn = recorder.packetDraws[1].packets;
-  EXPECT_EQ(drawn.size(), 17u);  // the calf out, the cap in
-  EXPECT_EQ(drawn.back(), &capped.getModelPtr()->packets[17]);
+  EXPECT_EQ(drawn.size(), parts);  // the calf out, the cap in
+  EXPECT_EQ(drawn.back(), &capped.getModelPtr()->packets[parts]);
   EXPECT_GT(capped.getBoundingBox()->min.y, whole.min.y - 1e-6f);
   capped.setPartStatus(-1, false);  // nothing
   EXPECT_DEATH(capped.setPartStatus(100, false), "CDeformableModel::setPartStatus - bogus part number 100 for model capped");
@@ -201,29 +221,29 @@ TEST_F(Instance, HitTestsInBoneSpace) {
   hero.updateBoneMatrices();
   // A segment that passes beside the body misses.
   EXPECT_FLOAT_EQ(hero.rayIntersect(CVector(5, 3, -5), CVector(0, 0, 10)), 1.01f);
-  // One through the chest hits the spine's box from the front.
+  // One through the chest hits the spine's box from the front (the hero faces +z).
   gDeformableHit.part = -7;
-  float f = hero.rayIntersect(CVector(0, 4.3f, -5), CVector(0, 0, 10));
+  float f = hero.rayIntersect(CVector(0, 4.3f, 5), CVector(0, 0, -10));
   EXPECT_GT(f, 0.4f);
   EXPECT_LT(f, 0.5f);
   EXPECT_EQ(gDeformableHit.part, kSpine1);
-  EXPECT_NEAR(gDeformableHit.normal.z, -1, 1e-5);
+  EXPECT_NEAR(gDeformableHit.normal.z, 1, 1e-5);
   // Starting inside a box does not count that box.
   f = hero.rayIntersect(CVector(0, 4.3f, 0), CVector(0, 0, 10));
   EXPECT_FLOAT_EQ(f, 1.01f);
   // A limb scaled to nothing is skipped, not fatal.
   hero.setBoneScale(kSpine1, CVector(0, 0, 0));
-  f = hero.rayIntersect(CVector(0, 4.3f, -5), CVector(0, 0, 10));
+  f = hero.rayIntersect(CVector(0, 4.3f, 5), CVector(0, 0, -10));
   EXPECT_FLOAT_EQ(f, 1.01f);  // the crushed chest and everything it carries are passed
-  EXPECT_GE(hero.findClosestPart(CVector(0, 4.3f, -5), nullptr), 0);
+  EXPECT_GE(hero.findClosestPart(CVector(0, 4.3f, 5), nullptr), 0);
 
   CVector nearest;
   hero.setBoneScale(kSpine1, CVector(1, 1, 1));
-  float d = hero.findClosestPart(CVector(0, 4.3f, -5), &nearest);
+  float d = hero.findClosestPart(CVector(0, 4.3f, 5), &nearest);
   EXPECT_NEAR(d, 5 - 0.3f, 1e-3);
   EXPECT_EQ(gDeformableHit.part, kSpine1);
-  EXPECT_NEAR(nearest.z, -0.3f, 1e-4);
-  for (int i = 0; i < 17; i++) hero.setPartStatus(i, false);
+  EXPECT_NEAR(nearest.z, 0.3f, 1e-4);
+  for (int i = 0; i < hero.getModelPtr()->partCount; i++) hero.setPartStatus(i, false);
   EXPECT_FLOAT_EQ(hero.findClosestPart(CVector(0, 0, 0), nullptr), 1e15f);
   EXPECT_EQ(gDeformableHit.part, -1);
   EXPECT_FLOAT_EQ(hero.getBoundingBox()->max.x, 1);
@@ -231,7 +251,7 @@ TEST_F(Instance, HitTestsInBoneSpace) {
 
 TEST_F(Instance, OneInfluenceVertexUnderTheIdentity) {
   hero.resetPose(-1);
-  for (int i = 0; i < 17; i++) hero.setBoneTranslation(i, CVector(0, 0, 0));
+  for (int i = 0; i < kHeroBones; i++) hero.setBoneTranslation(i, CVector(0, 0, 0));
   SVertexBone v = tools::boneVertex(kLeftHand, CVector(1, 2, 3), CVector(0, 1, 0), 0.25f, 0.75f);
   SVertex out;
   hero.evalVertexBone(v, &out);

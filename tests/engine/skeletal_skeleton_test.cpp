@@ -56,16 +56,16 @@ TEST(Skeletons, HeroLoadsWithBonesStatesAndMotions) {
   CSkeleton* s = getSkeleton("hero.skl");
   ASSERT_NE(s, nullptr);
   EXPECT_STREQ(s->name, "hero.skl");
-  EXPECT_EQ(s->boneCount, 17);
+  EXPECT_EQ(s->boneCount, 21);
   EXPECT_EQ(s->findBone("bip01 l thigh", false), 13);
   EXPECT_EQ(s->findBone("Bip01 Tail", false), -1);
   EXPECT_DEATH(s->findBone("Bip01 Tail", true), "Can't find bone Bip01 Tail in skeleton hero.skl!");
   EXPECT_EQ(s->stateCount, tools::kHeroStateCount);
   EXPECT_EQ(s->findMotion("WALK", false), 1);
   EXPECT_EQ(s->motion(1)->eventCount, 2);
-  EXPECT_EQ(s->animation(1)->trackCount, 17);
+  EXPECT_EQ(s->animation(1)->trackCount, 21);
   EXPECT_EQ(s->animation(1)->motionTrack.count, 2);
-  EXPECT_DEATH(s->motion(13), "CSkeleton::motion - invalid index 13, count=13 skeleton=hero.skl");
+  EXPECT_DEATH(s->motion(14), "CSkeleton::motion - invalid index 14, count=14 skeleton=hero.skl");
   EXPECT_EQ(s->getBoneDistance(14, 0), 2);
   EXPECT_EQ(s->getBoneDistance(14, -1), 3);
   EXPECT_EQ(s->getBoneDistance(14, 15), -1);
@@ -93,7 +93,7 @@ TEST(Skeletons, BadFilesAreRefusedWithTheirField) {
   EXPECT_DEATH(loadSkeleton(patched(good, 4, -1)), "bone count -1");
   // Bone 1's parent is its own index.
   EXPECT_DEATH(loadSkeleton(patched(good, 8 + 36 + 32, 1)), "bone 1 has parent 1");
-  size_t states = 8 + 17 * 36;
+  size_t states = 8 + 21 * 36;
   EXPECT_DEATH(loadSkeleton(patched(good, states, 401)), "state count 401");
   // 30 bytes a state name, 24 a transition.
   const size_t stateNames = hero.states.size() * 30;
@@ -153,8 +153,8 @@ TEST(DeformableModels, BadFilesAreRefusedWithTheirField) {
       {[](tools::SBfmModel& m) { m.lodCount = 2; }, "Too many LODs in CDeformableModel::allocMemory.  Max is 1, requested 2."},
       {[](tools::SBfmModel& m) { m.parts.resize(101, m.parts[0]); }, "Too many parts in CDeformableModel::allocMemory.  Max is 100, requested 101."},
       {[](tools::SBfmModel& m) { m.materials.clear(); }, "CDeformableModel::allocMemory - must have one texture"},
-      {[](tools::SBfmModel& m) { m.parts[3].boneIndex = 17; }, "part bone index 17"},
-      {[](tools::SBfmModel& m) { m.packets[2].partIndex = 17; }, "packet partIndex 17"},
+      {[](tools::SBfmModel& m) { m.parts[3].boneIndex = 21; }, "part bone index 21"},
+      {[](tools::SBfmModel& m) { m.packets[2].partIndex = 39; }, "packet partIndex 39"},
       {[](tools::SBfmModel& m) { m.packets[2].hiddenPartIndex = 40; }, "packet hiddenPartIndex 40"},
       {[](tools::SBfmModel& m) { m.packets[2].version = 3; }, "CBonePacket::loadHeader - Bad version 3"},
       {[](tools::SBfmModel& m) { m.childBones[4] = 30; }, "child bone 30"},
@@ -181,7 +181,7 @@ TEST(DeformableModels, ChunksShareTablesAndASkeletonChunkKeepsTheDiskOut) {
   packageHandler__dfm(0, "hero", &dfm);
   ASSERT_NE(gDeformableModels[0], nullptr);
   EXPECT_EQ(gDeformableModels[0]->skeleton, gSkeletons[0]);
-  EXPECT_EQ(gDeformableModels[0]->packetCounts[0], 17);
+  EXPECT_EQ(gDeformableModels[0]->packetCounts[0], 39);
   // Again: neither table grows and nothing more is read.
   CInStreamMemory again(skb.data(), int(skb.size()));
   packageHandler__skl(0, "HERO.SKL", &again);
@@ -218,7 +218,7 @@ TEST(DeformableModels, PosesAddRestPositionsAndBonesWithoutTracksRest) {
   folder.writeSkeleton("hero.skb", s);
   folder.writeModel("hero.bfm", tools::makeHeroModel("hero.skl", ""));
   CDeformableModel* m = getDeformableModel("hero");
-  std::vector<SPoseBone> pose(17);
+  std::vector<SPoseBone> pose(21);
   for (int round = 0; round < 2; round++) {  // sampling again must not drift
     m->skeleton->getPoseFrame(m, pose.data(), 0, 3);
     EXPECT_FLOAT_EQ(pose[0].translation.y, 3.1f);
@@ -230,10 +230,10 @@ TEST(DeformableModels, PosesAddRestPositionsAndBonesWithoutTracksRest) {
   SPoseBone one;
   m->skeleton->getOneBonePoseFrame(m, &one, 0, 3, 1);
   EXPECT_FLOAT_EQ(one.translation.y, 1.3f);
-  EXPECT_DEATH(m->skeleton->getPoseFrame(m, pose.data(), 13, 0),
-               "CSkeleton::getPoseFrame - bogus animation 13 requested from skeelton 'hero.skl'");
-  EXPECT_DEATH(m->skeleton->getOneBonePoseFrame(m, &one, 0, 0, 17),
-               "CSkeleton::getOneBonePoseFrame - bogus bone 17 requested from skeelton 'hero.skl'");
+  EXPECT_DEATH(m->skeleton->getPoseFrame(m, pose.data(), 14, 0),
+               "CSkeleton::getPoseFrame - bogus animation 14 requested from skeelton 'hero.skl'");
+  EXPECT_DEATH(m->skeleton->getOneBonePoseFrame(m, &one, 0, 0, 21),
+               "CSkeleton::getOneBonePoseFrame - bogus bone 21 requested from skeelton 'hero.skl'");
   EXPECT_EQ(m->findPart("l thigh", false), 13);
   EXPECT_DEATH(m->findPart("tail", true), "Can't find part tail in model hero");
 }

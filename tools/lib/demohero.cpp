@@ -36,10 +36,50 @@ const SHeroBone kBones[] = {
     {"Bip01 L Calf", 13, {0, -1.5f, 0}, {0.15f, 0.15f, -1.5f}},
     {"Bip01 R Thigh", 0, {-0.25f, -0.1f, 0}, {0.18f, 0.18f, -1.5f}},
     {"Bip01 R Calf", 15, {0, -1.5f, 0}, {0.15f, 0.15f, -1.5f}},
+    // The feet stand on the ground at the calves' ends; the toes reach forward along z.
+    {"Bip01 L Foot", 14, {0, -1.5f, 0}, {0.14f, 0.3f, 0.2f}},
+    {"Bip01 L Toe0", 17, {0, 0, 0.3f}, {0.12f, 0.1f, 0.12f}},
+    {"Bip01 R Foot", 16, {0, -1.5f, 0}, {0.14f, 0.3f, 0.2f}},
+    {"Bip01 R Toe0", 19, {0, 0, 0.3f}, {0.12f, 0.1f, 0.12f}},
 };
 constexpr int kBoneCount = int(sizeof kBones / sizeof kBones[0]);
 constexpr int kLeftUpperArm = 6, kRightUpperArm = 10, kLeftThigh = 13, kLeftCalf = 14, kRightThigh = 15,
-              kRightCalf = 16, kSpine1 = 2;
+              kRightCalf = 16, kSpine1 = 2, kHead = 4, kLeftForearm = 7, kLeftHand = 8, kRightForearm = 11,
+              kRightHand = 12;
+
+// The model's parts: one per bone, most under the names the hero's set-up looks for, the rest
+// under the bone's own name; then the jump pack on the back and the small lights on the arms,
+// the pack and the head.
+const char* const kBonePartNames[kBoneCount] = {
+    "torsobottom", "Spine",   "torsotop",   "Neck",   "head",      "L Clavicle", "larm",
+    "lforearm",    "lhand",   "R Clavicle", "rarm",   "R Forearm", "rhand",      "L Thigh",
+    "lshin",       "R Thigh", "rshin",      "L Foot", "L Toe0",    "R Foot",     "R Toe0"};
+
+struct SExtraPart {
+  const char* name;
+  int bone;
+  CBoundingBox3D box;  // in the bone's frame
+};
+const SExtraPart kExtraParts[] = {
+    {"Mesh03", kSpine1, {{-0.35f, 0.05f, -0.55f}, {0.35f, 0.75f, -0.3f}}},
+    {"lite_arm01", kLeftUpperArm, {{0.12f, -0.5f, -0.05f}, {0.18f, -0.4f, 0.05f}}},
+    {"lite_arm02", kLeftForearm, {{0.1f, -0.5f, -0.05f}, {0.16f, -0.4f, 0.05f}}},
+    {"lite_arm03", kLeftHand, {{0.08f, -0.2f, -0.04f}, {0.13f, -0.12f, 0.04f}}},
+    {"lite_arm04", kRightUpperArm, {{-0.18f, -0.5f, -0.05f}, {-0.12f, -0.4f, 0.05f}}},
+    {"lite_arm05", kRightForearm, {{-0.16f, -0.5f, -0.05f}, {-0.1f, -0.4f, 0.05f}}},
+    {"lite_arm06", kRightHand, {{-0.13f, -0.2f, -0.04f}, {-0.08f, -0.12f, 0.04f}}},
+    {"lite_jet01", kSpine1, {{-0.3f, 0.6f, -0.6f}, {-0.2f, 0.7f, -0.55f}}},
+    {"lite_jet02", kSpine1, {{0.2f, 0.6f, -0.6f}, {0.3f, 0.7f, -0.55f}}},
+    {"lite_jet03", kSpine1, {{-0.3f, 0.1f, -0.6f}, {-0.2f, 0.2f, -0.55f}}},
+    {"lite_jet04", kSpine1, {{0.2f, 0.1f, -0.6f}, {0.3f, 0.2f, -0.55f}}},
+    {"lite_head01", kHead, {{-0.05f, 0.55f, -0.05f}, {0.05f, 0.65f, 0.05f}}},
+    {"lite_head02", kHead, {{0.28f, 0.3f, -0.05f}, {0.34f, 0.4f, 0.05f}}},
+    {"lite_head03", kHead, {{-0.34f, 0.3f, -0.05f}, {-0.28f, 0.4f, 0.05f}}},
+    {"lite_head04", kHead, {{-0.2f, 0.4f, 0.28f}, {-0.1f, 0.45f, 0.34f}}},
+    {"lite_head05", kHead, {{0.1f, 0.4f, 0.28f}, {0.2f, 0.45f, 0.34f}}},
+    {"lite_head06", kHead, {{-0.05f, 0.3f, -0.34f}, {0.05f, 0.4f, -0.28f}}},
+    {"lite_head07", kHead, {{-0.05f, 0.1f, 0.28f}, {0.05f, 0.2f, 0.34f}}},
+};
 
 CBoundingBox3D limbBox(const SHeroBone& b) {
   float low = b.extent.z < 0 ? b.extent.z : 0;
@@ -93,7 +133,7 @@ SSkbMotion makeIdle() {
   m.frameCount = m.endFrame = 30;
   m.endTransition = {kHeroIdle, 1, 0, 0, 0, false};  // loops
   // Toward walking: a tween from the idle pose into the walk.
-  m.transitions.push_back({kHeroWalk, 6, kHeroWalk, 0, 0.25f, false});
+  m.transitions.push_back({kHeroWalk, 6, kHeroWalkMotion, 0, 0.25f, false});
   m.tracks.resize(kBoneCount);
   m.tracks[kSpine1] = swing(0.04f, 28, 0);
   m.tracks[kLeftUpperArm] = swing(0.06f, 28, 0.25f);
@@ -166,6 +206,28 @@ SSkbMotion makeSwitch(const char* name, int32_t state) {
   return m;
 }
 
+// The first idle animation: the right hand goes up to the mouth, flicks the cigar at the top and
+// comes down; at its end the hero stands again.
+SSkbMotion makeIdleCigar() {
+  SSkbMotion m;
+  m.name = "idlecigar";
+  m.rate = 15;
+  m.state = kHeroIdleCigar;
+  m.frameCount = m.endFrame = 30;
+  m.endTransition = {kHeroIdle, 1, 0, 0, 0, true};
+  m.events = {{15, kHeroCigarFlick}};
+  m.tracks.resize(kBoneCount);
+  SSkbTrack arm, forearm;
+  for (int f : {0, 10, 15, 20, 30}) {
+    const float up = f == 0 || f == 30 ? 0.0f : f == 15 ? 1.0f : 0.9f;
+    arm.rotation.push_back(rotationKey(f, -0.9f * up, 0, 0));
+    forearm.rotation.push_back(rotationKey(f, -1.6f * up, 0, 0));
+  }
+  m.tracks[kRightUpperArm] = arm;
+  m.tracks[kRightForearm] = forearm;
+  return m;
+}
+
 // A held pose for the airborne states: legs bent by `bend`.
 SSkbMotion makeAirborne(const char* name, int32_t state, bool loops) {
   SSkbMotion m;
@@ -214,11 +276,19 @@ SSkbSkeleton makeHeroSkeleton() {
   // The hero's step asks for states by number; those it has no motion for stay unplayed names.
   s.states.resize(kHeroStateCount);
   for (size_t i = 0; i < s.states.size(); i++) s.states[i] = "unused" + std::to_string(i);
-  const std::pair<int32_t, const char*> kNames[] = {
-      {kHeroIdle, "idle"},         {kHeroWalk, "walk"},         {kHeroSwitchRight, "switchright"},
-      {kHeroSwitchLeft, "switchleft"}, {kHeroRun, "run"},       {kHeroRunBack, "runback"},
-      {kHeroFall, "fall"},         {kHeroJetHover, "jethover"}, {kHeroJetFire, "jetfire"},
-      {kHeroLand, "land"},         {kHeroGetUpFront, "getupfront"}, {kHeroGetUpBack, "getupback"}};
+  const std::pair<int32_t, const char*> kNames[] = {{kHeroIdle, "idle"},
+                                                    {kHeroIdleCigar, "idlecigar"},
+                                                    {kHeroWalk, "walk"},
+                                                    {kHeroSwitchRight, "switchright"},
+                                                    {kHeroSwitchLeft, "switchleft"},
+                                                    {kHeroRun, "run"},
+                                                    {kHeroRunBack, "runback"},
+                                                    {kHeroFall, "fall"},
+                                                    {kHeroJetHover, "jethover"},
+                                                    {kHeroJetFire, "jetfire"},
+                                                    {kHeroLand, "land"},
+                                                    {kHeroGetUpFront, "getupfront"},
+                                                    {kHeroGetUpBack, "getupback"}};
   for (const auto& [state, name] : kNames) s.states[size_t(state)] = name;
   s.motions.push_back(makeIdle());
   s.motions.push_back(makeWalk());
@@ -236,6 +306,7 @@ SSkbSkeleton makeHeroSkeleton() {
   s.motions.push_back(standDefault);
   s.motions.push_back(makeAirborne("getupfront", kHeroGetUpFront, false));
   s.motions.push_back(makeAirborne("getupback", kHeroGetUpBack, false));
+  s.motions.push_back(makeIdleCigar());
   linkMotions(&s);
   return s;
 }
@@ -247,20 +318,24 @@ SBfmModel makeHeroModel(const char* skeletonName, const char* texture) {
   strncpy(material.base.name, texture, sizeof material.base.name - 1);
   m.materials.push_back(material);
   m.childBones.assign(kBoneCount, -1);
+  auto addPart = [&m](const char* name, int bone, const CBoundingBox3D& box) {
+    SBfmPart part;
+    part.name = name;
+    part.boneIndex = bone;
+    part.box = box;
+    SBfmPacket packet;
+    packet.partIndex = int(m.parts.size());
+    addBox(&packet, bone, box);
+    m.parts.push_back(part);
+    m.packets.push_back(packet);
+  };
   for (int i = 0; i < kBoneCount; i++) {
     const SHeroBone& b = kBones[i];
     m.restPositions.push_back(b.rest);
     if (b.parent >= 0 && m.childBones[size_t(b.parent)] < 0) m.childBones[size_t(b.parent)] = i;
-    SBfmPart part;
-    part.name = b.name + 6;  // "Pelvis", "L Thigh" ...
-    part.boneIndex = i;
-    part.box = limbBox(b);
-    m.parts.push_back(part);
-    SBfmPacket packet;
-    packet.partIndex = i;
-    addBox(&packet, i, part.box);
-    m.packets.push_back(packet);
+    addPart(kBonePartNames[i], i, limbBox(b));
   }
+  for (const SExtraPart& p : kExtraParts) addPart(p.name, p.bone, p.box);
   return m;
 }
 

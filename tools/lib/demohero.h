@@ -1,6 +1,6 @@
-// The demo hero: a skinned biped with the bone names the soft body looks for, a box per limb,
-// the motions "idle", "walk" and those the hero's step asks for, and a short lip-sync track. mkdemo writes it into the demo
-// pods; tests load it from a temporary folder.
+// The demo hero: a skinned biped with the bones and named parts the hero's set-up looks for (a box
+// per part), the motions "idle", "walk" and those the hero's step asks for, and a short lip-sync
+// track. mkdemo writes it into the demo pods; tests load it from a temporary folder.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +12,13 @@
 
 namespace tools {
 
-// State numbers of the hero's skeleton: those the hero's step asks for (stand, switch use, the
-// run both ways, falling, the jump pack and landing) and the walk.
+// State numbers of the hero's skeleton: those the hero's step asks for (stand, the first idle
+// animation, switch use, the run both ways, falling, the jump pack and landing) and the walk,
+// in a state the hero's idle sequence never reaches.
 enum : int32_t {
   kHeroIdle = 0,
-  kHeroWalk = 1,
+  kHeroIdleCigar = 1,
+  kHeroWalk = 3,
   kHeroGetUpFront = 10,
   kHeroGetUpBack = 11,
   kHeroSwitchRight = 12,
@@ -29,8 +31,18 @@ enum : int32_t {
   kHeroLand = 25,
   kHeroStateCount = 26
 };
-// The event numbers the motions raise: the walk's footsteps, the run's feet and the switch press.
-enum : int32_t { kHeroLeftStep = 1, kHeroRightStep = 2, kHeroLeftFoot = 1, kHeroRightFoot = 7, kHeroSwitchPressed = 10000 };
+// Motion indices where they differ from the state: the walk is the list's second motion.
+enum : int32_t { kHeroWalkMotion = 1 };
+// The event numbers the motions raise: the walk's footsteps, the run's feet, the switch press and
+// the cigar flick of the first idle animation.
+enum : int32_t {
+  kHeroLeftStep = 1,
+  kHeroRightStep = 2,
+  kHeroLeftFoot = 1,
+  kHeroRightFoot = 7,
+  kHeroSwitchPressed = 10000,
+  kHeroCigarFlick = 10020
+};
 
 SSkbSkeleton makeHeroSkeleton();
 // skeletonName as the model names it ("hero.skl"); texture the material's base texture.

@@ -7,6 +7,7 @@
 
 #include "tools/lib/fxwriter.h"
 #include "tools/mkdemo/pods.h"
+#include "tools/mkdemo/sprayfx.h"
 #include "tools/mkdemo/textures.h"
 
 namespace {
@@ -101,6 +102,8 @@ bool addDemoEffects() {
   addDemoPodFile("COMMON.POD", "data\\explosion.fx", bytesOf(sparksFx()));
   addDemoPodFile("COMMON.POD", "data\\debris.fx", bytesOf(sparksFx()));
   addDemoPodFile("COMMON.POD", "data\\rocketTrail.fx", bytesOf(smokeFx()));
+  // The flash where a shot glances off the hero's bounce shield (its orbs are the hero's own).
+  addDemoEffectFile("bouncehit.fx", sprayFx("bouncehit", "SPARK.TIF", "155 254 92", 80, 8, 0.3f));
   return addDemoPatternTexture("SPARK.tex", 16, [](int x, int y) { return spot(x, y, 16, 0xFFFFFF); }) &&
          // Four frames side by side: puffs that swell from frame to frame.
          addDemoPatternTexture("SMOKE.tex", 64,

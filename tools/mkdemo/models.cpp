@@ -13,16 +13,26 @@
 
 namespace {
 
-// The hero's soft-body values (the first list is the default): limp when dead, holding its pose a little when hurt.
+// The hero's soft-body values, one list per soft-body state (the first list is the default):
+// limp when dead, hanging loosely from a harpoon or a captor's grip, holding its pose a little
+// when hurt, and firmly while it gets up.
 void addDemoHeroSoftBody() {
   auto text = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
-  addDemoPodFile(
-      "W32MODEL.POD", "models\\HERO.sbs",
-      text(tools::softBodySetText({{"HERO.sbv", "default"}, {"HERODEAD.sbv", "dead"}, {"HEROHURT.sbv", "hurt"}})));
-  addDemoPodFile("W32MODEL.POD", "models\\HERODEAD.sbv", text(tools::softBodyValuesText(tools::heroSoftBodyValues(0))));
-  addDemoPodFile("W32MODEL.POD", "models\\HEROHURT.sbv",
-                 text(tools::softBodyValuesText(tools::heroSoftBodyValues(0.3f))));
-  addDemoPodFile("W32MODEL.POD", "models\\HERO.sbv", text(tools::softBodyValuesText(tools::heroSoftBodyValues(0.1f))));
+  struct SList {
+    const char* file;
+    const char* name;
+    float targetStrength;
+  };
+  const SList kLists[] = {{"HERO.sbv", "default", 0.1f},      {"HERODEAD.sbv", "dead", 0},
+                          {"HEROHURT.sbv", "hurt", 0.3f},     {"HEROHARPOON.sbv", "harpoon", 0.15f},
+                          {"HEROGRAB.sbv", "grabbed", 0.15f}, {"HEROGETUP.sbv", "getup", 0.5f}};
+  std::vector<tools::SSoftBodySetLine> set;
+  for (const SList& l : kLists) {
+    set.push_back({l.file, l.name});
+    addDemoPodFile("W32MODEL.POD", std::string("models\\") + l.file,
+                   text(tools::softBodyValuesText(tools::heroSoftBodyValues(l.targetStrength))));
+  }
+  addDemoPodFile("W32MODEL.POD", "models\\HERO.sbs", text(tools::softBodySetText(set)));
 }
 
 // The skinned hero: its skeleton in "data", its model in "models", a spoken line's lip track.

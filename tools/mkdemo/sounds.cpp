@@ -90,6 +90,11 @@ std::vector<SDemoSound> demoSounds() {
   sounds.push_back({"hero-die-a-01", atEffectLevel(tools::makeChord({130.81f, 155.56f}, 0.6f, kRate, 1, 0.05f))});
   sounds.push_back({"bodyfall-conc", atEffectLevel(tools::makeNoise(0.25f, kRate, 1, 88, 0.1f, 0.1f))});
   sounds.push_back({"torch", atEffectLevel(tools::makeNoise(1.0f, kRate, 1, 89, 0.08f, 0.0f)), 1});
+  // The voice that names the weapon level a power pickup reached: a rising chord per level.
+  for (int level = 1; level <= 5; level++)
+    sounds.push_back(
+        {"VO-poweruplevel" + std::to_string(level),
+         atEffectLevel(tools::makeChord({220.0f * float(level), 275.0f * float(level)}, 0.5f, kRate, 1, 0.05f))});
   // The menus' interface sounds: short chords for confirm and cancel, a click for the slider,
   // the frame slide's two voices, the map's enter and exit and the score tally's three parts.
   sounds.push_back({"ui-confirm", atEffectLevel(tools::makeChord({880.0f, 1318.5f}, 0.12f, kRate, 1, 0.5f))});
