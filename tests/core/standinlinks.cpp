@@ -10,6 +10,7 @@
 #include "core/characters/charfire.h"
 #include "core/characters/charsoftbody.h"
 #include "core/fx/fire.h"
+#include "core/hud/levelmap.h"
 #include "core/menus/menustate.h"
 #include "core/state/services.h"
 #include "core/weapons/weaponlinks.h"
@@ -31,6 +32,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     gFire.reset();
     gFire.clearCounts();
     resetMenuState();
+    gLevelMapLinks = kLevelMapEngineLinks;
   }
 };
 
