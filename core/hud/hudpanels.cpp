@@ -53,6 +53,23 @@ float barTop(float share) { return (15.0f + 186.0f * (1.0f - share)) / 256.0f; }
 
 }  // namespace hudpanels
 
+namespace hudpanels {
+int gPictureZMode = kDepthTestAndWrite;
+}
+
+void beginHudPicture() {
+  beginRenderToTexture(hudpanels::kTarget);
+  CMini3D::setViewport(0, 0, hudpanels::kPicture, hudpanels::kPicture);
+  hudpanels::gPictureZMode = CMini3D::zMode;
+  CMini3D::setZMode(kDepthOff);
+}
+
+void endHudPicture() {
+  CMini3D::setZMode(hudpanels::gPictureZMode);
+  endRenderToTexture();
+  CMini3D::setViewport(0, 0, float(gGame.gamePIXX), float(gGame.gamePIXY));
+}
+
 void drawWeaponPanel(SGunInfo info) {
   renderWeaponPanel(info);
   drawPanelCard({-1.9f, -1.3f, 4.0f}, {0.9f, -0.9f, -0.3f}, 0xFFFFFFFFu, false);
@@ -79,8 +96,7 @@ void renderWeaponPanel(SGunInfo info) {
   iconFade.update();
   const uint32_t iconColour = iconFade.value > 0.0f ? coolFade(iconFade.value) : kSteelBlue;
 
-  beginRenderToTexture(kTarget);
-  CMini3D::setViewport(0, 0, P, P);
+  beginHudPicture();
   setWhiteTexture(0);
   q.x = q.y = P / 2;
   q.width = q.height = P;
@@ -155,8 +171,7 @@ void renderWeaponPanel(SGunInfo info) {
   }
 
   flushFonts();
-  endRenderToTexture();
-  CMini3D::setViewport(0, 0, float(gGame.gamePIXX), float(gGame.gamePIXY));
+  endHudPicture();
 }
 
 void drawHealthPanel(float health) {
@@ -187,8 +202,7 @@ void renderHealthPanel(float health) {
       barColour = warmFade(fade.value);
   }
 
-  beginRenderToTexture(kTarget);
-  CMini3D::setViewport(0, 0, P, P);
+  beginHudPicture();
   CHUDPoly q;
   q.texture = hudTexture(kHUDTexHealthFrames);
   q.x = q.y = P / 2;
@@ -242,8 +256,7 @@ void renderHealthPanel(float health) {
   }
   flushFonts();
   if (gTitleFont) gTitleFont->scale = savedScale;
-  endRenderToTexture();
-  CMini3D::setViewport(0, 0, float(gGame.gamePIXX), float(gGame.gamePIXY));
+  endHudPicture();
 }
 
 void renderEnemyHealthBars(int count) {
@@ -253,8 +266,7 @@ void renderEnemyHealthBars(int count) {
   static CHUDTimer decay = *CHUDTimer{}.set(1.0f, 0.0f, -2.0f, CHUDTimer::kOnce);
   const float P = kPicture, s = gPanelScale;
 
-  beginRenderToTexture(kTarget);
-  CMini3D::setViewport(0, 0, P, P);
+  beginHudPicture();
   if (count > gOverlay.healthBarCount) count = gOverlay.healthBarCount;
   if (count > kMaxHealthBars) count = kMaxHealthBars;
   for (int i = 0; i < count; i++) {
@@ -308,8 +320,7 @@ void renderEnemyHealthBars(int count) {
     }
     flushFonts();
   }
-  endRenderToTexture();
-  CMini3D::setViewport(0, 0, float(gGame.gamePIXX), float(gGame.gamePIXY));
+  endHudPicture();
 }
 
 void drawPanelCard(const CVector& position, const CEulerAngles& angles, uint32_t colour, bool inset) {

@@ -9,6 +9,12 @@
 #include "core/hud/guninfo.h"
 #include "engine/math/vector.h"
 
+// Composing a picture: render texture 1 as the target in a viewport of its size, with the depth
+// test off (the target's depth is never cleared); the end puts the target, the screen's viewport
+// and the depth mode back.
+void beginHudPicture();
+void endHudPicture();
+
 void drawWeaponPanel(SGunInfo info);
 void renderWeaponPanel(SGunInfo info);
 void drawHealthPanel(float health);

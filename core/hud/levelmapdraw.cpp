@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/hud/chudpoly.h"
+#include "core/hud/hudpanels.h"
 #include "core/hud/levelmap.h"
 #include "core/state/character.h"
 #include "core/state/dfont.h"
@@ -45,8 +46,6 @@ uint32_t packColour(const SMarkerColour& c) {
 }
 
 float clampTo(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-void restoreScreenViewport() { CMini3D::setViewport(0, 0, float(gGame.gamePIXX), float(gGame.gamePIXY)); }
 
 // Where the left half's bottom-left corner lies and the halves' size in render-target pixels.
 struct SMapPlacement {
@@ -155,8 +154,7 @@ void drawUpdateBlink() {
 // The map around the view in render texture 1, with a marker for each objective and the hero.
 void renderPicture(CLevelMap& map) {
   setTextureAddressMode(kClampUV, 0);
-  beginRenderToTexture(kTarget);
-  CMini3D::setViewport(0, 0, kPicture, kPicture);
+  beginHudPicture();
   CMini3D::clear(1);
   const SMapPlacement p = placement(map);
   drawHalves(map, p);
@@ -175,8 +173,7 @@ void renderPicture(CLevelMap& map) {
   border.draw(kHUDBlendSubtract);
   border.draw(kHUDBlendSubtract);
 
-  endRenderToTexture();
-  restoreScreenViewport();
+  endHudPicture();
   setTextureAddressMode(kWrapUV, 0);
 }
 
