@@ -3,7 +3,10 @@
 // extra health, the mini-map, three enemy bars and the countdown), eight powerup notices, a plain
 // message and a banner. Each iteration times one world pass and one HUD on the wall clock, every
 // frame waited for to its end; "hud % of world" is the share the HUD costs (it should stay below a
-// tenth).
+// tenth). On llvmpipe it does not: the HUD costs about as much as the demo set's rooms (13.9 ms
+// beside 13 to 15 ms on a loaded machine). Each of its six pictures fills the whole 256 x 256
+// render texture two to four times before its card is drawn, and a software rasteriser pays for
+// every one of those pixels and for each switch of the render target.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
