@@ -35,6 +35,7 @@ class Overlay : public testing::Test {
     savedHeroes_ = gHeroes;
     savedGuns_ = gGunInfo;
     savedMap_ = gLevelMap;
+    gLevelMap = CLevelMap();  // no halves to bind, whatever level an earlier test loaded
     gHeroes = SHeroTable{};
     gGame.gamePIXX = 640;
     gGame.gamePIXY = 480;
