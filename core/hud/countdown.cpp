@@ -4,6 +4,7 @@
 
 #include "core/hud/chudpoly.h"
 #include "core/hud/hudmessages.h"
+#include "core/hud/hudpanels.h"
 #include "core/hud/hudtextures.h"
 #include "core/hud/overlay.h"
 #include "core/state/dfont.h"
@@ -15,7 +16,6 @@
 
 namespace countdown {
 
-constexpr int kTarget = 1;
 constexpr float kPicture = 256.0f;
 constexpr uint32_t kFrameBlue = 0xFF3C4678u;
 constexpr uint32_t kSteelBlue = 0xFF508CC8u;
@@ -33,8 +33,7 @@ void formatCountdown(char* out, int size, float seconds) {
 
 void renderCountdownPanel(float seconds) {
   using namespace countdown;
-  beginRenderToTexture(kTarget);
-  CMini3D::setViewport(0, 0, kPicture, kPicture);
+  beginHudPicture();
   char text[32];
   formatCountdown(text, sizeof text, seconds);
 
@@ -64,8 +63,7 @@ void renderCountdownPanel(float seconds) {
     gTitleFont->scale = savedScale;
   }
   flushFonts();
-  endRenderToTexture();
-  CMini3D::setViewport(0, 0, float(gGame.gamePIXX), float(gGame.gamePIXY));
+  endHudPicture();
 }
 
 float whiteOutAlpha(float seconds) {

@@ -6,6 +6,7 @@
 
 #include "core/hud/chudpoly.h"
 #include "core/hud/hudmessages.h"
+#include "core/hud/hudpanels.h"
 #include "core/hud/hudtextures.h"
 #include "core/state/actortype.h"
 #include "core/state/dfont.h"
@@ -26,8 +27,6 @@ constexpr float kIconPicture = 256.0f;
 
 float screenScale() { return float(gGame.gamePIXX) * 0.0015625f; }
 
-void restoreScreenViewport() { CMini3D::setViewport(0, 0, float(gGame.gamePIXX), float(gGame.gamePIXY)); }
-
 // The icon of a powerup notice's source; none until the pickups carry one.
 STextureRef* powerupIcon(COrvexActor*) {
   traceStub("CPowerup icon texture");
@@ -37,8 +36,7 @@ STextureRef* powerupIcon(COrvexActor*) {
 // The icon picture less its mask, composed in the render texture, then put on the screen as a
 // dark backing and the picture added over it at the given alpha.
 void drawIcon(float x, float y, STextureRef texture, uint32_t colour, float alpha) {
-  beginRenderToTexture(kIconTarget);
-  CMini3D::setViewport(0, 0, kIconPicture, kIconPicture);
+  beginHudPicture();
   CHUDPoly q;
   q.x = q.y = kIconPicture / 2;
   q.width = q.height = kIconPicture;
@@ -49,8 +47,7 @@ void drawIcon(float x, float y, STextureRef texture, uint32_t colour, float alph
   q.draw(kHUDBlendOpaque);
   q.texture = hudTexture(kHUDTexPowerupMask);
   q.draw(kHUDBlendSubtract);
-  endRenderToTexture();
-  restoreScreenViewport();
+  endHudPicture();
 
   const float savedAlpha = CMini3D::alpha;
   CMini3D::setAlpha(alpha);

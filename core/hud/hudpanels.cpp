@@ -1,8 +1,19 @@
 #include "core/hud/hudpanels.h"
 
+#include <cstdio>
+
+#include "core/characters/mainchar.h"
 #include "core/hud/chudpoly.h"
+#include "core/hud/hudtextures.h"
+#include "core/hud/overlay.h"
+#include "core/state/actortype.h"
+#include "core/state/character.h"
+#include "core/state/dfont.h"
 #include "core/state/game.h"
-#include "engine/base/stub.h"
+#include "core/state/score.h"
+#include "core/weapons/gun.h"
+#include "engine/base/newmsg.h"
+#include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "engine/draw/vertex.h"
 #include "engine/render/texture.h"
@@ -14,19 +25,47 @@ constexpr float kPicture = 256.0f;
 constexpr float kInsetTexel = 0.01f;
 constexpr uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
 
+constexpr float kLevelMarks = 4.0f;
+constexpr float kQuarterTurn = -1.5707964f;
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kFrameBlue = 0xFF3C4678u;
+constexpr uint32_t kSteelBlue = 0xFF508CC8u;
+constexpr uint32_t kBarRed = 0xFFB4503Cu;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+// The bar's column in the bars picture: its left and right u and the v of its lower end.
+constexpr float kBarLeft = 0.71875f;
+constexpr float kBarRight = 0.9296875f;
+constexpr float kBarBottom = 0.7890625f;
+
 float clamp01(float v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
+
+uint32_t fade(float t, float r0, float g0, float b0) {
+  const auto c = [t](float from) { return uint32_t(int(from + (255.0f - from) * t)); };
+  return 0xFF000000u | c(r0) << 16 | c(g0) << 8 | c(b0);
+}
+// Steel blue, bar red and frame blue, each toward white as t goes from 0 to 1.
+uint32_t coolFade(float t) { return fade(t, 80.0f, 140.0f, 200.0f); }
+uint32_t warmFade(float t) { return fade(t, 180.0f, 80.0f, 60.0f); }
+uint32_t frameFade(float t) { return fade(t, 60.0f, 70.0f, 120.0f); }
+
+// The v of a bar's far end for a lit share of 0..1: the bar is 186 texels long from texel 15.
+float barTop(float share) { return (15.0f + 186.0f * (1.0f - share)) / 256.0f; }
 
 }  // namespace hudpanels
 
-void renderBlankPanel() {
+namespace hudpanels {
+int gPictureZMode = kDepthTestAndWrite;
+}
+
+void beginHudPicture() {
   beginRenderToTexture(hudpanels::kTarget);
   CMini3D::setViewport(0, 0, hudpanels::kPicture, hudpanels::kPicture);
-  CHUDPoly q;
-  q.x = q.y = hudpanels::kPicture / 2;
-  q.width = q.height = hudpanels::kPicture;
-  q.colour = 0xFF000000u;
-  setWhiteTexture(0);
-  q.draw(kHUDBlendOpaque);
+  hudpanels::gPictureZMode = CMini3D::zMode;
+  CMini3D::setZMode(kDepthOff);
+}
+
+void endHudPicture() {
+  CMini3D::setZMode(hudpanels::gPictureZMode);
   endRenderToTexture();
   CMini3D::setViewport(0, 0, float(gGame.gamePIXX), float(gGame.gamePIXY));
 }
@@ -36,9 +75,103 @@ void drawWeaponPanel(SGunInfo info) {
   drawPanelCard({-1.9f, -1.3f, 4.0f}, {0.9f, -0.9f, -0.3f}, 0xFFFFFFFFu, false);
 }
 
-void renderWeaponPanel(SGunInfo) {
-  traceStub("renderWeaponPanel");
-  renderBlankPanel();
+void weaponPanelText(int ammo, char* out, int size) {
+  if (ammo > 999 || ammo < -999) ammo = 999;
+  snprintf(out, size_t(size), "%d", ammo);
+}
+
+void renderWeaponPanel(SGunInfo info) {
+  using namespace hudpanels;
+  static int lastWeapon = 0;
+  static CHUDTimer iconFade = *CHUDTimer{}.set(1.0f, 0.0f, -2.0f, CHUDTimer::kOnce);
+  static CHUDTimer overheat = *CHUDTimer{}.set(0.0f, 1.0f, 2.0f, CHUDTimer::kLoop);
+  const float P = kPicture, s = gPanelScale;
+  CHUDPoly q;
+
+  const int weapon = info.currentWeapon;
+  if (weapon != lastWeapon) {
+    iconFade.restart();
+    lastWeapon = weapon;
+  }
+  iconFade.update();
+  const uint32_t iconColour = iconFade.value > 0.0f ? coolFade(iconFade.value) : kSteelBlue;
+
+  beginHudPicture();
+  setWhiteTexture(0);
+  q.x = q.y = P / 2;
+  q.width = q.height = P;
+  q.colour = kBlack;
+  q.draw(kHUDBlendOpaque);
+
+  q.x = 0.0f;
+  q.y = P / 2;
+  q.height = P / 2;
+  q.align = kPolyAlignTopLeft;
+  q.colour = kFrameBlue;
+  q.texture = hudTexture(kHUDTexBorder);
+  q.draw(kHUDBlendAdd);
+
+  const bool known = weapon >= 0 && weapon < kHUDGunSlots;
+  if (known) {
+    q.texture = hudTexture(EHUDTexture(kHUDTexGun0 + weapon));
+    q.colour = iconColour;
+    q.draw(kHUDBlendAdd);
+  }
+
+  const int ammo = known ? info.ammo[weapon] : 0;
+  char text[16];
+  weaponPanelText(ammo, text, sizeof text);
+  if (gTitleFont) gTitleFont->scale = 0.95f * s;
+
+  CMainCharacter* hero = mainHero();
+  if (ammo == kUnlimitedAmmo) {
+    // Without a hero the bar shows as for a hero without a gun: full and cold.
+    CGun* gun = hero ? hero->getCurrentGun() : nullptr;
+    const float f = gun ? 1.0f - gun->getMeterFraction() : 1.0f;
+    q.texture = hudTexture(kHUDTexWeaponBar);
+    q.uLeft = q.vTop = 0.01f;
+    q.uRight = f;
+    q.vBottom = 1.0f;
+    q.align = kPolyAlignTopLeft;
+    q.width = 76.8f * s * (f - 0.01f);
+    q.height = 86.8f * s;
+    q.x = 2.0f * P / 3.0f - 8.0f * s;
+    q.y = 2.0f * P / 3.0f - 21.0f * s;
+    if (gun && gun->overheated) {
+      overheat.update();
+      q.colour = warmFade(overheat.value);
+    } else {
+      overheat.restart();
+      q.colour = coolFade(f);
+    }
+    if (q.width > 0.0f) q.draw(kHUDBlendAdd);
+    text[0] = 0;
+  }
+
+  if (gTitleFont) {
+    const int h = gTitleFont->charHeight('J');
+    gTitleFont->printCentred(int(0.79f * P), int(3.0f * P / 4.0f - float(h) / 2.0f), iconColour, 0, text);
+  }
+
+  if (hero) {
+    const CGun* first = hero->gunList;
+    const int level = first ? int(first->weaponLevel) : 0;
+    q.uLeft = q.vTop = 0.0f;
+    q.uRight = q.vBottom = 1.0f;
+    q.align = kPolyAlignTopLeft;
+    q.width = q.height = 20.0f * s;
+    q.x = 138.0f * s;
+    for (int i = 0; i < int(kLevelMarks); i++) {
+      q.y = 220.0f * s - 23.0f * s * float(i);
+      const bool lit = i < level;
+      q.texture = hudTexture(lit ? kHUDTexLevelsOn : kHUDTexLevelsOff);
+      q.colour = lit ? kBarRed : kWhite;
+      q.draw(lit ? kHUDBlendAdd : kHUDBlendSubtract);
+    }
+  }
+
+  flushFonts();
+  endHudPicture();
 }
 
 void drawHealthPanel(float health) {
@@ -46,14 +179,148 @@ void drawHealthPanel(float health) {
   drawPanelCard({1.9f, -1.3f, 4.0f}, {0.9f, 0.9f, 0.3f}, 0xFFFFFFFFu, false);
 }
 
-void renderHealthPanel(float) {
-  traceStub("renderHealthPanel");
-  renderBlankPanel();
+void scoreText(int score, char* out, int size) { snprintf(out, size_t(size), "%d", score > 9999999 ? 9999999 : score); }
+
+void renderHealthPanel(float health) {
+  using namespace hudpanels;
+  static float lastHealth = 1.0f;
+  static CHUDTimer fade = *CHUDTimer{}.set(1.0f, 0.0f, -2.0f, CHUDTimer::kOnce);
+  const float P = kPicture, s = gPanelScale;
+  const bool extra = health > 1.0f;
+  const float h = healthBarValue(health);
+
+  if (health != lastHealth) {
+    fade.restart();
+    lastHealth = health;
+  }
+  fade.update();
+  uint32_t barColour = kBarRed, extraColour = kSteelBlue;
+  if (fade.value > 0.0f) {
+    if (extra)
+      extraColour = coolFade(fade.value);
+    else
+      barColour = warmFade(fade.value);
+  }
+
+  beginHudPicture();
+  CHUDPoly q;
+  q.texture = hudTexture(kHUDTexHealthFrames);
+  q.x = q.y = P / 2;
+  q.width = q.height = P;
+  q.colour = kBlack;
+  q.draw(kHUDBlendOpaque);
+
+  q.uLeft = 0.66f, q.vTop = 0.0f, q.uRight = 1.0f, q.vBottom = 1.0f;
+  q.colour = kFrameBlue;
+  q.align = kPolyAlignBottomLeft;
+  q.angle = kQuarterTurn;
+  q.width = P / 3.0f + 5.0f * s;
+  q.height = P;
+  q.x = P + 5.0f * s;
+  q.y = P;
+  q.draw(kHUDBlendOpaque);
+  q.y = 2.0f * P / 3.0f;
+  q.draw(kHUDBlendOpaque);
+
+  q.texture = hudTexture(kHUDTexHealthBars);
+  q.uLeft = kBarLeft, q.uRight = kBarRight, q.vBottom = kBarBottom;
+  q.x = 0.8203125f * P;
+  q.y = P - 13.0f * s;
+  q.width = 0.2109375f * P + 6.0f * s;
+  if (extra) {
+    q.vTop = 15.0f / 256.0f;
+    q.height = 0.73046875f * P + s;
+    q.colour = kBarRed;
+    q.draw(kHUDBlendAdd);
+  }
+  q.vTop = barTop(h);
+  q.height = 256.0f * (kBarBottom - q.vTop) + s;
+  if (extra) {
+    q.colour = kWhite;
+    q.draw(kHUDBlendSubtract);
+    q.colour = extraColour;
+    q.draw(kHUDBlendAdd);
+  } else {
+    q.colour = barColour;
+    q.draw(kHUDBlendAdd);
+  }
+
+  const float savedScale = gTitleFont ? gTitleFont->scale : 1.0f;
+  if (gTitleFont) {
+    char score[16];
+    scoreText(gScore.getTotal(), score, sizeof score);
+    gTitleFont->scale = 0.65f * s;
+    gTitleFont->printAt(int(0.725f * P), int(0.44f * P), kSteelBlue, kBlack, translateMessage("cr"));
+    gTitleFont->scale = s;
+    gTitleFont->printRight(int(0.705f * P), int(0.44f * P), kSteelBlue, kBlack, score);
+  }
+  flushFonts();
+  if (gTitleFont) gTitleFont->scale = savedScale;
+  endHudPicture();
 }
 
-void renderEnemyHealthBars(int) {
-  traceStub("renderEnemyHealthBars");
-  renderBlankPanel();
+void renderEnemyHealthBars(int count) {
+  using namespace hudpanels;
+  static float flash[kMaxHealthBars] = {};
+  static float lastHitPoints[kMaxHealthBars] = {1.0f, 1.0f, 1.0f};
+  static CHUDTimer decay = *CHUDTimer{}.set(1.0f, 0.0f, -2.0f, CHUDTimer::kOnce);
+  const float P = kPicture, s = gPanelScale;
+
+  beginHudPicture();
+  if (count > gOverlay.healthBarCount) count = gOverlay.healthBarCount;
+  if (count > kMaxHealthBars) count = kMaxHealthBars;
+  for (int i = 0; i < count; i++) {
+    const float r = float(i) * P / 3.0f;
+    const auto* enemy = static_cast<const CCharacter*>(castActor(gOverlay.healthBarActor[i], gCharacterType.hash));
+    const float hitPoints = enemy ? enemy->hitPoints : 0.0f;
+    const float fraction = enemy ? enemyBarFraction(enemy->hitPoints, enemy->maxHitPoints) : 0.0f;
+
+    flash[i] += decay.rate * decay.step;  // the rate is negative: 2 a second down
+    if (hitPoints != lastHitPoints[i]) {
+      decay.restart();
+      lastHitPoints[i] = hitPoints;
+      flash[i] = 1.0f;
+    }
+    decay.update();
+    const uint32_t barColour = flash[i] > 0.0f ? frameFade(flash[i]) : kFrameBlue;
+
+    CHUDPoly q;
+    q.texture = hudTexture(kHUDTexHealthFrames);
+    if (i == 0) {
+      q.x = q.y = P / 2;
+      q.width = q.height = P;
+      q.colour = kBlack;
+      q.draw(kHUDBlendOpaque);
+    }
+    q.uLeft = 0.66f, q.vTop = 1.0f, q.uRight = 1.0f, q.vBottom = 0.0f;
+    q.colour = kFrameBlue;
+    q.align = kPolyAlignBottomLeft;
+    q.angle = kQuarterTurn;
+    q.width = P / 3.0f + 5.0f * s;
+    q.height = P;
+    q.x = P + 5.0f * s;
+    q.y = P / 3.0f + r;
+    q.draw(kHUDBlendOpaque);
+
+    q.texture = hudTexture(kHUDTexHealthBars);
+    q.uLeft = kBarLeft, q.vTop = kBarBottom, q.uRight = kBarRight, q.vBottom = barTop(fraction);
+    q.x = 56.0f * s;
+    q.y = P / 3.0f + r - 13.0f * s;
+    q.width = 0.2109375f * P + 6.0f * s;
+    q.height = 256.0f * (kBarBottom - q.vBottom) + s;
+    q.align = kPolyAlignTopLeft;
+    q.colour = barColour;
+    q.draw(kHUDBlendAdd);
+
+    if (gTitleFont) {
+      const float savedScale = gTitleFont->scale;
+      gTitleFont->scale = s;
+      gTitleFont->printAt(int(P / 2.0f - 20.0f), int(0.1f * P + r), kSteelBlue, 0, translateMessage("BOSS"));
+      gTitleFont->scale = savedScale;
+    }
+    flushFonts();
+  }
+  endHudPicture();
 }
 
 void drawPanelCard(const CVector& position, const CEulerAngles& angles, uint32_t colour, bool inset) {

@@ -120,5 +120,5 @@ void CLevelMap::cacheTextures() {
 }
 
 void CLevelMap::stopSounds() {
-  for (uint32_t sound : scrollSounds) stopSfx(sound);
+  for (uint32_t sound : scrollSounds) gLevelMapLinks.stopSound(sound);
 }

@@ -11,6 +11,7 @@
 #include "core/state/chudtimer.h"
 #include "engine/render/texture.h"
 
+class CFont;
 class CInStream;
 class COrvexActor;
 struct CVector;
@@ -77,6 +78,23 @@ class CLevelMap {
   void clearCheckpoint();
   void stopSounds();
 
+  // The HUD's step before the mini-map: the ramps, the view on the hero at zoom 0.7, exploring.
+  void animate();
+  // The map screen's step: input, ramps, the view's movement and the scroll sounds.
+  void update();
+  // The map around the view into render texture 1; nothing without a hero.
+  void renderMiniMap();
+  // The map screen: panels, legend, keys, doors, hints, objectives and the map in the middle.
+  void draw();
+
+  // The steps of update, which the screen also offers one by one.
+  void readInput();
+  void stepTimers();
+  void moveView();
+  void playScrollSounds();
+  // The map screen's panels, legend, keys, doors, hints and objectives.
+  void drawPanels();
+
   uint8_t cellState(int column, int row) const { return uint8_t(cells[column][row] & kMapCellStateMask); }
 
   // The sentence for an objective marker's name.
@@ -109,6 +127,18 @@ class CLevelMap {
 };
 
 extern CLevelMap gLevelMap;
+
+// What the map reaches above its layer: the scroll sounds' voices (on the interface channel) and
+// the hint texts drawn with the controller's icons.
+struct SLevelMapLinks {
+  uint32_t (*startSound)(const char* name, float volume);
+  bool (*isPlaying)(uint32_t handle);
+  void (*stopSound)(uint32_t handle);
+  void (*drawIconText)(int32_t x, int32_t y, CFont* font, const char* text);
+};
+extern SLevelMapLinks gLevelMapLinks;
+// The links' defaults: the engine's voices and plain text.
+extern const SLevelMapLinks kLevelMapEngineLinks;
 
 extern CHUDTimer gMapClock;  // the map's frame time
 extern CHUDTimer gMapPulse;  // the markers' pulse

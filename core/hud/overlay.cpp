@@ -17,7 +17,6 @@
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/weapons/gun.h"
-#include "engine/base/stub.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/dirmat.h"
@@ -52,11 +51,7 @@ void emptyInfoLines() {
   memset(gInfoLines, 0, 40);
 }
 
-// The hero does not say which gun is in hand yet: the first.
-int currentWeaponOf(CMainCharacter*) {
-  traceStub("CMainCharacter::getCurrentWeaponIndex");
-  return 0;
-}
+int currentWeaponOf(CMainCharacter* hero) { return hero->getCurrentWeaponIndex(); }
 
 int ammoOf(CMainCharacter* hero, int weapon) {
   CGun* gun = hero->getGun(weapon);
@@ -75,13 +70,6 @@ void refreshGunInfo(CMainCharacter* hero) {
     gGunInfo.ammo[i] = ammoOf(hero, gGunInfo.weapon[i]);
     gGunInfo.hasAmmo[i] = gGunInfo.ammo[i] > 0 || gGunInfo.ammo[i] == kUnlimitedAmmo ? 1 : 0;
   }
-}
-
-// The mini-map's picture: the map's own drawing is not in the program yet.
-void renderMiniMap() {
-  traceStub("CLevelMap::animate");
-  traceStub("CLevelMap::renderMiniMap");
-  renderBlankPanel();
 }
 
 void measureGlyphs(COverlay& hud) {
@@ -176,7 +164,8 @@ void COverlay::draw(int) {
   } else {
     const float health = hero->hitPoints * overlay::kHealthPerPoint;
     drawHealthPanel(health < 0.0f ? 0.0f : health);
-    overlay::renderMiniMap();
+    gLevelMap.animate();
+    gLevelMap.renderMiniMap();
     drawPanelCard({1.9f, 1.3f, 4.0f}, {-0.7f, 0.9f, -0.2f}, overlay::kMapCardColour, false);
   }
   if (healthBarCount > 0) {

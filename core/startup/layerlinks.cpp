@@ -7,10 +7,14 @@
 #include "core/game/gameloop.h"
 #include "core/game/savegame.h"
 #include "core/game/levelplay.h"
+#include "core/game/messagetext.h"
+#include "core/hud/levelmap.h"
 #include "core/hud/loadbar.h"
 #include "core/hud/hudmessages.h"
 #include "core/hud/overlay.h"
 #include "core/menus/menu.h"
+#include "core/menus/menudraw.h"
+#include "core/menus/menuupdate.h"
 #include "core/sound/sound.h"
 #include "core/startup/eventlinks.h"
 #include "core/startup/settingsfile.h"
@@ -44,6 +48,8 @@ void addPowerupMessage(int kind, const char* text, COrvexActor* source) {
   COverlay::addPowerupMessage(gHUDMessages, kind, text, source);
 }
 int32_t savedWeaponPowerLevel() { return gCurrentSave.weaponLevel; }
+void updateLevelMap() { gLevelMap.update(); }
+void drawLevelMap(SMenuDrawLayout*) { gLevelMap.draw(); }
 
 }  // namespace
 
@@ -73,6 +79,10 @@ void linkLayers() {
   gCoreServices.releaseSpeaker = releaseSpeaker;
   gCoreServices.addPowerupMessage = addPowerupMessage;
   gCoreServices.savedWeaponPowerLevel = savedWeaponPowerLevel;
+  // The level map screen is a menu; its hints show the controller's icons.
+  gMenuLevelMapUpdate = updateLevelMap;
+  gMenuDrawLevelMap = drawLevelMap;
+  gLevelMapLinks.drawIconText = drawIconText;
   // A key script's "menu" line waits for the menu stack's open screen.
   setInputScriptMenuQuery(getMenu);
   setInputScriptLevelQuery(isGameLoopRunning);

@@ -22,6 +22,7 @@
 #include "engine/render/hdr.h"
 #include "engine/render/renderapi.h"
 #include "drawfixture.h"
+#include "hudfixture.h"
 #include "renderentry.h"
 #include "workfolder.h"
 #include "wincore/keyboard.h"
@@ -65,9 +66,10 @@ void makeFont(CFont* font) {
 // What the view's world pass records with no set loaded: its scene begun, the depth cleared, the
 // sky's and the stars' quads.
 const std::string kWorldPass = "begin clear2 D D D D D D D D D D D ";
-// What the HUD records without a hero: the depth cleared, the weapon and health pictures each
-// composed in render texture 1 (their cards are lit quads, which the recorder does not see).
-const std::string kHud = "clear2 rt1 D /rt rt1 D /rt ";
+// What the HUD records without a hero: the depth cleared, the weapon picture (background, border,
+// icon) and the health picture (background, two frame strips, the bar) each composed in render
+// texture 1 (their cards are lit quads, which the recorder does not see).
+const std::string kHud = "clear2 rt1 D D D /rt rt1 D D D D /rt ";
 
 class FrameDraw : public testing::Test {
  protected:
@@ -75,6 +77,7 @@ class FrameDraw : public testing::Test {
     std::filesystem::create_directory("art");
     gPortalSet.freeMemory();  // the views draw an empty world, whatever an earlier test loaded
     drawfixture::startWithWhiteTexture();
+    hudfixture::writeHudFiles();
     // The views draw the world, whose backdrop is the game's sky.
     for (const char* sky : {"stars_2", "stars_haze_vertical", "stars_haze_diagonal", "specnoise", "planet02", "moon1",
                             "moon2"})
@@ -203,9 +206,9 @@ TEST_F(FrameDraw, WobbleGrid) {
   gGame.drawFrame();
   EXPECT_EQ(gGame.wobbleActive, 0);
   EXPECT_FLOAT_EQ(gFrameDrawState.wobbleTime, 0.1f);
-  // After the world pass's quads (four corners each), the grid, then the HUD's pictures.
-  ASSERT_GE(gDraws.size(), 3u);
-  EXPECT_EQ(gDraws[gDraws.size() - 3].vertexCount, 825);
+  // After the world pass's quads (four corners each), the grid, then the HUD's seven picture quads.
+  ASSERT_GE(gDraws.size(), 8u);
+  EXPECT_EQ(gDraws[gDraws.size() - 8].vertexCount, 825);
 }
 
 TEST_F(FrameDraw, MessageFadesOverItsLastSecond) {

@@ -1,5 +1,5 @@
 // The files the HUD caches at a level's start, written into the current work folder: its
-// pictures (white), the material's gradient and its two models.
+// pictures and the level map's shared pictures (white), the material's gradient and its two models.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/hud/hudtextures.h"
+#include "core/hud/levelmap.h"
 #include "drawfixture.h"
 #include "tools/lib/boxpropwriter.h"
 #include "tools/lib/files.h"
@@ -19,6 +20,11 @@ inline void writeHudFiles() {
   ASSERT_TRUE(tools::makeFolders("models"));
   for (const STextureRef& texture : gHUDTextures) {
     const std::string name = texture.name;
+    drawfixture::writeSolidTexture(name.substr(0, name.rfind('.')).c_str(), 0xFFFFFFFFu);
+  }
+  for (const STextureRef* map : {&gMapCircuitTexture, &gMapBorderFadeTexture, &gMapKioskTexture, &gMapLegendTexture,
+                                 &gMapBorderFadeInvTexture, &gMapHeroIconTexture, &gMapHeroIconPulseTexture}) {
+    const std::string name = map->name;
     drawfixture::writeSolidTexture(name.substr(0, name.rfind('.')).c_str(), 0xFFFFFFFFu);
   }
   drawfixture::writeSolidTexture("bluespecgrad", 0xFFFFFFFFu);

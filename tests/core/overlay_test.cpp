@@ -34,6 +34,8 @@ class Overlay : public testing::Test {
     saved_ = gGame;
     savedHeroes_ = gHeroes;
     savedGuns_ = gGunInfo;
+    savedMap_ = gLevelMap;
+    gLevelMap = CLevelMap();  // no halves to bind, whatever level an earlier test loaded
     gHeroes = SHeroTable{};
     gGame.gamePIXX = 640;
     gGame.gamePIXY = 480;
@@ -54,6 +56,7 @@ class Overlay : public testing::Test {
     gGame = saved_;
     gHeroes = savedHeroes_;
     gGunInfo = savedGuns_;
+    gLevelMap = savedMap_;
     gHUDMessages->whiteOut = 0;
     gHUDMessages->whiteOutTime = 0.0f;
     updateHudLayout();
@@ -76,6 +79,7 @@ class Overlay : public testing::Test {
   CGame saved_;
   SHeroTable savedHeroes_;
   SGunInfo savedGuns_;
+  CLevelMap savedMap_;
 };
 
 TEST_F(Overlay, BossModeShowsOnlyTheHealthPanel) {
@@ -101,7 +105,7 @@ TEST_F(Overlay, WeaponRecordFromTheHeroAndWithoutOne) {
   hero_.hitPoints = 250.0f;
   giveHero();
   hud_.draw(0);
-  EXPECT_EQ(gLog, "clear2 rt1 rt1 rt1 ");  // weapons, health, mini-map
+  EXPECT_EQ(gLog, "clear2 rt1 rt1 rt1 clear1 ");  // weapons, health, mini-map (cleared first)
   EXPECT_EQ(gGunInfo.currentAmmo, 12);
   EXPECT_EQ((std::vector<int>(gGunInfo.hasAmmo, gGunInfo.hasAmmo + 4)), (std::vector<int>{1, 1, 0, 0}));
   EXPECT_EQ(gGunInfo.ammo[1], kUnlimitedAmmo);

@@ -13,6 +13,7 @@
 #include "core/characters/maincharfx.h"
 #include "core/fx/fire.h"
 #include "core/game/vcr.h"
+#include "core/hud/levelmap.h"
 #include "core/menus/menustate.h"
 #include "core/state/orvexactor.h"
 #include "core/state/services.h"
@@ -39,6 +40,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     gVcr.stop();  // no recorder holds a character of an earlier test
     gVcr.actor = nullptr;
     gCurrentActor = nullptr;
+    gLevelMapLinks = kLevelMapEngineLinks;
   }
 };
 

@@ -1,9 +1,12 @@
 #include "tools/mkdemo/demomap.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tools/lib/hazardwriter.h"
 #include "tools/lib/mapinfwriter.h"
 #include "tools/mkdemo/pods.h"
 #include "tools/mkdemo/textures.h"
@@ -17,11 +20,32 @@ bool addDemoMapInfo() {
   map.legoY = 6;
   const std::string text = tools::buildMapInf(map);
   addDemoPodFile("COMMON.POD", "data\\1_demo_map.inf", std::vector<uint8_t>(text.begin(), text.end()));
-  // The map's pictures: plain stand-ins, so that the game's texture caching finds every one.
+  // The map's pictures: plain stand-ins, so that the game's texture caching finds every one; the
+  // border fades are black inside and white at the edge (and the inverse), the markers discs.
   const auto grey = [](int x, int y) { return ((x ^ y) & 8) ? 0xFF606060u : 0xFF404040u; };
-  for (const char* name : {"1_demo_map_left.tex", "1_demo_map_right.tex", "CircuitG2.tex", "BorderFade.tex",
-                           "BorderFadeInv.tex", "mapKiosk.tex", "MapLegend.tex", "mapHeroIcon.tex",
-                           "mapHeroIconPulse.tex"})
+  const auto edge = [](int x, int y) {
+    const int d = std::max(std::abs(2 * x - 31), std::abs(2 * y - 31));  // 1 .. 31
+    return uint32_t(d < 23 ? 0 : (d - 22) * 28);
+  };
+  const auto fade = [edge](int x, int y) { return 0xFF000000u | edge(x, y) * 0x010101u; };
+  const auto fadeInv = [edge](int x, int y) { return 0xFF000000u | (255u - edge(x, y)) * 0x010101u; };
+  const auto disc = [](int x, int y) {
+    const int dx = 2 * x - 31, dy = 2 * y - 31;
+    return dx * dx + dy * dy < 31 * 31 ? 0xFFFFFFFFu : 0xFF000000u;
+  };
+  // The halves: light rooms on a dark ground, so the mini-map card shows over a bright view.
+  const auto rooms = [](int x, int y) { return (y > 8 && y < 24 && x % 8 != 0) ? 0xFFA0D0F0u : 0xFF203040u; };
+  for (const char* name : {"1_demo_map_left.tex", "1_demo_map_right.tex"})
+    if (!addDemoPatternTexture(name, 32, rooms)) return false;
+  for (const char* name : {"CircuitG2.tex", "mapKiosk.tex", "MapLegend.tex"})
     if (!addDemoPatternTexture(name, 32, grey)) return false;
-  return true;
+  return addDemoPatternTexture("BorderFade.tex", 32, fade) && addDemoPatternTexture("BorderFadeInv.tex", 32, fadeInv) &&
+         addDemoPatternTexture("mapHeroIcon.tex", 32, disc) && addDemoPatternTexture("mapHeroIconPulse.tex", 32, disc);
+}
+
+void addMapDemoActors(tools::SMissionFile& mission) {
+  // Objective markers the map shows once the mission asks for its objectives: the red key card in
+  // the store and the exit teleporter at the yard's far end.
+  mission.actors.push_back({"CWayPoint", "Obj_RedKey", tools::buildWayPointBlock("Obj_RedKey", 26, 2, 6)});
+  mission.actors.push_back({"CWayPoint", "Obj_Teleport", tools::buildWayPointBlock("Obj_Teleport", 55, 2, 12)});
 }

@@ -2,5 +2,9 @@
 // the demo's three rooms along x, with plain pictures for the map's halves and furniture.
 #pragma once
 
+#include "tools/lib/missionwriter.h"
+
 // Adds it to the demo pods; false after printing why on failure.
 bool addDemoMapInfo();
+// The way points named "Obj_..." that mark the mission's objectives on the map.
+void addMapDemoActors(tools::SMissionFile& mission);

@@ -12,6 +12,7 @@
 #include "tools/mkdemo/effectprops.h"
 #include "tools/mkdemo/curtainprops.h"
 #include "tools/mkdemo/boxprops.h"
+#include "tools/mkdemo/demomap.h"
 #include "tools/mkdemo/hazardprops.h"
 #include "tools/mkdemo/pendulumprops.h"
 #include "tools/mkdemo/doorprops.h"
@@ -99,6 +100,7 @@ bool addDemoMissions() {
   addPipeDemoActors(mission);
   addFinaleDemoActors(mission);
   addWeaponDemoActors(mission);
+  addMapDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
   return true;

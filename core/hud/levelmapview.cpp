@@ -1,0 +1,167 @@
+// The level map's view: the HUD's per-frame step that keeps it on the hero, and the map screen's
+// step that scrolls and zooms it from the pad or the mouse with looping scroll sounds.
+#include "core/hud/levelmap.h"
+#include "core/sound/sound.h"
+#include "core/state/character.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "engine/draw/font.h"
+#include "engine/sound/sndmain.h"
+#include "wincore/keyboard.h"
+#include "wincore/winstick.h"
+
+namespace levelmapview {
+
+constexpr float kHudZoom = 0.7f;
+constexpr float kDeadZone = 0.5f;
+constexpr int kZoomAxisBinding = 3;
+
+uint32_t engineStart(const char* name, float volume) {
+  pushSfxOptions();
+  setNextSfxChannel(kSoundChannelInterface);
+  setNextSfxVol(volume);
+  const uint32_t handle = playSfx(name);
+  popSfxOptions();
+  return handle;
+}
+bool engineIsPlaying(uint32_t handle) { return handle != 0 && isSfxActive(handle); }
+void engineStop(uint32_t handle) { stopSfx(handle); }
+void plainText(int32_t x, int32_t y, CFont* font, const char* text) {
+  if (font) font->printAt(x, y, 0xFFFFFFFFu, 0xFF000000u, text);
+}
+
+CVector heroPosition() {
+  if (CCharacter* hero = gHeroes.heroes[0]) return hero->position;
+  return CVector(0.0f, 0.0f, 1.0f);
+}
+
+float deadZone(float v) {
+  if (v > -kDeadZone && v < kDeadZone) return 0.0f;
+  return v > 0.0f ? (v - kDeadZone) * 2.0f : (v + kDeadZone) * 2.0f;
+}
+
+float sign(int32_t v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
+
+// Held to lo..hi; a value that had to be held also stops its speed.
+void clampMoving(float* value, float* speed, float lo, float hi) {
+  if (*value < lo) {
+    *value = lo;
+    *speed = 0.0f;
+  } else if (*value > hi) {
+    *value = hi;
+    *speed = 0.0f;
+  }
+}
+
+struct SScrollSound {
+  int forward, reverse;  // slots in scrollSounds
+  const char* forwardName;
+  const char* reverseName;
+  float volume;
+};
+constexpr SScrollSound kScrollSounds[3] = {
+    {0, 3, "map_scroll_x_fwd.wav", "map_scroll_x_rev.wav", 0.3f},
+    {1, 4, "map_scroll_y_fwd.wav", "map_scroll_y_rev.wav", 0.6f},
+    {2, 5, "map_scroll_y_fwd.wav", "map_scroll_y_rev.wav", 0.6f},
+};
+
+void startIfQuiet(uint32_t* handle, const char* name, float volume) {
+  if (!gLevelMapLinks.isPlaying(*handle)) *handle = gLevelMapLinks.startSound(name, volume);
+}
+void stopIfPlaying(uint32_t handle) {
+  if (gLevelMapLinks.isPlaying(handle)) gLevelMapLinks.stopSound(handle);
+}
+
+}  // namespace levelmapview
+
+const SLevelMapLinks kLevelMapEngineLinks = {levelmapview::engineStart, levelmapview::engineIsPlaying,
+                                             levelmapview::engineStop, levelmapview::plainText};
+SLevelMapLinks gLevelMapLinks = kLevelMapEngineLinks;
+
+void CLevelMap::stepTimers() {
+  gMapClock.update();
+  gMapPulse.update();
+  if (gMapNewObjectives) gMapBlink.update();
+  gMapPulseValue = gMapPulse.value;
+}
+
+void CLevelMap::animate() {
+  stepTimers();
+  gMapZoomReset = 1;
+  const CVector at = levelmapview::heroPosition();
+  viewX = at.x / worldXMax;
+  viewY = (at.y + 6.5f) / worldYMax;
+  zoom = levelmapview::kHudZoom;
+  scrollX = scrollY = zoomSpeed = 0.0f;
+  explore(at);
+  gMapDrawnByHud = 1;
+}
+
+void CLevelMap::readInput() {
+  const SControllerSlot& pad = gControllerSlots[0];
+  if (pad.kind != kControllerNone && pad.connected) {
+    const int32_t slot = gGame.activeController[0];
+    if (slot < 0 || slot >= kNumControllerSlots) return;
+    const SControllerSlot& own = gControllerSlots[slot];
+    scrollX = own.axes[0];
+    scrollY = own.axes[1];
+    const int32_t zoomAxis = gGame.gamepadAxis[levelmapview::kZoomAxisBinding];
+    if (gGame.controlScheme != 0 && zoomAxis >= 0 && zoomAxis < kNumControllerAxes) zoomSpeed = -own.axes[zoomAxis];
+    return;
+  }
+  scrollX = levelmapview::sign(gMouse.motionX);
+  scrollY = levelmapview::sign(gMouse.motionY);
+  gMouse.motionX = gMouse.motionY = 0;
+}
+
+void CLevelMap::moveView() {
+  using levelmapview::clampMoving;
+  const float dt = gMapClock.step;
+  const float h = baseTextureSize * 0.5f;
+  zoom += dt * zoomSpeed;
+  viewX += dt * scrollX * h / xMaxRez;
+  viewY += dt * scrollY * h / yMaxRez;
+  clampMoving(&viewX, &scrollX, 0.0f, 1.0f);
+  clampMoving(&viewY, &scrollY, 0.0f, 1.0f);
+  clampMoving(&zoom, &zoomSpeed, 0.0f, levelmapview::kHudZoom);
+}
+
+void CLevelMap::playScrollSounds() {
+  using namespace levelmapview;
+  const float speeds[3] = {scrollX, scrollY, zoomSpeed};
+  pushSfxOptions();
+  for (int i = 0; i < 3; i++) {
+    const SScrollSound& s = kScrollSounds[i];
+    uint32_t* forward = &scrollSounds[s.forward];
+    uint32_t* reverse = &scrollSounds[s.reverse];
+    if (speeds[i] > 0.0f) {
+      startIfQuiet(forward, s.forwardName, s.volume);
+      stopIfPlaying(*reverse);
+    } else if (speeds[i] < 0.0f) {
+      startIfQuiet(reverse, s.reverseName, s.volume);
+      stopIfPlaying(*forward);
+    } else {
+      stopIfPlaying(*forward);
+      stopIfPlaying(*reverse);
+    }
+  }
+  popSfxOptions();
+}
+
+void CLevelMap::update() {
+  if (gMapZoomReset) {
+    zoom = 0.0f;
+    gMapZoomReset = 0;
+  }
+  scrollX = scrollY = zoomSpeed = 0.0f;
+  readInput();
+  scrollX = levelmapview::deadZone(scrollX);
+  scrollY = levelmapview::deadZone(scrollY);
+  zoomSpeed = levelmapview::deadZone(zoomSpeed);
+  stepTimers();
+  moveView();
+  explore(levelmapview::heroPosition());
+  playScrollSounds();
+  gMapNewObjectives = 0;
+  gMapDrawnByHud = 0;
+}
