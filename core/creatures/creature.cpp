@@ -9,6 +9,7 @@
 #include "core/characters/characterentry.h"
 #include "core/characters/charfire.h"
 #include "core/physics/vecops.h"
+#include "core/fx/effects.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/modelexchange.h"
@@ -20,6 +21,8 @@
 #include "engine/draw/renderstates.h"
 #include "engine/math/random.h"
 #include "engine/model/skeleton.h"
+
+using namespace vecops;
 
 namespace creature {
 constexpr float kBurnDeathTime = 3.5f;
@@ -45,6 +48,33 @@ bool takeRequest(SCharacterControls* controls, int request) {
   controls->buttons[request].state = kButtonIdle;
   return true;
 }
+
+namespace {
+
+SCreatureCalls gameCreatureCalls() {
+  SCreatureCalls c;
+  c.bloodBurst = spawnBloodBurst;
+  c.addScore = [](int32_t kind) { gScore.addEvent(kind); };
+  c.playSound = [](COrvexActor* actor, const char* reference) { return actor->playSound(reference); };
+  c.stopSound = [](uint32_t handle) { gSound.stopSfx(handle); };
+  c.startEffect = [](const char* name, const CVector& at, const CVector& direction, float limit) {
+    const CVector zero(0, 0, 0);
+    return ::startEffect(name, at, direction, zero, zero, limit);
+  };
+  c.isEffectActive = [](uint32_t handle) { return ::isEffectActive(handle); };
+  c.stopEffect = [](uint32_t handle) { ::stopEffect(handle); };
+  c.setEffectPos = [](uint32_t handle, const CVector& at) { ::setEffectPos(handle, at); };
+  c.addLight = [](const CVector& at, float lightRadius, uint32_t colour) {
+    gOrvexSet.addDynamicLight(at, lightRadius, colour, 0, 0, 0);
+  };
+  return c;
+}
+
+}  // namespace
+
+SCreatureCalls gCreatureCalls = gameCreatureCalls();
+
+void resetCreatureCalls() { gCreatureCalls = gameCreatureCalls(); }
 
 void setAppliedAmount(SDamage* damage, float amount) { damage->words[1] = std::bit_cast<int32_t>(amount); }
 float appliedAmount(const SDamage* damage) { return std::bit_cast<float>(damage->words[1]); }
@@ -423,10 +453,10 @@ int CCreature::getLifeState() const {
   if (!self->isDeadPose(self->currentState())) return 1;
   self->hitPoints = 0;
   if (!poolMe) {
-    if (!burnedToDeath) spawnBloodBurst(self->boneWorldPosition(0), goreKind);
+    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
     self->poolMe = 1;
     self->aiSuspended = true;
-    gScore.addEvent(cls.scoreKind);
+    gCreatureCalls.addScore(cls.scoreKind);
     self->onCorpseRegistered();
   }
   return 2;
@@ -438,7 +468,7 @@ uint32_t CCreature::playSoundSetSound(int soundKind) {
   char reference[64];
   snprintf(reference, sizeof reference, "%s-attacksuccess-a-0%d.wav", cls.soundBase,
            randomInt(cls.attackSounds[row][0], cls.attackSounds[row][1]));
-  if (attackSound) gSound.stopSfx(attackSound);
-  attackSound = playSound(reference);
+  if (attackSound) gCreatureCalls.stopSound(attackSound);
+  attackSound = gCreatureCalls.playSound(this, reference);
   return attackSound;
 }

@@ -197,6 +197,22 @@ class CCreature : public CCharacter {
   void loadBones();
 };
 
+// The outside calls creatures make for blood, score, attack sounds, effects and lights; the
+// game's own by default, replaced by tests.
+struct SCreatureCalls {
+  void (*bloodBurst)(const CVector& at, int kind);
+  void (*addScore)(int32_t kind);
+  uint32_t (*playSound)(COrvexActor* actor, const char* reference);
+  void (*stopSound)(uint32_t handle);
+  uint32_t (*startEffect)(const char* name, const CVector& at, const CVector& direction, float timeLimit);
+  bool (*isEffectActive)(uint32_t handle);
+  void (*stopEffect)(uint32_t handle);
+  void (*setEffectPos)(uint32_t handle, const CVector& at);
+  void (*addLight)(const CVector& at, float radius, uint32_t colour);
+};
+extern SCreatureCalls gCreatureCalls;
+void resetCreatureCalls();
+
 // The applied amount a damage handler writes into the copy it received.
 void setAppliedAmount(SDamage* damage, float amount);
 float appliedAmount(const SDamage* damage);

@@ -11,6 +11,8 @@
 #include "engine/base/fatal.h"
 #include "engine/math/random.h"
 
+using namespace vecops;
+
 namespace creaturegoals {
 constexpr float kLedgeReach = 2.0f;
 constexpr float kLedgeAbove = 5.0f;

@@ -9,6 +9,7 @@
 #include "core/characters/characterlinks.h"
 #include "core/characters/charfire.h"
 #include "core/characters/charsoftbody.h"
+#include "core/creatures/creature.h"
 #include "core/fx/fire.h"
 #include "core/menus/menustate.h"
 #include "core/state/services.h"
@@ -26,6 +27,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     linkWeaponServices();
     resetCharacterSoftBodyCalls();
     resetCharacterFireCalls();
+    resetCreatureCalls();
     linkSetCollision();
     initScratchMemory();
     gFire.reset();

@@ -8,7 +8,7 @@
 
 namespace tools {
 
-namespace {
+namespace democreature {
 
 bool contains(const std::vector<int32_t>& list, int32_t value) {
   for (int32_t v : list)
@@ -110,40 +110,40 @@ SDemoCreature withBones(const char* name, std::initializer_list<const char*> bon
   return c;
 }
 
-}  // namespace
+}  // namespace democreature
 
 SDemoCreature demoCreatureOf(const std::string& className) {
   SDemoCreature c;
   if (className == "CBeast") {
-    c = withBones("enemy_beast", {"Tail", "Spine_Hind", "Head_1", "R_Arm_Hind_Hand_Finger2_Lower",
+    c = democreature::withBones("enemy_beast", {"Tail", "Spine_Hind", "Head_1", "R_Arm_Hind_Hand_Finger2_Lower",
                                   "L_Arm_Hind_Hand_Finger2_Lower", "R_Leg_Mid_Lower", "R_Leg_Mid_Foot",
                                   "L_Leg_Mid_Lower", "L_Leg_Mid_Foot"});
     c.dyingStates = {9, 11, 13};
     c.loopingStates = {1, 3, 8};
     c.signals = {{1, 3, 1}, {1, 15, 7}, {4, 3, 2001}};
   } else if (className == "CCrab") {
-    c = withBones("enemy_crab", {"Head_20", "R_Leg_Mid_Foot", "L_Leg_Mid_Foot", "R_Leg_Hind_Foot",
+    c = democreature::withBones("enemy_crab", {"Head_20", "R_Leg_Mid_Foot", "L_Leg_Mid_Foot", "R_Leg_Hind_Foot",
                                  "L_Leg_Hind_Foot", "Head_1", "Head_5", "Head_8", "Shoulder_Mid", "Tail_1"});
     c.stateCount = 13;
     c.dyingStates = {7, 9, 11};
     c.loopingStates = {3, 6};
     c.signals = {{3, 3, 1}, {3, 15, 7}, {1, 3, 1005}, {4, 3, 1010}};
   } else if (className == "CCrawler") {
-    c = withBones("ENEMY_CRAWLER", {"R_Arm_Fore_Hand_Finger2_Lower", "L_Arm_Fore_Hand_Finger2_Lower",
+    c = democreature::withBones("ENEMY_CRAWLER", {"R_Arm_Fore_Hand_Finger2_Lower", "L_Arm_Fore_Hand_Finger2_Lower",
                                     "R_Leg_Fore_Foot_Toe1_Upper", "L_Leg_Fore_Foot_Toe1_Upper", "Hip_Hind",
                                     "Shoulder_Fore", "R_Arm_Fore_Lower", "L_Arm_Fore_Lower", "Head_2"});
     c.dyingStates = {9, 11, 13};
     c.loopingStates = {1, 8};
     c.signals = {{1, 3, 1}, {1, 15, 7}};
   } else if (className == "CDog") {
-    c = withBones("enemy_dog", {"Shoulder_Fore", "Shoulder_Hind", "Hip_Mid", "Thorax_Mid", "R_Arm_Mid_Forearm",
+    c = democreature::withBones("enemy_dog", {"Shoulder_Fore", "Shoulder_Hind", "Hip_Mid", "Thorax_Mid", "R_Arm_Mid_Forearm",
                                 "L_Arm_Mid_Forearm", "R_Arm_Fore_Foot", "L_Arm_Fore_Foot", "Head_1", "Head_6"});
     c.stateCount = 14;
     c.dyingStates = {8, 10, 12};
     c.loopingStates = {1, 7};
     c.signals = {{1, 3, 1}, {1, 15, 7}, {2, 9, 5000}};
   } else if (className == "CSpider") {
-    c = withBones("enemy_spider", {"Shoulder_Mid", "Thorax_Fore", "R_Leg_Fore_Foot_Toe1_Upper",
+    c = democreature::withBones("enemy_spider", {"Shoulder_Mid", "Thorax_Fore", "R_Leg_Fore_Foot_Toe1_Upper",
                                    "L_Leg_Fore_Foot_Toe1_Upper", "R_Arm_Mid_Hand", "L_Arm_Mid_Hand", "R_Arm_Fore_Hand",
                                    "L_Arm_Fore_Hand", "Head_1", "Head_3"});
     c.stateCount = 13;
@@ -161,10 +161,10 @@ SSkbSkeleton makeCreatureSkeleton(const SDemoCreature& c) {
   for (int32_t state = 0; state < c.stateCount; state++) {
     const std::string name = state == 0 ? "stand" : "state" + std::to_string(state);
     s.states.push_back(name);
-    s.motions.push_back(makeMotion(c, name, state));
+    s.motions.push_back(democreature::makeMotion(c, name, state));
   }
-  s.motions.push_back(makeMotion(c, "standdefault", 0));
-  linkMotions(&s);
+  s.motions.push_back(democreature::makeMotion(c, "standdefault", 0));
+  democreature::linkMotions(&s);
   return s;
 }
 
@@ -178,15 +178,15 @@ SBfmModel makeCreatureModel(const SDemoCreature& c, const char* skeletonName, co
   m.childBones.assign(size_t(count), -1);
   if (count > 1) m.childBones[0] = 1;
   for (int i = 0; i < count; i++) {
-    m.restPositions.push_back(restOf(i, count, c.size));
+    m.restPositions.push_back(democreature::restOf(i, count, c.size));
     SBfmPart part;
     part.name = i == 0 ? "Root" : c.boneNames[size_t(i - 1)].substr(0, 29);
     part.boneIndex = i;
-    part.box = boxOf(i, c.size);
+    part.box = democreature::boxOf(i, c.size);
     m.parts.push_back(part);
     SBfmPacket packet;
     packet.partIndex = i;
-    addBox(&packet, i, part.box);
+    democreature::addBox(&packet, i, part.box);
     m.packets.push_back(packet);
   }
   return m;
