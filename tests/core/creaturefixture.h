@@ -48,10 +48,10 @@ class CRecordedHero : public CMainCharacter {
     return CMainCharacter::hitTest(query);
   }
   void onDamage(SDamage* damage) override {
-    damages.push_back(*damage);
     CMainCharacter::onDamage(damage);
+    damages.push_back(*damage);
   }
-  // The hits that took health (a repeated hit id is turned away as type 127).
+  // The hits that took health (the handler turns a repeated hit id away as type 127).
   int landedHits() const {
     int n = 0;
     for (const SDamage& d : damages) n += d.type != kDamageIgnored ? 1 : 0;
