@@ -145,7 +145,16 @@ class CCreature : public CCharacter {
   virtual void runAi(int state, float timeStep);
   virtual void updateGoal();
   virtual void chooseDestination();
+  // FallBack's evade point, and Evading's end (standStill: the destination becomes the own
+  // position first).
+  virtual void fallBackPoint();
+  void evadingDestination(bool standStill);
   virtual void approachVictim();
+  // Parts of the approach: with enemies frozen, in Relaxed, and the strike choice facing a found
+  // victim in Chase or Attack.
+  virtual void onFrozenApproach();
+  virtual void relaxedFacing();
+  virtual void chooseStrike();
   virtual void locomote(int state, float timeStep);
   virtual bool clawStrike(int state, int hand);
   virtual void die(SDamage* damage);
@@ -175,8 +184,18 @@ class CCreature : public CCharacter {
   // when nothing blocks.
   bool attackLineClear();
   void turnToSnapshot();
+  // Frozen in a hunting goal: back to patrolling, or Relaxed where it stands.
+  void frozenBackToPatrol();
+  // Hero 0 stands more than 4 above the creature.
+  bool heroRaised();
+  // The snapshot victim lies within 5 degrees of straight ahead.
+  bool facingVictim();
   // Steps 5 to 7 of the approach.
   void steerAndFace();
+  // Locomotion's first steps: the slow walk, the burning run and the ground step up to the top
+  // speed; whether the creature is turning.
+  bool driveAndStep(float topSpeed, float timeStep);
+  bool destinationReachedForStand();
   // The pattern's ground speed from the control inputs.
   CVector groundStep(float topSpeed, float timeStep);
   // The approach's request bookkeeping: a new swing id and the evade timer.

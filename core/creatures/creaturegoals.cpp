@@ -196,6 +196,16 @@ void CCreature::chooseEvadePoint(float distance, float lift, bool halveWhenBlock
   setGoal(kGoalEvading);
 }
 
+void CCreature::fallBackPoint() { chooseEvadePoint(randomFloat(7.0f, 10.0f), 0.0f, true); }
+
+void CCreature::evadingDestination(bool standStill) {
+  if (creaturegoals::isUnset(destination) ||
+      (evadeTimer() <= 0 && isPointInReach(destination, getGoalReachDistance(), height))) {
+    if (standStill) setDestination(position);
+    setGoal(kGoalRelaxed);
+  }
+}
+
 void CCreature::chooseDestination() {
   using namespace creaturegoals;
   const CVector entry = destination;
@@ -235,16 +245,10 @@ void CCreature::chooseDestination() {
       break;
     case kGoalFallBack:
       playSoundSetSound(kSoundAmbient);
-      if (isUnset(entry)) chooseEvadePoint(randomFloat(7.0f, 10.0f), 0.0f, true);
+      if (isUnset(entry)) fallBackPoint();
       break;
     case kGoalEvading:
-      if (isUnset(destination)) {
-        setDestination(position);
-        setGoal(kGoalRelaxed);
-      } else if (evadeTimer() <= 0 && isPointInReach(destination, getGoalReachDistance(), height)) {
-        setDestination(position);
-        setGoal(kGoalRelaxed);
-      }
+      evadingDestination(true);
       break;
     default:
       break;
@@ -303,39 +307,63 @@ void CCreature::steerAndFace() {
 }
 
 void CCreature::approachVictim() {
-  using namespace creaturegoals;
   clearAiControls();
   takeVictimSnapshot();
   if (frozenWithoutScript()) {
     snapVictim = nullptr;
     snapStatus = kVictimNone;
+    onFrozenApproach();
+  }
+  if (goal == kGoalRelaxed) {
+    relaxedFacing();
+    return;
+  }
+  if ((goal == kGoalChase || goal == kGoalAttack) && snapVictim && snapStatus == kVictimFound) chooseStrike();
+  steerAndFace();
+}
+
+void CCreature::onFrozenApproach() {
+  setDestination(position);
+  setGoal(kGoalRelaxed);
+}
+
+void CCreature::frozenBackToPatrol() {
+  if (goal != kGoalSearch && goal != kGoalSearchArea && goal != kGoalChase && goal != kGoalAttack &&
+      goal != kGoalReturnToPost)
+    return;
+  if (hasPatrolPoints()) {
+    setGoal(kGoalPatrol);
+  } else {
     setDestination(position);
     setGoal(kGoalRelaxed);
   }
-  if (goal == kGoalRelaxed) {
-    turnToSnapshot();
+}
+
+void CCreature::relaxedFacing() { turnToSnapshot(); }
+
+bool CCreature::heroRaised() {
+  CCharacter* h = hero();
+  return h && h->position.y - position.y > creaturegoals::kHeroAbove;
+}
+
+bool CCreature::facingVictim() { return isFacingPoint(snapVictim->position, creaturegoals::kFacingDegrees); }
+
+void CCreature::chooseStrike() {
+  if (!facingVictim() || !attackLineClear()) return;
+  const float range = getAttackRange();
+  if (heroRaised()) {
+    setRequest(&controls, kLeapRequest);
+    playSoundSetSound(kSoundAttackFar);
+  } else if (snapDistance < range * 0.5f) {
+    setRequest(&controls, kStrikeRequest);
+    playSoundSetSound(kSoundAttack);
+  } else if (snapDistance <= range) {
+    setRequest(&controls, kLeapRequest);
+    playSoundSetSound(kSoundAttackFar);
+  } else {
     return;
   }
-  if ((goal == kGoalChase || goal == kGoalAttack) && snapVictim && snapStatus == kVictimFound &&
-      isFacingPoint(snapVictim->position, kFacingDegrees) && attackLineClear()) {
-    CCharacter* h = hero();
-    const float range = getAttackRange();
-    bool requested = true;
-    if (h && h->position.y - position.y > kHeroAbove) {
-      setRequest(&controls, kLeapRequest);
-      playSoundSetSound(kSoundAttackFar);
-    } else if (snapDistance < range * 0.5f) {
-      setRequest(&controls, kStrikeRequest);
-      playSoundSetSound(kSoundAttack);
-    } else if (snapDistance <= range) {
-      setRequest(&controls, kLeapRequest);
-      playSoundSetSound(kSoundAttackFar);
-    } else {
-      requested = false;
-    }
-    if (requested) startSwing(1.5f, 2.0f);
-  }
-  steerAndFace();
+  startSwing(1.5f, 2.0f);
 }
 
 // --- Locomotion -----------------------------------------------------------------------------
@@ -346,14 +374,22 @@ CVector CCreature::groundStep(float topSpeed, float dt) {
   return unit(CVector(controls.strafe, 0, controls.forward)) * (speed * dt);
 }
 
-void CCreature::locomote(int, float dt) {
+bool CCreature::driveAndStep(float topSpeed, float dt) {
   using namespace creaturegoals;
   if (aiActive) {
     if (isRequestSet(&controls, kWalkRequest) || goal == kGoalPatrol) controls.forward = kSlowWalk;
     if (burning) controls.forward = kBurningWalk;
   }
-  const bool turning = std::fabs(controls.turn) > kTurningRatio;
-  walkStep = walkStep + groundStep(12.0f, dt);
+  walkStep = walkStep + groundStep(topSpeed, dt);
+  return std::fabs(controls.turn) > kTurningRatio;
+}
+
+bool CCreature::destinationReachedForStand() {
+  return isPointInReach(destination, getGoalReachDistance(), height);
+}
+
+void CCreature::locomote(int, float dt) {
+  const bool turning = driveAndStep(12.0f, dt);
   int state;
   if (takeRequest(&controls, kStrikeRequest))
     state = 4;
@@ -364,7 +400,7 @@ void CCreature::locomote(int, float dt) {
   else if (turning)
     state = 1;
   else
-    state = isPointInReach(destination, getGoalReachDistance(), height) ? 0 : 1;
+    state = destinationReachedForStand() ? 0 : 1;
   requestState(state);
 }
 
