@@ -124,6 +124,25 @@ CVector CCreature::boneWorldPosition(int bone) {
   return world + position;
 }
 
+SVertexBone singleBonePoint(int bone, const CVector& offset) {
+  SVertexBone v{};
+  v.boneCount = 1;
+  v.position[0][0] = offset.x;
+  v.position[0][1] = offset.y;
+  v.position[0][2] = offset.z;
+  v.weight[0] = 1.0f;
+  v.boneIndex[0] = bone;
+  return v;
+}
+
+CVector CCreature::vertexBoneWorld(const SVertexBone& point) {
+  SVertex out{};
+  if (model.getMotionList()) model.evalVertexBone(point, &out);
+  CVector world;
+  matrix.transform(world, CVector(out.x, out.y, out.z));
+  return world + position;
+}
+
 // --- Setup ----------------------------------------------------------------------------------
 
 // Each instance finds the class's bones in its own skeleton, so two creatures of one class on

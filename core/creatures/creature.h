@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "core/state/character.h"
+#include "core/world/worldquery.h"
+#include "engine/draw/vertex.h"
 #include "engine/render/material.h"
 
 // The request pairs of the control block that the creature AI sets and the locomotion takes:
@@ -202,6 +204,10 @@ class CCreature : public CCharacter {
   void startSwing(float evadeMin, float evadeMax);
   // A strike sphere that only the hero can take; true when it hurt something.
   bool strikeSphere(const CVector& centre, float radius, int32_t damageType, float amount);
+  // The same for any probe, with the push the damage carries.
+  bool strikeProbe(SProbe area, int32_t damageType, float amount, const CVector& push);
+  // A point bound to one bone of the model, carried into the world.
+  CVector vertexBoneWorld(const SVertexBone& point);
   // The evade point of FallBack: d along world x away from the hero at z 4.0, its height the
   // ground's plus the lift; a blocked line halves the evade timer when halveWhenBlocked.
   void chooseEvadePoint(float distance, float lift, bool halveWhenBlocked);
@@ -231,6 +237,9 @@ struct SCreatureCalls {
 };
 extern SCreatureCalls gCreatureCalls;
 void resetCreatureCalls();
+
+// A point bound to one bone with weight 1 at the offset.
+SVertexBone singleBonePoint(int bone, const CVector& offset);
 
 // The applied amount a damage handler writes into the copy it received.
 void setAppliedAmount(SDamage* damage, float amount);

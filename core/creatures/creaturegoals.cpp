@@ -409,7 +409,12 @@ void CCreature::locomote(int, float dt) {
 bool CCreature::clawStrike(int, int) { return false; }
 
 bool CCreature::strikeSphere(const CVector& centre, float sphereRadius, int32_t damageType, float amount) {
-  SProbe area = SProbe::sphere(centre, sphereRadius);
+  CCharacter* h = hero();
+  return strikeProbe(SProbe::sphere(centre, sphereRadius), damageType, amount,
+                     h ? h->position - position : CVector(0, 0, 0));
+}
+
+bool CCreature::strikeProbe(SProbe area, int32_t damageType, float amount, const CVector& push) {
   area.queryClass = 2;
   area.ignored = this;
   area.ignoredClasses = "!CMainCharacter";
@@ -419,9 +424,7 @@ bool CCreature::strikeSphere(const CVector& centre, float sphereRadius, int32_t 
   d.amount = amount;
   d.hitId = swingId;
   d.source = d.attacker = this;
-  CCharacter* h = hero();
-  const CVector toHero = h ? h->position - position : CVector(0, 0, 0);
-  d.force = d.vectorA = d.vectorB = toHero;
+  d.force = d.vectorA = d.vectorB = push;
   d.goreFactor = 0.4f;
   return worldQuery()->damageActors(area, d) > 0;
 }

@@ -136,7 +136,7 @@ class CCreatureRoom : public CWorldQuery {
     for (const SBody& b : now) {
       if (!passes(area, b.actor)) continue;
       const float r = area.radius + b.radius;
-      if (lengthSquared(centreOf(b) - area.from) > r * r) continue;
+      if (lengthSquared(centreOf(b) - nearestOnProbe(area, centreOf(b))) > r * r) continue;
       SDamage copy = damage;
       b.actor->onDamage(&copy);
       delivered++;
@@ -152,6 +152,14 @@ class CCreatureRoom : public CWorldQuery {
   std::vector<SBody> bodies;
 
  private:
+  // The point of a sphere's path nearest to c (its centre for a sphere at rest).
+  static CVector nearestOnProbe(const SProbe& p, const CVector& c) {
+    if (p.shape == SProbe::kSphere) return p.from;
+    const CVector d = p.to - p.from;
+    const float dd = dot(d, d);
+    const float t = dd > 0 ? std::fmin(1.0f, std::fmax(0.0f, dot(c - p.from, d) / dd)) : 0.0f;
+    return p.from + d * t;
+  }
   static bool passes(const SProbe& p, COrvexActor* actor) {
     if (p.worldOnly || actor == p.ignored) return false;
     return !(p.ignoredClasses && p.ignoredClasses[0] && isActorOfClassExpr(actor, p.ignoredClasses));
@@ -189,16 +197,18 @@ class CCreatureRoom : public CWorldQuery {
     }
     if (inside) best = t0;
     // The floor and the four walls as planes the sphere may not cross.
-    auto plane = [&](float start, float delta, float limit, bool below) {
+    // Walls stop what crosses them below their top; the floor everything.
+    auto plane = [&](float start, float delta, float limit, bool below, bool wall) {
       const float end = start + delta;
-      if (below ? (start >= limit && end < limit) : (start <= limit && end > limit))
-        best = std::fmin(best, (limit - start) / delta);
+      if (!(below ? (start >= limit && end < limit) : (start <= limit && end > limit))) return;
+      const float t = (limit - start) / delta;
+      if (!wall || a.y + d.y * t < kWallTop) best = std::fmin(best, t);
     };
-    plane(a.y, d.y, r, true);
-    plane(a.x, d.x, kHalf - r, false);
-    plane(a.x, d.x, -kHalf + r, true);
-    plane(a.z, d.z, kHalf - r, false);
-    plane(a.z, d.z, -kHalf + r, true);
+    plane(a.y, d.y, r, true, false);
+    plane(a.x, d.x, kHalf - r, false, true);
+    plane(a.x, d.x, -kHalf + r, true, true);
+    plane(a.z, d.z, kHalf - r, false, true);
+    plane(a.z, d.z, -kHalf + r, true, true);
     return best;
   }
   static bool geometryOverlaps(const CVector& c, float r) {

@@ -135,6 +135,8 @@ SDemoCreature demoCreatureOf(const std::string& className) {
     c.dyingStates = {9, 11, 13};
     c.loopingStates = {1, 8};
     c.signals = {{1, 3, 1}, {1, 15, 7}};
+    // The breath's window (phases 1 to 3) outlasts its 0.4 s tick.
+    c.framesPerSegment = 10;
   } else if (className == "CDog") {
     c = democreature::withBones("enemy_dog", {"Shoulder_Fore", "Shoulder_Hind", "Hip_Mid", "Thorax_Mid", "R_Arm_Mid_Forearm",
                                 "L_Arm_Mid_Forearm", "R_Arm_Fore_Foot", "L_Arm_Fore_Foot", "Head_1", "Head_6"});
@@ -142,6 +144,7 @@ SDemoCreature demoCreatureOf(const std::string& className) {
     c.dyingStates = {8, 10, 12};
     c.loopingStates = {1, 7};
     c.signals = {{1, 3, 1}, {1, 15, 7}, {2, 9, 5000}};
+    c.size = 1.5f;  // the shot leaves the muzzle clear of the floor
   } else if (className == "CSpider") {
     c = democreature::withBones("enemy_spider", {"Shoulder_Mid", "Thorax_Fore", "R_Leg_Fore_Foot_Toe1_Upper",
                                    "L_Leg_Fore_Foot_Toe1_Upper", "R_Arm_Mid_Hand", "L_Arm_Mid_Hand", "R_Arm_Fore_Hand",
