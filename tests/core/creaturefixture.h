@@ -312,9 +312,10 @@ class CreatureFixture : public ::testing::Test {
 
   // A creature of the class set up where it stands, facing +x (heading pi/2) unless told.
   template <class T>
-  T* spawn(const CVector& at, float heading = 1.5707964f) {
+  T* spawn(const CVector& at, float heading = 1.5707964f, const char* modelName = nullptr) {
     auto owned = std::make_unique<T>();
     T* c = owned.get();
+    if (modelName) c->model.setModelName(modelName);
     snprintf(c->name, sizeof c->name, "creature%d", int(creatures.size()));
     c->createStatus = CREATE_ACTIVE;
     const CEulerAngles facing{0, heading, 0};
