@@ -29,6 +29,7 @@
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 #include "engine/model/motionctrl.h"
+#include "engine/render/texture.h"
 #include "skeletalfixture.h"
 #include "tools/lib/democreature.h"
 #include "tools/lib/files.h"
@@ -280,6 +281,9 @@ class CreatureFixture : public ::testing::Test {
     placeHero(CVector(0, 0, 4));
   }
   void TearDown() override {
+    // The burn overlay's texture goes with the folder it came from: it would push out a later
+    // test's own.
+    resetTextureCache();
     gHeroes = SHeroTable();
     gSoundSetAudio = savedAudio;
     resetAmbientVoiceRing();
