@@ -6,13 +6,12 @@
 
 namespace actortest {
 
-SActorType gBeastType, gTestPropType;
+SActorType gTestPropType;
 int32_t gTestPropLoadVersion = 2;
 
 namespace {
 
 const SActorTypeRegistration kRegistrations[] = {
-    {&gBeastType, "CBeast", nullptr, nullptr, 1, &gCharacterType, 0},
     {&gTestPropType, "CTestProp", createActorOf<CTestActor>, &gTestPropLoadVersion, 2, &gOrvexActorType,
      sizeof(CTestActor)},
 };

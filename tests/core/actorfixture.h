@@ -10,6 +10,7 @@
 #include "core/actors/spawn.h"
 #include "core/actors/trigger.h"
 #include "core/state/character.h"
+#include "core/creatures/beast.h"
 #include "engine/base/kvstream.h"
 
 // The hero's record, the game's own (core/characters/mainchar.h).
@@ -17,8 +18,10 @@ extern SActorType gMainCharacterType;
 
 namespace actortest {
 
-// Records of the test classes, registered once per test program.
-extern SActorType gBeastType, gTestPropType;
+// The record of the test prop class, registered once per test program; test characters take the
+// beast's record, the game's own.
+extern SActorType gTestPropType;
+using ::gBeastType;
 // The hero's record is the game's own.
 using ::gMainCharacterType;
 // The trigger and spawn classes are the game's own.

@@ -11,6 +11,7 @@
 #include "core/characters/charfire.h"
 #include "core/characters/charsoftbody.h"
 #include "core/characters/maincharfx.h"
+#include "core/creatures/creature.h"
 #include "core/fx/fire.h"
 #include "core/game/vcr.h"
 #include "core/hud/levelmap.h"
@@ -32,6 +33,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     resetCharacterSoftBodyCalls();
     resetCharacterFireCalls();
     resetHeroFxCalls();
+    resetCreatureCalls();
     linkSetCollision();
     initScratchMemory();
     gFire.reset();

@@ -1,0 +1,208 @@
+#include "core/creatures/crawler.h"
+
+#include <cmath>
+
+#include "core/fx/effects.h"
+#include "core/physics/vecops.h"
+#include "engine/math/random.h"
+
+using namespace vecops;
+
+SActorType gCrawlerType;
+int32_t gCrawlerLoadVersion = 1;
+
+namespace crawler {
+const char* const kBones[] = {"R_Arm_Fore_Hand_Finger2_Lower", "L_Arm_Fore_Hand_Finger2_Lower",
+                              "R_Leg_Fore_Foot_Toe1_Upper",    "L_Leg_Fore_Foot_Toe1_Upper",
+                              "Hip_Hind",                      "Shoulder_Fore",
+                              "R_Arm_Fore_Lower",              "L_Arm_Fore_Lower",
+                              "Head_2"};
+const char* const kBurnBones[] = {"Hip_Hind", "Shoulder_Fore", "R_Arm_Fore_Lower", "L_Arm_Fore_Lower"};
+const char* const kBreathEffect = "fireBreath.fx";
+constexpr float kBreathTick = 0.4f;
+constexpr float kBreathReach = 11.0f;
+constexpr int32_t kDamageClaw = 110;
+
+const SActorTypeRegistration kRegistration(&gCrawlerType, "CCrawler", createActorOf<CCrawler>, &gCrawlerLoadVersion,
+                                           1, &gCharacterType, int32_t(sizeof(CCrawler)));
+}  // namespace crawler
+
+const SCreatureClass kCrawlerClass = {
+    "CCrawler", "ENEMY_CRAWLER.dfm", 200, 2.5f, 5.1f, "ene_crawler", "FOOTSTEP-CLAW-BIG", 8.0f,
+    crawler::kBones, 9, crawler::kBurnBones, 4,
+    /*firstDyingState*/ 9, /*stunState*/ 8, 2.0f, 3.0f, 0.25f, 1.0f, 8.0f, 10.0f,
+    /*knockbackOnFire*/ true, /*stopsShots*/ true, /*igniteFleeTime*/ 0, /*scoreKind*/ 2,
+    {{1, 2}, {3, 4}, {0, 0}}};
+
+CCrawler::CCrawler() : CCreature(kCrawlerClass) {}
+
+SActorType* CCrawler::getActorType() { return &gCrawlerType; }
+
+int CCrawler::getPostureClass() {
+  const int m = currentState();
+  return m == 1 || m == 6 ? 0 : 2;
+}
+
+void CCrawler::onModelReady() { mouthPoint = singleBonePoint(bones[kHead2], CVector(0, -0.31572f, 0.29516f)); }
+
+void CCrawler::afterSetup() {
+  cacheEffect(crawler::kBreathEffect);
+  breathTickTimer = 0;
+  clawHitFlag = 0;
+  breathEffect = 0;
+}
+
+void CCrawler::beforeFire(float) {
+  if (breathEffect && gCreatureCalls.isEffectActive(breathEffect)) gCreatureCalls.setEffectPos(breathEffect, mouthWorld());
+}
+
+void CCrawler::lowerOwnTimers(float dt) { decrementTimer(this, &breathTickTimer, dt); }
+
+bool CCrawler::stepMotion(int m, float) {
+  aiSuspended = true;
+  if (m == 0 || m == 1 || m == 10 || m == 12 || m > 13) {
+    aiSuspended = false;
+    return true;
+  }
+  if (m >= 2 && m <= 4) {
+    const float phase = model.getMotionPhase();
+    if (phase >= 1.0f && phase <= 2.0f) clawStrike(m, 0);
+  } else if (m == 5) {
+    breathe();
+  } else if (m == 8) {
+    endStun();
+  }
+  return false;
+}
+
+void CCrawler::breathe() {
+  const float phase = model.getMotionPhase();
+  if (phase >= 1.0f && phase <= 2.0f && !(breathEffect && gCreatureCalls.isEffectActive(breathEffect))) {
+    clawHitFlag = 0;
+    breathEffect = gCreatureCalls.startEffect(crawler::kBreathEffect, mouthWorld(), forward(), 1.0f);
+    breathTickTimer = crawler::kBreathTick;
+  }
+  if (phase >= 1.0f && phase <= 3.0f && breathTickTimer <= 0) clawStrike(5, 0);
+}
+
+void CCrawler::updateGoal() {
+  refreshVictim();
+  if (victim) setGoal(victimStatus == kVictimJustLost ? kGoalChase : kGoalAttack);
+  switch (goal) {
+    case kGoalSearch:
+    case kGoalSearchArea:
+      setGoal(victimStatus == kVictimFound ? kGoalChase : kGoalRelaxed);
+      break;
+    case kGoalRelaxed:
+      if (!hasPatrolPoints() && frozenWithoutScript()) break;
+      if (victimStatus == kVictimJustLost) {
+        resetPatrolIndex();
+        setGoal(kGoalChase);
+      } else if (victim && victimStatus == kVictimFound) {
+        setGoal(kGoalAttack);
+      }
+      break;
+    case kGoalPatrol:
+    case kGoalReturnToPost:
+      setGoal(kGoalRelaxed);
+      break;
+    case kGoalChase:
+      chaseRule();
+      break;
+    case kGoalFallBack:
+    case kGoalEvading:
+      evadeEndRule();
+      break;
+    case kGoalAttack:
+      attackRule(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void CCrawler::chooseDestination() {
+  if (holdPosFlag) {
+    aiTimers[kHoldTimer] = randomFloat(30.0f, 60.0f);
+    setDestination(position);
+    return;
+  }
+  if (goal == kGoalEvading) {
+    evadingDestination(false);
+    return;
+  }
+  CCreature::chooseDestination();
+}
+
+void CCrawler::relaxedFacing() {
+  if (aiTimers[kHoldTimer] > 0) turnToSnapshot();
+}
+
+void CCrawler::chooseStrike() {
+  const float reach = getAttackRange();
+  const bool heads = randomChance(0.5f);
+  if (!facingVictim()) return;
+  if (snapDistance > reach) {
+    if (!clawHitFlag || snapDistance < reach * 1.5f || snapDistance > reach * 2.0f) return;
+    setRequest(&controls, kFlameRequest);
+    startSwing(1.5f * evasiveness, 2.0f * evasiveness);
+    playSoundSetSound(kSoundAttackFar);
+    return;
+  }
+  if (!attackLineClear()) return;
+  setRequest(&controls, heads ? kStrikeRequest : kSwipeRequest);
+  startSwing(1.5f * evasiveness, 2.0f * evasiveness);
+  playSoundSetSound(kSoundAttack);
+}
+
+void CCrawler::locomote(int, float dt) {
+  const bool turning = driveAndStep(8.0f, dt);
+  int state;
+  if (takeRequest(&controls, kStrikeRequest))
+    state = 2;
+  else if (takeRequest(&controls, kSwipeRequest))
+    state = 3;
+  else if (takeRequest(&controls, kFlameRequest))
+    state = 5;
+  else if (turning)
+    state = 1;
+  else
+    state = destinationReachedForStand() ? 0 : 1;
+  requestState(state);
+}
+
+bool CCrawler::clawStrike(int m, int) {
+  bool struck;
+  if (m == 2 || m == 3) {
+    struck = strikeSphere(boneWorldPosition(bones[kLeftClaw]), 2.5f, crawler::kDamageClaw, randomFloat(5.0f, 10.0f));
+  } else if (m == 4) {
+    struck = strikeSphere(boneWorldPosition(bones[kHead2]), 3.0f, kDamageGeneric, randomFloat(5.0f, 10.0f));
+  } else if (m == 5) {
+    const CVector from = mouthWorld(), to = position + forward() * crawler::kBreathReach;
+    SProbe sweep = SProbe::movingSphere(from, 2.5f, to);
+    struck = strikeProbe(sweep, kDamageGeneric, randomFloat(10.0f, 15.0f), to - from);
+  } else {
+    return false;
+  }
+  if (!struck) return false;
+  evadeTimer() = randomFloat(2.0f * evasiveness, 3.0f * evasiveness);
+  if (m == 2 || m == 3) clawHitFlag = 1;
+  return true;
+}
+
+void CCrawler::die(SDamage* d) {
+  if (breathEffect && gCreatureCalls.isEffectActive(breathEffect)) gCreatureCalls.stopEffect(breathEffect);
+  standardDeath(d, true);
+}
+
+// The model's root motion does not move a crawler.
+void CCrawler::addRootMotion() { model.motionDelta = CVector(0, 0, 0); }
+
+// Drawn at three quarters of the model's size; its radius and height stay as they are.
+void CCrawler::finishPose() {
+  if (!model.getMotionList()) return;
+  model.setBoneScale(0, CVector(kDrawScale, kDrawScale, kDrawScale));
+  SPoseBone root = *model.getBoneTransform(0);
+  root.translation = root.translation * kDrawScale;
+  model.setBoneTransform(0, root);
+}

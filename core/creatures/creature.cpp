@@ -1,0 +1,493 @@
+// The creature's life: creation defaults, setup and respawn, the per-frame order, drawing, the
+// motion-state dispatch and its strike windows, damage, death and the corpse.
+#include "core/creatures/creature.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+
+#include "core/characters/characterentry.h"
+#include "core/characters/charfire.h"
+#include "core/physics/vecops.h"
+#include "core/fx/effects.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "core/state/modelexchange.h"
+#include "core/state/score.h"
+#include "core/world/orvexset.h"
+#include "core/sound/sound.h"
+#include "engine/base/fatal.h"
+#include "engine/draw/mini3d.h"
+#include "engine/draw/renderstates.h"
+#include "engine/math/random.h"
+#include "engine/model/skeleton.h"
+
+using namespace vecops;
+
+namespace creature {
+constexpr float kBurnDeathTime = 3.5f;
+constexpr float kMaxCorpseBurn = 10.0f;
+constexpr float kGravityScale = 4.0f;
+constexpr float kKnockbackDecay = 60.0f;
+constexpr float kDeathPush = 5.0f;
+constexpr float kDyingTurnOffset = 5.0f;
+constexpr int kMaxAdvanceRounds = 16;
+}  // namespace creature
+
+void setRequest(SCharacterControls* controls, int request) {
+  controls->buttons[request].state = kButtonHeld;
+  controls->buttons[request].heldTime = 0;
+}
+
+bool isRequestSet(const SCharacterControls* controls, int request) {
+  return controls->buttons[request].state == kButtonHeld;
+}
+
+bool takeRequest(SCharacterControls* controls, int request) {
+  if (!isRequestSet(controls, request)) return false;
+  controls->buttons[request].state = kButtonIdle;
+  return true;
+}
+
+namespace {
+
+SCreatureCalls gameCreatureCalls() {
+  SCreatureCalls c;
+  c.bloodBurst = spawnBloodBurst;
+  c.addScore = [](int32_t kind) { gScore.addEvent(kind); };
+  c.playSound = [](COrvexActor* actor, const char* reference) { return actor->playSound(reference); };
+  c.stopSound = [](uint32_t handle) { gSound.stopSfx(handle); };
+  c.startEffect = [](const char* name, const CVector& at, const CVector& direction, float limit) {
+    const CVector zero(0, 0, 0);
+    return ::startEffect(name, at, direction, zero, zero, limit);
+  };
+  c.isEffectActive = [](uint32_t handle) { return ::isEffectActive(handle); };
+  c.stopEffect = [](uint32_t handle) { ::stopEffect(handle); };
+  c.setEffectPos = [](uint32_t handle, const CVector& at) { ::setEffectPos(handle, at); };
+  c.addLight = [](const CVector& at, float lightRadius, uint32_t colour) {
+    gOrvexSet.addDynamicLight(at, lightRadius, colour, 0, 0, 0);
+  };
+  return c;
+}
+
+}  // namespace
+
+SCreatureCalls gCreatureCalls = gameCreatureCalls();
+
+void resetCreatureCalls() { gCreatureCalls = gameCreatureCalls(); }
+
+void setAppliedAmount(SDamage* damage, float amount) { damage->words[1] = std::bit_cast<int32_t>(amount); }
+float appliedAmount(const SDamage* damage) { return std::bit_cast<float>(damage->words[1]); }
+
+CCreature::CCreature(const SCreatureClass& creatureClass) : cls(creatureClass) {
+  hitPoints = maxHitPoints = cls.hitPoints;
+  model.setModelName(cls.modelName);
+  radius = cls.radius;
+  height = cls.height;
+  victimHeight = 200.0f;
+  alwaysDraw = 1;  // the burn overlay is drawn in the second pass
+  soundSetLetter = 'a';
+  goreKind = 2;
+  creatureFlag = true;
+  evasiveness = randomFloat(0.5f, 1.0f);
+  courage = randomFloat(0.5f, 1.0f);
+  marksmanship = randomFloat(0.5f, 1.0f);
+  intelligence = randomFloat(0.5f, 1.0f);
+  aggression = randomFloat(0.5f, 1.0f);
+  burnMaterial.clear();
+  snprintf(burnMaterial.base.name, sizeof burnMaterial.base.name, "%s", "inferno.tif");
+  for (int32_t& b : bones) b = -1;
+}
+
+CCharacter* CCreature::hero() { return gHeroes.heroes[0]; }
+
+CVector CCreature::forward() const { return CVector(matrix.m[0][2], matrix.m[1][2], matrix.m[2][2]); }
+
+int CCreature::currentState() { return model.getMotionList() ? model.getCurrentMotionId() : 0; }
+
+void CCreature::requestState(int state) {
+  if (model.getMotionList()) model.setDesiredState(state);
+}
+
+bool CCreature::isDyingState(int state) const {
+  return state >= cls.firstDyingState && state <= cls.firstDyingState + 5;
+}
+
+bool CCreature::isDeadPose(int state) const {
+  return isDyingState(state) && (state - cls.firstDyingState) % 2 == 1;
+}
+
+CVector CCreature::boneWorldPosition(int bone) {
+  CVector local(0, 0, 0), world;
+  if (bone >= 0 && model.getMotionList()) model.getBonePosition(&local, bone);
+  matrix.transform(world, local);
+  return world + position;
+}
+
+SVertexBone singleBonePoint(int bone, const CVector& offset) {
+  SVertexBone v{};
+  v.boneCount = 1;
+  v.position[0][0] = offset.x;
+  v.position[0][1] = offset.y;
+  v.position[0][2] = offset.z;
+  v.weight[0] = 1.0f;
+  v.boneIndex[0] = bone;
+  return v;
+}
+
+CVector CCreature::vertexBoneWorld(const SVertexBone& point) {
+  SVertex out{};
+  if (model.getMotionList()) model.evalVertexBone(point, &out);
+  CVector world;
+  matrix.transform(world, CVector(out.x, out.y, out.z));
+  return world + position;
+}
+
+// --- Setup ----------------------------------------------------------------------------------
+
+// Each instance finds the class's bones in its own skeleton, so two creatures of one class on
+// different models never share indices.
+void CCreature::loadBones() {
+  if (!hasModel()) return;
+  model.preCache();
+  CSkeleton* skeleton = model.getSkeleton();
+  for (int i = 0; i < cls.boneCount && i < kMaxCreatureBones; i++)
+    bones[i] = skeleton->findBone(cls.boneNames[i], true);
+  model.computePose();
+  onModelReady();
+}
+
+bool CCreature::setup(char* errorText, CStrList* messages) {
+  loadBones();
+  awareness = perception = 1.0f;
+  guardDistance = 64.0f;
+  hitPoints = maxHitPoints = cls.hitPoints;
+  pathSearch.setWalkFlags(64);
+  if (hasPatrolPoints()) collectPatrolPoints(pathSearch.getWalkFlags());
+  searchMode = 2;
+  knockbackSpeed = 0;
+  courageMeter = courage;
+  knockbackDirection = dyingTurnPoint = CVector(0, 0, 0);
+  burnTime = 0;
+  stunTimer = 0;
+  burnMaterial.clear();
+  snprintf(burnMaterial.base.name, sizeof burnMaterial.base.name, "%s", "inferno.tif");
+  burnMaterial.cacheTextures();
+  beforeCharacterSetup();
+  if (!CCharacter::setup(errorText, messages)) return false;
+  if (hasModel()) {
+    CSkeleton* skeleton = model.getSkeleton();
+    for (int i = 0; i < cls.burnBoneCount; i++) addBurnBone(this, skeleton->findBone(cls.burnBoneNames[i], true));
+  }
+  afterSetup();
+  return true;
+}
+
+void CCreature::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
+  setupOrDie();
+  if (model.getMotionList()) {
+    model.setMotionByName("standdefault", 0);
+    model.setDesiredState(0);
+  }
+  patrolNamePattern[0] = '\0';
+  CCharacter::respawn(newPosition, newOrientation);
+  awareness = perception = 1.0f;
+  burnTime = 0;
+  courageMeter = courage;
+}
+
+void CCreature::exchangeProperties() {
+  CCharacter::exchangeProperties();
+  exchangeDeformableModelName(&model, "modelName");
+}
+
+const char* CCreature::getFootstepSound() { return cls.footstep; }
+
+bool CCreature::hitTest(CCollisionInfo* query) { return CCharacter::hitTest(query); }
+
+int CCreature::getRelationTo(COrvexActor* other) {
+  auto* creature = dynamic_cast<CCreature*>(other);
+  return creature && creature->aiActive ? 100 : -100;
+}
+
+int CCreature::getPostureClass() {
+  const int m = currentState();
+  if (m == 1 || m == 6) return 0;
+  if (m == 2) return 3;
+  return 2;
+}
+
+// --- Drawing --------------------------------------------------------------------------------
+
+int CCreature::render() {
+  pushTransform();
+  const bool visible = gOrvexSet.isBoxVisible(&localBoxMin.x, &localBoxMax.x);
+  if (visible) {
+    stampFrame();
+    if (hasModel() && model.model) model.render(-1, nullptr);
+    if (gCharacterDebugDisplay && !gOrvexSet.isRenderingToTexture()) {
+      model.drawDebugText(name, localBoxMax.y);
+      debugDrawBoxes();
+    }
+  }
+  popTransform();
+  return visible ? 1 : 0;
+}
+
+// Only over a body drawn in this very frame: a creature outside the view gets no overlay.
+int CCreature::renderSecondPass() {
+  if (getFrameStamp() != gFrameCounter || !onFire || !hasModel() || !model.model) return 0;
+  pushTransform();
+  CMini3D::enableAlphaBlend();
+  CMini3D::setBlendMode(kBlendModeAlpha);
+  CMini3D::setAlpha(burnOverlayAlpha(burnTime));
+  model.render(-1, &burnMaterial);
+  CMini3D::setBlendMode(kBlendModeAlpha);
+  popTransform();
+  return 0;
+}
+
+// --- The frame ------------------------------------------------------------------------------
+
+void CCreature::process(float dt) {
+  using namespace creature;
+  updateSpeechAndGesture(this, dt);
+  beforeFire(dt);
+  const int fireLives = updateFire(this, dt);
+  if (getLifeState() == 2 && !fireLives && poolMe && isOnGround()) {
+    burnTime = std::fmin(burnTime + dt, kMaxCorpseBurn);
+    return;
+  }
+  turnBudget = baseTurnRate() * dt;
+  if (burnTime >= kBurnDeathTime) hitPoints = 0;
+  if (!isDyingState(currentState()) && hitPoints <= 0) dieWithType(kDamageGeneric);
+  decrementTimer(this, &stunTimer, dt);
+  lowerOwnTimers(dt);
+  updateTimers(this, dt);
+
+  const int m = currentState();
+  switch (followActor(dt)) {
+    case 0:
+      aiActive = true;
+      if (hasPatrolPoints() || scriptVictim || !gGame.enemiesFrozen || victim) {
+        aiSuspended = false;
+        runAi(m, dt);
+      } else {
+        requestState(0);
+      }
+      break;
+    case 1:
+      aiActive = false;
+      locomote(m, dt);
+      break;
+    default:
+      switch (scriptWalkState) {
+        case kWalkDone:
+        case kWalkEnded:
+          scriptWalkDest = nullptr;
+          clearCharacterControls(&controls);
+          break;
+        case kWalkWalking:
+          setRequest(&controls, kWalkRequest);
+          break;
+        case kWalkFailed:
+          debugPrintf("%s confused while walking to scriptDest!\n", name);
+          break;
+        default:
+          break;
+      }
+      locomote(m, dt);
+      break;
+  }
+  afterControl(dt);
+
+  applyGravity(dt, kGravityScale);
+  knockbackSpeed = std::fmax(0.0f, knockbackSpeed - kKnockbackDecay * dt);
+  knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
+  addRootMotion();
+  walkStep = walkStep + knockbackDirection * dt;
+  move(m, dt);
+  applyTurn();
+
+  float step = dt * speedFactor;
+  for (int round = 0; round < kMaxAdvanceRounds && step > 0 && model.getMotionList(); round++)
+    if (const int signal = model.advance(step)) onMotionSignal(signal);
+
+  if (model.getMotionList()) model.computePose();
+  finishPose();
+  updatePose(this, dt);
+  walkStep = CVector(0, 0, 0);
+}
+
+void CCreature::runAi(int m, float dt) {
+  if (!stepMotion(m, dt)) return;
+  updateGoal();
+  chooseDestination();
+  approachVictim();
+  locomote(currentState(), dt);
+}
+
+void CCreature::addRootMotion() {
+  walkStep = walkStep + model.motionDelta;
+  model.motionDelta = CVector(0, 0, 0);
+}
+
+void CCreature::move(int, float dt) {
+  if (getPostureClass() == 3) {
+    moveWithCollision(walkStep);
+    return;
+  }
+  // Collision off and at once on again: the characters it overlaps now go on its ignore list.
+  setCharacterNoCollision(this, true);
+  moveByVelocity(dt);
+}
+
+void CCreature::onMotionSignal(int signal) {
+  if (signal == 2001) swingId = nextDamageId();
+}
+
+bool CCreature::stepMotion(int m, float dt) {
+  aiSuspended = true;
+  switch (m) {
+    case 0:
+    case 1:
+    case 3:
+      turnBudget = kPi * dt;
+      aiSuspended = false;
+      return true;
+    case 2:
+    case 4: {
+      const float phase = model.getMotionPhase();
+      if (phase >= 1.0f && phase < 2.0f) clawStrike(m, 0);
+      if (phase >= 2.0f && phase <= 3.0f) clawStrike(m, 1);
+      return false;
+    }
+    case 5:
+      if (model.getMotionPhase() >= 1.0f && aiActive) requestState(0);
+      return false;
+    case 6:
+    case 7:
+      return false;
+    case 8:
+      endStun();
+      return false;
+    default:
+      break;
+  }
+  if (isDyingState(m) && !isDeadPose(m)) {
+    CVector local;
+    matrix.transformTransposed(local, dyingTurnPoint - position);
+    CEulerAngles e;
+    pendingYaw = lengthSquared(local) > 0 ? vectorToEuler(e, local).heading : 0.0f;
+    return false;
+  }
+  aiSuspended = false;
+  return true;
+}
+
+void CCreature::endStun() {
+  if (stunTimer > 0) return;
+  hitPoints = 0;
+  dieWithType(125);
+}
+
+void CCreature::dieWithType(int32_t type) {
+  SDamage d;
+  d.init();
+  d.type = type;
+  d.hitPoint = position;
+  d.force = forward() * creature::kDeathPush;
+  die(&d);
+}
+
+// --- Damage and death -----------------------------------------------------------------------
+
+int CCreature::flinchState() { return getPostureClass() != 0 ? 7 : 6; }
+
+void CCreature::onDamage(SDamage* d) {
+  // A creature outside the view takes only blasts, nails and the sonic wave.
+  if (!wasProcessedRecently() && d->type != kDamageExplosion && d->type != kDamageStake && d->type != 125) return;
+  CCharacter::onDamage(d);
+  if (d->type == kDamageIgnored || d->source == this || getLifeState() != 0) return;
+  if (d->type == 125) {
+    if (currentState() != cls.stunState) {
+      requestState(cls.stunState);
+      stunTimer = cls.stunMin == cls.stunMax ? cls.stunMin : randomFloat(cls.stunMin, cls.stunMax);
+    }
+    return;
+  }
+  if (cls.stopsShots) d->stopsAtFirstHit = 1;
+  setAppliedAmount(d, d->amount);
+  d->notifySource(this);
+  emitHitGore(d);
+  hitPoints -= d->amount;
+  hitsTaken++;
+  if ((d->type == kDamageFire || d->type == kDamageExplosion || d->ammoType == 10) && !onFire) {
+    ignite();
+    burnTime = 0;
+    if (cls.igniteFleeTime > 0) evadeTimer() = cls.igniteFleeTime;
+  }
+  if (hitPoints <= 0) {
+    hitPoints = 0;
+    die(d);
+    return;
+  }
+  playSoundSetSound(kSoundHurt);
+  float& hurt = aiTimers[kHurtTimer];
+  if (hurt > 0 || (d->type == kDamageFire && !cls.knockbackOnFire)) return;
+  hurt = randomFloat(cls.hurtMin, cls.hurtMax);
+  knockbackSpeed = randomFloat(cls.knockMin, cls.knockMax);
+  matrix.transformTransposed(knockbackDirection, d->force);
+  knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
+  requestState(flinchState());
+}
+
+void CCreature::onDamageDealt(COrvexActor* victimHit, SDamage* damage) {
+  hitsDealt++;
+  CCharacter::onDamageDealt(victimHit, damage);
+}
+
+void CCreature::die(SDamage* d) { standardDeath(d, true); }
+
+void CCreature::standardDeath(SDamage* d, bool turns) {
+  if (d->type == kDamageFire) burnedToDeath = true;
+  if (speechSound && isSpeaking()) stopSpeech(this);
+  playSoundSetSound(kSoundDie);
+  const int k = randomInt(1, 3);
+  requestState(cls.firstDyingState + 2 * (k - 1));
+  dyingTurnPoint = position;
+  if (!turns || k == 3) return;
+  dyingTurnPoint.x += forward().x > 0 ? creature::kDyingTurnOffset : -creature::kDyingTurnOffset;
+  CVector local;
+  matrix.transformTransposed(local, dyingTurnPoint - position);
+  CEulerAngles e;
+  pendingYaw = vectorToEuler(e, local).heading;
+}
+
+int CCreature::getLifeState() const {
+  if (createStatus != CREATE_ACTIVE) return 2;
+  if (hitPoints > 0) return 0;
+  // The corpse is registered the first time its dead pose is seen.
+  auto* self = const_cast<CCreature*>(this);
+  if (!self->isDeadPose(self->currentState())) return 1;
+  self->hitPoints = 0;
+  if (!poolMe) {
+    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
+    self->poolMe = 1;
+    self->aiSuspended = true;
+    gCreatureCalls.addScore(cls.scoreKind);
+    self->onCorpseRegistered();
+  }
+  return 2;
+}
+
+uint32_t CCreature::playSoundSetSound(int soundKind) {
+  const int row = soundKind == kSoundAttack ? 0 : soundKind == kSoundAttackFar ? 1 : soundKind == kSoundBite ? 2 : -1;
+  if (row < 0 || cls.attackSounds[row][1] == 0) return playNamedSoundSetSound(this, cls.soundBase, soundKind);
+  char reference[64];
+  snprintf(reference, sizeof reference, "%s-attacksuccess-a-0%d.wav", cls.soundBase,
+           randomInt(cls.attackSounds[row][0], cls.attackSounds[row][1]));
+  if (attackSound) gCreatureCalls.stopSound(attackSound);
+  attackSound = gCreatureCalls.playSound(this, reference);
+  return attackSound;
+}

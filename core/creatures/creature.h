@@ -1,0 +1,249 @@
+// The shared base of the creature classes: one scheme every creature follows. A creature is a
+// character that the mission creates by class name, sets up once (its bones, its tuning), steps
+// once a frame (timers, victim, goals, destination, approach and strike choice, locomotion,
+// gravity and the move, the motion's advance), strikes the hero, takes damage, dies in one of
+// three dying motions and registers its corpse with the score. The per-class values sit in a
+// plain record; the steps in which a class differs are virtual.
+#pragma once
+
+#include <cstdint>
+
+#include "core/state/character.h"
+#include "core/world/worldquery.h"
+#include "engine/draw/vertex.h"
+#include "engine/render/material.h"
+
+// The request pairs of the control block that the creature AI sets and the locomotion takes:
+// each is one of the block's request buttons (held when set).
+enum ECreatureRequest : int {
+  kWalkRequest = 0,
+  kStrikeRequest,
+  kLeapRequest,
+  kSpecialRequest,
+  kLungeRequest,
+  kUpStrikeRequest,
+  kSwipeRequest,
+  kFlameRequest,
+  kBiteRequest,
+  kShotRequest,
+  kClawRequest,
+};
+void setRequest(SCharacterControls* controls, int request);
+bool isRequestSet(const SCharacterControls* controls, int request);
+// Tests the request and clears it.
+bool takeRequest(SCharacterControls* controls, int request);
+
+// The sound-set kinds creatures play through playSoundSetSound.
+enum : int {
+  kSoundAmbient = 1,
+  kSoundAttack = 5,
+  kSoundBite = 6,
+  kSoundHurt = 9,
+  kSoundDie = 11,
+  kSoundAttackFar = 22,
+};
+
+// What the victim upkeep reports.
+enum : int32_t { kVictimNone = 0, kVictimFound = 1, kVictimJustLost = 2 };
+
+// The creature timers among the character's general-purpose AI timers.
+enum : int { kHurtTimer = 0, kHoldTimer = 1 };
+
+constexpr float kNoPoint = 99999.9f;
+constexpr int kMaxCreatureBones = 16;
+
+// The values in which the creature classes differ.
+struct SCreatureClass {
+  const char* className;
+  const char* modelName;
+  float hitPoints;
+  float radius;
+  float height;
+  const char* soundBase;
+  const char* footstep;  // null: none
+  float attackRange;
+  const char* const* boneNames;
+  int boneCount;
+  const char* const* burnBoneNames;
+  int burnBoneCount;
+  int32_t firstDyingState;  // the three dying states are this, +2, +4; each dead pose is one after
+  int32_t stunState;
+  float stunMin, stunMax;        // seconds in the stunned state
+  float hurtMin, hurtMax;        // hurt-sound cooldown
+  float knockMin, knockMax;      // knock-back speed
+  bool knockbackOnFire;          // fire damage knocks back too
+  bool stopsShots;               // a bullet ends in the creature
+  float igniteFleeTime;          // "Want to evade timer" on catching fire; 0 leaves it
+  int32_t scoreKind;             // the corpse's score event
+  int32_t attackSounds[3][2];    // take ranges of kinds 5, 22 and 6; {0, 0} for none
+};
+
+class CCreature : public CCharacter {
+ public:
+  const SCreatureClass& cls;
+
+  float knockbackSpeed = 0;
+  CVector knockbackDirection{0, 0, 0};  // in the creature's own frame
+  float stunTimer = 0;
+  CVector dyingTurnPoint{0, 0, 0};
+  uint32_t swingId = 0;
+  bool aiActive = false;
+  bool aiSuspended = false;
+  bool burnedToDeath = false;
+  uint32_t attackSound = 0;
+  float searchAreaDuration = 0;
+  int32_t searchMode = 2;  // 2: search where the victim was last seen
+  CVector currentSearchPoint{kNoPoint, 0, 0};
+  // The victim as the approach step found it at its start.
+  COrvexActor* snapVictim = nullptr;
+  float snapDistance = 1e20f;
+  CVector snapLastPosition{kNoPoint, 0, 0};
+  int32_t snapStatus = kVictimNone;
+  // Bone indices of the class's bone table in this creature's own skeleton.
+  int32_t bones[kMaxCreatureBones] = {};
+  CMaterial burnMaterial;
+  // For the level's report: the hits this creature landed and took.
+  int32_t hitsDealt = 0;
+  int32_t hitsTaken = 0;
+
+  explicit CCreature(const SCreatureClass& creatureClass);
+
+  void process(float timeStep) override;
+  int render() override;
+  int renderSecondPass() override;
+  const char* getFootstepSound() override;
+  bool hitTest(CCollisionInfo* query) override;
+  void onDamage(SDamage* damage) override;
+  void onDamageDealt(COrvexActor* victim, SDamage* damage) override;
+  void respawn(const CVector& newPosition, const CEulerAngles& newOrientation) override;
+  void exchangeProperties() override;
+  bool setup(char* errorText, CStrList* messages) override;
+  bool wantsNoCollision() override { return false; }
+  // Registers the corpse the first time a dead pose is asked about.
+  int getLifeState() const override;
+  int getRelationTo(COrvexActor* other) override;
+  int getPostureClass() override;
+  uint32_t playSoundSetSound(int kind) override;
+  float getAttackRange() override { return cls.attackRange; }
+
+  // The motion state playing now (0 without a model).
+  int currentState();
+  void requestState(int state);
+  bool isDyingState(int state) const;
+  bool isDeadPose(int state) const;
+  // The bone's model-space origin carried into the world.
+  CVector boneWorldPosition(int bone);
+  CVector forward() const;
+  // The hero (hero 0), null when there is none.
+  static CCharacter* hero();
+
+ protected:
+  // The per-frame steps a class may change; the base gives the pattern's.
+  virtual float baseTurnRate() { return kPi; }
+  virtual void beforeFire(float /*timeStep*/) {}
+  virtual void lowerOwnTimers(float /*timeStep*/) {}
+  // Whether the AI runs this frame; strikes, the stun and the dying turn happen here.
+  virtual bool stepMotion(int state, float timeStep);
+  virtual void runAi(int state, float timeStep);
+  virtual void updateGoal();
+  virtual void chooseDestination();
+  // FallBack's evade point, and Evading's end (standStill: the destination becomes the own
+  // position first).
+  virtual void fallBackPoint();
+  void evadingDestination(bool standStill);
+  virtual void approachVictim();
+  // Parts of the approach: with enemies frozen, in Relaxed, and the strike choice facing a found
+  // victim in Chase or Attack.
+  virtual void onFrozenApproach();
+  virtual void relaxedFacing();
+  virtual void chooseStrike();
+  virtual void locomote(int state, float timeStep);
+  virtual bool clawStrike(int state, int hand);
+  virtual void die(SDamage* damage);
+  virtual void afterControl(float /*timeStep*/) {}
+  virtual void addRootMotion();
+  virtual void move(int state, float timeStep);
+  virtual void onMotionSignal(int signal);
+  virtual void finishPose() {}
+  virtual int flinchState();
+  // After the bone lookup and the first pose; before and after the character's own setup.
+  virtual void onModelReady() {}
+  virtual void beforeCharacterSetup() {}
+  virtual void afterSetup() {}
+  virtual void onCorpseRegistered() {}
+
+  // Shared pieces of the steps.
+  void clearAiControls();
+  void takeVictimSnapshot();
+  bool frozenWithoutScript() const;
+  // The victim upkeep of the goal machine's first step.
+  void refreshVictim();
+  // The goal rules that most classes share: Chase, FallBack/Evading and Attack without the ledge.
+  void chaseRule();
+  void evadeEndRule();
+  void attackRule(bool ledgeRule);
+  // The approach's sweep of a sphere of radius 0.5 toward the victim, against actors only; true
+  // when nothing blocks.
+  bool attackLineClear();
+  void turnToSnapshot();
+  // Frozen in a hunting goal: back to patrolling, or Relaxed where it stands.
+  void frozenBackToPatrol();
+  // Hero 0 stands more than 4 above the creature.
+  bool heroRaised();
+  // The snapshot victim lies within 5 degrees of straight ahead.
+  bool facingVictim();
+  // Steps 5 to 7 of the approach.
+  void steerAndFace();
+  // Locomotion's first steps: the slow walk, the burning run and the ground step up to the top
+  // speed; whether the creature is turning.
+  bool driveAndStep(float topSpeed, float timeStep);
+  bool destinationReachedForStand();
+  // The pattern's ground speed from the control inputs.
+  CVector groundStep(float topSpeed, float timeStep);
+  // The approach's request bookkeeping: a new swing id and the evade timer.
+  void startSwing(float evadeMin, float evadeMax);
+  // A strike sphere that only the hero can take; true when it hurt something.
+  bool strikeSphere(const CVector& centre, float radius, int32_t damageType, float amount);
+  // The same for any probe, with the push the damage carries.
+  bool strikeProbe(SProbe area, int32_t damageType, float amount, const CVector& push);
+  // A point bound to one bone of the model, carried into the world.
+  CVector vertexBoneWorld(const SVertexBone& point);
+  // The evade point of FallBack: d along world x away from the hero at z 4.0, its height the
+  // ground's plus the lift; a blocked line halves the evade timer when halveWhenBlocked.
+  void chooseEvadePoint(float distance, float lift, bool halveWhenBlocked);
+  void searchDestination();
+  void searchAreaDestination();
+  // The stun's end: death by type 125.
+  void endStun();
+  void dieWithType(int32_t type);
+  void standardDeath(SDamage* damage, bool turns);
+  bool reached(const CVector& point, float halfHeight);
+  float& evadeTimer() { return aiTimers[kWantToEvadeTimer]; }
+  void loadBones();
+};
+
+// The outside calls creatures make for blood, score, attack sounds, effects and lights; the
+// game's own by default, replaced by tests.
+struct SCreatureCalls {
+  void (*bloodBurst)(const CVector& at, int kind);
+  void (*addScore)(int32_t kind);
+  uint32_t (*playSound)(COrvexActor* actor, const char* reference);
+  void (*stopSound)(uint32_t handle);
+  uint32_t (*startEffect)(const char* name, const CVector& at, const CVector& direction, float timeLimit);
+  bool (*isEffectActive)(uint32_t handle);
+  void (*stopEffect)(uint32_t handle);
+  void (*setEffectPos)(uint32_t handle, const CVector& at);
+  void (*addLight)(const CVector& at, float radius, uint32_t colour);
+};
+extern SCreatureCalls gCreatureCalls;
+void resetCreatureCalls();
+
+// A point bound to one bone with weight 1 at the offset.
+SVertexBone singleBonePoint(int bone, const CVector& offset);
+
+// The applied amount a damage handler writes into the copy it received.
+void setAppliedAmount(SDamage* damage, float amount);
+float appliedAmount(const SDamage* damage);
+
+// The burn overlay's alpha from the burning time.
+inline float burnOverlayAlpha(float burnTime) { return burnTime * 0.1f; }

@@ -1,0 +1,430 @@
+// The creature AI as most classes run it: the goal machine, the destination for each goal, the
+// approach with its strike choice, the locomotion, and the shared pieces the classes reuse.
+#include <cmath>
+
+#include "core/characters/characterentry.h"
+#include "core/creatures/creature.h"
+#include "core/physics/vecops.h"
+#include "core/state/damage.h"
+#include "core/state/game.h"
+#include "core/world/worldquery.h"
+#include "engine/base/fatal.h"
+#include "engine/math/random.h"
+
+using namespace vecops;
+
+namespace creaturegoals {
+constexpr float kLedgeReach = 2.0f;
+constexpr float kLedgeAbove = 5.0f;
+constexpr float kLedgeBelow = -3.0f;
+constexpr float kHeroAbove = 4.0f;
+constexpr float kFacingDegrees = 5.0f;
+constexpr float kSweepRadius = 0.5f;
+constexpr float kTurnDeadZone = 0.05f;
+constexpr float kTurningRatio = 0.1f;
+constexpr float kSlowWalk = 0.25f, kBurningWalk = 0.5f;
+constexpr float kCrawlSpeed = 1.8f;
+constexpr float kEvadeZ = 4.0f;
+constexpr float kEvadeLift = 0.25f;
+constexpr float kSearchNear = 900.0f;
+
+bool isUnset(const CVector& p) { return p.x >= kNoPoint; }
+}  // namespace creaturegoals
+
+bool CCreature::reached(const CVector& point, float halfHeight) {
+  return isPointInReach(point, getGoalReachDistance(), halfHeight);
+}
+
+bool CCreature::frozenWithoutScript() const { return gGame.enemiesFrozen && !scriptVictim; }
+
+void CCreature::refreshVictim() {
+  CCharacter* h = hero();
+  if (!h || position.distanceSquared(h->position) > guardDistance * guardDistance)
+    clearVictim();
+  else
+    updateVictim();
+}
+
+// --- Goals ----------------------------------------------------------------------------------
+
+void CCreature::chaseRule() {
+  if (evadeTimer() > 0) {
+    destination.x = kNoPoint;
+    setGoal(kGoalFallBack);
+  } else if (!victim) {
+    debugPrintf("%s is chasing, but he's got no victim!\n", name);
+    setGoal(kGoalRelaxed);
+  } else if (victimStatus == kVictimJustLost) {
+    setGoal(kGoalChase);
+  } else if (victimStatus == kVictimNone) {
+    setGoal(kGoalRelaxed);
+  } else if (getAttackRange() > victimDistance) {
+    setGoal(kGoalAttack);
+  }
+}
+
+void CCreature::evadeEndRule() {
+  if (evadeTimer() <= 0) setGoal(kGoalRelaxed);
+}
+
+void CCreature::attackRule(bool ledgeRule) {
+  using namespace creaturegoals;
+  if (evadeTimer() > 0) {
+    destination.x = kNoPoint;
+    setGoal(kGoalFallBack);
+  } else if (!victim) {
+    debugPrintf("%s is attacking, but he's got no victim!\n", name);
+    setGoal(kGoalRelaxed);
+  } else if (victimStatus == kVictimJustLost) {
+    setGoal(kGoalChase);
+  } else if (victimStatus == kVictimNone) {
+    setGoal(kGoalRelaxed);
+  } else if (getAttackRange() < victimDistance) {
+    setGoal(kGoalChase);
+  } else if (ledgeRule) {
+    const CVector d = victim->position - position;
+    if (std::fabs(d.x) <= kLedgeReach && std::fabs(d.z) <= kLedgeReach && (d.y > kLedgeAbove || d.y < kLedgeBelow)) {
+      destination.x = kNoPoint;
+      setGoal(kGoalFallBack);
+    }
+  }
+}
+
+void CCreature::updateGoal() {
+  refreshVictim();
+  if (victim && victimStatus == kVictimJustLost) setGoal(kGoalChase);
+  switch (goal) {
+    case kGoalSearch:
+    case kGoalSearchArea:
+      if (victimStatus == kVictimFound) setGoal(kGoalChase);
+      break;
+    case kGoalRelaxed:
+      if (!hasPatrolPoints() && frozenWithoutScript()) break;
+      playSoundSetSound(kSoundAmbient);
+      if (victimStatus == kVictimJustLost) {
+        resetPatrolIndex();
+        setGoal(kGoalChase);
+      } else if (victim && victimStatus == kVictimFound) {
+        setGoal(kGoalAttack);
+      }
+      break;
+    case kGoalPatrol:
+    case kGoalReturnToPost:
+      setGoal(kGoalRelaxed);
+      break;
+    case kGoalChase:
+      chaseRule();
+      break;
+    case kGoalFallBack:
+    case kGoalEvading:
+      evadeEndRule();
+      break;
+    case kGoalAttack:
+      attackRule(true);
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Destinations ---------------------------------------------------------------------------
+
+void CCreature::searchDestination() {
+  using namespace creaturegoals;
+  const CVector entry = destination;
+  const bool lastSeen = searchMode == 2 || victimStatus == kVictimJustLost;
+  const CVector target = lastSeen ? victimLastPosition : rememberedPoint;
+  setDestination(isUnset(target) ? position : target);
+  if (isUnset(entry)) {
+    setDestination(position);
+    setGoal(kGoalRelaxed);
+    return;
+  }
+  if (findPathTo(entry) && !reached(entry, 3.0f)) {
+    setGoal(kGoalSearch);
+    return;
+  }
+  const float t = randomFloat(30.0f, 60.0f);
+  aiTimers[kSearchAreaTimer] = searchAreaDuration = alertTimer() = t;
+  clearSearchPoints();
+  setGoal(kGoalSearchArea);
+}
+
+void CCreature::searchAreaDestination() {
+  using namespace creaturegoals;
+  if (aiTimers[kSearchAreaTimer] <= 0) {
+    clearVictim();
+    setGoal(kGoalRelaxed);
+    setDestination(!isUnset(destination) ? currentSearchPoint : position);
+    return;
+  }
+  if (!isUnset(destination) && !reached(destination, 3.0f)) return;
+  if (victim && aiTimers[kSearchAreaTimer] <= searchAreaDuration * 0.5f &&
+      position.distanceSquared(victim->position) < kSearchNear) {
+    setDestination(victim->position);
+    return;
+  }
+  CVector d;
+  findSearchPoint(d, 0, 5.0f, 20.0f, pathSearch.getWalkFlags());
+  if (isUnset(d)) {
+    currentSearchPoint.x = kNoPoint;
+    clearVictim();
+    setDestination(position);
+    setGoal(kGoalRelaxed);
+    return;
+  }
+  currentSearchPoint = position;
+  setDestination(d);
+}
+
+void CCreature::chooseEvadePoint(float distance, float lift, bool halveWhenBlocked) {
+  using namespace creaturegoals;
+  CCharacter* h = hero();
+  const float away = h ? position.x - h->position.x : 0.0f;
+  const float sign = away > 0 ? 1.0f : away < 0 ? -1.0f : 0.0f;
+  const CVector point(position.x + distance * sign, collisionProbe() + lift, kEvadeZ);
+  SProbe line = SProbe::ray(position + CVector(0, kEvadeLift, 0), point + CVector(0, kEvadeLift, 0));
+  line.worldOnly = true;
+  line.anyHit = true;
+  SProbeHit hit;
+  if (worldQuery()->sweep(line, &hit)) {
+    setDestination(position);
+    if (halveWhenBlocked) evadeTimer() *= 0.5f;
+  } else {
+    setDestination(point);
+  }
+  setGoal(kGoalEvading);
+}
+
+void CCreature::fallBackPoint() { chooseEvadePoint(randomFloat(7.0f, 10.0f), 0.0f, true); }
+
+void CCreature::evadingDestination(bool standStill) {
+  if (creaturegoals::isUnset(destination) ||
+      (evadeTimer() <= 0 && isPointInReach(destination, getGoalReachDistance(), height))) {
+    if (standStill) setDestination(position);
+    setGoal(kGoalRelaxed);
+  }
+}
+
+void CCreature::chooseDestination() {
+  using namespace creaturegoals;
+  const CVector entry = destination;
+  switch (goal) {
+    case kGoalSearch:
+      searchDestination();
+      break;
+    case kGoalRelaxed:
+      setDestination(position);
+      break;
+    case kGoalReturnToPost:
+      if (ourPost) setDestination(ourPost->position);
+      break;
+    case kGoalPatrol: {
+      if (isUnset(entry) || reached(entry, 3.0f)) {
+        CVector next;
+        getNextPatrolPoint(next);
+        setDestination(isUnset(next) ? position : next);
+      }
+      break;
+    }
+    case kGoalSearchArea:
+      searchAreaDestination();
+      break;
+    case kGoalChase:
+    case kGoalAttack:
+      if (!victim) {
+        setDestination(position);
+        setGoal(kGoalRelaxed);
+      } else if (victimDistance > getAttackRange()) {
+        CVector target = victim->position;
+        target.y = victim->collisionProbe();
+        setDestination(target);
+      } else {
+        setDestination(position);
+      }
+      break;
+    case kGoalFallBack:
+      playSoundSetSound(kSoundAmbient);
+      if (isUnset(entry)) fallBackPoint();
+      break;
+    case kGoalEvading:
+      evadingDestination(true);
+      break;
+    default:
+      break;
+  }
+}
+
+// --- The approach ---------------------------------------------------------------------------
+
+void CCreature::clearAiControls() { clearCharacterControls(&controls); }
+
+void CCreature::takeVictimSnapshot() {
+  snapVictim = victim;
+  snapDistance = victimDistance;
+  snapLastPosition = victimLastPosition;
+  snapStatus = victimStatus;
+}
+
+void CCreature::turnToSnapshot() {
+  if (!snapVictim) return;
+  turnTowards(snapVictim->position);
+  if (std::fabs(controls.turn) < creaturegoals::kTurnDeadZone) controls.turn = 0;
+}
+
+bool CCreature::attackLineClear() {
+  SProbe sweep = SProbe::movingSphere(position, creaturegoals::kSweepRadius, snapVictim->position);
+  sweep.actorsOnly = true;
+  sweep.queryClass = 4;
+  sweep.ignored = this;
+  sweep.ignoredClasses = "CCharacter | CElevator | CBreakable";
+  SProbeHit hit;
+  return !worldQuery()->sweep(sweep, &hit);
+}
+
+void CCreature::startSwing(float evadeMin, float evadeMax) {
+  swingId = nextDamageId();
+  evadeTimer() = randomFloat(evadeMin, evadeMax);
+}
+
+void CCreature::steerAndFace() {
+  pathSearch.destination = destination;
+  bool steered = true;
+  if (creaturegoals::isUnset(destination)) {
+    setGoal(kGoalRelaxed);
+    steered = false;
+  } else if (reached(destination, 3.0f) && !isVectorNotTiny(walkStep)) {
+    steerVector = CVector(0, 0, 0);
+  } else {
+    const bool fleeing = goal == kGoalFallBack || goal == kGoalEvading;
+    if (steerToDestination(fleeing, 0.1f) == -1) {
+      setGoal(kGoalRelaxed);
+      steered = false;
+    }
+  }
+  if (steered && snapVictim && goal != kGoalSearchArea && controls.turn == 0) turnToSnapshot();
+  if (!isVectorNotTiny(walkStep) && snapVictim) turnTowards(snapVictim->position);
+}
+
+void CCreature::approachVictim() {
+  clearAiControls();
+  takeVictimSnapshot();
+  if (frozenWithoutScript()) {
+    snapVictim = nullptr;
+    snapStatus = kVictimNone;
+    onFrozenApproach();
+  }
+  if (goal == kGoalRelaxed) {
+    relaxedFacing();
+    return;
+  }
+  if ((goal == kGoalChase || goal == kGoalAttack) && snapVictim && snapStatus == kVictimFound) chooseStrike();
+  steerAndFace();
+}
+
+void CCreature::onFrozenApproach() {
+  setDestination(position);
+  setGoal(kGoalRelaxed);
+}
+
+void CCreature::frozenBackToPatrol() {
+  if (goal != kGoalSearch && goal != kGoalSearchArea && goal != kGoalChase && goal != kGoalAttack &&
+      goal != kGoalReturnToPost)
+    return;
+  if (hasPatrolPoints()) {
+    setGoal(kGoalPatrol);
+  } else {
+    setDestination(position);
+    setGoal(kGoalRelaxed);
+  }
+}
+
+void CCreature::relaxedFacing() { turnToSnapshot(); }
+
+bool CCreature::heroRaised() {
+  CCharacter* h = hero();
+  return h && h->position.y - position.y > creaturegoals::kHeroAbove;
+}
+
+bool CCreature::facingVictim() { return isFacingPoint(snapVictim->position, creaturegoals::kFacingDegrees); }
+
+void CCreature::chooseStrike() {
+  if (!facingVictim() || !attackLineClear()) return;
+  const float range = getAttackRange();
+  if (heroRaised()) {
+    setRequest(&controls, kLeapRequest);
+    playSoundSetSound(kSoundAttackFar);
+  } else if (snapDistance < range * 0.5f) {
+    setRequest(&controls, kStrikeRequest);
+    playSoundSetSound(kSoundAttack);
+  } else if (snapDistance <= range) {
+    setRequest(&controls, kLeapRequest);
+    playSoundSetSound(kSoundAttackFar);
+  } else {
+    return;
+  }
+  startSwing(1.5f, 2.0f);
+}
+
+// --- Locomotion -----------------------------------------------------------------------------
+
+CVector CCreature::groundStep(float topSpeed, float dt) {
+  const float e = std::fmin(1.0f, std::fmax(std::fabs(controls.strafe), std::fabs(controls.forward)));
+  const float speed = (1 - e) * creaturegoals::kCrawlSpeed + e * topSpeed;
+  return unit(CVector(controls.strafe, 0, controls.forward)) * (speed * dt);
+}
+
+bool CCreature::driveAndStep(float topSpeed, float dt) {
+  using namespace creaturegoals;
+  if (aiActive) {
+    if (isRequestSet(&controls, kWalkRequest) || goal == kGoalPatrol) controls.forward = kSlowWalk;
+    if (burning) controls.forward = kBurningWalk;
+  }
+  walkStep = walkStep + groundStep(topSpeed, dt);
+  return std::fabs(controls.turn) > kTurningRatio;
+}
+
+bool CCreature::destinationReachedForStand() {
+  return isPointInReach(destination, getGoalReachDistance(), height);
+}
+
+void CCreature::locomote(int, float dt) {
+  const bool turning = driveAndStep(12.0f, dt);
+  int state;
+  if (takeRequest(&controls, kStrikeRequest))
+    state = 4;
+  else if (takeRequest(&controls, kSpecialRequest))
+    state = 5;
+  else if (takeRequest(&controls, kLeapRequest))
+    state = 2;
+  else if (turning)
+    state = 1;
+  else
+    state = destinationReachedForStand() ? 0 : 1;
+  requestState(state);
+}
+
+// --- Strikes --------------------------------------------------------------------------------
+
+bool CCreature::clawStrike(int, int) { return false; }
+
+bool CCreature::strikeSphere(const CVector& centre, float sphereRadius, int32_t damageType, float amount) {
+  CCharacter* h = hero();
+  return strikeProbe(SProbe::sphere(centre, sphereRadius), damageType, amount,
+                     h ? h->position - position : CVector(0, 0, 0));
+}
+
+bool CCreature::strikeProbe(SProbe area, int32_t damageType, float amount, const CVector& push) {
+  area.queryClass = 2;
+  area.ignored = this;
+  area.ignoredClasses = "!CMainCharacter";
+  SDamage d;
+  d.init();
+  d.type = damageType;
+  d.amount = amount;
+  d.hitId = swingId;
+  d.source = d.attacker = this;
+  d.force = d.vectorA = d.vectorB = push;
+  d.goreFactor = 0.4f;
+  return worldQuery()->damageActors(area, d) > 0;
+}

@@ -1,0 +1,311 @@
+#include "core/creatures/dog.h"
+
+#include <cmath>
+
+#include "core/characters/mainchar.h"
+#include "core/fx/effects.h"
+#include "core/physics/vecops.h"
+#include "core/state/game.h"
+#include "core/world/worldquery.h"
+#include "engine/draw/mini3d.h"
+#include "engine/math/random.h"
+
+using namespace vecops;
+
+SActorType gDogType;
+int32_t gDogLoadVersion = 1;
+
+namespace dog {
+const char* const kBones[] = {"Shoulder_Fore",     "Shoulder_Hind",     "Hip_Mid",         "Thorax_Mid",
+                              "R_Arm_Mid_Forearm", "L_Arm_Mid_Forearm", "R_Arm_Fore_Foot", "L_Arm_Fore_Foot",
+                              "Head_1",            "Head_6"};
+const char* const kBurnBones[] = {"Hip_Mid", "Shoulder_Fore", "Shoulder_Hind", "R_Arm_Mid_Forearm",
+                                  "L_Arm_Mid_Forearm"};
+const char* const kShotEffect = "dogBullet.fx";
+constexpr float kStrikeRadius = 2.0f;
+constexpr float kFarShare = 3.5f;
+constexpr float kLeapNear = 2.0f, kLeapFar = 10.0f;
+constexpr float kLeapRise = 90.0f;
+constexpr float kLeapPause = 3.0f;
+constexpr float kBounceLife = 4.0f;
+constexpr float kShotQueryTime = 999.0f;
+constexpr float kShotLight = 10.0f;
+constexpr uint32_t kShotColour = 0xF9D81E;
+constexpr int32_t kDamageBite = 110;
+constexpr int kMaxTouched = 8;
+
+const SActorTypeRegistration kRegistration(&gDogType, "CDog", createActorOf<CDog>, &gDogLoadVersion, 1,
+                                           &gCharacterType, int32_t(sizeof(CDog)));
+}  // namespace dog
+
+const SCreatureClass kDogClass = {
+    "CDog", "enemy_dog.dfm", 150, 2.75f, 2.0f, "ene_dog", "Footstep-claw-med", 5.0f,
+    dog::kBones, 10, dog::kBurnBones, 5,
+    /*firstDyingState*/ 8, /*stunState*/ 7, 3.0f, 3.0f, 0.25f, 1.0f, 10.0f, 20.0f,
+    /*knockbackOnFire*/ false, /*stopsShots*/ true, /*igniteFleeTime*/ 0, /*scoreKind*/ 1,
+    {{1, 2}, {3, 4}, {5, 6}}};
+
+CDog::CDog() : CCreature(kDogClass) { shotModel.setModelName("dog_bullet.smf"); }
+
+SActorType* CDog::getActorType() { return &gDogType; }
+
+void CDog::clearShot() {
+  leapCooldown = shotCooldown = 0;
+  shotAlive = 0;
+  shotPosition = shotVelocity = CVector(0, 0, 0);
+  shotLife = 0;
+}
+
+void CDog::onModelReady() { muzzlePoint = singleBonePoint(bones[kThoraxMid], CVector(0, -0.0806f, -1.06393f)); }
+
+void CDog::beforeCharacterSetup() {
+  char error[256] = "";
+  if (!shotModel.tryCache(error)) debugPrintf("CDog::setup - %s\n", error);
+  clearShot();
+  aimPoint = leapVelocity = CVector(0, 0, 0);
+}
+
+void CDog::afterSetup() { cacheEffect(dog::kShotEffect); }
+
+void CDog::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
+  CCreature::respawn(newPosition, newOrientation);
+  clearShot();
+}
+
+void CDog::beforeFire(float) {
+  if (!shotAlive && shotEffect && gCreatureCalls.isEffectActive(shotEffect)) gCreatureCalls.stopEffect(shotEffect);
+}
+
+void CDog::lowerOwnTimers(float dt) {
+  decrementTimer(this, &shotCooldown, dt);
+  decrementTimer(this, &leapCooldown, dt);
+}
+
+bool CDog::stepMotion(int m, float dt) {
+  aiSuspended = true;
+  if (m == 0 || m == 1 || m == 9 || m == 11 || m >= 13) {
+    if (m == 0) turnBudget = kPi * dt;
+    aiSuspended = false;
+    return true;
+  }
+  if (m == 3 || m == 4) {
+    const float phase = model.getMotionPhase();
+    if (phase > 1.0f && phase <= 2.0f) strike(m, false);
+  } else if (m == 5) {
+    leapStep(dt);
+  } else if (m == 7) {
+    endStun();
+  }
+  return false;
+}
+
+void CDog::updateGoal() {
+  refreshVictim();
+  if (victim) setGoal(victimStatus == kVictimJustLost ? kGoalChase : kGoalAttack);
+  switch (goal) {
+    case kGoalSearch:
+    case kGoalSearchArea:
+      setGoal(kGoalChase);
+      break;
+    case kGoalRelaxed:
+      if (!hasPatrolPoints() && frozenWithoutScript()) break;
+      playSoundSetSound(kSoundAmbient);
+      if (victimStatus == kVictimJustLost)
+        setGoal(kGoalChase);
+      else if (victim && victimStatus == kVictimFound)
+        setGoal(kGoalAttack);
+      break;
+    case kGoalPatrol:
+    case kGoalReturnToPost:
+      setGoal(kGoalRelaxed);
+      break;
+    case kGoalChase:
+      chaseRule();
+      break;
+    case kGoalFallBack:
+    case kGoalEvading:
+      evadeEndRule();
+      break;
+    case kGoalAttack:
+      attackRule(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void CDog::chooseDestination() {
+  if (goal == kGoalEvading)
+    evadingDestination(false);
+  else
+    CCreature::chooseDestination();
+}
+
+void CDog::chooseStrike() {
+  if (onFire) return;
+  const float reach = getAttackRange();
+  bool requested = false;
+  CCharacter* h = hero();
+  float dx = 1e20f;
+  if (heroRaised()) dx = std::fabs(h->position.x - position.x);
+  if (dx < dog::kLeapNear) {
+    evadeTimer() = 0.5f;
+    return;
+  }
+  if (dx <= dog::kLeapFar) {
+    if (leapCooldown > 0) return;
+    setRequest(&controls, kLeapRequest);
+    playSoundSetSound(kSoundAttack);
+    requested = true;
+  } else if (!facingVictim()) {
+    return;
+  } else if (snapDistance <= reach) {
+    if (!attackLineClear() || isAllyInLineOfFire(2)) return;
+    setRequest(&controls, kBiteRequest);
+    playSoundSetSound(kSoundBite);
+    requested = true;
+  } else if (shotCooldown <= 0 && shotLife <= 0 && snapDistance <= reach * dog::kFarShare) {
+    setRequest(&controls, kShotRequest);
+    playSoundSetSound(kSoundAttackFar);
+    requested = true;
+  }
+  if (requested) startSwing(1.0f * evasiveness, 1.5f * evasiveness);
+}
+
+void CDog::locomote(int, float dt) {
+  const bool turning = driveAndStep(12.0f, dt);
+  int state;
+  if (takeRequest(&controls, kBiteRequest)) {
+    state = 4;
+  } else if (takeRequest(&controls, kShotRequest)) {
+    state = 2;
+  } else if (takeRequest(&controls, kLeapRequest)) {
+    state = 5;
+    leapVelocity = CVector(0, dog::kLeapRise, 0);
+    leapCooldown = dog::kLeapPause;
+  } else {
+    state = turning || !destinationReachedForStand() ? 1 : 0;
+  }
+  requestState(state);
+}
+
+void CDog::leapStep(float dt) {
+  walkStep = walkStep + groundStep(12.0f, dt);
+  leapVelocity.y -= gGame.gravity * dt;
+  walkStep = walkStep + leapVelocity * dt;
+  strike(5, false);
+}
+
+bool CDog::clawStrike(int m, int) { return strike(m, false); }
+
+// Only the hero can be struck; a hero behind a bounce shield turns the shot back unhurt.
+bool CDog::strike(int m, bool shot) {
+  int32_t type;
+  float amount;
+  if (shot) {
+    type = kDamageGeneric;
+    amount = randomFloat(3.0f, 7.0f);
+  } else if (m == 3) {
+    type = kDamageGeneric;
+    amount = randomFloat(3.0f, 7.0f);
+  } else if (m == 4) {
+    type = dog::kDamageBite;
+    amount = randomFloat(4.0f, 8.0f);
+  } else if (m == 5) {
+    type = dog::kDamageBite;
+    amount = randomFloat(5.0f, 10.0f);
+  } else {
+    return false;
+  }
+  const CVector centre = shot ? shotPosition : boneWorldPosition(bones[kHead6]);
+  SDamage d;
+  d.init();
+  d.type = type;
+  d.amount = amount;
+  d.hitId = swingId;
+  d.source = d.attacker = this;
+  CCharacter* h = hero();
+  d.force = d.vectorA = d.vectorB = h ? h->position - position : CVector(0, 0, 0);
+  d.goreFactor = 0.4f;
+  COrvexActor* touched[dog::kMaxTouched];
+  const int count = worldQuery()->findActorsInSphere(centre, dog::kStrikeRadius, touched, dog::kMaxTouched,
+                                                     "CMainCharacter");
+  int damaged = 0;
+  for (int i = 0; i < count; i++) {
+    if (touched[i] == this) continue;
+    auto* target = static_cast<CMainCharacter*>(touched[i]);
+    if (target->bounceShieldTime > 0) {
+      shotVelocity = shotVelocity * -1.0f;
+      shotLife = dog::kBounceLife;
+      continue;
+    }
+    SDamage copy = d;
+    target->onDamage(&copy);
+    damaged++;
+  }
+  SProbe geometry = SProbe::sphere(centre, dog::kStrikeRadius);
+  geometry.worldOnly = true;
+  SProbeHit hit;
+  if (!damaged && !worldQuery()->sweep(geometry, &hit)) return false;
+  if (!onFire) evadeTimer() = randomFloat(2.0f * evasiveness, 3.0f * evasiveness);
+  if (shot) {
+    shotAlive = 0;
+    if (shotEffect) gCreatureCalls.stopEffect(shotEffect);
+  }
+  return true;
+}
+
+void CDog::onMotionSignal(int signal) {
+  if (signal == 5000) fireShot();
+}
+
+void CDog::fireShot() {
+  const float speed = randomFloat(18.0f, 23.0f);
+  shotCooldown = randomFloat(1.5f, 2.0f);
+  if (!victim) return;
+  aimPoint = victim->boundsCentre;
+  shotPosition = vertexBoneWorld(muzzlePoint);
+  shotLife = randomFloat(2.0f, 2.5f);
+  shotVelocity = unit(aimPoint - shotPosition) * speed;
+  // Where the flight first meets the world: no gravity, so a straight line over the query's time.
+  SProbe flight = SProbe::ray(shotPosition, shotPosition + shotVelocity * dog::kShotQueryTime);
+  flight.worldOnly = true;
+  flight.anyHit = true;
+  SProbeHit hit;
+  if (worldQuery()->sweep(flight, &hit)) {
+    const float t = hit.fraction * dog::kShotQueryTime;
+    shotLife = t > 0.5f ? t + 0.4f : t;
+  }
+  shotAlive = 1;
+  if (!(shotEffect && gCreatureCalls.isEffectActive(shotEffect)))
+    shotEffect = gCreatureCalls.startEffect(dog::kShotEffect, shotPosition, CVector(0, 0, 0), 0);
+  if (!onFire) evadeTimer() = randomFloat(1.5f * evasiveness, 2.5f * evasiveness);
+}
+
+void CDog::afterControl(float dt) {
+  if (!shotAlive) return;
+  shotLife -= dt;
+  if (shotLife < 0) shotAlive = 0;
+  shotPosition = shotPosition + shotVelocity * dt;
+  strike(0, true);
+  if (shotEffect) gCreatureCalls.setEffectPos(shotEffect, shotPosition);
+  gCreatureCalls.addLight(shotPosition, dog::kShotLight, dog::kShotColour);
+}
+
+int CDog::render() {
+  const int drawn = CCreature::render();
+  return drawn || shotAlive ? 1 : 0;
+}
+
+int CDog::renderThirdPass() {
+  if (!shotAlive) return 0;
+  CMini3D::setCullMode(2);
+  CMini3D::setZMode(0x40);
+  CMini3D::setPosition(&shotPosition);
+  if (shotModel.model) shotModel.render(nullptr);
+  const CVector origin(0, 0, 0);
+  CMini3D::setPosition(&origin);
+  CMini3D::setZMode(0xC0);
+  CMini3D::setCullMode(0);
+  return 1;
+}

@@ -1,0 +1,64 @@
+// The dog: a low four-legged creature that bites at close range, leaps at a hero standing above
+// it and spits a glowing shot at middle range.
+#pragma once
+
+#include <cstdint>
+
+#include "core/creatures/creature.h"
+#include "core/state/actortype.h"
+#include "engine/model/modelinstance.h"
+
+class CDog : public CCreature {
+ public:
+  enum : int { kThoraxMid = 3, kHead6 = 9, kBoneCount = 10 };
+
+  CModelInstance shotModel;
+  uint8_t shotAlive = 0;
+  CVector shotPosition{0, 0, 0};
+  CVector shotVelocity{0, 0, 0};
+  float shotLife = 0;
+  uint32_t shotEffect = 0;
+  float shotCooldown = 0;
+  float leapCooldown = 0;
+  CVector leapVelocity{0, 0, 0};
+  CVector aimPoint{0, 0, 0};
+  SVertexBone muzzlePoint{};
+
+  CDog();
+  SActorType* getActorType() override;
+  int getPostureClass() override { return currentState() == 5 ? 3 : 2; }
+  int getCollisionBoxes(CVector*) override { return 0; }
+  int render() override;
+  int renderThirdPass() override;
+  void respawn(const CVector& newPosition, const CEulerAngles& newOrientation) override;
+
+ protected:
+  float baseTurnRate() override { return 2 * kPi; }
+  void beforeFire(float timeStep) override;
+  void lowerOwnTimers(float timeStep) override;
+  bool stepMotion(int state, float timeStep) override;
+  void updateGoal() override;
+  void chooseDestination() override;
+  void fallBackPoint() override { chooseEvadePoint(10.0f, 0.0f, !onFire); }
+  void onFrozenApproach() override { frozenBackToPatrol(); }
+  void chooseStrike() override;
+  void locomote(int state, float timeStep) override;
+  bool clawStrike(int state, int hand) override;
+  void die(SDamage* damage) override { standardDeath(damage, false); }
+  void afterControl(float timeStep) override;
+  void onMotionSignal(int signal) override;
+  int flinchState() override { return 6; }
+  void onModelReady() override;
+  void beforeCharacterSetup() override;
+  void afterSetup() override;
+  void onCorpseRegistered() override { shotAlive = 0; }
+  void fireShot();
+  void leapStep(float timeStep);
+  // The strike sphere; shot: the flying shot's (the state is ignored).
+  bool strike(int state, bool shot);
+  void clearShot();
+};
+
+extern SActorType gDogType;
+extern int32_t gDogLoadVersion;
+extern const SCreatureClass kDogClass;

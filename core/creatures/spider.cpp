@@ -1,0 +1,174 @@
+#include "core/creatures/spider.h"
+
+#include "core/physics/collisioninfo.h"
+#include "core/physics/vecops.h"
+#include "engine/math/random.h"
+
+using namespace vecops;
+
+SActorType gSpiderType;
+int32_t gSpiderLoadVersion = 1;
+
+namespace spider {
+const char* const kBones[] = {"Shoulder_Mid",   "Thorax_Fore",    "R_Leg_Fore_Foot_Toe1_Upper", "L_Leg_Fore_Foot_Toe1_Upper",
+                              "R_Arm_Mid_Hand", "L_Arm_Mid_Hand", "R_Arm_Fore_Hand",            "L_Arm_Fore_Hand",
+                              "Head_1",         "Head_3"};
+const char* const kBurnBones[] = {"Head_1", "Shoulder_Mid", "Thorax_Fore"};
+constexpr int32_t kDamageClaw = 110;
+
+const SActorTypeRegistration kRegistration(&gSpiderType, "CSpider", createActorOf<CSpider>, &gSpiderLoadVersion, 1,
+                                           &gCharacterType, int32_t(sizeof(CSpider)));
+}  // namespace spider
+
+const SCreatureClass kSpiderClass = {
+    "CSpider", "enemy_spider.dfm", 175, 2.25f, 4.6f, "ene_spiderdog", "FOOTSTEP-CLAW-MED", 8.0f,
+    spider::kBones, 10, spider::kBurnBones, 3,
+    /*firstDyingState*/ 7, /*stunState*/ 6, 3.0f, 3.0f, 0.25f, 1.0f, 10.0f, 20.0f,
+    /*knockbackOnFire*/ true, /*stopsShots*/ true, /*igniteFleeTime*/ 0, /*scoreKind*/ 1,
+    {{1, 2}, {3, 4}, {0, 0}}};
+
+CSpider::CSpider() : CCreature(kSpiderClass) {}
+
+SActorType* CSpider::getActorType() { return &gSpiderType; }
+
+void CSpider::onModelReady() { bitePoint = singleBonePoint(bones[kHead3], CVector(0.129312f, -1.1636f, 3.93459f)); }
+
+bool CSpider::stepMotion(int m, float dt) {
+  aiSuspended = true;
+  if (m == 0 || m == 1 || m == 2 || m == 8 || m == 10 || m >= 12) {
+    if (m == 0) turnBudget = kPi * 0.5f * dt;
+    aiSuspended = false;
+    return true;
+  }
+  const float phase = m == 3 || m == 4 ? model.getMotionPhase() : 0.0f;
+  if (m == 3 && phase > 1.0f && phase <= 2.0f) {
+    clawStrike(3, 0);
+  } else if (m == 4) {
+    if (phase > 1.0f && phase <= 2.0f) clawStrike(4, 0);
+    if (phase > 3.0f) clawStrike(4, 1);
+  } else if (m == 6) {
+    endStun();
+  }
+  return false;
+}
+
+void CSpider::updateGoal() {
+  refreshVictim();
+  if (victim && victimStatus == kVictimJustLost)
+    setGoal(kGoalChase);
+  else if (victim && goal == kGoalSearch)
+    setGoal(kGoalAttack);
+  switch (goal) {
+    case kGoalSearch:
+    case kGoalSearchArea:
+      if (victimStatus == kVictimFound) setGoal(kGoalChase);
+      break;
+    case kGoalRelaxed:
+      if (!hasPatrolPoints() && frozenWithoutScript()) break;
+      playSoundSetSound(kSoundAmbient);
+      if (victimStatus == kVictimJustLost) {
+        resetPatrolIndex();
+        setGoal(kGoalChase);
+      } else if (victim && victimStatus == kVictimFound) {
+        setGoal(kGoalAttack);
+      }
+      break;
+    case kGoalPatrol:
+    case kGoalReturnToPost:
+      setGoal(kGoalRelaxed);
+      break;
+    case kGoalChase:
+      chaseRule();
+      break;
+    case kGoalFallBack:
+    case kGoalEvading:
+      evadeEndRule();
+      break;
+    case kGoalAttack:
+      attackRule(false);
+      break;
+    default:
+      break;
+  }
+}
+
+// The spider neither follows a last known position nor searches an area.
+void CSpider::chooseDestination() {
+  switch (goal) {
+    case kGoalSearch:
+    case kGoalSearchArea:
+    case kGoalRelaxed:
+      setDestination(position);
+      break;
+    case kGoalEvading:
+      evadingDestination(false);
+      break;
+    default:
+      CCreature::chooseDestination();
+      break;
+  }
+}
+
+void CSpider::chooseStrike() {
+  if (!facingVictim() || snapDistance > getAttackRange()) return;
+  if (!attackLineClear() || isAllyInLineOfFire(2)) return;
+  if (randomChance(0.5f)) {
+    setRequest(&controls, kBiteRequest);
+    playSoundSetSound(kSoundAttack);
+  } else {
+    setRequest(&controls, kClawRequest);
+    playSoundSetSound(kSoundAttackFar);
+  }
+  startSwing(1.5f * evasiveness, 2.0f * evasiveness);
+}
+
+void CSpider::locomote(int, float dt) {
+  const bool turning = driveAndStep(12.0f, dt);
+  int state;
+  if (takeRequest(&controls, kBiteRequest))
+    state = 3;
+  else if (takeRequest(&controls, kClawRequest))
+    state = 4;
+  else if (turning)
+    state = 1;
+  else if (destinationReachedForStand())
+    state = 0;
+  else
+    state = controls.forward <= 0 ? 2 : 1;
+  requestState(state);
+}
+
+// Tested against hero 0's own hit test, so walls never shield the hero from a strike.
+bool CSpider::clawStrike(int m, int hand) {
+  CCharacter* h = hero();
+  if (!h) return false;
+  CVector centre;
+  float sphereRadius, amount;
+  if (m == 3) {
+    centre = vertexBoneWorld(bitePoint);
+    sphereRadius = 2.0f;
+    amount = randomFloat(4.0f, 8.0f);
+  } else if (m == 4) {
+    centre = boneWorldPosition(bones[hand == 0 ? kRightForeHand : kLeftForeHand]);
+    sphereRadius = 2.5f;
+    amount = randomFloat(3.0f, 7.0f);
+  } else {
+    return false;
+  }
+  CCollisionInfo query;
+  query.init();
+  query.setSphere(centre, sphereRadius);
+  query.queryClass = 2;
+  if (!h->hitTest(&query)) return false;
+  SDamage d;
+  d.init();
+  d.type = spider::kDamageClaw;
+  d.amount = amount;
+  d.hitId = swingId;
+  d.source = d.attacker = this;
+  d.force = d.vectorA = d.vectorB = h->position - position;
+  d.goreFactor = 0.4f;
+  h->onDamage(&d);
+  evadeTimer() = randomFloat(1.5f * evasiveness, 2.0f * evasiveness);
+  return true;
+}

@@ -1,0 +1,82 @@
+// The spider: an ally in the corridor withholds its attack, 8.01 is only chased, the left claw
+// waits for phase 3.0, and its strikes go through hero 0's own hit test.
+#include <gtest/gtest.h>
+
+#include "core/creatures/spider.h"
+#include "creaturefixture.h"
+
+namespace spidertest {
+
+using namespace creaturetest;
+
+class Spider : public CreatureFixture {
+ protected:
+  void SetUp() override {
+    CreatureFixture::SetUp();
+    folder.writeHero();
+    heroActor.model.setModelName("hero");
+    heroActor.model.preCache();
+  }
+  // The first strike state within a few frames (-1: none).
+  int strikeAt(CSpider* s, int frames = 4) {
+    for (int i = 0; i < frames; i++) {
+      step(s);
+      const int m = s->currentState();
+      if (m == 3 || m == 4) return m;
+    }
+    return -1;
+  }
+};
+
+TEST_F(Spider, StrikesWithinEightUnlessAnAllyStandsInTheCorridor) {
+  placeHero(CVector(-12, 0, 4));
+  CSpider* s = spawn<CSpider>(CVector(-20, 0, 4));
+  EXPECT_GE(strikeAt(s, 2), 3);
+  room.remove(s);
+
+  placeHero(CVector(-11.99f, 0, 4));  // 8.01 away
+  CSpider* far = spawn<CSpider>(CVector(-20, 0, 4));
+  // Facing it from the start, the spider decides in its second frame: 8.01 is out of reach.
+  EXPECT_EQ(strikeAt(far, 2), -1);
+  EXPECT_EQ(far->aiTimers[kWantToEvadeTimer], 0.0f);
+  room.remove(far);
+
+  placeHero(CVector(-14, 0, 4));
+  CSpider* ally = spawn<CSpider>(CVector(-17, 0, 4));
+  CSpider* behind = spawn<CSpider>(CVector(-20, 0, 4));
+  ally->aiActive = true;
+  EXPECT_EQ(strikeAt(behind), -1);
+}
+
+// Claws: the right in phases 1..2, the left only past 3.0; a claw motion of three segments never
+// strikes left. Each strike reaches hero 0's hit test.
+TEST_F(Spider, TheLeftClawOnlyPastPhaseThree) {
+  for (int segments : {4, 3}) {
+    tools::SDemoCreature c = tools::demoCreatureOf("CSpider");
+    c.segmentOverrides = {{4, segments}};
+    c.name = "spider" + std::to_string(segments);
+    writeCreature(c);
+    placeHero(CVector(-17.5f, 0, 4));
+    heroActor.hitTests = 0;
+    CSpider* s = spawn<CSpider>(CVector(-20, 0, 4), 1.5707964f, (c.name + ".dfm").c_str());
+    s->model.setMotion(4, 0);
+    s->swingId = nextDamageId();
+    std::vector<float> phases;
+    for (int i = 0; i < 40 && s->currentState() == 4; i++) {
+      const int before = heroActor.hitTests;
+      const float phase = s->model.getMotionPhase();
+      step(s);
+      if (heroActor.hitTests > before) phases.push_back(phase);
+    }
+    ASSERT_FALSE(phases.empty()) << segments;
+    bool left = false;
+    for (float p : phases) {
+      EXPECT_TRUE((p > 1.0f && p <= 2.0f) || p > 3.0f) << p;
+      left = left || p > 3.0f;
+    }
+    EXPECT_EQ(left, segments == 4);
+    room.remove(s);
+  }
+}
+
+}  // namespace spidertest

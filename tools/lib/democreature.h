@@ -1,0 +1,54 @@
+// Demo creatures: a skinned model and skeleton for any creature class, built from the class's
+// bone names. Every bone hangs from a root bone and carries one box; every motion state gets a
+// motion whose key frames split it into equal segments (so each strike window of the class
+// exists), the class's signals sit at chosen frames, each dying state ends in the dead pose after
+// it, and "standdefault" is there for a respawn. mkdemo writes them into the demo pods; tests
+// load them from a temporary folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/lib/bfmwriter.h"
+#include "tools/lib/skbwriter.h"
+
+namespace tools {
+
+struct SCreatureSignal {
+  int32_t state;
+  int32_t frame;
+  int32_t signal;
+};
+
+struct SDemoCreature {
+  std::string name;                    // the model's base name ("enemy_beast")
+  std::vector<std::string> boneNames;  // looked up by the class; bone 0 is "Root" before them
+  int32_t stateCount = 15;
+  // Each leads at its end to the state after it (the dead pose), which holds.
+  std::vector<int32_t> dyingStates;
+  // States that play on at their end; every other state returns to state 0.
+  std::vector<int32_t> loopingStates;
+  std::vector<SCreatureSignal> signals;
+  int32_t segments = 4;        // key-frame segments of every motion
+  int32_t framesPerSegment = 6;
+  float rate = 30;             // frames a second
+  // Segment count of single states that need another (state, segments).
+  std::vector<std::pair<int32_t, int32_t>> segmentOverrides;
+  float size = 1.0f;  // the boxes' scale
+};
+
+// The bone names, states and signals of a creature class ("CBeast", "CCrab", "CCrawler",
+// "CDog", "CSpider"); an empty record for any other class.
+SDemoCreature demoCreatureOf(const std::string& className);
+
+SSkbSkeleton makeCreatureSkeleton(const SDemoCreature& creature);
+// skeletonName as the model names it ("enemy_beast.skl").
+SBfmModel makeCreatureModel(const SDemoCreature& creature, const char* skeletonName, const char* texture);
+
+// The mission block of a creature of the class standing at x, y, z: the character's properties,
+// then its model's name.
+std::string buildCreatureBlock(const std::string& className, const std::string& name, float x, float y, float z,
+                               const std::string& modelName);
+
+}  // namespace tools
