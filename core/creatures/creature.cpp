@@ -2,7 +2,6 @@
 // motion-state dispatch and its strike windows, damage, death and the corpse.
 #include "core/creatures/creature.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +9,7 @@
 #include "core/characters/charfire.h"
 #include "core/physics/vecops.h"
 #include "core/fx/effects.h"
+#include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/modelexchange.h"
@@ -75,9 +75,6 @@ SCreatureCalls gameCreatureCalls() {
 SCreatureCalls gCreatureCalls = gameCreatureCalls();
 
 void resetCreatureCalls() { gCreatureCalls = gameCreatureCalls(); }
-
-void setAppliedAmount(SDamage* damage, float amount) { damage->words[1] = std::bit_cast<int32_t>(amount); }
-float appliedAmount(const SDamage* damage) { return std::bit_cast<float>(damage->words[1]); }
 
 CCreature::CCreature(const SCreatureClass& creatureClass) : cls(creatureClass) {
   hitPoints = maxHitPoints = cls.hitPoints;
@@ -416,8 +413,8 @@ void CCreature::onDamage(SDamage* d) {
     }
     return;
   }
-  if (cls.stopsShots) d->stopsAtFirstHit = 1;
-  setAppliedAmount(d, d->amount);
+  if (cls.stopsShots) d->flagA = 1;
+  d->dealtAmount = d->amount;
   d->notifySource(this);
   emitHitGore(d);
   hitPoints -= d->amount;

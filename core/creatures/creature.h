@@ -241,9 +241,5 @@ void resetCreatureCalls();
 // A point bound to one bone with weight 1 at the offset.
 SVertexBone singleBonePoint(int bone, const CVector& offset);
 
-// The applied amount a damage handler writes into the copy it received.
-void setAppliedAmount(SDamage* damage, float amount);
-float appliedAmount(const SDamage* damage);
-
 // The burn overlay's alpha from the burning time.
 inline float burnOverlayAlpha(float burnTime) { return burnTime * 0.1f; }

@@ -2,6 +2,7 @@
 // set the fields, the pushes a hit gives by type, and the dead fall settling.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "core/characters/charsoftbody.h"

@@ -90,9 +90,9 @@ TEST_F(Crab, BulletsPassAndFireMakesItFlee) {
   SDamage a = hit(101, 1), b = hit(101, 1);
   crab->onDamage(&a);
   beast->onDamage(&b);
-  EXPECT_EQ(a.stopsAtFirstHit, 0);
-  EXPECT_EQ(appliedAmount(&a), 1.0f);
-  EXPECT_EQ(b.stopsAtFirstHit, 1);
+  EXPECT_EQ(a.flagA, 0);
+  EXPECT_EQ(a.dealtAmount, 1.0f);
+  EXPECT_EQ(b.flagA, 1);
   SDamage fire = hit(102, 1);
   crab->onDamage(&fire);
   EXPECT_TRUE(crab->onFire);

@@ -24,6 +24,16 @@ struct SKeyAction {
 };
 constexpr SKeyAction kKeys[] = {{512, 0}, {513, 1}, {17, 4}, {31, 5}, {29, 6}, {42, 9}, {32, 20}, {30, 21}};
 
+// Keys that work the menus (Esc, M for the map): the hero's run ends at the first of them, and
+// what follows is left to the script.
+constexpr int kMenuKeys[] = {1, 50};
+
+bool isMenuKey(int key) {
+  for (int k : kMenuKeys)
+    if (k == key) return true;
+  return false;
+}
+
 int actionOfKey(int key) {
   for (const SKeyAction& k : kKeys)
     if (k.key == key) return k.action;
@@ -70,6 +80,7 @@ bool recordInputScript(const std::string& script, int frames, std::vector<tools:
     }
     if (word == "hold" || word == "release" || (argument.empty() && word != "close")) {
       const int key = argument.empty() ? atoi(word.c_str()) : number;
+      if (isMenuKey(key)) break;
       const int action = actionOfKey(key);
       if (action < 0) return fail("no action of the demo has this key");
       if (word != "release") changes.push_back({pump + 1, action, true});

@@ -12,7 +12,8 @@ namespace demoinput {
 // (running on from the lift) compare, and "fire" in frame 59 catches the hall turret's round in
 // flight, a blast live and the grenades' smoke. He waits in the hall while the pool beside him
 // rises; the pipes he sets off past the gate spray for 10 s. His run ends at the yard's keypad,
-// where he stands until the mission's finale takes him over.
+// where he stands until the mission's finale takes him over; meanwhile the player opens the map
+// (M), which is shot, and closes it (Esc).
 constexpr const char* kScript =
     "# The title menu: Enter, Esc, Esc.\n"
     "menu 1\n"
@@ -59,15 +60,6 @@ constexpr const char* kScript =
     "wait 2\n"
     "release 29\n"
     "shot hero120\n"
-    "# The map (M) over the level, shot, and Esc back to play.\n"
-    "hold 50\n"
-    "wait 2\n"
-    "release 50\n"
-    "menu 50\n"
-    "wait 45\n"
-    "shot map\n"
-    "1\n"
-    "menu 0\n"
     "wait 45\n"
     "hold 32\n"
     "wait 10\n"
@@ -82,6 +74,16 @@ constexpr const char* kScript =
     "hold 29\n"
     "wait 2\n"
     "release 29\n"
+    "wait 45\n"
+    "# The map (M) over the level, shot, and Esc back to play.\n"
+    "hold 50\n"
+    "wait 2\n"
+    "release 50\n"
+    "menu 50\n"
+    "wait 45\n"
+    "shot map\n"
+    "1\n"
+    "menu 0\n"
     "wait 200\n";
 
 }  // namespace demoinput
