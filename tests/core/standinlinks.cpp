@@ -13,6 +13,7 @@
 #include "core/characters/maincharfx.h"
 #include "core/creatures/creature.h"
 #include "core/fx/fire.h"
+#include "core/fx/gore.h"
 #include "core/game/vcr.h"
 #include "core/hud/levelmap.h"
 #include "core/menus/menustate.h"
@@ -38,6 +39,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     initScratchMemory();
     gFire.reset();
     gFire.clearCounts();
+    CGore::reset();  // no blood of an earlier test is drawn by a later world pass
     resetMenuState();
     gVcr.stop();  // no recorder holds a character of an earlier test
     gVcr.actor = nullptr;
