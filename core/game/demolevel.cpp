@@ -17,6 +17,7 @@
 #include "core/game/levelsavereport.h"
 #include "core/game/pathlevel.h"
 #include "core/game/propsreport.h"
+#include "core/game/weaponsreport.h"
 #include "core/game/standinset.h"
 #include "core/sound/soundworld.h"
 #include "core/state/eventlist.h"
@@ -128,6 +129,7 @@ void stepDemoLevel() {
 void endDemoLevel() {
   reportPendulumsAndSpinners();
   reportProps();
+  reportWeapons();
   reportPathProps();
   reportBreakables();
   reportAlarms();
