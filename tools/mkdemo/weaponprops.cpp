@@ -253,6 +253,23 @@ void addWeaponDemoSounds(std::vector<tools::SSampleListEntry>* list) {
   }
   for (char c = 'A'; c <= 'I'; c++)
     sounds.push_back({std::string("RIC-MT0") + c, tools::makeTone(1800.0f + 150.0f * (c - 'A'), 0.2f, kRate, 1, 0.05f), 0});
+  // The drones', the sentry turrets' and the pickups' sounds.
+  sounds.push_back({"drone_ambinet_orbit", tools::makeTone(220, 1.0f, kRate, 1, 0.05f), 1});
+  sounds.push_back({"drone_ambient_hover", tools::makeTone(260, 1.0f, kRate, 1, 0.05f), 1});
+  for (const char* name : {"drone-pickup", "powerup_power", "powerup_key_red", "powerup_health", "beep-01", "beep-02"})
+    sounds.push_back({name, tools::makeTone(pitch += 30, 0.2f, kRate, 1, 0.1f), 0});
+  sounds.push_back({"droneDie", tools::makeNoise(0.5f, kRate, 1, seed++, 0.1f, 0.3f), 0});
+  for (const char* set : {"weapSfxLaser", "weapSfxLightning", "weapSfxPlasma"}) {
+    sounds.push_back({std::string(set) + "-start", tools::makeNoise(0.2f, kRate, 1, seed++, 0.1f, 0.05f), 0});
+    sounds.push_back({std::string(set) + "-loop", tools::makeTone(pitch += 30, 0.5f, kRate, 1, 0.05f), 1});
+  }
+  for (const char* set : {"weapSfxSentry", "weapSfxrocketLauncher"}) {
+    sounds.push_back({std::string(set) + "-start", tools::makeNoise(0.15f, kRate, 1, seed++, 0.15f, 0.05f), 0});
+    sounds.push_back({std::string(set) + "-tail", tools::makeNoise(0.3f, kRate, 1, seed++, 0.1f, 0.15f), 0});
+    sounds.push_back({std::string(set) + "-load", tools::makeTone(pitch += 30, 0.2f, kRate, 1, 0.1f), 0});
+  }
+  sounds.push_back({"weapSfxSentry-activate", tools::makeTone(900, 0.3f, kRate, 1, 0.1f), 0});
+  sounds.push_back({"weapSfxSentry-rotate", tools::makeNoise(0.4f, kRate, 1, seed++, 0.05f, 0.0f), 0});
   sounds.push_back({"GREND-BOUNCE-CT-1", tools::makeNoise(0.12f, kRate, 1, seed++, 0.1f, 0.04f), 0});
   sounds.push_back({"dynomite-fuse", tools::makeNoise(1.0f, kRate, 1, seed++, 0.1f, 0.0f), 1});
   for (const SSound& s : sounds) {
