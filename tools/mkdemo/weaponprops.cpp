@@ -167,7 +167,7 @@ void addPickupActors(tools::SMissionFile& mission) {
     b.turretClass = t.turretClass;
     b.range = 14;
     b.damage = t.damage;
-    b.hitPoints = 40;
+    b.hitPoints = 200;  // the rockets' blasts reach the turrets too
     mission.actors.push_back({"CTurret", b.at.name, tools::buildTurretBlock(b)});
   }
 }
