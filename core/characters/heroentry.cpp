@@ -3,13 +3,4 @@
 #include "core/characters/mainchar.h"
 #include "engine/base/stub.h"
 
-void prepareHeroMaterials() { traceStub("CMainCharacter::prepareMaterials"); }
-void prepareHeroCigar() { traceStub("CMainCharacter::prepareCigar"); }
-void bindHeroOverlayTextures() { traceStub("CMainCharacter::bindOverlayTextures"); }
-void updateAimPoint(CMainCharacter*) { traceStub("CMainCharacter::updateAimPoint"); }
-void updateAim(CMainCharacter*, float) { traceStub("CMainCharacter::updateAim"); }
-void updateBodyEffects(CMainCharacter* hero, float) {
-  traceStub("CMainCharacter::updateBodyEffects");
-  hero->frameMotion = hero->position.subtract(hero->lastPosition);
-}
 bool gGunHoldLock = false;

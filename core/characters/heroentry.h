@@ -1,5 +1,5 @@
 // Entry points of the hero's own pieces that are not in the program yet: its drawing materials,
-// overlay textures and cigar, the body contact sweep, the aim steps, the body effects and the
+// overlay textures and cigar with its flick, the body contact sweep, the body effects and the
 // powerups. Each logs its first call once.
 #pragma once
 
@@ -13,8 +13,11 @@ void bindHeroOverlayTextures();
 void touchDamageSweep(CMainCharacter* hero);
 // Advances the hero's motion and handles the signals it raises (maincharsignals.cpp).
 void handleMotionSignals(CMainCharacter* hero, float timeStep, int motionState);
-void updateAimPoint(CMainCharacter* hero);
-void updateAim(CMainCharacter* hero, float timeStep);
+// The hero's footsteps use one sound set whatever the ground (out holds at least 32 bytes).
+void getFootstepSound(char* out);
 void updateBodyEffects(CMainCharacter* hero, float timeStep);
+// The cigar flick an idle motion raises: the breath and the puff (maincharfx.cpp). Returns the
+// puff's texture variant, or -1 when the hero has no head bone to flick from.
+int flickCigar(CMainCharacter* hero);
 // Set by the gun code while one gun kind's charged special attack plays.
 extern bool gGunHoldLock;

@@ -185,6 +185,19 @@ void CMainCharacter::respawn(const CVector& newPosition, const CEulerAngles& new
 }
 
 void CMainCharacter::exchangeProperties() {
+  // Saving: the weapon hand lets go of its gun, so that no gun is written as a carried actor,
+  // and takes it back as it was once the block is written.
+  const bool handSaved = isExchangeSaving() && gHeroRightHand >= 0 && gHeroRightHand < numCarryHands &&
+                         carryHands[gHeroRightHand].carried;
+  SCarryHand keptHand;
+  CWeapon* keptWeapon = nullptr;
+  int32_t keptState = 0;
+  if (handSaved) {
+    keptHand = carryHands[gHeroRightHand];
+    keptWeapon = static_cast<CWeapon*>(castActor(keptHand.carried, gWeaponType.hash));
+    if (keptWeapon) keptState = keptWeapon->weaponState;
+    dropCarried(gHeroRightHand, nullptr);
+  }
   CCharacter::exchangeProperties();
   exchangeDeformableModelName(&model, "modelName");
   exchangeMotionState(&model, "motion state");
@@ -192,5 +205,10 @@ void CMainCharacter::exchangeProperties() {
   if (isExchangeLoading() && gMainCharacterLoadVersion < 2) {
     int32_t unused = 0;
     exchangeInt(&unused, nullptr);
+  }
+  if (handSaved) {
+    carryHands[gHeroRightHand] = keptHand;
+    keptHand.carried->setCarrier(this);
+    if (keptWeapon) keptWeapon->setWeaponState(keptState);
   }
 }

@@ -148,6 +148,14 @@ class CMainCharacter : public CCharacter {
   float savedVictimDistance = 1e20f;
   int32_t savedVictimStatus = 0;
 
+  // Motion signals and aim (maincharsignals.cpp, maincharaim.cpp).
+  bool firstFootstepLogged = false;  // this life's first footstep went to the debug log
+  // The aim is held this frame: a weapon in the hand, not idle and not falling outside boss mode.
+  bool isAimHeld();
+  void updateAimPoint();
+  void updateArmAim(float timeStep);
+  void updateSpineAim(float timeStep);
+
   CMainCharacter();
   ~CMainCharacter() override;
 
@@ -167,8 +175,15 @@ class CMainCharacter : public CCharacter {
   void exchangeProperties() override;
   // The hero's frame: stepHero.
   void process(float timeStep) override;
-  // Until the character drawing lands: the model where the hero stands.
+  // Drawing (mainchardraw.cpp): the reticle in boss mode, the absorb shell, the cigar and the
+  // puff; then the fire, hurt and weapon-switch overlays; the third pass from the world origin.
   int render() override;
+  int renderSecondPass() override;
+  int renderThirdPass() override;
+  // The reticle of the normal view, drawn by the game camera after the world; true when drawn.
+  bool drawWeaponOverlay();
+  // The frame counter of the last frame the hero's box was in view (-1 before any).
+  int32_t drawnFrame = -1;
 
   // The hero's own per-frame step: timers, life, input, movement, firing, nozzles and guns.
   void stepHero(float timeStep);

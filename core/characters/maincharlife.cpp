@@ -2,9 +2,9 @@
 // handler with the shields and fall mode, and the small overrides the step leans on.
 #include "core/characters/characterentry.h"
 #include "core/characters/mainchar.h"
+#include "core/characters/maincharfx.h"
 #include "core/state/damage.h"
 #include "core/weapons/gun.h"
-#include "engine/base/stub.h"
 #include "engine/math/random.h"
 
 namespace herolife {
@@ -21,7 +21,7 @@ int CMainCharacter::getLifeState() const {
   if (createStatus != CREATE_ACTIVE) return 2;
   if (hitPoints > 0 && appliedSoftBodyState != 3 && appliedSoftBodyState != 6) return 0;
   self->hitPoints = 0;
-  traceStub("CMainCharacter::stopCigarExhale");
+  stopCigarExhale();
   self->releaseHeldTrigger();
   if (deathDelayTime > 0 && !deathDone) return 1;
   self->deathDone = 1;

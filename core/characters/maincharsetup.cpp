@@ -168,6 +168,7 @@ bool CMainCharacter::setup(char* errorText, CStrList* messages) {
   findBones(this);
   layerActionsOn = false;
   nearSwitch = nullptr;
+  firstFootstepLogged = false;
   findParts(this);
   resetBoneStates();
   captureRestRotations(this);

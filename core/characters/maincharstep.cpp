@@ -13,7 +13,6 @@
 #include "core/state/game.h"
 #include "core/weapons/gun.h"
 #include "core/world/orvexset.h"
-#include "engine/base/stub.h"
 #include "engine/sound/sampleinfo.h"
 #include "engine/sound/sndmain.h"
 #include "engine/math/random.h"
@@ -209,8 +208,9 @@ void CMainCharacter::stepHero(float dt) {
       applyTurn();
       handleMotionSignals(this, dt * motionSpeedFactor, m);
       if (hasModel() && model.model) model.computePose();
-      updateAimPoint(this);
-      updateAim(this, dt);
+      updateAimPoint();
+      updateArmAim(dt);
+      updateSpineAim(dt);
       updatePose(this, dt);
       if (heroMode == kHeroModeBoss) bossAim(this, dt);
     }
@@ -226,13 +226,4 @@ void CMainCharacter::stepHero(float dt) {
     if (CGun* gun = getGun(i)) gun->process(dt);
   updateBodyEffects(this, dt);
   lastPosition = position;
-}
-
-int CMainCharacter::render() {
-  traceStub("CMainCharacter::render");
-  if (!hasModel() || !model.model) return 0;
-  pushTransform();
-  model.render(-1, nullptr);
-  popTransform();
-  return 1;
 }

@@ -17,6 +17,7 @@
 #include "core/game/levelsavereport.h"
 #include "core/game/pathlevel.h"
 #include "core/game/propsreport.h"
+#include "core/game/script.h"
 #include "core/game/weaponsreport.h"
 #include "core/game/standinset.h"
 #include "core/sound/soundworld.h"
@@ -83,6 +84,17 @@ void noteHeroLook(int frame) {
     debugPrintf("**WARNING** stepDemoLevel - sshot/herolook.tga not written\n");
 }
 
+// The finale's picture, once the bars are fully in and a subtitle shows: a headless run keeps the
+// frame last presented as cinematic.tga.
+bool gCinematicShot = false;
+void noteCinematic() {
+  if (gCinematicShot || !gScript || letterBoxBlackT < 1.0f || !gScript->currentMessage[0]) return;
+  gCinematicShot = true;
+  debugPrintf("demo level: cinematic with the subtitle '%s'\n", gScript->currentMessage);
+  if (plat::headless() && !writeScreenshot("sshot/cinematic.tga"))
+    debugPrintf("**WARNING** stepDemoLevel - sshot/cinematic.tga not written\n");
+}
+
 // The hero's line is read once, as a speaking character's would be.
 void readHeroLine() {
   if (CLipSyncData* lip = getLipSyncData(kHeroLine, true))
@@ -102,6 +114,7 @@ void startDemoLevel() {
   demolevel::gFallFrame = -1;
   demolevel::gSettledLogged = false;
   demolevel::gLookFrame = -1;
+  demolevel::gCinematicShot = false;
   demolevel::readHeroLine();
   startHazardLevel();
   setSoundLevelRootName(gMission.rootName);
@@ -118,6 +131,7 @@ void stepDemoLevel() {
   demolevel::noteHeroMotion(frame);
   demolevel::noteHeroFall(frame);
   demolevel::noteHeroLook(frame);
+  demolevel::noteCinematic();
   notePropsFrame();
   stepCurtainDemo(frame);
   stepStandInSet(frame);

@@ -5,15 +5,14 @@
 #include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
-#include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
 
 namespace cameraview {
 
 constexpr uint32_t kOutlineColour = 0xFF000000;  // opaque black
 
-// The hero's gun and hands over the view; the hero's drawing supplies it.
-void drawWeaponOverlay(CMainCharacter&) { traceStub("CMainCharacter::drawWeaponOverlay"); }
+// The hero's reticle over the view.
+void drawWeaponOverlay(CMainCharacter& hero) { hero.drawWeaponOverlay(); }
 
 }  // namespace cameraview
 

@@ -1,6 +1,8 @@
 // The end of a level's loop: the first frame's memory summary, and the leave sequence that puts
 // input, sound, cameras and the screen back the way the front end expects them.
+#include "core/game/eventlog.h"
 #include "core/game/gameloop.h"
+#include "core/game/vcrreplay.h"
 #include "core/menus/credits.h"
 #include "core/menus/menu.h"
 #include "core/sound/sound.h"
@@ -57,6 +59,8 @@ void writeMemorySummary() {
 }
 
 void leaveGameLoop() {
+  endLevelReplay();
+  endEventLog();
   loopStep("freeCreditLines", [] { freeCreditLines(); });
   loopStep("CMini3D::present", [] { gameleave::presentBlankFrames(false); });
   gScore.stopLevelTimer();

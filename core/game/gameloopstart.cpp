@@ -4,10 +4,11 @@
 #include <strings.h>
 
 #include "core/fx/fire.h"
+#include "core/game/eventlog.h"
 #include "core/game/gameloop.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
-#include "core/game/savegame.h"
+#include "core/game/vcrreplay.h"
 #include "core/hud/loadbar.h"
 #include "core/hud/overlay.h"
 #include "core/menus/levelflags.h"
@@ -113,5 +114,7 @@ void startGameLoopLevel() {
   if (isCreditsLevel()) gGame.bigHead = gGame.bigFeet = 1;
   loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(false); });
   if (isCreditsLevel()) loopStep("CSound::playSfx", startCreditsSong);
+  startEventLog();
+  startLevelReplay();
   debugPrintf("Entering game loop...\n");
 }

@@ -5,10 +5,12 @@
 #include "core/fx/fire.h"
 #include "core/fx/gore.h"
 #include "core/fx/trash.h"
+#include "core/game/eventlog.h"
 #include "core/game/flycamera.h"
 #include "core/game/gameloop.h"
 #include "core/game/levelplaystubs.h"
 #include "core/game/script.h"
+#include "core/game/vcrreplay.h"
 #include "core/hud/overlay.h"
 #include "core/menus/menu.h"
 #include "core/sound/sound.h"
@@ -71,7 +73,10 @@ void updateGameWorld() {
     gameworld::carryHeroWithFlyCamera();
     return;
   }
-  loopStep("CGame::playerControls", [] { gGame.playerControls(); });
+  loopStep("CGame::playerControls", [] {
+    gGame.playerControls();
+    captureHeroControls();
+  });
   if (gGameLoopLinks.levelFrame) loopStep("levelFrame", gGameLoopLinks.levelFrame);
   loopStep("CScript::update", [] {
     if (gScript) gScript->update();
@@ -79,7 +84,10 @@ void updateGameWorld() {
   loopStep("COrvexSet::beginFrameLights", [] { gOrvexSet.beginFrameLights(); });
   loopStep("CGore::update", [] { CGore::update(); });
   loopStep("CFire::update", [] { gFire.update(); });
-  loopStep("CEventList::update", [] { gEventList.update(); });
+  loopStep("CEventList::update", [] {
+    logEventFrame();
+    gEventList.update();
+  });
   loopStep("CWeather::update", [] { gWeather.update(gGame.dt); });
   loopStep("COrvexSet::updateRoomDistances", [] { gOrvexSet.updateRoomDistances(); });
   loopStep("CGameCamera::advancePath", gameworld::advanceCameraPaths);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/game/script.h"
+#include "core/game/vcr.h"
 #include "core/menus/menu.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
@@ -49,6 +50,9 @@ constexpr float kResponseExponent = 3.0f;
 float gForwardRamp = 0.0f;
 float gStrafeRamp = 0.0f;
 float gLookRamp = 0.0f;
+
+// The actions hero 0's player held as the last playerControls read them (0 when it read none).
+uint32_t gActionsDown = 0;
 
 bool keyDown(const uint8_t* table, int32_t code) { return code >= 0 && code < kPreviousKeyCount && table[code]; }
 
@@ -95,8 +99,11 @@ void readKeyboardAndMouse(SCharacterControls* controls) {
   if (actionDown(gKeyTable, kActionTurnLeft)) controls->turn = -1.0f;
   else if (actionDown(gKeyTable, kActionTurnRight)) controls->turn = 1.0f;
 
-  for (int a = 0; a < kNumControls; a++)
-    updateControlButton(&controls->buttons[a], actionDown(gKeyTable, a), actionDown(g.previousKeyTable, a), dt);
+  for (int a = 0; a < kNumControls; a++) {
+    const bool down = actionDown(gKeyTable, a);
+    updateControlButton(&controls->buttons[a], down, actionDown(g.previousKeyTable, a), dt);
+    if (down) gActionsDown |= 1u << a;
+  }
 
   if (gDisplay.windowMode != 0) setMousePosition(g.gamePIXX / 2, g.gamePIXY / 2);
 }
@@ -110,6 +117,8 @@ bool axisValue(const SControllerSlot& slot, int function, float* value) {
 }
 
 }  // namespace playercontrols
+
+uint32_t playerActionsDown() { return playercontrols::gActionsDown; }
 
 void updateControlButton(SControlButton* button, bool down, bool wasDown, float dt) {
   if (down) {
@@ -143,6 +152,7 @@ void CGame::readGamepad(SCharacterControls* controls, int32_t playerIndex) {
     const int32_t b = gamepadButton[a];
     if (b < 0 || b >= kNumControllerButtons) continue;
     updateControlButton(&controls->buttons[a], slot.buttons[b] != 0, slot.previousButtons[b] != 0, dt);
+    if (playerIndex == 0 && slot.buttons[b]) gActionsDown |= 1u << a;
   }
   float v = 0.0f;
   controls->turn = axisValue(slot, kAxisTurn, &v) ? v : 0.0f;
@@ -162,12 +172,18 @@ void CGame::readGamepad(SCharacterControls* controls, int32_t playerIndex) {
 }
 
 void CGame::playerControls() {
+  playercontrols::gActionsDown = 0;
   if (isMenuOpen() || (gScript && gScript->menuActive)) {
     resetInput(true);
     return;
   }
   CCharacter* hero = gHeroes.heroes[0];
   if (debugPause || !hero || hero->playerIndex < 0) return;
+  // The recorder plays into the block itself: the live keys would let go of its held buttons.
+  if (gVcr.drives(hero)) {
+    memcpy(previousKeyTable, gKeyTable, sizeof previousKeyTable);
+    return;
+  }
   if (controlsLocked) {
     resetInput(true);
     return;

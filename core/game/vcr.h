@@ -52,6 +52,9 @@ class CVcr {
   // block is cleared so nothing recorded stays held.
   bool driveControls(SCharacterControls* controls, float dt);
   bool isPlaying() const { return state == kPlaying; }
+  // Whether the recorder has the character: from play until stop, also once its recording ended
+  // (the character then stands with cleared controls until it is let go).
+  bool drives(const CCharacter* character) const { return character && actor == character && state != kStopped; }
   // The cache entry of the name (any letter case); -1 when it is not cached.
   int findCached(const char* name) const;
 

@@ -23,7 +23,7 @@ const char* currentSetName() { return gOrvexSet.setName; }
 bool isGlassShattered(COrvexActor* glass) { return static_cast<CGlass*>(glass)->isBroken(); }
 bool isVcrPlaying() { return gVcr.isPlaying(); }
 bool driveRecordedControls(COrvexActor* character, SCharacterControls* controls, float dt) {
-  if (!character || gVcr.actor != character) return false;
+  if (!gVcr.drives(static_cast<CCharacter*>(character))) return false;
   gVcr.driveControls(controls, dt);
   return true;
 }

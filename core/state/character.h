@@ -347,6 +347,15 @@ class CCharacter : public COrvexActor {
   CCharacter();
   ~CCharacter() override;
 
+  // Drawing (core/characters/chardraw.cpp): the model at a level of detail chosen by distance and
+  // the developer overlays. render returns whether the box was visible; the second pass whether
+  // the character was processed lately; the third draws nothing and returns 1.
+  int render() override;
+  int renderSecondPass() override;
+  int renderThirdPass() override;
+  // The model and the developer capsule, inside the caller's transform and visibility test.
+  void drawModel();
+
   // Operations of the actor base with a character's behaviour.
   void setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation) override;
   void setLocation(const CVector* newPosition, const CEulerAngles* newOrientation) override;
@@ -356,6 +365,11 @@ class CCharacter : public COrvexActor {
   SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
+  // Personality tuning and the debug overlay's AI text (core/characters/chartuning.cpp): heroes
+  // register no variables; the text is drawn with the debug font, and no lines are returned.
+  void readTuning() override;
+  void writeTuning() override;
+  void getDebugText(CStrList* lines) override;
 
   // The character's own operations, in table order.
   virtual bool wantsNoCollision() { return false; }
@@ -515,6 +529,10 @@ void setCharacterNoCollision(CCharacter* character, bool on);
 bool charactersOverlap(CCharacter* a, CCharacter* b);
 // False when every component lies within -0.01..0.01.
 bool isVectorNotTiny(const CVector& v);
+
+// The developer switch that adds the soft-body bodies, the motion text and the collision boxes to
+// the characters' drawing; the game loop's debug key and the developer menu toggle it.
+inline int32_t& gCharacterDebugDraw = gCharacterDebugDisplay;
 
 extern SActorType gCharacterType;
 extern int32_t gCharacterLoadVersion;

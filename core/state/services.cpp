@@ -25,6 +25,9 @@ void releaseNobody(COrvexActor*) {}
 void noPowerupMessage(int, const char*, COrvexActor*) {}
 int32_t noWeaponPowerLevel() { return 0; }
 bool releaseNoWeapon(COrvexActor*) { return false; }
+int32_t noGunAmmo(COrvexActor*) { return 0; }
+bool noGunFiring(COrvexActor*) { return false; }
+void drawNoGun(COrvexActor*, CMaterial*, float) {}
 
 void forgetNothing(COrvexActor*) {}
 }  // namespace coreservices
@@ -54,6 +57,9 @@ SCoreServices::SCoreServices()
       releaseSpeaker(coreservices::releaseNobody),
       addPowerupMessage(coreservices::noPowerupMessage),
       savedWeaponPowerLevel(coreservices::noWeaponPowerLevel),
-      releaseCarriedWeapon(coreservices::releaseNoWeapon) {}
+      releaseCarriedWeapon(coreservices::releaseNoWeapon),
+      gunAmmoCount(coreservices::noGunAmmo),
+      isGunFiring(coreservices::noGunFiring),
+      drawGunWithMaterial(coreservices::drawNoGun) {}
 
 SCoreServices gCoreServices;

@@ -12,6 +12,7 @@
 
 class CCollisionInfo;
 class COrvexActor;
+struct CMaterial;
 class CDeformableModelInstance;
 struct SCharacterControls;
 
@@ -79,6 +80,12 @@ struct SCoreServices {
   // A character lets go of a carried actor: a weapon's trigger is released and its state is loose
   // again. False, and nothing done, for an actor that is no weapon.
   bool (*releaseCarriedWeapon)(COrvexActor* actor);
+  // What the hero's drawing asks of a gun: its ammunition (truncated; 0 for an actor that is no
+  // weapon), whether it is firing, and its model drawn at its own place with a material over it,
+  // scaled about the centre of its box.
+  int32_t (*gunAmmoCount)(COrvexActor* gun);
+  bool (*isGunFiring)(COrvexActor* gun);
+  void (*drawGunWithMaterial)(COrvexActor* gun, CMaterial* material, float scale);
 
   // Every entry back at its do-nothing default.
   SCoreServices();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/physics/collisioninfo.h"
+#include "core/state/orvexactor.h"
 #include "core/physics/vecops.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
@@ -216,6 +217,8 @@ bool walkTest(const CVector& a, const CVector& b) {
       for (int k = 0; k < 3; k++) q.faces[f].vertex[k] = faces[f][k];
     q.sweep = d;
     q.computePolyhedronBounds();
+    // The walker stands where the sweep starts: its own body is not in its way.
+    if (gCurrentActor) q.ignoreActor(gCurrentActor);
     return !set.collide(&q);
   }
   return std::fabs(d.y) <= 3.0f;

@@ -21,7 +21,11 @@ bool writeScreenshot(const char* path) {
   // The frame's rows need not follow each other: copy them into the picture.
   for (int y = 0; ok && y < height; y++) {
     ok = gFrameBufferRows[y] != nullptr;
-    if (ok) memcpy(image.pixels + size_t(y) * size_t(image.pitch), gFrameBufferRows[y], size_t(width) * 4);
+    if (!ok) break;
+    uint8_t* row = image.pixels + size_t(y) * size_t(image.rowPitch());
+    memcpy(row, gFrameBufferRows[y], size_t(width) * 4);
+    // What blending left in the frame's alpha is no part of the picture: it is kept opaque.
+    for (int x = 0; x < width; x++) row[size_t(x) * 4 + 3] = 0xFF;
   }
   CMini3D::unlockFrameBuffer();
   if (!ok) return false;

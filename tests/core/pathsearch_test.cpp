@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/world/orvexset.h"
+#include "actorfixture.h"
+#include "core/state/damage.h"
+#include "core/state/orvexactor.h"
 #include "core/state/pathsearch.h"
+#include "core/world/orvexset.h"
+#include "core/world/portalset.h"
 #include "scenefixture.h"
 
 namespace {
@@ -43,6 +47,34 @@ void expectAt(const CVector& v, float x, float y, float z) {
   EXPECT_FLOAT_EQ(v.x, x);
   EXPECT_FLOAT_EQ(v.y, y);
   EXPECT_FLOAT_EQ(v.z, z);
+}
+
+// A body standing in the set that any query meeting its bounds hits, as a character's does.
+class CStandingBody : public actortest::CTestActor {
+ public:
+  explicit CStandingBody(const CVector& at, float heading = 0) {
+    CBoundingBox3D box{{-0.4f, 0, -0.4f}, {0.4f, 6, 0.4f}};
+    setBounds(&box);
+    position = at;
+    orientation = CEulerAngles{0, heading, 0};
+    updateMatrix();
+    gPortalSet.linkActor(this);
+  }
+  ~CStandingBody() override { unlinkFromSet(); }
+  bool hitTest(CCollisionInfo* q) override { return collideBounds(this, q); }
+};
+
+// The walker whose step runs stands where the walk starts: its own body is not in its way, while
+// another body across the way still blocks it.
+TEST(WalkTest, TheWalkersOwnBodyDoesNotBlockIt) {
+  setfix::loadSet(setfix::floorSet(0));
+  CStandingBody walker(CVector(0, 0, 0), 1.5707964f), post(CVector(6, 0, 0));  // the walker faces +x
+  EXPECT_FALSE(walkTest(CVector(0, 0, 0), CVector(5, 0, 0)));  // no step running: its body counts
+  gCurrentActor = &walker;
+  for (const CVector& to : {CVector(5, 0, 0), CVector(-5, 0, 0), CVector(0, 0, 5)})
+    EXPECT_TRUE(walkTest(CVector(0, 0, 0), to)) << to.x << " " << to.z;
+  EXPECT_FALSE(walkTest(CVector(0, 0, 0), CVector(10, 0, 0)));
+  gCurrentActor = nullptr;
 }
 
 TEST(WalkTest, DistanceLimitsOpenRoomsAndWalls) {

@@ -4,10 +4,14 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/characters/mainchar.h"
 #include "core/game/playercontrols.h"
 #include "core/game/script.h"
+#include "core/game/vcr.h"
+#include "engine/base/kvstream.h"
+#include "tools/lib/vcrwriter.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "wincore/keyboard.h"
@@ -39,6 +43,8 @@ class PlayerControls : public ::testing::Test {
     clearCharacterControls(&hero_.controls);
   }
   void TearDown() override {
+    gVcr.stop();
+    gVcr.actor = nullptr;
     memset(gKeyTable, 0, sizeof gKeyTable);
     gControllerSlots[0] = SControllerSlot();
     gHeroes = SHeroTable();
@@ -154,6 +160,32 @@ TEST_F(PlayerControls, LockedControlsAndTheScriptMenuClearTheBlockEveryFrame) {
     EXPECT_EQ(controls().buttons[kAttack].state, 1);
     frame({});
   }
+}
+
+// While the recorder drives hero 0 the live keys leave his block alone (an up key would let go of a
+// recorded held button every frame); once it stops they drive him again. What the player held is
+// reported for a capture either way.
+TEST_F(PlayerControls, TheRecorderKeepsItsBlockFromTheLiveKeysUntilItStops) {
+  std::vector<uint8_t> bytes = tools::buildVcr({{1, 1, 0, 0, 0, 1u}, {1, 0, 0, 0, 0, 0}});
+  gVcr.resetCache();
+  CInStreamMemory in(bytes.data(), int(bytes.size()));
+  gVcr.load("held.vcr", &in);
+  gVcr.play("held.vcr");
+  gVcr.actor = &hero_;
+  controls().buttons[kAttack] = SControlButton{1, 0.5f};
+  controls().forward = 1.0f;
+  frame({kMoveRightKey});
+  EXPECT_EQ(controls().buttons[kAttack].state, 1);
+  EXPECT_EQ(controls().buttons[kAttack].heldTime, 0.5f);
+  EXPECT_EQ(controls().forward, 1.0f);
+  EXPECT_EQ(playerActionsDown(), 0u);  // nothing read: a capture keeps no keys for the frame
+  gVcr.stop();
+  frame({kMoveRightKey});
+  EXPECT_EQ(controls().buttons[kAttack].state, 2);
+  EXPECT_EQ(playerActionsDown(), 1u << kMoveRight);
+  frame({kMoveRightKey, kAttackKey});
+  EXPECT_EQ(playerActionsDown(), (1u << kMoveRight) | (1u << kAttack));
+  gVcr.resetCache();
 }
 
 }  // namespace playercontrolstest

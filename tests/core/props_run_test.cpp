@@ -1,5 +1,5 @@
 // The demo's props in a whole headless run of the demo mission through the game loop, which its
-// script ends after 20.5 s of game time: they load, set up and run without a warning of their own.
+// script ends after 23.5 s of game time: they load, set up and run without a warning of their own.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -149,7 +149,8 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
                            "spiralRail", "signDecal", "lilyDecal", "torchLeft", "torchRight", "fliesSwarm", "heroGate",
                            "CHAINLINK", "SIGN", "LILLYPAD", "curtain01", "pane01", "mirror01", "box01", "gem01",
                            "boxLanding", "pool01", "alarm01", "alarmTrigger",
-                           "steamPipe01", "sprinkler01", "pipeTrigger", "liftCall01", "gun0", "gun1", "gun2", "gun3",
+                           "steamPipe01", "sprinkler01", "pipeTrigger", "liftCall01", "finaleTrigger", "finaleMark",
+                           "finaleGem", "gun0", "gun1", "gun2", "gun3",
                            "gun4", "gun5", "gun6", "gun7", "gun9", "gun10", "grenadeLobber", "boltBox"}) {
     size_t at = 0;
     while ((at = log.find(name, at)) != std::string::npos) {
@@ -175,7 +176,7 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
     const size_t start = log.rfind('\n', at) + 1;
     EXPECT_EQ(log.substr(start, log.find('\n', at) - start).find("WARNING"), std::string::npos);
   }
-  // The steam ends the run: the hero dies into his soft body's dead state and falls.
+  // The mission's finale ends the run: the hero dies into his soft body's dead state and falls.
   for (const char* line : {"HERO: hero dies (type ", "CHARACTER: hero soft body state 0 -> 3\n", "demo hero: falls at frame "})
     EXPECT_NE(log.find(line), std::string::npos) << line << log;
   EXPECT_FALSE(testutil::readText(dir / "sshot/herolimp.tga").empty());

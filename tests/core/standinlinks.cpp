@@ -2,15 +2,19 @@
 // the characters' and the weapons' own entries, the characters' soft-body and fire calls and the
 // set's collision; the event list's links at their defaults, whatever the test before it put
 // there), an empty scratch stack, as start-up leaves it, no projectiles or debris left from an
-// earlier test (their meshes may be gone) and no menu open.
+// earlier test (their meshes may be gone), no menu open, no recorder holding a character and no
+// current actor of the set's pass.
 #include <gtest/gtest.h>
 
 #include "core/actors/standins.h"
 #include "core/characters/characterlinks.h"
 #include "core/characters/charfire.h"
 #include "core/characters/charsoftbody.h"
+#include "core/characters/maincharfx.h"
 #include "core/fx/fire.h"
+#include "core/game/vcr.h"
 #include "core/menus/menustate.h"
+#include "core/state/orvexactor.h"
 #include "core/state/services.h"
 #include "core/weapons/weaponlinks.h"
 #include "core/world/setcollide.h"
@@ -26,11 +30,15 @@ class CStandInServices : public testing::EmptyTestEventListener {
     linkWeaponServices();
     resetCharacterSoftBodyCalls();
     resetCharacterFireCalls();
+    resetHeroFxCalls();
     linkSetCollision();
     initScratchMemory();
     gFire.reset();
     gFire.clearCounts();
     resetMenuState();
+    gVcr.stop();  // no recorder holds a character of an earlier test
+    gVcr.actor = nullptr;
+    gCurrentActor = nullptr;
   }
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game/vcr.h"
+#include "core/game/vcrreplay.h"
 #include "core/state/character.h"
 #include "engine/base/kvstream.h"
 #include "tools/lib/files.h"
@@ -161,6 +162,60 @@ TEST(Vcr, TheDrivenCharacterLetsGoOfEverythingWhenTheRecordingEnds) {
   EXPECT_EQ(run.controls.forward, 0.0f);
   EXPECT_EQ(run.controls.buttons[0].state, 0);
   EXPECT_FALSE(run.vcr.isPlaying());
+}
+
+class CRecordedCharacter : public CCharacter {};
+
+// A capture's records, played with the steps the frames had, give back each frame's input in its
+// own frame (the lead-in is passed over, the closing record never applied), however the steps vary.
+TEST(Vcr, ACaptureReplaysItsFramesOneToOne) {
+  const float steps[] = {1.0f / 30.0f, 2184.0f / 65536.0f, 0.05f, 0.02f, 2184.0f / 65536.0f};
+  CVcrCapture capture;
+  capture.begin(steps[0]);
+  for (int k = 0; k < 5; k++) capture.addFrame(steps[k], float(k + 1), -0.5f * k, 0.25f * k, 0.1f * k, k % 2 ? 3u : 1u);
+  capture.end();
+  ASSERT_EQ(capture.records().size(), 7u);
+  SStepRun run;
+  loadBytes(&run.vcr, "capture.vcr", capture.bytes());
+  run.vcr.play("capture.vcr");
+  for (int k = 0; k < 5; k++) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(CVcr::playStep(&run.vcr, &run.controls, steps[k]));
+    EXPECT_EQ(run.controls.forward, float(k + 1));
+    EXPECT_EQ(run.controls.turn, -0.5f * k);
+    EXPECT_EQ(run.controls.look, 0.25f * k);
+    EXPECT_EQ(run.controls.strafe, 0.1f * k);
+    EXPECT_EQ(run.controls.buttons[1].state, k % 2 ? 1 : k == 0 ? 0 : 2);
+  }
+  EXPECT_FALSE(CVcr::playStep(&run.vcr, &run.controls, steps[4]));
+}
+
+TEST(Vcr, HoldsItsCharacterFromPlayUntilStopEvenOnceEnded) {
+  SStepRun run;
+  CRecordedCharacter heroBody, otherBody;
+  CCharacter* hero = &heroBody;
+  CCharacter* other = &otherBody;
+  playSteps(&run, {{0.1f, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}}, {});
+  run.vcr.actor = hero;
+  EXPECT_TRUE(run.vcr.drives(hero));
+  EXPECT_FALSE(run.vcr.drives(other));
+  EXPECT_FALSE(CVcr::playStep(&run.vcr, &run.controls, 0.5f));
+  EXPECT_TRUE(run.vcr.drives(hero));  // ended: the character stands with cleared controls
+  run.vcr.stop();
+  EXPECT_FALSE(run.vcr.drives(hero));  // stopped: let go, its own input source takes over
+  EXPECT_FALSE(run.vcr.drives(nullptr));
+}
+
+TEST(VcrReplay, OnlyPlainFileNamesArePlayedFromTheEnvironment) {
+  const struct {
+    const char* name;
+    bool plain;
+  } cases[] = {{"demo_run.vcr", true},   {"Walk-2.VCR", true},         {"", false},
+               {"a.vcr); killHero(generic", false}, {"walk,vcr", false}, {"../walk.vcr", false},
+               {"data/walk.vcr", false}, {"data\\walk.vcr", false}, {"w..vcr", false}};
+  for (const auto& c : cases) EXPECT_EQ(isPlainRecordingName(c.name), c.plain) << c.name;
+  EXPECT_TRUE(isPlainRecordingName(std::string(63, 'a').c_str()));
+  EXPECT_FALSE(isPlainRecordingName(std::string(64, 'a').c_str()));
 }
 
 }  // namespace vcrtest

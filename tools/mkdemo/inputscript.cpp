@@ -10,10 +10,10 @@ namespace demoinput {
 // Then the hero's part, frames counted from the level's first, at 24 units a second while Move
 // Right's default key (D) is held: the shots herojet (in flight), hero040 (landing) and hero120
 // (running on from the lift) compare, and "fire" in frame 59 catches the hall turret's round in
-// flight, a blast live and the grenades' smoke; then Weapon Attack (the left mouse button) held
-// fires his machine gun along the hall. He waits in the hall while the pool beside him
-// rises; the pipes he sets off past the gate spray for 10 s, and he steps into them late in the
-// run, after the yard's keypad, so that the mission's own end comes before the game-over screen.
+// flight, a blast live and the grenades' smoke; then Weapon Attack (the left mouse button)
+// held fires his machine gun along the hall. He waits in the hall while the pool beside him
+// rises; the pipes he sets off past the gate spray for 10 s. His run ends at the yard's keypad,
+// where he stands until the mission's finale takes him over.
 constexpr const char* kScript =
     "# The title menu: Enter, Esc, Esc.\n"
     "menu 1\n"
@@ -28,8 +28,7 @@ constexpr const char* kScript =
     "1\n"
     "# The hero, from the level's first frame: a run along the hall and the jump pack (right mouse\n"
     "# button) on the spot, shot in flight; a run over the store's crates on the pack; Elevator up (W)\n"
-    "# in the lift; Activate (left Ctrl) at the gate's switch, the lift's call switch and the keypad;\n"
-    "# at last a step into the steam the yard's pipes spray.\n"
+    "# in the lift; Activate (left Ctrl) at the gate's switch, the lift's call switch and the keypad.\n"
     "level\n"
     "hold 32\n"
     "wait 6\n"
@@ -77,12 +76,11 @@ constexpr const char* kScript =
     "hold 29\n"
     "wait 2\n"
     "release 29\n"
-    "wait 200\n"
-    "hold 32\n"
-    "wait 2\n"
-    "release 32\n";
+    "wait 200\n";
 
 }  // namespace demoinput
+
+const char* demoInputScript() { return demoinput::kScript; }
 
 bool writeDemoInputScript(const std::string& root) {
   return tools::writeFile(root + "/demo_input.txt", std::string(demoinput::kScript));

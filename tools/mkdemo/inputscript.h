@@ -4,5 +4,7 @@
 
 #include <string>
 
+// The script's text.
+const char* demoInputScript();
 // Writes demo_input.txt into the folder; false when it cannot be written.
 bool writeDemoInputScript(const std::string& root);

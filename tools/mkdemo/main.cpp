@@ -5,8 +5,10 @@
 
 #include "tools/lib/files.h"
 #include "tools/mkdemo/demomap.h"
+#include "tools/mkdemo/demorecording.h"
 #include "tools/mkdemo/effects.h"
 #include "tools/mkdemo/fonts.h"
+#include "tools/mkdemo/herofx.h"
 #include "tools/mkdemo/inputscript.h"
 #include "tools/mkdemo/hudpictures.h"
 #include "tools/mkdemo/menupictures.h"
@@ -40,9 +42,9 @@ int main(int argc, char** argv) {
   std::string root = argv[1];
   if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() ||
       !addDemoSkyTextures() || !addDemoModels() || !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
-      !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoPackages() ||
+      !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoRecording() || !addDemoPackages() ||
       !addDemoMapInfo() || !addDemoMenuPictures() ||
-      !addDemoHudPictures() || !writeDemoPods(root) || !writeDemoInputScript(root)) {
+      !addDemoHudPictures() || !addDemoHeroFx() || !writeDemoPods(root) || !writeDemoInputScript(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
   }

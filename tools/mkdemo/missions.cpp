@@ -17,6 +17,7 @@
 #include "tools/mkdemo/doorprops.h"
 #include "tools/mkdemo/leverprops.h"
 #include "tools/mkdemo/pods.h"
+#include "tools/mkdemo/finaleprops.h"
 #include "tools/mkdemo/pipeprops.h"
 #include "tools/mkdemo/sprayfx.h"
 #include "tools/mkdemo/waterprops.h"
@@ -96,6 +97,7 @@ bool addDemoMissions() {
   addHazardDemoActors(mission);
   addAlarmDemoActors(mission);
   addPipeDemoActors(mission);
+  addFinaleDemoActors(mission);
   addWeaponDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));

@@ -10,14 +10,20 @@
 namespace demoscript {
 
 // Counts laps of the level while the props play: one at the start, one when the teleporter
-// watch has gone quiet, one more when the lap timer runs out, when it also asks for a quick save;
-// then it ends the level once the demo's 20.5 s have passed (after the hero's limp fall).
+// watch has gone quiet, one more when the lap timer runs out, when it also asks for a quick save.
+// Then the finale: once the hero has reached the yard's keypad and stood there looking about until
+// the pipes ahead have sprayed out, the recorder lets him go, the bars come in, he walks on to a
+// mark and speaks his line, a gem is swapped in the black, a hiss plays and stops, the bars go and
+// he falls dead; the level ends once the demo's 23.5 s have passed (after his limp fall, before the
+// game-over screen).
 constexpr const char* kSource =
     "// The demo mission's script.\n"
     ":initSection\n"
     "flagOn(scriptStarted)\n"
     "setCounter(laps, 1)\n"
-    "setTimer(demoTimer, 20.5)\n"
+    "setTimer(demoTimer, 23.5)\n"
+    "cacheVcrFile(demo_run.vcr)\n"
+    "deleteActor(finaleGemLit)\n"
     "wait(0.5)\n"
     ":initSectionEnd\n"
     ":start\n"
@@ -35,6 +41,23 @@ constexpr const char* kSource =
     "waitFor(!lapTimer)\n"  // a timer reads as set while it runs
     "gosub addLap\n"
     "gameFlagOn(performQuickSave)\n"
+    "waitFor(routeEnd)\n"
+    "wait(9.5)\n"
+    "vcrStop()\n"
+    "letterbox(true)\n"
+    "walkTo($, finaleMark, 0.5)\n"
+    "waitFor(reachedDest($))\n"
+    "dbSay(HERO_HELLO)\n"
+    "fade(255, 0, 0, 0, 0.3)\n"
+    "wait(0.3)\n"
+    "deleteActor(finaleGemDull)\n"
+    "createActor(finaleGemLit)\n"
+    "fade(0, 0, 0, 0, 0.3)\n"
+    "playSfx(sprinkler @ 2, finaleHiss)\n"
+    "wait(0.3)\n"
+    "killSfx(finaleHiss)\n"
+    "letterbox(false)\n"
+    "killHero(generic)\n"
     "waitFor(!demoTimer)\n"
     "end\n"
     ":addLap\n"
@@ -47,7 +70,9 @@ bool addDemoMissionScript() {
   addDemoPodFile("W32SET.POD", "world\\1_demo.scb",
                  tools::buildScriptBinary(tools::compileScriptSource(demoscript::kSource)));
   std::string text, error;
-  if (!tools::buildScriptDatabase({{"lapDone", "Hero", "Another lap."}, {"demoEnd", "Hero", "That's the demo."}}, &text,
+  if (!tools::buildScriptDatabase({{"lapDone", "Hero", "Another lap."},
+                                  {"demoEnd", "Hero", "That's the demo."},
+                                  {"HERO_HELLO", "$", "That's the demo. Thanks for playing!"}}, &text,
                                   &error)) {
     fprintf(stderr, "mkdemo: 1_demo.txt: %s\n", error.c_str());
     return false;

@@ -85,6 +85,8 @@ std::vector<SDemoSound> demoSounds() {
   sounds.push_back({"red-dead-01", atEffectLevel(tools::makeChord({146.83f, 174.61f}, 2.0f, kRate, 1, 0.05f))});
   // The hero's sound set's death cry, the thud of a fallen body against what it lies on, and a
   // burning body's torch.
+  // His line at the demo's end, which his lip track goes with.
+  sounds.push_back({"HERO_HELLO", atEffectLevel(tools::makeChord({220.0f, 277.18f}, 1.2f, kRate, 1, 0.05f))});
   sounds.push_back({"hero-die-a-01", atEffectLevel(tools::makeChord({130.81f, 155.56f}, 0.6f, kRate, 1, 0.05f))});
   sounds.push_back({"bodyfall-conc", atEffectLevel(tools::makeNoise(0.25f, kRate, 1, 88, 0.1f, 0.1f))});
   sounds.push_back({"torch", atEffectLevel(tools::makeNoise(1.0f, kRate, 1, 89, 0.08f, 0.0f)), 1});

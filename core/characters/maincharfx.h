@@ -1,0 +1,85 @@
+// What the hero shows beyond its model: the lights it carries, the bounce shield's orbs, the
+// flamethrower light, the big-head and big-feet cheats, the cigar with its smoke and breath and
+// the puff it blows. The hero's drawing reads the cigar and the puff from here.
+#pragma once
+
+#include <cstdint>
+
+#include "core/state/chudtimer.h"
+#include "engine/math/vector.h"
+#include "engine/model/modelinstance.h"
+
+class CGun;
+class CMainCharacter;
+class COrvexActor;
+
+// A hero's gun as the actor it is (a gun derives from the actor base alone, which comes first);
+// what the characters ask of it beyond that goes through the services record.
+inline COrvexActor* heroGunActor(CGun* gun) { return reinterpret_cast<COrvexActor*>(gun); }
+
+// The smoke puff a cigar flick blows; it rises and fades for two seconds.
+struct SCigarPuff {
+  CVector position{0, 0, 0};
+  CVector velocity{0, 0, 0};
+  CVector acceleration{0, 0, 0};
+  float fade = 0;  // 0..1
+  float age = 0;   // seconds
+  bool active = false;
+  int32_t variant = 0;  // which of the seven puff textures
+};
+extern SCigarPuff gCigarPuff;
+constexpr float kCigarPuffLife = 2.0f;
+constexpr int kCigarPuffVariants = 7;
+
+// The cigar in the hero's mouth: its place on the head, recomputed each frame, and its effects.
+struct SHeroCigar {
+  CVector offset{0.032186f, 0.0711498f, 0.287812f};  // in the head bone's frame
+  CVector position{0, 0, 0};                         // model space
+  CEulerAngles angles{0, 0, 0};
+  float smokeTimer = 0;  // seconds until the cigar goes away from the mouth or comes back
+  bool away = false;
+  uint32_t smokeEffect = 0;
+  uint32_t exhaleEffect = 0;
+  int32_t knobPart = -1;
+  bool modelReady = false;
+};
+extern SHeroCigar gHeroCigar;
+// "cigar.smf"; drawn by the hero's drawing.
+extern CModelInstance gCigarModel;
+
+// The drawing's own state: the reticle's pulse after an ammunition change, the last count shown
+// and the glow of the cigar's tip.
+struct SHeroDrawState {
+  CHUDTimer pulse{};
+  bool pulseReady = false;
+  int32_t lastAmmo = 0;
+  float knobGlow = 0;  // 0..1
+};
+extern SHeroDrawState gHeroDrawState;
+
+// The effect and light calls of the body effects, so that a test can watch them.
+struct SHeroFxCalls {
+  uint32_t (*startEffect)(const char* name, const CVector& position, const CVector& direction, float value);
+  bool (*restartEffect)(uint32_t handle, const CVector& position, const CVector& direction, float value);
+  bool (*isEffectActive)(uint32_t handle);
+  bool (*stopEffect)(uint32_t handle);
+  bool (*setEffectPos)(uint32_t handle, const CVector& position);
+  bool (*setEffectDir)(uint32_t handle, const CVector& direction);
+  bool (*moveEffectParticles)(uint32_t handle, const CVector& offset);
+  void (*addLight)(const CVector& position, float radius, uint32_t colour, uint8_t actorFlag, uint8_t shadowFlag,
+                   uint8_t splash);
+};
+extern SHeroFxCalls gHeroFxCalls;
+// Back to the game's own effects and set lights.
+void resetHeroFxCalls();
+
+// The colour of the hero's head and fill lights for its shields.
+uint32_t heroBodyLightColour(const CMainCharacter& hero);
+// The four orb offsets from the hero for a shield phase, before the lift above the hero.
+void bounceOrbOffsets(float phase, CVector out[4]);
+// Advances the puff by one step; it ends when it has lived its two seconds.
+void updateCigarPuff(float timeStep);
+// Where the cigar and its tip are this frame, in model space, from the head bone.
+void placeCigar(CMainCharacter& hero, CVector* tip);
+// The exhale stops (the hero's death).
+void stopCigarExhale();

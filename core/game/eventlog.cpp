@@ -1,0 +1,125 @@
+#include "core/game/eventlog.h"
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/state/eventlist.h"
+#include "core/state/mission.h"
+#include "engine/base/fatal.h"
+
+namespace eventlog {
+
+using SNamedValues = std::vector<std::pair<std::string, float>>;
+
+struct SEventState {
+  std::vector<std::string> persistent;
+  std::vector<std::string> gameFlags;
+  SNamedValues timers;
+  SNamedValues realTimers;
+  SNamedValues counters;
+};
+
+SEventState gLast;
+FILE* gFile = nullptr;
+bool gOpenedBefore = false;  // later levels of the run append to the same file
+int gFrame = 0;
+
+SEventState currentState() {
+  const CEventList& e = gEventList;
+  SEventState s;
+  for (int i = 0; i < e.persistentEventCount; i++) s.persistent.emplace_back(e.persistentEvents[i]);
+  for (int i = 0; i < e.gameFlagCount; i++) s.gameFlags.emplace_back(e.gameFlags[i]);
+  for (int i = 0; i < e.timerCount; i++) s.timers.emplace_back(e.timerNames[i], e.timerSeconds[i]);
+  for (int i = 0; i < e.realTimerCount; i++) s.realTimers.emplace_back(e.realTimerNames[i], e.realTimerSeconds[i]);
+  for (int i = 0; i < e.counterCount; i++) s.counters.emplace_back(e.counterNames[i], float(e.counterValues[i]));
+  return s;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& name) {
+  for (const std::string& n : list)
+    if (n == name) return true;
+  return false;
+}
+
+const std::pair<std::string, float>* find(const SNamedValues& list, const std::string& name) {
+  for (const auto& entry : list)
+    if (entry.first == name) return &entry;
+  return nullptr;
+}
+
+void writeNames(FILE* out, int frame, const char* kind, const std::vector<std::string>& now,
+                const std::vector<std::string>& before) {
+  for (const std::string& n : now)
+    if (!contains(before, n)) fprintf(out, "%d %s %s on\n", frame, kind, n.c_str());
+  for (const std::string& n : before)
+    if (!contains(now, n)) fprintf(out, "%d %s %s off\n", frame, kind, n.c_str());
+}
+
+// A timer is worth a line when it starts or is set again (its time left grows) and when it runs
+// out; its running down is not.
+void writeTimers(FILE* out, int frame, const char* kind, const SNamedValues& now, const SNamedValues& before) {
+  for (const auto& [name, seconds] : now) {
+    const auto* was = find(before, name);
+    if (!was || seconds > was->second) fprintf(out, "%d %s %s %.3f\n", frame, kind, name.c_str(), double(seconds));
+  }
+  for (const auto& entry : before)
+    if (!find(now, entry.first)) fprintf(out, "%d %s %s done\n", frame, kind, entry.first.c_str());
+}
+
+void writeCounters(FILE* out, int frame, const SNamedValues& now, const SNamedValues& before) {
+  for (const auto& [name, value] : now) {
+    const auto* was = find(before, name);
+    if (!was || was->second != value) fprintf(out, "%d counter %s=%d\n", frame, name.c_str(), int(value));
+  }
+  for (const auto& entry : before)
+    if (!find(now, entry.first)) fprintf(out, "%d counter %s removed\n", frame, entry.first.c_str());
+}
+
+}  // namespace eventlog
+
+void writeEventChanges(FILE* out, int frame) {
+  using namespace eventlog;
+  const CEventList& e = gEventList;
+  for (int i = 0; i < e.eventCount; i++) fprintf(out, "%d event %s\n", frame, e.events[i]);
+  SEventState now = currentState();
+  writeNames(out, frame, "flag", now.persistent, gLast.persistent);
+  writeNames(out, frame, "game flag", now.gameFlags, gLast.gameFlags);
+  writeTimers(out, frame, "timer", now.timers, gLast.timers);
+  writeTimers(out, frame, "real timer", now.realTimers, gLast.realTimers);
+  writeCounters(out, frame, now.counters, gLast.counters);
+  gLast = std::move(now);
+}
+
+void forgetEventState() { eventlog::gLast = eventlog::SEventState{}; }
+
+void startEventLog() {
+  using namespace eventlog;
+  endEventLog();
+  const char* path = getenv(kEventLogVariable);
+  if (!path || !*path) return;
+  gFile = fopen(path, gOpenedBefore ? "a" : "w");
+  if (!gFile) {
+    debugPrintf("EVENT: **WARNING** cannot write the event log %s\n", path);
+    return;
+  }
+  gOpenedBefore = true;
+  gFrame = 0;
+  fprintf(gFile, "level %s\n", gMission.rootName);
+  forgetEventState();
+  writeEventChanges(gFile, 0);
+}
+
+void logEventFrame() {
+  using namespace eventlog;
+  if (gFile) writeEventChanges(gFile, ++gFrame);
+}
+
+void endEventLog() {
+  using namespace eventlog;
+  if (!gFile) return;
+  writeEventChanges(gFile, ++gFrame);
+  fclose(gFile);
+  gFile = nullptr;
+}

@@ -1,0 +1,118 @@
+#include "core/game/vcrreplay.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/game/playercontrols.h"
+#include "core/state/character.h"
+#include "core/state/eventlist.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "engine/base/fatal.h"
+
+namespace vcrreplay {
+
+constexpr size_t kMaxNameLength = 63;
+
+CVcrCapture gCapture;
+std::string gCapturePath;  // empty while no capture runs
+
+void putWord(std::vector<uint8_t>& out, const void* word) {
+  const uint8_t* b = static_cast<const uint8_t*>(word);
+  out.insert(out.end(), b, b + 4);
+}
+
+}  // namespace vcrreplay
+
+void CVcrCapture::begin(float firstStep) {
+  list.clear();
+  list.push_back(SVcrRecord{firstStep, 0, 0, 0, 0, 0});
+  lastStep = firstStep;
+}
+
+void CVcrCapture::addFrame(float step, float forward, float turn, float look, float strafe, uint32_t buttons) {
+  if (list.empty()) begin(step);
+  list.back().duration = step;
+  list.push_back(SVcrRecord{step, forward, turn, look, strafe, buttons});
+  lastStep = step;
+}
+
+void CVcrCapture::end() {
+  if (list.empty()) return;
+  list.back().duration = lastStep;
+  list.push_back(SVcrRecord{lastStep, 0, 0, 0, 0, 0});
+}
+
+std::vector<uint8_t> CVcrCapture::bytes() const {
+  std::vector<uint8_t> out;
+  const int32_t version = kVcrVersion, count = int32_t(list.size());
+  vcrreplay::putWord(out, &version);
+  vcrreplay::putWord(out, &count);
+  for (const SVcrRecord& r : list) {
+    vcrreplay::putWord(out, &r.duration);
+    vcrreplay::putWord(out, &r.forward);
+    vcrreplay::putWord(out, &r.turn);
+    vcrreplay::putWord(out, &r.look);
+    vcrreplay::putWord(out, &r.strafe);
+    vcrreplay::putWord(out, &r.buttons);
+  }
+  return out;
+}
+
+bool isPlainRecordingName(const char* name) {
+  const size_t n = strlen(name);
+  if (n == 0 || n > vcrreplay::kMaxNameLength || strstr(name, "..")) return false;
+  for (size_t i = 0; i < n; i++)
+    if (!isalnum(uint8_t(name[i])) && !strchr("_-.", name[i])) return false;
+  return true;
+}
+
+void startLevelReplay() {
+  using namespace vcrreplay;
+  gCapturePath.clear();
+  const char* capture = getenv(kVcrCaptureVariable);
+  if (capture && *capture) {
+    gCapturePath = capture;
+    gCapture.begin(gGame.dt);
+  }
+  const char* play = getenv(kVcrPlayVariable);
+  if (!play || !*play) return;
+  if (!isPlainRecordingName(play)) {
+    debugPrintf("VCR: **WARNING** %s names no recording in data: '%s'\n", kVcrPlayVariable, play);
+    return;
+  }
+  const std::string action = std::string("vcrPlay($, ") + play + ")";
+  gEventList.execute(action.c_str());
+}
+
+void captureHeroControls() {
+  using namespace vcrreplay;
+  if (gCapturePath.empty()) return;
+  const CCharacter* hero = gHeroes.heroes[0];
+  if (!hero) {
+    gCapture.addFrame(gGame.dt, 0, 0, 0, 0, 0);
+    return;
+  }
+  const SCharacterControls& c = hero->controls;
+  gCapture.addFrame(gGame.dt, c.forward, c.turn, c.look, c.strafe, playerActionsDown());
+}
+
+void endLevelReplay() {
+  using namespace vcrreplay;
+  if (gCapturePath.empty()) return;
+  gCapture.end();
+  const std::vector<uint8_t> bytes = gCapture.bytes();
+  bool written = false;
+  if (FILE* file = fopen(gCapturePath.c_str(), "wb")) {
+    written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = fclose(file) == 0 && written;
+  }
+  if (written)
+    debugPrintf("VCR: captured %d records into %s\n", int(gCapture.records().size()), gCapturePath.c_str());
+  else
+    debugPrintf("VCR: **WARNING** capture not written to %s\n", gCapturePath.c_str());
+  gCapturePath.clear();
+}

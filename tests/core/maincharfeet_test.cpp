@@ -1,0 +1,233 @@
+// The hero's feet on the run: the stomp that hurts swarms and costs the hero, the boot footsteps,
+// the bloody prints after a pool, nothing while in the air, and the cigar flick that leaves a
+// marked switch alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/actors/switch.h"
+#include "core/characters/heroentry.h"
+#include "core/characters/mainchar.h"
+#include "core/characters/pose.h"
+#include "core/fx/gore.h"
+#include "core/fx/fxworld.h"
+#include "core/fx/goreglobals.h"
+#include "core/physics/collisioninfo.h"
+#include "core/state/actortype.h"
+#include "core/state/damage.h"
+#include "core/world/portalset.h"
+#include "engine/base/fatal.h"
+#include "setfixture.h"
+#include "skeletalfixture.h"
+#include "tools/lib/demohero.h"
+#include "tools/lib/demoset.h"
+
+namespace maincharfeettest {
+
+SActorType* typeNamed(const char* name, SActorType* storage) {
+  if (SActorType* t = findActorType(name)) return t;
+  return registerActorType(storage, name, nullptr, nullptr, 1, &gOrvexActorType, 0);
+}
+SActorType* swarmType() {
+  static SActorType type;
+  return typeNamed("CSwarm", &type);
+}
+SActorType* crateType() {
+  static SActorType type;
+  return typeNamed("CFeetCrate", &type);
+}
+
+// Something in the set around a point that keeps the hits it takes.
+class CStomped : public COrvexActor {
+ public:
+  CStomped(const CVector& at, SActorType* type) : type_(type) {
+    CBoundingBox3D box{{-3, -3, -3}, {3, 3, 3}};
+    setBounds(&box);
+    position = at;
+    updateMatrix();
+    gPortalSet.linkActor(this);
+  }
+  ~CStomped() override { unlinkFromSet(); }
+  SActorType* getActorType() override { return type_; }
+  bool hitTest(CCollisionInfo* q) override {
+    if (q->isOutsideSphere(boundsCentre, radius)) return false;
+    q->hitPoint = boundsCentre;
+    return true;
+  }
+  void onDamage(SDamage* d) override { received.push_back(*d); }
+  std::vector<SDamage> received;
+
+ private:
+  SActorType* type_;
+};
+
+// The hero with its footsteps kept instead of played, with where each foot and its toe stood.
+class CStepHero : public CMainCharacter {
+ public:
+  struct SStep {
+    int bone;
+    float volume;
+    std::string set;
+    CVector foot, toe;
+  };
+  uint32_t playFootstepAtBone(int bone, float volume, const char* option) override {
+    const int toe = bone == boneLFoot ? boneLToe : boneRToe;
+    steps.push_back({bone, volume, option ? option : "", getBoneWorldPoint(this, bone), getBoneWorldPoint(this, toe)});
+    return 0;
+  }
+  std::vector<SStep> steps;
+};
+
+std::string readLog(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class HeroFeet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.writeHero();
+    setfixture::loadSet(tools::makeDemoSet());
+    CGore::reset();
+    fxSetGroundPlane(CVector(0, 0, 0), CVector(0, 1, 0), 1);  // where the prints land
+    hero.model.setModelName("hero");
+    hero.model.preCache();
+    CSkeleton* s = hero.model.getSkeleton();
+    hero.boneLFoot = s->findBone("Bip01 L Foot", false);
+    hero.boneRFoot = s->findBone("Bip01 R Foot", false);
+    hero.boneLToe = s->findBone("Bip01 L Toe0", false);
+    hero.boneRToe = s->findBone("Bip01 R Toe0", false);
+    hero.position = CVector(10, 0, 10);
+    hero.updateMatrix();
+    hero.groundCache = 0;  // standing on the floor
+    hero.touchHitId = 77;
+    snprintf(hero.name, sizeof hero.name, "Rex");
+    hero.model.setDesiredState(kHeroRun);
+    for (float step = 0.5f; step > 0;) hero.model.advance(step);
+  }
+  void TearDown() override {
+    CGore::reset();
+    fxClearGroundPlane();
+    gPortalSet.freeMemory();
+  }
+  // A second of running.
+  void run() {
+    for (int frame = 0; frame < 30; frame++) handleMotionSignals(&hero, 1.0f / 30, kHeroRun);
+  }
+  testutil::SkeletalFolder folder;
+  CStepHero hero;
+};
+
+TEST_F(HeroFeet, EachFootDownStompsSwarmsAndCostsTheHeroThree) {
+  CStomped swarm(hero.position, swarmType());
+  CStomped crate(hero.position, crateType());
+  run();
+  ASSERT_GE(hero.steps.size(), 2u);
+  for (const CStepHero::SStep& s : hero.steps) {
+    EXPECT_EQ(s.set, "FOOTSTEP-BOOT");
+    EXPECT_EQ(s.volume, 1.0f);
+  }
+  EXPECT_TRUE(hero.steps[0].bone == hero.boneLFoot || hero.steps[0].bone == hero.boneRFoot);
+  ASSERT_EQ(swarm.received.size(), hero.steps.size());
+  for (const SDamage& d : swarm.received) {
+    EXPECT_EQ(d.type, 100);
+    EXPECT_EQ(d.amount, 2000.0f);
+    EXPECT_EQ(d.hitId, 77u);
+    EXPECT_EQ(d.attacker, &hero);
+  }
+  EXPECT_TRUE(crate.received.empty()) << "only swarms are stomped";
+  EXPECT_FLOAT_EQ(hero.hitPoints, 100.0f - 3.0f * float(hero.steps.size()));
+}
+
+TEST_F(HeroFeet, APoolGivesBloodyPrintsBehindTheFootAndAFootInTheAirIsSilent) {
+  // In the air, even with bloody feet: no step, no stomp, no print.
+  CStomped swarm(hero.position, swarmType());
+  hero.bloodyFeetTime = 5.0f;
+  hero.position.y = 0.5f;
+  run();
+  EXPECT_TRUE(hero.steps.empty());
+  EXPECT_TRUE(swarm.received.empty());
+  EXPECT_EQ(gore::gSplatCount, 0);
+  EXPECT_EQ(hero.hitPoints, 100.0f);
+
+  // Back on the floor in a pool of kind 1 blood.
+  hero.position.y = 0;
+  hero.bloodyFeetTime = 0;
+  SBloodPool& pool = gore::gPools[0];
+  pool.used = 1;
+  pool.centre = CVector(10, 0, 10);
+  pool.colour = CGore::getBloodColour(1);
+  handleMotionSignals(&hero, 0.001f, kHeroRun);
+  EXPECT_EQ(hero.bloodyFeetTime, 5.0f);
+  EXPECT_EQ(hero.bloodKind, 1);
+  run();
+  ASSERT_FALSE(hero.steps.empty());
+  ASSERT_GE(gore::gSplatCount, 1);
+  const CStepHero::SStep& first = hero.steps[0];
+  CVector along = first.toe.subtract(first.foot);
+  along.normalize();
+  const CVector print = first.foot.subtract(along.scaled(0.25f));
+  EXPECT_NEAR(gore::gSplatCentres[0].x, print.x, 1e-3f);
+  EXPECT_NEAR(gore::gSplatCentres[0].z, print.z, 1e-3f);
+
+  // Clean feet leave no prints.
+  CGore::reset();
+  hero.bloodyFeetTime = 0;
+  hero.position.x = 30;  // away from the pool
+  hero.updateMatrix();
+  hero.steps.clear();
+  run();
+  EXPECT_FALSE(hero.steps.empty());
+  EXPECT_EQ(gore::gSplatCount, 0);
+}
+
+TEST_F(HeroFeet, TheFirstFootstepOfALifeIsLoggedOnce) {
+  testutil::WorkFolder logs;
+  const std::string path = logs / "debug.log";
+  setLogFile(path.c_str());
+  run();
+  run();
+  setLogFile(nullptr);
+  const std::string log = readLog(path);
+  const std::string line = "HERO: Rex first footstep on ground ";
+  const size_t at = log.find(line);
+  EXPECT_NE(at, std::string::npos) << log;
+  EXPECT_EQ(log.find(line, at + 1), std::string::npos) << log;
+}
+
+// The stand motion raises the cigar signal halfway through; a switch that Activate marked and
+// the switch motion never pressed stays marked, unpressed.
+TEST(HeroCigar, TheFlickBlowsThePuffAndPressesNoSwitch) {
+  testutil::SkeletalFolder folder;
+  tools::SSkbSkeleton skeleton = tools::makeHeroSkeleton();
+  for (tools::SSkbMotion& m : skeleton.motions)
+    if (m.state == kHeroStand) m.events.push_back({m.frameCount / 2, 10020});
+  folder.writeSkeleton("hero.skb", skeleton);
+  folder.writeModel("hero.bfm", tools::makeHeroModel("hero.skl", ""));
+  CMainCharacter hero;
+  snprintf(hero.name, sizeof hero.name, "Rex");
+  hero.model.setModelName("hero");
+  hero.model.preCache();
+  hero.model.setDesiredState(kHeroStand);
+  hero.groundCache = 0;
+  CSwitch lamp;
+  snprintf(lamp.name, sizeof lamp.name, "lampSwitch");
+  lamp.switchType = CSwitch::kToggle;
+  hero.nearSwitch = &lamp;
+
+  const std::string path = folder.dir / "debug.log";
+  setLogFile(path.c_str());
+  for (int frame = 0; frame < 90; frame++) handleMotionSignals(&hero, 1.0f / 30, kHeroStand);
+  setLogFile(nullptr);
+  EXPECT_NE(readLog(path).find("HERO: Rex flicks the cigar (puff "), std::string::npos) << readLog(path);
+  EXPECT_EQ(hero.nearSwitch, &lamp);
+  EXPECT_NE(lamp.switchState, CSwitch::kOn);
+}
+
+}  // namespace maincharfeettest

@@ -1,0 +1,59 @@
+// Replays of the demo level in headless runs of the built game: the run the input script plays,
+// the same run played by the demo's recording, and a replay of the first run's own capture write
+// the same event log, frame by frame. Each test plays the input script's run first.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testutil.h"
+#include "tools/lib/files.h"
+
+namespace {
+
+class ReplayRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testutil::installGame(dir.path());
+    // The title menu's keys only: from the level's first frame a recording drives the hero.
+    const std::string script = testutil::readText(dir / "demo_input.txt");
+    const size_t level = script.find("\nlevel\n");
+    ASSERT_NE(level, std::string::npos);
+    ASSERT_TRUE(tools::writeFile(dir / "menu_keys.txt", script.substr(0, level + 7)));
+
+    auto keys = play("QUELMAR_INPUT_SCRIPT=demo_input.txt QUELMAR_VCR_CAPTURE=capture.vcr QUELMAR_EVENT_LOG=keys.txt");
+    ASSERT_EQ(keys.exitCode, 0) << keys.output;
+    log = testutil::readText(dir / "keys.txt");
+    // The script's flags and counter and the finale's trigger in the event log; the finale itself
+    // and the capture in the debug log.
+    for (const char* line : {"level 1_demo\n", " flag SCRIPTSTARTED on\n", " counter laps=3\n", " flag ROUTEEND on\n"})
+      EXPECT_NE(log.find(line), std::string::npos) << line << log;
+    for (const char* line : {"VCR: cache(demo_run.vcr)", "EVENT: deleteActor(finaleGemDull)",
+                             "EVENT: createActor(finaleGemLit)", "demo level: cinematic with the subtitle",
+                             "HERO: hero dies (type 0)", "VCR: captured "})
+      EXPECT_NE(keys.output.find(line), std::string::npos) << line;
+  }
+  testutil::RunResult play(const std::string& env) {
+    return testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=900 " + env);
+  }
+
+  testutil::TempFolder dir;
+  std::string log;  // the input script's run
+};
+
+TEST_F(ReplayRun, TheDemoRecordingPlaysTheInputScriptsRun) {
+  auto recorded = play("QUELMAR_INPUT_SCRIPT=menu_keys.txt QUELMAR_VCR_PLAY=demo_run.vcr QUELMAR_EVENT_LOG=recorded.txt");
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  EXPECT_NE(recorded.output.find("VCR: prepareing to play 'demo_run.vcr'"), std::string::npos);
+  EXPECT_EQ(recorded.output.find("cache miss"), std::string::npos);  // the script's init cached it
+  EXPECT_EQ(testutil::readText(dir / "recorded.txt"), log);
+}
+
+TEST_F(ReplayRun, TheRunsOwnCapturePlaysItAgain) {
+  ASSERT_TRUE(tools::makeFolders(dir / "data"));
+  ASSERT_TRUE(tools::writeFile(dir / "data/capture.vcr", testutil::readText(dir / "capture.vcr")));
+  auto replayed = play("QUELMAR_INPUT_SCRIPT=menu_keys.txt QUELMAR_VCR_PLAY=capture.vcr QUELMAR_EVENT_LOG=replayed.txt");
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_EQ(testutil::readText(dir / "replayed.txt"), log);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "tools/mkdemo/demorecording.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "tools/mkdemo/inputscript.h"
+#include "tools/mkdemo/pods.h"
+
+namespace demorecording {
+
+// The steps of a headless run: the first frame after the frame timer's reset lasts 1/30 s, every
+// later one 1/30 s in whole units of 1/65536 s.
+constexpr float kFirstStep = 1.0f / 30.0f;
+constexpr float kStep = 2184.0f / 65536.0f;
+
+constexpr int kMoveRightAction = 20;
+constexpr int kMoveLeftAction = 21;
+
+// The demo's keys and the actions the game binds them to by default.
+struct SKeyAction {
+  int key;
+  int action;
+};
+constexpr SKeyAction kKeys[] = {{512, 0}, {513, 1}, {17, 4}, {31, 5}, {29, 6}, {42, 9}, {32, 20}, {30, 21}};
+
+int actionOfKey(int key) {
+  for (const SKeyAction& k : kKeys)
+    if (k.key == key) return k.action;
+  return -1;
+}
+
+// A key's state over the level's frames: a key sent down in a frame's message pump reads as down
+// from the next frame; one sent up still reads as down in that next frame (a released key is
+// cleared a pump later) and is up from the frame after.
+struct SKeyChange {
+  int frame;
+  int action;
+  bool down;
+};
+
+}  // namespace demorecording
+
+bool recordInputScript(const std::string& script, int frames, std::vector<tools::SVcrStep>* out, std::string* error) {
+  using namespace demorecording;
+  std::istringstream lines(script);
+  std::string line;
+  std::vector<SKeyChange> changes;
+  bool inLevel = false;
+  int pump = 1;  // the first pump that sees the level is the first frame's
+  int lineNumber = 0;
+  while (std::getline(lines, line)) {
+    lineNumber++;
+    std::istringstream words(line);
+    std::string word, argument;
+    if (!(words >> word) || word[0] == '#') continue;
+    words >> argument;
+    if (!inLevel) {
+      inLevel = word == "level";
+      continue;
+    }
+    auto fail = [&](const char* why) {
+      *error = "line " + std::to_string(lineNumber) + ": " + why + ": " + line;
+      return false;
+    };
+    const int number = atoi(argument.c_str());
+    if (word == "wait") {
+      pump += number;
+      continue;
+    }
+    if (word == "hold" || word == "release" || (argument.empty() && word != "close")) {
+      const int key = argument.empty() ? atoi(word.c_str()) : number;
+      const int action = actionOfKey(key);
+      if (action < 0) return fail("no action of the demo has this key");
+      if (word != "release") changes.push_back({pump + 1, action, true});
+      if (word != "hold") changes.push_back({pump + 2, action, false});
+    } else if (word != "shot" && word != "close") {
+      return fail("not input inside the level");
+    }
+    pump++;
+  }
+  if (!inLevel) {
+    *error = "the script has no level line";
+    return false;
+  }
+  out->clear();
+  out->push_back({kFirstStep, 0, 0, 0, 0, 0});
+  uint32_t down = 0;
+  for (int frame = 1; frame <= frames; frame++) {
+    for (const SKeyChange& c : changes)
+      if (c.frame == frame) down = c.down ? down | (1u << c.action) : down & ~(1u << c.action);
+    // The keyboard's forward axis: Move Right pushes it to 1 and Move Left to -1 within a frame.
+    const float forward = float(int((down >> kMoveRightAction) & 1) - int((down >> kMoveLeftAction) & 1));
+    out->push_back({kStep, forward, 0, 0, 0, down});
+  }
+  out->push_back({kStep, 0, 0, 0, 0, 0});
+  return true;
+}
+
+bool addDemoRecording() {
+  std::vector<tools::SVcrStep> steps;
+  std::string error;
+  if (!recordInputScript(demoInputScript(), kDemoRecordingFrames, &steps, &error)) {
+    fprintf(stderr, "mkdemo: demo_run.vcr: %s\n", error.c_str());
+    return false;
+  }
+  addDemoPodFile("COMMON.POD", "data\\demo_run.vcr", tools::buildVcr(steps));
+  return true;
+}
