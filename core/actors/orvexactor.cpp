@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/state/actorref.h"
 #include "core/state/actortype.h"
 #include "core/state/eventlist.h"
 #include "core/state/mission.h"
@@ -84,6 +85,7 @@ COrvexActor::COrvexActor()
 
 COrvexActor::~COrvexActor() {
   gCoreServices.actorDeleted(this);
+  forgetActorReferences(this);
   unlinkFromSet();
   detachActor(this);
   while (firstAttached) detachActor(firstAttached);

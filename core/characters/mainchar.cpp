@@ -41,12 +41,6 @@ bool isUsable(CGun* gun) {
 int wrapSlot(int slot) { return slot >= CMainCharacter::kNumGuns ? 0 : slot < 0 ? CMainCharacter::kNumGuns - 1 : slot; }
 }  // namespace mainchar
 
-void SDroneSlots::update(float) { traceStub("SDroneSlots::update"); }
-void SDroneSlots::killAll() {
-  traceStub("SDroneSlots::killAll");
-  clear();
-}
-
 SActorType* CMainCharacter::getActorType() { return &gMainCharacterType; }
 
 CMainCharacter::CMainCharacter() {

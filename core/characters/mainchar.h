@@ -5,23 +5,32 @@
 // the mainchar*.cpp files beside it.
 #pragma once
 
+#include "core/state/actorref.h"
 #include "core/state/character.h"
 #include "engine/math/quaternion.h"
 
+class CDrone;
 class CGun;
 class CCharacter;
 struct SDamage;
 
-// The drones orbiting the hero; the drone code moves them.
+// The drones orbiting the hero (at most three); the drone code moves them. A slot reads null
+// once its drone is deleted.
 struct SDroneSlots {
   int32_t count = 0;
-  COrvexActor* drones[3] = {};
+  CActorRef drones[3];
+  void init() { clear(); }
   void clear() {
     count = 0;
-    drones[0] = drones[1] = drones[2] = nullptr;
+    for (CActorRef& d : drones) d.clear();
   }
+  CDrone* drone(int slot) const;
+  // A picked-up drone takes the first free slot, or replaces or refills one when all are taken.
+  void addDrone(CDrone* drone);
+  void replaceDrone(CDrone* drone);
+  // Places the drones on their orbits and frees the slots of finished drones.
   void update(float timeStep);
-  // Every drone is destroyed and the slots emptied.
+  // Every drone in a slot starts its destruction.
   void killAll();
 };
 

@@ -18,6 +18,7 @@
 #include "core/game/pathlevel.h"
 #include "core/game/propsreport.h"
 #include "core/game/script.h"
+#include "core/game/weaponsreport.h"
 #include "core/game/standinset.h"
 #include "core/sound/soundworld.h"
 #include "core/state/eventlist.h"
@@ -142,6 +143,7 @@ void stepDemoLevel() {
 void endDemoLevel() {
   reportPendulumsAndSpinners();
   reportProps();
+  reportWeapons();
   reportPathProps();
   reportBreakables();
   reportAlarms();

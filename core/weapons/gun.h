@@ -94,6 +94,9 @@ class CGun : public CWeapon {
   int32_t flameHitId = 0;
   uint8_t overheated = 0;
   float heat = 0;
+  // For the level's report: trigger pulls the gun was ready for, and those that let something go.
+  int32_t pulls = 0;
+  int32_t shots = 0;
 
  private:
   uint32_t startGunSound(const char* name);

@@ -73,6 +73,7 @@ bool CGun::isReady() {
 int CGun::fire() {
   using namespace gunfire;
   if (!isReady() || !kindEntry) return 0;
+  pulls++;
   firing = 1;
   CVector local;
   const CVector muzzle = toWorld(getMuzzlePoint(local));
@@ -92,6 +93,7 @@ int CGun::fire() {
     gSound.playSfxAt(this, "weapSfxweapon_empty.wav", &muzzle);
     return 0;
   }
+  shots++;
   const bool hero = isCarriedByHero(this);
   if (!(gGame.unlimitedAmmo && hero) && ammoCount != kUnlimitedAmmo && ammoType != kAmmoSpitfire) ammoCount--;
 

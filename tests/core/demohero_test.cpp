@@ -2,6 +2,7 @@
 // input script runs him, fires the jump pack, stops him in the lift and at the switches.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "testutil.h"
@@ -36,6 +37,16 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
                            "CHARACTER: hero looks at POI_yardLamp\n"})
     EXPECT_NE(log.find(line), std::string::npos) << line << log;
   EXPECT_GT(testutil::readText(dir / "sshot/herolook.tga").size(), 18u);
+  // At the level's end: the machine gun he fired, pickups he walked into, and every yard turret fired.
+  EXPECT_NE(log.find("WEAPONS: gun 0 'Machinegun' pulls "), std::string::npos) << log;
+  EXPECT_NE(log.find("WEAPONS: powerup 'powerupKeyRed01' kind 11 collected"), std::string::npos) << log;
+  for (const char* turret : {"sentryGun01", "sentryFlame01", "sentryRocket01"}) {
+    int shots = 0;
+    const size_t line = log.find(std::string("WEAPONS: turret '") + turret + "'");
+    ASSERT_NE(line, std::string::npos) << turret;
+    EXPECT_EQ(sscanf(log.c_str() + log.find("fired ", line), "fired %d", &shots), 1);
+    EXPECT_GT(shots, 0) << turret;
+  }
   // Footsteps come as the walk's events, which the event list takes without a complaint.
   EXPECT_EQ(log.find("EVENT: **WARNING**"), std::string::npos) << log;
   EXPECT_NE(log.find("LIP: Loaded data for 'HERO_HELLO'"), std::string::npos) << log;

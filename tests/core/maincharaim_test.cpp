@@ -11,6 +11,7 @@
 #include "core/state/game.h"
 #include "core/weapons/gun.h"
 #include "core/world/portalset.h"
+#include "engine/model/skeleton.h"
 #include "setfixture.h"
 #include "skeletalfixture.h"
 #include "tools/lib/demoset.h"

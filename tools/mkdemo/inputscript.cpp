@@ -10,7 +10,8 @@ namespace demoinput {
 // Then the hero's part, frames counted from the level's first, at 24 units a second while Move
 // Right's default key (D) is held: the shots herojet (in flight), hero040 (landing) and hero120
 // (running on from the lift) compare, and "fire" in frame 59 catches the hall turret's round in
-// flight, a blast live and the grenades' smoke. He waits in the hall while the pool beside him
+// flight, a blast live and the grenades' smoke; then Weapon Attack (the left mouse button)
+// held fires his machine gun along the hall. He waits in the hall while the pool beside him
 // rises; the pipes he sets off past the gate spray for 10 s. His run ends at the yard's keypad,
 // where he stands until the mission's finale takes him over; meanwhile the player opens the map
 // (M), which is shot, and closes it (Esc).
@@ -42,7 +43,9 @@ constexpr const char* kScript =
     "shot hero040\n"
     "wait 19\n"
     "shot fire\n"
+    "hold 512\n"
     "wait 21\n"
+    "release 512\n"
     "hold 32\n"
     "wait 14\n"
     "hold 513\n"

@@ -6,7 +6,10 @@
 #include "tools/lib/boxpropwriter.h"
 #include "tools/lib/gunwriter.h"
 #include "tools/lib/hazardwriter.h"
+#include "tools/lib/pickupwriter.h"
 #include "tools/lib/propwriter.h"
+#include "tools/lib/skbwriter.h"
+#include "tools/lib/turretmodel.h"
 #include "tools/lib/wavwriter.h"
 #include "tools/mkdemo/models.h"
 #include "tools/mkdemo/pods.h"
@@ -79,6 +82,96 @@ void addEffects() {
   addEffect("blast.fx", "blast", "SPARK.TIF", "140 190 255", 120, 14, 0.4f);
 }
 
+// The pickups' and the turret's models, textures and effects.
+void addPickupAssets() {
+  addModel("POWERUP", tools::makeBoxModel(0.6f, 0.6f, 0.6f, "WHITE.TIF"));
+  addModel("POWER_ALL_LEVEL", tools::makeBoxModel(0.7f, 0.7f, 0.7f, "WHITE.TIF"));
+  addModel("question", tools::makeBoxModel(0.5f, 0.4f, 0.5f, "GUNMETAL.TIF"));
+  addModel("mine", tools::makeBoxModel(0.8f, 0.3f, 0.8f, "GUNMETAL.TIF"));
+  addModel("br_weapon_canister", tools::makeBoxModel(1.0f, 1.6f, 1.0f, "GUNMETAL.TIF"));
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (tools::buildSkb(tools::makeTurretSkeleton(), &bytes, &error)) addDemoPodFile("COMMON.POD", "data\\TURRET.SKB", bytes);
+  if (tools::buildBfm(tools::makeTurretModel("TURRET.skl", "GUNMETAL.TIF"), &bytes, &error))
+    addDemoPodFile("W32MODEL.POD", "models\\TURRET.BFM", bytes);
+  if (!error.empty()) fprintf(stderr, "mkdemo: turret model: %s\n", error.c_str());
+  const std::pair<const char*, uint32_t> glows[] = {{"orangespecgrad.tex", 0xFFFF9020u}, {"bluespecgrad.tex", 0xFF3070FFu},
+                                                    {"greenspecgrad.tex", 0xFF30FF60u}, {"redspecgrad.tex", 0xFFFF2020u}};
+  for (const auto& [name, colour] : glows) {
+    const uint32_t c = colour;
+    addDemoPatternTexture(name, 16, [c](int, int y) { return y < 8 ? c : (c & 0xFF000000u) | ((c >> 1) & 0x7F7F7Fu); });
+  }
+  const std::pair<const char*, uint32_t> icons[] = {{"powerup_power.tex", 0xFFFF9020u},
+                                                    {"powerup_health.tex", 0xFF30FF60u},
+                                                    {"powerup_key_red.tex", 0xFFFF2020u},
+                                                    {"powerup_ammo_machinegun.tex", 0xFFFFD040u},
+                                                    {"temp_rays.tex", 0x80FFFFFFu}};
+  for (const auto& [name, colour] : icons) {
+    const uint32_t c = colour;
+    addDemoPatternTexture(name, 16, [c](int x, int y) { return (x / 4 + y / 4) % 2 ? c : 0xFFFFFFFFu; });
+  }
+  addDemoEffectFile("dronekaput.fx", sprayFx("dronekaput", "SMOKE.TIF", "255 140 60", 120, 6, 0.6f));
+  addDemoEffectFile("plasma.fx", sprayFx("plasma", "SPARK.TIF", "80 255 120", 80, 18, 0.4f));
+  addDemoEffectFile("bouncingBetty.fx", sprayFx("bouncingBetty", "SMOKE.TIF", "255 180 80", 200, 10, 0.6f));
+  addDemoEffectFile("tube.fx", sprayFx("tube", "SPARK.TIF", "200 220 255", 30, 2, 0.4f));
+  addDemoEffectFile("glassDebris.fx", sprayFx("glassDebris", "SPARK.TIF", "220 240 255", 80, 8, 0.5f));
+}
+
+// On the hero's route (z 4): three drones where he first runs through the hall, the pickups where
+// he runs on toward the store; a canister off the route, a mine in the yard's far corner, clear of
+// the props a blast would break, and three sentry turrets in the yard, far enough apart that the
+// rockets' blasts at the hero spare them, firing at him as he works the yard's switches, lightly
+// enough to leave him standing, and out of reach of the keypad where the finale takes him.
+void addPickupActors(tools::SMissionFile& mission) {
+  mission.classes.insert(mission.classes.end(), {{"CPowerup", 3}, {"CDrone", 1}, {"CWeapContainer", 2}, {"CMine", 2},
+                                                 {"CAmmo", 1}, {"CTurret", 3}});
+  const int32_t droneKinds[3] = {0, 1, 2};
+  const char* const droneNames[3] = {"companionLaser01", "companionLightning01", "companionPlasma01"};
+  for (int i = 0; i < 3; i++) {
+    const tools::SPlaced at{droneNames[i], 4.0f + 1.5f * float(i), 2, 4, 0};
+    mission.actors.push_back({"CDrone", at.name, tools::buildDroneBlock(at, droneKinds[i])});
+  }
+  struct SPowerupAt {
+    const char* name;
+    int32_t kind;
+    float x;
+    const char* model;
+  };
+  const SPowerupAt powerups[] = {{"powerupHealth01", 3, 10.5f, "POWERUP.SMF"},
+                                 {"powerupKeyRed01", 11, 12.5f, "POWERUP.SMF"},
+                                 {"powerupAmmoMG01", 16, 14.5f, "POWERUP.SMF"},
+                                 {"powerupShotgun01", 25, 16.5f, "WEAP_SHOTGUN.SMF"},
+                                 {"powerupPower01", 0, 18.5f, "POWER_ALL_LEVEL.SMF"}};
+  for (const SPowerupAt& p : powerups) {
+    const tools::SPlaced at{p.name, p.x, 0.5f, 4, 0};
+    mission.actors.push_back({"CPowerup", at.name, tools::buildPowerupBlock(at, p.kind, "", p.model)});
+  }
+  const tools::SPlaced ammo{"ammoMG01", 19.5f, 0.3f, 4, 0};
+  mission.actors.push_back({"CAmmo", ammo.name, tools::buildAmmoBlock(ammo, 30, 12)});
+  const tools::SPlaced mine{"mine01", 58, 0.2f, 17, 0};
+  mission.actors.push_back({"CMine", mine.name, tools::buildMineBlock(mine)});
+  const tools::SPlaced canister{"canister01", 13, 0, 9, 0};
+  mission.actors.push_back({"CWeapContainer", canister.name, tools::buildWeapContainerBlock(canister, 22)});
+
+  struct STurretAt {
+    const char* name;
+    int32_t turretClass;
+    float x, z;
+    float damage;
+  };
+  const STurretAt turrets[] = {{"sentryGun01", 1, 36, 14, 0.1f}, {"sentryFlame01", 2, 40, 15, 0.02f},
+                               {"sentryRocket01", 3, 42, 14, 0.1f}};
+  for (const STurretAt& t : turrets) {
+    tools::STurretBlock b;
+    b.at = {t.name, t.x, 0, t.z, 2 * kQuarterTurn};
+    b.turretClass = t.turretClass;
+    b.range = 14;
+    b.damage = t.damage;
+    b.hitPoints = 200;  // the rockets' blasts reach the turrets too
+    mission.actors.push_back({"CTurret", b.at.name, tools::buildTurretBlock(b)});
+  }
+}
+
 }  // namespace weaponprops
 
 void addWeaponDemoActors(tools::SMissionFile& mission) {
@@ -86,6 +179,8 @@ void addWeaponDemoActors(tools::SMissionFile& mission) {
   addModels();
   addEffects();
   mission.classes.insert(mission.classes.end(), {{"CWeapon", 1}, {"CGun", 2}});
+  addPickupAssets();
+  addPickupActors(mission);
 
   // Loose guns, lying across the walk's direction so they show side-on.
   for (const SDemoGun& g : kGuns) {
@@ -158,6 +253,23 @@ void addWeaponDemoSounds(std::vector<tools::SSampleListEntry>* list) {
   }
   for (char c = 'A'; c <= 'I'; c++)
     sounds.push_back({std::string("RIC-MT0") + c, tools::makeTone(1800.0f + 150.0f * (c - 'A'), 0.2f, kRate, 1, 0.05f), 0});
+  // The drones', the sentry turrets' and the pickups' sounds.
+  sounds.push_back({"drone_ambinet_orbit", tools::makeTone(220, 1.0f, kRate, 1, 0.05f), 1});
+  sounds.push_back({"drone_ambient_hover", tools::makeTone(260, 1.0f, kRate, 1, 0.05f), 1});
+  for (const char* name : {"drone-pickup", "powerup_power", "powerup_key_red", "powerup_health", "beep-01", "beep-02"})
+    sounds.push_back({name, tools::makeTone(pitch += 30, 0.2f, kRate, 1, 0.1f), 0});
+  sounds.push_back({"droneDie", tools::makeNoise(0.5f, kRate, 1, seed++, 0.1f, 0.3f), 0});
+  for (const char* set : {"weapSfxLaser", "weapSfxLightning", "weapSfxPlasma"}) {
+    sounds.push_back({std::string(set) + "-start", tools::makeNoise(0.2f, kRate, 1, seed++, 0.1f, 0.05f), 0});
+    sounds.push_back({std::string(set) + "-loop", tools::makeTone(pitch += 30, 0.5f, kRate, 1, 0.05f), 1});
+  }
+  for (const char* set : {"weapSfxSentry", "weapSfxrocketLauncher"}) {
+    sounds.push_back({std::string(set) + "-start", tools::makeNoise(0.15f, kRate, 1, seed++, 0.15f, 0.05f), 0});
+    sounds.push_back({std::string(set) + "-tail", tools::makeNoise(0.3f, kRate, 1, seed++, 0.1f, 0.15f), 0});
+    sounds.push_back({std::string(set) + "-load", tools::makeTone(pitch += 30, 0.2f, kRate, 1, 0.1f), 0});
+  }
+  sounds.push_back({"weapSfxSentry-activate", tools::makeTone(900, 0.3f, kRate, 1, 0.1f), 0});
+  sounds.push_back({"weapSfxSentry-rotate", tools::makeNoise(0.4f, kRate, 1, seed++, 0.05f, 0.0f), 0});
   sounds.push_back({"GREND-BOUNCE-CT-1", tools::makeNoise(0.12f, kRate, 1, seed++, 0.1f, 0.04f), 0});
   sounds.push_back({"dynomite-fuse", tools::makeNoise(1.0f, kRate, 1, seed++, 0.1f, 0.0f), 1});
   for (const SSound& s : sounds) {

@@ -1,0 +1,597 @@
+#include "core/weapons/drone.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/actors/facingstrip.h"
+#include "core/characters/mainchar.h"
+#include "core/fx/effects.h"
+#include "core/sound/sound.h"
+#include "core/state/character.h"
+#include "core/state/damage.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "core/state/propexchange.h"
+#include "core/world/orvexset.h"
+#include "core/world/worldquery.h"
+#include "engine/base/fatal.h"
+#include "engine/base/newmsg.h"
+#include "engine/draw/mini3d.h"
+#include "engine/draw/renderstates.h"
+#include "engine/math/random.h"
+#include "engine/model/model.h"
+#include "engine/model/worldhooks.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+
+SActorType gDroneType;
+int32_t gDroneLoadVersion = kDroneLatestVersion;
+
+namespace drone {
+
+const SActorTypeRegistration kDroneRegistration(&gDroneType, "CDrone", createActorOf<CDrone>, &gDroneLoadVersion,
+                                                kDroneLatestVersion, &gOrvexActorType, int32_t(sizeof(CDrone)));
+
+constexpr float kPi = 3.14159265f;
+constexpr float kTwoPi = 2.0f * kPi;
+constexpr float kReachBox = 1.5f;
+constexpr int kMaxFound = 512;
+constexpr int32_t kSightQueryClass = 1;
+constexpr int32_t kBulletDamage = 101;
+constexpr int32_t kDroneAmmo = 11;
+constexpr float kDamageExtra = 0.1f;
+constexpr float kGoreFactor = 0.4f;
+constexpr float kHitStrength = 20.0f;
+constexpr float kPlasmaHitInterval = 1.5f;
+const char* const kDestructionEffect = "dronekaput.fx";
+const char* const kHoverSound = "drone_ambient_hover.wav @0.5";
+
+const SDroneKind kKinds[3] = {
+    {"Laser Drone", 70.0f, 10, 10, 5.0f, 3.0f, 2.5f, "laserHit.fx", "weapSfxLaser"},
+    {"Lightning Drone", 90.0f, 8, 8, 10.0f, 3.5f, 3.5f, "lightningHit.fx", "weapSfxLightning"},
+    {"Plasma Drone", 80.0f, 10, 50, 1.0f, 3.0f, 3.0f, "plasma.fx", "weapSfxPlasma"},
+};
+
+// The orbit heights above the hero, by slot.
+const float kOrbitHeights[3] = {2.0f, 3.0f, 5.0f};
+
+// The unit directions a drone attacks from, by the slot count when it joined.
+const CVector kAttackOffsets[4] = {
+    CVector(0, 1, 0), CVector(0, 0.7071f, -0.7071f), CVector(0, 1, 0), CVector(-0.57735f, 0.57735f, 0.57735f)};
+
+// Weapon sounds of all drones share one ring.
+constexpr int kSoundRing = 5;
+uint32_t gSoundRing[kSoundRing] = {};
+int gSoundRingIndex = 0;
+
+STextureRef gLaserBeamTexture{13, 0, "laserbeam.tif"};
+STextureRef gLightningTexture{13, 0, "lightning.tif"};
+enum { kGlowOrange, kGlowBlue, kGlowGreen, kGlowRed };
+const char* const kGlowTextures[4] = {"orangespecgrad.tif", "bluespecgrad.tif", "greenspecgrad.tif", "redspecgrad.tif"};
+CMaterial gGlowMaterials[4];
+
+CCharacter* heroZero() { return gHeroes.count > 0 ? gHeroes.heroes[0] : nullptr; }
+
+// Within the reach box of a point: at most 1.5 apart along each axis.
+bool inReach(const CVector& a, const CVector& b) {
+  return std::fabs(a.x - b.x) <= kReachBox && std::fabs(a.y - b.y) <= kReachBox && std::fabs(a.z - b.z) <= kReachBox;
+}
+
+CVector velocityToward(const CVector& from, const CVector& to) {
+  CVector d = to.subtract(from);
+  d.setLength(CDrone::kFlightSpeed);
+  return d;
+}
+
+float wrapPhase(float phase) {
+  phase = std::fmod(phase, kTwoPi);
+  return phase < 0 ? phase + kTwoPi : phase;
+}
+
+}  // namespace drone
+
+const SDroneKind* droneKind(int32_t type) { return type >= 0 && type < 3 ? &drone::kKinds[type] : nullptr; }
+
+CDrone::CDrone() {
+  spinRates = CVector(drone::kPi / 2, drone::kPi, 0);
+  model.setModelName("drone.SMF");
+}
+
+CDrone::~CDrone() { playWeaponSound(2); }
+
+SActorType* CDrone::getActorType() { return &gDroneType; }
+
+void CDrone::exchangeProperties() {
+  COrvexActor::exchangeProperties();
+  exchangeInt(&kind, "droneType");
+}
+
+bool CDrone::setup(char* errorText, CStrList* messages) {
+  if (!COrvexActor::setup(errorText, messages)) return false;
+  model.cache();
+  setBounds(model.getBoundingBox());
+  orbitPhase = 0;
+  orbitCentre = CVector(0, 0, 0);
+  ambientSound = 0;
+  attackFlag = 0;
+  target.clear();
+  for (int i = 0; i < 4; i++) {
+    CMaterial& m = drone::gGlowMaterials[i];
+    m.clear();
+    snprintf(m.base.name, sizeof m.base.name, "%s", drone::kGlowTextures[i]);
+    setTexture(&m.base, 0);
+  }
+  glowTimer = 0;
+  spinRates = CVector(drone::kPi / 2, drone::kPi * randomFloat(0.8f, 1.2f), 0);
+  setTexture(&drone::gLaserBeamTexture, 0);
+  setTexture(&drone::gLightningTexture, 0);
+  if (const SDroneKind* k = droneKind(kind)) {
+    rank = k->rank;
+    attacksLeft = k->attacks;
+    attacksAfterRefill = k->attacksAfterRefill;
+    searchRange = kSearchRange;
+    damageAmount = k->damage;
+    damageExtra = drone::kDamageExtra;
+    attackInterval = k->attackInterval;
+    cooldown = k->firstCooldown;
+    hitEffect = uint32_t(-1);
+    cacheEffect(k->hitEffect);
+  }
+  damageCode = drone::kDroneAmmo;
+  damageType = drone::kBulletDamage;
+  destructionEffect = uint32_t(-1);
+  cacheEffect(drone::kDestructionEffect);
+  velocity = attackOffset = beamEnd = returnPoint = savedAttackOffset = CVector(0, 0, 0);
+  return true;
+}
+
+CCharacter* CDrone::getTarget() {
+  COrvexActor* a = target.get();
+  if (a && a->createStatus != CREATE_ACTIVE) {
+    target.clear();  // it has left the world
+    return nullptr;
+  }
+  return static_cast<CCharacter*>(a);
+}
+
+void CDrone::setTarget(CCharacter* character) { target = character; }
+
+// --- Pickup and the hero's slots --------------------------------------------------------------
+
+bool CDrone::hitTest(CCollisionInfo*) {
+  if (state == kDroneWaiting && isHeroNear(position, kPickupDistance)) pickUp();
+  return false;
+}
+
+void CDrone::pickUp() {
+  gSound.stopSfx(ambientSound);
+  playSound("drone-pickup.wav");
+  state = kDroneOrbiting;
+  CMainCharacter* hero = mainHero();
+  if (!hero) return;
+  hero->drones.addDrone(this);
+  if (const SDroneKind* k = droneKind(kind)) gGame.displayMessage(translateMessage(k->displayName), -1.0f);
+}
+
+CDrone* SDroneSlots::drone(int slot) const { return static_cast<CDrone*>(drones[slot].get()); }
+
+void SDroneSlots::addDrone(CDrone* d) {
+  for (int slot = 0; slot < 3; slot++) {
+    if (drones[slot]) continue;
+    drones[slot] = d;
+    d->state = kDroneOrbiting;
+    d->orbitPhase = randomFloat(0, drone::kTwoPi);
+    if (count < 3) count++;
+    d->attackOffset = drone::kAttackOffsets[count];
+    d->attackOffset.normalize();
+    return;
+  }
+  replaceDrone(d);
+}
+
+void SDroneSlots::replaceDrone(CDrone* d) {
+  auto refill = [&](CDrone* kept) {
+    kept->attacksLeft = kept->attacksAfterRefill;
+    d->state = kDroneGone;
+  };
+  for (int slot = 0; slot < 3; slot++) {
+    CDrone* kept = drone(slot);
+    if (kept && kept->kind == d->kind) {
+      refill(kept);
+      return;
+    }
+  }
+  int lowest = -1;
+  for (int slot = 0; slot < 3; slot++) {
+    CDrone* kept = drone(slot);
+    if (kept && kept->rank < d->rank && (lowest < 0 || kept->rank < drone(lowest)->rank)) lowest = slot;
+  }
+  if (lowest >= 0) {
+    drone(lowest)->state = kDroneGone;
+    drones[lowest] = d;
+    d->state = kDroneOrbiting;
+    d->orbitPhase = randomFloat(0, drone::kTwoPi);
+    return;
+  }
+  const int slot = randomInt(0, 2);
+  if (CDrone* kept = drone(slot)) {
+    refill(kept);
+  } else {
+    d->state = kDroneGone;
+  }
+}
+
+void SDroneSlots::update(float dt) {
+  const CCharacter* hero = drone::heroZero();
+  const float rate = dt * drone::kTwoPi;
+  for (int slot = 0; slot < 3; slot++) {
+    CDrone* d = drone(slot);
+    if (!d) continue;
+    CVector centre;
+    switch (d->state) {
+      case kDroneOrbiting:
+        if (!hero) continue;
+        centre = CVector(hero->position.x, hero->position.y + drone::kOrbitHeights[slot], hero->position.z);
+        break;
+      case kDroneDying:
+        centre = d->position;
+        break;
+      case kDroneGone:
+        drones[slot].clear();
+        if (count > 0) count--;
+        continue;
+      default:
+        continue;  // out on an attack: it moves itself
+    }
+    d->orbitCentre = centre;
+    const float speed = randomFloat(0.8f, 1.3f);
+    float radius = 2.0f;
+    if (d->attackFlag) {
+      radius = 3.0f + d->beamTimer;
+    } else if (d->state == kDroneDying) {
+      radius = 0;
+    } else {
+      d->orbitPhase = drone::wrapPhase(d->orbitPhase + rate * speed);
+    }
+    const float a = slot == 1 ? -d->orbitPhase : d->orbitPhase;
+    const float tilt = 0.2f * std::sin(a);
+    // (0, 0, radius) turned about y by a, then about x by the tilt.
+    const float flatX = radius * std::sin(a), flatZ = radius * std::cos(a);
+    const CVector offset(flatX, -flatZ * std::sin(tilt), flatZ * std::cos(tilt));
+    const CVector at = centre.add(offset);
+    d->setLocation(&at, &d->orientation);
+  }
+}
+
+void SDroneSlots::killAll() {
+  for (int slot = 0; slot < 3; slot++)
+    if (CDrone* d = drone(slot)) d->die();
+}
+
+// --- The per-frame step ---------------------------------------------------------------------------
+
+void CDrone::process(float dt) {
+  if (state == kDroneGone) return;
+  const float spin = state == kDroneDying ? 2 * dt : dt;
+  const CEulerAngles turned{orientation.pitch + spinRates.x * spin, orientation.heading + spinRates.y * spin,
+                            orientation.bank + spinRates.z * spin};
+  setLocation(nullptr, &turned);
+  glowTimer += dt;
+  if (glowTimer >= 2.0f) glowTimer = 0;
+
+  switch (state) {
+    case kDroneDying:
+      if (!isEffectActive(destructionEffect)) {
+        state = kDroneGone;
+      } else {
+        setEffectPos(destructionEffect, position);
+      }
+      return;
+    case kDroneFlyingOut: {
+      const CVector at = position.add(velocity.scaled(dt));
+      setLocation(&at, nullptr);
+      if (drone::inReach(attackOffset, position)) startAttack();
+      return;
+    }
+    case kDroneAttacking:
+      stepAttack(dt);
+      return;
+    case kDroneReturning: {
+      const CVector at = position.add(velocity.scaled(dt));
+      setLocation(&at, nullptr);
+      if (drone::inReach(returnPoint, position)) {
+        gSound.stopSfx(ambientSound);
+        state = kDroneOrbiting;
+        return;
+      }
+      return;
+    }
+    case kDroneOrbiting:
+      stepOrbit(dt);
+      break;
+    default:
+      break;
+  }
+  stepAmbientSound();
+}
+
+void CDrone::startAttack() {
+  state = kDroneAttacking;
+  CCharacter* t = getTarget();
+  const CVector zero(0, 0, 0);
+  switch (kind) {
+    case kDroneLaser:
+      if (t) beamEnd = CVector(t->position.x + 5.0f, t->position.y, t->position.z);
+      beamTimer = 1.0f;
+      hitEffect = startEffect("laserHit.fx", beamEnd, zero, zero, zero, 0);
+      break;
+    case kDroneLightning: {
+      if (t) {
+        t->updateBoundsCentre();
+        beamEnd = t->boundsCentre.subtract(CVector(0, 1.0f, 0));
+      }
+      beamTimer = 0.25f;
+      CVector camera;
+      CMini3D::getCameraPosition(&camera);
+      CVector toCamera = camera.subtract(beamEnd);
+      toCamera.setLength(3.5f);
+      hitEffect = startEffect("lightningHit.fx", beamEnd.add(toCamera), zero, zero, zero, 0);
+      break;
+    }
+    case kDronePlasma: {
+      if (t) beamEnd = CVector(t->position.x, position.y, t->position.z);
+      beamTimer = 1.0f;
+      CVector aim = beamEnd.subtract(position);
+      aim.normalize();
+      hitEffect = startEffect("plasma.fx", position, aim, zero, zero, 0);
+      return;
+    }
+    default:
+      return;
+  }
+  // The beams hurt once, as the attack starts; the plasma shot hits by its own timer.
+  if (t) deliverHit();
+}
+
+void CDrone::stepAttack(float dt) {
+  beamTimer -= dt;
+  CCharacter* t = getTarget();
+  if (kind == kDroneLaser) {
+    beamEnd.x -= std::sin(beamTimer * drone::kPi);
+    if (t) beamEnd.y = t->position.y;
+    setEffectPos(hitEffect, beamEnd);
+  } else if (kind == kDronePlasma) {
+    plasmaHitTimer -= dt;
+    if (plasmaHitTimer < 0) plasmaHitTimer = 0;
+    if (plasmaHitTimer <= 0) {
+      if (t) deliverHit();
+      plasmaHitTimer = drone::kPlasmaHitInterval;
+    }
+  }
+  if (beamTimer >= 0) return;
+  attackFlag = 0;
+  target.clear();
+  state = kDroneReturning;
+  velocity = drone::velocityToward(position, returnPoint);
+  attackOffset = savedAttackOffset;
+  stopEffect(hitEffect);
+  playWeaponSound(2);
+}
+
+void CDrone::stepOrbit(float dt) {
+  for (float* timer : {&cooldown, &beamTimer, &retargetTimer, &plasmaHitTimer}) {
+    *timer -= dt;
+    if (*timer < 0) *timer = 0;
+  }
+  if (!getTarget()) {
+    findTarget(dt);
+    return;
+  }
+  if (!readyToFire()) return;
+  if (attacksLeft <= 0) {
+    die();
+    return;
+  }
+  attacksLeft--;
+  if (!attackFlag) {
+    playWeaponSound(0);
+    playWeaponSound(1);
+    attackFlag = 1;
+  }
+  beamTimer = 1.0f;
+  cooldown = attackInterval;
+  returnPoint = position;
+  state = kDroneFlyingOut;
+  gSound.stopSfx(ambientSound);
+  ambientSound = playSound2(drone::kHoverSound);
+  velocity = drone::velocityToward(position, attackOffset);
+}
+
+void CDrone::stepAmbientSound() {
+  if (state == kDroneWaiting) {
+    if (!gSound.isPlaying(ambientSound)) ambientSound = playSound(drone::kHoverSound);
+  } else if (state == kDroneOrbiting) {
+    if (!gSound.isPlaying(ambientSound)) ambientSound = playSound2("drone_ambinet_orbit.wav @0.5");
+  }
+}
+
+void CDrone::findTarget(float dt) {
+  retargetTimer -= dt;
+  if (retargetTimer > 0) return;
+  retargetTimer = randomFloat(0.5f, 1.5f);
+  target.clear();
+  struct SCandidate {
+    CCharacter* character;
+    float distanceSquared;
+  };
+  static COrvexActor* sFound[drone::kMaxFound];
+  static SCandidate sCandidates[drone::kMaxFound];
+  const int found = worldQuery()->findActorsInSphere(position, searchRange, sFound, drone::kMaxFound, "CCharacter");
+  const CCharacter* hero = drone::heroZero();
+  int count = 0;
+  for (int i = 0; i < found; i++) {
+    auto* c = static_cast<CCharacter*>(castActor(sFound[i], gCharacterType.hash));
+    if (!c || c->getLifeState() != 0 || c == hero) continue;
+    const float d2 = c->position.distanceSquared(position);
+    if (d2 > searchRange * searchRange || d2 < kMinTargetDistanceSquared) continue;
+    sCandidates[count++] = {c, d2};
+  }
+  for (;;) {
+    int best = -1;
+    float bestD2 = 1e20f;
+    for (int i = 0; i < count; i++)
+      if (sCandidates[i].distanceSquared < bestD2) {
+        best = i;
+        bestD2 = sCandidates[i].distanceSquared;
+      }
+    if (best < 0) return;
+    if (canSeeTarget(sCandidates[best].character)) {
+      setTarget(sCandidates[best].character);
+      break;
+    }
+    sCandidates[best].distanceSquared = 1e30f;
+  }
+  savedAttackOffset = attackOffset;
+  attackOffset = getTarget()->position.add(attackOffset);
+}
+
+bool CDrone::canSeeTarget(CCharacter* c) {
+  CVector local;
+  c->matrix.transformTransposed(local, position.subtract(c->position));
+  local.x = clampFloat(c->localBoxMin.x, local.x, c->localBoxMax.x);
+  local.y = clampFloat(c->localBoxMin.y, local.y, c->localBoxMax.y);
+  local.z = clampFloat(c->localBoxMin.z, local.z, c->localBoxMax.z);
+  CVector nearest;
+  c->matrix.transform(nearest, local);
+  nearest.addInPlace(c->position);
+  SProbe sight = SProbe::ray(position, nearest);
+  sight.queryClass = drone::kSightQueryClass;
+  sight.anyHit = true;
+  sight.ignored = this;
+  sight.extraIgnored[sight.extraIgnoredCount++] = c;
+  SProbeHit hit;
+  return !worldQuery()->sweep(sight, &hit);
+}
+
+bool CDrone::readyToFire() {
+  if (beamTimer <= 0) attackFlag = 0;
+  const CCharacter* t = getTarget();
+  const CCharacter* hero = drone::heroZero();
+  if (cooldown > 0 || !t || !hero) return false;
+  const float mine = position.x - hero->position.x, theirs = t->position.x - hero->position.x;
+  return (mine > 0 && theirs > 0) || (mine < 0 && theirs < 0);
+}
+
+void CDrone::deliverHit() {
+  CCharacter* t = getTarget();
+  if (!t) return;
+  const CVector origin = position.subtract(CVector(0, 0, 1.0f));
+  CVector direction = t->position.subtract(origin);
+  direction.y += 2.0f;
+  direction.normalize();
+  SDamage d;
+  d.init();
+  d.type = damageType;
+  d.amount = damageAmount;
+  d.ammoType = damageCode;
+  d.origin = origin;
+  d.source = d.attacker = this;
+  d.force = direction.scaled(drone::kHitStrength);
+  d.flagA = 1;
+  d.goreFactor = drone::kGoreFactor;
+  d.hitFactor = damageExtra;
+  t->onDamage(&d);
+}
+
+void CDrone::die() {
+  if (isEffectActive(hitEffect)) stopEffect(hitEffect);
+  state = kDroneDying;
+  destructionEffect = startEffect(drone::kDestructionEffect, position, CVector(0, 0, -1), CVector(0, 0, 0),
+                                  CVector(0, 0, 0), randomFloat(1.2f, 1.5f));
+  gSound.stopSfx(ambientSound);
+  playSound("droneDie.wav@3");
+  attackFlag = 0;
+  target.clear();
+}
+
+void CDrone::playWeaponSound(int index) {
+  if (gGame.letterboxMode != 0) return;
+  static const char* const kSuffixes[4] = {"-start.wav", "-loop.wav", "-tail.wav", "-load.wav"};
+  if (index < 0 || index > 3) return;  // names "You-Suck.wav" and plays nothing
+  if (index == 2) {
+    if (gSound.isPlaying(loopSound)) gSound.stopSfx(loopSound);
+    return;
+  }
+  if (index == 0 && gSound.isPlaying(startSound)) return;
+  if (index == 1 && gSound.isPlaying(loopSound)) return;
+  if (index == 3) gSound.stopSfx(startSound);
+  const SDroneKind* k = droneKind(kind);
+  char sample[128];
+  snprintf(sample, sizeof sample, "%s%s", translateMessage(k ? k->soundPrefix : "45"),
+           translateMessage(kSuffixes[index]));
+  int& at = drone::gSoundRingIndex;
+  if (drone::gSoundRing[at] != 0) at = (at + 1) % drone::kSoundRing;
+  gSound.stopSfx(drone::gSoundRing[at]);
+  const uint32_t handle = playSound2(sample);
+  drone::gSoundRing[at] = handle;
+  (index == 1 ? loopSound : startSound) = handle;
+}
+
+void CDrone::onSleep(int) {
+  stopEffect(destructionEffect);
+  stopEffect(hitEffect);
+}
+
+// --- Drawing --------------------------------------------------------------------------------------
+
+int CDrone::render() {
+  if (state == kDroneAttacking && (kind == kDroneLaser || kind == kDroneLightning)) drawBeam();
+  if (state == kDroneGone) return 0;
+  pushTransform();
+  const bool visible = gOrvexSet.isBoxVisible(&localBoxMin.x, &localBoxMax.x);
+  if (visible) {
+    stampFrame();
+    drawModel();
+  }
+  popTransform();
+  return visible ? 1 : 0;
+}
+
+void CDrone::drawBeam() {
+  setTextureAddressMode(0, 0);
+  if (kind == kDroneLaser)
+    drawBeamStrip(position, beamEnd, 0.5f, 0xFF999999u, &drone::gLaserBeamTexture, kSourceBlendAlpha);
+  else
+    drawBeamStrip(position, beamEnd, 1.0f, 0x80FFFFFFu, &drone::gLightningTexture, kSourceBlendOne);
+}
+
+// The model, then its visible parts again, added over it in the glow colour of the kind (red
+// while an attack runs).
+void CDrone::drawModel() {
+  CModel* m = model.getModelPtr();
+  if (!m) return;
+  static CMesh* sMeshes[kMaxGlowParts];
+  static CMaterial* sMaterials[kMaxGlowParts];
+  int glow = drone::kGlowRed;
+  if (!attackFlag) glow = kind == kDroneLightning ? drone::kGlowBlue : kind == kDronePlasma ? drone::kGlowGreen : drone::kGlowOrange;
+  int count = 0;
+  for (int i = 0; i < m->partCount; i++) {
+    if (!model.getPartStatus(i)) continue;
+    if (count >= kMaxGlowParts) {
+      debugPrintf("WARNING: Drone actor '%s' has too many pieces!\n", name);
+      break;
+    }
+    sMeshes[count] = m->meshes[i];
+    sMaterials[count] = &drone::gGlowMaterials[glow];
+    count++;
+  }
+  model.render(nullptr);
+  if (!count) return;
+  CMini3D::enableAlphaBlend();
+  CMini3D::setBlendMode(kBlendModeAdd);
+  CMini3D::setZMode(kDepthTestOnly);
+  modelRenderMeshParts(sMeshes, sMaterials, count, nullptr);
+  CMini3D::setZMode(kDepthTestAndWrite);
+  CMini3D::setBlendMode(kBlendModeAlpha);
+  CMini3D::disableAlphaBlend();
+}

@@ -1,0 +1,373 @@
+// Drone companions: the pickup and the hero's three slots (add, replace, refill), the orbits, the
+// target search and its rules, one hit per attack for every kind, the death after the last attack,
+// the weapon sounds, targets and slots that read null once their actor is deleted, and the block.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actorfixture.h"
+#include "core/characters/mainchar.h"
+#include "core/fx/effects.h"
+#include "core/state/character.h"
+#include "core/state/damage.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "core/weapons/drone.h"
+#include "engine/math/random.h"
+#include "tests/engine/golden/softframe_fixture.h"
+#include "propmodels.h"
+#include "tests/support/core/boxroom.h"
+#include "tools/lib/files.h"
+#include "tools/lib/fxwriter.h"
+
+namespace dronetest {
+
+constexpr float kDt = 1.0f / 30.0f;
+
+class CListeningDrone : public CDrone {
+ public:
+  uint32_t playSound(const char* reference) override {
+    sounds.push_back(reference);
+    return 0;
+  }
+  uint32_t playSound2(const char* reference) override {
+    sounds.push_back(std::string("follow:") + reference);
+    return 0;
+  }
+  std::vector<std::string> sounds;
+};
+
+// A creature that keeps the hits it takes.
+class CVictim : public CCharacter {
+ public:
+  CVictim() {
+    localBoxMin = CVector(-0.5f, -0.5f, -0.5f);
+    localBoxMax = CVector(0.5f, 0.5f, 0.5f);
+  }
+  void onDamage(SDamage* d) override { hits.push_back(*d); }
+  std::vector<SDamage> hits;
+};
+
+class Drones : public ::testing::Test {
+ protected:
+  Drones() {
+    EXPECT_TRUE(tools::makeFolders(models.dir / "data"));
+    tools::SFxLineSystem untextured;
+    untextured.texture = "";
+    for (const char* effect : {"dronekaput.fx", "laserHit.fx", "lightningHit.fx", "plasma.fx"})
+      EXPECT_TRUE(tools::writeFile(models.dir / ("data/" + std::string(effect)),
+                                   tools::buildFxLineFile(1, 1, 1, {untextured}, 3)));
+    for (const char* texture : {"orangespecgrad.tif", "bluespecgrad.tif", "greenspecgrad.tif", "redspecgrad.tif",
+                                "laserbeam.tif", "lightning.tif"})
+      golden::installTexture(texture, golden::trueColourImage(4, [](int, int) { return ~0u; }));
+    resetEffects();
+    gHeroes.count = 1;
+    gHeroes.heroes[0] = &hero;
+    hero.position = CVector(-6, 0, -6);
+    gGame.letterboxMode = 0;
+    gGame.dt = kDt;
+    seedRandom(7);
+  }
+  ~Drones() override {
+    gHeroes = SHeroTable();
+    resetEffects();
+  }
+
+  std::unique_ptr<CListeningDrone> makeDrone(int32_t kind, const CVector& at = CVector(0, 1, 0)) {
+    auto d = std::make_unique<CListeningDrone>();
+    snprintf(d->name, sizeof d->name, "drone%d", kind);
+    d->kind = kind;
+    d->createStatus = CREATE_OUT_OF_WORLD;
+    d->position = at;
+    char error[256] = {};
+    EXPECT_TRUE(d->setup(error, nullptr)) << error;
+    return d;
+  }
+  // One frame as the game runs it: the drone's own step, the hero's slots, the effects.
+  void frame(CDrone* d) {
+    d->process(kDt);
+    hero.drones.update(kDt);
+    gGame.dt = kDt;
+    updateEffects();
+  }
+
+  actortest::CPropModels models{"drone"};
+  CBoxRoom room;
+  CMainCharacter hero;
+};
+
+TEST_F(Drones, AHeroWithinSixPicksItUpAndItTakesTheFirstFreeSlot) {
+  auto d = makeDrone(kDroneLightning);
+  CCollisionInfo* anyQuery = nullptr;
+  hero.position = CVector(6.5f, 1, 0);
+  EXPECT_FALSE(d->hitTest(anyQuery));
+  EXPECT_EQ(d->state, kDroneWaiting);
+  hero.position = CVector(5.5f, 1, 0);
+  EXPECT_FALSE(d->hitTest(anyQuery)) << "the query itself never hits";
+  EXPECT_EQ(d->state, kDroneOrbiting);
+  EXPECT_EQ(hero.drones.drone(0), d.get());
+  EXPECT_EQ(hero.drones.count, 1);
+  EXPECT_STREQ(gGame.messageText, "Lightning Drone");
+  EXPECT_EQ(d->sounds.back(), "drone-pickup.wav");
+  // The attack offsets by the count after joining: entries 1, 2 and 3, as unit vectors.
+  auto second = makeDrone(kDronePlasma), third = makeDrone(kDroneLaser);
+  hero.drones.addDrone(second.get());
+  hero.drones.addDrone(third.get());
+  EXPECT_EQ(hero.drones.count, 3);
+  EXPECT_NEAR(d->attackOffset.z, -0.7071f, 1e-3f);
+  EXPECT_NEAR(second->attackOffset.y, 1.0f, 1e-6f);
+  EXPECT_NEAR(third->attackOffset.length(), 1.0f, 1e-5f);
+  EXPECT_NEAR(third->attackOffset.x, -0.57735f, 1e-4f);
+}
+
+TEST_F(Drones, AFourthDroneRefillsItsKindReplacesALowerRankOrRefillsAnyOne) {
+  struct SCase {
+    int32_t held[3];
+    int32_t added;
+    int32_t slotsAfter[3];  // kinds; -1 for the drone refilled at random
+    bool addedJoins;
+    int refilledSlot;  // -1 none, 3 one of them
+  };
+  const SCase cases[] = {
+      {{kDroneLaser, kDronePlasma, kDroneLightning}, kDronePlasma, {kDroneLaser, kDronePlasma, kDroneLightning}, false, 1},
+      {{kDronePlasma, kDroneLaser, kDroneLaser}, kDroneLightning, {kDronePlasma, kDroneLightning, kDroneLaser}, true, -1},
+      {{kDroneLightning, kDronePlasma, kDroneLightning}, kDroneLaser, {kDroneLightning, kDronePlasma, kDroneLightning}, false, 3},
+  };
+  for (const SCase& c : cases) {
+    hero.drones.clear();
+    std::unique_ptr<CListeningDrone> held[3];
+    for (int i = 0; i < 3; i++) {
+      held[i] = makeDrone(c.held[i]);
+      hero.drones.addDrone(held[i].get());
+      held[i]->attacksLeft = 0;
+    }
+    auto added = makeDrone(c.added);
+    hero.drones.addDrone(added.get());
+    EXPECT_EQ(hero.drones.count, 3);
+    EXPECT_EQ(added->state, c.addedJoins ? kDroneOrbiting : kDroneGone) << c.added;
+    int refilled = -1, gone = -1;
+    for (int i = 0; i < 3; i++) {
+      EXPECT_EQ(hero.drones.drone(i)->kind, c.slotsAfter[i]) << "slot " << i << " adding " << c.added;
+      if (held[i]->attacksLeft > 0) refilled = i;
+      if (held[i]->state == kDroneGone) gone = i;
+    }
+    if (c.refilledSlot == 3) {
+      ASSERT_GE(refilled, 0) << "one of them refilled";
+      EXPECT_EQ(held[refilled]->attacksLeft, held[refilled]->attacksAfterRefill);
+    } else {
+      EXPECT_EQ(refilled, c.refilledSlot);
+    }
+    if (c.addedJoins) {
+      EXPECT_EQ(gone, 1) << "the lowest rank, the first of equals, gives way";
+      EXPECT_EQ(added->attackOffset.length(), 0.0f);
+    }
+  }
+  // A plasma drone refills to 50 attacks.
+  hero.drones.clear();
+  std::unique_ptr<CListeningDrone> held[3] = {makeDrone(kDronePlasma), makeDrone(kDroneLaser), makeDrone(kDroneLightning)};
+  for (auto& d : held) hero.drones.addDrone(d.get());
+  held[0]->attacksLeft = 2;
+  auto again = makeDrone(kDronePlasma);
+  hero.drones.addDrone(again.get());
+  EXPECT_EQ(held[0]->attacksLeft, 50);
+}
+
+TEST_F(Drones, OrbitsAtTwoThreeAndFiveAboveTheHeroWithSlotOneTurningTheOtherWay) {
+  std::unique_ptr<CListeningDrone> held[3];
+  for (auto& d : held) {
+    d = makeDrone(kDroneLaser);
+    hero.drones.addDrone(d.get());
+    d->orbitPhase = 0.3f;
+  }
+  hero.position = CVector(1, 2, 3);
+  hero.drones.update(kDt);
+  const float heights[3] = {2, 3, 5};
+  for (int i = 0; i < 3; i++) {
+    const CVector centre(1, 2 + heights[i], 3);
+    EXPECT_EQ(held[i]->orbitCentre.y, centre.y);
+    EXPECT_NEAR(held[i]->position.subtract(centre).length(), 2.0f, 1e-4f) << i;
+    EXPECT_GT(held[i]->orbitPhase, 0.3f + kDt * 2 * 3.14159f * 0.79f);
+  }
+  EXPECT_GT(held[0]->position.x, 1.0f);
+  EXPECT_LT(held[1]->position.x, 1.0f) << "slot 1 circles the other way";
+  EXPECT_GT(held[2]->position.x, 1.0f);
+  // While an attack runs the radius is 3 plus the beam time and the phase stands.
+  held[0]->attackFlag = 1;
+  held[0]->beamTimer = 0.5f;
+  const float phase = held[0]->orbitPhase;
+  hero.drones.update(kDt);
+  EXPECT_EQ(held[0]->orbitPhase, phase);
+  EXPECT_NEAR(held[0]->position.subtract(held[0]->orbitCentre).length(), 3.5f, 1e-4f);
+  // A dying drone stays where it is; a gone one frees its slot.
+  held[1]->state = kDroneDying;
+  const CVector at = held[1]->position;
+  held[2]->state = kDroneGone;
+  hero.drones.update(kDt);
+  EXPECT_NEAR(held[1]->position.subtract(at).length(), 0.0f, 1e-5f);
+  EXPECT_EQ(hero.drones.drone(2), nullptr);
+  EXPECT_EQ(hero.drones.count, 2);
+}
+
+TEST_F(Drones, TargetsTheNearestVisibleLivingCreatureNoCloserThanRootThirty) {
+  auto d = makeDrone(kDroneLaser, CVector(-1, 1, 0));
+  d->state = kDroneOrbiting;
+  CVictim tooNear, justFar, hidden, dead;
+  room.place(&tooNear, CVector(-1, 1, 5.47f), 0.5f);   // d^2 29.9
+  room.place(&justFar, CVector(-1, 1, -5.49f), 0.5f);  // d^2 30.1
+  room.place(&dead, CVector(-3, 1, 0), 0.5f);
+  dead.lifeState = 1;
+  room.place(&hidden, CVector(7, 1, 0), 0.5f);  // behind the ledge
+  room.place(&hero, CVector(-2, 1, 2), 0.5f);
+  d->retargetTimer = 0;
+  d->findTarget(kDt);
+  EXPECT_EQ(d->getTarget(), &justFar);
+  EXPECT_NEAR(d->attackOffset.y, 1 + d->savedAttackOffset.y, 1e-5f) << "the attack point";
+  EXPECT_GE(d->retargetTimer, 0.5f);
+  EXPECT_LE(d->retargetTimer, 1.5f);
+
+  // Behind the ledge the nearer one is passed over for a farther one in sight.
+  justFar.position = CVector(-1, 1, -9);
+  hidden.position = CVector(6.5f, 1, 0);
+  d->retargetTimer = 0;
+  d->findTarget(kDt);
+  EXPECT_EQ(d->getTarget(), &justFar);
+  justFar.position = CVector(-1, 1, 30);
+  room.place(&justFar, CVector(-1, 1, 30), 0.5f);
+  d->retargetTimer = 0;
+  d->findTarget(kDt);
+  EXPECT_EQ(d->getTarget(), nullptr) << "only the hidden one is left in range";
+}
+
+TEST_F(Drones, HoldsFireWhileItAndItsTargetAreOnOppositeSidesOfTheHero) {
+  struct SCase {
+    float droneX, targetX;
+    bool ready;
+  } cases[] = {{2, 6, true}, {-2, -6, true}, {2, -6, false}, {-2, 6, false}, {0, 6, false}};
+  auto d = makeDrone(kDroneLaser);
+  CVictim victim;
+  hero.position = CVector(0, 0, 0);
+  for (const SCase& c : cases) {
+    d->position = CVector(c.droneX, 2, 0);
+    victim.position = CVector(c.targetX, 0, 3);
+    d->setTarget(&victim);
+    d->cooldown = 0;
+    EXPECT_EQ(d->readyToFire(), c.ready) << c.droneX << " " << c.targetX;
+  }
+  d->cooldown = 0.1f;
+  d->position = CVector(2, 2, 0);
+  victim.position = CVector(6, 0, 0);
+  EXPECT_FALSE(d->readyToFire()) << "cooling down";
+}
+
+TEST_F(Drones, EveryKindHitsOnceAnAttackAndDiesAtTheReadyMomentAfterItsLast) {
+  const float amounts[3] = {5, 10, 1};
+  for (int32_t kind : {kDroneLaser, kDroneLightning, kDronePlasma}) {
+    hero.drones.clear();
+    hero.position = CVector(-6, 0, -6);
+    auto d = makeDrone(kind);
+    hero.drones.addDrone(d.get());
+    CVictim victim;
+    room.place(&victim, CVector(-1, 1, 0), 0.5f);
+    d->attacksLeft = 2;
+    int attacks = 0, returns = 0;
+    int32_t last = d->state;
+    for (int i = 0; i < 30 * 40 && d->state != kDroneGone; i++) {
+      frame(d.get());
+      if (d->state == kDroneAttacking && last != kDroneAttacking) {
+        attacks++;
+        if (kind != kDronePlasma) {
+          EXPECT_EQ(victim.hits.size(), size_t(attacks)) << "kind " << kind << ": the beam hits as the attack starts";
+        }
+        if (kind == kDroneLaser) {
+          EXPECT_NEAR(d->beamEnd.x, victim.position.x + 5, 1e-4f);
+        }
+      }
+      if (last == kDroneAttacking && d->state != kDroneAttacking) {
+        returns++;
+        EXPECT_EQ(victim.hits.size(), size_t(attacks)) << "kind " << kind;
+        EXPECT_EQ(d->state, kDroneReturning);
+        EXPECT_EQ(d->getTarget(), nullptr);
+      }
+      last = d->state;
+    }
+    EXPECT_EQ(attacks, 2) << kind;
+    EXPECT_EQ(returns, 2) << kind;
+    EXPECT_EQ(victim.hits.size(), 2u) << "kind " << kind << ": one hit an attack";
+    EXPECT_EQ(d->state, kDroneGone) << "died at the third ready moment, then its effect ended";
+    EXPECT_EQ(hero.drones.drone(0), nullptr);
+    EXPECT_EQ(hero.drones.count, 0);
+    ASSERT_FALSE(victim.hits.empty());
+    const SDamage& h = victim.hits[0];
+    EXPECT_EQ(h.type, 101);
+    EXPECT_EQ(h.amount, amounts[kind]);
+    EXPECT_EQ(h.ammoType, 11);
+    EXPECT_EQ(h.source, d.get());
+    EXPECT_EQ(h.attacker, d.get());
+    EXPECT_NEAR(h.force.length(), 20.0f, 1e-3f);
+    EXPECT_GT(h.force.y, 0.0f) << "aimed 2 above the target";
+    EXPECT_EQ(h.flagA, 1);
+    EXPECT_FLOAT_EQ(h.goreFactor, 0.4f);
+    EXPECT_FLOAT_EQ(h.hitFactor, 0.1f);
+    EXPECT_NE(victim.hits[0].hitId, victim.hits[1].hitId);
+    EXPECT_NE(std::find(d->sounds.begin(), d->sounds.end(), "droneDie.wav@3"), d->sounds.end());
+  }
+}
+
+TEST_F(Drones, WeaponSoundsByKindSilentInLetterboxMode) {
+  auto d = makeDrone(kDronePlasma);
+  d->sounds.clear();
+  d->playWeaponSound(0);
+  d->playWeaponSound(1);
+  d->playWeaponSound(2);
+  d->playWeaponSound(3);
+  d->playWeaponSound(7);
+  EXPECT_EQ(d->sounds, (std::vector<std::string>{"follow:weapSfxPlasma-start.wav", "follow:weapSfxPlasma-loop.wav",
+                                                  "follow:weapSfxPlasma-load.wav"}));
+  gGame.letterboxMode = 1;
+  d->sounds.clear();
+  d->playWeaponSound(0);
+  EXPECT_TRUE(d->sounds.empty());
+  gGame.letterboxMode = 0;
+}
+
+TEST_F(Drones, TargetsAndSlotsReadNullOnceTheirActorIsDeleted) {
+  auto d = makeDrone(kDroneLaser);
+  auto* victim = new CVictim;
+  d->setTarget(victim);
+  EXPECT_EQ(d->getTarget(), victim);
+  delete victim;
+  EXPECT_EQ(d->getTarget(), nullptr);
+  d->state = kDroneAttacking;
+  d->beamTimer = 0.5f;
+  d->process(kDt);  // no target to follow: the beam holds its height
+
+  CVictim outside;
+  d->setTarget(&outside);
+  outside.createStatus = CREATE_OUT_OF_WORLD;
+  EXPECT_EQ(d->getTarget(), nullptr) << "it left the world";
+
+  auto* slotted = new CListeningDrone;
+  hero.drones.addDrone(slotted);
+  EXPECT_EQ(hero.drones.drone(0), slotted);
+  delete slotted;
+  EXPECT_EQ(hero.drones.drone(0), nullptr);
+  hero.drones.update(kDt);
+  hero.drones.killAll();
+}
+
+TEST(DroneBlock, KeepsItsKind) {
+  CDrone fresh;
+  snprintf(fresh.name, sizeof fresh.name, "p");
+  EXPECT_EQ(actortest::saveBlock(&fresh), actortest::propBlock("CDrone", "\t0    // droneType\n"));
+  const std::string text = actortest::propBlock("CDrone", "\t2    // droneType\n");
+  std::unique_ptr<CDrone> d(new CDrone);
+  snprintf(d->name, sizeof d->name, "p");
+  actortest::loadBlockAt(d.get(), &gDroneLoadVersion, kDroneLatestVersion, text, 1);
+  EXPECT_EQ(d->kind, kDronePlasma);
+  EXPECT_EQ(actortest::saveBlock(d.get()), text);
+}
+
+}  // namespace dronetest
