@@ -148,7 +148,7 @@ void addHazardDemoActors(tools::SMissionFile& mission) {
   blade.speed = 4;
   tools::SEnvObstacleBlock flamer;
   flamer.name = "droneFlame01";
-  flamer.x = 55, flamer.y = 3, flamer.z = 4;
+  flamer.x = 60, flamer.y = 3, flamer.z = 16;  // out of the way of the finale's mark (55, 4)
   flamer.obstacleType = 3;
   for (const tools::SEnvObstacleBlock* o : {&lightning, &laser, &blade, &flamer})
     mission.actors.push_back({"CEnvObstacle", o->name, tools::buildEnvObstacleBlock(*o)});

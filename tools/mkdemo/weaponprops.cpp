@@ -159,13 +159,13 @@ void addPickupActors(tools::SMissionFile& mission) {
     float x, z;
     float damage;
   };
-  const STurretAt turrets[] = {{"sentryGun01", 1, 36, 14, 0.1f}, {"sentryFlame01", 2, 40, 15, 0.02f},
-                               {"sentryRocket01", 3, 42, 14, 0.1f}};
+  const STurretAt turrets[] = {{"sentryGun01", 1, 36, 10, 0.1f}, {"sentryFlame01", 2, 40, 10, 0.02f},
+                               {"sentryRocket01", 3, 44, 10, 0.1f}};
   for (const STurretAt& t : turrets) {
     tools::STurretBlock b;
     b.at = {t.name, t.x, 0, t.z, 2 * kQuarterTurn};
     b.turretClass = t.turretClass;
-    b.range = 14;
+    b.range = 9;  // the keypad, 52.65 along the route, is out of every turret's reach
     b.damage = t.damage;
     b.hitPoints = 200;  // the rockets' blasts reach the turrets too
     mission.actors.push_back({"CTurret", b.at.name, tools::buildTurretBlock(b)});
