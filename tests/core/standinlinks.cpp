@@ -2,7 +2,7 @@
 // the characters' and the weapons' own entries, the characters' soft-body and fire calls and the
 // set's collision; the event list's links at their defaults, whatever the test before it put
 // there), an empty scratch stack, as start-up leaves it, no projectiles or debris left from an
-// earlier test (their meshes may be gone) and no menu open.
+// earlier test (their meshes may be gone), no menu open and the menus linked to the saved games.
 #include <gtest/gtest.h>
 
 #include "core/actors/standins.h"
@@ -10,6 +10,7 @@
 #include "core/characters/charfire.h"
 #include "core/characters/charsoftbody.h"
 #include "core/fx/fire.h"
+#include "core/game/savegameflow.h"
 #include "core/menus/menustate.h"
 #include "core/state/services.h"
 #include "core/weapons/weaponlinks.h"
@@ -31,6 +32,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     gFire.reset();
     gFire.clearCounts();
     resetMenuState();
+    linkSaveGameMenus();
   }
 };
 
