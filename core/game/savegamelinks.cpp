@@ -1,11 +1,15 @@
-// The saved games as the menus reach them: the load and save flows, the snapshot's mission and
-// scores, and freeing a level's data between games.
+// The game as the menus reach it: the load and save flows, the snapshot's mission and scores,
+// the quick save, the hero's guns for the cheats, and freeing a level's data between games.
+#include <cmath>
 #include <cstdio>
 
 #include "core/game/savegame.h"
+#include "core/game/herogear.h"
+#include "core/game/quicksave.h"
 #include "core/game/savegameflow.h"
 #include "core/game/script.h"
 #include "core/menus/menusave.h"
+#include "core/characters/mainchar.h"
 #include "core/state/game.h"
 #include "core/state/mission.h"
 #include "core/world/orvexset.h"
@@ -45,10 +49,31 @@ void freeLevelData() {
   if (gScript) gScript->freeMemory();
 }
 
+void clearQuickSave() { quickSaveClear(&gQuickSave); }
+
+void setRestartFromCheckpoint(uint8_t on) { gQuickSaveLoadPending = on != 0; }
+
+void upgradeHeroGuns() {
+  CMainCharacter* hero = mainHero();
+  if (!hero) return;
+  for (int i = 0; i < kHeroGuns; i++)
+    if (gHeroGearLinks.hasGun(hero, i))
+      gHeroGearLinks.setWeaponLevel(hero, i, std::round(gHeroGearLinks.getWeaponLevel(hero, i)) + 1.0f);
+}
+
+void ownHeroGuns() {
+  CMainCharacter* hero = mainHero();
+  if (!hero) return;
+  for (int i = 0; i < kHeroGuns; i++)
+    if (gHeroGearLinks.hasGun(hero, i)) gHeroGearLinks.setOwned(hero, i, true);
+}
+
 }  // namespace savegamelinks
 
 void linkSaveGameMenus() {
   using namespace savegamelinks;
-  gMenuSaveLinks = {loadGame,           saveGame,           runSaveSlot,   runQuickSave, newGame,      setMission,
-                    mission,            clearStoredMission, captureScores, storeSnapshot, freeLevelData};
+  gMenuGameLinks = {loadGame,           saveGame,           runSaveSlot,    runQuickSave,
+                    newGame,            setMission,         mission,        clearStoredMission,
+                    captureScores,      storeSnapshot,      freeLevelData,  clearQuickSave,
+                    setRestartFromCheckpoint, upgradeHeroGuns, ownHeroGuns};
 }

@@ -21,9 +21,9 @@ void showStorageStatus(const char* text);
 // Status frames until at least `seconds` of frame time have passed (one frame at the least).
 void showStorageStatusFor(const char* text, float seconds = 1.5f);
 
-// What the menus ask of the game's saved games. Unset entries do nothing (a load or save then
-// answers 0, a mission name is empty).
-struct SMenuSaveLinks {
+// What the menus ask of the game above them: its saved games, the hero's guns and freeing a
+// level. Unset entries do nothing (a load or save then answers 0, a mission name is empty).
+struct SMenuGameLinks {
   int32_t (*loadGame)(const char* fileName);             // 5 on success, 0 after its message
   int32_t (*saveGame)(const char* fileName, uint8_t resume);  // 2 when it closed the menus
   int32_t (*saveSlot)(int32_t slot);                     // a save list's row 0..5 chosen
@@ -35,5 +35,9 @@ struct SMenuSaveLinks {
   void (*captureScores)(uint8_t withWeapons);            // the running game into the snapshot
   void (*storeSnapshot)();                               // the stored snapshot becomes the snapshot
   void (*freeLevelData)();                               // every actor, the caches, the set, the script
+  void (*clearQuickSave)();
+  void (*setRestartFromCheckpoint)(uint8_t on);         // the next level start restores the quick save
+  void (*upgradeHeroGuns)();                             // each gun's level rounded and raised by one
+  void (*ownHeroGuns)();                                 // every gun marked as owned
 };
-extern SMenuSaveLinks gMenuSaveLinks;
+extern SMenuGameLinks gMenuGameLinks;

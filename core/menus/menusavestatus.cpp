@@ -14,7 +14,7 @@ char gSaveFileName[kSaveFileNameSize];
 char gSaveSlotNames[kSaveListSlots][kSaveFileNameSize];
 char gCurrentSaveName[kSaveFileNameSize];
 int32_t gCurrentSaveDevice = 0;
-SMenuSaveLinks gMenuSaveLinks = {};
+SMenuGameLinks gMenuGameLinks = {};
 
 namespace menusavestatus {
 
