@@ -143,12 +143,6 @@ void makeSaveTitle(float playSeconds, const SSaveItem* listed, int32_t listedCou
   }
 }
 
-int compareSaveItems(const void* a, const void* b) {
-  const uint32_t ta = uint32_t(static_cast<const SSaveItem*>(a)->fileTime);
-  const uint32_t tb = uint32_t(static_cast<const SSaveItem*>(b)->fileTime);
-  return ta > tb ? -1 : ta < tb ? 1 : 0;
-}
-
 int32_t saveGame(const char* fileName, uint8_t resume) {
   using namespace savegameflow;
   gCurrentSaveName[0] = 0;

@@ -19,8 +19,6 @@ int32_t saveGame(const char* fileName, uint8_t resume);
 // The title of a new save: "<progress> - h:mm:ss", with " (n)" from 2 while it clashes with a
 // listed save. `title` holds 128 characters.
 void makeSaveTitle(float playSeconds, const SSaveItem* listed, int32_t listedCount, char* title);
-// The save list order: the later file time first. Negative, zero or positive as for qsort.
-int compareSaveItems(const void* a, const void* b);
 // A save list's row chosen (0..5): loads, asks before loading over a live game, saves or asks
 // before overwriting, by the list it is on.
 int32_t runSaveSlot(int32_t slot);

@@ -2,6 +2,7 @@
 // the quick save, the hero's guns for the cheats, and freeing a level's data between games.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/game/savegame.h"
 #include "core/game/herogear.h"
@@ -68,6 +69,24 @@ void ownHeroGuns() {
     if (gHeroGearLinks.hasGun(hero, i)) gHeroGearLinks.setOwned(hero, i, true);
 }
 
+int32_t levelScore(int32_t level) {
+  return level >= 0 && level < kSaveGameLevels ? gCurrentSave.levelScores[level] : 0;
+}
+
+void setSnapshotMission(const char* name) {
+  snprintf(gCurrentSave.mapName, sizeof gCurrentSave.mapName, "%s", name ? name : "");
+}
+
+uint8_t quickSaveHeld() { return gQuickSave.valid != 0; }
+
+void keepLevelEnd() {
+  memcpy(gCurrentSave.mapName, gLevelStartSave.mapName, sizeof gCurrentSave.mapName);
+  saveGameCaptureSettings(&gCurrentSave);
+  saveGameCaptureScores(&gCurrentSave);
+  saveGameCaptureWeapons(&gCurrentSave);
+  gLevelStartSave = gCurrentSave;
+}
+
 }  // namespace savegamelinks
 
 void linkSaveGameMenus() {
@@ -75,5 +94,6 @@ void linkSaveGameMenus() {
   gMenuGameLinks = {loadGame,           saveGame,           runSaveSlot,    runQuickSave,
                     newGame,            setMission,         mission,        clearStoredMission,
                     captureScores,      storeSnapshot,      freeLevelData,  clearQuickSave,
-                    setRestartFromCheckpoint, upgradeHeroGuns, ownHeroGuns};
+                    setRestartFromCheckpoint, upgradeHeroGuns, ownHeroGuns,
+                    levelScore,         setSnapshotMission, quickSaveHeld,  keepLevelEnd};
 }

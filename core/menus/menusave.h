@@ -16,6 +16,9 @@ extern char gSaveSlotNames[kSaveListSlots][kSaveFileNameSize];
 extern char gCurrentSaveName[kSaveFileNameSize];
 extern int32_t gCurrentSaveDevice;
 
+// The save list order: the later file time first, compared unsigned. As qsort wants it.
+int compareSaveItems(const void* a, const void* b);
+
 // One whole frame of the menu with the text word-wrapped over it.
 void showStorageStatus(const char* text);
 // Status frames until at least `seconds` of frame time have passed (one frame at the least).
@@ -39,5 +42,9 @@ struct SMenuGameLinks {
   void (*setRestartFromCheckpoint)(uint8_t on);         // the next level start restores the quick save
   void (*upgradeHeroGuns)();                             // each gun's level rounded and raised by one
   void (*ownHeroGuns)();                                 // every gun marked as owned
+  int32_t (*levelScore)(int32_t level);                  // the snapshot's score of a level
+  void (*setSnapshotMission)(const char* name);          // the snapshot's mission only
+  uint8_t (*quickSaveHeld)();
+  void (*keepLevelEnd)();  // the stored mission, settings, scores and guns into both snapshots
 };
 extern SMenuGameLinks gMenuGameLinks;
