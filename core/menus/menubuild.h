@@ -24,5 +24,7 @@ bool buildTitleAndGameScreen(int32_t id, SMenuBuild& build);
 // 27, 50 to 56, 61 to 63 and 68), and those of the save lists (8, 10, 16 to 18, 24).
 bool buildFlowScreen(int32_t id);
 bool buildSaveScreen(int32_t id, uint8_t fresh);
+// The option screens, ids 28 to 37.
+bool buildOptionScreen(int32_t id, SMenuBuild& build);
 // The popup every id without a screen of its own gets.
 void buildFallbackScreen();
