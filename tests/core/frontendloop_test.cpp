@@ -11,6 +11,7 @@
 #include "core/menus/frontend.h"
 #include "core/menus/frontendloop.h"
 #include "core/menus/menu.h"
+#include "core/menus/menusave.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
 #include "core/state/game.h"
@@ -146,6 +147,37 @@ TEST_F(FrontEndLoop, StartPlaysTheMissionOrOpensThePicker) {
   // The main menu was current at the last loop top: the textures stay.
   const std::vector<std::string> expected = {"reload", "pick", "free", "reload", "play 02_docks.msn", "free"};
   EXPECT_EQ(gLog, expected);
+}
+
+int32_t loadedGame(const char*) { return kMenuResultLeave; }
+
+TEST_F(FrontEndLoop, LoadedGamesResumeAndCreditsReturnToTheMainMenu) {
+  gFrontEndPlayMovies = false;
+  const SMenuGameLinks links = gMenuGameLinks;
+  gMenuGameLinks.loadGame = loadedGame;
+  static int step;
+  step = 0;
+  gScript = [](int) {
+    gKeyboard->releaseKey(kKeyEnter);
+    if (gMenuState.menuSliding) return;
+    if (step == 0) {
+      gMenuState.menuItems[0].action = 25;  // a load that succeeds
+      gKeyboard->pressKey(kKeyEnter);
+      step = 1;
+    } else if (step == 1 && gMenuState.menuId == kMenuMain) {
+      gMenuState.menuSelection = 3;  // "Credits"
+      gKeyboard->pressKey(kKeyEnter);
+      step = 2;
+    } else if (step == 2 && gLog.size() >= 5) {
+      gQuitRequested = 1;
+    }
+  };
+  runFrontEnd();
+  gMenuGameLinks = links;
+  const std::vector<std::string> expected = {"reload", "resume", "free", "reload", "credits"};
+  EXPECT_EQ(gLog, expected);
+  EXPECT_EQ(gMenuState.menuId, kMenuMain);
+  EXPECT_LT(gFrame, 100);
 }
 
 }  // namespace frontendlooptest
