@@ -151,9 +151,10 @@ void runTitleMenu() {
 
 }  // namespace frontendtitle
 
-// Until the menus can choose a mission the front end shows the demo crate and the title menu,
-// and leaving the title plays the demo mission; closing the window ends the program from here.
-void runFrontEnd() {
+// Until the menus can reach a mission of the demo the program starts here: the demo crate and
+// the title menu, and leaving the title plays the demo mission; closing the window ends the
+// program from here. Its log lines keep the front end's name.
+void runStandInFrontEnd() {
   traceStub("runFrontEnd");
   frontendwait::showCrate();
   if (!gQuitRequested) frontendtitle::runTitleMenu();

@@ -76,6 +76,9 @@ void buildMenu(uint8_t fresh) {
   menubuild::startBuild(fresh);
   SMenuBuild build{1};
   // The screens of the ids from 28 on come later; until then those ids get the fallback too.
-  if (!buildTitleAndGameScreen(gMenuState.menuId, build)) buildFallbackScreen();
+  const int32_t id = gMenuState.menuId;
+  if (!buildTitleAndGameScreen(id, build) && !buildFlowScreen(id) && !buildSaveScreen(id, fresh) &&
+      !buildOptionScreen(id, build))
+    buildFallbackScreen();
   menubuild::endBuild(fresh, build);
 }

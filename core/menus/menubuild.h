@@ -20,5 +20,11 @@ void setMenuBody(const char* text, bool translate = true);
 // The screens of the title and of a running level (ids 0, 1, 11, 13, 14, 15, 19 to 23, 25, 64).
 // False when the id has no screen here.
 bool buildTitleAndGameScreen(int32_t id, SMenuBuild& build);
+// The screens of a new game, the options and the way from mission to mission (ids 2 to 5, 26,
+// 27, 50 to 56, 61 to 63 and 68), and those of the save lists (8, 10, 16 to 18, 24).
+bool buildFlowScreen(int32_t id);
+bool buildSaveScreen(int32_t id, uint8_t fresh);
+// The option screens, ids 28 to 37.
+bool buildOptionScreen(int32_t id, SMenuBuild& build);
 // The popup every id without a screen of its own gets.
 void buildFallbackScreen();

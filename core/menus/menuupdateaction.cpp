@@ -1,126 +1,92 @@
-// The item action table's entry. Until the whole table is in, it runs the rows that only push,
-// open or go back to another screen (and the title's "Press ENTER"); every other code does
-// nothing and the menu is rebuilt as after any row that returns no code.
-#include "core/menus/frontend.h"
+// The item action table's entry: the row of each code by family, and the helpers the rows share.
+#include <array>
+#include <cstdio>
+
 #include "core/menus/menu.h"
+#include "core/menus/menuactions.h"
 #include "core/menus/menuinput.h"
-#include "core/menus/menustack.h"
+#include "core/menus/menusave.h"
+#include "core/menus/menusound.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
+#include "core/sound/sound.h"
 #include "core/state/game.h"
-#include "wincore/winsave.h"
+#include "engine/sound/sndmain.h"
 
-namespace menuaction {
+uint32_t gCheatSound = 0;
 
-// A screen each action code pushes, for the rows that do nothing else.
-struct SPushRow {
-  int32_t code;
-  int32_t menu;
-};
+namespace menuactions {
 
-constexpr SPushRow kPushRows[] = {
-    {2, 4},   {27, 60},  {29, 23},  {30, 21},  {32, 13},  {36, 26},  {37, 40},  {38, 41},  {39, 66},  {46, 34},
-    {48, 27}, {126, 31}, {131, 33}, {143, 44}, {200, 42}, {201, 43}, {208, 53}, {209, 67}, {223, 55}, {234, 64},
-};
+using FRow = int32_t (*)(int32_t code, int32_t command);
 
-enum : int32_t {
-  kActBackThenFileOptions = 5,
-  kActLoadList = 24,
-  kActSaveListInPlace = 33,
-  kActSaveList = 34,
-  kActQuickSaveHelp = 35,
-  kActBackTwice = 41,
-  kActBack = 42,
-  kActCaptureBack = 54,
-  kActBackToo = 176,
-  kActBackNothing = 210,
-  kActStorageRowA = 211,
-  kActStorageRowB = 212,
-  kActFileOptions = 213,
-  kActSaveWarning = 203,
-  kActTitleAgain = 236,
-};
+int32_t runNothing(int32_t, int32_t) { return kMenuActionRebuild; }
 
-// The pad check of the rows that need the pad: true when it put up a message and the row ends;
-// otherwise the pad in slot 0 is the one in use.
+constexpr void setRows(std::array<FRow, kMenuActionCodes>& rows, FRow row, std::initializer_list<int32_t> codes) {
+  for (int32_t code : codes) rows[size_t(code)] = row;
+}
+
+constexpr void setRange(std::array<FRow, kMenuActionCodes>& rows, FRow row, int32_t first, int32_t last) {
+  for (int32_t code = first; code <= last; code++) rows[size_t(code)] = row;
+}
+
+// Every code not given a family does nothing: 0, 1 (Enter acts as back), 3, 4, 11-22, 51, 130,
+// 146, 156-175, 214-218, 225, 235 and 237-242.
+constexpr std::array<FRow, kMenuActionCodes> buildRows() {
+  std::array<FRow, kMenuActionCodes> rows{};
+  rows.fill(runNothing);
+  setRows(rows, runScreenAction,
+          {2, 5, 27, 29, 30, 32, 35, 36, 37, 38, 39, 41, 42, 43, 46, 47, 48, 54, 126, 131, 133, 143, 176, 200, 201,
+           203, 205, 208, 209, 210, 223, 234, 236});
+  setRange(rows, runGameAction, 6, 10);
+  setRows(rows, runGameAction,
+          {23, 24, 25, 26, 28, 31, 33, 34, 44, 45, 198, 206, 207, 211, 212, 213, 219, 220, 221, 222, 224, 231, 233,
+           243, 244});
+  setRange(rows, runGameAction, 177, 182);
+  setRows(rows, runOptionAction, {49, 50, 52, 53, 121, 122, 127, 128, 129, 132, 134, 135, 136, 144, 145, 204, 226,
+                                  227, 228, 229, 230, 232});
+  setRange(rows, runOptionAction, 55, 120);
+  setRange(rows, runOptionAction, 123, 125);
+  setRange(rows, runOptionAction, 137, 142);
+  setRange(rows, runOptionAction, 147, 155);
+  setRows(rows, runCheatAction, {40, 202});
+  setRange(rows, runCheatAction, 183, 197);
+  setRows(rows, runCheatAction, {199});
+  return rows;
+}
+
+constexpr std::array<FRow, kMenuActionCodes> kRows = buildRows();
+
+bool isRight(int32_t command) { return command == kMenuCmdNext; }
+
 bool padMessage() {
   if (checkGamepad(1) != 0) return true;
   gGame.activeController[0] = 0;
   return false;
 }
 
-int32_t storageDeviceOfSelection() {
-  const int32_t row = gMenuState.menuSelection;
-  return row >= 0 && row < gStorageDeviceCount ? gStorageDevices[row].id : -1;
+void playCheatSound() {
+  if (gCheatSound && gMenuSoundLinks.isPlaying(gCheatSound)) gMenuSoundLinks.stop(gCheatSound);
+  gCheatSound = gMenuSoundLinks.start("cheat.wav", 6.0f, 1.0f);
 }
 
-}  // namespace menuaction
+void restartSoundOutput() {
+  gSound.stopGameSounds();
+  stopSoundOutput();
+  gSound.setDefaultOutputMode();
+  if (gMenuState.menuInGame)
+    gSound.startLevel(false);
+  else
+    gSound.playFrontEndMusic(nullptr);
+}
+
+void setMenuMission(const char* name) {
+  snprintf(gMenuState.menuMissionName, sizeof gMenuState.menuMissionName, "%s", name ? name : "");
+  if (gMenuGameLinks.setMission) gMenuGameLinks.setMission(name);
+}
+
+}  // namespace menuactions
 
 int32_t runMenuAction(int32_t code, int32_t command) {
-  using namespace menuaction;
-  for (const SPushRow& row : kPushRows) {
-    if (row.code != code) continue;
-    callMenu(row.menu);
-    return kMenuActionRebuild;
-  }
-  if (startInputAction(code)) return kMenuActionRebuild;
-  switch (code) {
-    case kActBackThenFileOptions:
-      goBackOneLevel();
-      callMenu(kMenuFileOptions);
-      break;
-    case kActLoadList:
-      gMenuUpdate.saveDevice = firstStorageDevice();
-      callMenu(kMenuLoadList);
-      break;
-    case kActSaveListInPlace:
-      gMenuUpdate.saveDevice = firstStorageDevice();
-      openMenu(kMenuSaveList);
-      break;
-    case kActSaveList:
-      gMenuUpdate.saveDevice = firstStorageDevice();
-      callMenu(kMenuSaveList);
-      break;
-    case kActQuickSaveHelp:
-      if (gMenuState.menuId == kMenuQuickSavePrompt) goBackOneLevel();
-      callMenu(kMenuQuickSaveHelp);
-      break;
-    case kActBackTwice:
-      goBackOneLevel();
-      goBackOneLevel();
-      break;
-    case kActBack:
-    case kActCaptureBack:
-    case kActBackToo:
-      goBackOneLevel();
-      break;
-    case kActBackNothing:
-      goBackOneLevel();
-      return kMenuResultNothing;
-    case kActStorageRowA:
-    case kActStorageRowB:
-      gMenuUpdate.saveDevice = storageDeviceOfSelection();
-      callMenu(kMenuSaveSlots);
-      break;
-    case kActSaveWarning:
-      if (command != kMenuCmdConfirm) break;
-      gFrontEndFirstPass = 0;
-      gMenuState.menuPopup = 0;
-      gMenuState.prevMenuPopup = 0;
-      openMenu(kMenuTitle);
-      gFrontEndPlayMovies = true;
-      break;
-    case kActFileOptions:
-      if (padMessage()) return kMenuResultNothing;
-      gMenuUpdate.saveDevice = firstStorageDevice();
-      callMenu(kMenuFileOptions);
-      break;
-    case kActTitleAgain:
-      gMenuState.frontEndReturnMenu = 1;
-      callMenu(kMenuTitle);
-      break;
-    default:
-      break;
-  }
-  return kMenuActionRebuild;
+  if (code < 0 || code >= kMenuActionCodes) return kMenuActionRebuild;
+  return menuactions::kRows[size_t(code)](code, command);
 }

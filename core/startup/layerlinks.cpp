@@ -6,6 +6,7 @@
 #include "core/game/script.h"
 #include "core/game/gameloop.h"
 #include "core/game/savegame.h"
+#include "core/game/savegameflow.h"
 #include "core/game/levelplay.h"
 #include "core/game/messagetext.h"
 #include "core/hud/levelmap.h"
@@ -73,6 +74,7 @@ void linkLayers() {
   linkWeaponServices();
   linkSetCollision();
   linkEventList();
+  linkSaveGameMenus();
   gCoreServices.showLoadProgress = showLoadProgress;
   gCoreServices.actorDeleted = forgetDeletedActor;
   gCoreServices.flashHealthBar = flashHealthBar;

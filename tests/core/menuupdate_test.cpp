@@ -127,7 +127,8 @@ TEST_F(MenuUpdate, BackPerScreen) {
   settle();
   frame({kKeyEsc});
   EXPECT_EQ(getMenu(), 67);
-  EXPECT_EQ(stack(), std::vector<int32_t>{kMenuMain});
+  // The main menu stands over the title alone.
+  EXPECT_EQ(stack(), (std::vector<int32_t>{kMenuTitle, kMenuMain}));
 
   // Any other screen goes back one level, to the selection it was left at.
   openMenu(kMenuPause);
@@ -195,15 +196,11 @@ TEST_F(MenuUpdate, TitleIgnoresUpAndDownAndEnterOpensTheFileOptions) {
   EXPECT_EQ(stack(), std::vector<int32_t>{1});
   EXPECT_EQ(gMenuUpdate.saveDevice, firstStorageDevice());
   EXPECT_EQ(gSoundLog, std::vector<std::string>{"start ui-confirm.wav 1.00 1.00"});
-  // The file options are the warning popup for now: its confirm opens the title in place, with
-  // the movies asked for.
+  // The file options' first item asks about a new game.
   settle();
-  gFrontEndPlayMovies = false;
   frame({kKeyEnter});
-  EXPECT_EQ(getMenu(), 1);
-  EXPECT_TRUE(stack().empty());
-  EXPECT_TRUE(gFrontEndPlayMovies);
-  EXPECT_EQ(gMenuState.menuPopup, 0);
+  EXPECT_EQ(getMenu(), 4);
+  EXPECT_EQ(stack(), (std::vector<int32_t>{1, 3}));
 }
 
 TEST_F(MenuUpdate, CheatScreenReadsTheKeysAsItsOwnCommands) {

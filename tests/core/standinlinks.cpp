@@ -2,8 +2,8 @@
 // the characters' and the weapons' own entries, the characters' soft-body and fire calls and the
 // set's collision; the event list's links at their defaults, whatever the test before it put
 // there), an empty scratch stack, as start-up leaves it, no projectiles or debris left from an
-// earlier test (their meshes may be gone), no menu open, no recorder holding a character and no
-// current actor of the set's pass.
+// earlier test (their meshes may be gone), no menu open, no recorder holding a character, no
+// current actor of the set's pass, and the menus linked to the saved games.
 #include <gtest/gtest.h>
 
 #include "core/actors/standins.h"
@@ -14,6 +14,7 @@
 #include "core/creatures/creature.h"
 #include "core/fx/fire.h"
 #include "core/fx/gore.h"
+#include "core/game/savegameflow.h"
 #include "core/game/vcr.h"
 #include "core/hud/levelmap.h"
 #include "core/menus/menustate.h"
@@ -45,6 +46,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     gVcr.actor = nullptr;
     gCurrentActor = nullptr;
     gLevelMapLinks = kLevelMapEngineLinks;
+    linkSaveGameMenus();
   }
 };
 

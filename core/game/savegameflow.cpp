@@ -1,0 +1,228 @@
+#include "core/game/savegameflow.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/game/quicksave.h"
+#include "core/game/savegame.h"
+#include "core/game/savegameblock.h"
+#include "core/menus/menu.h"
+#include "core/menus/menuareas.h"
+#include "core/menus/menuinput.h"
+#include "core/menus/menusave.h"
+#include "core/menus/menustack.h"
+#include "core/menus/menustate.h"
+#include "core/menus/menuupdate.h"
+#include "core/state/character.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "core/state/score.h"
+#include "engine/base/fatal.h"
+#include "engine/base/newmsg.h"
+#include "wincore/winsave.h"
+
+namespace savegameflow {
+
+enum EStorageOperation : int32_t { kLoading = 0, kSaving = 1 };
+constexpr float kStatusSeconds = 1.5f;
+constexpr int kTitleSize = int(sizeof(SSaveItem::title));
+constexpr int kMessageSize = 256;
+
+std::vector<uint8_t> allocBlock(const char* who) {
+  std::vector<uint8_t> block;
+  try {
+    block.assign(kSaveBlockSize, 0);
+  } catch (const std::bad_alloc&) {
+    FATAL("%s - Out of memory", who);
+  }
+  return block;
+}
+
+// The status frames of a storage operation: while it is pending two frames a check, then on
+// until the whole display has lasted its time. Answers the operation's final result.
+int32_t waitForStorage(int32_t result, EStorageOperation operation) {
+  const char* text = getStorageStatusText(operation, gMenuUpdate.saveDevice);
+  float shown = 0.0f;
+  while (result == kStorageBusy) {
+    for (int i = 0; i < 2; i++) {
+      showStorageStatus(text);
+      shown += gGame.getFrameTime();
+    }
+    result = isStorageOperationDone(result);
+  }
+  showStorageStatusFor(text, kStatusSeconds - shown);
+  return result;
+}
+
+void showError(const char* format, int32_t code) {
+  char message[kMessageSize];
+  snprintf(message, sizeof message, translateFormat(format), getStorageErrorText(code, gMenuUpdate.saveDevice));
+  callMessageMenu(message);
+}
+
+void showText(const char* text) {
+  callMessageMenu(translateMessage(text));
+}
+
+void copyName(char* to, const char* from) { snprintf(to, kSaveFileNameSize, "%s", from ? from : ""); }
+
+bool heroAlive() {
+  const CCharacter* hero = gHeroes.heroes[0];
+  return hero && hero->getLifeState() == 0;
+}
+
+// A loaded save goes on from the mission after its last scored level.
+void takeLoadedGame() {
+  gCurrentSave = gLevelStartSave;  // the loaded scores choose the mission
+  snprintf(gLevelStartSave.mapName, sizeof gLevelStartSave.mapName, "%s", getNextMissionFile());
+  gCurrentSave = gLevelStartSave;
+  gGame.difficulty = gCurrentSave.difficulty;
+  saveGameApplySettings(&gCurrentSave);
+  gScore.setDefaultBestScores();
+  gScore.raiseBestScores();
+}
+
+}  // namespace savegameflow
+
+int32_t loadGame(const char* fileName) {
+  using namespace savegameflow;
+  if (!fileName) fileName = "";
+  std::vector<uint8_t> block = allocBlock("loadGame");
+  int32_t result = readSaveFile(gMenuUpdate.saveDevice, fileName, block.data(), 0, kSaveBlockSize);
+  result = waitForStorage(result, kLoading);
+  if (result > 0) {
+    int32_t length = 0;
+    switch (unpackSaveBlock(block.data(), &gLevelStartSave, &length)) {
+      case kSaveBlockGood:
+        break;
+      case kSaveBlockBadLength:
+        debugPrintf("loadGame - %s: bad length %d\n", fileName, int(length));
+        result = kStorageBadSave;
+        break;
+      case kSaveBlockBadCrc:
+        debugPrintf("loadGame - %s: bad CRC\n", fileName);
+        result = kStorageBadSave;
+        break;
+      case kSaveBlockRefused:
+        debugPrintf("loadGame - %s: save data refused\n", fileName);
+        result = kStorageBadSave;
+        break;
+    }
+    if (result == kStorageBadSave) memset(&gLevelStartSave, 0, sizeof gLevelStartSave);
+  } else {
+    debugPrintf("loadGame - %s: read error %d\n", fileName, int(result));
+  }
+  if (result < 0) {
+    gCurrentSaveName[0] = 0;
+    if (result == kStorageBadSave || result == kStorageDiskError)
+      showText("Unable to load saved game.");
+    else
+      showError("%s\nLoad failed.", result);
+    return kMenuResultNothing;
+  }
+  copyName(gCurrentSaveName, fileName);
+  gCurrentSaveDevice = gMenuUpdate.saveDevice;
+  saveGameApplySettings(&gCurrentSave);
+  return kMenuResultLeave;
+}
+
+void makeSaveTitle(float playSeconds, const SSaveItem* listed, int32_t listedCount, char* title) {
+  using namespace savegameflow;
+  const int seconds = playSeconds > 0.0f ? int(playSeconds) : 0;
+  char time[32];
+  snprintf(time, sizeof time, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  char base[kTitleSize - 16];  // room for the clash counter
+  snprintf(base, sizeof base, "%s - %s", getProgressLabel(), time);
+  snprintf(title, kTitleSize, "%s", base);
+  int counter = 2;
+  for (int32_t i = 0; i < listedCount; i++) {
+    if (strcmp(title, listed[i].title) != 0) continue;
+    snprintf(title, kTitleSize, "%s (%d)", base, counter++);
+    i = -1;  // the new title is checked against every save again
+  }
+}
+
+int32_t saveGame(const char* fileName, uint8_t resume) {
+  using namespace savegameflow;
+  gCurrentSaveName[0] = 0;
+  gCurrentSave.gameplayTime = gGame.playTime;
+  gCurrentSave.difficulty = gGame.difficulty;
+
+  SSaveItem item{};
+  SSaveItem listed[kSaveListSlots];
+  int32_t count = listSaveFiles(gMenuUpdate.saveDevice, listed, kSaveListSlots);
+  if (count < 0) count = 0;
+  makeSaveTitle(gCurrentSave.gameplayTime, listed, count, item.title);
+  copyName(item.fileName, fileName);
+
+  saveGameCaptureSettings(&gCurrentSave);
+  saveGameCaptureScores(&gCurrentSave);
+  saveGameCaptureWeapons(&gCurrentSave);
+  std::vector<uint8_t> block = allocBlock("saveGame");
+  if (!packSaveBlock(block.data(), &gCurrentSave)) {
+    // A cut text would load as a damaged save: nothing is written.
+    debugPrintf("saveGame - save data does not fit in %d bytes\n", kSaveBlockData);
+    showText("Save failed.");
+    return kMenuResultNothing;
+  }
+  item.dataSize = kSaveBlockSize;
+  CSaveIcon icon;
+  icon.load("savegameicon");
+  int32_t result = writeSaveFile(gMenuUpdate.saveDevice, &item, &icon, block.data());
+  result = waitForStorage(result, kSaving);
+  if (result < 0) {
+    showError("%s\nSave failed.", result);
+    return kMenuResultNothing;
+  }
+  copyName(gCurrentSaveName, item.fileName);
+  gCurrentSaveDevice = gMenuUpdate.saveDevice;
+  if (resume && checkGamepad(1) == 0) {
+    gGame.activeController[0] = 0;
+    openMenu(kMenuNone);
+    return kMenuResultResume;
+  }
+  openMenu(kMenuSaveComplete);
+  return kMenuResultNothing;
+}
+
+int32_t runSaveSlot(int32_t slot) {
+  using namespace savegameflow;
+  if (slot < 0 || slot >= kSaveListSlots) return kMenuResultNothing;
+  if (checkGamepad(1) != 0) return kMenuResultNothing;
+  gGame.activeController[0] = 0;
+  copyName(gSaveFileName, gSaveSlotNames[slot]);
+  switch (gMenuState.menuId) {
+    case kMenuLoadList:
+      if (gMenuState.menuInGame && heroAlive()) {
+        goBackOneLevel();
+        goBackOneLevel();
+        callMenu(kMenuLoadConfirm);
+        return kMenuResultNothing;
+      }
+      if (loadGame(gSaveFileName) == kMenuResultLeave) {
+        callMenu(kMenuMain);
+        takeLoadedGame();
+      } else {
+        // The message goes over the title menu: the failed load is shown once more from there.
+        openMenu(kMenuTitle);
+        loadGame(gSaveFileName);
+      }
+      return kMenuResultNothing;
+    case kMenuSaveSlots:
+      callMenu(kMenuMain);
+      return loadGame(gSaveFileName);
+    default:
+      if (gSaveFileName[0] == 0) return saveGame(gSaveFileName, 0);
+      callMenu(kMenuOverwriteConfirm);
+      return kMenuResultNothing;
+  }
+}
+
+void runQuickSave() {
+  quickSaveCapture(&gQuickSave);
+  gMenuUpdate.saveDevice = firstStorageDevice();
+  saveGame(kQuickSaveFileName, 0);
+  quickSaveCapture(&gQuickSave);
+  callMenu(kMenuQuickSaved);
+}

@@ -1,0 +1,99 @@
+// The game as the menus reach it: the load and save flows, the snapshot's mission and scores,
+// the quick save, the hero's guns for the cheats, and freeing a level's data between games.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/game/savegame.h"
+#include "core/game/herogear.h"
+#include "core/game/quicksave.h"
+#include "core/game/savegameflow.h"
+#include "core/game/script.h"
+#include "core/menus/menusave.h"
+#include "core/characters/mainchar.h"
+#include "core/state/game.h"
+#include "core/state/mission.h"
+#include "core/world/orvexset.h"
+#include "engine/base/fatal.h"
+
+namespace savegamelinks {
+
+void newGame(int32_t difficulty, uint8_t storeCopy) {
+  gGame.difficulty = difficulty;
+  saveGameInitNew(&gCurrentSave);
+  if (!storeCopy) return;
+  gCurrentSave.gameplayTime = 0.0f;
+  gLevelStartSave = gCurrentSave;
+}
+
+void setMission(const char* name) {
+  snprintf(gCurrentSave.mapName, sizeof gCurrentSave.mapName, "%s", name ? name : "");
+  snprintf(gLevelStartSave.mapName, sizeof gLevelStartSave.mapName, "%s", name ? name : "");
+}
+
+const char* mission() { return gCurrentSave.mapName; }
+
+void clearStoredMission() { gLevelStartSave.mapName[0] = 0; }
+
+void captureScores(uint8_t withWeapons) {
+  saveGameCaptureScores(&gCurrentSave);
+  if (withWeapons) saveGameCaptureWeapons(&gCurrentSave);
+}
+
+void storeSnapshot() { gLevelStartSave = gCurrentSave; }
+
+void freeLevelData() {
+  debugPrintf("MENU: Freeing EVERYTHING...\n");
+  gMission.freeMemory();
+  gMission.resetCaches();
+  gOrvexSet.unload();
+  if (gScript) gScript->freeMemory();
+}
+
+void clearQuickSave() { quickSaveClear(&gQuickSave); }
+
+void setRestartFromCheckpoint(uint8_t on) { gQuickSaveLoadPending = on != 0; }
+
+void upgradeHeroGuns() {
+  CMainCharacter* hero = mainHero();
+  if (!hero) return;
+  for (int i = 0; i < kHeroGuns; i++)
+    if (gHeroGearLinks.hasGun(hero, i))
+      gHeroGearLinks.setWeaponLevel(hero, i, std::round(gHeroGearLinks.getWeaponLevel(hero, i)) + 1.0f);
+}
+
+void ownHeroGuns() {
+  CMainCharacter* hero = mainHero();
+  if (!hero) return;
+  for (int i = 0; i < kHeroGuns; i++)
+    if (gHeroGearLinks.hasGun(hero, i)) gHeroGearLinks.setOwned(hero, i, true);
+}
+
+int32_t levelScore(int32_t level) {
+  return level >= 0 && level < kSaveGameLevels ? gCurrentSave.levelScores[level] : 0;
+}
+
+void setSnapshotMission(const char* name) {
+  snprintf(gCurrentSave.mapName, sizeof gCurrentSave.mapName, "%s", name ? name : "");
+}
+
+uint8_t quickSaveHeld() { return gQuickSave.valid != 0; }
+
+void keepLevelEnd() {
+  memcpy(gCurrentSave.mapName, gLevelStartSave.mapName, sizeof gCurrentSave.mapName);
+  saveGameCaptureSettings(&gCurrentSave);
+  saveGameCaptureScores(&gCurrentSave);
+  saveGameCaptureWeapons(&gCurrentSave);
+  gLevelStartSave = gCurrentSave;
+}
+
+}  // namespace savegamelinks
+
+void linkSaveGameMenus() {
+  using namespace savegamelinks;
+  gMenuGameLinks = {loadGame,           saveGame,           runSaveSlot,    runQuickSave,
+                    newGame,            setMission,         mission,        clearStoredMission,
+                    captureScores,      storeSnapshot,      freeLevelData,  clearQuickSave,
+                    setRestartFromCheckpoint, upgradeHeroGuns, ownHeroGuns,
+                    levelScore,         setSnapshotMission, quickSaveHeld,  keepLevelEnd};
+}

@@ -1,0 +1,191 @@
+// runFrontEnd: the outermost loop. Its top plays the movies, reloads the menu textures, starts
+// the music and puts the title (and after a game the main menu) up; its frames run the menus;
+// its dispatch starts a mission, resumes a loaded game, rolls the credits or quits.
+#include <cstdio>
+
+#include "core/menus/frontend.h"
+#include "core/menus/frontendloop.h"
+#include "core/hud/overlay.h"
+#include "core/menus/menu.h"
+#include "core/menus/menuactions.h"
+#include "core/menus/menusave.h"
+#include "core/menus/menustack.h"
+#include "core/menus/menustate.h"
+#include "core/menus/menutextures.h"
+#include "core/menus/menuupdate.h"
+#include "core/sound/sound.h"
+#include "core/state/game.h"
+#include "engine/base/timer.h"
+#include "engine/draw/mini3d.h"
+#include "engine/render/texture.h"
+#include "engine/sound/sndmain.h"
+#include "platform/window/msgbox.h"
+#include "wincore/keyboard.h"
+#include "wincore/winsave.h"
+#include "wincore/winrun.h"
+#include "wincore/winvideo.h"
+
+namespace frontendloop {
+
+constexpr const char* kIntroMovies[] = {"video\\LOGO", "video\\HALCYRON", "video\\INTRO"};
+constexpr const char* kAttractMovie = "video\\QUELMATT";
+constexpr const char* kFrontEndMusic = "temp_music_ambient1.wav";
+constexpr const char* kLoadingPicture = "menu_background_ingame.tif";
+constexpr float kLoadingSeconds = 0.1f;
+constexpr double kFrameSleepSeconds = 1.0 / 60.0;
+constexpr int kKeyD = 32;
+constexpr int kKeyL = 38;
+constexpr int kKeyM = 50;
+
+void playMovie(const char* name) { playVideo(name, nullptr); }
+
+void playLevel(const char* mission) { gGame.playLevel(mission); }
+
+void resumeGame() { gGame.resumeGame(); }
+
+void freeLevelData() {
+  if (gMenuGameLinks.freeLevelData) gMenuGameLinks.freeLevelData();
+}
+
+// The loading picture for a moment (the pad's arrow keys as they were), an empty texture cache,
+// then the front end's pictures, the HUD's and those every menu uses.
+void reloadTextures() {
+  const int padArrows = getPadArrowKeys();
+  gGame.showBitmap(kLoadingPicture, kLoadingSeconds);
+  setPadArrowKeys(padArrows);
+  resetTextureCache();
+  CMini3D::noTexture();
+  cacheAllMenuTextures();
+}
+
+void rollCredits() { gGame.rollCredits(); }
+
+constexpr SFrontEndLinks kGameLinks = {playMovie,      playLevel,   resumeGame,
+                                       freeLevelData,  reloadTextures, pickDeveloperMission,
+                                       rollCredits,    nullptr};
+
+// What lives across turns of the loop.
+struct SLoopState {
+  int32_t movieStage = 0;  // 1 once the intro has played
+  bool keepLevelData = false;
+};
+
+void loopTop(SLoopState& s) {
+  SMenuState& m = gMenuState;
+  if (gFrontEndFirstPass) openMenu(kMenuTitle);
+  s.keepLevelData = m.menuId == kMenuMain;
+  if (gFrontEndPlayMovies) {
+    if (s.movieStage == 0) {
+      for (const char* movie : kIntroMovies) gFrontEndLinks.playVideo(movie);
+      s.movieStage = 1;
+    } else {
+      gFrontEndLinks.playVideo(kAttractMovie);
+      s.keepLevelData = true;
+    }
+    gFrontEndPlayMovies = false;
+    m.frontEndReturnMenu = 1;
+  }
+  gFrontEndFirstPass = 0;
+  m.menuInGame = 0;
+  m.menuMissionName[0] = 0;
+  resetInput();
+  if (!s.keepLevelData) gFrontEndLinks.reloadTextures();
+  gSound.playFrontEndMusic(kFrontEndMusic);
+  gGame.resetFrameTimer();
+  resetIdleTimers();
+  if (m.frontEndReturnMenu == kMenuMain) {
+    // Building the title clears the controller in use; the player's stays.
+    const int32_t controller = gGame.activeController[0];
+    callMenu(kMenuTitle);
+    gGame.activeController[0] = controller;
+    callMenu(kMenuMain);
+    if (gMenuGameLinks.storeSnapshot) gMenuGameLinks.storeSnapshot();
+    const char* mission = gMenuGameLinks.mission ? gMenuGameLinks.mission() : "";
+    snprintf(m.menuMissionName, sizeof m.menuMissionName, "%s", mission);
+  } else if (m.menuId != kMenuTitle) {
+    openMenu(kMenuTitle);
+  }
+}
+
+// One frame of the menus; true when the loop goes on to the dispatch.
+bool frame(int32_t* result) {
+  CMini3D::setViewport(0.0f, 0.0f, float(gDisplay.width), float(gDisplay.height));
+  CMini3D::beginScene();
+  CMini3D::clear(0x13);
+  gGame.updateFrameTime();
+  *result = updateMenu();
+  drawMenu();
+  gGame.drawIdleDim();
+  CMini3D::endScene();
+  CMini3D::present();
+  if (gFrontEndLinks.afterFrame) gFrontEndLinks.afterFrame();
+  if (getIdleTime() > kAttractIdleSeconds && gMenuState.menuId == kMenuTitle) gFrontEndPlayMovies = true;
+  if (gKeyboard) {
+    if (gKeyboard->isKeyDown(kKeyLeftCtrl) && gKeyboard->wasKeyPressed(kKeyM)) {
+      muteSound(!isSoundMuted());
+      gSound.playFrontEndMusic(nullptr);
+    }
+    if (gKeyboard->isCtrlDown() && (gKeyboard->wasKeyPressed(kKeyD) || gKeyboard->wasKeyPressed(kKeyL))) return true;
+  }
+  return *result != kMenuResultNothing || gFrontEndPlayMovies;
+}
+
+void startMission() {
+  SMenuState& m = gMenuState;
+  m.frontEndReturnMenu = kMenuMain;
+  m.menuInGame = 1;
+  gCurrentSaveName[0] = 0;
+  gSound.silenceGameChannels();
+  if (m.menuMissionName[0])
+    gFrontEndLinks.playLevel(m.menuMissionName);
+  else
+    gFrontEndLinks.pickMission();
+  gFrontEndLinks.freeLevelData();
+}
+
+void resumeLoadedGame() {
+  gMenuState.frontEndReturnMenu = kMenuMain;
+  gMenuState.menuInGame = 1;
+  gSound.silenceGameChannels();
+  gFrontEndLinks.resumeGame();
+  gFrontEndLinks.freeLevelData();
+}
+
+}  // namespace frontendloop
+
+SFrontEndLinks gFrontEndLinks = frontendloop::kGameLinks;
+
+void resetFrontEndLinks() { gFrontEndLinks = frontendloop::kGameLinks; }
+
+void runFrontEnd() {
+  using namespace frontendloop;
+  initStorageDevices();
+  SLoopState state;
+  for (;;) {
+    loopTop(state);
+    int32_t result = kMenuResultNothing;
+    while (!frame(&result)) {
+      // No vertical sync to wait on in a window: the loop must not spin.
+      if (!plat::headless()) sleepSeconds(kFrameSleepSeconds);
+    }
+    if (gFrontEndPlayMovies && state.movieStage == 1) state.keepLevelData = true;
+    switch (result) {
+      case kMenuResultStart:
+        startMission();
+        break;
+      case kMenuResultLeave:
+        resumeLoadedGame();
+        break;
+      case kMenuResultQuit:
+        gSound.silenceGameChannels();
+        return;
+      case kMenuResultCredits:
+        gMenuState.frontEndReturnMenu = kMenuMain;
+        gFrontEndLinks.rollCredits();
+        break;
+      default:
+        if (!state.keepLevelData) gFrontEndLinks.freeLevelData();
+        break;
+    }
+  }
+}

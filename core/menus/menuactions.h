@@ -1,0 +1,42 @@
+// The item action table: every action code 0..244 is one row, run by runMenuAction (declared in
+// menuupdate.h) with the frame's menu command. The rows live in files by family: screens and
+// navigation, the game (new game, missions, saves, restarts, the score screen), the options
+// (controls, sound, display) and the cheats with the developer settings.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t kMenuActionCodes = 245;
+
+// The last cheat sound's handle.
+extern uint32_t gCheatSound;
+
+// The developer mission picker: the menus close, a mission file is chosen in the world folder
+// and played. Nothing calls it but the front end's start with no mission named.
+void pickDeveloperMission();
+
+// The cheat-code entry of the cheat screen and the developer variable of the variable menu,
+// stepped by the command.
+void runCheatEntry(int32_t command);
+void stepDeveloperVariable(int32_t command);
+
+namespace menuactions {
+
+bool isRight(int32_t command);
+// The pad check: true when it put up a message and the row ends; otherwise the pad in slot 0
+// is the one in use.
+bool padMessage();
+void playCheatSound();
+// After a sound device change: the output restarted in the default mode, with the level's sounds
+// in game and the default music in the front end.
+void restartSoundOutput();
+// The mission the front end starts next, and that of both snapshots.
+void setMenuMission(const char* name);
+
+}  // namespace menuactions
+
+// The families' rows; each answers the row's result code or kMenuActionRebuild.
+int32_t runScreenAction(int32_t code, int32_t command);
+int32_t runGameAction(int32_t code, int32_t command);
+int32_t runOptionAction(int32_t code, int32_t command);
+int32_t runCheatAction(int32_t code, int32_t command);

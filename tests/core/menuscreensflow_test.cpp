@@ -1,0 +1,148 @@
+// The screens of a new game, the options, the mission flow and the save lists, as built: the
+// two control layouts, level select by the snapshot's scores, the save list's order, new-save
+// item, shortened titles and dates, and a listing that fails.
+#include <gtest/gtest.h>
+#include <utime.h>
+
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game/savegame.h"
+#include "core/menus/menu.h"
+#include "core/menus/menubuild.h"
+#include "core/menus/menustack.h"
+#include "core/menus/menusave.h"
+#include "core/menus/menustate.h"
+#include "core/menus/menuupdate.h"
+#include "core/state/game.h"
+#include "testutil.h"
+#include "wincore/winsave.h"
+#include "workfolder.h"
+
+namespace menuscreensflowtest {
+
+std::vector<std::string> labels() {
+  std::vector<std::string> out;
+  for (int i = 0; i < gMenuState.menuItemCount; i++) out.push_back(gMenuState.menuItems[i].label);
+  return out;
+}
+
+std::vector<int32_t> actions() {
+  std::vector<int32_t> out;
+  for (int i = 0; i < gMenuState.menuItemCount; i++) out.push_back(gMenuState.menuItems[i].action);
+  return out;
+}
+
+TEST(MenuScreensFlow, ControlOptionsByDevice) {
+  const int32_t control = gGame.gameControl;
+  gGame.gameControl = 1;
+  openMenu(kMenuControls);
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Controls", "Aim Speed", "Customize gamepad controls",
+                                                "Calibrate gamepad", "Look up/down speed", "Turn left/right speed",
+                                                "Restore default controls"}));
+  EXPECT_EQ(actions(), (std::vector<int32_t>{49, 232, 47, 123, 122, 121, 53}));
+  EXPECT_EQ(gMenuState.menuItems[0].value, 1);
+  gGame.gameControl = 0;
+  openMenu(kMenuOptions);
+  openMenu(kMenuControls);
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Controls", "Aim Speed", "Customize keys", "Look up/down style",
+                                                "Mouse X sensitivity", "Mouse Y sensitivity",
+                                                "Restore default controls"}));
+  EXPECT_EQ(actions(), (std::vector<int32_t>{49, 232, 46, 50, 121, 122, 53}));
+  EXPECT_EQ(gMenuState.menuItems[0].value, 0);
+  gGame.gameControl = control;
+}
+
+TEST(MenuScreensFlow, LevelSelectOpensScoredAreas) {
+  gCurrentSave = SSaveGame{};
+  gCurrentSave.levelScores[3] = 1;
+  openMenu(55);
+  ASSERT_EQ(gMenuState.menuItemCount, 10);
+  for (int i = 0; i < 10; i++) {
+    EXPECT_STREQ(gMenuState.menuItems[i].label, i == 3 ? "AREA : 4" : "LOCKED") << i;
+    EXPECT_EQ(gMenuState.menuItems[i].action, i == 3 ? 224 : 225) << i;
+  }
+  gCurrentSave = SSaveGame{};
+}
+
+TEST(MenuScreensFlow, MainMenuStandsOverTheTitleAlone) {
+  for (int id : {26, 27, 31, 33, 8}) {
+    gMenuState.menuStackIds[gMenuState.menuStackDepth++] = id;
+  }
+  openMenu(kMenuMain);
+  ASSERT_EQ(gMenuState.menuStackDepth, 1);
+  EXPECT_EQ(gMenuState.menuStackIds[0], kMenuTitle);
+  EXPECT_EQ(gMenuState.frontEndReturnMenu, kMenuMain);
+  EXPECT_EQ(actions(), (std::vector<int32_t>{206, 223, 36, 43, 34, 209}));
+}
+
+class SaveListScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initStorageDevices();
+    gMenuUpdate.saveDevice = kHardDiskDevice;
+    gCurrentSaveName[0] = 0;
+  }
+  void TearDown() override { gCurrentSaveName[0] = 0; }
+  // A save file with a title and a file time.
+  void put(const char* name, const char* title, time_t when) {
+    SSaveItem item{};
+    snprintf(item.fileName, sizeof item.fileName, "%s", name);
+    snprintf(item.title, sizeof item.title, "%s", title);
+    const char data[8] = {};
+    item.dataSize = sizeof data;
+    ASSERT_EQ(writeSaveFile(kHardDiskDevice, &item, nullptr, data), kStorageDone);
+    struct utimbuf times = {when, when};
+    ASSERT_EQ(utime((work_ / (std::string("savegame/") + name)).c_str(), &times), 0);
+  }
+  testutil::WorkFolder work_;
+};
+
+TEST_F(SaveListScreen, NewestFirstWithANewSaveItem) {
+  auto utc = std::make_unique<testutil::ScopedVariable>("TZ", "UTC");
+  tzset();
+  put("GAME0001.SAV", "AREA 3 - 0:05:10", 100);
+  put("GAME0002.SAV", "AREA 3 - 0:07:00", 300);
+  put("GAME0003.SAV", "Untitled", 200);
+  snprintf(gCurrentSaveName, sizeof gCurrentSaveName, "%s", "game0003.sav");
+  gCurrentSaveDevice = kHardDiskDevice;
+  openMenu(kMenuSaveList);
+  EXPECT_EQ(labels(), (std::vector<std::string>{"(New save game)", "AREA 3 - 01/01 00:05:00",
+                                                "Untitled01/01 00:03:20", "AREA 3 - 01/01 00:01:40"}));
+  EXPECT_EQ(actions(), (std::vector<int32_t>{177, 178, 179, 180}));
+  EXPECT_STREQ(gSaveSlotNames[0], "");
+  EXPECT_STREQ(gSaveSlotNames[1], "GAME0002.SAV");
+  EXPECT_STREQ(gSaveSlotNames[3], "GAME0001.SAV");
+  EXPECT_EQ(gMenuState.menuItems[1].extra2, 300);
+  EXPECT_EQ(gMenuState.menuSelection, 2);  // the game in play's save
+  gMenuState.menuSelection = 0;
+  buildMenu(0);
+  EXPECT_EQ(gMenuState.menuSelection, 0);  // a rebuild keeps the selection
+
+  // Six saves: no room for a new one in the list.
+  for (int i = 4; i <= 6; i++) put(("GAME000" + std::to_string(i) + ".SAV").c_str(), "AREA 1 - 0:00:01", 400 + i);
+  openMenu(kMenuLoadList);
+  openMenu(kMenuSaveList);
+  EXPECT_EQ(actions(), (std::vector<int32_t>{177, 178, 179, 180, 181, 182}));
+  utc.reset();
+  tzset();
+}
+
+TEST_F(SaveListScreen, EmptyAndFailedListings) {
+  openMenu(kMenuLoadList);
+  EXPECT_EQ(labels(), std::vector<std::string>{"No save games found"});
+  EXPECT_EQ(actions(), std::vector<int32_t>{176});
+  openMenu(kMenuSaveList);
+  EXPECT_EQ(labels(), std::vector<std::string>{"(New save game)"});
+
+  // A device the storage does not know: back, with no message.
+  openMenu(kMenuMain);
+  gMenuUpdate.saveDevice = 77;
+  callMenu(kMenuSaveList);
+  EXPECT_EQ(gMenuState.menuId, kMenuMain);
+}
+
+}  // namespace menuscreensflowtest

@@ -1,0 +1,334 @@
+// The save block and the load and save flows on real files in a temporary program folder: the
+// block's layout and CRC, damaged saves refused with their cause, a failed write that keeps the
+// old file, save titles, the save list's order and the quick save.
+#include "core/game/savegameflow.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/game/quicksave.h"
+#include "core/game/savegame.h"
+#include "core/game/savegameblock.h"
+#include "core/menus/menu.h"
+#include "core/menus/menusave.h"
+#include "core/menus/menustate.h"
+#include "core/menus/menuupdate.h"
+#include "core/state/game.h"
+#include "core/state/score.h"
+#include "engine/base/fatal.h"
+#include "engine/base/kvstream.h"
+#include "engine/math/random.h"
+#include "engine/sound/sndmain.h"
+#include "testutil.h"
+#include "wincore/winsave.h"
+#include "workfolder.h"
+
+namespace savegameflowtest {
+
+uint32_t gClock = 0;
+// 1/30 s a frame, so that the status frames take 45 frames and no real time.
+uint32_t stepClock() { return gClock += 39322; }
+
+std::string logOf(const testutil::TempFolder& folder) {
+  return testutil::fileExists(folder / "debug.log") ? testutil::readText(folder / "debug.log") : "";
+}
+
+SSaveGame sampleSave() {
+  SSaveGame s{};
+  snprintf(s.mapName, sizeof s.mapName, "%s", "02_docks.msn");
+  s.gameplayTime = 4000.0f;
+  s.weaponLevel = 2;
+  for (int i = 0; i < kSaveGameGuns; i++) s.weapons[i] = {i * 10, i % 2};
+  s.gameFlagCount = 1;
+  snprintf(s.gameFlags[0], 32, "%s", "DOCKSOPEN");
+  s.difficulty = 3;
+  s.brightness = 0.125f;
+  s.effectsVolume = 0.32f;
+  s.musicVolume = 0.193f;
+  s.vibration = 1;
+  s.aimSpeed = 0.5f;
+  s.controllerScheme = 1;
+  return s;
+}
+
+// Writes a block as a save file through the storage layer, `size` bytes of it.
+void putBlock(const char* name, const uint8_t* block, int32_t size, const char* title = "Damaged") {
+  SSaveItem item{};
+  snprintf(item.fileName, sizeof item.fileName, "%s", name);
+  snprintf(item.title, sizeof item.title, "%s", title);
+  item.dataSize = size;
+  ASSERT_EQ(writeSaveFile(kHardDiskDevice, &item, nullptr, block), kStorageDone);
+}
+
+void writeLE32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; i++) p[i] = uint8_t(v >> (8 * i));
+}
+
+class SaveFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gScore.resetAll();
+    for (int c = 0; c < 2; c++) volumes_[c] = getSfxChannelVol(c);
+    setLogFile((log_ / "debug.log").c_str());
+    setFrameClock(stepClock);
+    gGame.resetFrameTimer();
+    initStorageDevices();
+    gMenuUpdate.saveDevice = kHardDiskDevice;
+    gCurrentSave = sampleSave();
+    gLevelStartSave = SSaveGame{};
+    gCurrentSaveName[0] = 0;
+    gGame.playTime = 4000.0f;
+    gGame.difficulty = 3;
+    gMenuState.menuInGame = 0;
+    openMenu(kMenuSaveList);
+  }
+  void TearDown() override {
+    setFrameClock(nullptr);
+    gGame.resetFrameTimer();
+    setLogFile(nullptr);
+    for (int c = 0; c < 2; c++) setSfxChannelVol(c, volumes_[c]);
+    gScore.resetAll();
+    gGame.difficulty = 2;
+    gGame.playTime = 0.0f;
+    gCurrentSave = SSaveGame{};
+    gLevelStartSave = SSaveGame{};
+    seedRandom(1);
+  }
+  std::string fileBytes(const char* name) { return testutil::readText(work_ / (std::string("savegame/") + name)); }
+  bool storedIsClear() {
+    static const SSaveGame zero{};
+    return memcmp(&gLevelStartSave, &zero, sizeof zero) == 0;
+  }
+
+  testutil::TempFolder log_;
+  testutil::WorkFolder work_;
+  float volumes_[2] = {};
+};
+
+TEST(SaveBlock, CrcAndLayout) {
+  // The register from 0, most significant bit first, no final inversion.
+  uint32_t crc;
+  crcBegin(&crc);
+  crcUpdate(&crc, "abc", 3);
+  crcEnd(&crc);
+  EXPECT_EQ(crc, 0x2C17398Cu);
+
+  // A fixed snapshot's block: its text after the two words, zeros behind it, and the CRC over
+  // the length's bytes and the text.
+  SSaveGame save = sampleSave();
+  seedRandom(12345);
+  std::vector<uint8_t> block(kSaveBlockSize, 0xEE);
+  ASSERT_TRUE(packSaveBlock(block.data(), &save));
+  seedRandom(12345);
+  std::string text(kSaveBlockData, '\0');
+  COutStreamMemory out(text.data(), kSaveBlockData);
+  ASSERT_TRUE(saveGameWrite(&save, &out));
+  text.resize(size_t(out.tell()));
+
+  const uint32_t length = uint32_t(text.size());
+  EXPECT_EQ(block[4] | block[5] << 8 | block[6] << 16 | uint32_t(block[7]) << 24, length);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(block.data() + 8), length), text);
+  for (size_t i = 8 + length; i < block.size(); i++) ASSERT_EQ(block[i], 0) << i;
+  std::string crcInput(reinterpret_cast<char*>(block.data() + 4), 4 + length);
+  crcBegin(&crc);
+  crcUpdate(&crc, crcInput.data(), int32_t(crcInput.size()));
+  EXPECT_EQ(block[0] | block[1] << 8 | block[2] << 16 | uint32_t(block[3]) << 24, crc);
+
+  SSaveGame back{};
+  EXPECT_EQ(unpackSaveBlock(block.data(), &back), kSaveBlockGood);
+  EXPECT_EQ(back.gameplayTime, save.gameplayTime);
+  EXPECT_STREQ(back.gameFlags[0], "DOCKSOPEN");
+}
+
+TEST_F(SaveFlow, SaveListAndLoadRoundTrip) {
+  ASSERT_EQ(saveGame("", 0), kMenuResultNothing);
+  EXPECT_EQ(gMenuState.menuId, kMenuSaveComplete);
+  SSaveItem items[6];
+  ASSERT_EQ(listSaveFiles(kHardDiskDevice, items, 6), 1);
+  EXPECT_STREQ(gCurrentSaveName, items[0].fileName);
+  EXPECT_STREQ(items[0].title, "AREA 1 - 1:06:40");
+  EXPECT_EQ(items[0].dataSize, kSaveBlockSize);
+  // The status frames lasted their 1.5 s of frame time.
+  EXPECT_GE(gGame.playTime, 4000.0f);
+
+  const SSaveGame saved = gCurrentSave;
+  gCurrentSaveName[0] = 0;
+  ASSERT_EQ(loadGame(items[0].fileName), kMenuResultLeave);
+  EXPECT_STREQ(gCurrentSaveName, items[0].fileName);
+  EXPECT_EQ(gCurrentSaveDevice, kHardDiskDevice);
+  EXPECT_EQ(gLevelStartSave.gameplayTime, saved.gameplayTime);
+  EXPECT_EQ(gLevelStartSave.difficulty, 3);
+  EXPECT_EQ(memcmp(gLevelStartSave.weapons, saved.weapons, sizeof saved.weapons), 0);
+  EXPECT_STREQ(gLevelStartSave.gameFlags[0], "DOCKSOPEN");
+  EXPECT_EQ(gLevelStartSave.aimSpeed, saved.aimSpeed);
+}
+
+TEST_F(SaveFlow, SavingWithResumeClosesTheMenus) {
+  EXPECT_EQ(saveGame("", 1), kMenuResultResume);
+  EXPECT_EQ(gMenuState.menuId, kMenuNone);
+}
+
+TEST_F(SaveFlow, DamagedSavesAreRefusedWithTheirCause) {
+  std::vector<uint8_t> good(kSaveBlockSize);
+  ASSERT_TRUE(packSaveBlock(good.data(), &gCurrentSave));
+  struct SCase {
+    const char* name;
+    void (*damage)(std::vector<uint8_t>& block);
+    int32_t size;
+    const char* cause;
+  };
+  const SCase cases[] = {
+      {"data byte", [](std::vector<uint8_t>& b) { b[40] ^= 0x01; }, kSaveBlockSize, "bad CRC"},
+      {"crc", [](std::vector<uint8_t>& b) { b[2] ^= 0x80; }, kSaveBlockSize, "bad CRC"},
+      {"length 6000", [](std::vector<uint8_t>& b) { writeLE32(b.data() + 4, 6000); }, kSaveBlockSize,
+       "bad length 6000"},
+      {"length 5113", [](std::vector<uint8_t>& b) { writeLE32(b.data() + 4, 5113); }, kSaveBlockSize,
+       "bad length 5113"},
+      {"truncated", [](std::vector<uint8_t>&) {}, 3000, "read error -6"},
+      {"refused text",
+       [](std::vector<uint8_t>& b) {
+         memcpy(b.data() + 8, "garbage\n", 8);
+         writeLE32(b.data(), saveBlockCrc(b.data()));
+       },
+       kSaveBlockSize, "save data refused"},
+  };
+  int n = 0;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> block = good;
+    c.damage(block);
+    char name[16];
+    snprintf(name, sizeof name, "GAME%04d.SAV", n++);
+    putBlock(name, block.data(), c.size);
+    gLevelStartSave = sampleSave();
+    openMenu(kMenuLoadList);
+    snprintf(gCurrentSaveName, sizeof gCurrentSaveName, "%s", "OLD.SAV");
+    EXPECT_EQ(loadGame(name), kMenuResultNothing);
+    EXPECT_EQ(gMenuState.menuId, kMenuMessage);
+    EXPECT_STREQ(gMenuState.menuMessage, "Unable to load saved game.");
+    EXPECT_STREQ(gCurrentSaveName, "");
+    EXPECT_NE(logOf(log_).find(std::string("loadGame - ") + name + ": " + c.cause), std::string::npos) << logOf(log_);
+    if (c.size == kSaveBlockSize) {
+      EXPECT_TRUE(storedIsClear());
+    }
+  }
+
+  // The largest length a block holds passes its check.
+  std::vector<uint8_t> full = good;
+  writeLE32(full.data() + 4, kSaveBlockData);
+  writeLE32(full.data(), saveBlockCrc(full.data()));
+  SSaveGame scratch{};
+  EXPECT_NE(unpackSaveBlock(full.data(), &scratch), kSaveBlockBadLength);
+  EXPECT_NE(unpackSaveBlock(full.data(), &scratch), kSaveBlockBadCrc);
+
+  // A file whose header is not a save's is not listed, and does not load.
+  FILE* junk = fopen((work_ / "savegame/GAMEFFFF.SAV").c_str(), "wb");
+  ASSERT_NE(junk, nullptr);
+  const std::string bytes(kSaveBlockSize + kSaveHeaderSize, 'x');
+  fwrite(bytes.data(), 1, bytes.size(), junk);
+  fclose(junk);
+  SSaveItem items[6];
+  const int32_t listed = listSaveFiles(kHardDiskDevice, items, 6);
+  for (int32_t i = 0; i < listed; i++) EXPECT_STRNE(items[i].fileName, "GAMEFFFF.SAV");
+  EXPECT_EQ(loadGame("GAMEFFFF.SAV"), kMenuResultNothing);
+  EXPECT_STREQ(gMenuState.menuMessage, "Unable to load saved game.");
+  EXPECT_TRUE(storedIsClear());
+}
+
+TEST_F(SaveFlow, AFailedWriteKeepsTheOldFile) {
+  ASSERT_EQ(saveGame("GAME0001.SAV", 0), kMenuResultNothing);
+  const std::string old = fileBytes("GAME0001.SAV");
+  // The new file cannot be made: a folder stands where it goes (this holds for the superuser too).
+  ASSERT_EQ(mkdir((work_ / "savegame/GAME0001.SAV.tmp").c_str(), 0755), 0);
+  gGame.playTime = 5.0f;
+  openMenu(kMenuSaveList);
+  EXPECT_EQ(saveGame("GAME0001.SAV", 1), kMenuResultNothing);
+  EXPECT_EQ(gMenuState.menuId, kMenuMessage);
+  EXPECT_STREQ(gMenuState.menuMessage, "Error reading hard disk.\nSave failed.");
+  EXPECT_STREQ(gCurrentSaveName, "");
+  EXPECT_EQ(fileBytes("GAME0001.SAV"), old);
+}
+
+TEST(SaveTitle, ClashesCountFromTwo) {
+  gCurrentSave = SSaveGame{};
+  SSaveItem listed[3] = {};
+  snprintf(listed[0].title, sizeof listed[0].title, "%s", "AREA 1 - 0:01:05 (2)");
+  snprintf(listed[1].title, sizeof listed[1].title, "%s", "AREA 1 - 0:01:05");
+  char title[128];
+  makeSaveTitle(65.9f, listed, 1, title);
+  EXPECT_STREQ(title, "AREA 1 - 0:01:05");
+  makeSaveTitle(65.9f, listed + 1, 1, title);
+  EXPECT_STREQ(title, "AREA 1 - 0:01:05 (2)");
+  // "(2)" is taken too, by a save listed before the plain title: the scan starts again.
+  makeSaveTitle(65.9f, listed, 2, title);
+  EXPECT_STREQ(title, "AREA 1 - 0:01:05 (3)");
+}
+
+TEST(SaveList, LaterFileTimesComeFirstUnsigned) {
+  SSaveItem items[4] = {};
+  const int32_t times[] = {100, 300, int32_t(0x80000000u), 200};
+  for (int i = 0; i < 4; i++) items[i].fileTime = times[i];
+  qsort(items, 4, sizeof items[0], compareSaveItems);
+  EXPECT_EQ(uint32_t(items[0].fileTime), 0x80000000u);
+  EXPECT_EQ(items[1].fileTime, 300);
+  EXPECT_EQ(items[2].fileTime, 200);
+  EXPECT_EQ(items[3].fileTime, 100);
+}
+
+TEST_F(SaveFlow, LoadingFromTheListGoesOnFromTheNextArea) {
+  gCurrentSave.levelScores[0] = 500;
+  gCurrentSave.levelScores[1] = 400;
+  gScore.recordLevelScore(500, 0);
+  gScore.recordLevelScore(400, 1);
+  ASSERT_EQ(saveGame("GAME0003.SAV", 0), kMenuResultNothing);
+  gCurrentSave = SSaveGame{};
+  gScore.resetAll();
+  gGame.difficulty = 0;
+  openMenu(kMenuLoadList);
+  snprintf(gSaveSlotNames[1], sizeof gSaveSlotNames[1], "%s", "GAME0003.SAV");
+  EXPECT_EQ(runSaveSlot(1), kMenuResultNothing);
+  EXPECT_EQ(gMenuState.menuId, kMenuMain);
+  EXPECT_STREQ(gSaveFileName, "GAME0003.SAV");
+  EXPECT_EQ(gGame.difficulty, 3);
+  EXPECT_EQ(gCurrentSave.levelScores[1], 400);
+  EXPECT_STRNE(gLevelStartSave.mapName, "");
+  EXPECT_EQ(strncmp(gLevelStartSave.mapName, "03_", 3), 0) << gLevelStartSave.mapName;
+  EXPECT_STREQ(gCurrentSave.mapName, gLevelStartSave.mapName);
+
+  // A failed load from the list puts its message over the title menu.
+  snprintf(gSaveSlotNames[2], sizeof gSaveSlotNames[2], "%s", "MISSING.SAV");
+  openMenu(kMenuLoadList);
+  EXPECT_EQ(runSaveSlot(2), kMenuResultNothing);
+  EXPECT_EQ(gMenuState.menuId, kMenuMessage);
+  EXPECT_EQ(gMenuState.menuStackDepth, 1);
+  EXPECT_EQ(gMenuState.menuStackIds[0], kMenuTitle);
+}
+
+TEST_F(SaveFlow, SaveListRowsSaveNewOrAskBeforeOverwriting) {
+  gSaveSlotNames[0][0] = 0;
+  snprintf(gSaveSlotNames[1], sizeof gSaveSlotNames[1], "%s", "GAME0009.SAV");
+  openMenu(kMenuSaveList);
+  EXPECT_EQ(runSaveSlot(1), kMenuResultNothing);
+  EXPECT_EQ(gMenuState.menuId, kMenuOverwriteConfirm);
+  openMenu(kMenuSaveList);
+  EXPECT_EQ(runSaveSlot(0), kMenuResultNothing);
+  EXPECT_EQ(gMenuState.menuId, kMenuSaveComplete);
+  SSaveItem items[6];
+  EXPECT_EQ(listSaveFiles(kHardDiskDevice, items, 6), 1);
+}
+
+TEST_F(SaveFlow, QuickSaveWritesItsOwnFile) {
+  runQuickSave();
+  EXPECT_TRUE(testutil::fileExists(work_ / "savegame/Saved01.sav"));
+  EXPECT_STREQ(gCurrentSaveName, "Saved01.sav");
+  EXPECT_EQ(gMenuState.menuId, kMenuQuickSaved);
+}
+
+}  // namespace savegameflowtest
