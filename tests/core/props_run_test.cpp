@@ -1,5 +1,5 @@
 // The demo's props in a whole headless run of the demo mission through the game loop, which its
-// script ends after 23.5 s of game time: they load, set up and run without a warning of their own.
+// script ends after 25.5 s of game time: they load, set up and run without a warning of their own.
 #include <gtest/gtest.h>
 
 #include <cmath>

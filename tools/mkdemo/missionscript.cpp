@@ -14,14 +14,14 @@ namespace demoscript {
 // Then the finale: once the hero has reached the yard's keypad and stood there looking about until
 // the pipes ahead have sprayed out, the recorder lets him go, the bars come in, he walks on to a
 // mark and speaks his line, a gem is swapped in the black, a hiss plays and stops, the bars go and
-// he falls dead; the level ends once the demo's 23.5 s have passed (after his limp fall, before the
+// he falls dead; the level ends once the demo's 25.5 s have passed (after his limp fall, before the
 // game-over screen).
 constexpr const char* kSource =
     "// The demo mission's script.\n"
     ":initSection\n"
     "flagOn(scriptStarted)\n"
     "setCounter(laps, 1)\n"
-    "setTimer(demoTimer, 23.5)\n"
+    "setTimer(demoTimer, 25.5)\n"
     "cacheVcrFile(demo_run.vcr)\n"
     "deleteActor(finaleGemLit)\n"
     "wait(0.5)\n"
