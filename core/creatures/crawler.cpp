@@ -94,29 +94,10 @@ void CCrawler::updateGoal() {
       setGoal(victimStatus == kVictimFound ? kGoalChase : kGoalRelaxed);
       break;
     case kGoalRelaxed:
-      if (!hasPatrolPoints() && frozenWithoutScript()) break;
-      if (victimStatus == kVictimJustLost) {
-        resetPatrolIndex();
-        setGoal(kGoalChase);
-      } else if (victim && victimStatus == kVictimFound) {
-        setGoal(kGoalAttack);
-      }
-      break;
-    case kGoalPatrol:
-    case kGoalReturnToPost:
-      setGoal(kGoalRelaxed);
-      break;
-    case kGoalChase:
-      chaseRule();
-      break;
-    case kGoalFallBack:
-    case kGoalEvading:
-      evadeEndRule();
-      break;
-    case kGoalAttack:
-      attackRule(false);
+      relaxedRule(false, true);
       break;
     default:
+      huntingRules(false);
       break;
   }
 }

@@ -178,6 +178,10 @@ class CCreature : public CCharacter {
   bool frozenWithoutScript() const;
   // The victim upkeep of the goal machine's first step.
   void refreshVictim();
+  // The goal table's Relaxed rule (the ambient sound and the patrol restart on a lost victim are
+  // by class), and its rules for Patrol, Return To Post, Chase, FallBack/Evading and Attack.
+  void relaxedRule(bool ambientSound, bool resetPatrolOnLoss);
+  void huntingRules(bool ledgeRule);
   // The goal rules that most classes share: Chase, FallBack/Evading and Attack without the ledge.
   void chaseRule();
   void evadeEndRule();

@@ -99,15 +99,27 @@ void CCreature::updateGoal() {
       if (victimStatus == kVictimFound) setGoal(kGoalChase);
       break;
     case kGoalRelaxed:
-      if (!hasPatrolPoints() && frozenWithoutScript()) break;
-      playSoundSetSound(kSoundAmbient);
-      if (victimStatus == kVictimJustLost) {
-        resetPatrolIndex();
-        setGoal(kGoalChase);
-      } else if (victim && victimStatus == kVictimFound) {
-        setGoal(kGoalAttack);
-      }
+      relaxedRule(true, true);
       break;
+    default:
+      huntingRules(true);
+      break;
+  }
+}
+
+void CCreature::relaxedRule(bool ambientSound, bool resetPatrolOnLoss) {
+  if (!hasPatrolPoints() && frozenWithoutScript()) return;
+  if (ambientSound) playSoundSetSound(kSoundAmbient);
+  if (victimStatus == kVictimJustLost) {
+    if (resetPatrolOnLoss) resetPatrolIndex();
+    setGoal(kGoalChase);
+  } else if (victim && victimStatus == kVictimFound) {
+    setGoal(kGoalAttack);
+  }
+}
+
+void CCreature::huntingRules(bool ledgeRule) {
+  switch (goal) {
     case kGoalPatrol:
     case kGoalReturnToPost:
       setGoal(kGoalRelaxed);
@@ -120,7 +132,7 @@ void CCreature::updateGoal() {
       evadeEndRule();
       break;
     case kGoalAttack:
-      attackRule(true);
+      attackRule(ledgeRule);
       break;
     default:
       break;

@@ -108,28 +108,10 @@ void CDog::updateGoal() {
       setGoal(kGoalChase);
       break;
     case kGoalRelaxed:
-      if (!hasPatrolPoints() && frozenWithoutScript()) break;
-      playSoundSetSound(kSoundAmbient);
-      if (victimStatus == kVictimJustLost)
-        setGoal(kGoalChase);
-      else if (victim && victimStatus == kVictimFound)
-        setGoal(kGoalAttack);
-      break;
-    case kGoalPatrol:
-    case kGoalReturnToPost:
-      setGoal(kGoalRelaxed);
-      break;
-    case kGoalChase:
-      chaseRule();
-      break;
-    case kGoalFallBack:
-    case kGoalEvading:
-      evadeEndRule();
-      break;
-    case kGoalAttack:
-      attackRule(false);
+      relaxedRule(true, false);
       break;
     default:
+      huntingRules(false);
       break;
   }
 }

@@ -64,30 +64,10 @@ void CSpider::updateGoal() {
       if (victimStatus == kVictimFound) setGoal(kGoalChase);
       break;
     case kGoalRelaxed:
-      if (!hasPatrolPoints() && frozenWithoutScript()) break;
-      playSoundSetSound(kSoundAmbient);
-      if (victimStatus == kVictimJustLost) {
-        resetPatrolIndex();
-        setGoal(kGoalChase);
-      } else if (victim && victimStatus == kVictimFound) {
-        setGoal(kGoalAttack);
-      }
-      break;
-    case kGoalPatrol:
-    case kGoalReturnToPost:
-      setGoal(kGoalRelaxed);
-      break;
-    case kGoalChase:
-      chaseRule();
-      break;
-    case kGoalFallBack:
-    case kGoalEvading:
-      evadeEndRule();
-      break;
-    case kGoalAttack:
-      attackRule(false);
+      relaxedRule(true, true);
       break;
     default:
+      huntingRules(false);
       break;
   }
 }
