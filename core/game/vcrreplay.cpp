@@ -21,8 +21,9 @@ CVcrCapture gCapture;
 std::string gCapturePath;  // empty while no capture runs
 
 void putWord(std::vector<uint8_t>& out, const void* word) {
-  const uint8_t* b = static_cast<const uint8_t*>(word);
-  out.insert(out.end(), b, b + 4);
+  const size_t at = out.size();
+  out.resize(at + 4);
+  memcpy(out.data() + at, word, 4);
 }
 
 }  // namespace vcrreplay
