@@ -25,6 +25,32 @@ SVertexBone boneVertex(int bone, const CVector& p, const CVector& n, float u, fl
   return x;
 }
 
+void addBoneBox(SBfmPacket* p, int bone, const CBoundingBox3D& box) {
+  static const float kNormals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (int face = 0; face < 6; face++) {
+    CVector n(kNormals[face][0], kNormals[face][1], kNormals[face][2]);
+    int axis = n.x != 0 ? 0 : n.y != 0 ? 1 : 2;
+    int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    const float* lo = &box.min.x;
+    const float* hi = &box.max.x;
+    float sign = kNormals[face][axis];
+    for (int corner = 0; corner < 4; corner++) {
+      float c[3];
+      c[axis] = sign > 0 ? hi[axis] : lo[axis];
+      c[u] = (corner == 1 || corner == 2) ? hi[u] : lo[u];
+      c[v] = corner >= 2 ? hi[v] : lo[v];
+      p->vertices.push_back(boneVertex(bone, CVector(c[0], c[1], c[2]), n, corner == 1 || corner == 2 ? 1.0f : 0.0f,
+                                       corner >= 2 ? 1.0f : 0.0f));
+    }
+    uint16_t base = uint16_t(face * 4);
+    if (sign > 0) {
+      for (uint16_t i : {0, 1, 2, 0, 2, 3}) p->faces.push_back(uint16_t(base + i));
+    } else {
+      for (uint16_t i : {0, 2, 1, 0, 3, 2}) p->faces.push_back(uint16_t(base + i));
+    }
+  }
+}
+
 bool buildBfm(const SBfmModel& m, std::vector<uint8_t>* out, std::string* error) {
   size_t bones = m.restPositions.size();
   if (m.childBones.size() != bones) return fail(error, "one child bone per bone");

@@ -40,6 +40,9 @@ struct SBfmModel {
 
 // A one-bone skinned vertex.
 SVertexBone boneVertex(int bone, const CVector& position, const CVector& normal, float u, float v);
+// Adds a box bound wholly to one bone: 24 vertices (four a face, outward normals) and 12 faces,
+// wound so that (P1 - P0) x (P2 - P1) points along the face's normal.
+void addBoneBox(SBfmPacket* packet, int bone, const CBoundingBox3D& box);
 
 // The file's bytes, written as given (so tests can make files the loader must refuse); false
 // with the reason only when the per-bone lists disagree in length.

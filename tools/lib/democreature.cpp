@@ -34,32 +34,6 @@ CBoundingBox3D boxOf(int bone, float size) {
   return {{-h, -h, -h}, {h, h, h}};
 }
 
-void addBox(SBfmPacket* p, int bone, const CBoundingBox3D& box) {
-  static const float kNormals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (int face = 0; face < 6; face++) {
-    CVector n(kNormals[face][0], kNormals[face][1], kNormals[face][2]);
-    const int axis = n.x != 0 ? 0 : n.y != 0 ? 1 : 2;
-    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-    const float* lo = &box.min.x;
-    const float* hi = &box.max.x;
-    const float sign = kNormals[face][axis];
-    for (int corner = 0; corner < 4; corner++) {
-      float c[3];
-      c[axis] = sign > 0 ? hi[axis] : lo[axis];
-      c[u] = (corner == 1 || corner == 2) ? hi[u] : lo[u];
-      c[v] = corner >= 2 ? hi[v] : lo[v];
-      p->vertices.push_back(boneVertex(bone, CVector(c[0], c[1], c[2]), n, corner == 1 || corner == 2 ? 1.0f : 0.0f,
-                                       corner >= 2 ? 1.0f : 0.0f));
-    }
-    const uint16_t base = uint16_t(face * 4);
-    if (sign > 0) {
-      for (uint16_t i : {0, 1, 2, 0, 2, 3}) p->faces.push_back(uint16_t(base + i));
-    } else {
-      for (uint16_t i : {0, 2, 1, 0, 3, 2}) p->faces.push_back(uint16_t(base + i));
-    }
-  }
-}
-
 SSkbMotion makeMotion(const SDemoCreature& c, const std::string& name, int32_t state) {
   SSkbMotion m;
   m.name = name;
@@ -189,7 +163,7 @@ SBfmModel makeCreatureModel(const SDemoCreature& c, const char* skeletonName, co
     m.parts.push_back(part);
     SBfmPacket packet;
     packet.partIndex = i;
-    democreature::addBox(&packet, i, part.box);
+    addBoneBox(&packet, i, part.box);
     m.packets.push_back(packet);
   }
   return m;

@@ -33,33 +33,6 @@ const STurretPart kParts[] = {
     {"part_box", 1, {{-0.9f, 0, -0.3f}, {-0.6f, 0.5f, 0.3f}}},
 };
 
-// A box of 24 skinned vertices (four a face, outward normals) and 12 faces.
-void addBox(SBfmPacket* p, int bone, const CBoundingBox3D& box) {
-  static const float kNormals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (int face = 0; face < 6; face++) {
-    const CVector n(kNormals[face][0], kNormals[face][1], kNormals[face][2]);
-    const int axis = n.x != 0 ? 0 : n.y != 0 ? 1 : 2;
-    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-    const float* lo = &box.min.x;
-    const float* hi = &box.max.x;
-    const float sign = kNormals[face][axis];
-    for (int corner = 0; corner < 4; corner++) {
-      float c[3];
-      c[axis] = sign > 0 ? hi[axis] : lo[axis];
-      c[u] = (corner == 1 || corner == 2) ? hi[u] : lo[u];
-      c[v] = corner >= 2 ? hi[v] : lo[v];
-      p->vertices.push_back(boneVertex(bone, CVector(c[0], c[1], c[2]), n, corner == 1 || corner == 2 ? 1.0f : 0.0f,
-                                       corner >= 2 ? 1.0f : 0.0f));
-    }
-    const uint16_t base = uint16_t(face * 4);
-    if (sign > 0) {
-      for (uint16_t i : {0, 1, 2, 0, 2, 3}) p->faces.push_back(uint16_t(base + i));
-    } else {
-      for (uint16_t i : {0, 2, 1, 0, 3, 2}) p->faces.push_back(uint16_t(base + i));
-    }
-  }
-}
-
 SSkbMotion makeMotion(const char* name, int32_t state, int frames, int32_t nextMotion) {
   SSkbMotion m;
   m.name = name;
@@ -104,7 +77,7 @@ SBfmModel makeTurretModel(const char* skeletonName, const char* texture) {
     m.parts.push_back(part);
     SBfmPacket packet;
     packet.partIndex = int32_t(i);
-    addBox(&packet, kParts[i].bone, part.box);
+    addBoneBox(&packet, kParts[i].bone, part.box);
     m.packets.push_back(packet);
   }
   return m;
