@@ -149,18 +149,8 @@ void CCrab::chooseStrike() {
 
 void CCrab::locomote(int, float dt) {
   const bool turning = driveAndStep(12.0f, dt);
-  int state;
-  if (takeRequest(&controls, kLungeRequest))
-    state = 1;
-  else if (takeRequest(&controls, kUpStrikeRequest))
-    state = 2;
-  else if (takeRequest(&controls, kStrikeRequest))
-    state = 4;
-  else if (turning)
-    state = 3;
-  else
-    state = destinationReachedForStand() ? 0 : 3;
-  requestState(state);
+  const int state = takeRequestedState({{kLungeRequest, 1}, {kUpStrikeRequest, 2}, {kStrikeRequest, 4}});
+  requestState(state >= 0 ? state : walkOrStand(turning, 3));
 }
 
 bool CCrab::clawStrike(int m, int) {

@@ -138,18 +138,8 @@ void CCrawler::chooseStrike() {
 
 void CCrawler::locomote(int, float dt) {
   const bool turning = driveAndStep(8.0f, dt);
-  int state;
-  if (takeRequest(&controls, kStrikeRequest))
-    state = 2;
-  else if (takeRequest(&controls, kSwipeRequest))
-    state = 3;
-  else if (takeRequest(&controls, kFlameRequest))
-    state = 5;
-  else if (turning)
-    state = 1;
-  else
-    state = destinationReachedForStand() ? 0 : 1;
-  requestState(state);
+  const int state = takeRequestedState({{kStrikeRequest, 2}, {kSwipeRequest, 3}, {kFlameRequest, 5}});
+  requestState(state >= 0 ? state : walkOrStand(turning, 1));
 }
 
 bool CCrawler::clawStrike(int m, int) {

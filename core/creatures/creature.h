@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/state/character.h"
 #include "core/world/worldquery.h"
@@ -202,6 +203,15 @@ class CCreature : public CCharacter {
   // speed; whether the creature is turning.
   bool driveAndStep(float topSpeed, float timeStep);
   bool destinationReachedForStand();
+  // The state of the first request the controls hold, taken in the table's order (only that one is
+  // taken); -1 when they hold none.
+  struct SRequestState {
+    int request;
+    int state;
+  };
+  int takeRequestedState(std::initializer_list<SRequestState> table);
+  // Walking (walkState) while turning or short of the destination, else standing (state 0).
+  int walkOrStand(bool turning, int walkState) { return turning || !destinationReachedForStand() ? walkState : 0; }
   // The pattern's ground speed from the control inputs.
   CVector groundStep(float topSpeed, float timeStep);
   // The approach's request bookkeeping: a new swing id and the evade timer.

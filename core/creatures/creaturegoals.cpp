@@ -400,20 +400,16 @@ bool CCreature::destinationReachedForStand() {
   return isPointInReach(destination, getGoalReachDistance(), height);
 }
 
+int CCreature::takeRequestedState(std::initializer_list<SRequestState> table) {
+  for (const SRequestState& r : table)
+    if (takeRequest(&controls, r.request)) return r.state;
+  return -1;
+}
+
 void CCreature::locomote(int, float dt) {
   const bool turning = driveAndStep(12.0f, dt);
-  int state;
-  if (takeRequest(&controls, kStrikeRequest))
-    state = 4;
-  else if (takeRequest(&controls, kSpecialRequest))
-    state = 5;
-  else if (takeRequest(&controls, kLeapRequest))
-    state = 2;
-  else if (turning)
-    state = 1;
-  else
-    state = destinationReachedForStand() ? 0 : 1;
-  requestState(state);
+  const int state = takeRequestedState({{kStrikeRequest, 4}, {kSpecialRequest, 5}, {kLeapRequest, 2}});
+  requestState(state >= 0 ? state : walkOrStand(turning, 1));
 }
 
 // --- Strikes --------------------------------------------------------------------------------

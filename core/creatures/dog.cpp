@@ -156,19 +156,12 @@ void CDog::chooseStrike() {
 
 void CDog::locomote(int, float dt) {
   const bool turning = driveAndStep(12.0f, dt);
-  int state;
-  if (takeRequest(&controls, kBiteRequest)) {
-    state = 4;
-  } else if (takeRequest(&controls, kShotRequest)) {
-    state = 2;
-  } else if (takeRequest(&controls, kLeapRequest)) {
-    state = 5;
+  const int state = takeRequestedState({{kBiteRequest, 4}, {kShotRequest, 2}, {kLeapRequest, 5}});
+  if (state == 5) {
     leapVelocity = CVector(0, dog::kLeapRise, 0);
     leapCooldown = dog::kLeapPause;
-  } else {
-    state = turning || !destinationReachedForStand() ? 1 : 0;
   }
-  requestState(state);
+  requestState(state >= 0 ? state : walkOrStand(turning, 1));
 }
 
 void CDog::leapStep(float dt) {

@@ -104,17 +104,9 @@ void CSpider::chooseStrike() {
 
 void CSpider::locomote(int, float dt) {
   const bool turning = driveAndStep(12.0f, dt);
-  int state;
-  if (takeRequest(&controls, kBiteRequest))
-    state = 3;
-  else if (takeRequest(&controls, kClawRequest))
-    state = 4;
-  else if (turning)
-    state = 1;
-  else if (destinationReachedForStand())
-    state = 0;
-  else
-    state = controls.forward <= 0 ? 2 : 1;
+  int state = takeRequestedState({{kBiteRequest, 3}, {kClawRequest, 4}});
+  if (state < 0) state = walkOrStand(turning, 1);
+  if (state == 1 && !turning && controls.forward <= 0) state = 2;  // short of the mark, not moving forward
   requestState(state);
 }
 

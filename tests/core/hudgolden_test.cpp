@@ -30,6 +30,7 @@
 #include "engine/draw/mini3d.h"
 #include "tests/directx/backendgolden.h"
 #include "tests/engine/golden/softframe_fixture.h"
+#include "goldenfont.h"
 
 namespace hudgolden {
 
@@ -64,20 +65,6 @@ void installHudPictures() {
   installTexture("GOLDENFONT.TIF", trueColourImage(16, [](int, int) { return 0x00FFFFFFu; }));
 }
 
-void makeClearFont(CFont* font) {
-  font->charGap = 2;
-  for (int c = 32; c < 127; c++) {
-    SFontGlyph& g = font->glyphs[c];
-    g.width = 8;
-    g.height = 14;
-    g.uLeft = g.vTop = 0.0f;
-    g.uRight = 0.5f;
-    g.vBottom = 14.0f / 16.0f;
-  }
-  snprintf(font->page.name, sizeof font->page.name, "%s", "GOLDENFONT.TIF");
-  font->allocBatch();
-}
-
 class HudGolden : public golden::BackendGolden {
  protected:
   void SetUp() override {
@@ -89,7 +76,7 @@ class HudGolden : public golden::BackendGolden {
     savedOverlay_ = gOverlay;
     savedTicks_ = gFrameTicks;
     savedFont_ = gTitleFont;
-    makeClearFont(&font_);
+    goldenfont::makeClearFont(&font_);
     gTitleFont = &font_;
     gPanelScale = 1.0f;
 

@@ -18,6 +18,7 @@
 #include "engine/draw/mini3d.h"
 #include "tests/directx/backendgolden.h"
 #include "tests/engine/golden/softframe_fixture.h"
+#include "goldenfont.h"
 
 namespace menugolden {
 
@@ -38,21 +39,6 @@ void installMenuPictures() {
   installTexture("menuFrameHi.tif", trueColourImage(16, [](int, int y) { return 0x80000000u | uint32_t(60 + 4 * y) * 0x010101u; }));
 }
 
-// Every printable character an 8 x 14 glyph at the clear page's corner.
-void makeClearFont(CFont* font) {
-  font->charGap = 2;
-  for (int c = 32; c < 127; c++) {
-    SFontGlyph& g = font->glyphs[c];
-    g.width = 8;
-    g.height = 14;
-    g.uLeft = g.vTop = 0.0f;
-    g.uRight = 0.5f;
-    g.vBottom = 14.0f / 16.0f;
-  }
-  snprintf(font->page.name, sizeof font->page.name, "%s", "GOLDENFONT.TIF");
-  font->allocBatch();
-}
-
 class MenuGolden : public golden::BackendGolden {
  protected:
   void SetUp() override {
@@ -60,7 +46,7 @@ class MenuGolden : public golden::BackendGolden {
     if (IsSkipped()) return;
     frameWidth_ = kWidth;
     frameHeight_ = kHeight;
-    makeClearFont(&font_);
+    goldenfont::makeClearFont(&font_);
     savedFont_ = gTitleFont;
     gTitleFont = &font_;
   }
