@@ -50,12 +50,12 @@ void fillPools() {
   for (int i = 0; i < CFire::kMaxBullets; i++) {
     SDamage d;
     d.init();
-    d.type = kDamageBullet;
-    d.ammoType = 12;
-    d.origin = CVector(randomFloat(1, 19), 2, randomFloat(1, 19));
+    d.damageType = kDamageBullet;
+    d.subType = 12;
+    d.hitPosition = CVector(randomFloat(1, 19), 2, randomFloat(1, 19));
     CVector dir(randomFloat(-1, 1), randomFloat(-0.2f, 0.2f), randomFloat(-1, 1));
     dir.normalize();
-    gFire.createBullet(d.origin, dir, &d, 0x3FF9DF00, 0x00F9DF00, 0.125f);
+    gFire.createBullet(d.hitPosition, dir, &d, 0x3FF9DF00, 0x00F9DF00, 0.125f);
   }
   for (int i = 0; i < CFire::kMaxChunks; i++)
     gFire.createChunk(CVector(randomFloat(1, 19), 3, randomFloat(1, 19)), CEulerAngles{0, 0, 0}, nullptr, nullptr,

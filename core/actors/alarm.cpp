@@ -191,7 +191,7 @@ void CAlarm::blowUp() {
   const SProbe blast = SProbe::sphere(p, kBlowUpRadius);
   SDamage d;
   d.init();
-  d.type = kBlowUpDamageType;
+  d.damageType = kBlowUpDamageType;
   d.amount = randomFloat(5.0f, 15.0f);
   d.source = this;
   d.attacker = this;

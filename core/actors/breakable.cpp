@@ -300,7 +300,7 @@ void CBreakable::spawnSplinter(const CVector& localPoint, float size) {
 
 void CBreakable::onDamage(SDamage* d) {
   const CVector zero(0, 0, 0);
-  if (d->type == kDamageFire && groundType == kGroundWood) {
+  if (d->damageType == kDamageFire && groundType == kGroundWood) {
     if (burnState != 0 || isEffectActive(effect)) return;
     burnState = 1;
     effect = startEffect("onfire.fx", position, CVector(orientation.pitch, orientation.heading, orientation.bank),
@@ -308,12 +308,12 @@ void CBreakable::onDamage(SDamage* d) {
     fuseTimer = kBurnTime + kFadeTime;
     return;
   }
-  if (d->type == kDamageBullet && groundType == kGroundWood) {
-    spawnSplinter(d->hitPoint, randomFloat(0.25f, 1.25f));
+  if (d->damageType == kDamageBullet && groundType == kGroundWood) {
+    spawnSplinter(d->hitPointLocal, randomFloat(0.25f, 1.25f));
     return;
   }
   if (!breakByPiece) d->flagA = 1;
-  if (requiresKick && d->type != kDamageExplosion && d->type != kDamageBlast) {
+  if (requiresKick && d->damageType != kDamageExplosion && d->damageType != kDamageBlast) {
     COrvexActor* hero = heroZero();
     if (hero && d->attacker == hero) gEventList.execute("MustKick");
     return;
@@ -323,7 +323,7 @@ void CBreakable::onDamage(SDamage* d) {
   lastHitId = d->hitId;
   if (d->amount < ignoreDamageThreshold) return;
   if (d->attacker == this && hitPoints == 0.0f) return;
-  if (moveUpWard && d->type != kDamageGeneric) {
+  if (moveUpWard && d->damageType != kDamageGeneric) {
     // A rocket: the hit lights the fuse and launches it.
     if (fuseLit) return;
     fuseLit = 1;
@@ -351,7 +351,7 @@ void CBreakable::launchPiece(int part, const SDamage* d) {
   randomVectorInCone(turned, v, kMaxChunkSpread);
   const CVector velocity = turned * 0.5f;
   const float diagonal = (localBoxMax - localBoxMin).length();
-  const bool flag = explosiveForce > 0.0f || (d->type == kDamageExplosion && randomChance(0.25f));
+  const bool flag = explosiveForce > 0.0f || (d->damageType == kDamageExplosion && randomChance(0.25f));
   gFire.createChunk(centre, orientation, m->meshes[part], m->getPartMaterial(part), velocity, 0.15f * diagonal,
                     debrisKindForMaterial(groundType), flag ? 1 : 0, debrisColour);
 }
@@ -390,7 +390,7 @@ void CBreakable::debrisBurst() {
 void CBreakable::takeHit(SDamage* d) {
   fuseLit = 0;
   if (canBreak == 0) return;
-  if (isZero(myVelocity)) myVelocity = d->force;
+  if (isZero(myVelocity)) myVelocity = d->push;
   const bool wasBroken = hitPoints == 0.0f;
   hitPoints -= d->amount;
   pieceState();
@@ -418,14 +418,14 @@ void CBreakable::takeHit(SDamage* d) {
         for (int i = 0; i < m->partCount; i++) {
           if (!isChunkPart(i) || !model.getPartStatus(i)) continue;
           model.setPartStatus(i, 0);
-          d->force = CVector(d->force.x * randomFloat(0.8f, 1.2f), d->force.y * randomFloat(0.8f, 1.2f),
-                            d->force.z * randomFloat(0.8f, 1.2f));
+          d->push = CVector(d->push.x * randomFloat(0.8f, 1.2f), d->push.y * randomFloat(0.8f, 1.2f),
+                            d->push.z * randomFloat(0.8f, 1.2f));
           launchPiece(i, d);
         }
       }
     }
   } else if (breakByPiece) {
-    if (d->part < 0 && chunkCount > 0) {
+    if (d->auxIndex < 0 && chunkCount > 0) {
       // The nearest visible chunk to the hit, when it is near enough.
       const float limit = 7.5f * (localBoxMax - localBoxMin).length() / float(chunkCount);
       float best = 9999.0f;
@@ -433,18 +433,18 @@ void CBreakable::takeHit(SDamage* d) {
         if (!isChunkPart(i) || !model.getPartStatus(i)) continue;
         CBoundingBox3D b;
         model.getPartBoundingBox(&b, i);
-        const float distance = (boxCentre(b) - d->hitPoint).length();
+        const float distance = (boxCentre(b) - d->hitPointLocal).length();
         if (distance < limit && distance < best) {
           best = distance;
-          d->part = i;
+          d->auxIndex = i;
         }
       }
     }
     // A part index from outside that the model does not have knocks nothing off.
-    if (d->part >= 0 && d->part < m->partCount) {
-      model.setPartStatus(d->part, 0);
-      d->force = d->force * 0.24f;
-      launchPiece(d->part, d);
+    if (d->auxIndex >= 0 && d->auxIndex < m->partCount) {
+      model.setPartStatus(d->auxIndex, 0);
+      d->push = d->push * 0.24f;
+      launchPiece(d->auxIndex, d);
       piecesBroken++;
       d->flagA = 1;
     }
@@ -467,7 +467,7 @@ void CBreakable::takeHit(SDamage* d) {
 void CBreakable::breakNow() {
   SDamage d;
   d.init();
-  d.force = myVelocity;
+  d.push = myVelocity;
   d.amount = hitPoints + 1.0f;
   takeHit(&d);
 }
@@ -475,7 +475,7 @@ void CBreakable::breakNow() {
 void CBreakable::hurt(int32_t damageType, float amount) {
   SDamage d;
   d.init();
-  d.type = damageType;
+  d.damageType = damageType;
   d.amount = amount;
   onDamage(&d);
 }
@@ -505,7 +505,7 @@ void CBreakable::simulateBody(float timeStep) {
     SDamage d;
     d.init();
     d.amount = speed * weightInPounds * m;
-    d.force = box.velocity;
+    d.push = box.velocity;
     d.attacker = this;
     onDamage(&d);
   }
@@ -710,7 +710,7 @@ bool CBreakable::grab(COrvexActor* grabbingActor, const CVector& velocity) {
     SDamage d;
     d.init();
     d.amount = kGrabDamage;
-    d.force = velocity;
+    d.push = velocity;
     onDamage(&d);
   }
   if (anchored == 0 || (anchored == 2 && hitPoints <= 0.0001f)) {

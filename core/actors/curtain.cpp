@@ -380,7 +380,7 @@ void CCurtain::onDamage(SDamage* damage) {
   int nearest = -1;
   float best = kTearSearch * kTearSearch;
   for (int i = 0; i < pointCount; i++) {
-    const float d = points[i].local.distanceSquared(damage->hitPoint);
+    const float d = points[i].local.distanceSquared(damage->hitPointLocal);
     if (d < best) {
       best = d;
       nearest = i;
@@ -412,8 +412,8 @@ void CCurtain::onDamage(SDamage* damage) {
     if (frontIndices[i] == nearest) frontIndices[i] = uint16_t(n);
     if (backIndices[i] == nearest) backIndices[i] = uint16_t(n);
   }
-  points[nearest].velocity = damage->force;
-  points[n].velocity = damage->force;
+  points[nearest].velocity = damage->push;
+  points[n].velocity = damage->push;
   hitTimer = kTearRepeat;
 }
 

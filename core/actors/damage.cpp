@@ -47,15 +47,15 @@ uint32_t nextDamageId() {
 void setDamageIdCounter(uint32_t value) { gHitIdCounter = value; }
 
 SDamage* SDamage::init() {
-  type = kDamageGeneric;
+  damageType = kDamageGeneric;
   hitId = nextDamageId();
-  ammoType = 0;
-  origin = CVector(0, 0, 0);
+  subType = 0;
+  hitPosition = CVector(0, 0, 0);
   source = attacker = nullptr;
-  hitPoint = CVector(0, 0, 0);
-  part = -1;
-  goreFactor = 0.0f;
-  force = CVector(0, 0, 0);
+  hitPointLocal = CVector(0, 0, 0);
+  auxIndex = -1;
+  pushScale = 0.0f;
+  push = CVector(0, 0, 0);
   pushForce = 20.0f;
   vectorA = vectorB = CVector(0, 0, 0);
   hitFactor = 0.0f;

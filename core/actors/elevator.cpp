@@ -188,13 +188,13 @@ void CElevator::ride(float timeStep) {
   crush.ignoredClasses = "!CParasite";
   SDamage damage;
   damage.init();
-  damage.type = kDamageGeneric;
+  damage.damageType = kDamageGeneric;
   damage.amount = kCrushAmount;
   damage.source = damage.attacker = this;
   damage.hitId = uint32_t(randomInt(0, 100000));
   const CVector trip = endPos - startPos;
-  damage.force = damage.vectorA = damage.vectorB = trip;
-  damage.goreFactor = kCrushPushScale;
+  damage.push = damage.vectorA = damage.vectorB = trip;
+  damage.pushScale = kCrushPushScale;
   worldQuery()->damageActors(crush, damage);
 }
 

@@ -447,11 +447,11 @@ void CEnvObstacle::damageStep(float timeStep) {
   SProbe area;
   SDamage damage;
   damage.init();
-  damage.type = kDamageGeneric;
+  damage.damageType = kDamageGeneric;
   damage.source = damage.attacker = this;
-  damage.goreFactor = 0.4f;
+  damage.pushScale = 0.4f;
   const COrvexActor* hero = heroZero();
-  damage.force = damage.vectorA = damage.vectorB = hero ? hero->position.subtract(position) : kZero;
+  damage.push = damage.vectorA = damage.vectorB = hero ? hero->position.subtract(position) : kZero;
   switch (ObstacleType) {
     case kLightningDrone:
       if (obstacleState != kAttacking) return;
@@ -480,7 +480,7 @@ void CEnvObstacle::damageStep(float timeStep) {
 void CEnvObstacle::onDamage(SDamage* damage) {
   // Obstacles never hurt one another.
   if (damage->attacker && castActor(damage->attacker, gEnvObstacleType.hash)) return;
-  if (stunTimer > 0 && damage->type != kDamageThroughStun) return;
+  if (stunTimer > 0 && damage->damageType != kDamageThroughStun) return;
   hitpoints -= damage->amount;
   if (hitpoints > 0) return;
   stunTimer = kStunTime;

@@ -174,13 +174,13 @@ void CEnvTurret::fireBullet(const CVector& muzzleLocal, const CVector& direction
   localToWorld(muzzle, muzzleLocal);
   SDamage damage;
   damage.init();
-  damage.type = kDamageBullet;
+  damage.damageType = kDamageBullet;
   damage.amount = randomFloat(1, 2);
-  damage.ammoType = 11;
-  damage.goreFactor = 0.4f;
+  damage.subType = 11;
+  damage.pushScale = 0.4f;
   damage.source = damage.attacker = this;
-  damage.origin = muzzle;
-  damage.force = CVector(0, 0, 0);
+  damage.hitPosition = muzzle;
+  damage.push = CVector(0, 0, 0);
   damage.flagA = 1;
   gFire.createBullet(muzzle, direction, &damage, colour1, colour2, 0.3f);
 }
@@ -190,13 +190,13 @@ void CEnvTurret::fireBeam(int i) {
   getBeam(i, &a, &b);
   SDamage damage;
   damage.init();
-  damage.type = kDamageFire;
+  damage.damageType = kDamageFire;
   damage.amount = damageStrength;
-  damage.ammoType = 8;
-  damage.goreFactor = 0.4f;
+  damage.subType = 8;
+  damage.pushScale = 0.4f;
   damage.source = damage.attacker = this;
-  damage.origin = a;
-  damage.force = b.subtract(a).scaled(20);
+  damage.hitPosition = a;
+  damage.push = b.subtract(a).scaled(20);
   damage.flagA = 1;
   // The world does not shorten the damage: the whole beam hurts whatever it passes through.
   SProbe beam = SProbe::ray(a, b);
@@ -208,7 +208,7 @@ void CEnvTurret::fireBeam(int i) {
 void CEnvTurret::onDamage(SDamage* damage) {
   if (hitPoints <= 0) return;
   COrvexActor::onDamage(damage);
-  if (damage->type == kDamageIgnored || damage->ammoType == 12 || damage->attacker == this) return;
+  if (damage->damageType == kDamageIgnored || damage->subType == 12 || damage->attacker == this) return;
   hitPoints -= damage->amount;
   if (hitPoints > 0) return;
   if (intactPart >= 0) turretModel.setPartStatus(intactPart, 0);

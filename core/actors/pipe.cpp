@@ -268,7 +268,7 @@ void CPipe::sprayStep() {
   spray.ignored = this;
   SDamage damage;
   damage.init();
-  damage.type = damageType;
+  damage.damageType = damageType;
   damage.amount = randomFloat(1000.0f, 2000.0f);
   damage.source = damage.attacker = this;
   // The push follows the spray. It is given in the frame the spray volume uses, the spray running
@@ -277,7 +277,7 @@ void CPipe::sprayStep() {
   vectorToEuler(along, particleEmitterDir * -1.0f);
   CMatrix turn;
   turn.fromEuler(along);
-  turn.transform(damage.force, push);
+  turn.transform(damage.push, push);
   worldQuery()->damageActors(spray, damage);
 }
 

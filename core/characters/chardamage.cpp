@@ -28,7 +28,7 @@ constexpr float kExplosionDamage = 500.0f;
 uint32_t gBulletHitSoundRing[3] = {};
 
 void reject(SDamage* d) {
-  d->type = kDamageIgnored;
+  d->damageType = kDamageIgnored;
   d->amount = 0;
   d->hitFactor = 0;
 }
@@ -58,7 +58,7 @@ void CCharacter::takeDamage(int type, float amount) {
   if (getLifeState() > 0) return;
   SDamage d;
   d.init();
-  d.type = type;
+  d.damageType = type;
   d.amount = amount;
   onDamage(&d);
 }
@@ -67,9 +67,9 @@ void CCharacter::kill(int type, const CVector* direction, float spread) {
   if (getLifeState() > 0) return;
   SDamage d;
   d.init();
-  d.type = type;
+  d.damageType = type;
   d.amount = hitPoints * 2.0f + 9999.9f;
-  if (direction) d.force = *direction;
+  if (direction) d.push = *direction;
   if (spread >= 0) d.pushForce = spread;
   onDamage(&d);
 }
@@ -97,12 +97,12 @@ void CCharacter::onDamage(SDamage* d) {
     return;
   }
   if (d->amount <= 0) {
-    d->type = kDamageIgnored;
+    d->damageType = kDamageIgnored;
     return;
   }
   lastHitId = d->hitId;
-  const CVector* direction = d->force.length() > 0 ? &d->force : nullptr;
-  switch (d->type) {
+  const CVector* direction = d->push.length() > 0 ? &d->push : nullptr;
+  switch (d->damageType) {
     case kDamageExplode:
       gFire.createExplosion(worldBoundsCentre(), kExplosionPower, kExplosionDamage, 0, 0);
       blowApart(direction, d->pushForce);
@@ -171,11 +171,11 @@ void CCharacter::updateBounds() {
 }
 
 void CCharacter::emitHitGore(const SDamage* d) {
-  if (d->goreFactor <= 0) return;
+  if (d->pushScale <= 0) return;
   CVector turned;
-  matrix.transform(turned, d->hitPoint);
+  matrix.transform(turned, d->hitPointLocal);
   const CVector point = position.add(turned);
-  CGore::sprayBlood(point, &d->force, static_cast<int>(d->amount * d->goreFactor) + 1, goreKind);
+  CGore::sprayBlood(point, &d->push, static_cast<int>(d->amount * d->pushScale) + 1, goreKind);
   CGore::spawnBloodMist(point, goreKind);
 }
 

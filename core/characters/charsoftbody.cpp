@@ -278,8 +278,8 @@ void CCharacter::applySoftBodyHit(int state, SDamage* d) {
   const int32_t before = softBodyState;
   if (!setSoftBodyState(state, wasIdle)) return;
   CVector point;
-  matrix.transform(point, d->hitPoint);
-  if (isZero(d->vectorA)) d->vectorA = d->force;
+  matrix.transform(point, d->hitPointLocal);
+  if (isZero(d->vectorA)) d->vectorA = d->push;
   const CVector impulse = d->vectorA;
   const CVector& knock = d->vectorB;
   if (wasIdle && previous != kSoftBodySettled) {
@@ -290,9 +290,9 @@ void CCharacter::applySoftBodyHit(int state, SDamage* d) {
   }
   const bool dead = state == kSoftBodyDead;
   const float knockLength = knock.length();
-  switch (d->type) {
+  switch (d->damageType) {
     case kDamageBullet:
-      if (d->ammoType != kSubKindNoCap) {
+      if (d->subType != kSubKindNoCap) {
         const CVector v = capSoftBodyPush(impulse, kSoftBodyPushLimit);
         if (dead && before == kSoftBodyDead)
           gCharacterSoftBodyCalls.applyExplosion(softBody, point, v.length());

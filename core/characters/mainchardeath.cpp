@@ -58,10 +58,10 @@ void setMotion(CMainCharacter* h, const char* motion) {
 
 void CMainCharacter::die(SDamage* d) {
   using namespace herodeath;
-  debugPrintf("HERO: %s dies (type %d)\n", name, d->type);
+  debugPrintf("HERO: %s dies (type %d)\n", name, d->damageType);
   bool floorAhead = false;
   CVector knock(0, 0, 0);
-  if (d->type == kDamageBullet) {
+  if (d->damageType == kDamageBullet) {
     CVector ahead, below;
     matrix.transform(ahead, CVector(0, 0, 5.0f));
     matrix.transform(below, CVector(0, -2.0f, 5.0f));
@@ -82,7 +82,7 @@ void CMainCharacter::die(SDamage* d) {
   }
   const int life = getLifeState();
   startDeathReaction(d);
-  if (d->type == kDamageBullet && softBody) {
+  if (d->damageType == kDamageBullet && softBody) {
     if (floorAhead) {
       twistSoftBody(randomChance(0.5f) ? -kTwist : kTwist);
       if (life == 0) gCharacterSoftBodyCalls.applyExplosion(softBody, knock, 2.5f);
@@ -101,7 +101,7 @@ void CMainCharacter::startDeathReaction(SDamage* d) {
   if (getLifeState() == 0) {
     absorbShieldTime = adrenalineTime = bounceShieldTime = 0;
     if (partIndex[0] >= 0 && hasModel() && model.model) model.setPartStatus(partIndex[0], true);
-    if (d->type != kDamageFire) applySoftBodyHit(kSoftBodyDead, d);
+    if (d->damageType != kDamageFire) applySoftBodyHit(kSoftBodyDead, d);
     if (speechSound && gSound.isPlaying(speechSound)) stopSpeech(this);
     playSoundSetSound(kSoundDie);
     return;
@@ -120,7 +120,7 @@ void CMainCharacter::applySoftBodyHit(int state, SDamage* d) {
   const int32_t previous = appliedSoftBodyState;
   if (!setSoftBodyState(state, !wasLimp)) return;
   CVector point;
-  matrix.transform(point, d->hitPoint);
+  matrix.transform(point, d->hitPointLocal);
   CVector push = d->vectorA;
   const CVector& start = d->vectorB;
   if (!wasLimp && previous != kSoftBodySettled) {
@@ -130,9 +130,9 @@ void CMainCharacter::applySoftBodyHit(int state, SDamage* d) {
     gCharacterSoftBodyCalls.startFromPose(softBody, &model, matrix, start);
   }
   const bool deadNow = appliedSoftBodyState == kSoftBodyDead;
-  switch (d->type) {
+  switch (d->damageType) {
     case kDamageBullet:
-      if (d->ammoType == kSubKindNoCap) {
+      if (d->subType == kSubKindNoCap) {
         if (deadNow)
           gCharacterSoftBodyCalls.applyHit(softBody, point, push);
         else

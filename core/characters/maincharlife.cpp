@@ -32,21 +32,21 @@ int CMainCharacter::getLifeState() const {
 void CMainCharacter::onDamage(SDamage* d) {
   using namespace herolife;
   characterOnDamage(this, d);
-  if (d->type == kDamageIgnored || d->type == kDamageExplosion || d->source == this) return;
-  if (d->type == kDamageSoftBodyHit && softBodyState > 0) return;
-  if (d->type == kDamageFire && d->ammoType == kFireKindIgnites) {
+  if (d->damageType == kDamageIgnored || d->damageType == kDamageExplosion || d->source == this) return;
+  if (d->damageType == kDamageSoftBodyHit && softBodyState > 0) return;
+  if (d->damageType == kDamageFire && d->subType == kFireKindIgnites) {
     if (!burning) ::burnBones(this, d->amount);
     return;
   }
-  if (d->type == kDamageContact && !(getLifeState() == 0 && (softBodyState > 0 || hitPoints <= 0))) return;
-  if (bounceShieldTime > 0 && (d->type == kDamageBullet || d->type == kDamageFall)) {
+  if (d->damageType == kDamageContact && !(getLifeState() == 0 && (softBodyState > 0 || hitPoints <= 0))) return;
+  if (bounceShieldTime > 0 && (d->damageType == kDamageBullet || d->damageType == kDamageFall)) {
     d->notifySource(this);
     hitGuardTime = 0.1f;
     d->flagA = 1;
     d->dealtAmount = 0;
     return;
   }
-  if (heroMode == kHeroModeFall && d->type == kDamageFall) d->amount = 0;
+  if (heroMode == kHeroModeFall && d->damageType == kDamageFall) d->amount = 0;
   if (hurtTimer <= 0) {
     hurtFlashTime = 0.5f;
     hurtTimer = randomFloat(1.0f, 1.5f);
@@ -63,10 +63,10 @@ void CMainCharacter::onDamage(SDamage* d) {
   }
   const float applied = absorbShieldTime > 0 ? -(d->amount * 0.5f) : d->amount;
   hitPoints = clampFloat(0.0f, hitPoints - applied, maxHitPoints);
-  const bool hurtSound = d->type != kDamageFire && absorbShieldTime <= 0 && bounceShieldTime <= 0;
+  const bool hurtSound = d->damageType != kDamageFire && absorbShieldTime <= 0 && bounceShieldTime <= 0;
   if (hitPoints <= 0) {
     hitPoints = 0;
-    if (d->type == kDamageFire) burnedToDeath = true;
+    if (d->damageType == kDamageFire) burnedToDeath = true;
     die(d);
     return;
   }

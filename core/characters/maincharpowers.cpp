@@ -123,9 +123,9 @@ bool CMainCharacter::hitTest(CCollisionInfo* q) {
   SDamage d;
   d.amount = kBounceDamage;
   d.init();
-  d.type = kDamageBullet;
+  d.damageType = kDamageBullet;
   d.source = this;
-  d.origin = hit;
+  d.hitPosition = hit;
   CVector direction;
   randomVectorInCone2(direction, q->segmentDirection, kBounceSpread, kBounceSpread);
   gFire.createBullet(hit, direction, &d, kBounceHeadColour, kBounceTailColour, kBounceSize);
@@ -144,11 +144,11 @@ void touchDamageSweep(CMainCharacter* hero) {
   d.amount = randomFloat(25.0f, 45.0f);
   d.init();
   if (burning) {
-    d.type = kDamageFire;
+    d.damageType = kDamageFire;
   } else {
     if (gHeroes.heroes[0]) q.ignoreActor(gHeroes.heroes[0]);
     q.ignoreClass("CCharacter");
-    d.type = kDamageContact;
+    d.damageType = kDamageContact;
   }
   d.source = d.attacker = h;
   if (h->touchTimer <= 0) {
@@ -170,9 +170,9 @@ void CMainCharacter::extinguish() {
   SDamage d;
   d.amount = 0;
   d.init();
-  d.type = kDamageGeneric;
+  d.damageType = kDamageGeneric;
   const CVector chest = getBoneWorldPoint(this, boneChest).subtract(position);
-  matrix.transformTransposed(d.hitPoint, chest);
-  matrix.transform(d.force, CVector(0, 0, 5.0f));
+  matrix.transformTransposed(d.hitPointLocal, chest);
+  matrix.transform(d.push, CVector(0, 0, 5.0f));
   applySoftBodyHit(kSoftBodyGetUp, &d);
 }

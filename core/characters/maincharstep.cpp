@@ -45,9 +45,9 @@ void dieByHealth(CMainCharacter* h) {
   SDamage d;
   d.amount = 0;
   d.init();
-  d.type = kDamageGeneric;
+  d.damageType = kDamageGeneric;
   const CVector chest = getBoneWorldPoint(h, h->boneChest).subtract(h->position);
-  h->matrix.transformTransposed(d.hitPoint, chest);
+  h->matrix.transformTransposed(d.hitPointLocal, chest);
   CVector forward;
   h->matrix.transform(forward, CVector(0, 0, 5.0f));
   d.vectorA = forward;
@@ -68,10 +68,10 @@ void contactCheck(CMainCharacter* h) {
   SDamage d;
   d.amount = 1.0f;
   d.init();
-  d.type = kDamageGeneric;
-  d.goreFactor = 0.4f;
+  d.damageType = kDamageGeneric;
+  d.pushScale = 0.4f;
   d.source = q.actor;
-  d.hitPoint = q.actor->position;
+  d.hitPointLocal = q.actor->position;
   d.hitId = nextDamageId();
   h->onDamage(&d);
 }

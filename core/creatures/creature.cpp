@@ -391,9 +391,9 @@ void CCreature::endStun() {
 void CCreature::dieWithType(int32_t type) {
   SDamage d;
   d.init();
-  d.type = type;
-  d.hitPoint = position;
-  d.force = forward() * creature::kDeathPush;
+  d.damageType = type;
+  d.hitPointLocal = position;
+  d.push = forward() * creature::kDeathPush;
   die(&d);
 }
 
@@ -403,10 +403,10 @@ int CCreature::flinchState() { return getPostureClass() != 0 ? 7 : 6; }
 
 void CCreature::onDamage(SDamage* d) {
   // A creature outside the view takes only blasts, nails and the sonic wave.
-  if (!wasProcessedRecently() && d->type != kDamageExplosion && d->type != kDamageStake && d->type != 125) return;
+  if (!wasProcessedRecently() && d->damageType != kDamageExplosion && d->damageType != kDamageStake && d->damageType != 125) return;
   CCharacter::onDamage(d);
-  if (d->type == kDamageIgnored || d->source == this || getLifeState() != 0) return;
-  if (d->type == 125) {
+  if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
+  if (d->damageType == 125) {
     if (currentState() != cls.stunState) {
       requestState(cls.stunState);
       stunTimer = cls.stunMin == cls.stunMax ? cls.stunMin : randomFloat(cls.stunMin, cls.stunMax);
@@ -419,7 +419,7 @@ void CCreature::onDamage(SDamage* d) {
   emitHitGore(d);
   hitPoints -= d->amount;
   hitsTaken++;
-  if ((d->type == kDamageFire || d->type == kDamageExplosion || d->ammoType == 10) && !onFire) {
+  if ((d->damageType == kDamageFire || d->damageType == kDamageExplosion || d->subType == 10) && !onFire) {
     ignite();
     burnTime = 0;
     if (cls.igniteFleeTime > 0) evadeTimer() = cls.igniteFleeTime;
@@ -431,10 +431,10 @@ void CCreature::onDamage(SDamage* d) {
   }
   playSoundSetSound(kSoundHurt);
   float& hurt = aiTimers[kHurtTimer];
-  if (hurt > 0 || (d->type == kDamageFire && !cls.knockbackOnFire)) return;
+  if (hurt > 0 || (d->damageType == kDamageFire && !cls.knockbackOnFire)) return;
   hurt = randomFloat(cls.hurtMin, cls.hurtMax);
   knockbackSpeed = randomFloat(cls.knockMin, cls.knockMax);
-  matrix.transformTransposed(knockbackDirection, d->force);
+  matrix.transformTransposed(knockbackDirection, d->push);
   knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
   requestState(flinchState());
 }
@@ -447,7 +447,7 @@ void CCreature::onDamageDealt(COrvexActor* victimHit, SDamage* damage) {
 void CCreature::die(SDamage* d) { standardDeath(d, true); }
 
 void CCreature::standardDeath(SDamage* d, bool turns) {
-  if (d->type == kDamageFire) burnedToDeath = true;
+  if (d->damageType == kDamageFire) burnedToDeath = true;
   if (speechSound && isSpeaking()) stopSpeech(this);
   playSoundSetSound(kSoundDie);
   const int k = randomInt(1, 3);

@@ -428,11 +428,11 @@ bool CCreature::strikeProbe(SProbe area, int32_t damageType, float amount, const
   area.ignoredClasses = "!CMainCharacter";
   SDamage d;
   d.init();
-  d.type = damageType;
+  d.damageType = damageType;
   d.amount = amount;
   d.hitId = swingId;
   d.source = d.attacker = this;
-  d.force = d.vectorA = d.vectorB = push;
-  d.goreFactor = 0.4f;
+  d.push = d.vectorA = d.vectorB = push;
+  d.pushScale = 0.4f;
   return worldQuery()->damageActors(area, d) > 0;
 }

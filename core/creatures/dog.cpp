@@ -195,13 +195,13 @@ bool CDog::strike(int m, bool shot) {
   const CVector centre = shot ? shotPosition : boneWorldPosition(bones[kHead6]);
   SDamage d;
   d.init();
-  d.type = type;
+  d.damageType = type;
   d.amount = amount;
   d.hitId = swingId;
   d.source = d.attacker = this;
   CCharacter* h = hero();
-  d.force = d.vectorA = d.vectorB = h ? h->position - position : CVector(0, 0, 0);
-  d.goreFactor = 0.4f;
+  d.push = d.vectorA = d.vectorB = h ? h->position - position : CVector(0, 0, 0);
+  d.pushScale = 0.4f;
   COrvexActor* touched[dog::kMaxTouched];
   const int count = worldQuery()->findActorsInSphere(centre, dog::kStrikeRadius, touched, dog::kMaxTouched,
                                                      "CMainCharacter");

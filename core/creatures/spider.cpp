@@ -134,12 +134,12 @@ bool CSpider::clawStrike(int m, int hand) {
   if (!h->hitTest(&query)) return false;
   SDamage d;
   d.init();
-  d.type = spider::kDamageClaw;
+  d.damageType = spider::kDamageClaw;
   d.amount = amount;
   d.hitId = swingId;
   d.source = d.attacker = this;
-  d.force = d.vectorA = d.vectorB = h->position - position;
-  d.goreFactor = 0.4f;
+  d.push = d.vectorA = d.vectorB = h->position - position;
+  d.pushScale = 0.4f;
   h->onDamage(&d);
   evadeTimer() = randomFloat(1.5f * evasiveness, 2.0f * evasiveness);
   return true;

@@ -341,15 +341,15 @@ void CTurret::fire() {
     direction.normalize();
     SDamage d;
     d.init();
-    d.type = damageType;
+    d.damageType = damageType;
     d.amount = damage;
-    d.ammoType = ammoType;
+    d.subType = ammoType;
     d.hitFactor = hitFactor;
-    d.goreFactor = turret::kGoreFactor;
-    d.origin = muzzleOrigin;
+    d.pushScale = turret::kGoreFactor;
+    d.hitPosition = muzzleOrigin;
     d.source = d.attacker = this;
     d.flagA = ammoType == turret::kRocketAmmo ? 1 : 0;
-    d.force = direction.scaled(turret::kShotStrength);
+    d.push = direction.scaled(turret::kShotStrength);
     if (ammoType == turret::kRocketAmmo) {
       gFire.createBullet(muzzlePoint, direction, &d, 0xFFFFFFFFu, 0xFFFFFFFFu, 0.125f);
     } else {
@@ -381,15 +381,15 @@ void CTurret::ejectCasing() {
 void CTurret::sweepFlame() {
   SDamage d;
   d.init();
-  d.type = damageType;
+  d.damageType = damageType;
   d.amount = damage;
-  d.ammoType = turret::kFlameAmmo;
+  d.subType = turret::kFlameAmmo;
   d.hitFactor = hitFactor;
-  d.goreFactor = turret::kGoreFactor;
+  d.pushScale = turret::kGoreFactor;
   d.source = this;
   d.attacker = getCarrier();
   const CVector tip = boneWorldPosition(turret::gTipBone);
-  d.origin = tip;
+  d.hitPosition = tip;
   d.flagA = 0;
   d.hitId = flameHitId;
   CVector reach = aimPoint.subtract(tip);
@@ -443,7 +443,7 @@ void CTurret::playFireSound(int which) {
 // --- Hits, death, drawing -------------------------------------------------------------------------
 
 void CTurret::onDamage(SDamage* d) {
-  if (isDead() || d->type == 121 || d->type == 124 || d->attacker == this) return;
+  if (isDead() || d->damageType == 121 || d->damageType == 124 || d->attacker == this) return;
   hitPoints -= d->amount;
   d->flagA = 1;
   if (hitPoints <= 0) dieApart();

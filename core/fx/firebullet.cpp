@@ -59,7 +59,7 @@ void CFire::createBullet(const CVector& trailOrigin, const CVector& direction, c
   if (bulletIndex >= kMaxBullets) bulletIndex = 0;
   CBullet& b = bullets[bulletIndex++];
   b.clear();
-  b.position = b.start = damage->origin;
+  b.position = b.start = damage->hitPosition;
   b.direction = direction;
   b.trailHead = b.trailOrigin = trailOrigin;
   b.damage = *damage;
@@ -76,8 +76,8 @@ void CFire::createBullet(const CVector& trailOrigin, const CVector& direction, c
     b.leaveMark = (hit.partFlags & kNoMarkPartFlag) ? 0 : 1;
     b.endBreaker = hit.breaker;
     b.damage.groundType = hit.groundType;
-    b.damage.part = hit.part;
-    b.damage.hitPoint = hit.point;
+    b.damage.auxIndex = hit.part;
+    b.damage.hitPointLocal = hit.point;
   } else {
     b.endNormal = -direction;
   }
@@ -86,7 +86,7 @@ void CFire::createBullet(const CVector& trailOrigin, const CVector& direction, c
     b.acceleration = 1.5f;
     b.trailEffect = startEffect("rocketTrail.fx", b.position, -direction, CVector(0, 0, 0), CVector(0, 0, 0), 0.0f);
   } else {
-    b.speed = damage->ammoType == kFastAmmo ? 300.0f : 100.0f;
+    b.speed = damage->subType == kFastAmmo ? 300.0f : 100.0f;
     b.acceleration = 0;
   }
   if (isHero(b.shooter)) b.speed *= 1.5f;
@@ -94,7 +94,7 @@ void CFire::createBullet(const CVector& trailOrigin, const CVector& direction, c
   b.headColour = headColour;
   b.tailColour = tailColour;
   b.halfWidth = halfWidth;
-  record(b.isRocket() ? kRocket : kBullet, trailOrigin, direction, damage->type, halfWidth, headColour,
+  record(b.isRocket() ? kRocket : kBullet, trailOrigin, direction, damage->damageType, halfWidth, headColour,
          damage->source);
 }
 
@@ -155,10 +155,10 @@ void CBullet::update() {
     if (!worldQuery()->sweep(probe, &hit) || !hit.actor) break;
     COrvexActor* victim = hit.actor;
     SDamage record = damage;  // every victim of one bullet sees the same hit id
-    record.part = hit.part;
+    record.auxIndex = hit.part;
     CVector local;
     victim->matrix.transformTransposed(local, hit.point - victim->position);
-    record.hitPoint = local;
+    record.hitPointLocal = local;
     if (victim != damage.attacker) victim->onDamage(&record);
     if (record.flagA) {
       if (isRocket()) {

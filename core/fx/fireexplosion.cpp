@@ -85,7 +85,7 @@ void CExplosion::update() {
   const int n = world->findActorsInSphere(position, size, found, kMaxCandidates, nullptr);
   SDamage record;
   record.init();  // one record, one hit id, for every victim
-  record.type = kDamageExplosion;
+  record.damageType = kDamageExplosion;
   for (int i = 0; i < n; i++) {
     COrvexActor* a = found[i];
     if (type == kSparesHero && a == hero()) continue;
@@ -108,10 +108,10 @@ void CExplosion::update() {
     const float falloff = std::max(d, 1.0f);
     // Never a heal: actors nearer than 1 to a small blast take nothing rather than a negative hit.
     record.amount = std::max(0.0f, (size - falloff) * strength / size);
-    record.part = query.subIndex[0];
-    record.force = (position - nearest) * (40.0f / falloff);
+    record.auxIndex = query.subIndex[0];
+    record.push = (position - nearest) * (40.0f / falloff);
     record.pushForce = 1.0f;
-    record.hitPoint = local;
+    record.hitPointLocal = local;
     a->onDamage(&record);
   }
   blastBodyParts(position, size);

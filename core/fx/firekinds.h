@@ -125,7 +125,7 @@ struct CBullet {
   void update();
   void render();
   void clear();
-  bool isRocket() const { return damage.ammoType == kRocketAmmo; }
+  bool isRocket() const { return damage.subType == kRocketAmmo; }
   // Ends the flight of a rocket in its explosion.
   void explodeAt(const CVector& point);
 

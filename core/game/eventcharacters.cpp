@@ -73,7 +73,7 @@ int hurtCommand(const char** cursor, const char* keyword, bool character) {
   }
   SDamage damage;
   damage.init();
-  damage.type = type;
+  damage.damageType = type;
   damage.amount = amount;
   actor->onDamage(&damage);
   return 1;

@@ -429,12 +429,12 @@ CCollisionInfo* CCollisionInfo::toLocalFrameScratch(const CVector& origin, const
 
 void CCollisionInfo::damageHitObject(SDamage* damage) const {
   damage->groundType = groundType;
-  damage->part = subIndex[0];
+  damage->auxIndex = subIndex[0];
   if (actor) {
-    damage->hitPoint = toLocalPoint(actor->matrix, actor->position, hitPoint);
+    damage->hitPointLocal = toLocalPoint(actor->matrix, actor->position, hitPoint);
     actor->onDamage(damage);
   } else if (breakerIndex >= 0) {
-    damage->hitPoint = hitPoint;
+    damage->hitPointLocal = hitPoint;
     if (gBreakerDamageHandler) gBreakerDamageHandler(breakerIndex, damage);
   }
 }

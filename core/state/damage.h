@@ -31,17 +31,17 @@ enum : int32_t {
 };
 
 struct SDamage {
-  int32_t type;
+  int32_t damageType;
   uint32_t hitId;
   float amount;
-  int32_t ammoType;  // the weapon's ammunition code
-  CVector origin;    // where the shot or query started
+  int32_t subType;  // the weapon's ammunition code
+  CVector hitPosition;  // where the shot or query started
   COrvexActor* source;
   COrvexActor* attacker;
-  CVector hitPoint;  // the point of impact in the victim's frame (in the world for breakers)
-  int32_t part;      // the part of the victim that the hit found
-  float goreFactor;  // gore pieces per damage point
-  CVector force;
+  CVector hitPointLocal;  // the point of impact in the victim's frame (in the world for breakers)
+  int32_t auxIndex;  // the part of the victim that the hit found, -1 for none
+  float pushScale;  // gore pieces per damage point
+  CVector push;
   float pushForce;
   CVector vectorA;
   CVector vectorB;

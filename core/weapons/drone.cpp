@@ -491,14 +491,14 @@ void CDrone::deliverHit() {
   direction.normalize();
   SDamage d;
   d.init();
-  d.type = damageType;
+  d.damageType = damageType;
   d.amount = damageAmount;
-  d.ammoType = damageCode;
-  d.origin = origin;
+  d.subType = damageCode;
+  d.hitPosition = origin;
   d.source = d.attacker = this;
-  d.force = direction.scaled(drone::kHitStrength);
+  d.push = direction.scaled(drone::kHitStrength);
   d.flagA = 1;
-  d.goreFactor = drone::kGoreFactor;
+  d.pushScale = drone::kGoreFactor;
   d.hitFactor = damageExtra;
   t->onDamage(&d);
 }

@@ -124,14 +124,14 @@ int CGun::fire() {
   } else {
     SDamage damage;
     damage.init();
-    damage.type = damageType;
+    damage.damageType = damageType;
     damage.amount = getDamage();
-    damage.ammoType = ammoType;
-    damage.origin = aimPoint;
+    damage.subType = ammoType;
+    damage.hitPosition = aimPoint;
     damage.source = this;
     damage.attacker = carrier;
-    damage.goreFactor = 0.4f;
-    damage.force = aim.scaled(kForce);
+    damage.pushScale = 0.4f;
+    damage.push = aim.scaled(kForce);
     damage.hitFactor = kindEntry->hitFactor;
     damage.flagA = ammoType == kAmmoRocket || ammoType == kAmmoGrenade ? 1 : 0;
     CVector direction;

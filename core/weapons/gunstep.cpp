@@ -112,14 +112,14 @@ void CGun::stepSpitfire(float dt) {
 
     SDamage damage;
     damage.init();
-    damage.type = kDamageFire;
+    damage.damageType = kDamageFire;
     damage.amount = getDamage();
-    damage.ammoType = ammoType;
+    damage.subType = ammoType;
     damage.hitFactor = kindEntry ? kindEntry->hitFactor : 0;
-    damage.goreFactor = 0.4f;
+    damage.pushScale = 0.4f;
     damage.source = this;
     damage.attacker = carrier;
-    damage.origin = muzzle;
+    damage.hitPosition = muzzle;
     damage.flagA = 0;
     damage.hitId = uint32_t(flameHitId);
 

@@ -135,15 +135,15 @@ void CMine::trigger() {
 void CMine::explode() {
   SDamage damage;
   damage.init();
-  damage.type = mine::kDamageMine;
+  damage.damageType = mine::kDamageMine;
   damage.amount = damageStrength;
   damage.source = this;
   damage.attacker = this;
   damage.hitId = nextDamageId();
-  damage.origin = position;
+  damage.hitPosition = position;
   const CMainCharacter* hero = mainHero();
   const CVector push = minePush(position, hero ? &hero->position : nullptr);
-  damage.force = push;
+  damage.push = push;
   damage.vectorA = push;
   damage.vectorB = push;
   SProbe blast = SProbe::sphere(position, triggerRadius);

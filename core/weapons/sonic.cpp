@@ -310,15 +310,15 @@ bool CGun::releaseSonic() {
 
   SDamage damage;
   damage.init();
-  damage.type = kSonicDamage;
+  damage.damageType = kSonicDamage;
   damage.amount = kBlastAmount;
-  damage.goreFactor = 0.4f;
+  damage.pushScale = 0.4f;
   damage.hitFactor = kBlastHitFactor;
   damage.source = this;
   damage.attacker = carrier;
-  damage.origin = muzzle;
+  damage.hitPosition = muzzle;
   damage.hitId = nextDamageId();
-  damage.force = zero;
+  damage.push = zero;
   damage.flagA = 0;
   // Everything around the gun, not along the wave; the carrier's own handling decides what the
   // blast does to it.

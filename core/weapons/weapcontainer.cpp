@@ -200,7 +200,7 @@ bool CWeapContainer::hitTest(CCollisionInfo* query) {
 void CWeapContainer::onDamage(SDamage* damage) {
   damage->flagA = 1;
   const int32_t glass = gCanisterParts.breakCollision;
-  if (!((glass >= 0 && damage->part == glass) || damage->type == weapcontainer::kDamageSonic)) return;
+  if (!((glass >= 0 && damage->auxIndex == glass) || damage->damageType == weapcontainer::kDamageSonic)) return;
   hitPoints -= damage->amount;
   if (hitPoints < 0 && state == kIntact) state = kBreaking;
 }

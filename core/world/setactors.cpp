@@ -146,8 +146,8 @@ int CPortalSet::forEachActorHit(CCollisionInfo* query, const SDamage* damage, Ac
   int delivered = 0;
   auto deliver = [&](CCollisionInfo* hit, const CVector& local, auto&& apply) {
     SDamage copy = *damage;
-    copy.hitPoint = local;
-    copy.part = hit->subIndex[0];
+    copy.hitPointLocal = local;
+    copy.auxIndex = hit->subIndex[0];
     copy.groundType = hit->groundType;
     if (callback && !callback(hit, &copy, user)) return;
     apply(&copy);
@@ -218,15 +218,15 @@ int CPortalSet::damageActors(CCollisionInfo* query, SDamage* damage) {
   if (query->kind == CCollisionInfo::kSegment) {
     centre = query->segmentStart.add(query->segmentEnd).scaled(0.5f);
     radius = 0.5f * squareRoot(query->segmentStart.distanceSquared(query->segmentEnd));
-    damage->origin = query->segmentStart;
+    damage->hitPosition = query->segmentStart;
   } else if (query->kind == CCollisionInfo::kSphere) {
     centre = query->centre;
     radius = query->radius;
-    damage->origin = centre;
+    damage->hitPosition = centre;
   } else {
     centre = query->bounds.min.add(query->bounds.max).scaled(0.5f);
     radius = 0.5f * squareRoot(query->bounds.min.distanceSquared(query->bounds.max));
-    damage->origin = centre;
+    damage->hitPosition = centre;
   }
   constexpr int kMaxGathered = 512;
   COrvexActor* gathered[kMaxGathered];
@@ -238,13 +238,13 @@ int CPortalSet::damageActors(CCollisionInfo* query, SDamage* damage) {
     COrvexActor* a = gathered[i];
     if (query->isIgnored(a) || !a->hitTest(query)) continue;
     SDamage copy = *damage;
-    copy.hitPoint = toActorFrame(a, query->kind == CCollisionInfo::kSphere ? query->centre : query->hitPoint);
+    copy.hitPointLocal = toActorFrame(a, query->kind == CCollisionInfo::kSphere ? query->centre : query->hitPoint);
     int part = query->subIndex[0];
     if (query->kind == CCollisionInfo::kPolyhedron && part >= 0 && castActor(a, gCharacterType.hash))
-      copy.part = part;
+      copy.auxIndex = part;
     a->onDamage(&copy);
     // A receiver that ignores or absorbs the hit writes type 127 or a zero amount.
-    if (copy.type != 127 && copy.amount > 0) damaged++;
+    if (copy.damageType != 127 && copy.amount > 0) damaged++;
   }
   return damaged;
 }

@@ -145,17 +145,17 @@ TEST_F(ActorVisibility, DamageGoesToEveryActorTheQueryTouches) {
   EXPECT_TRUE(far.received.empty());
   EXPECT_EQ(a.queryClasses.back(), 2);
   // The sphere's centre in each actor's frame; the caller's record keeps its amount.
-  EXPECT_FLOAT_EQ(a.received[0].hitPoint.x, 1);
-  EXPECT_FLOAT_EQ(b.received[0].hitPoint.x, -1);
+  EXPECT_FLOAT_EQ(a.received[0].hitPointLocal.x, 1);
+  EXPECT_FLOAT_EQ(b.received[0].hitPointLocal.x, -1);
   EXPECT_FLOAT_EQ(damage.amount, 7);
-  EXPECT_FLOAT_EQ(damage.origin.x, 11);
+  EXPECT_FLOAT_EQ(damage.hitPosition.x, 11);
 
   // A segment: its start is the record's position, the hit point goes to the actor's frame.
   CCollisionInfo shot;
   shot.setSegment({5, 5, 10}, {15, 5, 10});
   EXPECT_EQ(gPortalSet.damageActors(&shot, &damage), 1);
-  EXPECT_FLOAT_EQ(damage.origin.x, 5);
-  EXPECT_FLOAT_EQ(a.received.back().hitPoint.x, 0);
+  EXPECT_FLOAT_EQ(damage.hitPosition.x, 5);
+  EXPECT_FLOAT_EQ(a.received.back().hitPointLocal.x, 0);
 
   // A polyhedron with a part on a character names the part.
   PartCharacter hero;
@@ -169,7 +169,7 @@ TEST_F(ActorVisibility, DamageGoesToEveryActorTheQueryTouches) {
   hull.subIndex[0] = 3;
   gPortalSet.damageActors(&hull, &damage);
   ASSERT_EQ(hero.received.size(), 1u);
-  EXPECT_EQ(hero.received[0].part, 3);
+  EXPECT_EQ(hero.received[0].auxIndex, 3);
   killScratchMemory();
 }
 

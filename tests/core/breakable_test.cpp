@@ -165,7 +165,7 @@ class Breakables : public ::testing::Test {
   static SDamage hit(int32_t type, float amount) {
     SDamage d;
     d.init();
-    d.type = type;
+    d.damageType = type;
     d.amount = amount;
     return d;
   }
@@ -256,7 +256,7 @@ TEST_F(Breakables, UnbreakableWoodStillSplintersAndBurnsOut) {
     b.groundType = kGroundWood;
   });
   SDamage bullet = hit(kDamageBullet, 5);
-  bullet.hitPoint = CVector(0.5f, 1, 0);
+  bullet.hitPointLocal = CVector(0.5f, 1, 0);
   b->onDamage(&bullet);
   ASSERT_EQ(count(CFire::kDebris), 1);
   EXPECT_EQ(gFire.callLog[0].type, 11);
@@ -314,29 +314,29 @@ TEST_F(Breakables, KnockingChunksOffOneByOne) {
   EXPECT_FLOAT_EQ(b->localBoxMax.y, 2.0f);  // the whole model's box
   // Near chunk b: it flies; the projectile stops.
   SDamage near = hit(kDamageBullet, 1);
-  near.hitPoint = CVector(0.6f, 0.5f, 0);
+  near.hitPointLocal = CVector(0.6f, 0.5f, 0);
   b->onDamage(&near);
-  EXPECT_EQ(near.part, 3);
+  EXPECT_EQ(near.auxIndex, 3);
   EXPECT_EQ(near.flagA, 1);
   EXPECT_FALSE(b->model.getPartStatus(3));
   EXPECT_EQ(b->piecesBroken, 1);
   EXPECT_EQ(count(CFire::kChunk), 1);
   // Too far from any chunk: hit points go, nothing flies.
   SDamage far = hit(kDamageBullet, 1);
-  far.hitPoint = CVector(0, 40, 0);
+  far.hitPointLocal = CVector(0, 40, 0);
   b->onDamage(&far);
-  EXPECT_EQ(far.part, -1);
+  EXPECT_EQ(far.auxIndex, -1);
   EXPECT_EQ(far.flagA, 0);
   EXPECT_FLOAT_EQ(b->hitPoints, 8.0f);
   // A part index the model does not have knocks nothing off.
   SDamage stray = hit(kDamageBullet, 1);
-  stray.part = 9;
+  stray.auxIndex = 9;
   b->onDamage(&stray);
   EXPECT_EQ(b->piecesBroken, 1);
   EXPECT_EQ(count(CFire::kChunk), 1);
   // The last chunk gone: the breakable is spent.
   SDamage last = hit(kDamageBullet, 1);
-  last.part = 2;
+  last.auxIndex = 2;
   b->onDamage(&last);
   EXPECT_EQ(b->piecesBroken, 2);
   EXPECT_FLOAT_EQ(b->hitPoints, 0.0f);

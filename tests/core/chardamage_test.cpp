@@ -31,7 +31,7 @@ class CTarget : public CCharacter {
   SActorType* getActorType() override { return &actortest::gBeastType; }
   void onDamage(SDamage* d) override {
     handled++;
-    lastType = d->type;
+    lastType = d->damageType;
     lastAmount = d->amount;
     CCharacter::onDamage(d);
   }
@@ -52,7 +52,7 @@ class CTarget : public CCharacter {
 SDamage record(int32_t type, float amount, uint32_t id) {
   SDamage d;
   d.init();
-  d.type = type;
+  d.damageType = type;
   d.amount = amount;
   d.hitId = id;
   return d;
@@ -82,11 +82,11 @@ TEST_F(CharacterDamage, ZeroAmountIsRejectedButLeavesTheHitIdForALaterHit) {
   CTarget c;
   SDamage zero = record(kDamageGeneric, 0, 77);
   c.CCharacter::onDamage(&zero);
-  EXPECT_EQ(zero.type, kDamageIgnored);
+  EXPECT_EQ(zero.damageType, kDamageIgnored);
   EXPECT_EQ(c.lastHitId, 0u);
   SDamage real = record(kDamageGeneric, 5, 77);
   c.CCharacter::onDamage(&real);
-  EXPECT_EQ(real.type, kDamageGeneric);
+  EXPECT_EQ(real.damageType, kDamageGeneric);
   EXPECT_EQ(c.lastHitId, 77u);
   EXPECT_GE(c.alertTimer(), 10.0f);
   EXPECT_LE(c.alertTimer(), 30.0f);
@@ -94,7 +94,7 @@ TEST_F(CharacterDamage, ZeroAmountIsRejectedButLeavesTheHitIdForALaterHit) {
   // The same shot touching another part counts once.
   SDamage again = record(kDamageGeneric, 5, 77);
   c.CCharacter::onDamage(&again);
-  EXPECT_EQ(again.type, kDamageIgnored);
+  EXPECT_EQ(again.damageType, kDamageIgnored);
   EXPECT_EQ(again.amount, 0.0f);
 }
 
@@ -105,7 +105,7 @@ TEST_F(CharacterDamage, InvulnerableReportsEveryHitEvenARepeatedOne) {
     gEventList.reset();
     SDamage d = record(kDamageBullet, 10, 5);
     c.CCharacter::onDamage(&d);
-    EXPECT_EQ(d.type, kDamageIgnored) << i;
+    EXPECT_EQ(d.damageType, kDamageIgnored) << i;
     EXPECT_EQ(d.amount, 0.0f) << i;
     EXPECT_TRUE(eventRaised("SHOTINVULNERABLE")) << i;
   }
@@ -120,8 +120,8 @@ TEST_F(CharacterDamage, GodModeSparesOnlyTheFirstHero) {
   SDamage a = record(kDamageGeneric, 10, 1), b = record(kDamageGeneric, 10, 2);
   hero.CCharacter::onDamage(&a);
   other.CCharacter::onDamage(&b);
-  EXPECT_EQ(a.type, kDamageIgnored);
-  EXPECT_EQ(b.type, kDamageGeneric);
+  EXPECT_EQ(a.damageType, kDamageIgnored);
+  EXPECT_EQ(b.damageType, kDamageGeneric);
 }
 
 TEST_F(CharacterDamage, KillIsLethalAndHappensOnce) {

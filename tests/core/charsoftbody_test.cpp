@@ -35,10 +35,10 @@ SDamage hit(int32_t type, const CVector& push, const CVector& point = CVector(0,
   SDamage d;
   d.amount = 10;
   d.init();
-  d.type = type;
+  d.damageType = type;
   d.vectorA = push;
-  d.hitPoint = point;
-  d.ammoType = subKind;
+  d.hitPointLocal = point;
+  d.subType = subKind;
   return d;
 }
 

@@ -193,10 +193,10 @@ TEST(CollisionQuery, DamageReachesTheHitActorInItsFrame) {
   q.damageHitObject(&d);
   EXPECT_EQ(prop.damaged, 1);
   EXPECT_EQ(prop.last.groundType, 7);
-  EXPECT_EQ(prop.last.ammoType, 0);  // the ammunition code stays the shooter's
-  EXPECT_EQ(prop.last.part, 2);
+  EXPECT_EQ(prop.last.subType, 0);  // the ammunition code stays the shooter's
+  EXPECT_EQ(prop.last.auxIndex, 2);
   CVector back;
-  prop.matrix.transform(back, prop.last.hitPoint);
+  prop.matrix.transform(back, prop.last.hitPointLocal);
   collide::expectVector(back.add(prop.position), 6, 4, 1);
 
   CCollisionInfo other;  // another class is not an actor-shape query

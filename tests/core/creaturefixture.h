@@ -55,7 +55,7 @@ class CRecordedHero : public CMainCharacter {
   // The hits that took health (the handler turns a repeated hit id away as type 127).
   int landedHits() const {
     int n = 0;
-    for (const SDamage& d : damages) n += d.type != kDamageIgnored ? 1 : 0;
+    for (const SDamage& d : damages) n += d.damageType != kDamageIgnored ? 1 : 0;
     return n;
   }
   int hitTests = 0;
@@ -356,10 +356,10 @@ class CreatureFixture : public ::testing::Test {
   static SDamage hit(int32_t type, float amount, const CVector& force = CVector(1, 0, 0)) {
     SDamage d;
     d.init();
-    d.type = type;
+    d.damageType = type;
     d.amount = amount;
-    d.force = force;
-    d.ammoType = 0;
+    d.push = force;
+    d.subType = 0;
     return d;
   }
 

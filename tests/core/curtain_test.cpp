@@ -284,9 +284,9 @@ TEST_F(CurtainTest, TearsRewriteTheIndicesAndEdgesTearNothing) {
   c.setupOrDie();
   SDamage hit;
   hit.init();
-  hit.force = CVector(0, 0, 5);
+  hit.push = CVector(0, 0, 5);
   auto shoot = [&](int index) {
-    hit.hitPoint = c.points[index].local.add(CVector(0.1f, -0.1f, 0));
+    hit.hitPointLocal = c.points[index].local.add(CVector(0.1f, -0.1f, 0));
     hit.flagA = 1;
     c.onDamage(&hit);
     EXPECT_EQ(hit.flagA, 0);
@@ -350,11 +350,11 @@ TEST_F(CurtainTest, AFullGridTakesTenTearsAndDraws) {
   ASSERT_EQ(c.pointCount, 1000);
   SDamage hit;
   hit.init();
-  hit.force = CVector(0, 0, 0);
+  hit.push = CVector(0, 0, 0);
   // Every other point of one row, far enough apart that no tear stands beside another.
   for (int k = 0; k < 11; k++) {
     c.hitTimer = 0;
-    hit.hitPoint = c.points[10 * 40 + 2 + 3 * k].local;
+    hit.hitPointLocal = c.points[10 * 40 + 2 + 3 * k].local;
     c.onDamage(&hit);
   }
   EXPECT_EQ(c.pointCount, 1010);

@@ -26,8 +26,8 @@ TEST(Damage, InitialValuesAndHitIdsThatNeverGiveZero) {
   a.init();
   b.init();
   EXPECT_EQ(b.hitId, a.hitId + 1);
-  EXPECT_EQ(a.type, 100);
-  EXPECT_EQ(a.part, -1);
+  EXPECT_EQ(a.damageType, 100);
+  EXPECT_EQ(a.auxIndex, -1);
   EXPECT_FLOAT_EQ(a.pushForce, 20.0f);
   EXPECT_EQ(a.attacker, nullptr);
   setDamageIdCounter(0xFFFFFFFEu);

@@ -77,7 +77,7 @@ TEST_F(Dog, TheBounceShieldTurnsTheShotBack) {
     } else {
       EXPECT_FALSE(d->shotAlive);
       EXPECT_EQ(heroActor.landedHits(), 1);
-      EXPECT_EQ(heroActor.damages[0].type, kDamageGeneric);
+      EXPECT_EQ(heroActor.damages[0].damageType, kDamageGeneric);
     }
     room.remove(d);
   }

@@ -220,14 +220,14 @@ TEST_F(Elevators, OnlyParasitesAreCrushed) {
   car.process(kStep);
   EXPECT_EQ(crate.hits, 0);
   ASSERT_EQ(parasite.hits, 1);
-  EXPECT_EQ(parasite.last.type, kDamageGeneric);
+  EXPECT_EQ(parasite.last.damageType, kDamageGeneric);
   EXPECT_FLOAT_EQ(parasite.last.amount, 1000.0f);
   EXPECT_EQ(parasite.last.source, &car);
   EXPECT_EQ(parasite.last.attacker, &car);
   EXPECT_LE(parasite.last.hitId, 100000u);
-  expectVector(parasite.last.force, 0, 16, 0);
+  expectVector(parasite.last.push, 0, 16, 0);
   expectVector(parasite.last.vectorB, 0, 16, 0);
-  EXPECT_FLOAT_EQ(parasite.last.goreFactor, 0.4f);
+  EXPECT_FLOAT_EQ(parasite.last.pushScale, 0.4f);
   gPortalSet.freeMemory();
   setLoaded = false;
 }

@@ -46,7 +46,7 @@ std::string placement(const char* name, const CVector* p, const CEulerAngles* o)
 class CProbe : public CCharacter {
  public:
   void onDamage(SDamage* d) override {
-    gCalls.push_back(std::string("damage:") + name + format(" %g %g", d->type, d->amount, 0));
+    gCalls.push_back(std::string("damage:") + name + format(" %g %g", d->damageType, d->amount, 0));
   }
   void takeDamage(int type, float amount) override {
     gCalls.push_back(std::string("hurt:") + name + format(" %g %g", type, amount, 0));
@@ -73,7 +73,7 @@ class CProbe : public CCharacter {
 class CProbeProp : public actortest::CTestActor {
  public:
   void onDamage(SDamage* d) override {
-    gCalls.push_back(std::string("damage:") + name + format(" %g %g", d->type, d->amount, 0));
+    gCalls.push_back(std::string("damage:") + name + format(" %g %g", d->damageType, d->amount, 0));
   }
   void setLocation(const CVector* p, const CEulerAngles* o) override {
     gCalls.push_back(placement(name, p, o));

@@ -88,16 +88,16 @@ class Fire : public ::testing::Test {
   SDamage shot(COrvexActor* attacker, int ammo) {
     SDamage d;
     d.init();
-    d.type = kDamageBullet;
+    d.damageType = kDamageBullet;
     d.amount = 10;
-    d.ammoType = ammo;
-    d.origin = CVector(0, 1, 0);
+    d.subType = ammo;
+    d.hitPosition = CVector(0, 1, 0);
     d.attacker = attacker;
     return d;
   }
   CBullet& fire(const SDamage& d, const CVector& direction) {
     const int slot = gFire.bulletIndex % CFire::kMaxBullets;
-    gFire.createBullet(d.origin, direction, &d, 0x3FF9DF00, 0x00F9DF00, 0.125f);
+    gFire.createBullet(d.hitPosition, direction, &d, 0x3FF9DF00, 0x00F9DF00, 0.125f);
     return CFire::bullets[slot];
   }
   static int debrisOfKind(int kind) {
@@ -156,7 +156,7 @@ TEST_F(Fire, ABulletEndsWhereItsRayMetTheWallWithImpactDebrisAndBreakerDamage) {
   CBullet& floor = fire(down, CVector(0, -1, 0));
   while (floor.active) gFire.update();
   EXPECT_EQ(debrisOfKind(11) + debrisOfKind(13), 0);
-  down.origin = CVector(3, 5, 0);
+  down.hitPosition = CVector(3, 5, 0);
   CBullet& ledge = fire(down, CVector(0, -1, 0));
   while (ledge.active) gFire.update();
   EXPECT_EQ(debrisOfKind(11), 1);
@@ -215,7 +215,7 @@ TEST_F(Fire, AnExplosionDamagesOnceThroughTheRoomsWithLinearFalloff) {
   gFire.update();
   ASSERT_EQ(near.received.size(), 1u);
   EXPECT_FLOAT_EQ(near.received[0].amount, 50.0f);
-  EXPECT_EQ(near.received[0].type, kDamageExplosion);
+  EXPECT_EQ(near.received[0].damageType, kDamageExplosion);
   EXPECT_TRUE(unreachable.received.empty());
   EXPECT_TRUE(hero.received.empty());
   gFire.update();
@@ -487,7 +487,7 @@ TEST_F(FireDraw, TheEffectsPassDrawsBulletsThenBoltsThenTheSortedSprites) {
   gFire.spawnDebris(CVector(0.5f, 0, 6), CVector(0, 0, 0), 3, 0.5f, 0, 5.0f, 0xFF808080, 1.0f, 0);
   gFire.createLightning(CVector(-1, 0, 6), CVector(1, 0, 6), 0, 0.2f, 0.2f);
   SDamage d = shot(&gunman, 12);
-  d.origin = CVector(0, 0, 3);
+  d.hitPosition = CVector(0, 0, 3);
   gFire.createBullet(CVector(0, 0, 3), CVector(0, 0, 1), &d, 0x3FF9DF00, 0x00F9DF00, 0.125f);
   gFire.update();
   gFire.renderEffects();

@@ -59,8 +59,8 @@ TEST_F(GunFixture, TenPelletsInAFifteenDegreeConeEachItsOwnHit) {
   for (int i = 0; i < 10; i++) {
     const CBullet& b = CFire::bullets[(first + i) % CFire::kMaxBullets];
     ids.push_back(b.damage.hitId);
-    EXPECT_EQ(b.damage.type, 101);
-    EXPECT_EQ(b.damage.ammoType, 14);
+    EXPECT_EQ(b.damage.damageType, 101);
+    EXPECT_EQ(b.damage.subType, 14);
     EXPECT_EQ(b.damage.attacker, &hero);
     EXPECT_EQ(b.damage.flagA, 0);
     const float degrees = std::acos(std::fmin(1.0f, b.direction.z / b.direction.length())) * 57.29578f;
@@ -254,8 +254,8 @@ TEST_F(GunFixture, FlameReachesTwentyUnitsAfterThreeSecondsAndNeverBurnsTheHero)
   EXPECT_NEAR(gun.flameLength, 3.0f, 1e-4f);
   EXPECT_TRUE(heroLike.received.empty());
   const SDamage& hit = near.received.front();
-  EXPECT_EQ(hit.type, 102);
-  EXPECT_EQ(hit.ammoType, 5);
+  EXPECT_EQ(hit.damageType, 102);
+  EXPECT_EQ(hit.subType, 5);
   EXPECT_EQ(hit.source, &gun);
   EXPECT_EQ(hit.attacker, &creature);
   ASSERT_GE(near.received.size(), 2u);

@@ -308,10 +308,10 @@ TEST_F(Hazards, ALaserTurretSweepsAHundredAndFiftyDegreesASecondAndItsBeamsHurt)
   t.process(kFrame);  // the first pulse, before the turn
   ASSERT_FALSE(victim.taken.empty());
   const SDamage& hit = victim.taken[0];
-  EXPECT_EQ(hit.type, kDamageFire);
+  EXPECT_EQ(hit.damageType, kDamageFire);
   EXPECT_FLOAT_EQ(hit.amount, 7);
   EXPECT_EQ(hit.attacker, &t);
-  EXPECT_NEAR(hit.force.y, -400, 1e-2f);
+  EXPECT_NEAR(hit.push.y, -400, 1e-2f);
   float swept = 0, last = t.orientation.heading;
   for (int i = 0; i < 29; i++) {
     t.process(kFrame);
@@ -358,8 +358,8 @@ TEST_F(Hazards, TurretsIgnoreTheirOwnAndAbsorbedDamageAndBreakForGood) {
     SCOPED_TRACE(c.what);
     SDamage d;
     d.init();
-    d.type = c.type;
-    d.ammoType = c.ammoType;
+    d.damageType = c.type;
+    d.subType = c.ammoType;
     d.attacker = c.attacker;
     d.amount = 40;
     t.onDamage(&d);
@@ -367,7 +367,7 @@ TEST_F(Hazards, TurretsIgnoreTheirOwnAndAbsorbedDamageAndBreakForGood) {
   }
   SDamage d;
   d.init();
-  d.type = kDamageBullet;
+  d.damageType = kDamageBullet;
   d.attacker = &other;
   d.amount = 60;
   t.onDamage(&d);
@@ -462,7 +462,7 @@ TEST_F(Hazards, FiveDamageStunsAndOnlyType125CountsMeanwhile) {
   auto hurt = [&](float amount, int32_t type, COrvexActor* attacker) {
     SDamage d;
     d.init();
-    d.type = type;
+    d.damageType = type;
     d.amount = amount;
     d.attacker = attacker;
     o.onDamage(&d);

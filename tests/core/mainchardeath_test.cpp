@@ -33,7 +33,7 @@ class HeroDeath : public ::testing::Test {
     SDamage d;
     d.amount = 10;
     d.init();
-    d.type = type;
+    d.damageType = type;
     return d;
   }
   CMainCharacter hero;

@@ -79,7 +79,7 @@ SDamage hit(int32_t type, float amount, COrvexActor* source = nullptr) {
   SDamage d{};
   d.amount = amount;
   d.init();
-  d.type = type;
+  d.damageType = type;
   d.source = source;
   return d;
 }

@@ -127,12 +127,12 @@ TEST_F(Mines, LeapsFourUnitsAndBlastsEveryActorInRangeWithTheFullAmount) {
   ASSERT_EQ(near.received.size(), 1u);
   EXPECT_TRUE(far.received.empty());
   const SDamage& d = near.received[0];
-  EXPECT_EQ(d.type, 114);
+  EXPECT_EQ(d.damageType, 114);
   EXPECT_EQ(d.amount, 35.0f);
   EXPECT_EQ(d.source, &mine);
   EXPECT_EQ(d.attacker, &mine);
-  EXPECT_NEAR(d.force.x, 10.0f, 1e-4f) << "pushed along the level toward the hero";
-  EXPECT_EQ(d.force.y, 0.0f);
+  EXPECT_NEAR(d.push.x, 10.0f, 1e-4f) << "pushed along the level toward the hero";
+  EXPECT_EQ(d.push.y, 0.0f);
   EXPECT_EQ(mine.lightOn, 0);
   // Exploded: no more steps, draws or hits.
   const CVector at = mine.position;

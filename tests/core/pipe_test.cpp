@@ -165,7 +165,7 @@ class Pipes : public ::testing::Test {
   static void hit(CPipe* p, float amount) {
     SDamage d;
     d.init();
-    d.type = kDamageGeneric;
+    d.damageType = kDamageGeneric;
     d.amount = amount;
     p->onDamage(&d);
   }
@@ -247,15 +247,15 @@ TEST_F(Pipes, WhatTheSprayReachesAndWhereItPushes) {
   EXPECT_TRUE(far->hits.empty());
   ASSERT_FALSE(atOrigin->hits.empty());
   const SDamage& d = atOrigin->hits[0];
-  EXPECT_EQ(d.type, 124);
+  EXPECT_EQ(d.damageType, 124);
   EXPECT_GE(d.amount, 1000.0f);
   EXPECT_LE(d.amount, 2000.0f);
   EXPECT_EQ(d.attacker, water.get());
   // Pushed along the spray, and a little up.
-  const float along = d.force.x * water->particleEmitterDir.x + d.force.y * water->particleEmitterDir.y +
-                      d.force.z * water->particleEmitterDir.z;
+  const float along = d.push.x * water->particleEmitterDir.x + d.push.y * water->particleEmitterDir.y +
+                      d.push.z * water->particleEmitterDir.z;
   EXPECT_NEAR(along, 7.5f, 1e-4f);
-  EXPECT_NEAR(d.force.y, 1.5f, 1e-4f);
+  EXPECT_NEAR(d.push.y, 1.5f, 1e-4f);
 
   // The gas cloud grows 30 units a second and reaches its full 30 once below 9 seconds left.
   auto gas = make(3, "pipe_break.smf");
@@ -277,8 +277,8 @@ TEST_F(Pipes, WhatTheSprayReachesAndWhereItPushes) {
   CTarget* under = target(CVector(-1, -10, 0));
   sprinkler->burst();
   ASSERT_EQ(under->hits.size(), 1u);
-  EXPECT_EQ(under->hits[0].type, 113);
-  EXPECT_NEAR(under->hits[0].force.y, -50.0f, 1e-3f);
+  EXPECT_EQ(under->hits[0].damageType, 113);
+  EXPECT_NEAR(under->hits[0].push.y, -50.0f, 1e-3f);
 }
 
 TEST_F(Pipes, ASprinklerBurstsForABurningCharacterAndPutsItOut) {

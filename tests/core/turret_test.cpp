@@ -182,7 +182,7 @@ TEST_F(Turrets, FiresFiveShotsASecondApartThenReloadsByKind) {
     EXPECT_EQ(gFire.count(CFire::kShell), c.turretClass == CTurret::kSentryGun ? 6 : 0);
     if (c.turretClass == CTurret::kFlameThrower) {
       EXPECT_FALSE(hero.hits.empty()) << "the flame sweeps over the hero";
-      EXPECT_EQ(hero.hits.back().type, 102);
+      EXPECT_EQ(hero.hits.back().damageType, 102);
     }
     const std::string prefix = c.turretClass == CTurret::kSentryGun      ? "weapSfxSentry"
                                : c.turretClass == CTurret::kFlameThrower ? "weapSfxflameThrower"
@@ -237,7 +237,7 @@ TEST_F(Turrets, IgnoresItsOwnShotsAnd121And124ThenDiesThrowingFiveParts) {
   auto hit = [&](int32_t type, float amount, COrvexActor* attacker) {
     SDamage d;
     d.init();
-    d.type = type;
+    d.damageType = type;
     d.amount = amount;
     d.attacker = attacker;
     t->onDamage(&d);

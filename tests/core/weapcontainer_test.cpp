@@ -81,9 +81,9 @@ class Canisters : public ::testing::Test {
   SDamage hit(float amount, int32_t part, int32_t type = kDamageBullet) {
     SDamage d;
     d.init();
-    d.type = type;
+    d.damageType = type;
     d.amount = amount;
-    d.part = part;
+    d.auxIndex = part;
     canister.onDamage(&d);
     return d;
   }
