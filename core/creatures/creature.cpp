@@ -403,7 +403,9 @@ int CCreature::flinchState() { return getPostureClass() != 0 ? 7 : 6; }
 
 void CCreature::onDamage(SDamage* d) {
   // A creature outside the view takes only blasts, nails and the sonic wave.
-  if (!wasProcessedRecently() && d->damageType != kDamageExplosion && d->damageType != kDamageStake && d->damageType != 125) return;
+  if (!wasProcessedRecently() && d->damageType != kDamageExplosion && d->damageType != kDamageStake &&
+      d->damageType != 125)
+    return;
   CCharacter::onDamage(d);
   if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
   if (d->damageType == 125) {

@@ -34,13 +34,13 @@ struct SDamage {
   int32_t damageType;
   uint32_t hitId;
   float amount;
-  int32_t subType;  // the weapon's ammunition code
+  int32_t subType;      // the weapon's ammunition code
   CVector hitPosition;  // where the shot or query started
   COrvexActor* source;
   COrvexActor* attacker;
   CVector hitPointLocal;  // the point of impact in the victim's frame (in the world for breakers)
-  int32_t auxIndex;  // the part of the victim that the hit found, -1 for none
-  float pushScale;  // gore pieces per damage point
+  int32_t auxIndex;       // the part of the victim that the hit found, -1 for none
+  float pushScale;        // the producer's factor; characters shed this many gore pieces a damage point
   CVector push;
   float pushForce;
   CVector vectorA;
