@@ -18,8 +18,7 @@ class DeveloperMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     resetMenuState();
-    saved_ = gVarTable;
-    gVarTable = &table_;
+    gVarTable = &table_;  // building a table already made it the current one
     table_.addVariable("Camera", "distance", &distance_, 1, 0.0f, 10.0f, 0.5f);
     table_.addVariable("Camera", "half", &half_, 1, 0.0f, 1.0f, 0.5f);
     table_.addVariable("Camera", "fixed", &fixed_, 1, 2.0f, 2.0f, 1.0f);
@@ -27,7 +26,7 @@ class DeveloperMenu : public ::testing::Test {
     table_.addBool("Debug", "wireframe", &wireframe_);
   }
   void TearDown() override {
-    gVarTable = saved_;
+    gVarTable = &gGlobalVarTable;
     resetMenuState();
   }
   // The variables screen of the label at `position`, as the labels screen opens it.
@@ -44,7 +43,6 @@ class DeveloperMenu : public ::testing::Test {
   const SMenuItem& item(int i) const { return gMenuState.menuItems[i]; }
 
   CGlobalVarTable table_;
-  CGlobalVarTable* saved_ = nullptr;
   float distance_ = 2.5f, half_ = 0.5f, fixed_ = 2.0f, huge_ = 1e30f;
   uint8_t wireframe_ = 1;
 };
