@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/menus/menu.h"
+#include "core/menus/menusave.h"
+#include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
 #include "core/state/dfont.h"
 #include "core/state/game.h"
@@ -190,6 +192,25 @@ TEST_F(Credits, LevelLinesStandStillUnderAMenuAndFreeingClearsTheFlag) {
   freeCreditLines();
   EXPECT_EQ(gCreditLineCount, 0);
   EXPECT_EQ(gGame.showExitPrompt, 0);
+}
+
+float gPlayTime = 0.0f;
+float playTime() { return gPlayTime; }
+
+TEST(QuickSavePrompt, OpensOnlyWhenTheSaveHasPlayTime) {
+  resetMenuState();
+  gMenuGameLinks.savedPlayTime = playTime;
+  gPlayTime = 0.0f;
+  openQuickSavePrompt();
+  EXPECT_EQ(gMenuState.menuId, kMenuNone);
+  EXPECT_EQ(gMenuState.quickSaveRequested, 0);
+  gPlayTime = 12.0f;
+  openMenu(kMenuPause);
+  openQuickSavePrompt();
+  EXPECT_EQ(gMenuState.menuId, kMenuQuickSavePrompt);
+  EXPECT_EQ(gMenuState.quickSaveRequested, 1);
+  EXPECT_EQ(gMenuState.menuStackDepth, 1);
+  resetMenuState();
 }
 
 TEST(MenuPulse, WrapsAtTwoSecondsOfRealTime) {
