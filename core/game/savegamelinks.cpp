@@ -87,6 +87,8 @@ void keepLevelEnd() {
   gLevelStartSave = gCurrentSave;
 }
 
+float savedPlayTime() { return gCurrentSave.gameplayTime; }
+
 }  // namespace savegamelinks
 
 void linkSaveGameMenus() {
@@ -95,5 +97,6 @@ void linkSaveGameMenus() {
                     newGame,            setMission,         mission,        clearStoredMission,
                     captureScores,      storeSnapshot,      freeLevelData,  clearQuickSave,
                     setRestartFromCheckpoint, upgradeHeroGuns, ownHeroGuns,
-                    levelScore,         setSnapshotMission, quickSaveHeld,  keepLevelEnd};
+                    levelScore,         setSnapshotMission, quickSaveHeld,  keepLevelEnd,
+                    savedPlayTime};
 }

@@ -15,11 +15,6 @@ extern uint32_t gCheatSound;
 // and played. Nothing calls it but the front end's start with no mission named.
 void pickDeveloperMission();
 
-// The cheat-code entry of the cheat screen and the developer variable of the variable menu,
-// stepped by the command.
-void runCheatEntry(int32_t command);
-void stepDeveloperVariable(int32_t command);
-
 namespace menuactions {
 
 bool isRight(int32_t command);

@@ -2,6 +2,8 @@
 // guns, keys and the map for the level in play, the time factor and the developer settings.
 #include <algorithm>
 
+#include "core/menus/cheatscreen.h"
+#include "core/menus/developermenu.h"
 #include "core/menus/menu.h"
 #include "core/menus/menuactions.h"
 #include "core/menus/menusave.h"
@@ -11,7 +13,6 @@
 #include "core/state/eventlist.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
-#include "engine/base/stub.h"
 
 namespace menuactionscheats {
 
@@ -65,16 +66,6 @@ void runLevelCheat(int32_t code) {
 
 }  // namespace menuactionscheats
 
-void runCheatEntry(int32_t command) {
-  (void)command;
-  traceStub("runCheatEntry");
-}
-
-void stepDeveloperVariable(int32_t command) {
-  (void)command;
-  traceStub("stepDeveloperVariable");
-}
-
 int32_t runCheatAction(int32_t code, int32_t command) {
   using namespace menuactionscheats;
   switch (code) {
@@ -124,7 +115,7 @@ int32_t runCheatAction(int32_t code, int32_t command) {
       setFlag(&gGame.setDebugView, command);
       break;
     case 202:
-      stepDeveloperVariable(command);
+      changeDeveloperVariable(command);
       break;
     default:
       break;

@@ -75,10 +75,10 @@ void buildFallbackScreen() {
 void buildMenu(uint8_t fresh) {
   menubuild::startBuild(fresh);
   SMenuBuild build{1};
-  // The screens of the ids from 28 on come later; until then those ids get the fallback too.
+  // An id without a screen of its own gets the fallback.
   const int32_t id = gMenuState.menuId;
   if (!buildTitleAndGameScreen(id, build) && !buildFlowScreen(id) && !buildSaveScreen(id, fresh) &&
-      !buildOptionScreen(id, build))
+      !buildOptionScreen(id, build) && !buildMessageScreen(id, fresh) && !buildDeveloperScreen(id))
     buildFallbackScreen();
   menubuild::endBuild(fresh, build);
 }

@@ -26,5 +26,9 @@ bool buildFlowScreen(int32_t id);
 bool buildSaveScreen(int32_t id, uint8_t fresh);
 // The option screens, ids 28 to 37.
 bool buildOptionScreen(int32_t id, SMenuBuild& build);
+// The message boxes, confirmations, cheats, cheat code entry and result and help (38, 39, 41,
+// 44, 57 to 60, 65 to 67), and the developer menus (42, 43).
+bool buildMessageScreen(int32_t id, uint8_t fresh);
+bool buildDeveloperScreen(int32_t id);
 // The popup every id without a screen of its own gets.
 void buildFallbackScreen();

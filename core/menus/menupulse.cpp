@@ -1,7 +1,9 @@
+#include <cmath>
 #include <initializer_list>
 
 #include "core/menus/menu.h"
 #include "core/menus/menustate.h"
+#include "core/state/game.h"
 
 namespace menupulse {
 
@@ -21,4 +23,10 @@ uint32_t pulseMenuColour(uint32_t a, uint32_t b) {
     out |= (mixed & 0xFFu) << shift;
   }
   return out;
+}
+
+void advanceMenuPulse() {
+  float& p = gMenuState.menuPulse;
+  p += gGame.getFrameTime();
+  p -= 2.0f * std::floor(p / 2.0f);
 }

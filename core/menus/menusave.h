@@ -46,5 +46,6 @@ struct SMenuGameLinks {
   void (*setSnapshotMission)(const char* name);          // the snapshot's mission only
   uint8_t (*quickSaveHeld)();
   void (*keepLevelEnd)();  // the stored mission, settings, scores and guns into both snapshots
+  float (*savedPlayTime)();  // the current save's play time in seconds
 };
 extern SMenuGameLinks gMenuGameLinks;

@@ -126,12 +126,6 @@ bool checkStorage() {
   return false;
 }
 
-void advancePulse() {
-  float& p = gMenuState.menuPulse;
-  p += gGame.rawDt;
-  p -= std::floor(p / 2.0f) * 2.0f;
-}
-
 // What the frame's command does.
 int32_t runCommand(int32_t command) {
   switch (command) {
@@ -185,7 +179,7 @@ int32_t updateMenu() {
     gGame.resetInput(false);
     return kMenuResultNothing;
   }
-  advancePulse();
+  advanceMenuPulse();
   if (m.menuId == kMenuNone) return kMenuResultNothing;
   if (m.menuId == kMenuKeyCapture || m.menuId == kMenuButtonCapture || m.menuId == kMenuAxisCapture) {
     const int32_t captured = runMenuCapture(m.menuId);

@@ -13,6 +13,7 @@
 #include "core/hud/loadbar.h"
 #include "core/hud/hudmessages.h"
 #include "core/hud/overlay.h"
+#include "core/menus/credits.h"
 #include "core/menus/menu.h"
 #include "core/menus/menudraw.h"
 #include "core/menus/menuupdate.h"
@@ -85,6 +86,7 @@ void linkLayers() {
   gMenuLevelMapUpdate = updateLevelMap;
   gMenuDrawLevelMap = drawLevelMap;
   gLevelMapLinks.drawIconText = drawIconText;
+  gCreditsLinks.drawIconText = drawIconText;
   // A key script's "menu" line waits for the menu stack's open screen.
   setInputScriptMenuQuery(getMenu);
   setInputScriptLevelQuery(isGameLoopRunning);

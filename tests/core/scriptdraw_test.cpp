@@ -9,6 +9,7 @@
 
 #include "core/game/messagetext.h"
 #include "core/game/script.h"
+#include "core/menus/menustate.h"
 #include "core/state/dfont.h"
 #include "core/state/game.h"
 #include "engine/draw/font.h"
@@ -175,6 +176,8 @@ TEST_F(ScriptDraw, MenuDrawnWithSubtitlesOff) {
   script_.menuSelection = 1;
   snprintf(script_.menuItemTags[0], kScriptTagSize, "%s", "yes");
   snprintf(script_.menuItemTags[1], kScriptTagSize, "%s", "no");
+  // The menu steps the pulse clock by the frame: 1.9 + 0.1 wraps to 0, the first pulse colour.
+  gMenuState.menuPulse = 1.9f;
   frame(0.1f);
   font_.flush();
   // The missing tags' texts, nothing of the subtitle: glyphs in the normal and the selected colour.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/lib/files.h"
+#include "tools/mkdemo/credits.h"
 #include "tools/mkdemo/demomap.h"
 #include "tools/mkdemo/demorecording.h"
 #include "tools/mkdemo/effects.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
   if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() ||
       !addDemoSkyTextures() || !addDemoModels() || !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
       !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoRecording() || !addDemoPackages() ||
-      !addDemoMapInfo() || !addDemoMenuPictures() ||
+      !addDemoMapInfo() || !addDemoMenuPictures() || !addDemoCredits() ||
       !addDemoHudPictures() || !addDemoHeroFx() || !writeDemoPods(root) || !writeDemoInputScript(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
