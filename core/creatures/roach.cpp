@@ -154,8 +154,10 @@ void CRoach::searchItem() {
   int takenCount = 0;
   for (int i = 0; i < count && takenCount < kMaxItemsTaken; i++) {
     COrvexActor* item = castActor(found[i], gItemType.hash);
-    // An item in someone's hand is not lying about to be eaten.
-    if (!item || item->getCarrier() || std::fabs(item->position.y - position.y) > kItemHeight) continue;
+    // An item in someone's hand, or taken out of the world, is not lying about to be eaten.
+    if (!item || item->createStatus != CREATE_ACTIVE || item->getCarrier() ||
+        std::fabs(item->position.y - position.y) > kItemHeight)
+      continue;
     taken[takenCount++] = item;
   }
   float best = 1e36f;

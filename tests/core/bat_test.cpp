@@ -295,4 +295,20 @@ TEST(BatBlock, TheCallNameIsBoundedTo63Characters) {
       "Property type: String");
 }
 
+// The demo's bat block reads into a bat as it was written.
+TEST(BatBlock, TheDemoBlockReadsBack) {
+  tools::SBatBlock made;
+  made.name = "p";
+  made.homeX = 4, made.homeY = 9.5f, made.homeZ = -2;
+  made.call = "bat-call.wav";
+  const std::string text = tools::buildBatBlock(made);
+  CTVBat b;
+  snprintf(b.name, sizeof b.name, "p");
+  actortest::loadBlockAt(&b, &gBatLoadVersion, 1, text, 1);
+  EXPECT_EQ(b.homePos.y, 9.5f);
+  EXPECT_STREQ(b.periodicSoundName, "bat-call.wav");
+  EXPECT_EQ(b.moveSpeed, 10.0f);
+  EXPECT_EQ(actortest::saveBlock(&b), text);
+}
+
 }  // namespace battest

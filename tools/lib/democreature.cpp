@@ -211,4 +211,28 @@ std::string buildCreatureBlock(const std::string& className, const std::string& 
   return out;
 }
 
+std::string buildBatBlock(const SBatBlock& bat) {
+  CCNumbers numbers;
+  SCharacterBlock b;
+  b.className = "CTVBat";
+  b.name = bat.name;
+  b.x = bat.x, b.y = bat.y, b.z = bat.z;
+  std::string out = buildCharacterBlock(b);
+  const std::string closing = "} CTVBat";
+  out.erase(out.rfind(closing));
+  out += blockLine(blockNumber(bat.homeX) + "," + blockNumber(bat.homeY) + "," + blockNumber(bat.homeZ), "homePos");
+  out += blockLine(blockQuoted("bat.dfm"), "modelName");
+  out += blockLine(blockNumber(bat.speed), "speed");
+  out += blockLine(blockNumber(bat.maxDistance), "maxDistance");
+  out += blockLine(blockNumber(bat.maxHeight), "maxHeight");
+  out += blockLine(blockNumber(bat.rotSpeed), "rotSpeed");
+  out += blockLine(blockNumber(bat.moveSpeed), "moveSpeed");
+  out += blockLine("0", "state");
+  out += "\t" + blockQuoted(bat.call) + "\n";
+  out += blockLine(blockNumber(bat.callMin), "periodicSoundTimerMin");
+  out += blockLine(blockNumber(bat.callMax), "periodicSoundTimerMax");
+  out += closing + " " + blockQuoted(bat.name) + "\n";
+  return out;
+}
+
 }  // namespace tools

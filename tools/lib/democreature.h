@@ -54,4 +54,17 @@ SBfmModel makeCreatureModel(const SDemoCreature& creature, const char* skeletonN
 std::string buildCreatureBlock(const std::string& className, const std::string& name, float x, float y, float z,
                                const std::string& modelName);
 
+// The block of a bat flying at x, y, z around its home, calling with the sample reference (empty:
+// silent) every 15 to 30 seconds; its own values after the character's, the call's name on a line
+// with no key.
+struct SBatBlock {
+  std::string name;
+  float x = 0, y = 0, z = 0;
+  float homeX = 0, homeY = 0, homeZ = 0;
+  std::string call;
+  float speed = 1.0f, maxDistance = 15.0f, maxHeight = 5.0f, rotSpeed = 2.0f, moveSpeed = 10.0f;
+  float callMin = 15.0f, callMax = 30.0f;
+};
+std::string buildBatBlock(const SBatBlock& bat);
+
 }  // namespace tools
