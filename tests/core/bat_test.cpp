@@ -311,4 +311,13 @@ TEST(BatBlock, TheDemoBlockReadsBack) {
   EXPECT_EQ(actortest::saveBlock(&b), text);
 }
 
+// Missions make the three classes by name.
+TEST(BatBlock, PiranhaRoachAndBatAreMadeByName) {
+  for (const char* name : {"CPiranha", "CRoach", "CTVBat"}) {
+    std::unique_ptr<COrvexActor> made(createActorByName(name));
+    ASSERT_NE(made, nullptr) << name;
+    EXPECT_STREQ(made->getActorTypeName(), name);
+  }
+}
+
 }  // namespace battest
