@@ -58,6 +58,7 @@ bool CPiranha::setup(char* errorText, CStrList* messages) {
   writheTimer = 0;
   if (!CCreature::setup(errorText, messages)) return false;
   maxHitPoints = maximum;
+  if (piranha::isUnset(homePosition)) homePosition = position;
   return true;
 }
 

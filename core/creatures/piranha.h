@@ -19,7 +19,8 @@ class CPiranha : public CCreature {
 
   uint8_t evadeAfterAttack = 0;
   float writheTimer = 0;
-  CVector homePosition{0, 0, 0};
+  // Where a respawn put it; a piranha placed by its mission, never respawned, takes its setup position.
+  CVector homePosition{kNoPoint, kNoPoint, kNoPoint};
   SVertexBone mouthPoint{};
 
   CPiranha();

@@ -97,6 +97,7 @@ TEST_F(Piranha, ADoorSendsItHome) {
   for (float evadeTime : {0.0f, 2.0f}) {
     placeHero(CVector(-10, 0, 4));
     CTestPiranha* p = spawn<CTestPiranha>(CVector(-20, 0, 4));
+    EXPECT_EQ(p->homePosition.x, -20.0f);  // never respawned: home is where it was set up
     p->respawn(CVector(-30, 0, -20), CEulerAngles{0, 0, 0});
     EXPECT_EQ(p->homePosition.x, -30.0f);
     EXPECT_EQ(p->homePosition.z, -20.0f);
