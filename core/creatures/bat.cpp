@@ -156,7 +156,8 @@ CVector CTVBat::flightTarget() const {
     target = h->position + CVector(0, lift, 0);
   }
   // The leash: too far from home, or too high or low against it, and the bat heads home.
-  if (position.distanceSquared(homePos) >= maxDistance * maxDistance || std::fabs(position.y - homePos.y) >= maxHeight) target = homePos;
+  if (position.distanceSquared(homePos) >= maxDistance * maxDistance || std::fabs(position.y - homePos.y) >= maxHeight)
+    target = homePos;
   return target;
 }
 

@@ -30,18 +30,20 @@ constexpr float kEvadeRise = 0.1f;
 constexpr float kEvadeLift = 0.25f;
 constexpr float kIgniteFlee = 10.0f;
 
-const SActorTypeRegistration kRegistration(&gPiranhaType, "CPiranha", createActorOf<CPiranha>, &gPiranhaLoadVersion,
-                                           1, &gCharacterType, int32_t(sizeof(CPiranha)));
+const SActorTypeRegistration kRegistration(&gPiranhaType, "CPiranha", createActorOf<CPiranha>, &gPiranhaLoadVersion, 1,
+                                           &gCharacterType, int32_t(sizeof(CPiranha)));
 
 bool isUnset(const CVector& p) { return p.x >= kNoPoint; }
 }  // namespace piranha
 
+// clang-format off
 const SCreatureClass kPiranhaClass = {
     "CPiranha", "enemy_piranha.dfm", 10, 1.25f, 2.6f, "ene_piranha", "FOOTSTEP-CLAW-SMALL", 15.0f,
     piranha::kBones, 7, piranha::kBurnBones, 2,
     /*firstDyingState*/ 6, /*stunState*/ CPiranha::kStateWrithe, 3.0f, 3.0f, 0.25f, 1.0f, 20.0f, 25.0f,
     /*knockbackOnFire*/ true, /*stopsShots*/ true, /*igniteFleeTime*/ piranha::kIgniteFlee, /*scoreKind*/ 0,
     {{0, 0}, {0, 0}, {0, 0}}};
+// clang-format on
 
 CPiranha::CPiranha() : CCreature(kPiranhaClass) {}
 
@@ -102,8 +104,8 @@ bool CPiranha::stepMotion(int m, float dt) {
 
 void CPiranha::updateGoal() {
   refreshVictim();
-  if (doorBumped && (destination.x != homePosition.x || destination.y != homePosition.y ||
-                     destination.z != homePosition.z)) {
+  if (doorBumped &&
+      (destination.x != homePosition.x || destination.y != homePosition.y || destination.z != homePosition.z)) {
     setGoal(kGoalEvading);
     clearVictim();
     return;

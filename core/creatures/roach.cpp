@@ -4,8 +4,8 @@
 
 #include "core/actors/item.h"
 #include "core/characters/characterentry.h"
-#include "core/physics/vecops.h"
 #include "core/fx/effects.h"
+#include "core/physics/vecops.h"
 #include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/world/worldquery.h"
@@ -55,12 +55,14 @@ bool isUnset(const CVector& p) { return p.x >= kNoPoint; }
 }  // namespace roach
 
 // Its dying states 8 to 10 lead to the dead poses 11 to 13.
+// clang-format off
 const SCreatureClass kRoachClass = {
     "CRoach", "ENEMY_ROACH.dfm", 75, 1.6f, 3.3f, "ene_roach", "FOOTSTEP-CLAW-MED", 12.0f,
     roach::kBones, 12, roach::kBurnBones, 5,
     /*firstDyingState*/ 8, /*stunState*/ CRoach::kStateStun, 3.0f, 3.0f, 0.25f, 1.0f, 10.0f, 20.0f,
     /*knockbackOnFire*/ false, /*stopsShots*/ true, /*igniteFleeTime*/ roach::kIgniteFlee, /*scoreKind*/ 1,
     {{0, 0}, {0, 0}, {0, 0}}};
+// clang-format on
 
 CRoach::CRoach() : CCreature(kRoachClass) {}
 

@@ -1,11 +1,12 @@
 // The bat: its aim above the hero, the leash, the bank of a turn, the fall, a bat out of view, its
 // call, a bat without a home, and its block with the call's unkeyed name.
+#include "core/creatures/bat.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "core/creatures/bat.h"
 #include "creaturefixture.h"
 #include "tools/lib/characterwriter.h"
 
@@ -94,8 +95,8 @@ TEST_F(Bat, TheLeashTurnsItHome) {
   const struct {
     CVector at;
     bool home;
-  } cases[] = {{{14.9f, 10, 0}, false}, {{15, 10, 0}, true},   {{0, 14.9f, 0}, false},
-               {{0, 15, 0}, true},      {{0, 5, 0}, true},     {{10, 6, 10}, false}};
+  } cases[] = {{{14.9f, 10, 0}, false}, {{15, 10, 0}, true}, {{0, 14.9f, 0}, false},
+               {{0, 15, 0}, true},      {{0, 5, 0}, true},   {{10, 6, 10}, false}};
   for (const auto& c : cases) {
     CTVBat* b = makeBat(c.at, home);
     const CVector t = b->flightTarget();

@@ -1,8 +1,9 @@
 // The piranha: when its bite reaches, where it jumps to after a bite, a door sending it home, a
 // burning piranha handing its victim on, and its knock-back, writhe and corpse.
+#include "core/creatures/piranha.h"
+
 #include <gtest/gtest.h>
 
-#include "core/creatures/piranha.h"
 #include "creaturefixture.h"
 
 namespace piranhatest {
@@ -43,7 +44,7 @@ TEST_F(Piranha, BitesWithinFifteenAndNotFromHighAbove) {
     float distance, above;
     bool bites;
   } cases[] = {
-      {10, 0, true}, {10, 1.0f, true}, {10, 1.01f, false}, {10, 2.0f, false},
+      {10, 0, true},  {10, 1.0f, true}, {10, 1.01f, false}, {10, 2.0f, false},
       {10, -8, true}, {15.0f, 0, true}, {15.01f, 0, false},
   };
   for (const auto& c : cases) {

@@ -1,12 +1,13 @@
 // The roach: which item it goes to feed at and when it lets it go, the breath only after its timer
 // and hurting once, the evade point only over ground, and fire that neither knocks it back nor
 // makes it flinch.
+#include "core/creatures/roach.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/actors/item.h"
-#include "core/creatures/roach.h"
 #include "creaturefixture.h"
 
 namespace roachtest {
@@ -41,10 +42,10 @@ class Roach : public CreatureFixture {
 TEST_F(Roach, ChoosesTheNearestOfTheFirstTenItemsInReach) {
   placeHero(CVector(39, 0, 39));
   CRoach* r = spawn<CRoach>(CVector(-20, 0, 4));
-  item(CVector(-20, 0, 34));          // 30 away
-  item(CVector(-15, 4, 4));           // 4 above
+  item(CVector(-20, 0, 34));                   // 30 away
+  item(CVector(-15, 4, 4));                    // 4 above
   CItem* chosen = item(CVector(-8, 2.5f, 4));  // 12 away, 2.5 above
-  item(CVector(-20, 0, 20));          // 16 away
+  item(CVector(-20, 0, 20));                   // 16 away
   r->searchItem();
   EXPECT_EQ(r->targetItem.get(), chosen);
 
@@ -94,8 +95,11 @@ TEST_F(Roach, BreathesOnlyAfterTheAttackTimer) {
   const struct {
     float distance, timer;
     bool bite, breath;
-  } cases[] = {{8, 1.0f, false, false}, {8, 0, false, true}, {12, 0, false, true},
-               {12.5f, 0, false, false}, {3.5f, 1.0f, true, false}};
+  } cases[] = {{8, 1.0f, false, false},
+               {8, 0, false, true},
+               {12, 0, false, true},
+               {12.5f, 0, false, false},
+               {3.5f, 1.0f, true, false}};
   for (const auto& c : cases) {
     placeHero(CVector(-20 + c.distance, 0, 4));
     CTestRoach* r = spawn<CTestRoach>(CVector(-20, 0, 4));
