@@ -1,5 +1,6 @@
 #include "core/creatures/beast.h"
 
+#include "core/state/damage.h"
 #include "engine/math/random.h"
 
 SActorType gBeastType;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/characters/lookat.h"
+#include "core/state/damage.h"
 #include "engine/math/random.h"
 
 SActorType gCrabType;

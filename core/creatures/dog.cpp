@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "core/characters/characterentry.h"
 #include "core/characters/mainchar.h"
 #include "core/fx/effects.h"
 #include "core/physics/vecops.h"
+#include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/world/worldquery.h"
+#include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
+#include "core/state/damage.h"
 #include "engine/math/random.h"
 
 using namespace vecops;

@@ -11,6 +11,7 @@
 #include "core/characters/charfire.h"
 #include "core/characters/charsoftbody.h"
 #include "core/characters/maincharfx.h"
+#include "core/creatures/bat.h"
 #include "core/creatures/creature.h"
 #include "core/fx/fire.h"
 #include "core/fx/gore.h"
@@ -36,6 +37,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     resetCharacterFireCalls();
     resetHeroFxCalls();
     resetCreatureCalls();
+    resetBatCalls();
     linkSetCollision();
     initScratchMemory();
     gFire.reset();

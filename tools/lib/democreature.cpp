@@ -43,8 +43,8 @@ SSkbMotion makeMotion(const SDemoCreature& c, const std::string& name, int32_t s
   m.frameCount = m.endFrame = segments * c.framesPerSegment;
   for (int32_t k = 1; k < segments; k++) m.keys.push_back(k * c.framesPerSegment);
   if (contains(c.dyingStates, state))
-    m.endTransition = {state + 1, 1, 0, 0, 0, true};
-  else if (state == 0 || contains(c.loopingStates, state) || contains(c.dyingStates, state - 1))
+    m.endTransition = {state + c.deadPoseOffset, 1, 0, 0, 0, true};
+  else if (state == 0 || contains(c.loopingStates, state) || contains(c.dyingStates, state - c.deadPoseOffset))
     m.endTransition = {state, 1, 0, 0, 0, false};
   else
     m.endTransition = {0, 1, 0, 0, 0, true};
@@ -56,6 +56,10 @@ SSkbMotion makeMotion(const SDemoCreature& c, const std::string& name, int32_t s
   for (int f = 0; f <= m.frameCount; f += c.framesPerSegment)
     sway.rotation.push_back(rotationKey(f, 0.02f * float(state) * ((f / c.framesPerSegment) % 2 ? 1.0f : -1.0f), 0, 0));
   m.tracks[0] = sway;
+  for (const auto& [s, speed] : c.rootSpeeds)
+    if (s == state)
+      m.rootMotion = {vectorKey(0, CVector(0, 0, 0)),
+                      vectorKey(m.frameCount, CVector(0, 0, speed * float(m.frameCount) / c.rate))};
   return m;
 }
 
@@ -127,6 +131,30 @@ SDemoCreature demoCreatureOf(const std::string& className) {
     c.dyingStates = {7, 9, 11};
     c.loopingStates = {1, 2, 6};
     c.signals = {{1, 3, 1}, {1, 15, 7}, {4, 3, 2001}};
+  } else if (className == "CPiranha") {
+    c = democreature::withBones("enemy_piranha", {"Hip_Mid", "Head_3", "Head_2", "R_Leg_Fore_Lower",
+                                    "L_Leg_Fore_Lower", "R_Leg_Mid_Lower", "L_Leg_Mid_Lower"});
+    c.stateCount = 12;
+    c.dyingStates = {6, 8, 10};
+    c.loopingStates = {1, 5};
+    c.signals = {{1, 3, 1}, {1, 15, 7}};
+    c.rootSpeeds = {{1, 8.0f}, {2, 6.0f}};
+  } else if (className == "CRoach") {
+    c = democreature::withBones("ENEMY_ROACH", {"Head_1", "Head_2", "Head_4", "R_Leg_Hind_Foot_Toe1_Upper",
+                                  "L_Leg_Hind_Foot_Toe1_Upper", "R_Leg_Mid_Foot_Toe1_Upper",
+                                  "L_Leg_Mid_Foot_Toe1_Upper", "Head_5", "Head", "Thorax_Fore", "Spine_Mid",
+                                  "Tail_2"});
+    c.stateCount = 14;
+    c.dyingStates = {8, 9, 10};
+    c.deadPoseOffset = 3;
+    c.loopingStates = {1, 2, 5, 7};
+    c.signals = {{1, 3, 1}, {1, 15, 7}};
+    // The breath's window (phases 1 to 3) outlasts its first 0.7 s tick.
+    c.framesPerSegment = 12;
+  } else if (className == "CTVBat") {
+    c = democreature::withBones("bat", {"Body", "L_Wing", "R_Wing"});
+    c.stateCount = 4;
+    c.loopingStates = {3};
   }
   return c;
 }
@@ -180,6 +208,30 @@ std::string buildCreatureBlock(const std::string& className, const std::string& 
   out.erase(out.rfind(closing));
   out += blockLine(blockQuoted(modelName), "modelName");
   out += closing + " " + blockQuoted(name) + "\n";
+  return out;
+}
+
+std::string buildBatBlock(const SBatBlock& bat) {
+  CCNumbers numbers;
+  SCharacterBlock b;
+  b.className = "CTVBat";
+  b.name = bat.name;
+  b.x = bat.x, b.y = bat.y, b.z = bat.z;
+  std::string out = buildCharacterBlock(b);
+  const std::string closing = "} CTVBat";
+  out.erase(out.rfind(closing));
+  out += blockLine(blockNumber(bat.homeX) + "," + blockNumber(bat.homeY) + "," + blockNumber(bat.homeZ), "homePos");
+  out += blockLine(blockQuoted("bat.dfm"), "modelName");
+  out += blockLine(blockNumber(bat.speed), "speed");
+  out += blockLine(blockNumber(bat.maxDistance), "maxDistance");
+  out += blockLine(blockNumber(bat.maxHeight), "maxHeight");
+  out += blockLine(blockNumber(bat.rotSpeed), "rotSpeed");
+  out += blockLine(blockNumber(bat.moveSpeed), "moveSpeed");
+  out += blockLine("0", "state");
+  out += "\t" + blockQuoted(bat.call) + "\n";
+  out += blockLine(blockNumber(bat.callMin), "periodicSoundTimerMin");
+  out += blockLine(blockNumber(bat.callMax), "periodicSoundTimerMax");
+  out += closing + " " + blockQuoted(bat.name) + "\n";
   return out;
 }
 

@@ -25,8 +25,9 @@ struct SDemoCreature {
   std::string name;                    // the model's base name ("enemy_beast")
   std::vector<std::string> boneNames;  // looked up by the class; bone 0 is "Root" before them
   int32_t stateCount = 15;
-  // Each leads at its end to the state after it (the dead pose), which holds.
+  // Each leads at its end to its dead pose deadPoseOffset states after it, which holds.
   std::vector<int32_t> dyingStates;
+  int32_t deadPoseOffset = 1;
   // States that play on at their end; every other state returns to state 0.
   std::vector<int32_t> loopingStates;
   std::vector<SCreatureSignal> signals;
@@ -36,10 +37,12 @@ struct SDemoCreature {
   // Segment count of single states that need another (state, segments).
   std::vector<std::pair<int32_t, int32_t>> segmentOverrides;
   float size = 1.0f;  // the boxes' scale
+  // States whose motion carries the root forward (state, units a second).
+  std::vector<std::pair<int32_t, float>> rootSpeeds;
 };
 
 // The bone names, states and signals of a creature class ("CBeast", "CCrab", "CCrawler",
-// "CDog", "CSpider"); an empty record for any other class.
+// "CDog", "CSpider", "CPiranha", "CRoach", "CTVBat"); an empty record for any other class.
 SDemoCreature demoCreatureOf(const std::string& className);
 
 SSkbSkeleton makeCreatureSkeleton(const SDemoCreature& creature);
@@ -50,5 +53,18 @@ SBfmModel makeCreatureModel(const SDemoCreature& creature, const char* skeletonN
 // then its model's name.
 std::string buildCreatureBlock(const std::string& className, const std::string& name, float x, float y, float z,
                                const std::string& modelName);
+
+// The block of a bat flying at x, y, z around its home, calling with the sample reference (empty:
+// silent) every 15 to 30 seconds; its own values after the character's, the call's name on a line
+// with no key.
+struct SBatBlock {
+  std::string name;
+  float x = 0, y = 0, z = 0;
+  float homeX = 0, homeY = 0, homeZ = 0;
+  std::string call;
+  float speed = 1.0f, maxDistance = 15.0f, maxHeight = 5.0f, rotSpeed = 2.0f, moveSpeed = 10.0f;
+  float callMin = 15.0f, callMax = 30.0f;
+};
+std::string buildBatBlock(const SBatBlock& bat);
 
 }  // namespace tools

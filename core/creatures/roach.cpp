@@ -1,0 +1,425 @@
+#include "core/creatures/roach.h"
+
+#include <cmath>
+
+#include "core/actors/item.h"
+#include "core/characters/characterentry.h"
+#include "core/fx/effects.h"
+#include "core/physics/vecops.h"
+#include "core/state/damage.h"
+#include "core/state/game.h"
+#include "core/world/worldquery.h"
+#include "engine/base/fatal.h"
+#include "engine/math/random.h"
+
+using namespace vecops;
+
+SActorType gRoachType;
+int32_t gRoachLoadVersion = 1;
+
+namespace roach {
+const char* const kBones[] = {"Head_1",
+                              "Head_2",
+                              "Head_4",
+                              "R_Leg_Hind_Foot_Toe1_Upper",
+                              "L_Leg_Hind_Foot_Toe1_Upper",
+                              "R_Leg_Mid_Foot_Toe1_Upper",
+                              "L_Leg_Mid_Foot_Toe1_Upper",
+                              "Head_5",
+                              "Head",
+                              "Thorax_Fore",
+                              "Spine_Mid",
+                              "Tail_2"};
+const char* const kBurnBones[] = {"Head_5", "Head", "Thorax_Fore", "Spine_Mid", "Tail_2"};
+const char* const kBreathEffect = "fireBreath.fx";
+const char* const kBreathSound = "ene_roach-fireattack.wav";
+constexpr float kSearchRadius = 25.0f;
+constexpr float kItemHeight = 3.0f;
+constexpr float kFeedReach = 2.0f;
+constexpr float kBiteReach = 4.0f;
+constexpr float kTopSpeed = 4.0f;
+constexpr float kStrikeRadius = 1.5f;
+constexpr float kBreathLength = 13.0f;
+constexpr float kBreathFirstTick = 0.7f, kBreathTick = 0.1f;
+constexpr int32_t kBreathAmmo = 8;
+constexpr float kEvadeDistance = 10.0f;
+constexpr float kEvadeLift = 0.25f;
+constexpr float kGroundDepth = 5.0f;
+constexpr float kIgniteFlee = 10.0f;
+constexpr int32_t kFirstDeadPose = 11;
+
+const SActorTypeRegistration kRegistration(&gRoachType, "CRoach", createActorOf<CRoach>, &gRoachLoadVersion, 1,
+                                           &gCharacterType, int32_t(sizeof(CRoach)));
+
+bool isUnset(const CVector& p) { return p.x >= kNoPoint; }
+}  // namespace roach
+
+// Its dying states 8 to 10 lead to the dead poses 11 to 13.
+// clang-format off
+const SCreatureClass kRoachClass = {
+    "CRoach", "ENEMY_ROACH.dfm", 75, 1.6f, 3.3f, "ene_roach", "FOOTSTEP-CLAW-MED", 12.0f,
+    roach::kBones, 12, roach::kBurnBones, 5,
+    /*firstDyingState*/ 8, /*stunState*/ CRoach::kStateStun, 3.0f, 3.0f, 0.25f, 1.0f, 10.0f, 20.0f,
+    /*knockbackOnFire*/ false, /*stopsShots*/ true, /*igniteFleeTime*/ roach::kIgniteFlee, /*scoreKind*/ 1,
+    {{0, 0}, {0, 0}, {0, 0}}};
+// clang-format on
+
+CRoach::CRoach() : CCreature(kRoachClass) {}
+
+SActorType* CRoach::getActorType() { return &gRoachType; }
+
+void CRoach::onModelReady() {
+  mouthPoint = SVertexBone{};
+  mouthPoint.boneCount = 2;
+  const float offsets[2][3] = {{0, -1.0378f, 1.23851f}, {0, -0.10183f, 1.13052f}};
+  for (int i = 0; i < 2; i++) {
+    mouthPoint.boneIndex[i] = bones[i == 0 ? kHead1 : kHead2];
+    mouthPoint.weight[i] = 0.5f;
+    for (int k = 0; k < 3; k++) mouthPoint.position[i][k] = offsets[i][k];
+  }
+}
+
+void CRoach::beforeCharacterSetup() {
+  cacheEffect(roach::kBreathEffect);
+  breathTickTimer = 0;
+  breathArmed = evadeAfterAttack = 0;
+  breathEffect = 0;
+}
+
+bool CRoach::breathLive() const { return breathEffect && gCreatureCalls.isEffectActive(breathEffect); }
+
+void CRoach::forgetLostItem() {
+  COrvexActor* item = targetItem.get();
+  if (item && (item->createStatus != CREATE_ACTIVE || item->getCarrier())) targetItem.clear();
+}
+
+void CRoach::beforeFire(float) {
+  forgetLostItem();
+  if (breathLive()) gCreatureCalls.setEffectPos(breathEffect, vertexBoneWorld(mouthPoint));
+}
+
+void CRoach::lowerOwnTimers(float dt) { decrementTimer(this, &breathTickTimer, dt); }
+
+void CRoach::runAi(int m, float dt) {
+  aiSuspended = true;
+  switch (m) {
+    case kStateBite: {
+      const float phase = model.getMotionPhase();
+      if (phase >= 1.0f && phase <= 2.0f) strike(kStateBite);
+      return;
+    }
+    case kStateBreath:
+      breathe();
+      return;
+    case kStateStun:
+      endStun();
+      return;
+    case kStateFlinch:
+    case 8:
+    case 9:
+    case 10:
+      return;
+    case 0:
+      turnBudget = kPi * 0.5f * dt;
+      break;
+    default:
+      break;
+  }
+  aiSuspended = false;
+  updateGoal();
+  chooseDestination();
+  approachVictim();
+  locomote(currentState(), dt);
+}
+
+void CRoach::breathe() {
+  using namespace roach;
+  const float phase = model.getMotionPhase();
+  if (phase >= 1.0f && phase <= 2.0f && !breathLive()) {
+    breathEffect = gCreatureCalls.startEffect(kBreathEffect, vertexBoneWorld(mouthPoint), forward(), 1.0f);
+    breathTickTimer = kBreathFirstTick;
+  }
+  if (phase > 3.0f) breathArmed = 0;
+  if (phase >= 1.0f && phase <= 3.0f && breathArmed && breathTickTimer <= 0) {
+    if (strike(kStateBreath)) breathArmed = 0;
+    breathTickTimer = kBreathTick;
+  }
+}
+
+// --- Goals ----------------------------------------------------------------------------------
+
+void CRoach::searchItem() {
+  using namespace roach;
+  COrvexActor* found[kMaxItemsFound];
+  const int count = worldQuery()->findActorsInSphere(position, kSearchRadius, found, kMaxItemsFound, "CItem");
+  COrvexActor* taken[kMaxItemsTaken];
+  int takenCount = 0;
+  for (int i = 0; i < count && takenCount < kMaxItemsTaken; i++) {
+    COrvexActor* item = castActor(found[i], gItemType.hash);
+    // An item in someone's hand, or taken out of the world, is not lying about to be eaten.
+    if (!item || item->createStatus != CREATE_ACTIVE || item->getCarrier() ||
+        std::fabs(item->position.y - position.y) > kItemHeight)
+      continue;
+    taken[takenCount++] = item;
+  }
+  float best = 1e36f;
+  COrvexActor* choice = nullptr;
+  for (int i = 0; i < takenCount; i++) {
+    const float d = position.distanceSquared(taken[i]->position);
+    if (d < best && findPathTo(taken[i]->position)) {
+      best = d;
+      choice = taken[i];
+    }
+  }
+  targetItem = choice;
+}
+
+void CRoach::updateGoal() {
+  refreshVictim();
+  switch (goal) {
+    case kGoalRelaxed:
+      if (!hasPatrolPoints() && frozenWithoutScript()) break;
+      if (victim)
+        setGoal(victimStatus == kVictimFound ? kGoalAttack : kGoalChase);
+      else if (!targetItem)
+        searchItem();
+      break;
+    case kGoalChase:
+    case kGoalAttack:
+      if (!victim) {
+        debugPrintf("%s is attacking, but he's got no victim!\n", name);
+        setGoal(kGoalRelaxed);
+      } else if (victimStatus == kVictimJustLost) {
+        setGoal(kGoalChase);
+      } else if (victimStatus == kVictimNone) {
+        setGoal(kGoalRelaxed);
+      } else if (evadeAfterAttack) {
+        setGoal(kGoalEvading);
+        setDestination(CVector(kNoPoint, kNoPoint, kNoPoint));
+      } else {
+        setGoal(kGoalAttack);
+      }
+      break;
+    case kGoalEvading:
+      playSoundSetSound(kSoundAmbient);
+      if (reached(destination, 3.0f)) {
+        setGoal(kGoalAttack);
+        evadeAfterAttack = 0;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Away from hero 0 along the world x axis at the hero's depth, only where a clear line leads and
+// there is ground within 5 below; otherwise where it stands.
+void CRoach::chooseEvadePoint() {
+  using namespace roach;
+  CCharacter* h = hero();
+  const CVector away = h ? unit(position - h->position) : CVector(0, 0, 0);
+  const CVector point(position.x + kEvadeDistance * away.x, position.y, h ? h->position.z : position.z);
+  const CVector lift(0, kEvadeLift, 0);
+  SProbe line = SProbe::ray(position + lift, point + lift);
+  line.worldOnly = true;
+  line.anyHit = true;
+  SProbeHit hit;
+  if (worldQuery()->sweep(line, &hit)) {
+    setDestination(position);
+    return;
+  }
+  SProbe down = SProbe::ray(point + lift, point + lift - CVector(0, kGroundDepth, 0));
+  down.worldOnly = true;
+  down.anyHit = true;
+  setDestination(worldQuery()->sweep(down, &hit) ? point : position);
+}
+
+void CRoach::chooseDestination() {
+  switch (goal) {
+    case kGoalRelaxed:
+      setDestination(targetItem ? targetItem.get()->position : position);
+      break;
+    case kGoalChase:
+    case kGoalAttack:
+      CCreature::chooseDestination();
+      break;
+    case kGoalEvading:
+      if (roach::isUnset(destination)) chooseEvadePoint();
+      break;
+    default:
+      break;
+  }
+}
+
+// --- The approach ---------------------------------------------------------------------------
+
+bool CRoach::steer() {
+  pathSearch.destination = destination;
+  if (roach::isUnset(destination)) return false;
+  if (reached(destination, 3.0f) && !isVectorNotTiny(walkStep)) {
+    steerVector = CVector(0, 0, 0);
+  } else if (steerToDestination(true, 0.1f) == -1) {
+    setGoal(kGoalRelaxed);
+    return false;
+  }
+  if (snapVictim && controls.turn == 0) turnToSnapshot();
+  return true;
+}
+
+void CRoach::approachVictim() {
+  clearAiControls();
+  takeVictimSnapshot();
+  if (frozenWithoutScript()) {
+    snapVictim = nullptr;
+    snapStatus = kVictimNone;
+    if (goal == kGoalChase || goal == kGoalAttack) {
+      setDestination(position);
+      setGoal(kGoalRelaxed);
+    }
+  }
+  if (goal == kGoalRelaxed) {
+    if (!targetItem) return;
+    if (isPointInReach(targetItem.get()->position, roach::kFeedReach, 3.0f))
+      setRequest(&controls, kFeedRequest);
+    else
+      steer();
+    return;
+  }
+  if ((goal == kGoalChase || goal == kGoalAttack) && snapVictim && snapStatus == kVictimFound) chooseStrike();
+  if (!steer()) setGoal(kGoalRelaxed);
+  if (!isVectorNotTiny(walkStep) && snapVictim) turnTowards(snapVictim->position);
+}
+
+// Within 4 a bite whatever the timer; farther, within reach, the breath once the "Attack timer" has
+// run out. The level's walls do not stop either: only an actor in the way does.
+void CRoach::chooseStrike() {
+  if (!facingVictim() || !attackLineClear()) return;
+  if (snapDistance <= roach::kBiteReach) {
+    setRequest(&controls, kBiteRequest);
+    playSoundSetSound(kSoundAttack);
+  } else if (snapDistance <= getAttackRange() && aiTimers[kAttackTimer] <= 0) {
+    setRequest(&controls, kBreathRequest);
+    breathArmed = 1;
+  }
+}
+
+void CRoach::locomote(int m, float dt) {
+  if (aiActive) {
+    if (isRequestSet(&controls, kWalkRequest)) controls.forward = 0.25f;
+    if (burning) controls.forward = 0.5f;
+    if (m == kStateBreath) controls.forward = 0;
+  }
+  const bool turning = std::fabs(controls.turn) > 0.1f;
+  walkStep = walkStep + groundStep(roach::kTopSpeed, dt);
+  model.motionDelta = CVector(0, 0, 0);
+  int state;
+  if (takeRequest(&controls, kFeedRequest)) {
+    state = kStateFeed;
+  } else if (takeRequest(&controls, kBiteRequest)) {
+    swingId = nextDamageId();
+    evadeAfterAttack = 1;
+    state = kStateBite;
+  } else if (takeRequest(&controls, kBreathRequest)) {
+    swingId = nextDamageId();
+    attackSound = gCreatureCalls.playSound(this, roach::kBreathSound);
+    aiTimers[kAttackTimer] = randomFloat(1.5f, 2.0f);
+    evadeAfterAttack = 1;
+    state = kStateBreath;
+  } else if (turning) {
+    state = kStateTurn;
+  } else {
+    state = isPointInReach(destination, getGoalReachDistance(), height) ? 0 : 1;
+  }
+  if (state <= kStateFeed) playSoundSetSound(kSoundAmbient);
+  requestState(state);
+}
+
+// --- Strikes, damage and death ----------------------------------------------------------------
+
+bool CRoach::strike(int m) {
+  using namespace roach;
+  if (m == kStateBite) {
+    return strikeSphere(boneWorldPosition(bones[kHead4]), kStrikeRadius, kDamageGeneric, randomFloat(3.0f, 7.0f));
+  }
+  if (m != kStateBreath) return false;
+  const CVector from = vertexBoneWorld(mouthPoint), to = position + forward() * kBreathLength;
+  SProbe area = SProbe::movingSphere(from, kStrikeRadius, to);
+  area.queryClass = 2;
+  area.ignored = this;
+  area.ignoredClasses = "!CMainCharacter";
+  SDamage d;
+  d.init();
+  d.type = kDamageFire;
+  d.ammoType = kBreathAmmo;
+  d.amount = randomFloat(8.0f, 12.0f);
+  d.hitId = swingId;
+  d.source = d.attacker = this;
+  d.force = d.vectorA = d.vectorB = to - from;
+  d.goreFactor = 0.4f;
+  return worldQuery()->damageActors(area, d) > 0;
+}
+
+void CRoach::onDamage(SDamage* d) {
+  if (!wasProcessedRecently() && d->type != kDamageExplosion && d->type != kDamageStake && d->type != 125) return;
+  CCharacter::onDamage(d);
+  if (d->type == kDamageIgnored || d->source == this || getLifeState() != 0) return;
+  if (d->type == 125) {
+    if (currentState() != kStateStun) {
+      requestState(kStateStun);
+      stunTimer = cls.stunMin;
+    }
+    return;
+  }
+  d->flagA = 1;
+  d->dealtAmount = d->amount;
+  d->notifySource(this);
+  emitHitGore(d);
+  float& hurt = aiTimers[kHurtTimer];
+  const bool flinches = currentState() != kStateBreath && hurt <= 0 && d->type != kDamageFire;
+  if (flinches) {
+    knockbackSpeed = randomFloat(cls.knockMin, cls.knockMax);
+    matrix.transformTransposed(knockbackDirection, d->force);
+    knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
+  }
+  hitPoints -= d->amount;
+  hitsTaken++;
+  if ((d->type == kDamageFire || d->type == kDamageExplosion || d->ammoType == 10) && !onFire) {
+    ignite();
+    burnTime = 0;
+    evadeTimer() = roach::kIgniteFlee;
+  }
+  if (hitPoints <= 0) {
+    hitPoints = 0;
+    die(d);
+    return;
+  }
+  playSoundSetSound(kSoundHurt);
+  if (flinches) {
+    requestState(kStateFlinch);
+    hurt = randomFloat(cls.hurtMin, cls.hurtMax);
+  }
+}
+
+void CRoach::die(SDamage* d) {
+  if (breathLive()) gCreatureCalls.stopEffect(breathEffect);
+  if (d->type == kDamageFire) burnedToDeath = true;
+  if (speechSound && isSpeaking()) stopSpeech(this);
+  playSoundSetSound(kSoundDie);
+  requestState(cls.firstDyingState + randomInt(1, 3) - 1);
+}
+
+int CRoach::getLifeState() const {
+  if (createStatus != CREATE_ACTIVE) return 2;
+  if (hitPoints > 0) return 0;
+  auto* self = const_cast<CRoach*>(this);
+  const int m = self->currentState();
+  if (m < roach::kFirstDeadPose || m > roach::kFirstDeadPose + 2) return 1;
+  self->hitPoints = 0;
+  if (!poolMe) {
+    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
+    self->poolMe = 1;
+    self->aiSuspended = true;
+    gCreatureCalls.addScore(cls.scoreKind);
+  }
+  return 2;
+}
