@@ -269,10 +269,10 @@ bool CPiranha::strike(int m) {
 
 // Every accepted hit knocks the piranha back; there is no hurt cooldown.
 void CPiranha::onDamage(SDamage* d) {
-  if (!wasProcessedRecently() && d->type != kDamageExplosion && d->type != kDamageStake && d->type != 125) return;
+  if (!wasProcessedRecently() && d->damageType != kDamageExplosion && d->damageType != kDamageStake && d->damageType != 125) return;
   CCharacter::onDamage(d);
-  if (d->type == kDamageIgnored || d->source == this || getLifeState() != 0) return;
-  if (d->type == 125) {
+  if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
+  if (d->damageType == 125) {
     if (currentState() != kStateWrithe) {
       requestState(kStateWrithe);
       writheTimer = piranha::kWritheTime;
@@ -284,11 +284,11 @@ void CPiranha::onDamage(SDamage* d) {
   d->flagA = 1;
   emitHitGore(d);
   knockbackSpeed = randomFloat(cls.knockMin, cls.knockMax);
-  matrix.transformTransposed(knockbackDirection, d->force);
+  matrix.transformTransposed(knockbackDirection, d->push);
   knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
   hitPoints -= d->amount;
   hitsTaken++;
-  if ((d->type == kDamageFire || d->type == kDamageExplosion || d->ammoType == 10) && !burning) {
+  if ((d->damageType == kDamageFire || d->damageType == kDamageExplosion || d->subType == 10) && !burning) {
     ignite();
     evadeTimer() = piranha::kIgniteFlee;
   }

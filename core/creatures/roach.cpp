@@ -349,21 +349,21 @@ bool CRoach::strike(int m) {
   area.ignoredClasses = "!CMainCharacter";
   SDamage d;
   d.init();
-  d.type = kDamageFire;
-  d.ammoType = kBreathAmmo;
+  d.damageType = kDamageFire;
+  d.subType = kBreathAmmo;
   d.amount = randomFloat(8.0f, 12.0f);
   d.hitId = swingId;
   d.source = d.attacker = this;
-  d.force = d.vectorA = d.vectorB = to - from;
-  d.goreFactor = 0.4f;
+  d.push = d.vectorA = d.vectorB = to - from;
+  d.pushScale = 0.4f;
   return worldQuery()->damageActors(area, d) > 0;
 }
 
 void CRoach::onDamage(SDamage* d) {
-  if (!wasProcessedRecently() && d->type != kDamageExplosion && d->type != kDamageStake && d->type != 125) return;
+  if (!wasProcessedRecently() && d->damageType != kDamageExplosion && d->damageType != kDamageStake && d->damageType != 125) return;
   CCharacter::onDamage(d);
-  if (d->type == kDamageIgnored || d->source == this || getLifeState() != 0) return;
-  if (d->type == 125) {
+  if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
+  if (d->damageType == 125) {
     if (currentState() != kStateStun) {
       requestState(kStateStun);
       stunTimer = cls.stunMin;
@@ -375,15 +375,15 @@ void CRoach::onDamage(SDamage* d) {
   d->notifySource(this);
   emitHitGore(d);
   float& hurt = aiTimers[kHurtTimer];
-  const bool flinches = currentState() != kStateBreath && hurt <= 0 && d->type != kDamageFire;
+  const bool flinches = currentState() != kStateBreath && hurt <= 0 && d->damageType != kDamageFire;
   if (flinches) {
     knockbackSpeed = randomFloat(cls.knockMin, cls.knockMax);
-    matrix.transformTransposed(knockbackDirection, d->force);
+    matrix.transformTransposed(knockbackDirection, d->push);
     knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
   }
   hitPoints -= d->amount;
   hitsTaken++;
-  if ((d->type == kDamageFire || d->type == kDamageExplosion || d->ammoType == 10) && !onFire) {
+  if ((d->damageType == kDamageFire || d->damageType == kDamageExplosion || d->subType == 10) && !onFire) {
     ignite();
     burnTime = 0;
     evadeTimer() = roach::kIgniteFlee;
@@ -402,7 +402,7 @@ void CRoach::onDamage(SDamage* d) {
 
 void CRoach::die(SDamage* d) {
   if (breathLive()) gCreatureCalls.stopEffect(breathEffect);
-  if (d->type == kDamageFire) burnedToDeath = true;
+  if (d->damageType == kDamageFire) burnedToDeath = true;
   if (speechSound && isSpeaking()) stopSpeech(this);
   playSoundSetSound(kSoundDie);
   requestState(cls.firstDyingState + randomInt(1, 3) - 1);

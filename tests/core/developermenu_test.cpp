@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/menus/menu.h"
 #include "core/menus/menubuild.h"
 #include "core/menus/menustack.h"
 #include "core/menus/menustate.h"

@@ -134,8 +134,8 @@ TEST_F(Roach, OneBreathHurtsOnce) {
   while (r->currentState() == CRoach::kStateBreath && frames++ < 120) step(r);
   EXPECT_EQ(recorders.effects, std::vector<std::string>{"fireBreath.fx"});
   ASSERT_EQ(heroActor.damages.size(), 1u);
-  EXPECT_EQ(heroActor.damages[0].type, kDamageFire);
-  EXPECT_EQ(heroActor.damages[0].ammoType, 8);
+  EXPECT_EQ(heroActor.damages[0].damageType, kDamageFire);
+  EXPECT_EQ(heroActor.damages[0].subType, 8);
   EXPECT_EQ(r->breathArmed, 0);
 }
 
