@@ -113,9 +113,12 @@ bool CParasite::setup(char* errorText, CStrList* messages) {
   bobRamp->restart(1);
   bobOffset = 0;
   if (!CCharacter::setup(errorText, messages)) return false;
-  // Alive again: a new death bleeds once more.
+  // Alive again: a new death bleeds once more, through the creatures' blood call rather than the
+  // soft body's own.
   deathDone = 0;
+  noBloodFlag = true;
   limp = 0;
+  burnedToDeath = false;
   diedWithoutBody = false;
   if (softBody) {
     gCharacterSoftBodyCalls.reset(softBody);

@@ -84,7 +84,6 @@ void CParasite::enterDeathSoftBody(SDamage* d) {
     return;
   }
   if (d->type == kDamageFire) burnedToDeath = true;
-  noBloodFlag = burnedToDeath;
   applySoftBodyHit(kSoftBodyDead, d);
   groundProbeArmed = 1;
   if (speechSound && isSpeaking()) stopSpeech(this);
@@ -101,6 +100,7 @@ void CParasite::enterDeathSoftBody(SDamage* d) {
 
 void CParasite::noteSettledCorpse() {
   if (deathDone != 1 || poolMe) return;
+  if (!burnedToDeath) gCreatureCalls.bloodBurst(boneWorldPosition(0), goreKind);
   poolMe = 1;
   aiSuspended = true;
 }

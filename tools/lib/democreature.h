@@ -39,7 +39,7 @@ struct SDemoCreature {
 };
 
 // The bone names, states and signals of a creature class ("CBeast", "CCrab", "CCrawler",
-// "CDog", "CSpider"); an empty record for any other class.
+// "CDog", "CSpider", "CParasite", "CSwarm"); an empty record for any other class.
 SDemoCreature demoCreatureOf(const std::string& className);
 
 SSkbSkeleton makeCreatureSkeleton(const SDemoCreature& creature);
