@@ -32,7 +32,7 @@ class Parasite : public CreatureFixture {
   void SetUp() override {
     CreatureFixture::SetUp();
     writeCreature(tools::demoCreatureOf("CParasite"));
-    writeCreature(tools::demoCreatureOf("CBeast"));
+    EXPECT_TRUE(breakabletest::cacheEffects({"roachshot.fx"}));
     rec::install();
     gGame.dt = kDt;
     resetSoftBsimValuesCache();
