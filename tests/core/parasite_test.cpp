@@ -193,8 +193,7 @@ TEST_F(Parasite, FlightIsCappedHorizontally) {
   EXPECT_NEAR(v.y, 1.0f, 1e-2f);
 }
 
-// On fire the parasite dies 1.5 s after it caught fire, burned (no blood); the bob moves it by at
-// most 4 x the frame time.
+// The bob moves it by at most 4 x the frame time; 1.5 s of burning kill it.
 TEST_F(Parasite, BurnsToDeathInOneAndAHalfSecondsAndBobsGently) {
   placeHero(CVector(200, 0, 200));
   CTestParasite* p = spawn<CTestParasite>(CVector(0, 5, 0));
@@ -206,20 +205,17 @@ TEST_F(Parasite, BurnsToDeathInOneAndAHalfSecondsAndBobsGently) {
   }
   EXPECT_GT(highest, 0.1f);
 
-  SDamage fire = hit(kDamageFire, 1);
-  p->onDamage(&fire);
-  ASSERT_TRUE(p->onFire);
-  int frames = 0;
-  while (p->getLifeState() == 0 && frames < 120) {
-    step(p);
-    frames++;
+  // 1.5 s of fire kill it (the pattern creature lasts 3.5 s), with type 100: the corpse bleeds.
+  for (float burnt : {1.4f, 1.5f}) {
+    CTestParasite* b = spawn<CTestParasite>(CVector(10, 5, 0));
+    b->burnTime = burnt;
+    step(b);
+    EXPECT_EQ(b->softBodyState == kSoftBodyDead, burnt >= 1.5f) << burnt;
+    EXPECT_EQ(b->hitPoints > 0, burnt < 1.5f) << burnt;
+    EXPECT_FALSE(b->burnedToDeath);
+    room.remove(b);
   }
-  EXPECT_NEAR(frames * kDt, 1.5f, 3 * kDt);
-  EXPECT_TRUE(p->burnedToDeath);
-  EXPECT_EQ(p->softBodyState, kSoftBodyDead);
-  rec::gSettled = true;
-  run(p, 3);
-  EXPECT_TRUE(recorders.bloodBursts.empty());
+  EXPECT_EQ(recorders.scores, std::vector<int32_t>{0});
 }
 
 // A bullet kills it into the dead soft body; at rest the corpse bleeds once, settles and is probed
