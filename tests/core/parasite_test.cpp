@@ -13,7 +13,10 @@
 #include "creaturefixture.h"
 #include "engine/softbody/softbsimvalues.h"
 #include "scenefixture.h"
+#include "setfixture.h"
 #include "softbodyrecorder.h"
+#include "tools/lib/demoset.h"
+#include "core/world/portalset.h"
 #include "tools/lib/softbodywriter.h"
 
 namespace parasitetest {
@@ -317,6 +320,41 @@ TEST_F(Parasite, ASetWithoutTheDeadStateDiesOnce) {
   EXPECT_EQ(dieSounds(recorders), 1);
   EXPECT_EQ(recorders.bloodBursts.size(), 1u);
   EXPECT_NE(log.text().find("parasite.sbs"), std::string::npos) << log.text();
+}
+
+}  // namespace parasitetest
+
+namespace parasitetest {
+
+// On the simulation itself, over the demo hall: the dead body falls from the air, comes to rest on
+// the floor, bleeds once and is dead after its probe.
+TEST_F(Parasite, ItsCorpseComesToRestInTheSimulatedBody) {
+  resetCharacterSoftBodyCalls();
+  linkSoftBodySet();
+  ASSERT_TRUE(tools::writeFile(folder.dir / "models/parasite.sbs",
+                               tools::softBodySetText({{"parasite.sbv", "default"}, {"parasitedead.sbv", "dead"}})));
+  ASSERT_TRUE(tools::writeFile(folder.dir / "models/parasite.sbv",
+                               tools::softBodyValuesText(tools::creatureSoftBodyValues(2, 0.5f, 0.3f))));
+  ASSERT_TRUE(tools::writeFile(folder.dir / "models/parasitedead.sbv",
+                               tools::softBodyValuesText(tools::creatureSoftBodyValues(2, 0.5f, 0))));
+  placeHero(CVector(200, 0, 200));
+  setfixture::loadSet(tools::makeDemoSet());
+  CTestParasite* p = spawn<CTestParasite>(CVector(10, 3, 10));
+  step(p);
+  SDamage bullet = hit(kDamageBullet, 50);
+  p->onDamage(&bullet);
+  EXPECT_EQ(p->softBodyState, kSoftBodyDead);
+  // The body lies on the demo hall's floor.
+  for (int i = 0; i < 300 && p->softBodyState != kSoftBodySettled; i++) step(p);
+  gPortalSet.freeMemory();
+  ASSERT_EQ(p->softBodyState, kSoftBodySettled);
+  EXPECT_LT(p->position.y, 3.0f);
+  EXPECT_EQ(recorders.bloodBursts.size(), 1u);
+  EXPECT_EQ(p->getLifeState(), 1);
+  EXPECT_EQ(p->getLifeState(), 2);
+  run(p, 10);
+  EXPECT_EQ(recorders.bloodBursts.size(), 1u);
+  EXPECT_EQ(recorders.scores, std::vector<int32_t>{0});
 }
 
 }  // namespace parasitetest
