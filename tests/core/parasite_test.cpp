@@ -178,6 +178,23 @@ TEST_F(Parasite, EvadePointsAcrossTheVictim) {
   }
 }
 
+// A point that is not a finite number is never swept: the path is not clear and no hit point is
+// given; a flight toward such a waypoint leaves the parasite where it is.
+TEST_F(Parasite, PointsNotFiniteAreNeverSwept) {
+  placeHero(CVector(200, 0, 200));
+  CTestParasite* p = spawn<CTestParasite>(CVector(0, 5, 0));
+  CVector kept(7, 7, 7);
+  EXPECT_FALSE(p->isPathClear(p->position, CVector(NAN, 5, 0), 1.25f, &kept));
+  EXPECT_EQ(kept.x, 7.0f);
+  EXPECT_TRUE(p->isPathClear(p->position, CVector(5, 5, 0), 1.25f, &kept));
+  p->setGoal(kGoalAttack);
+  p->pathSearch.waypoint = CVector(INFINITY, 5, 0);
+  p->destination = CVector(NAN, 5, 0);
+  p->fly(kDt);
+  EXPECT_EQ(p->position.x, 0.0f);
+  EXPECT_EQ(p->position.y, 5.0f);
+}
+
 // Toward a far destination the flight is capped at 10 x the speed scale on each horizontal axis;
 // the height follows the whole difference.
 TEST_F(Parasite, FlightIsCappedHorizontally) {
