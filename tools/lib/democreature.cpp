@@ -123,6 +123,12 @@ SDemoCreature demoCreatureOf(const std::string& className) {
     c.loopingStates = {1, 7};
     c.signals = {{1, 3, 1}, {1, 15, 7}, {2, 9, 5000}};
     c.size = 1.5f;  // the shot leaves the muzzle clear of the floor
+  } else if (className == "CParasite") {
+    c = democreature::withBones("ENEMY_PARASITE", {"Tail_2", "Head_1"});
+    c.stateCount = 6;
+    c.loopingStates = {4};
+    c.signals = {{1, 12, 5000}};
+    c.size = 0.5f;
   } else if (className == "CSpider") {
     c = democreature::withBones("enemy_spider", {"Shoulder_Mid", "Thorax_Fore", "R_Leg_Fore_Foot_Toe1_Upper",
                                    "L_Leg_Fore_Foot_Toe1_Upper", "R_Arm_Mid_Hand", "L_Arm_Mid_Hand", "R_Arm_Fore_Hand",
@@ -155,6 +161,11 @@ SDemoCreature demoCreatureOf(const std::string& className) {
     c = democreature::withBones("bat", {"Body", "L_Wing", "R_Wing"});
     c.stateCount = 4;
     c.loopingStates = {3};
+  } else if (className == "CSwarm") {
+    c = democreature::withBones("enemy_swarm", {"R_Leg_Fore_Lower", "R_Leg_Mid_Foot", "L_Leg_Mid_Foot"});
+    c.stateCount = 8;
+    c.loopingStates = {1, 2, 7};
+    c.size = 0.4f;
   }
   return c;
 }

@@ -42,7 +42,7 @@ struct SDemoCreature {
 };
 
 // The bone names, states and signals of a creature class ("CBeast", "CCrab", "CCrawler",
-// "CDog", "CSpider", "CPiranha", "CRoach", "CTVBat"); an empty record for any other class.
+// "CDog", "CSpider", "CParasite", "CSwarm", "CPiranha", "CRoach", "CTVBat"); an empty record for any other class.
 SDemoCreature demoCreatureOf(const std::string& className);
 
 SSkbSkeleton makeCreatureSkeleton(const SDemoCreature& creature);

@@ -90,4 +90,26 @@ SSoftBodyValuesList heroSoftBodyValues(float targetStrength) {
   return l;
 }
 
+SSoftBodyValuesList creatureSoftBodyValues(int boneCount, float size, float targetStrength) {
+  SSoftBodyValuesList l;
+  for (int i = 0; i <= boneCount; i++) {
+    SSoftBodyEntry e;
+    e.name = i == 0 ? "Root" : "bone" + std::to_string(i);
+    e.boneIndex = i;
+    e.targetStrength = targetStrength;
+    e.drag = 0.2f;
+    e.damping = 0.98f;
+    e.radius = (i == 0 ? 0.5f : 0.25f) * size;
+    e.boneVector = CVector(0, (i == 0 ? 0.6f : 0.4f) * size, 0);
+    e.targetVector = e.boneVector;
+    e.baseMass = e.tipMass = i == 0 ? 2.0f : 1.0f;
+    e.friction = 0.6f;
+    e.airDrag = 0.01f;
+    e.tipSphere = 1;
+    e.baseSphere = i == 0 ? 1 : 0;
+    l.entries.push_back(e);
+  }
+  return l;
+}
+
 }  // namespace tools

@@ -41,4 +41,8 @@ std::string softBodySetText(const std::vector<SSoftBodySetLine>& lines);
 // default; targetStrength scales how hard bones hold their pose.
 SSoftBodyValuesList heroSoftBodyValues(float targetStrength);
 
+// Values for a demo creature's bones (the root, then boneCount bones on a ring around it, as
+// the demo creature models lay them out at the scale size): one short limb a bone.
+SSoftBodyValuesList creatureSoftBodyValues(int boneCount, float size, float targetStrength);
+
 }  // namespace tools

@@ -1,0 +1,192 @@
+// The parasite hurt and dead: the damage handler, the writhing after a sonic hit, the death into
+// its soft body, the pushes a hit gives the body, the life states and the single probe that lets
+// a corpse lying on an actor fall once more.
+#include <cmath>
+
+#include "core/characters/characterentry.h"
+#include "core/characters/charsoftbody.h"
+#include "core/creatures/parasite.h"
+#include "core/physics/vecops.h"
+#include "core/state/damage.h"
+#include "core/state/game.h"
+#include "core/world/worldquery.h"
+#include "engine/base/fatal.h"
+#include "engine/math/random.h"
+
+using namespace vecops;
+
+namespace parasitedeath {
+constexpr int32_t kDamageSonic = 125;
+constexpr int32_t kDamageHarpoon = 121;
+constexpr float kExplosionPush = 0.25f;
+constexpr float kProbeRadius = 1.0f;
+constexpr float kProbeAbove = 3.0f, kProbeBelow = 5.0f;
+
+bool isZero(const CVector& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+}  // namespace parasitedeath
+
+void CParasite::updateWrithe() {
+  if (writheTimer > 0) return;
+  hitPoints = 0;
+  dieWithType(parasitedeath::kDamageSonic);
+}
+
+void CParasite::onDamage(SDamage* d) {
+  using namespace parasitedeath;
+  if (!wasProcessedRecently() && d->damageType != kDamageExplosion && d->damageType != kDamageStake && d->damageType != kDamageSonic)
+    return;
+  CCharacter::onDamage(d);
+  if (d->damageType == kDamageIgnored || d->source == this || (d->damageType == kDamageHarpoon && softBodyState > 0)) return;
+  d->flagA = 1;  // a bullet ends in the parasite, in its corpse too
+  if (getLifeState() != 0) return;
+  if (d->damageType == kDamageSonic) {
+    if (currentState() != kWrithe) {
+      requestState(kWrithe);
+      writheTimer = randomFloat(2.0f, 3.0f);
+    }
+    return;
+  }
+  d->dealtAmount = d->amount;
+  d->notifySource(this);
+  emitHitGore(d);
+  knockbackSpeed = randomFloat(20.0f, 25.0f);
+  matrix.transformTransposed(knockbackDirection, d->push);
+  knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
+  hitPoints -= d->amount;
+  hitsTaken++;
+  if ((d->damageType == kDamageFire || d->damageType == kDamageExplosion || d->subType == 10) && !onFire) {
+    ignite();
+    burnTime = 0;
+    evadeTimer() = 10.0f;
+  }
+  if (hitPoints > 0) {
+    playSoundSetSound(kSoundHurt);
+    requestState(kHurt);
+    return;
+  }
+  hitPoints = 0;
+  die(d);
+}
+
+void CParasite::die(SDamage* d) {
+  enterDeathSoftBody(d);
+  gCreatureCalls.addScore(cls.scoreKind);
+  if (d->damageType != kDamageBullet || getLifeState() != 0 || !softBody) return;
+  CCharacter* h = hero();
+  const CVector towardHero = h ? unit(h->position - position) : CVector(0, 0, 0);
+  gCharacterSoftBodyCalls.applyExplosion(softBody, towardHero + CVector(0, height - 2.0f, 0),
+                                         parasitedeath::kExplosionPush);
+}
+
+void CParasite::enterDeathSoftBody(SDamage* d) {
+  if (getLifeState() != 0) {
+    if (d->damageType != kDamageFire) applySoftBodyHit(kSoftBodyDead, d);
+    return;
+  }
+  if (d->damageType == kDamageFire) burnedToDeath = true;
+  applySoftBodyHit(kSoftBodyDead, d);
+  groundProbeArmed = 1;
+  if (speechSound && isSpeaking()) stopSpeech(this);
+  playSoundSetSound(kSoundDie);
+  if (appliedSoftBodyState == kSoftBodyDead) return;
+  // No soft body for the dead state: the parasite dies where it is, once.
+  debugPrintf("CParasite::die - **WARNING** %s has no soft body for the dead state in %s\n", name,
+              getSoftBodySetName());
+  diedWithoutBody = true;
+  if (!burnedToDeath) gCreatureCalls.bloodBurst(boneWorldPosition(0), goreKind);
+  poolMe = 1;
+  aiSuspended = true;
+}
+
+void CParasite::noteSettledCorpse() {
+  if (deathDone != 1 || poolMe) return;
+  if (!burnedToDeath) gCreatureCalls.bloodBurst(boneWorldPosition(0), goreKind);
+  poolMe = 1;
+  aiSuspended = true;
+}
+
+int CParasite::getLifeState() const {
+  using namespace parasitedeath;
+  if (createStatus != CREATE_ACTIVE) return 2;
+  if (hitPoints <= 0 && diedWithoutBody) return 2;
+  if (hitPoints > 0 || (appliedSoftBodyState != kSoftBodyDead && appliedSoftBodyState != kSoftBodySettled)) return 0;
+  if (!poolMe) return 1;
+  auto* self = const_cast<CParasite*>(this);
+  if (groundProbeArmed) {
+    self->groundProbeArmed = 0;
+    SProbe probe = SProbe::movingSphere(position + CVector(0, kProbeAbove, 0), kProbeRadius,
+                                        position - CVector(0, kProbeBelow, 0));
+    probe.queryClass = 4;
+    probe.actorsOnly = true;
+    probe.anyHit = true;
+    probe.ignored = self;
+    SProbeHit hit;
+    if (worldQuery()->sweep(probe, &hit)) {
+      // Lying on an actor: the corpse falls again from its pose.
+      SDamage again;
+      again.init();
+      again.damageType = kDamageGeneric;
+      again.hitPointLocal = position;
+      again.push = again.vectorA = again.vectorB = CVector(0, 0, 0);
+      self->enterDeathSoftBody(&again);
+    }
+    return 1;
+  }
+  self->shotAlive = 0;
+  return 2;
+}
+
+void CParasite::applySoftBodyHit(int state, SDamage* d) {
+  using namespace parasitedeath;
+  const bool wasBody = softBodyState > 0;
+  const int32_t appliedBefore = appliedSoftBodyState;
+  if (!setSoftBodyState(state, !wasBody)) return;
+  CVector point;
+  matrix.transform(point, d->hitPointLocal);
+  if (isZero(d->vectorA)) d->vectorA = d->push;
+  CVector impulse = d->vectorA;
+  const CVector& start = d->vectorB;
+  if (!wasBody && appliedBefore != kSoftBodySettled) {
+    CVector unused;  // the hit's step leaves the parasite where it is
+    advanceSoftBody(gGame.getTimeStep(), state, start, &unused);
+  } else if (!isZero(start)) {
+    gCharacterSoftBodyCalls.startFromPose(softBody, &model, matrix, start);
+  }
+  switch (d->damageType) {
+    case kDamageBullet:
+      impulse = capSoftBodyPush(impulse, kSoftBodyPushLimit);
+      if (appliedSoftBodyState == kSoftBodyDead && appliedBefore == kSoftBodyDead)
+        gCharacterSoftBodyCalls.applyExplosion(softBody, point, std::fmin(impulse.length(), kSoftBodyPushLimit));
+      else
+        gCharacterSoftBodyCalls.applyHit(softBody, point, impulse);
+      break;
+    case kDamageExplosion:
+      if (point.y > 0) point.y = -point.y;
+      gCharacterSoftBodyCalls.applyExplosion(softBody, point, impulse.length());
+      break;
+    default:
+      gCharacterSoftBodyCalls.applyExplosion(softBody, point, impulse.length());
+      break;
+  }
+}
+
+void CParasite::jumpToStand() {
+  if (!model.getMotionList()) return;
+  model.setMotionByName("standdefault", 0);
+  model.setDesiredState(kHover);
+}
+
+void CParasite::onSoftBodyStep(int state) {
+  if (state == kSoftBodyNone || state == kSoftBodyHurt || state == kSoftBodyDead || state == kSoftBodySettled)
+    jumpToStand();
+}
+
+void CParasite::onSoftBodyStateEnd(int state) {
+  if (state == kSoftBodyNone || state == kSoftBodyHurt || state == kSoftBodyDead || state == kSoftBodyGrabbed ||
+      state == kSoftBodySettled)
+    jumpToStand();
+  if (!model.getMotionList()) return;
+  model.computePose();
+  float step = gGame.getTimeStep() * speedFactor;
+  handleMotionSignal(this, model.advance(step));
+}

@@ -1,0 +1,583 @@
+// The swarm: its members on their loops and falling out of the cloud, the per-frame order, the
+// member boxes that take the hits, the damage that drops members, and the goal machine.
+#include "core/creatures/swarm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/characters/characterentry.h"
+#include "core/fx/gore.h"
+#include "core/physics/collisioninfo.h"
+#include "core/physics/vecops.h"
+#include "core/sound/sound.h"
+#include "core/state/damage.h"
+#include "core/state/game.h"
+#include "core/state/modelexchange.h"
+#include "core/world/orvexset.h"
+#include "core/world/worldquery.h"
+#include "engine/base/fatal.h"
+#include "engine/draw/mini3d.h"
+#include "engine/math/random.h"
+#include "engine/math/spline.h"
+
+using namespace vecops;
+
+SActorType gSwarmType;
+int32_t gSwarmLoadVersion = kSwarmLatestVersion;
+
+namespace swarm {
+const char* const kBones[] = {"R_Leg_Fore_Lower", "R_Leg_Mid_Foot", "L_Leg_Mid_Foot"};
+const char* const kBurnBones[] = {"R_Leg_Fore_Lower"};
+constexpr float kBurnDeathTime = 7.0f;
+constexpr float kMaxCorpseBurn = 10.0f;
+constexpr float kGravityScale = 4.0f;
+constexpr float kKnockbackDecay = 60.0f;
+constexpr float kWaitingPerception = 0.5f;
+constexpr float kEvadeDistance = 10.0f;
+constexpr float kEvadeLift = 0.5f;
+constexpr float kEvadeMaxHeight = 2.0f;
+constexpr float kEvadeZ = 4.0f;
+constexpr float kJumpRise = 16.0f;
+constexpr float kJumpPause = 2.0f;
+constexpr float kRunSpeed = 8.0f, kJumpAirSpeed = 12.0f;
+constexpr float kStrikeRadius = 2.0f;
+constexpr float kMemberLife = 5.0f;
+constexpr int kBloodCount = 30;
+constexpr int kMaxAdvanceRounds = 16;
+constexpr int32_t kDamageSonic = 125;
+constexpr int kWaitState = 2, kJumpState = 5, kAttackState = 6, kStunState = 7;
+
+const SActorTypeRegistration kRegistration(&gSwarmType, "CSwarm", createActorOf<CSwarm>, &gSwarmLoadVersion,
+                                           kSwarmLatestVersion, &gCharacterType, int32_t(sizeof(CSwarm)));
+
+bool isUnset(const CVector& p) { return p.x >= kNoPoint; }
+float sign(float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
+}  // namespace swarm
+
+const SCreatureClass kSwarmClass = {
+    "CSwarm", "enemy_swarm.dfm", 5, 0.8f, 1.0f, "ene_swarm", "FOOTSTEP-CLAW-SMALL", 4.0f,
+    swarm::kBones, 3, swarm::kBurnBones, 1,
+    // No dying motions: the members fall instead.
+    /*firstDyingState*/ 1000, /*stunState*/ swarm::kStunState, 1.5f, 2.0f, 0.25f, 1.0f, 20.0f, 25.0f,
+    /*knockbackOnFire*/ true, /*stopsShots*/ false, /*igniteFleeTime*/ 0, /*scoreKind*/ 0,
+    {{0, 0}, {0, 0}, {0, 0}}};
+
+CBoundingBox3D CSwarm::swarmBox() { return {{-2.0f, 0, -2.5f}, {2.0f, 4.0f, 2.5f}}; }
+
+CBoundingBox3D CSwarm::memberBox() { return {{-1.0f, -0.5f, -0.5f}, {1.0f, 0.5f, 0.5f}}; }
+
+CSwarm::CSwarm() : CCreature(kSwarmClass) {
+  awareness = perception = 1.0f;
+  const CBoundingBox3D box = swarmBox();
+  setBounds(&box);
+  for (SFlock& f : members) {
+    f.pathTime = randomFloat(0, kLoopLength);
+    for (CVector& p : f.controlPoints)
+      p = CVector(randomFloat(box.min.x, box.max.x), randomFloat(box.min.y, box.max.y),
+                  randomFloat(box.min.z, box.max.z));
+    f.state = SFlock::kFlying;
+  }
+  updateMembers(0);
+}
+
+SActorType* CSwarm::getActorType() { return &gSwarmType; }
+
+void CSwarm::beforeCharacterSetup() {
+  initialHeading = 0;
+  velocity = CVector(0, 0, 0);
+  jumpCooldown = 0;
+  deathDelay = 0;
+  poolMe = 0;
+  burnedToDeath = false;
+  initialHeading = orientation.heading;
+}
+
+void CSwarm::afterSetup() {
+  knockbackDirection = CVector(0, 0, 0);
+  for (SFlock& f : members) f.state = SFlock::kFlying;
+}
+
+void CSwarm::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
+  CCreature::respawn(newPosition, newOrientation);
+  jumpCooldown = 0;
+}
+
+void CSwarm::exchangeProperties() {
+  CCreature::exchangeProperties();
+  if (!isExchangeLoading() || gSwarmLoadVersion >= 2) exchangeMotionState(&model, "motion state");
+}
+
+// --- Members --------------------------------------------------------------------------------
+
+int CSwarm::flyingCount() const {
+  int n = 0;
+  for (const SFlock& f : members) n += f.state == SFlock::kFlying ? 1 : 0;
+  return n;
+}
+
+void CSwarm::updateMembers(float dt) {
+  for (SFlock& f : members) {
+    if (f.state == SFlock::kFlying) {
+      f.pathTime += kLoopLength * dt;
+      if (f.pathTime >= kLoopLength) f.pathTime -= kLoopLength;
+      const int s = std::min(3, std::max(0, int(f.pathTime)));
+      CSplineBasis basis;
+      CSplineBasis::compute(&basis, f.pathTime - float(s), 0);
+      CSplineBasis::evalVector(&basis, &f.offset, &f.controlPoints[s], &f.controlPoints[(s + 1) % 4],
+                               &f.controlPoints[(s + 2) % 4], &f.controlPoints[(s + 3) % 4]);
+      continue;
+    }
+    if (f.body.life > 0) {
+      f.body.update();
+      f.orientation = f.orientation + f.spin * dt;
+    } else {
+      f.state = SFlock::kLying;
+    }
+    f.offset = f.body.position - position;
+  }
+}
+
+void CSwarm::killMember(SDamage* d) {
+  using namespace swarm;
+  const bool all = d->damageType == kDamageExplosion || d->damageType == kDamageSonic;
+  bool stoppedEarly = false;
+  for (int i = 0; i < kMemberCount; i++) {
+    SFlock& f = members[i];
+    if (f.state != SFlock::kFlying) continue;
+    f.state = SFlock::kFalling;
+    f.body.clearGround();
+    f.body.life = 0;
+    f.body.collisionMode = COrvexParticle::kNoCollision;
+    f.body.moving = 1;
+    const CVector at = position + f.offset;
+    const CVector throwVelocity(randomFloat(-10.0f, 10.0f), randomFloat(10.0f, 20.0f), randomFloat(-30.0f, -20.0f));
+    f.body.launch(at, &throwVelocity, kMemberLife);
+    if (d->pushScale > 0) {
+      CGore::sprayBlood(at, &d->push, kBloodCount, goreKind);
+      CGore::spawnBloodMist(at, goreKind);
+    }
+    f.orientation = CVector(orientation.pitch, orientation.heading, orientation.bank);
+    f.spin = CVector(randomFloat(2 * kPi, 4 * kPi), randomFloat(2 * kPi, 4 * kPi), 0);
+    if (!all) {
+      stoppedEarly = i < kMemberCount - 1;
+      break;
+    }
+  }
+  if (stoppedEarly) {
+    playSoundSetSound(kSoundHurt);
+    return;
+  }
+  hitPoints = 0;
+  d->pushScale = 0;
+  if (d->damageType == kDamageFire || d->damageType == kDamageSonic) burnedToDeath = true;
+  deathBlock(d->damageType);
+}
+
+void CSwarm::deathBlock(int32_t) {
+  if (currentState() != swarm::kStunState) deathDelay = kDeathDelay;
+  if (speechSound && isSpeaking()) stopSpeech(this);
+  playSoundSetSound(kSoundDie);
+  gCreatureCalls.addScore(cls.scoreKind);
+}
+
+void CSwarm::die(SDamage* d) {
+  hitPoints = 0;
+  killMember(d);
+}
+
+// --- The frame ------------------------------------------------------------------------------
+
+void CSwarm::process(float dt) {
+  using namespace swarm;
+  updateMembers(dt);
+  if (!updateSpeechAndGesture(this, dt)) return;
+  updateFire(this, dt);
+  if (getLifeState() == 2 && poolMe) {
+    burnTime = std::fmin(burnTime + dt, kMaxCorpseBurn);
+    return;
+  }
+  turnBudget = 2 * kPi * dt;
+  if (burnTime >= kBurnDeathTime) hitPoints = 0;
+  if (hitPoints <= 0 && deathDelay == 0 && !poolMe) deathBlock(kDamageGeneric);
+  decrementTimer(this, &deathDelay, dt);
+  decrementTimer(this, &jumpCooldown, dt);
+  decrementTimer(this, &stunTimer, dt);
+  updateTimers(this, dt);
+
+  const int m = currentState();
+  switch (followActor(dt)) {
+    case 0:
+      aiActive = true;
+      if (hasPatrolPoints() || scriptVictim || !gGame.enemiesFrozen || victim)
+        runSwarmAi(m, dt);
+      else
+        requestState(0);
+      break;
+    case 1:
+      aiActive = false;
+      locomote(m, dt);
+      break;
+    default:
+      switch (scriptWalkState) {
+        case kWalkDone:
+        case kWalkEnded:
+          scriptWalkDest = nullptr;
+          clearCharacterControls(&controls);
+          break;
+        case kWalkWalking:
+          setRequest(&controls, kWalkRequest);
+          break;
+        case kWalkFailed:
+          debugPrintf("%s confused while walking to scriptDest!\n", name);
+          break;
+        default:
+          break;
+      }
+      locomote(m, dt);
+      break;
+  }
+  if (aiSuspended)
+    updateLookTarget(this, dt, kLookAtNothing, nullptr);
+  else
+    updateLookTarget(this, dt, nullptr, victim);
+  if (currentState() != kWaitState) applyGravity(dt, kGravityScale);
+  knockbackSpeed = std::fmax(0.0f, knockbackSpeed - kKnockbackDecay * dt);
+  knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
+  addRootMotion();
+  walkStep = walkStep + knockbackDirection * dt;
+  move(m, dt);
+  applyTurn();
+  float step = dt * speedFactor;
+  for (int round = 0; round < kMaxAdvanceRounds && step > 0 && model.getMotionList(); round++)
+    if (const int signal = model.advance(step)) onMotionSignal(signal);
+  if (model.getMotionList()) model.computePose();
+  updatePose(this, dt);
+  const CBoundingBox3D box = swarmBox();
+  setBounds(&box);
+  walkStep = CVector(0, 0, 0);
+}
+
+void CSwarm::runSwarmAi(int m, float dt) {
+  aiSuspended = true;
+  switch (m) {
+    case 0:
+      turnBudget = 2 * kPi * dt;
+      [[fallthrough]];
+    case 1:
+    case 2:
+    case 4:
+      aiSuspended = false;
+      updateGoal();
+      chooseDestination();
+      approachVictim();
+      locomote(currentState(), dt);
+      break;
+    case 3:
+    case 5:
+    case 6:
+      stepMotion(m, dt);
+      break;
+    case 7:
+      endStun();
+      break;
+    default:
+      break;
+  }
+}
+
+bool CSwarm::stepMotion(int m, float dt) {
+  using namespace swarm;
+  if (m == kJumpState) {
+    const float step = gGame.getTimeStep();
+    walkStep = walkStep + groundStep(kJumpAirSpeed, step);
+    velocity.y -= gGame.gravity * step;
+    walkStep = walkStep + velocity * step;
+  }
+  (void)dt;
+  const float phase = model.getMotionPhase();
+  if (phase >= 1.0f && phase <= 2.0f) strike(m);
+  return false;
+}
+
+bool CSwarm::strike(int) {
+  using namespace swarm;
+  if (!strikeSphere(boneWorldPosition(bones[kRightForeLower]), kStrikeRadius, kDamageGeneric,
+                    randomFloat(1.0f, 2.0f)))
+    return false;
+  evadeTimer() = randomFloat(2.0f * evasiveness, 3.0f * evasiveness);
+  return true;
+}
+
+// --- Drawing and hits -----------------------------------------------------------------------
+
+int CSwarm::render() {
+  pushTransform();
+  const bool visible = gOrvexSet.isBoxVisible(&localBoxMin.x, &localBoxMax.x);
+  popTransform();
+  if (!visible) return 0;
+  stampFrame();
+  if (hasModel() && model.model) {
+    for (const SFlock& f : members) {
+      if (f.state != SFlock::kFlying) continue;
+      const CVector at = position + f.offset;
+      CMini3D::pushMatrix3x3(&matrix, &at);
+      model.render(-1, nullptr);
+      CMini3D::popMatrix();
+    }
+    if (model.getMotionList()) model.setPoseFromMotion(0, 0, 0);
+    for (const SFlock& f : members) {
+      if (f.state == SFlock::kFlying) continue;
+      const CVector at = position + f.offset;
+      const CEulerAngles turned{f.orientation.x, f.orientation.y, f.orientation.z};
+      CMini3D::pushMatrix(&turned, &at);
+      model.render(-1, nullptr);
+      CMini3D::popMatrix();
+    }
+  }
+  if (gCharacterDebugDisplay && !gOrvexSet.isRenderingToTexture()) {
+    pushTransform();
+    model.drawDebugText(name, localBoxMax.y);
+    debugDrawBoxes();
+    popTransform();
+  }
+  return 1;
+}
+
+// Each member is hit where it is drawn: its box about the swarm's position plus its offset, turned
+// as the swarm is turned.
+bool CSwarm::hitTest(CCollisionInfo* q) {
+  auto* mover = static_cast<CCharacter*>(castActor(gCurrentActor, gCharacterType.hash));
+  if (mover && !mover->canCollideWith(this)) return false;
+  if (q->queryClass == 9) return false;
+  const CBoundingBox3D box = memberBox();
+  for (const SFlock& f : members) {
+    const CVector origin = position + f.offset;
+    CCollisionInfo* local = q->toLocalFrameScratch(origin, matrix);
+    const bool hit = local->testBox(&box);
+    if (hit) {
+      local->actor = this;
+      q->fromLocalFrame(origin, matrix, *local);
+    }
+    CCollisionInfo::popCopy(local);
+    if (hit) return true;
+  }
+  return false;
+}
+
+// --- Damage and life ------------------------------------------------------------------------
+
+void CSwarm::onDamage(SDamage* d) {
+  using namespace swarm;
+  if (!wasProcessedRecently() && d->damageType != kDamageExplosion && d->damageType != kDamageStake && d->damageType != kDamageSonic)
+    return;
+  CCharacter::onDamage(d);
+  if (d->damageType == kDamageIgnored || d->attacker == this || getLifeState() != 0) return;
+  if (d->damageType == kDamageSonic) {
+    if (currentState() != kStunState) {
+      requestState(kStunState);
+      stunTimer = randomFloat(cls.stunMin, cls.stunMax);
+    }
+    return;
+  }
+  killMember(d);
+  hitsTaken++;
+  knockbackSpeed = randomFloat(cls.knockMin, cls.knockMax);
+  matrix.transformTransposed(knockbackDirection, d->push);
+  knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
+  d->dealtAmount = d->amount;
+  d->notifySource(this);
+}
+
+int CSwarm::getLifeState() const {
+  if (createStatus != CREATE_ACTIVE) return 2;
+  auto* self = const_cast<CSwarm*>(this);
+  if (flyingCount() == 0) self->hitPoints = 0;
+  if (hitPoints > 0) return 0;
+  if (deathDelay <= 0 && !poolMe) {
+    self->hitPoints = 0;
+    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
+    self->aiSuspended = true;
+    self->poolMe = 1;
+  }
+  return poolMe ? 2 : 1;
+}
+
+uint32_t CSwarm::playSoundSetSound(int kind) {
+  if (kind != kSoundDie) return playNamedSoundSetSound(this, cls.soundBase, kind);
+  if (speechSound && gSound.isPlaying(speechSound)) gSound.stopSfx(speechSound);
+  speechSound = gSound.playSfx(this, "ene_swarm-die-a-01.wav");
+  return speechSound;
+}
+
+// --- Goals ----------------------------------------------------------------------------------
+
+void CSwarm::updateGoal() {
+  perception = currentState() == swarm::kWaitState ? swarm::kWaitingPerception : 1.0f;
+  refreshVictim();
+  if (victim) {
+    if (victimStatus == kVictimJustLost) setGoal(kGoalChase);
+    playSoundSetSound(kSoundAmbient);
+  }
+  switch (goal) {
+    case kGoalSearch:
+    case kGoalSearchArea:
+      if (victimStatus == kVictimFound) setGoal(kGoalChase);
+      break;
+    case kGoalRelaxed:
+      relaxedRule(true, true);
+      break;
+    case kGoalPatrol:
+    case kGoalReturnToPost:
+      if (victimStatus == kVictimNone) {
+        setGoal(kGoalRelaxed);
+      } else {
+        resetPatrolIndex();
+        setGoal(kGoalChase);
+      }
+      break;
+    case kGoalChase:
+      if (!victim) {
+        debugPrintf("%s is chasing, but he's got no victim!\n", name);
+        setGoal(kGoalRelaxed);
+      } else if (victimStatus == kVictimJustLost) {
+        setGoal(kGoalChase);
+      } else if (victimStatus == kVictimNone) {
+        setGoal(kGoalRelaxed);
+      } else if (getAttackRange() > victimDistance) {
+        setGoal(kGoalAttack);
+      }
+      break;
+    case kGoalFallBack:
+    case kGoalEvading:
+      if (evadeTimer() <= 0) {
+        setGoal(kGoalRelaxed);
+        playSoundSetSound(kSoundAmbient);
+      }
+      break;
+    case kGoalAttack:
+      if (evadeTimer() > 0) {
+        destination.x = kNoPoint;
+        setGoal(kGoalFallBack);
+      } else if (!victim) {
+        debugPrintf("%s is attacking, but he's got no victim!\n", name);
+        setGoal(kGoalRelaxed);
+      } else if (victimStatus == kVictimJustLost) {
+        setGoal(kGoalSearch);
+      } else if (victimStatus == kVictimNone) {
+        setGoal(kGoalRelaxed);
+      } else if (victimDistance > getAttackRange()) {
+        setGoal(kGoalChase);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CSwarm::fallBack() {
+  using namespace swarm;
+  if (!isUnset(destination)) return;
+  if (position.y - collisionProbe() <= kEvadeMaxHeight) {
+    CCharacter* h = hero();
+    const float away = sign(position.x - (h ? h->position.x : position.x));
+    const CVector point(position.x + kEvadeDistance * away, position.y, kEvadeZ);
+    SProbe line = SProbe::ray(position + CVector(0, kEvadeLift, 0), point + CVector(0, kEvadeLift, 0));
+    line.worldOnly = true;
+    line.anyHit = true;
+    line.queryClass = 1;
+    SProbeHit hit;
+    if (!worldQuery()->sweep(line, &hit)) {
+      setDestination(point);
+      setGoal(kGoalEvading);
+      return;
+    }
+    setDestination(position);
+  }
+  evadeTimer() *= 0.5f;
+  setGoal(kGoalEvading);
+}
+
+void CSwarm::chooseDestination() {
+  using namespace swarm;
+  switch (goal) {
+    case kGoalSearch:
+    case kGoalRelaxed:
+    case kGoalSearchArea:
+      setDestination(position);
+      break;
+    case kGoalFallBack:
+      fallBack();
+      break;
+    case kGoalEvading:
+      if (isUnset(destination))
+        setGoal(kGoalRelaxed);
+      else if (evadeTimer() <= 0 && isPointInReach(destination, getGoalReachDistance(), height))
+        setGoal(kGoalRelaxed);
+      break;
+    default:
+      // Patrol, Return to Post, Chase and Attack as every creature.
+      CCreature::chooseDestination();
+      break;
+  }
+}
+
+void CSwarm::chooseStrike() {
+  if (onFire || !facingVictim()) return;
+  const float range = getAttackRange();
+  if (snapDistance > range) {
+    if (jumpCooldown > 0 || snapDistance > 3 * range) return;
+    setRequest(&controls, kLeapRequest);
+  } else {
+    if (!attackLineClear()) return;
+    setRequest(&controls, kClawRequest);
+  }
+  playSoundSetSound(kSoundAttack);
+  startSwing(2.0f * evasiveness, 2.5f * evasiveness);
+}
+
+void CSwarm::locomote(int m, float dt) {
+  using namespace swarm;
+  const bool turning = driveAndStep(kRunSpeed, dt);
+  (void)turning;
+  if (takeRequest(&controls, kClawRequest)) {
+    requestState(kAttackState);
+  } else if (takeRequest(&controls, kLeapRequest)) {
+    velocity = CVector(0, kJumpRise, 0);
+    jumpCooldown = kJumpPause;
+    requestState(kJumpState);
+  } else if (m == kWaitState) {
+    requestState(victim ? 0 : kWaitState);
+  } else {
+    requestState(isPointInReach(destination, getGoalReachDistance(), 4.0f) ? 0 : 1);
+  }
+}
+
+// The pattern's approach, steering toward the destination without fleeing in every goal.
+void CSwarm::approachVictim() {
+  clearAiControls();
+  takeVictimSnapshot();
+  if (frozenWithoutScript()) {
+    snapVictim = nullptr;
+    snapStatus = kVictimNone;
+    onFrozenApproach();
+  }
+  if (goal == kGoalRelaxed) {
+    relaxedFacing();
+    return;
+  }
+  if ((goal == kGoalChase || goal == kGoalAttack) && snapVictim && snapStatus == kVictimFound) chooseStrike();
+  pathSearch.destination = destination;
+  bool steered = true;
+  if (swarm::isUnset(destination)) {
+    setGoal(kGoalRelaxed);
+    steered = false;
+  } else if (reached(destination, 3.0f) && !isVectorNotTiny(walkStep)) {
+    steerVector = CVector(0, 0, 0);
+  } else if (steerToDestination(false, 0.1f) == -1) {
+    setGoal(kGoalRelaxed);
+    steered = false;
+  }
+  if (steered && snapVictim && goal != kGoalSearchArea && controls.turn == 0) turnToSnapshot();
+  if (!isVectorNotTiny(walkStep) && snapVictim) turnTowards(snapVictim->position);
+}

@@ -1,0 +1,229 @@
+// The swarm: hits drop members one at a time (all at once for a blast or the stun's end), blood
+// only where the hit carries gore, the jump and its pause, the member boxes that characters on
+// its ignore list pass through and that turn with it, the burning death, and its saved block in
+// both layouts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/creatures/swarm.h"
+#include "core/fx/gore.h"
+#include "core/physics/collisioninfo.h"
+#include "creaturefixture.h"
+#include "tools/lib/files.h"
+
+namespace swarmtest {
+
+using namespace creaturetest;
+
+class CTestSwarm : public CSwarm {
+ public:
+  using CSwarm::locomote;
+};
+
+class Swarm : public CreatureFixture {
+ protected:
+  void SetUp() override {
+    CreatureFixture::SetUp();
+    writeCreature(tools::demoCreatureOf("CSwarm"));
+    gGame.dt = kDt;
+    gGame.bloodFlag = 1;
+    CGore::reset();
+  }
+  void TearDown() override {
+    CGore::reset();
+    gCurrentActor = nullptr;
+    CreatureFixture::TearDown();
+  }
+  static int fallen(const CSwarm* s) { return CSwarm::kMemberCount - s->flyingCount(); }
+  static int flyingDrops() {
+    int n = 0;
+    for (int i = 0; i < CGore::kDrops; i++) n += CGore::drops()[i].life > 0.0f;
+    return n;
+  }
+  int hurtSounds() const {
+    int n = 0;
+    for (const std::string& s : recorders.soundSets) n += s.find("hurt") != std::string::npos ? 1 : 0;
+    return n;
+  }
+  // A segment query along x through the point, as a shot would come.
+  static CCollisionInfo shotThrough(const CVector& at) {
+    CCollisionInfo q;
+    q.setSegment(at - CVector(5, 0, 0), at + CVector(5, 0, 0));
+    q.queryClass = 5;
+    return q;
+  }
+};
+
+// Each ordinary hit drops the first flying member and plays the hurt sound; the eighth kills.
+TEST_F(Swarm, EightHitsKill) {
+  placeHero(CVector(200, 0, 200));
+  CSwarm* s = spawn<CSwarm>(CVector(0, 0, 0));
+  step(s);
+  for (int i = 1; i <= 8; i++) {
+    SDamage d = hit(kDamageBullet, 1);
+    s->onDamage(&d);
+    EXPECT_EQ(fallen(s), i);
+    EXPECT_EQ(s->members[i - 1].state, SFlock::kFalling);
+    if (i < 8) {
+      EXPECT_EQ(s->getLifeState(), 0) << i;
+    }
+  }
+  EXPECT_EQ(hurtSounds(), 7);
+  EXPECT_EQ(recorders.scores, std::vector<int32_t>{0});
+  run(s, 3);
+  EXPECT_EQ(s->getLifeState(), 2);
+  EXPECT_EQ(recorders.bloodBursts.size(), 1u);
+  EXPECT_EQ(recorders.scores.size(), 1u);
+  // The fallen members lie still once their 5 s are over.
+  run(s, 160);
+  for (const SFlock& f : s->members) EXPECT_EQ(f.state, SFlock::kLying);
+}
+
+// A blast drops every member at once; so does the end of the stun a sonic hit starts, and the
+// stunned death is a burned one (no blood burst).
+TEST_F(Swarm, ABlastOrTheStunsEndDropsAll) {
+  for (int32_t type : {int32_t(kDamageExplosion), int32_t(125)}) {
+    recorders = SRecorders();
+    placeHero(CVector(200, 0, 200));
+    CSwarm* s = spawn<CSwarm>(CVector(0, 0, 0));
+    step(s);
+    SDamage d = hit(type, 1);
+    s->onDamage(&d);
+    if (type == 125) {
+      EXPECT_EQ(fallen(s), 0);
+      EXPECT_GE(s->stunTimer, 1.5f);
+      EXPECT_LE(s->stunTimer, 2.0f);
+      ASSERT_TRUE(runUntil(s, 90, [&] { return fallen(s) == CSwarm::kMemberCount; }));
+    }
+    EXPECT_EQ(fallen(s), CSwarm::kMemberCount) << type;
+    run(s, 3);
+    EXPECT_EQ(s->getLifeState(), 2) << type;
+    EXPECT_EQ(recorders.scores, std::vector<int32_t>{0}) << type;
+    EXPECT_EQ(recorders.bloodBursts.size(), type == 125 ? 0u : 1u) << type;
+    room.remove(s);
+  }
+}
+
+// A hit that carries gore sprays blood where the member falls; one without gore sprays none.
+TEST_F(Swarm, BloodOnlyWithGore) {
+  placeHero(CVector(200, 0, 200));
+  CSwarm* s = spawn<CSwarm>(CVector(0, 0, 0));
+  step(s);
+  SDamage clean = hit(kDamageBullet, 1);
+  clean.pushScale = 0;
+  s->onDamage(&clean);
+  EXPECT_EQ(fallen(s), 1);
+  EXPECT_EQ(flyingDrops(), 0);
+  SDamage bloody = hit(kDamageBullet, 1);
+  bloody.pushScale = 0.4f;
+  s->onDamage(&bloody);
+  EXPECT_EQ(fallen(s), 2);
+  EXPECT_GT(flyingDrops(), 0);
+}
+
+// Facing a victim beyond its reach but within three times it, the swarm jumps straight up at 16
+// and not again for 2 s.
+TEST_F(Swarm, JumpsWithinThreeTimesItsReachEveryTwoSeconds) {
+  placeHero(CVector(10, 0, 0));
+  CSwarm* s = spawn<CSwarm>(CVector(0, 0, 0));
+  int jumps = 0, last = -1000;
+  for (int frame = 0; frame < 120; frame++) {
+    const int before = s->currentState();
+    step(s);
+    if (s->currentState() == 5 && before != 5) {
+      EXPECT_GE(frame - last, 59) << frame;
+      EXPECT_GT(s->snapDistance, 4.0f) << frame;
+      EXPECT_LE(s->snapDistance, 12.0f) << frame;
+      last = frame;
+      jumps++;
+    }
+  }
+  EXPECT_GE(jumps, 1);
+
+  CTestSwarm* jumper = spawn<CTestSwarm>(CVector(0, 0, 20));
+  setRequest(&jumper->controls, kLeapRequest);
+  jumper->locomote(0, kDt);
+  EXPECT_EQ(jumper->velocity.y, 16.0f);
+  EXPECT_EQ(jumper->velocity.x, 0.0f);
+  EXPECT_EQ(jumper->jumpCooldown, 2.0f);
+}
+
+// A character moving with the swarm on its ignore list passes through the members; a query of
+// class 9 never hits.
+TEST_F(Swarm, CharactersOnItsIgnoreListPassThrough) {
+  placeHero(CVector(200, 0, 200));
+  CSwarm* s = spawn<CSwarm>(CVector(0, 0, 0));
+  const CVector member = s->position + s->members[0].offset;
+  CCollisionInfo q = shotThrough(member);
+  EXPECT_TRUE(s->hitTest(&q));
+  EXPECT_EQ(q.actor, s);
+  CCharacter walker;
+  gCurrentActor = &walker;
+  q = shotThrough(member);
+  EXPECT_TRUE(s->hitTest(&q));
+  walker.addIgnoredActor(s);
+  q = shotThrough(member);
+  EXPECT_FALSE(s->hitTest(&q));
+  gCurrentActor = nullptr;
+  q = shotThrough(member);
+  q.queryClass = 9;
+  EXPECT_FALSE(s->hitTest(&q));
+}
+
+// A turned swarm is hit where its members are drawn: at its position plus their offsets in world
+// axes, not at the offsets turned with it.
+TEST_F(Swarm, ATurnedSwarmIsHitWhereItsMembersAreDrawn) {
+  placeHero(CVector(200, 0, 200));
+  CSwarm* s = spawn<CSwarm>(CVector(0, 0, 0), 1.5707964f);
+  for (SFlock& f : s->members) {
+    f.state = SFlock::kLying;
+    f.offset = CVector(0, 0, 0);
+  }
+  SFlock& m = s->members[3];
+  m.state = SFlock::kFlying;
+  m.offset = CVector(0, 2, 2);
+  CVector turned;
+  s->matrix.transform(turned, m.offset);
+  ASSERT_GT(std::fabs(turned.x - m.offset.x), 1.5f);
+  CCollisionInfo drawn = shotThrough(s->position + m.offset);
+  EXPECT_TRUE(s->hitTest(&drawn));
+  CCollisionInfo beside = shotThrough(s->position + turned + CVector(0, 0, 0));
+  EXPECT_FALSE(s->hitTest(&beside));
+}
+
+// A swarm burning for 7 s dies with its members still flying.
+TEST_F(Swarm, BurnsToDeathWithItsMembersFlying) {
+  placeHero(CVector(200, 0, 200));
+  CSwarm* s = spawn<CSwarm>(CVector(0, 0, 0));
+  step(s);
+  s->burnTime = 7.0f;  // what 7 s of fire leave
+  ASSERT_TRUE(runUntil(s, 30, [&] { return s->getLifeState() != 0; }));
+  EXPECT_EQ(s->flyingCount(), CSwarm::kMemberCount);
+  EXPECT_EQ(recorders.scores, std::vector<int32_t>{0});
+}
+
+std::string golden(const char* name) {
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(tools::readFile(std::string(QUELMAR_TEST_DATA "/creatures/") + name, bytes));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The second layout carries the motion state; the first loads without it and saves as the second.
+TEST_F(Swarm, TheGoldenBlocksOfBothLayouts) {
+  const std::string v2 = golden("swarm-v2.txt"), v1 = golden("swarm-v1.txt");
+  ASSERT_FALSE(v2.empty());
+  ASSERT_FALSE(v1.empty());
+  CSwarm latest;
+  actortest::loadBlock(&latest, v2);
+  EXPECT_STREQ(latest.name, "swarm");
+  EXPECT_STREQ(latest.model.modelName, "enemy_swarm");
+  EXPECT_EQ(actortest::saveBlock(&latest), v2);
+  CSwarm first;
+  actortest::loadBlockAt(&first, &gSwarmLoadVersion, kSwarmLatestVersion, v1, 1);
+  EXPECT_EQ(actortest::saveBlock(&first), v2);
+}
+
+}  // namespace swarmtest
