@@ -300,12 +300,12 @@ struct SGameOnXvfb {
   }
 
   // After the intro's movies the front end shows the title menu over its picture every frame;
-  // the screen's upper right shows it once its music has started.
+  // the screen's upper right shows it once the last movie has ended.
   bool waitForFrame() {
     for (int i = 0; i < 300; i++) {  // a sanitizer build on a busy machine starts slowly
       std::this_thread::sleep_for(100ms);
       if (game->wait(0ms)) return false;  // ended early
-      if (output().find("streaming sound 'temp_music_ambient1'") == std::string::npos) continue;
+      if (output().find("playVideo - 'video\\INTRO.mpg'") == std::string::npos) continue;
       if (screenPixel(600, 40, &centre) && isBackdrop(centre)) return true;
     }
     return false;
