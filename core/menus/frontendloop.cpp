@@ -15,11 +15,14 @@
 #include "core/menus/menuupdate.h"
 #include "core/sound/sound.h"
 #include "core/state/game.h"
+#include "engine/base/kvstream.h"
 #include "engine/base/timer.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenshot.h"
 #include "engine/render/texture.h"
 #include "engine/sound/sndmain.h"
 #include "platform/window/msgbox.h"
+#include "wincore/inputscript.h"
 #include "wincore/keyboard.h"
 #include "wincore/winsave.h"
 #include "wincore/winrun.h"
@@ -60,9 +63,27 @@ void reloadTextures() {
 
 void rollCredits() { gGame.rollCredits(); }
 
-constexpr SFrontEndLinks kGameLinks = {playMovie,      playLevel,   resumeGame,
-                                       freeLevelData,  reloadTextures, pickDeveloperMission,
-                                       rollCredits,    nullptr};
+// A headless run's own clock: 1/30 s a frame.
+constexpr uint32_t kHeadlessFrameTicks = 39322;
+constexpr int kHeadlessUnscriptedFrames = 3;
+uint32_t gHeadlessTicks = 0;
+int gUnscriptedFrames = 0;
+uint32_t headlessClock() { return gHeadlessTicks += kHeadlessFrameTicks; }
+
+// Play may have put the real clock back: each loop top takes the headless one again.
+void beginHeadlessTurn() {
+  if (plat::headless()) setFrameClock(headlessClock);
+}
+
+void endHeadlessFrame() {
+  if (!plat::headless() || isInputScriptRunning() || ++gUnscriptedFrames < kHeadlessUnscriptedFrames) return;
+  if (!writeScreenshot("frontend.tga")) debugPrintf("**WARNING** runFrontEnd - frontend.tga not written\n");
+  gQuitRequested = 1;
+}
+
+constexpr SFrontEndLinks kGameLinks = {playMovie,      playLevel,   resumeGame,        freeLevelData,
+                                       reloadTextures, pickDeveloperMission, rollCredits, beginHeadlessTurn,
+                                       endHeadlessFrame};
 
 // What lives across turns of the loop.
 struct SLoopState {
@@ -72,6 +93,7 @@ struct SLoopState {
 
 void loopTop(SLoopState& s) {
   SMenuState& m = gMenuState;
+  if (gFrontEndLinks.beginTurn) gFrontEndLinks.beginTurn();
   if (gFrontEndFirstPass) openMenu(kMenuTitle);
   s.keepLevelData = m.menuId == kMenuMain;
   if (gFrontEndPlayMovies) {
@@ -153,6 +175,8 @@ void resumeLoadedGame() {
 
 }  // namespace frontendloop
 
+bool gFrontEndPlayMovies = true;
+int32_t gFrontEndFirstPass = 1;
 SFrontEndLinks gFrontEndLinks = frontendloop::kGameLinks;
 
 void resetFrontEndLinks() { gFrontEndLinks = frontendloop::kGameLinks; }
@@ -178,6 +202,7 @@ void runFrontEnd() {
         break;
       case kMenuResultQuit:
         gSound.silenceGameChannels();
+        debugPrintf("runFrontEnd: %d frames\n", int(gFrameCounter));
         return;
       case kMenuResultCredits:
         gMenuState.frontEndReturnMenu = kMenuMain;

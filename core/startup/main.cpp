@@ -156,7 +156,7 @@ int gameMain(int argc, char** argv) {
 void runGame() {
   gDisplay.windowMode = 0;  // the game always starts full screen
   CMini3D::openRenderer();
-  runStandInFrontEnd();
+  runFrontEnd();
   gMission.resetAll();
   CMini3D::closeRenderer();
 }

@@ -13,7 +13,7 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
   auto r = testutil::run(dir.path(), "./quelmar",
-                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=900 QUELMAR_INPUT_SCRIPT=demo_input.txt");
+                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=1200 QUELMAR_INPUT_SCRIPT=demo_input.txt");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
   EXPECT_NE(log.find("SKELETON: loading HERO.skb"), std::string::npos) << log;

@@ -56,7 +56,7 @@ class FrontEndLoop : public ::testing::Test {
     gFrame = 0;
     gScript = nullptr;
     gFrontEndLinks = {recordVideo, recordLevel, recordResume, recordFree, recordReload, recordPick, recordCredits,
-                      afterFrame};
+                      nullptr,     afterFrame};
     gFrontEndFirstPass = 1;
     gFrontEndPlayMovies = true;
     gQuitRequested = 0;

@@ -47,7 +47,8 @@ int peakOf(const std::string& wav) {
 TEST(GameSoundRun, MusicAmbienceAndAStingerAreHeardThroughout) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
-  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_SOUND_CAPTURE=capture.wav");
+  testutil::writeMenuKeys(dir.path());  // the menus into the level, which then plays 8 s
+  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_INPUT_SCRIPT=menu_keys.txt QUELMAR_SOUND_CAPTURE=capture.wav");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
   size_t front = log.find("SOUND: Starting continuous streaming sound 'temp_music_ambient1'");

@@ -14,11 +14,12 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
   auto r = testutil::run(dir.path(), "./quelmar",
-                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=900 QUELMAR_INPUT_SCRIPT=demo_input.txt");
+                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=1200 QUELMAR_INPUT_SCRIPT=demo_input.txt");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
-  // The loop from its start to the script's end, before the run's bound of 900 frames; the script
-  // asked for a quick save on its way.
+  // The loop from its start to the script's end, well before the run's bound of 1200 frames (the
+  // input script walks the level's score screens in the rest); the script asked for a quick save
+  // on its way.
   size_t at = 0;
   for (const char* line : {"CGame::gameLoop() {", "GAME: Autosaving...", "Entering game loop...",
                            "*** Memory usage summary ***", "GAME: quick save captured: ", "} CGame::gameLoop()",
@@ -28,16 +29,17 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
     at = found;
   }
   const int frames = std::stoi(log.substr(at + 12));
-  // Before the level the script walked the title menu: Enter opened the file options, Esc came
-  // back and Esc again left the title; the title was shot on the way.
+  // Before the level the script walked the menus: the title, the file options' New Game, its Yes,
+  // the main menu's Next Mission and its Start Mission; the title and the main menu were shot.
   at = 0;
-  for (const char* line :
-       {"MENU: 0 -> 1\n", "MENU: 1 -> 3\n", "MENU: 3 -> 1\n", "MENU: 1 -> 0\n", "CGame::gameLoop() {"}) {
+  for (const char* line : {"MENU: 0 -> 1\n", "MENU: 1 -> 3\n", "MENU: 3 -> 4\n", "MENU: 4 -> 52\n",
+                           "MENU: 52 -> 56\n", "CGame::gameLoop() {"}) {
     const size_t found = log.find(line, at);
     ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
     at = found;
   }
-  EXPECT_FALSE(testutil::readText(dir / "sshot/title.tga").empty());
+  for (const char* shot : {"sshot/title.tga", "sshot/mainmenu.tga"})
+    EXPECT_FALSE(testutil::readText(dir / shot).empty()) << shot;
   EXPECT_GT(frames, 600);
   EXPECT_LT(frames, 900);
   // The level is the mission's: read and reset with its packages, its actors' set-up and its

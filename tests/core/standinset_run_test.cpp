@@ -11,7 +11,8 @@ namespace {
 TEST(DemoSet, LoadsOnceReportsThenPlays) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
-  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1");
+  testutil::writeMenuKeys(dir.path());  // the menus into the level, which then plays 8 s
+  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_INPUT_SCRIPT=menu_keys.txt");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
   const std::string load = "CPortalSet::load(DEMO.pst)";

@@ -290,15 +290,8 @@ struct SGameOnXvfb {
     return true;
   }
 
-  // The backdrop as the software fill leaves it: within one step per channel (its white
-  // modulation scales a colour by 254/256).
-  static bool isBackdrop(uint32_t rgb) {
-    for (int shift = 0; shift < 24; shift += 8) {
-      int got = int(rgb >> shift & 0xFF), want = int(0x2050A0u >> shift & 0xFF);
-      if (got < want - 1 || got > want + 1) return false;
-    }
-    return true;
-  }
+  // The title menu's picture, not the empty screen of the server: anything but black.
+  static bool isBackdrop(uint32_t rgb) { return (rgb & 0xFFFFFFu) != 0; }
 
   bool screenPixel(int x, int y, uint32_t* rgb) {
     std::string shot = dir / "screen.xwd";
@@ -306,12 +299,13 @@ struct SGameOnXvfb {
     return system(command.c_str()) == 0 && xwdPixel(shot, x, y, rgb);
   }
 
-  // The front end clears every frame to its backdrop; the screen's upper right shows it once
-  // the window is up (the demo crate stands in the middle).
+  // After the intro's movies the front end shows the title menu over its picture every frame;
+  // the screen's upper right shows it once the last movie has ended.
   bool waitForFrame() {
     for (int i = 0; i < 300; i++) {  // a sanitizer build on a busy machine starts slowly
       std::this_thread::sleep_for(100ms);
       if (game->wait(0ms)) return false;  // ended early
+      if (output().find("playVideo - 'video\\INTRO.mpg'") == std::string::npos) continue;
       if (screenPixel(600, 40, &centre) && isBackdrop(centre)) return true;
     }
     return false;
@@ -377,9 +371,10 @@ TEST(WindowOnXvfb, FocusChangesAndTheCloseBox) {
   EXPECT_EQ(out.find("videoSave", out.find("videoRestore")), std::string::npos) << out;
 }
 
-// A key ends the crate, Escape leaves the title menu, and the demo mission plays in the window:
-// held D walks the hero, and the close box ends the program.
-TEST(WindowOnXvfb, AKeyLeavesTheFrontEndForTheLevel) {
+// After the intro, Enter walks the menus into the demo mission (the file options' New Game, its
+// Yes, the main menu's Next Mission and its Start Mission): held D walks the hero, and the close
+// box ends the program.
+TEST(WindowOnXvfb, TheMenusLeadIntoTheLevel) {
   SGameOnXvfb run;
   std::string skip;
   if (!run.start(&skip)) GTEST_SKIP() << skip;
@@ -390,15 +385,17 @@ TEST(WindowOnXvfb, AKeyLeavesTheFrontEndForTheLevel) {
   ASSERT_NE(window, 0u) << run.output();
   x.focus(window);
   std::this_thread::sleep_for(300ms);
-  x.pressKey(XK_space);
-  ASSERT_TRUE(run.waitForOutput("MENU: 0 -> 1\n")) << run.output();
-  bool playing = false;
-  // The level loads for a while on a software renderer; a press the menu missed is made again.
-  for (int i = 0; i < 3 && !playing && !run.game->wait(0ms); i++) {
-    x.pressKey(XK_Escape);
-    playing = run.waitForOutput("Entering game loop...\n", 300);
+  // A menu takes no keys while its frame slides in, nor the level while it loads: a press that
+  // was missed is made again.
+  for (const char* step : {"MENU: 1 -> 3\n", "MENU: 3 -> 4\n", "MENU: 4 -> 52\n", "MENU: 52 -> 56\n",
+                           "Entering game loop...\n"}) {
+    bool seen = false;
+    for (int i = 0; i < 60 && !seen && !run.game->wait(0ms); i++) {
+      if (run.output().find("CGame::gameLoop() {") == std::string::npos) x.pressKey(XK_Return);
+      seen = run.waitForOutput(step, 5);
+    }
+    ASSERT_TRUE(seen) << step << run.output();
   }
-  ASSERT_TRUE(playing) << run.output();
   bool walking = false;
   for (int i = 0; i < 600 && !walking && !run.game->wait(0ms); i++) {
     x.pressKey(XK_d);

@@ -83,4 +83,11 @@ std::string installGame(const std::string& folder) {
   return dest;
 }
 
+void writeMenuKeys(const std::string& folder) {
+  const std::string script = readText(folder + "/demo_input.txt");
+  const size_t level = script.find("\nlevel\n");
+  if (level == std::string::npos) abort();
+  std::ofstream(folder + "/menu_keys.txt", std::ios::binary) << script.substr(0, level + 7);
+}
+
 }  // namespace testutil

@@ -49,5 +49,9 @@ RunResult run(const std::string& folder, const std::string& command, const std::
 // Builds the demo data tree in the folder, copies the built game into it (its program folder) and
 // returns the copy's path.
 std::string installGame(const std::string& folder);
+// Writes menu_keys.txt into an installed game's folder: the demo input script's menu part, from
+// the title to the level's first frame, after which nothing drives the game. Aborts when the
+// demo script has no level line.
+void writeMenuKeys(const std::string& folder);
 
 }  // namespace testutil

@@ -4,9 +4,10 @@
 
 namespace demoinput {
 
-// First the title menu: a shot of it, Enter (28) opens the file options, Esc (1) comes back and Esc
-// again leaves the title for the level. A boxed menu takes no keys while its frame slides in, so
-// each key waits a second and a half after its menu opens.
+// First the menus, from the title to the level: Enter (28) on the title opens the file options,
+// whose "New Game" asks to start a new game, whose "Yes" opens the main menu; its "Next Mission"
+// names the first area's mission, whose "Start Mission" plays it. A boxed menu takes no keys while
+// its frame slides in, so each key waits a second and a half after its menu opens.
 // Then the hero's part, frames counted from the level's first, at 24 units a second while Move
 // Right's default key (D) is held: the shots herojet (in flight), hero040 (landing) and hero120
 // (running on from the lift) compare, and "fire" in frame 59 catches the hall turret's round in
@@ -15,18 +16,29 @@ namespace demoinput {
 // rises; the pipes he sets off past the gate spray for 10 s. His run ends at the yard's keypad,
 // where he stands until the mission's finale takes him over; meanwhile the player opens the map
 // (M), which is shot, and closes it (Esc).
+// Last the level's end: its score tally, shot, hurried through its four stages and continued; no
+// save; "Exit to Menu" ends the level, and the front end shows the main menu over the title
+// again; Esc there warns, Enter goes back to the title and Esc on the title ends the program.
 constexpr const char* kScript =
-    "# The title menu: Enter, Esc, Esc.\n"
+    "# The menus: the title, New Game, Yes, Next Mission, Start Mission. The title is open behind\n"
+    "# the intro's three movies (a frame a pump): its first key waits them out.\n"
     "menu 1\n"
-    "wait 45\n"
+    "wait 150\n"
     "shot title\n"
     "28\n"
     "menu 3\n"
     "wait 45\n"
-    "1\n"
-    "menu 1\n"
+    "28\n"
+    "menu 4\n"
     "wait 45\n"
-    "1\n"
+    "28\n"
+    "menu 52\n"
+    "wait 45\n"
+    "shot mainmenu\n"
+    "28\n"
+    "menu 56\n"
+    "wait 45\n"
+    "28\n"
     "# The hero, from the level's first frame: a run along the hall and the jump pack (right mouse\n"
     "# button) on the spot, shot in flight; a run over the store's crates on the pack; Elevator up (W)\n"
     "# in the lift; Activate (left Ctrl) at the gate's switch, the lift's call switch and the keypad.\n"
@@ -87,7 +99,37 @@ constexpr const char* kScript =
     "shot map\n"
     "1\n"
     "menu 0\n"
-    "wait 200\n";
+    "# The level's end: the score tally, shot; each Enter hurries it on by a stage, and the fifth\n"
+    "# continues; the save prompt's No (down, Enter), then Exit to Menu (down, Enter).\n"
+    "menu 63\n"
+    "wait 45\n"
+    "shot score\n"
+    "28\n"
+    "wait 10\n"
+    "28\n"
+    "wait 10\n"
+    "28\n"
+    "wait 10\n"
+    "28\n"
+    "wait 10\n"
+    "28\n"
+    "menu 15\n"
+    "wait 45\n"
+    "80\n"
+    "28\n"
+    "menu 64\n"
+    "wait 45\n"
+    "80\n"
+    "28\n"
+    "# Back in the front end: the main menu over the title; Esc, Enter to the title, Esc.\n"
+    "menu 52\n"
+    "wait 45\n"
+    "1\n"
+    "wait 45\n"
+    "28\n"
+    "menu 1\n"
+    "wait 45\n"
+    "1\n";
 
 }  // namespace demoinput
 

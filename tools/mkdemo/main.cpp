@@ -16,6 +16,7 @@
 #include "tools/mkdemo/missions.h"
 #include "tools/mkdemo/missionscript.h"
 #include "tools/mkdemo/models.h"
+#include "tools/mkdemo/movies.h"
 #include "tools/mkdemo/packages.h"
 #include "tools/mkdemo/pods.h"
 #include "tools/mkdemo/propfx.h"
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
       !addDemoSkyTextures() || !addDemoModels() || !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
       !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoRecording() || !addDemoPackages() ||
       !addDemoMapInfo() || !addDemoMenuPictures() || !addDemoCredits() ||
-      !addDemoHudPictures() || !addDemoHeroFx() || !writeDemoPods(root) || !writeDemoInputScript(root)) {
+      !addDemoHudPictures() || !addDemoHeroFx() || !writeDemoPods(root) || !writeDemoInputScript(root) ||
+      !writeDemoMovies(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
   }

@@ -1,6 +1,7 @@
 #include "tools/mkdemo/menupictures.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "tools/mkdemo/textures.h"
@@ -18,5 +19,16 @@ bool addDemoMenuPictures() {
         "dustLightInv", "Level1Map", "xboxConf1", "xboxConf2", "cam1", "cam2", "area1-select", "area-locked",
         "QLTitleText", "eax_logo", "GlassHaze", "title2"})
     if (!addDemoPatternTexture((std::string(name) + ".tex").c_str(), 16, frame)) return false;
+  // The ten help pictures: a frame with as many bars in it as the picture's number.
+  for (int number = 1; number <= 10; number++) {
+    char name[32];
+    snprintf(name, sizeof name, "help_%02d.tex", number);
+    const auto help = [number](int x, int y) {
+      if (x < 4 || y < 4 || x > 59 || y > 59) return 0xFFB0C8E0u;
+      const bool bar = y >= 24 && y < 40 && x >= 6 && (x - 6) / 5 < number && (x - 6) % 5 < 3;
+      return bar ? 0xFFE0E040u : 0xFF203040u;
+    };
+    if (!addDemoPatternTexture(name, 64, help)) return false;
+  }
   return true;
 }

@@ -102,6 +102,7 @@ bool addDemoMissions() {
   addWeaponDemoActors(mission);
   addMapDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
-  addDemoPodFile("W32SET.POD", "world\\1_demo.mis", std::vector<uint8_t>(text.begin(), text.end()));
+  // The first area's mission file, which the menus start; its level keeps the demo's root name.
+  addDemoPodFile("W32SET.POD", "world\\01_airlock_port.msn", std::vector<uint8_t>(text.begin(), text.end()));
   return true;
 }
