@@ -20,7 +20,6 @@
 #include "engine/draw/renderstates.h"
 #include "engine/math/random.h"
 #include "engine/model/model.h"
-#include "engine/model/worldhooks.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 
@@ -566,12 +565,12 @@ void CDrone::drawBeam() {
 }
 
 // The model, then its visible parts again, added over it in the glow colour of the kind (red
-// while an attack runs).
+// while an attack runs). The glow pass shades by how squarely a surface faces the eye, shifted
+// along the colour gradient by the glow timer (the u offset of its texture transform).
 void CDrone::drawModel() {
   CModel* m = model.getModelPtr();
   if (!m) return;
   static CMesh* sMeshes[kMaxGlowParts];
-  static CMaterial* sMaterials[kMaxGlowParts];
   int glow = drone::kGlowRed;
   if (!attackFlag) glow = kind == kDroneLightning ? drone::kGlowBlue : kind == kDronePlasma ? drone::kGlowGreen : drone::kGlowOrange;
   int count = 0;
@@ -581,16 +580,21 @@ void CDrone::drawModel() {
       debugPrintf("WARNING: Drone actor '%s' has too many pieces!\n", name);
       break;
     }
-    sMeshes[count] = m->meshes[i];
-    sMaterials[count] = &drone::gGlowMaterials[glow];
-    count++;
+    sMeshes[count++] = m->meshes[i];
   }
   model.render(nullptr);
   if (!count) return;
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::setZMode(kDepthTestOnly);
-  modelRenderMeshParts(sMeshes, sMaterials, count, nullptr);
+  // The material switches any texture transform off, so the glow's own goes in after it.
+  drone::gGlowMaterials[glow].apply();
+  const float shift[8] = {1, 0, 0, glowTimer, 0, 1, 0, 0};
+  setTextureMatrix(shift);
+  setShaderType(kShadeScrolledOverlay);
+  for (int i = 0; i < count; i++) sMeshes[i]->render();
+  setShaderType(kShadePlain);
+  setTextureMatrix(nullptr);
   CMini3D::setZMode(kDepthTestAndWrite);
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();

@@ -279,6 +279,7 @@ bool CGun::releaseSonic() {
 
   gSonicShotActive = 1;
   s.waveDone = 0;
+  shots++;  // the pull only arms; the blast is what the gun lets go
   // An unlimited gun stays unlimited; any other pays one unit, never going below empty.
   if (!gGame.unlimitedAmmo && ammoCount != kUnlimitedAmmo) {
     ammoCount--;

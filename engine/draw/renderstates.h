@@ -64,6 +64,8 @@ enum EShadingType : int {
   kShadeSecondLight2 = 16,
   kShadeRoomSpecular = 17,  // specular pass over bumped room parts
   kShadeRoomSecond = 18,    // the second room list
+  // Basis and skinned packets: u from how squarely the surface faces the eye plus the texture
+  // transform's u offset; model vertices draw plainly.
   kShadeScrolledOverlay = 21,
   kShadeFlagged = 24,
   kShadeBumpLight1 = 25,

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "core/actors/breakable.h"
+#include "core/actors/elevator.h"
 #include "core/creatures/beast.h"
+#include "core/physics/collisioninfo.h"
 #include "creaturefixture.h"
 
 namespace beasttest {
@@ -103,6 +106,41 @@ TEST_F(Beast, AnActorInTheSweepBlocksACharacterDoesNot) {
     EXPECT_EQ(struck, between == &other);
     room.remove(between);
     room.remove(b);
+  }
+}
+
+// The room, keeping the class expressions of the approach's sweeps (class 4, actors only).
+class CSweepWatch : public CCreatureRoom {
+ public:
+  bool sweep(const SProbe& p, SProbeHit* hit) override {
+    if (p.queryClass == 4 && p.actorsOnly && p.ignoredClasses) expressions.push_back(p.ignoredClasses);
+    return CCreatureRoom::sweep(p, hit);
+  }
+  std::vector<std::string> expressions;
+};
+
+// The approach's sweep as the set takes it, a collision query: its class expression fits the
+// query whole (a longer one is fatal there), and the query passes characters, lifts and
+// breakables and nothing else.
+TEST_F(Beast, TheApproachSweepFitsTheSetsCollisionQuery) {
+  placeHero(CVector(-17.5f, 0, 4));
+  CBeast* b = spawn<CBeast>(CVector(-20, 0, 4));
+  CSweepWatch watch;
+  watch.bodies = room.bodies;
+  run(b, 4);
+  setWorldQuery(&room);
+  ASSERT_FALSE(watch.expressions.empty());
+  CElevator lift;
+  CBreakable crate;
+  CBeast other;
+  actortest::CTestActor door;
+  for (const std::string& e : watch.expressions) {
+    ASSERT_LT(e.size(), size_t(CCollisionInfo::kClassExprSize)) << e;
+    CCollisionInfo q;
+    q.init();
+    q.ignoreClass(e.c_str());
+    EXPECT_TRUE(q.isIgnored(&lift) && q.isIgnored(&crate) && q.isIgnored(&other) && q.isIgnored(&heroActor)) << e;
+    EXPECT_FALSE(q.isIgnored(&door)) << e;
   }
 }
 

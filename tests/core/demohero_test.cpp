@@ -37,9 +37,11 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
                            "CHARACTER: hero looks at POI_yardLamp\n"})
     EXPECT_NE(log.find(line), std::string::npos) << line << log;
   EXPECT_GT(testutil::readText(dir / "sshot/herolook.tga").size(), 18u);
-  // At the level's end: the machine gun he fired, pickups he walked into, and every yard turret fired.
+  // At the level's end: the machine gun he fired, pickups he walked into, every yard turret fired,
+  // and the mine he set off coming into the yard.
   EXPECT_NE(log.find("WEAPONS: gun 0 'Machinegun' pulls "), std::string::npos) << log;
   EXPECT_NE(log.find("WEAPONS: powerup 'powerupKeyRed01' kind 11 collected"), std::string::npos) << log;
+  EXPECT_NE(log.find("WEAPONS: mine 'mine01' exploded\n"), std::string::npos) << log;
   for (const char* turret : {"sentryGun01", "sentryFlame01", "sentryRocket01"}) {
     int shots = 0;
     const size_t line = log.find(std::string("WEAPONS: turret '") + turret + "'");

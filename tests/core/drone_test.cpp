@@ -16,9 +16,15 @@
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/weapons/drone.h"
+#include "core/world/setmodeldraw.h"
+#include "engine/draw/mini3d.h"
+#include "engine/draw/renderstates.h"
 #include "engine/math/random.h"
+#include "engine/model/worldhooks.h"
+#include "engine/render/texture.h"
 #include "tests/engine/golden/softframe_fixture.h"
 #include "propmodels.h"
+#include "renderentry.h"
 #include "tests/support/core/boxroom.h"
 #include "tools/lib/files.h"
 #include "tools/lib/fxwriter.h"
@@ -356,6 +362,80 @@ TEST_F(Drones, TargetsAndSlotsReadNullOnceTheirActorIsDeleted) {
   EXPECT_EQ(hero.drones.drone(0), nullptr);
   hero.drones.update(kDt);
   hero.drones.killAll();
+}
+
+// What the renderer is handed while a drone draws: each draw's shading type, the stage-0 texture
+// and the texture transform in force (empty: none).
+struct SDrawSeen {
+  int shading;
+  std::string texture;
+  std::vector<float> transform;
+};
+std::vector<SDrawSeen> gDrawsSeen;
+std::vector<float> gTransformSeen;
+
+int seeTransform(const float* m) {
+  gTransformSeen = m ? std::vector<float>(m, m + 8) : std::vector<float>();
+  return 1;
+}
+int seeDraw(const SVertex*, int, const uint16_t*, int, int) {
+  gDrawsSeen.push_back({CMini3D::shadingType, getStageTexture(0)->name, gTransformSeen});
+  return 1;
+}
+int acceptShading(int) { return 1; }
+
+// The model drawn as it is, then every part again in the glow colour with the eye-facing
+// shading, its gradient shifted by the glow timer; red while an attack runs.
+TEST_F(Drones, TheGlowPassRedrawsThePartsShiftedByTheGlowTimer) {
+  // What the world's mesh drawing binds besides the drone's own.
+  for (const char* texture : {"specnoise.tif", "WHITE.TIF"})
+    golden::installTexture(texture, golden::trueColourImage(4, [](int, int) { return ~0u; }));
+  CMini3D::resetAllState();
+  CMini3D::setViewport(0, 0, 64, 48);
+  const CVector eye(0, 0, 0);
+  CMini3D::setCameraPosition(&eye);
+  const CEulerAngles ahead{0, 0, 0};
+  CMini3D::setCameraAngles(&ahead);
+  for (int32_t kind : {kDroneLaser, kDroneLightning, kDronePlasma}) {
+    SCOPED_TRACE(kind);
+    auto d = makeDrone(kind, CVector(0, 0, 12));
+    for (int attack = 0; attack < 2; attack++) {
+      d->attackFlag = uint8_t(attack);
+      for (int i = 0; i < 10; i++) frame(d.get());
+      gDrawsSeen.clear();
+      gTransformSeen.clear();
+      {
+        CRenderEntryScope renderer;
+        const SModelWorldHooks savedHooks = gModelWorldHooks;
+        linkModelHooks();  // the model itself through the set's mesh drawing, as in the game
+        gRenderApi.APIDLLdrawVertices = seeDraw;
+        gRenderApi.APIDLLsetTextureMatrix = seeTransform;
+        gRenderApi.APIDLLsetShaderType = acceptShading;
+        const int visible = d->render();
+        gModelWorldHooks = savedHooks;
+        ASSERT_EQ(visible, 1);
+        EXPECT_EQ(CMini3D::shadingType, kShadePlain) << "left as it was";
+        EXPECT_TRUE(gTransformSeen.empty()) << "the transform is switched off again";
+      }
+      const char* glow = attack ? "redspecgrad.tif"
+                         : kind == kDroneLaser ? "orangespecgrad.tif"
+                         : kind == kDroneLightning ? "bluespecgrad.tif"
+                                                   : "greenspecgrad.tif";
+      const size_t parts = size_t(d->model.getModelPtr()->partCount);
+      ASSERT_GT(gDrawsSeen.size(), parts);
+      EXPECT_EQ(gDrawsSeen[0].shading, kShadePlain) << "the model first, as it is";
+      const std::vector<float> shift = {1, 0, 0, d->glowTimer, 0, 1, 0, 0};
+      EXPECT_GT(d->glowTimer, 0.0f);
+      const size_t first = gDrawsSeen.size() - parts;
+      for (size_t i = 0; i < gDrawsSeen.size(); i++) {
+        const SDrawSeen& g = gDrawsSeen[i];
+        EXPECT_EQ(g.shading == kShadeScrolledOverlay, i >= first) << i;
+        if (i < first) continue;
+        EXPECT_STRCASEEQ(g.texture.c_str(), glow);
+        EXPECT_EQ(g.transform, shift);
+      }
+    }
+  }
 }
 
 TEST(DroneBlock, KeepsItsKind) {

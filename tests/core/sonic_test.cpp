@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "core/fx/effects.h"
+#include "core/game/weaponsreport.h"
+#include "engine/base/fatal.h"
 #include "gunfixture.h"
+#include "testutil.h"
 
 namespace guntest {
 
@@ -160,6 +163,40 @@ TEST_F(Sonic, PuttingTheGunDownResetsEverything) {
   EXPECT_EQ(gun.overheated, 0);
   EXPECT_EQ(gun.model.frame, 0.0f);
   EXPECT_NE(getEffectState(gSonicBlastEffect), kEmitting);
+}
+
+// The pull only arms the gun: the level's report counts the blast as the one shot, and a
+// release that cannot blast counts none.
+TEST_F(Sonic, TheBlastIsTheShotInTheLevelReport) {
+  CGun gun;
+  arm(gun, kGunSonic, &hero);
+  gun.ammoCount = 3;
+  charge(gun);
+  EXPECT_EQ(gun.shots, 0);
+  gun.releaseTrigger();
+  EXPECT_EQ(gun.shots, 1);
+  while (gun.overheated) gun.process(kDt);
+  gun.coolDown = 0;
+  ASSERT_EQ(gun.fire(), 1);
+  for (int i = 0; i < 5; i++) gun.process(kDt);
+  gun.releaseTrigger();  // not charged yet: the charge only dies away
+  EXPECT_EQ(gun.shots, 1);
+  gun.coolDown = 0;
+  charge(gun);
+  hero.hitPoints = 0;
+  gun.releaseTrigger();
+  EXPECT_EQ(gun.shots, 1) << "a dead carrier cannot blast";
+
+  testutil::TempFolder logs;
+  const std::string path = logs / "debug.log";
+  hero.guns[7] = &gun;
+  setLogFile(path.c_str());
+  reportWeapons();
+  setLogFile(nullptr);
+  hero.guns[7] = nullptr;
+  const std::string log = testutil::readText(path);
+  const std::string line = "WEAPONS: gun 7 'SonIC' pulls " + std::to_string(gun.pulls) + ", shots 1, ammo 2\n";
+  EXPECT_NE(log.find(line), std::string::npos) << log;
 }
 
 }  // namespace guntest

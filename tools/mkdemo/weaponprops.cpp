@@ -118,8 +118,9 @@ void addPickupAssets() {
 }
 
 // On the hero's route (z 4): three drones where he first runs through the hall, the pickups where
-// he runs on toward the store; a canister off the route, a mine in the yard's far corner, clear of
-// the props a blast would break, and three sentry turrets in the yard, far enough apart that the
+// he runs on toward the store; a canister off the route; a mine by the yard's near wall that he
+// sets off as he comes through the gate, its blast clear of the turrets, the pipes and every other
+// prop a blast would break; and three sentry turrets in the yard, far enough apart that the
 // rockets' blasts at the hero spare them, firing at him as he works the yard's switches, lightly
 // enough to leave him standing, and out of reach of the keypad where the finale takes him.
 void addPickupActors(tools::SMissionFile& mission) {
@@ -148,7 +149,7 @@ void addPickupActors(tools::SMissionFile& mission) {
   }
   const tools::SPlaced ammo{"ammoMG01", 19.5f, 0.3f, 4, 0};
   mission.actors.push_back({"CAmmo", ammo.name, tools::buildAmmoBlock(ammo, 30, 12)});
-  const tools::SPlaced mine{"mine01", 58, 0.2f, 17, 0};
+  const tools::SPlaced mine{"mine01", 46, 0.2f, 0.5f, 0};
   mission.actors.push_back({"CMine", mine.name, tools::buildMineBlock(mine)});
   const tools::SPlaced canister{"canister01", 13, 0, 9, 0};
   mission.actors.push_back({"CWeapContainer", canister.name, tools::buildWeapContainerBlock(canister, 22)});
