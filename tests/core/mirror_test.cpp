@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 
 // An actor that notes the eye, the winding and the mirror of every draw.
 class Witness : public COrvexActor {

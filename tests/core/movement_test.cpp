@@ -24,7 +24,6 @@ using namespace vecops;
 
 namespace movementtest {
 
-constexpr float kPi = 3.14159265f;
 
 // A set of solid boxes (an actor's box moves with it) and solid half-spaces. Probes are swept as
 // points against shapes grown by the probe: a capsule is taken as upright, and box corners are

@@ -30,7 +30,6 @@
 namespace turrettest {
 
 constexpr float kDt = 1.0f / 30.0f;
-constexpr float kPi = 3.14159265f;
 
 // A character that keeps the hits it takes.
 class CTarget : public CCharacter {

@@ -18,7 +18,6 @@
 
 namespace walkingtest {
 
-constexpr float kPi = 3.14159265f;
 
 class CWalker : public CCharacter {
  public:
