@@ -12,6 +12,7 @@
 #include "core/characters/mainchar.h"
 #include "core/fx/fire.h"
 #include "core/fx/reticle.h"
+#include "core/game/creaturereport.h"
 #include "core/game/curtaindemo.h"
 #include "core/game/effectpropsreport.h"
 #include "core/game/levelsavereport.h"
@@ -144,6 +145,7 @@ void endDemoLevel() {
   reportPendulumsAndSpinners();
   reportProps();
   reportWeapons();
+  reportCreatures();
   reportPathProps();
   reportBreakables();
   reportAlarms();
