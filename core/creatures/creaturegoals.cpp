@@ -289,7 +289,7 @@ bool CCreature::attackLineClear() {
   sweep.actorsOnly = true;
   sweep.queryClass = 4;
   sweep.ignored = this;
-  sweep.ignoredClasses = "CCharacter | CElevator | CBreakable";
+  sweep.ignoredClasses = "CCharacter|CElevator|CBreakable";
   SProbeHit hit;
   return !worldQuery()->sweep(sweep, &hit);
 }
