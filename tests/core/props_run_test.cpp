@@ -1,5 +1,5 @@
 // The demo's props in a whole headless run of the demo mission through the game loop, which its
-// script ends after 25.5 s of game time: they load, set up and run without a warning of their own.
+// script ends after 38.5 s of game time: they load, set up and run without a warning of their own.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,10 +14,10 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
   auto r = testutil::run(dir.path(), "./quelmar",
-                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=900 QUELMAR_INPUT_SCRIPT=demo_input.txt");
+                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=1400 QUELMAR_INPUT_SCRIPT=demo_input.txt");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
-  // The loop from its start to the script's end, before the run's bound of 900 frames; the script
+  // The loop from its start to the script's end, before the run's bound of 1400 frames; the script
   // asked for a quick save on its way.
   size_t at = 0;
   for (const char* line : {"CGame::gameLoop() {", "GAME: Autosaving...", "Entering game loop...",
@@ -38,8 +38,8 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
     at = found;
   }
   EXPECT_FALSE(testutil::readText(dir / "sshot/title.tga").empty());
-  EXPECT_GT(frames, 600);
-  EXPECT_LT(frames, 900);
+  EXPECT_GT(frames, 900);
+  EXPECT_LT(frames, 1400);
   // The level is the mission's: read and reset with its packages, its actors' set-up and its
   // script, whose flags and counter the event list reports at the end.
   for (const char* line : {"MISSION: Reseting caches...", "COrvexMission::setupActors {",
