@@ -12,6 +12,8 @@
 #include "core/characters/mainchar.h"
 #include "core/fx/fire.h"
 #include "core/fx/reticle.h"
+#include "core/game/arenashots.h"
+#include "core/game/creaturereport.h"
 #include "core/game/curtaindemo.h"
 #include "core/game/effectpropsreport.h"
 #include "core/game/levelsavereport.h"
@@ -111,6 +113,7 @@ void startDemoLevel() {
   startCurtainDemo();
   demolevel::gShownMotion = -1;
   resetPropsReport();
+  resetArenaShots();
   demolevel::gFallFrame = -1;
   demolevel::gSettledLogged = false;
   demolevel::gLookFrame = -1;
@@ -132,6 +135,7 @@ void stepDemoLevel() {
   demolevel::noteHeroFall(frame);
   demolevel::noteHeroLook(frame);
   demolevel::noteCinematic();
+  noteArenaShots(frame);
   notePropsFrame();
   stepCurtainDemo(frame);
   stepStandInSet(frame);
@@ -144,6 +148,7 @@ void endDemoLevel() {
   reportPendulumsAndSpinners();
   reportProps();
   reportWeapons();
+  reportCreatures();
   reportPathProps();
   reportBreakables();
   reportAlarms();

@@ -1,19 +1,40 @@
 // The hero in the demo mission, in a headless run of the built game on the demo data: the demo's
-// input script runs him, fires the jump pack, stops him in the lift and at the switches.
+// input script runs him, fires the jump pack, stops him in the lift and at the switches, and takes
+// him into the arena's fight.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "testutil.h"
 
 namespace {
 
+// A creature's line of the level's end report.
+struct SCreatureLine {
+  bool found = false;
+  int lifeState = -1, hitsDealt = 0, hitsTaken = 0;
+  bool registered = false;
+};
+SCreatureLine creatureLine(const std::string& log, const std::string& name) {
+  SCreatureLine c;
+  const size_t at = log.find("CREATURE: '" + name + "' ");
+  if (at == std::string::npos) return c;
+  const size_t values = log.find(" life state ", at);
+  float hitPoints = 0;
+  char corpse[16] = "";
+  c.found = sscanf(log.c_str() + values, " life state %d, hit points %f, hits dealt %d, hits taken %d, corpse %15s",
+                   &c.lifeState, &hitPoints, &c.hitsDealt, &c.hitsTaken, corpse) == 5;
+  c.registered = std::string(corpse) == "registered";
+  return c;
+}
+
 TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
   auto r = testutil::run(dir.path(), "./quelmar",
-                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=1200 QUELMAR_INPUT_SCRIPT=demo_input.txt");
+                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=2000 QUELMAR_INPUT_SCRIPT=demo_input.txt");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
   EXPECT_NE(log.find("SKELETON: loading HERO.skb"), std::string::npos) << log;
@@ -49,6 +70,36 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
     EXPECT_EQ(sscanf(log.c_str() + log.find("fired ", line), "fired %d", &shots), 1);
     EXPECT_GT(shots, 0) << turret;
   }
+  // Into the arena beyond the yard: its creatures fought him. The beast, a crab, the crawler and a
+  // spider lie dead with their corpses registered; a dog bit or shot him; the reserve dog was
+  // brought in by the doorway's spawn trigger.
+  auto deadAndRegistered = [&](const std::string& name) {
+    const SCreatureLine c = creatureLine(log, name);
+    return c.found && c.lifeState == 2 && c.registered;
+  };
+  EXPECT_TRUE(deadAndRegistered("beast01")) << log;
+  EXPECT_TRUE(deadAndRegistered("crabPosted01") || deadAndRegistered("crabPatrol01")) << log;
+  EXPECT_TRUE(deadAndRegistered("crawler01")) << log;
+  EXPECT_TRUE(deadAndRegistered("spider01") || deadAndRegistered("spider02")) << log;
+  int dogHits = 0;
+  for (const char* dog : {"dog01", "dog02", "reserveDog01"}) dogHits += creatureLine(log, dog).hitsDealt;
+  EXPECT_GT(dogHits, 0) << log;
+  EXPECT_NE(log.find("Spawning a new enemy named reserveDog01\n"), std::string::npos) << log;
+  // A drone he picked up attacked (its attacks left below its kind's full count: laser 10,
+  // lightning 8, plasma 10).
+  int attacksUsed = 0;
+  for (const auto& [drone, full] : {std::pair{"companionLaser01", 10}, {"companionLightning01", 8},
+                                    {"companionPlasma01", 10}}) {
+    const size_t line = log.find(std::string("WEAPONS: drone '") + drone + "'");
+    ASSERT_NE(line, std::string::npos) << drone;
+    int left = full;
+    EXPECT_EQ(sscanf(log.c_str() + log.find("attacks left ", line), "attacks left %d", &left), 1);
+    attacksUsed += full - left;
+  }
+  EXPECT_GT(attacksUsed, 0) << log;
+  // The fight's pictures: creatures closing on him, and a drone's beam while a creature burns.
+  EXPECT_GT(testutil::readText(dir / "sshot/creatures.tga").size(), 18u);
+  EXPECT_GT(testutil::readText(dir / "sshot/weapons.tga").size(), 18u);
   // Footsteps come as the walk's events, which the event list takes without a complaint.
   EXPECT_EQ(log.find("EVENT: **WARNING**"), std::string::npos) << log;
   EXPECT_NE(log.find("LIP: Loaded data for 'HERO_HELLO'"), std::string::npos) << log;

@@ -1,5 +1,5 @@
 // The demo's props in a whole headless run of the demo mission through the game loop, which its
-// script ends after 25.5 s of game time: they load, set up and run without a warning of their own.
+// script ends after 38.5 s of game time: they load, set up and run without a warning of their own.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,10 +14,10 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
   auto r = testutil::run(dir.path(), "./quelmar",
-                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=1200 QUELMAR_INPUT_SCRIPT=demo_input.txt");
+                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=2000 QUELMAR_INPUT_SCRIPT=demo_input.txt");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
-  // The loop from its start to the script's end, well before the run's bound of 1200 frames (the
+  // The loop from its start to the script's end, well before the run's bound of 2000 frames (the
   // input script walks the level's score screens in the rest); the script asked for a quick save
   // on its way.
   size_t at = 0;

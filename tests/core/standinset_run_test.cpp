@@ -21,15 +21,15 @@ TEST(DemoSet, LoadsOnceReportsThenPlays) {
   EXPECT_EQ(log.find(load, first + 1), std::string::npos) << "loaded twice\n" << log;
   EXPECT_LT(log.find("LOADBAR: Updated to 'Loading set geometry'"), first) << log;
   // The summary, in order, between the load and the scene.
-  const char* lines[] = {"Doorway count : 2",
-                         "Room table: 3 rooms, 2 doorways, 5 lights, 1 breakers",
+  const char* lines[] = {"Doorway count : 3",
+                         "Room table: 4 rooms, 3 doorways, 6 lights, 1 breakers",
                          "  room Yard: floor at 0.00, ground GRASS",
                          "Visible from Hall at (10.0, 5.0, 10.0)",
                          "  room Yard: distance 40.0",
                          "total ",
                          "  breaker crateStack: damage 40.0, stage 2, broken",
                          "PORTAL: initted scene OK",
-                         "SET: DEMO started: 3 rooms, 5 path points",
+                         "SET: DEMO started: 4 rooms, 15 path points",
                          "SET: walker arrived"};
   size_t at = first;
   for (const char* line : lines) {

@@ -214,11 +214,15 @@ std::string buildCreatureBlock(const std::string& className, const std::string& 
   b.className = className;
   b.name = name;
   b.x = x, b.y = y, b.z = z;
+  return buildCreatureBlock(b, modelName);
+}
+
+std::string buildCreatureBlock(const SCharacterBlock& b, const std::string& modelName) {
   std::string out = buildCharacterBlock(b);
-  const std::string closing = "} " + className;
+  const std::string closing = "} " + b.className;
   out.erase(out.rfind(closing));
   out += blockLine(blockQuoted(modelName), "modelName");
-  out += closing + " " + blockQuoted(name) + "\n";
+  out += closing + " " + blockQuoted(b.name) + "\n";
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/lib/bfmwriter.h"
+#include "tools/lib/characterwriter.h"
 #include "tools/lib/skbwriter.h"
 
 namespace tools {
@@ -53,6 +54,8 @@ SBfmModel makeCreatureModel(const SDemoCreature& creature, const char* skeletonN
 // then its model's name.
 std::string buildCreatureBlock(const std::string& className, const std::string& name, float x, float y, float z,
                                const std::string& modelName);
+// The same from a whole character block (its post, patrol pattern, spawn type ...).
+std::string buildCreatureBlock(const SCharacterBlock& character, const std::string& modelName);
 
 // The block of a bat flying at x, y, z around its home, calling with the sample reference (empty:
 // silent) every 15 to 30 seconds; its own values after the character's, the call's name on a line

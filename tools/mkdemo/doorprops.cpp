@@ -65,13 +65,16 @@ void addDoorDemoActors(tools::SMissionFile& mission) {
   zone.name = "spawnZone01";
   zone.x = 30, zone.z = 4;
   zone.triggerType = 2;
+  zone.maxDelayTimer = 45;  // still resting when the demo ends
   zone.markers[0] = "spawnMark01";
   zone.markers[1] = "spawnMark02";
   for (int i = 0; i < 2; i++) {
     tools::SSpawnBlock marker;
     marker.name = zone.markers[i];
     marker.x = float(31 + 3 * i), marker.z = 8;
-    marker.enemySpawnType = 7;
+    // Beasts: the level has none to reuse (the arena's reserve is a dog, for the arena's own spawn
+    // trigger), so the zone triggers and rests with nothing brought in.
+    marker.enemySpawnType = 4;
     mission.actors.push_back({"CSpawn", marker.name, tools::buildSpawnBlock(marker)});
   }
   mission.actors.push_back({"CSpawnTrigger", zone.name, tools::buildSpawnTriggerBlock(zone)});

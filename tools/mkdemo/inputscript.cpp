@@ -14,8 +14,9 @@ namespace demoinput {
 // flight, a blast live and the grenades' smoke; then Weapon Attack (the left mouse button)
 // held fires his machine gun along the hall. He waits in the hall while the pool beside him
 // rises; the pipes he sets off past the gate spray for 10 s. His run ends at the yard's keypad,
-// where he stands until the mission's finale takes him over; meanwhile the player opens the map
-// (M), which is shot, and closes it (Esc).
+// where he stands looking about, then runs on into the arena beyond the yard firing, holds its
+// doorway through the fight and runs back to the keypad, where the mission's finale takes him
+// over; meanwhile the player opens the map (M), which is shot, and closes it (Esc).
 // Last the level's end: its score tally, shot, hurried through its four stages and continued; no
 // save; "Exit to Menu" ends the level, and the front end shows the main menu over the title
 // again; Esc there warns, Enter goes back to the title and Esc on the title ends the program.
@@ -89,7 +90,22 @@ constexpr const char* kScript =
     "hold 29\n"
     "wait 2\n"
     "release 29\n"
-    "wait 45\n"
+    "# At the keypad he stands and looks about until the pipes ahead have sprayed out; then on into\n"
+    "# the arena, firing, and he holds the doorway while his drones and the grenades from above take\n"
+    "# on its creatures.\n"
+    "wait 270\n"
+    "hold 512\n"
+    "hold 32\n"
+    "wait 14\n"
+    "release 32\n"
+    "wait 100\n"
+    "release 512\n"
+    "wait 240\n"
+    "# Back out of the arena to the keypad (Move Left, A).\n"
+    "hold 30\n"
+    "wait 15\n"
+    "release 30\n"
+    "wait 10\n"
     "# The map (M) over the level, shot, and Esc back to play.\n"
     "hold 50\n"
     "wait 2\n"

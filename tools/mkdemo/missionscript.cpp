@@ -11,17 +11,17 @@ namespace demoscript {
 
 // Counts laps of the level while the props play: one at the start, one when the teleporter
 // watch has gone quiet, one more when the lap timer runs out, when it also asks for a quick save.
-// Then the finale: once the hero has reached the yard's keypad and stood there looking about until
-// the pipes ahead have sprayed out, the recorder lets him go, the bars come in, he walks on to a
+// Then the finale: once the hero has reached the yard's keypad, stood there looking about, fought
+// in the arena beyond and come back, the recorder lets him go, the bars come in, he walks on to a
 // mark and speaks his line, a gem is swapped in the black, a hiss plays and stops, the bars go and
-// he falls dead; the level ends once the demo's 25.5 s have passed (after his limp fall, before the
+// he falls dead; the level ends once the demo's 38.5 s have passed (after his limp fall, before the
 // game-over screen).
 constexpr const char* kSource =
     "// The demo mission's script.\n"
     ":initSection\n"
     "flagOn(scriptStarted)\n"
     "setCounter(laps, 1)\n"
-    "setTimer(demoTimer, 25.5)\n"
+    "setTimer(demoTimer, 38.5)\n"
     "cacheVcrFile(demo_run.vcr)\n"
     "deleteActor(finaleGemLit)\n"
     "wait(0.5)\n"
@@ -42,7 +42,7 @@ constexpr const char* kSource =
     "gosub addLap\n"
     "gameFlagOn(performQuickSave)\n"
     "waitFor(routeEnd)\n"
-    "wait(9.5)\n"
+    "wait(22.5)\n"
     "vcrStop()\n"
     "letterbox(true)\n"
     "walkTo($, finaleMark, 0.5)\n"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/lib/demohero.h"
+#include "tools/mkdemo/arenaset.h"
 #include "tools/lib/demoset.h"
 #include "tools/lib/lipwriter.h"
 #include "tools/lib/smbcrate.h"
@@ -73,6 +74,7 @@ bool addDemoModels() {
   std::string error;
   tools::SBstSet set = tools::makeDemoSet();
   set.litterCount = 80;  // paper blowing about the hall
+  addDemoArena(&set);
   if (!tools::buildBst(set, &bytes, &error)) {
     fprintf(stderr, "mkdemo: DEMO.BST: %s\n", error.c_str());
     return false;
