@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "core/characters/characterentry.h"
 #include "core/fx/effects.h"
 #include "core/physics/vecops.h"
+#include "core/state/damage.h"
 #include "engine/math/random.h"
 
 using namespace vecops;
