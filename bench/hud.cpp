@@ -3,10 +3,11 @@
 // extra health, the mini-map, three enemy bars and the countdown), eight powerup notices, a plain
 // message and a banner. Each iteration times one world pass and one HUD on the wall clock, every
 // frame waited for to its end; "hud % of world" is the share the HUD costs (it should stay below a
-// tenth). On llvmpipe it does not: the HUD costs about as much as the demo set's rooms (13.9 ms
-// beside 13 to 15 ms on a loaded machine). Each of its six pictures fills the whole 256 x 256
-// render texture two to four times before its card is drawn, and a software rasteriser pays for
-// every one of those pixels and for each switch of the render target.
+// tenth). Pictures whose inputs do not change are kept between frames, so in the steady state only
+// the mini-map, whose markers pulse every frame, is composed in the render texture; on llvmpipe
+// that one round trip through a render target (the frame's scene flushed, the picture's scene
+// waited for before its card samples it) is most of what the HUD still costs, and on a loaded
+// machine its share swings with the scheduling of the rasteriser's threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 // The table the binder installs, and the back end's registration at start-up.
 #include "directx/rendd3dlocal.h"
+#include "engine/render/texture.h"
 #include "platform/gpu/glcontext.h"
 
 void fillRenderApi(SRenderApi* api) {
@@ -86,6 +87,8 @@ void fillRenderApi(SRenderApi* api) {
   api->APIDLLsetDestBlend = APIDLLsetDestBlend;
   api->APIDLLsetSpareValue = APIDLLsetSpareValue;
   api->APIDLLcanUseVertexBuffers = APIDLLcanUseVertexBuffers;
+  gKeptTextureHooks.exchange = exchangeKeptTarget;
+  gKeptTextureHooks.generation = keptTargetGeneration;
 }
 
 bool registerRenderBackEnd() {

@@ -101,6 +101,9 @@ constexpr int kImageSurfaceSize = 2048;
 constexpr int kUploadSurfaceSize = 4096;
 constexpr int kNormalCubeSize = 256;
 constexpr int kMaxTargetTextures = 64;
+// Textures of the render textures' size kept beside them: a picture composed in a render texture
+// is exchanged into one and back, so that it need not be composed again.
+constexpr int kKeptTextures = 8;
 
 // The 24-byte pre-lit vertex of the lit buffer.
 struct SD3DLVertex {
@@ -131,6 +134,10 @@ struct SD3DResources {
   plat::gpu::Surface* cubeMapDepth = nullptr;
   plat::gpu::Texture* dynamicTextures[kMaxTargetTextures] = {};
   int32_t dynamicTextureCount = 0;
+  plat::gpu::Texture* keptTextures[kKeptTextures] = {};
+  int32_t keptTextureCount = 0;
+  // Counts every making and release of the targets: what a target held is gone when it changes.
+  uint32_t targetGeneration = 0;
 };
 extern SD3DResources gD3DRes;
 
@@ -138,6 +145,9 @@ extern const int kBufferCapacity[kDynamicBuffers];
 extern const int kBufferStride[kDynamicBuffers];
 
 void createDeviceResources();
+// Render texture `target` and kept texture `slot` change places; 0 when either is missing.
+int exchangeKeptTarget(int target, int slot);
+uint32_t keptTargetGeneration();
 void releaseDeviceResources(int losingFocus);
 // Copies count records into a dynamic buffer by the cursor rule; returns the first record.
 // convert (may be null) writes the records instead of a plain copy.

@@ -157,6 +157,10 @@ void createDeviceResources() {
   gD3DRes.renderTextureCount = s.renderTextureCount;
   createTargets(gD3DRes.renderTextures, &gD3DRes.renderTextureCount, s.renderTextureSize, false, kUsageRenderTarget,
                 backFormat, "Cannot create texture render target(s)");
+  gD3DRes.keptTextureCount = gD3DRes.renderTextureCount > 0 ? kKeptTextures : 0;
+  createTargets(gD3DRes.keptTextures, &gD3DRes.keptTextureCount, s.renderTextureSize, false, kUsageRenderTarget,
+                backFormat, "Cannot create texture render target(s)");
+  gD3DRes.targetGeneration++;
   gD3DRes.dynamicTextureCount = s.dynamicTextureCount;
   createTargets(gD3DRes.dynamicTextures, &gD3DRes.dynamicTextureCount, s.dynamicTextureSize, false,
                 gD3D.caps.dynamicTextures ? kUsageDynamic : 0, Format::A8R8G8B8, "Cannot create dynamic textures");
@@ -181,6 +185,10 @@ void releaseDeviceResources(int losingFocus) {
   for (int i = 0; i < gD3DRes.cubeMapCount; i++) release(gD3DRes.cubeMaps[i]);
   for (int i = 0; i < gD3DRes.renderTextureCount; i++) release(gD3DRes.renderTextures[i]);
   for (int i = 0; i < gD3DRes.dynamicTextureCount; i++) release(gD3DRes.dynamicTextures[i]);
+  for (int i = 0; i < gD3DRes.keptTextureCount; i++) release(gD3DRes.keptTextures[i]);
+  memset(gD3DRes.keptTextures, 0, sizeof gD3DRes.keptTextures);
+  gD3DRes.keptTextureCount = 0;
+  gD3DRes.targetGeneration++;
   memset(gD3DRes.cubeMaps, 0, sizeof gD3DRes.cubeMaps);
   memset(gD3DRes.renderTextures, 0, sizeof gD3DRes.renderTextures);
   memset(gD3DRes.dynamicTextures, 0, sizeof gD3DRes.dynamicTextures);

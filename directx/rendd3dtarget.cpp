@@ -1,6 +1,7 @@
 // Render textures, cube maps, dynamic textures and static vertex buffers.
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "directx/rendd3dlocal.h"
 #include "engine/base/fatal.h"
@@ -106,6 +107,15 @@ int APIDLLdrawToRenderTexture(int) {
   gD3D.renderingToTarget = false;
   return 1;
 }
+
+int exchangeKeptTarget(int target, int slot) {
+  if (target < 0 || target >= gD3DRes.renderTextureCount || slot < 0 || slot >= gD3DRes.keptTextureCount) return 0;
+  if (gD3D.renderingToTarget) return 0;
+  std::swap(gD3DRes.renderTextures[target], gD3DRes.keptTextures[slot]);
+  return 1;
+}
+
+uint32_t keptTargetGeneration() { return gD3DRes.keptTextureCount > 0 ? gD3DRes.targetGeneration : 0; }
 
 int APIDLLsetDynamicTexture(int index, int slot) {
   if (index < 0 || index >= gD3DRes.dynamicTextureCount || slot < 0 || slot >= kTextureSlots) return 0;

@@ -75,15 +75,26 @@ bool outsideClip(const SD3DTLVertex* v) {
   return minX > float(clip[2]) || minY > float(clip[3]) || maxX < float(clip[0]) || maxY < float(clip[1]);
 }
 
-void drawTriangles(const SD3DTLVertex* v) { CMini3D::polyList(v, 4, kQuadIndices, 2); }
+constexpr int kBatchQuads = 64;
+uint16_t gBatchIndices[kBatchQuads * 6];
+
+// `quads` quads of consecutive corners.
+void drawTriangles(const SD3DTLVertex* v, int quads = 1) {
+  if (quads == 1) {
+    CMini3D::polyList(v, 4, kQuadIndices, 2);
+    return;
+  }
+  if (gBatchIndices[6 * kBatchQuads - 1] == 0) setQuadIndices(gBatchIndices, kBatchQuads);
+  CMini3D::polyList(v, 4 * quads, gBatchIndices, 2 * quads);
+}
 
 // Blending on with the given destination mode and source factor, draw, then blending off and
 // (unless it was the default pair) the default pair back.
-void drawBlended(const SD3DTLVertex* v, int destMode, int sourceFactor) {
+void drawBlended(const SD3DTLVertex* v, int destMode, int sourceFactor, int quads = 1) {
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(destMode);
   CMini3D::setSourceBlend(sourceFactor);
-  drawTriangles(v);
+  drawTriangles(v, quads);
   CMini3D::disableAlphaBlend();
   if (destMode != kBlendModeAlpha || sourceFactor != kSourceBlendAlpha) {
     CMini3D::setBlendMode(kBlendModeAlpha);
@@ -93,24 +104,24 @@ void drawBlended(const SD3DTLVertex* v, int destMode, int sourceFactor) {
 
 // Draws the corners with a blend type. `orbiting` is the pivot form: its opaque type leaves the
 // alpha-blend switch alone and it has no multiply type.
-void drawWithBlend(const SD3DTLVertex* v, int blendType, bool orbiting) {
+void drawWithBlend(const SD3DTLVertex* v, int blendType, bool orbiting, int quads = 1) {
   switch (blendType) {
     case kHUDBlendOpaque: {
       if (orbiting) {
-        drawTriangles(v);
+        drawTriangles(v, quads);
         break;
       }
       const int wasBlending = CMini3D::isAlphaBlendEnabled();
       CMini3D::disableAlphaBlend();
-      drawTriangles(v);
+      drawTriangles(v, quads);
       CMini3D::setAlphaBlendEnabled(wasBlending);
       break;
     }
-    case kHUDBlendAlpha: drawBlended(v, kBlendModeAlpha, kSourceBlendAlpha); break;
-    case kHUDBlendAdd: drawBlended(v, kBlendModeAdd, kSourceBlendOne); break;
-    case kHUDBlendSubtract: drawBlended(v, kBlendModeSubtract, kSourceBlendOne); break;
+    case kHUDBlendAlpha: drawBlended(v, kBlendModeAlpha, kSourceBlendAlpha, quads); break;
+    case kHUDBlendAdd: drawBlended(v, kBlendModeAdd, kSourceBlendOne, quads); break;
+    case kHUDBlendSubtract: drawBlended(v, kBlendModeSubtract, kSourceBlendOne, quads); break;
     case kHUDBlendMultiply:
-      if (!orbiting) drawBlended(v, kBlendModeModulate, kSourceBlendZero);
+      if (!orbiting) drawBlended(v, kBlendModeModulate, kSourceBlendZero, quads);
       break;
     default: break;  // nothing drawn
   }
@@ -124,13 +135,24 @@ SD3DTLVertex* cornerBuffer(SD3DTLVertex* local) {
 
 }  // namespace hudpoly
 
-void CHUDPoly::draw(int blendType) {
-  if (width <= 0.0f) return;
-  SD3DTLVertex local[4];
-  SD3DTLVertex* v = hudpoly::cornerBuffer(local);
+bool CHUDPoly::corners(SD3DTLVertex* v) const {
+  if (width <= 0.0f) return false;
   hudpoly::buildCorners(*this, x, y, v);
   hudpoly::rotateCorners(v, x, y, angle);
-  if (hudpoly::outsideClip(v)) return;
+  return !hudpoly::outsideClip(v);
+}
+
+void drawHudQuads(const SD3DTLVertex* v, int quadCount, int blendType) {
+  for (int first = 0; first < quadCount; first += hudpoly::kBatchQuads) {
+    const int n = quadCount - first < hudpoly::kBatchQuads ? quadCount - first : hudpoly::kBatchQuads;
+    hudpoly::drawWithBlend(v + 4 * first, blendType, false, n);
+  }
+}
+
+void CHUDPoly::draw(int blendType) {
+  SD3DTLVertex local[4];
+  SD3DTLVertex* v = hudpoly::cornerBuffer(local);
+  if (!corners(v)) return;
   if (renderTexture != -1)
     setRenderTextureStage(renderTexture, 0);
   else if (texture)

@@ -9,6 +9,7 @@
 #include "core/state/chudtimer.h"
 
 struct STextureRef;
+struct SD3DTLVertex;
 
 // Which point (x, y) names.
 enum EPolyAlign : int32_t {
@@ -48,4 +49,10 @@ class CHUDPoly {
   void draw(int blendType);
   // Draws the quad with its position turned about a pivot by `orbitAngle`; no clip or width test.
   void drawAt(float pivotX, float pivotY, float orbitAngle, int blendType);
+  // The four screen corners `draw` draws; false when it would draw nothing.
+  bool corners(SD3DTLVertex* v) const;
 };
+
+// Quads whose corners `CHUDPoly::corners` gave, four after four, drawn together with one blend
+// type and the texture already bound: the same pixels as drawing them one by one.
+void drawHudQuads(const SD3DTLVertex* v, int quadCount, int blendType);

@@ -1,9 +1,11 @@
 #include "core/hud/countdown.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/hud/chudpoly.h"
 #include "core/hud/hudmessages.h"
+#include "core/hud/hudpictures.h"
 #include "core/hud/hudpanels.h"
 #include "core/hud/hudtextures.h"
 #include "core/hud/overlay.h"
@@ -21,6 +23,14 @@ constexpr uint32_t kFrameBlue = 0xFF3C4678u;
 constexpr uint32_t kSteelBlue = 0xFF508CC8u;
 constexpr uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
 
+// Everything the countdown's picture shows.
+struct SCountdownKey {
+  char text[32];
+  float scale;
+  float alpha;
+  const CFont* font;
+};
+
 }  // namespace countdown
 
 void formatCountdown(char* out, int size, float seconds) {
@@ -33,9 +43,15 @@ void formatCountdown(char* out, int size, float seconds) {
 
 void renderCountdownPanel(float seconds) {
   using namespace countdown;
+  SCountdownKey key;
+  memset(&key, 0, sizeof key);
+  formatCountdown(key.text, sizeof key.text, seconds);
+  key.scale = gPanelScale;
+  key.alpha = CMini3D::alpha;
+  key.font = gTitleFont;
+  if (!needHudPicture(kHudPictureCountdown, &key, sizeof key)) return;
+  const char* text = key.text;
   beginHudPicture();
-  char text[32];
-  formatCountdown(text, sizeof text, seconds);
 
   CHUDPoly q;
   q.x = q.y = kPicture / 2;

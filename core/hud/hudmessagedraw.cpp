@@ -7,6 +7,7 @@
 #include "core/hud/chudpoly.h"
 #include "core/hud/hudmessages.h"
 #include "core/hud/hudpanels.h"
+#include "core/hud/hudpictures.h"
 #include "core/hud/hudtextures.h"
 #include "core/state/actortype.h"
 #include "core/state/dfont.h"
@@ -33,9 +34,14 @@ STextureRef* powerupIcon(COrvexActor*) {
   return nullptr;
 }
 
-// The icon picture less its mask, composed in the render texture, then put on the screen as a
-// dark backing and the picture added over it at the given alpha.
-void drawIcon(float x, float y, STextureRef texture, uint32_t colour, float alpha) {
+// Everything the icon picture shows.
+struct SIconKey {
+  STextureRef texture;
+  float alpha;
+};
+
+// The icon picture less its mask, in render texture 1.
+void composeIcon(STextureRef texture) {
   beginHudPicture();
   CHUDPoly q;
   q.x = q.y = kIconPicture / 2;
@@ -48,6 +54,16 @@ void drawIcon(float x, float y, STextureRef texture, uint32_t colour, float alph
   q.texture = hudTexture(kHUDTexPowerupMask);
   q.draw(kHUDBlendSubtract);
   endHudPicture();
+}
+
+// The icon picture less its mask, composed in the render texture, then put on the screen as a
+// dark backing and the picture added over it at the given alpha.
+void drawIcon(float x, float y, STextureRef texture, uint32_t colour, float alpha) {
+  SIconKey key;
+  memset(&key, 0, sizeof key);
+  key.texture = texture;
+  key.alpha = CMini3D::alpha;
+  if (needHudPicture(kHudPictureIcon, &key, sizeof key)) composeIcon(texture);
 
   const float savedAlpha = CMini3D::alpha;
   CMini3D::setAlpha(alpha);

@@ -1,9 +1,11 @@
 #include "core/hud/hudpanels.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/characters/mainchar.h"
 #include "core/hud/chudpoly.h"
+#include "core/hud/hudpictures.h"
 #include "core/hud/hudtextures.h"
 #include "core/hud/overlay.h"
 #include "core/state/actortype.h"
@@ -70,32 +72,26 @@ void endHudPicture() {
   CMini3D::setViewport(0, 0, float(gGame.gamePIXX), float(gGame.gamePIXY));
 }
 
-void drawWeaponPanel(SGunInfo info) {
-  renderWeaponPanel(info);
-  drawPanelCard({-1.9f, -1.3f, 4.0f}, {0.9f, -0.9f, -0.3f}, 0xFFFFFFFFu, false);
-}
+namespace hudpanels {
 
-void weaponPanelText(int ammo, char* out, int size) {
-  if (ammo > 999 || ammo < -999) ammo = 999;
-  snprintf(out, size_t(size), "%d", ammo);
-}
+// Everything the weapon picture shows.
+struct SWeaponKey {
+  int weapon;
+  uint32_t iconColour;
+  char text[16];
+  int heatBar;
+  float heat;
+  uint32_t heatColour;
+  int hero;
+  int level;
+  float scale;
+  float alpha;
+  const CFont* font;
+};
 
-void renderWeaponPanel(SGunInfo info) {
-  using namespace hudpanels;
-  static int lastWeapon = 0;
-  static CHUDTimer iconFade = *CHUDTimer{}.set(1.0f, 0.0f, -2.0f, CHUDTimer::kOnce);
-  static CHUDTimer overheat = *CHUDTimer{}.set(0.0f, 1.0f, 2.0f, CHUDTimer::kLoop);
-  const float P = kPicture, s = gPanelScale;
+void composeWeaponPicture(const SWeaponKey& key) {
+  const float P = kPicture, s = key.scale;
   CHUDPoly q;
-
-  const int weapon = info.currentWeapon;
-  if (weapon != lastWeapon) {
-    iconFade.restart();
-    lastWeapon = weapon;
-  }
-  iconFade.update();
-  const uint32_t iconColour = iconFade.value > 0.0f ? coolFade(iconFade.value) : kSteelBlue;
-
   beginHudPicture();
   setWhiteTexture(0);
   q.x = q.y = P / 2;
@@ -111,23 +107,14 @@ void renderWeaponPanel(SGunInfo info) {
   q.texture = hudTexture(kHUDTexBorder);
   q.draw(kHUDBlendAdd);
 
-  const bool known = weapon >= 0 && weapon < kHUDGunSlots;
-  if (known) {
-    q.texture = hudTexture(EHUDTexture(kHUDTexGun0 + weapon));
-    q.colour = iconColour;
+  if (key.weapon >= 0 && key.weapon < kHUDGunSlots) {
+    q.texture = hudTexture(EHUDTexture(kHUDTexGun0 + key.weapon));
+    q.colour = key.iconColour;
     q.draw(kHUDBlendAdd);
   }
 
-  const int ammo = known ? info.ammo[weapon] : 0;
-  char text[16];
-  weaponPanelText(ammo, text, sizeof text);
-  if (gTitleFont) gTitleFont->scale = 0.95f * s;
-
-  CMainCharacter* hero = mainHero();
-  if (ammo == kUnlimitedAmmo) {
-    // Without a hero the bar shows as for a hero without a gun: full and cold.
-    CGun* gun = hero ? hero->getCurrentGun() : nullptr;
-    const float f = gun ? 1.0f - gun->getMeterFraction() : 1.0f;
+  if (key.heatBar) {
+    const float f = key.heat;
     q.texture = hudTexture(kHUDTexWeaponBar);
     q.uLeft = q.vTop = 0.01f;
     q.uRight = f;
@@ -137,25 +124,16 @@ void renderWeaponPanel(SGunInfo info) {
     q.height = 86.8f * s;
     q.x = 2.0f * P / 3.0f - 8.0f * s;
     q.y = 2.0f * P / 3.0f - 21.0f * s;
-    if (gun && gun->overheated) {
-      overheat.update();
-      q.colour = warmFade(overheat.value);
-    } else {
-      overheat.restart();
-      q.colour = coolFade(f);
-    }
+    q.colour = key.heatColour;
     if (q.width > 0.0f) q.draw(kHUDBlendAdd);
-    text[0] = 0;
   }
 
   if (gTitleFont) {
     const int h = gTitleFont->charHeight('J');
-    gTitleFont->printCentred(int(0.79f * P), int(3.0f * P / 4.0f - float(h) / 2.0f), iconColour, 0, text);
+    gTitleFont->printCentred(int(0.79f * P), int(3.0f * P / 4.0f - float(h) / 2.0f), key.iconColour, 0, key.text);
   }
 
-  if (hero) {
-    const CGun* first = hero->gunList;
-    const int level = first ? int(first->weaponLevel) : 0;
+  if (key.hero) {
     q.uLeft = q.vTop = 0.0f;
     q.uRight = q.vBottom = 1.0f;
     q.align = kPolyAlignTopLeft;
@@ -163,7 +141,7 @@ void renderWeaponPanel(SGunInfo info) {
     q.x = 138.0f * s;
     for (int i = 0; i < int(kLevelMarks); i++) {
       q.y = 220.0f * s - 23.0f * s * float(i);
-      const bool lit = i < level;
+      const bool lit = i < key.level;
       q.texture = hudTexture(lit ? kHUDTexLevelsOn : kHUDTexLevelsOff);
       q.colour = lit ? kBarRed : kWhite;
       q.draw(lit ? kHUDBlendAdd : kHUDBlendSubtract);
@@ -174,34 +152,82 @@ void renderWeaponPanel(SGunInfo info) {
   endHudPicture();
 }
 
-void drawHealthPanel(float health) {
-  renderHealthPanel(health);
-  drawPanelCard({1.9f, -1.3f, 4.0f}, {0.9f, 0.9f, 0.3f}, 0xFFFFFFFFu, false);
+}  // namespace hudpanels
+
+void drawWeaponPanel(SGunInfo info) {
+  renderWeaponPanel(info);
+  drawPanelCard({-1.9f, -1.3f, 4.0f}, {0.9f, -0.9f, -0.3f}, 0xFFFFFFFFu, false);
 }
 
-void scoreText(int score, char* out, int size) { snprintf(out, size_t(size), "%d", score > 9999999 ? 9999999 : score); }
+void weaponPanelText(int ammo, char* out, int size) {
+  if (ammo > 999 || ammo < -999) ammo = 999;
+  snprintf(out, size_t(size), "%d", ammo);
+}
 
-void renderHealthPanel(float health) {
+void renderWeaponPanel(SGunInfo info) {
   using namespace hudpanels;
-  static float lastHealth = 1.0f;
-  static CHUDTimer fade = *CHUDTimer{}.set(1.0f, 0.0f, -2.0f, CHUDTimer::kOnce);
-  const float P = kPicture, s = gPanelScale;
-  const bool extra = health > 1.0f;
-  const float h = healthBarValue(health);
+  static int lastWeapon = 0;
+  static CHUDTimer iconFade = *CHUDTimer{}.set(1.0f, 0.0f, -2.0f, CHUDTimer::kOnce);
+  static CHUDTimer overheat = *CHUDTimer{}.set(0.0f, 1.0f, 2.0f, CHUDTimer::kLoop);
+  const float s = gPanelScale;
 
-  if (health != lastHealth) {
-    fade.restart();
-    lastHealth = health;
+  const int weapon = info.currentWeapon;
+  if (weapon != lastWeapon) {
+    iconFade.restart();
+    lastWeapon = weapon;
   }
-  fade.update();
-  uint32_t barColour = kBarRed, extraColour = kSteelBlue;
-  if (fade.value > 0.0f) {
-    if (extra)
-      extraColour = coolFade(fade.value);
-    else
-      barColour = warmFade(fade.value);
-  }
+  iconFade.update();
 
+  SWeaponKey key;
+  memset(&key, 0, sizeof key);
+  key.weapon = weapon;
+  key.iconColour = iconFade.value > 0.0f ? coolFade(iconFade.value) : kSteelBlue;
+  const bool known = weapon >= 0 && weapon < kHUDGunSlots;
+  const int ammo = known ? info.ammo[weapon] : 0;
+  weaponPanelText(ammo, key.text, sizeof key.text);
+  if (gTitleFont) gTitleFont->scale = 0.95f * s;
+
+  CMainCharacter* hero = mainHero();
+  if (ammo == kUnlimitedAmmo) {
+    // Without a hero the bar shows as for a hero without a gun: full and cold.
+    CGun* gun = hero ? hero->getCurrentGun() : nullptr;
+    key.heat = gun ? 1.0f - gun->getMeterFraction() : 1.0f;
+    if (gun && gun->overheated) {
+      overheat.update();
+      key.heatColour = warmFade(overheat.value);
+    } else {
+      overheat.restart();
+      key.heatColour = coolFade(key.heat);
+    }
+    key.heatBar = 1;
+    key.text[0] = 0;
+  }
+  key.hero = hero != nullptr;
+  key.level = hero && hero->gunList ? int(hero->gunList->weaponLevel) : 0;
+  key.scale = s;
+  key.alpha = CMini3D::alpha;
+  key.font = gTitleFont;
+  if (!needHudPicture(kHudPictureWeapon, &key, sizeof key)) return;
+  composeWeaponPicture(key);
+}
+
+namespace hudpanels {
+
+// Everything the health picture shows.
+struct SHealthKey {
+  int extra;
+  float bar;
+  uint32_t barColour;
+  uint32_t extraColour;
+  char score[16];
+  const char* cr;
+  float scale;
+  float alpha;
+  const CFont* font;
+};
+
+void composeHealthPicture(const SHealthKey& key) {
+  const float P = kPicture, s = key.scale;
   beginHudPicture();
   CHUDPoly q;
   q.texture = hudTexture(kHUDTexHealthFrames);
@@ -227,63 +253,94 @@ void renderHealthPanel(float health) {
   q.x = 0.8203125f * P;
   q.y = P - 13.0f * s;
   q.width = 0.2109375f * P + 6.0f * s;
-  if (extra) {
+  if (key.extra) {
     q.vTop = 15.0f / 256.0f;
     q.height = 0.73046875f * P + s;
     q.colour = kBarRed;
     q.draw(kHUDBlendAdd);
   }
-  q.vTop = barTop(h);
+  q.vTop = barTop(key.bar);
   q.height = 256.0f * (kBarBottom - q.vTop) + s;
-  if (extra) {
+  if (key.extra) {
     q.colour = kWhite;
     q.draw(kHUDBlendSubtract);
-    q.colour = extraColour;
+    q.colour = key.extraColour;
     q.draw(kHUDBlendAdd);
   } else {
-    q.colour = barColour;
+    q.colour = key.barColour;
     q.draw(kHUDBlendAdd);
   }
 
   const float savedScale = gTitleFont ? gTitleFont->scale : 1.0f;
   if (gTitleFont) {
-    char score[16];
-    scoreText(gScore.getTotal(), score, sizeof score);
     gTitleFont->scale = 0.65f * s;
-    gTitleFont->printAt(int(0.725f * P), int(0.44f * P), kSteelBlue, kBlack, translateMessage("cr"));
+    gTitleFont->printAt(int(0.725f * P), int(0.44f * P), kSteelBlue, kBlack, key.cr);
     gTitleFont->scale = s;
-    gTitleFont->printRight(int(0.705f * P), int(0.44f * P), kSteelBlue, kBlack, score);
+    gTitleFont->printRight(int(0.705f * P), int(0.44f * P), kSteelBlue, kBlack, key.score);
   }
   flushFonts();
   if (gTitleFont) gTitleFont->scale = savedScale;
   endHudPicture();
 }
 
-void renderEnemyHealthBars(int count) {
+}  // namespace hudpanels
+
+void drawHealthPanel(float health) {
+  renderHealthPanel(health);
+  drawPanelCard({1.9f, -1.3f, 4.0f}, {0.9f, 0.9f, 0.3f}, 0xFFFFFFFFu, false);
+}
+
+void scoreText(int score, char* out, int size) { snprintf(out, size_t(size), "%d", score > 9999999 ? 9999999 : score); }
+
+void renderHealthPanel(float health) {
   using namespace hudpanels;
-  static float flash[kMaxHealthBars] = {};
-  static float lastHitPoints[kMaxHealthBars] = {1.0f, 1.0f, 1.0f};
-  static CHUDTimer decay = *CHUDTimer{}.set(1.0f, 0.0f, -2.0f, CHUDTimer::kOnce);
-  const float P = kPicture, s = gPanelScale;
+  static float lastHealth = 1.0f;
+  static CHUDTimer fade = *CHUDTimer{}.set(1.0f, 0.0f, -2.0f, CHUDTimer::kOnce);
 
+  if (health != lastHealth) {
+    fade.restart();
+    lastHealth = health;
+  }
+  fade.update();
+  SHealthKey key;
+  memset(&key, 0, sizeof key);
+  key.extra = health > 1.0f;
+  key.bar = healthBarValue(health);
+  key.barColour = kBarRed;
+  key.extraColour = kSteelBlue;
+  if (fade.value > 0.0f) {
+    if (key.extra)
+      key.extraColour = coolFade(fade.value);
+    else
+      key.barColour = warmFade(fade.value);
+  }
+  scoreText(gScore.getTotal(), key.score, sizeof key.score);
+  key.cr = translateMessage("cr");
+  key.scale = gPanelScale;
+  key.alpha = CMini3D::alpha;
+  key.font = gTitleFont;
+  if (!needHudPicture(kHudPictureHealth, &key, sizeof key)) return;
+  composeHealthPicture(key);
+}
+
+namespace hudpanels {
+
+// Everything the enemy bars' picture shows.
+struct SEnemyBarsKey {
+  int count;
+  float fraction[kMaxHealthBars];
+  uint32_t barColour[kMaxHealthBars];
+  const char* label;
+  float scale;
+  float alpha;
+  const CFont* font;
+};
+
+void composeEnemyBarsPicture(const SEnemyBarsKey& key) {
+  const float P = kPicture, s = key.scale;
   beginHudPicture();
-  if (count > gOverlay.healthBarCount) count = gOverlay.healthBarCount;
-  if (count > kMaxHealthBars) count = kMaxHealthBars;
-  for (int i = 0; i < count; i++) {
+  for (int i = 0; i < key.count; i++) {
     const float r = float(i) * P / 3.0f;
-    const auto* enemy = static_cast<const CCharacter*>(castActor(gOverlay.healthBarActor[i], gCharacterType.hash));
-    const float hitPoints = enemy ? enemy->hitPoints : 0.0f;
-    const float fraction = enemy ? enemyBarFraction(enemy->hitPoints, enemy->maxHitPoints) : 0.0f;
-
-    flash[i] += decay.rate * decay.step;  // the rate is negative: 2 a second down
-    if (hitPoints != lastHitPoints[i]) {
-      decay.restart();
-      lastHitPoints[i] = hitPoints;
-      flash[i] = 1.0f;
-    }
-    decay.update();
-    const uint32_t barColour = flash[i] > 0.0f ? frameFade(flash[i]) : kFrameBlue;
-
     CHUDPoly q;
     q.texture = hudTexture(kHUDTexHealthFrames);
     if (i == 0) {
@@ -303,24 +360,59 @@ void renderEnemyHealthBars(int count) {
     q.draw(kHUDBlendOpaque);
 
     q.texture = hudTexture(kHUDTexHealthBars);
-    q.uLeft = kBarLeft, q.vTop = kBarBottom, q.uRight = kBarRight, q.vBottom = barTop(fraction);
+    q.uLeft = kBarLeft, q.vTop = kBarBottom, q.uRight = kBarRight, q.vBottom = barTop(key.fraction[i]);
     q.x = 56.0f * s;
     q.y = P / 3.0f + r - 13.0f * s;
     q.width = 0.2109375f * P + 6.0f * s;
     q.height = 256.0f * (kBarBottom - q.vBottom) + s;
     q.align = kPolyAlignTopLeft;
-    q.colour = barColour;
+    q.colour = key.barColour[i];
     q.draw(kHUDBlendAdd);
 
     if (gTitleFont) {
       const float savedScale = gTitleFont->scale;
       gTitleFont->scale = s;
-      gTitleFont->printAt(int(P / 2.0f - 20.0f), int(0.1f * P + r), kSteelBlue, 0, translateMessage("BOSS"));
+      gTitleFont->printAt(int(P / 2.0f - 20.0f), int(0.1f * P + r), kSteelBlue, 0, key.label);
       gTitleFont->scale = savedScale;
     }
     flushFonts();
   }
   endHudPicture();
+}
+
+}  // namespace hudpanels
+
+void renderEnemyHealthBars(int count) {
+  using namespace hudpanels;
+  static float flash[kMaxHealthBars] = {};
+  static float lastHitPoints[kMaxHealthBars] = {1.0f, 1.0f, 1.0f};
+  static CHUDTimer decay = *CHUDTimer{}.set(1.0f, 0.0f, -2.0f, CHUDTimer::kOnce);
+
+  if (count > gOverlay.healthBarCount) count = gOverlay.healthBarCount;
+  if (count > kMaxHealthBars) count = kMaxHealthBars;
+  SEnemyBarsKey key;
+  memset(&key, 0, sizeof key);
+  key.count = count < 0 ? 0 : count;
+  for (int i = 0; i < count; i++) {
+    const auto* enemy = static_cast<const CCharacter*>(castActor(gOverlay.healthBarActor[i], gCharacterType.hash));
+    const float hitPoints = enemy ? enemy->hitPoints : 0.0f;
+    key.fraction[i] = enemy ? enemyBarFraction(enemy->hitPoints, enemy->maxHitPoints) : 0.0f;
+
+    flash[i] += decay.rate * decay.step;  // the rate is negative: 2 a second down
+    if (hitPoints != lastHitPoints[i]) {
+      decay.restart();
+      lastHitPoints[i] = hitPoints;
+      flash[i] = 1.0f;
+    }
+    decay.update();
+    key.barColour[i] = flash[i] > 0.0f ? frameFade(flash[i]) : kFrameBlue;
+  }
+  key.label = key.count > 0 ? translateMessage("BOSS") : nullptr;
+  key.scale = gPanelScale;
+  key.alpha = CMini3D::alpha;
+  key.font = gTitleFont;
+  if (!needHudPicture(kHudPictureEnemyBars, &key, sizeof key)) return;
+  composeEnemyBarsPicture(key);
 }
 
 void drawPanelCard(const CVector& position, const CEulerAngles& angles, uint32_t colour, bool inset) {

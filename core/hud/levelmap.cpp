@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/hud/hudpictures.h"
 #include "core/state/character.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
@@ -112,6 +113,7 @@ void CLevelMap::resetView() {
 }
 
 void CLevelMap::cacheTextures() {
+  forgetHudPictures();
   setTexture(&leftHalf, 0);
   setTexture(&rightHalf, 0);
   for (STextureRef* picture : {&gMapCircuitTexture, &gMapBorderFadeTexture, &gMapBorderFadeInvTexture, &gMapKioskTexture,

@@ -6,6 +6,7 @@
 
 #include "core/hud/chudpoly.h"
 #include "core/hud/hudpanels.h"
+#include "core/hud/hudpictures.h"
 #include "core/hud/levelmap.h"
 #include "core/state/character.h"
 #include "core/state/dfont.h"
@@ -92,6 +93,9 @@ void drawCells(const CLevelMap& map, const SMapPlacement& p) {
   q.align = kPolyAlignBottomLeft;
   q.width = cellW;
   q.height = cellH;
+  // The cells do not overlap and subtracting does not depend on the order: one list for all.
+  static SD3DTLVertex corners[kMapColumns * kMapRows * 4];
+  int quads = 0;
   for (int c = 0; c < kMapColumns; c++)
     for (int r = 0; r < kMapRows; r++) {
       const uint8_t state = map.cellState(c, r);
@@ -99,8 +103,9 @@ void drawCells(const CLevelMap& map, const SMapPlacement& p) {
       q.x = x0 + float(c) * cellW;
       q.y = y0 - float(r) * cellH;
       q.colour = state == kMapCellSeen ? kDimmed : kWhite;
-      q.draw(kHUDBlendSubtract);
+      if (q.corners(&corners[4 * quads])) quads++;
     }
+  drawHudQuads(corners, quads, kHUDBlendSubtract);
 }
 
 void drawMarker(const CLevelMap& map, const SMapPlacement& p, const CVector& at, SMarkerColour colour, int number) {
@@ -153,6 +158,7 @@ void drawUpdateBlink() {
 
 // The map around the view in render texture 1, with a marker for each objective and the hero.
 void renderPicture(CLevelMap& map) {
+  needHudPicture(kHudPictureMiniMap, nullptr, 0);  // its markers pulse: composed every time
   setTextureAddressMode(kClampUV, 0);
   beginHudPicture();
   CMini3D::clear(1);

@@ -9,6 +9,7 @@
 #include "core/hud/guninfo.h"
 #include "core/hud/hudmessages.h"
 #include "core/hud/hudpanels.h"
+#include "core/hud/hudpictures.h"
 #include "core/hud/hudtextures.h"
 #include "core/hud/levelmap.h"
 #include "core/state/actortype.h"
@@ -118,6 +119,7 @@ void COverlay::reset() {
 }
 
 void COverlay::cacheTextures() {
+  forgetHudPictures();
   gHUDMessages->whiteOut = 0;
   gHUDMessages->whiteOutTime = 0.0f;
   for (STextureRef& texture : gHUDTextures) setTexture(&texture, 0);
@@ -154,6 +156,7 @@ void COverlay::draw(int) {
   CMainCharacter* hero = mainHero();
   if (hero && hero->heroMode == kHeroModeBoss) {
     drawHealthPanel(1.0f);
+    parkHudPictures();
     return;
   }
   CMini3D::clear(2);
@@ -185,6 +188,7 @@ void COverlay::draw(int) {
   overlay::measureGlyphs(*this);
   gHUDRightX = float(gGame.gamePIXX) - gHUDOffsetX;
   if (gHUDMessages->whiteOut == 1) drawWhiteOut();
+  parkHudPictures();
 }
 
 // --- Operations the game does not call --------------------------------------------------------

@@ -340,6 +340,18 @@ void endRenderToTexture() {
   gRenderingToTexture = 0;
 }
 
+SKeptTextureHooks gKeptTextureHooks;
+
+int exchangeKeptTexture(int target, int slot) {
+  if (!gRenderReady || !gRenderApi.APIDLLbeginRenderTexture || !gKeptTextureHooks.exchange) return 0;
+  return gKeptTextureHooks.exchange(target, slot);
+}
+
+uint32_t keptTextureGeneration() {
+  if (!gRenderReady || !gRenderApi.APIDLLbeginRenderTexture || !gKeptTextureHooks.generation) return 0;
+  return gKeptTextureHooks.generation();
+}
+
 void setRenderTextureStage(int target, int stage) {
   if (gRenderApi.APIDLLsetRenderTexture) gRenderApi.APIDLLsetRenderTexture(target, stage);
 }

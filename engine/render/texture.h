@@ -93,6 +93,17 @@ void setCubeMapTexture(int cube, int stage);
 int setDynamicTexture(int index, int stage);
 int lockDynamicTexture(int index, void** surface, void** bits, int* pitch, int* size);
 void unlockDynamicTexture();
+// Textures kept beside the render textures, where the back end has them: render texture `target`
+// and kept texture `slot` change places (0 when there is no such pair or no back end is ready);
+// the generation changes whenever the back end makes or drops its targets, and with it whatever
+// they held; it is 0 while no textures are kept.
+struct SKeptTextureHooks {
+  int (*exchange)(int target, int slot) = nullptr;
+  uint32_t (*generation)() = nullptr;
+};
+extern SKeptTextureHooks gKeptTextureHooks;
+int exchangeKeptTexture(int target, int slot);
+uint32_t keptTextureGeneration();
 // Read by the drawing layer.
 extern int gRenderingToTexture;
 extern int gRenderingCubeFace;

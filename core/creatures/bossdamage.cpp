@@ -1,0 +1,60 @@
+#include "core/creatures/bossdamage.h"
+
+#include <cstdio>
+
+#include "core/sound/sound.h"
+#include "core/state/character.h"
+#include "core/state/damage.h"
+#include "core/state/heroes.h"
+#include "engine/draw/mini3d.h"
+
+float bossFixedAmount(const SDamage& d) {
+  float amount = d.amount;
+  if (d.type == kDamageExplosion) amount = 50.0f;
+  if (d.ammoType == kBossRocketAmmo) amount = 75.0f;
+  if (d.type == kBossHeavyHitType) amount = 100.0f;
+  if (d.type == kDamageStake) amount = 40.0f;
+  return amount;
+}
+
+float bossDamageAmount(const SDamage& d, float hitPoints) {
+  const float amount = bossFixedAmount(d);
+  const CCharacter* hero = gHeroes.heroes[0];
+  const bool heroDown = hero && hero->hitPoints <= 0.0f;
+  if (heroDown && hitPoints - amount <= 0.0f) return hitPoints - kBossKeptHitPoints;
+  return amount;
+}
+
+void makeBossFlashMaterial(CMaterial* flash) {
+  flash->clear();
+  snprintf(flash->base.name, sizeof flash->base.name, "%s", "white.tif");
+  flash->flags |= 1;
+  flash->cacheTextures();
+}
+
+bool drawBossHitFlash(CCharacter* boss, CMaterial* flash, float hitFlash) {
+  if (!boss || boss->getFrameStamp() != gFrameCounter || !(hitFlash > 0.0f)) return false;
+  if (!boss->hasModel() || !boss->model.model) return false;
+  const int lighting = CMini3D::lighting;
+  boss->pushTransform();
+  CMini3D::setZMode(kDepthTestOnly);
+  CMini3D::setLighting(0);
+  CMini3D::enableAlphaBlend();
+  CMini3D::setBlendMode(kBlendModeAdd);
+  CMini3D::setAlpha(hitFlash * 0.5f);
+  boss->model.render(-1, flash);
+  CMini3D::setBlendMode(kBlendModeAlpha);
+  CMini3D::disableAlphaBlend();
+  CMini3D::setZMode(kDepthTestAndWrite);
+  CMini3D::setAlpha(1.0f);
+  CMini3D::setLighting(lighting);
+  boss->popTransform();
+  return true;
+}
+
+void SBossAttackSounds::play(const void* user, const char* reference) {
+  const int32_t next = (last + 1) % 2;
+  if (handles[next] && gSound.isPlaying(handles[next])) gSound.stopSfx(handles[next]);
+  handles[next] = gSound.playSfx(user, reference);
+  last = next;
+}

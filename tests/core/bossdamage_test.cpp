@@ -1,0 +1,102 @@
+// The damage rule the bosses share, as one table over the boss classes: the fixed amounts whatever
+// the carried amount, the 5 hit points a boss keeps once hero 0 has none, and the hit flash only
+// over a body drawn in this very frame, with the lighting switch left as it was.
+#include <gtest/gtest.h>
+
+#include "core/creatures/bossdamage.h"
+#include "core/state/character.h"
+#include "core/state/damage.h"
+#include "core/state/heroes.h"
+#include "engine/draw/mini3d.h"
+
+namespace {
+
+// A boss as the boss classes take a hit: the shared amount, the flash, the hit points.
+struct SStandInBoss {
+  CCharacter body;
+  float flashTime = kBossHitFlashTime;
+  float hitFlash = 0.0f;
+  void hit(const SDamage& d) {
+    const float amount = bossDamageAmount(d, body.hitPoints);
+    hitFlash = flashTime;
+    body.hitPoints -= amount;
+  }
+};
+
+struct SBossHitCase {
+  const char* what;
+  float flashTime;  // the boss class's flash
+  int32_t type;
+  int32_t ammoType;
+  float amount;
+  float bossHitPoints;
+  float heroHitPoints;
+  float left;
+};
+
+TEST(BossDamage, OneRuleForEveryBossClass) {
+  const SBossHitCase cases[] = {
+      {"plain bullet", kBossHitFlashTime, kDamageBullet, 0, 12.0f, 1200.0f, 100.0f, 1188.0f},
+      {"explosion 50 whatever it carries", kBossHitFlashTime, kDamageExplosion, 0, 500.0f, 1200.0f, 100.0f, 1150.0f},
+      {"rocket 75", kBossHitFlashTime, kDamageBullet, kBossRocketAmmo, 3.0f, 1200.0f, 100.0f, 1125.0f},
+      {"explosion of a rocket: the later match", kBossHitFlashTime, kDamageExplosion, kBossRocketAmmo, 1.0f, 1200.0f,
+       100.0f, 1125.0f},
+      {"type 125 100", kRoachBossHitFlashTime, kBossHeavyHitType, 0, 1.0f, 1200.0f, 100.0f, 1100.0f},
+      {"stake 40 over a rocket", kRoachBossHitFlashTime, kDamageStake, kBossRocketAmmo, 1.0f, 1200.0f, 100.0f,
+       1160.0f},
+      {"a killing blow while the hero lives", kBossHitFlashTime, kDamageBullet, 0, 30.0f, 20.0f, 100.0f, -10.0f},
+      {"a killing blow after the hero died", kBossHitFlashTime, kDamageBullet, 0, 30.0f, 20.0f, 0.0f, 5.0f},
+      {"the hero died: a hit that leaves more goes whole", kBossHitFlashTime, kDamageBullet, 0, 5.0f, 20.0f, -3.0f,
+       15.0f},
+      {"the hero died: a fixed amount stops at 5", kBossHitFlashTime, kDamageExplosion, 0, 1.0f, 30.0f, 0.0f, 5.0f},
+  };
+  const SHeroTable savedHeroes = gHeroes;
+  CCharacter hero;
+  gHeroes = SHeroTable{};
+  gHeroes.count = 1;
+  gHeroes.heroes[0] = &hero;
+  for (const SBossHitCase& c : cases) {
+    SStandInBoss boss;
+    boss.flashTime = c.flashTime;
+    boss.body.hitPoints = c.bossHitPoints;
+    hero.hitPoints = c.heroHitPoints;
+    SDamage d{};
+    d.type = c.type;
+    d.ammoType = c.ammoType;
+    d.amount = c.amount;
+    boss.hit(d);
+    EXPECT_FLOAT_EQ(boss.body.hitPoints, c.left) << c.what;
+    EXPECT_FLOAT_EQ(boss.hitFlash, c.flashTime) << c.what;
+  }
+  gHeroes = savedHeroes;
+}
+
+TEST(BossDamage, TheFlashOnlyOverABodyDrawnThisFrameAndTheLightingKept) {
+  CCharacter boss;
+  CMaterial flash;
+  const int savedLighting = CMini3D::lighting;
+  const int32_t savedFrame = gFrameCounter;
+  CMini3D::setLighting(1);
+  gFrameCounter = 40;
+  // Not drawn in this frame (its stamp is another frame's): nothing.
+  EXPECT_FALSE(drawBossHitFlash(&boss, &flash, 0.4f));
+  // No flash time left: nothing.
+  EXPECT_FALSE(drawBossHitFlash(&boss, &flash, 0.0f));
+  EXPECT_FALSE(drawBossHitFlash(nullptr, &flash, 0.4f));
+  EXPECT_EQ(CMini3D::lighting, 1);
+  CMini3D::setLighting(savedLighting);
+  gFrameCounter = savedFrame;
+}
+
+TEST(BossDamage, TheAttackSoundsTakeTheTwoSlotsInTurn) {
+  SBossAttackSounds ring;
+  EXPECT_EQ(ring.last, 0);
+  ring.play(nullptr, "boss_beast-attacksuccess-a-01.wav");
+  EXPECT_EQ(ring.last, 1);
+  ring.play(nullptr, "boss_beast-attacksuccess-a-02.wav");
+  EXPECT_EQ(ring.last, 0);
+  ring.play(nullptr, "boss_beast-attacksuccess-a-05.wav");
+  EXPECT_EQ(ring.last, 1);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// The HUD's pictures kept between frames on the back end: a picture whose inputs did not change
+// is shown again without being composed, the mini-map (its markers pulse) is composed every
+// frame, and the frames are the same as when every picture is composed anew, also after another
+// user has drawn into render texture 1 between two frames.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/characters/mainchar.h"
+#include "core/hud/hudmessages.h"
+#include "core/hud/hudpictures.h"
+#include "core/hud/hudtextures.h"
+#include "core/hud/levelmap.h"
+#include "core/hud/overlay.h"
+#include "core/state/character.h"
+#include "core/state/dfont.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "core/weapons/gun.h"
+#include "engine/draw/font.h"
+#include "engine/draw/mini3d.h"
+#include "engine/render/texture.h"
+#include "goldenfont.h"
+#include "tests/directx/backendgolden.h"
+#include "tests/engine/golden/softframe_fixture.h"
+
+namespace hudpictures_test {
+
+int gCompositions = 0;
+int (*gBeginRenderTexture)(int) = nullptr;
+int countingBegin(int index) {
+  gCompositions++;
+  return gBeginRenderTexture(index);
+}
+
+void installPictures() {
+  golden::installWhite();
+  int n = 0;
+  auto ramp = [&n](const char* name) {
+    const uint32_t tint = uint32_t(40 + 11 * (n++ % 16));
+    golden::installTexture(name, golden::trueColourImage(16, [tint](int x, int y) {
+                             return 0xFF000000u | (tint + uint32_t(6 * x)) << 16 | uint32_t(50 + 9 * y) << 8 | 0x40u;
+                           }));
+  };
+  for (const STextureRef& t : gHUDTextures) ramp(t.name);
+  for (const STextureRef* t : {&gMapHeroIconTexture, &gMapHeroIconPulseTexture, &gMapBorderFadeTexture})
+    ramp(t->name);
+  ramp("kept_map_left.tif");
+  ramp("kept_map_right.tif");
+  golden::installTexture("GOLDENFONT.TIF", golden::trueColourImage(16, [](int, int) { return 0xFFFFFFFFu; }));
+}
+
+inline std::string difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int w) {
+  int n = 0, x0 = 99999, y0 = 99999, x1 = -1, y1 = -1;
+  for (size_t i = 0; i < a.size() && i < b.size(); i++)
+    if (a[i] != b[i]) {
+      n++;
+      const int x = int(i) % w, y = int(i) / w;
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+  char text[128];
+  snprintf(text, sizeof text, "%d pixels differ in (%d, %d)-(%d, %d)", n, x0, y0, x1, y1);
+  return text;
+}
+
+class HudPictures : public golden::BackendGolden {
+ protected:
+  void SetUp() override {
+    golden::BackendGolden::SetUp();
+    if (IsSkipped()) return;
+    savedGame_ = gGame;
+    savedHeroes_ = gHeroes;
+    savedMap_ = gLevelMap;
+    savedOverlay_ = gOverlay;
+    savedTicks_ = gFrameTicks;
+    savedFont_ = gTitleFont;
+    goldenfont::makeClearFont(&font_);
+    gTitleFont = &font_;
+    // One of the game's fonts, so that a picture's text is flushed into the picture.
+    savedFonts_ = gFontList;
+    gFontList.fonts[0] = &font_;
+    gFontList.count = 1;
+    gPanelScale = 1.0f;
+    frameWidth_ = 640;
+    frameHeight_ = 480;
+    gGame.gamePIXX = 640;
+    gGame.gamePIXY = 480;
+
+    hero_.position = CVector(427.0f, 132.5f, 0.0f);
+    hero_.hitPoints = 130.0f;
+    hero_.currentWeapon = 3;
+    hero_.gunList[0].weaponLevel = 2.0f;
+    hero_.gunList[3].ammoCount = kUnlimitedAmmo;
+    gHeroes = SHeroTable{};
+    gHeroes.count = 1;
+    gHeroes.heroes[0] = &hero_;
+    enemy_.hitPoints = 60.0f;
+    gLevelMap = CLevelMap();
+    snprintf(gLevelMap.leftHalf.name, sizeof gLevelMap.leftHalf.name, "%s", "kept_map_left.tif");
+    snprintf(gLevelMap.rightHalf.name, sizeof gLevelMap.rightHalf.name, "%s", "kept_map_right.tif");
+    gLevelMap.explore(CVector(300.0f, 100.0f, 0.0f));
+  }
+  void TearDown() override {
+    if (IsSkipped()) return;
+    gGame = savedGame_;
+    gHeroes = savedHeroes_;
+    gLevelMap = savedMap_;
+    gOverlay = savedOverlay_;
+    gFrameTicks = savedTicks_;
+    gTitleFont = savedFont_;
+    gFontList = savedFonts_;
+    gHUDMessages->clear();
+    gDisplay = SDisplay{};
+  }
+
+  // One HUD with every card and a banner (its two icons are one picture), no time passing.
+  void drawHud() {
+    gOverlay.healthBarCount = 1;
+    gOverlay.healthBarActor[0] = &enemy_;
+    gOverlay.setDestructTimer(75.5f);
+    CMini3D::setViewport(0, 0, 640.0f, 480.0f);
+    gOverlay.draw(0);
+    font_.flush();
+  }
+
+  CFont font_;
+  CFont* savedFont_ = nullptr;
+  SFontList savedFonts_{};
+  CMainCharacter hero_;
+  CCharacter enemy_;
+  CGame savedGame_;
+  SHeroTable savedHeroes_;
+  CLevelMap savedMap_;
+  COverlay savedOverlay_{COverlay::SUnbuilt{}};
+  int32_t savedTicks_ = 0;
+};
+
+TEST_F(HudPictures, UnchangedPicturesAreShownAgainWithoutBeingComposed) {
+  int composed[4] = {};
+  const auto frames = hardwareFrames(
+      [this] {
+        installPictures();
+        gOverlay = COverlay();
+        gFrameTicks = 0;
+        gHUDMessages->clear();
+        COverlay::addPowerupMessage(gHUDMessages, 4, "A banner between two icons", nullptr);
+        gHUDMessages->step(0.5f);
+        gBeginRenderTexture = gRenderApi.APIDLLbeginRenderTexture;
+        gRenderApi.APIDLLbeginRenderTexture = countingBegin;
+      },
+      [&](int k) {
+        if (k == 2) {
+          // Another user of render texture 1 between two HUD frames (the post effect does this).
+          beginRenderToTexture(1);
+          gRenderApi.APIDLLclear(3, 0xFFFF0000u);
+          endRenderToTexture();
+        }
+        if (k == 3) forgetHudPictures();
+        gCompositions = 0;
+        drawHud();
+        composed[k] = gCompositions;
+      },
+      4);
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_EQ(composed[0], 6);
+  // The mini-map alone is composed while nothing changes; forgotten, all six are again: weapon,
+  // health, mini-map, enemy bars, countdown and the banner's icon (once for both).
+  EXPECT_EQ(composed[1], 1);
+  EXPECT_EQ(composed[2], 1);
+  EXPECT_EQ(composed[3], 6);
+  EXPECT_TRUE(frames[1] == frames[3]) << difference(frames[1], frames[3], 640);
+  EXPECT_TRUE(frames[2] == frames[3]) << difference(frames[2], frames[3], 640);
+}
+
+TEST_F(HudPictures, AChangedInputComposesThatPictureAgain) {
+  int composed = 0;
+  const auto frames = hardwareFrames(
+      [this] {
+        installPictures();
+        gOverlay = COverlay();
+        gFrameTicks = 0;
+        gHUDMessages->clear();
+        gBeginRenderTexture = gRenderApi.APIDLLbeginRenderTexture;
+        gRenderApi.APIDLLbeginRenderTexture = countingBegin;
+      },
+      [&](int k) {
+        // Frame 0 brings every picture to this scene; the enemy bars change in frame 1; frame 2
+        // composes all anew.
+        if (k == 1) enemy_.hitPoints = 30.0f;
+        if (k == 2) forgetHudPictures();
+        gCompositions = 0;
+        drawHud();
+        if (k == 1) composed = gCompositions;
+      },
+      3);
+  // The mini-map and the enemy bars, drawn as when every picture is composed.
+  EXPECT_EQ(composed, 2);
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_TRUE(frames[1] == frames[2]) << difference(frames[1], frames[2], 640);
+  EXPECT_FALSE(frames[0] == frames[1]);
+}
+
+}  // namespace hudpictures_test
