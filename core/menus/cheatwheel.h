@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-constexpr int kCheatWordTableSize = 128;
+constexpr int kCheatWheelWords = 128;
 
 struct SCheatEntryView {
-  const char* const* words = nullptr;  // kCheatWordTableSize entries, entry 0 empty
+  const char* const* words = nullptr;  // kCheatWheelWords entries, entry 0 empty
   const uint8_t* entered = nullptr;    // word indices 1..127 per position, 0 ends the phrase
   const int32_t* cursor = nullptr;     // the position being edited
 };

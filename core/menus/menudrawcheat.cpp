@@ -18,7 +18,7 @@ namespace menudrawcheat {
 constexpr uint32_t kUnderline = 0x00B4DCu;
 constexpr uint32_t kPhrase = 0xFFDCCDB4u;
 constexpr int kWheelReach = 6;
-constexpr int kLastWord = kCheatWordTableSize - 1;
+constexpr int kLastWord = kCheatWheelWords - 1;
 constexpr int kPhraseSize = 256;
 
 const char* word(int index) {

@@ -159,9 +159,9 @@ TEST_F(MenuSpecialGolden, PauseScreenWeapons) {
 }
 
 TEST_F(MenuSpecialGolden, CheatWheel) {
-  static std::string names[kCheatWordTableSize];
-  static const char* words[kCheatWordTableSize];
-  for (int i = 0; i < kCheatWordTableSize; i++) {
+  static std::string names[kCheatWheelWords];
+  static const char* words[kCheatWheelWords];
+  for (int i = 0; i < kCheatWheelWords; i++) {
     names[i] = i == 0 ? "" : "WORD" + std::to_string(i);
     words[i] = names[i].c_str();
   }
