@@ -5,10 +5,12 @@
 #include <cmath>
 
 #include "core/hud/hudeffects3d.h"
+#include "core/hud/hudtextures.h"
 #include "core/menus/menubackdrops.h"
 #include "core/menus/menutextures.h"
 #include "core/state/chudtimer.h"
 #include "core/state/game.h"
+#include "core/state/heroes.h"
 #include "engine/draw/mini3d.h"
 #include "tests/directx/backendgolden.h"
 #include "tests/engine/golden/softframe_fixture.h"
@@ -64,6 +66,11 @@ TEST(HudEffects, WheelMovesOneSlotPerFifthOfASecondTheShortWay) {
 class EffectsSmoke : public golden::BackendGolden {};
 
 TEST_F(EffectsSmoke, EveryDrawingRunsOnceOnTheBackEnd) {
+  // No ball model and no hero: those drawings draw nothing here.
+  CModel* savedBall = gHUDBallModel;
+  const SHeroTable savedHeroes = gHeroes;
+  gHUDBallModel = nullptr;
+  gHeroes = SHeroTable{};
   const std::vector<uint32_t> frame = hardware([] {
     golden::installWhite();
     for (const char* name : {"temp_CloudWrap2.tif", "temp_pentMain.tif", "temp_pentOver.tif", "temp_rays.tif",
@@ -115,6 +122,8 @@ TEST_F(EffectsSmoke, EveryDrawingRunsOnceOnTheBackEnd) {
     EXPECT_EQ(CMini3D::alpha, 1.0f);
     resetMenuBackdrops();
   });
+  gHUDBallModel = savedBall;
+  gHeroes = savedHeroes;
   // Something was drawn over the cleared frame.
   bool lit = false;
   for (uint32_t pixel : frame) lit = lit || (pixel & 0xFFFFFFu) != (frame[0] & 0xFFFFFFu);
