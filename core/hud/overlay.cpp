@@ -7,6 +7,7 @@
 #include "core/characters/mainchar.h"
 #include "core/hud/countdown.h"
 #include "core/hud/guninfo.h"
+#include "core/hud/hudflame.h"
 #include "core/hud/hudmessages.h"
 #include "core/hud/hudpanels.h"
 #include "core/hud/hudpictures.h"
@@ -101,6 +102,7 @@ void initHud() {
   gHUDMaterial = CMaterial();
   gHUDPulseTimer.set(0.0f, 5.0f, 0.5f, CHUDTimer::kLoop);
   initGunInfo();
+  initHudEffects();
   gHUDFlameTimer.set(0.0f, 1.0f, 3.5f, CHUDTimer::kOnce);
   gHUDMessages->clear();
 }

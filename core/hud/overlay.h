@@ -60,6 +60,29 @@ class COverlay {
   // A screen point at depth point.z back into view space of a width x height screen.
   static void screenToView(CVector* out, const CVector& point, float width, float height);
 
+  // Text in the HUD's text colour, no shadow, with the drawing layer's alpha set to `alpha`:
+  // centred in the medium font, then right-aligned, centred, centred on y and plain in the debug
+  // font.
+  void printCentredMedium(const char* text, int x, int y, float alpha);
+  void printRight(const char* text, int x, int y, float alpha);
+  void printCentred(const char* text, int x, int y, float alpha);
+  void printCentredMiddle(const char* text, int x, int y, float alpha);
+  void print(const char* text, int x, int y, float alpha);
+  // Width in the debug font, truncated.
+  int textWidth(const char* text);
+  int getGlyphHeight() const { return glyphHeight; }
+  int getGlyphWidth() const { return glyphWidth; }
+  void setTextColour(int red, int green, int blue);
+  void setTextBlack() { setTextColour(0, 0, 0); }
+  void setTextWhite() { setTextColour(255, 255, 255); }
+  void setTextRed() { setTextColour(255, 0, 0); }
+  void setTextGreen() { setTextColour(0, 255, 0); }
+  void setTextBlue() { setTextColour(0, 0, 255); }
+  void setTextMagenta() { setTextColour(255, 0, 255); }
+  void setTextCyan() { setTextColour(0, 255, 255); }
+  // ARGB(255, textRed, textGreen, textBlue).
+  uint32_t textColour() const;
+
   int32_t healthBarCount = 0;
   COrvexActor* healthBarActor[kMaxHealthBars] = {};
   STextureRef healthBarIcon[kMaxHealthBars] = {};

@@ -20,6 +20,7 @@ FMenuDrawStep gMenuDrawSaveSlotFrames = nullptr;
 FMenuDrawStep gMenuDrawLevelMap = nullptr;
 FMenuDrawStep gMenuDrawScreenBeforeRows = nullptr;
 FMenuDrawStep gMenuDrawSaveSlotRow = nullptr;
+FMenuDrawStep gMenuDrawScoreRow = nullptr;
 FMenuDrawStep gMenuDrawScreenAfterRows = nullptr;
 
 SMenuFrame gMenuBoxFrame;
@@ -272,7 +273,9 @@ void drawMenu() {
     call.lastLabelWidth = call.font->textWidth(m.menuItems[i].label) * 1.2f;
   setSlideRate(call);
   drawTitleBox(call);
-  if (m.menuId == kMenuSaveSlots && gMenuDrawSaveSlotFrames) gMenuDrawSaveSlotFrames(&call.layout);
+  // The slot frames also fade out while the save screen slides away.
+  const bool slotFrames = m.menuId == kMenuSaveSlots || (m.menuSliding && m.prevMenuId == kMenuSaveSlots);
+  if (slotFrames && gMenuDrawSaveSlotFrames) gMenuDrawSaveSlotFrames(&call.layout);
   drawBoxes(call, false);
   if (m.menuId == kMenuLevelMap && gMenuDrawLevelMap) gMenuDrawLevelMap(&call.layout);
   measureRows(call);

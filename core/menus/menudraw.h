@@ -32,6 +32,7 @@ extern FMenuDrawStep gMenuDrawSaveSlotFrames;   // menu 16, before the title box
 extern FMenuDrawStep gMenuDrawLevelMap;         // menu 50, after the title box
 extern FMenuDrawStep gMenuDrawScreenBeforeRows; // menus 62 and 63, before row 0
 extern FMenuDrawStep gMenuDrawSaveSlotRow;      // menu 16, in place of each row's label
+extern FMenuDrawStep gMenuDrawScoreRow;         // menu 63, in place of each row
 extern FMenuDrawStep gMenuDrawScreenAfterRows;  // menus 20, 26, 27, 34, 35, 55, 56, 62, 66
 
 // The boxes last shown round a dialog-style menu's title and list; a slide starts from them.

@@ -179,6 +179,13 @@ void drawRows(SDrawCall& call) {
     font->scale = (selected ? 0.55f : 0.5f) * l.s;
     l.row = i;
     l.rowColour = colour;
+    if (id == kMenuLevelScore) {
+      // The tally draws its rows whole.
+      if (gMenuDrawScoreRow) gMenuDrawScoreRow(&l);
+      l.y += l.lineStep;
+      font->scale = 0.5f * l.s;
+      continue;
+    }
     if (id == kMenuTitle) {
       CMini3D::setAlpha(titleAlpha(l.slide));
       font->scale = l.s;

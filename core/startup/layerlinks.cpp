@@ -16,6 +16,7 @@
 #include "core/menus/credits.h"
 #include "core/menus/menu.h"
 #include "core/menus/menudraw.h"
+#include "core/menus/menuspecial.h"
 #include "core/menus/menuupdate.h"
 #include "core/sound/sound.h"
 #include "core/startup/eventlinks.h"
@@ -85,6 +86,7 @@ void linkLayers() {
   // The level map screen is a menu; its hints show the controller's icons.
   gMenuLevelMapUpdate = updateLevelMap;
   gMenuDrawLevelMap = drawLevelMap;
+  linkSpecialMenuScreens();
   gLevelMapLinks.drawIconText = drawIconText;
   gCreditsLinks.drawIconText = drawIconText;
   // A key script's "menu" line waits for the menu stack's open screen.

@@ -17,7 +17,8 @@ bool addDemoMenuPictures() {
         "UIScreen", "menuBorderHi", "menuBorderLo", "menuBorderBack", "saveSlotFrame2", "backKeys", "backFrameSub",
         "GlowBlock2", "GlowBlockInv3", "GlowFluff1", "cloud2", "cloudInv2", "CircuitB1", "speed", "dustLight",
         "dustLightInv", "Level1Map", "xboxConf1", "xboxConf2", "cam1", "cam2", "area1-select", "area-locked",
-        "QLTitleText", "eax_logo", "GlassHaze", "title2"})
+        "QLTitleText", "eax_logo", "GlassHaze", "title2", "AREA-LOCKED", "AREA-01", "AREA-02", "AREA-03",
+        "AREA-04", "AREA-05", "AREA-06", "AREA-07", "AREA-08", "AREA-09", "AREA-10"})
     if (!addDemoPatternTexture((std::string(name) + ".tex").c_str(), 16, frame)) return false;
   // The ten help pictures: a frame with as many bars in it as the picture's number.
   for (int number = 1; number <= 10; number++) {

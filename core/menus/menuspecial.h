@@ -1,0 +1,31 @@
+// The menu screens that show more than their rows: the save slots, the pause screen's weapons,
+// the control set-up screens and their controller pictures, level select with its area picture
+// and scores, the level score tally and the cheat word wheel. drawMenu reaches them through its
+// hooks; linkSpecialMenuScreens sets those.
+#pragma once
+
+#include <cstdint>
+
+struct SMenuDrawLayout;
+
+void linkSpecialMenuScreens();
+// The hooks back to unset.
+void unlinkSpecialMenuScreens();
+
+// Level select chooses its area picture again only when the selection or the menu changed.
+struct SLevelSelectShown {
+  int32_t selection = -1;
+  int32_t menuId = -1;
+};
+extern SLevelSelectShown gLevelSelectShown;
+
+// The screens, each drawn at its point of drawMenu's pass.
+void drawSaveSlotFrames(SMenuDrawLayout* layout);
+void drawSaveSlotRow(SMenuDrawLayout* layout);
+void drawPauseWeapons(SMenuDrawLayout* layout);
+void drawControllerBackdrop(SMenuDrawLayout* layout);
+void drawControllerPicture(SMenuDrawLayout* layout);
+void drawLevelSelect(SMenuDrawLayout* layout);
+void drawScoreTally(SMenuDrawLayout* layout);
+void drawScoreTallyRow(SMenuDrawLayout* layout);
+void drawCheatWheel(SMenuDrawLayout* layout);

@@ -1,0 +1,182 @@
+// Golden frames of the score tally, the pause screen with its weapons and the cheat word wheel at
+// 640 x 480: the software frame has a checksum, and the back end's is held against it within a
+// tolerance. The font measures as a real one but its page is clear (see menugolden_test.cpp): the
+// texts themselves are checked by the recording tests.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/characters/mainchar.h"
+#include "core/menus/cheatwheel.h"
+#include "core/menus/menu.h"
+#include "core/menus/menudraw.h"
+#include "core/menus/menuspecial.h"
+#include "core/menus/menustate.h"
+#include "core/menus/menuupdate.h"
+#include "core/state/dfont.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "core/state/mission.h"
+#include "core/state/score.h"
+#include "core/weapons/gun.h"
+#include "engine/draw/font.h"
+#include "engine/draw/mini3d.h"
+#include "goldenfont.h"
+#include "tests/directx/backendgolden.h"
+#include "tests/engine/golden/softframe_fixture.h"
+
+namespace menuspecialgolden {
+
+constexpr int kWidth = 640, kHeight = 480;
+
+// Smooth ramps, so that nearest and bilinear sampling stay close.
+void installScreenPictures() {
+  using golden::installTexture;
+  using golden::trueColourImage;
+  golden::installWhite();
+  installTexture("menu_background_ingame.tif", trueColourImage(16, [](int x, int y) {
+                   return 0xFF000000u | uint32_t(20 + 4 * y) << 16 | uint32_t(30 + 3 * x) << 8 | 60u;
+                 }));
+  installTexture("menuFrameBack.tif", trueColourImage(16, [](int, int) { return 0x80302820u; }));
+  installTexture("menuFrameLo.tif", trueColourImage(16, [](int x, int) { return 0xC0000000u | uint32_t(80 + 4 * x) << 16 | 0x4020u; }));
+  installTexture("menuFrameHi.tif", trueColourImage(16, [](int, int y) { return 0x80000000u | uint32_t(60 + 4 * y) * 0x010101u; }));
+  installTexture("flexBar.tif", trueColourImage(16, [](int x, int) { return 0xFF000000u | uint32_t(40 + 6 * x) * 0x010100u; }));
+  installTexture("GOLDENFONT.TIF", trueColourImage(16, [](int, int) { return 0x00FFFFFFu; }));
+  const char* weapons[8] = {"machine_gun.tif", "shotgun.tif", "flame_thrower.tif", "nail_gun.tif",
+                            "grenade_gun.tif", "mini_gun.tif", "zeus.tif", "sonic_gun.tif"};
+  for (int j = 0; j < 8; j++)
+    installTexture(weapons[j], trueColourImage(16, [j](int x, int y) {
+                     return 0xFF000000u | uint32_t(40 + 8 * j + 2 * x) << 16 | uint32_t(60 + 3 * y) << 8 | 90u;
+                   }));
+}
+
+class MenuSpecialGolden : public golden::BackendGolden {
+ protected:
+  void SetUp() override {
+    golden::BackendGolden::SetUp();
+    if (IsSkipped()) return;
+    frameWidth_ = kWidth;
+    frameHeight_ = kHeight;
+    goldenfont::makeClearFont(&font_);
+    savedFont_ = gTitleFont;
+    gTitleFont = &font_;
+    savedGame_ = gGame;
+    savedHeroes_ = gHeroes;
+    savedScore_ = gScore;
+    savedRoot_ = gMission.rootName;
+    gGame.gamePIXX = kWidth;
+    gGame.gamePIXY = kHeight;
+    linkSpecialMenuScreens();
+  }
+  void TearDown() override {
+    unlinkSpecialMenuScreens();
+    gCheatEntryView = SCheatEntryView{};
+    gTitleFont = savedFont_;
+    gGame = savedGame_;
+    gHeroes = savedHeroes_;
+    gScore = savedScore_;
+    snprintf(gMission.rootName, sizeof gMission.rootName, "%s", savedRoot_.c_str());
+    resetMenuState();
+    resetMenuFrames();
+    gDisplay = SDisplay{};
+  }
+
+  // The screen opened as the game opens it, then settled.
+  static void openSettled(int32_t id) {
+    resetMenuState();
+    resetMenuFrames();
+    openMenu(id);
+    gMenuState.menuSliding = 0;
+    gMenuState.menuSlideTimer.value = 1.0f;
+    gMenuState.menuHighlightTimer.value = 0.5f;
+  }
+
+  void expectFrames(const char* name, const std::function<void()>& scene, uint64_t softwareExpected,
+                    uint64_t backEndExpected) {
+    const std::vector<uint32_t> soft = software(scene);
+    const uint64_t actual = golden::checksum(soft);
+    if (golden::updating()) {
+      printf("golden %s 0x%016llxull\n", name, static_cast<unsigned long long>(actual));
+    } else {
+      EXPECT_EQ(actual, softwareExpected) << name << ": software checksum 0x" << std::hex << actual;
+    }
+    const std::vector<uint32_t> hard = hardware(scene);
+    check(name, soft, hard, backEndExpected, golden::kFiltered);
+  }
+
+  CFont font_;
+  CFont* savedFont_ = nullptr;
+  CGame savedGame_;
+  SHeroTable savedHeroes_;
+  CScore savedScore_;
+  std::string savedRoot_;
+};
+
+TEST_F(MenuSpecialGolden, ScoreTallyCounting) {
+  expectFrames(
+      "menu_score_tally",
+      [this] {
+        installScreenPictures();
+        snprintf(gMission.rootName, sizeof gMission.rootName, "%s", "02_science_port");
+        gScore.clearParts();
+        gScore.killScore = 1500.0f;
+        gScore.itemScore = 2000.0f;
+        gScore.timeBonus = 800.0f;
+        openSettled(kMenuLevelScore);
+        gMenuState.menuInGame = 1;
+        gMenuState.scoreStage = 2;
+        gMenuUpdate.scoreProgress = 0.5f;
+        gMenuState.scoreCountTimer.value = 0.5f;
+        CMini3D::setColour(0x406080);
+        CMini3D::fillRect(0, 0, kWidth - 1, kHeight - 1);
+        drawMenu();
+        font_.flush();
+      },
+      0xecd1453c2fd653cfull, 0xb279c13dea77cd27ull);
+}
+
+TEST_F(MenuSpecialGolden, PauseScreenWeapons) {
+  CMainCharacter hero;
+  expectFrames(
+      "menu_pause_weapons",
+      [this, &hero] {
+        installScreenPictures();
+        gHeroes = SHeroTable{};
+        gHeroes.count = 1;
+        gHeroes.heroes[0] = &hero;
+        for (int j = 0; j < 8; j++) hero.getGun(j)->inArsenal = j % 3 == 0;
+        openSettled(kMenuPause);
+        gMenuState.menuInGame = 1;
+        CMini3D::setColour(0x3070B0);
+        CMini3D::fillRect(0, 0, kWidth - 1, kHeight / 2);
+        CMini3D::setColour(0xB08040);
+        CMini3D::fillRect(0, kHeight / 2, kWidth - 1, kHeight - 1);
+        drawMenu();
+        font_.flush();
+      },
+      0x74da0b2dfbb4d892ull, 0x8d89f674145ecc78ull);
+}
+
+TEST_F(MenuSpecialGolden, CheatWheel) {
+  static std::string names[kCheatWheelWords];
+  static const char* words[kCheatWheelWords];
+  for (int i = 0; i < kCheatWheelWords; i++) {
+    names[i] = i == 0 ? "" : "WORD" + std::to_string(i);
+    words[i] = names[i].c_str();
+  }
+  static uint8_t entered[4] = {12, 40, 3, 0};
+  static int32_t cursor = 2;
+  expectFrames(
+      "menu_cheat_wheel",
+      [this] {
+        installScreenPictures();
+        gCheatEntryView = {words, entered, &cursor};
+        openSettled(kMenuCheats);
+        drawMenu();
+        font_.flush();
+      },
+      0x936f81a84cefad0cull, 0xd4780e34a9724666ull);
+}
+
+}  // namespace menuspecialgolden
