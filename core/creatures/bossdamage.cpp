@@ -10,10 +10,10 @@
 
 float bossFixedAmount(const SDamage& d) {
   float amount = d.amount;
-  if (d.type == kDamageExplosion) amount = 50.0f;
-  if (d.ammoType == kBossRocketAmmo) amount = 75.0f;
-  if (d.type == kBossHeavyHitType) amount = 100.0f;
-  if (d.type == kDamageStake) amount = 40.0f;
+  if (d.damageType == kDamageExplosion) amount = 50.0f;
+  if (d.subType == kBossRocketAmmo) amount = 75.0f;
+  if (d.damageType == kBossHeavyHitType) amount = 100.0f;
+  if (d.damageType == kDamageStake) amount = 40.0f;
   return amount;
 }
 

@@ -61,8 +61,8 @@ TEST(BossDamage, OneRuleForEveryBossClass) {
     boss.body.hitPoints = c.bossHitPoints;
     hero.hitPoints = c.heroHitPoints;
     SDamage d{};
-    d.type = c.type;
-    d.ammoType = c.ammoType;
+    d.damageType = c.type;
+    d.subType = c.ammoType;
     d.amount = c.amount;
     boss.hit(d);
     EXPECT_FLOAT_EQ(boss.body.hitPoints, c.left) << c.what;

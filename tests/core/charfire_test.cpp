@@ -11,6 +11,7 @@
 #include "core/characters/charfire.h"
 #include "core/characters/characterentry.h"
 #include "core/state/character.h"
+#include "engine/model/deformable.h"
 #include "skeletalfixture.h"
 
 namespace charfiretest {
