@@ -8,6 +8,7 @@
 #include "core/startup/main.h"
 #include "engine/math/random.h"
 #include "platform/os/os.h"
+#include "platform/window/msgbox.h"
 #include "wincore/inputscript.h"
 #include "wincore/winrun.h"
 
@@ -55,7 +56,8 @@ void WinMain() {
   // One instance at a time: a second copy ends at once.
   if (!plat::acquireInstanceLock(folder)) plat::exitNow(1);
 
-  seedRandom(plat::milliseconds());
+  // A headless run is a test or a replay: the same seed every time, so that it plays the same.
+  seedRandom(plat::headless() ? 1u : plat::milliseconds());
 
   snprintf(gCommandLineCopy, sizeof gCommandLineCopy, "%s", plat::commandLine());
   int argc = splitCommandLine(gCommandLineCopy, gArgs, int(sizeof gArgs / sizeof gArgs[0]));

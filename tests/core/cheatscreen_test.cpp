@@ -53,6 +53,7 @@ bool split(const char* text, std::vector<int>* words) {
 class CheatScreen : public ::testing::Test {
  protected:
   void SetUp() override {
+    savedGame_ = gGame;
     resetMenuState();
     resetInput();
     savedSound_ = gMenuSoundLinks;
@@ -73,8 +74,7 @@ class CheatScreen : public ::testing::Test {
     gCheatCodes = kCheatCodes;
     gHeroes.heroes[0] = nullptr;
     gTitleFont = savedFont_;
-    gGame.unlockedCheats = 0;
-    gGame.debugKeys = 0;
+    gGame = savedGame_;  // the screen size, the cheats and the clock as the test found them
     gMenuSoundLinks = savedSound_;
     resetMenuState();
     resetInput();
@@ -110,6 +110,7 @@ class CheatScreen : public ::testing::Test {
 
   SMenuSoundLinks savedSound_{};
   CFont* savedFont_ = nullptr;
+  CGame savedGame_;
 };
 
 TEST_F(CheatScreen, TheWheelWrapsAndTheMakersNameIsTwoWords) {

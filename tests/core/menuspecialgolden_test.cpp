@@ -176,7 +176,7 @@ TEST_F(MenuSpecialGolden, CheatWheel) {
         drawMenu();
         font_.flush();
       },
-      0x936f81a84cefad0cull, 0xd4780e34a9724666ull);
+      0x216eb06b8ba101efull, 0xde8adb06a6db1c00ull);
 }
 
 }  // namespace menuspecialgolden

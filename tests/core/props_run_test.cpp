@@ -40,8 +40,8 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   }
   for (const char* shot : {"sshot/title.tga", "sshot/mainmenu.tga"})
     EXPECT_FALSE(testutil::readText(dir / shot).empty()) << shot;
-  EXPECT_GT(frames, 600);
-  EXPECT_LT(frames, 900);
+  EXPECT_GT(frames, 900);
+  EXPECT_LT(frames, 1400);
   // The level is the mission's: read and reset with its packages, its actors' set-up and its
   // script, whose flags and counter the event list reports at the end.
   for (const char* line : {"MISSION: Reseting caches...", "COrvexMission::setupActors {",

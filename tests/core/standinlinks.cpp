@@ -1,9 +1,10 @@
-// Every test starts with the services record as the game links it (the actor layer's stand-ins,
-// the characters' and the weapons' own entries, the characters' soft-body and fire calls and the
-// set's collision; the event list's links at their defaults, whatever the test before it put
-// there), an empty scratch stack, as start-up leaves it, no projectiles or debris left from an
-// earlier test (their meshes may be gone), no menu open, no recorder holding a character, no
-// current actor of the set's pass, and the menus linked to the saved games.
+// Every test starts with the game record as the first test found it; the services record as the
+// game links it (the actor layer's stand-ins, the characters' and the weapons' own entries, the
+// characters' soft-body and fire calls and the set's collision; the event list's links at their
+// defaults, whatever the test before it put there); an empty scratch stack, as start-up leaves it;
+// no projectiles, debris or lights left from an earlier test (their meshes may be gone); no menu
+// open, no recorder holding a character, no current actor of the set's pass; and the menus linked
+// to the saved games.
 #include <gtest/gtest.h>
 
 #include "core/actors/standins.h"
@@ -19,9 +20,11 @@
 #include "core/game/vcr.h"
 #include "core/hud/levelmap.h"
 #include "core/menus/menustate.h"
+#include "core/state/game.h"
 #include "core/state/orvexactor.h"
 #include "core/state/services.h"
 #include "core/weapons/weaponlinks.h"
+#include "core/world/orvexset.h"
 #include "core/world/setcollide.h"
 #include "engine/base/scratch.h"
 
@@ -29,6 +32,9 @@ namespace standinlinks {
 
 class CStandInServices : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
+    // The game record as the first test found it: screen size, clock, flags and cheats.
+    static const CGame pristine = gGame;
+    gGame = pristine;
     gCoreServices = SCoreServices();
     linkCharacterStandIns();
     linkCharacterServices();
@@ -43,6 +49,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     gFire.reset();
     gFire.clearCounts();
     CGore::reset();  // no blood of an earlier test is drawn by a later world pass
+    gOrvexSet.clearFrameLights();  // nor its lights and projectors
     resetMenuState();
     gVcr.stop();  // no recorder holds a character of an earlier test
     gVcr.actor = nullptr;

@@ -19,7 +19,7 @@ namespace demoinput {
 // over; meanwhile the player opens the map (M), which is shot, and closes it (Esc).
 // Last the level's end: its score tally, shot, hurried through its four stages and continued; no
 // save; "Exit to Menu" ends the level, and the front end shows the main menu over the title
-// again; Esc there warns, Enter goes back to the title and Esc on the title ends the program.
+// again; Esc there warns, Yes goes back to the title and Esc on the title ends the program.
 constexpr const char* kScript =
     "# The menus: the title, New Game, Yes, Next Mission, Start Mission. The title is open behind\n"
     "# the intro's three movies (a frame a pump): its first key waits them out.\n"
@@ -137,11 +137,14 @@ constexpr const char* kScript =
     "wait 45\n"
     "80\n"
     "28\n"
-    "# Back in the front end: the main menu over the title; Esc, Enter to the title, Esc.\n"
+    "# Back in the front end: the main menu over the title; Esc warns, Yes (down, Enter) goes back\n"
+    "# to the title, Esc.\n"
     "menu 52\n"
     "wait 45\n"
     "1\n"
+    "menu 67\n"
     "wait 45\n"
+    "80\n"
     "28\n"
     "menu 1\n"
     "wait 45\n"
