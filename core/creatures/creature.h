@@ -51,6 +51,8 @@ enum : int32_t { kVictimNone = 0, kVictimFound = 1, kVictimJustLost = 2 };
 enum : int { kHurtTimer = 0, kHoldTimer = 1 };
 
 constexpr float kNoPoint = 99999.9f;
+// A destination or waypoint that was never set (or was cleared) lies at kNoPoint.
+inline bool isUnsetPoint(const CVector& p) { return p.x >= kNoPoint; }
 constexpr int kMaxCreatureBones = 16;
 
 // The values in which the creature classes differ.
@@ -153,9 +155,15 @@ class CCreature : public CCharacter {
   virtual void fallBackPoint();
   void evadingDestination(bool standStill);
   virtual void approachVictim();
+  // The approach's opening every class shares: the controls cleared, the victim's snapshot taken,
+  // the frozen rule applied; false when the creature is relaxed (it has faced its way, and the
+  // approach ends there).
+  bool openApproach();
   // Parts of the approach: with enemies frozen, in Relaxed, and the strike choice facing a found
   // victim in Chase or Attack.
   virtual void onFrozenApproach();
+  // With enemies frozen, a creature in Chase or Attack stands and relaxes.
+  void relaxFromTheHunt();
   virtual void relaxedFacing();
   virtual void chooseStrike();
   virtual void locomote(int state, float timeStep);

@@ -28,7 +28,6 @@ constexpr float kEvadeZ = 4.0f;
 constexpr float kEvadeLift = 0.25f;
 constexpr float kSearchNear = 900.0f;
 
-bool isUnset(const CVector& p) { return p.x >= kNoPoint; }
 }  // namespace creaturegoals
 
 bool CCreature::reached(const CVector& point, float halfHeight) {
@@ -146,8 +145,8 @@ void CCreature::searchDestination() {
   const CVector entry = destination;
   const bool lastSeen = searchMode == 2 || victimStatus == kVictimJustLost;
   const CVector target = lastSeen ? victimLastPosition : rememberedPoint;
-  setDestination(isUnset(target) ? position : target);
-  if (isUnset(entry)) {
+  setDestination(isUnsetPoint(target) ? position : target);
+  if (isUnsetPoint(entry)) {
     setDestination(position);
     setGoal(kGoalRelaxed);
     return;
@@ -167,10 +166,10 @@ void CCreature::searchAreaDestination() {
   if (aiTimers[kSearchAreaTimer] <= 0) {
     clearVictim();
     setGoal(kGoalRelaxed);
-    setDestination(!isUnset(destination) ? currentSearchPoint : position);
+    setDestination(!isUnsetPoint(destination) ? currentSearchPoint : position);
     return;
   }
-  if (!isUnset(destination) && !reached(destination, 3.0f)) return;
+  if (!isUnsetPoint(destination) && !reached(destination, 3.0f)) return;
   if (victim && aiTimers[kSearchAreaTimer] <= searchAreaDuration * 0.5f &&
       position.distanceSquared(victim->position) < kSearchNear) {
     setDestination(victim->position);
@@ -178,7 +177,7 @@ void CCreature::searchAreaDestination() {
   }
   CVector d;
   findSearchPoint(d, 0, 5.0f, 20.0f, pathSearch.getWalkFlags());
-  if (isUnset(d)) {
+  if (isUnsetPoint(d)) {
     currentSearchPoint.x = kNoPoint;
     clearVictim();
     setDestination(position);
@@ -211,7 +210,7 @@ void CCreature::chooseEvadePoint(float distance, float lift, bool halveWhenBlock
 void CCreature::fallBackPoint() { chooseEvadePoint(randomFloat(7.0f, 10.0f), 0.0f, true); }
 
 void CCreature::evadingDestination(bool standStill) {
-  if (creaturegoals::isUnset(destination) ||
+  if (isUnsetPoint(destination) ||
       (evadeTimer() <= 0 && isPointInReach(destination, getGoalReachDistance(), height))) {
     if (standStill) setDestination(position);
     setGoal(kGoalRelaxed);
@@ -232,10 +231,10 @@ void CCreature::chooseDestination() {
       if (ourPost) setDestination(ourPost->position);
       break;
     case kGoalPatrol: {
-      if (isUnset(entry) || reached(entry, 3.0f)) {
+      if (isUnsetPoint(entry) || reached(entry, 3.0f)) {
         CVector next;
         getNextPatrolPoint(next);
-        setDestination(isUnset(next) ? position : next);
+        setDestination(isUnsetPoint(next) ? position : next);
       }
       break;
     }
@@ -257,7 +256,7 @@ void CCreature::chooseDestination() {
       break;
     case kGoalFallBack:
       playSoundSetSound(kSoundAmbient);
-      if (isUnset(entry)) fallBackPoint();
+      if (isUnsetPoint(entry)) fallBackPoint();
       break;
     case kGoalEvading:
       evadingDestination(true);
@@ -302,7 +301,7 @@ void CCreature::startSwing(float evadeMin, float evadeMax) {
 void CCreature::steerAndFace() {
   pathSearch.destination = destination;
   bool steered = true;
-  if (creaturegoals::isUnset(destination)) {
+  if (isUnsetPoint(destination)) {
     setGoal(kGoalRelaxed);
     steered = false;
   } else if (reached(destination, 3.0f) && !isVectorNotTiny(walkStep)) {
@@ -318,7 +317,7 @@ void CCreature::steerAndFace() {
   if (!isVectorNotTiny(walkStep) && snapVictim) turnTowards(snapVictim->position);
 }
 
-void CCreature::approachVictim() {
+bool CCreature::openApproach() {
   clearAiControls();
   takeVictimSnapshot();
   if (frozenWithoutScript()) {
@@ -326,12 +325,21 @@ void CCreature::approachVictim() {
     snapStatus = kVictimNone;
     onFrozenApproach();
   }
-  if (goal == kGoalRelaxed) {
-    relaxedFacing();
-    return;
-  }
+  if (goal != kGoalRelaxed) return true;
+  relaxedFacing();
+  return false;
+}
+
+void CCreature::approachVictim() {
+  if (!openApproach()) return;
   if ((goal == kGoalChase || goal == kGoalAttack) && snapVictim && snapStatus == kVictimFound) chooseStrike();
   steerAndFace();
+}
+
+void CCreature::relaxFromTheHunt() {
+  if (goal != kGoalChase && goal != kGoalAttack) return;
+  setDestination(position);
+  setGoal(kGoalRelaxed);
 }
 
 void CCreature::onFrozenApproach() {

@@ -57,7 +57,6 @@ const SActorTypeRegistration kRegistration(&gParasiteType, "CParasite", createAc
                                            &gParasiteLoadVersion, 1, &gCharacterType, int32_t(sizeof(CParasite)));
 
 bool finite(const CVector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool isUnset(const CVector& p) { return p.x >= kNoPoint; }
 float clampTo(float v, float limit) { return std::fmax(-limit, std::fmin(limit, v)); }
 }  // namespace parasite
 
@@ -472,7 +471,7 @@ void CParasite::fly(float dt) {
       }
     } else if (doorInTheWay(destination)) {
       lastSteerPoint = position;
-    } else if (finite(destination) && !isUnset(destination)) {
+    } else if (finite(destination) && !isUnsetPoint(destination)) {
       const CVector d = destination - position;
       v = CVector(clampTo(d.x, limit), d.y, clampTo(d.z, limit));
       lastSteerPoint = waypoint;
@@ -573,7 +572,7 @@ void CParasite::chooseDestination() {
       setDestination(position);
       break;
     case kGoalEvading:
-      if (isUnset(destination)) chooseEvadeDestination();
+      if (isUnsetPoint(destination)) chooseEvadeDestination();
       break;
     default:
       break;
@@ -581,25 +580,12 @@ void CParasite::chooseDestination() {
 }
 
 void CParasite::approachVictim() {
-  clearAiControls();
-  takeVictimSnapshot();
-  if (frozenWithoutScript()) {
-    snapVictim = nullptr;
-    snapStatus = kVictimNone;
-    if (goal == kGoalChase || goal == kGoalAttack) {
-      setDestination(position);
-      setGoal(kGoalRelaxed);
-    }
-  }
-  if (goal == kGoalRelaxed) {
-    turnToSnapshot();
-    return;
-  }
+  if (!openApproach()) return;
   if (goal == kGoalAttack && snapVictim && snapStatus == kVictimFound && !onFire && shotLife <= 0 &&
       shotCooldown <= 0 && facingVictim() && attackLineClear() && snapDistance <= getAttackRange())
     setRequest(&controls, kShotRequest);
   pathSearch.destination = destination;
-  if (parasite::isUnset(destination)) {
+  if (isUnsetPoint(destination)) {
     setGoal(kGoalRelaxed);
     return;
   }

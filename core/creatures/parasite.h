@@ -78,6 +78,7 @@ class CParasite : public CCreature {
   void updateGoal() override;
   void chooseDestination() override;
   void approachVictim() override;
+  void onFrozenApproach() override { relaxFromTheHunt(); }
   void die(SDamage* damage) override;
 
  private:

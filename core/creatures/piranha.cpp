@@ -33,7 +33,6 @@ constexpr float kIgniteFlee = 10.0f;
 const SActorTypeRegistration kRegistration(&gPiranhaType, "CPiranha", createActorOf<CPiranha>, &gPiranhaLoadVersion, 1,
                                            &gCharacterType, int32_t(sizeof(CPiranha)));
 
-bool isUnset(const CVector& p) { return p.x >= kNoPoint; }
 }  // namespace piranha
 
 // clang-format off
@@ -60,7 +59,7 @@ bool CPiranha::setup(char* errorText, CStrList* messages) {
   writheTimer = 0;
   if (!CCreature::setup(errorText, messages)) return false;
   maxHitPoints = maximum;
-  if (piranha::isUnset(homePosition)) homePosition = position;
+  if (isUnsetPoint(homePosition)) homePosition = position;
   return true;
 }
 
@@ -185,7 +184,7 @@ void CPiranha::chooseDestination() {
     case kGoalEvading:
       if (doorBumped)
         setDestination(homePosition);
-      else if (piranha::isUnset(destination))
+      else if (isUnsetPoint(destination))
         chooseEvadePoint();
       break;
     case kGoalRelaxed:
@@ -197,23 +196,10 @@ void CPiranha::chooseDestination() {
 }
 
 void CPiranha::approachVictim() {
-  clearAiControls();
-  takeVictimSnapshot();
-  if (frozenWithoutScript()) {
-    snapVictim = nullptr;
-    snapStatus = kVictimNone;
-    if (goal == kGoalChase || goal == kGoalAttack) {
-      setDestination(position);
-      setGoal(kGoalRelaxed);
-    }
-  }
-  if (goal == kGoalRelaxed) {
-    turnToSnapshot();
-    return;
-  }
+  if (!openApproach()) return;
   if ((goal == kGoalChase || goal == kGoalAttack) && snapVictim && snapStatus == kVictimFound) chooseStrike();
   pathSearch.destination = destination;
-  if (piranha::isUnset(destination)) {
+  if (isUnsetPoint(destination)) {
     setGoal(kGoalRelaxed);
     return;
   }

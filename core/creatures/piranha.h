@@ -38,6 +38,7 @@ class CPiranha : public CCreature {
   void updateGoal() override;
   void chooseDestination() override;
   void approachVictim() override;
+  void onFrozenApproach() override { relaxFromTheHunt(); }
   void chooseStrike() override;
   void locomote(int state, float timeStep) override;
   void die(SDamage* damage) override { standardDeath(damage, false); }

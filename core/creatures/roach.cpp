@@ -51,7 +51,6 @@ constexpr int32_t kFirstDeadPose = 11;
 const SActorTypeRegistration kRegistration(&gRoachType, "CRoach", createActorOf<CRoach>, &gRoachLoadVersion, 1,
                                            &gCharacterType, int32_t(sizeof(CRoach)));
 
-bool isUnset(const CVector& p) { return p.x >= kNoPoint; }
 }  // namespace roach
 
 // Its dying states 8 to 10 lead to the dead poses 11 to 13.
@@ -244,7 +243,7 @@ void CRoach::chooseDestination() {
       CCreature::chooseDestination();
       break;
     case kGoalEvading:
-      if (roach::isUnset(destination)) chooseEvadePoint();
+      if (isUnsetPoint(destination)) chooseEvadePoint();
       break;
     default:
       break;
@@ -255,7 +254,7 @@ void CRoach::chooseDestination() {
 
 bool CRoach::steer() {
   pathSearch.destination = destination;
-  if (roach::isUnset(destination)) return false;
+  if (isUnsetPoint(destination)) return false;
   if (reached(destination, 3.0f) && !isVectorNotTiny(walkStep)) {
     steerVector = CVector(0, 0, 0);
   } else if (steerToDestination(true, 0.1f) == -1) {
@@ -266,25 +265,17 @@ bool CRoach::steer() {
   return true;
 }
 
+void CRoach::relaxedFacing() {
+  // Relaxed, it feeds: on to the item it chose, or at it once within reach.
+  if (!targetItem) return;
+  if (isPointInReach(targetItem.get()->position, roach::kFeedReach, 3.0f))
+    setRequest(&controls, kFeedRequest);
+  else
+    steer();
+}
+
 void CRoach::approachVictim() {
-  clearAiControls();
-  takeVictimSnapshot();
-  if (frozenWithoutScript()) {
-    snapVictim = nullptr;
-    snapStatus = kVictimNone;
-    if (goal == kGoalChase || goal == kGoalAttack) {
-      setDestination(position);
-      setGoal(kGoalRelaxed);
-    }
-  }
-  if (goal == kGoalRelaxed) {
-    if (!targetItem) return;
-    if (isPointInReach(targetItem.get()->position, roach::kFeedReach, 3.0f))
-      setRequest(&controls, kFeedRequest);
-    else
-      steer();
-    return;
-  }
+  if (!openApproach()) return;
   if ((goal == kGoalChase || goal == kGoalAttack) && snapVictim && snapStatus == kVictimFound) chooseStrike();
   if (!steer()) setGoal(kGoalRelaxed);
   if (!isVectorNotTiny(walkStep) && snapVictim) turnTowards(snapVictim->position);

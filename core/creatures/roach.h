@@ -46,6 +46,8 @@ class CRoach : public CCreature {
   void updateGoal() override;
   void chooseDestination() override;
   void approachVictim() override;
+  void onFrozenApproach() override { relaxFromTheHunt(); }
+  void relaxedFacing() override;
   void chooseStrike() override;
   void locomote(int state, float timeStep) override;
   void die(SDamage* damage) override;

@@ -51,7 +51,6 @@ constexpr int kWaitState = 2, kJumpState = 5, kAttackState = 6, kStunState = 7;
 const SActorTypeRegistration kRegistration(&gSwarmType, "CSwarm", createActorOf<CSwarm>, &gSwarmLoadVersion,
                                            kSwarmLatestVersion, &gCharacterType, int32_t(sizeof(CSwarm)));
 
-bool isUnset(const CVector& p) { return p.x >= kNoPoint; }
 float sign(float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
 }  // namespace swarm
 
@@ -477,7 +476,7 @@ void CSwarm::updateGoal() {
 
 void CSwarm::fallBack() {
   using namespace swarm;
-  if (!isUnset(destination)) return;
+  if (!isUnsetPoint(destination)) return;
   if (position.y - collisionProbe() <= kEvadeMaxHeight) {
     CCharacter* h = hero();
     const float away = sign(position.x - (h ? h->position.x : position.x));
@@ -510,7 +509,7 @@ void CSwarm::chooseDestination() {
       fallBack();
       break;
     case kGoalEvading:
-      if (isUnset(destination))
+      if (isUnsetPoint(destination))
         setGoal(kGoalRelaxed);
       else if (evadeTimer() <= 0 && isPointInReach(destination, getGoalReachDistance(), height))
         setGoal(kGoalRelaxed);
@@ -555,21 +554,11 @@ void CSwarm::locomote(int m, float dt) {
 
 // The pattern's approach, steering toward the destination without fleeing in every goal.
 void CSwarm::approachVictim() {
-  clearAiControls();
-  takeVictimSnapshot();
-  if (frozenWithoutScript()) {
-    snapVictim = nullptr;
-    snapStatus = kVictimNone;
-    onFrozenApproach();
-  }
-  if (goal == kGoalRelaxed) {
-    relaxedFacing();
-    return;
-  }
+  if (!openApproach()) return;
   if ((goal == kGoalChase || goal == kGoalAttack) && snapVictim && snapStatus == kVictimFound) chooseStrike();
   pathSearch.destination = destination;
   bool steered = true;
-  if (swarm::isUnset(destination)) {
+  if (isUnsetPoint(destination)) {
     setGoal(kGoalRelaxed);
     steered = false;
   } else if (reached(destination, 3.0f) && !isVectorNotTiny(walkStep)) {
