@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     SDamage hit;
     hit.init();
-    hit.hitPoint = curtain.pointCount > 0 ? curtain.points[curtain.pointCount / 2].local : CVector(0, 0, 0);
-    hit.force = CVector(0, 0, 1);
+    hit.hitPointLocal = curtain.pointCount > 0 ? curtain.points[curtain.pointCount / 2].local : CVector(0, 0, 0);
+    hit.push = CVector(0, 0, 1);
     curtain.onDamage(&hit);
   });
   gCurtainLoadVersion = kCurtainLatestVersion;

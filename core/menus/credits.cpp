@@ -42,7 +42,7 @@ void startRollFrame() {
   CMini3D::clear(kClearColour);
   CMini3D::setViewport(0.0f, 0.0f, width, height);
   const CVector origin(0.0f, 0.0f, 0.0f);
-  const CEulerAngles level(0.0f, 0.0f, 0.0f);
+  const CEulerAngles level{0.0f, 0.0f, 0.0f};
   CMini3D::setCameraPosition(&origin);
   CMini3D::setCameraAngles(&level);
   CMini3D::setZoom(1.0f);
