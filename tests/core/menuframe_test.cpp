@@ -41,6 +41,7 @@ class MenuFrame : public testing::Test {
     gDisplay.width = 640;
     CMini3D::setAlphaBlendEnabled(0);
     CMini3D::setBlendMode(kBlendModeAlpha);
+    CMini3D::setCullMode(0);  // the frames draw both faces whatever an earlier drawing left
     highlight_.set(0.0f, 1.0f, 1.0f, CHUDTimer::kPingPong);
     gMenuFrameHighlight = &highlight_;
   }

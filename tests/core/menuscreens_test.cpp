@@ -50,6 +50,7 @@ class MenuScreens : public ::testing::Test {
   void SetUp() override {
     resetMenuState();
     savedDevices = gStorageDeviceCount;
+    savedRoot = gMission.rootName;
   }
   void TearDown() override {
     resetMenuState();
@@ -57,6 +58,7 @@ class MenuScreens : public ::testing::Test {
     gQuickSave.valid = 0;
     gStorageDeviceCount = savedDevices;
     gGame.activeController[0] = 0;
+    snprintf(gMission.rootName, sizeof gMission.rootName, "%s", savedRoot.c_str());  // the last area closes menus
   }
   // The world a screen reads, and a menu of three stacked entries over which it opens.
   void arrange(const SWorld& w) {
@@ -84,6 +86,7 @@ class MenuScreens : public ::testing::Test {
   }
   SMenuState& m = gMenuState;
   int savedDevices = 0;
+  std::string savedRoot;
   int heroStandIn = 0;  // only its address is read
 };
 
