@@ -11,9 +11,11 @@
 
 namespace {
 
-// The event log without the motion signals the models send (footsteps, strikes): the arena's
-// creatures choose their moves by chance, so where in the fight each step falls varies from run to
-// run; every other event (props, triggers, flags, timers, counters) is the hero's doing and comes
+// The event log up to the demo timer's end, without the motion signals the models send
+// (footsteps, strikes). The arena's fight goes differently from run to run (the sentry turrets and
+// the characters' speech wait on sounds, whose thread runs on the real clock), so where each step
+// falls varies, and so does what the fight leaves for the level's last frames; every other event
+// up to the timer's end (props, triggers, flags, timers, counters) is the hero's doing and comes
 // in the same frame.
 std::string withoutMotionSignals(const std::string& log) {
   std::string kept;
@@ -23,6 +25,7 @@ std::string withoutMotionSignals(const std::string& log) {
     end = end == std::string::npos ? log.size() : end + 1;
     const std::string line = log.substr(at, end - at);
     if (line.find(" event SIGNAL") == std::string::npos) kept += line;
+    if (line.find(" timer demoTimer done") != std::string::npos) break;
     at = end;
   }
   return kept;
