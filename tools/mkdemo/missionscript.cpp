@@ -45,6 +45,7 @@ constexpr const char* kSource =
     "wait(22.5)\n"
     "vcrStop()\n"
     "letterbox(true)\n"
+    "warpTo(hero, finaleTrigger)\n"
     "walkTo($, finaleMark, 0.5)\n"
     "waitFor(reachedDest($))\n"
     "dbSay(HERO_HELLO)\n"
