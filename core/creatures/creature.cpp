@@ -278,21 +278,7 @@ void CCreature::process(float dt) {
       locomote(m, dt);
       break;
     default:
-      switch (scriptWalkState) {
-        case kWalkDone:
-        case kWalkEnded:
-          scriptWalkDest = nullptr;
-          clearCharacterControls(&controls);
-          break;
-        case kWalkWalking:
-          setRequest(&controls, kWalkRequest);
-          break;
-        case kWalkFailed:
-          debugPrintf("%s confused while walking to scriptDest!\n", name);
-          break;
-        default:
-          break;
-      }
+      followScriptWalk();
       locomote(m, dt);
       break;
   }
@@ -398,6 +384,24 @@ void CCreature::dieWithType(int32_t type) {
 }
 
 // --- Damage and death -----------------------------------------------------------------------
+
+void CCreature::followScriptWalk() {
+  switch (scriptWalkState) {
+    case kWalkDone:
+    case kWalkEnded:
+      scriptWalkDest = nullptr;
+      clearCharacterControls(&controls);
+      break;
+    case kWalkWalking:
+      setRequest(&controls, kWalkRequest);
+      break;
+    case kWalkFailed:
+      debugPrintf("%s confused while walking to scriptDest!\n", name);
+      break;
+    default:
+      break;
+  }
+}
 
 int CCreature::flinchState() { return getPostureClass() != 0 ? 7 : 6; }
 

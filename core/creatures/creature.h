@@ -159,6 +159,8 @@ class CCreature : public CCharacter {
   // the frozen rule applied; false when the creature is relaxed (it has faced its way, and the
   // approach ends there).
   bool openApproach();
+  // A scripted walk's controls: walking on, or cleared once it is done or ended.
+  void followScriptWalk();
   // Parts of the approach: with enemies frozen, in Relaxed, and the strike choice facing a found
   // victim in Chase or Attack.
   virtual void onFrozenApproach();

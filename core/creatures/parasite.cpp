@@ -252,21 +252,7 @@ void CParasite::runControl(float dt) {
       return;
     }
     default:
-      switch (scriptWalkState) {
-        case kWalkDone:
-        case kWalkEnded:
-          scriptWalkDest = nullptr;
-          clearCharacterControls(&controls);
-          break;
-        case kWalkWalking:
-          setRequest(&controls, kWalkRequest);
-          break;
-        case kWalkFailed:
-          debugPrintf("%s confused while walking to scriptDest!\n", name);
-          break;
-        default:
-          break;
-      }
+      followScriptWalk();
       requestState(startShot(takeRequest(&controls, kShotRequest)) ? kShot : kHover);
       return;
   }

@@ -218,21 +218,7 @@ void CSwarm::process(float dt) {
       locomote(m, dt);
       break;
     default:
-      switch (scriptWalkState) {
-        case kWalkDone:
-        case kWalkEnded:
-          scriptWalkDest = nullptr;
-          clearCharacterControls(&controls);
-          break;
-        case kWalkWalking:
-          setRequest(&controls, kWalkRequest);
-          break;
-        case kWalkFailed:
-          debugPrintf("%s confused while walking to scriptDest!\n", name);
-          break;
-        default:
-          break;
-      }
+      followScriptWalk();
       locomote(m, dt);
       break;
   }
