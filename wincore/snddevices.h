@@ -38,7 +38,8 @@ class CBlockSoundDevice : public SoundDevice {
   std::vector<uint8_t> block_;
 };
 
-// Takes blocks as fast as a loudspeaker would; keeps them when it has a file to write.
+// Takes blocks as fast as a loudspeaker would, by the sound clock; keeps them when it has a file
+// to write.
 class CPacedSoundDevice : public CBlockSoundDevice {
  public:
   explicit CPacedSoundDevice(const char* capturePath = nullptr);
@@ -58,7 +59,8 @@ class CPacedSoundDevice : public CBlockSoundDevice {
   std::string path_;
   std::vector<uint8_t> captured_;
   bool running_ = false;
-  int64_t startNs_ = 0;
+  uint32_t lastTicks_ = 0;
+  int64_t elapsedTicks_ = 0;
   int64_t taken_ = 0;
 };
 

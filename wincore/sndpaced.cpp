@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -13,11 +12,6 @@
 namespace {
 
 CPacedSoundDevice* gCapture = nullptr;
-
-int64_t nowNs() {
-  using namespace std::chrono;
-  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -35,7 +29,8 @@ CPacedSoundDevice::~CPacedSoundDevice() {
 }
 
 int CPacedSoundDevice::start() {
-  startNs_ = nowNs();
+  lastTicks_ = soundTicks();
+  elapsedTicks_ = 0;
   taken_ = 0;
   running_ = true;
   if (!startSoundThread(blockSeconds() / 2)) {
@@ -52,7 +47,11 @@ int CPacedSoundDevice::stop() {
 
 int CPacedSoundDevice::poll() {
   if (!running_ || !paced || blockFrames_ <= 0) return 1;
-  int64_t due = (nowNs() - startNs_) * hz_ / 1000000000 / blockFrames_ - taken_;
+  // The sound clock paces the blocks: the program timer, or the clock a headless run drives.
+  const uint32_t now = soundTicks();
+  elapsedTicks_ += uint32_t(now - lastTicks_);
+  lastTicks_ = now;
+  int64_t due = elapsedTicks_ * hz_ / kSoundTicksPerSecond / blockFrames_ - taken_;
   // After a long stall the blocks missed are dropped, not mixed in a burst.
   if (due > 8) {
     taken_ += due - 8;

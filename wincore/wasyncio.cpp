@@ -79,7 +79,10 @@ void initAsyncIO() {
   while (gAsyncRunState.load() == kRunStarting) sleepSeconds(kWaitStep);
 }
 
-int32_t queueAsyncRead(SFileInfo* info, int32_t offset, int32_t size, void* buffer) {
+namespace {
+
+// Fills a free slot with the request in the given state; its handle, or 0 when refused.
+int32_t claimSlot(SFileInfo* info, int32_t offset, int32_t size, void* buffer, int32_t state) {
   if (!info || offset < 0 || size < 0 || (size > 0 && !buffer)) return 0;
   if (int64_t(offset) + size > info->size) return 0;
   int64_t absolute = int64_t(info->offset) + offset;
@@ -93,11 +96,26 @@ int32_t queueAsyncRead(SFileInfo* info, int32_t offset, int32_t size, void* buff
     r.offset = int32_t(absolute);
     r.size = size;
     r.buffer = buffer;
-    r.state.store(kAsyncQueued);
+    r.state.store(state);
     handle = i;
     break;
   }
   unlockMutex(gAsyncMutex);
+  return handle;
+}
+
+}  // namespace
+
+int32_t queueAsyncRead(SFileInfo* info, int32_t offset, int32_t size, void* buffer) {
+  return claimSlot(info, offset, size, buffer, kAsyncQueued);
+}
+
+int32_t queueImmediateRead(SFileInfo* info, int32_t offset, int32_t size, void* buffer) {
+  int32_t handle = claimSlot(info, offset, size, buffer, kAsyncReading);
+  if (handle) {
+    SAsyncRead& r = gAsyncReads[handle];
+    r.state.store(readRange(r) ? kAsyncDone : kAsyncFailed);
+  }
   return handle;
 }
 

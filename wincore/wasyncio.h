@@ -31,6 +31,9 @@ constexpr int kAsyncReadSlots = 32;
 void initAsyncIO();
 // 0 when the range goes beyond the file or no slot is free.
 int32_t queueAsyncRead(SFileInfo* info, int32_t offset, int32_t size, void* buffer);
+// The same request read at once, in the caller: done or failed on return, so that a run that must
+// play alike never waits on the disk's timing. Needs no reader thread.
+int32_t queueImmediateRead(SFileInfo* info, int32_t offset, int32_t size, void* buffer);
 // -1 for a handle outside 1..31.
 int32_t getAsyncReadState(int32_t handle);
 // Waits while the request is being read, then frees the slot; a queued request is dropped.

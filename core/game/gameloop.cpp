@@ -24,12 +24,8 @@ namespace gameloop {
 void runStep(const char*, void (*step)()) { step(); }
 void present() { CMini3D::present(); }
 
-// QUELMAR_HEADLESS_FRAMES bounds a headless run to that many frames, stepped without pacing by a
-// clock that moves 1/30 s each frame; the run then leaves the level as if the player quit.
-constexpr uint32_t kHeadlessFrameTicks = 39322;
-uint32_t gHeadlessTicks = 0;
-uint32_t headlessClock() { return gHeadlessTicks += kHeadlessFrameTicks; }
-
+// QUELMAR_HEADLESS_FRAMES bounds a headless run to that many frames, stepped without pacing; the
+// run then leaves the level as if the player quit.
 int32_t askedHeadlessFrames() {
   if (!plat::headless()) return -1;
   const char* text = getenv("QUELMAR_HEADLESS_FRAMES");
@@ -39,8 +35,8 @@ int32_t askedHeadlessFrames() {
   return (*end == 0 && frames > 0 && frames <= 100000) ? int32_t(frames) : -1;
 }
 
-// A headless run that names no bound plays gHeadlessDefaultFrames frames on the real clock, each
-// frame paced to 1/30 s as a display would (there is none to wait on).
+// A headless run that names no bound plays gHeadlessDefaultFrames frames, each paced to 1/30 s as a
+// display would (there is none to wait on). Either way a headless level runs on the headless clock.
 constexpr double kPacedFrameSeconds = 1.0 / 30.0;
 
 bool scriptEnded() { return gScript && gScript->ended; }
@@ -57,11 +53,10 @@ bool CGame::gameLoop() {
   startGameLoopLevel();
   gLoop.framesLeft = gameloop::askedHeadlessFrames();
   const bool stepped = gLoop.framesLeft > 0;
-  if (stepped) {
-    setFrameClock(gameloop::headlessClock);
+  if (plat::headless()) {
+    setFrameClock(stepHeadlessClock);
     resetFrameTimer();
-  } else if (plat::headless() && gHeadlessDefaultFrames > 0) {
-    gLoop.framesLeft = gHeadlessDefaultFrames;
+    if (!stepped && gHeadlessDefaultFrames > 0) gLoop.framesLeft = gHeadlessDefaultFrames;
   }
   const bool paced = gLoop.framesLeft > 0 && !stepped;
   gLoop.running = true;
@@ -98,10 +93,11 @@ bool CGame::gameLoop() {
     gLoop.diskAccessWarning = true;
     gWarnSyncDiskAccess = 1;
     updateFrameTime();
+    gSound.serviceFrame();
   }
   gLoop.running = false;
   leaveGameLoop();
-  if (stepped) setFrameClock(nullptr);
+  if (plat::headless()) setFrameClock(nullptr);
   if (gRenderReady) showBitmap("menu_background_ingame.tif", 0.1f);
   debugPrintf("} CGame::gameLoop()\n");
   return gLoop.levelEnded;

@@ -63,16 +63,12 @@ void reloadTextures() {
 
 void rollCredits() { gGame.rollCredits(); }
 
-// A headless run's own clock: 1/30 s a frame.
-constexpr uint32_t kHeadlessFrameTicks = 39322;
 constexpr int kHeadlessUnscriptedFrames = 3;
-uint32_t gHeadlessTicks = 0;
 int gUnscriptedFrames = 0;
-uint32_t headlessClock() { return gHeadlessTicks += kHeadlessFrameTicks; }
 
 // Play may have put the real clock back: each loop top takes the headless one again.
 void beginHeadlessTurn() {
-  if (plat::headless()) setFrameClock(headlessClock);
+  if (plat::headless()) setFrameClock(stepHeadlessClock);
 }
 
 void endHeadlessFrame() {
@@ -135,6 +131,7 @@ bool frame(int32_t* result) {
   CMini3D::beginScene();
   CMini3D::clear(0x13);
   gGame.updateFrameTime();
+  gSound.serviceFrame();
   *result = updateMenu();
   drawMenu();
   gGame.drawIdleDim();

@@ -6,6 +6,7 @@
 
 #include "core/sound/soundworld.h"
 #include "core/state/dfont.h"
+#include "core/state/game.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
@@ -16,6 +17,7 @@
 #include "engine/sound/sampletable.h"
 #include "engine/sound/sndlock.h"
 #include "engine/sound/sndmain.h"
+#include "platform/window/msgbox.h"
 #include "wincore/snddevices.h"
 #include "wincore/wasyncio.h"
 #include "wincore/winrun.h"
@@ -78,10 +80,15 @@ void resetGameSoundState() {
 }
 
 void CSound::init() {
-  // The sample streams read through the background file reader.
+  // The sample streams read through the background file reader. A headless run is a test or a
+  // replay and must play alike every time: its sound runs on the headless clock without a thread
+  // of its own, serviced once a frame, and its streams read at once.
   static const SAsyncReadFunctions reader = {queueAsyncRead, getAsyncReadState, releaseAsyncRead};
-  setAsyncReadFunctions(&reader);
-  setSoundTimer(readTimer);
+  static const SAsyncReadFunctions readerAtOnce = {queueImmediateRead, getAsyncReadState, releaseAsyncRead};
+  const bool headless = plat::headless();
+  setAsyncReadFunctions(headless ? &readerAtOnce : &reader);
+  setSoundTimer(headless ? readHeadlessClock : readTimer);
+  setSoundThreadless(headless);
   registerSoundDevices();
   initSound();
   cacheSizeKB = 8192;
@@ -95,6 +102,10 @@ void CSound::init() {
   setSfxChannelVol(kSoundChannelMusic, 0.3f * kVolumeScale);
   updateChannelVolumes();
   started_ = true;
+}
+
+void CSound::serviceFrame() {
+  if (isSoundThreadless()) pollSound();
 }
 
 void CSound::setDefaultOutputMode() {

@@ -33,6 +33,8 @@ class CSound {
   // mixes in hardware.
   void setDefaultOutputMode();
   void updateChannelVolumes();
+  // Each frame of every loop: services the sound when it has no thread of its own (headless runs).
+  void serviceFrame();
 
   // ---- Starts; each returns the sound handle, 0 when nothing started.
   // The parser behind every start: posSource, when given, is followed for the voice's life.

@@ -1,6 +1,7 @@
 // The game's frame time: measured once at the end of each frame, it fixes the step of the next.
 // The unscaled step feeds the input layer, the scaled one the game, the HUD ramps and the
 // material clock.
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -12,6 +13,9 @@ int32_t gFrameTicks = kDefaultFrameUnits;
 namespace frametime {
 
 FrameClock gClock = nullptr;
+
+constexpr uint32_t kHeadlessFrameTicks = 39322;  // 1/30 s
+std::atomic<uint32_t> gHeadlessTicks{0};
 
 uint32_t readClock() { return gClock ? gClock() : readTimer(); }
 
@@ -28,6 +32,9 @@ void waitBriefly(int32_t unitsLeft) {
 }  // namespace frametime
 
 void setFrameClock(FrameClock clock) { frametime::gClock = clock; }
+
+uint32_t stepHeadlessClock() { return frametime::gHeadlessTicks += frametime::kHeadlessFrameTicks; }
+uint32_t readHeadlessClock() { return frametime::gHeadlessTicks.load(); }
 
 void CGame::resetFrameTimer() {
   lastTicks = frametime::readClock();

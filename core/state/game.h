@@ -166,6 +166,12 @@ extern int32_t gFrameTicks;
 using FrameClock = uint32_t (*)();
 void setFrameClock(FrameClock clock);
 
+// A headless run's clock: 1/30 s a frame, one clock for every loop (front end, level, pictures),
+// so that a run plays alike on any machine. stepHeadlessClock is a FrameClock: each call is one
+// frame. readHeadlessClock reads it unchanged; it is safe from any thread.
+uint32_t stepHeadlessClock();
+uint32_t readHeadlessClock();
+
 // The self-destruct countdown: 90 s down to 0, once; the game loop runs it.
 extern CHUDTimer gSelfDestructTimer;
 

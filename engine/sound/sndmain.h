@@ -122,6 +122,10 @@ void flushSfxChanges(bool force);
 bool startSoundThread(double period);
 bool killSoundThread();
 bool isSoundThreadRunning();
+// Threadless: startSoundThread starts no thread and the program calls pollSound itself, once a
+// frame, so that sound keeps step with a clock the program drives. Set before the output starts.
+void setSoundThreadless(bool threadless);
+bool isSoundThreadless();
 void pollSound();
 void pollSoundSync();
 // One service pass as the polling thread runs it (skipped within 1/15 s of the last one).

@@ -30,6 +30,7 @@ uint32_t gLastFlush = 0;
 uint32_t gLastService = 0;
 uint32_t gLastVoicePass = 0;
 
+bool gThreadless = false;
 std::atomic<bool> gThreadRunning{false};
 std::atomic<bool> gThreadKill{false};
 double gThreadPeriod = 0.1;
@@ -146,6 +147,8 @@ bool waitFor(bool running) {
 }  // namespace
 
 bool isSoundThreadRunning() { return gThreadRunning; }
+void setSoundThreadless(bool threadless) { gThreadless = threadless; }
+bool isSoundThreadless() { return gThreadless; }
 
 bool killSoundThread() {
   if (!gThread.joinable() && !gThreadRunning) return true;
@@ -161,6 +164,7 @@ bool killSoundThread() {
 bool startSoundThread(double period) {
   if (!killSoundThread()) return false;
   gThreadPeriod = std::max(period, 0.002);
+  if (gThreadless) return true;
   gThreadKill = false;
   try {
     gThread = std::thread(threadMain);

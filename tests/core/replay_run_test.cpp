@@ -1,7 +1,8 @@
 // Replays of the demo level in headless runs of the built game: the run the input script plays,
 // the same run played by the demo's recording, and a replay of the first run's own capture write
-// the same event log, frame by frame (but for the models' motion signals, which the creatures'
-// chance moves shift). Each test plays the input script's run first.
+// the same event log, frame by frame (but for the models' motion signals: the keys and the
+// recording move the hero's limbs a little differently). Each test plays the input script's run
+// first.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,12 +12,9 @@
 
 namespace {
 
-// The event log up to the demo timer's end, without the motion signals the models send
-// (footsteps, strikes). The arena's fight goes differently from run to run (the sentry turrets and
-// the characters' speech wait on sounds, whose thread runs on the real clock), so where each step
-// falls varies, and so does what the fight leaves for the level's last frames; every other event
-// up to the timer's end (props, triggers, flags, timers, counters) is the hero's doing and comes
-// in the same frame.
+// The whole event log without the motion signals the models send (footsteps, strikes). A headless
+// run plays alike every time, so every other event (props, triggers, flags, timers, counters, the
+// arena fight and what it leaves for the level's last frames) comes in the same frame.
 std::string withoutMotionSignals(const std::string& log) {
   std::string kept;
   size_t at = 0;
@@ -25,7 +23,6 @@ std::string withoutMotionSignals(const std::string& log) {
     end = end == std::string::npos ? log.size() : end + 1;
     const std::string line = log.substr(at, end - at);
     if (line.find(" event SIGNAL") == std::string::npos) kept += line;
-    if (line.find(" timer demoTimer done") != std::string::npos) break;
     at = end;
   }
   return kept;

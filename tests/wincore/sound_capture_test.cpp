@@ -211,6 +211,38 @@ TEST_F(SoundCapture, ThreadRunsWhileOutputDoes) {
   EXPECT_NE(log().find("SOUND: Polling thread exiting\n"), std::string::npos);
 }
 
+uint32_t gSteppedTicks = 0;
+uint32_t steppedTicks() { return gSteppedTicks; }
+
+// Without a thread the program services the sound itself, and the blocks follow its clock alone:
+// a one-shot ends after the same number of frames however fast they come.
+TEST_F(SoundCapture, ThreadlessOutputKeepsStepWithItsClock) {
+  addSound("shot", kRate / 10, 0.5f);  // 0.1 s
+  gSteppedTicks = 0;
+  setSoundTimer(steppedTicks);
+  setSoundThreadless(true);
+  ASSERT_EQ(openSoundDevice(), 1);
+  CPacedSoundDevice* d = getCaptureSoundDevice();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(startSoundOutput(), 1);
+  EXPECT_FALSE(isSoundThreadRunning());
+  loadTable();  // opening empties the cache
+  const uint32_t shot = playSfx("shot");
+  ASSERT_NE(shot, 0u);
+  int frames = 0;
+  for (; frames < 30 && isSfxActive(shot); frames++) {
+    gSteppedTicks += kSoundTicksPerSecond / 30;
+    pollSound();
+  }
+  const double seconds = double(d->captured().size()) / 4 / kRate;
+  EXPECT_NEAR(seconds, frames / 30.0, double(d->blockFrames()) / kRate);
+  EXPECT_GE(frames, 3);  // at least the shot's 0.1 s
+  EXPECT_LE(frames, 3 + int(std::ceil(30.0 * 2 * d->blockFrames() / kRate)));
+  stopSoundOutput();
+  setSoundThreadless(false);
+  setSoundTimer(nullptr);
+}
+
 TEST_F(SoundCapture, SdlOutputThroughTheDiskDriver) {
   const std::string raw = work / "sdl.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
