@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "core/hud/chudpoly.h"
+#include "core/hud/levelmap.h"
 #include "core/menus/menu.h"
 #include "core/menus/menudrawlocal.h"
 #include "core/menus/menusound.h"
@@ -17,7 +18,7 @@
 #include "engine/draw/mini3d.h"
 
 FMenuDrawStep gMenuDrawSaveSlotFrames = nullptr;
-FMenuDrawStep gMenuDrawLevelMap = nullptr;
+FMenuDrawStep gMenuDrawLevelMap = [](SMenuDrawLayout*) { gLevelMap.draw(); };
 FMenuDrawStep gMenuDrawScreenBeforeRows = nullptr;
 FMenuDrawStep gMenuDrawSaveSlotRow = nullptr;
 FMenuDrawStep gMenuDrawScoreRow = nullptr;

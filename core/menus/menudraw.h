@@ -29,7 +29,7 @@ using FMenuDrawStep = void (*)(SMenuDrawLayout* layout);
 
 // Unset hooks draw nothing.
 extern FMenuDrawStep gMenuDrawSaveSlotFrames;   // menu 16, before the title box
-extern FMenuDrawStep gMenuDrawLevelMap;         // menu 50, after the title box
+extern FMenuDrawStep gMenuDrawLevelMap;         // menu 50, after the title box: the map's own draw
 extern FMenuDrawStep gMenuDrawScreenBeforeRows; // menus 62 and 63, before row 0
 extern FMenuDrawStep gMenuDrawSaveSlotRow;      // menu 16, in place of each row's label
 extern FMenuDrawStep gMenuDrawScoreRow;         // menu 63, in place of each row

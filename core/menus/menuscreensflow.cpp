@@ -13,6 +13,7 @@
 #include "core/menus/menusave.h"
 #include "core/menus/menusliders.h"
 #include "core/menus/menusound.h"
+#include "core/menus/menuupdate.h"
 #include "core/menus/menustate.h"
 #include "core/state/game.h"
 #include "engine/base/newmsg.h"
@@ -122,6 +123,8 @@ void buildLevelMapScreen() {
   gMenuState.menuInGame = 1;
   playMapSound(0);
   addActionItem(0, translateMessage(""), nullptr);
+  // The map's first step as the screen opens: the whole map, and the end of the "UPDATE" blink.
+  if (gMenuLevelMapUpdate) gMenuLevelMapUpdate();
 }
 
 void buildPlaceholder() { item(0, "Under Construction"); }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/hud/levelmap.h"
 #include "core/menus/frontend.h"
 #include "core/menus/menu.h"
 #include "core/menus/menubuild.h"
@@ -143,7 +144,7 @@ int32_t runCommand(int32_t command) {
 }  // namespace menuupdate
 
 SMenuUpdateState gMenuUpdate;
-void (*gMenuLevelMapUpdate)() = nullptr;
+void (*gMenuLevelMapUpdate)() = [] { gLevelMap.update(); };
 
 int32_t firstStorageDevice() { return gStorageDeviceCount > 0 ? gStorageDevices[0].id : -1; }
 

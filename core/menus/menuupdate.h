@@ -44,8 +44,8 @@ struct SMenuUpdateState {
 };
 extern SMenuUpdateState gMenuUpdate;
 
-// Where the update reaches the level map's per-frame scrolling and zooming (menu 50); empty
-// until the map screen sets it.
+// The level map's per-frame scrolling and zooming with its sounds (menu 50): the map's own update
+// unless replaced. The map screen's build takes the first step through it too.
 extern void (*gMenuLevelMapUpdate)();
 
 // The item action table's one entry: runs the row of `code` for `command` and returns its result
