@@ -51,8 +51,6 @@ void addPowerupMessage(int kind, const char* text, COrvexActor* source) {
   COverlay::addPowerupMessage(gHUDMessages, kind, text, source);
 }
 int32_t savedWeaponPowerLevel() { return gCurrentSave.weaponLevel; }
-void updateLevelMap() { gLevelMap.update(); }
-void drawLevelMap(SMenuDrawLayout*) { gLevelMap.draw(); }
 
 }  // namespace
 
@@ -83,10 +81,8 @@ void linkLayers() {
   gCoreServices.releaseSpeaker = releaseSpeaker;
   gCoreServices.addPowerupMessage = addPowerupMessage;
   gCoreServices.savedWeaponPowerLevel = savedWeaponPowerLevel;
-  // The level map screen is a menu; its hints show the controller's icons.
-  gMenuLevelMapUpdate = updateLevelMap;
-  gMenuDrawLevelMap = drawLevelMap;
   linkSpecialMenuScreens();
+  // The level map's hints show the controller's icons.
   gLevelMapLinks.drawIconText = drawIconText;
   gCreditsLinks.drawIconText = drawIconText;
   // A key script's "menu" line waits for the menu stack's open screen.
