@@ -21,8 +21,13 @@ SDemoCreature demoCrawlerBoss() {
 
 SSkbSkeleton makeCrawlerBossSkeleton(const SDemoCreature& boss) {
   SSkbSkeleton s = makeCreatureSkeleton(boss);
-  for (SSkbMotion& m : s.motions)
-    if (m.state == 2 && m.name != "standdefault") m.endTransition = {4, 1, 4, 0, 0, true};
+  for (SSkbMotion& m : s.motions) {
+    if (m.name == "standdefault") continue;
+    if (m.state == 2) m.endTransition = {4, 1, 4, 0, 0, true};
+    // After the throw a pause in which the AI does not run, so that the chunk flies clear before
+    // the next throw takes it back into the hand.
+    if (m.state == 9) m.endTransition = {6, 1, 6, 0, 0, true};
+  }
   return s;
 }
 
