@@ -241,6 +241,49 @@ TEST_F(CrawlerBoss, WallsDoNotShield) {
   EXPECT_EQ(heroActor.damages.back().damageType, 110);
 }
 
+// Kept as it stands: once the throw delay has run out it stays at 0, so every frame of a charge
+// state throws the chunk anew from the hand.
+TEST_F(CrawlerBoss, AnExpiredThrowDelayThrowsEveryFrameOfTheCharge) {
+  CCrawlerBoss* b = bossFacingHero(14);
+  step(b);
+  b->victim = &heroActor;
+  b->startThrow();
+  b->throwDelay = 0;
+  b->chargeThrow();
+  ASSERT_TRUE(b->chunkFlying);
+  b->chunkPosition = b->chunkPosition + CVector(3, 0, 0);
+  b->chargeThrow();
+  EXPECT_TRUE(b->chunkFlying);
+  EXPECT_NEAR(b->chunkPosition.x, b->handPosition().x, 1e-4f);
+}
+
+// With the enemies frozen and no script victim the boss stands and takes no victim.
+TEST_F(CrawlerBoss, FrozenItStandsWithoutAVictim) {
+  gGame.enemiesFrozen = 1;
+  CCrawlerBoss* b = bossFacingHero(10);
+  run(b, 30);
+  EXPECT_EQ(b->victim, nullptr);
+  EXPECT_EQ(b->currentState(), 0);
+  EXPECT_TRUE(heroActor.damages.empty());
+}
+
+// A killing hit plays the dying motion; its dead pose registers the corpse once, with a blood
+// burst and no score event.
+TEST_F(CrawlerBoss, DiesIntoItsDeadPoseWithoutAScore) {
+  placeHero(CVector(60, 0, 4));  // out of its guard distance
+  CCrawlerBoss* b = spawn<CCrawlerBoss>(CVector(-20, 0, 4));
+  step(b);
+  SDamage d = hitAt(b->weakPoint, 101, 2000);
+  b->onDamage(&d);
+  EXPECT_EQ(b->hitPoints, 0.0f);
+  EXPECT_EQ(b->getLifeState(), 1);
+  ASSERT_TRUE(runUntil(b, 60, [&] { return b->getLifeState() == 2; }));
+  run(b, 10);
+  EXPECT_EQ(b->currentState(), 11);
+  EXPECT_EQ(recorders.bloodBursts.size(), 1u);
+  EXPECT_TRUE(recorders.scores.empty());
+}
+
 // --- The saved blocks -----------------------------------------------------------------------
 
 std::string goldenPath(const char* name) { return std::string(QUELMAR_TEST_DATA "/creatures/") + name; }
