@@ -1,0 +1,497 @@
+// The crawler boss's life: creation and setup, the per-frame order, the goal machine and the
+// choice between a throw and a rockfall, the stomp, the motion events, the trails, drawing, the
+// damage rule and the corpse. The chunk and the rocks are in crawlerbossrocks.cpp.
+#include "core/creatures/crawlerboss.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/characters/characterentry.h"
+#include "core/fx/effects.h"
+#include "core/physics/collisioninfo.h"
+#include "core/physics/vecops.h"
+#include "core/sound/sound.h"
+#include "core/state/damage.h"
+#include "core/state/game.h"
+#include "core/state/gamecamera.h"
+#include "core/state/heroes.h"
+#include "core/state/propexchange.h"
+#include "engine/base/fatal.h"
+#include "engine/draw/mini3d.h"
+#include "engine/math/random.h"
+#include "engine/render/material.h"
+
+using namespace vecops;
+
+SActorType gCrawlerBossType;
+int32_t gCrawlerBossLoadVersion = kCrawlerBossLatestVersion;
+CMaterial gCrawlerBossFlash;
+
+namespace crawlerboss {
+const char* const kBones[] = {"R_Arm_Fore_Hand_Finger1_Upper",
+                              "L_Arm_Fore_Hand_Finger1_Upper",
+                              "R_Leg_Hind_Foot",
+                              "L_Leg_Hind_Foot",
+                              "Hip_Hind",
+                              "R_Arm_Fore_Forearm",
+                              "R_Arm_Fore_Lower"};
+const char* const kSoundBase = "boss_crawler";
+const char* const kProjectileEffect = "CrawlerBossProjectile.fx";
+const char* const kDebrisEffect = "debrisCrawler.fx";
+constexpr float kGuardDistance = 30.0f;
+constexpr float kFirstRockfall = 4.0f;
+constexpr float kRockfallMin = 2.5f, kRockfallMax = 4.5f;
+constexpr float kFacingDegrees = 5.0f;
+constexpr float kTurningRatio = 0.1f;
+constexpr float kNearRange = 5.0f, kFarRange = 25.0f, kLedgeHeight = 5.0f;
+constexpr float kWeakReach = 8.0f;
+constexpr float kHeroHitGore = 0.4f;
+constexpr float kOwnHitGore = 7.0f;
+constexpr float kStompRadius = 5.0f;
+constexpr float kShakeReach = 100.0f, kShakeStrength = 500.0f;
+constexpr float kFootstepVolume = 3.0f;
+constexpr float kGravityScale = 4.0f;
+constexpr int kMaxAdvanceRounds = 16;
+constexpr int32_t kDyingState = 10, kDeadPose = 11;
+constexpr uint32_t kFootTrailColour = 0xE1C58E, kArmTrailColour = 0x833235;
+constexpr float kFootTrailFade = 800.0f, kArmTrailFade = 500.0f;
+// The corners the stomps turn to, in the boss's frame at setup.
+const CVector kCorners[CCrawlerBoss::kCornerCount] = {{10, 0, 14}, {-10, 0, -14}, {-10, 0, 14}, {10, 0, -14}};
+
+struct STrailPoint {
+  int bone;
+  CVector offset;
+};
+const STrailPoint kTrailPoints[CCrawlerBoss::kTrailPointCount] = {
+    {CCrawlerBoss::kRightHindFoot, {0.53075f, -4.22253f, -0.14159f}},
+    {CCrawlerBoss::kRightHindFoot, {0.33782f, -0.26268f, 0.05993f}},
+    {CCrawlerBoss::kLeftHindFoot, {-0.53357f, -4.22253f, -0.14159f}},
+    {CCrawlerBoss::kLeftHindFoot, {-0.34064f, -0.26268f, 0.05993f}},
+    {CCrawlerBoss::kRightForearm, {-0.18562f, -0.522111f, 0.36705f}},
+    {CCrawlerBoss::kRightLower, {0.04476f, -0.07399f, 0.54995f}},
+};
+
+// The two attack sounds all crawler bosses share.
+SBossAttackSounds gAttackSoundRing;
+
+const SActorTypeRegistration kRegistration(&gCrawlerBossType, "CCrawlerBoss", createActorOf<CCrawlerBoss>,
+                                           &gCrawlerBossLoadVersion, kCrawlerBossLatestVersion, &gCharacterType,
+                                           int32_t(sizeof(CCrawlerBoss)));
+}  // namespace crawlerboss
+
+const SCreatureClass kCrawlerBossClass = {
+    "CCrawlerBoss", "BOSS_CRAWLER.dfm", 900, 2.0f, 4.5f, crawlerboss::kSoundBase, "FOOTSTEP-CLAW-BIG",
+    crawlerboss::kNearRange, crawlerboss::kBones, CCrawlerBoss::kBoneCount, nullptr, 0,
+    /*firstDyingState*/ 10, /*stunState*/ -1, 0, 0, 0, 0, 0, 0,
+    /*knockbackOnFire*/ false, /*stopsShots*/ false, /*igniteFleeTime*/ 0, /*scoreKind*/ 0,
+    {{0, 0}, {0, 0}, {0, 0}}};
+
+CCrawlerBoss::CCrawlerBoss() : CCreature(kCrawlerBossClass) {
+  chunkModel.setModelName("RUBBLE_SMALL.SMF");
+  const char* const rockModels[kRockCount] = {"rubble_beam.smf", "rubble_a.smf", "rubble_b.smf"};
+  for (int i = 0; i < kRockCount; i++) {
+    rockList[i].model.setModelName(rockModels[i]);
+    rockList[i].spinRate = CEulerAngles{kPi * 0.5f, kPi * randomFloat(0.8f, 1.2f), 0};
+  }
+}
+
+SActorType* CCrawlerBoss::getActorType() { return &gCrawlerBossType; }
+
+float CCrawlerBoss::getAttackRange() {
+  using namespace crawlerboss;
+  const CCharacter* h = hero();
+  return h && std::fabs(h->position.y - position.y) > kLedgeHeight ? kFarRange : kNearRange;
+}
+
+// --- Setup ----------------------------------------------------------------------------------
+
+void CCrawlerBoss::onModelReady() {
+  char error[256] = "";
+  if (!chunkModel.tryCache(error)) debugPrintf("CCrawlerBoss::setup - %s\n", error);
+  for (SRock& rock : rockList)
+    if (!rock.model.tryCache(error)) debugPrintf("CCrawlerBoss::setup - %s\n", error);
+  resetBoneStates();
+  model.computePose();
+}
+
+void CCrawlerBoss::beforeCharacterSetup() {
+  using namespace crawlerboss;
+  guardDistance = kGuardDistance;
+  rockTimer = kFirstRockfall;
+  cacheEffect(kProjectileEffect);
+  cacheEffect(kDebrisEffect);
+  makeBossFlashMaterial(&gCrawlerBossFlash);
+}
+
+void CCrawlerBoss::afterSetup() {
+  using namespace crawlerboss;
+  if (model.getMotionList()) model.getBonePosition(&weakPoint, bones[kHipHind]);
+  hitPoints = maxHitPoints = kCrawlerBossClass.hitPoints;
+  for (int i = 0; i < kCornerCount; i++) {
+    CVector turned;
+    matrix.transform(turned, kCorners[i]);
+    rockCorners[i] = position + turned;
+  }
+  for (int i = 0; i < kTrailPointCount; i++)
+    trailEdgePoints[i] = singleBonePoint(bones[kTrailPoints[i].bone], kTrailPoints[i].offset);
+  footTrailA.init(kFootTrailColour, kFootTrailFade);
+  footTrailB.init(kFootTrailColour, kFootTrailFade);
+  armTrail.init(kArmTrailColour, kArmTrailFade);
+}
+
+void CCrawlerBoss::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
+  const float burning = burnTime;
+  CCreature::respawn(newPosition, newOrientation);
+  burnTime = burning;
+  resetBoneStates();
+}
+
+void CCrawlerBoss::exchangeProperties() {
+  CCreature::exchangeProperties();
+  if (isExchangeLoading() && gCrawlerBossLoadVersion < 2) return;
+  char description[32];
+  for (int i = 0; i < kRockCount; i++) {
+    snprintf(description, sizeof description, "rockList[%d].startPos", i);
+    exchangeVector(&rockList[i].startPos, description);
+  }
+}
+
+// --- The frame ------------------------------------------------------------------------------
+
+void CCrawlerBoss::process(float dt) {
+  using namespace crawlerboss;
+  updateSpeechAndGesture(this, dt);
+  const int fireLives = updateFire(this, dt);
+  keepChargeAtHand();
+  if (getLifeState() == 2 && !fireLives && poolMe) return;
+  turnBudget = kPi * dt;
+  decrementTimer(this, &flashTimer, dt);
+  decrementTimer(this, &chargeDelay, dt);
+  decrementTimer(this, &throwDelay, dt);
+  rockTimer -= dt;
+  if (rockTimer <= 0) rocksArmed = 1;
+  for (SRock& rock : rockList) decrementTimer(this, &rock.fallTimer, dt);
+  updateTimers(this, dt);
+
+  const int m = currentState();
+  switch (followActor(dt)) {
+    case 0:
+      aiActive = true;
+      if (hasPatrolPoints() || scriptVictim || !gGame.enemiesFrozen || victim)
+        stepMotion(m, dt);
+      else
+        requestState(0);
+      break;
+    case 1:
+      aiActive = false;
+      chooseMotion();
+      break;
+    default:
+      followScriptWalk();
+      chooseMotion();
+      break;
+  }
+  updateChunk(dt);
+  updateRocks(dt);
+
+  applyGravity(dt, kGravityScale);
+  moveByVelocity(dt);
+  applyTurn();
+  advanceMotion(dt * speedFactor);
+
+  if (model.getMotionList()) {
+    model.computePose();
+    finishPose();
+  }
+  updatePose(this, dt);
+  if (model.getMotionList()) model.getBonePosition(&weakPoint, bones[kHipHind]);
+  model.motionDelta = CVector(0, 0, 0);
+  walkStep = CVector(0, 0, 0);
+  updateTrails(dt);
+}
+
+// Drawn at twice the model's size; its radius and height stay as they are.
+void CCrawlerBoss::finishPose() {
+  model.setBoneScale(0, CVector(kDrawScale, kDrawScale, kDrawScale));
+  SPoseBone root = *model.getBoneTransform(0);
+  root.translation = root.translation * kDrawScale;
+  model.setBoneTransform(0, root);
+}
+
+bool CCrawlerBoss::stepMotion(int m, float dt) {
+  aiSuspended = true;
+  if (m == 0 || m == 1 || m > 11) {
+    aiSuspended = false;
+    updateGoal();
+    setDestination(position);
+    chooseAttack();
+    chooseMotion();
+    return true;
+  }
+  if (m == 3) {
+    turnBudget = 2.0f * kPi * dt;
+    const float phase = model.getMotionPhase();
+    if (phase > 1.0f && phase <= 2.0f) strike();
+  } else if (m == 4 || m == 5 || m == 7 || m == 8 || m == 9) {
+    chargeThrow();
+  }
+  return false;
+}
+
+void CCrawlerBoss::updateGoal() {
+  refreshVictim();
+  if (victim) setGoal(kGoalAttack);
+  switch (goal) {
+    case kGoalSearch:
+    case kGoalSearchArea:
+      if (victimStatus == kVictimFound) setGoal(kGoalAttack);
+      break;
+    case kGoalRelaxed:
+      if (frozenWithoutScript()) break;
+      playSoundSetSound(kSoundAmbient);
+      if (victim && victimStatus == kVictimFound) setGoal(kGoalAttack);
+      break;
+    case kGoalPatrol:
+    case kGoalReturnToPost:
+    case kGoalFallBack:
+    case kGoalEvading:
+      setGoal(kGoalRelaxed);
+      break;
+    case kGoalChase:
+    case kGoalAttack:
+      if (!victim) {
+        debugPrintf("%s is attacking, but he's got no victim!\n", name);
+        setGoal(kGoalRelaxed);
+      } else if (victimStatus != kVictimFound) {
+        setGoal(kGoalRelaxed);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// No distance decides between the two attacks: an armed rockfall waits for its corner to come
+// into the facing cone; otherwise a victim in the cone draws a throw.
+void CCrawlerBoss::chooseAttack() {
+  using namespace crawlerboss;
+  clearAiControls();
+  takeVictimSnapshot();
+  if (frozenWithoutScript()) {
+    snapVictim = nullptr;
+    snapStatus = kVictimNone;
+    setDestination(position);
+    setGoal(kGoalRelaxed);
+  }
+  const CVector& corner = rockCorners[cornerIndex];
+  if ((goal == kGoalChase || goal == kGoalAttack) && snapVictim && snapStatus == kVictimFound) {
+    if (rocksArmed && isFacingPoint(corner, kFacingDegrees)) {
+      setRequest(&controls, kRockfallRequest);
+      rockTimer = randomFloat(kRockfallMin, kRockfallMax);
+      rocksArmed = 0;
+      cornerIndex = (cornerIndex + 1) % kCornerCount;
+      playSoundSetSound(kSoundAttackFar);
+    } else if (isFacingPoint(snapVictim->position, kFacingDegrees)) {
+      setRequest(&controls, kThrowRequest);
+      swingId = nextDamageId();
+      playSoundSetSound(kSoundAttack);
+      startThrow();
+    }
+  }
+  if (rocksArmed)
+    turnTowards(rockCorners[cornerIndex]);
+  else if (snapVictim)
+    turnTowards(snapVictim->position);
+}
+
+void CCrawlerBoss::chooseMotion() {
+  const bool turning = controls.turn > crawlerboss::kTurningRatio || controls.turn < -crawlerboss::kTurningRatio;
+  const int state = takeRequestedState({{kStrikeRequest, 2}, {kThrowRequest, 2}, {kRockfallRequest, 3}});
+  requestState(state >= 0 ? state : turning ? 1 : 0);
+}
+
+bool CCrawlerBoss::strike() {
+  return hitHero(boneWorldPosition(bones[kLeftHindFoot]), crawlerboss::kStompRadius, kDamageGeneric,
+                 randomFloat(10.0f, 15.0f));
+}
+
+bool CCrawlerBoss::hitHero(const CVector& centre, float sphereRadius, int32_t damageType, float amount) {
+  CCharacter* h = hero();
+  if (!h) return false;
+  CCollisionInfo query;
+  query.setSphere(centre, sphereRadius);
+  query.ignoreActor(this);
+  query.ignoreClass("!CMainCharacter");
+  if (!h->hitTest(&query)) return false;
+  SDamage d;
+  d.init();
+  d.damageType = damageType;
+  d.amount = amount;
+  d.hitId = swingId;
+  d.source = d.attacker = this;
+  d.pushScale = crawlerboss::kHeroHitGore;
+  d.push = d.vectorA = d.vectorB = h->position - position;
+  h->onDamage(&d);
+  return true;
+}
+
+// --- Motion events and trails ---------------------------------------------------------------
+
+void CCrawlerBoss::advanceMotion(float time) {
+  for (int round = 0; round < crawlerboss::kMaxAdvanceRounds && time > 0 && model.getMotionList(); round++)
+    if (const int signal = model.advance(time)) onMotionSignal(signal);
+}
+
+void CCrawlerBoss::onMotionSignal(int signal) {
+  using namespace crawlerboss;
+  switch (signal) {
+    case 1:
+      playFootstepAtBone(bones[kLeftHand], kFootstepVolume, "footstep-claw-big");
+      break;
+    case 7:
+      playFootstepAtBone(bones[kRightHand], kFootstepVolume, "footstep-claw-big");
+      break;
+    case 11:
+      playFootstepAtBone(bones[kLeftHindFoot], kFootstepVolume, "footstep-claw-med");
+      break;
+    case 77:
+      playFootstepAtBone(bones[kRightHindFoot], kFootstepVolume, "footstep-claw-med");
+      break;
+    case 700:
+      throwChunk();
+      break;
+    case 900:
+      placeRocks();
+      shakeCameras();
+      break;
+    case 950:
+      releaseRocks();
+      shakeCameras();
+      break;
+    case 1200:
+      shakeCameras();
+      break;
+    default:
+      break;
+  }
+}
+
+void CCrawlerBoss::shakeCameras() {
+  const CVector at = boneWorldPosition(bones[kLeftHindFoot]);
+  for (int i = 0; i < gGameCameras.count; i++)
+    if (gGameCameras.cameras[i]) gGameCameras.cameras[i]->shake(at, crawlerboss::kShakeReach, crawlerboss::kShakeStrength);
+}
+
+void CCrawlerBoss::trailSegment(CMotionBlurStrip* strip, int outer, int inner) {
+  strip->addSegment(vertexBoneWorld(trailEdgePoints[outer]), 0.5f, vertexBoneWorld(trailEdgePoints[inner]), 0.0f);
+}
+
+void CCrawlerBoss::updateTrails(float dt) {
+  using namespace crawlerboss;
+  const int m = currentState();
+  auto clear = [](CMotionBlurStrip* strip, uint32_t colour, float fadeRate) {
+    if (strip->count > 0) strip->init(colour, fadeRate);
+  };
+  if (m == 3 && model.getMotionList()) {
+    trailSegment(&footTrailA, 0, 1);
+    trailSegment(&footTrailB, 2, 3);
+  } else {
+    clear(&footTrailA, kFootTrailColour, kFootTrailFade);
+    clear(&footTrailB, kFootTrailColour, kFootTrailFade);
+  }
+  if (m == 2 && model.getMotionList())
+    trailSegment(&armTrail, 4, 5);
+  else
+    clear(&armTrail, kArmTrailColour, kArmTrailFade);
+  footTrailA.fade(dt);
+  footTrailB.fade(dt);
+  armTrail.fade(dt);
+}
+
+// --- Drawing --------------------------------------------------------------------------------
+
+int CCrawlerBoss::render() {
+  const int32_t thirdStage = gThirdTextureEnabled;
+  gThirdTextureEnabled = 0;
+  const int drawn = CCreature::render();
+  gThirdTextureEnabled = thirdStage;
+  const CVector origin(0, 0, 0);
+  CMini3D::setPosition(&origin);
+  footTrailA.render();
+  footTrailB.render();
+  armTrail.render();
+  return drawn;
+}
+
+int CCrawlerBoss::renderSecondPass() { return drawBossHitFlash(this, &gCrawlerBossFlash, flashTimer) ? 1 : 0; }
+
+// --- Damage and the corpse ------------------------------------------------------------------
+
+void CCrawlerBoss::onDamage(SDamage* d) {
+  using namespace crawlerboss;
+  CCharacter::onDamage(d);
+  if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
+  float amount = bossFixedAmount(*d);
+  const CVector off = d->hitPointLocal - weakPoint;
+  if (std::fabs(off.x) > kWeakReach || std::fabs(off.y) > kWeakReach || std::fabs(off.z) > kWeakReach)
+    amount *= 0.5f;
+  flashTimer = kBossHitFlashTime;
+  const CCharacter* h = hero();
+  if (h && h->hitPoints <= 0 && hitPoints - amount <= 0) amount = hitPoints - kBossKeptHitPoints;
+  d->dealtAmount = amount;
+  d->notifySource(this);
+  d->pushScale = kOwnHitGore;
+  emitHitGore(d);
+  hitPoints -= amount;
+  hitsTaken++;
+  if (hitPoints > 0) {
+    playSoundSetSound(kSoundHurt);
+    return;
+  }
+  hitPoints = 0;
+  if (d->damageType == kDamageFire) burnedToDeath = true;
+  if (speechSound && isSpeaking()) stopSpeech(this);
+  playSoundSetSound(kSoundDie);
+  requestState(kDyingState);
+}
+
+int CCrawlerBoss::getLifeState() const {
+  if (createStatus != CREATE_ACTIVE) return 2;
+  if (hitPoints > 0) return 0;
+  auto* self = const_cast<CCrawlerBoss*>(this);
+  if (self->currentState() != crawlerboss::kDeadPose) return 1;
+  self->hitPoints = 0;
+  if (!poolMe) {
+    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
+    self->poolMe = 1;
+    self->aiSuspended = true;
+  }
+  return 2;
+}
+
+uint32_t CCrawlerBoss::playSoundSetSound(int kind) {
+  using namespace crawlerboss;
+  char reference[64];
+  switch (kind) {
+    case kSoundAmbient:
+      if (ambientSound && gSound.isPlaying(ambientSound)) return 0;
+      snprintf(reference, sizeof reference, "%s-ambient-a-0%d.wav", kSoundBase, randomInt(1, 3));
+      return ambientSound = gSound.playSfx(this, reference);
+    case kSoundAttack:
+    case kSoundAttackFar:
+      snprintf(reference, sizeof reference, "%s-attacksuccess-a-0%d.wav", kSoundBase,
+               kind == kSoundAttack ? randomInt(1, 3) : randomInt(4, 6));
+      gAttackSoundRing.play(this, reference);
+      return gAttackSoundRing.handles[gAttackSoundRing.last];
+    case kSoundHurt:
+      if (hurtSound && gSound.isPlaying(hurtSound)) return 0;
+      snprintf(reference, sizeof reference, "%s-hurt-a-0%d.wav", kSoundBase, randomInt(1, 3));
+      return hurtSound = gSound.playSfx(this, reference);
+    case kSoundDie:
+      if (hurtSound) gSound.stopSfx(hurtSound);
+      snprintf(reference, sizeof reference, "%s-die-a-0%d.wav", kSoundBase, 1);
+      return gSound.playSfx(this, reference);
+    default:
+      return playNamedSoundSetSound(this, kSoundBase, kind);
+  }
+}
