@@ -10,6 +10,7 @@
 #include "core/creatures/beast.h"
 #include "core/creatures/crabboss.h"
 #include "creaturefixture.h"
+#include "tools/lib/democrabqueen.h"
 
 namespace crabbosstest {
 
@@ -24,26 +25,11 @@ class COpenQueen : public CCrabBoss {
   using CCrabBoss::strike;
 };
 
-// Her demo model: the class's bones; strikes end back in the stand; the stagger and the rest play
-// on; dying ends in the dead pose; impacts on the hind strike, the fore strike and the death.
-tools::SDemoCreature queenModel() {
-  tools::SDemoCreature c;
-  c.name = "boss_queen";
-  for (int i = 0; i < kCrabBossClass.boneCount; i++) c.boneNames.push_back(kCrabBossClass.boneNames[i]);
-  c.stateCount = 16;
-  c.dyingStates = {CCrabBoss::kStateDying};
-  c.loopingStates = {CCrabBoss::kStateStagger, CCrabBoss::kStateRest};
-  c.signals = {{1, 12, 104}, {5, 12, 106}, {CCrabBoss::kStateDying, 12, 999}};
-  c.segmentOverrides = {{CCrabBoss::kStateDying, 10}};  // 2 s: the second cry comes before the dead pose
-  c.size = 2.0f;
-  return c;
-}
-
 class CrabBoss : public CreatureFixture {
  protected:
   void SetUp() override {
     CreatureFixture::SetUp();
-    writeCreature(queenModel());
+    writeCreature(tools::demoCrabQueen());
     EXPECT_TRUE(breakabletest::cacheEffects({"SpitAcidQueen.fx", "SpitAcidQueen_splash.fx"}));
     // The hit flash's texture.
     tools::STexImage white;
@@ -81,6 +67,14 @@ class CrabBoss : public CreatureFixture {
     return n;
   }
 };
+
+// The demo model carries the class's bones in its order and every motion state her code asks for.
+TEST_F(CrabBoss, TheDemoModelFitsTheClass) {
+  const tools::SDemoCreature demo = tools::demoCrabQueen();
+  ASSERT_EQ(int(demo.boneNames.size()), kCrabBossClass.boneCount);
+  for (int i = 0; i < kCrabBossClass.boneCount; i++) EXPECT_EQ(demo.boneNames[size_t(i)], kCrabBossClass.boneNames[i]);
+  EXPECT_GE(demo.stateCount, CCrabBoss::kStateSpit + 1);
+}
 
 TEST_F(CrabBoss, OnlyTheWeakPointTakesHits) {
   placeHero(CVector(200, 0, 200));

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "tools/lib/democrabqueen.h"
 #include "tools/lib/democreature.h"
 #include "tools/lib/wavwriter.h"
 #include "tools/mkdemo/pods.h"
@@ -15,30 +16,11 @@ namespace bosscrab {
 constexpr int kRate = 22050;
 constexpr const char* kFile = "boss_queen";
 
-// Her states as her code reads them: strikes 1 to 5, the stagger 6 (played on until she
-// recovers through 9), the rest 11, dying 13 into the dead pose 14, the spit 15.
-tools::SDemoCreature queen() {
-  tools::SDemoCreature c;
-  c.name = kFile;
-  c.boneNames = {"R_Arm_Fore_Hand", "L_Arm_Fore_Hand", "R_Arm_Mid_Hand", "L_Arm_Mid_Hand",
-                 "R_Arm_Hind_Hand_Finger1_Lower", "L_Arm_Hind_Hand_Finger1_Lower", "Head_2", "Spine_Hind",
-                 "R_Arm_Mid_Forearm", "L_Arm_Mid_Forearm", "R_Arm_Hind_Hand", "L_Arm_Hind_Hand",
-                 "R_Arm_Fore_Lower", "L_Arm_Fore_Lower"};
-  c.stateCount = 16;
-  c.dyingStates = {13};
-  c.loopingStates = {6, 11};
-  // Claw impacts in the strikes' second half (104 hind, 105 mid, 106 fore), the body's fall.
-  c.signals = {{1, 14, 104}, {2, 14, 104}, {3, 14, 105}, {4, 14, 105}, {5, 14, 106}, {13, 40, 999}};
-  c.segmentOverrides = {{13, 10}, {15, 6}};
-  c.size = 4.5f;
-  return c;
-}
-
 }  // namespace bosscrab
 
 bool addDemoCrabBoss() {
   using namespace bosscrab;
-  const tools::SDemoCreature c = queen();
+  const tools::SDemoCreature c = tools::demoCrabQueen();
   std::vector<uint8_t> bytes;
   std::string error;
   if (!tools::buildSkb(tools::makeCreatureSkeleton(c), &bytes, &error)) {
