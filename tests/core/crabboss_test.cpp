@@ -9,6 +9,7 @@
 
 #include "core/creatures/beast.h"
 #include "core/creatures/crabboss.h"
+#include "core/state/gamecamera.h"
 #include "creaturefixture.h"
 #include "tools/lib/democrabqueen.h"
 
@@ -279,6 +280,28 @@ TEST_F(CrabBoss, DiesWithTwoCriesAndNoScore) {
   EXPECT_EQ(heard("dieimpact-a-02"), 1);
   EXPECT_EQ(recorders.bloodBursts.size(), 1u);
   EXPECT_TRUE(recorders.scores.empty());
+}
+
+// Impacts always sound; they shake the cameras except while she staggers or rests.
+TEST_F(CrabBoss, ImpactsShakeTheCamerasOutsideTheQuietStates) {
+  tools::SDemoCreature model = tools::demoCrabQueen();
+  model.signals.push_back({CCrabBoss::kStateRest, 3, 104});
+  writeCreature(model);
+  placeHero(CVector(0, 0, -50));  // beyond her guard distance, within the shake's reach
+  CGameCamera camera;
+  const SGameCameraList savedCameras = gGameCameras;
+  gGameCameras = SGameCameraList();
+  gGameCameras.count = 1;
+  gGameCameras.cameras[0] = &camera;
+  COpenQueen* q = queen();
+  q->requestState(CCrabBoss::kStateRest);
+  ASSERT_TRUE(runUntil(q, 60, [&] { return heard("clawimpact-a-03") > 0; }));
+  EXPECT_EQ(q->currentState(), CCrabBoss::kStateRest);
+  EXPECT_EQ(camera.shakeStrength, 0.0f);
+  q->requestState(CCrabBoss::kStateHindLeft);
+  ASSERT_TRUE(runUntil(q, 60, [&] { return heard("clawimpact-a-03") > 1; }));
+  EXPECT_GT(camera.shakeStrength, 0.0f);
+  gGameCameras = savedCameras;
 }
 
 std::string golden(const char* name) {
