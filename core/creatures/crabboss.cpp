@@ -57,9 +57,13 @@ struct SLimbPoint {
 };
 using B = CCrabBoss;
 const SLimbPoint kLimbPoints[CCrabBoss::kLimbPointCount] = {
-    {{B::kRightMidForearm, B::kRightMidHand}, {0.5f, 0.5f}, {{3.51386f, -0.8779f, 1.78118f}, {-0.211599f, -0.397599f, -0.30502f}}},
+    {{B::kRightMidForearm, B::kRightMidHand},
+     {0.5f, 0.5f},
+     {{3.51386f, -0.8779f, 1.78118f}, {-0.211599f, -0.397599f, -0.30502f}}},
     {{B::kRightMidForearm, -1}, {1.0f, 0}, {{0.84209f, -0.9516f, -0.36837f}, {}}},
-    {{B::kLeftMidForearm, B::kLeftMidHand}, {0.5f, 0.5f}, {{-3.54159f, -0.8779f, 1.78118f}, {0.1839f, -0.397599f, -0.30502f}}},
+    {{B::kLeftMidForearm, B::kLeftMidHand},
+     {0.5f, 0.5f},
+     {{-3.54159f, -0.8779f, 1.78118f}, {0.1839f, -0.397599f, -0.30502f}}},
     {{B::kLeftMidForearm, -1}, {1.0f, 0}, {{-0.86982f, -0.9516f, -0.36838f}, {}}},
     {{B::kRightHindHand, -1}, {1.0f, 0}, {{3.29424f, -2.3953f, 1.86324f}, {}}},
     {{B::kRightHindHand, -1}, {1.0f, 0}, {{0.76048f, 0.3432f, -0.23699f}, {}}},
@@ -71,9 +75,8 @@ const SLimbPoint kLimbPoints[CCrabBoss::kLimbPointCount] = {
     {{B::kLeftForeLower, -1}, {1.0f, 0}, {{0.42886f, 0.225899f, -0.62598f}, {}}},
 };
 
-const SActorTypeRegistration kRegistration(&gCrabBossType, "CCrabBoss", createActorOf<CCrabBoss>,
-                                           &gCrabBossLoadVersion, kCrabBossLatestVersion, &gCharacterType,
-                                           int32_t(sizeof(CCrabBoss)));
+const SActorTypeRegistration kRegistration(&gCrabBossType, "CCrabBoss", createActorOf<CCrabBoss>, &gCrabBossLoadVersion,
+                                           kCrabBossLatestVersion, &gCharacterType, int32_t(sizeof(CCrabBoss)));
 
 SCrabBossSounds gameSounds() {
   SCrabBossSounds s;

@@ -51,7 +51,9 @@ const SImpact kImpacts[] = {{104, "boss_crab_clawimpact-a-03.wav", 30, 300},
                             {999, "boss_crab_dieimpact-a-01.wav", 100, 500}};
 
 // The states in which she neither shakes the camera nor takes a hit.
-bool quietState(int m) { return (m >= CCrabBoss::kStateStagger && m <= CCrabBoss::kStateStaggerEnd) || m == 11 || m == 12; }
+bool quietState(int m) {
+  return (m >= CCrabBoss::kStateStagger && m <= CCrabBoss::kStateStaggerEnd) || m == 11 || m == 12;
+}
 }  // namespace crabbossattack
 
 bool CCrabBoss::stepMotion(int m, float dt) {

@@ -2,13 +2,14 @@
 // restart by dropped hits, the spit only below 75 %, the puddle only from a spit that lands within
 // its flight and only for a hero on the ground, strikes that hurt any actor, her death, the limb
 // trails and her saved block in both layouts.
+#include "core/creatures/crabboss.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "core/creatures/beast.h"
-#include "core/creatures/crabboss.h"
 #include "core/state/gamecamera.h"
 #include "creaturefixture.h"
 #include "tools/lib/democrabqueen.h"
@@ -86,10 +87,8 @@ TEST_F(CrabBoss, OnlyTheWeakPointTakesHits) {
     CVector offset;
     bool hurts;
   } cases[] = {
-      {"on the weak point", {0, 0, 0}, true},
-      {"3 off on every axis", {3, -3, 3}, true},
-      {"3.5 off in x", {3.5f, 0, 0}, false},
-      {"3.5 off in y", {0, 3.5f, 0}, false},
+      {"on the weak point", {0, 0, 0}, true}, {"3 off on every axis", {3, -3, 3}, true},
+      {"3.5 off in x", {3.5f, 0, 0}, false},  {"3.5 off in y", {0, 3.5f, 0}, false},
       {"3.5 off in z", {0, 0, -3.5f}, false},
   };
   for (const auto& c : cases) {
@@ -145,8 +144,7 @@ TEST_F(CrabBoss, StaggersPerBandAndDroppedHitsRestartIt) {
     int32_t type;
     float amount;
     bool staggers;
-  } hits[] = {{"inside the band", kDamageBullet, 40, false},
-              {"across into the next band", kDamageBullet, 40, true}};
+  } hits[] = {{"inside the band", kDamageBullet, 40, false}, {"across into the next band", kDamageBullet, 40, true}};
   for (const auto& h : hits) {
     ASSERT_TRUE(runUntil(q, 150, [&] { return q->currentState() == 0; })) << h.what;
     SDamage d = shotAt(q->weakPoint, h.type, h.amount);

@@ -7,10 +7,20 @@ namespace tools {
 SDemoCreature demoCrabQueen() {
   SDemoCreature c;
   c.name = "boss_queen";
-  c.boneNames = {"R_Arm_Fore_Hand", "L_Arm_Fore_Hand", "R_Arm_Mid_Hand", "L_Arm_Mid_Hand",
-                 "R_Arm_Hind_Hand_Finger1_Lower", "L_Arm_Hind_Hand_Finger1_Lower", "Head_2", "Spine_Hind",
-                 "R_Arm_Mid_Forearm", "L_Arm_Mid_Forearm", "R_Arm_Hind_Hand", "L_Arm_Hind_Hand",
-                 "R_Arm_Fore_Lower", "L_Arm_Fore_Lower"};
+  c.boneNames = {"R_Arm_Fore_Hand",
+                 "L_Arm_Fore_Hand",
+                 "R_Arm_Mid_Hand",
+                 "L_Arm_Mid_Hand",
+                 "R_Arm_Hind_Hand_Finger1_Lower",
+                 "L_Arm_Hind_Hand_Finger1_Lower",
+                 "Head_2",
+                 "Spine_Hind",
+                 "R_Arm_Mid_Forearm",
+                 "L_Arm_Mid_Forearm",
+                 "R_Arm_Hind_Hand",
+                 "L_Arm_Hind_Hand",
+                 "R_Arm_Fore_Lower",
+                 "L_Arm_Fore_Lower"};
   c.stateCount = 16;
   c.dyingStates = {13};
   c.loopingStates = {6, 11};

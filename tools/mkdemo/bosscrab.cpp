@@ -59,15 +59,20 @@ void addCrabBossDemoSounds(std::vector<tools::SSampleListEntry>* list) {
     takes.push_back({b + "-attacksuccess-a-" + n, tools::makeTone(150.0f + 15.0f * float(i), 0.3f, rate, 1, 0.1f)});
   }
   for (int i = 1; i <= 3; i++)
-    takes.push_back({b + "-hurt-a-0" + std::to_string(i), tools::makeNoise(0.3f, rate, 1, 900u + uint32_t(i), 0.15f, 0.1f)});
+    takes.push_back(
+        {b + "-hurt-a-0" + std::to_string(i), tools::makeNoise(0.3f, rate, 1, 900u + uint32_t(i), 0.15f, 0.1f)});
   for (int i = 1; i <= 2; i++)
-    takes.push_back({b + "-die-a-0" + std::to_string(i), tools::makeNoise(0.9f, rate, 1, 910u + uint32_t(i), 0.15f, 0.5f)});
+    takes.push_back(
+        {b + "-die-a-0" + std::to_string(i), tools::makeNoise(0.9f, rate, 1, 910u + uint32_t(i), 0.15f, 0.5f)});
   for (int i = 1; i <= 4; i++)
-    takes.push_back({b + "_hitimpact-a-0" + std::to_string(i), tools::makeNoise(0.2f, rate, 1, 920u + uint32_t(i), 0.2f, 0.05f)});
+    takes.push_back(
+        {b + "_hitimpact-a-0" + std::to_string(i), tools::makeNoise(0.2f, rate, 1, 920u + uint32_t(i), 0.2f, 0.05f)});
   for (int i = 1; i <= 3; i++)
-    takes.push_back({b + "_clawimpact-a-0" + std::to_string(i), tools::makeNoise(0.35f, rate, 1, 930u + uint32_t(i), 0.25f, 0.1f)});
+    takes.push_back(
+        {b + "_clawimpact-a-0" + std::to_string(i), tools::makeNoise(0.35f, rate, 1, 930u + uint32_t(i), 0.25f, 0.1f)});
   for (int i = 1; i <= 2; i++)
-    takes.push_back({b + "_dieimpact-a-0" + std::to_string(i), tools::makeNoise(0.6f, rate, 1, 940u + uint32_t(i), 0.25f, 0.3f)});
+    takes.push_back(
+        {b + "_dieimpact-a-0" + std::to_string(i), tools::makeNoise(0.6f, rate, 1, 940u + uint32_t(i), 0.25f, 0.3f)});
   takes.push_back({b + "-spitattack-a-01", tools::makeNoise(0.4f, rate, 1, 950u, 0.15f, 0.2f)});
   takes.push_back({b + "-spit-sizzle", tools::makeNoise(1.2f, rate, 1, 951u, 0.1f, 0.8f)});
   for (const auto& [name, raw] : takes) {
