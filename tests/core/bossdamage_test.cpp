@@ -51,6 +51,7 @@ TEST(BossDamage, OneRuleForEveryBossClass) {
       {"the hero died: a fixed amount stops at 5", kBossHitFlashTime, kDamageExplosion, 0, 1.0f, 30.0f, 0.0f, 5.0f},
       {"crawler boss: rocket after the hero died", kBossHitFlashTime, kDamageBullet, kBossRocketAmmo, 1.0f, 900.0f,
        0.0f, 825.0f},
+      {"crab queen: a nail 40 of her 600", kBossHitFlashTime, kDamageStake, 0, 1.0f, 600.0f, 100.0f, 560.0f},
   };
   const SHeroTable savedHeroes = gHeroes;
   CCharacter hero;
