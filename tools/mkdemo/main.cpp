@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/lib/files.h"
+#include "tools/mkdemo/bossbeast.h"
 #include "tools/mkdemo/credits.h"
 #include "tools/mkdemo/demomap.h"
 #include "tools/mkdemo/demorecording.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
   }
   std::string root = argv[1];
   if (!tools::makeFolders(root) || !buildFolders(root) || !addDemoFonts() || !addDemoTextures() ||
-      !addDemoSkyTextures() || !addDemoModels() || !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
+      !addDemoSkyTextures() || !addDemoModels() || !addBossBeastDemoData() || !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
       !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoRecording() || !addDemoPackages() ||
       !addDemoMapInfo() || !addDemoMenuPictures() || !addDemoCredits() ||
       !addDemoHudPictures() || !addDemoHeroFx() || !writeDemoPods(root) || !writeDemoInputScript(root) ||
