@@ -36,12 +36,12 @@ constexpr float kTurnDeadZone = 0.05f;
 struct SStrikeRow {
   int bone;  // -1: the projectile's position
   float radius;
-  int32_t queryClass;  // 2: the hero's model parts answer; 0: its bounds box
+  bool modelParts;  // the hero's model parts answer; else its bounds box
   float minAmount, maxAmount;
 };
-const SStrikeRow kTailStrike = {CBeastBoss::kTail2, 4.0f, 2, 12.0f, 20.0f};
-const SStrikeRow kHeadStrike = {CBeastBoss::kHead3, 3.0f, 0, 10.0f, 15.0f};
-const SStrikeRow kProjectileStrike = {-1, 1.0f, 0, 6.0f, 14.0f};
+const SStrikeRow kTailStrike = {CBeastBoss::kTail2, 4.0f, true, 12.0f, 20.0f};
+const SStrikeRow kHeadStrike = {CBeastBoss::kHead3, 3.0f, false, 10.0f, 15.0f};
+const SStrikeRow kProjectileStrike = {-1, 1.0f, false, 6.0f, 14.0f};
 }  // namespace beastbossattacks
 
 // --- Goals and the strike choice --------------------------------------------------------------
@@ -250,7 +250,8 @@ void CBeastBoss::updateProjectiles(float dt) {
 
 // --- Strike tests -----------------------------------------------------------------------------
 
-// Only hero 0 is tested, through its own hit test: walls do not shield it.
+// Only hero 0 is tested, so walls do not shield it: the tail's sphere through the hero's own hit
+// test (its model's parts), the head's and the projectiles' against its bounds box while it lives.
 bool CBeastBoss::strikeTest(int test) {
   using namespace beastbossattacks;
   const SStrikeRow* row = nullptr;
@@ -271,8 +272,9 @@ bool CBeastBoss::strikeTest(int test) {
   CCollisionInfo query;
   query.init();
   query.setSphere(centre, row->radius);
-  query.queryClass = row->queryClass;
-  if (!h->hitTest(&query)) return false;
+  query.queryClass = 0;
+  const bool hit = row->modelParts ? h->hitTest(&query) : h->getLifeState() == 0 && collideBounds(h, &query);
+  if (!hit) return false;
   SDamage d;
   d.init();
   d.damageType = kDamageGeneric;
