@@ -38,8 +38,10 @@ class BeastBoss : public CreatureFixture {
   }
   // A boss facing +z, so that its local x is the world's.
   CBeastBoss* boss(const CVector& at) { return spawn<CBeastBoss>(at, 0.0f); }
+  // The state's motion from its start, asked for as the boss's choice would.
   static void playState(CBeastBoss* b, int state) {
     b->model.setMotionByName(state == 0 ? "stand" : ("state" + std::to_string(state)).c_str(), 0);
+    b->requestState(state);
     ASSERT_EQ(b->currentState(), state);
   }
 };
@@ -176,6 +178,29 @@ TEST_F(BeastBoss, TheStrikeFollowsTheHerosHeight) {
     EXPECT_NEAR(b->position.x, 0.0f, 1e-3f);
     room.remove(b);
   }
+}
+
+// The charged volley glows from the start of its motion and fires on its signal; the tail sweep
+// leaves a trail that any other motion empties.
+TEST_F(BeastBoss, TheChargeGlowsBeforeTheVolleyAndTheSweepLeavesATrail) {
+  placeHero(CVector(0, 0, 20));
+  CBeastBoss* b = boss(CVector(0, 0, 0));
+  step(b);
+  b->victim = b->snapVictim = &heroActor;
+  playState(b, CBeastBoss::kStateChargedVolley);
+  b->chargeDelay = 0;
+  step(b);
+  ASSERT_EQ(recorders.effects.size(), 1u);
+  EXPECT_TRUE(recorders.effectLive[b->chargeEffect]);
+  ASSERT_TRUE(runUntil(b, 20, [&] { return b->projectilesActive != 0; }));
+  EXPECT_EQ(recorders.effects.size(), 4u);
+  playState(b, CBeastBoss::kStateTailSweep);
+  step(b);
+  step(b);
+  EXPECT_GE(b->tailTrail.count, 4);
+  playState(b, CBeastBoss::kStateStand);
+  step(b);
+  EXPECT_EQ(b->tailTrail.count, 0);
 }
 
 // Hits take the boss rule's amounts and flash it, and never make it flinch, recoil or burn.
