@@ -61,7 +61,9 @@ const SCreatureClass kBeastBossClass = {
     {{1, 2}, {3, 4}, {5, 6}}};
 // clang-format on
 
-CBeastBoss::CBeastBoss() : CCreature(kBeastBossClass) { tailTrail.init(beastboss::kCreateTrailColour, beastboss::kCreateTrailFade); }
+CBeastBoss::CBeastBoss() : CCreature(kBeastBossClass) {
+  tailTrail.init(beastboss::kCreateTrailColour, beastboss::kCreateTrailFade);
+}
 
 // A volley's effects and the sound that follows one of its projectiles must not outlive the boss.
 CBeastBoss::~CBeastBoss() {

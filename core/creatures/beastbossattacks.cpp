@@ -136,11 +136,11 @@ void CBeastBoss::approachVictim() {
 
 void CBeastBoss::chooseMotion() {
   const int state = takeRequestedState({{kTailSweepRequest, kStateTailSweep},
-                                       {kLeapRequest, kStateLeapVolley},
-                                       {kLeapBiteRequest, kStateLeapBite},
-                                       {kSpecialRequest, kStateSpecialHeadStrike},
-                                       {kHeadStrikeRequest, kStateHeadStrike},
-                                       {kStrikeRequest, kStateChargedVolley}});
+                                        {kLeapRequest, kStateLeapVolley},
+                                        {kLeapBiteRequest, kStateLeapBite},
+                                        {kSpecialRequest, kStateSpecialHeadStrike},
+                                        {kHeadStrikeRequest, kStateHeadStrike},
+                                        {kStrikeRequest, kStateChargedVolley}});
   if (state >= 0)
     requestState(state);
   else
@@ -160,8 +160,8 @@ void CBeastBoss::strikeWindow(int m) {
 void CBeastBoss::startCharge() {
   if (chargeEffect && gCreatureCalls.isEffectActive(chargeEffect)) return;
   const int bone = currentState() == kStateLeapVolley ? kTail2 : kHipFore;
-  chargeEffect = gCreatureCalls.startEffect(beastbossattacks::kProjectileEffect, boneWorldPosition(bones[bone]),
-                                            forward(), 1.0f);
+  chargeEffect =
+      gCreatureCalls.startEffect(beastbossattacks::kProjectileEffect, boneWorldPosition(bones[bone]), forward(), 1.0f);
 }
 
 // --- The leap ---------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // The beast boss: the volley's aim points and heights, its three projectiles ending together
 // unless one reaches the hero, the leap's ceiling (and height 0 when a mission sets none), the
 // strike choice by the hero's height, hits that never make it flinch, and its two saved layouts.
+#include "core/creatures/beastboss.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "actorfixture.h"
-#include "core/creatures/beastboss.h"
 #include "creaturefixture.h"
 #include "tools/lib/demobeastboss.h"
 
