@@ -124,6 +124,28 @@ TEST_F(BeastBoss, TheVolleyEndsTogetherUnlessOneHits) {
   }
 }
 
+// A volley launched while the last one still flies takes its place, and a boss that goes leaves no
+// projectile glowing behind it.
+TEST_F(BeastBoss, NoProjectileOutlivesItsVolleyOrItsBoss) {
+  placeHero(CVector(0, 0, 60));
+  CBeastBoss* b = boss(CVector(0, 0, 0));
+  b->victim = &heroActor;
+  b->launchVolley();
+  uint32_t first[CBeastBoss::kProjectileCount];
+  for (int i = 0; i < CBeastBoss::kProjectileCount; i++) first[i] = b->projectiles[i].effect;
+  b->updateProjectiles(kDt);
+  b->launchVolley();
+  for (int i = 0; i < CBeastBoss::kProjectileCount; i++) {
+    EXPECT_FALSE(recorders.effectLive[first[i]]);
+    EXPECT_TRUE(recorders.effectLive[b->projectiles[i].effect]);
+  }
+  uint32_t second[CBeastBoss::kProjectileCount];
+  for (int i = 0; i < CBeastBoss::kProjectileCount; i++) second[i] = b->projectiles[i].effect;
+  room.remove(b);
+  creatures.clear();
+  for (uint32_t effect : second) EXPECT_FALSE(recorders.effectLive[effect]);
+}
+
 // After the 0.15 s delay the leap rises at 80 less gravity and stops at the ceiling, where it
 // hangs; a mission without a ceiling leaves it at 0, so the first rising frame puts the boss there,
 // and a boss standing at height 0 under it never rises.
