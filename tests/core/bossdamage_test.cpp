@@ -3,7 +3,9 @@
 // over a body drawn in this very frame, with the lighting switch left as it was.
 #include <gtest/gtest.h>
 
+#include "core/creatures/beastboss.h"
 #include "core/creatures/bossdamage.h"
+#include "core/state/actortype.h"
 #include "core/state/character.h"
 #include "core/state/damage.h"
 #include "core/state/heroes.h"
@@ -70,6 +72,54 @@ TEST(BossDamage, OneRuleForEveryBossClass) {
     boss.hit(d);
     EXPECT_FLOAT_EQ(boss.body.hitPoints, c.left) << c.what;
     EXPECT_FLOAT_EQ(boss.hitFlash, c.flashTime) << c.what;
+  }
+  gHeroes = savedHeroes;
+}
+
+// The boss classes through their own damage handlers: one row a class, its flash time read back.
+struct SBossClassRow {
+  const char* className;
+  float flashTime;
+  float (*hitFlash)(COrvexActor* boss);
+};
+const SBossClassRow kBossClasses[] = {
+    {"CBeastBoss", kBossHitFlashTime, [](COrvexActor* a) { return static_cast<CBeastBoss*>(a)->hitFlash; }},
+};
+
+TEST(BossDamage, EveryBossClassTakesHitsByTheRule) {
+  const struct {
+    const char* what;
+    int32_t type, ammoType;
+    float amount, bossHitPoints, heroHitPoints, left;
+  } cases[] = {
+      {"explosion", kDamageExplosion, 0, 500.0f, 400.0f, 100.0f, 350.0f},
+      {"rocket", kDamageBullet, kBossRocketAmmo, 1.0f, 400.0f, 100.0f, 325.0f},
+      {"type 125", kBossHeavyHitType, 0, 1.0f, 400.0f, 100.0f, 300.0f},
+      {"stake", kDamageStake, kBossRocketAmmo, 500.0f, 400.0f, 100.0f, 360.0f},
+      {"a killing blow after the hero died", kDamageBullet, 0, 30.0f, 20.0f, 0.0f, 5.0f},
+  };
+  const SHeroTable savedHeroes = gHeroes;
+  CCharacter hero;
+  gHeroes = SHeroTable{};
+  gHeroes.count = 1;
+  gHeroes.heroes[0] = &hero;
+  for (const SBossClassRow& row : kBossClasses) {
+    for (const auto& c : cases) {
+      COrvexActor* actor = createActorByName(row.className);
+      auto* boss = static_cast<CCharacter*>(actor);
+      boss->createStatus = CREATE_ACTIVE;
+      boss->hitPoints = c.bossHitPoints;
+      hero.hitPoints = c.heroHitPoints;
+      SDamage d;
+      d.init();
+      d.damageType = c.type;
+      d.subType = c.ammoType;
+      d.amount = c.amount;
+      boss->onDamage(&d);
+      EXPECT_FLOAT_EQ(boss->hitPoints, c.left) << row.className << ": " << c.what;
+      EXPECT_FLOAT_EQ(row.hitFlash(actor), row.flashTime) << row.className << ": " << c.what;
+      delete actor;
+    }
   }
   gHeroes = savedHeroes;
 }

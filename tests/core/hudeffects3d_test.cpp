@@ -12,14 +12,13 @@
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "engine/draw/mini3d.h"
+#include "engine/math/vector.h"
 #include "tests/directx/backendgolden.h"
 #include "tests/engine/golden/softframe_fixture.h"
 
 extern CHUDTimer gLevelStartTimer;
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 TEST(HudEffects, InterpolateKeysBlendsWithinSegmentsAndHoldsPastTheLastKey) {
   const float values[4] = {0.0f, 10.0f, 30.0f, 20.0f};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/lib/files.h"
+#include "tools/mkdemo/bossbeast.h"
 #include "tools/mkdemo/bosscrab.h"
 #include "tools/mkdemo/bosscrawler.h"
 #include "tools/mkdemo/credits.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
       !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoRecording() || !addDemoPackages() ||
       !addDemoMapInfo() || !addDemoMenuPictures() || !addDemoCredits() ||
       !addDemoHudPictures() || !addDemoHeroFx() ||
-      !addDemoCrabBoss() || !addDemoCrawlerBoss() ||
+      !addBossBeastDemoData() || !addDemoCrabBoss() || !addDemoCrawlerBoss() ||
       !writeDemoPods(root) || !writeDemoInputScript(root) ||
       !writeDemoMovies(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());

@@ -8,6 +8,7 @@
 #include "tools/lib/mp3writer.h"
 #include "tools/lib/samplelistwriter.h"
 #include "tools/lib/wavwriter.h"
+#include "tools/mkdemo/bossbeast.h"
 #include "tools/mkdemo/bosscrab.h"
 #include "tools/mkdemo/bosscrawler.h"
 #include "tools/mkdemo/creatureprops.h"
@@ -161,6 +162,7 @@ bool addDemoSounds() {
   addCreatureDemoSounds(&list);
   addCrawlerBossDemoSounds(&list);
   addCrabBossDemoSounds(&list);
+  addBossBeastDemoSounds(&list);
   addDemoPodFile("W32SOUND.POD", "sound\\samplelist.txt", bytesOf(tools::buildSampleList(list)));
   // The language's own list: its stinger is heard from further away.
   localized.refDist = 40.0f;

@@ -1,0 +1,343 @@
+// The beast boss's life: creation, setup and respawn, its saved block, the per-frame order,
+// drawing with the tail trail and the hit flash, damage, death and its sound set.
+#include "core/creatures/beastboss.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/characters/characterentry.h"
+#include "core/characters/face.h"
+#include "core/fx/effects.h"
+#include "core/physics/vecops.h"
+#include "core/sound/sound.h"
+#include "core/state/damage.h"
+#include "core/state/game.h"
+#include "core/state/gamecamera.h"
+#include "core/state/modelexchange.h"
+#include "core/world/orvexset.h"
+#include "engine/draw/mini3d.h"
+#include "engine/math/random.h"
+#include "engine/render/material.h"
+
+using namespace vecops;
+
+SActorType gBeastBossType;
+int32_t gBeastBossLoadVersion = kBeastBossLatestVersion;
+
+CMaterial CBeastBoss::flashMaterial;
+SVertexBone CBeastBoss::tailTip{};
+SBossAttackSounds CBeastBoss::attackSounds;
+
+namespace beastboss {
+const char* const kBones[] = {"Head_3", "Tail_2", "R_Arm_Hind_Hand", "L_Arm_Hind_Hand", "Hip_Fore", "Tail_1"};
+const char* const kProjectileEffect = "beastBossProjectile.fx";
+constexpr float kGravityScale = 4.0f;
+constexpr float kGuardDistance = 30.0f;
+constexpr float kRadius = 2.0f;
+constexpr float kHeight = 6.0f;
+constexpr uint32_t kCreateTrailColour = 0xFFFFFF;
+constexpr float kCreateTrailFade = 2400.0f;
+constexpr uint32_t kTrailColour = 0xA7A288;
+constexpr float kTrailFade = 1500.0f;
+const CVector kTailTipOffset(0, -3.13207f, 0.134513f);
+const CVector kGlowOffset(0, -2.0f, 1.5f);
+constexpr int kMaxAdvanceRounds = 16;
+constexpr int kShakeSignal = 500, kVolleySignal = 900;
+constexpr float kShakeRadius = 100.0f, kShakeStrength = 200.0f;
+
+const SActorTypeRegistration kRegistration(&gBeastBossType, "CBeastBoss", createActorOf<CBeastBoss>,
+                                           &gBeastBossLoadVersion, kBeastBossLatestVersion, &gCharacterType,
+                                           int32_t(sizeof(CBeastBoss)));
+}  // namespace beastboss
+
+// Radius and height are the character's until setup sets them. The dying state 11 ends in the
+// dead pose 12; the boss is never stunned.
+// clang-format off
+const SCreatureClass kBeastBossClass = {
+    "CBeastBoss", "BOSS_BEAST_MUTANT.dfm", 1200, 1.0f, -999.0f, "boss_beast", nullptr, 25.0f,
+    beastboss::kBones, CBeastBoss::kBoneCount, nullptr, 0,
+    /*firstDyingState*/ CBeastBoss::kStateDying, /*stunState*/ 1000, 0, 0, 0, 0, 0, 0,
+    /*knockbackOnFire*/ false, /*stopsShots*/ true, /*igniteFleeTime*/ 0, /*scoreKind*/ 0,
+    {{1, 2}, {3, 4}, {5, 6}}};
+// clang-format on
+
+CBeastBoss::CBeastBoss() : CCreature(kBeastBossClass) {
+  tailTrail.init(beastboss::kCreateTrailColour, beastboss::kCreateTrailFade);
+}
+
+// A volley's effects and the sound that follows one of its projectiles must not outlive the boss.
+CBeastBoss::~CBeastBoss() {
+  for (SProjectile& p : projectiles)
+    if (p.active && p.effect) gCreatureCalls.stopEffect(p.effect);
+  if (volleySound && gSound.isPlaying(volleySound)) gSound.stopSfx(volleySound);
+}
+
+SActorType* CBeastBoss::getActorType() { return &gBeastBossType; }
+
+// --- Setup and the saved block ----------------------------------------------------------------
+
+bool CBeastBoss::setup(char* errorText, CStrList* messages) {
+  using namespace beastboss;
+  loadBones();
+  resetBoneStates();
+  if (model.getMotionList()) model.computePose();
+  hitPoints = maxHitPoints = cls.hitPoints;
+  aimOffset = CVector(0, 0, 0);
+  awareness = perception = 1.0f;
+  guardDistance = kGuardDistance;
+  pathSearch.setWalkFlags(64);
+  if (hasPatrolPoints()) collectPatrolPoints(pathSearch.getWalkFlags());
+  searchMode = 2;
+  courageMeter = courage;
+  cacheEffect(kProjectileEffect);
+  makeBossFlashMaterial(&flashMaterial);
+  if (!CCharacter::setup(errorText, messages)) return false;
+  aiTimers[kAttackTimer] = randomFloat(2.0f, 4.0f);
+  radius = kRadius;
+  height = kHeight;
+  tailTrail.init(kTrailColour, kTrailFade);
+  tailTip = singleBonePoint(bones[kTail2], kTailTipOffset);
+  return true;
+}
+
+void CBeastBoss::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
+  CCreature::respawn(newPosition, newOrientation);
+  resetBoneStates();
+}
+
+// The first layout ends with the model's name; the second adds the motion state and the ceiling.
+void CBeastBoss::exchangeProperties() {
+  CCreature::exchangeProperties();
+  if (isExchangeLoading() && gBeastBossLoadVersion < 2) return;
+  exchangeMotionState(&model, "motion state");
+  exchangeFloat(&ceilingYPos, "ceilingYPos");
+}
+
+// --- The frame --------------------------------------------------------------------------------
+
+CVector CBeastBoss::boneWorldOffset(int bone, const CVector& offset) {
+  CVector local(0, 0, 0), world;
+  if (bone >= 0 && model.getMotionList()) model.getBonePosition(&local, bone);
+  matrix.transform(world, local + offset);
+  return world + position;
+}
+
+void CBeastBoss::moveChargeGlow() {
+  if (!chargeEffect || !gCreatureCalls.isEffectActive(chargeEffect)) return;
+  const CVector at = currentState() == kStateLeapVolley ? boneWorldPosition(bones[kTail2])
+                                                        : boneWorldOffset(bones[kHipFore], beastboss::kGlowOffset);
+  gCreatureCalls.setEffectPos(chargeEffect, at);
+}
+
+void CBeastBoss::process(float dt) {
+  using namespace beastboss;
+  updateSpeechAndGesture(this, dt);
+  const int fireLives = updateFire(this, dt);
+  moveChargeGlow();
+  updateProjectiles(dt);
+  if (getLifeState() == 2 && !fireLives && poolMe) return;
+
+  turnBudget = kPi * dt;
+  decrementTimer(this, &hitFlash, dt);
+  decrementTimer(this, &chargeDelay, dt);
+  decrementTimer(this, &leapDelay, dt);
+  updateTimers(this, dt);
+
+  const int m = currentState();
+  switch (followActor(dt)) {
+    case 0:
+      aiActive = true;
+      if (hasPatrolPoints() || scriptVictim || victim || !gGame.enemiesFrozen)
+        runBossAi(m);
+      else
+        requestState(kStateStand);
+      break;
+    case 1:
+      aiActive = false;
+      chooseMotion();
+      break;
+    default:
+      followScriptWalk();
+      chooseMotion();
+      break;
+  }
+
+  if (getPostureClass() == 2) {
+    applyGravity(dt, kGravityScale);
+    moveByVelocity(dt);
+  } else {
+    updateLeap(dt);
+    moveWithCollision(walkStep);
+  }
+  applyTurn();
+
+  float step = dt * speedFactor;
+  for (int round = 0; round < kMaxAdvanceRounds && step > 0 && model.getMotionList(); round++)
+    if (const int signal = model.advance(step)) onMotionSignal(signal);
+
+  if (model.getMotionList()) model.computePose();
+  updatePose(this, dt);
+  model.motionDelta = CVector(0, 0, 0);
+  walkStep = CVector(0, 0, 0);
+  updateTrail(dt);
+}
+
+void CBeastBoss::runBossAi(int m) {
+  switch (m) {
+    case kStateChargedVolley:
+    case kStateAirTailStrike:
+    case kStateHeadStrike:
+    case kStateSpecialHeadStrike:
+    case kStateTailSweep:
+    case kStateLeapBite:
+    case kStateLeapVolley:
+      strikeWindow(m);
+      return;
+    case kStateDying:
+    case kStateDead:
+      return;
+    default:
+      updateGoal();
+      setDestination(position);
+      approachVictim();
+      chooseMotion();
+      return;
+  }
+}
+
+void CBeastBoss::onMotionSignal(int signal) {
+  using namespace beastboss;
+  if (signal == kShakeSignal) {
+    const CVector at = boneWorldPosition(bones[kHipFore]);
+    for (int i = 0; i < gGameCameras.count; i++)
+      if (gGameCameras.cameras[i]) gGameCameras.cameras[i]->shake(at, kShakeRadius, kShakeStrength);
+  } else if (signal == kVolleySignal) {
+    launchVolley();
+  }
+}
+
+// The trail follows the tail while it sweeps; any other motion empties it.
+void CBeastBoss::updateTrail(float dt) {
+  using namespace beastboss;
+  const int m = currentState();
+  if (m == kStateTailSwing || m == kStateTailSweep)
+    tailTrail.addSegment(vertexBoneWorld(tailTip), 1.0f, boneWorldPosition(bones[kTail1]), 0.0f);
+  else if (tailTrail.count > 0)
+    tailTrail.init(kTrailColour, kTrailFade);
+  tailTrail.fade(dt);
+}
+
+int CBeastBoss::getPostureClass() {
+  switch (currentState()) {
+    case kStateAirborne:
+    case kStateAirTailStrike:
+    case kStateAirborne2:
+    case kStateLeapBite:
+    case kStateLeapVolley:
+      return 3;
+    default:
+      return 2;
+  }
+}
+
+// --- Drawing ----------------------------------------------------------------------------------
+
+int CBeastBoss::render() {
+  pushTransform();
+  const bool visible = gOrvexSet.isBoxVisible(&localBoxMin.x, &localBoxMax.x);
+  if (visible) {
+    stampFrame();
+    if (hasModel() && model.model) {
+      const int32_t thirdTexture = gThirdTextureEnabled;
+      gThirdTextureEnabled = 0;
+      model.render(-1, nullptr);
+      gThirdTextureEnabled = thirdTexture;
+    }
+    if (gCharacterDebugDisplay && !gOrvexSet.isRenderingToTexture()) {
+      model.drawDebugText(name, localBoxMax.y);
+      debugDrawBoxes();
+    }
+  }
+  popTransform();
+  const CVector origin(0, 0, 0);
+  CMini3D::setPosition(&origin);
+  tailTrail.render();
+  return visible ? 1 : 0;
+}
+
+int CBeastBoss::renderSecondPass() {
+  drawBossHitFlash(this, &flashMaterial, hitFlash);
+  return 0;
+}
+
+// --- Damage and death -------------------------------------------------------------------------
+
+// No flinch, knock-back, fire or stun: the shared boss rule, the flash, and death at 0.
+void CBeastBoss::onDamage(SDamage* d) {
+  CCharacter::onDamage(d);
+  if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
+  const float amount = bossDamageAmount(*d, hitPoints);
+  hitFlash = kBossHitFlashTime;
+  d->dealtAmount = amount;
+  d->notifySource(this);
+  d->flagA = 1;
+  d->pushScale = 7.0f;
+  emitHitGore(d);
+  hitPoints -= amount;
+  hitsTaken++;
+  if (hitPoints > 0) {
+    playSoundSetSound(kSoundHurt);
+    return;
+  }
+  hitPoints = 0;
+  if (d->damageType == kDamageFire) burnedToDeath = true;
+  if (speechSound && isSpeaking()) stopSpeech(this);
+  playSoundSetSound(kSoundDie);
+  requestState(kStateDying);
+}
+
+// The corpse is registered once its dead pose plays; the boss leaves no score event.
+int CBeastBoss::getLifeState() const {
+  if (createStatus != CREATE_ACTIVE) return 2;
+  if (hitPoints > 0) return 0;
+  auto* self = const_cast<CBeastBoss*>(this);
+  if (self->currentState() != kStateDead) return 1;
+  self->hitPoints = 0;
+  if (!poolMe) {
+    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
+    self->poolMe = 1;
+    self->aiSuspended = true;
+  }
+  return 2;
+}
+
+uint32_t CBeastBoss::playSoundSetSound(int kind) {
+  char reference[64];
+  switch (kind) {
+    case kSoundAmbient:
+      if (ambientHandle && gSound.isPlaying(ambientHandle)) return 0;
+      snprintf(reference, sizeof reference, "boss_beast-ambient-a-0%d.wav", randomInt(1, 3));
+      ambientHandle = gSound.playSfx(this, reference);
+      return ambientHandle;
+    case kSoundAttack:
+    case kSoundBite:
+    case kSoundAttackFar: {
+      const int row = kind == kSoundAttack ? 0 : kind == kSoundAttackFar ? 1 : 2;
+      snprintf(reference, sizeof reference, "boss_beast-attacksuccess-a-0%d.wav",
+               randomInt(cls.attackSounds[row][0], cls.attackSounds[row][1]));
+      attackSounds.play(this, reference);
+      return attackSounds.handles[attackSounds.last];
+    }
+    case kSoundHurt:
+      if (speechSound && gSound.isPlaying(speechSound)) return 0;
+      snprintf(reference, sizeof reference, "boss_beast-hurt-a-0%d.wav", randomInt(1, 3));
+      speechSound = gSound.playSfx(this, reference);
+      return speechSound;
+    case kSoundDie:
+      if (speechSound) gSound.stopSfx(speechSound);
+      speechSound = gSound.playSfx(this, "boss_beast-die-a-01.wav");
+      return speechSound;
+    default:
+      return playNamedSoundSetSound(this, cls.soundBase, kind);
+  }
+}
