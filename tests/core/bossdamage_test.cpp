@@ -49,6 +49,8 @@ TEST(BossDamage, OneRuleForEveryBossClass) {
       {"the hero died: a hit that leaves more goes whole", kBossHitFlashTime, kDamageBullet, 0, 5.0f, 20.0f, -3.0f,
        15.0f},
       {"the hero died: a fixed amount stops at 5", kBossHitFlashTime, kDamageExplosion, 0, 1.0f, 30.0f, 0.0f, 5.0f},
+      {"dog boss: a rocket's blast after the hero died", kBossHitFlashTime, kDamageExplosion, kBossRocketAmmo, 1.0f,
+       60.0f, 0.0f, 5.0f},
   };
   const SHeroTable savedHeroes = gHeroes;
   CCharacter hero;

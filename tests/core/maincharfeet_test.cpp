@@ -21,6 +21,7 @@
 #include "core/state/damage.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
+#include "engine/model/skeleton.h"
 #include "setfixture.h"
 #include "skeletalfixture.h"
 #include "tools/lib/demohero.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/lib/files.h"
+#include "tools/mkdemo/bossdog.h"
 #include "tools/mkdemo/credits.h"
 #include "tools/mkdemo/demomap.h"
 #include "tools/mkdemo/demorecording.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
       !addDemoSkyTextures() || !addDemoModels() || !addDemoMissions() || !addDemoSounds() || !addDemoEffects() ||
       !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoRecording() || !addDemoPackages() ||
       !addDemoMapInfo() || !addDemoMenuPictures() || !addDemoCredits() ||
-      !addDemoHudPictures() || !addDemoHeroFx() || !writeDemoPods(root) || !writeDemoInputScript(root) ||
+      !addDemoHudPictures() || !addDemoHeroFx() || !addDemoBossDog() || !writeDemoPods(root) || !writeDemoInputScript(root) ||
       !writeDemoMovies(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
     return 1;
