@@ -4,6 +4,7 @@
 // at its death, and its saved block in all three layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -163,6 +164,27 @@ TEST_F(DogBoss, TheBeamOnlyInItsMotion) {
   const size_t after = heroActor.damages.size();
   run(b, 10);
   EXPECT_EQ(heroActor.damages.size(), after);
+}
+
+// From its post it attacks every so often and comes back: thrown projectiles fly, the beam's star
+// shows, a charge ends in a strike and the back-off, and between attacks it waits at its post.
+TEST_F(DogBoss, AttacksFromItsPostAndComesBack) {
+  CDogBoss* b = boss();
+  bool seen[CDogBoss::kDead + 1] = {};
+  int thrown = 0, returns = 0;
+  int32_t last = b->bossState;
+  for (int frame = 0; frame < 900; frame++) {
+    step(b);
+    seen[b->bossState] = true;
+    thrown = std::max(thrown, b->flyingCount());
+    if (b->bossState == CDogBoss::kAtPost && last != CDogBoss::kAtPost) returns++;
+    last = b->bossState;
+  }
+  EXPECT_TRUE(seen[CDogBoss::kThrow]);
+  EXPECT_GT(thrown, 0);
+  EXPECT_TRUE(seen[CDogBoss::kBeam] || seen[CDogBoss::kCharge]);
+  EXPECT_GE(returns, 3);
+  EXPECT_FALSE(seen[CDogBoss::kDead]);
 }
 
 // A charge ends on arrival within 2 of its end; a boss that faces along x never arrives there, and
