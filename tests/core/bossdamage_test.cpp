@@ -54,6 +54,8 @@ TEST(BossDamage, OneRuleForEveryBossClass) {
       {"crawler boss: rocket after the hero died", kBossHitFlashTime, kDamageBullet, kBossRocketAmmo, 1.0f, 900.0f,
        0.0f, 825.0f},
       {"crab queen: a nail 40 of her 600", kBossHitFlashTime, kDamageStake, 0, 1.0f, 600.0f, 100.0f, 560.0f},
+      {"dog boss: a rocket's blast after the hero died", kBossHitFlashTime, kDamageExplosion, kBossRocketAmmo, 1.0f,
+       60.0f, 0.0f, 5.0f},
   };
   const SHeroTable savedHeroes = gHeroes;
   CCharacter hero;

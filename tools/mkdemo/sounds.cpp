@@ -11,6 +11,7 @@
 #include "tools/mkdemo/bossbeast.h"
 #include "tools/mkdemo/bosscrab.h"
 #include "tools/mkdemo/bosscrawler.h"
+#include "tools/mkdemo/bossdog.h"
 #include "tools/mkdemo/creatureprops.h"
 #include "tools/mkdemo/hazardprops.h"
 #include "tools/mkdemo/pods.h"
@@ -163,6 +164,7 @@ bool addDemoSounds() {
   addCrawlerBossDemoSounds(&list);
   addCrabBossDemoSounds(&list);
   addBossBeastDemoSounds(&list);
+  addBossDogDemoSounds(&list);
   addDemoPodFile("W32SOUND.POD", "sound\\samplelist.txt", bytesOf(tools::buildSampleList(list)));
   // The language's own list: its stinger is heard from further away.
   localized.refDist = 40.0f;

@@ -1,0 +1,572 @@
+// The dog boss's life: creation, setup and respawn, the frame, the state machine, its strikes,
+// projectiles and beam, damage, death and the corpse, sounds and the saved block.
+#include "core/creatures/dogboss.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/characters/characterentry.h"
+#include "core/fx/effects.h"
+#include "core/fx/fire.h"
+#include "core/physics/collisioninfo.h"
+#include "core/physics/vecops.h"
+#include "core/sound/sound.h"
+#include "core/state/damage.h"
+#include "core/state/game.h"
+#include "core/state/mission.h"
+#include "core/state/propexchange.h"
+#include "core/world/worldquery.h"
+#include "engine/math/random.h"
+
+using namespace vecops;
+
+SActorType gDogBossType;
+int32_t gDogBossLoadVersion = kDogBossLatestVersion;
+
+namespace dogboss {
+const char* const kBones[] = {"R_Arm_Fore_Hand", "L_Arm_Fore_Hand", "L_Leg_Fore_Foot",    "R_Leg_Fore_Foot",
+                              "Tail_6",          "Head_2",          "R_Arm_Fore_Forearm", "L_Arm_Fore_Forearm"};
+const char* const kProjectileEffect = "dogBossProjectile.fx";
+const char* const kStarEffect = "dogBossStar.fx";
+const char* const kBeamHitEffect = "dogBossHit.fx";
+const char* const kProjectileSound = "projectile-08.wav@3";
+constexpr float kGuardDistance = 30.0f;
+constexpr float kGravityScale = 4.0f;
+constexpr float kReachWidth = 2.0f, kReachHeight = 3.0f;
+constexpr float kChargeAhead = 7.0f;  // the charge's end, beyond hero 0 along z
+constexpr float kStrikeRadius = 2.0f;
+constexpr float kProjectileRadius = 2.0f;
+constexpr float kProjectileLife = 1.5f;
+constexpr float kProjectileLight = 10.0f;
+constexpr uint32_t kProjectileColour = 0xFF8040;
+constexpr float kAimLift = 3.0f;
+constexpr float kFlightQueryTime = 999.0f;
+constexpr float kBeamTime = 0.6f;
+constexpr float kBeamShort = 2.0f;  // the beam's end, short of hero 0 along z
+constexpr float kBeamScrollRate = 5.0f;
+constexpr float kFootstepVolume = 3.0f;
+constexpr float kExplosionSize = 4.0f, kExplosionStrength = 500.0f, kExplosionThird = 4.0f;
+constexpr float kGoreFactor = 2.0f;
+constexpr float kStrikeGore = 0.4f;
+constexpr uint32_t kTrailColourAtCreation = 0xFFFFFF, kTrailColour = 0x6E8652;
+constexpr float kTrailFadeAtCreation = 2400.0f, kTrailFade = 1000.0f;
+constexpr int kMaxAdvanceRounds = 16;
+
+// Motion signals.
+enum : int {
+  kStepLeftHand = 1,
+  kStepRightHand = 7,
+  kStepLeftFoot = 11,
+  kStepRightFoot = 77,
+  kThrowRight = 23,
+  kThrowLeft = 69,
+  kBeamStart = 100,
+};
+
+const SActorTypeRegistration kRegistration(&gDogBossType, "CDogBoss", createActorOf<CDogBoss>, &gDogBossLoadVersion,
+                                           kDogBossLatestVersion, &gCharacterType, int32_t(sizeof(CDogBoss)));
+
+float chargeSpeed() { return randomFloat(10.0f, 15.0f); }
+
+// A hit of type 100 from the boss, its direction the offset from the boss to hero 0.
+SDamage bossHit(CDogBoss* boss, const CCharacter* hero, float amount) {
+  SDamage d;
+  d.init();
+  d.damageType = kDamageGeneric;
+  d.amount = amount;
+  d.hitId = boss->swingId;
+  d.source = d.attacker = boss;
+  d.push = d.vectorA = d.vectorB = hero->position - boss->position;
+  d.pushScale = kStrikeGore;
+  return d;
+}
+
+// Hands the hit to hero 0 when its own hit test takes the query; walls never shield it.
+bool hitHero(CCharacter* hero, CCollisionInfo* query, SDamage* d) {
+  if (!hero || !hero->hitTest(query)) return false;
+  hero->onDamage(d);
+  return true;
+}
+}  // namespace dogboss
+
+const SCreatureClass kDogBossClass = {
+    "CDogBoss", "BOSS_DOG.dfm", 500, 3.0f, 3.1f, "boss_dog", "Footstep-bossdog", 0.0f,
+    dogboss::kBones, CDogBoss::kBoneCount, nullptr, 0,
+    /*firstDyingState*/ CDogBoss::kFirstDying, /*stunState*/ -1, 0, 0, 0, 0, 0, 0,
+    /*knockbackOnFire*/ false, /*stopsShots*/ false, /*igniteFleeTime*/ 0, /*scoreKind*/ 0,
+    {{1, 2}, {3, 4}, {5, 6}}};
+
+CDogBoss::CDogBoss() : CCreature(kDogBossClass) {
+  rightTrail.init(dogboss::kTrailColourAtCreation, dogboss::kTrailFadeAtCreation);
+  leftTrail.init(dogboss::kTrailColourAtCreation, dogboss::kTrailFadeAtCreation);
+}
+
+SActorType* CDogBoss::getActorType() { return &gDogBossType; }
+
+// --- Setup and the saved block --------------------------------------------------------------
+
+namespace dogboss {
+CMaterial gFlashMaterial;
+STextureRef gBeamTexture = {13, 0, "lightningScroll.tif"};
+}  // namespace dogboss
+
+bool CDogBoss::setup(char* errorText, CStrList* messages) {
+  using namespace dogboss;
+  loadBones();
+  resetBoneStates();
+  if (model.getMotionList()) model.computePose();
+  guardDistance = kGuardDistance;
+  awareness = perception = 1.0f;
+  pathSearch.setWalkFlags(64);
+  if (hasPatrolPoints()) collectPatrolPoints(pathSearch.getWalkFlags());
+  courageMeter = courage;
+  hurtFlash = 0;
+  makeBossFlashMaterial(&gFlashMaterial);
+  bossState = kAtPost;
+  homePosition = position;
+  requestState(kStand);
+  if (!CCharacter::setup(errorText, messages)) return false;
+  aiTimers[kAttackTimer] = randomFloat(3.0f, 5.0f);
+  strikeLanded = 0;
+  cacheEffect(kProjectileEffect);
+  cacheEffect(kStarEffect);
+  cacheEffect(kBeamHitEffect);
+  setTexture(&gBeamTexture, 0);
+  trailsOn = 0;
+  rightTrail.init(kTrailColour, kTrailFade);
+  leftTrail.init(kTrailColour, kTrailFade);
+  rightTipBefore = rightBaseBefore = leftTipBefore = leftBaseBefore = CVector(0, 0, 0);
+  return true;
+}
+
+void CDogBoss::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
+  CCreature::respawn(newPosition, newOrientation);
+  resetBoneStates();
+}
+
+void CDogBoss::exchangeProperties() {
+  CCreature::exchangeProperties();
+  const bool loading = isExchangeLoading();
+  CActorRef* guardians[2] = {&guardian1, &guardian2};
+  const char* keys[2] = {"guardian #1", "guardian #2"};
+  for (int i = 0; i < 2; i++) {
+    // Version 2 brought the first guardian, version 3 the second.
+    if (loading && gDogBossLoadVersion <= i + 1) continue;
+    COrvexActor* guardian = guardians[i]->get();
+    exchangeActorPointer(&guardian, keys[i]);
+    if (loading) guardians[i]->set(guardian);
+  }
+}
+
+bool CDogBoss::effectRunning(uint32_t handle) {
+  return handle != kNoDogBossEffect && gCreatureCalls.isEffectActive(handle);
+}
+
+bool CDogBoss::hitTest(CCollisionInfo* query) { return collideBounds(this, query); }
+
+// --- The frame ------------------------------------------------------------------------------
+
+void CDogBoss::process(float dt) {
+  using namespace dogboss;
+  updateSpeechAndGesture(this, dt);
+  const int burning = updateFire(this, dt);
+  decrementTimer(this, &hurtFlash, dt);
+  updateTimers(this, dt);
+  stepProjectiles(dt);
+  stepBeam(dt);
+  beamScroll = std::fmod(beamScroll + dt * kBeamScrollRate, 1.0f);
+  if (getLifeState() == 2 && !burning && poolMe) return;
+
+  const int m = currentState();
+  followActor(dt);
+  if (!scriptVictim && gGame.enemiesFrozen && !victim)
+    requestState(kStand);
+  else
+    think(m, dt);
+  applyGravity(dt, kGravityScale);
+  moveByVelocity(dt);
+  strike(m);
+
+  float step = dt * speedFactor;
+  for (int round = 0; round < kMaxAdvanceRounds && step > 0 && model.getMotionList(); round++)
+    if (const int signal = model.advance(step)) onMotionSignal(signal);
+  if (model.getMotionList()) model.computePose();
+  updatePose(this, dt);
+  walkStep = CVector(0, 0, 0);
+
+  updateTrails();
+  rightTrail.fade(dt);
+  leftTrail.fade(dt);
+}
+
+void CDogBoss::onMotionSignal(int signal) {
+  using namespace dogboss;
+  switch (signal) {
+    case kStepLeftHand:
+      playFootstepAtBone(bones[kLeftHand], kFootstepVolume, nullptr);
+      break;
+    case kStepRightHand:
+      playFootstepAtBone(bones[kRightHand], kFootstepVolume, nullptr);
+      break;
+    case kStepLeftFoot:
+      playFootstepAtBone(bones[kLeftFoot], kFootstepVolume, nullptr);
+      break;
+    case kStepRightFoot:
+      playFootstepAtBone(bones[kRightFoot], kFootstepVolume, nullptr);
+      break;
+    case kThrowRight:
+      throwProjectile(true);
+      break;
+    case kThrowLeft:
+      throwProjectile(false);
+      break;
+    case kBeamStart:
+      startBeam();
+      break;
+    default:
+      break;
+  }
+}
+
+// --- The state machine ----------------------------------------------------------------------
+
+bool CDogBoss::atPoint(const CVector& point) {
+  return isPointInReach(point, dogboss::kReachWidth, dogboss::kReachHeight);
+}
+
+void CDogBoss::think(int m, float dt) {
+  updateVictim();
+  if (!victim) return;
+  switch (bossState) {
+    case kAtPost: {
+      if (m != kStand) requestState(kStand);
+      float& attackTimer = aiTimers[kAttackTimer];
+      attackTimer -= gGame.getTimeStep();
+      if (attackTimer >= 0) {
+        playSoundSetSound(kSoundAmbient);
+      } else {
+        attackTimer = randomFloat(0.5f, 1.0f);
+        chooseAttack();
+      }
+      trailsOn = 0;
+      break;
+    }
+    case kCharge: {
+      position = position + chargeVelocity * dt;
+      chargeTravelled += chargeVelocity.length() * dt;
+      // Arrival, or the whole way travelled: a boss that does not face along z never arrives.
+      if (atPoint(destination) || chargeTravelled >= chargeDistance) endCharge();
+      trailsOn = 0;
+      break;
+    }
+    case kBackOff:
+      position = position + chargeVelocity * dt;
+      if (atPoint(homePosition)) {
+        bossState = kAtPost;
+        playSoundSetSound(kSoundAmbient);
+      }
+      trailsOn = 0;
+      break;
+    case kClawStrike:
+      if (m != kRightClaw && m != kLeftClaw) startBackOff(dogboss::chargeSpeed());
+      trailsOn = 1;
+      break;
+    case kHeadStrike:
+      if (m != kHeadButt) startBackOff(dogboss::chargeSpeed());
+      trailsOn = 0;
+      break;
+    case kTailStrike:
+      if (m != kTailSwipe) startBackOff(dogboss::chargeSpeed());
+      trailsOn = 0;
+      break;
+    case kThrow:
+      if (m != kRightThrow && m != kLeftThrow) {
+        bossState = kAtPost;
+        playSoundSetSound(kSoundAmbient);
+      }
+      trailsOn = 1;
+      break;
+    case kBeam:
+      if (m != kTailBeam) {
+        bossState = kAtPost;
+        stopBeam();
+        playSoundSetSound(kSoundAmbient);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// A throw when a coin fails or hero 0 does not stand (posture 2); else the beam when a 0.75 chance
+// fails; else the charge to 7 beyond hero 0 along z.
+void CDogBoss::chooseAttack() {
+  CCharacter* h = hero();
+  const int heroPosture = h ? h->getPostureClass() : 2;
+  if (!randomChance(0.5f) || heroPosture != 2) {
+    bossState = kThrow;
+    requestState(randomChance(0.5f) ? kRightThrow : kLeftThrow);
+    playSoundSetSound(kSoundAttack);
+  } else if (!randomChance(0.75f)) {
+    bossState = kBeam;
+    requestState(kTailBeam);
+    playSoundSetSound(kSoundAttackFar);
+  } else {
+    startCharge();
+  }
+  swingId = nextDamageId();
+  trailsOn = 0;
+}
+
+void CDogBoss::startCharge() {
+  CCharacter* h = hero();
+  bossState = kCharge;
+  chargeVelocity = forward() * dogboss::chargeSpeed();
+  requestState(kChargeRun);
+  setDestination(CVector(position.x, position.y, (h ? h->position.z : position.z) + dogboss::kChargeAhead));
+  chargeDistance = (destination - position).length();
+  chargeTravelled = 0;
+}
+
+void CDogBoss::endCharge() {
+  const int k = randomInt(3, 5);
+  bossState = k;
+  if (k == kClawStrike) {
+    requestState(randomChance(0.5f) ? kRightClaw : kLeftClaw);
+    playSoundSetSound(kSoundAttack);
+  } else if (k == kHeadStrike) {
+    requestState(kHeadButt);
+    playSoundSetSound(kSoundBite);
+  } else {
+    requestState(kTailSwipe);
+    playSoundSetSound(kSoundAttackFar);
+  }
+  strikeLanded = 0;
+}
+
+void CDogBoss::startBackOff(float speed) {
+  bossState = kBackOff;
+  requestState(kBackOffRun);
+  chargeVelocity = forward() * -1.0f * speed;
+  setDestination(homePosition);
+  playSoundSetSound(kSoundAmbient);
+}
+
+// --- Strikes, projectiles and the beam ------------------------------------------------------
+
+void CDogBoss::strike(int m) {
+  using namespace dogboss;
+  if (strikeLanded) return;
+  int bone;
+  float amount;
+  switch (m) {
+    case kRightClaw:
+      if (model.getMotionPhase() < 1.0f) return;
+      bone = kRightHand;
+      amount = randomFloat(15.0f, 20.0f);
+      break;
+    case kLeftClaw:
+      bone = kLeftHand;
+      amount = randomFloat(15.0f, 20.0f);
+      break;
+    case kTailSwipe:
+      bone = kTail6;
+      amount = randomFloat(8.0f, 15.0f);
+      break;
+    case kHeadButt:
+      bone = kHead2;
+      amount = randomFloat(15.0f, 20.0f);
+      break;
+    default:
+      return;
+  }
+  CCharacter* h = hero();
+  if (!h) return;
+  CCollisionInfo query;
+  query.init();
+  query.setSphere(boneWorldPosition(bones[bone]), kStrikeRadius);
+  query.ignoreActor(this);
+  query.ignoreClass("CDogBoss");
+  SDamage d = bossHit(this, h, amount);
+  if (hitHero(h, &query, &d)) strikeLanded = 1;
+}
+
+int CDogBoss::flyingCount() const {
+  int n = 0;
+  for (const SDogBossProjectile& p : projectiles) n += p.alive ? 1 : 0;
+  return n;
+}
+
+void CDogBoss::throwProjectile(bool rightHand) {
+  using namespace dogboss;
+  SDogBossProjectile* p = nullptr;
+  for (SDogBossProjectile& candidate : projectiles)
+    if (!candidate.alive) {
+      p = &candidate;
+      break;
+    }
+  CCharacter* h = hero();
+  if (!p || !h) return;
+  const CVector start = boneWorldPosition(bones[rightHand ? kRightHand : kLeftHand]);
+  const CVector target = h->position + CVector(0, kAimLift, 0);
+  p->velocity = unit(target - start) * randomFloat(30.0f, 40.0f);
+  p->alive = 1;
+  p->position = start;
+  p->life = kProjectileLife;
+  // Where the flight first meets the world: no gravity, so a straight line over the query's time.
+  SProbe flight = SProbe::ray(start, start + p->velocity * kFlightQueryTime);
+  flight.worldOnly = true;
+  flight.anyHit = true;
+  SProbeHit hit;
+  // It ends where it meets the level, and after 1.5 s at the latest.
+  if (worldQuery()->sweep(flight, &hit)) p->life = std::fmin(kProjectileLife, hit.fraction * kFlightQueryTime);
+  p->effect = gCreatureCalls.startEffect(kProjectileEffect, p->position, CVector(0, 0, 0), 0);
+  if (p->sound && gSound.isPlaying(p->sound)) gSound.stopSfx(p->sound);
+  p->sound = gSound.playSfxFollow(this, kProjectileSound, &p->position);
+}
+
+void CDogBoss::stepProjectiles(float dt) {
+  using namespace dogboss;
+  CCharacter* h = hero();
+  for (SDogBossProjectile& p : projectiles) {
+    if (!p.alive) continue;
+    p.life -= dt;
+    if (p.life >= 0) {
+      p.position = p.position + p.velocity * dt;
+      gCreatureCalls.addLight(p.position, kProjectileLight, kProjectileColour);
+      if (p.effect != kNoDogBossEffect) gCreatureCalls.setEffectPos(p.effect, p.position);
+    } else {
+      p.alive = 0;
+      if (p.effect != kNoDogBossEffect) gCreatureCalls.stopEffect(p.effect);
+      if (p.sound) gSound.stopSfx(p.sound);
+    }
+    if (!p.alive || !h) continue;
+    CCollisionInfo query;
+    query.init();
+    query.setSphere(p.position, kProjectileRadius);
+    query.ignoreActor(this);
+    SDamage d = bossHit(this, h, randomFloat(10.0f, 15.0f));
+    if (hitHero(h, &query, &d)) {
+      // It ends in the next frame.
+      p.life = -1.0f;
+      if (p.sound) gSound.stopSfx(p.sound);
+    }
+  }
+}
+
+void CDogBoss::startBeam() {
+  using namespace dogboss;
+  CCharacter* h = hero();
+  const CVector tail = boneWorldPosition(bones[kTail6]);
+  beamEffect = gCreatureCalls.startEffect(kStarEffect, tail, forward(), kBeamTime);
+  const CVector heroAt = h ? h->position : position;
+  beamEnd = CVector(position.x, heroAt.y, heroAt.z - kBeamShort);
+  beamScroll = 0;
+  beamHitEffect = gCreatureCalls.startEffect(kBeamHitEffect, beamEnd, CVector(0, 0, 0), kBeamTime);
+  strikeLanded = 0;
+}
+
+void CDogBoss::stepBeam(float dt) {
+  using namespace dogboss;
+  if (!effectRunning(beamEffect)) return;
+  const CVector tail = boneWorldPosition(bones[kTail6]);
+  gCreatureCalls.setEffectPos(beamEffect, tail);
+  CCharacter* h = hero();
+  if (!h) return;
+  CCollisionInfo query;
+  query.init();
+  query.setSegment(tail, beamEnd);
+  query.ignoreActor(this);
+  query.ignoreClass("CDogBoss");
+  SDamage d = bossHit(this, h, randomFloat(18.0f, 20.0f) * dt);
+  hitHero(h, &query, &d);
+}
+
+void CDogBoss::stopBeam() {
+  if (effectRunning(beamEffect)) gCreatureCalls.stopEffect(beamEffect);
+  if (effectRunning(beamHitEffect)) gCreatureCalls.stopEffect(beamHitEffect);
+}
+
+// --- Damage, death and the corpse -----------------------------------------------------------
+
+void CDogBoss::onDamage(SDamage* d) {
+  // Nothing hurts it at its post, unless the enemies are frozen.
+  if (bossState == kAtPost && !gGame.enemiesFrozen) return;
+  CCharacter::onDamage(d);
+  if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
+  const float amount = bossDamageAmount(*d, hitPoints);
+  hurtFlash = kBossHitFlashTime;
+  d->dealtAmount = amount;
+  d->notifySource(this);
+  d->pushScale = dogboss::kGoreFactor;
+  emitHitGore(d);
+  hitPoints -= amount;
+  hitsTaken++;
+  if (hitPoints > 0) {
+    playSoundSetSound(kSoundHurt);
+    return;
+  }
+  bossState = kDead;
+  hitPoints = 0;
+  releaseGuardians();
+  die(d);
+  stopBeam();
+}
+
+void CDogBoss::releaseGuardians() {
+  using namespace dogboss;
+  for (CActorRef* g : {&guardian1, &guardian2}) {
+    COrvexActor* guardian = g->get();
+    if (!guardian) continue;
+    gMission.setActorActive(guardian, true);
+    gFire.createExplosion(guardian->position, kExplosionSize, kExplosionStrength, kExplosionThird, 0);
+  }
+}
+
+int CDogBoss::getLifeState() const {
+  if (createStatus != CREATE_ACTIVE) return 2;
+  if (hitPoints > 0) return 0;
+  auto* self = const_cast<CDogBoss*>(this);
+  if (!self->isDeadPose(self->currentState())) return 1;
+  self->hitPoints = 0;
+  if (!poolMe) {
+    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
+    self->poolMe = 1;
+    self->aiSuspended = true;
+  }
+  return 2;
+}
+
+// --- Sounds ---------------------------------------------------------------------------------
+
+uint32_t CDogBoss::playSoundSetSound(int kind) {
+  char reference[64];
+  switch (kind) {
+    case kSoundAmbient:
+      if (ambientHandle && gSound.isPlaying(ambientHandle)) return 0;
+      snprintf(reference, sizeof reference, "boss_dog-ambient-a-0%d.wav", randomInt(1, 3));
+      ambientHandle = gSound.playSfx(this, reference);
+      return ambientHandle;
+    case kSoundHurt:
+      if (speechSound && gSound.isPlaying(speechSound)) return 0;
+      snprintf(reference, sizeof reference, "boss_dog-hurt-a-0%d.wav", randomInt(1, 3));
+      speechSound = gSound.playSfx(this, reference);
+      return speechSound;
+    case kSoundDie:
+      if (speechSound && gSound.isPlaying(speechSound)) gSound.stopSfx(speechSound);
+      snprintf(reference, sizeof reference, "boss_dog-die-a-0%d.wav", 1);
+      speechSound = gSound.playSfx(this, reference);
+      return speechSound;
+    case kSoundAttack:
+    case kSoundBite:
+    case kSoundAttackFar: {
+      const int row = kind == kSoundAttack ? 0 : kind == kSoundAttackFar ? 1 : 2;
+      snprintf(reference, sizeof reference, "boss_dog-attacksuccess-a-0%d.wav @3",
+               randomInt(cls.attackSounds[row][0], cls.attackSounds[row][1]));
+      attackSounds.play(this, reference);
+      return attackSounds.handles[attackSounds.last];
+    }
+    default:
+      return playNamedSoundSetSound(this, cls.soundBase, kind);
+  }
+}
