@@ -91,19 +91,28 @@ void drawCells(const CLevelMap& map, const SMapPlacement& p) {
   setWhiteTexture(0);
   CHUDPoly q;
   q.align = kPolyAlignBottomLeft;
-  q.width = cellW;
   q.height = cellH;
-  // The cells do not overlap and subtracting does not depend on the order: one list for all.
+  // The cells do not overlap and subtracting does not depend on the order: one list for all,
+  // and a run of neighbours along a row that take the same colour is one quad.
   static SD3DTLVertex corners[kMapColumns * kMapRows * 4];
+  const auto colourOf = [&map](int c, int r) {
+    const uint8_t state = map.cellState(c, r);
+    return state == kMapCellVisited ? 0u : state == kMapCellSeen ? kDimmed : kWhite;
+  };
   int quads = 0;
-  for (int c = 0; c < kMapColumns; c++)
-    for (int r = 0; r < kMapRows; r++) {
-      const uint8_t state = map.cellState(c, r);
-      if (state == kMapCellVisited) continue;
-      q.x = x0 + float(c) * cellW;
-      q.y = y0 - float(r) * cellH;
-      q.colour = state == kMapCellSeen ? kDimmed : kWhite;
-      if (q.corners(&corners[4 * quads])) quads++;
+  for (int r = 0; r < kMapRows; r++)
+    for (int c = 0; c < kMapColumns;) {
+      const uint32_t colour = colourOf(c, r);
+      int end = c + 1;
+      while (end < kMapColumns && colourOf(end, r) == colour) end++;
+      if (colour != 0u) {
+        q.x = x0 + float(c) * cellW;
+        q.y = y0 - float(r) * cellH;
+        q.width = float(end - c) * cellW;
+        q.colour = colour;
+        if (q.corners(&corners[4 * quads])) quads++;
+      }
+      c = end;
     }
   drawHudQuads(corners, quads, kHUDBlendSubtract);
 }

@@ -282,6 +282,46 @@ TEST_F(MiniMap, ObjectivesThenTheHeroHeldInsideThePicture) {
   EXPECT_EQ(CMini3D::isAlphaBlendEnabled(), 0);
 }
 
+// The cells are taken out of the picture as one subtractive list; neighbours along a row that
+// take the same colour come as one quad as wide as all of them.
+TEST_F(MiniMap, CellsAlongARowOfOneColourAreOneQuad) {
+  struct SCell {
+    float left, right, bottom;
+    uint32_t colour;
+  };
+  static std::vector<SCell> cells;
+  cells.clear();
+  gRenderApi.APIDLLdrawTLVertices = [](const SD3DTLVertex* v, int count, const uint16_t*, int, int) {
+    if (count > 4)  // the list of cells; every other quad of the picture comes alone
+      for (int i = 0; i + 3 < count; i += 4) cells.push_back({v[i].x, v[i + 2].x, v[i].y, v[i].colour});
+    return 1;
+  };
+  CMainCharacter hero;
+  gHeroes.count = 1;
+  gHeroes.heroes[0] = &hero;
+  map_.zoom = 0.0f;  // the whole map in the picture
+  for (int c = 0; c < kMapColumns; c++)
+    for (int r = 0; r < kMapRows; r++) map_.cells[c][r] = kMapCellVisited;
+  const int row = 3;
+  const uint8_t states[8] = {kMapCellSeen, kMapCellSeen, kMapCellUnexplored, kMapCellBlank,
+                             kMapCellVisited, kMapCellSeen, kMapCellVisited, kMapCellUnexplored};
+  for (int c = 0; c < 8; c++) map_.cells[c][row] = states[c];
+  map_.renderMiniMap();
+  // Seen 0-1 dimmed; unexplored 2 and blank 3 black; 5 dimmed; 7 black.
+  ASSERT_EQ(cells.size(), 4u);
+  const float cellW = (cells[0].right - cells[0].left) / 2.0f;
+  const struct {
+    int first, count;
+    uint32_t colour;
+  } runs[4] = {{0, 2, 0x78787878u}, {2, 2, 0xFFFFFFFFu}, {5, 1, 0x78787878u}, {7, 1, 0xFFFFFFFFu}};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(cells[i].colour, runs[i].colour) << i;
+    EXPECT_NEAR(cells[i].left - cells[0].left, float(runs[i].first) * cellW, 1e-3f) << i;
+    EXPECT_NEAR(cells[i].right - cells[i].left, float(runs[i].count) * cellW, 1e-3f) << i;
+    EXPECT_FLOAT_EQ(cells[i].bottom, cells[0].bottom) << i;
+  }
+}
+
 TEST_F(MiniMap, MapScreenShowsTheLastPictureWithoutAHero) {
   map_.draw();
   EXPECT_EQ(gTargets, "");  // the picture is not made again
