@@ -8,6 +8,7 @@
 #include "tools/lib/mp3writer.h"
 #include "tools/lib/samplelistwriter.h"
 #include "tools/lib/wavwriter.h"
+#include "tools/mkdemo/arenaflock.h"
 #include "tools/mkdemo/creatureprops.h"
 #include "tools/mkdemo/hazardprops.h"
 #include "tools/mkdemo/pods.h"
@@ -157,6 +158,7 @@ bool addDemoSounds() {
   addHazardDemoSounds(&list);
   addWeaponDemoSounds(&list);
   addCreatureDemoSounds(&list);
+  addArenaFlockSounds(&list);
   addDemoPodFile("W32SOUND.POD", "sound\\samplelist.txt", bytesOf(tools::buildSampleList(list)));
   // The language's own list: its stinger is heard from further away.
   localized.refDist = 40.0f;
