@@ -12,6 +12,7 @@
 #include "core/creatures/roach.h"
 #include "core/creatures/spider.h"
 #include "core/game/creaturereport.h"
+#include "breakablefixture.h"
 #include "creaturefixture.h"
 #include "mp3support.h"
 
@@ -83,6 +84,7 @@ TEST_F(CreatureReport, TellsEachCreaturesFightAndCorpse) {
 // poses.
 TEST_F(CreatureReport, TellsBatsParasitesAndRoachesByTheirOwnLifeStates) {
   for (const char* c : {"CTVBat", "CParasite", "CRoach"}) writeCreature(tools::demoCreatureOf(c));
+  ASSERT_TRUE(breakabletest::cacheEffects({"roachshot.fx"}));
   CTVBat bat;
   snprintf(bat.name, sizeof bat.name, "bat01");
   bat.createStatus = CREATE_ACTIVE;
