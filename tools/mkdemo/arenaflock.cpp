@@ -195,9 +195,8 @@ void addArenaFlockSounds(std::vector<tools::SSampleListEntry>* list) {
     takes.push_back({b + "-ambient-a-01", tools::makeTone(pitch, 0.5f, kRate, 1, 0.08f)});
     takes.push_back({b + "-hurt-a-01", tools::makeNoise(0.25f, kRate, 1, seed++, 0.15f, 0.1f)});
     takes.push_back({b + "-die-a-01", tools::makeNoise(0.6f, kRate, 1, seed++, 0.15f, 0.4f)});
-    for (int i = 1; i <= 6; i++)
-      takes.push_back({b + "-attacksuccess-a-0" + std::to_string(i),
-                       tools::makeTone(pitch * 2 + 15.0f * float(i), 0.2f, kRate, 1, 0.1f)});
+    // Their attack cries come through the sound set by pattern: one take is enough.
+    takes.push_back({b + "-attacksuccess-a-01", tools::makeTone(pitch * 2, 0.2f, kRate, 1, 0.1f)});
     pitch += 40;
   }
   takes.push_back({"ene_parasite-needle-attack-01", tools::makeTone(880, 0.4f, kRate, 1, 0.08f)});
