@@ -21,9 +21,9 @@ constexpr int kRate = 22050;
 constexpr float kQuarterTurn = 1.5707964f;
 constexpr const char* kBatCall = "bat-call.wav";
 
-// The level holds at most ten skeletons, and the first brood and the hero take seven: the swarm
-// shares the parasite's skeleton and the bat the piranha's, each skeleton carrying both classes'
-// bones and motions.
+// The level holds at most ten skeletons, and the hero, the turrets and the first brood take seven:
+// the swarm shares the parasite's skeleton and the bat the piranha's, each skeleton carrying both
+// classes' bones and motions.
 struct SClassModel {
   const char* className;
   const char* file;  // the model's base name as the pods hold it
