@@ -105,6 +105,7 @@ int CTVBat::render() {
 }
 
 void CTVBat::onDamage(SDamage* d) {
+  hitsTaken++;
   hitPoints -= d->amount;
   if (hitPoints <= 0) {
     hitPoints = 0;

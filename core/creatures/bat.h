@@ -31,6 +31,8 @@ class CTVBat : public CCharacter {
   uint32_t periodicSoundHandle = 0;
   CVector batVelocity{0, 0, 0};
   float fallTime = 0;
+  // For the level's report: the hits the bat took.
+  int32_t hitsTaken = 0;
 
   CTVBat();
   void process(float timeStep) override;

@@ -176,6 +176,8 @@ TEST_F(Bat, WithoutAFlightOrAHomeItStartsFromRest) {
 
 // Out of view for two frames it neither moves nor calls.
 TEST_F(Bat, AHiddenBatHangsStill) {
+  // Far from the frame stamp a new actor starts with (0), which would count as recent.
+  gFrameCounter = 100;
   placeHero(CVector(0, 0, 4));
   CTVBat* b = makeBat(CVector(0, 8, 0), CVector(0, 8, 0));
   snprintf(b->periodicSoundName, sizeof b->periodicSoundName, "batcall.wav");

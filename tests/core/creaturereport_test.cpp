@@ -4,10 +4,15 @@
 
 #include <string>
 
+#include "core/characters/charsoftbody.h"
+#include "core/creatures/bat.h"
 #include "core/creatures/beast.h"
 #include "core/creatures/dog.h"
+#include "core/creatures/parasite.h"
+#include "core/creatures/roach.h"
 #include "core/creatures/spider.h"
 #include "core/game/creaturereport.h"
+#include "breakablefixture.h"
 #include "creaturefixture.h"
 #include "mp3support.h"
 
@@ -72,6 +77,57 @@ TEST_F(CreatureReport, TellsEachCreaturesFightAndCorpse) {
   EXPECT_EQ(text.find("hero"), std::string::npos) << text;
   EXPECT_EQ(spider->poolMe, 0);
   EXPECT_EQ(recorders.scores.size(), 1u);
+}
+
+// The bat has a line of its own (no strikes, no corpse); the parasite is dying until its settled
+// body has been probed, and the report runs no probe; the roach lies dead in any of its three dead
+// poses.
+TEST_F(CreatureReport, TellsBatsParasitesAndRoachesByTheirOwnLifeStates) {
+  for (const char* c : {"CTVBat", "CParasite", "CRoach"}) writeCreature(tools::demoCreatureOf(c));
+  ASSERT_TRUE(breakabletest::cacheEffects({"roachshot.fx"}));
+  CTVBat bat;
+  snprintf(bat.name, sizeof bat.name, "bat01");
+  bat.createStatus = CREATE_ACTIVE;
+  char error[256] = "";
+  ASSERT_TRUE(bat.setup(error, nullptr)) << error;
+  SDamage shot = hit(101, 4);
+  bat.onDamage(&shot);
+  SDamage again = hit(101, 20);
+  bat.onDamage(&again);
+
+  CParasite* parasite = spawn<CParasite>(CVector(-30, 0, -30));
+  snprintf(parasite->name, sizeof parasite->name, "parasite01");
+  parasite->hitPoints = 0;
+  parasite->softBodyState = parasite->appliedSoftBodyState = kSoftBodySettled;
+  parasite->poolMe = 1;
+  parasite->groundProbeArmed = 1;
+
+  CRoach* roach = spawn<CRoach>(CVector(30, 0, 30));
+  snprintf(roach->name, sizeof roach->name, "roach01");
+  roach->hitPoints = 0;
+  roach->model.setMotionByName("state12", 0);
+
+  inSet({&bat, parasite, roach});
+  testutil::LogCapture log;
+  reportCreatures();
+  EXPECT_EQ(parasite->groundProbeArmed, 1);
+  parasite->groundProbeArmed = 0;
+  reportCreatures();
+  const std::string text = log.text();
+  EXPECT_NE(text.find("CREATURE: 'bat01' CTVBat life state 1, hit points 0, hits dealt 0, hits taken 2, corpse none\n"),
+            std::string::npos)
+      << text;
+  const size_t dying = text.find("CREATURE: 'parasite01' CParasite life state 1, hit points 0, hits dealt 0, hits "
+                                 "taken 0, corpse registered\n");
+  EXPECT_NE(dying, std::string::npos) << text;
+  EXPECT_NE(text.find("CREATURE: 'parasite01' CParasite life state 2,", dying), std::string::npos) << text;
+  EXPECT_NE(text.find("CREATURE: 'roach01' CRoach life state 2, hit points 0, hits dealt 0, hits taken 0, corpse "
+                      "none\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(roach->poolMe, 0);
+  EXPECT_TRUE(recorders.scores.empty());
+  gOrvexSet.setActorCount = 0;
 }
 
 }  // namespace creaturereporttest

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -70,22 +71,36 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
     EXPECT_EQ(sscanf(log.c_str() + log.find("fired ", line), "fired %d", &shots), 1);
     EXPECT_GT(shots, 0) << turret;
   }
-  // Into the arena beyond the yard: its creatures fought him, and every one of them is reported.
-  // How the fight ends varies from run to run: the sentry turrets and the characters' speech wait
-  // on their sounds, and the sound thread runs on the real clock. The reserve dog was brought in by
-  // the doorway's spawn trigger.
-  int reported = 0, hitsTaken = 0;
-  for (const char* name : {"beast01", "crabPosted01", "crabPatrol01", "crawler01", "dog01", "dog02", "spider01",
-                           "spider02", "reserveDog01"}) {
+  // Into the arena beyond the yard: its creatures fought him, every one of them is reported, and
+  // the fight killed the beast, a crab, the crawler and a spider, each lying with its corpse
+  // registered, while a dog landed a hit. The reserve dog was brought in by the doorway's spawn
+  // trigger.
+  auto dead = [&log](const char* name) {
     const SCreatureLine c = creatureLine(log, name);
-    if (c.found) reported++;
-    hitsTaken += c.hitsTaken;
-  }
-  EXPECT_GE(reported, 8) << log;
-  EXPECT_GT(hitsTaken, 5) << log;
+    return c.found && c.lifeState == 2 && c.registered;
+  };
+  auto anyDead = [&](std::initializer_list<const char*> names) {
+    for (const char* name : names)
+      if (dead(name)) return true;
+    return false;
+  };
+  for (const char* name : {"beast01", "crabPosted01", "crabPatrol01", "crawler01", "dog01", "dog02", "spider01",
+                           "spider02", "reserveDog01", "parasite01", "parasite02", "piranha01", "piranha02",
+                           "piranha03", "roach01", "swarm01", "swarm02", "bat01", "bat02", "bat03"})
+    EXPECT_TRUE(creatureLine(log, name).found) << name << "\n" << log;
+  EXPECT_TRUE(dead("beast01")) << log;
+  EXPECT_TRUE(anyDead({"crabPosted01", "crabPatrol01"})) << log;
+  EXPECT_TRUE(dead("crawler01")) << log;
+  EXPECT_TRUE(anyDead({"spider01", "spider02"})) << log;
   int dogHits = 0;
   for (const char* dog : {"dog01", "dog02", "reserveDog01"}) dogHits += creatureLine(log, dog).hitsDealt;
   EXPECT_GT(dogHits, 0) << log;
+  // The second brood: a parasite died through its soft body (its corpse registered once the body
+  // came to rest). The hero lived through the fight: he dies only at the finale, after its line.
+  EXPECT_TRUE(anyDead({"parasite01", "parasite02"})) << log;
+  const size_t finale = log.find("demo level: cinematic with the subtitle 'That's the demo. Thanks for playing!'");
+  ASSERT_NE(finale, std::string::npos) << log;
+  EXPECT_GT(log.find("HERO: hero dies"), finale) << log;
   EXPECT_NE(log.find("Spawning a new enemy named reserveDog01\n"), std::string::npos) << log;
   // A drone he picked up attacked (its attacks left below its kind's full count: laser 10,
   // lightning 8, plasma 10).

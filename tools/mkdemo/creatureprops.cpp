@@ -57,15 +57,17 @@ void addModels() {
   addDemoEffectFile("dogBullet.fx", sprayFx("dogBullet", "SPARK.TIF", "120 255 80", 40, 1, 0.3f));
 }
 
-// A creature's block: its character's properties in the arena's group, then its model's name.
-std::string creatureBlock(const tools::SCharacterBlock& b, const std::string& modelName, bool inWorld) {
+void replaceFirst(std::string* text, const std::string& from, const std::string& to) {
+  const size_t at = text->find(from);
+  if (at != std::string::npos) text->replace(at, from.size(), to);
+}
+
+// A creature's block out of the world: its character's properties, then its model's name; in the
+// arena's group unless a spawn is to bring it in.
+std::string creatureBlock(const tools::SCharacterBlock& b, const std::string& modelName) {
   std::string out = tools::buildCreatureBlock(b, modelName);
-  auto set = [&out](const std::string& from, const std::string& to) {
-    const size_t at = out.find(from);
-    if (at != std::string::npos) out.replace(at, from.size(), to);
-  };
-  set(tools::blockLine("1", "enabled"), tools::blockLine(inWorld ? "1" : "0", "enabled"));
-  if (!inWorld && b.spawnType != 2) set(tools::blockLine("\"\"", "group"), tools::blockLine("\"" + std::string(kGroup) + "\"", "group"));
+  if (b.spawnType != 2) return inArenaGroup(out);
+  replaceFirst(&out, tools::blockLine("1", "enabled"), tools::blockLine("0", "enabled"));
   return out;
 }
 
@@ -80,15 +82,23 @@ struct SPlacedCreature {
 
 }  // namespace creatureprops
 
+std::string inArenaGroup(std::string block) {
+  using namespace creatureprops;
+  replaceFirst(&block, tools::blockLine("1", "enabled"), tools::blockLine("0", "enabled"));
+  replaceFirst(&block, tools::blockLine("\"\"", "group"), tools::blockLine("\"" + std::string(kGroup) + "\"", "group"));
+  return block;
+}
+
 void addCreatureDemoActors(tools::SMissionFile& mission) {
   using namespace creatureprops;
   addModels();
   mission.classes.insert(mission.classes.end(),
                          {{"CBeast", 1}, {"CCrab", 1}, {"CCrawler", 1}, {"CDog", 1}, {"CSpider", 1}, {"CSpawn", 1}});
-  // The crab's post, a marker by the arena's north wall.
+  // The crab's post, a marker toward the arena's north wall, clear of it by more than a crab's
+  // width so that a blast's knock-back cannot press the crab into it.
   tools::STriggerBlock post;
   post.name = "crabPost01";
-  post.x = 65.5f, post.z = 18;
+  post.x = 67, post.z = 16.2f;
   post.width = post.depth = post.height = 1;
   post.onName = post.offName = "none";
   mission.actors.push_back({post.className, post.name, tools::buildTriggerBlock(post)});
@@ -96,7 +106,7 @@ void addCreatureDemoActors(tools::SMissionFile& mission) {
   const float west = -kQuarterTurn;  // facing the doorway
   const SPlacedCreature creatures[] = {
       {"CBeast", "beast01", "enemy_beast.dfm", 70.5f, 0, 12.5f, west, nullptr, nullptr},
-      {"CCrab", "crabPosted01", "enemy_crab.dfm", 65.5f, 0, 18, west, "crabPost01", nullptr},
+      {"CCrab", "crabPosted01", "enemy_crab.dfm", 67, 0, 16.2f, west, "crabPost01", nullptr},
       {"CCrab", "crabPatrol01", "enemy_crab.dfm", 65.5f, 0, 6, west, nullptr, "arn*"},
       {"CCrawler", "crawler01", "ENEMY_CRAWLER.dfm", 70.5f, 0, 9.5f, west, nullptr, nullptr},
       {"CDog", "dog01", "enemy_dog.dfm", 70.5f, 0, 6, west, nullptr, nullptr},
@@ -112,7 +122,7 @@ void addCreatureDemoActors(tools::SMissionFile& mission) {
     b.spawnType = 0;  // not to be reused by a spawn
     if (p.post) b.ourPost = p.post;
     if (p.patrol) b.patrolNamePattern = p.patrol;
-    std::string block = creatureBlock(b, p.model, false);
+    std::string block = creatureBlock(b, p.model);
     const size_t orient = block.find(tools::blockLine("0,0,0", "orient"));
     if (orient != std::string::npos)
       block.replace(orient, tools::blockLine("0,0,0", "orient").size(),
@@ -125,7 +135,7 @@ void addCreatureDemoActors(tools::SMissionFile& mission) {
   reserve.name = "reserveDog01";
   reserve.x = 79, reserve.z = 2;
   reserve.spawnType = 2;
-  mission.actors.push_back({"CDog", reserve.name, creatureBlock(reserve, "enemy_dog.dfm", false)});
+  mission.actors.push_back({"CDog", reserve.name, creatureBlock(reserve, "enemy_dog.dfm")});
 
   // The hero at the doorway brings the arena's creatures into the world, once.
   tools::STriggerBlock door;

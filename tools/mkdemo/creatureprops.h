@@ -6,6 +6,7 @@
 // creatures' sound sets.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tools/lib/missionwriter.h"
@@ -16,3 +17,6 @@
 void addCreatureDemoActors(tools::SMissionFile& mission);
 // Adds the creatures' samples to the sound pod and their entries to the sample list.
 void addCreatureDemoSounds(std::vector<tools::SSampleListEntry>* list);
+// The block taken out of the world into the arena's group, which the hero brings in at the
+// arena's doorway.
+std::string inArenaGroup(std::string block);

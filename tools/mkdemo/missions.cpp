@@ -10,6 +10,7 @@
 #include "tools/mkdemo/pathprops.h"
 #include "tools/mkdemo/breakableprops.h"
 #include "tools/mkdemo/effectprops.h"
+#include "tools/mkdemo/arenaflock.h"
 #include "tools/mkdemo/creatureprops.h"
 #include "tools/mkdemo/curtainprops.h"
 #include "tools/mkdemo/boxprops.h"
@@ -102,6 +103,7 @@ bool addDemoMissions() {
   addFinaleDemoActors(mission);
   addWeaponDemoActors(mission);
   addCreatureDemoActors(mission);
+  addArenaFlockActors(mission);
   addMapDemoActors(mission);
   std::string text = tools::buildMissionText(mission);
   // The first area's mission file, which the menus start; its level keeps the demo's root name.

@@ -8,6 +8,7 @@
 #include "tools/lib/mp3writer.h"
 #include "tools/lib/samplelistwriter.h"
 #include "tools/lib/wavwriter.h"
+#include "tools/mkdemo/arenaflock.h"
 #include "tools/mkdemo/bossbeast.h"
 #include "tools/mkdemo/bosscrab.h"
 #include "tools/mkdemo/bosscrawler.h"
@@ -165,6 +166,7 @@ bool addDemoSounds() {
   addCrabBossDemoSounds(&list);
   addBossBeastDemoSounds(&list);
   addBossDogDemoSounds(&list);
+  addArenaFlockSounds(&list);
   addDemoPodFile("W32SOUND.POD", "sound\\samplelist.txt", bytesOf(tools::buildSampleList(list)));
   // The language's own list: its stinger is heard from further away.
   localized.refDist = 40.0f;
