@@ -35,7 +35,7 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
   auto r = testutil::run(dir.path(), "./quelmar",
-                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=2000 QUELMAR_INPUT_SCRIPT=demo_input.txt");
+                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 QUELMAR_INPUT_SCRIPT=demo_input.txt");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
   EXPECT_NE(log.find("SKELETON: loading HERO.skb"), std::string::npos) << log;
@@ -59,6 +59,21 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
                            "CHARACTER: hero looks at POI_yardLamp\n"})
     EXPECT_NE(log.find(line), std::string::npos) << line << log;
   EXPECT_GT(testutil::readText(dir / "sshot/herolook.tga").size(), 18u);
+  // Left alone at the keypad until the camera settles, his idle motion flicks the cigar; the puff
+  // is shot as he runs on.
+  EXPECT_NE(log.find("HERO: hero flicks the cigar (puff "), std::string::npos) << log;
+  EXPECT_GT(testutil::readText(dir / "sshot/herocigar.tga").size(), 18u);
+  // After the map the player pauses, opens the cheats, enters a phrase that is refused, leaves the
+  // cheat screens and resumes.
+  at = log.find("MENU: 50 -> 0\n");
+  ASSERT_NE(at, std::string::npos) << log;
+  for (const char* line : {"MENU: 0 -> 20\n", "MENU: 20 -> 41\n", "MENU: 41 -> 66\n", "MENU: 66 -> 65\n",
+                           "MENU: 66 -> 41\n", "MENU: 41 -> 20\n", "MENU: 20 -> 0\n"}) {
+    const size_t found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
+    at = found;
+  }
+  EXPECT_GT(testutil::readText(dir / "sshot/cheatcode.tga").size(), 18u);
   // At the level's end: the machine gun he fired, pickups he walked into, every yard turret fired,
   // and the mine he set off coming into the yard.
   EXPECT_NE(log.find("WEAPONS: gun 0 'Machinegun' pulls "), std::string::npos) << log;

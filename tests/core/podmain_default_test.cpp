@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hud/hud2d.h"
 #include "core/startup/podmain.h"
 #include "engine/base/dosio.h"
 #include "podfixture.h"
@@ -87,6 +88,22 @@ TEST_F(DefaultPods, AnyOtherMissingPodIsFatal) {
   names.erase(names.begin() + 3);  // W32SET.POD
   writePods(dir_, names);
   EXPECT_DEATH(gPod.mountDefaultPodFiles(), "Can't mount W32SET.POD: File not found");
+}
+
+// The HUD's effect pictures are loaded by name when drawn, and a missing one is fatal: the demo's
+// art holds each of them.
+TEST_F(DefaultPods, TheDemoArtHoldsTheHudEffectPictures) {
+  ASSERT_EQ(testutil::run(dir_.path(), std::string(MKDEMO_EXE) + " .").exitCode, 0);
+  testing::internal::CaptureStdout();
+  gPod.mountDefaultPodFiles();
+  testing::internal::GetCapturedStdout();
+  for (const STextureRef& texture : gHudEffectTextures) {
+    std::string name = texture.name;
+    name = "art\\" + name.substr(0, name.rfind('.')) + ".tex";
+    SFileInfo info = {};
+    snprintf(info.name, sizeof info.name, "%s", name.c_str());
+    EXPECT_TRUE(podGetFileInfoHook(&info)) << name;
+  }
 }
 
 // The game over the demo tree mounts every default pod and loads its translation table; without

@@ -1,5 +1,5 @@
 // The demo's props in a whole headless run of the demo mission through the game loop, which its
-// script ends after 38.5 s of game time: they load, set up and run without a warning of their own.
+// script ends after 46.5 s of game time: they load, set up and run without a warning of their own.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,10 +14,10 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
   auto r = testutil::run(dir.path(), "./quelmar",
-                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=2000 QUELMAR_INPUT_SCRIPT=demo_input.txt");
+                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 QUELMAR_INPUT_SCRIPT=demo_input.txt");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
-  // The loop from its start to the script's end, well before the run's bound of 2000 frames (the
+  // The loop from its start to the script's end, well before the run's bound of 3000 frames (the
   // input script walks the level's score screens in the rest); the script asked for a quick save
   // on its way.
   size_t at = 0;
@@ -30,18 +30,20 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   }
   const int frames = std::stoi(log.substr(at + 12));
   // Before the level the script walked the menus: the title, the file options' New Game, its Yes,
-  // the main menu's Next Mission and its Start Mission; the title and the main menu were shot.
+  // the main menu's Credits, rolled to their end and back to the main menu, its Next Mission and
+  // its Start Mission; the title, the credits and the main menu were shot.
   at = 0;
   for (const char* line : {"MENU: 0 -> 1\n", "MENU: 1 -> 3\n", "MENU: 3 -> 4\n", "MENU: 4 -> 52\n",
-                           "MENU: 52 -> 56\n", "CGame::gameLoop() {"}) {
+                           "CGame::rollCredits - 13 lines\n", "MENU: 1 -> 52\n", "MENU: 52 -> 56\n",
+                           "CGame::gameLoop() {"}) {
     const size_t found = log.find(line, at);
     ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
     at = found;
   }
-  for (const char* shot : {"sshot/title.tga", "sshot/mainmenu.tga"})
+  for (const char* shot : {"sshot/title.tga", "sshot/credits.tga", "sshot/mainmenu.tga"})
     EXPECT_FALSE(testutil::readText(dir / shot).empty()) << shot;
   EXPECT_GT(frames, 900);
-  EXPECT_LT(frames, 1400);
+  EXPECT_LT(frames, 1700);
   // The level is the mission's: read and reset with its packages, its actors' set-up and its
   // script, whose flags and counter the event list reports at the end.
   for (const char* line : {"MISSION: Reseting caches...", "COrvexMission::setupActors {",

@@ -51,7 +51,7 @@ class ReplayRun : public ::testing::Test {
       EXPECT_NE(keys.output.find(line), std::string::npos) << line;
   }
   testutil::RunResult play(const std::string& env) {
-    return testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=2000 " + env);
+    return testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 " + env);
   }
 
   testutil::TempFolder dir;

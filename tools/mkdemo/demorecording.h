@@ -9,7 +9,7 @@
 
 // Frames the recording lasts: the headless run's bound, so it still plays when the mission
 // stops it.
-constexpr int kDemoRecordingFrames = 1400;
+constexpr int kDemoRecordingFrames = 1700;
 
 // The records of the script's lines after "level": a lead-in, then frame n of the level as record
 // n, then idle frames up to the given count and the closing record. Keys are the game's default

@@ -1,5 +1,6 @@
 #include "tools/mkdemo/hudpictures.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "tools/lib/boxpropwriter.h"
@@ -20,6 +21,108 @@ uint32_t disc(int x, int y) {
   return dx * dx + dy * dy < 15 * 15 ? 0xFFFFFFFFu : 0xFF000000u;
 }
 
+// The HUD's effect pictures, drawn in texture coordinates u, v in [0, 1).
+constexpr int kEffectSize = 64;
+constexpr int kSheetSize = 128;
+
+uint32_t argb(float a, float r, float g, float b) {
+  auto byte = [](float v) { return uint32_t(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255.0f)); };
+  return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+
+// A repeatable scatter of values in [0, 1) on a grid of `cells` a side.
+float hash(int x, int y, int cells) {
+  uint32_t h = uint32_t((x % cells + cells) % cells) * 73856093u ^ uint32_t((y % cells + cells) % cells) * 19349663u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return float(h & 0xFFFF) / 65536.0f;
+}
+
+// Smooth noise that wraps at the picture's edges.
+float noise(float u, float v, int cells) {
+  const float x = u * float(cells), y = v * float(cells);
+  const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+  const float fx = x - float(x0), fy = y - float(y0);
+  const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  const float top = hash(x0, y0, cells) + (hash(x0 + 1, y0, cells) - hash(x0, y0, cells)) * sx;
+  const float bottom = hash(x0, y0 + 1, cells) + (hash(x0 + 1, y0 + 1, cells) - hash(x0, y0 + 1, cells)) * sx;
+  return top + (bottom - top) * sy;
+}
+
+// Distance from the middle, 1 at the middle of an edge.
+float radius(float u, float v) { return std::hypot(2 * u - 1, 2 * v - 1); }
+
+// Tongues of fire over the whole sheet, so each flame and bolt frame cut from it burns.
+uint32_t flameSheet(float u, float v) {
+  const float heat = noise(u, v, 8) * 0.6f + noise(u, v, 16) * 0.4f;
+  return argb(heat * heat * 1.6f, 1.0f, 0.35f + heat * 0.6f, heat * 0.3f);
+}
+
+// A soft white glow.
+uint32_t haze(float u, float v) {
+  const float r = radius(u, v);
+  return argb((1 - r) * (1 - r), 1, 1, 1);
+}
+
+// A ring with five spokes, and the ring alone over it.
+uint32_t pentagram(float u, float v) {
+  const float r = radius(u, v), angle = std::atan2(2 * v - 1, 2 * u - 1);
+  const bool ring = std::fabs(r - 0.85f) < 0.08f, spoke = r < 0.85f && std::cos(5 * angle) > 0.96f;
+  return ring || spoke ? 0xFFFF4020u : 0x00000000u;
+}
+uint32_t pentagramRing(float u, float v) { return std::fabs(radius(u, v) - 0.85f) < 0.12f ? 0xC0FFC040u : 0u; }
+
+// A sphere's coverage and its surface normals (x, y, z packed as red, green, blue).
+uint32_t sphereAlpha(float u, float v) {
+  const float r = radius(u, v);
+  return r < 1 ? argb(1, 1, 1, 1) : 0u;
+}
+uint32_t sphereNormal(float u, float v) {
+  const float x = 2 * u - 1, y = 2 * v - 1, r2 = x * x + y * y;
+  if (r2 >= 1) return 0xFF8080FFu;
+  return argb(1, x * 0.5f + 0.5f, y * 0.5f + 0.5f, std::sqrt(1 - r2));
+}
+
+// Clouds that wrap round a cylinder.
+uint32_t clouds(float u, float v) {
+  const float c = noise(u, v, 4) * 0.6f + noise(u, v, 8) * 0.3f + noise(u, v, 16) * 0.1f;
+  return argb(c, 0.8f + c * 0.2f, 0.7f + c * 0.2f, 0.9f);
+}
+
+// Black towers against a red glow at the foot.
+uint32_t skyline(float u, float v) {
+  const float height = 0.55f + 0.35f * hash(int(u * 24), 0, 24);
+  if (v > height) return 0xFF080404u;
+  return argb(1, 0.3f + v * 0.7f, v * 0.25f, 0.05f);
+}
+
+// The item icons (32-texel discs in a 128 grid) and, to the right, the light frame round them.
+uint32_t meterSheet(float u, float v) {
+  if (u >= 0.85f && v >= 0.66f && v < 0.84f) {
+    const bool edge = u < 0.87f || u > 0.98f || v < 0.68f || v > 0.82f;
+    return edge ? 0xFFB0C8E0u : 0x00000000u;
+  }
+  const float cu = std::fmod(u * 8, 1.0f), cv = std::fmod(v * 8, 1.0f);
+  return radius(cu, cv) < 0.8f ? 0xFFFFFFFFu : 0x00000000u;
+}
+
+// Sixteen faces, four a row, a little more bruised in each.
+uint32_t faces(float u, float v) {
+  const int frame = int(v * 4) * 4 + int(u * 4);
+  const float cu = std::fmod(u * 4, 1.0f), cv = std::fmod(v * 4, 1.0f);
+  if (radius(cu, cv) >= 0.9f) return 0x00000000u;
+  const bool eye = std::hypot(cu - 0.35f, cv - 0.4f) < 0.08f || std::hypot(cu - 0.65f, cv - 0.4f) < 0.08f;
+  const bool mouth = std::fabs(cv - 0.7f) < 0.04f && std::fabs(cu - 0.5f) < 0.2f;
+  if (eye || mouth) return 0xFF101010u;
+  const float hurt = float(frame) / 15.0f;
+  return argb(1, 0.9f, 0.75f * (1 - hurt * 0.6f), 0.6f * (1 - hurt));
+}
+
+bool addEffectPicture(const char* name, int size, uint32_t (*picture)(float, float)) {
+  return addDemoPatternTexture(name, size, [size, picture](int x, int y) {
+    return picture((float(x) + 0.5f) / float(size), (float(y) + 0.5f) / float(size));
+  });
+}
+
 }  // namespace hudpictures
 
 bool addDemoHudPictures() {
@@ -32,6 +135,18 @@ bool addDemoHudPictures() {
                            "flame_thrower.tex", "nail_gun.tex", "grenade_gun.tex", "mini_gun.tex", "zeus.tex",
                            "sonic_gun.tex"})
     if (!addDemoPatternTexture(name, 16, hudpictures::disc)) return false;
+  using namespace hudpictures;
+  const struct {
+    const char* name;
+    int size;
+    uint32_t (*picture)(float, float);
+  } effects[] = {{"temp_FlameBase1.tex", kSheetSize, flameSheet}, {"temp_haze4.tex", kEffectSize, haze},
+                 {"temp_pentMain.tex", kEffectSize, pentagram},    {"temp_pentOver.tex", kEffectSize, pentagramRing},
+                 {"temp_sphere_alph.tex", kEffectSize, sphereAlpha}, {"temp_sphere_norm.tex", kEffectSize, sphereNormal},
+                 {"temp_CloudWrap2.tex", kEffectSize, clouds},    {"temp_hell_skyline.tex", kEffectSize, skyline},
+                 {"temp_DAMeter.tex", kSheetSize, meterSheet},    {"temp_dalveface2.tex", kSheetSize, faces}};
+  for (const auto& e : effects)
+    if (!addEffectPicture(e.name, e.size, e.picture)) return false;
   return addDemoModel("HUDBALL.SMB", tools::makeBoxModel(0.5f, 0.5f, 0.5f, "WHITE.TIF")) &&
          addDemoModel("HUDBOX.SMB", tools::makeBoxModel(1.0f, 1.0f, 1.0f, "WHITE.TIF"));
 }

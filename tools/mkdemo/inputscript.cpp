@@ -5,8 +5,10 @@
 namespace demoinput {
 
 // First the menus, from the title to the level: Enter (28) on the title opens the file options,
-// whose "New Game" asks to start a new game, whose "Yes" opens the main menu; its "Next Mission"
-// names the first area's mission, whose "Start Mission" plays it. A boxed menu takes no keys while
+// whose "New Game" asks to start a new game, whose "Yes" opens the main menu; its "Credits" roll
+// (shot on the way) and are left to end by themselves, well within the thousand frames the script
+// waits (a key meanwhile would end them), and the main menu comes back; its "Next Mission" names
+// the first area's mission, whose "Start Mission" plays it. A boxed menu takes no keys while
 // its frame slides in, so each key waits a second and a half after its menu opens.
 // Then the hero's part, frames counted from the level's first, at 24 units a second while Move
 // Right's default key (D) is held: the shots herojet (in flight), hero040 (landing) and hero120
@@ -14,14 +16,19 @@ namespace demoinput {
 // flight, a blast live and the grenades' smoke; then Weapon Attack (the left mouse button)
 // held fires his machine gun along the hall. He waits in the hall while the pool beside him
 // rises; the pipes he sets off past the gate spray for 10 s. His run ends at the yard's keypad,
-// where he stands looking about, then runs on into the arena beyond the yard firing, holds its
-// doorway through the fight and runs back to the keypad, where the mission's finale takes him
-// over; meanwhile the player opens the map (M), which is shot, and closes it (Esc).
+// where he stands looking about until the camera has settled and his idle motion flicks the
+// cigar; as he runs on the puff hangs where he stood (herocigar). He runs into the arena beyond
+// the yard firing, holds its doorway through the fight and runs back to the keypad, where the
+// mission's finale takes him over; meanwhile the player opens the map (M), which is shot, and
+// closes it (Esc), then pauses (Esc) and enters a refused phrase on the cheat screen (cheatcode)
+// and resumes.
 // Last the level's end: its score tally, shot, hurried through its four stages and continued; no
 // save; "Exit to Menu" ends the level, and the front end shows the main menu over the title
 // again; Esc there warns, Yes goes back to the title and Esc on the title ends the program.
 constexpr const char* kScript =
-    "# The menus: the title, New Game, Yes, Next Mission, Start Mission. The title is open behind\n"
+    "# The menus: the title, New Game, Yes, the main menu's Credits (down three times, Enter), which\n"
+    "# roll to their end by themselves (about 27 s of frames), then Next Mission, Start Mission. The\n"
+    "# title is open behind\n"
     "# the intro's three movies (a frame a pump): its first key waits them out.\n"
     "menu 1\n"
     "wait 150\n"
@@ -33,6 +40,15 @@ constexpr const char* kScript =
     "menu 4\n"
     "wait 45\n"
     "28\n"
+    "menu 52\n"
+    "wait 45\n"
+    "80\n"
+    "80\n"
+    "80\n"
+    "28\n"
+    "wait 300\n"
+    "shot credits\n"
+    "wait 700\n"
     "menu 52\n"
     "wait 45\n"
     "shot mainmenu\n"
@@ -90,13 +106,16 @@ constexpr const char* kScript =
     "hold 29\n"
     "wait 2\n"
     "release 29\n"
-    "# At the keypad he stands and looks about until the pipes ahead have sprayed out; then on into\n"
-    "# the arena, firing, and he holds the doorway while his drones and the grenades from above take\n"
-    "# on its creatures.\n"
-    "wait 270\n"
+    "# At the keypad he stands and looks about; once the pipes ahead have sprayed out and the\n"
+    "# camera has settled he flicks his cigar (about 16 s in). A second later he runs on into the\n"
+    "# arena, firing, shot as he leaves the puff behind, and he holds the doorway while his drones\n"
+    "# and the grenades from above take on its creatures.\n"
+    "wait 507\n"
     "hold 512\n"
     "hold 32\n"
-    "wait 14\n"
+    "wait 5\n"
+    "shot herocigar\n"
+    "wait 8\n"
     "release 32\n"
     "wait 100\n"
     "release 512\n"
@@ -114,6 +133,46 @@ constexpr const char* kScript =
     "wait 45\n"
     "shot map\n"
     "1\n"
+    "menu 0\n"
+    "# The pause menu (Esc): Cheats (down twice, Enter), Enter cheat code; the code wheel turned down\n"
+    "# three words (ALPHA), shot, and Enter four times: ALPHAALPHAALPHAALPHA, which is refused.\n"
+    "# Exit Cheat Menu (down, Enter) goes back to the cheats; Esc back to the pause menu and its\n"
+    "# first item, Resume.\n"
+    "wait 10\n"
+    "1\n"
+    "menu 20\n"
+    "wait 45\n"
+    "80\n"
+    "80\n"
+    "28\n"
+    "menu 41\n"
+    "wait 45\n"
+    "28\n"
+    "menu 66\n"
+    "wait 45\n"
+    "80\n"
+    "80\n"
+    "80\n"
+    "wait 5\n"
+    "shot cheatcode\n"
+    "28\n"
+    "wait 2\n"
+    "28\n"
+    "wait 2\n"
+    "28\n"
+    "wait 2\n"
+    "28\n"
+    "menu 65\n"
+    "wait 45\n"
+    "80\n"
+    "28\n"
+    "menu 41\n"
+    "wait 45\n"
+    "1\n"
+    "menu 20\n"
+    "wait 45\n"
+    "71\n"
+    "28\n"
     "menu 0\n"
     "# The level's end: the score tally, shot; each Enter hurries it on by a stage, and the fifth\n"
     "# continues; the save prompt's No (down, Enter), then Exit to Menu (down, Enter).\n"

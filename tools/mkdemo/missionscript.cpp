@@ -14,14 +14,14 @@ namespace demoscript {
 // Then the finale: once the hero has reached the yard's keypad, stood there looking about, fought
 // in the arena beyond and come back, the recorder lets him go, the bars come in, he walks on to a
 // mark and speaks his line, a gem is swapped in the black, a hiss plays and stops, the bars go and
-// he falls dead; the level ends once the demo's 38.5 s have passed (after his limp fall, before the
+// he falls dead; the level ends once the demo's 46.5 s have passed (after his limp fall, before the
 // game-over screen).
 constexpr const char* kSource =
     "// The demo mission's script.\n"
     ":initSection\n"
     "flagOn(scriptStarted)\n"
     "setCounter(laps, 1)\n"
-    "setTimer(demoTimer, 38.5)\n"
+    "setTimer(demoTimer, 46.5)\n"
     "cacheVcrFile(demo_run.vcr)\n"
     "deleteActor(finaleGemLit)\n"
     "wait(0.5)\n"
@@ -42,7 +42,7 @@ constexpr const char* kSource =
     "gosub addLap\n"
     "gameFlagOn(performQuickSave)\n"
     "waitFor(routeEnd)\n"
-    "wait(22.5)\n"
+    "wait(30.5)\n"
     "vcrStop()\n"
     "letterbox(true)\n"
     "warpTo(hero, finaleTrigger)\n"
