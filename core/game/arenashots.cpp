@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/creatures/creature.h"
+#include "core/creatures/parasite.h"
+#include "core/creatures/swarm.h"
 #include "core/state/heroes.h"
 #include "core/weapons/drone.h"
 #include "core/world/orvexset.h"
@@ -30,6 +32,7 @@ bool gCreaturesShot = false;
 int gBeamFrame = -1;
 int gLongBeamFrame = -1;
 bool gWeaponsShot = false;
+bool gBroodShot = false;
 
 void shoot(const char* path) {
   if (plat::headless() && !writeScreenshot(path)) debugPrintf("**WARNING** noteArenaShots - %s not written\n", path);
@@ -87,23 +90,26 @@ float longestBeamShare(const CDrone* const* drones, int count) {
 void resetArenaShots() {
   using namespace arenashots;
   gCloseFrame = gBeamFrame = gLongBeamFrame = -1;
-  gCreaturesShot = gWeaponsShot = false;
+  gCreaturesShot = gWeaponsShot = gBroodShot = false;
 }
 
 void noteArenaShots(int frame) {
   using namespace arenashots;
   const CCharacter* hero = gHeroes.heroes[0];
-  if (!hero || (gCreaturesShot && gWeaponsShot)) return;
+  if (!hero || (gCreaturesShot && gWeaponsShot && gBroodShot)) return;
   constexpr int kMaxBeams = 16;
   const CDrone* beams[kMaxBeams];
   int beamCount = 0, close = 0;
-  bool burning = false;
+  bool burning = false, parasiteSettled = false, swarm = false;
   for (int i = 0; i < gOrvexSet.setActorCount; i++) {
     COrvexActor* a = gOrvexSet.setActors[i];
     if (!a || a->createStatus != CREATE_ACTIVE) continue;
     if (auto* c = dynamic_cast<CCreature*>(a)) {
       if (c->hitPoints > 0 && c->position.distanceSquared(hero->position) < kCloseSquared) close++;
       burning = burning || c->burning;
+      // A parasite's body has come to rest once it is a corpse whose ground probe has been made.
+      if (auto* p = dynamic_cast<CParasite*>(c)) parasiteSettled = parasiteSettled || (p->poolMe && !p->groundProbeArmed);
+      swarm = swarm || dynamic_cast<CSwarm*>(c) != nullptr;
     } else if (auto* d = static_cast<CDrone*>(castActor(a, gDroneType.hash))) {
       if (showsBeam(*d) && beamCount < kMaxBeams) beams[beamCount++] = d;
     }
@@ -115,6 +121,11 @@ void noteArenaShots(int frame) {
       debugPrintf("demo level: arena fight shot at frame %d, %d creatures close\n", frame, close);
       shoot("sshot/creatures.tga");
     }
+  }
+  if (!gBroodShot && parasiteSettled && swarm) {
+    gBroodShot = true;
+    debugPrintf("demo level: parasite corpse shot at frame %d\n", frame);
+    shoot("sshot/creatures2.tga");
   }
   if (gWeaponsShot || beamCount == 0) return;
   // The frame is kept once a beam crosses a good part of the view while a creature burns; failing

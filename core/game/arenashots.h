@@ -1,6 +1,7 @@
 // The demo's pictures of the arena fight, kept by a headless run: creatures.tga once creatures
-// close on the hero, weapons.tga once a drone's beam crosses a good part of the view while a
-// creature burns (or a while into the drones' attacks when none does). Main thread only.
+// close on the hero, creatures2.tga once a parasite's corpse has come to rest while a swarm is in
+// the set, weapons.tga once a drone's beam crosses a good part of the view while a creature burns
+// (or a while into the drones' attacks when none does). Main thread only.
 #pragma once
 
 // Forgets the pictures of an earlier level.

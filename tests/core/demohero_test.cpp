@@ -129,9 +129,10 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
     attacksUsed += full - left;
   }
   EXPECT_GT(attacksUsed, 0) << log;
-  // The fight's pictures: creatures closing on him, and a drone's beam while a creature burns.
-  EXPECT_GT(testutil::readText(dir / "sshot/creatures.tga").size(), 18u);
-  EXPECT_GT(testutil::readText(dir / "sshot/weapons.tga").size(), 18u);
+  // The fight's pictures: creatures closing on him, a parasite's corpse come to rest beside a
+  // swarm, and a drone's beam while a creature burns.
+  for (const char* shot : {"sshot/creatures.tga", "sshot/creatures2.tga", "sshot/weapons.tga"})
+    EXPECT_GT(testutil::readText(dir / shot).size(), 18u) << shot;
   // Footsteps come as the walk's events, which the event list takes without a complaint.
   EXPECT_EQ(log.find("EVENT: **WARNING**"), std::string::npos) << log;
   EXPECT_NE(log.find("LIP: Loaded data for 'HERO_HELLO'"), std::string::npos) << log;
