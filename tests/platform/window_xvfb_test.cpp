@@ -403,7 +403,7 @@ TEST(WindowOnXvfb, TheMenusLeadIntoTheLevel) {
   }
   EXPECT_TRUE(walking) << run.output();
   x.closeBox(window);
-  bool ended = run.game->wait(20000ms);
+  bool ended = run.game->wait(60000ms);  // a loaded machine may take long over the sanitizer's exit checks
   std::string out = run.output();
   EXPECT_TRUE(ended) << out;
   EXPECT_EQ(run.game->exitCode(), 0) << out;
