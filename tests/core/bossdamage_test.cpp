@@ -5,6 +5,7 @@
 
 #include "core/creatures/beastboss.h"
 #include "core/creatures/bossdamage.h"
+#include "core/creatures/spiderboss.h"
 #include "core/state/actortype.h"
 #include "core/state/character.h"
 #include "core/state/damage.h"
@@ -86,6 +87,7 @@ struct SBossClassRow {
 };
 const SBossClassRow kBossClasses[] = {
     {"CBeastBoss", kBossHitFlashTime, [](COrvexActor* a) { return static_cast<CBeastBoss*>(a)->hitFlash; }},
+    {"CSpiderBoss", kBossHitFlashTime, [](COrvexActor* a) { return static_cast<CSpiderBoss*>(a)->flashTimer; }},
 };
 
 TEST(BossDamage, EveryBossClassTakesHitsByTheRule) {

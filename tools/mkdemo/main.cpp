@@ -8,6 +8,7 @@
 #include "tools/mkdemo/bosscrab.h"
 #include "tools/mkdemo/bosscrawler.h"
 #include "tools/mkdemo/bossdog.h"
+#include "tools/mkdemo/bossspider.h"
 #include "tools/mkdemo/credits.h"
 #include "tools/mkdemo/demomap.h"
 #include "tools/mkdemo/demorecording.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
       !addDemoPropTextures() || !addDemoWaterTextures() || !addDemoMissionScript() || !addDemoRecording() || !addDemoPackages() ||
       !addDemoMapInfo() || !addDemoMenuPictures() || !addDemoCredits() ||
       !addDemoHudPictures() || !addDemoHeroFx() ||
-      !addBossBeastDemoData() || !addDemoCrabBoss() || !addDemoCrawlerBoss() || !addDemoBossDog() ||
+      !addBossBeastDemoData() || !addDemoCrabBoss() || !addDemoCrawlerBoss() || !addDemoBossDog() || !addDemoBossSpider() ||
       !writeDemoPods(root) || !writeDemoInputScript(root) ||
       !writeDemoMovies(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());

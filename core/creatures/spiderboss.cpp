@@ -1,0 +1,372 @@
+// The spider boss's life: creation and setup, the per-frame order, the goal machine and the choice
+// between the webs and the throw, the motion events, drawing, the damage rule and the corpse. The
+// webs and the shot are in spiderbossattacks.cpp.
+#include "core/creatures/spiderboss.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/characters/characterentry.h"
+#include "core/fx/effects.h"
+#include "core/physics/vecops.h"
+#include "core/sound/sound.h"
+#include "core/state/damage.h"
+#include "core/state/game.h"
+#include "core/state/heroes.h"
+#include "engine/base/fatal.h"
+#include "engine/math/random.h"
+
+using namespace vecops;
+
+SActorType gSpiderBossType;
+int32_t gSpiderBossLoadVersion = kSpiderBossLatestVersion;
+CMaterial gSpiderBossFlash;
+
+namespace spiderboss {
+const char* const kBones[] = {"R_Arm_Mid_Hand_Finger2_Upper",
+                              "L_Arm_Mid_Hand_Finger2_Upper",
+                              "R_Arm_Hind_Lower",
+                              "R_Leg_Fore_Lower",
+                              "R_Leg_Mid_Lower",
+                              "L_Arm_Hind_Lower",
+                              "L_Leg_Fore_Lower",
+                              "L_Leg_Mid_Lower",
+                              "Head_1",
+                              "Head_5",
+                              "Tail_2",
+                              "Head_3",
+                              "Shoulder_Fore"};
+const char* const kSoundBase = "boss_spider";
+const char* const kWebEffect = "fx_web.fx";
+const char* const kProjectileEffect = "SpiderBossProjectile.fx";
+constexpr float kGuardDistance = 40.0f;
+constexpr float kAttackRange = 35.0f;
+constexpr float kFirstAttackMin = 1.5f, kFirstAttackMax = 3.0f;
+constexpr float kAttackMin = 2.0f, kAttackMax = 3.5f;
+constexpr float kSpeakMin = 3.0f, kSpeakMax = 5.0f;
+constexpr float kFacingDegrees = 5.0f;
+constexpr float kTurningRatio = 0.1f;
+constexpr float kWebChance = 0.4f;
+constexpr float kWebDelay = 0.65f;
+constexpr float kFirstWebTest = 0.85f;
+constexpr float kOwnHitGore = 2.0f;
+constexpr float kFootstepVolume = 3.0f;
+constexpr float kGravityScale = 4.0f;
+constexpr int kMaxAdvanceRounds = 16;
+
+const SActorTypeRegistration kRegistration(&gSpiderBossType, "CSpiderBoss", createActorOf<CSpiderBoss>,
+                                           &gSpiderBossLoadVersion, kSpiderBossLatestVersion, &gCharacterType,
+                                           int32_t(sizeof(CSpiderBoss)));
+}  // namespace spiderboss
+
+const SCreatureClass kSpiderBossClass = {
+    "CSpiderBoss", "BOSS_SPIDER.dfm", 600, 2.5f, 2.51f, spiderboss::kSoundBase, "FOOTSTEP-CLAW-MED",
+    spiderboss::kAttackRange, spiderboss::kBones, CSpiderBoss::kBoneCount, nullptr, 0,
+    /*firstDyingState*/ CSpiderBoss::kDying, /*stunState*/ -1, 0, 0, 0, 0, 0, 0,
+    /*knockbackOnFire*/ false, /*stopsShots*/ false, /*igniteFleeTime*/ 0, /*scoreKind*/ 0,
+    {{0, 0}, {0, 0}, {0, 0}}};
+
+CSpiderBoss::CSpiderBoss() : CCreature(kSpiderBossClass) {}
+
+SActorType* CSpiderBoss::getActorType() { return &gSpiderBossType; }
+
+bool CSpiderBoss::effectRunning(uint32_t handle) { return handle && gCreatureCalls.isEffectActive(handle); }
+
+// --- Setup ----------------------------------------------------------------------------------
+
+void CSpiderBoss::onModelReady() {
+  resetBoneStates();
+  model.computePose();
+}
+
+void CSpiderBoss::beforeCharacterSetup() {
+  using namespace spiderboss;
+  guardDistance = kGuardDistance;
+  for (CVector& d : webDirections) d = CVector(0, 0, 0);
+  cacheEffect(kWebEffect);
+  cacheEffect(kProjectileEffect);
+  makeBossFlashMaterial(&gSpiderBossFlash);
+}
+
+void CSpiderBoss::afterSetup() {
+  using namespace spiderboss;
+  hitPoints = maxHitPoints = kSpiderBossClass.hitPoints;
+  aiTimers[kAttackTimer] = randomFloat(kFirstAttackMin, kFirstAttackMax);
+}
+
+void CSpiderBoss::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
+  const float burning = burnTime;
+  CCreature::respawn(newPosition, newOrientation);
+  burnTime = burning;
+  resetBoneStates();
+}
+
+// --- The frame ------------------------------------------------------------------------------
+
+void CSpiderBoss::process(float dt) {
+  using namespace spiderboss;
+  updateSpeechAndGesture(this, dt);
+  const int fireLives = updateFire(this, dt);
+  followWebs();
+  if (effectRunning(chargeEffect)) gCreatureCalls.setEffectPos(chargeEffect, boneWorldPosition(bones[kTail2]));
+  updateShot(dt);
+  if (getLifeState() == 2 && !fireLives && poolMe) return;
+  turnBudget = kPi * dt;
+  decrementTimer(this, &flashTimer, dt);
+  decrementTimer(this, &webTickTimer, dt);
+  decrementTimer(this, &webDelay, dt);
+  updateTimers(this, dt);
+
+  const int m = currentState();
+  switch (followActor(dt)) {
+    case 0:
+      aiActive = true;
+      if (hasPatrolPoints() || scriptVictim || !gGame.enemiesFrozen || victim) {
+        aiSuspended = true;
+        if (m == kWebAttack) {
+          turnBudget = 0;
+          stepWeb();
+        } else if (m < kWebAttack || m > kDeadPose) {
+          aiSuspended = false;
+          updateGoal();
+          setDestination(position);
+          approachVictim();
+          chooseMotion();
+        }
+      } else {
+        requestState(kStand);
+      }
+      break;
+    case 1:
+      aiActive = false;
+      chooseMotion();
+      break;
+    default:
+      followScriptWalk();
+      chooseMotion();
+      break;
+  }
+  if (aiSuspended)
+    updateLookTarget(this, dt, kLookAtNothing, nullptr);
+  else
+    updateLookTarget(this, dt, nullptr, victim);
+
+  // The boss is moved with collision on: no character it overlaps goes on its ignore list.
+  applyGravity(dt, kGravityScale);
+  moveByVelocity(dt);
+  if (currentState() != kWebAttack) applyTurn();
+  advanceMotion(dt * speedFactor);
+  if (model.getMotionList()) model.computePose();
+  updatePose(this, dt);
+  model.motionDelta = CVector(0, 0, 0);
+  walkStep = CVector(0, 0, 0);
+}
+
+void CSpiderBoss::updateGoal() {
+  CCharacter* h = hero();
+  if (!h || position.distanceSquared(h->position) > guardDistance * guardDistance) {
+    clearVictim();
+    setGoal(kGoalRelaxed);
+  } else {
+    updateVictim();
+  }
+  if (victim) setGoal(kGoalAttack);
+  switch (goal) {
+    case kGoalSearch:
+    case kGoalSearchArea:
+      if (victimStatus == kVictimFound) setGoal(kGoalChase);
+      break;
+    case kGoalRelaxed:
+      if (frozenWithoutScript()) break;
+      playSoundSetSound(kSoundAmbient);
+      if (victim) setGoal(kGoalAttack);
+      break;
+    case kGoalPatrol:
+    case kGoalReturnToPost:
+      setGoal(kGoalRelaxed);
+      break;
+    case kGoalChase:
+      if (!victim) {
+        debugPrintf("%s is chasing, but he's got no victim!\n", name);
+        setGoal(kGoalRelaxed);
+      } else if (victimStatus == kVictimJustLost || victimStatus == kVictimNone) {
+        setGoal(kGoalRelaxed);
+      } else if (getAttackRange() > victimDistance) {
+        setGoal(kGoalAttack);
+      }
+      break;
+    case kGoalFallBack:
+    case kGoalEvading:
+      if (evadeTimer() <= 0) setGoal(kGoalRelaxed);
+      break;
+    case kGoalAttack:
+      if (!victim) {
+        debugPrintf("%s is attacking, but he's got no victim!\n", name);
+        setGoal(kGoalRelaxed);
+      } else if (victimStatus == kVictimJustLost) {
+        setGoal(kGoalChase);
+      } else if (victimStatus == kVictimNone) {
+        setGoal(kGoalRelaxed);
+      } else if (victimDistance > getAttackRange()) {
+        setGoal(kGoalChase);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Once the attack timer has run out, a victim straight ahead within range draws the webs or the
+// throw; the boss turns toward its victim whatever it chose.
+void CSpiderBoss::approachVictim() {
+  using namespace spiderboss;
+  clearAiControls();
+  takeVictimSnapshot();
+  if (frozenWithoutScript()) {
+    snapVictim = nullptr;
+    snapStatus = kVictimNone;
+    setDestination(position);
+    setGoal(kGoalRelaxed);
+  }
+  if (goal == kGoalRelaxed) return;
+  if ((goal == kGoalChase || goal == kGoalAttack) && snapVictim && snapStatus == kVictimFound) {
+    float& attackTimer = aiTimers[kAttackTimer];
+    if (attackTimer <= 0) {
+      if (isFacingPoint(snapVictim->position, kFacingDegrees) && snapDistance <= getAttackRange()) {
+        if (randomChance(kWebChance)) {
+          setRequest(&controls, kSpecialRequest);
+          playSoundSetSound(kSoundAttackFar);
+          webDelay = kWebDelay;
+          webTickTimer = kFirstWebTest;
+        } else {
+          setRequest(&controls, kShotRequest);
+          playSoundSetSound(kSoundAttack);
+        }
+        swingId = nextDamageId();
+        attackTimer = randomFloat(kAttackMin, kAttackMax);
+      }
+    } else if (speakTimer() <= 0) {
+      playSoundSetSound(kSoundAmbient);
+      speakTimer() = randomFloat(kSpeakMin, kSpeakMax);
+    }
+  }
+  if (snapVictim) turnTowards(snapVictim->position);
+}
+
+// The boss never walks: it attacks, turns or stands.
+void CSpiderBoss::chooseMotion() {
+  int state = kStand;
+  if (takeRequest(&controls, kSpecialRequest))
+    state = kWebAttack;
+  else if (takeRequest(&controls, kShotRequest))
+    state = kThrow;
+  else if (controls.turn > spiderboss::kTurningRatio || controls.turn < -spiderboss::kTurningRatio)
+    state = kTurn;
+  requestState(state);
+}
+
+// --- Motion events --------------------------------------------------------------------------
+
+void CSpiderBoss::advanceMotion(float time) {
+  for (int round = 0; round < spiderboss::kMaxAdvanceRounds && time > 0 && model.getMotionList(); round++)
+    if (const int signal = model.advance(time)) onMotionSignal(signal);
+}
+
+void CSpiderBoss::onMotionSignal(int signal) {
+  using namespace spiderboss;
+  switch (signal) {
+    case 1:
+    case 11:
+    case 111:
+      playFootstepAtBone(bones[kLeftMidLeg], kFootstepVolume, getFootstepSound());
+      break;
+    case 7:
+    case 77:
+    case 777:
+      playFootstepAtBone(bones[kRightMidLeg], kFootstepVolume, getFootstepSound());
+      break;
+    case 700:
+      launchShot();
+      break;
+    case 1400:
+      startAttackEffects();
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Drawing --------------------------------------------------------------------------------
+
+int CSpiderBoss::renderSecondPass() {
+  drawBossHitFlash(this, &gSpiderBossFlash, flashTimer);
+  return 0;
+}
+
+// --- Damage and the corpse ------------------------------------------------------------------
+
+// Every kind of hit counts, drawn or not. The record is never marked as taken, so a bullet goes
+// on through the boss.
+void CSpiderBoss::onDamage(SDamage* d) {
+  using namespace spiderboss;
+  CCharacter::onDamage(d);
+  if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
+  flashTimer = kBossHitFlashTime;
+  const float amount = bossDamageAmount(*d, hitPoints);
+  d->dealtAmount = amount;
+  d->notifySource(this);
+  d->pushScale = kOwnHitGore;
+  emitHitGore(d);
+  hitPoints -= amount;
+  hitsTaken++;
+  if (hitPoints > 0) {
+    playSoundSetSound(kSoundHurt);
+    return;
+  }
+  hitPoints = 0;
+  if (d->damageType == kDamageFire) burnedToDeath = true;
+  if (speechSound && isSpeaking()) stopSpeech(this);
+  playSoundSetSound(kSoundDie);
+  requestState(kDying);
+}
+
+int CSpiderBoss::getLifeState() const {
+  if (createStatus != CREATE_ACTIVE) return 2;
+  if (hitPoints > 0) return 0;
+  auto* self = const_cast<CSpiderBoss*>(this);
+  if (self->currentState() != kDeadPose) return 1;
+  self->hitPoints = 0;
+  if (!poolMe) {
+    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
+    self->aiSuspended = true;
+    self->poolMe = 1;
+  }
+  return 2;
+}
+
+uint32_t CSpiderBoss::playSoundSetSound(int kind) {
+  using namespace spiderboss;
+  char reference[64];
+  switch (kind) {
+    case kSoundAmbient:
+      if (ambientSound && gSound.isPlaying(ambientSound)) return 0;
+      snprintf(reference, sizeof reference, "%s-ambient-a-0%d.wav", kSoundBase, randomInt(1, 3));
+      return ambientSound = gSound.playSfx(this, reference);
+    case kSoundAttack:
+    case kSoundAttackFar:
+      snprintf(reference, sizeof reference, "%s-attacksuccess-a-0%d.wav", kSoundBase,
+               kind == kSoundAttack ? randomInt(1, 4) : randomInt(5, 6));
+      attackSounds.play(this, reference);
+      return attackSounds.handles[attackSounds.last];
+    case kSoundHurt:
+      if (voiceSound && gSound.isPlaying(voiceSound)) return 0;
+      snprintf(reference, sizeof reference, "%s-hurt-a-0%d.wav", kSoundBase, randomInt(1, 3));
+      return voiceSound = gSound.playSfx(this, reference);
+    case kSoundDie:
+      if (voiceSound) gSound.stopSfx(voiceSound);
+      snprintf(reference, sizeof reference, "%s-die-a-0%d.wav", kSoundBase, 1);
+      return voiceSound = gSound.playSfx(this, reference);
+    default:
+      return playNamedSoundSetSound(this, kSoundBase, kind);
+  }
+}
