@@ -6,6 +6,7 @@
 #include "core/creatures/beastboss.h"
 #include "core/creatures/bossdamage.h"
 #include "core/creatures/spiderboss.h"
+#include "core/creatures/swarmboss.h"
 #include "core/state/actortype.h"
 #include "core/state/character.h"
 #include "core/state/damage.h"
@@ -84,10 +85,17 @@ struct SBossClassRow {
   const char* className;
   float flashTime;
   float (*hitFlash)(COrvexActor* boss);
+  // Opens the class's own gate for the hit (null: none).
+  void (*open)(COrvexActor* boss, SDamage* d) = nullptr;
 };
 const SBossClassRow kBossClasses[] = {
     {"CBeastBoss", kBossHitFlashTime, [](COrvexActor* a) { return static_cast<CBeastBoss*>(a)->hitFlash; }},
     {"CSpiderBoss", kBossHitFlashTime, [](COrvexActor* a) { return static_cast<CSpiderBoss*>(a)->flashTimer; }},
+    {"CSwarmBoss", kBossHitFlashTime, [](COrvexActor* a) { return static_cast<CSwarmBoss*>(a)->flashTimer; },
+     [](COrvexActor* a, SDamage* d) {  // in an attack, hit by hero 0
+       static_cast<CSwarmBoss*>(a)->attackState = CSwarmBoss::kVolley;
+       d->attacker = d->source = gHeroes.heroes[0];
+     }},
 };
 
 TEST(BossDamage, EveryBossClassTakesHitsByTheRule) {
@@ -119,6 +127,7 @@ TEST(BossDamage, EveryBossClassTakesHitsByTheRule) {
       d.damageType = c.type;
       d.subType = c.ammoType;
       d.amount = c.amount;
+      if (row.open) row.open(actor, &d);
       boss->onDamage(&d);
       EXPECT_FLOAT_EQ(boss->hitPoints, c.left) << row.className << ": " << c.what;
       EXPECT_FLOAT_EQ(row.hitFlash(actor), row.flashTime) << row.className << ": " << c.what;

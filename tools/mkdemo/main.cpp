@@ -9,6 +9,7 @@
 #include "tools/mkdemo/bosscrawler.h"
 #include "tools/mkdemo/bossdog.h"
 #include "tools/mkdemo/bossspider.h"
+#include "tools/mkdemo/bossswarm.h"
 #include "tools/mkdemo/credits.h"
 #include "tools/mkdemo/demomap.h"
 #include "tools/mkdemo/demorecording.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
       !addDemoMapInfo() || !addDemoMenuPictures() || !addDemoCredits() ||
       !addDemoHudPictures() || !addDemoHeroFx() ||
       !addBossBeastDemoData() || !addDemoCrabBoss() || !addDemoCrawlerBoss() || !addDemoBossDog() || !addDemoBossSpider() ||
+      !addDemoBossSwarm() ||
       !writeDemoPods(root) || !writeDemoInputScript(root) ||
       !writeDemoMovies(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());

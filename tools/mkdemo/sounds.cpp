@@ -14,6 +14,7 @@
 #include "tools/mkdemo/bosscrawler.h"
 #include "tools/mkdemo/bossdog.h"
 #include "tools/mkdemo/bossspider.h"
+#include "tools/mkdemo/bossswarm.h"
 #include "tools/mkdemo/creatureprops.h"
 #include "tools/mkdemo/hazardprops.h"
 #include "tools/mkdemo/pods.h"
@@ -168,6 +169,7 @@ bool addDemoSounds() {
   addBossBeastDemoSounds(&list);
   addBossDogDemoSounds(&list);
   addBossSpiderDemoSounds(&list);
+  addBossSwarmDemoSounds(&list);
   addArenaFlockSounds(&list);
   addDemoPodFile("W32SOUND.POD", "sound\\samplelist.txt", bytesOf(tools::buildSampleList(list)));
   // The language's own list: its stinger is heard from further away.

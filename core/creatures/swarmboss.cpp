@@ -1,0 +1,288 @@
+// The swarm boss's life: creation, setup and respawn, the per-frame order, the motion events,
+// drawing, damage, death and the corpse, and its sounds. The attacks are in swarmbossattack.cpp.
+#include "core/creatures/swarmboss.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/characters/characterentry.h"
+#include "core/fx/effects.h"
+#include "core/sound/sound.h"
+#include "core/state/damage.h"
+#include "core/state/game.h"
+#include "core/state/gamecamera.h"
+#include "core/state/heroes.h"
+#include "engine/draw/mini3d.h"
+#include "engine/math/random.h"
+#include "engine/render/material.h"
+
+SActorType gSwarmBossType;
+int32_t gSwarmBossLoadVersion = kSwarmBossLatestVersion;
+
+namespace swarmboss {
+const char* const kBones[] = {"L_Arm_Hind_Hand_Toe3_Lower",
+                              "R_Arm_Hind_Hand_Toe3_Lower",
+                              "L_Arm_Fore_Hand",
+                              "L_Arm_Fore_Hand01",
+                              "R_Arm_Fore_Hand",
+                              "R_Arm_Fore_Hand01",
+                              "R_Arm_Fore_Lower",
+                              "R_Arm_Fore_Lower01",
+                              "L_Arm_Fore_Lower",
+                              "L_Arm_Fore_Lower01",
+                              "Thorax_Fore",
+                              "Spine_Fore",
+                              "Tail_3"};
+const char* const kSoundBase = "boss_swarm";
+const char* const kProjectileEffect = "swarmTickle.fx";
+constexpr float kGuardDistance = 30.0f;
+constexpr float kGravityScale = 4.0f;
+constexpr float kFootstepVolume = 0.7f;
+constexpr float kOwnHitGore = 7.0f;
+constexpr uint32_t kTrailColourAtCreation = 0xFFFFFF, kTrailColour = 0xC864C8;
+constexpr float kTrailFadeAtCreation = 2400.0f, kTrailFade = 1500.0f;
+constexpr int kMaxAdvanceRounds = 16;
+
+// Motion signals.
+enum : int {
+  kStepLeft = 1,
+  kStepRight = 7,
+  kVolleySignal = 23,
+  kRoar1 = 69,
+  kRoar2 = 70,
+  kRoar3 = 71,
+  kGrowl1 = 80,
+  kGrowl2 = 81,
+  kQuake = 500,
+};
+
+// The two attack sounds all swarm bosses share.
+SBossAttackSounds gAttackSoundRing;
+CMaterial gFlashMaterial;
+
+const SActorTypeRegistration kRegistration(&gSwarmBossType, "CSwarmBoss", createActorOf<CSwarmBoss>,
+                                           &gSwarmBossLoadVersion, kSwarmBossLatestVersion, &gCharacterType,
+                                           int32_t(sizeof(CSwarmBoss)));
+}  // namespace swarmboss
+
+const SCreatureClass kSwarmBossClass = {
+    "CSwarmBoss", "BOSS_SWARM.dfm", 1000, 2.0f, 4.5f, swarmboss::kSoundBase, "FOOTSTEP-CLAW-BIG", 0.0f,
+    swarmboss::kBones, CSwarmBoss::kBoneCount, nullptr, 0,
+    /*firstDyingState*/ CSwarmBoss::kDying, /*stunState*/ -1, 0, 0, 0, 0, 0, 0,
+    /*knockbackOnFire*/ false, /*stopsShots*/ false, /*igniteFleeTime*/ 0, /*scoreKind*/ 0,
+    {{1, 3}, {4, 4}, {0, 0}}};
+
+CSwarmBoss::CSwarmBoss() : CCreature(kSwarmBossClass) {
+  for (CMotionBlurStrip& trail : clawTrails) trail.init(swarmboss::kTrailColourAtCreation, swarmboss::kTrailFadeAtCreation);
+}
+
+SActorType* CSwarmBoss::getActorType() { return &gSwarmBossType; }
+
+// --- Setup ----------------------------------------------------------------------------------
+
+bool CSwarmBoss::setup(char* errorText, CStrList* messages) {
+  using namespace swarmboss;
+  loadBones();
+  resetBoneStates();
+  if (model.getMotionList()) model.computePose();
+  awareness = perception = 1.0f;
+  pathSearch.setWalkFlags(64);
+  if (hasPatrolPoints()) collectPatrolPoints(pathSearch.getWalkFlags());
+  searchMode = 2;
+  courageMeter = courage;
+  guardDistance = kGuardDistance;
+  if (!CCharacter::setup(errorText, messages)) return false;
+  hitPoints = maxHitPoints = kSwarmBossClass.hitPoints;
+  aiTimers[kAttackTimer] = randomFloat(2.0f, 3.0f);
+  attackState = kChoosing;
+  strikeLanded = 0;
+  cacheEffect(kProjectileEffect);
+  for (CMotionBlurStrip& trail : clawTrails) trail.init(kTrailColour, kTrailFade);
+  makeBossFlashMaterial(&gFlashMaterial);
+  return true;
+}
+
+void CSwarmBoss::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
+  const float burning = burnTime;
+  CCreature::respawn(newPosition, newOrientation);
+  burnTime = burning;
+  resetBoneStates();
+}
+
+bool CSwarmBoss::hitTest(CCollisionInfo* query) { return collideBounds(this, query); }
+
+// --- The frame ------------------------------------------------------------------------------
+
+void CSwarmBoss::process(float dt) {
+  using namespace swarmboss;
+  updateSpeechAndGesture(this, dt);
+  const int burning = updateFire(this, dt);
+  decrementTimer(this, &flashTimer, dt);
+  updateTimers(this, dt);
+  if (getLifeState() == 2 && !burning && poolMe) return;
+
+  stepProjectiles(dt);
+  for (CMotionBlurStrip& trail : clawTrails) trail.fade(dt);
+
+  const int m = currentState();
+  followActor(dt);
+  if (!scriptVictim && gGame.enemiesFrozen && !victim)
+    requestState(kStand);
+  else
+    stepAttack(m, dt);
+  applyGravity(dt, kGravityScale);
+  moveByVelocity(dt);
+  strike(m);
+  advanceMotion(dt * speedFactor);
+  if (model.getMotionList()) {
+    model.computePose();
+    scaleRoot();
+  }
+  updatePose(this, dt);
+  walkStep = CVector(0, 0, 0);
+}
+
+// Drawn at one and a half times the model's size, its root's offset with it; its radius and
+// height stay as they are.
+void CSwarmBoss::scaleRoot() {
+  model.setBoneScale(0, CVector(kDrawScale, kDrawScale, kDrawScale));
+  SPoseBone root = *model.getBoneTransform(0);
+  root.translation = root.translation * kDrawScale;
+  model.setBoneTransform(0, root);
+}
+
+void CSwarmBoss::advanceMotion(float t) {
+  for (int round = 0; round < swarmboss::kMaxAdvanceRounds && t > 0 && model.getMotionList(); round++)
+    if (const int signal = model.advance(t)) onMotionSignal(signal);
+}
+
+void CSwarmBoss::onMotionSignal(int signal) {
+  using namespace swarmboss;
+  switch (signal) {
+    case kStepLeft:
+    case kStepRight:
+      playFootstepAtBone(bones[signal == kStepLeft ? kLeftHindToe : kRightHindToe], kFootstepVolume,
+                         getFootstepSound());
+      shakeCameras(30.0f, 10.0f);
+      break;
+    case kVolleySignal:
+      launchVolley();
+      break;
+    case kRoar1:
+    case kRoar2:
+    case kRoar3:
+      playSoundSetSound(kSoundAmbient);
+      shakeCameras(30.0f, 200.0f);
+      break;
+    case kGrowl1:
+    case kGrowl2:
+      playSoundSetSound(kSoundAmbient);
+      shakeCameras(30.0f, 50.0f);
+      break;
+    case kQuake:
+      shakeCameras(100.0f, 500.0f);
+      break;
+    default:
+      break;
+  }
+}
+
+// Centred on hero 0 itself, so the hero always feels it whole.
+void CSwarmBoss::shakeCameras(float reach, float strength) {
+  const CCharacter* h = hero();
+  if (!h) return;
+  for (int i = 0; i < gGameCameras.count; i++)
+    if (gGameCameras.cameras[i]) gGameCameras.cameras[i]->shake(h->position, reach, strength);
+}
+
+// --- Drawing --------------------------------------------------------------------------------
+
+int CSwarmBoss::render() {
+  const int32_t thirdStage = gThirdTextureEnabled;
+  gThirdTextureEnabled = 0;
+  const int drawn = CCreature::render();
+  gThirdTextureEnabled = thirdStage;
+  const CVector origin(0, 0, 0);
+  CMini3D::setPosition(&origin);
+  for (CMotionBlurStrip& trail : clawTrails) trail.render();
+  return drawn;
+}
+
+int CSwarmBoss::renderSecondPass() {
+  drawBossHitFlash(this, &swarmboss::gFlashMaterial, flashTimer);
+  return 0;
+}
+
+// --- Damage and the corpse ------------------------------------------------------------------
+
+void CSwarmBoss::onDamage(SDamage* d) {
+  using namespace swarmboss;
+  // Only an attack opens it to harm, unless the enemies are frozen.
+  if (attackState == kChoosing && !gGame.enemiesFrozen) return;
+  CCharacter::onDamage(d);
+  const CCharacter* h = hero();
+  if (d->damageType == kDamageIgnored || d->attacker == this || !h || d->attacker != h || getLifeState() != 0)
+    return;
+  const float amount = bossDamageAmount(*d, hitPoints);
+  d->flagA = 1;  // the shot stops in the boss
+  flashTimer = kBossHitFlashTime;
+  d->dealtAmount = amount;
+  d->notifySource(this);
+  d->pushScale = kOwnHitGore;
+  emitHitGore(d);
+  hitPoints -= amount;
+  hitsTaken++;
+  if (hitPoints > 0) {
+    playSoundSetSound(kSoundHurt);
+    return;
+  }
+  hitPoints = 0;
+  if (d->damageType == kDamageFire) burnedToDeath = true;
+  if (speechSound && isSpeaking()) stopSpeech(this);
+  playSoundSetSound(kSoundDie);
+  requestState(kDying);
+  attackState = kDead;
+}
+
+int CSwarmBoss::getLifeState() const {
+  if (createStatus != CREATE_ACTIVE) return 2;
+  if (hitPoints > 0) return 0;
+  auto* self = const_cast<CSwarmBoss*>(this);
+  if (self->currentState() != kDeadPose) return 1;
+  self->hitPoints = 0;
+  if (!poolMe) {
+    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
+    self->poolMe = 1;
+    self->aiSuspended = true;
+  }
+  return 2;
+}
+
+// --- Sounds ---------------------------------------------------------------------------------
+
+uint32_t CSwarmBoss::playSoundSetSound(int kind) {
+  using namespace swarmboss;
+  char reference[64];
+  switch (kind) {
+    case kSoundAmbient:
+      if (ambientHandle && gSound.isPlaying(ambientHandle)) return 0;
+      snprintf(reference, sizeof reference, "%s-ambient-a-0%d.wav@3", kSoundBase, randomInt(1, 3));
+      return ambientHandle = gSound.playSfx(this, reference);
+    case kSoundAttack:
+    case kSoundAttackFar:
+      snprintf(reference, sizeof reference, "%s-attacksuccess-a-0%d.wav@3", kSoundBase,
+               kind == kSoundAttack ? randomInt(1, 3) : 4);
+      gAttackSoundRing.play(this, reference);
+      return gAttackSoundRing.handles[gAttackSoundRing.last];
+    case kSoundHurt:
+      if (speechSound && gSound.isPlaying(speechSound)) return 0;
+      snprintf(reference, sizeof reference, "%s-hurt-a-0%d.wav@3", kSoundBase, randomInt(1, 3));
+      return speechSound = gSound.playSfx(this, reference);
+    case kSoundDie:
+      if (speechSound && gSound.isPlaying(speechSound)) gSound.stopSfx(speechSound);
+      snprintf(reference, sizeof reference, "%s-die-a-0%d.wav@3", kSoundBase, 1);
+      return speechSound = gSound.playSfx(this, reference);
+    default:
+      return playNamedSoundSetSound(this, kSoundBase, kind);
+  }
+}
