@@ -5,6 +5,7 @@
 
 #include "core/creatures/beastboss.h"
 #include "core/creatures/bossdamage.h"
+#include "core/creatures/roachboss.h"
 #include "core/state/actortype.h"
 #include "core/state/character.h"
 #include "core/state/damage.h"
@@ -86,6 +87,8 @@ struct SBossClassRow {
 };
 const SBossClassRow kBossClasses[] = {
     {"CBeastBoss", kBossHitFlashTime, [](COrvexActor* a) { return static_cast<CBeastBoss*>(a)->hitFlash; }},
+    // With its shield down (the shield's states take no damage).
+    {"CRoachBoss", kRoachBossHitFlashTime, [](COrvexActor* a) { return static_cast<CRoachBoss*>(a)->flashTimer; }},
 };
 
 TEST(BossDamage, EveryBossClassTakesHitsByTheRule) {

@@ -6,7 +6,7 @@ namespace tools {
 
 namespace {
 
-std::string vector3(float x, float y, float z) { return blockNumber(x) + "," + blockNumber(y) + "," + blockNumber(z); }
+std::string pathVector3(float x, float y, float z) { return blockNumber(x) + "," + blockNumber(y) + "," + blockNumber(z); }
 
 }  // namespace
 
@@ -15,8 +15,8 @@ std::string buildCameraPathBlock(const SCameraPathBlock& p) {
   out += blockLine(std::to_string(p.keys.size()), "keyCount");
   for (const SCameraPathKey& k : p.keys) {
     out += blockLine(blockNumber(k.duration), "duration");
-    out += blockLine(vector3(k.x, k.y, k.z), "position");
-    out += blockLine(vector3(k.pitch, k.bank, k.heading), "orient");  // pitch, bank, heading in the text
+    out += blockLine(pathVector3(k.x, k.y, k.z), "position");
+    out += blockLine(pathVector3(k.pitch, k.bank, k.heading), "orient");  // pitch, bank, heading in the text
     out += blockLine(blockNumber(k.focalLength), "focalLength");
     out += blockLine(blockNumber(k.tension), "tension");
     out += blockLine(blockNumber(k.easeIn), "easeIn");
@@ -79,7 +79,7 @@ std::string buildLiteBulbBlock(const SLiteBulbBlock& b) {
   out += blockLine(blockQuoted(b.liteOnEvent), "liteOnEvent");
   out += blockLine(blockQuoted(b.liteOffEvent), "liteOffEvent");
   out += blockLine("0", "lightHaloFlag");
-  out += blockLine(vector3(b.offsetX, b.offsetY, b.offsetZ), "lightPosOffset");
+  out += blockLine(pathVector3(b.offsetX, b.offsetY, b.offsetZ), "lightPosOffset");
   out += blockLine(blockQuoted(b.lightTexture), "lightTexture");
   out += blockLine(std::to_string(b.lightEmitLight), "lightEmitLight");
   out += blockLine(blockNumber(b.lightRadius), "lightRadius");
