@@ -8,6 +8,7 @@
 #include "tools/mkdemo/bosscrab.h"
 #include "tools/mkdemo/bosscrawler.h"
 #include "tools/mkdemo/bossdog.h"
+#include "tools/mkdemo/bossroach.h"
 #include "tools/mkdemo/credits.h"
 #include "tools/mkdemo/demomap.h"
 #include "tools/mkdemo/demorecording.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
       !addDemoMapInfo() || !addDemoMenuPictures() || !addDemoCredits() ||
       !addDemoHudPictures() || !addDemoHeroFx() ||
       !addBossBeastDemoData() || !addDemoCrabBoss() || !addDemoCrawlerBoss() || !addDemoBossDog() ||
+      !addDemoBossRoach() ||
       !writeDemoPods(root) || !writeDemoInputScript(root) ||
       !writeDemoMovies(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());

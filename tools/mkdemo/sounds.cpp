@@ -13,6 +13,7 @@
 #include "tools/mkdemo/bosscrab.h"
 #include "tools/mkdemo/bosscrawler.h"
 #include "tools/mkdemo/bossdog.h"
+#include "tools/mkdemo/bossroach.h"
 #include "tools/mkdemo/creatureprops.h"
 #include "tools/mkdemo/hazardprops.h"
 #include "tools/mkdemo/pods.h"
@@ -166,6 +167,7 @@ bool addDemoSounds() {
   addCrabBossDemoSounds(&list);
   addBossBeastDemoSounds(&list);
   addBossDogDemoSounds(&list);
+  addBossRoachDemoSounds(&list);
   addArenaFlockSounds(&list);
   addDemoPodFile("W32SOUND.POD", "sound\\samplelist.txt", bytesOf(tools::buildSampleList(list)));
   // The language's own list: its stinger is heard from further away.
