@@ -5,6 +5,7 @@
 
 #include "core/creatures/beastboss.h"
 #include "core/creatures/bossdamage.h"
+#include "core/creatures/roachboss.h"
 #include "core/creatures/spiderboss.h"
 #include "core/creatures/swarmboss.h"
 #include "core/state/actortype.h"
@@ -96,6 +97,8 @@ const SBossClassRow kBossClasses[] = {
        static_cast<CSwarmBoss*>(a)->attackState = CSwarmBoss::kVolley;
        d->attacker = d->source = gHeroes.heroes[0];
      }},
+    // With its shield down (the shield's states take no damage).
+    {"CRoachBoss", kRoachBossHitFlashTime, [](COrvexActor* a) { return static_cast<CRoachBoss*>(a)->flashTimer; }},
 };
 
 TEST(BossDamage, EveryBossClassTakesHitsByTheRule) {

@@ -1,0 +1,139 @@
+// The roach boss's one shot: the charged sphere thrown from its body or the hurt shot thrown from
+// its tail, flying straight at the victim, glowing with an effect and a light, hurting hero 0 alone
+// and ending where its straight path first meets the set. Drawn in the third pass.
+#include <cmath>
+#include <cstdio>
+
+#include "core/creatures/roachboss.h"
+#include "core/physics/collisioninfo.h"
+#include "core/physics/vecops.h"
+#include "core/sound/sound.h"
+#include "core/state/damage.h"
+#include "core/world/worldquery.h"
+#include "engine/draw/mini3d.h"
+#include "engine/draw/renderstates.h"
+#include "engine/math/random.h"
+
+using namespace vecops;
+
+namespace roachbossshot {
+const char* const kChargedEffect = "lightningSphere.fx";
+const char* const kHurtEffect = "hurtProjectile.fx";
+const char* const kHurtSound = "boss_roach-projectile-start-1.wav";
+const char* const kChargedSound = "boss_roach-projectile-start-2.wav";
+constexpr float kTraceTime = 999.0f;
+constexpr float kShotRadius = 1.25f;
+constexpr float kLightRadius = 10.0f;
+constexpr uint32_t kHurtColour = 0xF9D81E, kChargedColour = 0xAA00B0;
+constexpr float kHeroHitGore = 0.4f;
+
+void stopEffect(uint32_t* handle) {
+  if (CRoachBoss::effectLive(*handle)) gCreatureCalls.stopEffect(*handle);
+}
+
+// The time a straight flight first meets the set; -1 when it meets nothing.
+float traceFlight(const CVector& from, const CVector& velocity) {
+  SProbe flight = SProbe::ray(from, from + velocity * kTraceTime);
+  flight.worldOnly = true;
+  flight.anyHit = true;
+  SProbeHit hit;
+  if (!worldQuery() || !worldQuery()->sweep(flight, &hit)) return -1.0f;
+  return hit.fraction * kTraceTime;
+}
+}  // namespace roachbossshot
+
+void CRoachBoss::launchShot() {
+  using namespace roachbossshot;
+  const float speed = randomFloat(18.0f, 23.0f);
+  if (!victim) return;
+  shotVelocity = CVector(0, 0, 0);
+  const bool hurtShot = currentState() == kShieldDown;
+  if (hurtShot) {
+    shotPosition = tailPointWorld();
+  } else {
+    shotPosition = bodyPointWorld();
+    charge = 1.0f;
+  }
+  const CVector direction = unit(victim->boundsCentre - shotPosition);
+  vectorToEuler(shotOrientation, direction);
+  shotLife = randomFloat(2.0f, 3.0f);
+  shotVelocity = direction * (speed * shotSpeedFactor);
+  const float wall = traceFlight(shotPosition, shotVelocity);
+  if (wall >= 0) shotLife = wall;
+  shotAlive = 1;
+  if (shotSound && gSound.isPlaying(shotSound)) gSound.stopSfx(shotSound);
+  stopEffect(&hurtShotEffect);
+  stopEffect(&shotEffect);
+  const CVector none(0, 0, 0);
+  if (hurtShot) {
+    hurtShotEffect = gCreatureCalls.startEffect(kHurtEffect, shotPosition, none, 0);
+    shotSound = gSound.playSfxFollow(this, kHurtSound, &shotPosition);
+  } else {
+    shotEffect = gCreatureCalls.startEffect(kChargedEffect, shotPosition, none, 0);
+    shotSound = gSound.playSfxFollow(this, kChargedSound, &shotPosition);
+  }
+}
+
+void CRoachBoss::updateShot(float dt) {
+  using namespace roachbossshot;
+  if (!shotAlive) return;
+  shotLife -= dt;
+  if (shotLife < 0) {
+    shotAlive = 0;
+    stopEffect(&hurtShotEffect);
+    stopEffect(&shotEffect);
+    return;
+  }
+  shotPosition = shotPosition + shotVelocity * dt;
+  if (shotHitTest()) {
+    stopEffect(&hurtShotEffect);
+    stopEffect(&shotEffect);
+    if (shotSound) gSound.stopSfx(shotSound);
+    shotAlive = 0;
+    return;
+  }
+  if (effectLive(hurtShotEffect)) {
+    gCreatureCalls.setEffectPos(hurtShotEffect, shotPosition);
+    gCreatureCalls.addLight(shotPosition, kLightRadius, kHurtColour);
+  } else if (effectLive(shotEffect)) {
+    gCreatureCalls.setEffectPos(shotEffect, shotPosition);
+    gCreatureCalls.addLight(shotPosition, kLightRadius, kChargedColour);
+  }
+}
+
+bool CRoachBoss::shotHitTest() {
+  using namespace roachbossshot;
+  CCharacter* h = hero();
+  if (!h) return false;
+  CCollisionInfo query;
+  query.setSphere(shotPosition, kShotRadius);
+  query.ignoreActor(this);
+  query.ignoreClass("!CMainCharacter");
+  SDamage d;
+  d.init();
+  d.damageType = kDamageGeneric;
+  d.amount = randomFloat(charge + 6.0f, charge + 12.0f);
+  d.hitId = swingId;
+  d.source = d.attacker = this;
+  d.push = d.vectorA = d.vectorB = h->position - position;
+  d.pushScale = kHeroHitGore;
+  if (!h->hitTest(&query)) return false;
+  h->onDamage(&d);
+  return true;
+}
+
+int CRoachBoss::renderThirdPass() {
+  if (!shotAlive) return 0;
+  CMini3D::setCullMode(2);
+  CMini3D::setZMode(kDepthTestOnly);
+  CMini3D::setPosition(&shotPosition);
+  const CVector origin(0, 0, 0);
+  CMini3D::pushMatrix(&shotOrientation, &origin);
+  if (shotModel.model) shotModel.render(nullptr);
+  // Popped before the position goes back to the origin, so the entry beneath is the one reset.
+  CMini3D::popMatrix();
+  CMini3D::setPosition(&origin);
+  CMini3D::setZMode(kDepthTestAndWrite);
+  CMini3D::setCullMode(0);
+  return 1;
+}
