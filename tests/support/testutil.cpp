@@ -63,14 +63,43 @@ std::string readText(const std::string& path) {
 
 bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
 
-RunResult run(const std::string& folder, const std::string& command, const std::string& env) {
-  std::string out = folder + "/.run-output";
-  std::string full = "cd '" + folder + "' && env " + env + " " + command + " >'" + out + "' 2>/dev/null";
-  int status = std::system(full.c_str());
+namespace {
+
+// The sanitizers' own lines of a run's standard error (their reports and summaries).
+std::string sanitizerLines(const std::string& errors) {
+  std::string kept;
+  std::istringstream in(errors);
+  for (std::string line; std::getline(in, line);)
+    if (line.find("Sanitizer") != std::string::npos || line.find("Tracer caught signal") != std::string::npos)
+      kept += line + "\n";
+  return kept;
+}
+
+RunResult runOnce(const std::string& folder, const std::string& command, const std::string& env,
+                  std::string* errors) {
+  const std::string out = folder + "/.run-output", err = folder + "/.run-errors";
+  const std::string full = "cd '" + folder + "' && env " + env + " " + command + " >'" + out + "' 2>'" + err + "'";
+  const int status = std::system(full.c_str());
   RunResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.output = readText(out);
+  *errors = readText(err);
   std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return r;
+}
+
+}  // namespace
+
+RunResult run(const std::string& folder, const std::string& command, const std::string& env) {
+  std::string errors;
+  RunResult r = runOnce(folder, command, env, &errors);
+  // LeakSanitizer's own tracer now and then crashes while it stops the program's threads at exit;
+  // only then is the run made once more.
+  if (r.exitCode != 0 && errors.find("LeakSanitizer has encountered a fatal error") != std::string::npos)
+    r = runOnce(folder, command, env, &errors);
+  // A failed run shows what the sanitizers said beside its debug log.
+  if (r.exitCode != 0) r.output += sanitizerLines(errors);
   return r;
 }
 
