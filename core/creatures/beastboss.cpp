@@ -298,17 +298,8 @@ void CBeastBoss::onDamage(SDamage* d) {
 
 // The corpse is registered once its dead pose plays; the boss leaves no score event.
 int CBeastBoss::getLifeState() const {
-  if (createStatus != CREATE_ACTIVE) return 2;
-  if (hitPoints > 0) return 0;
   auto* self = const_cast<CBeastBoss*>(this);
-  if (self->currentState() != kStateDead) return 1;
-  self->hitPoints = 0;
-  if (!poolMe) {
-    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
-    self->poolMe = 1;
-    self->aiSuspended = true;
-  }
-  return 2;
+  return bossLifeState(self, self->currentState() == kStateDead);
 }
 
 uint32_t CBeastBoss::playSoundSetSound(int kind) {

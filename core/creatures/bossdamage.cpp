@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/creatures/creature.h"
 #include "core/sound/sound.h"
 #include "core/state/character.h"
 #include "core/state/damage.h"
@@ -57,4 +58,18 @@ void SBossAttackSounds::play(const void* user, const char* reference) {
   if (handles[next] && gSound.isPlaying(handles[next])) gSound.stopSfx(handles[next]);
   handles[next] = gSound.playSfx(user, reference);
   last = next;
+}
+
+int bossLifeState(CCreature* boss, bool inDeadPose, bool* becameCorpse) {
+  if (boss->createStatus != CREATE_ACTIVE) return 2;
+  if (boss->hitPoints > 0) return 0;
+  if (!inDeadPose) return 1;
+  boss->hitPoints = 0;
+  if (!boss->poolMe) {
+    if (!boss->burnedToDeath) gCreatureCalls.bloodBurst(boss->boneWorldPosition(0), boss->goreKind);
+    boss->poolMe = 1;
+    boss->aiSuspended = true;
+    if (becameCorpse) *becameCorpse = true;
+  }
+  return 2;
 }

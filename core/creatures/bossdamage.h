@@ -1,6 +1,7 @@
 // The damage rule the bosses share: fixed amounts by the kind of hit, the hit points a boss keeps
 // once hero 0 has none left, the white hit flash over its body in the second pass, the one flash
-// material of a boss class, and the ring of two attack sounds.
+// material of a boss class, the ring of two attack sounds, and the step a dead boss takes into its
+// corpse.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 struct SDamage;
 class CCharacter;
+class CCreature;
 
 constexpr float kBossHitFlashTime = 0.4f;
 constexpr float kRoachBossHitFlashTime = 0.3f;
@@ -40,3 +42,8 @@ struct SBossAttackSounds {
   int32_t last = 0;
   void play(const void* user, const char* reference);
 };
+
+// A boss's life state: 2 out of the world or dead, 1 dying, 0 alive. It is dead once its dying
+// motion has reached the dead pose (inDeadPose); the first time, its blood bursts (unless it burned
+// to death), it becomes a corpse and its AI stops, and becameCorpse (when given) is set.
+int bossLifeState(CCreature* boss, bool inDeadPose, bool* becameCorpse = nullptr);

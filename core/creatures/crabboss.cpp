@@ -325,19 +325,14 @@ void CCrabBoss::startDying() {
 }
 
 int CCrabBoss::getLifeState() const {
-  if (createStatus != CREATE_ACTIVE) return 2;
-  if (hitPoints > 0) return 0;
   auto* self = const_cast<CCrabBoss*>(this);
-  if (self->currentState() != kStateDead) return 1;
-  self->hitPoints = 0;
-  if (!poolMe) {
-    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
+  bool corpse = false;
+  const int state = bossLifeState(self, self->currentState() == kStateDead, &corpse);
+  if (corpse) {
     if (self->ownPlaying(hitSound)) self->stopOwn(hitSound);
     self->hitSound = self->playOwn("boss_crab_dieimpact-a-02.wav");
-    self->poolMe = 1;
-    self->aiSuspended = true;
   }
-  return 2;
+  return state;
 }
 
 uint32_t CCrabBoss::playSoundSetSound(int kind) {

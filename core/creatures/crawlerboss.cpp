@@ -456,17 +456,8 @@ void CCrawlerBoss::onDamage(SDamage* d) {
 }
 
 int CCrawlerBoss::getLifeState() const {
-  if (createStatus != CREATE_ACTIVE) return 2;
-  if (hitPoints > 0) return 0;
   auto* self = const_cast<CCrawlerBoss*>(this);
-  if (self->currentState() != crawlerboss::kDeadPose) return 1;
-  self->hitPoints = 0;
-  if (!poolMe) {
-    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
-    self->poolMe = 1;
-    self->aiSuspended = true;
-  }
-  return 2;
+  return bossLifeState(self, self->currentState() == crawlerboss::kDeadPose);
 }
 
 uint32_t CCrawlerBoss::playSoundSetSound(int kind) {

@@ -524,17 +524,8 @@ void CDogBoss::releaseGuardians() {
 }
 
 int CDogBoss::getLifeState() const {
-  if (createStatus != CREATE_ACTIVE) return 2;
-  if (hitPoints > 0) return 0;
   auto* self = const_cast<CDogBoss*>(this);
-  if (!self->isDeadPose(self->currentState())) return 1;
-  self->hitPoints = 0;
-  if (!poolMe) {
-    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
-    self->poolMe = 1;
-    self->aiSuspended = true;
-  }
-  return 2;
+  return bossLifeState(self, self->isDeadPose(self->currentState()));
 }
 
 // --- Sounds ---------------------------------------------------------------------------------

@@ -389,18 +389,11 @@ void CRoachBoss::onDamage(SDamage* d) {
 }
 
 int CRoachBoss::getLifeState() const {
-  if (createStatus != CREATE_ACTIVE) return 2;
-  if (hitPoints > 0) return 0;
   auto* self = const_cast<CRoachBoss*>(this);
-  if (self->currentState() != kDeadPose) return 1;
-  self->hitPoints = 0;
-  if (!poolMe) {
-    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
-    self->poolMe = 1;
-    self->aiSuspended = true;
-    self->playSoundSetSound(roachboss::kSoundImpact);
-  }
-  return 2;
+  bool corpse = false;
+  const int state = bossLifeState(self, self->currentState() == kDeadPose, &corpse);
+  if (corpse) self->playSoundSetSound(roachboss::kSoundImpact);
+  return state;
 }
 
 // --- Drawing and sounds ---------------------------------------------------------------------

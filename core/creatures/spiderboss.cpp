@@ -331,17 +331,8 @@ void CSpiderBoss::onDamage(SDamage* d) {
 }
 
 int CSpiderBoss::getLifeState() const {
-  if (createStatus != CREATE_ACTIVE) return 2;
-  if (hitPoints > 0) return 0;
   auto* self = const_cast<CSpiderBoss*>(this);
-  if (self->currentState() != kDeadPose) return 1;
-  self->hitPoints = 0;
-  if (!poolMe) {
-    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
-    self->aiSuspended = true;
-    self->poolMe = 1;
-  }
-  return 2;
+  return bossLifeState(self, self->currentState() == kDeadPose);
 }
 
 uint32_t CSpiderBoss::playSoundSetSound(int kind) {

@@ -245,17 +245,8 @@ void CSwarmBoss::onDamage(SDamage* d) {
 }
 
 int CSwarmBoss::getLifeState() const {
-  if (createStatus != CREATE_ACTIVE) return 2;
-  if (hitPoints > 0) return 0;
   auto* self = const_cast<CSwarmBoss*>(this);
-  if (self->currentState() != kDeadPose) return 1;
-  self->hitPoints = 0;
-  if (!poolMe) {
-    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
-    self->poolMe = 1;
-    self->aiSuspended = true;
-  }
-  return 2;
+  return bossLifeState(self, self->currentState() == kDeadPose);
 }
 
 // --- Sounds ---------------------------------------------------------------------------------
