@@ -25,6 +25,7 @@
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
+#include "core/world/portalset.h"
 #include "core/world/worldquery.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
@@ -235,6 +236,7 @@ class CreatureFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     seedRandom(1234);
+    gPortalSet.freeMemory();  // no set, so no path points an earlier test left behind
     gGame.enemiesFrozen = 0;
     gGame.godMode = 0;
     gCharacterDebugDisplay = 0;
