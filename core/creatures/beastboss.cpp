@@ -278,22 +278,9 @@ void CBeastBoss::onDamage(SDamage* d) {
   if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
   const float amount = bossDamageAmount(*d, hitPoints);
   hitFlash = kBossHitFlashTime;
-  d->dealtAmount = amount;
-  d->notifySource(this);
   d->flagA = 1;
-  d->pushScale = 7.0f;
-  emitHitGore(d);
-  hitPoints -= amount;
-  hitsTaken++;
-  if (hitPoints > 0) {
-    playSoundSetSound(kSoundHurt);
-    return;
-  }
-  hitPoints = 0;
-  if (d->damageType == kDamageFire) burnedToDeath = true;
-  if (speechSound && isSpeaking()) stopSpeech(this);
-  playSoundSetSound(kSoundDie);
-  requestState(kStateDying);
+  if (takeBossHit(this, d, amount, 7.0f)) return;
+  startBossDeath(this, *d, kStateDying);
 }
 
 // The corpse is registered once its dead pose plays; the boss leaves no score event.
@@ -303,32 +290,17 @@ int CBeastBoss::getLifeState() const {
 }
 
 uint32_t CBeastBoss::playSoundSetSound(int kind) {
-  char reference[64];
+  const SBossSounds sounds{"boss_beast", "", &ambientHandle, &speechSound, &attackSounds};
   switch (kind) {
-    case kSoundAmbient:
-      if (ambientHandle && gSound.isPlaying(ambientHandle)) return 0;
-      snprintf(reference, sizeof reference, "boss_beast-ambient-a-0%d.wav", randomInt(1, 3));
-      ambientHandle = gSound.playSfx(this, reference);
-      return ambientHandle;
+    case kSoundAmbient: return playBossAmbient(this, sounds);
     case kSoundAttack:
     case kSoundBite:
     case kSoundAttackFar: {
       const int row = kind == kSoundAttack ? 0 : kind == kSoundAttackFar ? 1 : 2;
-      snprintf(reference, sizeof reference, "boss_beast-attacksuccess-a-0%d.wav",
-               randomInt(cls.attackSounds[row][0], cls.attackSounds[row][1]));
-      attackSounds.play(this, reference);
-      return attackSounds.handles[attackSounds.last];
+      return playBossAttack(this, sounds, randomInt(cls.attackSounds[row][0], cls.attackSounds[row][1]));
     }
-    case kSoundHurt:
-      if (speechSound && gSound.isPlaying(speechSound)) return 0;
-      snprintf(reference, sizeof reference, "boss_beast-hurt-a-0%d.wav", randomInt(1, 3));
-      speechSound = gSound.playSfx(this, reference);
-      return speechSound;
-    case kSoundDie:
-      if (speechSound) gSound.stopSfx(speechSound);
-      speechSound = gSound.playSfx(this, "boss_beast-die-a-01.wav");
-      return speechSound;
-    default:
-      return playNamedSoundSetSound(this, cls.soundBase, kind);
+    case kSoundHurt: return playBossHurt(this, sounds);
+    case kSoundDie: return playBossDeathCry(this, sounds);
+    default: return playNamedSoundSetSound(this, cls.soundBase, kind);
   }
 }

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "core/characters/face.h"
 #include "core/creatures/creature.h"
 #include "core/sound/sound.h"
 #include "core/state/character.h"
 #include "core/state/damage.h"
 #include "core/state/heroes.h"
 #include "engine/draw/mini3d.h"
+#include "engine/math/random.h"
 
 float bossFixedAmount(const SDamage& d) {
   float amount = d.amount;
@@ -24,6 +26,26 @@ float bossDamageAmount(const SDamage& d, float hitPoints) {
   const bool heroDown = hero && hero->hitPoints <= 0.0f;
   if (heroDown && hitPoints - amount <= 0.0f) return hitPoints - kBossKeptHitPoints;
   return amount;
+}
+
+bool takeBossHit(CCreature* boss, SDamage* d, float amount, float goreFactor) {
+  d->dealtAmount = amount;
+  d->notifySource(boss);
+  d->pushScale = goreFactor;
+  boss->emitHitGore(d);
+  boss->hitPoints -= amount;
+  boss->hitsTaken++;
+  if (boss->hitPoints <= 0) return false;
+  boss->playSoundSetSound(kSoundHurt);
+  return true;
+}
+
+void startBossDeath(CCreature* boss, const SDamage& d, int dyingState) {
+  boss->hitPoints = 0;
+  if (d.damageType == kDamageFire) boss->burnedToDeath = true;
+  if (boss->speechSound && boss->isSpeaking()) stopSpeech(boss);
+  boss->playSoundSetSound(kSoundDie);
+  boss->requestState(dyingState);
 }
 
 void makeBossFlashMaterial(CMaterial* flash) {
@@ -58,6 +80,38 @@ void SBossAttackSounds::play(const void* user, const char* reference) {
   if (handles[next] && gSound.isPlaying(handles[next])) gSound.stopSfx(handles[next]);
   handles[next] = gSound.playSfx(user, reference);
   last = next;
+}
+
+namespace {
+
+uint32_t playBossSound(CCharacter* boss, const SBossSounds& s, const char* what, int number) {
+  char reference[96];
+  snprintf(reference, sizeof reference, "%s-%s-a-0%d.wav%s", s.base, what, number, s.suffix);
+  return gSound.playSfx(boss, reference);
+}
+
+}  // namespace
+
+uint32_t playBossAmbient(CCharacter* boss, const SBossSounds& s) {
+  if (*s.ambient && gSound.isPlaying(*s.ambient)) return 0;
+  return *s.ambient = playBossSound(boss, s, "ambient", randomInt(1, 3));
+}
+
+uint32_t playBossHurt(CCharacter* boss, const SBossSounds& s) {
+  if (*s.cry && gSound.isPlaying(*s.cry)) return 0;
+  return *s.cry = playBossSound(boss, s, "hurt", randomInt(1, 3));
+}
+
+uint32_t playBossDeathCry(CCharacter* boss, const SBossSounds& s) {
+  if (*s.cry && gSound.isPlaying(*s.cry)) gSound.stopSfx(*s.cry);
+  return *s.cry = playBossSound(boss, s, "die", 1);
+}
+
+uint32_t playBossAttack(CCharacter* boss, const SBossSounds& s, int number) {
+  char reference[96];
+  snprintf(reference, sizeof reference, "%s-attacksuccess-a-0%d.wav%s", s.base, number, s.suffix);
+  s.attacks->play(boss, reference);
+  return s.attacks->handles[s.attacks->last];
 }
 
 int bossLifeState(CCreature* boss, bool inDeadPose, bool* becameCorpse) {

@@ -27,6 +27,14 @@ float bossFixedAmount(const SDamage& d);
 // left: then the boss keeps 5.
 float bossDamageAmount(const SDamage& d, float hitPoints);
 
+// A hit a living boss takes: the amount noted on the hit and told to its source, its blood by
+// goreFactor, its hit points and its count of hits taken; while hit points are left, its hurt cry.
+// True while it still has hit points.
+bool takeBossHit(CCreature* boss, SDamage* d, float amount, float goreFactor);
+// The boss's own death: hit points 0, burned when fire killed it, its speech cut short, its death
+// cry and its dying state.
+void startBossDeath(CCreature* boss, const SDamage& d, int dyingState);
+
 // The flash material of a boss class: "white.tif" with the first material flag, textures cached.
 void makeBossFlashMaterial(CMaterial* flash);
 
@@ -42,6 +50,22 @@ struct SBossAttackSounds {
   int32_t last = 0;
   void play(const void* user, const char* reference);
 };
+
+// The sound-set sounds every boss plays alike, named "<base>-<what>-a-0<n>.wav<suffix>": the
+// ambient growl (1..3, none while the last still plays), the hurt cry (1..3, none while the last
+// cry still plays), the death cry (1, cutting the last cry short) and attack sound n through the
+// boss's ring. Each returns the handle it played, 0 for none.
+struct SBossSounds {
+  const char* base;
+  const char* suffix;
+  uint32_t* ambient;
+  uint32_t* cry;
+  SBossAttackSounds* attacks;
+};
+uint32_t playBossAmbient(CCharacter* boss, const SBossSounds& s);
+uint32_t playBossHurt(CCharacter* boss, const SBossSounds& s);
+uint32_t playBossDeathCry(CCharacter* boss, const SBossSounds& s);
+uint32_t playBossAttack(CCharacter* boss, const SBossSounds& s, int number);
 
 // A boss's life state: 2 out of the world or dead, 1 dying, 0 alive. It is dead once its dying
 // motion has reached the dead pose (inDeadPose); the first time, its blood bursts (unless it burned

@@ -438,21 +438,8 @@ void CCrawlerBoss::onDamage(SDamage* d) {
   flashTimer = kBossHitFlashTime;
   const CCharacter* h = hero();
   if (h && h->hitPoints <= 0 && hitPoints - amount <= 0) amount = hitPoints - kBossKeptHitPoints;
-  d->dealtAmount = amount;
-  d->notifySource(this);
-  d->pushScale = kOwnHitGore;
-  emitHitGore(d);
-  hitPoints -= amount;
-  hitsTaken++;
-  if (hitPoints > 0) {
-    playSoundSetSound(kSoundHurt);
-    return;
-  }
-  hitPoints = 0;
-  if (d->damageType == kDamageFire) burnedToDeath = true;
-  if (speechSound && isSpeaking()) stopSpeech(this);
-  playSoundSetSound(kSoundDie);
-  requestState(kDyingState);
+  if (takeBossHit(this, d, amount, kOwnHitGore)) return;
+  startBossDeath(this, *d, kDyingState);
 }
 
 int CCrawlerBoss::getLifeState() const {
@@ -462,27 +449,13 @@ int CCrawlerBoss::getLifeState() const {
 
 uint32_t CCrawlerBoss::playSoundSetSound(int kind) {
   using namespace crawlerboss;
-  char reference[64];
+  const SBossSounds sounds{kSoundBase, "", &ambientSound, &hurtSound, &gAttackSoundRing};
   switch (kind) {
-    case kSoundAmbient:
-      if (ambientSound && gSound.isPlaying(ambientSound)) return 0;
-      snprintf(reference, sizeof reference, "%s-ambient-a-0%d.wav", kSoundBase, randomInt(1, 3));
-      return ambientSound = gSound.playSfx(this, reference);
-    case kSoundAttack:
-    case kSoundAttackFar:
-      snprintf(reference, sizeof reference, "%s-attacksuccess-a-0%d.wav", kSoundBase,
-               kind == kSoundAttack ? randomInt(1, 3) : randomInt(4, 6));
-      gAttackSoundRing.play(this, reference);
-      return gAttackSoundRing.handles[gAttackSoundRing.last];
-    case kSoundHurt:
-      if (hurtSound && gSound.isPlaying(hurtSound)) return 0;
-      snprintf(reference, sizeof reference, "%s-hurt-a-0%d.wav", kSoundBase, randomInt(1, 3));
-      return hurtSound = gSound.playSfx(this, reference);
-    case kSoundDie:
-      if (hurtSound) gSound.stopSfx(hurtSound);
-      snprintf(reference, sizeof reference, "%s-die-a-0%d.wav", kSoundBase, 1);
-      return gSound.playSfx(this, reference);
-    default:
-      return playNamedSoundSetSound(this, kSoundBase, kind);
+    case kSoundAmbient: return playBossAmbient(this, sounds);
+    case kSoundAttack: return playBossAttack(this, sounds, randomInt(1, 3));
+    case kSoundAttackFar: return playBossAttack(this, sounds, randomInt(4, 6));
+    case kSoundHurt: return playBossHurt(this, sounds);
+    case kSoundDie: return playBossDeathCry(this, sounds);
+    default: return playNamedSoundSetSound(this, kSoundBase, kind);
   }
 }

@@ -496,16 +496,7 @@ void CDogBoss::onDamage(SDamage* d) {
   if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
   const float amount = bossDamageAmount(*d, hitPoints);
   hurtFlash = kBossHitFlashTime;
-  d->dealtAmount = amount;
-  d->notifySource(this);
-  d->pushScale = dogboss::kGoreFactor;
-  emitHitGore(d);
-  hitPoints -= amount;
-  hitsTaken++;
-  if (hitPoints > 0) {
-    playSoundSetSound(kSoundHurt);
-    return;
-  }
+  if (takeBossHit(this, d, amount, dogboss::kGoreFactor)) return;
   bossState = kDead;
   hitPoints = 0;
   releaseGuardians();
@@ -531,33 +522,19 @@ int CDogBoss::getLifeState() const {
 // --- Sounds ---------------------------------------------------------------------------------
 
 uint32_t CDogBoss::playSoundSetSound(int kind) {
-  char reference[64];
+  const SBossSounds sounds{"boss_dog", "", &ambientHandle, &speechSound, &attackSounds};
   switch (kind) {
-    case kSoundAmbient:
-      if (ambientHandle && gSound.isPlaying(ambientHandle)) return 0;
-      snprintf(reference, sizeof reference, "boss_dog-ambient-a-0%d.wav", randomInt(1, 3));
-      ambientHandle = gSound.playSfx(this, reference);
-      return ambientHandle;
-    case kSoundHurt:
-      if (speechSound && gSound.isPlaying(speechSound)) return 0;
-      snprintf(reference, sizeof reference, "boss_dog-hurt-a-0%d.wav", randomInt(1, 3));
-      speechSound = gSound.playSfx(this, reference);
-      return speechSound;
-    case kSoundDie:
-      if (speechSound && gSound.isPlaying(speechSound)) gSound.stopSfx(speechSound);
-      snprintf(reference, sizeof reference, "boss_dog-die-a-0%d.wav", 1);
-      speechSound = gSound.playSfx(this, reference);
-      return speechSound;
+    case kSoundAmbient: return playBossAmbient(this, sounds);
+    case kSoundHurt: return playBossHurt(this, sounds);
+    case kSoundDie: return playBossDeathCry(this, sounds);
     case kSoundAttack:
     case kSoundBite:
     case kSoundAttackFar: {
+      // The dog's attack sounds carry their own volume.
+      const SBossSounds attacks{"boss_dog", " @3", &ambientHandle, &speechSound, &attackSounds};
       const int row = kind == kSoundAttack ? 0 : kind == kSoundAttackFar ? 1 : 2;
-      snprintf(reference, sizeof reference, "boss_dog-attacksuccess-a-0%d.wav @3",
-               randomInt(cls.attackSounds[row][0], cls.attackSounds[row][1]));
-      attackSounds.play(this, reference);
-      return attackSounds.handles[attackSounds.last];
+      return playBossAttack(this, attacks, randomInt(cls.attackSounds[row][0], cls.attackSounds[row][1]));
     }
-    default:
-      return playNamedSoundSetSound(this, cls.soundBase, kind);
+    default: return playNamedSoundSetSound(this, cls.soundBase, kind);
   }
 }

@@ -371,21 +371,8 @@ void CRoachBoss::onDamage(SDamage* d) {
   hurtCooldown() = kShieldTime;
   charge = 1.0f;
   amount = bossDamageAmount(*d, hitPoints);
-  d->dealtAmount = amount;
-  d->notifySource(this);
-  d->pushScale = kOwnHitGore;
-  emitHitGore(d);
-  hitPoints -= amount;
-  hitsTaken++;
-  if (hitPoints > 0) {
-    playSoundSetSound(kSoundHurt);
-    return;
-  }
-  hitPoints = 0;
-  if (d->damageType == kDamageFire) burnedToDeath = true;
-  if (speechSound && isSpeaking()) stopSpeech(this);
-  playSoundSetSound(kSoundDie);
-  requestState(kDying);
+  if (takeBossHit(this, d, amount, kOwnHitGore)) return;
+  startBossDeath(this, *d, kDying);
 }
 
 int CRoachBoss::getLifeState() const {
@@ -415,24 +402,16 @@ uint32_t CRoachBoss::playFootstepAtBone(int bone, float volume, const char* name
 
 uint32_t CRoachBoss::playSoundSetSound(int kind) {
   using namespace roachboss;
+  const SBossSounds sounds{kSoundBase, "", &ambientHandle, &speechSound, &attackSounds};
   char reference[64];
   switch (kind) {
-    case kSoundAmbient:
-      if (ambientHandle && gSound.isPlaying(ambientHandle)) return 0;
-      snprintf(reference, sizeof reference, "%s-ambient-a-0%d.wav", kSoundBase, randomInt(1, 3));
-      return ambientHandle = gSound.playSfx(this, reference);
-    case kSoundAttack:
-      snprintf(reference, sizeof reference, "%s-attacksuccess-a-0%d.wav", kSoundBase, randomInt(1, 3));
-      attackSounds.play(this, reference);
-      return attackSounds.handles[attackSounds.last];
-    case kSoundHurt:
-      if (speechSound && gSound.isPlaying(speechSound)) return 0;
-      snprintf(reference, sizeof reference, "%s-hurt-a-0%d.wav", kSoundBase, randomInt(1, 3));
-      return speechSound = gSound.playSfx(this, reference);
+    case kSoundAmbient: return playBossAmbient(this, sounds);
+    case kSoundAttack: return playBossAttack(this, sounds, randomInt(1, 3));
+    case kSoundHurt: return playBossHurt(this, sounds);
+    case kSoundDie: return playBossDeathCry(this, sounds);
     case kSoundFall:
-    case kSoundDie:
       if (speechSound && gSound.isPlaying(speechSound)) gSound.stopSfx(speechSound);
-      snprintf(reference, sizeof reference, "%s-%s-a-01.wav", kSoundBase, kind == kSoundFall ? "fall" : "die");
+      snprintf(reference, sizeof reference, "%s-fall-a-01.wav", kSoundBase);
       return speechSound = gSound.playSfx(this, reference);
     case kSoundImpact:
       if (impactSound && gSound.isPlaying(impactSound)) gSound.stopSfx(impactSound);

@@ -313,21 +313,8 @@ void CSpiderBoss::onDamage(SDamage* d) {
   if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
   flashTimer = kBossHitFlashTime;
   const float amount = bossDamageAmount(*d, hitPoints);
-  d->dealtAmount = amount;
-  d->notifySource(this);
-  d->pushScale = kOwnHitGore;
-  emitHitGore(d);
-  hitPoints -= amount;
-  hitsTaken++;
-  if (hitPoints > 0) {
-    playSoundSetSound(kSoundHurt);
-    return;
-  }
-  hitPoints = 0;
-  if (d->damageType == kDamageFire) burnedToDeath = true;
-  if (speechSound && isSpeaking()) stopSpeech(this);
-  playSoundSetSound(kSoundDie);
-  requestState(kDying);
+  if (takeBossHit(this, d, amount, kOwnHitGore)) return;
+  startBossDeath(this, *d, kDying);
 }
 
 int CSpiderBoss::getLifeState() const {
@@ -337,27 +324,13 @@ int CSpiderBoss::getLifeState() const {
 
 uint32_t CSpiderBoss::playSoundSetSound(int kind) {
   using namespace spiderboss;
-  char reference[64];
+  const SBossSounds sounds{kSoundBase, "", &ambientSound, &voiceSound, &attackSounds};
   switch (kind) {
-    case kSoundAmbient:
-      if (ambientSound && gSound.isPlaying(ambientSound)) return 0;
-      snprintf(reference, sizeof reference, "%s-ambient-a-0%d.wav", kSoundBase, randomInt(1, 3));
-      return ambientSound = gSound.playSfx(this, reference);
-    case kSoundAttack:
-    case kSoundAttackFar:
-      snprintf(reference, sizeof reference, "%s-attacksuccess-a-0%d.wav", kSoundBase,
-               kind == kSoundAttack ? randomInt(1, 4) : randomInt(5, 6));
-      attackSounds.play(this, reference);
-      return attackSounds.handles[attackSounds.last];
-    case kSoundHurt:
-      if (voiceSound && gSound.isPlaying(voiceSound)) return 0;
-      snprintf(reference, sizeof reference, "%s-hurt-a-0%d.wav", kSoundBase, randomInt(1, 3));
-      return voiceSound = gSound.playSfx(this, reference);
-    case kSoundDie:
-      if (voiceSound) gSound.stopSfx(voiceSound);
-      snprintf(reference, sizeof reference, "%s-die-a-0%d.wav", kSoundBase, 1);
-      return voiceSound = gSound.playSfx(this, reference);
-    default:
-      return playNamedSoundSetSound(this, kSoundBase, kind);
+    case kSoundAmbient: return playBossAmbient(this, sounds);
+    case kSoundAttack: return playBossAttack(this, sounds, randomInt(1, 4));
+    case kSoundAttackFar: return playBossAttack(this, sounds, randomInt(5, 6));
+    case kSoundHurt: return playBossHurt(this, sounds);
+    case kSoundDie: return playBossDeathCry(this, sounds);
+    default: return playNamedSoundSetSound(this, kSoundBase, kind);
   }
 }

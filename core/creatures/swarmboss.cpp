@@ -226,21 +226,8 @@ void CSwarmBoss::onDamage(SDamage* d) {
   const float amount = bossDamageAmount(*d, hitPoints);
   d->flagA = 1;  // the shot stops in the boss
   flashTimer = kBossHitFlashTime;
-  d->dealtAmount = amount;
-  d->notifySource(this);
-  d->pushScale = kOwnHitGore;
-  emitHitGore(d);
-  hitPoints -= amount;
-  hitsTaken++;
-  if (hitPoints > 0) {
-    playSoundSetSound(kSoundHurt);
-    return;
-  }
-  hitPoints = 0;
-  if (d->damageType == kDamageFire) burnedToDeath = true;
-  if (speechSound && isSpeaking()) stopSpeech(this);
-  playSoundSetSound(kSoundDie);
-  requestState(kDying);
+  if (takeBossHit(this, d, amount, kOwnHitGore)) return;
+  startBossDeath(this, *d, kDying);
   attackState = kDead;
 }
 
@@ -253,27 +240,13 @@ int CSwarmBoss::getLifeState() const {
 
 uint32_t CSwarmBoss::playSoundSetSound(int kind) {
   using namespace swarmboss;
-  char reference[64];
+  const SBossSounds sounds{kSoundBase, "@3", &ambientHandle, &speechSound, &gAttackSoundRing};
   switch (kind) {
-    case kSoundAmbient:
-      if (ambientHandle && gSound.isPlaying(ambientHandle)) return 0;
-      snprintf(reference, sizeof reference, "%s-ambient-a-0%d.wav@3", kSoundBase, randomInt(1, 3));
-      return ambientHandle = gSound.playSfx(this, reference);
-    case kSoundAttack:
-    case kSoundAttackFar:
-      snprintf(reference, sizeof reference, "%s-attacksuccess-a-0%d.wav@3", kSoundBase,
-               kind == kSoundAttack ? randomInt(1, 3) : 4);
-      gAttackSoundRing.play(this, reference);
-      return gAttackSoundRing.handles[gAttackSoundRing.last];
-    case kSoundHurt:
-      if (speechSound && gSound.isPlaying(speechSound)) return 0;
-      snprintf(reference, sizeof reference, "%s-hurt-a-0%d.wav@3", kSoundBase, randomInt(1, 3));
-      return speechSound = gSound.playSfx(this, reference);
-    case kSoundDie:
-      if (speechSound && gSound.isPlaying(speechSound)) gSound.stopSfx(speechSound);
-      snprintf(reference, sizeof reference, "%s-die-a-0%d.wav@3", kSoundBase, 1);
-      return speechSound = gSound.playSfx(this, reference);
-    default:
-      return playNamedSoundSetSound(this, kSoundBase, kind);
+    case kSoundAmbient: return playBossAmbient(this, sounds);
+    case kSoundAttack: return playBossAttack(this, sounds, randomInt(1, 3));
+    case kSoundAttackFar: return playBossAttack(this, sounds, 4);
+    case kSoundHurt: return playBossHurt(this, sounds);
+    case kSoundDie: return playBossDeathCry(this, sounds);
+    default: return playNamedSoundSetSound(this, kSoundBase, kind);
   }
 }
