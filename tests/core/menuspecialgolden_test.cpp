@@ -23,44 +23,31 @@
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "goldenfont.h"
+#include "menugoldenbase.h"
 #include "tests/directx/backendgolden.h"
 #include "tests/engine/golden/softframe_fixture.h"
 
 namespace menuspecialgolden {
 
-constexpr int kWidth = 640, kHeight = 480;
+using menugoldenbase::kHeight;
+using menugoldenbase::kWidth;
 
-// Smooth ramps, so that nearest and bilinear sampling stay close.
 void installScreenPictures() {
-  using golden::installTexture;
-  using golden::trueColourImage;
-  golden::installWhite();
-  installTexture("menu_background_ingame.tif", trueColourImage(16, [](int x, int y) {
-                   return 0xFF000000u | uint32_t(20 + 4 * y) << 16 | uint32_t(30 + 3 * x) << 8 | 60u;
-                 }));
-  installTexture("menuFrameBack.tif", trueColourImage(16, [](int, int) { return 0x80302820u; }));
-  installTexture("menuFrameLo.tif", trueColourImage(16, [](int x, int) { return 0xC0000000u | uint32_t(80 + 4 * x) << 16 | 0x4020u; }));
-  installTexture("menuFrameHi.tif", trueColourImage(16, [](int, int y) { return 0x80000000u | uint32_t(60 + 4 * y) * 0x010101u; }));
-  installTexture("flexBar.tif", trueColourImage(16, [](int x, int) { return 0xFF000000u | uint32_t(40 + 6 * x) * 0x010100u; }));
-  installTexture("GOLDENFONT.TIF", trueColourImage(16, [](int, int) { return 0x00FFFFFFu; }));
+  menugoldenbase::installFramePictures();
+  golden::installTexture("flexBar.tif", golden::trueColourImage(16, [](int x, int) { return 0xFF000000u | uint32_t(40 + 6 * x) * 0x010100u; }));
   const char* weapons[8] = {"machine_gun.tif", "shotgun.tif", "flame_thrower.tif", "nail_gun.tif",
                             "grenade_gun.tif", "mini_gun.tif", "zeus.tif", "sonic_gun.tif"};
   for (int j = 0; j < 8; j++)
-    installTexture(weapons[j], trueColourImage(16, [j](int x, int y) {
+    golden::installTexture(weapons[j], golden::trueColourImage(16, [j](int x, int y) {
                      return 0xFF000000u | uint32_t(40 + 8 * j + 2 * x) << 16 | uint32_t(60 + 3 * y) << 8 | 90u;
                    }));
 }
 
-class MenuSpecialGolden : public golden::BackendGolden {
+class MenuSpecialGolden : public menugoldenbase::MenuGoldenBase {
  protected:
   void SetUp() override {
-    golden::BackendGolden::SetUp();
+    MenuGoldenBase::SetUp();
     if (IsSkipped()) return;
-    frameWidth_ = kWidth;
-    frameHeight_ = kHeight;
-    goldenfont::makeClearFont(&font_);
-    savedFont_ = gTitleFont;
-    gTitleFont = &font_;
     savedGame_ = gGame;
     savedHeroes_ = gHeroes;
     savedScore_ = gScore;
@@ -70,43 +57,16 @@ class MenuSpecialGolden : public golden::BackendGolden {
     linkSpecialMenuScreens();
   }
   void TearDown() override {
+    if (IsSkipped()) return;
     unlinkSpecialMenuScreens();
     gCheatEntryView = SCheatEntryView{};
-    gTitleFont = savedFont_;
     gGame = savedGame_;
     gHeroes = savedHeroes_;
     gScore = savedScore_;
     snprintf(gMission.rootName, sizeof gMission.rootName, "%s", savedRoot_.c_str());
-    resetMenuState();
-    resetMenuFrames();
-    gDisplay = SDisplay{};
+    MenuGoldenBase::TearDown();
   }
 
-  // The screen opened as the game opens it, then settled.
-  static void openSettled(int32_t id) {
-    resetMenuState();
-    resetMenuFrames();
-    openMenu(id);
-    gMenuState.menuSliding = 0;
-    gMenuState.menuSlideTimer.value = 1.0f;
-    gMenuState.menuHighlightTimer.value = 0.5f;
-  }
-
-  void expectFrames(const char* name, const std::function<void()>& scene, uint64_t softwareExpected,
-                    uint64_t backEndExpected) {
-    const std::vector<uint32_t> soft = software(scene);
-    const uint64_t actual = golden::checksum(soft);
-    if (golden::updating()) {
-      printf("golden %s 0x%016llxull\n", name, static_cast<unsigned long long>(actual));
-    } else {
-      EXPECT_EQ(actual, softwareExpected) << name << ": software checksum 0x" << std::hex << actual;
-    }
-    const std::vector<uint32_t> hard = hardware(scene);
-    check(name, soft, hard, backEndExpected, golden::kFiltered);
-  }
-
-  CFont font_;
-  CFont* savedFont_ = nullptr;
   CGame savedGame_;
   SHeroTable savedHeroes_;
   CScore savedScore_;
