@@ -5,6 +5,7 @@
 
 #include "core/creatures/beastboss.h"
 #include "core/creatures/bossdamage.h"
+#include "core/creatures/piranhaboss.h"
 #include "core/creatures/roachboss.h"
 #include "core/creatures/spiderboss.h"
 #include "core/creatures/swarmboss.h"
@@ -99,6 +100,9 @@ const SBossClassRow kBossClasses[] = {
      }},
     // With its shield down (the shield's states take no damage).
     {"CRoachBoss", kRoachBossHitFlashTime, [](COrvexActor* a) { return static_cast<CRoachBoss*>(a)->flashTimer; }},
+    // With its armour open.
+    {"CPiranhaBoss", kBossHitFlashTime, [](COrvexActor* a) { return static_cast<CPiranhaBoss*>(a)->flashTimer; },
+     [](COrvexActor* a, SDamage*) { static_cast<CPiranhaBoss*>(a)->vulnerable = 1; }},
 };
 
 TEST(BossDamage, EveryBossClassTakesHitsByTheRule) {

@@ -13,6 +13,7 @@
 #include "tools/mkdemo/bosscrab.h"
 #include "tools/mkdemo/bosscrawler.h"
 #include "tools/mkdemo/bossdog.h"
+#include "tools/mkdemo/bosspiranha.h"
 #include "tools/mkdemo/bossroach.h"
 #include "tools/mkdemo/bossspider.h"
 #include "tools/mkdemo/bossswarm.h"
@@ -172,6 +173,7 @@ bool addDemoSounds() {
   addBossSpiderDemoSounds(&list);
   addBossSwarmDemoSounds(&list);
   addBossRoachDemoSounds(&list);
+  addBossPiranhaDemoSounds(&list);
   addArenaFlockSounds(&list);
   addDemoPodFile("W32SOUND.POD", "sound\\samplelist.txt", bytesOf(tools::buildSampleList(list)));
   // The language's own list: its stinger is heard from further away.

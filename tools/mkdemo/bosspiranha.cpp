@@ -1,0 +1,98 @@
+#include "tools/mkdemo/bosspiranha.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "tools/lib/blocktext.h"
+#include "tools/lib/boxpropwriter.h"
+#include "tools/lib/characterwriter.h"
+#include "tools/lib/democreature.h"
+#include "tools/lib/demobosspiranha.h"
+#include "tools/lib/wavwriter.h"
+#include "tools/mkdemo/models.h"
+#include "tools/mkdemo/pods.h"
+#include "tools/mkdemo/sounds.h"
+#include "tools/mkdemo/sprayfx.h"
+
+namespace bosspiranha {
+constexpr int kRate = 22050;
+constexpr float kCompanionSpacing = 8.0f;
+constexpr const char* kClass = "CPiranhaBoss";
+constexpr const char* kModel = "BOSS_PIRANHA.dfm";
+}  // namespace bosspiranha
+
+bool addDemoBossPiranha() {
+  const tools::SDemoCreature boss = tools::demoPiranhaBoss();
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!tools::buildSkb(tools::makePiranhaBossSkeleton(boss), &bytes, &error)) {
+    fprintf(stderr, "mkdemo: %s: %s\n", boss.name.c_str(), error.c_str());
+    return false;
+  }
+  addDemoPodFile("COMMON.POD", "data\\" + boss.name + ".SKB", bytes);
+  if (!tools::buildBfm(tools::makeCreatureModel(boss, (boss.name + ".skl").c_str(), "CRATEPLANK.TIF"), &bytes, &error)) {
+    fprintf(stderr, "mkdemo: %s: %s\n", boss.name.c_str(), error.c_str());
+    return false;
+  }
+  addDemoPodFile("W32MODEL.POD", "models\\" + boss.name + ".BFM", bytes);
+  // The ball: a small dark block inside its burning glow.
+  if (!addDemoModel("SPIKED_BALL.SMB", tools::makeBoxModel(0.8f, 0.8f, 0.8f, "GUNMETAL.TIF"))) return false;
+  // The fire worm: a tight orange stream along the effect's direction, a ball of flame without one.
+  SSprayShape worm;
+  worm.direction = "0 0 1";
+  worm.emitAngles = "10 10 0";
+  worm.startSize = "0.6";
+  worm.endSize = "1.4";
+  addDemoEffectFile("fireWorm.fx", sprayFx("fireWorm", "SMOKE.TIF", "255 140 30", 80, 14, 0.4f, worm));
+  return true;
+}
+
+void addBossPiranhaDemoSounds(std::vector<tools::SSampleListEntry>* list) {
+  using bosspiranha::kRate;
+  const tools::SWavFormat format{16, 1, kRate};
+  std::vector<std::pair<std::string, std::vector<float>>> takes;
+  uint32_t seed = 5900;
+  for (int i = 1; i <= 3; i++) {
+    const std::string n = std::to_string(i);
+    takes.push_back({"boss_piranha-ambient-a-0" + n, tools::makeTone(110.0f + 10.0f * float(i), 0.7f, kRate, 1, 0.1f)});
+    takes.push_back({"boss_piranha-hurt-a-0" + n, tools::makeNoise(0.3f, kRate, 1, seed++, 0.15f, 0.1f)});
+    takes.push_back({"boss_piranha-attacksuccess-a-0" + n,
+                     tools::makeTone(240.0f + 20.0f * float(i), 0.3f, kRate, 1, 0.1f)});
+    takes.push_back({"boss_piranha-fire-a-0" + n, tools::makeNoise(0.8f, kRate, 1, seed++, 0.1f, 0.4f)});
+  }
+  for (int i = 1; i <= 2; i++)
+    takes.push_back({"boss_piranha-die-a-0" + std::to_string(i), tools::makeNoise(1.0f, kRate, 1, seed++, 0.15f, 0.5f)});
+  for (const auto& [name, raw] : takes) {
+    const std::string file = "sound\\" + name + ".wav";
+    if (findDemoPodFile("W32SOUND.POD", file)) continue;
+    const std::vector<float> values = atEffectLevel(raw);
+    addDemoPodFile("W32SOUND.POD", file, tools::buildWav(format, values));
+    list->push_back(tools::describeWav(name, format, values.size()));
+  }
+}
+
+void addPiranhaBossDemoActor(tools::SMissionFile& mission, float x, float y, float z, float heading, int companions) {
+  using namespace bosspiranha;
+  bool listed = false;
+  for (const tools::SMissionClass& c : mission.classes) listed = listed || c.name == kClass;
+  if (!listed) mission.classes.push_back({kClass, 1});
+  // The companions stand across the boss's facing: its left is (cos h, 0, -sin h) turned half round.
+  const float sideX = std::cos(heading), sideZ = -std::sin(heading);
+  const float offsets[3] = {0, -kCompanionSpacing, kCompanionSpacing};
+  const int count = 1 + (companions < 0 ? 0 : companions > 2 ? 2 : companions);
+  for (int i = 0; i < count; i++) {
+    tools::SCharacterBlock b;
+    b.className = kClass;
+    b.name = "piranhaBoss0" + std::to_string(i + 1);
+    b.x = x + sideX * offsets[i], b.y = y, b.z = z + sideZ * offsets[i];
+    b.hitPoints = b.maxHitPoints = 200;
+    b.spawnType = 0;  // not to be reused by a spawn
+    std::string block = tools::buildCreatureBlock(b, kModel);
+    const std::string still = tools::blockLine("0,0,0", "orient");
+    const size_t orient = block.find(still);
+    if (orient != std::string::npos)
+      block.replace(orient, still.size(), tools::blockLine("0,0," + tools::blockNumber(heading), "orient"));
+    mission.actors.push_back({kClass, b.name, block});
+  }
+}
