@@ -300,7 +300,7 @@ uint32_t CBeastBoss::playSoundSetSound(int kind) {
       return playBossAttack(this, sounds, randomInt(cls.attackSounds[row][0], cls.attackSounds[row][1]));
     }
     case kSoundHurt: return playBossHurt(this, sounds);
-    case kSoundDie: return playBossDeathCry(this, sounds);
+    case kSoundDie: return playBossDeathCry(this, sounds, 1);
     default: return playNamedSoundSetSound(this, cls.soundBase, kind);
   }
 }

@@ -102,9 +102,9 @@ uint32_t playBossHurt(CCharacter* boss, const SBossSounds& s) {
   return *s.cry = playBossSound(boss, s, "hurt", randomInt(1, 3));
 }
 
-uint32_t playBossDeathCry(CCharacter* boss, const SBossSounds& s) {
+uint32_t playBossDeathCry(CCharacter* boss, const SBossSounds& s, int number) {
   if (*s.cry && gSound.isPlaying(*s.cry)) gSound.stopSfx(*s.cry);
-  return *s.cry = playBossSound(boss, s, "die", 1);
+  return *s.cry = playBossSound(boss, s, "die", number);
 }
 
 uint32_t playBossAttack(CCharacter* boss, const SBossSounds& s, int number) {

@@ -53,7 +53,7 @@ struct SBossAttackSounds {
 
 // The sound-set sounds every boss plays alike, named "<base>-<what>-a-0<n>.wav<suffix>": the
 // ambient growl (1..3, none while the last still plays), the hurt cry (1..3, none while the last
-// cry still plays), the death cry (1, cutting the last cry short) and attack sound n through the
+// cry still plays), death cry n (cutting the last cry short) and attack sound n through the
 // boss's ring. Each returns the handle it played, 0 for none.
 struct SBossSounds {
   const char* base;
@@ -64,7 +64,7 @@ struct SBossSounds {
 };
 uint32_t playBossAmbient(CCharacter* boss, const SBossSounds& s);
 uint32_t playBossHurt(CCharacter* boss, const SBossSounds& s);
-uint32_t playBossDeathCry(CCharacter* boss, const SBossSounds& s);
+uint32_t playBossDeathCry(CCharacter* boss, const SBossSounds& s, int number);
 uint32_t playBossAttack(CCharacter* boss, const SBossSounds& s, int number);
 
 // A boss's life state: 2 out of the world or dead, 1 dying, 0 alive. It is dead once its dying

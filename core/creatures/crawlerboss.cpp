@@ -455,7 +455,7 @@ uint32_t CCrawlerBoss::playSoundSetSound(int kind) {
     case kSoundAttack: return playBossAttack(this, sounds, randomInt(1, 3));
     case kSoundAttackFar: return playBossAttack(this, sounds, randomInt(4, 6));
     case kSoundHurt: return playBossHurt(this, sounds);
-    case kSoundDie: return playBossDeathCry(this, sounds);
+    case kSoundDie: return playBossDeathCry(this, sounds, 1);
     default: return playNamedSoundSetSound(this, kSoundBase, kind);
   }
 }

@@ -526,7 +526,7 @@ uint32_t CDogBoss::playSoundSetSound(int kind) {
   switch (kind) {
     case kSoundAmbient: return playBossAmbient(this, sounds);
     case kSoundHurt: return playBossHurt(this, sounds);
-    case kSoundDie: return playBossDeathCry(this, sounds);
+    case kSoundDie: return playBossDeathCry(this, sounds, 1);
     case kSoundAttack:
     case kSoundBite:
     case kSoundAttackFar: {

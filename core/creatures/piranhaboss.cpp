@@ -325,21 +325,8 @@ void CPiranhaBoss::onDamage(SDamage* d) {
   }
   const float amount = bossDamageAmount(*d, hitPoints);
   flashTimer = kBossHitFlashTime;
-  d->dealtAmount = amount;
-  d->notifySource(this);
-  d->pushScale = kOwnHitGore;
-  emitHitGore(d);
-  hitPoints -= amount;
-  hitsTaken++;
-  if (hitPoints > 0) {
-    playSoundSetSound(kSoundHurt);
-    return;
-  }
-  hitPoints = 0;
-  if (d->damageType == kDamageFire) burnedToDeath = true;
-  if (speechSound && isSpeaking()) stopSpeech(this);
-  playSoundSetSound(kSoundDie);
-  requestState(kDying);
+  if (takeBossHit(this, d, amount, kOwnHitGore)) return;
+  startBossDeath(this, *d, kDying);
 }
 
 int CPiranhaBoss::getLifeState() const {
@@ -349,25 +336,12 @@ int CPiranhaBoss::getLifeState() const {
 
 uint32_t CPiranhaBoss::playSoundSetSound(int kind) {
   using namespace piranhaboss;
-  char reference[64];
+  const SBossSounds sounds{kSoundBase, "", &ambientSound, &speechSound, &attackSounds};
   switch (kind) {
-    case kSoundAmbient:
-      if (ambientSound && gSound.isPlaying(ambientSound)) return 0;
-      snprintf(reference, sizeof reference, "%s-ambient-a-0%d.wav", kSoundBase, randomInt(1, 3));
-      return ambientSound = gSound.playSfx(this, reference);
-    case kSoundAttack:
-      snprintf(reference, sizeof reference, "%s-attacksuccess-a-0%d.wav", kSoundBase, randomInt(1, 3));
-      attackSounds.play(this, reference);
-      return attackSounds.handles[attackSounds.last];
-    case kSoundHurt:
-      if (speechSound && gSound.isPlaying(speechSound)) return 0;
-      snprintf(reference, sizeof reference, "%s-hurt-a-0%d.wav", kSoundBase, randomInt(1, 3));
-      return speechSound = gSound.playSfx(this, reference);
-    case kSoundDie:
-      if (speechSound && gSound.isPlaying(speechSound)) gSound.stopSfx(speechSound);
-      snprintf(reference, sizeof reference, "%s-die-a-0%d.wav", kSoundBase, randomInt(1, 2));
-      return speechSound = gSound.playSfx(this, reference);
-    default:
-      return playNamedSoundSetSound(this, kSoundBase, kind);
+    case kSoundAmbient: return playBossAmbient(this, sounds);
+    case kSoundAttack: return playBossAttack(this, sounds, randomInt(1, 3));
+    case kSoundHurt: return playBossHurt(this, sounds);
+    case kSoundDie: return playBossDeathCry(this, sounds, randomInt(1, 2));
+    default: return playNamedSoundSetSound(this, kSoundBase, kind);
   }
 }

@@ -408,7 +408,7 @@ uint32_t CRoachBoss::playSoundSetSound(int kind) {
     case kSoundAmbient: return playBossAmbient(this, sounds);
     case kSoundAttack: return playBossAttack(this, sounds, randomInt(1, 3));
     case kSoundHurt: return playBossHurt(this, sounds);
-    case kSoundDie: return playBossDeathCry(this, sounds);
+    case kSoundDie: return playBossDeathCry(this, sounds, 1);
     case kSoundFall:
       if (speechSound && gSound.isPlaying(speechSound)) gSound.stopSfx(speechSound);
       snprintf(reference, sizeof reference, "%s-fall-a-01.wav", kSoundBase);

@@ -330,7 +330,7 @@ uint32_t CSpiderBoss::playSoundSetSound(int kind) {
     case kSoundAttack: return playBossAttack(this, sounds, randomInt(1, 4));
     case kSoundAttackFar: return playBossAttack(this, sounds, randomInt(5, 6));
     case kSoundHurt: return playBossHurt(this, sounds);
-    case kSoundDie: return playBossDeathCry(this, sounds);
+    case kSoundDie: return playBossDeathCry(this, sounds, 1);
     default: return playNamedSoundSetSound(this, kSoundBase, kind);
   }
 }

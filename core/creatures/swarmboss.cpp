@@ -246,7 +246,7 @@ uint32_t CSwarmBoss::playSoundSetSound(int kind) {
     case kSoundAttack: return playBossAttack(this, sounds, randomInt(1, 3));
     case kSoundAttackFar: return playBossAttack(this, sounds, 4);
     case kSoundHurt: return playBossHurt(this, sounds);
-    case kSoundDie: return playBossDeathCry(this, sounds);
+    case kSoundDie: return playBossDeathCry(this, sounds, 1);
     default: return playNamedSoundSetSound(this, kSoundBase, kind);
   }
 }
