@@ -14,6 +14,7 @@
 #include "tools/mkdemo/bosscrawler.h"
 #include "tools/mkdemo/bossdog.h"
 #include "tools/mkdemo/bossroach.h"
+#include "tools/mkdemo/bossparasite.h"
 #include "tools/mkdemo/bossspider.h"
 #include "tools/mkdemo/bossswarm.h"
 #include "tools/mkdemo/creatureprops.h"
@@ -172,6 +173,7 @@ bool addDemoSounds() {
   addBossSpiderDemoSounds(&list);
   addBossSwarmDemoSounds(&list);
   addBossRoachDemoSounds(&list);
+  addBossParasiteDemoSounds(&list);
   addArenaFlockSounds(&list);
   addDemoPodFile("W32SOUND.POD", "sound\\samplelist.txt", bytesOf(tools::buildSampleList(list)));
   // The language's own list: its stinger is heard from further away.
