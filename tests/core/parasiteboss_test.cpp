@@ -245,13 +245,30 @@ TEST_F(ParasiteBoss, TheAcidDropsStraightDownAndTheSplashHurtsOnlyOnTheGround) {
   EXPECT_TRUE(heroActor.damages.empty());
 }
 
-// A spit that cannot land within 1.5 s makes no splash.
+// A spit that cannot land within 1.5 s makes no splash; the boss hangs where it was placed, for
+// it never falls.
 TEST_F(ParasiteBoss, AcidThatLandsTooLateMakesNoSplash) {
   CParasiteBoss* b = named("ParasiteBoss0");
   step(b);
   b->position.y = 200;  // far above the floor: the fall outlasts 1.5 s
   b->spit();
   EXPECT_FALSE(b->splashPending);
+  run(b, 30);
+  EXPECT_EQ(b->position.y, 200.0f);
+}
+
+// The snap bites with the mouth: a hero within 3 of it is hurt once for the swing.
+TEST_F(ParasiteBoss, TheSnapBitesAHeroAtTheMouth) {
+  CParasiteBoss* b = named("ParasiteBoss0");
+  step(b);
+  placeHero(b->boneWorldPosition(b->bones[CParasiteBoss::kMouth]) - CVector(0, 2, 0));
+  b->swingId = nextDamageId();
+  b->requestState(CParasiteBoss::kSnap);
+  run(b, 5);
+  ASSERT_FALSE(heroActor.damages.empty());
+  EXPECT_EQ(heroActor.landedHits(), 1);
+  EXPECT_GE(heroActor.damages[0].amount, 5.0f);
+  EXPECT_LE(heroActor.damages[0].amount, 10.0f);
 }
 
 // Only the first shot's sphere is tested: the second on the hero does nothing, the first hurts
