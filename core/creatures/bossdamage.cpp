@@ -20,8 +20,9 @@ float bossFixedAmount(const SDamage& d) {
   return amount;
 }
 
-float bossDamageAmount(const SDamage& d, float hitPoints) {
-  const float amount = bossFixedAmount(d);
+float bossDamageAmount(const SDamage& d, float hitPoints) { return bossKeptAmount(bossFixedAmount(d), hitPoints); }
+
+float bossKeptAmount(float amount, float hitPoints) {
   const CCharacter* hero = gHeroes.heroes[0];
   const bool heroDown = hero && hero->hitPoints <= 0.0f;
   if (heroDown && hitPoints - amount <= 0.0f) return hitPoints - kBossKeptHitPoints;

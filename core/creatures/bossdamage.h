@@ -23,8 +23,10 @@ constexpr int32_t kBossRocketAmmo = 10;
 // amounts are tried in order and a later match wins: type 112 50, ammunition 10 (rocket) 75,
 // type 125 100, type 104 40.
 float bossFixedAmount(const SDamage& d);
-// The fixed amount, less what would take the boss to 0 or below while hero 0 has no hit points
-// left: then the boss keeps 5.
+// An amount, less what would take the boss to 0 or below while hero 0 has no hit points left:
+// then the boss keeps 5.
+float bossKeptAmount(float amount, float hitPoints);
+// The fixed amount, kept so.
 float bossDamageAmount(const SDamage& d, float hitPoints);
 
 // A hit a living boss takes: the amount noted on the hit and told to its source, its blood by

@@ -436,8 +436,7 @@ void CCrawlerBoss::onDamage(SDamage* d) {
   if (std::fabs(off.x) > kWeakReach || std::fabs(off.y) > kWeakReach || std::fabs(off.z) > kWeakReach)
     amount *= 0.5f;
   flashTimer = kBossHitFlashTime;
-  const CCharacter* h = hero();
-  if (h && h->hitPoints <= 0 && hitPoints - amount <= 0) amount = hitPoints - kBossKeptHitPoints;
+  amount = bossKeptAmount(amount, hitPoints);
   if (takeBossHit(this, d, amount, kOwnHitGore)) return;
   startBossDeath(this, *d, kDyingState);
 }

@@ -4,6 +4,7 @@
 #include "core/creatures/bat.h"
 #include "core/creatures/creature.h"
 #include "core/creatures/parasite.h"
+#include "core/creatures/parasiteboss.h"
 #include "core/creatures/roach.h"
 #include "core/creatures/swarm.h"
 #include "core/world/orvexset.h"
@@ -26,6 +27,8 @@ int parasiteLifeState(const CParasite* p) {
 int lifeStateOf(CCreature* c) {
   if (c->createStatus != CREATE_ACTIVE) return 2;
   if (auto* p = dynamic_cast<CParasite*>(c)) return parasiteLifeState(p);
+  // The parasite boss's final death ends in the dead pose of its motion set.
+  if (auto* b = dynamic_cast<CParasiteBoss*>(c)) return b->hitPoints > 0 ? 0 : CParasiteBoss::isAtDeadPose(b->currentState()) ? 2 : 1;
   if (auto* s = dynamic_cast<CSwarm*>(c)) {
     if (s->hitPoints > 0 && s->flyingCount() > 0) return 0;
     return s->poolMe ? 2 : 1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/creatures/beastboss.h"
+#include "core/creatures/parasiteboss.h"
 #include "core/creatures/bossdamage.h"
 #include "core/creatures/piranhaboss.h"
 #include "core/creatures/roachboss.h"
@@ -89,6 +90,8 @@ struct SBossClassRow {
   float (*hitFlash)(COrvexActor* boss);
   // Opens the class's own gate for the hit (null: none).
   void (*open)(COrvexActor* boss, SDamage* d) = nullptr;
+  // What a nail takes (the class's cap on type 104).
+  float nailAmount = 40.0f;
 };
 const SBossClassRow kBossClasses[] = {
     {"CBeastBoss", kBossHitFlashTime, [](COrvexActor* a) { return static_cast<CBeastBoss*>(a)->hitFlash; }},
@@ -103,6 +106,9 @@ const SBossClassRow kBossClasses[] = {
     // With its armour open.
     {"CPiranhaBoss", kBossHitFlashTime, [](COrvexActor* a) { return static_cast<CPiranhaBoss*>(a)->flashTimer; },
      [](COrvexActor* a, SDamage*) { static_cast<CPiranhaBoss*>(a)->vulnerable = 1; }},
+    // Its caps: a nail takes 30 at most.
+    {"CParasiteBoss", kBossHitFlashTime, [](COrvexActor* a) { return static_cast<CParasiteBoss*>(a)->hurtFlash; },
+     nullptr, 30.0f},
 };
 
 TEST(BossDamage, EveryBossClassTakesHitsByTheRule) {
@@ -136,7 +142,8 @@ TEST(BossDamage, EveryBossClassTakesHitsByTheRule) {
       d.amount = c.amount;
       if (row.open) row.open(actor, &d);
       boss->onDamage(&d);
-      EXPECT_FLOAT_EQ(boss->hitPoints, c.left) << row.className << ": " << c.what;
+      const float left = c.type == kDamageStake ? c.bossHitPoints - row.nailAmount : c.left;
+      EXPECT_FLOAT_EQ(boss->hitPoints, left) << row.className << ": " << c.what;
       EXPECT_FLOAT_EQ(row.hitFlash(actor), row.flashTime) << row.className << ": " << c.what;
       delete actor;
     }

@@ -15,6 +15,7 @@
 #include "tools/mkdemo/bossdog.h"
 #include "tools/mkdemo/bosspiranha.h"
 #include "tools/mkdemo/bossroach.h"
+#include "tools/mkdemo/bossparasite.h"
 #include "tools/mkdemo/bossspider.h"
 #include "tools/mkdemo/bossswarm.h"
 #include "tools/mkdemo/creatureprops.h"
@@ -174,6 +175,7 @@ bool addDemoSounds() {
   addBossSwarmDemoSounds(&list);
   addBossRoachDemoSounds(&list);
   addBossPiranhaDemoSounds(&list);
+  addBossParasiteDemoSounds(&list);
   addArenaFlockSounds(&list);
   addDemoPodFile("W32SOUND.POD", "sound\\samplelist.txt", bytesOf(tools::buildSampleList(list)));
   // The language's own list: its stinger is heard from further away.
