@@ -11,8 +11,11 @@
 
 #include "actorfixture.h"
 #include "core/creatures/parasiteboss.h"
+#include "core/game/creaturereport.h"
+#include "core/world/orvexset.h"
 #include "core/state/eventlist.h"
 #include "creaturefixture.h"
+#include "mp3support.h"
 #include "tools/lib/demobossparasite.h"
 
 namespace parasitebosstest {
@@ -103,6 +106,14 @@ TEST_F(ParasiteBoss, AOneHitKillCollapsesGetsUpAndThenDiesOnce) {
     EXPECT_EQ(b->deathCount, 3) << c.name;
     EXPECT_EQ(b->getLifeState(), 2) << c.name;
     EXPECT_EQ(recorders.bloodBursts.size(), 2u) << c.name;
+    // The level's report reads the same final dead pose.
+    gOrvexSet.setActorCount = 1;
+    gOrvexSet.setActors[0] = b;
+    testutil::LogCapture log;
+    reportCreatures();
+    gOrvexSet.setActorCount = 0;
+    EXPECT_NE(log.text().find(std::string("CREATURE: '") + c.name + "' CParasiteBoss life state 2,"), std::string::npos)
+        << log.text();
   }
 }
 
