@@ -11,13 +11,20 @@ constexpr int kTarget = 1;
 constexpr int kNone = -1;
 
 struct SKept {
-  bool valid = false;
+  bool valid = false;  // the key matches the kept composition
+  bool held = false;   // the kept texture holds the picture's last composition
+  size_t size = 0;
+  unsigned char key[kHudPictureKeySize] = {};
+};
+
+struct SKey {
   size_t size = 0;
   unsigned char key[kHudPictureKeySize] = {};
 };
 
 struct SKeptPictures {
   SKept pictures[kHudPictureCount];
+  SKey lastKeys[kHudPictureCount];  // a part's key in the frame before
   int owner = kNone;  // the picture render texture 1 holds
   uint32_t generation = 0;
 };
@@ -25,7 +32,8 @@ struct SKeptPictures {
 SKeptPictures gKept;
 
 void forgetAll() {
-  for (SKept& k : gKept.pictures) k.valid = false;
+  for (SKept& k : gKept.pictures) k.valid = k.held = false;
+  for (SKey& k : gKept.lastKeys) k.size = 0;
   gKept.owner = kNone;
 }
 
@@ -34,37 +42,82 @@ bool stowOwner() {
   if (gKept.owner == kNone) return true;
   const int owner = gKept.owner;
   gKept.owner = kNone;
-  if (exchangeKeptTexture(kTarget, owner)) return true;
-  gKept.pictures[owner].valid = false;
+  if (exchangeKeptTexture(kTarget, owner)) {
+    gKept.pictures[owner].held = true;
+    return true;
+  }
+  gKept.pictures[owner].valid = gKept.pictures[owner].held = false;
   return false;
 }
 
-}  // namespace hudpictures
-
-bool needHudPicture(EHudPicture picture, const void* key, size_t size) {
-  using namespace hudpictures;
+// The back end's kept textures; all are forgotten when it made them anew.
+uint32_t currentGeneration() {
   const uint32_t generation = keptTextureGeneration();
   if (generation != gKept.generation) {
     forgetAll();
     gKept.generation = generation;
   }
-  if (generation == 0) return true;  // nothing is kept: every picture is composed
+  return generation;
+}
+
+// Brings the picture's kept texture into render texture 1.
+bool bringBack(EHudPicture picture) {
+  if (!exchangeKeptTexture(kTarget, picture)) return false;
+  gKept.pictures[picture].held = false;
+  gKept.owner = picture;
+  return true;
+}
+
+}  // namespace hudpictures
+
+bool hudPicturesKept() { return hudpictures::currentGeneration() != 0; }
+
+bool recallHudPicture(EHudPicture picture) {
+  using namespace hudpictures;
+  if (currentGeneration() == 0) return false;
+  if (gKept.owner == picture) return true;
+  if (!gKept.pictures[picture].held) return false;
+  return stowOwner() && bringBack(picture);
+}
+
+bool needHudPicture(EHudPicture picture, const void* key, size_t size) {
+  using namespace hudpictures;
+  if (currentGeneration() == 0) return true;  // nothing is kept: every picture is composed
   SKept& kept = gKept.pictures[picture];
   const bool keyable = size > 0 && size <= kHudPictureKeySize;
   const bool same = keyable && kept.valid && kept.size == size && memcmp(kept.key, key, size) == 0;
   if (same && gKept.owner == picture) return false;
   if (gKept.owner != picture) {
     const bool keeping = stowOwner();
-    if (same && keeping && exchangeKeptTexture(kTarget, picture)) {
-      gKept.owner = picture;
-      return false;
-    }
+    if (same && keeping && bringBack(picture)) return false;
   }
   kept.valid = keyable;
   kept.size = keyable ? size : 0;
   if (keyable) memcpy(kept.key, key, size);
   gKept.owner = picture;
   return true;
+}
+
+EHudPartUse useHudPart(EHudPicture part, const void* key, size_t size) {
+  using namespace hudpictures;
+  if (currentGeneration() == 0 || size == 0 || size > kHudPictureKeySize) return kHudPartCompose;
+  SKept& kept = gKept.pictures[part];
+  if (kept.valid && kept.size == size && memcmp(kept.key, key, size) == 0 && copyKeptTexture(kTarget, part, 0))
+    return kHudPartRestored;
+  SKey& last = gKept.lastKeys[part];
+  if (last.size == size && memcmp(last.key, key, size) == 0) return kHudPartComposeAndKeep;
+  last.size = size;
+  memcpy(last.key, key, size);
+  return kHudPartCompose;
+}
+
+void keepHudPart(EHudPicture part) {
+  using namespace hudpictures;
+  SKept& kept = gKept.pictures[part];
+  const SKey& last = gKept.lastKeys[part];
+  kept.valid = currentGeneration() != 0 && last.size > 0 && copyKeptTexture(kTarget, part, 1);
+  kept.size = kept.valid ? last.size : 0;
+  if (kept.valid) memcpy(kept.key, last.key, last.size);
 }
 
 void parkHudPictures() { hudpictures::stowOwner(); }
