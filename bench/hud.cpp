@@ -3,7 +3,8 @@
 // extra health, the mini-map, three enemy bars and the countdown), eight powerup notices, a plain
 // message and a banner. Each iteration times one world pass and one HUD on the wall clock, every
 // frame waited for to its end; "hud % of world" is the share the HUD costs (it should stay below a
-// tenth). "hud draws" and "hud gl calls" count one HUD frame's draw calls and OpenGL calls.
+// tenth). "hud draws" and "hud gl calls" count the draw calls and OpenGL calls of one HUD frame
+// in the steady state.
 // Pictures whose inputs do not change are kept between frames, and so is the mini-map's map while
 // the hero stands, so in the steady state the mini-map's markers and border are all that is
 // composed in the render texture. On llvmpipe what is left is mostly pixels: the five cards, the
@@ -113,6 +114,8 @@ void BM_HudBesideWorldPass(benchmark::State& state) {
     font.flush();
     CMini3D::endScene();
   };
+  // One frame's calls once the kept pictures are in place.
+  for (int i = 0; i < 3; i++) world(), hud(), gRenderApi.APIDLLpresent();
   const int64_t draws = plat::gpu::drawCallCount(), glCalls = plat::gpu::glCallCount();
   hud();
   state.counters["hud draws"] = double(plat::gpu::drawCallCount() - draws);
