@@ -12,7 +12,6 @@ constexpr int kNone = -1;
 
 struct SKept {
   bool valid = false;  // the key matches the kept composition
-  bool held = false;   // the kept texture holds the picture's last composition
   size_t size = 0;
   unsigned char key[kHudPictureKeySize] = {};
 };
@@ -32,7 +31,7 @@ struct SKeptPictures {
 SKeptPictures gKept;
 
 void forgetAll() {
-  for (SKept& k : gKept.pictures) k.valid = k.held = false;
+  for (SKept& k : gKept.pictures) k.valid = false;
   for (SKey& k : gKept.lastKeys) k.size = 0;
   gKept.owner = kNone;
 }
@@ -42,11 +41,8 @@ bool stowOwner() {
   if (gKept.owner == kNone) return true;
   const int owner = gKept.owner;
   gKept.owner = kNone;
-  if (exchangeKeptTexture(kTarget, owner)) {
-    gKept.pictures[owner].held = true;
-    return true;
-  }
-  gKept.pictures[owner].valid = gKept.pictures[owner].held = false;
+  if (exchangeKeptTexture(kTarget, owner)) return true;
+  gKept.pictures[owner].valid = false;
   return false;
 }
 
@@ -63,22 +59,11 @@ uint32_t currentGeneration() {
 // Brings the picture's kept texture into render texture 1.
 bool bringBack(EHudPicture picture) {
   if (!exchangeKeptTexture(kTarget, picture)) return false;
-  gKept.pictures[picture].held = false;
   gKept.owner = picture;
   return true;
 }
 
 }  // namespace hudpictures
-
-bool hudPicturesKept() { return hudpictures::currentGeneration() != 0; }
-
-bool recallHudPicture(EHudPicture picture) {
-  using namespace hudpictures;
-  if (currentGeneration() == 0) return false;
-  if (gKept.owner == picture) return true;
-  if (!gKept.pictures[picture].held) return false;
-  return stowOwner() && bringBack(picture);
-}
 
 bool needHudPicture(EHudPicture picture, const void* key, size_t size) {
   using namespace hudpictures;
@@ -101,7 +86,7 @@ bool needHudPicture(EHudPicture picture, const void* key, size_t size) {
 EHudPartUse useHudPart(EHudPicture part, const void* key, size_t size) {
   using namespace hudpictures;
   if (currentGeneration() == 0 || size == 0 || size > kHudPictureKeySize) return kHudPartCompose;
-  SKept& kept = gKept.pictures[part];
+  const SKept& kept = gKept.pictures[part];
   if (kept.valid && kept.size == size && memcmp(kept.key, key, size) == 0 && copyKeptTexture(kTarget, part, 0))
     return kHudPartRestored;
   SKey& last = gKept.lastKeys[part];

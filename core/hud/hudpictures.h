@@ -22,12 +22,6 @@ constexpr size_t kHudPictureKeySize = 768;
 // True: the picture must be composed now (render texture 1 is free for it). False: render
 // texture 1 already holds it. A key of 0 bytes or above the key size never matches.
 bool needHudPicture(EHudPicture picture, const void* key, size_t size);
-// True while the back end keeps pictures beside render texture 1, so that a picture composed
-// earlier in the frame can be brought back for its card (see recallHudPicture).
-bool hudPicturesKept();
-// Brings the picture's last composition back into render texture 1; false when it is not kept
-// (nothing is kept, it was never composed, or it was forgotten since).
-bool recallHudPicture(EHudPicture picture);
 // A part of a picture kept as a base that the rest of the picture is drawn on, for a part whose
 // inputs change in runs (the mini-map's map moves with the hero and then rests). The part is
 // restored (copied into render texture 1) when it was kept with the same key; otherwise it is to

@@ -161,14 +161,6 @@ void COverlay::draw(int) {
     parkHudPictures();
     return;
   }
-  // The mini-map is composed anew every frame. Where its picture can be kept beside render texture
-  // 1 it is composed before anything of the HUD reaches the frame and brought back for its card,
-  // so that the frame's drawing is not cut in two by a change of target.
-  const bool mapAhead = hero && hudPicturesKept();
-  if (mapAhead) {
-    gLevelMap.animate();
-    gLevelMap.renderMiniMap();
-  }
   CMini3D::clear(2);
   overlay::refreshGunInfo(hero);
   drawWeaponPanel(gGunInfo);
@@ -177,8 +169,8 @@ void COverlay::draw(int) {
   } else {
     const float health = hero->hitPoints * overlay::kHealthPerPoint;
     drawHealthPanel(health < 0.0f ? 0.0f : health);
-    if (!mapAhead) gLevelMap.animate();
-    if (!mapAhead || !recallHudPicture(kHudPictureMiniMap)) gLevelMap.renderMiniMap();
+    gLevelMap.animate();
+    gLevelMap.renderMiniMap();
     drawPanelCard({1.9f, 1.3f, 4.0f}, {-0.7f, 0.9f, -0.2f}, overlay::kMapCardColour, false);
   }
   if (healthBarCount > 0) {
