@@ -3,11 +3,13 @@
 // extra health, the mini-map, three enemy bars and the countdown), eight powerup notices, a plain
 // message and a banner. Each iteration times one world pass and one HUD on the wall clock, every
 // frame waited for to its end; "hud % of world" is the share the HUD costs (it should stay below a
-// tenth). Pictures whose inputs do not change are kept between frames, so in the steady state only
-// the mini-map, whose markers pulse every frame, is composed in the render texture; on llvmpipe
-// that one round trip through a render target (the frame's scene flushed, the picture's scene
-// waited for before its card samples it) is most of what the HUD still costs, and on a loaded
-// machine its share swings with the scheduling of the rasteriser's threads.
+// tenth). "hud draws" and "hud gl calls" count the draw calls and OpenGL calls of one HUD frame
+// in the steady state.
+// Pictures whose inputs do not change are kept between frames, and so is the mini-map's map while
+// the hero stands, so in the steady state the mini-map's markers and border are all that is
+// composed in the render texture. On llvmpipe what is left is mostly pixels: the five cards, the
+// text and the border shaded on a few tiles, which the rasteriser's threads share out poorly, and
+// on a loaded machine the share swings with the scheduling of those threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -112,6 +114,13 @@ void BM_HudBesideWorldPass(benchmark::State& state) {
     font.flush();
     CMini3D::endScene();
   };
+  // One frame's calls once the kept pictures are in place.
+  for (int i = 0; i < 3; i++) world(), hud(), gRenderApi.APIDLLpresent();
+  const int64_t draws = plat::gpu::drawCallCount(), glCalls = plat::gpu::glCallCount();
+  hud();
+  state.counters["hud draws"] = double(plat::gpu::drawCallCount() - draws);
+  state.counters["hud gl calls"] = double(plat::gpu::glCallCount() - glCalls);
+  gRenderApi.APIDLLpresent();
   bench::timeBeside(state, world, hud, "world", "hud", "hud % of world");
 
   gOverlay.healthBarCount = 0;

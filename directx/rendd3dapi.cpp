@@ -89,6 +89,7 @@ void fillRenderApi(SRenderApi* api) {
   api->APIDLLcanUseVertexBuffers = APIDLLcanUseVertexBuffers;
   gKeptTextureHooks.exchange = exchangeKeptTarget;
   gKeptTextureHooks.generation = keptTargetGeneration;
+  gKeptTextureHooks.copy = copyKeptTarget;
 }
 
 bool registerRenderBackEnd() {

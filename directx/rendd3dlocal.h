@@ -147,6 +147,7 @@ extern const int kBufferStride[kDynamicBuffers];
 void createDeviceResources();
 // Render texture `target` and kept texture `slot` change places; 0 when either is missing.
 int exchangeKeptTarget(int target, int slot);
+int copyKeptTarget(int target, int slot, int toKept);
 uint32_t keptTargetGeneration();
 void releaseDeviceResources(int losingFocus);
 // Copies count records into a dynamic buffer by the cursor rule; returns the first record.

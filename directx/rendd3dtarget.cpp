@@ -115,6 +115,14 @@ int exchangeKeptTarget(int target, int slot) {
   return 1;
 }
 
+int copyKeptTarget(int target, int slot, int toKept) {
+  if (target < 0 || target >= gD3DRes.renderTextureCount || slot < 0 || slot >= gD3DRes.keptTextureCount) return 0;
+  if (gD3D.renderingToTarget) return 0;
+  Surface* rendered = textureLevel(gD3DRes.renderTextures[target], 0);
+  Surface* kept = textureLevel(gD3DRes.keptTextures[slot], 0);
+  return (toKept ? copyLevel(rendered, kept) : copyLevel(kept, rendered)) == kOk ? 1 : 0;
+}
+
 uint32_t keptTargetGeneration() { return gD3DRes.keptTextureCount > 0 ? gD3DRes.targetGeneration : 0; }
 
 int APIDLLsetDynamicTexture(int index, int slot) {

@@ -3,6 +3,7 @@
 // the HUD shows as its mini-map card; and the map screen around it, with its kiosk panels, legend,
 // key cards, blast doors, control hints and objective list.
 #include <cstdio>
+#include <cstring>
 
 #include "core/hud/chudpoly.h"
 #include "core/hud/hudpanels.h"
@@ -165,15 +166,52 @@ void drawUpdateBlink() {
   gTitleFont->scale = saved;
 }
 
+// Everything the map under the markers shows: the halves where the view puts them and the cells.
+struct SMapBaseKey {
+  SMapPlacement placement;
+  float pixxMin, pixxMax, pixyMin, pixyMax, xMaxRez, yMaxRez;
+  int legoX, legoY, negativeLegoX, negativeLegoY;
+  float alpha;
+  char left[kTextureNameSize], right[kTextureNameSize];
+  uint8_t cells[kMapColumns][kMapRows];
+};
+
+void makeBaseKey(const CLevelMap& map, const SMapPlacement& p, SMapBaseKey* key) {
+  memset(key, 0, sizeof *key);
+  key->placement = p;
+  key->pixxMin = map.pixxMin, key->pixxMax = map.pixxMax, key->pixyMin = map.pixyMin, key->pixyMax = map.pixyMax;
+  key->xMaxRez = map.xMaxRez, key->yMaxRez = map.yMaxRez;
+  key->legoX = map.legoX, key->legoY = map.legoY;
+  key->negativeLegoX = map.negativeLegoX, key->negativeLegoY = map.negativeLegoY;
+  key->alpha = CMini3D::alpha;
+  // The halves by name: where the cache found them last is a hint that the first draw fills in.
+  memcpy(key->left, map.leftHalf.name, sizeof key->left);
+  memcpy(key->right, map.rightHalf.name, sizeof key->right);
+  for (int c = 0; c < kMapColumns; c++)
+    for (int r = 0; r < kMapRows; r++) key->cells[c][r] = map.cellState(c, r);
+}
+
 // The map around the view in render texture 1, with a marker for each objective and the hero.
+// The markers pulse, so the picture is composed every time; while the view and the cells stay as
+// they were, the map under the markers is kept and copied back instead of drawn.
 void renderPicture(CLevelMap& map) {
-  needHudPicture(kHudPictureMiniMap, nullptr, 0);  // its markers pulse: composed every time
+  needHudPicture(kHudPictureMiniMap, nullptr, 0);
   setTextureAddressMode(kClampUV, 0);
-  beginHudPicture();
-  CMini3D::clear(1);
   const SMapPlacement p = placement(map);
-  drawHalves(map, p);
-  drawCells(map, p);
+  static SMapBaseKey key;
+  makeBaseKey(map, p, &key);
+  const EHudPartUse base = useHudPart(kHudPictureMapBase, &key, sizeof key);
+  beginHudPicture();
+  if (base != kHudPartRestored) {
+    CMini3D::clear(1);
+    drawHalves(map, p);
+    drawCells(map, p);
+  }
+  if (base == kHudPartComposeAndKeep) {
+    endHudPicture();
+    keepHudPart(kHudPictureMapBase);
+    beginHudPicture();
+  }
   for (int i = 0; i < map.objectiveCount && i < kMaxMapObjectives; i++)
     if (const COrvexActor* objective = map.objectives[i])
       drawMarker(map, p, objective->position, kObjectiveColour, i + 1);

@@ -347,6 +347,11 @@ int exchangeKeptTexture(int target, int slot) {
   return gKeptTextureHooks.exchange(target, slot);
 }
 
+int copyKeptTexture(int target, int slot, int toKept) {
+  if (!gRenderReady || !gRenderApi.APIDLLbeginRenderTexture || !gKeptTextureHooks.copy) return 0;
+  return gKeptTextureHooks.copy(target, slot, toKept);
+}
+
 uint32_t keptTextureGeneration() {
   if (!gRenderReady || !gRenderApi.APIDLLbeginRenderTexture || !gKeptTextureHooks.generation) return 0;
   return gKeptTextureHooks.generation();

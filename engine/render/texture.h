@@ -96,13 +96,17 @@ void unlockDynamicTexture();
 // Textures kept beside the render textures, where the back end has them: render texture `target`
 // and kept texture `slot` change places (0 when there is no such pair or no back end is ready);
 // the generation changes whenever the back end makes or drops its targets, and with it whatever
-// they held; it is 0 while no textures are kept.
+// they held; it is 0 while no textures are kept. A copy puts render texture `target`'s picture
+// into kept texture `slot` (toKept 1) or the kept picture into the render texture (toKept 0),
+// leaving the source as it was.
 struct SKeptTextureHooks {
   int (*exchange)(int target, int slot) = nullptr;
   uint32_t (*generation)() = nullptr;
+  int (*copy)(int target, int slot, int toKept) = nullptr;
 };
 extern SKeptTextureHooks gKeptTextureHooks;
 int exchangeKeptTexture(int target, int slot);
+int copyKeptTexture(int target, int slot, int toKept);
 uint32_t keptTextureGeneration();
 // Read by the drawing layer.
 extern int gRenderingToTexture;

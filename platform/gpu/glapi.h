@@ -89,6 +89,7 @@
   X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                         \
   X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                                   \
   X(PFNGLREADBUFFERPROC, glReadBuffer)                                   \
+  X(PFNGLCOPYTEXSUBIMAGE2DPROC, glCopyTexSubImage2D)                     \
   X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                       \
   X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                 \
   X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                       \

@@ -178,6 +178,8 @@ Result lockSurface(Surface* surface, const SRect* rect, SLockedRect* out, uint32
 Result unlockSurface(Surface* surface);
 // Copies a rectangle of a system-memory surface into a texture level (same formats).
 Result copyRects(Surface* source, const SRect* rect, Surface* dest, int x, int y);
+// One texture level into another of the same size and format, on the device (no memory copy).
+Result copyLevel(Surface* source, Surface* dest);
 
 Result setRenderTarget(Surface* colour, Surface* depth);
 Surface* renderTarget();

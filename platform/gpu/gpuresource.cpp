@@ -304,6 +304,25 @@ Result copyRects(Surface* source, const SRect* rect, Surface* dest, int x, int y
   return kOk;
 }
 
+Result copyLevel(Surface* source, Surface* dest) {
+  if (!gDevice.exists || !source || !dest || source == dest || source->kind != Surface::Kind::Level ||
+      dest->kind != Surface::Kind::Level || source->format != dest->format || source->width != dest->width ||
+      source->height != dest->height || source->locked || dest->locked)
+    return kErrInvalidCall;
+  gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, gDevice.readFbo);
+  gl::glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, faceTarget(source->face),
+                             source->texture->name, source->level);
+  gl::glReadBuffer(GL_COLOR_ATTACHMENT0);
+  const GLenum target = dest->texture->cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+  gl::glBindTexture(target, dest->texture->name);
+  gl::glCopyTexSubImage2D(faceTarget(dest->face), dest->level, 0, 0, 0, 0, source->width, source->height);
+  gl::glBindTexture(target, 0);
+  forgetUnitZero();
+  gl::glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  return kOk;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Buffers
 

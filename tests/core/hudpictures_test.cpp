@@ -1,7 +1,8 @@
 // The HUD's pictures kept between frames on the back end: a picture whose inputs did not change
 // is shown again without being composed, the mini-map (its markers pulse) is composed every
-// frame, and the frames are the same as when every picture is composed anew, also after another
-// user has drawn into render texture 1 between two frames.
+// frame on its map kept from before while the view and the cells stay, and the frames are the
+// same as when every picture is composed anew, also after another user has drawn into render
+// texture 1 between two frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,10 +165,12 @@ TEST_F(HudPictures, UnchangedPicturesAreShownAgainWithoutBeingComposed) {
       },
       4);
   ASSERT_EQ(frames.size(), 4u);
+  // Six pictures: weapon, health, mini-map, enemy bars, countdown and the banner's icon (once for
+  // both). While nothing changes only the mini-map is composed: in frame 1 its map is drawn once
+  // more and kept (a second pass), from then on its markers go over the kept map; forgotten, all
+  // six are composed again.
   EXPECT_EQ(composed[0], 6);
-  // The mini-map alone is composed while nothing changes; forgotten, all six are again: weapon,
-  // health, mini-map, enemy bars, countdown and the banner's icon (once for both).
-  EXPECT_EQ(composed[1], 1);
+  EXPECT_EQ(composed[1], 2);
   EXPECT_EQ(composed[2], 1);
   EXPECT_EQ(composed[3], 6);
   EXPECT_TRUE(frames[1] == frames[3]) << difference(frames[1], frames[3], 640);
@@ -195,11 +198,60 @@ TEST_F(HudPictures, AChangedInputComposesThatPictureAgain) {
         if (k == 1) composed = gCompositions;
       },
       3);
-  // The mini-map and the enemy bars, drawn as when every picture is composed.
-  EXPECT_EQ(composed, 2);
+  // The mini-map (its map drawn and kept, then its markers) and the enemy bars, drawn as when every
+  // picture is composed.
+  EXPECT_EQ(composed, 3);
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_TRUE(frames[1] == frames[2]) << difference(frames[1], frames[2], 640);
   EXPECT_FALSE(frames[0] == frames[1]);
+}
+
+TEST_F(HudPictures, TheMiniMapsKeptMapGivesWayWhenTheViewOrACellChanges) {
+  struct SCase {
+    const char* change;
+    void (*apply)(CMainCharacter& hero);
+  } cases[] = {
+      {"the hero moves", [](CMainCharacter& hero) { hero.position.x += 40.0f; }},
+      {"a cell is explored", [](CMainCharacter&) { gLevelMap.explore(CVector(520.0f, 132.5f, 0.0f)); }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.change);
+    hero_.position = CVector(427.0f, 132.5f, 0.0f);
+    int composed[5] = {};
+    const auto frames = hardwareFrames(
+        [this] {
+          installPictures();
+          // A border that takes nothing away, so that the whole map shows.
+          golden::installTexture(gMapBorderFadeTexture.name,
+                                 golden::trueColourImage(16, [](int, int) { return 0xFF000000u; }));
+          gOverlay = COverlay();
+          gFrameTicks = 0;
+          gHUDMessages->clear();
+          gLevelMap = CLevelMap();
+          snprintf(gLevelMap.leftHalf.name, sizeof gLevelMap.leftHalf.name, "%s", "kept_map_left.tif");
+          snprintf(gLevelMap.rightHalf.name, sizeof gLevelMap.rightHalf.name, "%s", "kept_map_right.tif");
+          gLevelMap.explore(CVector(300.0f, 100.0f, 0.0f));
+          gBeginRenderTexture = gRenderApi.APIDLLbeginRenderTexture;
+          gRenderApi.APIDLLbeginRenderTexture = countingBegin;
+        },
+        [&](int k) {
+          // Frame 1 keeps the map, frame 2 draws the markers over it, frame 3 changes what the
+          // map shows, frame 4 composes everything anew from the same inputs.
+          if (k == 3) c.apply(hero_);
+          if (k == 4) forgetHudPictures();
+          gCompositions = 0;
+          drawHud();
+          composed[k] = gCompositions;
+        },
+        5);
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(composed[1], 2);
+    EXPECT_EQ(composed[2], 1);
+    EXPECT_EQ(composed[3], 1);
+    EXPECT_TRUE(frames[1] == frames[2]) << difference(frames[1], frames[2], 640);
+    EXPECT_TRUE(frames[3] == frames[4]) << difference(frames[3], frames[4], 640);
+    EXPECT_FALSE(frames[2] == frames[3]);
+  }
 }
 
 }  // namespace hudpictures_test

@@ -209,4 +209,38 @@ TEST_F(GpuDevice, RefusalsReachTheCallers) {
   EXPECT_EQ(present(), kErrDeviceLost);
 }
 
+
+TEST_F(GpuDevice, CopyLevelCopiesARenderedPictureOnTheDevice) {
+  Texture* from = nullptr;
+  Texture* to = nullptr;
+  Texture* other = nullptr;
+  ASSERT_EQ(createTexture(16, 16, 1, kUsageRenderTarget, Format::A8R8G8B8, Pool::Default, &from), kOk);
+  ASSERT_EQ(createTexture(16, 16, 1, kUsageRenderTarget, Format::A8R8G8B8, Pool::Default, &to), kOk);
+  ASSERT_EQ(createTexture(8, 8, 1, kUsageRenderTarget, Format::A8R8G8B8, Pool::Default, &other), kOk);
+  Surface* back = backBuffer();
+  ASSERT_EQ(setRenderTarget(textureLevel(from, 0), nullptr), kOk);
+  setViewport(SViewport{0, 0, 16, 16, 0.0f, 1.0f});
+  clear(kClearTarget, 0xFF000000u, 1.0f, 0);
+  quad(-0.5f, -0.5f, 3.5f, 1.5f, 0xFF20A040u);
+  ASSERT_EQ(setRenderTarget(textureLevel(to, 0), nullptr), kOk);
+  clear(kClearTarget, 0xFFFFFFFFu, 1.0f, 0);
+  ASSERT_EQ(setRenderTarget(back, nullptr), kOk);
+
+  ASSERT_EQ(copyLevel(textureLevel(from, 0), textureLevel(to, 0)), kOk);
+  std::vector<uint32_t> source(16 * 16), copy(16 * 16);
+  ASSERT_TRUE(readTarget(textureLevel(from, 0), source.data()));
+  ASSERT_TRUE(readTarget(textureLevel(to, 0), copy.data()));
+  EXPECT_EQ(copy, source);
+  EXPECT_EQ(copy[0] & 0xFFFFFF, 0x20A040u);
+  EXPECT_EQ(copy[16 + 3] & 0xFFFFFF, 0x20A040u);
+  EXPECT_EQ(copy[2 * 16] & 0xFFFFFF, 0u);
+  // Only a level of the same size and format, and never onto itself.
+  EXPECT_NE(copyLevel(textureLevel(from, 0), textureLevel(other, 0)), kOk);
+  EXPECT_NE(copyLevel(textureLevel(from, 0), textureLevel(from, 0)), kOk);
+  EXPECT_NE(copyLevel(nullptr, textureLevel(to, 0)), kOk);
+  release(from);
+  release(to);
+  release(other);
+}
+
 }  // namespace
