@@ -8,6 +8,7 @@
 #include "tools/mkdemo/bosscrab.h"
 #include "tools/mkdemo/bosscrawler.h"
 #include "tools/mkdemo/bossdog.h"
+#include "tools/mkdemo/bossmission.h"
 #include "tools/mkdemo/bossroach.h"
 #include "tools/mkdemo/bossspider.h"
 #include "tools/mkdemo/bossswarm.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
       !addDemoMapInfo() || !addDemoMenuPictures() || !addDemoCredits() ||
       !addDemoHudPictures() || !addDemoHeroFx() ||
       !addBossBeastDemoData() || !addDemoCrabBoss() || !addDemoCrawlerBoss() || !addDemoBossDog() || !addDemoBossSpider() ||
-      !addDemoBossRoach() || !addDemoBossSwarm() ||
+      !addDemoBossRoach() || !addDemoBossSwarm() || !addDemoBossMission() || !addBossRecording() ||
       !writeDemoPods(root) || !writeDemoInputScript(root) ||
       !writeDemoMovies(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());
