@@ -150,6 +150,8 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
   EXPECT_EQ(log.find("HERO: hero dies", bosses), std::string::npos) << log;
   for (const char* shot : {"sshot/bosses.tga", "sshot/bosses2.tga"})
     EXPECT_GT(testutil::readText(dir / shot).size(), 18u) << shot;
+  // The first mission's pictures stay its own: the second takes none of the arena fight's again.
+  EXPECT_EQ(log.find("demo level: arena fight shot", bosses), std::string::npos) << log;
   // Footsteps come as the walk's events, which the event list takes without a complaint.
   EXPECT_EQ(log.find("EVENT: **WARNING**"), std::string::npos) << log;
   EXPECT_NE(log.find("LIP: Loaded data for 'HERO_HELLO'"), std::string::npos) << log;
