@@ -199,14 +199,12 @@ bool CSwarmBoss::strike(int m) {
     for (int tip = 0; tip < kTrailCount; tip++) {
       if (!hitHero(this, h, tipWorld(tip), kClawRadius, &d)) continue;
       strikeLanded = 1;
-      hitsDealt++;
       return true;
     }
     return false;
   }
   if (!hitHero(this, h, tipWorld(kTailTip), kTailRadius, &d)) return false;
   strikeLanded = 1;
-  hitsDealt++;
   return true;
 }
 

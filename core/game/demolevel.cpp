@@ -41,6 +41,16 @@ constexpr const char* kHeroLine = "sound\\HERO_HELLO.wav";
 constexpr int kLevelShotFrame = 500;
 int gFrame = 0;
 
+// The pictures a headless run keeps are the run's first level's: a later one (the demo's second
+// mission) would write over them.
+int gLevelsStarted = 0;
+bool gKeepsPictures = true;
+
+void keepPicture(const char* path) {
+  if (plat::headless() && gKeepsPictures && !writeScreenshot(path))
+    debugPrintf("**WARNING** stepDemoLevel - %s not written\n", path);
+}
+
 int gShownMotion = -1;
 int gFallFrame = -1;  // the frame the hero's fall began
 bool gSettledLogged = false;
@@ -70,9 +80,7 @@ void noteHeroFall(int frame) {
     gSettledLogged = true;
     debugPrintf("demo hero: body settled at frame %d\n", frame);
   }
-  if (gFallFrame >= 0 && frame == gFallFrame + kFallShotFrames && plat::headless() &&
-      !writeScreenshot("sshot/herolimp.tga"))
-    debugPrintf("**WARNING** stepDemoLevel - sshot/herolimp.tga not written\n");
+  if (gFallFrame >= 0 && frame == gFallFrame + kFallShotFrames) keepPicture("sshot/herolimp.tga");
 }
 
 // The hero's head turned to a point of interest: a headless run keeps the picture once the turn
@@ -81,9 +89,7 @@ void noteHeroLook(int frame) {
   CMainCharacter* hero = mainHero();
   if (!hero) return;
   if (gLookFrame < 0 && hero->lookTarget && strncmp(hero->lookTarget->name, "POI", 3) == 0) gLookFrame = frame;
-  if (gLookFrame >= 0 && frame == gLookFrame + kLookShotFrames && plat::headless() &&
-      !writeScreenshot("sshot/herolook.tga"))
-    debugPrintf("**WARNING** stepDemoLevel - sshot/herolook.tga not written\n");
+  if (gLookFrame >= 0 && frame == gLookFrame + kLookShotFrames) keepPicture("sshot/herolook.tga");
 }
 
 // The finale's picture, once the bars are fully in and a subtitle shows: a headless run keeps the
@@ -93,8 +99,7 @@ void noteCinematic() {
   if (gCinematicShot || !gScript || letterBoxBlackT < 1.0f || !gScript->currentMessage[0]) return;
   gCinematicShot = true;
   debugPrintf("demo level: cinematic with the subtitle '%s'\n", gScript->currentMessage);
-  if (plat::headless() && !writeScreenshot("sshot/cinematic.tga"))
-    debugPrintf("**WARNING** stepDemoLevel - sshot/cinematic.tga not written\n");
+  keepPicture("sshot/cinematic.tga");
 }
 
 // The hero's line is read once, as a speaking character's would be.
@@ -107,6 +112,7 @@ void readHeroLine() {
 
 void startDemoLevel() {
   demolevel::gFrame = 0;
+  demolevel::gKeepsPictures = demolevel::gLevelsStarted++ == 0;
   debugPrintf("demo level: mission '%s' in set '%s', %d actors\n", gMission.rootName, gMission.setName,
               gMission.countActors());
   if (!beginStandInSet()) debugPrintf("demo level: no demo set\n");
@@ -128,14 +134,14 @@ void stepDemoLevel() {
   const int frame = demolevel::gFrame++;
   // The frame last presented, before this one changes anything.
   if (frame == demolevel::kLevelShotFrame) {
-    if (plat::headless() && !writeScreenshot("level.tga")) debugPrintf("**WARNING** stepDemoLevel - level.tga not written\n");
+    demolevel::keepPicture("level.tga");
     reportLevelWater();
   }
   demolevel::noteHeroMotion(frame);
   demolevel::noteHeroFall(frame);
   demolevel::noteHeroLook(frame);
   demolevel::noteCinematic();
-  noteArenaShots(frame);
+  if (demolevel::gKeepsPictures) noteArenaShots(frame);
   notePropsFrame();
   stepCurtainDemo(frame);
   stepStandInSet(frame);

@@ -19,6 +19,7 @@ constexpr size_t kMaxNameLength = 63;
 
 CVcrCapture gCapture;
 std::string gCapturePath;  // empty while no capture runs
+int gLevelsStarted = 0;    // levels started in this run
 
 void putWord(std::vector<uint8_t>& out, const void* word) {
   const size_t at = out.size();
@@ -74,6 +75,9 @@ bool isPlainRecordingName(const char* name) {
 void startLevelReplay() {
   using namespace vcrreplay;
   gCapturePath.clear();
+  // Both switches name one level's input: the run's first level's. Later levels play by their
+  // own scripts and keys.
+  if (gLevelsStarted++ > 0) return;
   const char* capture = getenv(kVcrCaptureVariable);
   if (capture && *capture) {
     gCapturePath = capture;

@@ -1,8 +1,9 @@
 // Replays of a level for headless runs and for making recordings. QUELMAR_VCR_CAPTURE names a
-// file that receives hero 0's input of every frame of the level as a recording the recorder
-// plays back (its first record a lead-in, so frame n of a replay plays record n; its last a
-// closing record the recorder never applies). QUELMAR_VCR_PLAY names a recording in "data" that
-// drives the hero from the level's first frame, as "vcrPlay($, <name>)" would. Main thread only.
+// file that receives hero 0's input of every frame of the run's first level as a recording the
+// recorder plays back (its first record a lead-in, so frame n of a replay plays record n; its last
+// a closing record the recorder never applies). QUELMAR_VCR_PLAY names a recording in "data" that
+// drives the hero from the first level's first frame, as "vcrPlay($, <name>)" would; later levels
+// play by their own scripts. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,8 @@ class CVcrCapture {
 };
 
 // At the level's start, after the hero has his player: starts the capture and the play the
-// environment asks for. A play name that is not a plain file name is refused with a warning.
+// environment asks for, at the run's first level only. A play name that is not a plain file name
+// is refused with a warning.
 void startLevelReplay();
 // After CGame::playerControls: hero 0's controls of the frame into the capture.
 void captureHeroControls();

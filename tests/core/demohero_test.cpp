@@ -133,6 +133,25 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
   // swarm, and a drone's beam while a creature burns.
   for (const char* shot : {"sshot/creatures.tga", "sshot/creatures2.tga", "sshot/weapons.tga"})
     EXPECT_GT(testutil::readText(dir / shot).size(), 18u) << shot;
+  // The second mission, from the main menu's Next Mission: the bosses' hall, its hero driven by
+  // the mission's own recording. Every boss landed a hit on him and he lived through it; the
+  // swarm boss told its wait; the fight is shot twice.
+  const size_t bosses = log.find("demo level: mission '2_bosses'");
+  ASSERT_NE(bosses, std::string::npos) << log;
+  EXPECT_NE(log.find("VCR: prepareing to play 'boss_run.vcr'", bosses), std::string::npos) << log;
+  for (const char* name : {"swarmBoss01", "spiderBoss01", "beastBoss01", "dogBoss01", "roachBoss01", "queen01",
+                           "crawlerBoss01"}) {
+    const SCreatureLine c = creatureLine(log.substr(bosses), name);
+    EXPECT_TRUE(c.found) << name << "\n" << log;
+    EXPECT_GT(c.hitsDealt, 0) << name;
+  }
+  for (const char* line : {"Pissed Off Scale: ", "Attack Timer: "})
+    EXPECT_NE(log.find(line, bosses), std::string::npos) << line;
+  EXPECT_EQ(log.find("HERO: hero dies", bosses), std::string::npos) << log;
+  for (const char* shot : {"sshot/bosses.tga", "sshot/bosses2.tga"})
+    EXPECT_GT(testutil::readText(dir / shot).size(), 18u) << shot;
+  // The first mission's pictures stay its own: the second takes none of the arena fight's again.
+  EXPECT_EQ(log.find("demo level: arena fight shot", bosses), std::string::npos) << log;
   // Footsteps come as the walk's events, which the event list takes without a complaint.
   EXPECT_EQ(log.find("EVENT: **WARNING**"), std::string::npos) << log;
   EXPECT_NE(log.find("LIP: Loaded data for 'HERO_HELLO'"), std::string::npos) << log;

@@ -28,6 +28,13 @@ std::string withoutMotionSignals(const std::string& log) {
   return kept;
 }
 
+// The log up to the second mission's start: the input script plays on into it, a run whose keys
+// end with the first level's menus does not.
+std::string firstLevel(const std::string& log) {
+  const size_t second = log.find("level 2_bosses\n");
+  return second == std::string::npos ? log : log.substr(0, log.rfind('\n', second) + 1);
+}
+
 class ReplayRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,7 +47,11 @@ class ReplayRun : public ::testing::Test {
 
     auto keys = play("QUELMAR_INPUT_SCRIPT=demo_input.txt QUELMAR_VCR_CAPTURE=capture.vcr QUELMAR_EVENT_LOG=keys.txt");
     ASSERT_EQ(keys.exitCode, 0) << keys.output;
-    log = testutil::readText(dir / "keys.txt");
+    const std::string whole = testutil::readText(dir / "keys.txt");
+    // The script plays the second mission after the first; its recording is the mission's own.
+    EXPECT_NE(whole.find("level 2_bosses\n"), std::string::npos) << whole;
+    EXPECT_NE(keys.output.find("VCR: prepareing to play 'boss_run.vcr'"), std::string::npos);
+    log = firstLevel(whole);
     // The script's flags and counter and the finale's trigger in the event log; the finale itself
     // and the capture in the debug log.
     for (const char* line : {"level 1_demo\n", " flag SCRIPTSTARTED on\n", " counter laps=3\n", " flag ROUTEEND on\n"})
@@ -55,7 +66,7 @@ class ReplayRun : public ::testing::Test {
   }
 
   testutil::TempFolder dir;
-  std::string log;  // the input script's run
+  std::string log;  // the input script's run, its first level
 };
 
 TEST_F(ReplayRun, TheDemoRecordingPlaysTheInputScriptsRun) {
@@ -63,7 +74,7 @@ TEST_F(ReplayRun, TheDemoRecordingPlaysTheInputScriptsRun) {
   ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
   EXPECT_NE(recorded.output.find("VCR: prepareing to play 'demo_run.vcr'"), std::string::npos);
   EXPECT_EQ(recorded.output.find("cache miss"), std::string::npos);  // the script's init cached it
-  EXPECT_EQ(withoutMotionSignals(testutil::readText(dir / "recorded.txt")), withoutMotionSignals(log));
+  EXPECT_EQ(withoutMotionSignals(firstLevel(testutil::readText(dir / "recorded.txt"))), withoutMotionSignals(log));
 }
 
 TEST_F(ReplayRun, TheRunsOwnCapturePlaysItAgain) {
@@ -71,7 +82,7 @@ TEST_F(ReplayRun, TheRunsOwnCapturePlaysItAgain) {
   ASSERT_TRUE(tools::writeFile(dir / "data/capture.vcr", testutil::readText(dir / "capture.vcr")));
   auto replayed = play("QUELMAR_INPUT_SCRIPT=menu_keys.txt QUELMAR_VCR_PLAY=capture.vcr QUELMAR_EVENT_LOG=replayed.txt");
   ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
-  EXPECT_EQ(withoutMotionSignals(testutil::readText(dir / "replayed.txt")), withoutMotionSignals(log));
+  EXPECT_EQ(withoutMotionSignals(firstLevel(testutil::readText(dir / "replayed.txt"))), withoutMotionSignals(log));
 }
 
 }  // namespace

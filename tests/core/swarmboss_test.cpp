@@ -265,8 +265,10 @@ TEST_F(SwarmBoss, AShotEndsAtTheWallOrInTheFrameAfterItHits) {
 }
 
 // A claw lands once per attack; the tail reaches 3 from its tip; a new attack may land again.
+// Each landed strike counts once among the hits it dealt (the hero's handler reports it).
 TEST_F(SwarmBoss, OneLandedStrikePerAttack) {
   CSwarmBoss* b = boss();
+  b->hitsDealt = 0;
   b->swingId = nextDamageId();
   b->strikeLanded = 0;
   moveHero(b->tipWorld(2) - CVector(0, 3, 0));
@@ -274,6 +276,7 @@ TEST_F(SwarmBoss, OneLandedStrikePerAttack) {
   EXPECT_EQ(b->strikeLanded, 1);
   EXPECT_FALSE(b->strike(CSwarmBoss::kSwipeLeftMotion));
   ASSERT_EQ(heroActor.damages.size(), 1u);
+  EXPECT_EQ(b->hitsDealt, 1);
   EXPECT_GE(heroActor.damages[0].amount, 18.0f);
   EXPECT_LE(heroActor.damages[0].amount, 20.0f);
   // Not a strike motion: nothing.
@@ -285,6 +288,7 @@ TEST_F(SwarmBoss, OneLandedStrikePerAttack) {
   moveHero(b->tipWorld(CSwarmBoss::kTailTip) + CVector(2.5f, -3, 0));
   EXPECT_TRUE(b->strike(CSwarmBoss::kTailMotion));
   EXPECT_EQ(heroActor.landedHits(), 2);
+  EXPECT_EQ(b->hitsDealt, 2);
 }
 
 // Over many frames it stands, attacks, and comes back to choosing; each swipe leaves trails and

@@ -15,7 +15,6 @@
 
 namespace bossparasite {
 constexpr int kRate = 22050;
-const char* const kClass = "CParasiteBoss";
 }  // namespace bossparasite
 
 bool addDemoBossParasite() {
@@ -92,23 +91,4 @@ void addBossParasiteDemoSounds(std::vector<tools::SSampleListEntry>* list) {
     addDemoPodFile("W32SOUND.POD", file, tools::buildWav(format, values));
     list->push_back(tools::describeWav(name, format, values.size()));
   }
-}
-
-void addParasiteBossDemoActor(tools::SMissionFile& mission, float x, float y, float z, float heading) {
-  using namespace bossparasite;
-  bool listed = false;
-  for (const tools::SMissionClass& c : mission.classes) listed = listed || c.name == kClass;
-  if (!listed) mission.classes.push_back({kClass, 1});
-  tools::SCharacterBlock b;
-  b.className = kClass;
-  b.name = "ParasiteBoss0";
-  b.x = x, b.y = y, b.z = z;
-  b.hitPoints = b.maxHitPoints = 675;
-  b.spawnType = 0;  // not to be reused by a spawn
-  std::string block = tools::buildCreatureBlock(b, "BOSS_PARASITE.dfm");
-  const std::string still = tools::blockLine("0,0,0", "orient");
-  const size_t orient = block.find(still);
-  if (orient != std::string::npos)
-    block.replace(orient, still.size(), tools::blockLine("0,0," + tools::blockNumber(heading), "orient"));
-  mission.actors.push_back({kClass, b.name, block});
 }

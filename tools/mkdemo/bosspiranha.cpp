@@ -17,9 +17,6 @@
 
 namespace bosspiranha {
 constexpr int kRate = 22050;
-constexpr float kCompanionSpacing = 8.0f;
-constexpr const char* kClass = "CPiranhaBoss";
-constexpr const char* kModel = "BOSS_PIRANHA.dfm";
 }  // namespace bosspiranha
 
 bool addDemoBossPiranha() {
@@ -69,30 +66,5 @@ void addBossPiranhaDemoSounds(std::vector<tools::SSampleListEntry>* list) {
     const std::vector<float> values = atEffectLevel(raw);
     addDemoPodFile("W32SOUND.POD", file, tools::buildWav(format, values));
     list->push_back(tools::describeWav(name, format, values.size()));
-  }
-}
-
-void addPiranhaBossDemoActor(tools::SMissionFile& mission, float x, float y, float z, float heading, int companions) {
-  using namespace bosspiranha;
-  bool listed = false;
-  for (const tools::SMissionClass& c : mission.classes) listed = listed || c.name == kClass;
-  if (!listed) mission.classes.push_back({kClass, 1});
-  // The companions stand across the boss's facing: its left is (cos h, 0, -sin h) turned half round.
-  const float sideX = std::cos(heading), sideZ = -std::sin(heading);
-  const float offsets[3] = {0, -kCompanionSpacing, kCompanionSpacing};
-  const int count = 1 + (companions < 0 ? 0 : companions > 2 ? 2 : companions);
-  for (int i = 0; i < count; i++) {
-    tools::SCharacterBlock b;
-    b.className = kClass;
-    b.name = "piranhaBoss0" + std::to_string(i + 1);
-    b.x = x + sideX * offsets[i], b.y = y, b.z = z + sideZ * offsets[i];
-    b.hitPoints = b.maxHitPoints = 200;
-    b.spawnType = 0;  // not to be reused by a spawn
-    std::string block = tools::buildCreatureBlock(b, kModel);
-    const std::string still = tools::blockLine("0,0,0", "orient");
-    const size_t orient = block.find(still);
-    if (orient != std::string::npos)
-      block.replace(orient, still.size(), tools::blockLine("0,0," + tools::blockNumber(heading), "orient"));
-    mission.actors.push_back({kClass, b.name, block});
   }
 }

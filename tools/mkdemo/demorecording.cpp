@@ -49,6 +49,9 @@ struct SKeyChange {
   bool down;
 };
 
+// The boss mission's recording: frames it lasts, past the mission's 36 s.
+constexpr int kBossFrames = 1200;
+
 }  // namespace demorecording
 
 bool recordInputScript(const std::string& script, int frames, std::vector<tools::SVcrStep>* out, std::string* error) {
@@ -116,5 +119,14 @@ bool addDemoRecording() {
     return false;
   }
   addDemoPodFile("COMMON.POD", "data\\demo_run.vcr", tools::buildVcr(steps));
+  return true;
+}
+
+bool addBossRecording() {
+  using namespace demorecording;
+  // The lead-in, then the hero standing still while the bosses attack him.
+  std::vector<tools::SVcrStep> steps{{kFirstStep, 0, 0, 0, 0, 0}};
+  steps.insert(steps.end(), kBossFrames + 1, tools::SVcrStep{kStep, 0, 0, 0, 0, 0});
+  addDemoPodFile("COMMON.POD", "data\\boss_run.vcr", tools::buildVcr(steps));
   return true;
 }

@@ -18,3 +18,6 @@ constexpr int kDemoRecordingFrames = 1700;
 bool recordInputScript(const std::string& script, int frames, std::vector<tools::SVcrStep>* out, std::string* error);
 // Adds data\demo_run.vcr to the demo pods; false after printing why on failure.
 bool addDemoRecording();
+// Adds data\boss_run.vcr, the boss mission's: the hero stands where he starts while the bosses
+// attack him, to the end of the level. Always true.
+bool addBossRecording();

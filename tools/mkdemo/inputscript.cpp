@@ -22,9 +22,11 @@ namespace demoinput {
 // mission's finale takes him over; meanwhile the player opens the map (M), which is shot, and
 // closes it (Esc), then pauses (Esc) and enters a refused phrase on the cheat screen (cheatcode)
 // and resumes.
-// Last the level's end: its score tally, shot, hurried through its four stages and continued; no
+// Then the level's end: its score tally, shot, hurried through its four stages and continued; no
 // save; "Exit to Menu" ends the level, and the front end shows the main menu over the title
-// again; Esc there warns, Yes goes back to the title and Esc on the title ends the program.
+// again. Its "Next Mission" now names the second area's mission, the bosses' hall, which plays
+// by its own recording and is shot twice in the fight; its end goes as the first's. Last, in the
+// main menu, Esc warns, Yes goes back to the title and Esc on the title ends the program.
 constexpr const char* kScript =
     "# The menus: the title, New Game, Yes, the main menu's Credits (down three times, Enter), which\n"
     "# roll to their end by themselves (about 27 s of frames), then Next Mission, Start Mission. The\n"
@@ -187,6 +189,34 @@ constexpr const char* kScript =
     "wait 10\n"
     "28\n"
     "wait 10\n"
+    "28\n"
+    "menu 15\n"
+    "wait 45\n"
+    "80\n"
+    "28\n"
+    "menu 64\n"
+    "wait 45\n"
+    "80\n"
+    "28\n"
+    "# Back in the main menu, Next Mission names the second area's mission, the bosses' hall, and\n"
+    "# Start Mission plays it; the mission's own recording drives the hero. In frame 270 the swarm\n"
+    "# boss's volley and the beast boss's shots fly by a trail (bosses); in frame 675 the spider\n"
+    "# boss's webs reach past him beside a shot of the swarm boss (bosses2). Its end as the first's, but that its tally, with nothing to count up, is\n"
+    "# continued by one Enter: the score, No to the save, Exit to Menu.\n"
+    "menu 52\n"
+    "wait 45\n"
+    "28\n"
+    "menu 56\n"
+    "wait 45\n"
+    "28\n"
+    "level\n"
+    "wait 269\n"
+    "shot bosses\n"
+    "wait 404\n"
+    "shot bosses2\n"
+    "menu 63\n"
+    "wait 45\n"
+    "shot bossscore\n"
     "28\n"
     "menu 15\n"
     "wait 45\n"

@@ -10,6 +10,7 @@
 #include "tools/mkdemo/bossdog.h"
 #include "tools/mkdemo/bosspiranha.h"
 #include "tools/mkdemo/bossparasite.h"
+#include "tools/mkdemo/bossmission.h"
 #include "tools/mkdemo/bossroach.h"
 #include "tools/mkdemo/bossspider.h"
 #include "tools/mkdemo/bossswarm.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
       !addDemoMapInfo() || !addDemoMenuPictures() || !addDemoCredits() ||
       !addDemoHudPictures() || !addDemoHeroFx() ||
       !addBossBeastDemoData() || !addDemoCrabBoss() || !addDemoCrawlerBoss() || !addDemoBossDog() || !addDemoBossSpider() ||
-      !addDemoBossRoach() || !addDemoBossSwarm() || !addDemoBossPiranha() || !addDemoBossParasite() ||
+      !addDemoBossRoach() || !addDemoBossSwarm() || !addDemoBossPiranha() || !addDemoBossParasite() || !addDemoBossMission() || !addBossRecording() ||
       !writeDemoPods(root) || !writeDemoInputScript(root) ||
       !writeDemoMovies(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());

@@ -65,6 +65,19 @@ constexpr const char* kSource =
     "incCounter(laps)\n"
     "return\n";
 
+// The boss mission's: the hero's recording plays from the start (the bosses come at him where he
+// stands), and the level ends once its 36 s have passed.
+constexpr const char* kBossSource =
+    "// The boss mission's script.\n"
+    ":initSection\n"
+    "setTimer(bossTimer, 36)\n"
+    "cacheVcrFile(boss_run.vcr)\n"
+    ":initSectionEnd\n"
+    ":start\n"
+    "vcrPlay($, boss_run.vcr)\n"
+    "waitFor(!bossTimer)\n"
+    "end\n";
+
 }  // namespace demoscript
 
 bool addDemoMissionScript() {
@@ -79,5 +92,18 @@ bool addDemoMissionScript() {
     return false;
   }
   addDemoPodFile("W32SET.POD", "world\\EN\\1_demo.txt", std::vector<uint8_t>(text.begin(), text.end()));
+  return true;
+}
+
+bool addBossMissionScript() {
+  const std::string root = kBossMissionRoot;
+  addDemoPodFile("W32SET.POD", "world\\" + root + ".scb",
+                 tools::buildScriptBinary(tools::compileScriptSource(demoscript::kBossSource)));
+  std::string text, error;
+  if (!tools::buildScriptDatabase({{"bossesDone", "Hero", "That's all of them."}}, &text, &error)) {
+    fprintf(stderr, "mkdemo: %s.txt: %s\n", root.c_str(), error.c_str());
+    return false;
+  }
+  addDemoPodFile("W32SET.POD", "world\\EN\\" + root + ".txt", std::vector<uint8_t>(text.begin(), text.end()));
   return true;
 }

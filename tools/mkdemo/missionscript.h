@@ -1,6 +1,12 @@
-// The demo mission's script (world\1_demo.scb, compiled from the source here) and its English
-// text database (world\EN\1_demo.txt).
+// The demo missions' scripts, compiled from the sources here, and their English text databases:
+// the first mission's world\1_demo.scb and world\EN\1_demo.txt, the boss mission's by its root
+// name.
 #pragma once
 
-// Adds both to the demo pods; false after printing why on failure.
+// Adds the first mission's two to the demo pods; false after printing why on failure.
 bool addDemoMissionScript();
+
+// The boss mission's root name.
+constexpr const char* kBossMissionRoot = "2_bosses";
+// Adds the boss mission's two to the demo pods; false after printing why on failure.
+bool addBossMissionScript();
