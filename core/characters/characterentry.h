@@ -1,8 +1,6 @@
-// Entry points of the character's body that the hero calls before their own code is in the
-// program: fire on body parts, the shared damage stage, AI timers, the sound sets and the pad's
-// rumble. Each does the least its callers rely on and logs its first call once, so a run shows
-// which of them it reached. Carry hands, the face, the look-at and the pose step have their own
-// headers, included here for the callers.
+// What the character's body offers its callers: fire on body parts, the shared damage stage, AI
+// timers, the sound sets and the blood burst of a corpse. Carry hands, the face, the look-at and
+// the pose step have their own headers, included here for the callers.
 #pragma once
 
 #include <cstdint>
@@ -42,12 +40,6 @@ struct SSoundSetAudio {
 extern SSoundSetAudio gSoundSetAudio;
 // Empties the shared ring of ambient voices (tests).
 void resetAmbientVoiceRing();
-// Loads every lip-sync file that matches the pattern unless the named one is cached.
-void ensureLipSyncLoaded(const char* name, const char* pattern);
-void rumbleController(int kind, float strength);
-// The look-at and victim that scripts set. Null ends the look-at.
-void setLookAtTarget(CCharacter* character, COrvexActor* target);
-// Null lets the character choose; kNoVictimMarker makes it hunt no one.
-void setCharacterVictim(CCharacter* character, COrvexActor* victim);
-// A burst of blood where a dead body came to rest.
+// A burst of blood where a dead body came to rest (the gore's), as a plain function for the
+// creatures' call table.
 void spawnBloodBurst(const CVector& position, int kind);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/characters/characterentry.h"
+#include "core/fx/gore.h"
 #include "core/state/character.h"
 #include "core/state/damage.h"
 #include "core/state/game.h"
@@ -248,7 +249,7 @@ void CCharacter::updateSoftBody(float dt) {
       if (!gCharacterSoftBodyCalls.isSettled(softBody)) break;
       hitPoints = 0;
       if (deathDone != 1) {
-        if (!noBloodFlag) spawnBloodBurst(getBoneWorldPoint(this, 0), goreKind);
+        if (!noBloodFlag) CGore::spawnBloodBurst(getBoneWorldPoint(this, 0), goreKind);
         limp = 1;
         deathDone = 1;
       }

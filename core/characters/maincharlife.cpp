@@ -6,6 +6,7 @@
 #include "core/state/damage.h"
 #include "core/weapons/gun.h"
 #include "engine/math/random.h"
+#include "wincore/vibration.h"
 
 namespace herolife {
 constexpr int32_t kDamageFall = 114;
@@ -54,7 +55,7 @@ void CMainCharacter::onDamage(SDamage* d) {
   hitFlag = true;
   d->dealtAmount = d->amount;
   d->notifySource(this);
-  rumbleController(2, d->amount);
+  rumbleController(2, 0, d->amount, 0);
   d->flagA = 1;
   // A hero at no health has no courage left to lose.
   if (hitPoints > 0) {

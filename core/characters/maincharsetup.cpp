@@ -8,7 +8,6 @@
 #include "core/characters/mainchar.h"
 #include "core/fx/effects.h"
 #include "core/game/savegame.h"
-#include "core/menus/menuoptions.h"
 #include "core/sound/sound.h"
 #include "core/state/game.h"
 #include "core/weapons/gun.h"
@@ -16,6 +15,7 @@
 #include "engine/base/kvstream.h"
 #include "engine/math/random.h"
 #include "engine/model/deformable.h"
+#include "engine/model/lipsync.h"
 #include "engine/model/skeleton.h"
 #include "engine/softbody/softbsim.h"
 
@@ -122,7 +122,7 @@ void setupAim(CMainCharacter* h) {
   if (modelReady(h) && h->boneRForeArm >= 0) h->model.getBonePosition(&h->aimVector, h->boneRForeArm);
   h->aimVector.z = 4.0f;
   h->aimPitch = 0;
-  h->aimSpeed = 40.0f + 320.0f * clampFloat(0.0f, getMenuAimSensitivity(), 1.0f);
+  h->aimSpeed = 40.0f + 320.0f * clampFloat(0.0f, gAimSpeed, 1.0f);
   h->directionLocked = false;
   h->aimYawRate = 0;
   h->aimPitchRate = 1.0f;

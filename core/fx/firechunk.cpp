@@ -106,7 +106,9 @@ void CChunk::render() {
 void CFire::refreshChunksAfterGeometryChange() {
   for (int i = 0; i < chunkCount; i++) {
     CChunk& c = chunks[i];
-    if (!c.active || c.hitRoom < 0 || c.hitPart < 0 || !fxIsSurfaceHidden(c.hitRoom, -1, c.hitPart)) continue;
+    if (!c.active || c.hitRoom < 0 || c.hitBreaker >= 0 || c.hitPart < 0 ||
+        !fxIsSurfaceHidden(c.hitRoom, -1, c.hitPart))
+      continue;
     const float keep = c.lifetime;
     c.moving = 1;
     c.launch(c.position, nullptr, 10.0f);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/base/stub.h"
+#include "core/sound/sound.h"
 #include "engine/sound/sndmain.h"
 
 namespace {
@@ -10,10 +10,8 @@ char gLastReference[128] = "";
 }
 
 uint32_t fxPlaySfxAt(const char* reference, const CVector& position) {
-  traceStub("fxPlaySfxAt");
   snprintf(gLastReference, sizeof gLastReference, "%s", reference);
-  debugPrintf("fxPlaySfxAt %s at %.1f %.1f %.1f\n", reference, position.x, position.y, position.z);
-  return 0;
+  return gSound.playSfxAt(nullptr, reference, &position);
 }
 
 void fxStopSfx(uint32_t handle) {

@@ -1,74 +1,34 @@
 #include "core/fx/fxworld.h"
 
-#include "core/physics/collisioninfo.h"
-#include "core/physics/vecops.h"
-#include "engine/base/stub.h"
+#include "core/state/gamecamera.h"
+#include "core/world/orvexset.h"
 
-namespace {
+namespace fxworld {
 
-constexpr float kPlaneExtent = 20000.0f;
+bool collide(CCollisionInfo* info) { return gOrvexSet.collide(info); }
+bool collidePortals(CCollisionInfo* info) { return gPortalSet.collide(info); }
+int findRoomAtPoint(const CVector& point) { return gPortalSet.findRoomAtPoint(point); }
+bool isRoomVisible(int room) { return gPortalSet.isRoomVisible(room); }
 
-struct SGroundPlane {
-  bool on = false;
-  bool hidden = false;
-  CVector point{0, 0, 0};
-  CVector normal{0, 1, 0};
-  int groundType = 0;
-};
-SGroundPlane gPlane;
-
-bool collidePlane(CCollisionInfo* info) {
-  if (!gPlane.on || gPlane.hidden) return false;  // a hidden part no longer blocks
-  CVector n = gPlane.normal;
-  CVector t;
-  perpendicularVector(t, n);
-  t.normalize();
-  CVector b = vecops::cross(n, t);
-  auto corner = [&](float s, float u) {
-    return CVector(gPlane.point.x + (t.x * s + b.x * u) * kPlaneExtent, gPlane.point.y + (t.y * s + b.y * u) * kPlaneExtent,
-                   gPlane.point.z + (t.z * s + b.z * u) * kPlaneExtent);
-  };
-  CVector c[4] = {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)};
-  // Wound so that the face normal is the plane's.
-  SCollisionTriangle probe{{{c[0].x, c[0].y, c[0].z, 0}, {c[1].x, c[1].y, c[1].z, 0}, {c[2].x, c[2].y, c[2].z, 0}}};
-  computeFaceNormal(&probe);
-  const CVector pn = probe.normal();
-  const bool flip = pn.x * n.x + pn.y * n.y + pn.z * n.z < 0.0f;
-  bool hit = flip ? info->testTriangle(c[2], c[1], c[0]) : info->testTriangle(c[0], c[1], c[2]);
-  if (!(hit && info->stopAtFirstHit)) hit |= flip ? info->testTriangle(c[0], c[3], c[2]) : info->testTriangle(c[2], c[3], c[0]);
-  if (hit) {
-    info->groundType = gPlane.groundType;
-    info->roomIndex = 0;
-    info->breakerIndex = -1;
-    info->partIndex = 0;
+bool isSurfaceHidden(int room, int breaker, int part) {
+  const CPortalSet& set = gPortalSet;
+  if (breaker >= 0) {
+    if (breaker >= set.breakerCount) return false;
+    const CBreaker& piece = set.breakers[breaker];
+    return part >= 0 && part < piece.partCount && !piece.parts[part].present;
   }
-  return hit;
+  if (room < 0 || room >= set.roomCount || !set.rooms[room]) return false;
+  const CRoom& r = *set.rooms[room];
+  return part >= 0 && part < r.collisionPartCount && (r.collisionParts[part].flags & kPartHidden) != 0;
 }
 
-}  // namespace
+// The player's view mode picks the set's render pass.
+int renderMode() { return getViewMode(); }
 
-bool fxCollideWorld(CCollisionInfo* info) {
-  traceStub("fxCollideWorld");
-  return collidePlane(info);
-}
+constexpr SFxWorld kSet = {collide, collidePortals, findRoomAtPoint, isRoomVisible, isSurfaceHidden, renderMode};
 
-bool fxCollidePortals(CCollisionInfo* info) {
-  traceStub("fxCollidePortals");
-  return collidePlane(info);
-}
+}  // namespace fxworld
 
-int fxFindRoomAtPoint(const CVector&) { return 0; }
-bool fxIsRoomVisible(int room) { return room >= 0; }
-bool fxIsSurfaceHidden(int room, int, int part) { return gPlane.hidden && room == 0 && part == 0; }
-int fxRenderMode() { return 0; }
+SFxWorld gFxWorld = fxworld::kSet;
 
-void fxSetGroundPlane(const CVector& point, const CVector& normal, int groundType) {
-  gPlane.on = true;
-  gPlane.hidden = false;
-  gPlane.point = point;
-  gPlane.normal = normal;
-  gPlane.groundType = groundType;
-}
-
-void fxClearGroundPlane() { gPlane = SGroundPlane{}; }
-void fxSetGroundHidden(bool hidden) { gPlane.hidden = hidden; }
+void resetFxWorld() { gFxWorld = fxworld::kSet; }

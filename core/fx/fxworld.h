@@ -1,31 +1,39 @@
-// The world queries of the effect code, until the set facade answers them: one optional ground
-// plane stands in for the set's geometry, with one room (0) that is always visible. Each entry
-// names the set operation it stands for, so that it is replaced by a call to it.
+// What the effect code asks of the world: collisions with the set and with its portal geometry,
+// the room of a point and whether it is seen, whether a surface a hit reported is gone, and the
+// world's current render mode. The set answers by default; a test puts a small fake world in its
+// place (gFxWorld) and resetFxWorld gives the set back.
 #pragma once
 
 #include <cstdint>
 
+#include "core/physics/collisioninfo.h"
 #include "engine/math/vector.h"
 
-class CCollisionInfo;
+struct SFxWorld {
+  // COrvexSet::collide: the world set and its actors.
+  bool (*collide)(CCollisionInfo* info);
+  // CPortalSet::collide: the set's portal geometry only.
+  bool (*collidePortals)(CCollisionInfo* info);
+  // CPortalSet::findRoomAtPoint: -1 outside every room.
+  int (*findRoomAtPoint)(const CVector& point);
+  // CPortalSet::isRoomVisible: the room is seen this frame.
+  bool (*isRoomVisible)(int room);
+  // True when the surface a hit reported is gone: a part of a breakable piece no longer shown,
+  // or a room part carrying the hidden flag.
+  bool (*isSurfaceHidden)(int room, int breaker, int part);
+  // The world's current render mode (2: the pass that leaves marks out).
+  int (*renderMode)();
+};
+extern SFxWorld gFxWorld;
+// Every entry back to the set's answer.
+void resetFxWorld();
 
-// COrvexSet::collide: the world set.
-bool fxCollideWorld(CCollisionInfo* info);
-// CPortalSet::collide: the set's portal geometry.
-bool fxCollidePortals(CCollisionInfo* info);
-// CPortalSet::findRoomAtPoint: -1 outside every room.
-int fxFindRoomAtPoint(const CVector& point);
-// The set's per-frame room visibility.
-bool fxIsRoomVisible(int room);
-// True when the surface a hit reported is gone: a breakable piece no longer shown, or a room
-// part carrying the hidden flag (0x10).
-bool fxIsSurfaceHidden(int room, int breaker, int part);
-// The world's current render mode (2: the pass that leaves marks out).
-int fxRenderMode();
+// The part a hit lies on: a room's collision part, or for a breakable piece the piece's own part.
+inline int fxHitPart(const CCollisionInfo& hit) { return hit.breakerIndex >= 0 ? hit.subIndex[0] : hit.partIndex; }
 
-// The stand-in's geometry: a plane through the point with the (unit) normal, reporting the
-// ground type; off by default.
-void fxSetGroundPlane(const CVector& point, const CVector& normal, int groundType);
-void fxClearGroundPlane();
-// Marks the plane's surface (room 0, part 0) as hidden or shown.
-void fxSetGroundHidden(bool hidden);
+inline bool fxCollideWorld(CCollisionInfo* info) { return gFxWorld.collide(info); }
+inline bool fxCollidePortals(CCollisionInfo* info) { return gFxWorld.collidePortals(info); }
+inline int fxFindRoomAtPoint(const CVector& point) { return gFxWorld.findRoomAtPoint(point); }
+inline bool fxIsRoomVisible(int room) { return gFxWorld.isRoomVisible(room); }
+inline bool fxIsSurfaceHidden(int room, int breaker, int part) { return gFxWorld.isSurfaceHidden(room, breaker, part); }
+inline int fxRenderMode() { return gFxWorld.renderMode(); }

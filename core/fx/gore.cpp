@@ -203,6 +203,12 @@ void CGore::spawnBloodMist(const CVector& position, int kind) {
   gMists.take().start(position, kind);
 }
 
+void CGore::spawnBloodBurst(const CVector& position, int kind) {
+  if (kind == 0) return;
+  sprayBlood(position, nullptr, kMaxSpray, kind);
+  addBloodPool(position, kind);
+}
+
 void CGore::spawnLifeForce(const CVector& start, const CVector& target, float duration, uint32_t colour) {
   gLifeForces.take().start(start, target, duration, colour);
 }
@@ -219,7 +225,7 @@ void CGore::addBloodPool(const CVector& position, int kind) {
   pool.centre = CVector(position.x, query.hitPoint.y, position.z);
   pool.room = query.roomIndex;
   pool.breaker = query.breakerIndex;
-  pool.part = query.partIndex;
+  pool.part = fxHitPart(query);
   pool.growth = 0.0f;
   pool.colour = getBloodColour(kind);
   pool.used = 1;

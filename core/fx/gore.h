@@ -92,6 +92,8 @@ class CGore {
   static void spawnBloodParticle(const CVector& position, const CVector* velocity, int kind);
   static void sprayBlood(const CVector& position, const CVector* velocity, int count, int kind);
   static void spawnBloodMist(const CVector& position, int kind);
+  // Where a dead body came to rest: a full spray of drops and a pool spreading on the floor below.
+  static void spawnBloodBurst(const CVector& position, int kind);
   static void spawnLifeForce(const CVector& start, const CVector& target, float duration, uint32_t colour);
   static void addBloodPool(const CVector& position, int kind);
   static void removePoolsAt(const CVector& position);

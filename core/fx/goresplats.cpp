@@ -96,7 +96,7 @@ void CGore::addSplat(const CVector& at, const CVector& normalIn, int type, int k
     if (!fxCollideWorld(&under)) return;
     s.room = under.roomIndex;
     s.breaker = under.breakerIndex;
-    s.part = under.partIndex;
+    s.part = fxHitPart(under);
     s.corners[i] = SSplatCorner{p[i].x, p[i].y, p[i].z, uv[i][0], uv[i][1]};
   }
   s.type = type;

@@ -46,7 +46,7 @@ void COrvexParticle::findGround() {
     timeToImpact = query->hitFraction;
     hitNormal = query->hitNormal;
     hitRoom = query->roomIndex;
-    hitPart = query->partIndex;
+    hitPart = fxHitPart(*query);
     hitBreaker = query->breakerIndex;
     hitGroundType = query->groundType;
   } else {

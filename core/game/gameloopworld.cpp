@@ -8,7 +8,6 @@
 #include "core/game/eventlog.h"
 #include "core/game/flycamera.h"
 #include "core/game/gameloop.h"
-#include "core/game/levelplaystubs.h"
 #include "core/game/script.h"
 #include "core/game/vcrreplay.h"
 #include "core/hud/overlay.h"
@@ -61,6 +60,14 @@ void updateCameras() {
     if (gGame.views[i]) gGame.views[i]->update(gGame.dt);
 }
 
+void updateRoomStreaming() {
+  CVector positions[kMaxGameViews];
+  int count = 0;
+  for (int i = 0; i < gGame.viewCount; i++)
+    if (gGame.views[i]) positions[count++] = gGame.views[i]->position;
+  gPortalSet.updateRoomStreaming(positions, count);
+}
+
 }  // namespace gameworld
 
 void updateGameWorld() {
@@ -101,7 +108,7 @@ void updateGameWorld() {
 
   if (getMenu() != kMenuNone) return;  // a menu opened during the update: the cameras wait
   loopStep("CGameCamera::update", gameworld::updateCameras);
-  if (gGame.clearFrames <= 0) loopStep("CPortalSet::updateRoomStreaming", updateRoomStreamingStep);
+  if (gGame.clearFrames <= 0) loopStep("CPortalSet::updateRoomStreaming", gameworld::updateRoomStreaming);
 }
 
 // No game path gives a camera a vision mode yet, so the loops never start; the step keeps the

@@ -4,12 +4,11 @@
 #include "core/hud/levelmap.h"
 #include "core/weapons/gun.h"
 #include "core/weapons/powerup.h"
-#include "engine/base/stub.h"
 
 namespace herogear {
 
-int32_t noCurrentWeapon(CMainCharacter*) { return 0; }
-void noSetCurrentWeapon(CMainCharacter*, int32_t) { traceStub("CMainCharacter::setCurrentWeapon"); }
+int32_t currentWeapon(CMainCharacter* hero) { return hero->getCurrentWeaponIndex(); }
+void setCurrentWeapon(CMainCharacter* hero, int32_t index) { hero->setCurrentWeapon(index); }
 bool hasGun(CMainCharacter* hero, int index) { return hero->getGun(index) != nullptr; }
 float gunAmmo(CMainCharacter* hero, int index) {
   CGun* gun = hero->getGun(index);
@@ -44,12 +43,12 @@ void setAvailable(COrvexActor* actor, bool available) {
 void mapSave() { gLevelMap.saveCheckpoint(); }
 void mapRestore() { gLevelMap.restoreCheckpoint(); }
 
-constexpr SHeroGearLinks kNone = {noCurrentWeapon, noSetCurrentWeapon, hasGun,     gunAmmo,        setGunAmmo,
-                                  gunOwned,        setGunOwned,        gunLevel,   setGunLevel,    isPowerup,
-                                  isAvailable,     setAvailable,       mapSave,    mapRestore};
+constexpr SHeroGearLinks kDefaults = {currentWeapon, setCurrentWeapon, hasGun,   gunAmmo,     setGunAmmo,
+                                      gunOwned,      setGunOwned,      gunLevel, setGunLevel, isPowerup,
+                                      isAvailable,   setAvailable,     mapSave,  mapRestore};
 
 }  // namespace herogear
 
-SHeroGearLinks gHeroGearLinks = herogear::kNone;
+SHeroGearLinks gHeroGearLinks = herogear::kDefaults;
 
-void resetHeroGearLinks() { gHeroGearLinks = herogear::kNone; }
+void resetHeroGearLinks() { gHeroGearLinks = herogear::kDefaults; }

@@ -1,7 +1,8 @@
 // What the save data and the quick save reach of the hero's guns, the mission's powerups and the
-// level map, as one table of functions. By default each gun entry reads the hero's gun slots, the
-// powerup entries read and set a powerup's active byte and the map entries copy the level map's
-// exploration into its checkpoint and back; a test may fill the table with other ones.
+// level map, as one table of functions. By default the weapon entries read and set the hero's
+// current weapon, each gun entry reads the hero's gun slots, the powerup entries read and set a
+// powerup's active byte and the map entries copy the level map's exploration into its checkpoint
+// and back; a test may fill the table with other ones.
 #pragma once
 
 #include <cstdint>
@@ -35,5 +36,5 @@ struct SHeroGearLinks {
 };
 extern SHeroGearLinks gHeroGearLinks;
 
-// Puts every entry back to its "none" answer.
+// Puts every entry back to its default.
 void resetHeroGearLinks();

@@ -6,12 +6,12 @@
 #include "core/characters/mainchar.h"
 #include "core/game/herogear.h"
 #include "core/game/savegame.h"
-#include "core/menus/menuoptions.h"
 #include "core/sound/sound.h"
 #include "core/state/actortype.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/score.h"
+#include "engine/base/settings.h"
 #include "engine/sound/sndmain.h"
 #include "wincore/vibration.h"
 
@@ -24,11 +24,11 @@ float unitRange(float value) { return value >= 0.0f ? (value <= 1.0f ? value : 1
 }  // namespace savesettings
 
 void saveGameCaptureSettings(SSaveGame* save) {
-  save->brightness = getMenuBrightness();
+  save->brightness = gGameBrightness;
   save->muteFlag = isSoundMuted() ? 1 : 0;
   save->effectsVolume = getSfxChannelVol(kSoundChannelEffects);
   save->musicVolume = getSfxChannelVol(kSoundChannelMusic);
-  save->aimSpeed = getMenuAimSensitivity();
+  save->aimSpeed = gAimSpeed;
   save->vibration = gVibrationOption;
   save->controllerScheme = gGame.controlScheme;
   save->unlockedCheats = int32_t(gGame.unlockedCheats);
@@ -37,13 +37,13 @@ void saveGameCaptureSettings(SSaveGame* save) {
 
 void saveGameApplySettings(const SSaveGame* save) {
   using savesettings::unitRange;
-  setMenuBrightness(unitRange(save->brightness));
+  gGameBrightness = unitRange(save->brightness);
   setSfxChannelVol(kSoundChannelEffects, unitRange(save->effectsVolume));
   setSfxChannelVol(kSoundChannelMusic, unitRange(save->musicVolume));
   gSound.updateChannelVolumes();
   gVibrationOption = save->vibration != 0;
   float aimSpeed = unitRange(save->aimSpeed);
-  setMenuAimSensitivity(aimSpeed);
+  gAimSpeed = aimSpeed;
   gGame.setControlMode(uint32_t(save->controllerScheme));
   gGame.unlockedCheats = uint32_t(save->unlockedCheats);
   if (CMainCharacter* hero = mainHero()) hero->setAimSpeed(aimSpeed);

@@ -370,7 +370,7 @@ bool runScriptLookAt(CScript&, int) {
   COrvexActor* target = nullptr;
   if (!resolve(who.get(), "CCharacter", &character)) return false;
   if (!whom.empty() && !resolve(whom.get(), "COrvexActor", &target)) return false;
-  if (isScriptRunMode() && character) setLookAtTarget(character, target);
+  if (isScriptRunMode() && character) character->setLookAtTarget(target);
   return true;
 }
 
@@ -393,7 +393,7 @@ bool runScriptSetVictim(CScript&, int) {
     if (!resolve(whom.get(), "CCharacter", &chosen)) return false;
     victim = chosen;
   }
-  if (isScriptRunMode() && character) setCharacterVictim(character, victim);
+  if (isScriptRunMode() && character) character->setVictim(victim);
   return true;
 }
 

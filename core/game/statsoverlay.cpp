@@ -11,9 +11,12 @@
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
-#include "engine/base/stub.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
+#include "engine/model/skeleton.h"
+#include "engine/sound/samplecache.h"
+#include "engine/sound/sfxslot.h"
+#include "engine/sound/sndlock.h"
 #include "shape/strlist.h"
 
 namespace statsoverlay {
@@ -47,6 +50,21 @@ void drawCounts(const SLines& at) {
     snprintf(text, sizeof text, row.format, row.count.polygons, row.count.vertices);
     at.font->print(text, 0, at.fromTop(line++), kText, kShadow);
   }
+}
+
+// The playing voices and the sample cache: cached samples in use and idle, with their sizes, all
+// of them together and what the budget has left, in kilobytes.
+void drawSampleStats(const SLines& at) {
+  int voices = 0;
+  lockSound();
+  for (const SfxSlot& slot : gSfxSlots) voices += slot.isActive() ? 1 : 0;
+  unlockSound();
+  int32_t active = 0, activeBytes = 0, idle = 0, idleBytes = 0, freeSlots = 0, freeBytes = 0;
+  getSampleCacheStats(&active, &activeBytes, &idle, &idleBytes, &freeSlots, &freeBytes);
+  const double kb = 1.0 / 1024.0;
+  at.font->printf(0, at.fromBottom(8), kText, kShadow,
+                  "SFX: %d Samples: Active: %d/%.1fk Avail: %d/%.1fk Total alloc: %.1fk Free: %.1fk", voices, active,
+                  activeBytes * kb, idle, idleBytes * kb, (double(activeBytes) + idleBytes) * kb, freeBytes * kb);
 }
 
 void drawActorText(const SLines& at, COrvexActor* actor) {
@@ -85,7 +103,7 @@ void drawStatsOverlay() {
       break;
     case 3:
       gSound.drawDebugOverlay();
-      traceStub("CSound sample statistics");
+      drawSampleStats(at);
       break;
     case 5:
       gEventList.drawDebugList();
@@ -94,7 +112,8 @@ void drawStatsOverlay() {
       char summary[256];
       gPortalSet.getMemorySummary(summary);
       font->print(summary, 0, at.fromBottom(7), kText, kShadow);
-      traceStub("skeleton memory summary");
+      getSkeletonMemoryStats(summary, int(sizeof summary));
+      font->print(summary, 0, at.fromBottom(6), kText, kShadow);
       break;
     }
     case 8:

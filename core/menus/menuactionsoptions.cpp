@@ -8,13 +8,13 @@
 #include "core/menus/menu.h"
 #include "core/menus/menuactions.h"
 #include "core/menus/menuinput.h"
-#include "core/menus/menuoptions.h"
 #include "core/menus/menusliders.h"
 #include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
 #include "core/sound/sound.h"
 #include "core/state/game.h"
+#include "engine/base/settings.h"
 #include "engine/draw/mini3d.h"
 #include "engine/sound/sndmain.h"
 #include "engine/sound/sounddevice.h"
@@ -169,7 +169,7 @@ int32_t runOptionAction(int32_t code, int32_t command) {
       stepVolume(kMusicChannel, kMusicVolumeMost, command);
       break;
     case 132:
-      setMenuBrightness(std::clamp(getMenuBrightness() + stepOf(command, kBrightnessStep), 0.0f, 1.0f));
+      gGameBrightness = std::clamp(gGameBrightness + stepOf(command, kBrightnessStep), 0.0f, 1.0f);
       break;
     case 134:
       stepAcceleration(command);
@@ -202,8 +202,8 @@ int32_t runOptionAction(int32_t code, int32_t command) {
       gGame.setOptionFlag(isRight(command));
       break;
     case 232:
-      setMenuAimSensitivity(std::clamp(getMenuAimSensitivity() + stepOf(command, kAimStep), 0.0f, 1.0f));
-      if (CMainCharacter* hero = mainHero()) hero->setAimSpeed(getMenuAimSensitivity());
+      gAimSpeed = std::clamp(gAimSpeed + stepOf(command, kAimStep), 0.0f, 1.0f);
+      if (CMainCharacter* hero = mainHero()) hero->setAimSpeed(gAimSpeed);
       break;
     default:
       break;

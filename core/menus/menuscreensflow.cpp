@@ -9,14 +9,14 @@
 #include "core/menus/menuareas.h"
 #include "core/menus/menubuild.h"
 #include "core/menus/menuitems.h"
-#include "core/menus/menuoptions.h"
 #include "core/menus/menusave.h"
 #include "core/menus/menusliders.h"
 #include "core/menus/menusound.h"
-#include "core/menus/menuupdate.h"
 #include "core/menus/menustate.h"
+#include "core/menus/menuupdate.h"
 #include "core/state/game.h"
 #include "engine/base/newmsg.h"
+#include "engine/base/settings.h"
 #include "engine/sound/sndmain.h"
 
 namespace menuscreensflow {
@@ -93,10 +93,10 @@ void buildSideList() {
 
 void buildOptions() {
   setMenuTitle("OPTIONS");
-  value(232, "Aim Speed", getMenuAimSensitivity());
+  value(232, "Aim Speed", gAimSpeed);
   value(128, "Effects Volume", effectsPosition());
   value(129, "Music Volume", musicPosition());
-  value(132, "Brightness", getMenuBrightness());
+  value(132, "Brightness", gGameBrightness);
   item(48, "Control Options");
 }
 
@@ -104,7 +104,7 @@ void buildControlOptions() {
   setMenuTitle("Control Options");
   const bool pad = gGame.gameControl != 0;
   toggle(49, "Controls", "Keyboard/mouse", "Gamepad", gGame.gameControl == 1 ? 1 : 0);
-  value(232, "Aim Speed", getMenuAimSensitivity());
+  value(232, "Aim Speed", gAimSpeed);
   if (pad) {
     item(47, "Customize gamepad controls");
     item(123, "Calibrate gamepad");

@@ -7,11 +7,11 @@
 #include "core/menus/menu.h"
 #include "core/menus/menubuild.h"
 #include "core/menus/menuitems.h"
-#include "core/menus/menuoptions.h"
 #include "core/menus/menusliders.h"
 #include "core/menus/menustate.h"
 #include "core/state/game.h"
 #include "engine/base/newmsg.h"
+#include "engine/base/settings.h"
 #include "engine/sound/sndmain.h"
 #include "engine/sound/sounddevice.h"
 #include "wincore/keyboard.h"
@@ -90,7 +90,7 @@ void buildSoundDevices() {
 
 void buildDisplayOptions() {
   setMenuTitle("Display Options");
-  addValueItem(132, translateMessage("Brightness"), getMenuBrightness(), nullptr);
+  addValueItem(132, translateMessage("Brightness"), gGameBrightness, nullptr);
 }
 
 void buildKeyboardControls() {

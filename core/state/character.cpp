@@ -6,7 +6,6 @@
 #include "core/state/game.h"
 #include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
-#include "engine/base/stub.h"
 #include "engine/math/random.h"
 #include "engine/model/deformable.h"
 
@@ -87,9 +86,4 @@ float settleCharacterHeight(float height, float capsuleRadius, bool modelBound, 
   if (height >= least) return height;
   if (modelBound && sizeScale != 0) height = modelHeight / sizeScale;
   return height < least ? least : height;
-}
-
-COrvexActor* CCharacter::getHuntedVictim() {
-  traceStub("CCharacter::getHuntedVictim");
-  return nullptr;
 }

@@ -429,6 +429,14 @@ class CCharacter : public COrvexActor {
   virtual int getGoalGroup() { return 0; }
   // Goals and victims (chargoals.cpp).
   void setGoal(int32_t newGoal) { goal = newGoal; }
+  // The script's look-at target; null ends the look-at.
+  void setLookAtTarget(COrvexActor* target) { scriptLookTarget = target; }
+  // The script's victim: null lets the character choose, kNoVictimMarker makes it hunt no one.
+  // The timer before the search-area one starts over.
+  void setVictim(COrvexActor* forced) {
+    scriptVictim = forced;
+    aiTimers[kSearchAreaTimer - 1] = 0.0f;
+  }
   void clearVictim();
   virtual void updateVictim();
   // The other actor within the half-angle of straight ahead and an unblocked eye-to-eye line.
@@ -437,8 +445,6 @@ class CCharacter : public COrvexActor {
   bool isCarryingWeapon();
   // A timed line runs or the line's voice still plays (face.cpp).
   bool isSpeaking();
-  // What the condition asks of a character until its AI is built: no victim hunted.
-  COrvexActor* getHuntedVictim();
   virtual uint32_t playSoundSetSound(int /*kind*/) { return 0; }
   // Own radius plus the victim's (own alone without a victim).
   virtual float getAttackRange();

@@ -420,7 +420,7 @@ int isVictim(const char* args, int* used) {
   for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) {
     if (a->createStatus != CREATE_ACTIVE || !isActorOfTypeHash(a, characterHash())) continue;
     CCharacter* hunter = static_cast<CCharacter*>(a);
-    if (hunter->getHuntedVictim() == actor && hunter->getLifeState() <= 0 && !hunter->getVictim()) return 1;
+    if (hunter->victim == actor && hunter->getLifeState() <= 0 && !hunter->getVictim()) return 1;
   }
   return 0;
 }

@@ -94,6 +94,7 @@ CGameCamera gViewCameras[kMaxGameViews];
 // Defined after what the game object's constructor sets up, so that it finds them built.
 CHUDTimer gSelfDestructTimer;
 CGame gGame;
+float gAimSpeed = 0.325f;
 
 CGame::CGame() {
   setDefaultControls();

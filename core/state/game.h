@@ -158,6 +158,10 @@ class CGame {
 };
 extern CGame gGame;
 
+// The player's aim speed setting, a fraction 0..1: the options menus change it, the save data
+// keeps it and the hero turns its aim by it.
+extern float gAimSpeed;
+
 // The scaled frame time in units of 1/65536 s, published each frame for the HUD's value ramps.
 extern int32_t gFrameTicks;
 

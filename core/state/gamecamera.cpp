@@ -1,7 +1,7 @@
 #include "core/state/gamecamera.h"
 
 #include "core/state/character.h"
-#include "engine/base/stub.h"
+#include "core/state/services.h"
 
 SGameCameraList gGameCameras;
 CGameCamera* gDrawingCamera = nullptr;
@@ -15,7 +15,7 @@ int getViewMode() {
   return camera ? camera->viewMode : 0;
 }
 
-void noteCameraJumped() { traceStub("CPortalSet camera-jumped flag"); }
+void noteCameraJumped() { gCoreServices.cameraJumped(); }
 
 void CGameCamera::init(CCharacter* character) {
   // The view, its mode and the rooms the world linked it into belong to the view, not the follow.

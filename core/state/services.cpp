@@ -15,6 +15,7 @@ CDeformableModelInstance* noModel(COrvexActor*) { return nullptr; }
 COrvexActor* noCaptive() { return nullptr; }
 bool collideWithNothing(CCollisionInfo*) { return false; }
 void showNothing(const char*) {}
+void noSet() {}
 const char* noRoom() { return ""; }
 const char* noRoomAt(const CVector&) { return nullptr; }
 bool notShattered(COrvexActor*) { return false; }
@@ -46,6 +47,7 @@ SCoreServices::SCoreServices()
       getHeroCaptive(coreservices::noCaptive),
       collideWithSet(coreservices::collideWithNothing),
       showLoadProgress(coreservices::showNothing),
+      cameraJumped(coreservices::noSet),
       currentRoomName(coreservices::noRoom),
       roomNameAtPoint(coreservices::noRoomAt),
       currentSetName(coreservices::noRoom),

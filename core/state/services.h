@@ -51,6 +51,8 @@ struct SCoreServices {
   bool (*collideWithSet)(CCollisionInfo* query);
   // The loading screen's status line while a level loads (the set reports its geometry load).
   void (*showLoadProgress)(const char* text);
+  // The game camera cut to a new place: the portal set is told (its camera-jumped flag).
+  void (*cameraJumped)();
 
   // What the event list's conditions ask of the world, glass panes and the input recorder.
   // The name of the room the camera is in; "" when there is none.

@@ -322,6 +322,8 @@ class CPortalSet {
   int32_t fogTargetColour[3] = {};
   float fogTargetNear = 0, fogTargetFar = 255, fogRampTime = 0;
   int32_t volumetricFogOff = 0;
+  // Set by the game camera on a cut; a new scene starts without it.
+  int32_t cameraJumped = 0;
   CVector* fogParticles = nullptr;  // volumetricFogCount of them while a scene runs
   CModel* skyModel = nullptr;
   void cache();
@@ -381,6 +383,9 @@ class CPortalSet {
   void resetRoomDistances();
   void computeRoomDistances(const CVector& point);
   void updateActiveRooms();
+  // The per-frame room bookkeeping by the view cameras' positions. Every room stays resident, so
+  // the positions decide nothing yet: the active room and light lists are rebuilt.
+  void updateRoomStreaming(const CVector* cameraPositions, int count);
   // "%d rooms, %s streamed, %s static" into out (at least 96 bytes).
   void getMemorySummary(char* out) const;
   void printRoomStats(COutStream* stream) const;

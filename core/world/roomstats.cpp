@@ -54,6 +54,8 @@ void CPortalSet::updateActiveRooms() {
   }
 }
 
+void CPortalSet::updateRoomStreaming(const CVector*, int) { updateActiveRooms(); }
+
 namespace {
 
 struct STotals {

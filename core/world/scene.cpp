@@ -102,6 +102,7 @@ void CPortalSet::initScene() {
   buildStarQuads(fogFar - 1.0f);
   // Sky and the frame's lists.
   volumetricFogOff = 0;
+  cameraJumped = 0;
   delete skyModel;
   skyModel = nullptr;
   if (skyModelName[0]) {

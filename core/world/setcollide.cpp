@@ -14,10 +14,14 @@ bool COrvexSet::collide(CCollisionInfo* query) { return gPortalSet.collide(query
 namespace setcollide {
 
 bool collideWithSet(CCollisionInfo* query) { return gOrvexSet.collide(query); }
+void cameraJumped() { gPortalSet.cameraJumped = 1; }
 
 }  // namespace setcollide
 
-void linkSetCollision() { gCoreServices.collideWithSet = setcollide::collideWithSet; }
+void linkSetCollision() {
+  gCoreServices.collideWithSet = setcollide::collideWithSet;
+  gCoreServices.cameraJumped = setcollide::cameraJumped;
+}
 
 int COrvexSet::damageActors(CCollisionInfo* query, const SDamage* damage) {
   return gPortalSet.forEachActorHit(query, damage, nullptr, nullptr);

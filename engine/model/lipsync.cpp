@@ -1,13 +1,15 @@
 #include "engine/model/lipsync.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <strings.h>
 
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
+#include "engine/base/pod.h"
 #include "engine/model/smbread.h"
 
 namespace {
@@ -103,6 +105,13 @@ void resetLipSyncCache() {
     gLipNames[i][0] = 0;
   }
   gLipCount = 0;
+}
+
+void ensureLipSyncLoaded(const char* name, const char* pattern) {
+  if (getLipSyncData(name, false) || !gPodManager) return;
+  SPodFind find;
+  for (bool more = gPodManager->findFirst(pattern, &find); more; more = gPodManager->findNext(&find))
+    getLipSyncData(find.info.name, true);
 }
 
 void packageHandler__lip(uint32_t, const char* name, CInStream* stream) {

@@ -31,4 +31,7 @@ class CLipSyncData {
 
 CLipSyncData* getLipSyncData(const char* soundName, bool loadIfMissing);
 void resetLipSyncCache();
+// Unless the named track is cached, loads every track whose file in the mounted pods matches the
+// wildcard pattern ("sound\soldier-*fedon*.lip"): a family of lines is cached at once.
+void ensureLipSyncLoaded(const char* name, const char* pattern);
 void packageHandler__lip(uint32_t tag, const char* name, CInStream* stream);

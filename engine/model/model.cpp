@@ -1,14 +1,16 @@
 #include "engine/model/model.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <strings.h>
 
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
+#include "engine/base/remheap.h"
 #include "engine/base/settings.h"
 #include "engine/draw/mini3d.h"
 #include "engine/model/smbread.h"
@@ -113,6 +115,8 @@ void CModel::freeMemory() {
   delete[] partToWorldQuats;
   delete[] partToWorldVectors;
   delete[] partTree;
+  delete[] heapOffsets;
+  heapOffsets = nullptr;
   meshes = nullptr;
   collisionMeshes = nullptr;
   names = nullptr;
@@ -344,6 +348,11 @@ int CModel::getMemorySize() const {
 
 bool CModel::hasGeometry() const { return partCount > 0 && meshes[0]->packet.hasGeometry(); }
 
-void CModel::releaseHeapMemory(CRemHeap*) {
-  for (int i = 0; i < partCount; i++) meshes[i]->packet.detachMemory();
+void CModel::releaseHeapMemory(CRemHeap* heap) {
+  for (int i = 0; i < partCount; i++) {
+    meshes[i]->packet.detachMemory();
+    if (heapOffsets && heap) heap->free(heapOffsets[i]);
+  }
+  delete[] heapOffsets;
+  heapOffsets = nullptr;
 }

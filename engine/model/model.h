@@ -80,6 +80,8 @@ class CModel {
   CBoundingBox3D box;
   int32_t collisionMeshCount = 0;
   CCollisionMesh** collisionMeshes = nullptr;
+  // The heap blocks the parts' data lie in (loadIntoHeap), one a part; null otherwise.
+  uint32_t* heapOffsets = nullptr;
 
   CModel();
   ~CModel();
@@ -96,7 +98,12 @@ class CModel {
   // source names the file or chunk in the messages of a refused file.
   void loadHeader(CInStream* stream, const char* source = "stream");
   void loadData(CInStream* stream, const char* source = "stream");
-  bool loadIntoHeap(CInStream* stream, CRemHeap* heap);
+  // The parts' data into blocks of the heap. The heap deals in offsets, and on this host an offset
+  // is no address: memory is where the heap's range [base, base + size) lies. False, with no
+  // block kept and no part holding data, when the heap cannot give every part its block or a
+  // part's data is refused.
+  bool loadIntoHeap(CInStream* stream, CRemHeap* heap, uint8_t* memory);
+  // Every part lets go of its block, which goes back to the heap.
   void releaseHeapMemory(CRemHeap* heap);
 
   int findPart(const char* name, bool includeCollisionMeshes) const;

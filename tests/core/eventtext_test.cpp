@@ -286,6 +286,15 @@ TEST_F(EventText, IsDeadOverEveryKindAndState) {
   (void)dead;
 }
 
+TEST_F(EventText, IsVictimAsksWhomALivingHunterHunts) {
+  EXPECT_EQ(gEventList.evaluateCondition("isVictim(hero01)"), 0);
+  guard->victim = hero;
+  EXPECT_EQ(gEventList.evaluateCondition("isVictim(hero01)"), 1);
+  EXPECT_EQ(gEventList.evaluateCondition("isVictim(guard01)"), 0);
+  guard->lifeState = 1;  // a dying hunter hunts no more
+  EXPECT_EQ(gEventList.evaluateCondition("isVictim(hero01)"), 0);
+}
+
 TEST_F(EventText, RuleListsFireTheFirstRuleThatHolds) {
   gEventList.setPersistentEvent("ready", 1);
   struct SCase {

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "core/fx/effects.h"
-#include "core/fx/fxworld.h"
 #include "core/fx/gore.h"
 #include "core/state/game.h"
 #include "engine/math/random.h"
+#include "fxplane.h"
 #include "tests/directx/backendgolden.h"
 #include "tests/engine/golden/softframe_fixture.h"
 

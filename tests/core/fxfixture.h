@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/fx/effects.h"
-#include "core/fx/fxworld.h"
 #include "core/state/game.h"
 #include "engine/base/kvstream.h"
 #include "engine/draw/quadlist.h"
 #include "engine/math/random.h"
 #include "engine/render/texture.h"
+#include "fxplane.h"
 
 namespace fxtest {
 

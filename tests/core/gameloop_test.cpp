@@ -1,6 +1,8 @@
 // The game loop run against recorded steps, a scripted menu and a clock that steps 1/30 s a frame:
 // the order of the frame's calls, the death and destruct timers, the named events, the player's
 // keys, menu results, the credits level and the leave sequence.
+#include "core/game/gameloop.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 
 #include "core/characters/mainchar.h"
 #include "core/fx/fire.h"
-#include "core/game/gameloop.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
 #include "core/game/script.h"
@@ -27,6 +28,7 @@
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "engine/base/dosio.h"
+#include "setfixture.h"
 #include "wincore/keyboard.h"
 #include "wincore/winrun.h"
 
@@ -327,6 +329,20 @@ TEST_F(GameLoop, HeadlessFrameBoundLeavesAsAQuit) {
   unsetenv("QUELMAR_HEADLESS_FRAMES");
   EXPECT_EQ(gFrame, 5);
   EXPECT_EQ(count("writeMemorySummary"), 1);
+}
+
+TEST_F(GameLoop, RoomStreamingKeepsEveryRoomActiveSoLightsFindTheirRooms) {
+  setfixture::loadSet(tools::makeDemoSet());
+  ASSERT_EQ(gPortalSet.activeRoomCount, 0);  // a loaded set starts with none
+  setenv("QUELMAR_HEADLESS_FRAMES", "3", 1);
+  gRunReal = {"CPortalSet::updateRoomStreaming", "writeMemorySummary"};
+  gAfterPresent = [](int) { gGame.clearFrames = 0; };  // the blank frames after a load are over
+  EXPECT_FALSE(gGame.gameLoop());
+  unsetenv("QUELMAR_HEADLESS_FRAMES");
+  EXPECT_EQ(count("CPortalSet::updateRoomStreaming"), 2);
+  EXPECT_EQ(gPortalSet.activeRoomCount, gPortalSet.roomCount);
+  EXPECT_TRUE(gPortalSet.isPointInActiveRoom({50, 1, 10}));
+  gPortalSet.freeMemory();
 }
 
 TEST_F(GameLoop, DebugKeysOnlyWithTheSwitch) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/characters/mainchar.h"
+#include "core/game/herogear.h"
 #include "core/game/savegame.h"
 #include "core/state/mission.h"
 #include "core/weapons/gun.h"
@@ -72,6 +73,18 @@ TEST_F(MainCharacterGuns, OwnedByTheSaveRecordOrUnlockedByTheLevelIndex) {
       EXPECT_EQ(gun->ammoCount, expected) << "level " << level << " gun " << i;
     }
   }
+}
+
+TEST_F(MainCharacterGuns, TheSaveDataReadsAndSetsTheHerosCurrentWeapon) {
+  snprintf(gMission.rootName, sizeof gMission.rootName, "8_guns");
+  CMainCharacter hero;
+  char error[256] = {};
+  ASSERT_TRUE(hero.setup(error, nullptr)) << error;
+  resetHeroGearLinks();
+  EXPECT_EQ(gHeroGearLinks.getCurrentWeaponIndex(&hero), 0);
+  gHeroGearLinks.setCurrentWeapon(&hero, 3);
+  EXPECT_EQ(hero.currentWeapon, 3);
+  EXPECT_EQ(gHeroGearLinks.getCurrentWeaponIndex(&hero), 3);
 }
 
 }  // namespace maincharguns

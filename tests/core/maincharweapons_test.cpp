@@ -8,7 +8,9 @@
 #include "core/state/damage.h"
 #include "core/weapons/gun.h"
 #include "core/world/portalset.h"
+#include "platform/pads/pads.h"
 #include "setfixture.h"
+#include "wincore/vibration.h"
 
 namespace maincharweapons {
 
@@ -100,6 +102,27 @@ TEST(MainCharacterDamage, IgnoredKindsLeaveHealthAlone) {
     hero.onDamage(&d);
     EXPECT_EQ(hero.hitPoints, 100.0f) << c.type;
   }
+}
+
+TEST(MainCharacterDamage, AHitTakenShakesThePadByItsAmount) {
+  CMainCharacter hero;
+  hero.createStatus = CREATE_ACTIVE;
+  hero.hitPoints = 100;
+  gVibrationOption = 1;
+  enableRumble();
+  const int before = plat::forceFeedbackRequestCount();
+  SDamage d = hit(101, 90);
+  hero.onDamage(&d);
+  ASSERT_EQ(plat::forceFeedbackRequestCount(), before + 1);
+  const plat::ForceFeedbackRequest r = plat::lastForceFeedbackRequest();
+  EXPECT_EQ(r.firstMotor, 0.5f);
+  EXPECT_FLOAT_EQ(r.secondMotor, 0.9f);
+  EXPECT_FLOAT_EQ(r.duration, 0.5f);
+  stopRumble();
+  hero.hitPoints = 100;
+  SDamage again = hit(101, 20);  // disarmed: the pad keeps still
+  hero.onDamage(&again);
+  EXPECT_EQ(plat::forceFeedbackRequestCount(), before + 1 + 4);  // the hit, then the stop of four slots
 }
 
 TEST(MainCharacterDamage, ShieldsFallModeAndDeath) {

@@ -1,6 +1,8 @@
 // The save data's text: the written form against its golden file, the older versions read from
 // theirs, damaged texts refused with their line, the score keeper fed only from a good text,
 // settings applied within their ranges, and save files replaced only by complete new ones.
+#include "core/game/savegame.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,12 +10,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/game/savegame.h"
-#include "core/menus/menuoptions.h"
 #include "core/state/game.h"
 #include "core/state/score.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
+#include "engine/base/settings.h"
 #include "engine/math/random.h"
 #include "engine/sound/sndmain.h"
 #include "testutil.h"
@@ -230,10 +231,10 @@ TEST_F(SaveGame, ApplyKeepsSettingsInRangeAndNewGameHasTheDefaults) {
   save.aimSpeed = -0.5f;
   save.gameplayTime = 99.0f;
   saveGameApplySettings(&save);
-  EXPECT_EQ(getMenuBrightness(), 1.0f);
+  EXPECT_EQ(gGameBrightness, 1.0f);
   EXPECT_EQ(getSfxChannelVol(0), 0.0f);
   EXPECT_EQ(getSfxChannelVol(1), 1.0f);
-  EXPECT_EQ(getMenuAimSensitivity(), 0.0f);
+  EXPECT_EQ(gAimSpeed, 0.0f);
   EXPECT_EQ(gGame.unlockedCheats, 5u);
   EXPECT_EQ(gGame.playTime, 99.0f);
 
@@ -245,10 +246,10 @@ TEST_F(SaveGame, ApplyKeepsSettingsInRangeAndNewGameHasTheDefaults) {
   EXPECT_EQ(fresh.weapons[1].owned, 0);
   EXPECT_EQ(fresh.unlockedCheats, 0);
   EXPECT_EQ(gGame.unlockedCheats, 0u);
-  EXPECT_FLOAT_EQ(getMenuBrightness(), 0.05f);
+  EXPECT_FLOAT_EQ(gGameBrightness, 0.05f);
   EXPECT_FLOAT_EQ(getSfxChannelVol(0), 0.32f);
   EXPECT_FLOAT_EQ(getSfxChannelVol(1), 0.193f);
-  EXPECT_FLOAT_EQ(getMenuAimSensitivity(), 0.5f);
+  EXPECT_FLOAT_EQ(gAimSpeed, 0.5f);
   EXPECT_EQ(fresh.difficulty, 3);  // left as it was
   EXPECT_STREQ(fresh.mapName, "02_docks.msn");
   EXPECT_EQ(gGame.playTime, 0.0f);

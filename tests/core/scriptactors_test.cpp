@@ -131,8 +131,12 @@ TEST_F(ScriptActors, VictimsLookTargetsAndVariables) {
   };
   for (const Case& c : cases) {
     guard->scriptVictim = reinterpret_cast<COrvexActor*>(&script);  // neither of the answers
+    for (float& timer : guard->aiTimers) timer = 5.0f;
     ASSERT_EQ(runFirstLine(&script, std::string(c.line) + "\nend\n", SCRIPT_RUN), 1) << c.line;
     EXPECT_EQ(guard->scriptVictim, c.victim) << c.line;
+    // The timer before the search-area one starts over; the rest run on.
+    EXPECT_EQ(guard->aiTimers[kSearchAreaTimer - 1], 0.0f) << c.line;
+    EXPECT_EQ(guard->aiTimers[kSearchAreaTimer], 5.0f) << c.line;
   }
   EXPECT_EQ(runFirstLine(&script, "setVictim(guard, hero\nend\n", SCRIPT_RUN), -1);
   EXPECT_STREQ(gScriptStepContext.errorText, "Missing closing ')' in setVictim command");

@@ -1,10 +1,10 @@
 // Every test starts with the game record as the first test found it; the services record as the
 // game links it (the actor layer's stand-ins, the characters' and the weapons' own entries, the
 // characters' soft-body and fire calls and the set's collision; the event list's links at their
-// defaults, whatever the test before it put there); an empty scratch stack, as start-up leaves it;
-// no projectiles, debris or lights left from an earlier test (their meshes may be gone); no menu
-// open, no recorder holding a character, no current actor of the set's pass; and the menus linked
-// to the saved games.
+// defaults, whatever the test before it put there); the effects asking the set, not a fake world;
+// an empty scratch stack, as start-up leaves it; no projectiles, debris or lights left from an
+// earlier test (their meshes may be gone); no menu open, no recorder holding a character, no
+// current actor of the set's pass; and the menus linked to the saved games.
 #include <gtest/gtest.h>
 
 #include "core/actors/standins.h"
@@ -15,6 +15,7 @@
 #include "core/creatures/bat.h"
 #include "core/creatures/creature.h"
 #include "core/fx/fire.h"
+#include "core/fx/fxworld.h"
 #include "core/fx/gore.h"
 #include "core/game/savegameflow.h"
 #include "core/game/vcr.h"
@@ -27,6 +28,7 @@
 #include "core/world/orvexset.h"
 #include "core/world/setcollide.h"
 #include "engine/base/scratch.h"
+#include "engine/base/settings.h"
 
 namespace standinlinks {
 
@@ -35,6 +37,8 @@ class CStandInServices : public testing::EmptyTestEventListener {
     // The game record as the first test found it: screen size, clock, flags and cheats.
     static const CGame pristine = gGame;
     gGame = pristine;
+    gAimSpeed = 0.325f;  // the player's options as a fresh program has them
+    gGameBrightness = 0.05f;
     gCoreServices = SCoreServices();
     linkCharacterStandIns();
     linkCharacterServices();
@@ -48,6 +52,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     initScratchMemory();
     gFire.reset();
     gFire.clearCounts();
+    resetFxWorld();  // the effects ask the set, not a fake world an earlier test left
     CGore::reset();  // no blood of an earlier test is drawn by a later world pass
     gOrvexSet.clearFrameLights();  // nor its lights and projectors
     resetMenuState();

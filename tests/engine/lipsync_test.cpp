@@ -1,10 +1,12 @@
 // Lip-sync tracks: mouth values by time, the cache and its package chunks.
+#include "engine/model/lipsync.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/base/kvstream.h"
-#include "engine/model/lipsync.h"
+#include "podfixture.h"
 #include "tools/lib/files.h"
 #include "tools/lib/lipwriter.h"
 #include "workfolder.h"
@@ -54,6 +56,26 @@ TEST_F(LipSync, ChunksForCachedTracksAreSkippedAndBadCountsRefused) {
   past[0] = 9;  // nine bytes promised, two there
   CInStreamMemory bad(past.data(), int(past.size()));
   EXPECT_DEATH(packageHandler__lip(0, "bad", &bad), "CLipSyncData::loadBinary - bad: byte count 9 past its data");
+}
+
+TEST_F(LipSync, AMissingLineLoadsItsWholeFamilyFromThePods) {
+  testutil::PodHooks hooks;
+  std::vector<uint8_t> lip = tools::buildLip({5, 6});
+  testutil::writeTestPod(dir / "voices.pod", tools::PodLayout::Pod2,
+                         {{"sound\\soldier-fedon-a-01.lip", lip, 0},
+                          {"sound\\soldier-fedon-a-02.lip", lip, 0},
+                          {"sound\\soldier-hurt-a-01.lip", lip, 0}});
+  ASSERT_TRUE(hooks.mount("voices.pod"));
+  ensureLipSyncLoaded("soldier-fedon-a-01", "sound\\soldier-*fedon*.lip");
+  EXPECT_NE(getLipSyncData("soldier-fedon-a-01", false), nullptr);
+  EXPECT_NE(getLipSyncData("soldier-fedon-a-02", false), nullptr);
+  EXPECT_EQ(getLipSyncData("soldier-hurt-a-01", false), nullptr);
+
+  // With the named line cached nothing more is read.
+  resetLipSyncCache();
+  ASSERT_NE(getLipSyncData("soldier-fedon-a-02", true), nullptr);
+  ensureLipSyncLoaded("soldier-fedon-a-02", "sound\\soldier-*.lip");
+  EXPECT_EQ(getLipSyncData("soldier-hurt-a-01", false), nullptr);
 }
 
 }  // namespace

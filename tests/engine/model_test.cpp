@@ -1,4 +1,6 @@
 // Rigid models: loading from files and chunks, the manager, key frames, boxes and drawing.
+#include "engine/model/model.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +11,10 @@
 #include <vector>
 
 #include "engine/base/kvstream.h"
-#include "engine/model/model.h"
+#include "engine/base/remheap.h"
+#include "engine/base/settings.h"
 #include "engine/render/material.h"
 #include "golden/softframe_fixture.h"
-#include "engine/base/settings.h"
 #include "tools/lib/files.h"
 #include "tools/lib/smbcrate.h"
 #include "workfolder.h"
@@ -111,6 +113,40 @@ TEST_F(ModelFiles, ChunkOfACachedModelIsSkippedUnread) {
   packageHandler__smf(0, "Crate.smb", &again);
   EXPECT_EQ(again.tell(), 0);
   EXPECT_EQ(modelManager_getCount(), 1);
+}
+
+TEST(ModelHeap, PartsLieInHeapBlocksAndGoBackWhole) {
+  std::vector<uint8_t> bytes = smbBytes(tools::makeCrateModel(1));
+  CModel own;
+  loadFromBytes(&own, bytes);
+  const CRenderPacket& ownPacket = own.meshes[0]->packet;
+  const size_t vertexBytes = size_t(ownPacket.vertexCount) * ownPacket.getVertexSize();
+
+  constexpr uint32_t kBase = 0x100;
+  std::vector<uint8_t> memory(8192, 0);
+  CRemHeap heap;
+  heap.init(kBase, int(memory.size()), 16, 64);
+  CModel placed;
+  CInStreamMemory in(bytes.data(), int(bytes.size()));
+  ASSERT_TRUE(placed.loadIntoHeap(&in, &heap, memory.data()));
+  const CRenderPacket& p = placed.meshes[0]->packet;
+  EXPECT_FALSE(p.ownsMemory);
+  ASSERT_EQ(p.vertices, memory.data() + (placed.heapOffsets[0] - kBase));
+  EXPECT_EQ(memcmp(p.vertices, ownPacket.vertices, vertexBytes), 0);
+  EXPECT_EQ(memcmp(p.faces, ownPacket.faces, size_t(p.faceCount) * 6), 0);
+  EXPECT_EQ(heap.usedBlocks, placed.partCount);
+  placed.releaseHeapMemory(&heap);
+  EXPECT_EQ(heap.usedBlocks, 0);
+  EXPECT_EQ(p.vertices, nullptr);
+
+  // A heap too small for every part keeps nothing, and no part holds data.
+  CRemHeap tiny;
+  tiny.init(kBase, 64, 16, 8);
+  CModel refused;
+  CInStreamMemory again(bytes.data(), int(bytes.size()));
+  EXPECT_FALSE(refused.loadIntoHeap(&again, &tiny, memory.data()));
+  EXPECT_EQ(tiny.usedBlocks, 0);
+  for (int i = 0; i < refused.partCount; i++) EXPECT_FALSE(refused.meshes[i]->packet.hasGeometry());
 }
 
 // ---- Key frames
