@@ -140,7 +140,7 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
   ASSERT_NE(bosses, std::string::npos) << log;
   EXPECT_NE(log.find("VCR: prepareing to play 'boss_run.vcr'", bosses), std::string::npos) << log;
   for (const char* name : {"swarmBoss01", "spiderBoss01", "beastBoss01", "dogBoss01", "roachBoss01", "queen01",
-                           "crawlerBoss01"}) {
+                           "crawlerBoss01", "ParasiteBoss0", "piranhaBoss01", "piranhaBoss02", "piranhaBoss03"}) {
     const SCreatureLine c = creatureLine(log.substr(bosses), name);
     EXPECT_TRUE(c.found) << name << "\n" << log;
     EXPECT_GT(c.hitsDealt, 0) << name;

@@ -9,6 +9,7 @@
 #include "core/hud/hud2d.h"
 #include "core/startup/podmain.h"
 #include "engine/base/dosio.h"
+#include "engine/render/texture.h"
 #include "podfixture.h"
 #include "testutil.h"
 #include "wincore/winrun.h"
