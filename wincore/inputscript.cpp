@@ -178,6 +178,8 @@ void stopInputScript() {
 
 bool isInputScriptRunning() { return inputscript::gNext < inputscript::gCommands.size(); }
 
+size_t inputScriptCommandsDone() { return inputscript::gNext; }
+
 // Each frame runs one command. A `wait n` takes n frames and `wait 0` none; a `menu` line takes
 // every frame until its menu is open, a `level` line until a level's loop runs, and then hands
 // that frame to the next command.

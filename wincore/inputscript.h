@@ -4,6 +4,8 @@
 // messages, so the game cannot tell them apart. The line format is in docs/architecture.md.
 #pragma once
 
+#include <cstddef>
+
 constexpr const char* kInputScriptVariable = "QUELMAR_INPUT_SCRIPT";
 // Frames a `menu` or `level` line waits before the run is given up as stuck.
 constexpr int kInputScriptMenuFrames = 10000;
@@ -19,6 +21,9 @@ void stepInputScript();
 void stopInputScript();
 // True while lines are left to run.
 bool isInputScriptRunning();
+// The commands finished so far (blank lines and comments are not commands); a `menu` or `level`
+// line counts once its wait is over. Benches follow a long script's progress by it.
+size_t inputScriptCommandsDone();
 
 // Where `menu` lines learn the current menu id. Until the menus set it, the answer is 0.
 using InputScriptMenuQuery = int (*)();

@@ -27,6 +27,8 @@ int32_t readCreditLines(CInStream* stream, char** lines);
 int32_t loadCreditFile(char** lines);
 // Frees and nulls the first `count` lines.
 void freeCreditText(char** lines, int32_t count);
+// The credit lines read and not yet freed, wherever they are held.
+int32_t creditLinesHeld();
 
 // A line's colour: "/b" opens a heading, any other tag or none is plain text.
 uint32_t creditLineColour(const char* line);

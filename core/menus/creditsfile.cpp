@@ -12,6 +12,7 @@
 namespace creditsfile {
 
 constexpr uint32_t kShadow = 0xFF000000u;
+int32_t gHeld = 0;
 
 }  // namespace creditsfile
 
@@ -25,6 +26,7 @@ int32_t readCreditLines(CInStream* stream, char** lines) {
     if (!copy) FATAL("CGame::rollCredits - Out of memory");
     memcpy(copy, line, size_t(length) + 1);
     lines[count++] = copy;
+    creditsfile::gHeld++;
   }
   return count;
 }
@@ -39,10 +41,13 @@ int32_t loadCreditFile(char** lines) {
 
 void freeCreditText(char** lines, int32_t count) {
   for (int32_t i = 0; i < count; i++) {
+    if (lines[i]) creditsfile::gHeld--;
     free(lines[i]);
     lines[i] = nullptr;
   }
 }
+
+int32_t creditLinesHeld() { return creditsfile::gHeld; }
 
 uint32_t creditLineColour(const char* line) {
   return line[0] == '/' && line[1] == 'b' ? kCreditHeadingColour : kCreditTextColour;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/state/frametime.h"
 #include "core/state/game.h"
 #include "engine/base/timer.h"
 
@@ -16,6 +17,8 @@ FrameClock gClock = nullptr;
 
 constexpr uint32_t kHeadlessFrameTicks = 39322;  // 1/30 s
 std::atomic<uint32_t> gHeadlessTicks{0};
+uint64_t gHeadlessSteps = 0;  // counted apart from the ticks, which wrap after about an hour
+HeadlessClockObserver gHeadlessObserver = nullptr;
 
 uint32_t readClock() { return gClock ? gClock() : readTimer(); }
 
@@ -33,7 +36,14 @@ void waitBriefly(int32_t unitsLeft) {
 
 void setFrameClock(FrameClock clock) { frametime::gClock = clock; }
 
-uint32_t stepHeadlessClock() { return frametime::gHeadlessTicks += frametime::kHeadlessFrameTicks; }
+void setHeadlessClockObserver(HeadlessClockObserver observer) { frametime::gHeadlessObserver = observer; }
+
+uint32_t stepHeadlessClock() {
+  const uint32_t ticks = frametime::gHeadlessTicks += frametime::kHeadlessFrameTicks;
+  ++frametime::gHeadlessSteps;
+  if (frametime::gHeadlessObserver) frametime::gHeadlessObserver(frametime::gHeadlessSteps);
+  return ticks;
+}
 uint32_t readHeadlessClock() { return frametime::gHeadlessTicks.load(); }
 
 void CGame::resetFrameTimer() {

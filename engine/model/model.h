@@ -156,6 +156,8 @@ void packageHandler__skl(uint32_t tag, const char* name, CInStream* stream);
 void packageHandler__dfm(uint32_t tag, const char* name, CInStream* stream);
 void packageHandler__lip(uint32_t tag, const char* name, CInStream* stream);
 void resetDeformableModelManager();
+// The deformable models loaded now.
+int deformableModelCount();
 void resetSkeletonManager();
 void shutdownSkeletons();
 void resetLipSyncCache();

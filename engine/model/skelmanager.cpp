@@ -129,6 +129,12 @@ void packageHandler__dfm(uint32_t, const char* name, CInStream* stream) {
 
 void resetDeformableModelManager() { freeModels(); }
 
+int deformableModelCount() {
+  int count = 0;
+  for (CDeformableModel* m : gDeformableModels) count += m ? 1 : 0;
+  return count;
+}
+
 void resetSkeletonManager() {
   debugPrintf("SKELETON: Resetting skeleton manager...\n");
   freeModels();

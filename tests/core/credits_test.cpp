@@ -43,6 +43,19 @@ std::vector<SLine> readText(const std::string& file, int32_t* countOut = nullptr
   return out;
 }
 
+// Every line read is counted as held until it is freed; freeing an empty entry changes nothing.
+TEST(CreditLines, HeldUntilFreed) {
+  const int32_t before = creditLinesHeld();
+  std::string text = "A\nB\nC\n";
+  CInStreamMemory in(text.data(), int(text.size()));
+  char* lines[kMaxCreditLines] = {};
+  ASSERT_EQ(readCreditLines(&in, lines), 3);
+  EXPECT_EQ(creditLinesHeld(), before + 3);
+  freeCreditText(lines, 1);
+  freeCreditText(lines, 3);  // the first is null by now
+  EXPECT_EQ(creditLinesHeld(), before);
+}
+
 TEST(CreditLines, TagsColoursAndLimits) {
   struct Case {
     const char* file;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "core/state/frametime.h"
 #include "core/state/game.h"
 #include "engine/base/timer.h"
 
@@ -91,6 +93,24 @@ TEST_F(FrameTime, RampReachesItsTargetExactly) {
   EXPECT_EQ(game.timeFactor, 0.5f);
   EXPECT_EQ(game.timeFactorEffective, 0.5f);
   EXPECT_GT(gGameTime, before);  // the material clock moves with the game
+}
+
+// The headless clock's observer sees every step, counted on from wherever the clock stands, and
+// sees nothing once removed; the clock itself moves 1/30 s a step either way.
+std::vector<uint64_t> gObserved;
+void observe(uint64_t frame) { gObserved.push_back(frame); }
+
+TEST_F(FrameTime, HeadlessClockObserverSeesEachStep) {
+  gObserved.clear();
+  setHeadlessClockObserver(observe);
+  const uint32_t before = readHeadlessClock();
+  for (int i = 0; i < 3; i++) stepHeadlessClock();
+  setHeadlessClockObserver(nullptr);
+  stepHeadlessClock();
+  EXPECT_EQ(readHeadlessClock() - before, 4u * 39322u);
+  ASSERT_EQ(gObserved.size(), 3u);
+  EXPECT_EQ(gObserved[1], gObserved[0] + 1);
+  EXPECT_EQ(gObserved[2], gObserved[0] + 2);
 }
 
 // The real timer: the minimum step is waited for without the step ever being shorter.

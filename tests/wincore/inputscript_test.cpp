@@ -143,9 +143,11 @@ TEST_F(InputScript, LevelWaitsForTheLoopThenRunsOn) {
   gLevelPlaying = false;
   for (int i = 0; i < 5; i++) processMessages();
   EXPECT_EQ(gKeyboard->isKeyDown(32), 0);
+  EXPECT_EQ(inputScriptCommandsDone(), 0u);  // a waiting line is not done
   gLevelPlaying = true;
   processMessages();
   EXPECT_EQ(gKeyboard->isKeyDown(32), 1);
+  EXPECT_EQ(inputScriptCommandsDone(), 2u);
   EXPECT_FALSE(isInputScriptRunning());
   setInputScriptLevelQuery(nullptr);
 }

@@ -1,0 +1,36 @@
+// What the soak measures of the running game: its memory and the counts of what its managers hold.
+#pragma once
+
+#include <cstdint>
+
+namespace soak {
+
+enum ECount : int {
+  kTextures,     // cached textures
+  kModels,       // rigid models
+  kDeformables,  // deformable models
+  kSamples,      // cached samples, playing or idle
+  kActors,       // the set's live actors
+  kVoices,       // playing voices
+  kEffects,      // effect instances in use
+  kMenuBlocks,   // menu work blocks held (the credit lines)
+  kCountKinds
+};
+
+extern const char* const kCountNames[kCountKinds];
+
+struct SCounts {
+  int32_t value[kCountKinds] = {};
+};
+
+struct SMemory {
+  double rssMb = 0.0;   // resident set
+  double heapMb = 0.0;  // heap in use, mapped blocks included
+};
+
+SCounts readCounts();
+SMemory readMemory();
+// Raises each count of *peak to the one in now.
+void raisePeaks(SCounts* peak, const SCounts& now);
+
+}  // namespace soak
