@@ -121,6 +121,7 @@ class CGame {
   int32_t unlimitedAmmo = 0;
   int32_t overlayPage = 0;
   int32_t letterboxMode = 0;  // 0 off, 1 top and bottom, 2 bottom only
+  uint8_t hudOff = 0;         // the game loop draws no HUD
   int32_t allowDamageFlag = 1;
   int32_t allowEnemyAttackFlag = 1;
   int32_t controlsLocked = 0;
