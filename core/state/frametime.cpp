@@ -7,6 +7,7 @@
 
 #include "core/state/game.h"
 #include "engine/base/timer.h"
+#include "platform/window/msgbox.h"
 
 int32_t gFrameTicks = kDefaultFrameUnits;
 
@@ -35,6 +36,7 @@ void setFrameClock(FrameClock clock) { frametime::gClock = clock; }
 
 uint32_t stepHeadlessClock() { return frametime::gHeadlessTicks += frametime::kHeadlessFrameTicks; }
 uint32_t readHeadlessClock() { return frametime::gHeadlessTicks.load(); }
+uint32_t readPulseClock() { return plat::headless() ? readHeadlessClock() : readTimer(); }
 
 void CGame::resetFrameTimer() {
   lastTicks = frametime::readClock();

@@ -172,6 +172,9 @@ void setFrameClock(FrameClock clock);
 // frame. readHeadlessClock reads it unchanged; it is safe from any thread.
 uint32_t stepHeadlessClock();
 uint32_t readHeadlessClock();
+// The time that drawn pulses (a glowing pickup) follow, in timer ticks: the program timer, or in a
+// headless run the headless clock, so that its frames come out alike every time.
+uint32_t readPulseClock();
 
 // The self-destruct countdown: 90 s down to 0, once; the game loop runs it.
 extern CHUDTimer gSelfDestructTimer;
