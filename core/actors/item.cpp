@@ -1,5 +1,6 @@
 #include "core/actors/item.h"
 
+#include "core/state/game.h"
 #include "core/state/modelexchange.h"
 #include "core/state/propexchange.h"
 #include "core/physics/collisioninfo.h"
@@ -115,7 +116,7 @@ int CItem::render() {
   if (translucent) CMini3D::setZMode(kDepthTestOnly);
   // The pulse is this item's own: the level goes back after its draw, or lit items would drift it.
   const float ambient = CMini3D::getAmbientLevel();
-  if (isLit) CMini3D::setAmbientLevel(itemGlowLevel(readTimer(), ambient));
+  if (isLit) CMini3D::setAmbientLevel(itemGlowLevel(readPulseClock(), ambient));
   model.render(nullptr);
   if (isLit) CMini3D::setAmbientLevel(ambient);
   if (translucent) CMini3D::setZMode(kDepthTestAndWrite);

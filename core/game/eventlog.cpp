@@ -8,6 +8,7 @@
 #include "core/state/eventlist.h"
 #include "core/state/mission.h"
 #include "engine/base/fatal.h"
+#include "engine/draw/mini3d.h"
 
 namespace eventlog {
 
@@ -23,8 +24,33 @@ struct SEventState {
 
 SEventState gLast;
 FILE* gFile = nullptr;
-bool gOpenedBefore = false;  // later levels of the run append to the same file
-int gFrame = 0;
+bool gOpenedBefore = false;  // the environment was read: the file is open, or none is written
+bool gInLevel = false;
+int gFrame = 0;  // the level's frames, counted from its start
+
+// The file the environment names, opened at the first line of the run; null when none is named
+// or it cannot be written (said once).
+FILE* logFile() {
+  if (gFile || gOpenedBefore) return gFile;
+  gOpenedBefore = true;
+  const char* path = getenv(kEventLogVariable);
+  if (!path || !*path) return nullptr;
+  gFile = fopen(path, "w");
+  if (!gFile) debugPrintf("EVENT: **WARNING** cannot write the event log %s\n", path);
+  return gFile;
+}
+
+// The number a line of the run outside the level's events begins with: the level's frame while
+// one plays, otherwise the frames presented so far (the front end, loading screens and levels all
+// present theirs, a fixed number each headless).
+int runFrame() { return gInLevel ? gFrame : int(gFrameCounter); }
+
+void writeRunLine(const char* kind, const char* text, const char* detail = "") {
+  FILE* out = logFile();
+  if (!out) return;
+  fprintf(out, "%d %s %s%s\n", runFrame(), kind, text, detail);
+  fflush(out);  // these lines are few, and a run that dies keeps them
+}
 
 SEventState currentState() {
   const CEventList& e = gEventList;
@@ -96,30 +122,42 @@ void forgetEventState() { eventlog::gLast = eventlog::SEventState{}; }
 
 void startEventLog() {
   using namespace eventlog;
-  endEventLog();
-  const char* path = getenv(kEventLogVariable);
-  if (!path || !*path) return;
-  gFile = fopen(path, gOpenedBefore ? "a" : "w");
-  if (!gFile) {
-    debugPrintf("EVENT: **WARNING** cannot write the event log %s\n", path);
-    return;
-  }
-  gOpenedBefore = true;
+  if (gInLevel) endEventLog();
+  if (!logFile()) return;
+  gInLevel = true;
   gFrame = 0;
-  fprintf(gFile, "level %s\n", gMission.rootName);
+  writeRunLine("level start", gMission.rootName);
   forgetEventState();
   writeEventChanges(gFile, 0);
 }
 
 void logEventFrame() {
   using namespace eventlog;
-  if (gFile) writeEventChanges(gFile, ++gFrame);
+  if (gInLevel && gFile) writeEventChanges(gFile, ++gFrame);
 }
 
 void endEventLog() {
   using namespace eventlog;
-  if (!gFile) return;
+  if (!gInLevel || !gFile) return;
   writeEventChanges(gFile, ++gFrame);
-  fclose(gFile);
+  writeRunLine("level end", gMission.rootName);
+  gInLevel = false;
+}
+
+void logMenuChange(int32_t from, int32_t to) {
+  char text[32];
+  snprintf(text, sizeof text, "%d -> %d", int(from), int(to));
+  eventlog::writeRunLine("menu", text);
+}
+
+void logSaveGame(const char* kind, const char* fileName, bool done) {
+  eventlog::writeRunLine(kind, fileName && *fileName ? fileName : "-", done ? "" : " failed");
+}
+
+void closeEventLog() {
+  using namespace eventlog;
+  endEventLog();
+  if (gFile) fclose(gFile);
   gFile = nullptr;
+  gOpenedBefore = false;
 }

@@ -106,7 +106,7 @@ void CGame::drawFrame() {
     drawWobbleGrid();
   }
   if (showExitPrompt) drawPressStartPrompt();
-  if (getMenu() != kMenuLevelMap && letterboxMode == 0) gOverlay.draw();
+  if (getMenu() != kMenuLevelMap && letterboxMode == 0 && !hudOff) gOverlay.draw();
 
   setUp2D(w, h);
   if (isMenuOpen()) {

@@ -97,8 +97,9 @@ bool CGame::gameLoop() {
   }
   gLoop.running = false;
   leaveGameLoop();
-  if (plat::headless()) setFrameClock(nullptr);
+  // The picture's tenth of a second runs on the level's clock: headless, a fixed number of frames.
   if (gRenderReady) showBitmap("menu_background_ingame.tif", 0.1f);
+  if (plat::headless()) setFrameClock(nullptr);
   debugPrintf("} CGame::gameLoop()\n");
   return gLoop.levelEnded;
 }

@@ -41,6 +41,8 @@ inline bool isGameLoopRunning() { return gLoop.running; }
 
 // The environment variable whose presence turns the debug keys on.
 constexpr const char* kDebugKeysVariable = "QUELMAR_DEBUG_KEYS";
+// The environment variable whose presence sets the game's HUD-off flag at every level's start.
+constexpr const char* kHudOffVariable = "QUELMAR_HUD_OFF";
 
 // Clears the per-level switches of the game object.
 void resetLevelState();

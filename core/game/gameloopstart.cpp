@@ -87,6 +87,7 @@ void startGameLoopLevel() {
   gLoop.deathTimer = 0.0f;
 
   if (getenv(kDebugKeysVariable)) gGame.debugKeys = 1;
+  if (getenv(kHudOffVariable)) gGame.hudOff = 1;
 
   if (CCharacter* hero = gameloopstart::firstHero()) hero->playerIndex = 0;
   loopStep("COrvexSet::startScene", [] { gOrvexSet.startScene(); });

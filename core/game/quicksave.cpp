@@ -4,6 +4,7 @@
 
 #include "core/characters/mainchar.h"
 #include "core/fx/fire.h"
+#include "core/game/eventlog.h"
 #include "core/game/herogear.h"
 #include "core/state/actortype.h"
 #include "core/state/eventlist.h"
@@ -119,6 +120,7 @@ int quickSaveCapture(SQuickSave* save) {
     if (gEventList.evaluateCondition(kQuickSaveEventNames[k])) save->eventFlags[k] = 1;
   save->switchCount = gEventList.getCounter(quicksave::kSwitchCounter);
   save->valid = 1;
+  logSaveGame("save", "(checkpoint)", true);
   return 1;
 }
 
@@ -151,5 +153,6 @@ int quickSaveRestore(SQuickSave* save) {
   for (int k : quicksave::kEventWalk)
     if (save->eventFlags[k]) gEventList.setPersistentEvent(kQuickSaveEventNames[k], 1);
   gEventList.setCounter(quicksave::kSwitchCounter, save->switchCount);
+  logSaveGame("load", "(checkpoint)", true);
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/game/eventlog.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
 #include "core/game/savegameblock.h"
@@ -113,6 +114,7 @@ int32_t loadGame(const char* fileName) {
   } else {
     debugPrintf("loadGame - %s: read error %d\n", fileName, int(result));
   }
+  logSaveGame("load", fileName, result >= 0);
   if (result < 0) {
     gCurrentSaveName[0] = 0;
     if (result == kStorageBadSave || result == kStorageDiskError)
@@ -163,6 +165,7 @@ int32_t saveGame(const char* fileName, uint8_t resume) {
   if (!packSaveBlock(block.data(), &gCurrentSave)) {
     // A cut text would load as a damaged save: nothing is written.
     debugPrintf("saveGame - save data does not fit in %d bytes\n", kSaveBlockData);
+    logSaveGame("save", fileName, false);
     showText("Save failed.");
     return kMenuResultNothing;
   }
@@ -171,6 +174,7 @@ int32_t saveGame(const char* fileName, uint8_t resume) {
   icon.load("savegameicon");
   int32_t result = writeSaveFile(gMenuUpdate.saveDevice, &item, &icon, block.data());
   result = waitForStorage(result, kSaving);
+  logSaveGame("save", item.fileName, result >= 0);
   if (result < 0) {
     showError("%s\nSave failed.", result);
     return kMenuResultNothing;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/game/savegame.h"
+#include "core/game/eventlog.h"
 #include "core/game/herogear.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegameflow.h"
@@ -98,5 +99,5 @@ void linkSaveGameMenus() {
                     captureScores,      storeSnapshot,      freeLevelData,  clearQuickSave,
                     setRestartFromCheckpoint, upgradeHeroGuns, ownHeroGuns,
                     levelScore,         setSnapshotMission, quickSaveHeld,  keepLevelEnd,
-                    savedPlayTime};
+                    savedPlayTime,      logMenuChange};
 }

@@ -47,5 +47,6 @@ struct SMenuGameLinks {
   uint8_t (*quickSaveHeld)();
   void (*keepLevelEnd)();  // the stored mission, settings, scores and guns into both snapshots
   float (*savedPlayTime)();  // the current save's play time in seconds
+  void (*menuChanged)(int32_t from, int32_t to);  // the open screen changed (the event log)
 };
 extern SMenuGameLinks gMenuGameLinks;

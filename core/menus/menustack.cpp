@@ -4,6 +4,7 @@
 
 #include "core/menus/menu.h"
 #include "core/menus/menubuild.h"
+#include "core/menus/menusave.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menutextures.h"
 #include "engine/base/fatal.h"
@@ -28,6 +29,7 @@ void openMenu(int32_t id) {
   }
   if (id != m.menuId) {
     debugPrintf("MENU: %d -> %d\n", int(m.menuId), int(id));
+    if (gMenuGameLinks.menuChanged) gMenuGameLinks.menuChanged(m.menuId, id);
     m.prevMenuId = m.menuId;
     m.menuId = id;
     m.prevMenuSelection = m.menuSelection;

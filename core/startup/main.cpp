@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -10,6 +11,7 @@
 
 #include "core/fx/effects.h"
 #include "core/fx/gore.h"
+#include "core/game/eventlog.h"
 #include "core/game/vcr.h"
 #include "core/hud/overlay.h"
 #include "core/menus/frontend.h"
@@ -32,6 +34,8 @@
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 #include "engine/model/model.h"
+#include "engine/render/hdr.h"
+#include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
 #include "engine/softbody/softbody.h"
 #include "platform/os/os.h"
@@ -53,6 +57,11 @@ void setDefaultUiColours() {
       0xff370080, 0xff2d2ddc, 0xff050519, 0xffffffff, 0xffffffff, 0xff808080, 0xff321c78, 0xff9605ff,
       0xffc0c0c0, 0xff000032, 0xff5c5cfc, 0xffaaa0ac, 0xff0a0000, 0xff0a0000, 0xffbeaac8, 0xff645050};
   memcpy(&gEdColours[1], colours, sizeof colours);
+}
+
+bool softwareDrawingAsked() {
+  const char* value = getenv(kSoftwareDrawingVariable);
+  return value && *value && strcmp(value, "0") != 0;
 }
 
 bool isOptionsArgument(int argc, char** argv) {
@@ -113,6 +122,12 @@ int gameMain(int argc, char** argv) {
     shutdownGame();
     exit(1);
   }
+  // The dialog lists the cards either way; a run that asks for the software path draws there,
+  // without the world's glow, whose render textures only the back end has.
+  if (softwareDrawingAsked()) {
+    setRenderBackEnd(nullptr);
+    gHDR.enableHDR = 0;
+  }
 
   createMainWindow();
   initTextureCache(1024);
@@ -162,6 +177,7 @@ void runGame() {
 }
 
 void shutdownGame() {
+  closeEventLog();
   writeSettings();
   gPortalSet.shutDown();
   gGore.freeBuffers();

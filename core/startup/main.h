@@ -22,6 +22,11 @@ void runGame();
 void shutdownGame();
 void setDefaultUiColours();
 
+// The environment variable that keeps the hardware back end unbound, so that every frame is drawn
+// by the drawing layer's software path (set and not "0").
+constexpr const char* kSoftwareDrawingVariable = "QUELMAR_SOFTWARE_DRAWING";
+bool softwareDrawingAsked();
+
 // True when the arguments ask for the video options dialog.
 bool isOptionsArgument(int argc, char** argv);
 // Shows the low-memory warnings that apply to the figures.

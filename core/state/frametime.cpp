@@ -8,6 +8,7 @@
 #include "core/state/frametime.h"
 #include "core/state/game.h"
 #include "engine/base/timer.h"
+#include "platform/window/msgbox.h"
 
 int32_t gFrameTicks = kDefaultFrameUnits;
 
@@ -45,6 +46,7 @@ uint32_t stepHeadlessClock() {
   return ticks;
 }
 uint32_t readHeadlessClock() { return frametime::gHeadlessTicks.load(); }
+uint32_t readPulseClock() { return plat::headless() ? readHeadlessClock() : readTimer(); }
 
 void CGame::resetFrameTimer() {
   lastTicks = frametime::readClock();

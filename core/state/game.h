@@ -121,6 +121,7 @@ class CGame {
   int32_t unlimitedAmmo = 0;
   int32_t overlayPage = 0;
   int32_t letterboxMode = 0;  // 0 off, 1 top and bottom, 2 bottom only
+  uint8_t hudOff = 0;         // the game loop draws no HUD
   int32_t allowDamageFlag = 1;
   int32_t allowEnemyAttackFlag = 1;
   int32_t controlsLocked = 0;
@@ -175,6 +176,9 @@ void setFrameClock(FrameClock clock);
 // frame. readHeadlessClock reads it unchanged; it is safe from any thread.
 uint32_t stepHeadlessClock();
 uint32_t readHeadlessClock();
+// The time that drawn pulses (a glowing pickup) follow, in timer ticks: the program timer, or in a
+// headless run the headless clock, so that its frames come out alike every time.
+uint32_t readPulseClock();
 
 // The self-destruct countdown: 90 s down to 0, once; the game loop runs it.
 extern CHUDTimer gSelfDestructTimer;

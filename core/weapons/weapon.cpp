@@ -220,7 +220,7 @@ int CWeapon::render() {
   if (visible) {
     const float ambient = CMini3D::getAmbientLevel();
     if (!gOrvexSet.isRenderingToTexture()) {
-      const uint32_t ticks = readTimer();
+      const uint32_t ticks = readPulseClock();
       if (!carrier && ammoCount > 0 && weaponState == kWeaponLoose) {
         CMini3D::setAmbientLevel(weaponbase::clamp01(ambient + 0.8f * weaponbase::pulse(ticks, 0xFFFFFu, 1.0f / 524288.0f) - 0.3f));
       } else if (camera && camera->target && carrier == reinterpret_cast<COrvexActor*>(camera->target) &&

@@ -1,5 +1,7 @@
 // The event log's lines: what a frame raised and what changed since the last frame written, and
-// nothing for what merely runs on (a timer counting down, a flag that stays).
+// nothing for what merely runs on (a timer counting down, a flag that stays); the run's menus,
+// levels, saves and loads, numbered by the level's frame inside a level and by the presented
+// frames outside one.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,6 +9,9 @@
 
 #include "core/game/eventlog.h"
 #include "core/state/eventlist.h"
+#include "core/state/mission.h"
+#include "engine/draw/mini3d.h"
+#include "testutil.h"
 
 namespace eventlogtest {
 
@@ -48,6 +53,44 @@ TEST(EventLog, FramesWriteRaisedEventsAndChangesOnly) {
   EXPECT_NE(last.find("4 counter laps removed\n"), std::string::npos) << last;
   gEventList.reset();
   gEventList.resetGameFlags();
+  forgetEventState();
+}
+
+TEST(EventLog, TheRunsMenusLevelsSavesAndLoadsCarryTheirFrame) {
+  testutil::TempFolder folder;
+  const std::string path = folder / "events.txt";
+  testutil::ScopedVariable variable(kEventLogVariable, path.c_str());
+  closeEventLog();
+  gEventList.reset();
+  gEventList.resetGameFlags();
+  const int32_t presented = gFrameCounter;
+  char root[sizeof gMission.rootName];
+  snprintf(root, sizeof root, "%s", gMission.rootName);
+
+  gFrameCounter = 100;  // the front end
+  logMenuChange(0, 1);
+  logSaveGame("load", "save0002", true);
+  snprintf(gMission.rootName, sizeof gMission.rootName, "%s", "01_dock");
+  startEventLog();
+  logEventFrame();
+  gFrameCounter = 180;  // frames presented in the level change nothing
+  logEventFrame();
+  logMenuChange(0, 50);
+  logSaveGame("save", "(checkpoint)", true);
+  endEventLog();
+  logSaveGame("save", "", false);
+  closeEventLog();
+  EXPECT_EQ(testutil::readText(path),
+            "100 menu 0 -> 1\n100 load save0002\n0 level start 01_dock\n2 menu 0 -> 50\n2 save (checkpoint)\n"
+            "3 level end 01_dock\n180 save - failed\n");
+
+  // Closed, the next line starts the file afresh.
+  logMenuChange(1, 0);
+  closeEventLog();
+  EXPECT_EQ(testutil::readText(path), "180 menu 1 -> 0\n");
+
+  gFrameCounter = presented;
+  snprintf(gMission.rootName, sizeof gMission.rootName, "%s", root);
   forgetEventState();
 }
 

@@ -1,80 +1,27 @@
-// Replays of the demo level in headless runs of the built game: the run the input script plays,
-// the same run played by the demo's recording, and a replay of the first run's own capture write
-// the same event log, frame by frame (but for the models' motion signals: the keys and the
-// recording move the hero's limbs a little differently). Each test plays the input script's run
-// first.
+// Replays of the demo's first level in headless runs of the built game: the run the input script
+// plays, the same run played by the demo's recording, and a replay of the first run's own capture
+// write the same event log for it, frame by frame (but for the models' motion signals and the menus, see
+// heroReplayLines). Each test plays the input script's run first.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "replayrun.h"
 #include "testutil.h"
 #include "tools/lib/files.h"
 
 namespace {
 
-// The whole event log without the motion signals the models send (footsteps, strikes). A headless
-// run plays alike every time, so every other event (props, triggers, flags, timers, counters, the
-// arena fight and what it leaves for the level's last frames) comes in the same frame.
-std::string withoutMotionSignals(const std::string& log) {
-  std::string kept;
-  size_t at = 0;
-  while (at < log.size()) {
-    size_t end = log.find('\n', at);
-    end = end == std::string::npos ? log.size() : end + 1;
-    const std::string line = log.substr(at, end - at);
-    if (line.find(" event SIGNAL") == std::string::npos) kept += line;
-    at = end;
-  }
-  return kept;
-}
-
-// The log up to the second mission's start: the input script plays on into it, a run whose keys
-// end with the first level's menus does not.
-std::string firstLevel(const std::string& log) {
-  const size_t second = log.find("level 2_bosses\n");
-  return second == std::string::npos ? log : log.substr(0, log.rfind('\n', second) + 1);
-}
-
-class ReplayRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testutil::installGame(dir.path());
-    // The title menu's keys only: from the level's first frame a recording drives the hero.
-    const std::string script = testutil::readText(dir / "demo_input.txt");
-    const size_t level = script.find("\nlevel\n");
-    ASSERT_NE(level, std::string::npos);
-    ASSERT_TRUE(tools::writeFile(dir / "menu_keys.txt", script.substr(0, level + 7)));
-
-    auto keys = play("QUELMAR_INPUT_SCRIPT=demo_input.txt QUELMAR_VCR_CAPTURE=capture.vcr QUELMAR_EVENT_LOG=keys.txt");
-    ASSERT_EQ(keys.exitCode, 0) << keys.output;
-    const std::string whole = testutil::readText(dir / "keys.txt");
-    // The script plays the second mission after the first; its recording is the mission's own.
-    EXPECT_NE(whole.find("level 2_bosses\n"), std::string::npos) << whole;
-    EXPECT_NE(keys.output.find("VCR: prepareing to play 'boss_run.vcr'"), std::string::npos);
-    log = firstLevel(whole);
-    // The script's flags and counter and the finale's trigger in the event log; the finale itself
-    // and the capture in the debug log.
-    for (const char* line : {"level 1_demo\n", " flag SCRIPTSTARTED on\n", " counter laps=3\n", " flag ROUTEEND on\n"})
-      EXPECT_NE(log.find(line), std::string::npos) << line << log;
-    for (const char* line : {"VCR: cache(demo_run.vcr)", "EVENT: deleteActor(finaleGemDull)",
-                             "EVENT: createActor(finaleGemLit)", "demo level: cinematic with the subtitle",
-                             "HERO: hero dies (type 0)", "VCR: captured "})
-      EXPECT_NE(keys.output.find(line), std::string::npos) << line;
-  }
-  testutil::RunResult play(const std::string& env) {
-    return testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 " + env);
-  }
-
-  testutil::TempFolder dir;
-  std::string log;  // the input script's run, its first level
-};
+using replayrun::firstLevel;
+using replayrun::heroReplayLines;
+using replayrun::ReplayRun;
 
 TEST_F(ReplayRun, TheDemoRecordingPlaysTheInputScriptsRun) {
   auto recorded = play("QUELMAR_INPUT_SCRIPT=menu_keys.txt QUELMAR_VCR_PLAY=demo_run.vcr QUELMAR_EVENT_LOG=recorded.txt");
   ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
   EXPECT_NE(recorded.output.find("VCR: prepareing to play 'demo_run.vcr'"), std::string::npos);
   EXPECT_EQ(recorded.output.find("cache miss"), std::string::npos);  // the script's init cached it
-  EXPECT_EQ(withoutMotionSignals(firstLevel(testutil::readText(dir / "recorded.txt"))), withoutMotionSignals(log));
+  EXPECT_EQ(heroReplayLines(firstLevel(testutil::readText(dir / "recorded.txt"))), heroReplayLines(log));
 }
 
 TEST_F(ReplayRun, TheRunsOwnCapturePlaysItAgain) {
@@ -82,7 +29,7 @@ TEST_F(ReplayRun, TheRunsOwnCapturePlaysItAgain) {
   ASSERT_TRUE(tools::writeFile(dir / "data/capture.vcr", testutil::readText(dir / "capture.vcr")));
   auto replayed = play("QUELMAR_INPUT_SCRIPT=menu_keys.txt QUELMAR_VCR_PLAY=capture.vcr QUELMAR_EVENT_LOG=replayed.txt");
   ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
-  EXPECT_EQ(withoutMotionSignals(firstLevel(testutil::readText(dir / "replayed.txt"))), withoutMotionSignals(log));
+  EXPECT_EQ(heroReplayLines(firstLevel(testutil::readText(dir / "replayed.txt"))), heroReplayLines(log));
 }
 
 }  // namespace

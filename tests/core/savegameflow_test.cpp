@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game/eventlog.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
 #include "core/game/savegameblock.h"
@@ -283,6 +284,9 @@ TEST(SaveList, LaterFileTimesComeFirstUnsigned) {
 }
 
 TEST_F(SaveFlow, LoadingFromTheListGoesOnFromTheNextArea) {
+  // The run's event log takes each save and load with its file.
+  testutil::ScopedVariable eventLog(kEventLogVariable, (log_ / "events.txt").c_str());
+  closeEventLog();
   gCurrentSave.levelScores[0] = 500;
   gCurrentSave.levelScores[1] = 400;
   gScore.recordLevelScore(500, 0);
@@ -309,6 +313,14 @@ TEST_F(SaveFlow, LoadingFromTheListGoesOnFromTheNextArea) {
   EXPECT_EQ(gMenuState.menuId, kMenuMessage);
   EXPECT_EQ(gMenuState.menuStackDepth, 1);
   EXPECT_EQ(gMenuState.menuStackIds[0], kMenuTitle);
+
+  closeEventLog();
+  const std::string events = testutil::readText(log_ / "events.txt");
+  size_t at = 0;
+  for (const char* line : {" save GAME0003.SAV\n", " load GAME0003.SAV\n", " load MISSING.SAV failed\n"}) {
+    at = events.find(line, at);
+    ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << events;
+  }
 }
 
 TEST_F(SaveFlow, SaveListRowsSaveNewOrAskBeforeOverwriting) {

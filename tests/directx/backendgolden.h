@@ -39,6 +39,22 @@ struct STolerance {
 constexpr STolerance kUntextured{0.04, 4.0};
 constexpr STolerance kFiltered{0.20, 12.0};
 
+// How far two frames of the same size lie apart, in the terms of a tolerance.
+inline STolerance frameDifference(const std::vector<uint32_t>& soft, const std::vector<uint32_t>& hard) {
+  int far = 0;
+  double total = 0;
+  for (size_t i = 0; i < soft.size(); i++) {
+    int worst = 0;
+    for (int shift : {0, 8, 16}) {
+      int d = std::abs(int((soft[i] >> shift) & 255) - int((hard[i] >> shift) & 255));
+      worst = std::max(worst, d);
+      total += d / 3.0;
+    }
+    if (worst > kNearLevels) far++;
+  }
+  return {double(far) / double(soft.size()), total / double(soft.size())};
+}
+
 class BackendGolden : public testing::Test {
  protected:
   bool checksumDriver_ = false;
@@ -147,18 +163,8 @@ class BackendGolden : public testing::Test {
 
   void check(const std::string& name, const std::vector<uint32_t>& soft, const std::vector<uint32_t>& hard,
              uint64_t expected, STolerance tolerance) {
-    int far = 0;
-    double total = 0;
-    for (size_t i = 0; i < soft.size(); i++) {
-      int worst = 0;
-      for (int shift : {0, 8, 16}) {
-        int d = std::abs(int((soft[i] >> shift) & 255) - int((hard[i] >> shift) & 255));
-        worst = std::max(worst, d);
-        total += d / 3.0;
-      }
-      if (worst > kNearLevels) far++;
-    }
-    double farFraction = double(far) / double(soft.size()), mean = total / double(soft.size());
+    const STolerance difference = frameDifference(soft, hard);
+    const double farFraction = difference.farFraction, mean = difference.mean;
     uint64_t actual = golden::checksum(hard);
     if (!checksumDriver_) checksumDriver_ = strcmp(plat::gpu::openGLRenderer(), kChecksumRenderer) == 0;
     if (const char* dump = getenv("QUELMAR_GOLDEN_DUMP")) {
