@@ -1,5 +1,6 @@
-// The demo's props in a whole headless run of the demo mission through the game loop, which its
-// script ends after 46.5 s of game time: they load, set up and run without a warning of their own.
+// The demo's props in a whole headless run of the demo's first mission through the game loop, which
+// its script ends after 46.5 s of game time: they load, set up and run without a warning of their
+// own. The run closes at the main menu its score leads back to.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,8 +14,9 @@ namespace {
 TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
+  testutil::writeFirstLevelKeys(dir.path());
   auto r = testutil::run(dir.path(), "./quelmar",
-                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 QUELMAR_INPUT_SCRIPT=demo_input.txt");
+                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 QUELMAR_INPUT_SCRIPT=first_level.txt");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& log = r.output;
   // The loop from its start to the script's end, well before the run's bound of 3000 frames (the

@@ -185,6 +185,7 @@ class ReplayGolden : public replayrun::ReplayRun {
     if (!plat::gpu::openGLAvailable()) GTEST_SKIP() << "no OpenGL context on this machine";
     replayrun::ReplayRun::SetUp();
   }
+  const char* keyScript() const override { return "demo_input.txt"; }
 };
 
 TEST_F(ReplayGolden, EventLogAndScreenshotsHoldToTheirGoldens) {

@@ -48,12 +48,11 @@ class ReplayRun : public ::testing::Test {
     ASSERT_NE(level, std::string::npos);
     ASSERT_TRUE(tools::writeFile(dir / "menu_keys.txt", script.substr(0, level + 7)));
 
-    auto keys = play("QUELMAR_INPUT_SCRIPT=demo_input.txt QUELMAR_VCR_CAPTURE=capture.vcr QUELMAR_EVENT_LOG=keys.txt");
+    testutil::writeFirstLevelKeys(dir.path());
+    auto keys = play(std::string("QUELMAR_INPUT_SCRIPT=") + keyScript() +
+                     " QUELMAR_VCR_CAPTURE=capture.vcr QUELMAR_EVENT_LOG=keys.txt");
     ASSERT_EQ(keys.exitCode, 0) << keys.output;
     whole = testutil::readText(dir / "keys.txt");
-    // The script plays the second mission after the first; its recording is the mission's own.
-    EXPECT_NE(whole.find(" level start 2_bosses\n"), std::string::npos) << whole;
-    EXPECT_NE(keys.output.find("VCR: prepareing to play 'boss_run.vcr'"), std::string::npos);
     log = firstLevel(whole);
     // The level's start, the script's flags and counter and the finale's trigger in the event
     // log; the finale itself and the capture in the debug log.
@@ -65,6 +64,9 @@ class ReplayRun : public ::testing::Test {
                              "HERO: hero dies (type 0)", "VCR: captured "})
       EXPECT_NE(keys.output.find(line), std::string::npos) << line;
   }
+  // The key script of the first run: the first level's (closed at the main menu it leads back
+  // to), or the whole demo script's.
+  virtual const char* keyScript() const { return "first_level.txt"; }
   testutil::RunResult play(const std::string& env) {
     return testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 " + env);
   }
