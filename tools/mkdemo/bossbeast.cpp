@@ -15,16 +15,7 @@ constexpr int kRate = 22050;
 
 bool addBossBeastDemoData() {
   const tools::SDemoCreature c = tools::demoBeastBoss();
-  std::vector<uint8_t> bytes;
-  std::string error;
-  bool ok = tools::buildSkb(tools::makeCreatureSkeleton(c), &bytes, &error);
-  if (ok) addDemoPodFile("COMMON.POD", "data\\" + c.name + ".SKB", bytes);
-  ok = ok && tools::buildBfm(tools::makeCreatureModel(c, (c.name + ".skl").c_str(), "GUNMETAL.TIF"), &bytes, &error);
-  if (ok) addDemoPodFile("W32MODEL.POD", "models\\" + c.name + ".BFM", bytes);
-  if (!ok) {
-    fprintf(stderr, "mkdemo: %s: %s\n", c.name.c_str(), error.c_str());
-    return false;
-  }
+  if (!addDemoCreatureModel(c, tools::makeCreatureSkeleton(c), "GUNMETAL.TIF")) return false;
   SSprayShape glow;
   glow.emitAngles = "180 180 0";
   glow.startSize = "1.2";

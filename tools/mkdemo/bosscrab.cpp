@@ -14,26 +14,13 @@
 namespace bosscrab {
 
 constexpr int kRate = 22050;
-constexpr const char* kFile = "boss_queen";
 
 }  // namespace bosscrab
 
 bool addDemoCrabBoss() {
   using namespace bosscrab;
   const tools::SDemoCreature c = tools::demoCrabQueen();
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!tools::buildSkb(tools::makeCreatureSkeleton(c), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: %s: %s\n", kFile, error.c_str());
-    return false;
-  }
-  addDemoPodFile("COMMON.POD", std::string("data\\") + kFile + ".SKB", bytes);
-  if (!tools::buildBfm(tools::makeCreatureModel(c, (std::string(kFile) + ".skl").c_str(), "CRATEPLANK.TIF"), &bytes,
-                       &error)) {
-    fprintf(stderr, "mkdemo: %s: %s\n", kFile, error.c_str());
-    return false;
-  }
-  addDemoPodFile("W32MODEL.POD", std::string("models\\") + kFile + ".BFM", bytes);
+  if (!addDemoCreatureModel(c, tools::makeCreatureSkeleton(c), "CRATEPLANK.TIF")) return false;
   SSprayShape spit;
   spit.direction = "0 0 1";
   spit.emitAngles = "10 10 0";

@@ -17,18 +17,7 @@ constexpr int kRate = 22050;
 
 bool addDemoCrawlerBoss() {
   const tools::SDemoCreature boss = tools::demoCrawlerBoss();
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!tools::buildSkb(tools::makeCrawlerBossSkeleton(boss), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: %s: %s\n", boss.name.c_str(), error.c_str());
-    return false;
-  }
-  addDemoPodFile("COMMON.POD", "data\\" + boss.name + ".SKB", bytes);
-  if (!tools::buildBfm(tools::makeCreatureModel(boss, (boss.name + ".skl").c_str(), "GUNMETAL.TIF"), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: %s: %s\n", boss.name.c_str(), error.c_str());
-    return false;
-  }
-  addDemoPodFile("W32MODEL.POD", "models\\" + boss.name + ".BFM", bytes);
+  if (!addDemoCreatureModel(boss, tools::makeCrawlerBossSkeleton(boss), "GUNMETAL.TIF")) return false;
   // The chunk and the three rocks.
   if (!addDemoModel("RUBBLE_SMALL.SMB", tools::makeBoxModel(0.8f, 0.8f, 0.8f, "CRATEPLANK.TIF")) ||
       !addDemoModel("rubble_beam.SMB", tools::makeBoxModel(4.0f, 1.0f, 1.0f, "CRATEPLANK.TIF")) ||

@@ -16,18 +16,7 @@ constexpr int kRate = 22050;
 
 bool addDemoBossDog() {
   const tools::SDemoCreature c = tools::demoDogBoss();
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!tools::buildSkb(tools::makeCreatureSkeleton(c), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: %s: %s\n", c.name.c_str(), error.c_str());
-    return false;
-  }
-  addDemoPodFile("COMMON.POD", "data\\" + c.name + ".SKB", bytes);
-  if (!tools::buildBfm(tools::makeCreatureModel(c, (c.name + ".skl").c_str(), "GUNMETAL.TIF"), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: %s: %s\n", c.name.c_str(), error.c_str());
-    return false;
-  }
-  addDemoPodFile("W32MODEL.POD", "models\\" + c.name + ".BFM", bytes);
+  if (!addDemoCreatureModel(c, tools::makeCreatureSkeleton(c), "GUNMETAL.TIF")) return false;
 
   SSprayShape ball;
   ball.startSize = "0.8";

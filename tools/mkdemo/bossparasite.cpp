@@ -19,18 +19,7 @@ constexpr int kRate = 22050;
 
 bool addDemoBossParasite() {
   const tools::SDemoCreature boss = tools::demoParasiteBoss();
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!tools::buildSkb(tools::makeParasiteBossSkeleton(boss), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: %s: %s\n", boss.name.c_str(), error.c_str());
-    return false;
-  }
-  addDemoPodFile("COMMON.POD", "data\\" + boss.name + ".SKB", bytes);
-  if (!tools::buildBfm(tools::makeCreatureModel(boss, (boss.name + ".skl").c_str(), "CRATELID.TIF"), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: %s: %s\n", boss.name.c_str(), error.c_str());
-    return false;
-  }
-  addDemoPodFile("W32MODEL.POD", "models\\" + boss.name + ".BFM", bytes);
+  if (!addDemoCreatureModel(boss, tools::makeParasiteBossSkeleton(boss), "CRATELID.TIF")) return false;
   // The lightning shot shares the roach boss's model: a small block its glow hides.
   if (!findDemoPodFile("W32MODEL.POD", "models\\roach_bullet.SMB") &&
       !addDemoModel("roach_bullet.SMB", tools::makeBoxModel(0.6f, 0.6f, 1.0f, "GUNMETAL.TIF")))

@@ -21,18 +21,7 @@ constexpr int kRate = 22050;
 
 bool addDemoBossPiranha() {
   const tools::SDemoCreature boss = tools::demoPiranhaBoss();
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!tools::buildSkb(tools::makePiranhaBossSkeleton(boss), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: %s: %s\n", boss.name.c_str(), error.c_str());
-    return false;
-  }
-  addDemoPodFile("COMMON.POD", "data\\" + boss.name + ".SKB", bytes);
-  if (!tools::buildBfm(tools::makeCreatureModel(boss, (boss.name + ".skl").c_str(), "CRATEPLANK.TIF"), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: %s: %s\n", boss.name.c_str(), error.c_str());
-    return false;
-  }
-  addDemoPodFile("W32MODEL.POD", "models\\" + boss.name + ".BFM", bytes);
+  if (!addDemoCreatureModel(boss, tools::makePiranhaBossSkeleton(boss), "CRATEPLANK.TIF")) return false;
   // The ball: a small dark block inside its burning glow.
   if (!addDemoModel("SPIKED_BALL.SMB", tools::makeBoxModel(0.8f, 0.8f, 0.8f, "GUNMETAL.TIF"))) return false;
   // The fire worm: a tight orange stream along the effect's direction, a ball of flame without one.

@@ -17,18 +17,7 @@ constexpr int kRate = 22050;
 
 bool addDemoBossRoach() {
   const tools::SDemoCreature c = tools::demoRoachBoss();
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!tools::buildSkb(tools::makeCreatureSkeleton(c), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: %s: %s\n", c.name.c_str(), error.c_str());
-    return false;
-  }
-  addDemoPodFile("COMMON.POD", "data\\" + c.name + ".SKB", bytes);
-  if (!tools::buildBfm(tools::makeCreatureModel(c, (c.name + ".skl").c_str(), "GUNMETAL.TIF"), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: %s: %s\n", c.name.c_str(), error.c_str());
-    return false;
-  }
-  addDemoPodFile("W32MODEL.POD", "models\\" + c.name + ".BFM", bytes);
+  if (!addDemoCreatureModel(c, tools::makeCreatureSkeleton(c), "GUNMETAL.TIF")) return false;
   // The shot: a small block the sphere's glow hides.
   if (!addDemoModel("roach_bullet.SMB", tools::makeBoxModel(0.6f, 0.6f, 1.0f, "GUNMETAL.TIF"))) return false;
 

@@ -15,18 +15,7 @@ constexpr int kRate = 22050;
 
 bool addDemoBossSpider() {
   const tools::SDemoCreature boss = tools::demoSpiderBoss();
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!tools::buildSkb(tools::makeSpiderBossSkeleton(boss), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: %s: %s\n", boss.name.c_str(), error.c_str());
-    return false;
-  }
-  addDemoPodFile("COMMON.POD", "data\\" + boss.name + ".SKB", bytes);
-  if (!tools::buildBfm(tools::makeCreatureModel(boss, (boss.name + ".skl").c_str(), "GUNMETAL.TIF"), &bytes, &error)) {
-    fprintf(stderr, "mkdemo: %s: %s\n", boss.name.c_str(), error.c_str());
-    return false;
-  }
-  addDemoPodFile("W32MODEL.POD", "models\\" + boss.name + ".BFM", bytes);
+  if (!addDemoCreatureModel(boss, tools::makeSpiderBossSkeleton(boss), "GUNMETAL.TIF")) return false;
   // The web: a narrow, fast white stream along the effect's direction.
   SSprayShape web;
   web.direction = "0 0 1";

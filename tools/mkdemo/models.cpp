@@ -82,3 +82,19 @@ bool addDemoModels() {
   addDemoPodFile("W32SET.POD", "models\\DEMO.BST", bytes);
   return addDemoModel("DEMOSKY.SMB", tools::makeDemoSkyModel()) && addDemoHero();
 }
+
+bool addDemoCreatureModel(const tools::SDemoCreature& creature, const tools::SSkbSkeleton& skeleton, const char* texture) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!tools::buildSkb(skeleton, &bytes, &error)) {
+    fprintf(stderr, "mkdemo: %s: %s\n", creature.name.c_str(), error.c_str());
+    return false;
+  }
+  addDemoPodFile("COMMON.POD", "data\\" + creature.name + ".SKB", bytes);
+  if (!tools::buildBfm(tools::makeCreatureModel(creature, (creature.name + ".skl").c_str(), texture), &bytes, &error)) {
+    fprintf(stderr, "mkdemo: %s: %s\n", creature.name.c_str(), error.c_str());
+    return false;
+  }
+  addDemoPodFile("W32MODEL.POD", "models\\" + creature.name + ".BFM", bytes);
+  return true;
+}
