@@ -81,14 +81,7 @@ void CBeastBoss::updateGoal() {
 
 void CBeastBoss::approachVictim() {
   using namespace beastbossattacks;
-  clearAiControls();
-  takeVictimSnapshot();
-  if (frozenWithoutScript()) {
-    snapVictim = nullptr;
-    snapStatus = kVictimNone;
-    setDestination(position);
-    setGoal(kGoalRelaxed);
-  }
+  takeAttackSnapshot();
   if ((goal == kGoalChase || goal == kGoalAttack) && snapVictim && snapStatus == kVictimFound) {
     float& attackTimer = aiTimers[kAttackTimer];
     if (attackTimer > 0) {

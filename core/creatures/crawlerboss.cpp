@@ -275,14 +275,7 @@ void CCrawlerBoss::updateGoal() {
 // into the facing cone; otherwise a victim in the cone draws a throw.
 void CCrawlerBoss::chooseAttack() {
   using namespace crawlerboss;
-  clearAiControls();
-  takeVictimSnapshot();
-  if (frozenWithoutScript()) {
-    snapVictim = nullptr;
-    snapStatus = kVictimNone;
-    setDestination(position);
-    setGoal(kGoalRelaxed);
-  }
+  takeAttackSnapshot();
   const CVector& corner = rockCorners[cornerIndex];
   if ((goal == kGoalChase || goal == kGoalAttack) && snapVictim && snapStatus == kVictimFound) {
     if (rocksArmed && isFacingPoint(corner, kFacingDegrees)) {

@@ -186,6 +186,9 @@ class CCreature : public CCharacter {
   // Shared pieces of the steps.
   void clearAiControls();
   void takeVictimSnapshot();
+  // A creature's attack step begins so: its controls cleared and the victim snapshot taken; frozen
+  // without a script, it has no victim and stands relaxed where it is.
+  void takeAttackSnapshot();
   bool frozenWithoutScript() const;
   // The victim upkeep of the goal machine's first step.
   void refreshVictim();

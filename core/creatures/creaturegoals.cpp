@@ -277,6 +277,16 @@ void CCreature::takeVictimSnapshot() {
   snapStatus = victimStatus;
 }
 
+void CCreature::takeAttackSnapshot() {
+  clearAiControls();
+  takeVictimSnapshot();
+  if (!frozenWithoutScript()) return;
+  snapVictim = nullptr;
+  snapStatus = kVictimNone;
+  setDestination(position);
+  setGoal(kGoalRelaxed);
+}
+
 void CCreature::turnToSnapshot() {
   if (!snapVictim) return;
   turnTowards(snapVictim->position);

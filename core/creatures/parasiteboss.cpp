@@ -285,14 +285,7 @@ void CParasiteBoss::updateGoal() {
 // lightning.
 void CParasiteBoss::approachVictim() {
   using namespace parasiteboss;
-  clearAiControls();
-  takeVictimSnapshot();
-  if (frozenWithoutScript()) {
-    snapVictim = nullptr;
-    snapStatus = kVictimNone;
-    setDestination(position);
-    setGoal(kGoalRelaxed);
-  }
+  takeAttackSnapshot();
   if ((goal != kGoalChase && goal != kGoalAttack) || !snapVictim) return;
   if (snapStatus != kVictimFound) {
     playSoundSetSound(kSoundAmbient);

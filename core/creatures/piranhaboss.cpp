@@ -274,14 +274,7 @@ void CPiranhaBoss::updateGoal() {
 // interval grows while both companions live.
 void CPiranhaBoss::approachVictim() {
   using namespace piranhaboss;
-  clearCharacterControls(&controls);
-  takeVictimSnapshot();
-  if (frozenWithoutScript()) {
-    snapVictim = nullptr;
-    snapStatus = kVictimNone;
-    setDestination(position);
-    setGoal(kGoalRelaxed);
-  }
+  takeAttackSnapshot();
   if (goal == kGoalRelaxed) return;
   float& attackTimer = aiTimers[kAttackTimer];
   if ((goal == kGoalChase || goal == kGoalAttack) && snapVictim && snapStatus == kVictimFound && attackTimer <= 0) {

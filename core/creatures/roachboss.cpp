@@ -282,14 +282,7 @@ void CRoachBoss::chooseDestination() {
 
 void CRoachBoss::approachVictim() {
   using namespace roachboss;
-  clearAiControls();
-  takeVictimSnapshot();
-  if (frozenWithoutScript()) {
-    snapVictim = nullptr;
-    snapStatus = kVictimNone;
-    setDestination(position);
-    setGoal(kGoalRelaxed);
-  }
+  takeAttackSnapshot();
   if (goal != kGoalAttack || !snapVictim || snapStatus != kVictimFound) return;
   if (hurtCooldown() > 0) {
     setRequest(&controls, kShieldRequest);

@@ -220,14 +220,7 @@ void CSpiderBoss::updateGoal() {
 // throw; the boss turns toward its victim whatever it chose.
 void CSpiderBoss::approachVictim() {
   using namespace spiderboss;
-  clearAiControls();
-  takeVictimSnapshot();
-  if (frozenWithoutScript()) {
-    snapVictim = nullptr;
-    snapStatus = kVictimNone;
-    setDestination(position);
-    setGoal(kGoalRelaxed);
-  }
+  takeAttackSnapshot();
   if (goal == kGoalRelaxed) return;
   if ((goal == kGoalChase || goal == kGoalAttack) && snapVictim && snapStatus == kVictimFound) {
     float& attackTimer = aiTimers[kAttackTimer];
