@@ -12,7 +12,7 @@
 #include "core/state/actortype.h"
 #include "core/state/dfont.h"
 #include "core/state/game.h"
-#include "engine/base/stub.h"
+#include "core/weapons/powerup.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/texture.h"
@@ -28,11 +28,8 @@ constexpr float kIconPicture = 256.0f;
 
 float screenScale() { return float(gGame.gamePIXX) * 0.0015625f; }
 
-// The icon of a powerup notice's source; none until the pickups carry one.
-STextureRef* powerupIcon(COrvexActor*) {
-  traceStub("CPowerup icon texture");
-  return nullptr;
-}
+// The picture a powerup shows for its kind, on its model and beside its notice.
+const STextureRef& powerupIcon(COrvexActor* powerup) { return static_cast<CPowerup*>(powerup)->icon; }
 
 // Everything the icon picture shows.
 struct SIconKey {
@@ -154,8 +151,8 @@ void CHUDMessageList::drawPowerupStack() {
     CMini3D::setAlpha(savedAlpha);
     COrvexActor* source = castActor(powerupSource[i], powerupHash);
     if (!source) return;  // the older notices wait for a frame whose newer ones all are powerups
-    if (STextureRef* icon = hudmessagedraw::powerupIcon(source))
-      hudmessagedraw::drawIcon(iconX, line + float(gTitleFont->charHeight('j')) * 0.5f, *icon, m.colour, iconAlpha);
+    hudmessagedraw::drawIcon(iconX, line + float(gTitleFont->charHeight('j')) * 0.5f,
+                             hudmessagedraw::powerupIcon(source), m.colour, iconAlpha);
     gTitleFont->scale = 1.0f;
     line += 45.0f;
   }

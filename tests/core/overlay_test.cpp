@@ -3,6 +3,7 @@
 // the white-out quad, the start-up weapon table and the textures cached in order.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/weapons/gun.h"
+#include "core/weapons/powerup.h"
 #include "core/state/dfont.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
@@ -245,6 +247,41 @@ TEST_F(OverlayMessages, StackEndsAtANoticeWhoseSourceIsNoPowerup) {
   gHUDMessages->draw();
   EXPECT_EQ(pictures(), 0);  // no icon for a source that is no powerup
   EXPECT_FLOAT_EQ(font_.scale, 0.5f);  // stopped after the newest text, before the scale goes back
+  gHUDMessages->clear();
+}
+
+// Each notice shows its own powerup's icon, composed in the render texture (a black fill, the
+// picture, the mask taken away) and laid on its dark backing, the newest notice first; a weapon kind shows the ammunition icon its row names.
+TEST_F(OverlayMessages, NoticesShowTheirPowerupsOwnIcons) {
+  static std::map<int, std::string> names;
+  static std::string bound;
+  names.clear();
+  bound.clear();
+  gRenderApi.APIDLLcreateTexture = [](const STextureEntry* entry, int) {
+    const int handle = int(names.size()) + 1;
+    names[handle] = entry->name;
+    return handle;
+  };
+  gRenderApi.APIDLLbeginRenderTexture = [](int target) { return bound += "rt" + std::to_string(target) + " ", 1; };
+  gRenderApi.APIDLLsetTexture = [](int handle, int stage) {
+    if (stage == 0 && names.count(handle)) bound += names[handle] + " ";
+    return 1;
+  };
+  CPowerup health, key, ammo;
+  const std::pair<CPowerup*, int32_t> made[] = {{&health, kPowerupHealth}, {&key, kPowerupKeyRed},
+                                                {&ammo, kPowerupWeaponShotgun}};
+  for (const auto& [powerup, kind] : made) {
+    powerup->kind = kind;
+    const std::string icon = powerupKindInfo(kind).icon;
+    snprintf(powerup->icon.name, sizeof powerup->icon.name, "%s", icon.c_str());
+    drawfixture::writeSolidTexture(icon.substr(0, icon.rfind('.')).c_str(), 0xFFFFFFFFu);
+    COverlay::addPowerupMessage(gHUDMessages, 1, powerupKindInfo(kind).message, powerup);
+  }
+  gHUDMessages->draw();
+  EXPECT_EQ(bound,
+            "rt1 powerup_ammo_machinegun.tif powerup_ammo_machinegun.tif powerupMask.tif powerupAlpha.tif "
+            "rt1 powerup_key_red.tif powerup_key_red.tif powerupMask.tif powerupAlpha.tif "
+            "rt1 powerup_health.tif powerup_health.tif powerupMask.tif powerupAlpha.tif ");
   gHUDMessages->clear();
 }
 

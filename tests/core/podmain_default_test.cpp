@@ -8,6 +8,7 @@
 
 #include "core/hud/hud2d.h"
 #include "core/startup/podmain.h"
+#include "core/weapons/powerup.h"
 #include "engine/base/dosio.h"
 #include "engine/render/texture.h"
 #include "podfixture.h"
@@ -91,15 +92,18 @@ TEST_F(DefaultPods, AnyOtherMissingPodIsFatal) {
   EXPECT_DEATH(gPod.mountDefaultPodFiles(), "Can't mount W32SET.POD: File not found");
 }
 
-// The HUD's effect pictures are loaded by name when drawn, and a missing one is fatal: the demo's
-// art holds each of them.
-TEST_F(DefaultPods, TheDemoArtHoldsTheHudEffectPictures) {
+// The HUD's effect pictures and the powerups' icons (on the pickup and beside its notice) are
+// loaded by name when drawn or set up, and a missing one is fatal: the demo's art holds each of
+// them, for every powerup kind and the kinds outside the table.
+TEST_F(DefaultPods, TheDemoArtHoldsTheHudEffectPicturesAndPowerupIcons) {
   ASSERT_EQ(testutil::run(dir_.path(), std::string(MKDEMO_EXE) + " .").exitCode, 0);
   testing::internal::CaptureStdout();
   gPod.mountDefaultPodFiles();
   testing::internal::GetCapturedStdout();
-  for (const STextureRef& texture : gHudEffectTextures) {
-    std::string name = texture.name;
+  std::vector<std::string> pictures;
+  for (const STextureRef& texture : gHudEffectTextures) pictures.push_back(texture.name);
+  for (int32_t kind = -1; kind <= kPowerupKinds; kind++) pictures.push_back(powerupKindInfo(kind).icon);
+  for (std::string name : pictures) {
     name = "art\\" + name.substr(0, name.rfind('.')) + ".tex";
     SFileInfo info = {};
     snprintf(info.name, sizeof info.name, "%s", name.c_str());

@@ -269,7 +269,7 @@ struct SGameOnXvfb {
   uint32_t centre = 0;
 
   // False (with a reason in `skip`) when the tools are missing.
-  bool start(std::string* skip) {
+  bool start(std::string* skip, const std::vector<std::string>& extraEnv = {}) {
     std::string xvfb = findProgram("Xvfb");
     xwd = findProgram("xwd");
     if (xvfb.empty() || xwd.empty()) {
@@ -283,10 +283,10 @@ struct SGameOnXvfb {
     std::ofstream(dir / "system/quelmar.ini") << "[Graphics]\r\nshowVideoOptionsAtStartup=0\r\n";
     // The system's D-Bus library keeps a buffer to the end that the leak checker would report.
     std::ofstream(dir / "lsan.txt") << "leak:libdbus-1.so\n";
-    game = std::make_unique<CChild>(spawn(
-        {dir / "quelmar"}, dir.path(),
-        {"DISPLAY=" + displayName, "QUELMAR_HEADLESS=0", "LSAN_OPTIONS=suppressions=" + (dir / "lsan.txt")},
-        dir / "out.txt"));
+    std::vector<std::string> env = {"DISPLAY=" + displayName, "QUELMAR_HEADLESS=0",
+                                    "LSAN_OPTIONS=suppressions=" + (dir / "lsan.txt")};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    game = std::make_unique<CChild>(spawn({dir / "quelmar"}, dir.path(), env, dir / "out.txt"));
     return true;
   }
 
@@ -408,6 +408,38 @@ TEST(WindowOnXvfb, TheMenusLeadIntoTheLevel) {
   EXPECT_TRUE(ended) << out;
   EXPECT_EQ(run.game->exitCode(), 0) << out;
   EXPECT_NE(out.find("} CGame::gameLoop()"), std::string::npos) << out;
+}
+
+// The program as scripts/play starts it in a window, the demo's recording named for the hero's run:
+// the intro's movies, then the title; Enter opens the file options, and the close box, asked
+// there, ends the program with 0 through its normal shut-down.
+TEST(WindowOnXvfb, PlayInAWindowOpensTheFileOptionsAndClosesFromThem) {
+  SGameOnXvfb run;
+  std::string skip;
+  if (!run.start(&skip, {"QUELMAR_VCR_PLAY=demo_run.vcr"})) GTEST_SKIP() << skip;
+  CX11Client x(run.displayName);
+  if (!x.canPressKeys()) GTEST_SKIP() << "libX11 or libXtst cannot be loaded";
+  ASSERT_TRUE(run.waitForFrame()) << run.output();
+  for (const char* movie : {"video\\LOGO", "video\\HALCYRON", "video\\INTRO"})
+    EXPECT_NE(run.output().find("playVideo - '" + std::string(movie) + ".mpg': "), std::string::npos) << movie;
+  ::Window window = x.findWindow("Quelmar");
+  ASSERT_NE(window, 0u) << run.output();
+  x.focus(window);
+  std::this_thread::sleep_for(300ms);
+  // The title takes no keys while its frame slides in: a press that was missed is made again.
+  bool open = false;
+  for (int i = 0; i < 60 && !open && !run.game->wait(0ms); i++) {
+    x.pressKey(XK_Return);
+    open = run.waitForOutput("MENU: 1 -> 3\n", 5);
+  }
+  ASSERT_TRUE(open) << run.output();
+  x.closeBox(window);
+  bool ended = run.game->wait(60000ms);  // a loaded machine may take long over the sanitizer's exit checks
+  std::string out = run.output();
+  EXPECT_TRUE(ended) << out;
+  EXPECT_EQ(run.game->exitCode(), 0) << out;
+  EXPECT_EQ(out.find("Entering game loop..."), std::string::npos) << out;  // it closed in the menus
+  EXPECT_NE(out.find("Writing .INI file"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -101,11 +101,17 @@ void addPickupAssets() {
     const uint32_t c = colour;
     addDemoPatternTexture(name, 16, [c](int, int y) { return y < 8 ? c : (c & 0xFF000000u) | ((c >> 1) & 0x7F7F7Fu); });
   }
-  const std::pair<const char*, uint32_t> icons[] = {{"powerup_power.tex", 0xFFFF9020u},
-                                                    {"powerup_health.tex", 0xFF30FF60u},
-                                                    {"powerup_key_red.tex", 0xFFFF2020u},
-                                                    {"powerup_ammo_machinegun.tex", 0xFFFFD040u},
-                                                    {"temp_rays.tex", 0x80FFFFFFu}};
+  // Every powerup kind's icon (a Power powerup may turn into another kind as it is set up), and the
+  // rays' streak.
+  const std::pair<const char*, uint32_t> icons[] = {
+      {"powerup_power.tex", 0xFFFF9020u},     {"powerup_rate.tex", 0xFFFFB060u},
+      {"powerup_guide.tex", 0xFFE0A0FFu},     {"powerup_health.tex", 0xFF30FF60u},
+      {"powerup_max_health.tex", 0xFF20C0A0u}, {"powerup_absorb.tex", 0xFF40A0FFu},
+      {"powerup_bounce.tex", 0xFF80FFFFu},    {"powerup_counter.tex", 0xFFFF60C0u},
+      {"powerup_stealth.tex", 0xFF606080u},   {"powerup_speed.tex", 0xFFFFFF40u},
+      {"powerup_visor.tex", 0xFFA0FF40u},     {"powerup_key_red.tex", 0xFFFF2020u},
+      {"powerup_key_blue.tex", 0xFF2040FFu},  {"powerup_key_green.tex", 0xFF20FF20u},
+      {"powerup_ammo_machinegun.tex", 0xFFFFD040u}, {"temp_rays.tex", 0x80FFFFFFu}};
   for (const auto& [name, colour] : icons) {
     const uint32_t c = colour;
     addDemoPatternTexture(name, 16, [c](int x, int y) { return (x / 4 + y / 4) % 2 ? c : 0xFFFFFFFFu; });
