@@ -25,7 +25,7 @@ TEST(CampaignRun, LastMissionPicksUpSavesFightsStopsTheCountdownAndRollsTheCredi
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
   auto r = testutil::run(dir.path(), "./quelmar",
-                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=6000 QUELMAR_INPUT_SCRIPT=demo_input.txt "
+                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 QUELMAR_INPUT_SCRIPT=demo_input.txt "
                          "QUELMAR_VCR_PLAY=demo_run.vcr QUELMAR_EVENT_LOG=events.txt");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string events = testutil::readText(dir / "events.txt");

@@ -1,19 +1,14 @@
 #include "tools/mkdemo/bossmission.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "tools/lib/blocktext.h"
-#include "tools/lib/characterwriter.h"
-#include "tools/lib/mapinfwriter.h"
 #include "tools/lib/missionwriter.h"
-#include "tools/lib/pkgwriter.h"
 #include "tools/mkdemo/bossroom.h"
 #include "tools/mkdemo/missionblocks.h"
 #include "tools/mkdemo/missionscript.h"
 #include "tools/mkdemo/pods.h"
-#include "tools/mkdemo/textures.h"
 
 namespace bossmission {
 

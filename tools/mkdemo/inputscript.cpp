@@ -25,7 +25,9 @@ namespace demoinput {
 // Then the level's end: its score tally, shot, hurried through its four stages and continued; no
 // save; "Exit to Menu" ends the level, and the front end shows the main menu over the title
 // again. Its "Next Mission" now names the second area's mission, the bosses' hall, which plays
-// by its own recording and is shot twice in the fight; its end goes as the first's. Last, in the
+// by its own recording and is shot twice in the fight; its end goes as the first's. Then the third
+// area's, the cargo bay, the campaign's last, by its own recording; after its end the credits it
+// queued roll and the main menu comes back. Last, in the
 // main menu, Esc warns, Yes goes back to the title and Esc on the title ends the program.
 constexpr const char* kScript =
     "# The menus: the title, New Game, Yes, the main menu's Credits (down three times, Enter), which\n"
