@@ -1,18 +1,14 @@
 #include "tools/mkdemo/bossmission.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "tools/lib/blocktext.h"
-#include "tools/lib/characterwriter.h"
-#include "tools/lib/mapinfwriter.h"
 #include "tools/lib/missionwriter.h"
-#include "tools/lib/pkgwriter.h"
 #include "tools/mkdemo/bossroom.h"
+#include "tools/mkdemo/missionblocks.h"
 #include "tools/mkdemo/missionscript.h"
 #include "tools/mkdemo/pods.h"
-#include "tools/mkdemo/textures.h"
 
 namespace bossmission {
 
@@ -20,29 +16,8 @@ namespace bossmission {
 // within its reach of him. He can take far more than they deal in the level's time.
 constexpr float kHeroHitPoints = 100000;
 
-// Where a boss stands on the hall's floor.
-struct SSpot {
-  float x, z;
-};
-
-// The block's lines after the model's name that the class's layout adds.
-using ExtraLines = std::string (*)();
-
-struct SBoss {
-  const char* className;
-  int version;  // the class's layout in the mission's table
-  const char* name;
-  const char* model;
-  SSpot spot;
-  float heading;
-  float hitPoints;
-  ExtraLines extra;  // nullptr: none
-};
-
-std::string motionState() { return "\t{ // motion state\n\t\t0,0 // current motion number, curFrameNumber\n\t}\n"; }
-
-// Its leap stops 12 above the floor.
-std::string beastLines() { return motionState() + tools::blockLine("12", "ceilingYPos"); }
+// The beast boss's leap stops 12 above the floor.
+std::string beastLines() { return bossMotionState() + tools::blockLine("12", "ceilingYPos"); }
 
 // The rocks fall from 14 above the hero's spot.
 std::string crawlerLines() {
@@ -50,15 +25,7 @@ std::string crawlerLines() {
          tools::blockLine("3,14,2", "rockList[2].startPos");
 }
 
-// No guardians to bring back at its death.
-std::string dogLines() {
-  return tools::actorPointerLine("", "guardian #1") + tools::actorPointerLine("", "guardian #2");
-}
-
 constexpr float kPi = 3.14159265f;
-
-// The heading that turns a boss at the spot toward the hall's middle (heading 0 faces +z).
-float facingMiddle(SSpot s) { return std::atan2(-s.x, -s.z); }
 
 // The ring, each boss within its reach of the hero. Most face him; the dog boss faces -z, its
 // charge ending 7 beyond him along z; the roach boss faces -z with its waypoints 7 and 14 behind
@@ -70,9 +37,9 @@ const SBoss kBosses[] = {
     {"CSwarmBoss", 1, "swarmBoss01", "BOSS_SWARM.dfm", {-10, 10}, facingMiddle({-10, 10}), 1000, nullptr},
     {"CSpiderBoss", 1, "spiderBoss01", "BOSS_SPIDER.dfm", {-5, 22}, facingMiddle({-5, 22}), 600, nullptr},
     {"CBeastBoss", 2, "beastBoss01", "BOSS_BEAST_MUTANT.dfm", {17, 8}, facingMiddle({17, 8}), 1200, beastLines},
-    {"CDogBoss", 3, "dogBoss01", "BOSS_DOG.dfm", {4, 26}, kPi, 500, dogLines},
+    {"CDogBoss", 3, "dogBoss01", "BOSS_DOG.dfm", {4, 26}, kPi, 500, dogBossLines},
     {"CRoachBoss", 1, "roachBoss01", "BOSS_ROACH.dfm", {12, 18}, kPi, 600, nullptr},
-    {"CCrabBoss", 2, "queen01", "boss_queen.dfm", {-7, -4}, facingMiddle({-7, -4}), 600, motionState},
+    {"CCrabBoss", 2, "queen01", "boss_queen.dfm", {-7, -4}, facingMiddle({-7, -4}), 600, bossMotionState},
     {"CCrawlerBoss", 2, "crawlerBoss01", "BOSS_CRAWLER.dfm", {18, -8}, facingMiddle({18, -8}), 900, crawlerLines},
     {"CParasiteBoss", 1, "ParasiteBoss0", "BOSS_PARASITE.dfm", {-24, 18}, facingMiddle({-24, 18}), 675, nullptr},
     {"CPiranhaBoss", 1, "piranhaBoss01", "BOSS_PIRANHA.dfm", {20, 26}, facingMiddle({20, 26}), 200, nullptr},
@@ -80,59 +47,12 @@ const SBoss kBosses[] = {
     {"CPiranhaBoss", 1, "piranhaBoss03", "BOSS_PIRANHA.dfm", {28, 32}, facingMiddle({28, 32}), 200, nullptr},
 };
 
-std::string bossBlock(const SBoss& b) {
-  tools::SCharacterBlock c;
-  c.className = b.className;
-  c.name = b.name;
-  c.x = b.spot.x, c.z = b.spot.z;
-  c.hitPoints = c.maxHitPoints = b.hitPoints;
-  c.spawnType = 0;  // not to be reused by a spawn
-  std::string out = tools::buildCharacterBlock(c);
-  const std::string closing = "} " + c.className;
-  out.erase(out.rfind(closing));
-  out += tools::blockLine(tools::blockQuoted(b.model), "modelName");
-  if (b.extra) out += b.extra();
-  out += closing + " " + tools::blockQuoted(c.name) + "\n";
-  const std::string level = tools::blockLine("0,0,0", "orient");
-  out.replace(out.find(level), level.size(), tools::blockLine("0,0," + tools::blockNumber(b.heading), "orient"));
-  return out;
-}
-
-// The demo hero with his hit points raised.
-std::string heroBlock() {
-  tools::SCharacterBlock c;
-  c.className = "CMainCharacter";
-  c.name = "hero";
-  c.hero = true;
-  c.hitPoints = c.maxHitPoints = kHeroHitPoints;
-  std::string out = tools::buildCharacterBlock(c);
-  out.erase(out.rfind("} CMainCharacter"));
-  out += tools::blockLine(tools::blockQuoted("HERO"), "modelName");
-  out += "\t{ // motion state\n\t\t\"idle\",0 // current motion name, curFrameNumber\n\t}\n";
-  out += "} CMainCharacter \"hero\"\n";
-  return out;
-}
-
 // What the level asks for by the mission's root name: its map (the hall's 80 units, plain halves),
 // its loading picture and its package, which holds nothing of its own.
 bool addLevelFiles() {
-  const std::string root = kBossMissionRoot;
-  tools::SMapInf map;
-  map.worldXMax = 80;
-  map.worldYMax = 80;
-  map.legoX = 8;
-  map.legoY = 8;
-  const std::string text = tools::buildMapInf(map);
-  addDemoPodFile("COMMON.POD", "data\\" + root + "_map.inf", std::vector<uint8_t>(text.begin(), text.end()));
   const auto floor = [](int x, int y) { return (x % 8 == 0 || y % 8 == 0) ? 0xFF203040u : 0xFFA0D0F0u; };
-  for (const char* half : {"_map_left.tex", "_map_right.tex"})
-    if (!addDemoPatternTexture((root + half).c_str(), 32, floor)) return false;
   const auto dusk = [](int x, int y) { return 0xFF000000u | uint32_t((x + y) / 4) * 0x010100u | 0x40u; };
-  if (!addDemoPatternTexture(("loadscreen_" + root + ".tex").c_str(), 256, dusk)) return false;
-  tools::PackageBuilder package;
-  package.end();
-  addDemoPodFile("W32SET.POD", "package\\W32_" + root + ".pkg", package.bytes());
-  return true;
+  return addHallLevelFiles(kBossMissionRoot, 80, floor, dusk);
 }
 
 }  // namespace bossmission
@@ -145,13 +65,13 @@ bool addDemoBossMission() {
   mission.rootName = kBossMissionRoot;
   mission.setName = kBossRoomSetName;
   mission.classes = {{"COrvexActor", 14}, {"CCharacter", 19}, {"CMainCharacter", 2}};
-  mission.actors.push_back({"CMainCharacter", "hero", heroBlock()});
+  mission.actors.push_back({"CMainCharacter", "hero", buildHallHeroBlock(kHeroHitPoints)});
   mission.hero = "hero";
   for (const SBoss& b : kBosses) {
     bool listed = false;
     for (const tools::SMissionClass& c : mission.classes) listed = listed || c.name == b.className;
     if (!listed) mission.classes.push_back({b.className, b.version});
-    mission.actors.push_back({b.className, b.name, bossBlock(b)});
+    mission.actors.push_back({b.className, b.name, buildBossBlock(b)});
   }
   const std::string text = tools::buildMissionText(mission);
   addDemoPodFile("W32SET.POD", "world\\02_science_port.msn", std::vector<uint8_t>(text.begin(), text.end()));

@@ -52,6 +52,19 @@ struct SKeyChange {
 // The boss mission's recording: frames it lasts, past the mission's 36 s.
 constexpr int kBossFrames = 1200;
 
+// The cargo bay's route in the input script's words: Move Right (D) held for a dash, a pause
+// at each pickup while its notice shows, then Weapon Attack (the left mouse button) held.
+constexpr const char* kCargoRoute =
+    "level\n"
+    "hold 32\nwait 7\nrelease 32\nwait 35\n"
+    "hold 32\nwait 7\nrelease 32\nwait 35\n"
+    "hold 32\nwait 7\nrelease 32\nwait 35\n"
+    "hold 32\nwait 7\nrelease 32\nwait 35\n"
+    "hold 32\nwait 7\nrelease 32\nwait 35\n"
+    "hold 512\nwait 300\nrelease 512\n";
+// Frames it lasts, past the mission's end.
+constexpr int kCargoFrames = 900;
+
 }  // namespace demorecording
 
 bool recordInputScript(const std::string& script, int frames, std::vector<tools::SVcrStep>* out, std::string* error) {
@@ -128,5 +141,17 @@ bool addBossRecording() {
   std::vector<tools::SVcrStep> steps{{kFirstStep, 0, 0, 0, 0, 0}};
   steps.insert(steps.end(), kBossFrames + 1, tools::SVcrStep{kStep, 0, 0, 0, 0, 0});
   addDemoPodFile("COMMON.POD", "data\\boss_run.vcr", tools::buildVcr(steps));
+  return true;
+}
+
+bool addCargoRecording() {
+  using namespace demorecording;
+  std::vector<tools::SVcrStep> steps;
+  std::string error;
+  if (!recordInputScript(kCargoRoute, kCargoFrames, &steps, &error)) {
+    fprintf(stderr, "mkdemo: cargo_run.vcr: %s\n", error.c_str());
+    return false;
+  }
+  addDemoPodFile("COMMON.POD", "data\\cargo_run.vcr", tools::buildVcr(steps));
   return true;
 }

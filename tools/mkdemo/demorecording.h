@@ -21,3 +21,7 @@ bool addDemoRecording();
 // Adds data\boss_run.vcr, the boss mission's: the hero stands where he starts while the bosses
 // attack him, to the end of the level. Always true.
 bool addBossRecording();
+// Adds data\cargo_run.vcr, the cargo bay's: the hero runs east along the bay in five short
+// dashes, one to each pickup, then stands firing at the boss to the end of the level. False
+// after printing why on failure.
+bool addCargoRecording();

@@ -25,7 +25,9 @@ namespace demoinput {
 // Then the level's end: its score tally, shot, hurried through its four stages and continued; no
 // save; "Exit to Menu" ends the level, and the front end shows the main menu over the title
 // again. Its "Next Mission" now names the second area's mission, the bosses' hall, which plays
-// by its own recording and is shot twice in the fight; its end goes as the first's. Last, in the
+// by its own recording and is shot twice in the fight; its end goes as the first's. Then the third
+// area's, the cargo bay, the campaign's last, by its own recording; after its end the credits it
+// queued roll and the main menu comes back. Last, in the
 // main menu, Esc warns, Yes goes back to the title and Esc on the title ends the program.
 constexpr const char* kScript =
     "# The menus: the title, New Game, Yes, the main menu's Credits (down three times, Enter), which\n"
@@ -225,6 +227,46 @@ constexpr const char* kScript =
     "menu 64\n"
     "wait 45\n"
     "80\n"
+    "28\n"
+    "# The main menu's Next Mission now names the third area's mission, the cargo bay, the last;\n"
+    "# Start Mission plays it by its own recording. Its first frames with the HUD are shot (cargo),\n"
+    "# and again while the dog boss's bar and the countdown show (cargoboss). Its end: the score\n"
+    "# tally, shot (cargoscore), hurried on by Enter until the save prompt opens; No to the save,\n"
+    "# Exit to Menu; the credits the mission queued roll, shot, until Enter ends them, and the\n"
+    "# front end opens the main menu.\n"
+    "menu 52\n"
+    "wait 45\n"
+    "28\n"
+    "menu 56\n"
+    "wait 45\n"
+    "28\n"
+    "level\n"
+    "wait 20\n"
+    "shot cargo\n"
+    "wait 280\n"
+    "shot cargoboss\n"
+    "menu 63\n"
+    "wait 45\n"
+    "shot cargoscore\n"
+    "28\n"
+    "wait 10\n"
+    "28\n"
+    "wait 10\n"
+    "28\n"
+    "wait 10\n"
+    "28\n"
+    "wait 10\n"
+    "28\n"
+    "menu 15\n"
+    "wait 45\n"
+    "80\n"
+    "28\n"
+    "menu 64\n"
+    "wait 45\n"
+    "80\n"
+    "28\n"
+    "wait 90\n"
+    "shot cargocredits\n"
     "28\n"
     "# Back in the front end: the main menu over the title; Esc warns, Yes (down, Enter) goes back\n"
     "# to the title, Esc.\n"

@@ -14,6 +14,7 @@
 #include "tools/mkdemo/bossroach.h"
 #include "tools/mkdemo/bossspider.h"
 #include "tools/mkdemo/bossswarm.h"
+#include "tools/mkdemo/cargomission.h"
 #include "tools/mkdemo/credits.h"
 #include "tools/mkdemo/demomap.h"
 #include "tools/mkdemo/demorecording.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
       !addDemoHudPictures() || !addDemoHeroFx() ||
       !addBossBeastDemoData() || !addDemoCrabBoss() || !addDemoCrawlerBoss() || !addDemoBossDog() || !addDemoBossSpider() ||
       !addDemoBossRoach() || !addDemoBossSwarm() || !addDemoBossPiranha() || !addDemoBossParasite() || !addDemoBossMission() || !addBossRecording() ||
+      !addDemoCargoMission() || !addCargoRecording() ||
       !writeDemoPods(root) || !writeDemoInputScript(root) ||
       !writeDemoMovies(root)) {
     fprintf(stderr, "mkdemo: cannot create the demo tree in %s\n", root.c_str());

@@ -78,6 +78,33 @@ constexpr const char* kBossSource =
     "waitFor(!bossTimer)\n"
     "end\n";
 
+// The cargo bay's: the hero's recording plays from the start and the self-destruct counts down
+// (from 90 s) as the map marks the objectives. Once he has run past the pickups to the key card
+// the checkpoint saves; the dog boss's bar comes in as it comes at him, and when the boss has
+// fallen its bar goes, the countdown stops, and the mission queues the credits and ends.
+constexpr const char* kCargoSource =
+    "// The cargo bay's script.\n"
+    ":initSection\n"
+    "cacheVcrFile(cargo_run.vcr)\n"
+    ":initSectionEnd\n"
+    ":start\n"
+    "vcrPlay($, cargo_run.vcr)\n"
+    "gameFlagOn(Objective)\n"
+    "gameFlagOn(startDestructTimer)\n"
+    "dbTimedDisplay(CARGO_DESTRUCT)\n"
+    "wait(7)\n"
+    "gameFlagOn(performQuickSave)\n"
+    "addCharacterHealthBar(dogBoss01)\n"
+    "wait(8)\n"
+    "killCharacter(dogBoss01, generic)\n"
+    "waitFor(isDead(dogBoss01, notAlive))\n"
+    "removeCharacterHealthBar(dogBoss01)\n"
+    "gameFlagOn(endDestructTimer)\n"
+    "dbTimedDisplay(CARGO_SAFE)\n"
+    "wait(3)\n"
+    "queueVideo(video\\credits)\n"
+    "end\n";
+
 }  // namespace demoscript
 
 bool addDemoMissionScript() {
@@ -101,6 +128,21 @@ bool addBossMissionScript() {
                  tools::buildScriptBinary(tools::compileScriptSource(demoscript::kBossSource)));
   std::string text, error;
   if (!tools::buildScriptDatabase({{"bossesDone", "Hero", "That's all of them."}}, &text, &error)) {
+    fprintf(stderr, "mkdemo: %s.txt: %s\n", root.c_str(), error.c_str());
+    return false;
+  }
+  addDemoPodFile("W32SET.POD", "world\\EN\\" + root + ".txt", std::vector<uint8_t>(text.begin(), text.end()));
+  return true;
+}
+
+bool addCargoMissionScript() {
+  const std::string root = kCargoMissionRoot;
+  addDemoPodFile("W32SET.POD", "world\\" + root + ".scb",
+                 tools::buildScriptBinary(tools::compileScriptSource(demoscript::kCargoSource)));
+  std::string text, error;
+  if (!tools::buildScriptDatabase({{"CARGO_DESTRUCT", "Hero", "Self-destruct armed. Get the key card."},
+                                  {"CARGO_SAFE", "Hero", "Countdown stopped."}},
+                                 &text, &error)) {
     fprintf(stderr, "mkdemo: %s.txt: %s\n", root.c_str(), error.c_str());
     return false;
   }

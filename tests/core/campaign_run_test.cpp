@@ -1,0 +1,64 @@
+// The whole campaign in one headless run of the built game on the demo data, driven by the demo's
+// key script: its last mission, the cargo bay, plays by its own recording, and the run ends with
+// the credits that mission queues and the front end's way back to the title.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "testutil.h"
+
+namespace {
+
+// Finds each line in turn after the previous one; false (with the missing line) when one is not.
+::testing::AssertionResult inOrder(const std::string& log, size_t from, std::initializer_list<const char*> lines) {
+  size_t at = from;
+  for (const char* line : lines) {
+    const size_t found = log.find(line, at);
+    if (found == std::string::npos) return ::testing::AssertionFailure() << "missing or out of order: " << line;
+    at = found + 1;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(CampaignRun, LastMissionPicksUpSavesFightsStopsTheCountdownAndRollsTheCredits) {
+  testutil::TempFolder dir;
+  testutil::installGame(dir.path());
+  auto r = testutil::run(dir.path(), "./quelmar",
+                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 QUELMAR_INPUT_SCRIPT=demo_input.txt "
+                         "QUELMAR_VCR_PLAY=demo_run.vcr QUELMAR_EVENT_LOG=events.txt");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string events = testutil::readText(dir / "events.txt");
+  const size_t start = events.find(" level start 3_cargo\n");
+  ASSERT_NE(start, std::string::npos) << events;
+  // In the cargo bay: the countdown starts with the level; the red key card, the last pickup on
+  // the route, is taken before the checkpoint saves; the countdown is stopped (once the boss has
+  // fallen) before the level ends in its score, the save prompt and the mission's end.
+  EXPECT_TRUE(inOrder(events, start,
+                      {" game flag STARTDESTRUCTTIMER on\n", " flag HASREDKEY on\n", " save (checkpoint)\n",
+                       " game flag ENDDESTRUCTTIMER on\n", " menu 0 -> 63\n", " menu 63 -> 15\n", " menu 15 -> 64\n",
+                       " level end 3_cargo\n"}))
+      << events.substr(start);
+  // The countdown never ran out: the hero lived to the level's end.
+  EXPECT_EQ(events.find(" menu 0 -> 25\n", start), std::string::npos) << events.substr(start);
+
+  // The debug log: the third "Entering game loop...", the checkpoint's capture with every one of
+  // the five pickups taken (a weapon, its ammunition, two powerups, the key card; each shows its
+  // notice, see the shot cargo), the credits queued, the level's score, and the credits rolled
+  // after the mission's end, back to the main menu.
+  const std::string& log = r.output;
+  size_t third = 0;
+  for (int i = 0; i < 3; i++) {
+    third = log.find("Entering game loop...", third + 1);
+    ASSERT_NE(third, std::string::npos) << log;
+  }
+  EXPECT_TRUE(inOrder(log, third,
+                      {"VCR: cache(cargo_run.vcr)", "GAME: quick save captured: 0 breakers, 5 powerups",
+                       "GAME: video queued 'video\\credits'", "MENU: 0 -> 63\n", "MENU: 64 -> 0\n",
+                       "CGame::rollCredits - ", "MENU: Freeing EVERYTHING...", "MENU: 1 -> 52\n"}))
+      << log.substr(third);
+  for (const char* shot : {"cargo", "cargoboss", "cargoscore", "cargocredits"})
+    EXPECT_GT(testutil::readText(dir / ("sshot/" + std::string(shot) + ".tga")).size(), 18u) << shot;
+}
+
+}  // namespace
