@@ -71,14 +71,6 @@ bool addDemoCargoMission() {
   if (!addSet()) return false;
   // The minigun's shells as a pickup shows them.
   addDemoModel("MINIGUN_SHELLS.SMB", tools::makeBoxModel(0.5f, 0.4f, 0.5f, "GUNMETAL.TIF"));
-  // The icons of the two powerups the first mission lacks.
-  const std::pair<const char*, uint32_t> icons[] = {{"powerup_max_health.tex", 0xFF30FF60u},
-                                                    {"powerup_absorb.tex", 0xFF3070FFu}};
-  for (const auto& [name, colour] : icons) {
-    const uint32_t c = colour;
-    if (!addDemoPatternTexture(name, 16, [c](int x, int y) { return (x / 4 + y / 4) % 2 ? c : 0xFFFFFFFFu; }))
-      return false;
-  }
   tools::SMissionFile mission;
   mission.rootName = kCargoMissionRoot;
   mission.setName = kSetName;

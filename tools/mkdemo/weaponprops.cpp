@@ -266,6 +266,9 @@ void addWeaponDemoSounds(std::vector<tools::SSampleListEntry>* list) {
   for (const char* name : {"drone-pickup", "powerup_power", "powerup_key_red", "powerup_health", "beep-01", "beep-02"})
     sounds.push_back({name, tools::makeTone(pitch += 30, 0.2f, kRate, 1, 0.1f), 0});
   sounds.push_back({"droneDie", tools::makeNoise(0.5f, kRate, 1, seed++, 0.1f, 0.3f), 0});
+  // The cargo bay's max health and absorb shield pickups.
+  sounds.push_back({"powerup_max_health", tools::makeTone(640, 0.2f, kRate, 1, 0.1f), 0});
+  sounds.push_back({"powerup_absorb", tools::makeTone(700, 0.2f, kRate, 1, 0.1f), 0});
   for (const char* set : {"weapSfxLaser", "weapSfxLightning", "weapSfxPlasma"}) {
     sounds.push_back({std::string(set) + "-start", tools::makeNoise(0.2f, kRate, 1, seed++, 0.1f, 0.05f), 0});
     sounds.push_back({std::string(set) + "-loop", tools::makeTone(pitch += 30, 0.5f, kRate, 1, 0.05f), 1});
