@@ -1,8 +1,4 @@
-// The process entry: hands the command line to the platform layer and runs the program.
-#include "core/startup/main.h"
-#include "platform/os/os.h"
+// The process entry: the game as it ships.
+#include "app/programmain.h"
 
-int main(int argc, char** argv) {
-  plat::setCommandLine(argc, argv);
-  WinMain();
-}
+int main(int argc, char** argv) { runProgram(argc, argv); }

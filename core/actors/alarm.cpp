@@ -227,13 +227,3 @@ int CAlarm::render() {
   }
   return 1;
 }
-
-void reportAlarms() {
-  static const char* const kStates[4] = {"sounding", "silent", "damaged", "destroyed"};
-  for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) {
-    CAlarm* alarm = static_cast<CAlarm*>(castActor(a, gAlarmType.hash));
-    if (!alarm) continue;
-    const int32_t state = alarm->alarmState;
-    debugPrintf("ALARM: '%s' %s\n", alarm->name, state >= 0 && state < 4 ? kStates[state] : "in no known state");
-  }
-}

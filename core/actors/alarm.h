@@ -60,5 +60,3 @@ class CAlarm : public CBreakable {
 
 extern SActorType gAlarmType;
 extern int32_t gAlarmLoadVersion;
-// The level's end: one line for each alarm of the mission and its state.
-void reportAlarms();

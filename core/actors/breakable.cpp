@@ -722,13 +722,3 @@ bool CBreakable::grab(COrvexActor* grabbingActor, const CVector& velocity) {
 }
 
 void CBreakable::releaseGrab() { grabber = nullptr; }
-
-void reportBreakables() {
-  int chunks = 0;
-  chunks = gFire.count(CFire::kChunk);
-  for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) {
-    CBreakable* b = static_cast<CBreakable*>(castActor(a, gBreakableType.hash));
-    if (b) debugPrintf("BREAKABLE: '%s' %s\n", b->name, b->hitPoints <= 0.0f ? "broken" : "whole");
-  }
-  debugPrintf("BREAKABLE: %d chunks thrown\n", chunks);
-}

@@ -136,6 +136,3 @@ extern bool gBreakableShowCollisionMeshes;
 // The sound handles shared by every breakable, and the slot the next sound goes to after.
 extern uint32_t gBreakableSoundRing[kBreakableSoundRingSize];
 extern int gBreakableSoundRingIndex;
-// The level's end: one line for each breakable of the mission, broken or whole, and the chunks
-// thrown.
-void reportBreakables();

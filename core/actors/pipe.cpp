@@ -350,13 +350,3 @@ void CPipe::onDamage(SDamage* damage) {
   if (pipeState == kSpent) return;
   CBreakable::onDamage(damage);
 }
-
-void reportPipes() {
-  static const char* const kStates[] = {"intact", "spraying", "spent"};
-  for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) {
-    CPipe* p = static_cast<CPipe*>(castActor(a, gPipeType.hash));
-    if (!p) continue;
-    const bool known = p->pipeState >= CPipe::kIntact && p->pipeState <= CPipe::kSpent;
-    debugPrintf("PIPES: '%s' type %d %s\n", p->name, int(p->pipeType), known ? kStates[p->pipeState] : "in no state");
-  }
-}

@@ -62,5 +62,3 @@ class CPipe : public CBreakable {
 
 extern SActorType gPipeType;
 extern int32_t gPipeLoadVersion;
-// The level's end: one line for each pipe of the mission with its state.
-void reportPipes();

@@ -30,8 +30,6 @@ const SActorTypeRegistration kSpawnTriggerRegistration(&gSpawnTriggerType, "CSpa
 
 constexpr float kAmbientRange = 45.0f;
 
-int gStandInActiveCount = 0;
-
 const char* classOfSpawnType(int type) {
   switch (type) {
     case 1: return "CHuman";
@@ -50,9 +48,6 @@ const char* classOfSpawnType(int type) {
 }
 
 }  // namespace
-
-int countStandInActiveCharacters() { return gStandInActiveCount; }
-void addStandInActiveCharacter(COrvexActor*) { gStandInActiveCount++; }
 
 // --- Markers --------------------------------------------------------------------------------------
 

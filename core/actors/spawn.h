@@ -67,7 +67,3 @@ class CSpawnTrigger : public COrvexActor {
 
 extern SActorType gSpawnType, gSpawnTriggerType;
 extern int32_t gSpawnLoadVersion, gSpawnTriggerLoadVersion;
-
-// The set pass's table of active characters until characters keep it: a count of the appends.
-int countStandInActiveCharacters();
-void addStandInActiveCharacter(COrvexActor* character);

@@ -191,13 +191,6 @@ int CFire::roundsFiredBy(const void* source) const {
   return 0;
 }
 
-void CFire::printLevelTotals() const {
-  debugPrintf("CFIRE: level totals: bullets %d, rockets %d, grenades %d, explosions %d, debris %d, chunks %d, "
-              "shells %d, bolts %d\n",
-              counts[kBullet], counts[kRocket], counts[kGrenade], counts[kExplosion], counts[kDebris], counts[kChunk],
-              counts[kShell], counts[kLightning]);
-}
-
 int debrisKindForMaterial(int32_t groundType) {
   switch (groundType) {
     case kGroundConcrete:

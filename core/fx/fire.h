@@ -97,8 +97,6 @@ class CFire {
   void clearCounts();
   // Rounds fired by one source since the counts were cleared.
   int roundsFiredBy(const void* source) const;
-  // "CFIRE: level totals: ..." to the debug log.
-  void printLevelTotals() const;
   bool logCalls = false;
   std::vector<SCall> callLog;
 

@@ -1,8 +1,7 @@
 #include "core/startup/layerlinks.h"
 
-#include "core/actors/standins.h"
+#include "core/actors/actorlinks.h"
 #include "core/characters/characterlinks.h"
-#include "core/game/demolevel.h"
 #include "core/game/script.h"
 #include "core/game/gameloop.h"
 #include "core/game/savegame.h"
@@ -19,6 +18,7 @@
 #include "core/menus/menuspecial.h"
 #include "core/menus/menuupdate.h"
 #include "core/sound/sound.h"
+#include "core/sound/soundworld.h"
 #include "core/startup/eventlinks.h"
 #include "core/startup/settingsfile.h"
 #include "core/state/game.h"
@@ -51,6 +51,7 @@ void addPowerupMessage(int kind, const char* text, COrvexActor* source) {
   COverlay::addPowerupMessage(gHUDMessages, kind, text, source);
 }
 int32_t savedWeaponPowerLevel() { return gCurrentSave.weaponLevel; }
+int soundLevelIndex() { return gGame.getLevelIndex(); }
 
 }  // namespace
 
@@ -63,13 +64,15 @@ void linkLayers() {
 
   registerSettingsSections();
   gSoundPoller = pollSound;
+  // The music's combat track follows the level being played.
+  gSoundWorld.getLevelIndex = soundLevelIndex;
   // The input layer's idle timers and key repeat run on real time; a rumble stretches with the
   // game's speed and goes to the controller of the first player.
   gGameInputLinks = {&gGame.rawDt, &gGame.timeFactorEffective, &gGame.activeController[0]};
   gBusyHooks = {CEditorTools::beginBusy, CEditorTools::endBusy, CEditorTools::getBusyCount};
   linkModelHooks();
   linkSoftBodySet();
-  linkCharacterStandIns();
+  linkActorServices();
   linkCharacterServices();
   linkWeaponServices();
   linkSetCollision();
@@ -88,9 +91,5 @@ void linkLayers() {
   // A key script's "menu" line waits for the menu stack's open screen.
   setInputScriptMenuQuery(getMenu);
   setInputScriptLevelQuery(isGameLoopRunning);
-  // The demo mission's own watch on its props, around each level the front end plays.
-  setLevelStartHook(startDemoLevel);
-  gGameLoopLinks.levelFrame = stepDemoLevel;
   gHeadlessDefaultFrames = 240;
-  setLevelEndReport(endDemoLevel);
 }

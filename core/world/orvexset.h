@@ -189,10 +189,12 @@ class COrvexSet {
                      int packetCount);
   bool isBoxVisible(const float* minimum, const float* maximum);
   float getProjectedHeight(const float* minimum, const float* maximum);
+  // Puts a character into the frame's table of active characters: hero 0 into slot 0, another
+  // into a free slot, or in place of the farthest when it is nearer to the hero.
+  void trackCharacter(COrvexActor* actor);
 
  private:
   void clearLists();
-  void trackCharacter(COrvexActor* actor);
   void considerLight(COrvexActor* actor, const CPortalLight* light);
 };
 

@@ -281,14 +281,3 @@ int CWaterActor::renderSecondPass() {
   popTransform();
   return 1;
 }
-
-void reportLevelWater() {
-  if (gWaterGrid)
-    debugPrintf("WATER: grid at %.2f around cell (%d, %d)\n", double(gWaterGrid->currentHeight), gWaterGrid->centreX,
-                gWaterGrid->centreZ);
-  for (int i = 0; i < gOrvexSet.waterActorCount; i++) {
-    const auto* w = static_cast<const CWaterActor*>(gOrvexSet.waterActors[i]);
-    debugPrintf("WATER: %s state %d param %.2f surface %.2f\n", w->name, w->state, double(w->param),
-                double(w->position.y));
-  }
-}

@@ -63,8 +63,5 @@ class CWaterActor : public COrvexActor {
   void freeGrids();
 };
 
-// One debug line for the set water and one for each water actor of the set: where they stand.
-void reportLevelWater();
-
 extern SActorType gWaterActorType;
 extern int32_t gWaterActorLoadVersion;

@@ -11,7 +11,7 @@
 #include "core/creatures/parasite.h"
 #include "core/creatures/roach.h"
 #include "core/creatures/spider.h"
-#include "core/game/creaturereport.h"
+#include "tests/watch/creaturereport.h"
 #include "breakablefixture.h"
 #include "creaturefixture.h"
 #include "mp3support.h"

@@ -1,5 +1,5 @@
 // The game's sound in a whole headless run: the front end's music, the level's ambience loop and
-// a stinger, heard by the capture device without clipping; the demo mission's trigger.
+// a stinger, heard by the capture device without clipping.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,10 +63,6 @@ TEST(GameSoundRun, MusicAmbienceAndAStingerAreHeardThroughout) {
   ASSERT_NE(stinger, std::string::npos) << log;
   EXPECT_LT(loop, stinger);
   EXPECT_NE(ended, std::string::npos);
-  // The demo's teleporter watch is quiet at the end of the level, as the event list reports it.
-  size_t quiet = log.find("EVENTS: TELEPORTERQUIET");
-  ASSERT_NE(quiet, std::string::npos) << log;
-  EXPECT_LT(level, quiet);
   const std::string wav = testutil::readText(dir.path() + "/capture.wav");
   std::vector<double> rms = secondsRms(wav);
   ASSERT_GE(rms.size(), 8u);

@@ -11,7 +11,7 @@
 
 #include "actorfixture.h"
 #include "core/creatures/parasiteboss.h"
-#include "core/game/creaturereport.h"
+#include "tests/watch/creaturereport.h"
 #include "core/world/orvexset.h"
 #include "core/state/eventlist.h"
 #include "creaturefixture.h"

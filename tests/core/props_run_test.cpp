@@ -1,6 +1,7 @@
 // The demo's props in a whole headless run of the demo's first mission through the game loop, which
 // its script ends after 46.5 s of game time: they load, set up and run without a warning of their
-// own. The run closes at the main menu its score leads back to.
+// own, and the level watch reports what they did. The run closes at the main menu its score leads
+// back to.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +14,7 @@ namespace {
 
 TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   testutil::TempFolder dir;
-  testutil::installGame(dir.path());
+  testutil::installGame(dir.path(), testutil::Program::Watch);
   testutil::writeFirstLevelKeys(dir.path());
   auto r = testutil::run(dir.path(), "./quelmar",
                          "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 QUELMAR_INPUT_SCRIPT=first_level.txt");
@@ -25,12 +26,12 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   size_t at = 0;
   for (const char* line : {"CGame::gameLoop() {", "GAME: Autosaving...", "Entering game loop...",
                            "*** Memory usage summary ***", "GAME: quick save captured: ", "} CGame::gameLoop()",
-                           "demo level: "}) {
+                           "level watch: "}) {
     const size_t found = log.find(line, at);
     ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
     at = found;
   }
-  const int frames = std::stoi(log.substr(at + 12));
+  const int frames = std::stoi(log.substr(at + std::string("level watch: ").size()));
   // Before the level the script walked the menus: the title, the file options' New Game, its Yes,
   // the main menu's Credits, rolled to their end and back to the main menu, its Next Mission and
   // its Start Mission; the title, the credits and the main menu were shot.
@@ -109,15 +110,6 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
     EXPECT_GE(lowest, ground);
     EXPECT_FLOAT_EQ(ground, 0);
   }
-  // The hero's own body runs through the curtain across his way.
-  ASSERT_NE(log.find("CURTAIN: curtain01 touched by the hero"), std::string::npos) << log;
-  int pushedFrames = 0;
-  float outOfShape = 0;
-  const size_t pushed = log.find("CURTAIN: curtain01 pushed in ");
-  ASSERT_NE(pushed, std::string::npos) << log;
-  ASSERT_EQ(sscanf(log.c_str() + pushed, "CURTAIN: curtain01 pushed in %d frames, %f", &pushedFrames, &outOfShape), 2);
-  EXPECT_GT(pushedFrames, 0);
-  EXPECT_GT(outOfShape, 0.5f);
   // The box dropped to the floor and lies still; its landing broke the pane, whose shards all lie
   // on the floor; the mirror stands.
   EXPECT_NE(log.find("PROPS: glass 'pane01' shattered, 128 shards on the floor"), std::string::npos) << log;
@@ -186,7 +178,7 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
   // (After the finale's kill the body at the yard's end keeps stirring past the level's end.)
   size_t fallAt = 0;
   for (const char* line :
-       {"HERO: hero dies (type ", "CHARACTER: hero soft body state 0 -> 3\n", "demo hero: falls at frame "}) {
+       {"HERO: hero dies (type ", "CHARACTER: hero soft body state 0 -> 3\n", "hero watch: falls at frame "}) {
     fallAt = log.find(line, fallAt);
     ASSERT_NE(fallAt, std::string::npos) << "missing or out of order: " << line << log;
   }

@@ -60,8 +60,7 @@ class ReplayRun : public ::testing::Test {
                              " flag ROUTEEND on\n", " level end 1_demo\n"})
       EXPECT_NE(log.find(line), std::string::npos) << line << log;
     for (const char* line : {"VCR: cache(demo_run.vcr)", "EVENT: deleteActor(finaleGemDull)",
-                             "EVENT: createActor(finaleGemLit)", "demo level: cinematic with the subtitle",
-                             "HERO: hero dies (type 0)", "VCR: captured "})
+                             "EVENT: createActor(finaleGemLit)", "HERO: hero dies (type 0)", "VCR: captured "})
       EXPECT_NE(keys.output.find(line), std::string::npos) << line;
   }
   // The key script of the first run: the first level's (closed at the main menu it leads back

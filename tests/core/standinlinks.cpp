@@ -1,13 +1,13 @@
 // Every test starts with the game record as the first test found it; the services record as the
-// game links it (the actor layer's stand-ins, the characters' and the weapons' own entries, the
-// characters' soft-body and fire calls and the set's collision; the event list's links at their
-// defaults, whatever the test before it put there); the effects asking the set, not a fake world;
-// an empty scratch stack, as start-up leaves it; no projectiles, debris or lights left from an
-// earlier test (their meshes may be gone); no menu open, no recorder holding a character, no
-// current actor of the set's pass; and the menus linked to the saved games.
+// game links it (the actor layer's and the set's entries, the characters' and the weapons' own
+// entries, the characters' soft-body and fire calls and the set's collision; the event list's
+// links at their defaults, whatever the test before it put there); the effects asking the set,
+// not a fake world; an empty scratch stack, as start-up leaves it; no projectiles, debris or
+// lights left from an earlier test (their meshes may be gone); no menu open, no recorder holding
+// a character, no current actor of the set's pass; and the menus linked to the saved games.
 #include <gtest/gtest.h>
 
-#include "core/actors/standins.h"
+#include "core/actors/actorlinks.h"
 #include "core/characters/characterlinks.h"
 #include "core/characters/charfire.h"
 #include "core/characters/charsoftbody.h"
@@ -40,7 +40,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     gAimSpeed = 0.325f;  // the player's options as a fresh program has them
     gGameBrightness = 0.05f;
     gCoreServices = SCoreServices();
-    linkCharacterStandIns();
+    linkActorServices();
     linkCharacterServices();
     linkWeaponServices();
     resetCharacterSoftBodyCalls();

@@ -103,12 +103,13 @@ RunResult run(const std::string& folder, const std::string& command, const std::
   return r;
 }
 
-std::string installGame(const std::string& folder) {
+std::string installGame(const std::string& folder, Program program) {
   // The program needs its data beside it: the demo tree (settings folder, pods, texts).
   RunResult demo = run(folder, std::string(MKDEMO_EXE) + " .");
   if (demo.exitCode != 0) abort();
   std::string dest = folder + "/quelmar";
-  std::filesystem::copy_file(QUELMAR_EXE, dest, std::filesystem::copy_options::overwrite_existing);
+  const char* built = program == Program::Watch ? QUELMAR_WATCH_EXE : QUELMAR_EXE;
+  std::filesystem::copy_file(built, dest, std::filesystem::copy_options::overwrite_existing);
   return dest;
 }
 

@@ -46,9 +46,13 @@ struct RunResult {
 // Runs `command` through the shell in `folder`, with `env` ("A=1 B=2") prepended.
 RunResult run(const std::string& folder, const std::string& command, const std::string& env = "");
 
-// Builds the demo data tree in the folder, copies the built game into it (its program folder) and
-// returns the copy's path.
-std::string installGame(const std::string& folder);
+// The program installGame copies: the game as it ships, or the game with the level watch, whose
+// debug log adds the reports of what the demo's props, weapons and creatures did in each level
+// and whose headless runs keep the watch's pictures.
+enum class Program { Game, Watch };
+// Builds the demo data tree in the folder, copies the chosen program into it (its program folder)
+// as ./quelmar and returns the copy's path.
+std::string installGame(const std::string& folder, Program program = Program::Game);
 // Writes menu_keys.txt into an installed game's folder: the demo input script's menu part, from
 // the title to the level's first frame, after which nothing drives the game. Aborts when the
 // demo script has no level line.

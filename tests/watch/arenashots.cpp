@@ -1,4 +1,4 @@
-#include "core/game/arenashots.h"
+#include "tests/watch/arenashots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,13 +118,13 @@ void noteArenaShots(int frame) {
     if (gCloseFrame < 0 && close >= kCloseCount) gCloseFrame = frame;
     if (gCloseFrame >= 0 && frame >= gCloseFrame + kCreaturesDelay) {
       gCreaturesShot = true;
-      debugPrintf("demo level: arena fight shot at frame %d, %d creatures close\n", frame, close);
+      debugPrintf("level watch: arena fight shot at frame %d, %d creatures close\n", frame, close);
       shoot("sshot/creatures.tga");
     }
   }
   if (!gBroodShot && parasiteSettled && swarm) {
     gBroodShot = true;
-    debugPrintf("demo level: parasite corpse shot at frame %d\n", frame);
+    debugPrintf("level watch: parasite corpse shot at frame %d\n", frame);
     shoot("sshot/creatures2.tga");
   }
   if (gWeaponsShot || beamCount == 0) return;
@@ -137,7 +137,7 @@ void noteArenaShots(int frame) {
   if ((large && (burning || frame >= gLongBeamFrame + kLongBeamFallbackFrames)) ||
       frame >= gBeamFrame + kBeamFallbackFrames) {
     gWeaponsShot = true;
-    debugPrintf("demo level: drone beam shot at frame %d, %d%% of the view wide%s\n", frame, int(share * 100.0f),
+    debugPrintf("level watch: drone beam shot at frame %d, %d%% of the view wide%s\n", frame, int(share * 100.0f),
                 burning ? ", a creature burning" : "");
     shoot("sshot/weapons.tga");
   }

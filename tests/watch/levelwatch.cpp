@@ -1,39 +1,35 @@
-#include "core/game/demolevel.h"
+#include "tests/watch/levelwatch.h"
 
 #include <cstring>
 
-#include "core/actors/alarm.h"
-#include "core/actors/boxpropsreport.h"
-#include "core/actors/breakable.h"
-#include "core/actors/hazardlevel.h"
-#include "core/actors/pendulumreport.h"
-#include "core/actors/pipe.h"
 #include "core/characters/charsoftbody.h"
 #include "core/characters/mainchar.h"
 #include "core/fx/fire.h"
 #include "core/fx/reticle.h"
-#include "core/game/arenashots.h"
-#include "core/game/creaturereport.h"
-#include "core/game/curtaindemo.h"
-#include "core/game/effectpropsreport.h"
-#include "core/game/levelsavereport.h"
-#include "core/game/pathlevel.h"
-#include "core/game/propsreport.h"
+#include "core/game/gameloop.h"
+#include "core/game/levelplay.h"
 #include "core/game/script.h"
-#include "core/game/weaponsreport.h"
-#include "core/game/standinset.h"
-#include "core/sound/soundworld.h"
 #include "core/state/eventlist.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
-#include "core/world/wateractor.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/screenshot.h"
 #include "engine/model/lipsync.h"
 #include "platform/window/msgbox.h"
+#include "tests/watch/arenashots.h"
+#include "tests/watch/boxpropsreport.h"
+#include "tests/watch/creaturereport.h"
+#include "tests/watch/effectpropsreport.h"
+#include "tests/watch/hazardlevel.h"
+#include "tests/watch/levelsavereport.h"
+#include "tests/watch/leveltotals.h"
+#include "tests/watch/pathprops.h"
+#include "tests/watch/pendulumreport.h"
+#include "tests/watch/propsreport.h"
+#include "tests/watch/weaponsreport.h"
 
-namespace demolevel {
+namespace levelwatch {
 
 constexpr const char* kHeroLine = "sound\\HERO_HELLO.wav";
 // The frame whose picture a headless run keeps as level.tga (the hero walking through the yard)
@@ -48,7 +44,7 @@ bool gKeepsPictures = true;
 
 void keepPicture(const char* path) {
   if (plat::headless() && gKeepsPictures && !writeScreenshot(path))
-    debugPrintf("**WARNING** stepDemoLevel - %s not written\n", path);
+    debugPrintf("**WARNING** stepLevelWatch - %s not written\n", path);
 }
 
 int gShownMotion = -1;
@@ -63,7 +59,7 @@ void noteHeroMotion(int frame) {
   CMainCharacter* hero = mainHero();
   if (!hero || !hero->hasModel() || !hero->model.motionList || hero->model.currentMotion == gShownMotion) return;
   gShownMotion = hero->model.currentMotion;
-  debugPrintf("demo hero: frame %d motion %s at x %.2f\n", frame, hero->model.getCurrentMotion()->name,
+  debugPrintf("hero watch: frame %d motion %s at x %.2f\n", frame, hero->model.getCurrentMotion()->name,
               double(hero->position.x));
 }
 
@@ -74,11 +70,11 @@ void noteHeroFall(int frame) {
   if (!hero) return;
   if (gFallFrame < 0 && hero->softBodyState == kSoftBodyDead) {
     gFallFrame = frame;
-    debugPrintf("demo hero: falls at frame %d at x %.2f\n", frame, double(hero->position.x));
+    debugPrintf("hero watch: falls at frame %d at x %.2f\n", frame, double(hero->position.x));
   }
   if (!gSettledLogged && hero->softBodyState == kSoftBodySettled) {
     gSettledLogged = true;
-    debugPrintf("demo hero: body settled at frame %d\n", frame);
+    debugPrintf("hero watch: body settled at frame %d\n", frame);
   }
   if (gFallFrame >= 0 && frame == gFallFrame + kFallShotFrames) keepPicture("sshot/herolimp.tga");
 }
@@ -98,59 +94,54 @@ bool gCinematicShot = false;
 void noteCinematic() {
   if (gCinematicShot || !gScript || letterBoxBlackT < 1.0f || !gScript->currentMessage[0]) return;
   gCinematicShot = true;
-  debugPrintf("demo level: cinematic with the subtitle '%s'\n", gScript->currentMessage);
+  debugPrintf("level watch: cinematic with the subtitle '%s'\n", gScript->currentMessage);
   keepPicture("sshot/cinematic.tga");
 }
 
 // The hero's line is read once, as a speaking character's would be.
 void readHeroLine() {
   if (CLipSyncData* lip = getLipSyncData(kHeroLine, true))
-    debugPrintf("demo hero: line of %d mouth values, at 0.5 s %d\n", lip->byteCount * 2, lip->getMouthValue(0.5f));
+    debugPrintf("hero watch: line of %d mouth values, at 0.5 s %d\n", lip->byteCount * 2, lip->getMouthValue(0.5f));
 }
 
-}  // namespace demolevel
+}  // namespace levelwatch
 
-void startDemoLevel() {
-  demolevel::gFrame = 0;
-  demolevel::gKeepsPictures = demolevel::gLevelsStarted++ == 0;
-  debugPrintf("demo level: mission '%s' in set '%s', %d actors\n", gMission.rootName, gMission.setName,
+void startLevelWatch() {
+  levelwatch::gFrame = 0;
+  levelwatch::gKeepsPictures = levelwatch::gLevelsStarted++ == 0;
+  debugPrintf("level watch: mission '%s' in set '%s', %d actors\n", gMission.rootName, gMission.setName,
               gMission.countActors());
-  if (!beginStandInSet()) debugPrintf("demo level: no demo set\n");
-  startCurtainDemo();
-  demolevel::gShownMotion = -1;
+  levelwatch::gShownMotion = -1;
   resetPropsReport();
   resetArenaShots();
-  demolevel::gFallFrame = -1;
-  demolevel::gSettledLogged = false;
-  demolevel::gLookFrame = -1;
-  demolevel::gCinematicShot = false;
-  demolevel::readHeroLine();
+  levelwatch::gFallFrame = -1;
+  levelwatch::gSettledLogged = false;
+  levelwatch::gLookFrame = -1;
+  levelwatch::gCinematicShot = false;
+  levelwatch::readHeroLine();
   startHazardLevel();
-  setSoundLevelRootName(gMission.rootName);
   gFire.clearCounts();
 }
 
-void stepDemoLevel() {
-  const int frame = demolevel::gFrame++;
+void stepLevelWatch() {
+  const int frame = levelwatch::gFrame++;
   // The frame last presented, before this one changes anything.
-  if (frame == demolevel::kLevelShotFrame) {
-    demolevel::keepPicture("level.tga");
+  if (frame == levelwatch::kLevelShotFrame) {
+    levelwatch::keepPicture("level.tga");
     reportLevelWater();
   }
-  demolevel::noteHeroMotion(frame);
-  demolevel::noteHeroFall(frame);
-  demolevel::noteHeroLook(frame);
-  demolevel::noteCinematic();
-  if (demolevel::gKeepsPictures) noteArenaShots(frame);
+  levelwatch::noteHeroMotion(frame);
+  levelwatch::noteHeroFall(frame);
+  levelwatch::noteHeroLook(frame);
+  levelwatch::noteCinematic();
+  if (levelwatch::gKeepsPictures) noteArenaShots(frame);
   notePropsFrame();
-  stepCurtainDemo(frame);
-  stepStandInSet(frame);
   stepHazardLevel();
   updateReticle(gGame.dt);
   stepPathProps(frame);
 }
 
-void endDemoLevel() {
+void endLevelWatch() {
   reportPendulumsAndSpinners();
   reportProps();
   reportWeapons();
@@ -160,12 +151,16 @@ void endDemoLevel() {
   reportAlarms();
   reportPipes();
   reportEffectProps();
-  endCurtainDemo();
   reportBoxProps();
   reportHazards();
-  gFire.printLevelTotals();
+  reportFireTotals();
   reportLevelSave();
   gEventList.forEachDebugLine([](const char* line, void*) { debugPrintf("EVENTS: %s\n", line); }, nullptr);
-  endStandInSet();
-  debugPrintf("demo level: %d frames\n", demolevel::gFrame);
+  debugPrintf("level watch: %d frames\n", levelwatch::gFrame);
+}
+
+void linkLevelWatch() {
+  setLevelStartHook(startLevelWatch);
+  gGameLoopLinks.levelFrame = stepLevelWatch;
+  setLevelEndReport(endLevelWatch);
 }

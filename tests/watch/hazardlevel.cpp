@@ -1,4 +1,4 @@
-#include "core/actors/hazardlevel.h"
+#include "tests/watch/hazardlevel.h"
 
 #include "core/actors/envobstacle.h"
 #include "core/actors/envturret.h"

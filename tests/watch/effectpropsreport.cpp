@@ -1,4 +1,4 @@
-#include "core/game/effectpropsreport.h"
+#include "tests/watch/effectpropsreport.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-// A character walking the stand-in hero's route, along x through the origin at knee height.
+// A character walking the hero's route, along x through the origin at knee height.
 bool characterPasses(CBarrier* barrier) {
   CCharacter walker;
   COrvexActor* const mover = gCurrentActor;

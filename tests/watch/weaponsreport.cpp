@@ -1,4 +1,4 @@
-#include "core/game/weaponsreport.h"
+#include "tests/watch/weaponsreport.h"
 
 #include "core/characters/mainchar.h"
 #include "core/creatures/turret.h"

@@ -1,4 +1,4 @@
-#include "core/game/creaturereport.h"
+#include "tests/watch/creaturereport.h"
 
 #include "core/characters/charsoftbody.h"
 #include "core/creatures/bat.h"

@@ -1,4 +1,4 @@
-// The stand-in level's side of the hostile machines: how far the obstacles travel, and a report of
+// The level watch's side of the hostile machines: how far the obstacles travel, and a report of
 // what the machines did by the level's end.
 #pragma once
 

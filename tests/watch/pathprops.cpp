@@ -1,4 +1,4 @@
-#include "core/game/pathlevel.h"
+#include "tests/watch/pathprops.h"
 
 #include "core/actors/elevator.h"
 #include "core/actors/litebulb.h"

@@ -1,4 +1,4 @@
-// The demo level's watch on its platform, lift and lamps: their moves and switches are logged.
+// The level watch on the mission's platform, lift and lamps: their moves and switches are logged.
 #pragma once
 
 void stepPathProps(int frame);

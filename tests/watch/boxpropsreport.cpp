@@ -1,4 +1,4 @@
-#include "core/actors/boxpropsreport.h"
+#include "tests/watch/boxpropsreport.h"
 
 #include <cmath>
 

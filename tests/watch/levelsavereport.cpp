@@ -1,4 +1,4 @@
-#include "core/game/levelsavereport.h"
+#include "tests/watch/levelsavereport.h"
 
 #include "core/game/savegame.h"
 #include "engine/base/fatal.h"

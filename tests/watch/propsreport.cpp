@@ -1,4 +1,4 @@
-#include "core/game/propsreport.h"
+#include "tests/watch/propsreport.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "core/actors/pendulumreport.h"
+#include "tests/watch/pendulumreport.h"
 
 #include "core/actors/pendulum.h"
 #include "core/actors/spinner.h"
