@@ -194,6 +194,8 @@ TEST_F(ReplayGolden, EventLogAndScreenshotsHoldToTheirGoldens) {
   const std::string noMap = mapLeftOut(testutil::readText(dir / "demo_input.txt"));
   ASSERT_FALSE(noMap.empty()) << "the demo's input script has no map part (hold 50 .. menu 50 .. menu 0)";
   ASSERT_TRUE(tools::writeFile(dir / "no_map.txt", noMap));
+  // The software run saves and loads as the first did: from a folder without saves.
+  std::filesystem::remove_all(dir / "savegame");
   auto software = play("QUELMAR_SOFTWARE_DRAWING=1 QUELMAR_HUD_OFF=1 QUELMAR_INPUT_SCRIPT=no_map.txt "
                        "QUELMAR_EVENT_LOG=software.txt");
   ASSERT_EQ(software.exitCode, 0) << software.output;
