@@ -78,13 +78,18 @@ TEST(SaveLoadRun, TheFirstMissionSavesIntoANewFileThatTheTitleLoads) {
   EXPECT_EQ(events.find(" failed\n"), std::string::npos) << events;
   EXPECT_EQ(events.find(" level start", events.find(" level end 1_demo\n")), std::string::npos) << events;
 
-  // The debug log names the save with its title, and the load with the mission it goes on from:
-  // the first area's score counts, so the second area's.
-  const std::string title = "AREA 2 - ";
-  EXPECT_NE(r.output.find("saveGame - saved " + file + " '" + title), std::string::npos) << r.output;
-  const size_t loaded = r.output.find("loadGame - loaded " + file + ", next mission ");
+  // The debug log names the save with its title, the progress it holds (the first area scored:
+  // "AREA 2"), and the load with the mission it goes on from, the second area's.
+  const std::string savedLine = "saveGame - saved " + file + " '";
+  const size_t savedAt = r.output.find(savedLine);
+  ASSERT_NE(savedAt, std::string::npos) << r.output;
+  const size_t titleFrom = savedAt + savedLine.size();
+  const std::string title = r.output.substr(titleFrom, r.output.find('\'', titleFrom) - titleFrom);
+  EXPECT_EQ(title.rfind("AREA 2 - ", 0), 0u) << title;
+  const std::string loadedLine = "loadGame - loaded " + file + ", next mission ";
+  const size_t loaded = r.output.find(loadedLine);
   ASSERT_NE(loaded, std::string::npos) << r.output;
-  EXPECT_EQ(r.output.compare(r.output.find("next mission ", loaded) + 13, 3, "02_"), 0) << r.output.substr(loaded, 80);
+  EXPECT_EQ(r.output.compare(loaded + loadedLine.size(), 3, "02_"), 0) << r.output.substr(loaded, 80);
 
   // The file on the disk, read back through the storage layer: one save with the title the log
   // names, a good block, and the first area's score alone.
@@ -100,10 +105,7 @@ TEST(SaveLoadRun, TheFirstMissionSavesIntoANewFileThatTheTitleLoads) {
   SSaveItem listed[kSaveListSlots];
   ASSERT_EQ(listSaveFiles(kHardDiskDevice, listed, kSaveListSlots), 1);
   EXPECT_EQ(file, listed[0].fileName);
-  const size_t titleAt = r.output.find("saveGame - saved " + file + " '");
-  ASSERT_NE(titleAt, std::string::npos);
-  const size_t titleFrom = r.output.find('\'', titleAt) + 1;
-  EXPECT_EQ(std::string(listed[0].title), r.output.substr(titleFrom, r.output.find('\'', titleFrom) - titleFrom));
+  EXPECT_EQ(title, listed[0].title);
 
   std::vector<uint8_t> block(kSaveBlockSize);
   ASSERT_EQ(readSaveFile(kHardDiskDevice, file.c_str(), block.data(), 0, kSaveBlockSize), kStorageDone);
