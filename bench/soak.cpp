@@ -74,6 +74,8 @@ void askToClose() {
     gQuitRequested = 1;
 }
 
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+
 void observeFrame(uint64_t frame) {
   gLastFrame = frame;
   const soak::SCounts counts = soak::readCounts();
@@ -113,11 +115,12 @@ void observeFrame(uint64_t frame) {
     l.peak = gLoopPeak;
     gRun.loops.push_back(l);
     gLoopPeak = counts;
+    // Each loop saves into a new file and loads it; it starts, as the first did, without saves, so
+    // that the lists stay alike and a seventh loop finds the save list's new-file row.
+    nftw("savegame", removeEntry, 16, FTW_DEPTH | FTW_PHYS);
     if (frame >= gRun.plannedMinutes * soak::kFramesPerMinute && !gClosing) askToClose();
   }
 }
-
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
 
 void report(bool fatal) {
   setHeadlessClockObserver(nullptr);

@@ -82,6 +82,7 @@ void takeLoadedGame() {
   saveGameApplySettings(&gCurrentSave);
   gScore.setDefaultBestScores();
   gScore.raiseBestScores();
+  debugPrintf("loadGame - loaded %s, next mission %s\n", gCurrentSaveName, gLevelStartSave.mapName);
 }
 
 }  // namespace savegameflow
@@ -181,6 +182,7 @@ int32_t saveGame(const char* fileName, uint8_t resume) {
   }
   copyName(gCurrentSaveName, item.fileName);
   gCurrentSaveDevice = gMenuUpdate.saveDevice;
+  debugPrintf("saveGame - saved %s '%s'\n", item.fileName, item.title);
   if (resume && checkGamepad(1) == 0) {
     gGame.activeController[0] = 0;
     openMenu(kMenuNone);

@@ -14,6 +14,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -165,7 +166,9 @@ SShot shrunk(const SShot& shot) {
 // What the software path's run must write as the back end's: the level's lines of a replay
 // (heroReplayLines), and the saves and loads outside a level without their frame numbers, which
 // count presented frames: the software path shows no full-screen pictures (the loading screen's,
-// the level's closing one), and its script skips the map's frames.
+// the level's closing one), and its script skips the map's frames. A new save's file name is
+// left out too: it is drawn from the game's random numbers, which the two paths' drawing (the
+// HUD's, the effects') draws on differently.
 std::string playedLines(const std::string& log) {
   std::istringstream in(replayrun::heroReplayLines(log));
   std::string kept;
@@ -173,6 +176,10 @@ std::string playedLines(const std::string& log) {
   for (std::string line; std::getline(in, line);) {
     const size_t space = line.find(' ');
     if (line.find(" level start ") != std::string::npos) inLevel = true;
+    for (const char* file : {" save GAME", " load GAME"}) {
+      const size_t name = line.find(file);
+      if (name != std::string::npos) line.replace(name + strlen(file), 4, "????");
+    }
     kept += (inLevel || space == std::string::npos ? line : line.substr(space)) + "\n";
     if (line.find(" level end ") != std::string::npos) inLevel = false;
   }
@@ -194,6 +201,8 @@ TEST_F(ReplayGolden, EventLogAndScreenshotsHoldToTheirGoldens) {
   const std::string noMap = mapLeftOut(testutil::readText(dir / "demo_input.txt"));
   ASSERT_FALSE(noMap.empty()) << "the demo's input script has no map part (hold 50 .. menu 50 .. menu 0)";
   ASSERT_TRUE(tools::writeFile(dir / "no_map.txt", noMap));
+  // The software run saves and loads as the first did: from a folder without saves.
+  std::filesystem::remove_all(dir / "savegame");
   auto software = play("QUELMAR_SOFTWARE_DRAWING=1 QUELMAR_HUD_OFF=1 QUELMAR_INPUT_SCRIPT=no_map.txt "
                        "QUELMAR_EVENT_LOG=software.txt");
   ASSERT_EQ(software.exitCode, 0) << software.output;

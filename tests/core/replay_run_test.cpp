@@ -1,7 +1,8 @@
 // Replays of the demo's first level in headless runs of the built game: the run the input script
 // plays, the same run played by the demo's recording, and a replay of the first run's own capture
-// write the same event log for it, frame by frame (but for the models' motion signals and the menus, see
-// heroReplayLines). Each test plays the input script's run first.
+// write the same event log for it, frame by frame (but for the models' motion signals, the menus
+// and the saves the score screens' keys make, see levelReplayLines). Each test plays the input
+// script's run first.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +14,7 @@
 namespace {
 
 using replayrun::firstLevel;
-using replayrun::heroReplayLines;
+using replayrun::levelReplayLines;
 using replayrun::ReplayRun;
 
 TEST_F(ReplayRun, TheDemoRecordingPlaysTheInputScriptsRun) {
@@ -21,7 +22,7 @@ TEST_F(ReplayRun, TheDemoRecordingPlaysTheInputScriptsRun) {
   ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
   EXPECT_NE(recorded.output.find("VCR: prepareing to play 'demo_run.vcr'"), std::string::npos);
   EXPECT_EQ(recorded.output.find("cache miss"), std::string::npos);  // the script's init cached it
-  EXPECT_EQ(heroReplayLines(firstLevel(testutil::readText(dir / "recorded.txt"))), heroReplayLines(log));
+  EXPECT_EQ(levelReplayLines(firstLevel(testutil::readText(dir / "recorded.txt"))), levelReplayLines(log));
 }
 
 TEST_F(ReplayRun, TheRunsOwnCapturePlaysItAgain) {
@@ -29,7 +30,7 @@ TEST_F(ReplayRun, TheRunsOwnCapturePlaysItAgain) {
   ASSERT_TRUE(tools::writeFile(dir / "data/capture.vcr", testutil::readText(dir / "capture.vcr")));
   auto replayed = play("QUELMAR_INPUT_SCRIPT=menu_keys.txt QUELMAR_VCR_PLAY=capture.vcr QUELMAR_EVENT_LOG=replayed.txt");
   ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
-  EXPECT_EQ(heroReplayLines(firstLevel(testutil::readText(dir / "replayed.txt"))), heroReplayLines(log));
+  EXPECT_EQ(levelReplayLines(firstLevel(testutil::readText(dir / "replayed.txt"))), levelReplayLines(log));
 }
 
 }  // namespace

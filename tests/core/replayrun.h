@@ -31,6 +31,24 @@ inline std::string heroReplayLines(const std::string& log) {
   return kept;
 }
 
+// heroReplayLines less what the menus' keys save and load: a replay whose keys end as its level
+// starts leaves the score screens' save prompt unanswered. The level's own checkpoint stays.
+inline std::string levelReplayLines(const std::string& log) {
+  std::string kept;
+  size_t at = 0;
+  const std::string hero = heroReplayLines(log);
+  while (at < hero.size()) {
+    size_t end = hero.find('\n', at);
+    end = end == std::string::npos ? hero.size() : end + 1;
+    const std::string line = hero.substr(at, end - at);
+    const bool menuSave =
+        line.find(" save ") != std::string::npos && line.find(" save (checkpoint)") == std::string::npos;
+    if (!menuSave && line.find(" load ") == std::string::npos) kept += line;
+    at = end;
+  }
+  return kept;
+}
+
 // The log up to the second mission's start: the input script plays on into it, a run whose keys
 // end with the first level's menus does not.
 inline std::string firstLevel(const std::string& log) {

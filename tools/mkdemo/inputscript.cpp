@@ -22,13 +22,15 @@ namespace demoinput {
 // mission's finale takes him over; meanwhile the player opens the map (M), which is shot, and
 // closes it (Esc), then pauses (Esc) and enters a refused phrase on the cheat screen (cheatcode)
 // and resumes.
-// Then the level's end: its score tally, shot, hurried through its four stages and continued; no
-// save; "Exit to Menu" ends the level, and the front end shows the main menu over the title
-// again. Its "Next Mission" now names the second area's mission, the bosses' hall, which plays
-// by its own recording and is shot twice in the fight; its end goes as the first's. Then the third
-// area's, the cargo bay, the campaign's last, by its own recording; after its end the credits it
-// queued roll and the main menu comes back. Last, in the
-// main menu, Esc warns, Yes goes back to the title and Esc on the title ends the program.
+// Then the level's end: its score tally, shot, hurried through its four stages and continued;
+// the save prompt's Yes and the save list's "(New save game)" save the game into a new file, and
+// the save-complete screen's "Exit to Menu" ends the level: the front end shows the main menu
+// over the title again. Its "Next Mission" now names the second area's mission, the bosses'
+// hall, which plays by its own recording and is shot twice in the fight; its end declines the
+// save. Then the third area's, the cargo bay, the campaign's last, by its own recording; after
+// its end the credits it queued roll and the main menu comes back. Last, in the main menu, Esc
+// warns and Yes goes back to the title, whose file options load the save just written; the main
+// menu it opens is left by its Exit, Yes, and Esc on the title ends the program.
 constexpr const char* kScript =
     "# The menus: the title, New Game, Yes, the main menu's Credits (down three times, Enter), which\n"
     "# roll to their end by themselves (about 27 s of frames), then Next Mission, Start Mission. The\n"
@@ -179,7 +181,8 @@ constexpr const char* kScript =
     "28\n"
     "menu 0\n"
     "# The level's end: the score tally, shot; each Enter hurries it on by a stage, and the fifth\n"
-    "# continues; the save prompt's No (down, Enter), then Exit to Menu (down, Enter).\n"
+    "# continues; the save prompt's Yes opens the save list, shot, whose first row, (New save game),\n"
+    "# saves into a new file; the save-complete screen's Exit to Menu (down, Enter).\n"
     "menu 63\n"
     "wait 45\n"
     "shot score\n"
@@ -194,9 +197,12 @@ constexpr const char* kScript =
     "28\n"
     "menu 15\n"
     "wait 45\n"
-    "80\n"
     "28\n"
-    "menu 64\n"
+    "menu 10\n"
+    "wait 45\n"
+    "shot savelist\n"
+    "28\n"
+    "menu 11\n"
     "wait 45\n"
     "80\n"
     "28\n"
@@ -269,10 +275,36 @@ constexpr const char* kScript =
     "shot cargocredits\n"
     "28\n"
     "# Back in the front end: the main menu over the title; Esc warns, Yes (down, Enter) goes back\n"
-    "# to the title, Esc.\n"
+    "# to the title. There Enter opens the file options, whose Load Game (down, Enter) lists the\n"
+    "# saves (no shot: each row shows its file's date); Enter loads the newest, the first mission's,\n"
+    "# and the main menu opens on its progress.\n"
+    "# Its Exit (down five times, Enter) warns, Yes goes back to the title, and Esc there ends the\n"
+    "# program.\n"
     "menu 52\n"
     "wait 45\n"
     "1\n"
+    "menu 67\n"
+    "wait 45\n"
+    "80\n"
+    "28\n"
+    "menu 1\n"
+    "wait 45\n"
+    "28\n"
+    "menu 3\n"
+    "wait 45\n"
+    "80\n"
+    "28\n"
+    "menu 8\n"
+    "wait 45\n"
+    "28\n"
+    "menu 52\n"
+    "wait 45\n"
+    "80\n"
+    "80\n"
+    "80\n"
+    "80\n"
+    "80\n"
+    "28\n"
     "menu 67\n"
     "wait 45\n"
     "80\n"
