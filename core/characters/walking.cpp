@@ -36,6 +36,15 @@ float headingInFrame(const CCharacter* c, const CVector& offset) {
 
 CDoor* asDoor(COrvexActor* actor) { return static_cast<CDoor*>(castActor(actor, gDoorType.hash)); }
 
+// A failed walk asks the path search afresh every frame: the walker's remembered answer would
+// otherwise repeat the failure for as long as the walker and its target stand still, even once
+// whatever stood in the way has gone.
+void forgetFailedAnswer(CCharacter* c) {
+  if (c->scriptWalkState != kWalkFailed) return;
+  c->pathSearch.cachedPosition = CVector(-1e30f, 0, 0);
+  c->pathSearch.cachedDestination = CVector(-1e30f, 0, 0);
+}
+
 }  // namespace walking
 
 void CCharacter::walkTo(COrvexActor* target, float walkDistance, float runDistance) {
@@ -90,6 +99,7 @@ int CCharacter::followActor(float dt) {
     // The frame's turn budget: steering spends it, the door's facing takes its place.
     const float budget = turnBudget;
     door->getOpenStandPos(&pathSearch.destination, doorStandOffset, position);
+    forgetFailedAnswer(this);
     if (steerToDestination(false, kStepReach) == -1) {
       scriptWalkState = kWalkFailed;
       return 2;
@@ -142,6 +152,7 @@ int CCharacter::followActor(float dt) {
     return 2;
   }
   pathSearch.destination = scriptWalkDest->position;
+  forgetFailedAnswer(this);
   if (steerToDestination(false, kStepReach) == -1) {
     debugPrintf("%s confused after pathmap call while following %s\n", name, scriptWalkDest->name);
     scriptWalkState = kWalkFailed;

@@ -9,8 +9,10 @@
 #include "actorfixture.h"
 #include "core/actors/door.h"
 #include "core/state/character.h"
+#include "core/state/damage.h"
 #include "core/state/heroes.h"
 #include "core/state/services.h"
+#include "core/world/portalset.h"
 #include "engine/base/scratch.h"
 #include "scenefixture.h"
 #include "skeletalfixture.h"
@@ -185,6 +187,53 @@ TEST_F(Walking, ADoorOpensWhenFacedAndAnUnreachableOneStaysPending) {
   EXPECT_EQ(w.scriptWalkState, kWalkDone);
   EXPECT_TRUE(w.hasNoPendingDoor());
   EXPECT_NEAR(w.pendingYaw, 0.1f, 1e-6f);  // atan(1/3) is beyond the budget
+}
+
+// A body standing across the walker's way for a while, as a creature or a prop would.
+class CPasserBy : public actortest::CTestActor {
+ public:
+  explicit CPasserBy(const CVector& at) {
+    CBoundingBox3D box{{-0.4f, 0, -0.4f}, {0.4f, 6, 0.4f}};
+    setBounds(&box);
+    position = at;
+    updateMatrix();
+    gPortalSet.linkActor(this);
+  }
+  ~CPasserBy() override { unlinkFromSet(); }
+  bool hitTest(CCollisionInfo* q) override { return collideBounds(this, q); }
+};
+
+// Neither the walker nor its target moves while the way is blocked, so the walker's remembered
+// failure would answer every later frame; a failed walk must ask again and go on once the way
+// is clear, to a target (the set has no path graph to go round by) and to a door alike.
+TEST_F(Walking, AFailedWalkGoesOnOnceTheWayClears) {
+  CDoor door;
+  door.openEvent[0] = '\0';
+  door.position = door.handlePos = CVector(0, 0, 8);
+  door.updateMatrix();
+  for (bool toDoor : {false, true}) {
+    SCOPED_TRACE(toDoor ? "door" : "target");
+    CWalker w;
+    target.position = CVector(0, 0, 5);
+    w.walkTo(&target, 0.5f, 1e30f);
+    if (toDoor) w.setDoorToOpen(&door);
+    auto step = [&] {
+      testing::internal::CaptureStdout();
+      w.turnBudget = 0.1f;
+      EXPECT_EQ(w.followActor(1.0f / 30), 2);
+      testing::internal::GetCapturedStdout();
+    };
+    {
+      CPasserBy body(CVector(0, 0, 2.5f));
+      for (int frame = 0; frame < 3; frame++) {
+        step();
+        EXPECT_EQ(w.scriptWalkState, kWalkFailed);
+      }
+    }
+    step();
+    EXPECT_EQ(w.scriptWalkState, toDoor ? kWalkDone : kWalkWalking);
+    EXPECT_TRUE(w.hasNoPendingDoor());
+  }
 }
 
 TEST_F(Walking, WhoDrivesTheCharacter) {
