@@ -129,6 +129,12 @@ struct SBstSet {
 std::vector<int> pathKdOrder(const std::vector<SBstPathNode>& nodes);
 // The file's bytes; false with the reason when the set does not fit its format.
 bool buildBst(const SBstSet& set, std::vector<uint8_t>* out, std::string* error = nullptr);
+
+// A quad a, b, c, d (counter-clockwise seen from the side its normal n points to), its texture
+// repeating every 4 units.
+SSmbPart quadMesh(CVector a, CVector b, CVector c, CVector d, CVector n);
+// A room's drawn part of one mesh, which takes the part's name.
+SBstRenderPart meshPart(const std::string& name, int material, int32_t flags, SSmbPart mesh);
 bool writeBst(const std::string& path, const SBstSet& set, std::string* error = nullptr);
 
 }  // namespace tools

@@ -13,29 +13,6 @@ namespace {
 // Render part meshes are in world coordinates, as the room passes draw them and as scene start
 // bakes brush instances; a room's origin only marks its place for the travel distances.
 
-// A quad a, b, c, d (counter-clockwise seen from the side its normal n points to), its texture
-// repeating every 4 units.
-SSmbPart quadMesh(CVector a, CVector b, CVector c, CVector d, CVector n) {
-  const float u = std::sqrt(d.distanceSquared(a)) / 4, v = std::sqrt(b.distanceSquared(a)) / 4;
-  SSmbPart part;
-  part.setVertices({{a.x, a.y, a.z, n.x, n.y, n.z, 0, v},
-                    {b.x, b.y, b.z, n.x, n.y, n.z, 0, 0},
-                    {c.x, c.y, c.z, n.x, n.y, n.z, u, 0},
-                    {d.x, d.y, d.z, n.x, n.y, n.z, u, v}});
-  part.faces = {0, 1, 2, 0, 2, 3};
-  return part;
-}
-
-SBstRenderPart meshPart(const std::string& name, int material, int32_t flags, SSmbPart mesh) {
-  SBstRenderPart p;
-  p.name = name;
-  p.material = material;
-  p.flags = flags;
-  p.mesh = std::move(mesh);
-  p.mesh.name = name;
-  return p;
-}
-
 // A room's floor, x0..x0 + 20 by 0..20.
 SBstRenderPart floorPart(const std::string& name, float x0, int material) {
   return meshPart(name, material, 0,

@@ -15,42 +15,23 @@ constexpr float kLedgeX0 = 74, kLedgeTop = 6, kLedgeZ0 = 12;
 constexpr int32_t kGroundConcrete = 2;
 constexpr int32_t kStone = 0, kMetal = 2;
 
-tools::SBstRenderPart meshPart(const std::string& name, int material, tools::SSmbPart mesh) {
-  tools::SBstRenderPart p;
-  p.name = name;
-  p.material = material;
-  p.mesh = std::move(mesh);
-  p.mesh.name = name;
-  return p;
-}
-
-// A quad a, b, c, d (counter-clockwise seen from the side n points to), its texture every 4 units.
-tools::SSmbPart quadMesh(CVector a, CVector b, CVector c, CVector d, CVector n) {
-  const float u = std::sqrt(d.distanceSquared(a)) / 4, v = std::sqrt(b.distanceSquared(a)) / 4;
-  tools::SSmbPart part;
-  part.setVertices({{a.x, a.y, a.z, n.x, n.y, n.z, 0, v},
-                    {b.x, b.y, b.z, n.x, n.y, n.z, 0, 0},
-                    {c.x, c.y, c.z, n.x, n.y, n.z, u, 0},
-                    {d.x, d.y, d.z, n.x, n.y, n.z, u, v}});
-  part.faces = {0, 1, 2, 0, 2, 3};
-  return part;
-}
-
 tools::SBstRoom arenaRoom() {
   tools::SBstRoom r;
   r.name = "Arena";
   r.origin = CVector(kX0, 0, 0);
   r.texture = "YARDLIGHT.TIF";
   r.renderParts.push_back(
-      meshPart("arenaFloor", kStone, quadMesh({kX0, 0, 0}, {kX0, 0, kDepth}, {kX1, 0, kDepth}, {kX1, 0, 0}, {0, 1, 0})));
-  r.renderParts.push_back(meshPart("arenaNorth", kMetal,
-                                   quadMesh({kX0, 0, kDepth}, {kX0, kHeight, kDepth}, {kX1, kHeight, kDepth},
-                                            {kX1, 0, kDepth}, {0, 0, -1})));
-  r.renderParts.push_back(meshPart(
-      "arenaEnd", kMetal, quadMesh({kX1, 0, kDepth}, {kX1, kHeight, kDepth}, {kX1, kHeight, 0}, {kX1, 0, 0}, {-1, 0, 0})));
+      tools::meshPart("arenaFloor", kStone, 0,
+                      tools::quadMesh({kX0, 0, 0}, {kX0, 0, kDepth}, {kX1, 0, kDepth}, {kX1, 0, 0}, {0, 1, 0})));
+  r.renderParts.push_back(tools::meshPart(
+      "arenaNorth", kMetal, 0,
+      tools::quadMesh({kX0, 0, kDepth}, {kX0, kHeight, kDepth}, {kX1, kHeight, kDepth}, {kX1, 0, kDepth}, {0, 0, -1})));
+  r.renderParts.push_back(tools::meshPart(
+      "arenaEnd", kMetal, 0,
+      tools::quadMesh({kX1, 0, kDepth}, {kX1, kHeight, kDepth}, {kX1, kHeight, 0}, {kX1, 0, 0}, {-1, 0, 0})));
   tools::SSmbPart ledge;
   addBlock(&ledge, {kLedgeX0, 0, kLedgeZ0}, {kX1, kLedgeTop, kDepth});
-  r.renderParts.push_back(meshPart("ledge", kStone, std::move(ledge)));
+  r.renderParts.push_back(tools::meshPart("ledge", kStone, 0, std::move(ledge)));
 
   using tools::makeQuadPart;
   r.collisionParts = {
@@ -61,10 +42,10 @@ tools::SBstRoom arenaRoom() {
       makeQuadPart("south", {kX1, 0, 0}, {kX1, kHeight, 0}, {kX0, kHeight, 0}, {kX0, 0, 0}, 2),
       makeQuadPart("end", {kX1, 0, kDepth}, {kX1, kHeight, kDepth}, {kX1, kHeight, 0}, {kX1, 0, 0}, 2),
       // The ledge: its top, and its faces toward the room (-x, -z).
-      makeQuadPart("ledgeTop", {kLedgeX0, kLedgeTop, kLedgeZ0}, {kLedgeX0, kLedgeTop, kDepth},
-                   {kX1, kLedgeTop, kDepth}, {kX1, kLedgeTop, kLedgeZ0}, kGroundConcrete),
-      makeQuadPart("ledgeFront", {kLedgeX0, 0, kDepth}, {kLedgeX0, kLedgeTop, kDepth},
-                   {kLedgeX0, kLedgeTop, kLedgeZ0}, {kLedgeX0, 0, kLedgeZ0}, 2),
+      makeQuadPart("ledgeTop", {kLedgeX0, kLedgeTop, kLedgeZ0}, {kLedgeX0, kLedgeTop, kDepth}, {kX1, kLedgeTop, kDepth},
+                   {kX1, kLedgeTop, kLedgeZ0}, kGroundConcrete),
+      makeQuadPart("ledgeFront", {kLedgeX0, 0, kDepth}, {kLedgeX0, kLedgeTop, kDepth}, {kLedgeX0, kLedgeTop, kLedgeZ0},
+                   {kLedgeX0, 0, kLedgeZ0}, 2),
       makeQuadPart("ledgeSide", {kX1, 0, kLedgeZ0}, {kX1, kLedgeTop, kLedgeZ0}, {kLedgeX0, kLedgeTop, kLedgeZ0},
                    {kLedgeX0, 0, kLedgeZ0}, 2),
   };
@@ -134,7 +115,7 @@ void addDemoArena(tools::SBstSet* set) {
     float x, z;
     int row, column;
   };
-  const SCell cells[] = {{63, 3, 0, 0}, {68, 3, 0, 1}, {73, 3, 0, 2}, {78, 3, 0, 3}, {63, 9, 1, 0},
+  const SCell cells[] = {{63, 3, 0, 0}, {68, 3, 0, 1}, {73, 3, 0, 2}, {78, 3, 0, 3},  {63, 9, 1, 0},
                          {68, 9, 1, 1}, {73, 9, 1, 2}, {78, 9, 1, 3}, {63, 16, 2, 0}, {68, 16, 2, 1}};
   const int count = int(sizeof cells / sizeof cells[0]);
   for (int i = 0; i < count; i++) {

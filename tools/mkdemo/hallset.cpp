@@ -16,27 +16,6 @@ constexpr int32_t kWallSurface = 2;
 // The demo set's materials: stone first.
 constexpr int32_t kStone = 0;
 
-// A quad a, b, c, d (counter-clockwise seen from the side n points to), its texture every 4 units.
-tools::SSmbPart quadMesh(CVector a, CVector b, CVector c, CVector d, CVector n) {
-  const float u = std::sqrt(d.distanceSquared(a)) / 4, v = std::sqrt(b.distanceSquared(a)) / 4;
-  tools::SSmbPart part;
-  part.setVertices({{a.x, a.y, a.z, n.x, n.y, n.z, 0, v},
-                    {b.x, b.y, b.z, n.x, n.y, n.z, 0, 0},
-                    {c.x, c.y, c.z, n.x, n.y, n.z, u, 0},
-                    {d.x, d.y, d.z, n.x, n.y, n.z, u, v}});
-  part.faces = {0, 1, 2, 0, 2, 3};
-  return part;
-}
-
-tools::SBstRenderPart meshPart(const std::string& name, int material, tools::SSmbPart mesh) {
-  tools::SBstRenderPart p;
-  p.name = name;
-  p.material = material;
-  p.mesh = std::move(mesh);
-  p.mesh.name = name;
-  return p;
-}
-
 // One face of the hall, drawn and solid: its four corners as seen from inside.
 struct SFace {
   const char* name;
@@ -59,7 +38,7 @@ tools::SBstRoom hallRoom(const SHallSet& hall) {
   r.name = hall.roomName;
   r.texture = "YARDLIGHT.TIF";
   for (const SFace& f : faces) {
-    r.renderParts.push_back(meshPart(f.name, f.material, quadMesh(f.a, f.b, f.c, f.d, f.normal)));
+    r.renderParts.push_back(tools::meshPart(f.name, f.material, 0, tools::quadMesh(f.a, f.b, f.c, f.d, f.normal)));
     r.collisionParts.push_back(tools::makeQuadPart(f.name, f.a, f.b, f.c, f.d, f.surface));
   }
   r.lights = {0};
