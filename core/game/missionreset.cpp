@@ -167,22 +167,6 @@ bool COrvexMission::setupActors(CStrList* errors, CStrList* warnings) {
   return true;
 }
 
-void COrvexMission::setup() {
-  // The stand-in level brings its own set and no packages: only the actors set up. Before they
-  // do, the set's parts, frame lists and the bodies' shared ignore list start clean, so nothing of
-  // a past mission stays listed.
-  gOrvexSet.resetFrameLists();
-  for (COrvexActor* a = actorList; a; a = a->missionNext) a->setupOrDie();
-  for (COrvexActor* a = actorList; a; a = a->missionNext) {
-    if (a->createStatus != CREATE_ACTIVE)
-      a->unlinkFromSet();
-    else if (a->bspNode < 0)
-      a->relinkInSet();
-  }
-  activeListDirty = true;
-  buildActiveSetActorList();
-}
-
 COrvexActor* COrvexMission::pickRespawnActor(const char* classExpression) {
   using namespace missionreset;
   COrvexActor* hero = heroZero();

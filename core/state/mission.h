@@ -44,8 +44,6 @@ class COrvexMission {
   bool setup(CStrList* errors, CStrList* warnings);
   // Both packages and every actor's set-up.
   bool setupActors(CStrList* errors, CStrList* warnings);
-  // The stand-in level's set-up: every actor set up and linked, without set or packages.
-  void setup();
 
   // An actor of the class expression to bring back into play, or null.
   COrvexActor* pickRespawnActor(const char* classExpression);

@@ -47,6 +47,21 @@ void loadMission(const tools::SMissionFile& m) {
   gMission.loadFromStream(&in, true);
 }
 
+// Every actor set up and linked into the set as a level's reset leaves them, without the set
+// file or packages a real mission loads.
+void setUpWithoutSet() {
+  gOrvexSet.resetFrameLists();
+  for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) a->setupOrDie();
+  for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) {
+    if (a->createStatus != CREATE_ACTIVE)
+      a->unlinkFromSet();
+    else if (a->bspNode < 0)
+      a->relinkInSet();
+  }
+  gMission.activeListDirty = true;
+  gMission.buildActiveSetActorList();
+}
+
 TEST(MissionFile, ReadsWhatTheWriterLaysOut) {
   loadMission(demoMission());
   EXPECT_STREQ(gMission.rootName, "3_docks");
@@ -67,7 +82,7 @@ TEST(MissionFile, ReadsWhatTheWriterLaysOut) {
   EXPECT_EQ(gMission.findActor("nobody"), nullptr);
 
   ASSERT_TRUE(breakabletest::cacheEffects({"onfire.fx"}));  // the hero's set-up loads it
-  gMission.setup();
+  setUpWithoutSet();
   EXPECT_EQ(crane->setupState, 2);
   EXPECT_EQ(gOrvexSet.setActorCount, 2);  // the hook is out of the world
   EXPECT_EQ(gOrvexSet.characterCount, 1);  // the hero
