@@ -94,6 +94,8 @@ void CGame::playLevel(const char* path) {
   gEventList.resetGameFlags();
   levelplay::copyPath(gCurrentMissionPath, path);
   startLoadBar(&gLoadBar, 5, path);
+  // A countdown run down in an earlier game must not carry into this one.
+  gSelfDestructTimer.restart();
   levelplay::loadWithHero(path, false);
   resetEffects();
   gSound.pauseGameSounds(true);

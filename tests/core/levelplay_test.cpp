@@ -14,6 +14,7 @@
 #include "core/game/levelplay.h"
 #include "core/game/savegame.h"
 #include "core/menus/menu.h"
+#include "core/state/chudtimer.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
@@ -110,6 +111,30 @@ TEST_F(LevelPlay, CreditsEndPlayEvenWithANextMission) {
   EXPECT_EQ(gLoads.size(), 1u);
   EXPECT_STREQ(gLevelStartSave.mapName, "");
   EXPECT_EQ(gGame.videoCount, 0);
+}
+
+// Every level starts its self-destruct countdown afresh, whether the front end or the last level
+// chose it: a countdown run down before (and stopped, or left at its end) does not carry over.
+TEST_F(LevelPlay, EveryLevelStartsTheSelfDestructCountdownAfresh) {
+  std::vector<float> startValues;
+  const auto runDown = [&startValues] {
+    startValues.push_back(gSelfDestructTimer.value);
+    for (int i = 0; i < 40; i++) gSelfDestructTimer.update();
+  };
+  gLevels = {[&] {
+               runDown();
+               gGame.setNextLevel("04_next");
+             },
+             runDown};
+  gSelfDestructTimer.set(90.0f, 0.0f, -1.0f, CHUDTimer::kOnce);
+  const int32_t frameTicks = gFrameTicks;
+  gFrameTicks = 65536 * 3;  // three seconds a step: the countdown has run out after 30
+  runDown();
+  ASSERT_EQ(gSelfDestructTimer.value, 0.0f);
+  startValues.clear();
+  gGame.playLevel("03_start");
+  gFrameTicks = frameTicks;
+  EXPECT_EQ(startValues, (std::vector<float>{90.0f, 90.0f}));
 }
 
 TEST_F(LevelPlay, QueuedMoviesPlayInOrderBeforeTheNextLevel) {
