@@ -8,8 +8,9 @@
 // at least twenty). mkdemo defaults to ../tools/mkdemo beside this program (or $QUELMAR_MKDEMO). The demo data is
 // written into a fresh temporary folder, this program is copied there and started again from it,
 // since the game makes its own folder the current one; that copy runs the game in its process.
-// It prints a row a minute and the verdict; the exit code is 0 on a pass, 1 on a fail, 2 when the
-// run could not be set up. The folder is removed after a pass and kept (its debug.txt has the
+// It prints a row a minute, a row a loop (with what the allocator holds beside what is in use,
+// and the most in use during the loop), the resident growth by kind of mapping, and the verdict;
+// the exit code is 0 on a pass, 1 on a fail, 2 when the run could not be set up. The folder is removed after a pass and kept (its debug.txt has the
 // game's log) after a fail.
 #include <fcntl.h>
 #include <ftw.h>
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,7 @@
 
 #include "bench/soak/loopscript.h"
 #include "bench/soak/report.h"
+#include "bench/soak/resident.h"
 #include "bench/soak/sample.h"
 #include "core/startup/main.h"
 #include "core/menus/menu.h"
@@ -60,6 +63,7 @@ size_t gFirstLoopOfScript = 0;  // the loop the running script's first loop end 
 size_t gLastDone = 0;
 uint64_t gStuck = 0;
 soak::SCounts gLoopPeak;
+double gLoopHeapPeak = 0.0;
 Clock::time_point gMinuteStart;
 bool gClosing = false;
 uint64_t gLastFrame = 0;
@@ -80,6 +84,7 @@ void observeFrame(uint64_t frame) {
   gLastFrame = frame;
   const soak::SCounts counts = soak::readCounts();
   soak::raisePeaks(&gLoopPeak, counts);
+  gLoopHeapPeak = std::max(gLoopHeapPeak, soak::readHeapMb());
 
   if (frame % soak::kFramesPerMinute == 0) {
     const Clock::time_point now = Clock::now();
@@ -113,6 +118,9 @@ void observeFrame(uint64_t frame) {
     l.memory = soak::readMemory();
     l.counts = counts;
     l.peak = gLoopPeak;
+    l.heapPeakMb = gLoopHeapPeak;
+    l.resident = soak::readResident();
+    gLoopHeapPeak = 0.0;
     gRun.loops.push_back(l);
     gLoopPeak = counts;
     // Each loop saves into a new file and loads it; it starts, as the first did, without saves, so

@@ -60,14 +60,15 @@ void printTable(FILE* out, const SRun& run) {
     fprintf(out, " %9.3f\n", m.frameMs);
   }
   fprintf(out, "\nback at the title after each loop (peak: the most held during the loop)\n");
-  fprintf(out, "%6s %8s %8s %8s", "loop", "frames", "RSS MB", "heap MB");
+  fprintf(out, "%6s %8s %8s %8s %8s %9s", "loop", "frames", "RSS MB", "heap MB", "held MB", "heap peak");
   printCountHeads(out);
   fprintf(out, "   peak:");
   printCountHeads(out);
   fprintf(out, "\n");
   for (size_t i = 0; i < run.loops.size(); i++) {
     const SLoop& l = run.loops[i];
-    fprintf(out, "%6zu %8llu %8.2f %8.2f", i + 1, (unsigned long long)l.endFrame, l.memory.rssMb, l.memory.heapMb);
+    fprintf(out, "%6zu %8llu %8.2f %8.2f %8.2f %9.2f", i + 1, (unsigned long long)l.endFrame, l.memory.rssMb,
+            l.memory.heapMb, l.memory.heldMb, l.heapPeakMb);
     printCounts(out, l.counts);
     fprintf(out, "        ");
     printCounts(out, l.peak);
@@ -87,10 +88,20 @@ bool judgeRun(FILE* out, const SRun& run) {
     const SLoop& first = run.loops.front();
     const SLoop& last = run.loops.back();
     ok &= checkMemory(out, "resident memory", first.memory.rssMb, last.memory.rssMb);
+    fprintf(out, "       by mapping:");
+    for (int k = 0; k < kResidentKinds; k++)
+      fprintf(out, "%s %s %+.2f MB", k ? "," : "", kResidentKindNames[k], last.resident.mb[k] - first.resident.mb[k]);
+    fprintf(out, "; the allocator holds %+.2f MB\n", last.memory.heldMb - first.memory.heldMb);
     ok &= checkMemory(out, "heap in use", first.memory.heapMb, last.memory.heapMb);
     ok &= checkCounts(out, "counts at the title", first.counts, last.counts);
-    // The first loop also plays the intro: the second is the first like the rest.
-    if (run.loops.size() >= 3) ok &= checkCounts(out, "peak counts in a loop", run.loops[1].peak, last.peak);
+    // The first loop also plays the intro: the second is the first like the rest. Loops do not
+    // play alike (the random numbers and the clocks run on from one to the next), so a loop's peaks
+    // rise and fall by a few: what grows is what the last loop holds above every loop before it.
+    if (run.loops.size() >= 3) {
+      SCounts earlier = run.loops[1].peak;
+      for (size_t i = 2; i + 1 < run.loops.size(); i++) raisePeaks(&earlier, run.loops[i].peak);
+      ok &= checkCounts(out, "peak counts in a loop (the last against the most of those before)", earlier, last.peak);
+    }
   }
   size_t hour = 0;
   while (hour < run.minutes.size() && run.minutes[hour].minute <= run.plannedMinutes) hour++;

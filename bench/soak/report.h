@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/soak/resident.h"
 #include "bench/soak/sample.h"
 
 namespace soak {
@@ -26,6 +27,8 @@ struct SLoop {
   SMemory memory;
   SCounts counts;
   SCounts peak;
+  double heapPeakMb = 0.0;  // the most heap in use during the loop
+  SResident resident;       // the resident set by kind of mapping
 };
 
 struct SRun {

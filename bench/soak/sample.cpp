@@ -65,7 +65,13 @@ SMemory readMemory() {
   }
   const struct mallinfo2 info = mallinfo2();
   m.heapMb = double(info.uordblks + info.hblkhd) / 1048576.0;
+  m.heldMb = double(info.arena + info.hblkhd) / 1048576.0;
   return m;
+}
+
+double readHeapMb() {
+  const struct mallinfo2 info = mallinfo2();
+  return double(info.uordblks + info.hblkhd) / 1048576.0;
 }
 
 void raisePeaks(SCounts* peak, const SCounts& now) {

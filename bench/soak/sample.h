@@ -26,10 +26,13 @@ struct SCounts {
 struct SMemory {
   double rssMb = 0.0;   // resident set
   double heapMb = 0.0;  // heap in use, mapped blocks included
+  double heldMb = 0.0;  // what the allocator holds from the system: the heap in use and its free space
 };
 
 SCounts readCounts();
 SMemory readMemory();
+// The heap in use alone: cheap enough for every frame.
+double readHeapMb();
 // Raises each count of *peak to the one in now.
 void raisePeaks(SCounts* peak, const SCounts& now);
 
