@@ -16,6 +16,7 @@
 #include "core/state/mission.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
+#include "platform/os/os.h"
 
 namespace savegamelinks {
 
@@ -49,6 +50,7 @@ void freeLevelData() {
   gMission.resetCaches();
   gOrvexSet.unload();
   if (gScript) gScript->freeMemory();
+  plat::returnFreedMemory();
 }
 
 void clearQuickSave() { quickSaveClear(&gQuickSave); }

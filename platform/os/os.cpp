@@ -1,6 +1,7 @@
 #include "platform/os/os.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pwd.h>
 #include <sched.h>
 #include <signal.h>
@@ -60,6 +61,8 @@ void sleepMilliseconds(uint32_t ms) {
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
 }
+
+void returnFreedMemory() { malloc_trim(0); }
 
 MemoryStatus memoryStatus() {
   MemoryStatus st{0, 0};

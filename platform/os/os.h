@@ -30,6 +30,8 @@ struct MemoryStatus {
   int64_t availablePageFile;
 };
 MemoryStatus memoryStatus();
+// Hands the heap's free pages back to the system, as a freed level leaves many. Main thread.
+void returnFreedMemory();
 
 // The system clock as the time of day: seconds since 1970-01-01 UTC. A value the clock cannot
 // hold (before 1970) gives false and leaves the result alone.
