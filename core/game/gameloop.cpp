@@ -98,8 +98,9 @@ bool CGame::gameLoop() {
   gLoop.running = false;
   leaveGameLoop();
   // The picture's tenth of a second runs on the level's clock: headless, a fixed number of frames.
+  // A headless run keeps that clock for what level play shows next (the queued movies, the
+  // credits roll), so those play alike every time too.
   if (gRenderReady) showBitmap("menu_background_ingame.tif", 0.1f);
-  if (plat::headless()) setFrameClock(nullptr);
   debugPrintf("} CGame::gameLoop()\n");
   return gLoop.levelEnded;
 }
