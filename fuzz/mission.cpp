@@ -1,4 +1,4 @@
-// Fuzz target: mission files as the mission reader takes them, then the actors' set-up.
+// Fuzz target: mission files as the mission reader takes them, then each actor's set-up.
 #include "core/state/mission.h"
 
 #include <cstdint>
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::guarded([&] {
     CInStreamMemory in(copy.data(), int(copy.size()));
     gMission.loadFromStream(&in, true);
-    gMission.setup();
+    for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) a->setupOrDie();
   });
   gMission.freeMemory();
   return 0;

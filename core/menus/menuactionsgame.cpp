@@ -15,6 +15,7 @@
 #include "core/state/game.h"
 #include "core/state/mission.h"
 #include "core/state/score.h"
+#include "engine/base/fatal.h"
 #include "wincore/winsave.h"
 
 namespace menuactionsgame {
@@ -56,7 +57,9 @@ void continueFromScore() {
     return;
   }
   const int32_t level = levelOfName(gMission.rootName);
-  if (level >= 0) gScore.recordLevelScore(gScore.getTotal(), level);
+  const int32_t total = gScore.getTotal();
+  debugPrintf("SCORE: level '%s' scored %d\n", gMission.rootName, total);
+  if (level >= 0) gScore.recordLevelScore(total, level);
   playScoreSound(1.0f, 1);
   if (gMenuGameLinks.captureScores) gMenuGameLinks.captureScores(1);
   callMenu(kMenuSaveNotice);

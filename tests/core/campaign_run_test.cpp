@@ -57,6 +57,10 @@ TEST(CampaignRun, LastMissionPicksUpSavesFightsStopsTheCountdownAndRollsTheCredi
                        "GAME: video queued 'video\\credits'", "MENU: 0 -> 63\n", "MENU: 64 -> 0\n",
                        "CGame::rollCredits - ", "MENU: Freeing EVERYTHING...", "MENU: 1 -> 52\n"}))
       << log.substr(third);
+  // Every mission of the campaign ends in its level score.
+  EXPECT_TRUE(inOrder(log, 0, {"SCORE: level '1_demo' scored ", "SCORE: level '2_bosses' scored ",
+                               "SCORE: level '3_cargo' scored "}))
+      << log;
   for (const char* shot : {"cargo", "cargoboss", "cargoscore", "cargocredits"})
     EXPECT_GT(testutil::readText(dir / ("sshot/" + std::string(shot) + ".tga")).size(), 18u) << shot;
 }

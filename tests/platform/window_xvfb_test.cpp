@@ -399,7 +399,7 @@ TEST(WindowOnXvfb, TheMenusLeadIntoTheLevel) {
   bool walking = false;
   for (int i = 0; i < 600 && !walking && !run.game->wait(0ms); i++) {
     x.pressKey(XK_d);
-    walking = run.waitForOutput(" motion run at x ", 3);
+    walking = run.waitForOutput("HERO: hero first footstep", 3);
   }
   EXPECT_TRUE(walking) << run.output();
   x.closeBox(window);
