@@ -32,7 +32,7 @@ void zeroFrameCounts() {
   gFrameDrawStats = SFrameDrawStats{};
   // The per-class counts cost a walk of the table, so only the page that shows them pays for it.
   if (gGame.overlayPage == 2)
-    for (int i = 0; i < gClassDrawStats.count; i++) gClassDrawStats.entries[i].count = SDrawCount{};
+    for (SClassDrawStat& c : gClassDrawStats.entries) c.count = SDrawCount{};
   CMini3D::statDrawCalls = 0;
   CMini3D::statTriangles = 0;
   CMini3D::statVertices = 0;
