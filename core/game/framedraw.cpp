@@ -19,6 +19,7 @@
 #include "wincore/keyboard.h"
 
 SFrameDrawStats gFrameDrawStats;
+SClassDrawStats gClassDrawStats;
 SFrameDrawState gFrameDrawState;
 
 namespace framedraw {
@@ -29,6 +30,9 @@ constexpr float kDimCap = 0.75f;
 
 void zeroFrameCounts() {
   gFrameDrawStats = SFrameDrawStats{};
+  // The per-class counts cost a walk of the table, so only the page that shows them pays for it.
+  if (gGame.overlayPage == 2)
+    for (SClassDrawStat& c : gClassDrawStats.entries) c.count = SDrawCount{};
   CMini3D::statDrawCalls = 0;
   CMini3D::statTriangles = 0;
   CMini3D::statVertices = 0;

@@ -14,6 +14,26 @@ struct SFrameDrawStats {
 };
 extern SFrameDrawStats gFrameDrawStats;
 
+// The set's drawing statistics by actor class, shown on overlay page 2: what the class drew in one
+// frame (zeroed before each frame drawn on that page), the number of rooms it was drawn in and
+// one of them.
+constexpr int kMaxClassDrawStats = 64;
+struct SClassDrawStat {
+  const char* className = nullptr;  // the class registry's name; not owned
+  SDrawCount count;
+  int32_t rooms = 0;
+  const char* room = nullptr;  // null when no room is known; not owned
+};
+struct SClassDrawStats {
+  int32_t count = 0;
+  SClassDrawStat entries[kMaxClassDrawStats];
+};
+extern SClassDrawStats gClassDrawStats;
+
+// The classes page 2 lists: most polygons and vertices together first, down to the first class
+// that drew no polygon. Returns how many it put in `out`.
+int listedClassStats(const SClassDrawStat* (&out)[kMaxClassDrawStats]);
+
 struct SFrameDrawState {
   float wobbleTime = 0.0f;  // seconds the wobble has run, never reset
   float idleDim = 0.0f;     // 0..0.75 of black over an idle screen

@@ -63,7 +63,11 @@ void CGame::showBitmap(const char* name, float seconds) {
   freeMenuTextures();
   STextureRef picture{13, 0, ""};
   snprintf(picture.name, sizeof picture.name, "%s", name);
+  // This load is expected, so it is kept out of the warnings about disk access during play.
+  const uint8_t warned = gWarnSyncDiskAccess;
+  gWarnSyncDiskAccess = 0;
   setTexture(&picture, 0);
+  gWarnSyncDiskAccess = warned;
 
   const bool untilKey = seconds == 0.0f;
   setPadArrowKeys(1);

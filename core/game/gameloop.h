@@ -30,7 +30,6 @@ struct SGameLoopState {
   bool levelEnded = false;
   bool leave = false;  // set by any step that ends the level
   bool diskAccessWarning = false;
-  bool destructExplosion = false;  // the countdown ran out and blew the hero up
   int32_t framesLeft = -1;  // a bounded headless run's remaining frames; -1 unbounded
   bool running = false;     // from the level's first frame until the leave sequence
 };

@@ -4,6 +4,7 @@
 #include "core/game/gameloop.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
+#include "core/hud/hudmessages.h"
 #include "core/hud/levelmap.h"
 #include "core/hud/overlay.h"
 #include "core/menus/menu.h"
@@ -35,7 +36,7 @@ void stepDestructTimer() {
   const bool ended = isSet("endDestructTimer");
   if (ended) loopStep("CSound::endCombatMusic", [] { gSound.endCombatMusic(); });
   if (getMenu() != kMenuNone || ended) {
-    gLoop.destructExplosion = false;
+    gHUDMessages->whiteOut = 0;
   } else {
     gSelfDestructTimer.update();
     loopStep("CSound::startCombatMusic", [] { gSound.startCombatMusic(); });
@@ -45,7 +46,7 @@ void stepDestructTimer() {
     CCharacter* hero = firstHero();
     if (hero && hero->hitPoints != 0.0f) {
       hero->hitPoints = 0.0f;
-      gLoop.destructExplosion = true;
+      gHUDMessages->whiteOut = 1;  // the HUD fades the screen to white from here
       createDestructExplosions();
     }
   }

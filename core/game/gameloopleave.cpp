@@ -15,6 +15,7 @@
 #include "engine/base/dosio.h"
 #include "engine/base/kvstream.h"
 #include "engine/draw/mini3d.h"
+#include "engine/model/model.h"
 #include "engine/model/skeleton.h"
 #include "engine/sound/samplecache.h"
 #include "engine/sound/sndmain.h"
@@ -44,8 +45,8 @@ void writeMemorySummary() {
   writeFormatted(out, "-- Skeletal models and animations --------\n");
   printSkeletonMemoryReport(out);
   writeFormatted(out, "\n");
-  // The model cache keeps no report yet: its heading stays so the summary keeps its shape.
   writeFormatted(out, "-- Models ----------------------\n");
+  modelManager_printStats(out);
   writeFormatted(out, "\n");
   writeFormatted(out, "-- Set geometry --------------------------\n");
   gPortalSet.printRoomStats(out);

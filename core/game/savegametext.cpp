@@ -75,8 +75,12 @@ const char* skipSpaces(const char* p) {
   return p;
 }
 
-// One integer field: optional sign and digits, surrounded by spaces, ending at `end` or the
-// line's end. Returns the position after the field, or null.
+// After a number: blanks may end the line, but a separator follows the number directly, as
+// a formatted read stops at the first blank and then misses the separator.
+const char* skipTrailing(const char* p, char end) { return end ? p : skipSpaces(p); }
+
+// One integer field: optional sign and digits after any blanks, ending at `end` or, after any
+// blanks, at the line's end. Returns the position after the field, or null.
 const char* parseInt(const char* p, char end, int32_t* out) {
   p = skipSpaces(p);
   const char* start = p;
@@ -89,7 +93,7 @@ const char* parseInt(const char* p, char end, int32_t* out) {
   digits[p - start] = 0;
   long long value = strtoll(digits, nullptr, 10);
   if (value < INT32_MIN || value > INT32_MAX) return nullptr;
-  p = skipSpaces(p);
+  p = skipTrailing(p, end);
   if (*p != end) return nullptr;
   *out = int32_t(value);
   return end ? p + 1 : p;
@@ -119,7 +123,7 @@ const char* parseReal(const char* p, char end, float* out) {
   text[p - start] = 0;
   double value = strtod_l(text, nullptr, cLocale());
   if (!std::isfinite(value) || std::fabs(value) > 3.4e38) return nullptr;
-  p = skipSpaces(p);
+  p = skipTrailing(p, end);
   if (*p != end) return nullptr;
   *out = float(value);
   return end ? p + 1 : p;

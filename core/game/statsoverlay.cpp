@@ -1,5 +1,6 @@
 // The debug statistics overlay: frame rate and draw counts, the set and the camera's room, the
 // hero's position and the debug line on every page, and one page of detail on top.
+#include <algorithm>
 #include <cstdio>
 
 #include "core/game/framedraw.h"
@@ -52,6 +53,18 @@ void drawCounts(const SLines& at) {
   }
 }
 
+// Below the frame's counts, from line 11, one line per class that drew something.
+void drawClassStats(const SLines& at) {
+  const SClassDrawStat* listed[kMaxClassDrawStats];
+  const int n = listedClassStats(listed);
+  for (int i = 0; i < n; i++) {
+    const SClassDrawStat& c = *listed[i];
+    at.font->printf(0, at.fromTop(11 + i), kText, kShadow, "%s: PC=%d, VC=%d, rooms=%d %s",
+                    c.className ? c.className : "", c.count.polygons, c.count.vertices, c.rooms,
+                    c.room ? c.room : "??");
+  }
+}
+
 // The playing voices and the sample cache: cached samples in use and idle, with their sizes, all
 // of them together and what the budget has left, in kilobytes.
 void drawSampleStats(const SLines& at) {
@@ -74,6 +87,16 @@ void drawActorText(const SLines& at, COrvexActor* actor) {
 }
 
 }  // namespace statsoverlay
+
+int listedClassStats(const SClassDrawStat* (&out)[kMaxClassDrawStats]) {
+  const int count = std::clamp(gClassDrawStats.count, 0, kMaxClassDrawStats);
+  for (int i = 0; i < count; i++) out[i] = &gClassDrawStats.entries[i];
+  auto total = [](const SClassDrawStat* c) { return int64_t(c->count.polygons) + c->count.vertices; };
+  std::stable_sort(out, out + count, [&](auto* a, auto* b) { return total(a) > total(b); });
+  int listed = 0;
+  while (listed < count && out[listed]->count.polygons >= 1) listed++;
+  return listed;
+}
 
 void drawStatsOverlay() {
   using namespace statsoverlay;
@@ -100,6 +123,7 @@ void drawStatsOverlay() {
   switch (game.overlayPage) {
     case 2:
       drawCounts(at);
+      drawClassStats(at);
       break;
     case 3:
       gSound.drawDebugOverlay();

@@ -262,6 +262,29 @@ TEST_F(FrameDraw, OverlayPagesFourAndEight) {
   EXPECT_EQ(gFrameDrawState.frameRateCount, 0);  // the average restarts while the overlay is off
 }
 
+TEST_F(FrameDraw, PageTwoListsTheClassesThatDrewMostFirst) {
+  // As the set's drawing leaves the table after a frame.
+  gClassDrawStats.count = 4;
+  gClassDrawStats.entries[0] = {"CDoor", {10, 30}, 2, "hall"};
+  gClassDrawStats.entries[1] = {"CCrate", {40, 120}, 1, nullptr};
+  gClassDrawStats.entries[2] = {"CLamp", {0, 0}, 3, "hall"};
+  gClassDrawStats.entries[3] = {"CPipe", {5, 12}, 1, "dock"};
+  const SClassDrawStat* listed[kMaxClassDrawStats];
+  ASSERT_EQ(listedClassStats(listed), 3);  // the lamp drew nothing: the list stops there
+  EXPECT_STREQ(listed[0]->className, "CCrate");
+  EXPECT_STREQ(listed[1]->className, "CDoor");
+  EXPECT_STREQ(listed[2]->className, "CPipe");
+  // A frame drawn on page 2 counts every class from zero; the rooms stay.
+  gGame.overlayPage = 1;
+  gGame.drawFrame();
+  EXPECT_EQ(listedClassStats(listed), 3);
+  gGame.overlayPage = 2;
+  gGame.drawFrame();
+  EXPECT_EQ(listedClassStats(listed), 0);
+  EXPECT_EQ(gClassDrawStats.entries[0].rooms, 2);
+  gClassDrawStats = SClassDrawStats{};
+}
+
 TEST_F(FrameDraw, IdleDimFromFiveMinutesGoneAfterAKey) {
   gGame.rawDt = 1.0f;
   gKeyboardIdleTime = gMouseIdleTime = 299.0f;

@@ -20,6 +20,8 @@
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
 #include "core/game/script.h"
+#include "core/hud/countdown.h"
+#include "core/hud/hudmessages.h"
 #include "core/menus/menu.h"
 #include "core/state/character.h"
 #include "core/state/chudtimer.h"
@@ -28,7 +30,9 @@
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "engine/base/dosio.h"
+#include "engine/base/fatal.h"
 #include "setfixture.h"
+#include "testutil.h"
 #include "wincore/keyboard.h"
 #include "wincore/winrun.h"
 
@@ -144,6 +148,8 @@ class GameLoop : public testing::Test {
     gGame.playTime = 0.0f;
     resetLevelState();
     gSelfDestructTimer = CHUDTimer{};
+    gHUDMessages->whiteOut = 0;
+    gHUDMessages->whiteOutTime = 0.0f;
   }
 
   CCharacter hero;
@@ -163,6 +169,22 @@ TEST_F(GameLoop, FrameStepsInOrderAndScriptEndFinishesTheLevel) {
   EXPECT_EQ(firstFrameSeeing(kMenuLevelScore), 2);
   EXPECT_EQ(gFrame, 2);
   EXPECT_EQ(count("writeMemorySummary"), 1);
+}
+
+TEST_F(GameLoop, FirstFrameMemorySummaryListsTheModels) {
+  testutil::TempFolder logFolder;
+  const std::string logPath = logFolder / "debug.log";
+  setLogFile(logPath.c_str());
+  gRunReal = {"writeMemorySummary"};
+  gAfterPresent = [](int frame) { gQuitRequested = frame == 2; };
+  gGame.gameLoop();
+  setLogFile(nullptr);
+  const std::string log = testutil::readText(logPath);
+  const size_t models = log.find("-- Models ----------------------\n");
+  ASSERT_NE(models, std::string::npos) << log;
+  const std::string section = log.substr(models, log.find("-- Set geometry", models) - models);
+  EXPECT_NE(section.find("Total"), std::string::npos) << section;
+  EXPECT_NE(section.find(" models\n"), std::string::npos) << section;
 }
 
 TEST_F(GameLoop, DeathOpensGameOverAfterFourSecondsOfGameTime) {
@@ -247,6 +269,44 @@ TEST_F(GameLoop, DestructCountdownEndsWithOrWithoutExplosions) {
     }
     TearDown();
   }
+}
+
+TEST_F(GameLoop, DestructCountdownRunningOutFadesTheScreenToWhite) {
+  gRunReal = {"COverlay::update"};
+  hero.hitPoints = 50.0f;
+  gEventList.setGameFlag("startDestructTimer", 1);
+  gSelfDestructTimer.set(0.5f, 0.0f, -1.0f, CHUDTimer::kOnce);
+  static CCharacter* h;
+  h = &hero;
+  static int endFrame;
+  static float alphaOneSecondLater;
+  endFrame = 0;
+  alphaOneSecondLater = -1.0f;
+  gAfterPresent = [](int frame) {
+    if (!endFrame && h->hitPoints == 0.0f) endFrame = frame;
+    if (endFrame && frame == endFrame + 30) {
+      alphaOneSecondLater = whiteOutAlpha(gHUDMessages->whiteOutTime);
+      gQuitRequested = 1;
+    }
+  };
+  gGame.gameLoop();
+  EXPECT_GE(endFrame, 15);
+  EXPECT_EQ(gHUDMessages->whiteOut, 1);
+  EXPECT_EQ(int(alphaOneSecondLater * 255.0f), 0x7F);  // the white-out's alpha byte at half strength
+}
+
+TEST_F(GameLoop, DestructWhiteOutGoesOffWhileAMenuIsOpen) {
+  gHUDMessages->whiteOutTime = 0.0f;
+  hero.hitPoints = 50.0f;
+  gEventList.setGameFlag("startDestructTimer", 1);
+  gSelfDestructTimer.set(0.0f, 0.0f, 1.0f, CHUDTimer::kOnce);
+  gAfterPresent = [](int frame) {
+    if (frame == 1) EXPECT_EQ(gHUDMessages->whiteOut, 1);
+    if (frame == 2) openMenu(kMenuPause);
+    if (frame == 3) gQuitRequested = 1;
+  };
+  gGame.gameLoop();
+  EXPECT_EQ(gHUDMessages->whiteOut, 0);
 }
 
 TEST_F(GameLoop, EscapeSkipsALetterboxCinematicOrPauses) {

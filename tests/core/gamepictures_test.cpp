@@ -16,10 +16,13 @@
 #include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
 #include "directx/rendd3d.h"
+#include "engine/base/dosio.h"
+#include "engine/base/fatal.h"
 #include "drawfixture.h"
 #include "hudfixture.h"
 #include "renderentry.h"
 #include "scenefixture.h"
+#include "testutil.h"
 #include "tools/lib/files.h"
 #include "tools/lib/fxwriter.h"
 #include "wincore/keyboard.h"
@@ -78,9 +81,25 @@ class GamePictures : public testing::Test {
     resetInput();
     setFrameClock(nullptr);
   }
+  // The loading-screen picture and a bound recording renderer, as showBitmap needs them.
+  void bindForPictures() {
+    drawfixture::writeSolidTexture("loadscreen_demo", 0xFF204060u);
+    hadBackEnd_ = hasRenderBackEnd();
+    setRenderBackEnd(fillRecorder);
+    ASSERT_TRUE(bindRenderApi(nullptr));
+    gRenderReady = 1;
+    setFrameClock(fakeClock);
+    gGame.resetFrameTimer();
+  }
+  void unbindPictures() {
+    unbindRenderApi();
+    setRenderBackEnd(hadBackEnd_ ? fillRenderApi : nullptr);
+    gRenderReady = 0;
+  }
   CGame saved_;
   setfix::SceneFiles files_;
   CRenderEntryScope renderer_;
+  bool hadBackEnd_ = false;
 };
 
 TEST_F(GamePictures, SkyQuadsInOrder) {
@@ -122,13 +141,7 @@ TEST_F(GamePictures, MoonTwoTurnsAtTheCentrePlus59AndComesInFront) {
 }
 
 TEST_F(GamePictures, ShowBitmapFramesByTimeAndKey) {
-  drawfixture::writeSolidTexture("loadscreen_demo", 0xFF204060u);
-  const bool hadBackEnd = hasRenderBackEnd();
-  setRenderBackEnd(fillRecorder);
-  ASSERT_TRUE(bindRenderApi(nullptr));
-  gRenderReady = 1;
-  setFrameClock(fakeClock);
-  gGame.resetFrameTimer();
+  bindForPictures();
 
   gGame.showBitmap("loadscreen_demo.tif", 2.0f);
   EXPECT_GE(gPresents, 5 + 59);
@@ -152,12 +165,29 @@ TEST_F(GamePictures, ShowBitmapFramesByTimeAndKey) {
   gGame.showBitmap("../loadscreen_demo.tif", 2.0f);
   EXPECT_EQ(gPresents, 0);
 
-  unbindRenderApi();
-  setRenderBackEnd(hadBackEnd ? fillRenderApi : nullptr);
   // Without a renderer nothing happens.
-  gRenderReady = 0;
+  unbindPictures();
   gGame.showBitmap("loadscreen_demo.tif", 2.0f);
   EXPECT_EQ(gPresents, 0);
+}
+
+// During play the loop warns of every disk access; the picture's own load is expected and is
+// not reported, and the warning is back on afterwards.
+TEST_F(GamePictures, ShowBitmapLoadsItsPictureWithoutTheDiskWarning) {
+  bindForPictures();
+  testutil::TempFolder logFolder;
+  const std::string logPath = logFolder / "debug.log";
+  setLogFile(logPath.c_str());
+  gWarnSyncDiskAccess = 1;  // as the game loop leaves it after each frame
+  gKeyboard->pressKey(kKeyEsc);
+  gGame.showBitmap("loadscreen_demo.tif", 2.0f);
+  EXPECT_EQ(gWarnSyncDiskAccess, 1);
+  gWarnSyncDiskAccess = 0;
+  setLogFile(nullptr);
+  const std::string log = testutil::fileExists(logPath) ? testutil::readText(logPath) : "";
+  EXPECT_EQ(log.find("hitting the disk"), std::string::npos) << log;
+  EXPECT_EQ(gPresents, 5);
+  unbindPictures();
 }
 
 }  // namespace

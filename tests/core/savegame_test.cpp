@@ -38,6 +38,14 @@ std::string writeText(const SSaveGame& save, int capacity = kSaveDataCapacity, b
   return buffer.substr(0, size_t(out.tell()));
 }
 
+// The text with one line (counted from 1) replaced.
+std::string replacedLine(std::string text, int line, const std::string& with) {
+  size_t start = 0;
+  for (int i = 1; i < line; i++) start = text.find('\n', start) + 1;
+  text.replace(start, text.find('\n', start) - start, with);
+  return text;
+}
+
 // The record the v4 golden was written from.
 SSaveGame sampleSave() {
   SSaveGame s{};
@@ -150,6 +158,11 @@ TEST_F(SaveGame, OlderVersionsRead) {
   EXPECT_FLOAT_EQ(v2.aimSpeed, 0.75f);
   EXPECT_EQ(v2.vibration, 0);
   EXPECT_EQ(v2.unlockedCheats, 5);
+  // Blanks before a number, after a comma and at the line's end are read over.
+  SSaveGame spaced = sampleSave();
+  ASSERT_TRUE(readText(&spaced, replacedLine(replacedLine(golden("v2.txt"), 31, " 1, 0.5 "), 18, "10,  3 ")));
+  EXPECT_FLOAT_EQ(spaced.brightness, 0.5f);
+  EXPECT_EQ(spaced.weapons[1].owned, 3);
 
   // Version 3 carries the cheats, after ten lines, into the record and the game.
   SSaveGame v3 = sampleSave();
@@ -176,13 +189,7 @@ TEST_F(SaveGame, ScoresOnlyRiseAndANegativeOneIsIgnored) {
 // A line of the v2 golden replaced (or the text cut) by each case.
 TEST_F(SaveGame, DamagedTextsAreRefusedWithTheirLine) {
   const std::string good = golden("v2.txt");
-  auto replaceLine = [&](int line, const std::string& with) {
-    std::string t = good;
-    size_t start = 0;
-    for (int i = 1; i < line; i++) start = t.find('\n', start) + 1;
-    t.replace(start, t.find('\n', start) - start, with);
-    return t;
-  };
+  auto replaceLine = [&](int line, const std::string& with) { return replacedLine(good, line, with); };
   auto flags = [&](int count, const std::string& name) {
     std::string list = std::to_string(count) + "\n";
     for (int i = 0; i < count; i++) list += name + "\n";
@@ -206,6 +213,10 @@ TEST_F(SaveGame, DamagedTextsAreRefusedWithTheirLine) {
       {"a garbage score", replaceLine(7, "lots"), 7},
       {"a garbage weapon line", replaceLine(18, "10 1"), 18},
       {"hexadecimal", replaceLine(25, "0x2"), 25},
+      // A number's read stops at a blank, so the comma after it is not found.
+      {"a blank before a settings comma", replaceLine(31, "0 ,0.05"), 31},
+      {"a blank before the last comma", replaceLine(35, "0,0.75 ,2"), 35},
+      {"a blank before a weapon comma", replaceLine(18, "10 , 1"), 18},
   };
   for (const SCase& c : cases) {
     gScore.resetAll();
