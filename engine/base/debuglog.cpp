@@ -31,10 +31,13 @@ struct SRecentLine {
 };
 SRecentLine gRecentLines[kRecentLines];
 uint32_t (*gRepeatClock)() = nullptr;
+bool gMidLine = false;  // the last text written did not end its line
 
 void writeLog(const char* text) {
   plat::debuggerOutput(text);
   if (gLogPath[0]) plat::debugFileOutput(gLogPath, text);
+  const size_t size = strlen(text);
+  if (size) gMidLine = text[size - 1] != '\n';
 }
 
 void writeRepeats(SRecentLine& line) {
@@ -52,10 +55,11 @@ uint64_t hashText(const char* text, size_t size) {
   return hash;
 }
 
-// True when the text is a repeat to count rather than write. Only whole single lines count:
-// a part of a line, or several, is always written.
+// True when the text is a repeat to count rather than write. Only whole single lines count: a
+// part of a line (its start, or the end of one begun by an earlier text), or several lines, is
+// always written.
 bool countedAsRepeat(const char* text) {
-  if (!gRepeatClock) return false;
+  if (!gRepeatClock || gMidLine) return false;
   const size_t size = strlen(text);
   if (size == 0 || text[size - 1] != '\n' || memchr(text, '\n', size - 1)) return false;
   const uint64_t hash = hashText(text, size);

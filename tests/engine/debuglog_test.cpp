@@ -84,7 +84,7 @@ TEST(DebugLog, ALineRepeatedEveryFrameIsWrittenOnceASecondWithItsCount) {
     debugPrint("Too many actors in the list\n");
     debugPrintf("frame %u\n", frame);
     debugPrint("part ");
-    debugPrint("part ");
+    debugPrint("part\n");
     if (frame == 0) {
       EXPECT_FALSE(testutil::fileExists(logPath)) << "written before the frame's end";
     }
@@ -100,7 +100,7 @@ TEST(DebugLog, ALineRepeatedEveryFrameIsWrittenOnceASecondWithItsCount) {
     EXPECT_EQ(countOf(text, "Too many actors in the list\n"), 2u) << text;
     EXPECT_EQ(countOf(text, "(the line \"Too many actors in the list\" came 29 more times within a second)\n"), 2u);
     EXPECT_EQ(countOf(text, "frame "), 60u);
-    EXPECT_EQ(countOf(text, "part part "), 60u);
+    EXPECT_EQ(countOf(text, "part part\n"), 60u);
   }
 }
 
