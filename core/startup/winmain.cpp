@@ -6,6 +6,8 @@
 
 #include "core/startup/layerlinks.h"
 #include "core/startup/main.h"
+#include "core/state/game.h"
+#include "engine/base/fatal.h"
 #include "engine/math/random.h"
 #include "platform/os/os.h"
 #include "platform/window/msgbox.h"
@@ -58,6 +60,8 @@ void WinMain() {
 
   // A headless run is a test or a replay: the same seed every time, so that it plays the same.
   seedRandom(plat::headless() ? 1u : plat::milliseconds());
+  // The log is written a frame at a time, its repeats counted by the frames' clock.
+  startFrameDebugLog(readPulseClock);
 
   snprintf(gCommandLineCopy, sizeof gCommandLineCopy, "%s", plat::commandLine());
   int argc = splitCommandLine(gCommandLineCopy, gArgs, int(sizeof gArgs / sizeof gArgs[0]));

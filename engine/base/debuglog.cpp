@@ -5,29 +5,91 @@
 #include <mutex>
 
 #include "engine/base/fatal.h"
+#include "engine/base/timer.h"
+#include "platform/os/debugout.h"
 #include "platform/os/os.h"
 #include "platform/window/msgbox.h"
 
 namespace {
 
-// Guards the log path and the writes: loaders and sound threads log beside the main thread.
+// Guards the log path and the table of recent lines: loaders and sound threads log beside the
+// main thread.
 std::mutex gLogLock;
 char gLogPath[256] = "";
 
-void appendToLog(const char* text) {
-  if (!gLogPath[0]) return;
-  FILE* f = fopen(gLogPath, "a+");
-  if (!f) return;
-  fwrite(text, 1, strlen(text), f);
-  fclose(f);
+// A whole line that comes again within a second of its last writing is counted instead of written,
+// so that a line some actor logs every frame cannot flood the log; once the second is over the
+// count follows in a line of its own. The table holds the lines written last, by their hash.
+constexpr int kRecentLines = 64;
+constexpr uint32_t kRepeatWindow = kTicksPerSecond;
+struct SRecentLine {
+  bool used = false;
+  uint64_t hash = 0;
+  uint32_t written = 0;  // the clock's reading when it was last written
+  int32_t repeats = 0;   // counted since then
+  char start[72] = "";   // the line's start, for its count
+};
+SRecentLine gRecentLines[kRecentLines];
+uint32_t (*gRepeatClock)() = nullptr;
+bool gMidLine = false;  // the last text written did not end its line
+
+void writeLog(const char* text) {
+  plat::debuggerOutput(text);
+  if (gLogPath[0]) plat::debugFileOutput(gLogPath, text);
+  const size_t size = strlen(text);
+  if (size) gMidLine = text[size - 1] != '\n';
+}
+
+void writeRepeats(SRecentLine& line) {
+  if (line.repeats > 0) {
+    char text[160];
+    snprintf(text, sizeof text, "(the line \"%s\" came %d more times within a second)\n", line.start, line.repeats);
+    writeLog(text);
+  }
+  line.repeats = 0;
+}
+
+uint64_t hashText(const char* text, size_t size) {
+  uint64_t hash = 1469598103934665603ull;
+  for (size_t i = 0; i < size; i++) hash = (hash ^ uint8_t(text[i])) * 1099511628211ull;
+  return hash;
+}
+
+// True when the text is a repeat to count rather than write. Only whole single lines count: a
+// part of a line (its start, or the end of one begun by an earlier text), or several lines, is
+// always written.
+bool countedAsRepeat(const char* text) {
+  if (!gRepeatClock || gMidLine) return false;
+  const size_t size = strlen(text);
+  if (size == 0 || text[size - 1] != '\n' || memchr(text, '\n', size - 1)) return false;
+  const uint64_t hash = hashText(text, size);
+  const uint32_t now = gRepeatClock();
+  SRecentLine* slot = nullptr;  // a free one, else the one written longest ago
+  for (SRecentLine& line : gRecentLines) {
+    if (line.used && line.hash == hash) {
+      if (now - line.written < kRepeatWindow) {
+        line.repeats++;
+        return true;
+      }
+      writeRepeats(line);
+      line.written = now;
+      return false;
+    }
+    if (!slot || (slot->used && (!line.used || now - line.written > now - slot->written))) slot = &line;
+  }
+  writeRepeats(*slot);
+  slot->used = true;
+  slot->hash = hash;
+  slot->written = now;
+  snprintf(slot->start, sizeof slot->start, "%.*s", int(size - 1), text);
+  return false;
 }
 
 }  // namespace
 
 void debugPrint(const char* text) {
   std::lock_guard<std::mutex> g(gLogLock);
-  plat::debuggerOutput(text);
-  appendToLog(text);
+  if (!countedAsRepeat(text)) writeLog(text);
 }
 
 void debugPrintf(const char* format, ...) {
@@ -42,6 +104,31 @@ void debugPrintf(const char* format, ...) {
 void setLogFile(const char* path) {
   std::lock_guard<std::mutex> g(gLogLock);
   snprintf(gLogPath, sizeof gLogPath, "%s", path ? path : "");
+}
+
+void startFrameDebugLog(uint32_t (*clock)()) {
+  std::lock_guard<std::mutex> g(gLogLock);
+  for (SRecentLine& line : gRecentLines) {
+    writeRepeats(line);
+    line.used = false;
+  }
+  gRepeatClock = clock;
+  plat::bufferDebugOutput(clock != nullptr);
+}
+
+void endDebugLogFrame() {
+  {
+    std::lock_guard<std::mutex> g(gLogLock);
+    if (gRepeatClock) {
+      const uint32_t now = gRepeatClock();
+      for (SRecentLine& line : gRecentLines)
+        if (line.used && now - line.written >= kRepeatWindow) {
+          writeRepeats(line);
+          line.used = false;
+        }
+    }
+  }
+  plat::flushDebugOutput();
 }
 
 bool isDebuggerAttached() { return plat::debuggerAttached(); }

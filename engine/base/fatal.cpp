@@ -67,6 +67,8 @@ void fatalError(const char* format, ...) {
     log.close();
   }
 
+  // What the log holds goes out before the fatal steps, which may not come back.
+  endDebugLogFrame();
   if (!isDebuggerAttached())
     for (int i = 0; i < gFatalStepCount; i++) gFatalSteps[i]();
   fatalErrorBox(gFatalMessage);

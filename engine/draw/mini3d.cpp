@@ -158,6 +158,7 @@ void CMini3D::present() {
   if (gMini3DWindowHooks.processMessages) gMini3DWindowHooks.processMessages();
   gFrameCounter++;
   depth2D = 3.0f;
+  endDebugLogFrame();
 }
 
 void CMini3D::clear(int flags) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/os.h"
+#include "platform/os/debugout.h"
 
 namespace plat {
 

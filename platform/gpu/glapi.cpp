@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/os/os.h"
+#include "platform/os/debugout.h"
 
 namespace plat::gl {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/gpu/glapi.h"
-#include "platform/os/os.h"
+#include "platform/os/debugout.h"
 #include "platform/window/msgbox.h"
 
 namespace plat::gpu {

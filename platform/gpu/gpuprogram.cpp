@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/gpu/gpuinternal.h"
-#include "platform/os/os.h"
+#include "platform/os/debugout.h"
 
 namespace plat::gpu {
 

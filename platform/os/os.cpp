@@ -1,5 +1,7 @@
 #include "platform/os/os.h"
 
+#include "platform/os/debugout.h"
+
 #include <fcntl.h>
 #include <malloc.h>
 #include <pwd.h>
@@ -122,11 +124,6 @@ bool debuggerAttached() {
   return false;
 }
 
-void debuggerOutput(const char* text) {
-  fputs(text, stdout);
-  fflush(stdout);
-}
-
 void debugBreak() { raise(SIGTRAP); }
 
 bool setCurrentThreadPriority(ThreadPriority) { return true; }
@@ -143,6 +140,7 @@ bool acquireInstanceLock(const char* folder) {
 }
 
 void exitNow(int code) {
+  flushDebugOutput();
   fflush(nullptr);
   _exit(code);
 }

@@ -1,5 +1,5 @@
 // Process, time, memory and debugger services of the host system.
-// Thread-safety: the clocks, sleepMilliseconds, debuggerOutput and exitNow are safe from any thread
+// Thread-safety: the clocks, sleepMilliseconds and exitNow are safe from any thread
 // (the sound thread and the file reader use them); the rest is the game thread's.
 #pragma once
 
@@ -46,8 +46,6 @@ std::string hostName();
 std::string userName();
 
 bool debuggerAttached();
-// The debugger's output channel: standard output, flushed at once so nothing is lost on exit.
-void debuggerOutput(const char* text);
 void debugBreak();
 
 // Thread priorities are hints only: an ordinary user cannot raise them, and nothing depends on them.

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/os/os.h"
+#include "platform/os/debugout.h"
 #include "platform/os/userfiles.h"
 
 namespace plat {

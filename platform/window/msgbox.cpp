@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/os/os.h"
+#include "platform/os/debugout.h"
 
 namespace plat {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/os/os.h"
+#include "platform/os/debugout.h"
 #include "platform/window/msgbox.h"
 #include "platform/window/numlock.h"
 #include "platform/window/windowstate.h"

@@ -7,18 +7,34 @@
 #include <thread>
 #include <vector>
 
+#include <cstdlib>
+
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
+#include "engine/base/timer.h"
 #include "testutil.h"
 
 namespace {
 
-// Four threads log at once, to standard output and to the log file; every line comes out whole,
-// and each thread's lines arrive complete and in its own order.
-TEST(DebugLog, LinesFromFourThreadsStayWhole) {
+uint32_t gFakeTicks = 0;
+uint32_t fakeClock() { return gFakeTicks; }
+
+size_t countOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+  return count;
+}
+
+// Four threads log at once, to standard output and to the log file, written at once or a frame at
+// a time; every line comes out whole, and each thread's lines arrive complete and in its own order.
+class DebugLogThreads : public ::testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(WrittenAtOnceOrByFrame, DebugLogThreads, ::testing::Bool());
+
+TEST_P(DebugLogThreads, LinesFromFourThreadsStayWhole) {
   testutil::TempFolder dir;
   std::string logPath = dir / "debug.txt";
   setLogFile(logPath.c_str());
+  if (GetParam()) startFrameDebugLog(fakeClock);
   constexpr int kThreads = 4;
   constexpr int kLines = 200;
   testing::internal::CaptureStdout();
@@ -31,6 +47,7 @@ TEST(DebugLog, LinesFromFourThreadsStayWhole) {
       });
     for (std::thread& th : threads) th.join();
   }
+  startFrameDebugLog(nullptr);
   std::string out = testing::internal::GetCapturedStdout();
   setLogFile(nullptr);
 
@@ -51,6 +68,66 @@ TEST(DebugLog, LinesFromFourThreadsStayWhole) {
     }
     EXPECT_EQ(total, kThreads * kLines);
   }
+}
+
+// A frame's lines reach the file at its end; a whole line that comes every frame is written once a
+// second with the count of the others; parts of lines are never counted.
+TEST(DebugLog, ALineRepeatedEveryFrameIsWrittenOnceASecondWithItsCount) {
+  testutil::TempFolder dir;
+  const std::string logPath = dir / "debug.txt";
+  setLogFile(logPath.c_str());
+  gFakeTicks = 0;
+  startFrameDebugLog(fakeClock);
+  testing::internal::CaptureStdout();
+  for (uint32_t frame = 0; frame < 60; frame++) {  // two seconds at 30 frames a second
+    gFakeTicks = frame * kTicksPerSecond / 30;
+    debugPrint("Too many actors in the list\n");
+    debugPrintf("frame %u\n", frame);
+    debugPrint("part ");
+    debugPrint("part\n");
+    if (frame == 0) {
+      EXPECT_FALSE(testutil::fileExists(logPath)) << "written before the frame's end";
+    }
+    endDebugLogFrame();
+  }
+  gFakeTicks += 2 * kTicksPerSecond;
+  endDebugLogFrame();
+  startFrameDebugLog(nullptr);
+  const std::string out = testing::internal::GetCapturedStdout();
+  setLogFile(nullptr);
+
+  for (const std::string& text : {out, testutil::readText(logPath)}) {
+    EXPECT_EQ(countOf(text, "Too many actors in the list\n"), 2u) << text;
+    EXPECT_EQ(countOf(text, "(the line \"Too many actors in the list\" came 29 more times within a second)\n"), 2u);
+    EXPECT_EQ(countOf(text, "frame "), 60u);
+    EXPECT_EQ(countOf(text, "part part\n"), 60u);
+  }
+}
+
+// What the game logged before a crash or a fatal error is in the log, though the frame never ended.
+TEST(DebugLogDeathTest, ACrashOrFatalErrorKeepsWhatTheFrameLogged) {
+  // Forked, so the child logs into this test's folder.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  testutil::TempFolder dir;
+  const std::string logPath = dir / "debug.txt";
+  EXPECT_DEATH(
+      {
+        setLogFile(logPath.c_str());
+        startFrameDebugLog(fakeClock);
+        debugPrint("logged before the crash\n");
+        std::abort();
+      },
+      "");
+  EXPECT_NE(testutil::readText(logPath).find("logged before the crash\n"), std::string::npos);
+  EXPECT_EXIT(
+      {
+        setLogFile(logPath.c_str());
+        startFrameDebugLog(fakeClock);
+        debugPrint("logged before the fatal error\n");
+        FATAL("a fatal error");
+      },
+      ::testing::ExitedWithCode(1), "");
+  EXPECT_NE(testutil::readText(logPath).find("logged before the fatal error\n"), std::string::npos);
 }
 
 // A minimal entry point names itself the first time only, however many threads call it.
