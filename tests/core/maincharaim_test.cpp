@@ -177,8 +177,19 @@ class HeldAim : public AimTest {
     hero.numCarryHands = 2;
     hero.carryHands[1].carried = &gun;
   }
+  // The hero's model bound as set-up binds it, with its right upper arm found.
+  CSkeleton* bindModel() {
+    folder.writeHero();
+    hero.model.setModelName("hero");
+    hero.model.preCache();
+    CSkeleton* s = hero.model.getSkeleton();
+    hero.boneRUpperArm = s->findBone("Bip01 R UpperArm", false);
+    hero.requestedState = kHeroStand;
+    return s;
+  }
   CMainCharacter hero;
   CGun gun;
+  testutil::SkeletalFolder folder;
 };
 
 TEST_F(HeldAim, TheAimIsHeldWithAGunUnlessIdleOrFallingOutsideBossMode) {
@@ -205,16 +216,10 @@ TEST_F(HeldAim, TheAimIsHeldWithAGunUnlessIdleOrFallingOutsideBossMode) {
 }
 
 TEST_F(HeldAim, WithoutAGunBothWeightsFadeAtOneASecondThenTheBonesAreLeftAlone) {
-  testutil::SkeletalFolder folder;
-  folder.writeHero();
-  hero.model.setModelName("hero");
-  hero.model.preCache();
-  CSkeleton* s = hero.model.getSkeleton();
-  hero.boneRUpperArm = s->findBone("Bip01 R UpperArm", false);
+  CSkeleton* s = bindModel();
   hero.boneChest = s->findBone("Bip01 Spine1", false);
   ASSERT_GE(hero.boneRUpperArm, 0);
   ASSERT_GE(hero.boneChest, 0);
-  hero.requestedState = kHeroStand;
 
   // With the gun the weights rise at 5 a second up to 1.
   hero.aimBlend = hero.armBlend = 0;
@@ -256,18 +261,12 @@ TEST_F(HeldAim, WithoutAGunBothWeightsFadeAtOneASecondThenTheBonesAreLeftAlone) 
 // through the aim point: a gun kind whose grip sits far from its origin shows where the swing
 // starts from.
 TEST_F(HeldAim, TheBarrelFromTheGripRunsThroughTheAimPoint) {
-  testutil::SkeletalFolder folder;
-  folder.writeHero();
-  hero.model.setModelName("hero");
-  hero.model.preCache();
-  CSkeleton* s = hero.model.getSkeleton();
-  hero.boneRUpperArm = s->findBone("Bip01 R UpperArm", false);
+  CSkeleton* s = bindModel();
   hero.boneRForeArm = s->findBone("Bip01 R Forearm", false);
   hero.carryHands[1].carried = nullptr;
   hero.carryHands[1].bone = s->findBone("Bip01 R Hand", false);
   ASSERT_GE(hero.boneRUpperArm, 0);
   ASSERT_GE(hero.carryHands[1].bone, 0);
-  hero.requestedState = kHeroStand;
   hero.model.computePose();
   gun.gunType = 6;  // its grip offset lies 2.8 ahead of its origin and 0.42 below it
   // Held pointing along the hero's forward axis.
