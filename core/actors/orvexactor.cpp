@@ -224,7 +224,7 @@ void COrvexActor::runEventScript(const char* text) {
 int COrvexActor::getPickupType(COrvexActor*) { return 0; }
 void COrvexActor::setCarrier(COrvexActor*) {}
 void COrvexActor::drop(const CVector*) {}
-void COrvexActor::releaseHeld() {}
+void COrvexActor::releaseHeld(COrvexActor*, const CVector*) {}
 bool COrvexActor::capture(COrvexActor*) { return false; }
 void COrvexActor::releaseCapture() {}
 COrvexActor* COrvexActor::getCarrier() { return nullptr; }

@@ -94,6 +94,15 @@ void CCharacter::dropCarried(int hand, const CVector* velocity) {
   carried->drop(velocity ? &world : nullptr);
 }
 
+void CCharacter::releaseHeld(COrvexActor* held, const CVector* velocity) {
+  if (!held) return;
+  for (int i = 0; i < numCarryHands; i++) {
+    if (carryHands[i].carried != held) continue;
+    carryHands[i].carried = nullptr;
+    held->drop(velocity);
+  }
+}
+
 void dropAllOnDeath(CCharacter* c) {
   for (int i = 0; i < c->numCarryHands; i++) {
     COrvexActor* carried = c->carryHands[i].carried;

@@ -86,7 +86,8 @@ bool CCharacter::setup(char* errorText, CStrList* messages) {
   updateCharacterBounds(this);
   resetAiState(this);
   constraints[0].index = constraints[1].index = -1;
-  if (softBody) softBodyState = appliedSoftBodyState = 0;
+  // A body left running by the last life (a dead fall, a grab) starts afresh.
+  if (softBody) resetSoftBody();
   for (int32_t& p : partSet) p = -1;
   partSetCount = 0;
   for (SBurnBone& b : burnBones) b = {-1, 0};

@@ -50,12 +50,6 @@ int partCount(CCharacter* c) {
   return n < kMaxCharacterParts ? n : kMaxCharacterParts;
 }
 
-// -1 for a part without a bone (or without a model).
-int partBone(CCharacter* c, int part) {
-  if (!c->hasModel() || !c->model.model) return -1;
-  return c->model.model->getPart(part)->boneIndex;
-}
-
 bool partShown(CCharacter* c, int part) { return c->model.getPartStatus(part); }
 
 // "torch.wav" runs while a flame lives: restarted whenever it has ended.
@@ -79,7 +73,7 @@ void spreadFire(CCharacter* c, int part, int parts) {
 void bleed(CCharacter* c, int part) {
   const SBoneState& s = c->boneStates[part];
   if (s.parent < 0 || partShown(c, part) || !partShown(c, s.parent)) return;
-  const CVector at = getBoneWorldPoint(c, partBone(c, part));
+  const CVector at = getBoneWorldPoint(c, c->getPartBone(part));
   if (s.bleedKind == kBleedSprays) {
     const CVector along(randomFloat(-1, 1), randomFloat(-1, 15), randomFloat(-1, 1));
     gCharacterFireCalls.sprayBlood(at, along, kSprayDrops, c->goreKind);
@@ -127,7 +121,7 @@ void burnBones(CCharacter* character, float amount) {
     SBoneState& s = c->boneStates[i];
     if (s.fireEffect == kNeverBurns || !partShown(c, i) || s.fuel <= 0) continue;
     if (gCharacterFireCalls.isEffectActive(uint32_t(s.fireEffect))) continue;
-    const int bone = partBone(c, i);
+    const int bone = c->getPartBone(i);
     if (bone < 0) continue;  // no bone, no place for a flame
     s.fuel -= amount;
     s.fireEffect =
@@ -163,7 +157,7 @@ int updateFire(CCharacter* character, float dt) {
     SBoneState& s = c->boneStates[i];
     if (c->burning && s.fireEffect != kNeverBurns && gCharacterFireCalls.isEffectActive(uint32_t(s.fireEffect)) &&
         partShown(c, i)) {
-      gCharacterFireCalls.setEffectPos(uint32_t(s.fireEffect), getBoneWorldPoint(c, partBone(c, i)));
+      gCharacterFireCalls.setEffectPos(uint32_t(s.fireEffect), getBoneWorldPoint(c, c->getPartBone(i)));
       c->hitPoints -= kBurnRate * dt;
       s.fuel -= kBurnRate * dt;
       if (s.fuel < 0) spreadFire(c, i, parts);

@@ -158,13 +158,16 @@ SSoftBsimValuesList* CCharacter::getSoftBodyValuesList(int state) {
   return gCharacterSoftBodyCalls.findList(set, charsoftbody::kListNames[state]);
 }
 
+void CCharacter::resetSoftBody() {
+  using namespace charsoftbody;
+  if (softBodyState != -1) freeConstraints(this);
+  if (softBody) gCharacterSoftBodyCalls.reset(softBody);
+  setBoth(this, kSoftBodyNone);
+}
+
 bool CCharacter::setSoftBodyState(int state, bool reset) {
   using namespace charsoftbody;
-  if (reset) {
-    if (softBodyState != -1) freeConstraints(this);
-    if (softBody) gCharacterSoftBodyCalls.reset(softBody);
-    setBoth(this, kSoftBodyNone);
-  }
+  if (reset) resetSoftBody();
   if (state == appliedSoftBodyState && !reset) {
     setState(this, state);
     return true;

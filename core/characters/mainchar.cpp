@@ -158,6 +158,15 @@ int CMainCharacter::getAimPoints(CVector* points) {
   return count;
 }
 
+bool CMainCharacter::getHeldWeaponAim(CVector& grip, CVector& muzzleOffset) {
+  if (gHeroRightHand < 0 || gHeroRightHand >= numCarryHands) return false;
+  auto* weapon = static_cast<CWeapon*>(castActor(carryHands[gHeroRightHand].carried, gWeaponType.hash));
+  if (!weapon) return false;
+  grip = weapon->getGripPoint();
+  weapon->getAimVector(muzzleOffset);
+  return true;
+}
+
 int CMainCharacter::getRelationTo(COrvexActor* other) {
   auto* character = static_cast<CCharacter*>(castActor(other, gCharacterType.hash));
   return character && !character->creatureFlag && character->isHeroFlag ? -100 : 100;

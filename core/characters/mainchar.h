@@ -190,7 +190,10 @@ class CMainCharacter : public CCharacter {
   void applyMovementRequests(int motionState, float timeStep);
   void updateJumpPackFlight(float timeStep);
   // The points other actors aim at (model space), at most 7; the count written.
-  int getAimPoints(CVector* points);
+  int getAimPoints(CVector* points) override;
+  // The weapon in the right hand: its grip in the world and its muzzle offset (its forward axis
+  // times its range, turned into the world). False when the hand holds no weapon.
+  bool getHeldWeaponAim(CVector& grip, CVector& muzzleOffset);
 
   // Weapons.
   CGun* getGun(int slot) const { return slot >= 0 && slot < kNumGuns ? guns[slot] : nullptr; }

@@ -173,12 +173,11 @@ void CMainCharacter::updateArmAim(float dt) {
       q = CQuaternion::multiply(CQuaternion::fromRotationY(bossHeading(this)), q);
     model.setBoneRotation(boneRUpperArm, q);
     updateCarryHands(this, 0);
-    // The gun's grip and barrel: its origin and its forward axis.
-    COrvexActor* gun = heldWeapon(this);
-    CVector barrel, turned;
-    gun->matrix.transform(barrel, CVector(0, 0, 1));
+    // The muzzle swings onto the aim from where the hand grips the gun.
+    CVector grip, muzzleOffset, turned;
+    getHeldWeaponAim(grip, muzzleOffset);
     matrix.transform(turned, aimVector);
-    aimBoneAt(this, restRUpperArm, boneRUpperArm, gun->position, barrel, position.add(turned));
+    aimBoneAt(this, restRUpperArm, boneRUpperArm, grip, muzzleOffset, position.add(turned));
   }
   model.setBoneRotation(boneRUpperArm, CQuaternion::slerp(q0, restRUpperArm, aimBlend));
 }

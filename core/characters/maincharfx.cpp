@@ -131,11 +131,9 @@ void updateOrbs(CMainCharacter& hero) {
 }
 
 void updateFlameLight(CMainCharacter& hero) {
-  if (hero.currentWeapon != kFlamethrower) return;
-  COrvexActor* gun = heroGunActor(hero.getCurrentGun());
-  if (!gun || gun->getCarrier() != &hero) return;
-  // The grip sits at the gun's origin until weapons give it an offset of its own.
-  gHeroFxCalls.addLight(gun->position, kFlameLightRadius, kFlameLightColour, 0, 0, 0);
+  CVector grip, muzzleOffset;
+  if (hero.currentWeapon != kFlamethrower || !hero.getHeldWeaponAim(grip, muzzleOffset)) return;
+  gHeroFxCalls.addLight(grip, kFlameLightRadius, kFlameLightColour, 0, 0, 0);
 }
 
 void applyCheats(CMainCharacter& hero) {

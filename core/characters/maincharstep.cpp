@@ -93,9 +93,8 @@ void updateLook(CMainCharacter* h, int m, float dt) {
 void bossAim(CMainCharacter* h, float dt) {
   CGun* g = h->getCurrentGun();
   if (!g) return;  // a gun that failed its set-up leaves nothing to aim
-  CVector grip, p, forward;
-  g->matrix.transform(grip, g->getAimPosition(grip));
-  p = g->position.add(grip);
+  const CVector p = g->getGripPoint();
+  CVector forward;
   g->matrix.transform(forward, CVector(0, 0, 1.0f));
   CCollisionInfo q;
   q.ignoreClass("!CCharacter");

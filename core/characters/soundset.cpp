@@ -13,6 +13,7 @@
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
 #include "engine/math/random.h"
+#include "engine/model/lipsync.h"
 
 namespace soundset {
 
@@ -133,21 +134,23 @@ uint32_t playNamedSoundSetSound(CCharacter* c, const char* base, int kind) {
   if (!picked[0]) return 0;
   char reference[kSfxNameSize];
   snprintf(reference, sizeof reference, "%s @ 6", picked);
+  // The mouth follows the take when its track came with the level's packages.
+  const CLipSyncData* lipSync = getLipSyncData(reference, false);
   if (!urgent) c->speakTimer() = randomFloat(5.0f, 10.0f);
 
   if (kind == kAmbient) {
     if (gAmbientVoiceRing[slot].handle) gSoundSetAudio.stop(gAmbientVoiceRing[slot].handle);
-    playSpeech(c, reference, 0, nullptr, true);
+    playSpeech(c, reference, 0, lipSync, true);
     c->ambientHandle = c->speechSound;
     gAmbientVoiceRing[slot] = {c->speechSound, c->position};
   } else if (urgent) {
     if (c->ambientHandle) gSoundSetAudio.stop(c->ambientHandle);
-    playSpeech(c, reference, 0, nullptr, kind != kDie);
+    playSpeech(c, reference, 0, lipSync, kind != kDie);
     c->soundSetHandle = c->speechSound;
   } else {
     if (c->speechTime > 0 || playing(c->speechSound)) return 0;
     if (c->ambientHandle) gSoundSetAudio.stop(c->ambientHandle);
-    playSpeech(c, reference, 0, nullptr, true);
+    playSpeech(c, reference, 0, lipSync, true);
   }
   debugPrintf("CHARACTER: %s speaks '%s'\n", c->name, reference);
   return c->speechSound;

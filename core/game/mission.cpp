@@ -26,6 +26,7 @@ COrvexMission::COrvexMission()
       switchmapName{},
       actorList(nullptr),
       activeListDirty(true),
+      allActorsMode(false),
       nameIndexCount(-1),
       nameIndex{} {}
 

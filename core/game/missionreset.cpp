@@ -156,6 +156,7 @@ bool COrvexMission::setupActors(CStrList* errors, CStrList* warnings) {
   if (!gMissionLoaders.loadPackage(package)) warnings->addf("No package %s", package);
   setWhiteTexture(0);
   updateLoadBar(&gLoadBar, translateMessage("Setting up actors"));
+  allActorsMode = true;
   for (COrvexActor* a = actorList; a; a = a->missionNext) {
     a->setupOrDie();
     if (a->createStatus != CREATE_ACTIVE)
@@ -163,6 +164,7 @@ bool COrvexMission::setupActors(CStrList* errors, CStrList* warnings) {
     else if (a->bspNode < 0)
       a->relinkInSet();
   }
+  allActorsMode = false;
   debugPrintf("} COrvexMission::setupActors\n");
   return true;
 }

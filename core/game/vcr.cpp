@@ -42,6 +42,9 @@ void CVcr::freeCache() { resetCache(); }
 
 void CVcr::cache(const char* name) {
   debugPrintf("VCR: cache(%s)\n", name);
+  // A level started again keeps its caches and runs its init section again: the recording is
+  // already there.
+  if (findCached(name) >= 0) return;
   vcrplayback::loadFromData(this, name);
 }
 

@@ -39,7 +39,7 @@ class CVcr {
   // Stops playback and forgets every cached recording.
   void resetCache();
   void freeCache();
-  // Loads data\<name> into the cache.
+  // Loads data\<name> into the cache unless it is cached already.
   void cache(const char* name);
   // Reads a recording from the stream into the next cache entry; the entry's index.
   int load(const char* name, CInStream* stream);

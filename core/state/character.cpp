@@ -70,6 +70,23 @@ void CCharacter::hearNoise(const CVector& point, float noiseRadius) {
     groundCache = charactertype::kInvalidGroundCache;
 }
 
+void CCharacter::getBoundsCentre(CVector& out) {
+  if (getLifeState() != 0) return COrvexActor::getBoundsCentre(out);
+  out = CVector(position.x, position.y + height - 1.0f, position.z);
+}
+
+int CCharacter::getAimPoints(CVector* points) {
+  if (getLifeState() != 0) return 0;
+  points[0] = localBoxMin.add(localBoxMax).scaled(0.5f);
+  points[0].y += 1.0f;
+  return 1;
+}
+
+int CCharacter::getPartBone(int part) {
+  if (!hasModel() || !model.model) return -1;
+  return model.model->getPart(part)->boneIndex;
+}
+
 int CCharacter::getPartCount() {
   if (!hasModel() || !model.model) return 0;
   return model.model->partCount;

@@ -363,6 +363,13 @@ class CCharacter : public COrvexActor {
   // 0 when dead or when the "STAND" state holds more than 0.95 of the blend (lookat.cpp).
   int isMoving() override;
   SActorType* getActorType() override;
+  // While alive, one below the top of the capsule, where the camera and the aim of others look;
+  // otherwise the actor's own bounds centre.
+  void getBoundsCentre(CVector& out) override;
+  // The points other actors aim at are the character's aim points.
+  int getCollisionBoxes(CVector* out) override { return getAimPoints(out); }
+  // Lets go of the actor in every hand that holds it (carryhands.cpp); the velocity is in the world.
+  void releaseHeld(COrvexActor* held, const CVector* velocity) override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
   // Personality tuning and the debug overlay's AI text (core/characters/chartuning.cpp): heroes
@@ -409,6 +416,10 @@ class CCharacter : public COrvexActor {
   virtual bool isBehindOrLost(COrvexActor* target);
   virtual bool ignoresSoundCues() { return false; }
   virtual bool isChasingOrAttacking() { return false; }
+  // The bone the bound model's part hangs on; -1 without a model.
+  virtual int getPartBone(int part);
+  // In model space, at most 20: none unless alive, else the box's centre raised by 1.0.
+  virtual int getAimPoints(CVector* points);
   // Carry hands (carryhands.cpp). The velocity is in the character's frame; null drops dead.
   virtual void dropCarried(int hand, const CVector* velocity);
   // The carried actor's placement in model space: the hand's offset, then the bone.
@@ -451,6 +462,8 @@ class CCharacter : public COrvexActor {
   virtual void syncSoftBodyState();
   virtual void updateSoftBody(float timeStep);
   bool setSoftBodyState(int state, bool reset);
+  // The constraints leave the simulation, the simulation starts afresh, and no state runs.
+  void resetSoftBody();
   // One simulation step that follows the character's own motion; false (position untouched)
   // while no soft-body state runs.
   bool advanceSoftBody(float timeStep, int state, const CVector& velocity, CVector* newPosition);

@@ -75,6 +75,8 @@ class COrvexMission {
   char switchmapName[200];
   COrvexActor* actorList;
   bool activeListDirty;
+  // On while the mission sets up every actor of the set: guns then set up with full ammunition.
+  bool allActorsMode;
   int32_t nameIndexCount;
   COrvexActor* nameIndex[kMaxMissionActors];
 

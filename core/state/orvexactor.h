@@ -115,7 +115,7 @@ class COrvexActor {
   virtual int getPickupType(COrvexActor* toucher);
   virtual void setCarrier(COrvexActor* carrier);
   virtual void drop(const CVector* velocity);
-  virtual void releaseHeld();
+  virtual void releaseHeld(COrvexActor* held, const CVector* velocity);
   virtual bool capture(COrvexActor* victim);
   virtual void releaseCapture();
   virtual COrvexActor* getCarrier();

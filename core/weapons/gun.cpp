@@ -6,6 +6,7 @@
 #include "core/fx/fire.h"
 #include "core/sound/sound.h"
 #include "core/state/game.h"
+#include "core/state/mission.h"
 #include "core/state/propexchange.h"
 #include "engine/base/globvar.h"
 #include "engine/base/newmsg.h"
@@ -19,7 +20,6 @@ int32_t gGunLoadVersion = kGunLatestVersion;
 SGunSoundRings gGunSoundRings;
 uint32_t gSonicBlastEffect = 0;
 uint32_t gSonicChargeEffect = 0;
-bool gGunAllActorsMode = false;
 STextureRef gSonicWaveTexture{13, 0, "master.tif"};
 float gGunLightLevel = 0;
 float gGunLightRate = 0;
@@ -170,7 +170,7 @@ bool CGun::setup(char* errorText, CStrList* messages) {
   ammoType = kind->ammoType;
   damageType = kind->damageType;
 
-  if (gGunAllActorsMode) fillAmmo();
+  if (gMission.allActorsMode) fillAmmo();
   if (isCustomGun) {
     ammoCount = keptAmmo;
     fireRate = keptRate;

@@ -137,8 +137,6 @@ extern float gGunLightLevel;
 extern float gGunLightRate;
 extern uint8_t gMuzzleLightToggle;
 extern int32_t gGunLetterboxFlag;
-// The mission mode under which every actor of the set stays active: guns then set up full.
-extern bool gGunAllActorsMode;
 
 extern SActorType gGunType;
 extern int32_t gGunLoadVersion;

@@ -288,6 +288,12 @@ CVector& CWeapon::getAimPosition(CVector& out) {
   return out;
 }
 
+CVector CWeapon::getGripPoint() {
+  CVector local, turned;
+  matrix.transform(turned, getAimPosition(local));
+  return position.add(turned);
+}
+
 int CWeapon::fire() { return 0; }
 bool CWeapon::isReady() { return coolDown <= 0; }
 void CWeapon::weaponHook81() {}

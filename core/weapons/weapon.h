@@ -88,7 +88,7 @@ class CWeapon : public COrvexActor {
   virtual CVector& getMuzzlePoint(CVector& out);
   // Rotated into the world, no translation.
   virtual CVector& getAimVector(CVector& out);
-  // In the weapon's own frame.
+  // In the weapon's own frame; the point the hand grips the weapon by.
   virtual CVector& getAimPosition(CVector& out);
   virtual int fire();
   virtual bool hasAmmo();
@@ -96,6 +96,8 @@ class CWeapon : public COrvexActor {
   virtual float getDamage();
   virtual void weaponHook81();
 
+  // The grip in the world: the position plus the turned aim position.
+  CVector getGripPoint();
   // -999999.0 for unlimited.
   float getAmmoCount() const { return float(ammoCount); }
   // Clamped to 0..capacity; an unlimited weapon set this way becomes finite.

@@ -64,7 +64,7 @@ TEST_F(BeastBoss, TheVolleyAimsAtItsThreePointsAndHeights) {
   const float localX[] = {-25, 0, 50};
   for (const auto& c : cases) {
     placeHero(CVector(0, 0, 60));
-    heroActor.boundsCentre = CVector(0, c.heroCentreY, 60);
+    heroActor.height = c.heroCentreY + 1.0f;  // a living character is watched one below its top
     CBeastBoss* b = boss(CVector(5, c.bossY, 4));
     playState(b, c.state);
     b->victim = &heroActor;
@@ -94,7 +94,7 @@ TEST_F(BeastBoss, TheVolleyEndsTogetherUnlessOneHits) {
   for (bool heroInTheWay : {false, true}) {
     SCOPED_TRACE(heroInTheWay ? "hero in the middle one's way" : "no one in the way");
     placeHero(heroInTheWay ? CVector(0, 0, 14) : CVector(-35, 0, -30));
-    heroActor.boundsCentre = heroActor.position + CVector(0, 2, 0);
+    heroActor.height = 3.0f;  // watched 2 above its feet
     heroActor.damages.clear();
     CBeastBoss* b = boss(CVector(0, 0, 0));
     b->victim = &heroActor;

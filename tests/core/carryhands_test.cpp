@@ -157,6 +157,25 @@ TEST_F(CarryHands, DeathDropsAllButTheItemsThatStay) {
   body.carryHands[0].carried = nullptr;
 }
 
+TEST_F(CarryHands, ReleasingAnActorLetsGoOfItInEveryHandThatHoldsIt) {
+  setCarryHandCount(&body, 3);
+  for (int i = 0; i < 3; i++) body.carryHands[i].bone = bodytest::kRightHandBone;
+  CHeld other;
+  pickupObjectNow(&body, &held, 0);
+  pickupObjectNow(&body, &other, 1);
+  pickupObjectNow(&body, &held, 2);
+  const CVector away(0, 4, 0);
+  COrvexActor& asActor = body;
+  asActor.releaseHeld(&held, &away);
+  EXPECT_EQ(body.carryHands[0].carried, nullptr);
+  EXPECT_EQ(body.carryHands[1].carried, &other);
+  EXPECT_EQ(body.carryHands[2].carried, nullptr);
+  EXPECT_EQ(held.drops, 2);
+  expectNear(held.dropVelocity, away, "the velocity as given");
+  EXPECT_EQ(other.drops, 0);
+  body.carryHands[1].carried = nullptr;
+}
+
 TEST_F(CarryHands, AimingAtTheBonesOwnPointKeepsItsRotation) {
   const int bone = bodytest::kRightHandBone;
   const CQuaternion before = body.model.getBoneRotation(bone);

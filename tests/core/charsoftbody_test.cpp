@@ -10,6 +10,8 @@
 #include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
+#include "breakablefixture.h"
+#include "skeletalfixture.h"
 #include "softbodyrecorder.h"
 
 namespace charsoftbodytest {
@@ -160,6 +162,26 @@ TEST_F(SoftBody, TheDeadFallSettlesOnceWithItsBlood) {
   c.softBodyState = 2;
   c.updateSoftBody(0.1f);
   EXPECT_EQ(c.softBodyState, 0);
+}
+
+// A mission reset sets the character up again: a body left in its dead fall starts afresh.
+TEST_F(SoftBody, SetUpAgainResetsABodyThatStillRuns) {
+  testutil::SkeletalFolder folder;
+  folder.writeHero();
+  ASSERT_TRUE(breakabletest::cacheEffects({"onfire.fx"}));
+  CBody c("hero.sbs");
+  c.model.setModelName("hero");
+  char error[256] = "";
+  ASSERT_TRUE(c.setup(error, nullptr)) << error;
+  SDamage d = hit(101, CVector(1, 0, 0));
+  c.applySoftBodyHit(3, &d);
+  ASSERT_EQ(c.softBodyState, 3);
+  rec::take();
+  ASSERT_TRUE(c.setup(error, nullptr)) << error;
+  EXPECT_EQ(rec::take(), "reset\n");
+  EXPECT_EQ(c.softBodyState, 0);
+  EXPECT_EQ(c.appliedSoftBodyState, 0);
+  c.model.freeMemory();
 }
 
 TEST_F(SoftBody, SyncAppliesStatesWrittenStraightIn) {

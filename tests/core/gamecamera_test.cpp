@@ -5,11 +5,13 @@
 #include <optional>
 
 #include "actorfixture.h"
+#include "breakablefixture.h"
 #include "core/characters/mainchar.h"
 #include "core/game/gamecamerahero.h"
 #include "core/state/game.h"
 #include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
+#include "core/state/mission.h"
 #include "core/world/orvexset.h"
 #include "tests/support/core/boxroom.h"
 
@@ -192,6 +194,31 @@ TEST_F(GameCamera, AnOrbitInAWallPullsInTowardWhatItWatches) {
   EXPECT_EQ(camera_.cutState, CGameCamera::kCutBlendPath);
   camera_.update(kFrame);
   EXPECT_EQ(camera_.cutState, CGameCamera::kCutBlendPath);
+}
+
+// A character of the test program's own class, set up as a mission sets it up.
+class CWatched : public CCharacter {
+ public:
+  SActorType* getActorType() override { return &actortest::gBeastType; }
+};
+
+TEST_F(GameCamera, AnOrbitWatchesALivingCharacterOneBelowItsTopAndAGoneOneAtItsBoxCentre) {
+  ASSERT_TRUE(breakabletest::cacheEffects({"onfire.fx"}));
+  CWatched tall;
+  tall.height = 5.5f;
+  char error[256] = "";
+  ASSERT_TRUE(tall.setup(error, nullptr)) << error;
+  const CVector at(5, 1, 0);
+  const CEulerAngles facing{0, 0, 0};
+  tall.setLocation(&at, &facing);
+  // No orbit height: the camera circles at the height it looks at.
+  camera_.setOrbitMode(&tall, 5.0f, 0.0f, 0.0f, 0.0f, 100.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+  camera_.update(kFrame);
+  EXPECT_NEAR(camera_.position.y, 1.0f + 5.5f - 1.0f, 1e-4f);
+  EXPECT_NEAR(camera_.orientation.pitch, 0.0f, 1e-4f);
+  gMission.setActorActive(&tall, false);  // out of the world: dead to everyone
+  camera_.update(kFrame);
+  EXPECT_NEAR(camera_.position.y, 1.0f + 5.5f / 2, 1e-4f);
 }
 
 // Without a test reader the camera reads the hero's own fields; another class of character

@@ -10,11 +10,13 @@
 #include "core/sound/sound.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
+#include "core/state/mission.h"
 #include "core/weapons/gun.h"
 #include "engine/base/globvar.h"
 #include "engine/sound/sampletable.h"
 #include "engine/sound/sndmain.h"
 #include "propmodels.h"
+#include "shape/strlist.h"
 #include "soundfixture.h"
 #include "tests/engine/golden/softframe_fixture.h"
 #include "tools/lib/files.h"
@@ -111,6 +113,37 @@ TEST_F(GunSetup, ACustomGunKeepsModelAndAmmoAndTruncatesRateAndDamage) {
   EXPECT_EQ(gun.maxAmmo, 64);
   EXPECT_EQ(gun.ammoType, 14);
   EXPECT_EQ(gun.damageType, 101);
+}
+
+// Counts the refills that set-up asks for.
+class CRefilledGun : public CGun {
+ public:
+  void fillAmmo() override {
+    fills++;
+    CGun::fillAmmo();
+  }
+  int fills = 0;
+};
+
+// The mission sets up every actor of the set in its all-actors mode: its guns fill their
+// ammunition then, and a gun set up on its own does not.
+TEST_F(GunSetup, GunsTheMissionSetsUpFillTheirAmmunition) {
+  golden::installWhite();  // the mission binds it before the actors
+  gMissionLoaders.loadPackage = [](const char*) { return true; };
+  auto* inMission = new CRefilledGun;  // the mission deletes its actors
+  inMission->createStatus = CREATE_OUT_OF_WORLD;
+  gMission.addActor(inMission);
+  CStrList errors, warnings;
+  ASSERT_TRUE(gMission.setupActors(&errors, &warnings));
+  EXPECT_EQ(inMission->fills, 1);
+  EXPECT_FALSE(gMission.allActorsMode);
+  gMission.freeMemory();
+  gMissionLoaders = SMissionLoaders();
+
+  CRefilledGun alone;
+  alone.createStatus = CREATE_OUT_OF_WORLD;
+  ASSERT_TRUE(alone.setup(error, nullptr)) << error;
+  EXPECT_EQ(alone.fills, 0);
 }
 
 TEST_F(GunSetup, AGunWithoutAKindIsRefused) {

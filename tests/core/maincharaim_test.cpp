@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "core/characters/carryhands.h"
 #include "core/characters/mainchar.h"
+#include "core/characters/pose.h"
 #include "core/physics/collisioninfo.h"
 #include "core/state/actortype.h"
 #include "core/state/game.h"
@@ -175,8 +177,19 @@ class HeldAim : public AimTest {
     hero.numCarryHands = 2;
     hero.carryHands[1].carried = &gun;
   }
+  // The hero's model bound as set-up binds it, with its right upper arm found.
+  CSkeleton* bindModel() {
+    folder.writeHero();
+    hero.model.setModelName("hero");
+    hero.model.preCache();
+    CSkeleton* s = hero.model.getSkeleton();
+    hero.boneRUpperArm = s->findBone("Bip01 R UpperArm", false);
+    hero.requestedState = kHeroStand;
+    return s;
+  }
   CMainCharacter hero;
   CGun gun;
+  testutil::SkeletalFolder folder;
 };
 
 TEST_F(HeldAim, TheAimIsHeldWithAGunUnlessIdleOrFallingOutsideBossMode) {
@@ -203,16 +216,10 @@ TEST_F(HeldAim, TheAimIsHeldWithAGunUnlessIdleOrFallingOutsideBossMode) {
 }
 
 TEST_F(HeldAim, WithoutAGunBothWeightsFadeAtOneASecondThenTheBonesAreLeftAlone) {
-  testutil::SkeletalFolder folder;
-  folder.writeHero();
-  hero.model.setModelName("hero");
-  hero.model.preCache();
-  CSkeleton* s = hero.model.getSkeleton();
-  hero.boneRUpperArm = s->findBone("Bip01 R UpperArm", false);
+  CSkeleton* s = bindModel();
   hero.boneChest = s->findBone("Bip01 Spine1", false);
   ASSERT_GE(hero.boneRUpperArm, 0);
   ASSERT_GE(hero.boneChest, 0);
-  hero.requestedState = kHeroStand;
 
   // With the gun the weights rise at 5 a second up to 1.
   hero.aimBlend = hero.armBlend = 0;
@@ -248,6 +255,45 @@ TEST_F(HeldAim, WithoutAGunBothWeightsFadeAtOneASecondThenTheBonesAreLeftAlone) 
   EXPECT_FLOAT_EQ(armNow.z, arm.z);
   EXPECT_FLOAT_EQ(chestNow.w, chest.w);
   EXPECT_FLOAT_EQ(chestNow.y, chest.y);
+}
+
+// The arm swings the gun so that the line from where the hand grips it, along its barrel, runs
+// through the aim point: a gun kind whose grip sits far from its origin shows where the swing
+// starts from.
+TEST_F(HeldAim, TheBarrelFromTheGripRunsThroughTheAimPoint) {
+  CSkeleton* s = bindModel();
+  hero.boneRForeArm = s->findBone("Bip01 R Forearm", false);
+  hero.carryHands[1].carried = nullptr;
+  hero.carryHands[1].bone = s->findBone("Bip01 R Hand", false);
+  ASSERT_GE(hero.boneRUpperArm, 0);
+  ASSERT_GE(hero.carryHands[1].bone, 0);
+  hero.model.computePose();
+  gun.gunType = 6;  // its grip offset lies 2.8 ahead of its origin and 0.42 below it
+  // Held pointing along the hero's forward axis.
+  gun.position = getBoneWorldPoint(&hero, hero.carryHands[1].bone);
+  gun.orientation = hero.orientation;
+  gun.updateMatrix();
+  pickupObjectNow(&hero, &gun, 1);
+  gGame.dt = 1.0f / 30.0f;
+  hero.aimPitch = -0.3f;  // a little up
+  hero.updateAimPoint();
+  for (int i = 0; i < 10; i++) {
+    hero.model.computePose();  // the motion's pose, as every frame starts from
+    hero.updateArmAim(1.0f / 30.0f);
+    updateCarryHands(&hero, 0);
+  }
+  ASSERT_EQ(hero.aimBlend, 1.0f);
+  CVector turned;
+  hero.matrix.transform(turned, hero.aimVector);
+  const CVector target = hero.position.add(turned);
+  CVector along;
+  gun.getAimVector(along);
+  along.normalize();
+  const CVector toTarget = target.subtract(gun.getGripPoint());
+  const float onLine = toTarget.x * along.x + toTarget.y * along.y + toTarget.z * along.z;
+  const float miss = toTarget.subtract(along.scaled(onLine)).length();
+  EXPECT_LT(miss, 0.1f);
+  hero.carryHands[1].carried = nullptr;
 }
 
 }  // namespace maincharaimtest

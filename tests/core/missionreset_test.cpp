@@ -9,6 +9,7 @@
 #include "actorfixture.h"
 #include "breakablefixture.h"
 #include "core/characters/mainchar.h"
+#include "core/game/vcr.h"
 #include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
@@ -18,6 +19,8 @@
 #include "workfolder.h"
 #include "tools/lib/files.h"
 #include "tools/lib/missionwriter.h"
+#include "tools/lib/scriptwriter.h"
+#include "tools/lib/vcrwriter.h"
 
 using namespace actortest;
 
@@ -94,6 +97,30 @@ TEST_F(MissionReset, TheLoadedSetIsNotLoadedAgain) {
   EXPECT_TRUE(gCalls.geometry.empty());
   EXPECT_EQ(gCalls.packages, (std::vector<std::string>{"W32_common.pkg", "W32_3_docks.pkg", "W32_common.pkg",
                                                         "W32_3_docks.pkg"}));
+}
+
+// A level started again (a Continue after dying) keeps its caches and runs its script's init
+// section again, which caches its recording again: the cache of 32 must not fill up.
+TEST_F(MissionReset, FortyStartsOfALevelCacheItsRecordingOnce) {
+  ASSERT_TRUE(tools::makeFolders(work_ / "world/EN"));
+  ASSERT_TRUE(tools::makeFolders(work_ / "data"));
+  ASSERT_TRUE(tools::writeScript(work_ / "world/3_docks.scb",
+                                 ":initSection\ncacheVcrFile(run.vcr)\n:initSectionEnd\n:start\nend\n"));
+  ASSERT_TRUE(tools::writeScriptDatabase(work_ / "world/EN/3_docks.txt", {}));
+  const std::vector<uint8_t> run = tools::buildVcr({{1, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}});
+  ASSERT_TRUE(tools::writeFile(work_ / "data/run.vcr", run.data(), run.size()));
+  gVcr.resetCache();
+  snprintf(gOrvexSet.setName, sizeof gOrvexSet.setName, "%s", "DOCKS");
+  testing::internal::CaptureStdout();
+  for (int start = 0; start < 40; start++) {
+    loadMission(heroMission(true));
+    gMission.reset();
+    gMission.freeMemory();
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(gVcr.cacheCount, 1);
+  EXPECT_EQ(gVcr.findCached("RUN.VCR"), 0);
+  gVcr.resetCache();
 }
 
 TEST_F(MissionReset, ASetThatFailsIsReportedAndPlayGoesOn) {

@@ -12,6 +12,9 @@
 #include "core/characters/characterentry.h"
 #include "core/state/character.h"
 #include "core/world/orvexset.h"
+#include "engine/base/kvstream.h"
+#include "engine/model/lipsync.h"
+#include "tools/lib/lipwriter.h"
 
 namespace soundsettest {
 
@@ -142,6 +145,27 @@ TEST_F(SoundSets, TakeNameAndPositionByKind) {
   EXPECT_EQ(gFake.played.back().reference, "ene_beast-die-a-01.wav @ 6");
   EXPECT_FALSE(gFake.played.back().positional);
   EXPECT_EQ(playNamedSoundSetSound(&d, nullptr, kDie), 0u);
+}
+
+// A take whose track came with the level's packages moves the mouth; one without leaves it.
+TEST_F(SoundSets, EveryKindOfTakeCarriesItsLipSyncTrack) {
+  resetLipSyncCache();
+  for (const char* take : {"sound\\ene_beast-hurt-a-01.wav", "sound\\ene_beast-ambient-a-01.wav",
+                           "sound\\ene_beast-alert-a-01.wav"}) {
+    std::vector<uint8_t> bytes = tools::buildLip({3, 7});
+    CInStreamMemory in(bytes.data(), int(bytes.size()));
+    packageHandler__lip(0, take, &in);
+  }
+  for (int kind : {kHurt, kAmbient, kAlert}) {
+    CVoice c;
+    ASSERT_NE(playNamedSoundSetSound(&c, "ene_beast", kind), 0u) << kind;
+    EXPECT_NE(c.lipSync, nullptr) << kind;
+    EXPECT_EQ(c.lipSyncTime, 0.0f) << kind;
+  }
+  CVoice mute;
+  ASSERT_NE(playNamedSoundSetSound(&mute, "ene_crab", kHurt), 0u);
+  EXPECT_EQ(mute.lipSync, nullptr);
+  resetLipSyncCache();
 }
 
 TEST_F(SoundSets, AnOrdinaryTakeKeepsTheCharacterQuietForFiveToTenSeconds) {

@@ -18,6 +18,7 @@
 #include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
+#include "core/state/mission.h"
 #include "engine/math/random.h"
 #include "scenefixture.h"
 #include "skeletalfixture.h"
@@ -193,6 +194,7 @@ TEST_F(Turrets, FiresFiveShotsASecondApartThenReloadsByKind) {
 }
 
 TEST_F(Turrets, ShotsCarryTheKindsDamage) {
+  room.place(&hero, CVector(0, 1, 7), 0.5f);  // its aim point, one above its centre, straight ahead
   for (int32_t kind : {CTurret::kSentryGun, CTurret::kRocketLauncher}) {
     gFire.reset();
     gFire.callLog.clear();
@@ -206,6 +208,19 @@ TEST_F(Turrets, ShotsCarryTheKindsDamage) {
     EXPECT_EQ(shot.type, kind == CTurret::kSentryGun ? 101 : 112);
     EXPECT_GT(shot.other.z, 0.99f) << "straight at the hero ahead";
   }
+}
+
+TEST_F(Turrets, AimAtTheOnePointALivingCharacterOffersAndNoneOnceItIsGone) {
+  auto t = makeTurret(CTurret::kSentryGun);
+  t->process(kDt);
+  ASSERT_EQ(t->getTarget(), &hero);
+  // The centre of its box raised by one.
+  EXPECT_NEAR(t->aimPoint.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(t->aimPoint.y, 3.0f, 1e-5f);
+  EXPECT_NEAR(t->aimPoint.z, 7.0f, 1e-5f);
+  gMission.setActorActive(&hero, false);
+  CVector points[20];
+  EXPECT_EQ(static_cast<COrvexActor&>(hero).getCollisionBoxes(points), 0);
 }
 
 TEST_F(Turrets, TurnsAtAQuarterTurnASecondAndFiresOnlyWithin5DegreesThenSwingsBack) {
