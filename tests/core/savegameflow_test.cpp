@@ -252,7 +252,7 @@ TEST_F(SaveFlow, AFailedWriteKeepsTheOldFile) {
   openMenu(kMenuSaveList);
   EXPECT_EQ(saveGame("GAME0001.SAV", 1), kMenuResultNothing);
   EXPECT_EQ(gMenuState.menuId, kMenuMessage);
-  EXPECT_STREQ(gMenuState.menuMessage, "Error reading hard disk.\nSave failed.");
+  EXPECT_STREQ(gMenuState.menuMessage, "Error writing hard disk.\nSave failed.");
   EXPECT_STREQ(gCurrentSaveName, "");
   EXPECT_EQ(fileBytes("GAME0001.SAV"), old);
 }
