@@ -30,6 +30,7 @@
 #include "testutil.h"
 #include "wincore/winsave.h"
 #include "workfolder.h"
+#include "worldmissions.h"
 
 namespace savegameflowtest {
 
@@ -284,6 +285,7 @@ TEST(SaveList, LaterFileTimesComeFirstUnsigned) {
 }
 
 TEST_F(SaveFlow, LoadingFromTheListGoesOnFromTheNextArea) {
+  ASSERT_TRUE(worldmissions::writeAreaMissions(3));
   // The run's event log takes each save and load with its file.
   testutil::ScopedVariable eventLog(kEventLogVariable, (log_ / "events.txt").c_str());
   closeEventLog();
