@@ -233,7 +233,11 @@ void chooseVideoMode(SWindowRecord* record, SPresentParams* params) {
         found = true;
       }
     }
-    if (!found) FATAL("Can't find valid video mode for %dx%d", record->width, record->height);
+    // The size comes from the settings file; say where, and how to choose one the display has.
+    if (!found)
+      FATAL("Can't find valid video mode for %dx%d\n\nThe size is set in system\\quelmar.ini (gamePIXX, "
+            "gamePIXY). Start the game as \"quelmar /options\" to choose another.",
+            record->width, record->height);
   }
 
   Format depth = Format::D16;

@@ -22,8 +22,21 @@ bool enumerateCapture(int index, SoundDeviceInfo* out) {
 }
 SoundDevice* createCapture(int) { return capturePath() ? new CPacedSoundDevice(capturePath()) : nullptr; }
 
+// SDL's default output is tried once a run. Where none opens, one line says why and the family
+// lists nothing, so the choice falls to the next device instead of failing at every restart.
+int gSdlOutputOpens = -1;
+
+bool sdlOutputOpens() {
+  if (gSdlOutputOpens < 0) {
+    char why[256] = "";
+    gSdlOutputOpens = plat::outputDeviceOpens(why) ? 1 : 0;
+    if (!gSdlOutputOpens) soundError("SDL2 audio: no sound output device could be opened (%s)", why);
+  }
+  return gSdlOutputOpens == 1;
+}
+
 bool enumerateSdl(int index, SoundDeviceInfo* out) {
-  if (index != 0 || plat::headless() || !plat::audioAvailable()) return false;
+  if (index != 0 || plat::headless() || !sdlOutputOpens()) return false;
   snprintf(out->name, sizeof out->name, "SDL2: default output");
   out->isDefault = 1;
   return true;
@@ -48,6 +61,8 @@ const SSoundDeviceFamily kNull = {0, enumerateNull, createNull};
 const SSoundDeviceFamily kOpenAl = {1, enumerateOpenAl, createDirectSoundDevice};
 
 }  // namespace
+
+void resetSoundDeviceProbes() { gSdlOutputOpens = -1; }
 
 void registerSoundDevices() {
   registerSoundDeviceFamily(&kCapture);

@@ -18,6 +18,9 @@ constexpr const char* kSoundCaptureVariable = "QUELMAR_SOUND_CAPTURE";
 // (headless only when ALSOFT_DRIVERS is set), SDL2 audio (unless headless) and the null device,
 // in that order.
 void registerSoundDevices();
+// SDL2 audio is listed only when its default output opened the one time it was tried in this
+// run; this lets the next listing try again.
+void resetSoundDeviceProbes();
 
 // Output in blocks of latency x rate / 8 frames (a multiple of 16).
 class CBlockSoundDevice : public SoundDevice {

@@ -1,7 +1,10 @@
 #include "wincore/winsave.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/codec.h"
 #include "engine/base/dosio.h"
@@ -84,6 +87,37 @@ bool writeSave(FILE* file, const SSaveItem& item, const void* data) {
   return fflush(file) == 0 && !ferror(file);
 }
 
+// What a failed write tells the player: a disk (or the file size it allows) that is full has no
+// space; anything else refused the write.
+int32_t writeFailure(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG ? kStorageNoSpace : kStorageWriteError;
+}
+
+// The listed item of one found file; false when the file is no save of ours.
+bool readListedItem(const CFileFinder& finder, SSaveItem* item) {
+  // Folders, and names longer than an item holds, are no saves of ours.
+  if ((finder.attributes & kAttrDirectory) || !isSaveFileName(finder.name)) return false;
+  CInStreamFile in;
+  if (!in.open(kSaveFolder, finder.name, 1)) return false;
+  uint8_t header[kSaveHeaderSize];
+  const int n = in.read(header, kSaveHeaderSize);
+  in.close();
+  memset(item, 0, sizeof *item);
+  snprintf(item->fileName, sizeof item->fileName, "%s", finder.name);
+  item->attributes = finder.attributes;
+  item->fileTime = finder.time;
+  if (n != kSaveHeaderSize) {
+    // Cut short (a write that never finished): listed, so that choosing it says it is damaged.
+    snprintf(item->title, sizeof item->title, "%s", translateMessage("Damaged save game"));
+    return true;
+  }
+  cipherRun(CCheesyCipher::kDecipher, header, kSaveHeaderSize);
+  if (header[kSaveHeaderSize - 5] != 0 || readLE32(header + kMarkOffset) != kSaveFileMark) return false;
+  memcpy(item->title, header + kTitleOffset, sizeof item->title);
+  item->dataSize = int32_t(finder.size) - kSaveHeaderSize;
+  return true;
+}
+
 }  // namespace
 
 void setSaveCipherKey(uint32_t key) { gSaveCipherKey = key; }
@@ -109,33 +143,22 @@ void formatStorageSize(int32_t, int32_t bytes, char* buffer) { formatByteSize(do
 
 int32_t listSaveFiles(int32_t device, SSaveItem* items, int32_t maxItems) {
   if (device != kHardDiskDevice) return kStorageNoDevice;
-  int32_t count = 0;
   if (maxItems <= 0) return 0;
+  // Every save is read, not the first few the folder happens to give, so the newest are kept.
+  std::vector<SSaveItem> found;
   CFileFinder finder;
   char pathList[64];
   snprintf(pathList, sizeof pathList, "%s\\*.sav", kSaveFolder);
-  for (bool found = finder.findFirst(pathList); found && count < maxItems; found = finder.findNext()) {
-    // Folders, and names longer than an item holds, are no saves of ours.
-    if ((finder.attributes & kAttrDirectory) || !isSaveFileName(finder.name)) continue;
-    CInStreamFile in;
-    if (!in.open(kSaveFolder, finder.name, 1)) continue;
-    uint8_t header[kSaveHeaderSize];
-    int n = in.read(header, kSaveHeaderSize);
-    in.close();
-    if (n != kSaveHeaderSize) continue;
-    cipherRun(CCheesyCipher::kDecipher, header, kSaveHeaderSize);
-    if (header[kSaveHeaderSize - 5] != 0 || readLE32(header + kMarkOffset) != kSaveFileMark) continue;
-    SSaveItem& item = items[count];
-    memset(&item, 0, sizeof item);
-    // isSaveFileName has kept out the names an item cannot hold.
-    if (snprintf(item.fileName, sizeof item.fileName, "%s", finder.name) >= int(sizeof item.fileName)) continue;
-    count++;
-    memcpy(item.title, header + kTitleOffset, sizeof item.title);
-    item.attributes = finder.attributes;
-    item.dataSize = int32_t(finder.size) - kSaveHeaderSize;
-    item.fileTime = finder.time;
+  for (bool more = finder.findFirst(pathList); more; more = finder.findNext()) {
+    SSaveItem item;
+    if (readListedItem(finder, &item)) found.push_back(item);
   }
   finder.close();
+  std::stable_sort(found.begin(), found.end(), [](const SSaveItem& a, const SSaveItem& b) {
+    return uint32_t(a.fileTime) > uint32_t(b.fileTime);
+  });
+  const int32_t count = std::min(maxItems, int32_t(found.size()));
+  std::copy_n(found.begin(), count, items);
   return count;
 }
 
@@ -171,14 +194,17 @@ int32_t writeSaveFile(int32_t device, SSaveItem* item, CSaveIcon*, const void* d
   snprintf(temporaryName, sizeof temporaryName, "%s.tmp", item->fileName);
   combinePath(temporary, kSaveFolder, temporaryName);
   makeDirectories(kSaveFolder);
+  errno = 0;
   FILE* file = plat::openFile(temporary, "wb");
-  if (!file) return kStorageDiskError;
+  if (!file) return writeFailure(errno);
   // On the disk before the rename, so that a crash leaves the old save or the whole new one.
-  bool ok = writeSave(file, *item, data) && plat::syncFile(file);
-  if (fclose(file) != 0) ok = false;
-  if (!ok || !renameFile(temporary, path)) {
+  int error = 0;
+  if (!writeSave(file, *item, data) || !plat::syncFile(file)) error = errno ? errno : EIO;
+  if (fclose(file) != 0 && !error) error = errno ? errno : EIO;
+  if (!error && !renameFile(temporary, path)) error = errno ? errno : EIO;
+  if (error) {
     deleteFile(temporary);
-    return kStorageDiskError;
+    return writeFailure(error);
   }
   // The rename itself lasts only once the folder is on the disk.
   plat::syncFolder(kSaveFolder);
@@ -198,6 +224,7 @@ const char* getStorageErrorText(int32_t code, int32_t) {
     case kStorageBadSave: return translateMessage("Unable to load.");
     case kStorageDiskError: return translateMessage("Error reading hard disk.");
     case kStorageNoSpace: return translateMessage("Not enough free disk space.");
+    case kStorageWriteError: return translateMessage("Error writing hard disk.");
     default: return translateMessage("Unknown error");
   }
 }

@@ -12,6 +12,7 @@ enum : int32_t {
   kStorageNoSpace = -3,
   kStorageDiskError = -6,
   kStorageBadSave = -7,
+  kStorageWriteError = -8,  // the disk refused the write (read-only folder, no permission)
 };
 
 constexpr int kSaveHeaderSize = 148;
@@ -51,8 +52,11 @@ void getStorageDeviceName(int32_t device, char* buffer);
 int32_t getStorageDeviceFreeSpace(int32_t device);
 // buffer holds 32 characters.
 void formatStorageSize(int32_t device, int32_t bytes, char* buffer);
+// The newest maxItems saves, newest first. A file too short to hold a header is listed too, as a
+// damaged save: it fails when read, so the player sees why it does not load.
 int32_t listSaveFiles(int32_t device, SSaveItem* items, int32_t maxItems);
 int32_t readSaveFile(int32_t device, const char* fileName, void* buffer, int32_t offset, int32_t count);
+// A full disk gives kStorageNoSpace, a refused write kStorageWriteError; the old save stays.
 int32_t writeSaveFile(int32_t device, SSaveItem* item, CSaveIcon* icon, const void* data);
 int32_t isStorageOperationDone(int32_t request);
 const char* getStorageStatusText(int32_t operation, int32_t device);

@@ -50,14 +50,14 @@ void initControls() {
   debugPrint("CONTROL: initControls\n");
   uint32_t result = plat::openInput();
   if (result != plat::kInputOk) {
-    debugPrintf("CONTROL: DirectInput8Create failed, return code %08X\n", result);
+    debugPrintf("CONTROL: DirectInput8Create failed, return code %08X (%s)\n", result, plat::inputResultText(result));
   } else {
     gInputOpen = true;
     // The device mouse always exists here: the window layer reports its relative motion.
     gMouseDevice = true;
     result = plat::openFirstPad(&gPad);
     if (result != plat::kInputOk) {
-      debugPrintf("CONTROL: Failed to joystick device, return code %08X\n", result);
+      debugPrintf("CONTROL: Failed to joystick device, return code %08X (%s)\n", result, plat::inputResultText(result));
       gPad = nullptr;
     }
   }

@@ -19,6 +19,7 @@
 #include "core/state/mission.h"
 #include "engine/base/dosio.h"
 #include "engine/base/ini.h"
+#include "engine/base/settings.h"
 #include "shape/edtools.h"
 #include "wincore/keyboard.h"
 
@@ -201,9 +202,9 @@ bool runScriptGetIniInt(CScript&, int) {
   key.trim();
   if (!isValidIniKey(key.get())) return failScriptLine("Invalid ini key '%s'", key.get());
   if (!isScriptRunMode()) return true;
-  CIniFile ini(kScriptIniFile, kScriptIniSection);
   int32_t value = gEventList.getCounter(counter.get());
-  ini.getInt(key.get(), &value);
+  CIniFile(kOldScriptIniFile, kOldScriptIniSection).getInt(key.get(), &value);
+  CIniFile(kSettingsFile, kScriptIniSection).getInt(key.get(), &value);
   gEventList.setCounter(counter.get(), value);
   return true;
 }
@@ -217,8 +218,7 @@ bool runScriptSetIniInt(CScript&, int) {
   key.trim();
   if (!isValidIniKey(key.get())) return failScriptLine("Invalid ini key '%s'", key.get());
   if (!isScriptRunMode()) return true;
-  CIniFile ini(kScriptIniFile, kScriptIniSection);
-  ini.setInt(key.get(), value);
+  CIniFile(kSettingsFile, kScriptIniSection).setInt(key.get(), value);
   return true;
 }
 

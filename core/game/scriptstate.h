@@ -6,9 +6,12 @@
 
 class CScript;
 
-// The script-visible ini file and its section.
-constexpr const char* kScriptIniFile = "system\\sablewyn.ini";
-constexpr const char* kScriptIniSection = "Game";
+// The script-visible ini values live in the settings file, in a section of their own so that no
+// script key reaches a setting of the program's [game] section. The file and section that held
+// them before are still read, beneath what the settings file holds.
+constexpr const char* kScriptIniSection = "Script";
+constexpr const char* kOldScriptIniFile = "system\\sablewyn.ini";
+constexpr const char* kOldScriptIniSection = "Game";
 
 bool runScriptLetterbox(CScript& script, int index);
 bool runScriptSetSkipLabel(CScript& script, int index);

@@ -6,6 +6,7 @@
 #include "core/game/savegame.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menutextures.h"
+#include "engine/base/kvstream.h"
 #include "engine/render/texture.h"
 
 namespace menuareas {
@@ -57,11 +58,20 @@ const char* getAreaLabel(int number) {
   return number >= 1 && number <= kAreaCount ? menuareas::kAreaLabels[number - 1] : menuareas::kTooNormal;
 }
 
+bool isMissionInData(const char* fileName) {
+  CInStreamFile stream;
+  if (!fileName || !stream.open("world", fileName, 0)) return false;
+  stream.close();
+  return true;
+}
+
 const char* getNextMissionFile() {
   int played = 0;
   for (int32_t score : gCurrentSave.levelScores)
     if (score != 0) played++;
-  return getAreaMissionFile(played);  // all ten played: the first mission again
+  // All ten played, or the data ends before the next area: the first mission again.
+  const char* next = getAreaMissionFile(played);
+  return isMissionInData(next) ? next : getAreaMissionFile(0);
 }
 
 const char* getProgressLabel() {

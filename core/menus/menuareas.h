@@ -15,7 +15,10 @@ const char* getDifficultyName(int index);
 // "AREA 1".."AREA 10" for 1..10, "Too Normal" otherwise.
 const char* getAreaLabel(int number);
 
-// The mission of the area after the last one the current save has a score for.
+// Whether the mission file can be opened from the data's "world" folder (pods first).
+bool isMissionInData(const char* fileName);
+// The mission of the area after the last one the current save has a score for; the first mission
+// when that area's file is not in the data (a campaign shorter than ten areas is over).
 const char* getNextMissionFile();
 // The next mission's area label, or "COMPLETE" when every level scored above 100.
 const char* getProgressLabel();

@@ -4,13 +4,17 @@
 
 #include "core/menus/menu.h"
 #include "core/menus/menuactions.h"
+#include "core/menus/menuareas.h"
 #include "core/menus/menuinput.h"
 #include "core/menus/menusave.h"
 #include "core/menus/menusound.h"
+#include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
 #include "core/sound/sound.h"
 #include "core/state/game.h"
+#include "engine/base/fatal.h"
+#include "engine/base/newmsg.h"
 #include "engine/sound/sndmain.h"
 
 uint32_t gCheatSound = 0;
@@ -84,9 +88,23 @@ void setMenuMission(const char* name) {
   if (gMenuGameLinks.setMission) gMenuGameLinks.setMission(name);
 }
 
+// A mission chosen on a menu whose file the data lacks is the player's choice, not the data's
+// fault: say so in a message box and stay in the menus rather than end the program in the load.
+bool missionCanStart() {
+  const char* name = gMenuState.menuMissionName;
+  if (!name[0] || isMissionInData(name)) return true;  // no name: the developer picker chooses
+  debugPrintf("MENU: mission '%s' is not in the data\n", name);
+  char message[kMenuMessageSize];
+  snprintf(message, sizeof message, translateFormat("Unable to open file %s"), name);
+  callMessageMenu(message);
+  return false;
+}
+
 }  // namespace menuactions
 
 int32_t runMenuAction(int32_t code, int32_t command) {
   if (code < 0 || code >= kMenuActionCodes) return kMenuActionRebuild;
-  return menuactions::kRows[size_t(code)](code, command);
+  const int32_t result = menuactions::kRows[size_t(code)](code, command);
+  if (result == kMenuResultStart && !menuactions::missionCanStart()) return kMenuActionRebuild;
+  return result;
 }

@@ -95,7 +95,7 @@ int gameMain(int argc, char** argv) {
   initHud();
   if (FILE* f = fopen("stderr.txt", "r")) {
     fclose(f);
-    if (!setFileReadOnly("stderr.txt", 0)) FATAL("Please copy Sablewyn to your hard drive");
+    if (!setFileReadOnly("stderr.txt", 0)) FATAL("Please copy Quelmar to your hard drive");
   }
   if (!freopen("stderr.txt", "w", stderr)) {
     // Standard error stays where it was; nothing else depends on the file.

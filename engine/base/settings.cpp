@@ -4,6 +4,8 @@
 
 #include "engine/base/fatal.h"
 #include "engine/base/ini.h"
+#include "engine/base/newmsg.h"
+#include "platform/window/msgbox.h"
 
 int32_t gUseAGPFlag = 0;
 char gRendererDLLPath[256] = "kvidx8tl.dll";
@@ -26,6 +28,8 @@ struct SSettingsSection {
 };
 SSettingsSection gSections[kMaxSettingsSections];
 int gSectionCount = 0;
+// Settings that cannot be saved are told to the player once a run, not at every options change.
+bool gSaveFailureTold = false;
 
 }  // namespace
 
@@ -61,5 +65,14 @@ void writeSettings() {
     ini.setSection(gSections[i].name);
     gSections[i].write(&ini);
   }
-  if (ini.failedWrites) debugPrintf("**WARNING** The settings could not be saved to %s\n", kSettingsFile);
+  if (!ini.failedWrites) return;
+  debugPrintf("**WARNING** The settings could not be saved to %s\n", kSettingsFile);
+  if (gSaveFailureTold) return;
+  gSaveFailureTold = true;
+  plat::messageBox("Quelmar",
+                   translateMessage("Quelmar cannot save your settings to system\\quelmar.ini; its folder may be "
+                                    "read-only. Changed options last only until the game closes."),
+                   plat::MsgButtons::Ok);
 }
+
+void resetSettingsSaveWarning() { gSaveFailureTold = false; }

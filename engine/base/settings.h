@@ -18,7 +18,10 @@ void addSettingsSection(const char* name, SettingsSectionFunction read, Settings
 void clearSettingsSections();
 
 void readSettings();
+// A write that fails logs a warning and, the first time in a run, tells the player in a message box.
 void writeSettings();
+// Lets the next failed write tell the player again (a new run).
+void resetSettingsSaveWarning();
 
 // [Graphics]
 extern int32_t gUseAGPFlag;

@@ -10,7 +10,12 @@ namespace {
 bool initAudio() { return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
 }  // namespace
 
-bool audioAvailable() { return initAudio(); }
+bool outputDeviceOpens(char* why) {
+  AudioSink probe;
+  if (probe.open(16, 2, 22050)) return true;
+  snprintf(why, 256, "%s", probe.error()[0] ? probe.error() : "no device");
+  return false;
+}
 
 bool AudioSink::open(int bits, int channels, int hz) {
   close();

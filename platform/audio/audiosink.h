@@ -28,7 +28,8 @@ class AudioSink {
   char error_[256] = "";
 };
 
-// True when the platform can open audio output at all.
-bool audioAvailable();
+// True when SDL's audio starts and its default output device opens (and closes it again); false
+// with the reason in `why` (256 characters).
+bool outputDeviceOpens(char* why);
 
 }  // namespace plat

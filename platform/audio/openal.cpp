@@ -72,7 +72,10 @@ bool openDevice(const char* name) {
   closeDevice();
   gDevice = alcOpenDevice(name);
   if (!gDevice) {
-    setError(alcErrorText(alcGetError(nullptr)));
+    // OpenAL's own code here (often "out of memory") does not say why: there is no device it
+    // can play on.
+    alcGetError(nullptr);
+    setError("no sound output device could be opened");
     return false;
   }
   gContext = alcCreateContext(gDevice, nullptr);

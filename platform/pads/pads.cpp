@@ -119,6 +119,15 @@ uint32_t povFromSdlHat(uint8_t hat) {
   }
 }
 
+const char* inputResultText(uint32_t result) {
+  switch (result) {
+    case kInputOk: return "no error";
+    case kInputNoDevice: return headless() ? "no game pad: a headless run reads none" : "no game pad is connected";
+    case kInputNotInitialized: return "SDL's joystick support could not start";
+    default: return "unknown error";
+  }
+}
+
 uint32_t openInput() {
   // Headless runs have no pads of their own: tests install one.
   if (headless() || gSdlJoystickOpen) return kInputOk;

@@ -43,6 +43,10 @@ class PadDevice {
   virtual bool hatCount(int* hats) = 0;
 };
 
+// What a result code means here, for the log: the codes keep their old values, but the reason is
+// this platform's.
+const char* inputResultText(uint32_t result);
+
 // The input system: pads need SDL's joystick subsystem where a display can be used.
 uint32_t openInput();
 void closeInput();

@@ -23,6 +23,8 @@
 #include "core/state/score.h"
 #include "engine/sound/sndmain.h"
 #include "wincore/winstick.h"
+#include "workfolder.h"
+#include "worldmissions.h"
 
 namespace menuactionstest {
 
@@ -174,6 +176,8 @@ TEST_F(MenuActions, ScoreContinueHurriesThenRecordsOnce) {
 }
 
 TEST_F(MenuActions, MissionsAreNamedInBothSnapshots) {
+  testutil::WorkFolder dir;
+  ASSERT_TRUE(worldmissions::writeAreaMissions(kAreaCount));
   struct Case {
     int32_t code;
     int32_t selection;
@@ -197,6 +201,32 @@ TEST_F(MenuActions, MissionsAreNamedInBothSnapshots) {
   EXPECT_EQ(gMenuState.menuId, 56);
   EXPECT_EQ(runMenuAction(233, kMenuCmdConfirm), kMenuResultStart);
   EXPECT_STREQ(gMenuState.menuMissionName, "");
+}
+
+// The demo's campaign played to its end: each level's score kept through the score screen, then
+// the main menu's next mission is the first again; a mission the data lacks, chosen from a menu,
+// gives a message box and the menus stay.
+TEST_F(MenuActions, PastTheLastMissionTheMenusGoOn) {
+  testutil::WorkFolder dir;
+  ASSERT_TRUE(worldmissions::writeAreaMissions(3));
+  for (const char* root : {"01_airlock_port", "2_bosses", "3_cargo"}) {
+    snprintf(gMission.rootName, sizeof gMission.rootName, "%s", root);
+    openMenu(kMenuLevelScore);
+    gMenuState.scoreStage = 4;
+    gScore.itemScore = 700.0f;
+    runMenuAction(222, kMenuCmdConfirm);
+  }
+  for (int level = 0; level < 3; level++) ASSERT_GT(gCurrentSave.levelScores[level], 0) << level;
+
+  openMenu(kMenuMain);
+  runMenuAction(206, kMenuCmdConfirm);
+  EXPECT_STREQ(gMenuState.menuMissionName, "01_airlock_port.msn");
+  EXPECT_EQ(runMenuAction(207, kMenuCmdConfirm), kMenuResultStart);
+
+  openMenu(kMenuMain);
+  EXPECT_EQ(runMenuAction(244, kMenuCmdConfirm), kMenuActionRebuild);  // the demo menu's last area
+  EXPECT_EQ(gMenuState.menuId, kMenuMessage);
+  EXPECT_STREQ(gMenuState.menuMessage, "Unable to open file 08_command_starboard.msn");
 }
 
 TEST_F(MenuActions, NewGamesStartFresh) {

@@ -12,6 +12,7 @@
 #include "engine/render/texture.h"
 #include "tools/lib/files.h"
 #include "workfolder.h"
+#include "worldmissions.h"
 
 namespace menuareastest {
 
@@ -59,6 +60,8 @@ TEST_F(MenuAreas, LookupsAnswerEveryIndex) {
 }
 
 TEST_F(MenuAreas, NextMissionAndProgressFollowTheScores) {
+  testutil::WorkFolder dir;
+  ASSERT_TRUE(worldmissions::writeAreaMissions(kAreaCount));
   setScores({});
   EXPECT_STREQ(getNextMissionFile(), "01_airlock_port.msn");
   EXPECT_STREQ(getProgressLabel(), "AREA 1");
@@ -71,6 +74,20 @@ TEST_F(MenuAreas, NextMissionAndProgressFollowTheScores) {
   EXPECT_STREQ(getNextMissionFile(), "01_airlock_port.msn");  // all played: the first again
   EXPECT_STREQ(getProgressLabel(), "COMPLETE");
   gCurrentSave.levelScores[6] = 100;
+  EXPECT_STREQ(getProgressLabel(), "AREA 1");
+}
+
+// A campaign of three missions: after the third the next is the first again, never a fourth
+// whose file is not there.
+TEST_F(MenuAreas, NextMissionStaysInTheData) {
+  testutil::WorkFolder dir;
+  ASSERT_TRUE(worldmissions::writeAreaMissions(3));
+  EXPECT_TRUE(isMissionInData("03_cargo_starboard.msn"));
+  EXPECT_FALSE(isMissionInData("04_command_port.msn"));
+  setScores({5, 5});
+  EXPECT_STREQ(getNextMissionFile(), "03_cargo_starboard.msn");
+  setScores({5, 5, 5});
+  EXPECT_STREQ(getNextMissionFile(), "01_airlock_port.msn");
   EXPECT_STREQ(getProgressLabel(), "AREA 1");
 }
 

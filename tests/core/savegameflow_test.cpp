@@ -30,6 +30,7 @@
 #include "testutil.h"
 #include "wincore/winsave.h"
 #include "workfolder.h"
+#include "worldmissions.h"
 
 namespace savegameflowtest {
 
@@ -252,7 +253,7 @@ TEST_F(SaveFlow, AFailedWriteKeepsTheOldFile) {
   openMenu(kMenuSaveList);
   EXPECT_EQ(saveGame("GAME0001.SAV", 1), kMenuResultNothing);
   EXPECT_EQ(gMenuState.menuId, kMenuMessage);
-  EXPECT_STREQ(gMenuState.menuMessage, "Error reading hard disk.\nSave failed.");
+  EXPECT_STREQ(gMenuState.menuMessage, "Error writing hard disk.\nSave failed.");
   EXPECT_STREQ(gCurrentSaveName, "");
   EXPECT_EQ(fileBytes("GAME0001.SAV"), old);
 }
@@ -284,6 +285,7 @@ TEST(SaveList, LaterFileTimesComeFirstUnsigned) {
 }
 
 TEST_F(SaveFlow, LoadingFromTheListGoesOnFromTheNextArea) {
+  ASSERT_TRUE(worldmissions::writeAreaMissions(3));
   // The run's event log takes each save and load with its file.
   testutil::ScopedVariable eventLog(kEventLogVariable, (log_ / "events.txt").c_str());
   closeEventLog();

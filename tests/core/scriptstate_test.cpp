@@ -10,6 +10,8 @@
 
 #include "core/game/savegame.h"
 #include "scriptfixture.h"
+#include "testutil.h"
+#include "tools/lib/files.h"
 #include "wincore/keyboard.h"
 #include "workfolder.h"
 
@@ -144,6 +146,29 @@ TEST_F(ScriptState, IniIntegersRoundTripThroughTheFile) {
     EXPECT_EQ(std::string(gScriptStepContext.errorText), "Invalid ini key '" + key + "'");
   }
   EXPECT_EQ(runFirstLine(&script, "setIniInt(" + std::string(63, 'k') + ", 1)\nend\n", SCRIPT_RUN), 1);
+}
+
+// The script's values share the settings file, in a section of their own that leaves the
+// program's settings alone; a value only the old script file holds is still read.
+TEST_F(ScriptState, IniIntegersLiveInTheSettingsFileAndTheOldFileIsRead) {
+  testutil::WorkFolder folder;
+  ASSERT_TRUE(tools::makeFolders(folder / "system"));
+  ASSERT_TRUE(tools::writeFile(folder / "system/sablewyn.ini", "[Game]\nlives=4\nlevel=2\n"));
+  ASSERT_TRUE(tools::writeFile(folder / "system/quelmar.ini", "[game]\nsaveCipherKey=77\n"));
+  loadSource(&script,
+             "getIniInt(lives, livesLeft)\n"
+             "setIniInt(level, 5)\n"
+             "getIniInt(level, levelReached)\n"
+             "setIniInt(saveCipherKey, 9)\n"
+             "end\n");
+  for (int i = 0; i < 4; i++) ASSERT_EQ(runLine(&script, SCRIPT_RUN), 1) << i << gScriptStepContext.errorText;
+  EXPECT_EQ(gEventList.getCounter("livesLeft"), 4);
+  EXPECT_EQ(gEventList.getCounter("levelReached"), 5);
+  const std::string settings = testutil::readText(folder / "system/quelmar.ini");
+  EXPECT_NE(settings.find("[game]\nsaveCipherKey=77\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("[Script]"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("level=5"), std::string::npos) << settings;
+  EXPECT_EQ(testutil::readText(folder / "system/sablewyn.ini"), "[Game]\nlives=4\nlevel=2\n");
 }
 
 TEST_F(ScriptState, ChainToMissionWaitsWhileTheHeroIsDead) {

@@ -104,18 +104,27 @@ TEST_F(SettingsTest, WriteCreatesTheFileWithEveryWrittenKey) {
   EXPECT_LT(text.find("gamepadButton0="), text.find("keyButton1="));
 }
 
-// Settings that cannot be saved say so in the debug log; a good write says nothing.
-TEST_F(SettingsTest, AFailedSaveIsLogged) {
+// Settings that cannot be saved say so in the debug log and tell the player once a run; a good
+// write says nothing.
+TEST_F(SettingsTest, AFailedSaveIsLoggedAndToldOnce) {
   const std::string warning = "**WARNING** The settings could not be saved to .\\system\\quelmar.ini\n";
+  const std::string told = "Quelmar: Quelmar cannot save your settings to system\\quelmar.ini";
+  resetSettingsSaveWarning();
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   writeSettings();
   EXPECT_EQ(testing::internal::GetCapturedStdout().find(warning), std::string::npos);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find(told), std::string::npos);
   // A folder where the temporary file would go: nothing can be written, not even by root.
   std::filesystem::remove(iniPath());
   std::filesystem::create_directories(iniPath() + ".$new$");
-  testing::internal::CaptureStdout();
-  writeSettings();
-  EXPECT_NE(testing::internal::GetCapturedStdout().find(warning), std::string::npos);
+  for (int write = 0; write < 2; write++) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    writeSettings();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(warning), std::string::npos) << write;
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find(told) != std::string::npos, write == 0) << write;
+  }
   EXPECT_FALSE(testutil::fileExists(iniPath()));
 }
 

@@ -157,7 +157,8 @@ TEST_F(Backend, FullScreenModesComeFromTheAdaptersList) {
   EXPECT_EQ(gD3D.presentParams.backBufferFormat, plat::gpu::Format::X8R8G8B8);
   EXPECT_EQ(gD3D.presentParams.autoDepthFormat, plat::gpu::Format::D24S8);
   EXPECT_DEATH(gRenderApi.APIDLLsetVideoMode(641, 480, 32, gFrameBufferRows, 0),
-               "Can't find valid video mode for 641x480");
+               "Can't find valid video mode for 641x480\n\nThe size is set in system.quelmar.ini "
+               "\\(gamePIXX, gamePIXY\\). Start the game as \"quelmar /options\" to choose another.");
   gRenderApi.APIDLLsetWindow(nullptr, 1);
 }
 

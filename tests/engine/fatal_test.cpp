@@ -29,7 +29,7 @@ bool fitsTextShape(const std::string& text, const std::string& shape) {
 int countFatalRecords(const std::string& log) {
   const std::string head = std::string(64, '-') +
                            "\r\n"
-                           "Msg: Please copy Sablewyn to your hard drive\r\n"
+                           "Msg: Please copy Quelmar to your hard drive\r\n"
                            "File: main line 1072\r\n";
   const std::string tail = "errno = 2 (No such file or directory)\r\n";
   int count = 0;
@@ -58,9 +58,9 @@ TEST(FatalError, AppendsARecordAndEndsWithCodeOne) {
         {
           if (chdir(dir.path().c_str()) != 0) _exit(9);
           errno = ENOENT;
-          raiseFrom("..\\core\\main", 1072, "Please copy Sablewyn to your hard drive");
+          raiseFrom("..\\core\\main", 1072, "Please copy Quelmar to your hard drive");
         },
-        testing::ExitedWithCode(1), "Please copy Sablewyn to your hard drive\n\nFile: main\nLine: 1072");
+        testing::ExitedWithCode(1), "Please copy Quelmar to your hard drive\n\nFile: main\nLine: 1072");
   }
   std::string log = testutil::readText(dir / "errorlog.txt");
   EXPECT_EQ(countFatalRecords(log), 2) << log;

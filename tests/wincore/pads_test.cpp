@@ -249,7 +249,8 @@ TEST(PadsWithoutPad, InitLogsAndSlotsStayEmpty) {
   attachController(0, kControllerPad, 0);
   std::string log = testing::internal::GetCapturedStdout();
   EXPECT_NE(log.find("CONTROL: initControls\n"), std::string::npos);
-  EXPECT_NE(log.find("CONTROL: Failed to joystick device, return code 80040154\n"), std::string::npos);
+  EXPECT_NE(log.find("CONTROL: Failed to joystick device, return code 80040154 (no game pad: a headless run reads none)\n"),
+            std::string::npos);
   EXPECT_FALSE(hasPadDevice());
   EXPECT_EQ(gControllerSlots[0].kind, 0);
   EXPECT_EQ(gControllerSlots[0].connected, 0);

@@ -1,6 +1,8 @@
 // The software mixer heard through the capture device, and the devices' life cycle.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "engine/sound/sndlock.h"
 #include "engine/sound/sndmain.h"
 #include "mp3support.h"
+#include "platform/window/msgbox.h"
 #include "soundfixture.h"
 #include "tools/lib/files.h"
 #include "tools/lib/mp3writer.h"
@@ -267,6 +270,41 @@ TEST_F(SoundCapture, SdlOutputThroughTheDiskDriver) {
     peak = std::max(peak, v);
   }
   EXPECT_NEAR(peak, 16383, 2);
+}
+
+// A machine without a sound device: SDL2 audio is tried once, says why in one line and is not
+// listed, so the output starts on the null device at every restart without trying it again.
+TEST_F(SoundCapture, SdlWithoutADeviceIsTriedOnceAndNotListed) {
+  closeSoundDevice();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  unsetenv(kSoundCaptureVariable);
+  // OpenAL is listed with a display too: on its null back end, as its own tests have it.
+  const bool setOpenAlDriver = getenv("ALSOFT_DRIVERS") == nullptr;
+  if (setOpenAlDriver) setenv("ALSOFT_DRIVERS", "null", 1);
+  resetSoundDeviceProbes();
+  plat::setHeadless(false);
+  std::vector<std::string> names;
+  for (int restart = 0; restart < 3; restart++) {
+    resetSoundDeviceFamilies();
+    registerSoundDevices();
+    for (int i = 0; i < getNumSoundDevices(); i++) {
+      SoundDeviceInfo info;
+      getSoundDeviceInfo(i, &info);
+      names.push_back(info.name);
+    }
+  }
+  plat::setHeadless(true);
+  unsetenv("SDL_AUDIODRIVER");
+  if (setOpenAlDriver) unsetenv("ALSOFT_DRIVERS");
+  resetSoundDeviceProbes();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "SDL2: default output"), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "No sound output"), 3);
+  const std::string text = log();
+  const std::string line = "SOUND: **ERROR** SDL2 audio: no sound output device could be opened (";
+  const size_t first = text.find(line);
+  EXPECT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.find(line, first + 1), std::string::npos) << text;
 }
 
 }  // namespace

@@ -111,6 +111,13 @@ TEST(OpenAlConversions, ReverbRowsMatchOpenAlPresets) {
   }
 }
 
+// A device that cannot be opened is said to be missing, whatever code OpenAL gives for it.
+TEST_F(OpenAl, ADeviceThatDoesNotOpenIsSaidToBeMissing) {
+  EXPECT_FALSE(plat::al::openDevice("No such sound device"));
+  EXPECT_FALSE(plat::al::isOpen());
+  EXPECT_STREQ(plat::al::lastError(), "no sound output device could be opened");
+}
+
 TEST_F(OpenAl, ListedFirstAndChosenByLevel) {
   ASSERT_EQ(getNumSoundDevices(), 2);
   SoundDeviceInfo info;

@@ -3,12 +3,14 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/os/files.h"
 #include "testutil.h"
 #include "tools/lib/files.h"
 #include "wincore/winsave.h"
@@ -127,8 +129,6 @@ TEST_F(SaveStorage, FilesThatAreNoSavesAreNotListed) {
   std::vector<uint8_t> good;
   ASSERT_TRUE(tools::readFile(dir / ("savegame/" + std::string(item.fileName)), good));
 
-  std::vector<uint8_t> shortFile(100, 1);
-  ASSERT_TRUE(tools::writeFile(dir / "savegame/SHORT.SAV", shortFile.data(), shortFile.size()));
   std::vector<uint8_t> badMark = good;
   badMark[146] ^= 0x40;  // the deciphered file mark differs
   ASSERT_TRUE(tools::writeFile(dir / "savegame/BADMARK.SAV", badMark.data(), badMark.size()));
@@ -143,6 +143,42 @@ TEST_F(SaveStorage, FilesThatAreNoSavesAreNotListed) {
 
   SSaveItem few[1];
   EXPECT_EQ(listSaveFiles(kHardDiskDevice, few, 0), 0);
+}
+
+// A save cut short of its header (a write that never finished) is listed as damaged, and
+// choosing it fails as a damaged save does.
+TEST_F(SaveStorage, SavesShorterThanTheirHeaderAreListedAsDamaged) {
+  ASSERT_TRUE(tools::makeFolders(dir / "savegame"));
+  for (size_t size : {size_t(0), size_t(100), size_t(kSaveHeaderSize - 1)}) {
+    ASSERT_TRUE(tools::writeFile(dir / "savegame/SHORT.SAV", std::string(size, '\1')));
+    std::vector<SSaveItem> items = listAll();
+    ASSERT_EQ(items.size(), 1u) << size;
+    EXPECT_STREQ(items[0].fileName, "SHORT.SAV");
+    EXPECT_STREQ(items[0].title, "Damaged save game");
+    EXPECT_EQ(items[0].dataSize, 0);
+    std::vector<uint8_t> back(kBlockSize);
+    EXPECT_EQ(readSaveFile(kHardDiskDevice, "SHORT.SAV", back.data(), 0, kBlockSize), kStorageDiskError) << size;
+  }
+}
+
+// With more saves than the list holds, the newest are listed, whatever order the folder gives.
+TEST_F(SaveStorage, TheListHoldsTheNewestSaves) {
+  std::vector<uint8_t> block = makeBlock("a save");
+  constexpr int kSaves = 9;
+  const int64_t times[kSaves] = {1000, 9000, 3000, 7000, 2000, 8000, 4000, 6000, 5000};
+  for (int i = 0; i < kSaves; i++) {
+    SSaveItem item = newItem(std::to_string(times[i]).c_str(), kBlockSize);
+    snprintf(item.fileName, sizeof item.fileName, "GAME%04X.SAV", unsigned(i));
+    ASSERT_EQ(writeSaveFile(kHardDiskDevice, &item, nullptr, block.data()), kStorageDone);
+    ASSERT_TRUE(plat::setFileTime((dir / ("savegame/" + std::string(item.fileName))).c_str(), times[i]));
+  }
+  SSaveItem items[6];
+  ASSERT_EQ(listSaveFiles(kHardDiskDevice, items, 6), 6);
+  const char* newest[6] = {"9000", "8000", "7000", "6000", "5000", "4000"};
+  for (int i = 0; i < 6; i++) {
+    EXPECT_STREQ(items[i].title, newest[i]) << i;
+    EXPECT_EQ(items[i].fileTime, std::stoi(newest[i])) << i;
+  }
 }
 
 TEST_F(SaveStorage, CorruptedSavesAreRefusedWithTheirCode) {
@@ -183,40 +219,59 @@ void expectOldSaveIntact(const SSaveItem& item, const std::vector<uint8_t>& bloc
   EXPECT_EQ(back, block);
 }
 
-TEST_F(SaveStorage, AFailedWriteKeepsTheOldSave) {
+// A write the disk refuses says so and keeps the old save: a folder in the way of the new file,
+// and a save folder without write permission (which does not hold back the superuser).
+TEST_F(SaveStorage, ARefusedWriteKeepsTheOldSave) {
   std::vector<uint8_t> oldBlock = makeBlock("old"), newBlock = makeBlock("new");
   SSaveItem item = newItem("Old", kBlockSize);
   ASSERT_EQ(writeSaveFile(kHardDiskDevice, &item, nullptr, oldBlock.data()), kStorageDone);
-
-  // The new file cannot be created.
-  ASSERT_TRUE(tools::makeFolders(dir / ("savegame/" + std::string(item.fileName) + ".tmp")));
   SSaveItem replacement = newItem("New", kBlockSize);
   strcpy(replacement.fileName, item.fileName);
-  EXPECT_EQ(writeSaveFile(kHardDiskDevice, &replacement, nullptr, newBlock.data()), kStorageDiskError);
+
+  const std::string temporary = dir / ("savegame/" + std::string(item.fileName) + ".tmp");
+  ASSERT_TRUE(tools::makeFolders(temporary));
+  EXPECT_EQ(writeSaveFile(kHardDiskDevice, &replacement, nullptr, newBlock.data()), kStorageWriteError);
   expectOldSaveIntact(item, oldBlock);
+  ASSERT_TRUE(plat::removeDirectory(temporary.c_str()));
+
+  if (geteuid() != 0) {
+    ASSERT_EQ(chmod((dir / "savegame").c_str(), 0555), 0);
+    EXPECT_EQ(writeSaveFile(kHardDiskDevice, &replacement, nullptr, newBlock.data()), kStorageWriteError);
+    chmod((dir / "savegame").c_str(), 0755);
+    expectOldSaveIntact(item, oldBlock);
+  }
+  EXPECT_STREQ(getStorageErrorText(kStorageWriteError, kHardDiskDevice), "Error writing hard disk.");
 }
 
-TEST_F(SaveStorage, AFullDiskKeepsTheOldSave) {
+// A disk that fills during the write says there is no room, and keeps the old save: a file that
+// may grow no further, and a device that is full.
+TEST_F(SaveStorage, AFullDiskSaysSoAndKeepsTheOldSave) {
   std::vector<uint8_t> oldBlock = makeBlock("old"), newBlock = makeBlock("new");
   SSaveItem item = newItem("Old", kBlockSize);
   ASSERT_EQ(writeSaveFile(kHardDiskDevice, &item, nullptr, oldBlock.data()), kStorageDone);
+  SSaveItem replacement = newItem("New", kBlockSize);
+  strcpy(replacement.fileName, item.fileName);
+  const std::string temporary = dir / ("savegame/" + std::string(item.fileName) + ".tmp");
 
-  // The disk fills after 1,000 bytes: files may grow no further.
+  // The file may grow no further than 1,000 bytes.
   rlimit saved;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
   rlimit small = saved;
   small.rlim_cur = 1000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  SSaveItem replacement = newItem("New", kBlockSize);
-  strcpy(replacement.fileName, item.fileName);
   int32_t result = writeSaveFile(kHardDiskDevice, &replacement, nullptr, newBlock.data());
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, oldHandler);
-
-  EXPECT_EQ(result, kStorageDiskError);
+  EXPECT_EQ(result, kStorageNoSpace);
   expectOldSaveIntact(item, oldBlock);
-  EXPECT_FALSE(testutil::fileExists(dir / ("savegame/" + std::string(item.fileName) + ".tmp")));
+  EXPECT_FALSE(testutil::fileExists(temporary));
+
+  // The new file lands on a full device.
+  ASSERT_EQ(symlink("/dev/full", temporary.c_str()), 0);
+  EXPECT_EQ(writeSaveFile(kHardDiskDevice, &replacement, nullptr, newBlock.data()), kStorageNoSpace);
+  expectOldSaveIntact(item, oldBlock);
+  EXPECT_STREQ(getStorageErrorText(kStorageNoSpace, kHardDiskDevice), "Not enough free disk space.");
 }
 
 TEST_F(SaveStorage, BadItemsAndDevices) {
