@@ -61,6 +61,7 @@ const STables& tables() {
 }
 
 using SFloat4 = float __attribute__((vector_size(16)));
+using SInt4 = int32_t __attribute__((vector_size(16)));
 SFloat4 load4(const float* p) {
   SFloat4 v;
   memcpy(&v, p, sizeof v);
@@ -87,7 +88,7 @@ void imdctLong(const STables& t, const float* in, const float* window, float* z)
 // X[m] = sum over k of cos(pi (2k + 1) m / 2N) x[k], m = 0..N-1: the sums and the scaled differences
 // of the mirrored inputs are the even and odd outputs of two DCTs of half the size.
 template <int N>
-void dct2(const float* scale, const float* x, float* out) {
+[[gnu::always_inline]] inline void dct2(const float* scale, const float* x, float* out) {
   if constexpr (N == 1) {
     out[0] = x[0];
   } else {
@@ -172,16 +173,15 @@ void polyphaseSynthesis(const float* subbands, float* v, int32_t* offset, int16_
     const float* window = t.window + 32 * i;
     for (int j = 0; j < 8; j++) acc[j] += load4(window + 4 * j) * load4(from + 4 * j);
   }
-  float sums[32];
-  memcpy(sums, acc, sizeof sums);
-  // Clamped, rounded half away from zero; not a number gives 0. Without branches, so the loop
-  // runs four samples a step.
+  // Clamped, rounded half away from zero; not a number gives 0. Four samples a step.
+  const SFloat4 zero = {}, half = zero + 0.5f, low = zero - 32768.0f, high = zero + 32767.0f;
   int32_t samples[32];
-  for (int j = 0; j < 32; j++) {
-    float y = sums[j] * 32768.0f;
-    y = y == y ? y : 0.0f;
-    y = y < -32768.0f ? -32768.0f : y > 32767.0f ? 32767.0f : y;
-    samples[j] = int32_t(y + (y < 0.0f ? -0.5f : 0.5f));
+  for (int j = 0; j < 8; j++) {
+    SFloat4 y = acc[j] * 32768.0f;
+    y = y == y ? y : zero;
+    y = y < low ? low : y > high ? high : y;
+    const SInt4 rounded = __builtin_convertvector(y + (y < zero ? -half : half), SInt4);
+    memcpy(samples + 4 * j, &rounded, sizeof rounded);
   }
   for (int j = 0; j < 32; j++) out[j * stride] = int16_t(samples[j]);
 }
