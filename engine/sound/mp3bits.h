@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace mp3 {
 
@@ -17,9 +18,9 @@ class CBitReader {
   void setPosition(int32_t bit) { pos_ = bit; }
   // The next 24 bits, left-aligned in the low 24 bits of the result.
   uint32_t peek24() const {
-    const uint8_t* p = data_ + (pos_ >> 3);
-    uint32_t word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-    return (word << (pos_ & 7)) >> 8;
+    uint32_t word;
+    memcpy(&word, data_ + (pos_ >> 3), sizeof word);  // one load; the stream is most significant first
+    return (__builtin_bswap32(word) << (pos_ & 7)) >> 8;
   }
   void skip(int32_t bits) { pos_ += bits; }
   // n is 0..24.

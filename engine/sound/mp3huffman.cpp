@@ -112,7 +112,9 @@ void buildTables(const char* fileName) {
     for (int v = 0; v < count; v++) {
       int length = int(codes[v] >> 24);
       uint32_t code = codes[v] & 0xFFFFFF;
-      if (length < 1 || length > 24 || (code >> length) != 0 || !insertCode(root, code, length, v, fileName))
+      // A pair's leaf holds x << 4 | y rather than x * dim + y, so decoding needs no division.
+      const int value = t >= 32 ? v : (v / s.dim) << 4 | (v % s.dim);
+      if (length < 1 || length > 24 || (code >> length) != 0 || !insertCode(root, code, length, value, fileName))
         FATAL("huffman decodertable error at table %d.  File: %s", int(t), fileName);
     }
     if (!treeComplete(root)) FATAL("huffman decodertable error at table %d.  File: %s", int(t), fileName);

@@ -20,7 +20,7 @@ struct SHuffNode {
 
 struct SHuffDecoder {
   bool used;        // tables 4 and 14 are not used
-  uint8_t dim;      // values per axis: x * dim + y is the decoded index
+  uint8_t dim;      // values per axis; a pair decodes as x << 4 | y
   uint8_t linbits;  // escape bits after the value 15
   // Entries for the next 8 bits: >= 0 is length << 16 | value; < 0 is -(node) to walk from
   // after those 8 bits; longer codes continue bit by bit in the node pool.
@@ -32,7 +32,8 @@ const SHuffDecoder* huffTables(const char* fileName);
 
 const SHuffNode* huffNodes();
 
-// One value index of table t; reads past the data yield whatever the padding holds.
+// One value of table t: a pair x << 4 | y, or a quadruple's four bits; reads past the data yield
+// whatever the padding holds.
 inline int huffDecode(CBitReader& bits, const SHuffDecoder& t, const SHuffNode* nodes) {
   uint32_t peek = bits.peek24();
   int32_t e = t.lut[peek >> 16];

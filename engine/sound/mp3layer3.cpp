@@ -187,11 +187,11 @@ int readHuffman(CBitReader& bits, int32_t endBit, const SGranuleInfo& g, int* va
       continue;
     }
     if (!t.used) streamError(true, "Illegal Huffman code in data.");
-    int dim = t.dim, linbits = t.linbits;
+    const int linbits = t.linbits;
     for (; i < end; i += 2) {
-      int v = huffDecode(bits, t, nodes);
-      int x = dim == 16 ? v >> 4 : v / dim;
-      int y = dim == 16 ? v & 15 : v % dim;
+      const int v = huffDecode(bits, t, nodes);
+      int x = v >> 4;
+      int y = v & 15;
       if (linbits && x == 15) x += int(bits.get(linbits));
       if (x && bits.get1()) x = -x;
       if (linbits && y == 15) y += int(bits.get(linbits));
@@ -217,9 +217,10 @@ int readHuffman(CBitReader& bits, int32_t endBit, const SGranuleInfo& g, int* va
   return limit;
 }
 
+// Without branches, as the signs of the values are random.
 inline float requant(const SRequantTables& t, int value, float factor) {
-  if (value == 0) return 0.0f;
-  return value > 0 ? t.pow43[value] * factor : -t.pow43[-value] * factor;
+  const float magnitude = t.pow43[value < 0 ? -value : value] * factor;
+  return value < 0 ? -magnitude : magnitude;
 }
 
 inline float gainFactor(const SRequantTables& t, int exponent) {
