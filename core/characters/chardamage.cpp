@@ -30,7 +30,7 @@ uint32_t gBulletHitSoundRing[3] = {};
 void reject(SDamage* d) {
   d->damageType = kDamageIgnored;
   d->amount = 0;
-  d->hitFactor = 0;
+  d->dealtAmount = 0;
 }
 
 void playBulletHitSound(CCharacter* c) {

@@ -103,7 +103,7 @@ void decrementTimer(CCharacter*, float* timer, float dt) {
 void updateTimers(CCharacter* c, float dt) {
   for (float& timer : c->aiTimers) decrementTimer(c, &timer, dt);
   decrementTimer(c, &c->touchTimer, dt);
-  if (c->burning) {
+  if (c->onFire) {
     c->burnTime += dt;
     if (c->burnTime > chargoals::kMaxBurnTime) c->burnTime = chargoals::kMaxBurnTime;
   }

@@ -211,7 +211,8 @@ class CMainCharacter : public CCharacter {
   bool doorBlocksRun(float forward);
   void findNearSwitch();
   void applyInputSource(int source, int motionState, float timeStep);
-  void die(SDamage* damage);
+  // lifeBefore: the life state before the killing hit took the health (the reaction's branch).
+  void die(SDamage* damage, int lifeBefore);
 
   // Powerups, the bounce shield and the fire that takes the whole body (maincharpowers.cpp).
   // True when the pickup is used up.
@@ -220,7 +221,7 @@ class CMainCharacter : public CCharacter {
   void extinguish() override;
 
   // Death, soft-body falls and the modes (mainchardeath.cpp).
-  void startDeathReaction(SDamage* damage);
+  void startDeathReaction(SDamage* damage, int lifeBefore);
   const char* getSoftBodySetName() override { return "hero.sbs"; }
   void applySoftBodyHit(int state, SDamage* damage) override;
   void onSoftBodyStep(int state) override;

@@ -56,7 +56,7 @@ void setMotion(CMainCharacter* h, const char* motion) {
 
 }  // namespace herodeath
 
-void CMainCharacter::die(SDamage* d) {
+void CMainCharacter::die(SDamage* d, int lifeBefore) {
   using namespace herodeath;
   debugPrintf("HERO: %s dies (type %d)\n", name, d->damageType);
   bool floorAhead = false;
@@ -80,13 +80,12 @@ void CMainCharacter::die(SDamage* d) {
       matrix.transform(knock, chest);
     }
   }
-  const int life = getLifeState();
-  startDeathReaction(d);
+  startDeathReaction(d, lifeBefore);
   if (d->damageType == kDamageBullet && softBody) {
     if (floorAhead) {
       twistSoftBody(randomChance(0.5f) ? -kTwist : kTwist);
-      if (life == 0) gCharacterSoftBodyCalls.applyExplosion(softBody, knock, 2.5f);
-    } else if (life == 0) {
+      if (lifeBefore == 0) gCharacterSoftBodyCalls.applyExplosion(softBody, knock, 2.5f);
+    } else if (lifeBefore == 0) {
       gCharacterSoftBodyCalls.applyExplosion(softBody, knock, 3.0f);
     }
   }
@@ -96,9 +95,10 @@ void CMainCharacter::die(SDamage* d) {
   for (uint32_t& sound : gJumpPackSounds) stopIfPlaying(sound);
 }
 
-void CMainCharacter::startDeathReaction(SDamage* d) {
+void CMainCharacter::startDeathReaction(SDamage* d, int lifeBefore) {
   using namespace herodeath;
-  if (getLifeState() == 0) {
+  // A hero alive until this hit gets the first death; one already dying only falls dead.
+  if (lifeBefore == 0) {
     absorbShieldTime = adrenalineTime = bounceShieldTime = 0;
     if (partIndex[0] >= 0 && hasModel() && model.model) model.setPartStatus(partIndex[0], true);
     if (d->damageType != kDamageFire) applySoftBodyHit(kSoftBodyDead, d);

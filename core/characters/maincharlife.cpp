@@ -57,6 +57,8 @@ void CMainCharacter::onDamage(SDamage* d) {
   d->notifySource(this);
   rumbleController(2, 0, d->amount, 0);
   d->flagA = 1;
+  // The hit's own reaction: taken before the amount can settle a death.
+  const int lifeBefore = getLifeState();
   // A hero at no health has no courage left to lose.
   if (hitPoints > 0) {
     courageMeter -= d->amount / hitPoints;
@@ -68,7 +70,7 @@ void CMainCharacter::onDamage(SDamage* d) {
   if (hitPoints <= 0) {
     hitPoints = 0;
     if (d->damageType == kDamageFire) burnedToDeath = true;
-    die(d);
+    die(d, lifeBefore);
     return;
   }
   if (hurtSound) playSoundSetSound(kSoundHurt);

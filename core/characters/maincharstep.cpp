@@ -51,7 +51,7 @@ void dieByHealth(CMainCharacter* h) {
   CVector forward;
   h->matrix.transform(forward, CVector(0, 0, 5.0f));
   d.vectorA = forward;
-  h->die(&d);
+  h->die(&d, 0);  // only asked of a hero still alive
 }
 
 void contactCheck(CMainCharacter* h) {

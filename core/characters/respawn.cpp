@@ -28,7 +28,7 @@ bool CCharacter::isRespawnable() {
 void CCharacter::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
   using namespace charrespawn;
   CGore::removePoolsAt(position);
-  burning = 0;
+  onFire = false;
   debugPrintf("Spawning a new enemy named %s\n", name);
   poolMe = 0;
   randomizeMe = 1;

@@ -165,7 +165,6 @@ bool CCrabBoss::strike(int m) {
   } else if (m == kStateSpit) {
     const CVector mouth = vertexBoneWorld(spitMouthPoint);
     area = SProbe::movingSphere(mouth, kPuddleRadius, landingPoint);
-    area.queryClass = 4;
     push = landingPoint - mouth;
     amount = randomFloat(6.0f, 13.0f);
   } else if (m == kPuddleStrike) {
@@ -176,7 +175,7 @@ bool CCrabBoss::strike(int m) {
   } else {
     return false;
   }
-  if (area.queryClass == 0) area.queryClass = 2;
+  area.queryClass = 2;  // the set's damage class for every strike, the spit's sweep included
   area.ignored = this;
   SDamage d;
   d.init();

@@ -201,8 +201,8 @@ class CCreature : public CCharacter {
   void evadeEndRule();
   void attackRule(bool ledgeRule);
   // The approach's sweep of a sphere of radius 0.5 toward the victim, against actors only; true
-  // when nothing blocks.
-  bool attackLineClear();
+  // when nothing blocks. A solid query (class 0) unless the kind gives its own class.
+  bool attackLineClear(int32_t queryClass = 0);
   void turnToSnapshot();
   // Frozen in a hunting goal: back to patrolling, or Relaxed where it stands.
   void frozenBackToPatrol();
@@ -212,9 +212,14 @@ class CCreature : public CCharacter {
   bool facingVictim();
   // Steps 5 to 7 of the approach.
   void steerAndFace();
-  // Locomotion's first steps: the slow walk, the burning run and the ground step up to the top
-  // speed; whether the creature is turning.
+  // Locomotion's first steps: the pace and the ground step up to the top speed; whether the
+  // creature is turning.
   bool driveAndStep(float topSpeed, float timeStep);
+  // Whether the actor is a hero behind its bounce shield: a shot that touches it turns back.
+  static bool behindBounceShield(COrvexActor* actor);
+  // The pace the AI asks for: the slow walk for a walk request (and on patrol, where the kind walks
+  // slowly there), then the half-speed run of a creature set alight.
+  void walkPace(bool slowOnPatrol);
   bool destinationReachedForStand();
   // The state of the first request the controls hold, taken in the table's order (only that one is
   // taken); -1 when they hold none.

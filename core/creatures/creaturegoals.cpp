@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/characters/characterentry.h"
+#include "core/characters/mainchar.h"
 #include "core/creatures/creature.h"
 #include "core/physics/vecops.h"
 #include "core/state/damage.h"
@@ -293,10 +294,10 @@ void CCreature::turnToSnapshot() {
   if (std::fabs(controls.turn) < creaturegoals::kTurnDeadZone) controls.turn = 0;
 }
 
-bool CCreature::attackLineClear() {
+bool CCreature::attackLineClear(int32_t queryClass) {
   SProbe sweep = SProbe::movingSphere(position, creaturegoals::kSweepRadius, snapVictim->position);
   sweep.actorsOnly = true;
-  sweep.queryClass = 4;
+  sweep.queryClass = queryClass;
   sweep.ignored = this;
   sweep.ignoredClasses = "CCharacter|CElevator|CBreakable";  // a collision query holds 31 characters
   SProbeHit hit;
@@ -404,14 +405,17 @@ CVector CCreature::groundStep(float topSpeed, float dt) {
   return unit(CVector(controls.strafe, 0, controls.forward)) * (speed * dt);
 }
 
-bool CCreature::driveAndStep(float topSpeed, float dt) {
+void CCreature::walkPace(bool slowOnPatrol) {
   using namespace creaturegoals;
-  if (aiActive) {
-    if (isRequestSet(&controls, kWalkRequest) || goal == kGoalPatrol) controls.forward = kSlowWalk;
-    if (burning) controls.forward = kBurningWalk;
-  }
+  if (!aiActive) return;
+  if (isRequestSet(&controls, kWalkRequest) || (slowOnPatrol && goal == kGoalPatrol)) controls.forward = kSlowWalk;
+  if (onFire) controls.forward = kBurningWalk;
+}
+
+bool CCreature::driveAndStep(float topSpeed, float dt) {
+  walkPace(true);
   walkStep = walkStep + groundStep(topSpeed, dt);
-  return std::fabs(controls.turn) > kTurningRatio;
+  return std::fabs(controls.turn) > creaturegoals::kTurningRatio;
 }
 
 bool CCreature::destinationReachedForStand() {
@@ -433,6 +437,11 @@ void CCreature::locomote(int, float dt) {
 // --- Strikes --------------------------------------------------------------------------------
 
 bool CCreature::clawStrike(int, int) { return false; }
+
+bool CCreature::behindBounceShield(COrvexActor* actor) {
+  auto* h = static_cast<CMainCharacter*>(castActor(actor, gMainCharacterType.hash));
+  return h && h->bounceShieldTime > 0;
+}
 
 bool CCreature::strikeSphere(const CVector& centre, float sphereRadius, int32_t damageType, float amount) {
   CCharacter* h = hero();

@@ -35,7 +35,6 @@ constexpr float kShotQueryTime = 999.0f;
 constexpr float kShotLight = 10.0f;
 constexpr uint32_t kShotColour = 0xF9D81E;
 constexpr int32_t kDamageBite = 110;
-constexpr int kMaxTouched = 8;
 
 const SActorTypeRegistration kRegistration(&gDogType, "CDog", createActorOf<CDog>, &gDogLoadVersion, 1,
                                            &gCharacterType, int32_t(sizeof(CDog)));
@@ -205,22 +204,16 @@ bool CDog::strike(int m, bool shot) {
   CCharacter* h = hero();
   d.push = d.vectorA = d.vectorB = h ? h->position - position : CVector(0, 0, 0);
   d.pushScale = 0.4f;
-  COrvexActor* touched[dog::kMaxTouched];
-  const int count = worldQuery()->findActorsInSphere(centre, dog::kStrikeRadius, touched, dog::kMaxTouched,
-                                                     "CMainCharacter");
-  int damaged = 0;
-  for (int i = 0; i < count; i++) {
-    if (touched[i] == this) continue;
-    auto* target = static_cast<CMainCharacter*>(touched[i]);
-    if (target->bounceShieldTime > 0) {
-      shotVelocity = shotVelocity * -1.0f;
-      shotLife = dog::kBounceLife;
-      continue;
-    }
-    SDamage copy = d;
-    target->onDamage(&copy);
-    damaged++;
-  }
+  // The hero's own hit test decides the touch (a dying hero is not struck).
+  SProbe area = SProbe::sphere(centre, dog::kStrikeRadius);
+  area.ignored = this;
+  area.ignoredClasses = "!CMainCharacter";
+  const int damaged = worldQuery()->damageActors(area, d, [this](COrvexActor* touched) {
+    if (!behindBounceShield(touched)) return true;
+    shotVelocity = shotVelocity * -1.0f;
+    shotLife = dog::kBounceLife;
+    return false;
+  });
   SProbe geometry = SProbe::sphere(centre, dog::kStrikeRadius);
   geometry.worldOnly = true;
   SProbeHit hit;

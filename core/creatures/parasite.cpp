@@ -50,7 +50,6 @@ constexpr float kEvadeSpan = 10.0f;
 constexpr float kEvadeNear = 6.0f;
 constexpr float kChaseLift = 2.0f;
 constexpr int kMaxAdvanceRounds = 16;
-constexpr int kMaxTouched = 8;
 constexpr int32_t kShotSignal = 5000;
 
 const SActorTypeRegistration kRegistration(&gParasiteType, "CParasite", createActorOf<CParasite>,
@@ -329,23 +328,17 @@ bool CParasite::strike(int code) {
   d.pushScale = 1.0f;
   // Turned back by a bounce shield the needle hits everything but the hero, its parasite too
   // (which ignores its own damage); otherwise only the hero.
-  COrvexActor* touched[kMaxTouched];
-  const int count = worldQuery()->findActorsInSphere(centre, kNeedleRadius, touched, kMaxTouched,
-                                                     shotDeflected ? "!CMainCharacter" : "CMainCharacter");
-  int reached = 0;
-  for (int i = 0; i < count; i++) {
-    if (touched[i] == this && !shotDeflected) continue;
-    auto* shielded = static_cast<CMainCharacter*>(castActor(touched[i], gMainCharacterType.hash));
-    if (shielded && shielded->bounceShieldTime > 0) {
-      shotVelocity = shotVelocity * -1.0f;
-      shotDeflected = 1;
-      shotLife = kDeflectedLife;
-      continue;
-    }
-    SDamage copy = d;
-    touched[i]->onDamage(&copy);
-    reached++;
-  }
+  SProbe area = SProbe::sphere(centre, kNeedleRadius);
+  area.queryClass = 2;
+  area.ignored = shotDeflected ? nullptr : this;
+  area.ignoredClasses = shotDeflected ? "CMainCharacter" : "!CMainCharacter";
+  const int reached = worldQuery()->damageActors(area, d, [this](COrvexActor* touched) {
+    if (!behindBounceShield(touched)) return true;
+    shotVelocity = shotVelocity * -1.0f;
+    shotDeflected = 1;
+    shotLife = kDeflectedLife;
+    return false;
+  });
   SProbe geometry = SProbe::sphere(centre, kNeedleRadius);
   geometry.worldOnly = true;
   geometry.queryClass = 2;

@@ -80,7 +80,7 @@ void CPiranha::afterControl(float dt) {
 bool CPiranha::stepMotion(int m, float dt) {
   aiSuspended = true;
   // A burning piranha keeps its fire going and hands its victim on.
-  if (burning) {
+  if (onFire) {
     ignite();
     shareVictimWithAllies(piranha::kShareRadius);
   }
@@ -218,7 +218,7 @@ void CPiranha::approachVictim() {
 // the attack range with no actor in the way.
 void CPiranha::chooseStrike() {
   if (position.y - snapVictim->position.y > piranha::kMostAbove) return;
-  if (!facingVictim() || snapDistance > getAttackRange() || !attackLineClear()) return;
+  if (!facingVictim() || snapDistance > getAttackRange() || !attackLineClear(4)) return;
   setRequest(&controls, kBiteRequest);
   swingId = nextDamageId();
   attackSound = gCreatureCalls.playSound(this, piranha::kBiteSound);
@@ -227,10 +227,7 @@ void CPiranha::chooseStrike() {
 
 // No ground step of its own: the motions' root displacement moves the piranha.
 void CPiranha::locomote(int, float) {
-  if (aiActive) {
-    if (isRequestSet(&controls, kWalkRequest) || goal == kGoalPatrol) controls.forward = 0.25f;
-    if (burning) controls.forward = 0.5f;
-  }
+  walkPace(true);
   int state;
   if (takeRequest(&controls, kChompRequest)) {
     state = kStateChomp;
@@ -274,7 +271,7 @@ void CPiranha::onDamage(SDamage* d) {
   knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
   hitPoints -= d->amount;
   hitsTaken++;
-  if ((d->damageType == kDamageFire || d->damageType == kDamageExplosion || d->subType == 10) && !burning) {
+  if ((d->damageType == kDamageFire || d->damageType == kDamageExplosion || d->subType == 10) && !onFire) {
     ignite();
     evadeTimer() = piranha::kIgniteFlee;
   }

@@ -295,11 +295,8 @@ void CRoach::chooseStrike() {
 }
 
 void CRoach::locomote(int m, float dt) {
-  if (aiActive) {
-    if (isRequestSet(&controls, kWalkRequest)) controls.forward = 0.25f;
-    if (burning) controls.forward = 0.5f;
-    if (m == kStateBreath) controls.forward = 0;
-  }
+  walkPace(false);
+  if (aiActive && m == kStateBreath) controls.forward = 0;
   const bool turning = std::fabs(controls.turn) > 0.1f;
   walkStep = walkStep + groundStep(roach::kTopSpeed, dt);
   model.motionDelta = CVector(0, 0, 0);

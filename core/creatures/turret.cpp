@@ -399,6 +399,7 @@ void CTurret::sweepFlame() {
   flame.ignored = this;
   SProbeHit hit;
   if (worldQuery()->sweep(flame, &hit)) {
+    flame.queryClass = turret::kDamageQueryClass;  // the set delivers damage as class 2
     worldQuery()->damageActors(flame, d);
     flameHitId = nextDamageId();
   }

@@ -12,9 +12,7 @@
 
 static_assert(kWorldUnreached == kUnreachedDistance);
 
-namespace setworldquery {
-
-void buildQuery(const SProbe& p, CCollisionInfo* q) {
+void buildProbeQuery(const SProbe& p, CCollisionInfo* q) {
   switch (p.shape) {
     case SProbe::kRay: q->setSegment(p.from, p.to); break;
     case SProbe::kSphere: q->setSphere(p.from, p.radius); break;
@@ -29,6 +27,8 @@ void buildQuery(const SProbe& p, CCollisionInfo* q) {
   if (p.worldOnly) q->ignoreAllActors();
   if (p.actorsOnly) q->actorsOnly = 1;
 }
+
+namespace setworldquery {
 
 // The visit of a ray walk: every actor hit is visited, and nothing is damaged.
 struct SRayVisit {
@@ -45,6 +45,11 @@ bool visitActorHit(CCollisionInfo* hit, SDamage*, void* user) {
   return false;
 }
 
+// The damage sweep's filter: breakable set pieces always take their copy.
+bool acceptActorHit(CCollisionInfo* hit, SDamage*, void* user) {
+  return !hit->actor || (*static_cast<CActorFilter*>(user))(hit->actor);
+}
+
 bool sphereTouchesBox(const CVector& c, float r, const CBoundingBox3D& box) {
   const float dx = c.x - std::clamp(c.x, box.min.x, box.max.x);
   const float dy = c.y - std::clamp(c.y, box.min.y, box.max.y);
@@ -56,7 +61,7 @@ class CSetWorldQuery final : public CWorldQuery {
  public:
   bool sweep(const SProbe& probe, SProbeHit* hit) override {
     CCollisionInfo q;
-    buildQuery(probe, &q);
+    buildProbeQuery(probe, &q);
     if (!gOrvexSet.collide(&q)) return false;
     hit->fraction = std::min(q.hitFraction, 1.0f);
     hit->point = q.hitPoint;
@@ -79,7 +84,7 @@ class CSetWorldQuery final : public CWorldQuery {
 
   int forEachActorOnRay(const SProbe& ray, CActorVisit visit) override {
     CCollisionInfo q;
-    buildQuery(ray, &q);
+    buildProbeQuery(ray, &q);
     q.actorsOnly = 1;
     SDamage none;
     none.init();
@@ -103,10 +108,10 @@ class CSetWorldQuery final : public CWorldQuery {
     return count;
   }
 
-  int damageActors(const SProbe& area, const SDamage& damage) override {
+  int damageActors(const SProbe& area, const SDamage& damage, CActorFilter accept) override {
     CCollisionInfo q;
-    buildQuery(area, &q);
-    return gOrvexSet.forEachActorHit(&q, &damage, nullptr, nullptr);
+    buildProbeQuery(area, &q);
+    return gOrvexSet.forEachActorHit(&q, &damage, acceptActorHit, &accept);
   }
 
   int roomAt(const CVector& point) override { return gPortalSet.findRoomAtPoint(point); }

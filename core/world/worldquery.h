@@ -15,6 +15,7 @@
 #include "engine/math/vector.h"
 
 class COrvexActor;
+class CCollisionInfo;
 struct SDamage;
 
 // What a travel distance is when no walk through the rooms joins the two points.
@@ -103,6 +104,22 @@ class CActorVisit {
   void (*call_)(void*, COrvexActor*, const CVector&);
 };
 
+// A borrowed test of each actor a damage sweep reaches: whether it takes its copy (a shield may
+// turn a shot back instead). Called during the sweep and never kept; the default takes every one.
+class CActorFilter {
+ public:
+  CActorFilter() = default;
+  template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, CActorFilter>>>
+  CActorFilter(F&& f)  // NOLINT: taken implicitly from a lambda at the call
+      : object_(const_cast<void*>(static_cast<const void*>(&f))),
+        call_([](void* o, COrvexActor* a) -> bool { return (*static_cast<std::remove_reference_t<F>*>(o))(a); }) {}
+  bool operator()(COrvexActor* actor) const { return !call_ || call_(object_, actor); }
+
+ private:
+  void* object_ = nullptr;
+  bool (*call_)(void*, COrvexActor*) = nullptr;
+};
+
 class CWorldQuery {
  public:
   virtual ~CWorldQuery() = default;
@@ -120,8 +137,9 @@ class CWorldQuery {
   // Each actor overlapping the box, with its bounds centre as the point; the count visited.
   virtual int forEachActorInBox(const CBoundingBox3D& box, CActorVisit visit) = 0;
   // Every actor and breakable set piece the probe touches takes a copy of the damage: blasts are
-  // spheres, beams rays. The number of copies delivered.
-  virtual int damageActors(const SProbe& area, const SDamage& damage) = 0;
+  // spheres, beams rays. An actor is touched when its own hit test answers the probe, by the
+  // probe's class and shape; the filter may refuse it its copy. The number of copies delivered.
+  virtual int damageActors(const SProbe& area, const SDamage& damage, CActorFilter accept = {}) = 0;
   // The room holding the point, -1 outside every room.
   virtual int roomAt(const CVector& point) = 0;
   // How far one walks from the first point's room to the second's (room to room), 0 within one
@@ -131,6 +149,9 @@ class CWorldQuery {
   // do not block: the one looking and the one looked at.
   virtual bool lineOfSight(const CVector& from, const CVector& to, COrvexActor* looker, COrvexActor* target) = 0;
 };
+
+// The collision query the set runs for a probe: its shape, class and what it passes through.
+void buildProbeQuery(const SProbe& probe, CCollisionInfo* query);
 
 // The world query in force: the set's unless a test put another in place.
 CWorldQuery* worldQuery();

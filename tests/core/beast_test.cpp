@@ -109,11 +109,11 @@ TEST_F(Beast, AnActorInTheSweepBlocksACharacterDoesNot) {
   }
 }
 
-// The room, keeping the class expressions of the approach's sweeps (class 4, actors only).
+// The room, keeping the class expressions of the approach's sweeps (solid, actors only).
 class CSweepWatch : public CCreatureRoom {
  public:
   bool sweep(const SProbe& p, SProbeHit* hit) override {
-    if (p.queryClass == 4 && p.actorsOnly && p.ignoredClasses) expressions.push_back(p.ignoredClasses);
+    if (p.queryClass == 0 && p.actorsOnly && p.ignoredClasses) expressions.push_back(p.ignoredClasses);
     return CCreatureRoom::sweep(p, hit);
   }
   std::vector<std::string> expressions;
@@ -269,14 +269,18 @@ TEST_F(Beast, StunnedByTheSonicWaveThenDeadAndRegisteredOnce) {
   EXPECT_EQ(b->poolMe, 1);
 }
 
-// Burning for 3.5 s kills with type 100 (blood follows); a kill by fire burns the body to death
-// and leaves no blood.
+// Set alight, it burns for 3.5 s and dies of it with type 100 (blood follows); a kill by fire
+// burns the body to death and leaves no blood.
 TEST_F(Beast, BurningDeathAndDeathByFire) {
   gHeroes = SHeroTable();
   CBeast* burning = spawn<CBeast>(CVector(-20, 0, 4));
-  burning->burnTime = 3.5f;
   step(burning);
-  EXPECT_EQ(burning->hitPoints, 0);
+  SDamage alight = hit(102, 5);
+  burning->onDamage(&alight);
+  ASSERT_TRUE(burning->onFire);
+  run(burning, 100);
+  EXPECT_GT(burning->hitPoints, 0);
+  EXPECT_TRUE(runUntil(burning, 10, [&] { return burning->hitPoints == 0; }));
   ASSERT_TRUE(runUntil(burning, 60, [&] { return burning->getLifeState() == 2; }));
   EXPECT_FALSE(burning->burnedToDeath);
   EXPECT_EQ(recorders.bloodBursts.size(), 1u);

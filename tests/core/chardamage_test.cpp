@@ -91,11 +91,16 @@ TEST_F(CharacterDamage, ZeroAmountIsRejectedButLeavesTheHitIdForALaterHit) {
   EXPECT_GE(c.alertTimer(), 10.0f);
   EXPECT_LE(c.alertTimer(), 30.0f);
 
-  // The same shot touching another part counts once.
+  // The same shot touching another part counts once: it comes back having dealt nothing, with
+  // the producer's own factor untouched.
   SDamage again = record(kDamageGeneric, 5, 77);
+  again.hitFactor = 0.5f;
+  again.dealtAmount = 5;
   c.CCharacter::onDamage(&again);
   EXPECT_EQ(again.damageType, kDamageIgnored);
   EXPECT_EQ(again.amount, 0.0f);
+  EXPECT_EQ(again.dealtAmount, 0.0f);
+  EXPECT_EQ(again.hitFactor, 0.5f);
 }
 
 TEST_F(CharacterDamage, InvulnerableReportsEveryHitEvenARepeatedOne) {

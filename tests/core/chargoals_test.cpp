@@ -118,7 +118,7 @@ TEST_F(CharacterGoals, TimersStopAtZeroAndBurningStopsAtTen) {
   CHunter c;
   for (float& t : c.aiTimers) t = 0.05f;
   c.alertTimer() = 3;
-  c.burning = 1;
+  c.ignite();  // set alight: the burn time runs while it is
   updateTimers(&c, 0.1f);
   EXPECT_EQ(c.aiTimers[0], 0.0f);
   EXPECT_EQ(c.aiTimers[kShareVictimTimer], 0.0f);

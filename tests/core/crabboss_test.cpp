@@ -1,5 +1,5 @@
 // The crab queen: only her weak point can be hurt, the stagger per band of hit points and its
-// restart by dropped hits, the spit only below 75 %, the puddle only from a spit that lands within
+// restart by dropped hits, the spit only below 75 % and hurting in flight, the puddle only from a spit that lands within
 // its flight and only for a hero on the ground, strikes that hurt any actor, her death, the limb
 // trails and her saved block in both layouts.
 #include "core/creatures/crabboss.h"
@@ -230,6 +230,22 @@ TEST_F(CrabBoss, ThePuddleComesOnlyFromALandingSpitAndSparesAJumpingHero) {
   EXPECT_EQ(heroActor.landedHits(), 1);
   run(q, 45);
   EXPECT_EQ(q->puddleActive, 0);
+}
+
+// The spit hurts in flight: its sweep from her mouth to where it lands is a damage query that a
+// hero standing under it answers.
+TEST_F(CrabBoss, TheSpitHurtsTheHeroItsFlightSweeps) {
+  placeHero(CVector(200, 0, 200));
+  gGame.enemiesFrozen = 1;
+  COpenQueen* q = spawn<COpenQueen>(CVector(-20, 0, 4));
+  q->launchSpit();
+  ASSERT_EQ(q->landingPending, 1);
+  placeHero(q->landingPoint);
+  q->swingId = nextDamageId();
+  EXPECT_TRUE(q->strike(CCrabBoss::kStateSpit));
+  ASSERT_EQ(heroActor.landedHits(), 1);
+  EXPECT_GE(heroActor.damages[0].amount, 6.0f);
+  EXPECT_LE(heroActor.damages[0].amount, 13.0f);
 }
 
 // Her strikes spare only herself: a beast inside the sphere is hurt as the hero would be.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "tests/support/core/boxroom.h"
 #include "breakablefixture.h"
 #include "core/characters/characterentry.h"
 #include "core/characters/mainchar.h"
@@ -132,17 +133,11 @@ class CCreatureRoom : public CWorldQuery {
   }
   int forEachActorOnRay(const SProbe&, CActorVisit) override { return 0; }
   int forEachActorInBox(const CBoundingBox3D&, CActorVisit) override { return 0; }
-  int damageActors(const SProbe& area, const SDamage& damage) override {
+  // As the set answers it: each body's own hit test decides.
+  int damageActors(const SProbe& area, const SDamage& damage, CActorFilter accept) override {
     int delivered = 0;
-    const std::vector<SBody> now = bodies;
-    for (const SBody& b : now) {
-      if (!passes(area, b.actor)) continue;
-      const float r = area.radius + b.radius;
-      if (lengthSquared(centreOf(b) - nearestOnProbe(area, centreOf(b))) > r * r) continue;
-      SDamage copy = damage;
-      b.actor->onDamage(&copy);
-      delivered++;
-    }
+    const std::vector<SBody> now = bodies;  // a victim may leave the room as it is hit
+    for (const SBody& b : now) delivered += deliverSweepDamage(b.actor, area, damage, accept) ? 1 : 0;
     return delivered;
   }
   int roomAt(const CVector&) override { return 0; }
@@ -154,14 +149,6 @@ class CCreatureRoom : public CWorldQuery {
   std::vector<SBody> bodies;
 
  private:
-  // The point of a sphere's path nearest to c (its centre for a sphere at rest).
-  static CVector nearestOnProbe(const SProbe& p, const CVector& c) {
-    if (p.shape == SProbe::kSphere) return p.from;
-    const CVector d = p.to - p.from;
-    const float dd = dot(d, d);
-    const float t = dd > 0 ? std::fmin(1.0f, std::fmax(0.0f, dot(c - p.from, d) / dd)) : 0.0f;
-    return p.from + d * t;
-  }
   static bool passes(const SProbe& p, COrvexActor* actor) {
     if (p.worldOnly || actor == p.ignored) return false;
     return !(p.ignoredClasses && p.ignoredClasses[0] && isActorOfClassExpr(actor, p.ignoredClasses));
@@ -280,6 +267,10 @@ class CreatureFixture : public ::testing::Test {
     EXPECT_TRUE(tools::makeFolders(folder.dir / "art"));
     EXPECT_TRUE(tools::writeTexFile(folder.dir / "art/inferno.tex", burn));
     for (const char* c : {"CBeast", "CCrab", "CCrawler", "CDog", "CSpider"}) writeCreature(tools::demoCreatureOf(c));
+    // The hero has its body: a strike finds it by its own hit test, part by part, as in a level.
+    folder.writeHero();
+    heroActor.model.setModelName("hero");
+    heroActor.model.preCache();
     placeHero(CVector(0, 0, 4));
   }
   void TearDown() override {

@@ -1,5 +1,6 @@
-// The dog: its shot's life, the bounce shield turning the shot, the corpse ending it, and the
-// leap at a hero standing above.
+// The dog: its shot's life, the bounce shield turning the shot, the corpse ending it, the leap at
+// a hero standing above, a bite that asks the hero's own hit test, and a dog that burned and was
+// brought back biting again.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +16,9 @@ class Dog : public CreatureFixture {};
 
 class CShootingDog : public CDog {
  public:
+  using CDog::chooseStrike;
   using CDog::fireShot;
+  using CDog::strike;
 };
 
 // The shot lives until its first world hit t (t + 0.4 beyond 0.5 s), else 2..2.5 s.
@@ -124,6 +127,44 @@ TEST_F(Dog, LeapsAtARaisedHeroEveryThreeSeconds) {
     EXPECT_NE(close->currentState(), 5);
   }
   EXPECT_TRUE(evades);
+}
+
+// The bite sweeps the hero's own body as a solid query: a hero that has fallen is not bitten.
+TEST_F(Dog, ABiteSparesAFallenHero) {
+  for (bool fallen : {false, true}) {
+    placeHero(CVector(-17, 0, 4));
+    if (fallen) {
+      SDamage killing = hit(kDamageGeneric, 5000);
+      heroActor.onDamage(&killing);
+      ASSERT_GT(heroActor.getLifeState(), 0);
+    }
+    heroActor.damages.clear();
+    CShootingDog* d = spawn<CShootingDog>(CVector(-20, 0, 4));
+    d->swingId = nextDamageId();
+    // The bite sphere sits at the head: the hero stands inside its reach.
+    const bool struck = d->strike(4, false);
+    EXPECT_EQ(heroActor.damages.size(), fallen ? 0u : 1u) << fallen;
+    EXPECT_EQ(struck, !fallen) << fallen;
+    room.remove(d);
+  }
+}
+
+// A dog that burned to death and was brought back bites again: respawn puts its fire out.
+TEST_F(Dog, ARecycledDogThatBurnedBitesAgain) {
+  placeHero(CVector(-100, 50, 4));  // out of reach while it burns and dies
+  CShootingDog* d = spawn<CShootingDog>(CVector(-20, 0, 4));
+  step(d);
+  SDamage fire = hit(kDamageFire, 500);
+  d->onDamage(&fire);
+  ASSERT_TRUE(runUntil(d, 90, [&] { return d->getLifeState() == 2; }));
+  placeHero(CVector(-16, 0, 4));
+  d->respawn(CVector(-20, 0, 4), CEulerAngles{0, 1.5707964f, 0});
+  d->snapVictim = &heroActor;
+  d->snapStatus = kVictimFound;
+  d->snapDistance = 4;
+  clearCharacterControls(&d->controls);
+  d->chooseStrike();
+  EXPECT_TRUE(isRequestSet(&d->controls, kBiteRequest));
 }
 
 }  // namespace dogtest

@@ -28,10 +28,6 @@ class DogBoss : public CreatureFixture {
     CreatureFixture::SetUp();
     EXPECT_TRUE(breakabletest::cacheEffects({"dogBossProjectile.fx", "dogBossStar.fx", "dogBossHit.fx"}));
     writeCreature(tools::demoDogBoss());
-    // The hero's body, which its own hit test takes the boss's strikes on.
-    folder.writeHero();
-    heroActor.model.setModelName("hero");
-    heroActor.model.preCache();
     // The hit flash's and the beam's textures.
     tools::STexImage plain;
     plain.format = 3;

@@ -28,10 +28,11 @@ extern int32_t gFrameTicks;
 
 namespace guntest {
 
-// Takes every hit and keeps a copy.
+// A solid body that takes every hit and keeps a copy.
 class CRecorder : public actortest::CTestActor {
  public:
   explicit CRecorder(SActorType* type = &actortest::gTestPropType) : CTestActor(type) {}
+  bool hitTest(CCollisionInfo* query) override { return hitPlacedSphere(this, query); }
   void onDamage(SDamage* d) override { received.push_back(*d); }
   std::vector<SDamage> received;
 };

@@ -39,11 +39,14 @@ class HeroDeath : public ::testing::Test {
   CMainCharacter hero;
 };
 
+// A killing bullet reaches the hero's death through its damage handler, as every hit does.
 TEST_F(HeroDeath, ABulletAtALedgePushesFromBehindTheChest) {
   // High above any set: no floor 5 units ahead.
   hero.position = CVector(0, 100000, 0);
+  hero.hitPoints = 5;
   SDamage d = hit(101);
-  hero.die(&d);
+  hero.onDamage(&d);
+  EXPECT_EQ(hero.hitPoints, 0.0f);
   EXPECT_EQ(hero.softBodyState, 3);
   const std::string calls = rec::take();
   EXPECT_NE(calls.find("bind dead"), std::string::npos) << calls;
@@ -55,9 +58,10 @@ TEST_F(HeroDeath, ABulletWithFloorAheadPushesFromAboveTheHero) {
   setfixture::loadSet(tools::makeDemoSet());  // the hall's floor: y 0 over x and z 0..20
   hero.position = CVector(10, 0.5f, 5);
   hero.updateMatrix();
+  hero.hitPoints = 5;
   gHeroes.heroes[0] = &hero;  // the knock points at hero 0, the hero itself: no direction
   SDamage d = hit(101);
-  hero.die(&d);
+  hero.onDamage(&d);
   gPortalSet.freeMemory();
   EXPECT_EQ(hero.softBodyState, 3);
   const std::string calls = rec::take();
@@ -87,19 +91,27 @@ TEST_F(HeroDeath, TwistSpinsTheHipsAboutTheSpine) {
   for (SSoftBsim*& role : hero.softBody->roles) role = nullptr;
 }
 
+// Burned to death in a hurt fall, the hero keeps that fall and its shields and adrenaline end;
+// stealth runs on. A hit on the hero already dying throws it dead, whatever the hit.
 TEST_F(HeroDeath, FireKeepsTheFallTheHeroIsIn) {
-  hero.softBodyState = hero.appliedSoftBodyState = 2;
-  hero.bounceShieldTime = hero.absorbShieldTime = hero.adrenalineTime = 5;
+  SDamage wound = hit(110);
+  wound.amount = 95;
+  hero.onDamage(&wound);
+  hero.applySoftBodyHit(2, &wound);
+  ASSERT_EQ(hero.softBodyState, 2);
+  rec::take();
+  hero.bounceShieldTime = hero.adrenalineTime = 5;
   hero.stealthTime = 5;
   SDamage fire = hit(102);
-  hero.startDeathReaction(&fire);
+  hero.onDamage(&fire);
+  EXPECT_EQ(hero.hitPoints, 0.0f);
+  EXPECT_TRUE(hero.burnedToDeath);
   EXPECT_EQ(hero.softBodyState, 2);
   EXPECT_EQ(rec::take(), "");
-  EXPECT_EQ(hero.bounceShieldTime + hero.absorbShieldTime + hero.adrenalineTime, 0.0f);
+  EXPECT_EQ(hero.bounceShieldTime + hero.adrenalineTime, 0.0f);
   EXPECT_EQ(hero.stealthTime, 5.0f);
-  // A hero already dying falls dead whatever killed it.
-  hero.hitPoints = 0;
-  hero.startDeathReaction(&fire);
+  SDamage again = hit(102);
+  hero.onDamage(&again);
   EXPECT_EQ(hero.softBodyState, 3);
 }
 

@@ -37,7 +37,7 @@ class CFlatFloor : public CWorldQuery {
   int findActorsInSphere(const CVector&, float, COrvexActor**, int, const char*) override { return 0; }
   int forEachActorOnRay(const SProbe&, CActorVisit) override { return 0; }
   int forEachActorInBox(const CBoundingBox3D&, CActorVisit) override { return 0; }
-  int damageActors(const SProbe&, const SDamage&) override { return 0; }
+  int damageActors(const SProbe&, const SDamage&, CActorFilter) override { return 0; }
   int roomAt(const CVector&) override { return 0; }
   float travelDistance(const CVector&, const CVector&) override { return 0; }
   bool lineOfSight(const CVector&, const CVector&, COrvexActor*, COrvexActor*) override { return true; }

@@ -108,7 +108,7 @@ class CFakeSet : public CWorldQuery {
   }
   int forEachActorOnRay(const SProbe&, CActorVisit) override { return 0; }
   int forEachActorInBox(const CBoundingBox3D&, CActorVisit) override { return 0; }
-  int damageActors(const SProbe&, const SDamage&) override { return 0; }
+  int damageActors(const SProbe&, const SDamage&, CActorFilter) override { return 0; }
   int roomAt(const CVector&) override { return 0; }
   float travelDistance(const CVector&, const CVector&) override { return 0; }
   bool lineOfSight(const CVector&, const CVector&, COrvexActor*, COrvexActor*) override { return true; }

@@ -14,6 +14,7 @@ class CTestPiranha : public CPiranha {
  public:
   using CPiranha::chooseDestination;
   using CPiranha::chooseStrike;
+  using CPiranha::locomote;
   using CPiranha::stepMotion;
   using CPiranha::updateGoal;
 };
@@ -126,8 +127,9 @@ TEST_F(Piranha, ADoorSendsItHome) {
   }
 }
 
-// Burning, it keeps its fire going and hands its victim to allies within 30 (not farther).
-TEST_F(Piranha, BurningItSharesItsVictimWithin30) {
+// Set alight by a fire hit, it keeps its fire going, hands its victim to allies within 30 (not
+// farther) and runs at half speed; a second fire hit lights nothing new and leaves its evade time.
+TEST_F(Piranha, SetAlightItSharesItsVictimWithin30) {
   placeHero(CVector(0, 0, 30));
   CTestPiranha* p = spawn<CTestPiranha>(CVector(-20, 0, 4));
   CTestPiranha* near = spawn<CTestPiranha>(CVector(-20, 0, 33));
@@ -135,13 +137,28 @@ TEST_F(Piranha, BurningItSharesItsVictimWithin30) {
   near->aiActive = far->aiActive = true;
   p->victim = &heroActor;
   p->victimStatus = kVictimFound;
-  p->burning = 1;
+  step(p);
+  SDamage fire = hit(kDamageFire, 1);
+  p->onDamage(&fire);
+  ASSERT_TRUE(p->onFire);
+  EXPECT_EQ(p->aiTimers[kWantToEvadeTimer], 10.0f);
   p->aiTimers[kShareVictimTimer] = 0;
   p->stepMotion(1, kDt);
-  EXPECT_TRUE(p->onFire);
   EXPECT_EQ(near->victim, &heroActor);
   EXPECT_EQ(near->goal, kGoalSearch);
   EXPECT_EQ(far->victim, nullptr);
+
+  p->aiActive = true;
+  clearCharacterControls(&p->controls);
+  p->locomote(1, kDt);
+  EXPECT_EQ(p->controls.forward, 0.5f);
+
+  const size_t flames = recorders.effects.size();
+  p->aiTimers[kWantToEvadeTimer] = 1.0f;
+  SDamage second = hit(kDamageFire, 1);
+  p->onDamage(&second);
+  EXPECT_EQ(p->aiTimers[kWantToEvadeTimer], 1.0f);
+  EXPECT_EQ(recorders.effects.size(), flames);
 }
 
 // Every hit knocks it back at 20..25 (no cooldown); the sonic wave sets it writhing for 3 s, then

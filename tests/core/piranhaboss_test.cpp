@@ -34,9 +34,6 @@ class PiranhaBoss : public CreatureFixture {
     const tools::SDemoCreature boss = tools::demoPiranhaBoss();
     folder.writeSkeleton(boss.name + ".skb", tools::makePiranhaBossSkeleton(boss));
     folder.writeModel(boss.name + ".bfm", tools::makeCreatureModel(boss, (boss.name + ".skl").c_str(), ""));
-    folder.writeHero();
-    heroActor.model.setModelName("hero");
-    heroActor.model.preCache();
     gFire.logCalls = true;
     gFire.callLog.clear();
   }

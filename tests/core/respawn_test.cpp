@@ -1,20 +1,22 @@
 // Which creatures may be brought back, and what bringing one back resets.
 #include <gtest/gtest.h>
 
+#include "core/creatures/beast.h"
 #include "core/state/character.h"
 #include "core/state/heroes.h"
+#include "creaturefixture.h"
 
 namespace respawntest {
 
-using CCreature = CCharacter;
+using namespace creaturetest;
 
-class Respawn : public ::testing::Test {
+class Respawn : public CreatureFixture {
  protected:
   void SetUp() override {
+    CreatureFixture::SetUp();
     gHeroes = SHeroTable();
     hero.position = CVector(0, 0, 0);
   }
-  void TearDown() override { gHeroes = SHeroTable(); }
   CCharacter hero;
 };
 
@@ -38,7 +40,7 @@ TEST_F(Respawn, WhichCreaturesMayBeReused) {
   };
   for (const auto& k : cases) {
     gHeroes.heroes[0] = k.withHero ? &hero : nullptr;
-    CCreature c;
+    CCharacter c;
     c.spawnType = k.spawnType;
     c.createStatus = k.status;
     c.lifeState = k.lifeState;
@@ -47,40 +49,56 @@ TEST_F(Respawn, WhichCreaturesMayBeReused) {
   }
 }
 
+// A beast set alight and killed comes back alive, unburnt and able to catch fire again, with a
+// fresh personality, hunting the hero it has not seen; with no hero it hunts nobody.
 TEST_F(Respawn, ComesBackFreshAndHuntsTheHeroItHasNotSeen) {
   for (bool withHero : {false, true}) {
-    gHeroes.heroes[0] = withHero ? &hero : nullptr;
-    CCreature c;
-    c.position = CVector(40, 0, 0);
-    c.hitPoints = 0;
-    c.maxHitPoints = 80;
-    c.spawnType = 2;
-    c.randomizeMe = 0;
-    c.burning = 1;
-    c.constraints[1].index = 2;
-    c.aiTimers[kSearchAreaTimer] = 1.5f;
-    c.respawn(CVector(30, 0, 0), CEulerAngles{0, 1.0f, 0});
-    EXPECT_EQ(c.hitPoints, 80.0f);
-    EXPECT_EQ(c.spawnType, 1);
-    EXPECT_EQ(c.randomizeMe, 1);
-    EXPECT_EQ(c.burning, 0);
-    EXPECT_EQ(c.constraints[1].index, -1);
-    EXPECT_FALSE(c.noCollision);
-    EXPECT_EQ(c.position.x, 30.0f);
-    for (float v : {c.courage, c.marksmanship, c.evasiveness, c.intelligence, c.aggression}) {
+    if (withHero)
+      placeHero(CVector(0, 0, 4));
+    else
+      gHeroes = SHeroTable();
+    CBeast* b = spawn<CBeast>(CVector(40, 0, 4));
+    b->spawnType = 2;
+    b->randomizeMe = 0;
+    step(b);
+    SDamage fire = hit(kDamageFire, 5);
+    b->onDamage(&fire);
+    ASSERT_TRUE(b->onFire);
+    SDamage killing = hit(kDamageGeneric, 1000);
+    b->onDamage(&killing);
+    ASSERT_TRUE(runUntil(b, 90, [&] { return b->getLifeState() == 2; }));
+    const float searchBefore = b->aiTimers[kSearchAreaTimer];
+
+    b->respawn(CVector(30, 0, 4), CEulerAngles{0, 1.0f, 0});
+    EXPECT_FALSE(b->onFire);
+    EXPECT_EQ(b->getLifeState(), 0);
+    EXPECT_EQ(b->hitPoints, b->maxHitPoints);
+    EXPECT_EQ(b->spawnType, 1);
+    EXPECT_EQ(b->randomizeMe, 1);
+    EXPECT_FALSE(b->noCollision);
+    EXPECT_EQ(b->position.x, 30.0f);
+    for (float v : {b->courage, b->marksmanship, b->evasiveness, b->intelligence, b->aggression}) {
       EXPECT_GE(v, 0.5f);
       EXPECT_LE(v, 1.0f);
     }
-    EXPECT_EQ(c.courageMeter, c.courage);
+    EXPECT_EQ(b->courageMeter, b->courage);
     if (withHero) {
-      EXPECT_EQ(c.victim, &hero);
-      EXPECT_EQ(c.victimStatus, 2);
-      EXPECT_FLOAT_EQ(c.victimDistance, 30.0f);
-      EXPECT_EQ(c.aiTimers[kSearchAreaTimer], 5.0f);
+      EXPECT_EQ(b->victim, &heroActor);
+      EXPECT_EQ(b->victimStatus, 2);
+      EXPECT_FLOAT_EQ(b->victimDistance, 30.0f);
+      EXPECT_EQ(b->aiTimers[kSearchAreaTimer], 5.0f);
     } else {
-      EXPECT_EQ(c.victim, nullptr);
-      EXPECT_EQ(c.aiTimers[kSearchAreaTimer], 1.5f);
+      EXPECT_EQ(b->victim, nullptr);
+      EXPECT_EQ(b->aiTimers[kSearchAreaTimer], searchBefore);
     }
+    // A fresh fire hit sets it alight again, and it burns.
+    step(b);
+    SDamage again = hit(kDamageFire, 5);
+    b->onDamage(&again);
+    EXPECT_TRUE(b->onFire);
+    run(b, 3);
+    EXPECT_GT(b->burnTime, 0.0f);
+    room.remove(b);
   }
 }
 

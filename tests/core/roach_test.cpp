@@ -166,11 +166,11 @@ TEST_F(Roach, EvadesOnlyOverGround) {
 }
 
 // Fire lowers its hit points and plays the hurt sound, but neither knocks it back nor makes it
-// flinch; a bullet does both.
+// flinch, and it runs at half speed while alight; a bullet knocks back and makes it flinch.
 TEST_F(Roach, FireNeitherKnocksBackNorFlinches) {
   placeHero(CVector(39, 0, 39));
   for (int32_t type : {102, 101}) {
-    CRoach* r = spawn<CRoach>(CVector(-20, 0, 4));
+    CTestRoach* r = spawn<CTestRoach>(CVector(-20, 0, 4));
     step(r);
     const size_t sounds = recorders.soundSets.size();
     SDamage d = hit(type, 5);
@@ -183,6 +183,10 @@ TEST_F(Roach, FireNeitherKnocksBackNorFlinches) {
       EXPECT_NE(r->currentState(), CRoach::kStateFlinch) << type;
       EXPECT_TRUE(r->onFire);
       EXPECT_NEAR(r->aiTimers[kWantToEvadeTimer], 10.0f - kDt, 1e-4f);
+      r->aiActive = true;
+      clearCharacterControls(&r->controls);
+      r->locomote(0, kDt);
+      EXPECT_EQ(r->controls.forward, 0.5f);
     } else {
       EXPECT_GT(r->knockbackSpeed, 0) << type;
       EXPECT_EQ(r->currentState(), CRoach::kStateFlinch) << type;

@@ -29,9 +29,6 @@ class SwarmBoss : public CreatureFixture {
     CreatureFixture::SetUp();
     EXPECT_TRUE(breakabletest::cacheEffects({"swarmTickle.fx"}));
     writeCreature(tools::demoSwarmBoss());
-    folder.writeHero();
-    heroActor.model.setModelName("hero");
-    heroActor.model.preCache();
     tools::STexImage plain;
     plain.format = 3;
     plain.width = plain.height = 4;

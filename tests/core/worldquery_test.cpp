@@ -19,6 +19,7 @@ namespace worldquerytest {
 class CTarget : public actortest::CTestActor {
  public:
   using CTestActor::CTestActor;
+  bool hitTest(CCollisionInfo* query) override { return hitPlacedSphere(this, query); }
   void onDamage(SDamage* d) override { taken.push_back(d->amount); }
   std::vector<float> taken;
 };

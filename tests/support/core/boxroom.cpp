@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/state/actortype.h"
 #include "core/state/damage.h"
@@ -69,22 +70,22 @@ CVector closestInBox(const CVector& p, const CBoundingBox3D& b) {
                  std::clamp(p.z, b.min.z, b.max.z));
 }
 
-float segmentDistanceSquared(const CVector& a, const CVector& b, const CVector& p) {
-  const CVector d = b - a;
-  const float dd = dot(d, d);
-  const float t = dd > 0 ? std::clamp(dot(p - a, d) / dd, 0.0f, 1.0f) : 0.0f;
-  return lengthSquared(a + d * t - p);
-}
-
-// Whether a probe used as an area (a ray, a sphere, or the path of a moving sphere) reaches a sphere.
-bool areaTouches(const SProbe& p, const CVector& c, float r) {
-  const float reach = probeRadius(p) + r;
-  return segmentDistanceSquared(p.from, p.shape == SProbe::kSphere ? p.from : p.to, c) <= reach * reach;
-}
-
 }  // namespace boxroom
 
 using namespace boxroom;
+
+bool deliverSweepDamage(COrvexActor* actor, const SProbe& area, const SDamage& damage, const CActorFilter& accept) {
+  CCollisionInfo q;
+  buildProbeQuery(area, &q);
+  if (q.ignoreCount < 0 || q.isIgnored(actor) || !actor->hitTest(&q)) return false;
+  SDamage copy = damage;
+  actor->matrix.transformTransposed(copy.hitPointLocal, q.hitPoint - actor->position);
+  copy.auxIndex = q.subIndex[0];
+  copy.groundType = q.groundType;
+  if (!accept(actor)) return false;
+  actor->onDamage(&copy);
+  return true;
+}
 
 CBoxRoom::CBoxRoom() { setWorldQuery(this); }
 
@@ -220,14 +221,19 @@ int CBoxRoom::forEachActorInBox(const CBoundingBox3D& box, CActorVisit visit) {
   return count;
 }
 
-int CBoxRoom::damageActors(const SProbe& area, const SDamage& damage) {
+bool hitPlacedSphere(COrvexActor* actor, CCollisionInfo* query) {
+  if (query->kind != CCollisionInfo::kSphere) return query->testSphere(actor->boundsCentre, actor->radius);
+  // Two spheres at rest: they touch or they do not.
+  const float reach = query->radius + actor->radius;
+  if (lengthSquared(query->centre - actor->boundsCentre) > reach * reach) return false;
+  query->hitPoint = actor->boundsCentre;
+  return true;
+}
+
+int CBoxRoom::damageActors(const SProbe& area, const SDamage& damage, CActorFilter accept) {
   int delivered = 0;
-  for (COrvexActor* actor : actors_) {
-    if (!passes(area, actor) || !areaTouches(area, actor->boundsCentre, actor->radius)) continue;
-    SDamage copy = damage;
-    actor->onDamage(&copy);
-    delivered++;
-  }
+  const std::vector<COrvexActor*> now = actors_;  // a victim may leave the room as it is hit
+  for (COrvexActor* actor : now) delivered += deliverSweepDamage(actor, area, damage, accept) ? 1 : 0;
   return delivered;
 }
 

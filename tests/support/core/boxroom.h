@@ -8,12 +8,22 @@
 // Actors are spheres placed by the test. A box room puts itself in force while it lives and puts
 // the set back when it goes. Sweeps take the nearest contact (anyHit changes nothing), a moving
 // sphere meets the ledge's box grown by its radius (square corners, which is close enough for
-// tests), actors answer every query class, and only geometry blocks sight.
+// tests), actors met by sweeps answer every query class, and only geometry blocks sight. A damage
+// sweep is answered as the set answers it: each actor's own hit test decides, by the probe's class
+// and shape.
 #pragma once
 
 #include <vector>
 
 #include "core/world/worldquery.h"
+
+// One actor's answer to a damage sweep, as the set gives it: the actor's own hit test on the
+// probe's query (its class and shape, the ignore lists), then, unless the filter refuses it, its
+// copy of the damage with the point hit in its own frame. Whether it took a copy.
+bool deliverSweepDamage(COrvexActor* actor, const SProbe& area, const SDamage& damage, const CActorFilter& accept);
+// The hit test of a solid body of the box room (a crate or a barrel answers every query class):
+// the query against the sphere the room placed the actor as. Test victims answer with it.
+bool hitPlacedSphere(COrvexActor* actor, CCollisionInfo* query);
 
 class CBoxRoom : public CWorldQuery {
  public:
@@ -39,7 +49,7 @@ class CBoxRoom : public CWorldQuery {
                          const char* classExpression) override;
   int forEachActorOnRay(const SProbe& ray, CActorVisit visit) override;
   int forEachActorInBox(const CBoundingBox3D& box, CActorVisit visit) override;
-  int damageActors(const SProbe& area, const SDamage& damage) override;
+  int damageActors(const SProbe& area, const SDamage& damage, CActorFilter accept) override;
   int roomAt(const CVector& point) override;
   float travelDistance(const CVector& from, const CVector& to) override;
   bool lineOfSight(const CVector& from, const CVector& to, COrvexActor* looker, COrvexActor* target) override;

@@ -1,0 +1,90 @@
+// The test rooms answer a damage sweep as the set does: the victim's own hit test decides by the
+// query's class and shape, so a wrong class misses, a fallen victim refuses all but the damage
+// classes and an invulnerable one refuses the damage class.
+#include <gtest/gtest.h>
+
+#include "creaturefixture.h"
+#include "tests/support/core/boxroom.h"
+
+namespace damagesweeptest {
+
+using namespace creaturetest;
+
+class DamageSweep : public CreatureFixture {
+ protected:
+  static SDamage strike() {
+    SDamage d = hit(kDamageGeneric, 5);
+    d.hitId = nextDamageId();
+    return d;
+  }
+};
+
+struct SSweepCase {
+  const char* what;
+  int32_t queryClass;
+  bool fallen;
+  bool invulnerable;
+  int delivered;
+};
+
+// A sphere at the hero's chest, answered part by part by the hero's own hit test.
+TEST_F(DamageSweep, TheCreatureRoomAsksTheHerosOwnHitTest) {
+  const SSweepCase cases[] = {
+      {"a strike", 2, false, false, 1},
+      {"sight", 1, false, false, 0},
+      {"a movement sweep's class", 4, false, false, 0},
+      {"solid, on a fallen hero", 0, true, false, 0},
+      {"damage, on a fallen hero", 2, true, false, 1},
+      {"damage, on an invulnerable hero", 2, false, true, 0},
+      {"solid, on an invulnerable hero (its handler turns it away)", 0, false, true, 1},
+  };
+  for (const SSweepCase& k : cases) {
+    placeHero(CVector(0, 0, 4));
+    heroActor.invulnerableFlag = k.invulnerable ? 1 : 0;
+    if (k.fallen) {
+      SDamage killing = strike();
+      killing.amount = 5000;
+      heroActor.onDamage(&killing);
+      ASSERT_GT(heroActor.getLifeState(), 0) << k.what;
+    }
+    heroActor.damages.clear();
+    SProbe area = SProbe::sphere(heroActor.position + CVector(0, 3, 0), 1.0f);
+    area.queryClass = k.queryClass;
+    EXPECT_EQ(worldQuery()->damageActors(area, strike()), k.delivered) << k.what;
+    EXPECT_EQ(int(heroActor.damages.size()), k.delivered) << k.what;
+  }
+  // Outside the body the sweep misses, however near the room's sphere around it.
+  placeHero(CVector(0, 0, 4));
+  SProbe beside = SProbe::sphere(heroActor.position + CVector(0, 3, 3.2f), 0.5f);
+  beside.queryClass = 2;
+  EXPECT_EQ(worldQuery()->damageActors(beside, strike()), 0);
+}
+
+// A plain character in the box room, crossed by a moving sphere (its capsule answers).
+TEST(DamageSweepBoxRoom, AsksTheCharactersOwnHitTest) {
+  const SSweepCase cases[] = {
+      {"a blast", 2, false, false, 1},
+      {"a movement sweep's class", 4, false, false, 0},
+      {"solid, on a character out of the world", 0, true, false, 0},
+      {"actor shapes, on a character out of the world", 7, true, false, 1},
+      {"damage, on an invulnerable character", 2, false, true, 0},
+  };
+  for (const SSweepCase& k : cases) {
+    CBoxRoom box;
+    CCharacter c;
+    c.height = 6;
+    c.createStatus = k.fallen ? CREATE_OUT_OF_WORLD : CREATE_ACTIVE;
+    c.invulnerableFlag = k.invulnerable ? 1 : 0;
+    box.place(&c, CVector(-5, 0, 0), 1.0f);
+    c.updateMatrix();
+    SProbe area = SProbe::movingSphere(CVector(-9, 2, 0), 0.5f, CVector(-1, 2, 0));
+    area.queryClass = k.queryClass;
+    SDamage d;
+    d.init();
+    d.damageType = kDamageGeneric;
+    d.amount = 5;
+    EXPECT_EQ(worldQuery()->damageActors(area, d), k.delivered) << k.what;
+  }
+}
+
+}  // namespace damagesweeptest
