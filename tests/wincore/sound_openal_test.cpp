@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <algorithm>
 #include <fstream>
@@ -311,8 +312,15 @@ TEST_F(OpenAl, DISABLED_WaveChild) {
   const char* wave = getenv("QUELMAR_AL_WAVE");
   ASSERT_NE(wave, nullptr);
   const size_t wanted = size_t((kToneSeconds + 0.6) * kWaveRate);
+  std::uintmax_t looked = 0;
   EXPECT_TRUE(waitFor(
       [&] {
+        // Read the file again only when it has grown by a quarter second, so that the polling
+        // takes little from the back end it waits for.
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(wave, error);
+        if (error || size < looked + kWaveRate / 4 * 8) return false;
+        looked = size;
         const SWaveOut w = readWave(wave);
         const size_t start = onset(w);
         return start < w.left.size() && w.left.size() >= std::max(start + wanted, kWaveRate + 1);
