@@ -5,6 +5,7 @@
 // start, stop, close and setOutputMode are the game thread's; start and stop start and end that thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,7 +62,7 @@ class CPacedSoundDevice : public CBlockSoundDevice {
  private:
   std::string path_;
   std::vector<uint8_t> captured_;
-  bool running_ = false;
+  std::atomic<bool> running_{false};  // stop() clears it while the polling thread may be in poll()
   uint32_t lastTicks_ = 0;
   int64_t elapsedTicks_ = 0;
   int64_t taken_ = 0;

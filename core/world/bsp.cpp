@@ -16,6 +16,20 @@ float planeSide(const SBspNode& n, const CVector& p) { return n.normal.x * p.x +
 
 }  // namespace
 
+SMovingQuerySides movingQuerySides(const SBspNode& n, const CCollisionInfo* q) {
+  const CVector& ref = q->kind == CCollisionInfo::kMovingSphere ? q->centre
+                       : q->kind == CCollisionInfo::kParabola   ? q->pathPosition
+                                                                : q->capsuleA;
+  bool frontFirst = planeSide(n, ref) > n.distance;
+  for (int c = 0; c < 8; c++) {
+    CVector p;
+    getBoxCorner(&q->bounds, &p, c);
+    float d = planeSide(n, p) - n.distance;
+    if (frontFirst ? d < 0 : d > 0) return {frontFirst, true};
+  }
+  return {frontFirst, false};
+}
+
 void COrvexActor::unlinkFromSet() {
   if (prevLink) *prevLink = nextInNode;
   if (nextInNode) nextInNode->prevLink = prevLink;
@@ -90,15 +104,6 @@ bool CPortalSet::testNode(int index, CCollisionInfo* q) {
     if (testNode(child, q)) result = true;
     return result && q->stopAtFirstHit;
   };
-  auto cornerBeyond = [&](bool front) {
-    for (int c = 0; c < 8; c++) {
-      CVector p;
-      getBoxCorner(&q->bounds, &p, c);
-      float d = planeSide(n, p) - n.distance;
-      if (front ? d > 0 : d < 0) return true;
-    }
-    return false;
-  };
 
   if (n.room < 0) {
     switch (q->kind) {
@@ -136,16 +141,9 @@ bool CPortalSet::testNode(int index, CCollisionInfo* q) {
       case CCollisionInfo::kMovingSphere:
       case CCollisionInfo::kParabola:
       case CCollisionInfo::kMovingCapsule: {
-        const CVector& ref = q->kind == CCollisionInfo::kMovingSphere ? q->centre
-                             : q->kind == CCollisionInfo::kParabola ? q->pathPosition
-                                                                    : q->capsuleA;
-        if (planeSide(n, ref) > n.distance) {
-          if (visit(n.front)) return true;
-          if (cornerBeyond(false) && visit(n.back)) return true;
-        } else {
-          if (visit(n.back)) return true;
-          if (cornerBeyond(true) && visit(n.front)) return true;
-        }
+        SMovingQuerySides sides = movingQuerySides(n, q);
+        if (visit(sides.frontFirst ? n.front : n.back)) return true;
+        if (sides.both && visit(sides.frontFirst ? n.back : n.front)) return true;
         break;
       }
       case CCollisionInfo::kSphere:

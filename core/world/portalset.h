@@ -246,6 +246,15 @@ struct SBspNode {
   uint8_t visible;
 };
 
+// The children of an inner node that a moving query (moving sphere, ballistic path, moving capsule)
+// reaches: the side of its reference point first, and the other side too when a corner of the
+// query's bounds lies strictly beyond the plane.
+struct SMovingQuerySides {
+  bool frontFirst;
+  bool both;
+};
+SMovingQuerySides movingQuerySides(const SBspNode& node, const CCollisionInfo* query);
+
 struct SPathNode {
   CVector position;
   int16_t neighbours[8];  // the first negative entry ends the list

@@ -184,6 +184,15 @@ int CPortalSet::forEachActorHit(CCollisionInfo* query, const SDamage* damage, Ac
         case CCollisionInfo::kPolyhedron:
           for (int i = 0; i < q->vertexCount; i++) (sideOf(q->vertices[i]) ? front : back) = true;
           break;
+        case CCollisionInfo::kMovingSphere:
+        case CCollisionInfo::kParabola:
+        case CCollisionInfo::kMovingCapsule: {
+          // Moving queries reach actors linked below the root as the collision walk does.
+          SMovingQuerySides sides = movingQuerySides(n, q);
+          front = sides.frontFirst || sides.both;
+          back = !sides.frontFirst || sides.both;
+          break;
+        }
         default:
           break;
       }

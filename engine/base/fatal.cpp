@@ -1,5 +1,6 @@
 #include "engine/base/fatal.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -21,7 +22,36 @@ char gFatalBoxText[4096 + 512];
 FatalErrorStep gFatalSteps[kMaxFatalErrorSteps];
 int gFatalStepCount = 0;
 const char* gFatalCaption = "";
+
+// A fatal error handed over by a background thread, for the main thread to raise.
+thread_local FatalErrorStep tHandOff = nullptr;
+std::atomic<bool> gHandingOver{false};
+std::atomic<bool> gHandedOver{false};
+char gHandedMessage[4096];
+const char* gHandedFile = "";
+int32_t gHandedLine = 0;
+
+[[noreturn]] void handOver(const char* format, va_list ap) {
+  // Only the first thread's error is kept; any other waits with it for the end.
+  if (!gHandingOver.exchange(true)) {
+    vsnprintf(gHandedMessage, sizeof gHandedMessage, format, ap);
+    gHandedFile = gFatalFile;
+    gHandedLine = gFatalLine;
+    gHandedOver.store(true);
+  }
+  tHandOff();
+  for (;;) plat::sleepMilliseconds(1000);
+}
 }  // namespace
+
+void setThreadFatalHandOff(FatalErrorStep step) { tHandOff = step; }
+
+void raiseHandedOverFatalError() {
+  if (tHandOff || !gHandedOver.load(std::memory_order_relaxed) || !gHandedOver.exchange(false)) return;
+  gFatalFile = gHandedFile;
+  gFatalLine = gHandedLine;
+  fatalError("%s", gHandedMessage);
+}
 
 void addFatalErrorStep(FatalErrorStep step) {
   for (int i = 0; i < gFatalStepCount; i++)
@@ -33,6 +63,11 @@ void addFatalErrorStep(FatalErrorStep step) {
 void setFatalErrorCaption(const char* caption) { gFatalCaption = caption ? caption : ""; }
 
 void fatalError(const char* format, ...) {
+  if (tHandOff) {
+    va_list ap;
+    va_start(ap, format);
+    handOver(format, ap);
+  }
   if (gInError) {
     COutStreamFile log;
     if (log.openPath("errorlog.txt", "at")) {

@@ -1,6 +1,6 @@
 // The fatal-error path and the debug log, used by every part of the program.
-// Thread-safety: the debug log is safe from any thread (below). A fatal error raised on the sound
-// thread runs the fatal steps on that thread; only one fatal error may run at a time.
+// Thread-safety: the debug log is safe from any thread (below). The fatal steps and the message run
+// on the main thread: a thread that set a hand-off step hands its fatal error over (below).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,14 @@ void fatalErrorBox(const char* message);
 using FatalErrorStep = void (*)();
 constexpr int kMaxFatalErrorSteps = 8;
 void addFatalErrorStep(FatalErrorStep step);
+// A background thread names the step that lets go of what the main thread will need (its locks);
+// the step must not raise a fatal error. A fatal error raised on that thread is then kept, the
+// step runs, and the thread waits for the end of the process, while the main thread raises the
+// error (the steps, the message, the exit) at its next raiseHandedOverFatalError.
+void setThreadFatalHandOff(FatalErrorStep step);
+// The main thread's check: raises the error a background thread handed over, if any. Cheap.
+void raiseHandedOverFatalError();
+
 // The caption of the fatal-error box (the application's name); the text is kept, not copied.
 void setFatalErrorCaption(const char* caption);
 

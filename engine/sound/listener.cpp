@@ -17,12 +17,20 @@ uint32_t gListenerDirty = 0;
 float gEarPos[kMaxOutputChannels][3] = {};
 float gSoundDistanceUnit = 1.0f;
 
+// The listener state is read by the voice computations on the polling thread: every setter
+// changes it under the lock.
 void setNumberOfListeners(int count) {
+  lockSound();
   gNumListeners = std::clamp(count, 1, kMaxListeners);
   if (gNumListeners < 2 || gCurrentListener >= gNumListeners) gCurrentListener = 0;
+  unlockSound();
 }
 
-void setCurrentListener(int index) { gCurrentListener = std::clamp(index, 0, gNumListeners - 1); }
+void setCurrentListener(int index) {
+  lockSound();
+  gCurrentListener = std::clamp(index, 0, gNumListeners - 1);
+  unlockSound();
+}
 
 namespace listenervector {
 
@@ -52,9 +60,11 @@ void setListenerOrient(float rx, float ry, float rz, float ux, float uy, float u
 void setListenerVel(float x, float y, float z) { listenervector::set(&SListener::vel, kSfxDirtyVel, x, y, z); }
 
 void setSoundDistanceUnit(float feetPerUnit) {
+  lockSound();
   gSoundDistanceUnit = feetPerUnit;
   gSfxDistanceUnit = 1.0f / feetPerUnit;
   if (gSoundDevice) gSoundDevice->setDistanceUnit(feetPerUnit);
+  unlockSound();
 }
 
 namespace {

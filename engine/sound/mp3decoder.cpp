@@ -42,7 +42,7 @@ bool CMp3Decoder::openFileInfo(const SFileInfo* info, bool readHeader) {
     SFrameHeader h;
     bool found = false;
     try {
-      found = findHeader(&h);
+      found = findHeader(&h, false) > 0;
     } catch (const SStreamError& e) {
       soundError("%s  File: %s", e.text, fileName());
     }
@@ -133,14 +133,12 @@ int32_t CMp3Decoder::decodeFrame(int16_t* out, bool noWait) {
   if (failed_) return -1;
   // At the end of the file nothing will come later: a stream that stops short learns it here.
   if (bitStream_.ended()) return -1;
-  // Until the stream's first frame is found the search looks one frame further ahead.
-  int32_t needed = locked_ ? kMp3NoWaitBytes : kMp3NoWaitBytes + kMaxFrameBytes + 4;
-  if (noWait && !bitStream_.available(needed)) return 0;
+  if (noWait && !bitStream_.available(noWaitBytes())) return 0;
   try {
     // A tag is passed first, so that no-wait decoding does not wait for what lies behind it.
     while (noWait && !locked_ && skipTag())
-      if (!bitStream_.available(needed)) return 0;
-    return decodeFrameData(out);
+      if (!bitStream_.available(noWaitBytes())) return 0;
+    return decodeFrameData(out, noWait);
   } catch (const SStreamError& e) {
     if (e.withFile)
       soundError("%s  File: %s", e.text, fileName());
@@ -168,13 +166,20 @@ bool CMp3Decoder::skipTag() {
   return true;
 }
 
-bool CMp3Decoder::findHeader(SFrameHeader* h) {
+int32_t CMp3Decoder::noWaitBytes() const {
+  // Until the stream's frames are found the sync check reads the next frame's header too.
+  return locked_ ? kMp3NoWaitBytes : kMp3NoWaitBytes + kMaxFrameBytes + 4;
+}
+
+int32_t CMp3Decoder::findHeader(SFrameHeader* h, bool noWait) {
   // Every byte position is tried; nothing is taken until a header is accepted.
   bitStream_.byteAlign();
-  for (;;) {
+  for (bool first = true;; first = false) {
+    // A search past damaged bytes stops where the input at hand ends, as a frame's start does.
+    if (!first && noWait && !bitStream_.available(noWaitBytes())) return 0;
     if (skipTag()) continue;
     uint8_t word[4];
-    if (bitStream_.peekBytes(word, 0, 4) < 4) return false;
+    if (bitStream_.peekBytes(word, 0, 4) < 4) return -1;
     if (parseHeader(mp3decoder::bigEndian32(word), h) && acceptHeader(*h)) {
       if (!infoChecked_) {
         infoChecked_ = true;
@@ -184,7 +189,7 @@ bool CMp3Decoder::findHeader(SFrameHeader* h) {
         }
       }
       bitStream_.getBits(32);
-      return true;
+      return 1;
     }
     // Off the stream's frames: the next sync has to show the frame after it again.
     locked_ = false;
@@ -237,9 +242,9 @@ bool CMp3Decoder::isInfoFrame(const SFrameHeader& h) {
   return bitStream_.peekBytes(name, at, 4) == 4 && isInfoFrameTag(name);
 }
 
-int32_t CMp3Decoder::decodeFrameData(int16_t* out) {
+int32_t CMp3Decoder::decodeFrameData(int16_t* out, bool noWait) {
   SFrameHeader h;
-  if (!findHeader(&h)) return -1;
+  if (int32_t found = findHeader(&h, noWait); found <= 0) return found;
   int64_t frameStart = bitStream_.bitsRead() - 32;
   if (!rate) rate = uint32_t(h.rate);
   if (!channels) channels = uint32_t(h.channels);

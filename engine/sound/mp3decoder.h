@@ -1,7 +1,8 @@
 // CMp3Decoder: MPEG audio Layer III files (MPEG-1 and the lower sampling rates) to 16-bit PCM,
 // read through the background file reader so that decoding normally never waits for the disk.
 // Thread-safety: a decoder belongs to its sample slot and runs under the sound lock, on the sound
-// thread when streaming and on the game thread when loading; a waiting read sleeps under the lock.
+// thread when streaming and on the game thread when loading. Only a waiting decode (loading, seeking)
+// sleeps for the disk under the lock; a no-wait decode (the stream fill) never does.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,9 @@
 #include "engine/sound/mp3layer3.h"
 
 constexpr int32_t kMp3FrameSamples = 1152;  // frames one MPEG-1 frame yields
-// No-wait decoding starts a frame only with this much input at hand.
-constexpr int32_t kMp3NoWaitBytes = 1153;
+// No-wait decoding starts a frame only with this much input at hand: the largest frame and the
+// header after it, so that it never waits for the disk in the middle of a frame.
+constexpr int32_t kMp3NoWaitBytes = mp3::kMaxFrameBytes + 4;
 
 class CMp3Decoder {
  public:
@@ -44,9 +46,12 @@ class CMp3Decoder {
   static constexpr int32_t kReservoirBytes = 4096;
 
   const char* fileName() const { return bitStream_.fileInfo.name; }
-  // Finds and reads the next frame header, passing over tags and the information frame; false
-  // at the end of the stream.
-  bool findHeader(mp3::SFrameHeader* h);
+  // Finds and reads the next frame header, passing over tags and the information frame: 1 when
+  // found, -1 at the end of the stream, 0 when a no-wait search ran out of input at hand (it goes
+  // on from there next time).
+  int32_t findHeader(mp3::SFrameHeader* h, bool noWait);
+  // The input a no-wait decode needs at hand to start a frame.
+  int32_t noWaitBytes() const;
   // A sync is taken when it continues the stream, or when the next frame's header follows where
   // this one's length says; MPEG-2.5 and free-format streams are refused once found.
   bool acceptHeader(const mp3::SFrameHeader& h);
@@ -55,7 +60,7 @@ class CMp3Decoder {
   bool isInfoFrame(const mp3::SFrameHeader& h);
   // Skips an ID3v2 tag that starts at the next whole byte; false when none does.
   bool skipTag();
-  int32_t decodeFrameData(int16_t* out);
+  int32_t decodeFrameData(int16_t* out, bool noWait);
   void decodeLayer3(const mp3::SFrameHeader& h, int16_t* out);
   void decodeLayer1(const mp3::SFrameHeader& h);
   void resetLayer3();

@@ -58,8 +58,12 @@ bool SfxSlot::compute(float step) {
     }
     dirty |= kSfxDirtyVol;
   }
-  refresh(options.posSource, options.posKind, options.pos, kSfxDirtyPos, &dirty);
-  refresh(options.velSource, options.velKind, options.vel, kSfxDirtyVel, &dirty);
+  // A followed source is game memory the game thread writes without the sound lock: only that
+  // thread reads it; the polling thread works with the value it last copied.
+  if (!isSoundPollingThread()) {
+    refresh(options.posSource, options.posKind, options.pos, kSfxDirtyPos, &dirty);
+    refresh(options.velSource, options.velKind, options.vel, kSfxDirtyVel, &dirty);
+  }
 
   if (gNumListeners >= 2) {
     gCurrentListener = findNearestListener(options.pos[0], options.pos[1], options.pos[2]);

@@ -297,20 +297,16 @@ bool checkChannel(const char* function, int channel) {
   return false;
 }
 
-void markChannel(int channel, uint32_t bit) {
-  if (!gSoundDevice || getSoundDeviceMode() < 1) return;
-  lockSound();
-  for (SfxSlot& v : gSfxSlots)
-    if (v.isActive() && v.hwVoice && v.options.channel == channel) v.dirty |= bit;
-  unlockSound();
-}
-}  // namespace
-
-namespace {
+// The voice computations read the channels on the polling thread: the game thread, their only
+// writer, changes them under the lock (and compares without it).
 void setChannelValue(const char* function, float* values, int channel, float value, uint32_t bit) {
   if (!checkChannel(function, channel) || values[channel] == value) return;
+  lockSound();
   values[channel] = value;
-  markChannel(channel, bit);
+  if (gSoundDevice && getSoundDeviceMode() >= 1)
+    for (SfxSlot& v : gSfxSlots)
+      if (v.isActive() && v.hwVoice && v.options.channel == channel) v.dirty |= bit;
+  unlockSound();
 }
 }  // namespace
 
@@ -330,11 +326,11 @@ float getSfxChannelFreq(int channel) {
 
 void enableSfxChannel(int channel, bool enable) {
   if (!checkChannel("enableSfxChannel", channel)) return;
-  gChannelEnabled[channel] = enable;
-  if (enable) return;
   lockSound();
-  for (SfxSlot& v : gSfxSlots)
-    if (v.isActive() && v.options.channel == channel) v.kill();
+  gChannelEnabled[channel] = enable;
+  if (!enable)
+    for (SfxSlot& v : gSfxSlots)
+      if (v.isActive() && v.options.channel == channel) v.kill();
   unlockSound();
 }
 

@@ -1,7 +1,8 @@
 // The voices: 64 playing instances of cached samples, each started from a copy of the start
 // options, and the stopping of a voice.
-// Thread-safety: compute, kill, pollSfx and pollHwHandle run on the sound thread too; every call needs
-// the sound lock. A followed position source (posSource, velSource) is read there without any lock.
+// Thread-safety: compute, kill, pollSfx and pollHwHandle run on the sound polling thread too; every
+// call needs the sound lock. A followed source (posSource, velSource) is game memory: compute reads
+// it on the game thread only, and the polling thread uses the position last copied from it.
 #pragma once
 
 #include <cstdint>

@@ -17,6 +17,8 @@ std::atomic<std::thread::id> gLockOwner{};
 void enter() {
   gLockOwner.store(std::this_thread::get_id());
   if (++gLockDepth >= 100) FATAL("lockSound - lock imbalance?");
+  // The polling thread let go of the lock to hand its fatal error to this thread.
+  raiseHandedOverFatalError();
 }
 
 }  // namespace
@@ -43,3 +45,10 @@ void unlockSound() {
 int32_t getSoundLockDepth() { return isSoundLocked() ? gLockDepth : 0; }
 
 bool isSoundLocked() { return gLockOwner.load() == std::this_thread::get_id() && gLockDepth > 0; }
+
+void abandonSoundLock() {
+  while (isSoundLocked()) {
+    if (--gLockDepth == 0) gLockOwner.store(std::thread::id());
+    gSoundMutex.unlock();
+  }
+}

@@ -1,7 +1,9 @@
 // The engine sound system's interface: sound starts and their options, handle operations, volume
 // channels, listeners, the service passes and the output device control.
 // Thread-safety: startSoundThread's polling thread runs serviceSound (device poll, mixing, streams,
-// flush) under the sound lock and reads the getters; every other call is the game thread's.
+// flush) under the sound lock; every other call is the game thread's. What the polling thread reads
+// (voices, channels, listeners, the distance unit) the game thread changes only under the lock, and
+// a voice's followed source is read on the game thread alone (sfxslot.h).
 #pragma once
 
 #include <cstddef>
@@ -122,6 +124,8 @@ void flushSfxChanges(bool force);
 bool startSoundThread(double period);
 bool killSoundThread();
 bool isSoundThreadRunning();
+// True on the polling thread that startSoundThread started.
+bool isSoundPollingThread();
 // Threadless: startSoundThread starts no thread and the program calls pollSound itself, once a
 // frame, so that sound keeps step with a clock the program drives. Set before the output starts.
 void setSoundThreadless(bool threadless);

@@ -33,6 +33,9 @@ uint32_t gLastVoicePass = 0;
 bool gThreadless = false;
 std::atomic<bool> gThreadRunning{false};
 std::atomic<bool> gThreadKill{false};
+// The thread handed a fatal error over and waits for the end: it is let go, never joined.
+std::atomic<bool> gThreadParked{false};
+thread_local bool tPollingThread = false;
 double gThreadPeriod = 0.1;
 std::thread gThread;
 
@@ -87,15 +90,15 @@ void flushSfxChanges(bool force) {
 }
 
 void serviceSound(bool fromThread, double lockWaitSeconds) {
-  if (!gSoundDevice || !isSoundOutputActive()) return;
   if (!lockSoundTimeout(lockWaitSeconds)) return;
+  // The output's state is the game thread's to change, under the lock: asked only with it held.
   uint32_t now = soundTicks();
-  if (fromThread && !due(now, gLastService, kServiceTicks)) {
+  if (!gSoundDevice || !isSoundOutputActive() || (fromThread && !due(now, gLastService, kServiceTicks))) {
     unlockSound();
     return;
   }
   gLastService = now;
-  if (gSoundDevice) gSoundDevice->poll();
+  gSoundDevice->poll();
   lockSound();
   pollSampleStreams();
   unlockSound();
@@ -129,7 +132,16 @@ void SfxSlot::pollSfx() {
 // ---- The polling thread
 
 namespace {
+// A fatal error on the polling thread goes to the game thread, which takes the lock next.
+void handFatalErrorOver() {
+  gThreadParked = true;
+  gThreadRunning = false;
+  abandonSoundLock();
+}
+
 void threadMain() {
+  tPollingThread = true;
+  setThreadFatalHandOff(handFatalErrorOver);
   debugPrint("SOUND: Polling thread started\n");
   gThreadRunning = true;
   while (!gThreadKill) {
@@ -147,6 +159,7 @@ bool waitFor(bool running) {
 }  // namespace
 
 bool isSoundThreadRunning() { return gThreadRunning; }
+bool isSoundPollingThread() { return tPollingThread; }
 void setSoundThreadless(bool threadless) { gThreadless = threadless; }
 bool isSoundThreadless() { return gThreadless; }
 
@@ -157,7 +170,12 @@ bool killSoundThread() {
     soundError("killSoundThread - failed!");
     return false;
   }
-  if (gThread.joinable()) gThread.join();
+  if (gThread.joinable()) {
+    if (gThreadParked)
+      gThread.detach();
+    else
+      gThread.join();
+  }
   return true;
 }
 
@@ -166,6 +184,7 @@ bool startSoundThread(double period) {
   gThreadPeriod = std::max(period, 0.002);
   if (gThreadless) return true;
   gThreadKill = false;
+  gThreadParked = false;
   try {
     gThread = std::thread(threadMain);
   } catch (...) {

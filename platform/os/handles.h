@@ -17,7 +17,13 @@ class Handle {
 class Mutex : public Handle {
  public:
   void lock() { m_.lock(); }
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer does not see the steady-clock wait (pthread_mutex_clocklock) that try_lock_for
+  // uses, and would report every access the mutex guards; it sees the system-clock one.
+  bool lockFor(std::chrono::milliseconds ms) { return m_.try_lock_until(std::chrono::system_clock::now() + ms); }
+#else
   bool lockFor(std::chrono::milliseconds ms) { return m_.try_lock_for(ms); }
+#endif
   void unlock() { m_.unlock(); }
 
  private:

@@ -294,6 +294,51 @@ TEST(SetActors, DeepestNodeRoomsNoiseAndHits) {
   killScratchMemory();
 }
 
+// A gas cloud, a thrown arc and a swept capsule reach actors linked deep in the tree, as they do in
+// a level, not only those linked at the root.
+TEST(SetActors, MovingQueriesReachActorsBelowTheRoot) {
+  initScratchMemory();
+  loadSet(tools::makeDemoSet());
+  CPortalSet& s = gPortalSet;
+  ListeningActor hall, store;
+  hall.position = CVector(10, 0, 6);
+  store.position = CVector(30, 0, 6);
+  for (ListeningActor* a : {&hall, &store}) {
+    a->updateMatrix();
+    s.linkActor(a);
+  }
+  ASSERT_EQ(hall.bspNode, 2);
+  ASSERT_EQ(store.bspNode, 4);
+
+  const CVector start(2, 2, 6), along(36, 0, 0);
+  struct SCase {
+    const char* name;
+    void (*set)(CCollisionInfo*, const CVector&, const CVector&);
+  } cases[] = {
+      {"moving sphere", [](CCollisionInfo* q, const CVector& p, const CVector& d) { q->setMovingSphere(p, 1.0f, d); }},
+      {"ballistic path",
+       [](CCollisionInfo* q, const CVector& p, const CVector& d) { q->setParabola(p, d, CVector(0, 0, 0), 1.0f); }},
+      {"moving capsule",
+       [](CCollisionInfo* q, const CVector& p, const CVector& d) {
+         q->setMovingCapsule(p, p.add(CVector(0, 1, 0)), 1.0f, d);
+       }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    hall.damaged = store.damaged = 0;
+    CCollisionInfo sweep;
+    c.set(&sweep, start, along);
+    sweep.actorsOnly = 1;
+    SDamage damage{};
+    damage.amount = 10;
+    EXPECT_EQ(s.forEachActorHit(&sweep, &damage, nullptr, nullptr), 2);
+    EXPECT_EQ(hall.damaged, 1);
+    EXPECT_EQ(store.damaged, 1);
+  }
+  s.freeMemory();
+  killScratchMemory();
+}
+
 TEST(RoomDistances, WalkTheOriginChainFromTheHero) {
   loadSet(tools::makeDemoSet());
   CPortalSet& s = gPortalSet;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -106,6 +107,80 @@ TEST_F(Mp3Stream, NoWaitReturnsNothingWhileTheFirstReadIsPending) {
     pcm.insert(pcm.end(), out, out + n * 2);
   }
   EXPECT_EQ(pcm, reference);
+}
+
+// The stream fill decodes under the sound lock: a frame whose end has not arrived is left for a
+// later pass, never waited for, and decoding goes on from it once the data are there.
+TEST_F(Mp3Stream, NoWaitNeverWaitsInsideAFrame) {
+  tools::SMp3Options options;
+  options.rate = 32000;
+  options.bitrate = 320;  // 1440-byte frames
+  const int frames = 32000 * 2;
+  std::vector<int16_t> pcm = tools::makeSweep(32000, 2, frames, 200, 8000, 11);
+  tools::SMp3Written big;
+  ASSERT_TRUE(tools::encodeMp3(pcm.data(), frames, options, &big));
+  // Behind an 810-byte tag the first 64 KB read ends 1,366 bytes into a frame.
+  static std::vector<uint8_t> bytes;
+  bytes = {'I', 'D', '3', 4, 0, 0, 0, 0, 6, 32};
+  bytes.resize(810);
+  bytes.insert(bytes.end(), big.bytes.begin(), big.bytes.end());
+  const std::string p = write("tagged.mp3", bytes);
+  auto whole = std::make_unique<CMp3Decoder>();
+  ASSERT_TRUE(whole->open(p.c_str(), true));
+  const std::vector<int16_t> want = decodeAll(*whole);
+
+  // A reader that serves the file's first read at once and holds the others until they arrive.
+  struct SRead {
+    bool used;
+    int32_t offset, size;
+    void* buffer;
+  };
+  static SRead reads[32];
+  static std::atomic<bool> arrived;
+  arrived = false;
+  static const SAsyncReadFunctions held = {
+      [](SFileInfo*, int32_t offset, int32_t size, void* buffer) {
+        for (int32_t h = 1; h < 32; h++)
+          if (!reads[h].used) {
+            reads[h] = {true, offset, size, buffer};
+            return h;
+          }
+        return int32_t(0);
+      },
+      [](int32_t h) {
+        const SRead& r = reads[h];
+        if (r.offset > 0 && !arrived) return int32_t(kSoundReadQueued);
+        memcpy(r.buffer, bytes.data() + r.offset, size_t(r.size));
+        return int32_t(kSoundReadDone);
+      },
+      [](int32_t h) { reads[h].used = false; },
+  };
+  setAsyncReadFunctions(&held);
+  // Only a decode that waits for the held read lets time pass until this lets it arrive.
+  std::atomic<bool> finished{false};
+  std::thread late([&] {
+    for (int i = 0; i < 300 && !finished; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    arrived = true;
+  });
+
+  auto d = std::make_unique<CMp3Decoder>();
+  ASSERT_TRUE(d->open(p.c_str(), false));
+  std::vector<int16_t> got;
+  int16_t out[1152 * 2];
+  for (int32_t n; (n = d->readPcm(out, 1152, true)) > 0;) got.insert(got.end(), out, out + n * 2);
+  EXPECT_FALSE(arrived) << "the decode waited for the disk";
+  EXPECT_GT(got.size(), 0u);
+  EXPECT_LT(got.size(), want.size());
+  finished = true;
+  late.join();
+  for (int tries = 0; tries < 100 && got.size() < want.size(); tries++) {
+    int32_t n = d->readPcm(out, 1152, true);
+    ASSERT_GE(n, 0);
+    got.insert(got.end(), out, out + n * 2);
+  }
+  EXPECT_EQ(got, want);
+  d.reset();
+  testutil::Mp3Reader restored;
 }
 
 TEST_F(Mp3Stream, SyncIsFoundAfterAnyLeadingByte) {

@@ -214,6 +214,34 @@ TEST_F(SoundCapture, ThreadRunsWhileOutputDoes) {
   EXPECT_NE(log().find("SOUND: Polling thread exiting\n"), std::string::npos);
 }
 
+// The game changes what the mixer reads while the polling thread mixes: the channel volume and the
+// distance unit under the lock, and a voice's followed source, which it writes without the lock
+// and which only the game thread reads (a ThreadSanitizer build sees any unguarded sharing).
+TEST_F(SoundCapture, GameChangesWhileTheThreadMixes) {
+  addSound("hum", kRate / 5, 0.5f, 441.0f, 1);
+  ASSERT_EQ(openSoundDevice(), 1);
+  ASSERT_EQ(startSoundOutput(), 1);
+  ASSERT_TRUE(isSoundThreadRunning());
+  loadTable();
+  float where[3] = {0, 0, 0};
+  const uint32_t hum = playSfxAtSource("hum", where);
+  ASSERT_NE(hum, 0u);
+  for (int frame = 1; frame <= 30; frame++) {
+    where[0] = float(frame);
+    setSfxChannelVol(0, 1.0f - float(frame) / 60.0f);
+    setSoundDistanceUnit(1.0f + float(frame) / 100.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (frame % 10 == 0) pollSound();
+  }
+  SfxOptions options;
+  ASSERT_TRUE(getSfxOptions(hum, &options));
+  EXPECT_EQ(options.pos[0], 30.0f);
+  EXPECT_GT(getCaptureSoundDevice()->captured().size(), 0u);
+  EXPECT_EQ(stopSoundOutput(), 1);
+  setSfxChannelVol(0, 1.0f);
+  setSoundDistanceUnit(1.0f);
+}
+
 uint32_t gSteppedTicks = 0;
 uint32_t steppedTicks() { return gSteppedTicks; }
 
@@ -374,11 +402,18 @@ TEST_F(SoundCaptureMp3, StreamPlaysAsTheDecode) {
   uint32_t h = playSfx("music");
   ASSERT_NE(h, 0u);
   SfxSample* s = gSfxSlots[h & 63].sample;
-  for (int i = 0; i < 500 && s->filled < kRate / 2; i++) {
+  // The polling thread fills the stream too: its state is read under the lock.
+  auto filled = [&] {
+    lockSound();
+    const int32_t frames = s->filled;
+    unlockSound();
+    return frames;
+  };
+  for (int i = 0; i < 500 && filled() < kRate / 2; i++) {
     pollSoundSync();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  ASSERT_GE(s->filled, kRate / 2);
+  ASSERT_GE(filled(), kRate / 2);
   pull(d, 4);  // less than is buffered
   expectReference(d);
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <algorithm>
 #include <fstream>
@@ -33,11 +34,11 @@ namespace {
 
 constexpr int kRate = 22050;
 
-bool waitFor(const std::function<bool()>& done, double seconds) {
+bool waitFor(const std::function<bool()>& done, double seconds, int pollMilliseconds = 10) {
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < end) {
     if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));
   }
   return done();
 }
@@ -200,7 +201,15 @@ TEST_F(OpenAl, VoicesEndAndAreFreedInBothHardwareModes) {
     loadTable();
     uint32_t h = playSfxAt("blip", 1, 0, 5);
     ASSERT_NE(h, 0u) << mode;
-    EXPECT_TRUE(waitFor([&] { return gHwVoices[1].playing; }, 1.0)) << mode;
+    EXPECT_TRUE(waitFor(
+        [&] {
+          lockSound();  // the polling thread starts the voice
+          const bool playing = gHwVoices[1].playing;
+          unlockSound();
+          return playing;
+        },
+        1.0))
+        << mode;
     EXPECT_TRUE(waitFor([&] { return !isSfxActive(h); }, 2.0)) << mode;
     lockSound();
     for (const SHwSfxBuffer& v : gHwVoices) EXPECT_EQ(v.source, 0u) << mode;
@@ -305,7 +314,25 @@ TEST_F(OpenAl, DISABLED_WaveChild) {
   setSoundReverb(scenario == "cave" ? 9 : 0, 1, 0);
   // To the listener's right, near enough to be heard at full level.
   ASSERT_NE(playSfxAt("tone", 1, 0, 0), 0u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // The back end writes as fast as the machine lets it: play on until the file holds what the
+  // parent measures (the whole tone and half a second after it), however long that takes.
+  const char* wave = getenv("QUELMAR_AL_WAVE");
+  ASSERT_NE(wave, nullptr);
+  const size_t wanted = size_t((kToneSeconds + 0.6) * kWaveRate);
+  std::uintmax_t looked = 0;
+  EXPECT_TRUE(waitFor(
+      [&] {
+        // Read the file again only when it has grown by a quarter second, so that the polling
+        // takes little from the back end it waits for.
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(wave, error);
+        if (error || size < looked + kWaveRate / 4 * 8) return false;
+        looked = size;
+        const SWaveOut w = readWave(wave);
+        const size_t start = onset(w);
+        return start < w.left.size() && w.left.size() >= std::max(start + wanted, kWaveRate + 1);
+      },
+      60.0, 100));
   closeSoundDevice();
 }
 
