@@ -16,8 +16,9 @@
 
 namespace campaign {
 
-// The sanitizers slow a game run several times over: their build plays the one campaign (memory
-// errors) and its checks; the runs a check needs of its own play in the release build only.
+// The sanitizers slow a game run several times over: their build plays the campaign once for each
+// program (memory errors) and runs its checks; the runs a check needs of its own play in the
+// release build only.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitizedBuild = true;
 #elif defined(__has_feature)
@@ -26,7 +27,7 @@ constexpr bool kSanitizedBuild = __has_feature(address_sanitizer);
 constexpr bool kSanitizedBuild = false;
 #endif
 constexpr const char* kOwnRunSkipped =
-    "this check plays a run of its own, which the release build plays; the sanitizer build plays the campaign only";
+    "this check plays a run of its own, which the release build plays; the sanitizer build plays the campaign's plays only";
 
 struct SPlayedCampaign {
   std::string folder;  // the installed game: sshot/ (the script's shots), watchshot/ (the watch's), savegame/,
