@@ -1,9 +1,11 @@
 # Stage timing for the build and test scripts (sourced). `stage NAME command...` runs the command,
-# prints its name first and records its wall time and result; the table of every stage and the
-# total is printed when the script exits, whether it passed or not.
+# prints its name first and records its wall time and result; `stage_note TEXT` keeps a line to
+# show under the table. The table of every stage and the total, then the notes, are printed when
+# the script exits, whether it passed or not.
 _stageNames=()
 _stageSeconds=()
 _stageResults=()
+_stageNotes=()
 _stageStart=$(date +%s)
 
 stage() {
@@ -18,6 +20,8 @@ stage() {
   return $rc
 }
 
+stage_note() { _stageNotes+=("$1"); }
+
 _stageTable() {
   local i total=$(($(date +%s) - _stageStart))
   echo
@@ -26,5 +30,6 @@ _stageTable() {
     printf '%-44s %6d s  %s\n' "${_stageNames[$i]}" "${_stageSeconds[$i]}" "${_stageResults[$i]}"
   done
   printf '%-44s %6d s\n' "total" "$total"
+  for i in "${!_stageNotes[@]}"; do echo "${_stageNotes[$i]}"; done
 }
 trap _stageTable EXIT

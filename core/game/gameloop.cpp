@@ -82,8 +82,13 @@ bool CGame::gameLoop() {
       gLoop.levelEnded = true;
       break;
     }
-    // A closed window or the end of a bounded run leaves as the pause menu's quit does.
-    if (gQuitRequested || (gLoop.framesLeft > 0 && --gLoop.framesLeft == 0)) break;
+    // A closed window or the end of a bounded run leaves as the pause menu's quit does; a run cut
+    // short by its bound says so.
+    if (gQuitRequested) break;
+    if (gLoop.framesLeft > 0 && --gLoop.framesLeft == 0) {
+      debugPrintf("GAME: the headless frame bound ended the level\n");
+      break;
+    }
     if (gLoop.firstFrame) {
       loopStep("writeMemorySummary", writeMemorySummary);
       loopStep("CSound::startLevel", [] { gSound.startLevel(false); });

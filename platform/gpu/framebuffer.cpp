@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/os/debugout.h"
+#include "platform/os/hangguard.h"
 
 namespace plat {
 
@@ -80,6 +81,7 @@ uint32_t* frameBufferColour() { return gFrame.width ? gFrame.colour.data() : nul
 int32_t* frameBufferDepth() { return gFrame.width ? gFrame.depth.data() : nullptr; }
 
 void presentFrameBuffer() {
+  notePresentedFrame();
   if (!gFrame.texture) return;
   SDL_UpdateTexture(gFrame.texture, nullptr, gFrame.colour.data(), gFrame.width * 4);
   SDL_SetRenderDrawColor(gFrame.renderer, 0, 0, 0, 255);

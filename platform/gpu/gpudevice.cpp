@@ -8,6 +8,7 @@
 #include "platform/gpu/framebuffer.h"
 #include "platform/gpu/glcontext.h"
 #include "platform/gpu/gpuinternal.h"
+#include "platform/os/hangguard.h"
 
 namespace plat::gpu {
 
@@ -207,6 +208,7 @@ Result endScene() {
 Result present(SwapChain* chain) {
   if (!gDevice.exists) return kErrInvalidDevice;
   if (refused(Refuse::Present)) return kErrDeviceLost;
+  notePresentedFrame();
   if (chain)
     showInWindow(chain->back, chain->params);
   else

@@ -1,11 +1,12 @@
-// The whole campaign in one headless run of the built game on the demo data, driven by the demo's
-// key script: its last mission, the cargo bay, plays by its own recording, and the run ends with
-// the credits that mission queues and the front end's way back to the title.
+// The whole campaign, as the shipped game's play of it drove it by the demo's key script (campaign.h):
+// its last mission, the cargo bay, plays by its own recording, and the run ends with the credits
+// that mission queues and the front end's way back to the title.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
 
+#include "campaign.h"
 #include "testutil.h"
 
 namespace {
@@ -22,13 +23,9 @@ namespace {
 }
 
 TEST(CampaignRun, LastMissionPicksUpSavesFightsStopsTheCountdownAndRollsTheCredits) {
-  testutil::TempFolder dir;
-  testutil::installGame(dir.path());
-  auto r = testutil::run(dir.path(), "./quelmar",
-                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 QUELMAR_INPUT_SCRIPT=demo_input.txt "
-                         "QUELMAR_VCR_PLAY=demo_run.vcr QUELMAR_EVENT_LOG=events.txt");
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  const std::string events = testutil::readText(dir / "events.txt");
+  const campaign::SPlayedCampaign& played = campaign::playedCampaign();
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  const std::string& events = played.events;
   const size_t start = events.find(" level start 3_cargo\n");
   ASSERT_NE(start, std::string::npos) << events;
   // In the cargo bay: the countdown starts with the level; the red key card, the last pickup on
@@ -46,7 +43,7 @@ TEST(CampaignRun, LastMissionPicksUpSavesFightsStopsTheCountdownAndRollsTheCredi
   // the five pickups taken (a weapon, its ammunition, two powerups, the key card; each shows its
   // notice, see the shot cargo), the credits queued, the level's score, and the credits rolled
   // after the mission's end, back to the main menu.
-  const std::string& log = r.output;
+  const std::string& log = played.output;
   size_t third = 0;
   for (int i = 0; i < 3; i++) {
     third = log.find("Entering game loop...", third + 1);
@@ -62,7 +59,7 @@ TEST(CampaignRun, LastMissionPicksUpSavesFightsStopsTheCountdownAndRollsTheCredi
                                "SCORE: level '3_cargo' scored "}))
       << log;
   for (const char* shot : {"cargo", "cargoboss", "cargoscore", "cargocredits"})
-    EXPECT_GT(testutil::readText(dir / ("sshot/" + std::string(shot) + ".tga")).size(), 18u) << shot;
+    EXPECT_GT(testutil::readText(played / ("sshot/" + std::string(shot) + ".tga")).size(), 18u) << shot;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The hero in the demo mission, in a headless run of the built game on the demo data: the demo's
-// input script runs him, fires the jump pack, stops him in the lift and at the switches, and takes
-// him into the arena's fight.
+// The hero in the demo mission, in the level watch's play of the demo campaign (campaign.h): the
+// demo's input script runs him, fires the jump pack, stops him in the lift and at the switches, and
+// takes him into the arena's fight.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "campaign.h"
 #include "testutil.h"
 
 namespace {
@@ -32,12 +33,9 @@ SCreatureLine creatureLine(const std::string& log, const std::string& name) {
 }
 
 TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
-  testutil::TempFolder dir;
-  testutil::installGame(dir.path(), testutil::Program::Watch);
-  auto r = testutil::run(dir.path(), "./quelmar",
-                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 QUELMAR_INPUT_SCRIPT=demo_input.txt");
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  const std::string& log = r.output;
+  const campaign::SPlayedCampaign& played = campaign::playedCampaign(testutil::Program::Watch);
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  const std::string& log = played.output;
   EXPECT_NE(log.find("SKELETON: loading HERO.skb"), std::string::npos) << log;
   // Set-up finds every bone and named part of the demo hero.
   EXPECT_NE(log.find("HERO: hero set up with 20 bones, 28 parts, gun 0 in hand"), std::string::npos) << log;
@@ -51,18 +49,18 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
     ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
     at = found;
   }
-  EXPECT_GT(testutil::readText(dir / "sshot/herojet.tga").size(), 18u);
+  EXPECT_GT(testutil::readText(played / "sshot/herojet.tga").size(), 18u);
   // His body: gun 0 taken into the right hand at set-up, the hurt cry of his sound set as the
   // hall's laser catches him, and, idle in the yard for five seconds, his look at the point of
   // interest ahead, kept as herolook.tga.
   for (const char* line : {" in hand HAND_RIGHT\n", "CHARACTER: hero speaks 'hero-hurt-a-01 @ 6'\n",
                            "CHARACTER: hero looks at POI_yardLamp\n"})
     EXPECT_NE(log.find(line), std::string::npos) << line << log;
-  EXPECT_GT(testutil::readText(dir / "sshot/herolook.tga").size(), 18u);
+  EXPECT_GT(testutil::readText(played / "watchshot/herolook.tga").size(), 18u);
   // Left alone at the keypad until the camera settles, his idle motion flicks the cigar; the puff
   // is shot as he runs on.
   EXPECT_NE(log.find("HERO: hero flicks the cigar (puff "), std::string::npos) << log;
-  EXPECT_GT(testutil::readText(dir / "sshot/herocigar.tga").size(), 18u);
+  EXPECT_GT(testutil::readText(played / "sshot/herocigar.tga").size(), 18u);
   // After the map the player pauses, opens the cheats, enters a phrase that is refused, leaves the
   // cheat screens and resumes.
   at = log.find("MENU: 50 -> 0\n");
@@ -73,7 +71,7 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
     ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
     at = found;
   }
-  EXPECT_GT(testutil::readText(dir / "sshot/cheatcode.tga").size(), 18u);
+  EXPECT_GT(testutil::readText(played / "sshot/cheatcode.tga").size(), 18u);
   // At the level's end: the machine gun he fired, pickups he walked into, every yard turret fired,
   // and the mine he set off coming into the yard.
   EXPECT_NE(log.find("WEAPONS: gun 0 'Machinegun' pulls "), std::string::npos) << log;
@@ -131,8 +129,8 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
   EXPECT_GT(attacksUsed, 0) << log;
   // The fight's pictures: creatures closing on him, a parasite's corpse come to rest beside a
   // swarm, and a drone's beam while a creature burns.
-  for (const char* shot : {"sshot/creatures.tga", "sshot/creatures2.tga", "sshot/weapons.tga"})
-    EXPECT_GT(testutil::readText(dir / shot).size(), 18u) << shot;
+  for (const char* shot : {"watchshot/creatures.tga", "watchshot/creatures2.tga", "watchshot/weapons.tga"})
+    EXPECT_GT(testutil::readText(played / shot).size(), 18u) << shot;
   // The second mission, from the main menu's Next Mission: the bosses' hall, its hero driven by
   // the mission's own recording. Every boss landed a hit on him and he lived through it; the
   // swarm boss told its wait; the fight is shot twice.
@@ -149,14 +147,14 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
     EXPECT_NE(log.find(line, bosses), std::string::npos) << line;
   EXPECT_EQ(log.find("HERO: hero dies", bosses), std::string::npos) << log;
   for (const char* shot : {"sshot/bosses.tga", "sshot/bosses2.tga"})
-    EXPECT_GT(testutil::readText(dir / shot).size(), 18u) << shot;
+    EXPECT_GT(testutil::readText(played / shot).size(), 18u) << shot;
   // The first mission's pictures stay its own: the second takes none of the arena fight's again.
   EXPECT_EQ(log.find("level watch: arena fight shot", bosses), std::string::npos) << log;
   // Footsteps come as the walk's events, which the event list takes without a complaint.
   EXPECT_EQ(log.find("EVENT: **WARNING**"), std::string::npos) << log;
   EXPECT_NE(log.find("LIP: Loaded data for 'HERO_HELLO'"), std::string::npos) << log;
-  std::string first = testutil::readText(dir / "sshot/hero040.tga");
-  std::string second = testutil::readText(dir / "sshot/hero120.tga");
+  std::string first = testutil::readText(played / "sshot/hero040.tga");
+  std::string second = testutil::readText(played / "sshot/hero120.tga");
   ASSERT_GT(first.size(), 18u);
   EXPECT_EQ(first.size(), second.size());
   EXPECT_NE(first, second);  // the hero moved and changed pose between them

@@ -1,25 +1,30 @@
-// The demo's props in a whole headless run of the demo's first mission through the game loop, which
-// its script ends after 46.5 s of game time: they load, set up and run without a warning of their
-// own, and the level watch reports what they did. The run closes at the main menu its score leads
-// back to.
+// The demo's props in the demo's first mission through the game loop, as the level watch's play of
+// the demo campaign played it (campaign.h); the mission's script ends it after 46.5 s of game time.
+// They load, set up and run without a warning of their own, and the level watch reports what they
+// did. Held here is the play up to the main menu the first mission's score leads back to.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "campaign.h"
 #include "testutil.h"
 
 namespace {
 
+// The play's debug log up to the main menu's Next Mission after the first mission: the first
+// mission and the menus its score leads through back to the main menu.
+std::string firstMission(const std::string& log) {
+  const size_t levelEnd = log.find("} CGame::gameLoop()");
+  const size_t next = levelEnd == std::string::npos ? levelEnd : log.find("MENU: 52 -> 56\n", levelEnd);
+  return next == std::string::npos ? log : log.substr(0, next);
+}
+
 TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
-  testutil::TempFolder dir;
-  testutil::installGame(dir.path(), testutil::Program::Watch);
-  testutil::writeFirstLevelKeys(dir.path());
-  auto r = testutil::run(dir.path(), "./quelmar",
-                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 QUELMAR_INPUT_SCRIPT=first_level.txt");
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  const std::string& log = r.output;
+  const campaign::SPlayedCampaign& played = campaign::playedCampaign(testutil::Program::Watch);
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  const std::string log = firstMission(played.output);
   // The loop from its start to the script's end, well before the run's bound of 3000 frames (the
   // input script walks the level's score screens in the rest); the script asked for a quick save
   // on its way.
@@ -44,7 +49,7 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
     at = found;
   }
   for (const char* shot : {"sshot/title.tga", "sshot/credits.tga", "sshot/mainmenu.tga"})
-    EXPECT_FALSE(testutil::readText(dir / shot).empty()) << shot;
+    EXPECT_FALSE(testutil::readText(played / shot).empty()) << shot;
   EXPECT_GT(frames, 900);
   EXPECT_LT(frames, 1700);
   // The level is the mission's: read and reset with its packages, its actors' set-up and its
@@ -182,7 +187,7 @@ TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
     fallAt = log.find(line, fallAt);
     ASSERT_NE(fallAt, std::string::npos) << "missing or out of order: " << line << log;
   }
-  EXPECT_FALSE(testutil::readText(dir / "sshot/herolimp.tga").empty());
+  EXPECT_FALSE(testutil::readText(played / "watchshot/herolimp.tga").empty());
   EXPECT_EQ(log.find("Can't cache model"), std::string::npos);
   EXPECT_EQ(log.find("Unknown actor class"), std::string::npos);
 }

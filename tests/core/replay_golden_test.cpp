@@ -1,13 +1,14 @@
 // The demo's play-through held to its goldens: the event log of the input script's run (menus,
 // the level's start and end, saves and loads, every frame's events) against
 // tests/data/replay/events.txt, and the screenshots the script takes at its fixed points against
-// tests/data/replay/frames.txt and tests/data/replay/backend/. The software path is held by exact
-// checksum, in a second run with the HUD off and the map left out of the script (both need render
-// textures, which the software path refuses); its level must play as the script's own run does.
-// The back end's shots of the script's run (HUD and map included) are held, shrunk to blocks of
-// 16 x 16 pixels, within the golden tolerance of stored pictures on any driver, and by exact
-// checksum on the driver the checksums were taken with. After an intended change,
-// QUELMAR_GOLDEN_UPDATE=1 on this test rewrites every golden and prints the new checksums.
+// tests/data/replay/frames.txt and tests/data/replay/backend/. The script's run is the shipped
+// game's play of the campaign (campaign.h). The software path is held by exact checksum, in a run of
+// its own with the HUD off and the map left out of the script (both need render textures, which
+// the software path refuses); its level must play as the script's own run does. The back end's
+// shots of the script's run (HUD and map included) are held, shrunk to blocks of 16 x 16 pixels,
+// within the golden tolerance of stored pictures on any driver, and by exact checksum on the
+// driver the checksums were taken with. After an intended change, QUELMAR_GOLDEN_UPDATE=1 on
+// these tests rewrites every golden and prints the new checksums.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign.h"
 #include "platform/gpu/glcontext.h"
 #include "replayrun.h"
 #include "testutil.h"
@@ -186,27 +188,74 @@ std::string playedLines(const std::string& log) {
   return kept;
 }
 
-class ReplayGolden : public replayrun::ReplayRun {
+// Rewrites the frames file's lines of one path (and, for the back end's, the driver it drew
+// with), keeping the other path's.
+void rewriteFrameGoldens(const std::string& path, const std::string& lines, const std::string& renderer) {
+  std::string kept;
+  std::istringstream in(testutil::readText(kFramesGolden));
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#' || line.rfind(path + " ", 0) == 0) continue;
+    if (line.rfind("renderer ", 0) == 0 && !renderer.empty()) continue;
+    kept += line + "\n";
+  }
+  if (!renderer.empty()) kept = "renderer " + renderer + "\n" + kept;
+  const std::string rewritten =
+      "# The demo replay's screenshots: FNV-1a checksums of their pixels, the software path's (HUD off,\n"
+      "# no map) and the back end's (the input script's run) with the driver it drew them with.\n"
+      "# Written by QUELMAR_GOLDEN_UPDATE=1 test_core --gtest_filter=ReplayGolden.*\n" +
+      kept + lines;
+  ASSERT_TRUE(tools::writeFile(kFramesGolden, rewritten));
+  printf("golden replay frames of the %s path rewritten: %s\n", path.c_str(), kFramesGolden.c_str());
+}
+
+// Holds each shot of a path to its checksum golden ("software" or "backend"; `checked` false
+// leaves the checksums unchecked) and every golden of the path to a shot; updating, rewrites the
+// path's checksums instead.
+void holdChecksums(const std::string& path, const std::map<std::string, SShot>& shots, bool checked,
+                   const std::string& renderer = "") {
+  std::string lines;
+  const SFrameGoldens goldens = readFrameGoldens();
+  for (const auto& [name, shot] : shots) {
+    const uint64_t actual = golden::checksum(shot.pixels);
+    lines += path + " " + name + " " + hex(actual) + "\n";
+    if (golden::updating()) {
+      printf("golden replay %s %s %s\n", path.c_str(), name.c_str(), hex(actual).c_str());
+      continue;
+    }
+    if (!checked) continue;
+    const auto expected = goldens.checksums.find(path + " " + name);
+    if (expected == goldens.checksums.end())
+      ADD_FAILURE() << path << " shot '" << name << "' has no golden in " << kFramesGolden << " (" << kUpdateHint << ")";
+    else if (actual != expected->second)
+      ADD_FAILURE() << path << " shot '" << name << "': checksum " << hex(actual) << ", golden "
+                    << hex(expected->second) << "; the frame is in " << keepFrame(path + "_" + name, shot) << " ("
+                    << kUpdateHint << ")";
+  }
+  if (golden::updating()) {
+    rewriteFrameGoldens(path, lines, renderer);
+    return;
+  }
+  // A golden whose shot the script no longer takes is stale.
+  for (const auto& [key, checksum] : goldens.checksums) {
+    if (key.rfind(path + " ", 0) != 0) continue;
+    EXPECT_TRUE(shots.count(key.substr(path.size() + 1)))
+        << "the golden '" << key << "' has no shot in this run (" << kUpdateHint << ")";
+  }
+}
+
+class ReplayGolden : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!plat::gpu::openGLAvailable()) GTEST_SKIP() << "no OpenGL context on this machine";
-    replayrun::ReplayRun::SetUp();
+    ASSERT_EQ(played.exitCode, 0) << "the campaign's play failed (CampaignPlay.PlaysTheDemoCampaign)\n" << played.output;
+    whole = played.events;
   }
-  const char* keyScript() const override { return "demo_input.txt"; }
+  const campaign::SPlayedCampaign& played = campaign::playedCampaign();
+  std::string whole;  // the input script's run
 };
 
 TEST_F(ReplayGolden, EventLogAndScreenshotsHoldToTheirGoldens) {
   const bool updating = golden::updating();
-  std::filesystem::rename(dir / "sshot", dir / "shots_backend");
-  const std::string noMap = mapLeftOut(testutil::readText(dir / "demo_input.txt"));
-  ASSERT_FALSE(noMap.empty()) << "the demo's input script has no map part (hold 50 .. menu 50 .. menu 0)";
-  ASSERT_TRUE(tools::writeFile(dir / "no_map.txt", noMap));
-  // The software run saves and loads as the first did: from a folder without saves.
-  std::filesystem::remove_all(dir / "savegame");
-  auto software = play("QUELMAR_SOFTWARE_DRAWING=1 QUELMAR_HUD_OFF=1 QUELMAR_INPUT_SCRIPT=no_map.txt "
-                       "QUELMAR_EVENT_LOG=software.txt");
-  ASSERT_EQ(software.exitCode, 0) << software.output;
-
   // The event whole of the input script's run.
   if (updating) {
     std::error_code ec;
@@ -219,43 +268,13 @@ TEST_F(ReplayGolden, EventLogAndScreenshotsHoldToTheirGoldens) {
     EXPECT_TRUE(golden == whole) << "the event whole differs from " << kEventsGolden << " at "
                                << firstDifference(golden, whole) << " (" << kUpdateHint << ")";
   }
-  // Drawn in software without the HUD and the map, the game plays alike.
-  const std::string softwareLog = playedLines(testutil::readText(dir / "software.txt"));
-  EXPECT_TRUE(softwareLog == playedLines(whole)) << "the software path's run played otherwise than the back end's, at "
-                                               << firstDifference(playedLines(whole), softwareLog);
 
-  // The screenshots.
-  const std::map<std::string, SShot> softwareShots = readShots(dir / "sshot");
-  const std::map<std::string, SShot> backEndShots = readShots(dir / "shots_backend");
-  EXPECT_GE(softwareShots.size(), 5u);
-  EXPECT_EQ(backEndShots.size(), softwareShots.size() + 1) << "the script's own run has the map's shot besides";
-  const SFrameGoldens goldens = updating ? SFrameGoldens{} : readFrameGoldens();
+  // The back end's screenshots.
+  const std::map<std::string, SShot> backEndShots = readShots(played / "sshot");
+  EXPECT_GE(backEndShots.size(), 6u);
   const std::string renderer = plat::gpu::openGLRenderer();
-  const bool checksumDriver = renderer == goldens.renderer;
-  std::string rewritten =
-      "# The demo replay's screenshots: FNV-1a checksums of their pixels, the software path's (HUD off,\n"
-      "# no map) and the back end's (the input script's run) with the driver it drew them with.\n"
-      "# Written by QUELMAR_GOLDEN_UPDATE=1 test_core --gtest_filter=ReplayGolden.*\n"
-      "renderer " + renderer + "\n";
-  auto hold = [&](const std::string& path, const std::string& name, const SShot& shot) {
-    const uint64_t actual = golden::checksum(shot.pixels);
-    rewritten += path + " " + name + " " + hex(actual) + "\n";
-    if (updating) {
-      printf("golden replay %s %s %s\n", path.c_str(), name.c_str(), hex(actual).c_str());
-      return;
-    }
-    if (path == "backend" && !checksumDriver) return;
-    const auto expected = goldens.checksums.find(path + " " + name);
-    if (expected == goldens.checksums.end())
-      ADD_FAILURE() << path << " shot '" << name << "' has no golden in " << kFramesGolden << " (" << kUpdateHint << ")";
-    else if (actual != expected->second)
-      ADD_FAILURE() << path << " shot '" << name << "': checksum " << hex(actual) << ", golden "
-                    << hex(expected->second) << "; the frame is in " << keepFrame(path + "_" + name, shot) << " ("
-                    << kUpdateHint << ")";
-  };
-  for (const auto& [name, shot] : softwareShots) hold("software", name, shot);
+  holdChecksums("backend", backEndShots, renderer == readFrameGoldens().renderer, renderer);
   for (const auto& [name, shot] : backEndShots) {
-    hold("backend", name, shot);
     const SShot small = shrunk(shot);
     const std::string picture = kGoldenFolder + "/backend/" + name + ".tga";
     if (updating) {
@@ -274,17 +293,33 @@ TEST_F(ReplayGolden, EventLogAndScreenshotsHoldToTheirGoldens) {
         << golden::kNearLevels << " levels from " << picture << ", mean difference " << difference.mean
         << "; the frame is in " << keepFrame("backend_" + name, shot) << " (" << kUpdateHint << ")";
   }
-  if (updating) {
-    ASSERT_TRUE(tools::writeFile(kFramesGolden, rewritten));
-    printf("golden replay frames rewritten: %s\n", kFramesGolden.c_str());
-    return;
-  }
-  // A golden whose shot the script no longer takes is stale.
-  for (const auto& [key, checksum] : goldens.checksums) {
-    const std::string name = key.substr(key.find(' ') + 1);
-    EXPECT_TRUE(key.rfind("software ", 0) == 0 ? softwareShots.count(name) : backEndShots.count(name))
-        << "the golden '" << key << "' has no shot in this run (" << kUpdateHint << ")";
-  }
+}
+
+// The software path needs a run of its own: it draws the frames whose checksums it is held to.
+// Updating the goldens plays it in any build.
+TEST_F(ReplayGolden, TheSoftwarePathPlaysAsTheBackEndDoesAndHoldsItsShots) {
+  if (campaign::kSanitizedBuild && !golden::updating()) GTEST_SKIP() << campaign::kOwnRunSkipped;
+  testutil::TempFolder dir;
+  testutil::installGame(dir.path());
+  const std::string noMap = mapLeftOut(testutil::readText(dir / "demo_input.txt"));
+  ASSERT_FALSE(noMap.empty()) << "the demo's input script has no map part (hold 50 .. menu 50 .. menu 0)";
+  ASSERT_TRUE(tools::writeFile(dir / "no_map.txt", noMap));
+  // From a folder without saves, as the campaign's play began.
+  auto software = replayrun::playHeadless(dir.path(), "QUELMAR_SOFTWARE_DRAWING=1 QUELMAR_HUD_OFF=1 "
+                                                      "QUELMAR_INPUT_SCRIPT=no_map.txt QUELMAR_EVENT_LOG=software.txt");
+  ASSERT_EQ(software.exitCode, 0) << software.output;
+
+  // Drawn in software without the HUD and the map, the game plays alike.
+  const std::string softwareLog = playedLines(testutil::readText(dir / "software.txt"));
+  EXPECT_TRUE(softwareLog == playedLines(whole)) << "the software path's run played otherwise than the back end's, at "
+                                               << firstDifference(playedLines(whole), softwareLog);
+
+  // The screenshots.
+  const std::map<std::string, SShot> softwareShots = readShots(dir / "sshot");
+  EXPECT_GE(softwareShots.size(), 5u);
+  EXPECT_EQ(readShots(played / "sshot").size(), softwareShots.size() + 1)
+      << "the script's own run has the map's shot besides";
+  holdChecksums("software", softwareShots, true);
 }
 
 }  // namespace replaygolden

@@ -1,14 +1,15 @@
-// The run the demo's input script plays, headless on the built game with its event log and a
-// capture of the hero's input: the fixture of the replay tests. Each test plays it first, in a
-// folder of its own; its screenshots are left in sshot/.
+// Replays of the demo campaign's first level against the shipped game's play of the campaign (the
+// input script's run with a capture of the hero's input, campaign.h): the lines of an event log
+// that a replay must write alike, and the fixture of the replay tests, which play in a folder of
+// their own.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "campaign.h"
 #include "testutil.h"
-#include "tools/lib/files.h"
 
 namespace replayrun {
 
@@ -56,41 +57,28 @@ inline std::string firstLevel(const std::string& log) {
   return second == std::string::npos ? log : log.substr(0, log.rfind('\n', second) + 1);
 }
 
+// A headless run of the game installed in `folder`, bounded by its frames as the campaign's play.
+inline testutil::RunResult playHeadless(const std::string& folder, const std::string& env) {
+  return testutil::run(folder, "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 " + env);
+}
+
+// Each test replays the first level in a run of its own, against the campaign's: only the release
+// build plays such runs.
 class ReplayRun : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (campaign::kSanitizedBuild) GTEST_SKIP() << campaign::kOwnRunSkipped;
+    const campaign::SPlayedCampaign& played = campaign::playedCampaign();
+    ASSERT_EQ(played.exitCode, 0) << "the campaign's play failed (CampaignPlay.PlaysTheDemoCampaign)\n" << played.output;
+    log = firstLevel(played.events);
     testutil::installGame(dir.path());
     // The title menu's keys only: from the level's first frame a recording drives the hero.
-    const std::string script = testutil::readText(dir / "demo_input.txt");
-    const size_t level = script.find("\nlevel\n");
-    ASSERT_NE(level, std::string::npos);
-    ASSERT_TRUE(tools::writeFile(dir / "menu_keys.txt", script.substr(0, level + 7)));
-
-    testutil::writeFirstLevelKeys(dir.path());
-    auto keys = play(std::string("QUELMAR_INPUT_SCRIPT=") + keyScript() +
-                     " QUELMAR_VCR_CAPTURE=capture.vcr QUELMAR_EVENT_LOG=keys.txt");
-    ASSERT_EQ(keys.exitCode, 0) << keys.output;
-    whole = testutil::readText(dir / "keys.txt");
-    log = firstLevel(whole);
-    // The level's start, the script's flags and counter and the finale's trigger in the event
-    // log; the finale itself and the capture in the debug log.
-    for (const char* line : {" level start 1_demo\n", " flag SCRIPTSTARTED on\n", " counter laps=3\n",
-                             " flag ROUTEEND on\n", " level end 1_demo\n"})
-      EXPECT_NE(log.find(line), std::string::npos) << line << log;
-    for (const char* line : {"VCR: cache(demo_run.vcr)", "EVENT: deleteActor(finaleGemDull)",
-                             "EVENT: createActor(finaleGemLit)", "HERO: hero dies (type 0)", "VCR: captured "})
-      EXPECT_NE(keys.output.find(line), std::string::npos) << line;
+    testutil::writeMenuKeys(dir.path());
   }
-  // The key script of the first run: the first level's (closed at the main menu it leads back
-  // to), or the whole demo script's.
-  virtual const char* keyScript() const { return "first_level.txt"; }
-  testutil::RunResult play(const std::string& env) {
-    return testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 " + env);
-  }
+  testutil::RunResult play(const std::string& env) { return playHeadless(dir.path(), env); }
 
   testutil::TempFolder dir;
-  std::string whole;  // the input script's run
-  std::string log;    // its first level: up to the second mission's start
+  std::string log;  // the input script's run up to the second mission's start
 };
 
 }  // namespace replayrun

@@ -1,11 +1,10 @@
-// The end-of-area save and its load from the title, in a headless run of the built game on the
-// demo data: the demo's input script plays the first mission and saves at its end into a new
-// file; then the script's last part goes back to the title, loads that save, and leaves by the
-// main menu's Exit. The file the run wrote is read back here through the storage layer.
+// The end-of-area save and its load from the title, in the shipped game's play of the demo campaign
+// (campaign.h): the demo's input script plays the first mission and saves at its end into a new
+// file; after the campaign the script's last part goes back to the title, loads that save, and
+// leaves by the main menu's Exit. The file the play wrote is read back here through the storage
+// layer.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,28 +13,12 @@
 #include "core/game/savegameblock.h"
 #include "core/menus/menusave.h"
 #include "core/state/score.h"
+#include "campaign.h"
 #include "testutil.h"
 #include "wincore/winsave.h"
 #include "workfolder.h"
 
 namespace {
-
-// The demo script's first mission up to the main menu its end leads back to, then the script's
-// last part from the main menu before the load: back to the title, the load, Exit, Yes, Esc.
-std::string firstMissionThenLoad(const testutil::TempFolder& dir) {
-  testutil::writeFirstLevelKeys(dir.path());
-  std::string keys = testutil::readText(dir / "first_level.txt");
-  const std::string close = "close\n";
-  if (keys.size() < close.size() || keys.compare(keys.size() - close.size(), close.size(), close) != 0) return "";
-  keys.resize(keys.size() - close.size());
-
-  const std::string script = testutil::readText(dir / "demo_input.txt");
-  const size_t loadList = script.find("\nmenu 8\n");
-  const size_t warning = loadList == std::string::npos ? loadList : script.rfind("\nmenu 67\n", loadList);
-  const size_t mainMenu = warning == std::string::npos ? warning : script.rfind("\nmenu 52\n", warning);
-  if (mainMenu == std::string::npos) return "";
-  return keys + script.substr(mainMenu + 9);
-}
 
 // The save file named by the event log's first save into a file (a checkpoint names none).
 std::string savedFile(const std::string& events) {
@@ -46,24 +29,15 @@ std::string savedFile(const std::string& events) {
 }
 
 TEST(SaveLoadRun, TheFirstMissionSavesIntoANewFileThatTheTitleLoads) {
-  testutil::TempFolder dir;
-  testutil::installGame(dir.path());
-  const std::string keys = firstMissionThenLoad(dir);
-  ASSERT_FALSE(keys.empty()) << "the demo script has no first mission's main menu or no load from the title";
-  std::FILE* out = std::fopen((dir / "save_load.txt").c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  std::fputs(keys.c_str(), out);
-  std::fclose(out);
-
-  auto r = testutil::run(dir.path(), "./quelmar",
-                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 QUELMAR_INPUT_SCRIPT=save_load.txt "
-                         "QUELMAR_EVENT_LOG=events.txt");
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  const std::string events = testutil::readText(dir / "events.txt");
+  const campaign::SPlayedCampaign& played = campaign::playedCampaign();
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  const std::string& events = played.events;
+  const std::string& log = played.output;
 
   // The save: Yes on the prompt, the new-save row of the save list, the save-complete screen's
-  // Exit to Menu; no menu stays open as the level ends. Then from the title the file options'
-  // load list, the load of the same file and the main menu; its Exit warns and Yes goes back.
+  // Exit to Menu; no menu stays open as the level ends. After the campaign, from the title the
+  // file options' load list, the load of the same file and the main menu; its Exit warns and Yes
+  // goes back.
   const std::string file = savedFile(events);
   ASSERT_FALSE(file.empty()) << events;
   size_t at = 0;
@@ -76,31 +50,32 @@ TEST(SaveLoadRun, TheFirstMissionSavesIntoANewFileThatTheTitleLoads) {
     at = found;
   }
   EXPECT_EQ(events.find(" failed\n"), std::string::npos) << events;
-  EXPECT_EQ(events.find(" level start", events.find(" level end 1_demo\n")), std::string::npos) << events;
+  // The load opens the main menu on the save's progress: no level starts after it.
+  EXPECT_EQ(events.find(" level start", events.find(" load " + file + "\n")), std::string::npos) << events;
 
   // The debug log names the save with its title, the progress it holds (the first area scored:
   // "AREA 2"), and the load with the mission it goes on from, the second area's.
   const std::string savedLine = "saveGame - saved " + file + " '";
-  const size_t savedAt = r.output.find(savedLine);
-  ASSERT_NE(savedAt, std::string::npos) << r.output;
+  const size_t savedAt = log.find(savedLine);
+  ASSERT_NE(savedAt, std::string::npos) << log;
   const size_t titleFrom = savedAt + savedLine.size();
-  const std::string title = r.output.substr(titleFrom, r.output.find('\'', titleFrom) - titleFrom);
+  const std::string title = log.substr(titleFrom, log.find('\'', titleFrom) - titleFrom);
   EXPECT_EQ(title.rfind("AREA 2 - ", 0), 0u) << title;
   const std::string loadedLine = "loadGame - loaded " + file + ", next mission ";
-  const size_t loaded = r.output.find(loadedLine);
-  ASSERT_NE(loaded, std::string::npos) << r.output;
-  EXPECT_EQ(r.output.compare(loaded + loadedLine.size(), 3, "02_"), 0) << r.output.substr(loaded, 80);
+  const size_t loaded = log.find(loadedLine);
+  ASSERT_NE(loaded, std::string::npos) << log;
+  EXPECT_EQ(log.compare(loaded + loadedLine.size(), 3, "02_"), 0) << log.substr(loaded, 80);
 
   // The file on the disk, read back through the storage layer: one save with the title the log
   // names, a good block, and the first area's score alone.
   std::vector<std::string> saves;
-  for (const auto& entry : std::filesystem::directory_iterator(dir / "savegame"))
+  for (const auto& entry : std::filesystem::directory_iterator(played / "savegame"))
     saves.push_back(entry.path().filename().string());
   ASSERT_EQ(saves, std::vector<std::string>{file});
 
   testutil::WorkFolder work;
   std::filesystem::create_directory(work / "savegame");
-  std::filesystem::copy_file(dir / ("savegame/" + file), work / ("savegame/" + file));
+  std::filesystem::copy_file(played / ("savegame/" + file), work / ("savegame/" + file));
   setSaveCipherKey(kDefaultSaveCipherKey);
   SSaveItem listed[kSaveListSlots];
   ASSERT_EQ(listSaveFiles(kHardDiskDevice, listed, kSaveListSlots), 1);

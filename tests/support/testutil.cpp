@@ -120,12 +120,4 @@ void writeMenuKeys(const std::string& folder) {
   std::ofstream(folder + "/menu_keys.txt", std::ios::binary) << script.substr(0, level + 7);
 }
 
-void writeFirstLevelKeys(const std::string& folder) {
-  const std::string script = readText(folder + "/demo_input.txt");
-  const size_t score = script.find("\nmenu 63\n");
-  const size_t mainMenu = score == std::string::npos ? score : script.find("\nmenu 52\n", score);
-  if (mainMenu == std::string::npos) abort();
-  std::ofstream(folder + "/first_level.txt", std::ios::binary) << script.substr(0, mainMenu + 9) << "close\n";
-}
-
 }  // namespace testutil

@@ -57,8 +57,5 @@ std::string installGame(const std::string& folder, Program program = Program::Ga
 // the title to the level's first frame, after which nothing drives the game. Aborts when the
 // demo script has no level line.
 void writeMenuKeys(const std::string& folder);
-// Writes first_level.txt: the demo input script up to the main menu the first level's score leads
-// back to, then the window's close. Aborts when the script has no such menus.
-void writeFirstLevelKeys(const std::string& folder);
 
 }  // namespace testutil

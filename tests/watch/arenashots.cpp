@@ -11,9 +11,8 @@
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
-#include "engine/draw/screenshot.h"
 #include "engine/draw/vertex.h"
-#include "platform/window/msgbox.h"
+#include "tests/watch/watchpicture.h"
 
 namespace arenashots {
 
@@ -33,10 +32,6 @@ int gBeamFrame = -1;
 int gLongBeamFrame = -1;
 bool gWeaponsShot = false;
 bool gBroodShot = false;
-
-void shoot(const char* path) {
-  if (plat::headless() && !writeScreenshot(path)) debugPrintf("**WARNING** noteArenaShots - %s not written\n", path);
-}
 
 bool showsBeam(const CDrone& d) {
   return d.state == kDroneAttacking && (d.kind == kDroneLaser || d.kind == kDroneLightning);
@@ -119,13 +114,13 @@ void noteArenaShots(int frame) {
     if (gCloseFrame >= 0 && frame >= gCloseFrame + kCreaturesDelay) {
       gCreaturesShot = true;
       debugPrintf("level watch: arena fight shot at frame %d, %d creatures close\n", frame, close);
-      shoot("sshot/creatures.tga");
+      keepWatchPicture("creatures");
     }
   }
   if (!gBroodShot && parasiteSettled && swarm) {
     gBroodShot = true;
     debugPrintf("level watch: parasite corpse shot at frame %d\n", frame);
-    shoot("sshot/creatures2.tga");
+    keepWatchPicture("creatures2");
   }
   if (gWeaponsShot || beamCount == 0) return;
   // The frame is kept once a beam crosses a good part of the view while a creature burns; failing
@@ -139,6 +134,6 @@ void noteArenaShots(int frame) {
     gWeaponsShot = true;
     debugPrintf("level watch: drone beam shot at frame %d, %d%% of the view wide%s\n", frame, int(share * 100.0f),
                 burning ? ", a creature burning" : "");
-    shoot("sshot/weapons.tga");
+    keepWatchPicture("weapons");
   }
 }

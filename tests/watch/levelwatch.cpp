@@ -14,9 +14,7 @@
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "engine/base/fatal.h"
-#include "engine/draw/screenshot.h"
 #include "engine/model/lipsync.h"
-#include "platform/window/msgbox.h"
 #include "tests/watch/arenashots.h"
 #include "tests/watch/boxpropsreport.h"
 #include "tests/watch/creaturereport.h"
@@ -27,12 +25,13 @@
 #include "tests/watch/pathprops.h"
 #include "tests/watch/pendulumreport.h"
 #include "tests/watch/propsreport.h"
+#include "tests/watch/watchpicture.h"
 #include "tests/watch/weaponsreport.h"
 
 namespace levelwatch {
 
 constexpr const char* kHeroLine = "sound\\HERO_HELLO.wav";
-// The frame whose picture a headless run keeps as level.tga (the hero walking through the yard)
+// The frame whose picture a headless run keeps as level (the hero walking through the yard)
 // and whose water the level reports (the set's water goes with the scene as the loop ends).
 constexpr int kLevelShotFrame = 500;
 int gFrame = 0;
@@ -42,9 +41,8 @@ int gFrame = 0;
 int gLevelsStarted = 0;
 bool gKeepsPictures = true;
 
-void keepPicture(const char* path) {
-  if (plat::headless() && gKeepsPictures && !writeScreenshot(path))
-    debugPrintf("**WARNING** stepLevelWatch - %s not written\n", path);
+void keepPicture(const char* name) {
+  if (gKeepsPictures) keepWatchPicture(name);
 }
 
 int gShownMotion = -1;
@@ -64,7 +62,7 @@ void noteHeroMotion(int frame) {
 }
 
 // The hero's fall: when it starts, and when the body comes to rest; a headless run keeps the
-// fallen body's picture three seconds into the fall as herolimp.tga.
+// fallen body's picture three seconds into the fall as herolimp.
 void noteHeroFall(int frame) {
   CMainCharacter* hero = mainHero();
   if (!hero) return;
@@ -76,31 +74,33 @@ void noteHeroFall(int frame) {
     gSettledLogged = true;
     debugPrintf("hero watch: body settled at frame %d\n", frame);
   }
-  if (gFallFrame >= 0 && frame == gFallFrame + kFallShotFrames) keepPicture("sshot/herolimp.tga");
+  if (gFallFrame >= 0 && frame == gFallFrame + kFallShotFrames) keepPicture("herolimp");
 }
 
 // The hero's head turned to a point of interest: a headless run keeps the picture once the turn
-// has faded in, as herolook.tga.
+// has faded in, as herolook.
 void noteHeroLook(int frame) {
   CMainCharacter* hero = mainHero();
   if (!hero) return;
   if (gLookFrame < 0 && hero->lookTarget && strncmp(hero->lookTarget->name, "POI", 3) == 0) gLookFrame = frame;
-  if (gLookFrame >= 0 && frame == gLookFrame + kLookShotFrames) keepPicture("sshot/herolook.tga");
+  if (gLookFrame >= 0 && frame == gLookFrame + kLookShotFrames) keepPicture("herolook");
 }
 
 // The finale's picture, once the bars are fully in and a subtitle shows: a headless run keeps the
-// frame last presented as cinematic.tga.
+// frame last presented as cinematic.
 bool gCinematicShot = false;
 void noteCinematic() {
   if (gCinematicShot || !gScript || letterBoxBlackT < 1.0f || !gScript->currentMessage[0]) return;
   gCinematicShot = true;
   debugPrintf("level watch: cinematic with the subtitle '%s'\n", gScript->currentMessage);
-  keepPicture("sshot/cinematic.tga");
+  keepPicture("cinematic");
 }
 
-// The hero's line is read once, as a speaking character's would be.
+// The hero's line as the level's load cached it, read on the level's first frame. The watch never
+// loads it itself: loaded at the level's start, before the level loads it, it changed how the
+// level played (the models' signals in the event log came otherwise than the shipped program's).
 void readHeroLine() {
-  if (CLipSyncData* lip = getLipSyncData(kHeroLine, true))
+  if (CLipSyncData* lip = getLipSyncData(kHeroLine, false))
     debugPrintf("hero watch: line of %d mouth values, at 0.5 s %d\n", lip->byteCount * 2, lip->getMouthValue(0.5f));
 }
 
@@ -118,16 +118,16 @@ void startLevelWatch() {
   levelwatch::gSettledLogged = false;
   levelwatch::gLookFrame = -1;
   levelwatch::gCinematicShot = false;
-  levelwatch::readHeroLine();
   startHazardLevel();
   gFire.clearCounts();
 }
 
 void stepLevelWatch() {
   const int frame = levelwatch::gFrame++;
+  if (frame == 0) levelwatch::readHeroLine();
   // The frame last presented, before this one changes anything.
   if (frame == levelwatch::kLevelShotFrame) {
-    levelwatch::keepPicture("level.tga");
+    levelwatch::keepPicture("level");
     reportLevelWater();
   }
   levelwatch::noteHeroMotion(frame);
