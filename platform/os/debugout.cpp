@@ -60,17 +60,9 @@ void writeAll(int fd, const char* data, size_t size) {
   }
 }
 
-// Takes no lock (a crash can come while another thread holds it): what the stores hold is written
-// with plain system calls, then the signal goes on to whatever handled it before.
+// What the stores hold is written, then the signal goes on to whatever handled it before.
 void onCrashSignal(int signal) {
-  writeAll(STDOUT_FILENO, gStores.out.data(), gStores.out.size());
-  if (!gStores.filePath.empty()) {
-    const int fd = open(gStores.filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      writeAll(fd, gStores.file.data(), gStores.file.size());
-      close(fd);
-    }
-  }
+  writeHeldDebugOutput();
   for (size_t i = 0; i < sizeof kCrashSignals / sizeof kCrashSignals[0]; i++)
     if (kCrashSignals[i] == signal) sigaction(signal, &gStores.previous[i], nullptr);
   // Pending until the handler returns; a fault's instruction would fault again anyway.
@@ -131,6 +123,17 @@ void bufferDebugOutput(bool on) {
 void flushDebugOutput() {
   std::lock_guard<std::mutex> g(gStores.lock);
   flushStores();
+}
+
+void writeHeldDebugOutput() {
+  writeAll(STDOUT_FILENO, gStores.out.data(), gStores.out.size());
+  if (!gStores.filePath.empty()) {
+    const int fd = open(gStores.filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      writeAll(fd, gStores.file.data(), gStores.file.size());
+      close(fd);
+    }
+  }
 }
 
 }  // namespace plat

@@ -17,5 +17,8 @@ void debugFileOutput(const char* path, const char* text);
 // signal takes its course: what was logged before a crash is never lost.
 void bufferDebugOutput(bool on);
 void flushDebugOutput();
+// For the crash and hang paths: writes what is held without taking the lock (the thread that
+// crashed or hangs may hold it), with plain system calls only.
+void writeHeldDebugOutput();
 
 }  // namespace plat

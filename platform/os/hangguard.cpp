@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/os/debugout.h"
+
 namespace plat {
 
 namespace {
@@ -21,6 +23,7 @@ std::atomic<bool> gStarted{false};
   const int length = snprintf(text, sizeof text,
                               "hang guard: no frame presented for %d s (%s); the run is ended with exit code %d\n",
                               seconds, kHangSecondsVariable, kHangGuardExitCode);
+  writeHeldDebugOutput();  // the hung frame's log shows where it stopped
   if (length > 0) {
     (void)!write(STDOUT_FILENO, text, size_t(length));
     (void)!write(STDERR_FILENO, text, size_t(length));
