@@ -163,24 +163,24 @@ SShot shrunk(const SShot& shot) {
   return small;
 }
 
-// What the software path's run must write as the back end's: the level's lines of a replay
-// (heroReplayLines), and the saves and loads outside a level without their frame numbers, which
-// count presented frames: the software path shows no full-screen pictures (the loading screen's,
-// the level's closing one), and its script skips the map's frames. A new save's file name is
-// left out too: it is drawn from the game's random numbers, which the two paths' drawing (the
-// HUD's, the effects') draws on differently.
+// What the software path's run must write as the back end's: every line of each level, motion
+// signals included, but its menus: the software run's script leaves the map out, so the map's
+// menu lines are missing and the pause menu after it opens a level frame sooner (the menus are
+// the keys', and the world stands still while one is open). Outside a level every line stays,
+// without its frame number, which counts presented frames: the software path shows no
+// full-screen pictures (the loading screen's, the level's closing one), and its script skips
+// the map's frames.
 std::string playedLines(const std::string& log) {
-  std::istringstream in(replayrun::heroReplayLines(log));
+  std::istringstream in(log);
   std::string kept;
   bool inLevel = false;
   for (std::string line; std::getline(in, line);) {
-    const size_t space = line.find(' ');
     if (line.find(" level start ") != std::string::npos) inLevel = true;
-    for (const char* file : {" save GAME", " load GAME"}) {
-      const size_t name = line.find(file);
-      if (name != std::string::npos) line.replace(name + strlen(file), 4, "????");
-    }
-    kept += (inLevel || space == std::string::npos ? line : line.substr(space)) + "\n";
+    const size_t space = line.find(' ');
+    if (!inLevel)
+      kept += (space == std::string::npos ? line : line.substr(space)) + "\n";
+    else if (line.find(" menu ") == std::string::npos)
+      kept += line + "\n";
     if (line.find(" level end ") != std::string::npos) inLevel = false;
   }
   return kept;
