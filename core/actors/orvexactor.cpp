@@ -17,6 +17,7 @@
 #include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
+#include "engine/render/texture.h"
 #include "shape/edtools.h"
 #include "shape/strlist.h"
 
@@ -38,7 +39,7 @@ struct SBaseRegistration {
   }
 } gBaseRegistration;
 
-bool isRecent(int32_t stamp) { return stamp == gFrameCounter || stamp == gFrameCounter - 1; }
+bool isRecent(int32_t stamp) { return stamp == gWorldFrame || stamp == gWorldFrame - 1; }
 
 }  // namespace
 
@@ -331,9 +332,14 @@ void COrvexActor::debugDrawBounds(int red, int green, int blue, int alpha) {
 
 // --- Frame stamps -------------------------------------------------------------------------------
 
-void COrvexActor::stampFrame() { processFrame = gFrameCounter; }
+// The world's first step is 2, so the stamp a new actor starts with (0) is never recent.
+int32_t gWorldFrame = 1;
+
+void COrvexActor::stampFrame() {
+  if (!gRenderingToTexture) processFrame = gWorldFrame;
+}
 bool COrvexActor::wasProcessedRecently() const { return isRecent(processFrame); }
-void COrvexActor::stampPassFrame() { passFrame = gFrameCounter; }
+void COrvexActor::stampPassFrame() { passFrame = gWorldFrame; }
 bool COrvexActor::wasPassedRecently() const { return isRecent(passFrame); }
 
 // --- The set ------------------------------------------------------------------------------------

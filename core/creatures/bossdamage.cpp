@@ -57,7 +57,7 @@ void makeBossFlashMaterial(CMaterial* flash) {
 }
 
 bool drawBossHitFlash(CCharacter* boss, CMaterial* flash, float hitFlash) {
-  if (!boss || boss->getFrameStamp() != gFrameCounter || !(hitFlash > 0.0f)) return false;
+  if (!boss || boss->getFrameStamp() != gWorldFrame || !(hitFlash > 0.0f)) return false;
   if (!boss->hasModel() || !boss->model.model) return false;
   const int lighting = CMini3D::lighting;
   boss->pushTransform();

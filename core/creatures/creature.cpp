@@ -233,7 +233,7 @@ int CCreature::render() {
 
 // Only over a body drawn in this very frame: a creature outside the view gets no overlay.
 int CCreature::renderSecondPass() {
-  if (getFrameStamp() != gFrameCounter || !onFire || !hasModel() || !model.model) return 0;
+  if (getFrameStamp() != gWorldFrame || !onFire || !hasModel() || !model.model) return 0;
   pushTransform();
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAlpha);

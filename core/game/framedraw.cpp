@@ -15,6 +15,7 @@
 #include "engine/base/fatal.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
+#include "engine/math/random.h"
 #include "shape/edtools.h"
 #include "wincore/keyboard.h"
 
@@ -86,6 +87,7 @@ void drawWobbleGrid() {
 
 void CGame::drawFrame() {
   using namespace framedraw;
+  const CDrawingRandomScope drawing;
   const float w = float(gamePIXX), h = float(gamePIXY);
   zeroFrameCounts();
 

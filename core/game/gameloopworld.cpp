@@ -19,6 +19,7 @@
 #include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
+#include "core/state/orvexactor.h"
 #include "core/world/orvexset.h"
 #include "core/world/weather.h"
 #include "engine/sound/sndmain.h"
@@ -71,6 +72,7 @@ void updateRoomStreaming() {
 }  // namespace gameworld
 
 void updateGameWorld() {
+  gWorldFrame++;
   loopStep("COrvexSet::applyCamera", [] { gOrvexSet.applyCamera(); });
   loopStep("updateTrash", [] { updateTrash(gGame.dt); });
   // Game sounds follow slow motion, within what the mixer can pitch.

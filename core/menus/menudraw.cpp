@@ -16,6 +16,7 @@
 #include "core/state/dfont.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
+#include "engine/math/random.h"
 
 FMenuDrawStep gMenuDrawSaveSlotFrames = nullptr;
 FMenuDrawStep gMenuDrawLevelMap = [](SMenuDrawLayout*) { gLevelMap.draw(); };
@@ -264,6 +265,7 @@ void menudraw::copyMenuText(const char* text, char* out, size_t outSize) { blend
 
 void drawMenu() {
   using namespace menudraw;
+  const CDrawingRandomScope drawing;
   const SMenuState& m = gMenuState;
   if (m.menuId == kMenuNone || !gTitleFont) return;
   SDrawCall call;

@@ -143,6 +143,9 @@ class COrvexActor {
   void pushTransform();
   void popTransform();
 
+  // Both stamps count the world's steps (gWorldFrame), so "recently" means recently in play,
+  // however long a menu stood over the world. Only a draw into the screen stamps a frame: a
+  // shadow, reflection or HUD picture is drawn on the back end alone and must not change play.
   void stampFrame();
   int32_t getFrameStamp() const { return processFrame; }
   bool wasProcessedRecently() const;
@@ -182,6 +185,9 @@ class COrvexActor {
 void deleteActor(COrvexActor* actor);
 
 // The actor whose process the set pass is running; null otherwise.
+// The world's steps: one more at the start of each step of play, none while a menu is open.
+extern int32_t gWorldFrame;
+
 extern COrvexActor* gCurrentActor;
 
 // The record of the base class, the root of every class chain, and its load version.

@@ -7,7 +7,9 @@
 
 namespace {
 
-thread_local uint32_t gRandomState = 1;
+thread_local uint32_t gGameState = 1;
+thread_local uint32_t gDrawingState = 1;
+thread_local uint32_t* gRandomState = &gGameState;
 
 // The float nearest to 1/32767; products with it are formed in double and rounded once.
 const double kInvMax = double(float(1.0 / 32767.0));
@@ -18,12 +20,16 @@ double unitDraw() { return randomDraw() * kInvMax; }
 
 }  // namespace
 
-void seedRandom(uint32_t seed) { gRandomState = seed; }
+void seedRandom(uint32_t seed) { gGameState = gDrawingState = seed; }
 
 int randomDraw() {
-  gRandomState = gRandomState * 1103515245u + 12345u;
-  return int((gRandomState >> 16) & 0x7FFF);
+  uint32_t& state = *gRandomState;
+  state = state * 1103515245u + 12345u;
+  return int((state >> 16) & 0x7FFF);
 }
+
+CDrawingRandomScope::CDrawingRandomScope() : previous(gRandomState) { gRandomState = &gDrawingState; }
+CDrawingRandomScope::~CDrawingRandomScope() { gRandomState = previous; }
 
 float randomUnit() { return float(unitDraw()); }
 

@@ -5,9 +5,24 @@
 
 struct CVector;
 
-// The system's 15-bit generator: one state per thread, draws in [0, 32767].
+// The system's 15-bit generator: one state per thread, draws in [0, 32767]. Seeding sets the
+// game's state and the drawing's alike.
 void seedRandom(uint32_t seed);
 int randomDraw();
+
+// While one lives, this thread draws from the drawing's own state: what a frame draws differs
+// between the drawing paths, with the HUD on or off and with a menu open, and must never move
+// the game's sequence. Scopes nest.
+class CDrawingRandomScope {
+ public:
+  CDrawingRandomScope();
+  ~CDrawingRandomScope();
+  CDrawingRandomScope(const CDrawingRandomScope&) = delete;
+  CDrawingRandomScope& operator=(const CDrawingRandomScope&) = delete;
+
+ private:
+  uint32_t* previous;
+};
 
 float randomUnit();
 float randomFloat(float lo, float hi);

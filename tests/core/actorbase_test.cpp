@@ -12,6 +12,8 @@
 #include "core/state/mission.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"
+#include "engine/render/renderapi.h"
+#include "engine/render/texture.h"
 #include "setfixture.h"
 
 using namespace actortest;
@@ -160,7 +162,7 @@ class ActorPass : public ::testing::Test {
     gGameCameras.cameras[0] = &camera_;
     gOrvexSet.clearSetActors();
     gGame.dt = 1.0f / 30;
-    gFrameCounter += 10;  // no actor passed in the last frame
+    gWorldFrame += 10;  // no actor passed in the last frame
   }
   void TearDown() override {
     gGameCameras.count = 0;
@@ -237,6 +239,33 @@ TEST_F(ActorPass, ActorsDeletedDuringThePassAreNotProcessed) {
   EXPECT_EQ(gOrvexSet.activeActors[1], &last);
 }
 
+// What was seen and passed stays recent however many frames a menu stands over the world: the
+// stamps count the world's steps. A draw into a texture (a shadow, a reflection, a HUD picture,
+// which the back end alone draws) does not count as seen.
+TEST_F(ActorPass, StampsCountStepsOfPlayAndDrawsIntoTheScreen) {
+  CTestActor crate;
+  place(&crate);
+  gWorldFrame++;
+  gOrvexSet.updateRoomDistances();
+  crate.stampFrame();
+  gFrameCounter += 45;  // the map open over the world
+  EXPECT_TRUE(crate.wasPassedRecently());
+  EXPECT_TRUE(crate.wasProcessedRecently());
+  gWorldFrame += 2;
+  EXPECT_FALSE(crate.wasProcessedRecently()) << "two steps of play unseen";
+
+  const SRenderApi savedApi = gRenderApi;
+  gRenderApi.APIDLLbeginRenderTexture = [](int) { return 1; };
+  gRenderApi.APIDLLendRenderTexture = [] { return 1; };
+  beginRenderToTexture(0);
+  crate.stampFrame();
+  endRenderToTexture();
+  gRenderApi = savedApi;
+  EXPECT_FALSE(crate.wasProcessedRecently()) << "drawn into a texture only";
+  crate.stampFrame();
+  EXPECT_TRUE(crate.wasProcessedRecently());
+}
+
 TEST_F(ActorPass, AMoveUpdatesTheCentreAndCarriesOwnedActors) {
   CTestActor lift, rider;
   rider.setOwner(&lift);
@@ -245,7 +274,7 @@ TEST_F(ActorPass, AMoveUpdatesTheCentreAndCarriesOwnedActors) {
   gOrvexSet.updateRoomDistances();
   expectVector(lift.boundsCentre, 0, 6, 0);
   expectVector(rider.position, 0, 2, 0);
-  EXPECT_EQ(lift.passFrame, gFrameCounter);
+  EXPECT_EQ(lift.passFrame, gWorldFrame);
   EXPECT_TRUE(lift.wasPassedRecently());
 }
 

@@ -59,7 +59,7 @@ class Bat : public CreatureFixture {
   }
   void fly(CTVBat* b, int frames, bool drawn = true) {
     for (int i = 0; i < frames; i++) {
-      gFrameCounter++;
+      gWorldFrame++;
       if (drawn) b->stampFrame();
       b->process(kDt);
     }
@@ -177,7 +177,7 @@ TEST_F(Bat, WithoutAFlightOrAHomeItStartsFromRest) {
 // Out of view for two frames it neither moves nor calls.
 TEST_F(Bat, AHiddenBatHangsStill) {
   // Far from the frame stamp a new actor starts with (0), which would count as recent.
-  gFrameCounter = 100;
+  gWorldFrame = 100;
   placeHero(CVector(0, 0, 4));
   CTVBat* b = makeBat(CVector(0, 8, 0), CVector(0, 8, 0));
   snprintf(b->periodicSoundName, sizeof b->periodicSoundName, "batcall.wav");

@@ -322,12 +322,12 @@ TEST_F(Beast, TheBurnOverlayOnlyOverADrawnBody) {
   b->onFire = true;
   b->burnTime = 5;
   testutil::ModelCallRecorder calls;
-  gFrameCounter++;
+  gWorldFrame++;
   b->stampFrame();
   b->renderSecondPass();
   ASSERT_EQ(calls.packetDraws.size(), 1u);
   EXPECT_EQ(calls.packetDraws[0].material, &b->burnMaterial);
-  gFrameCounter++;
+  gWorldFrame++;
   b->renderSecondPass();
   EXPECT_EQ(calls.packetDraws.size(), 1u);
 }

@@ -155,9 +155,9 @@ TEST(BossDamage, TheFlashOnlyOverABodyDrawnThisFrameAndTheLightingKept) {
   CCharacter boss;
   CMaterial flash;
   const int savedLighting = CMini3D::lighting;
-  const int32_t savedFrame = gFrameCounter;
+  const int32_t savedFrame = gWorldFrame;
   CMini3D::setLighting(1);
-  gFrameCounter = 40;
+  gWorldFrame = 40;
   // Not drawn in this frame (its stamp is another frame's): nothing.
   EXPECT_FALSE(drawBossHitFlash(&boss, &flash, 0.4f));
   // No flash time left: nothing.
@@ -165,7 +165,7 @@ TEST(BossDamage, TheFlashOnlyOverABodyDrawnThisFrameAndTheLightingKept) {
   EXPECT_FALSE(drawBossHitFlash(nullptr, &flash, 0.4f));
   EXPECT_EQ(CMini3D::lighting, 1);
   CMini3D::setLighting(savedLighting);
-  gFrameCounter = savedFrame;
+  gWorldFrame = savedFrame;
 }
 
 TEST(BossDamage, TheAttackSoundsTakeTheTwoSlotsInTurn) {

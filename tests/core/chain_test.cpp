@@ -299,7 +299,7 @@ TEST_F(ChainDraw, TwoCrossedStripsALink) {
   c.vertices[2].position = CVector(2, -1, 0);
   const CBoundingBox3D around{{0, -1, 0}, {2, 0, 0}};
   c.setBounds(&around);
-  gFrameCounter += 10;  // only this frame's box test lets it draw
+  gWorldFrame += 10;  // only this frame's box test lets it draw
   ASSERT_EQ(draw(c), 1);
   ASSERT_EQ(gChainDraws.size(), 1u);
   const SChainDraw& d = gChainDraws[0];
@@ -338,10 +338,10 @@ TEST_F(ChainDraw, SeenLastFrameStillDrawn) {
   // Turned away: drawn in the next frame still, not in the one after.
   CEulerAngles back{0, kPi, 0};
   CMini3D::setCameraAngles(&back);
-  gFrameCounter++;
+  gWorldFrame++;
   EXPECT_EQ(draw(c), 1);
   EXPECT_EQ(gChainDraws.size(), 1u);
-  gFrameCounter++;
+  gWorldFrame++;
   EXPECT_EQ(draw(c), 0);
   EXPECT_TRUE(gChainDraws.empty());
 }

@@ -255,7 +255,7 @@ TEST_F(CrabBoss, StrikesHurtOtherCreaturesToo) {
   CBeast* beast = spawn<CBeast>(q->boneWorldPosition(q->bones[CCrabBoss::kLeftHindFinger]) + CVector(0, 0, 1));
   step(beast);
   q->swingId = nextDamageId();
-  gFrameCounter++;
+  gWorldFrame++;
   beast->stampFrame();
   EXPECT_TRUE(q->strike(CCrabBoss::kStateHindLeft));
   EXPECT_LT(beast->hitPoints, 150.0f);

@@ -329,7 +329,7 @@ class CreatureFixture : public ::testing::Test {
 
   // One frame for the creature: drawn first unless a test says not.
   void step(CCreature* c, bool drawn = true) {
-    gFrameCounter++;
+    gWorldFrame++;
     if (drawn) c->stampFrame();
     c->process(kDt);
   }

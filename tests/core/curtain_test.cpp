@@ -39,12 +39,12 @@ class CurtainTest : public testing::Test {
   }
   // One frame in which the curtain counts as seen.
   static void seenStep(CCurtain& c) {
-    gFrameCounter++;
+    gWorldFrame++;
     c.stampFrame();
     c.process(kFrame);
   }
   static void unseenStep(CCurtain& c) {
-    gFrameCounter++;
+    gWorldFrame++;
     c.process(kFrame);
   }
   // Looking along +z from the eye; actors draw from the world's origin.
@@ -386,7 +386,7 @@ TEST_F(CurtainTest, RestsWhenStillAndResetsWhenUnseen) {
     c.render();
   }
   EXPECT_FLOAT_EQ(c.lingerTimer, 2);
-  gFrameCounter += 2;
+  gWorldFrame += 2;
   int frames = 0;
   while (maxDisplacement(c) > 0 && frames < 200) {
     c.process(kFrame);

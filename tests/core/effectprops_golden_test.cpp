@@ -48,7 +48,7 @@ class EffectPropsGolden : public golden::SoftFrame {
     golden::installTexture("DRAPE.TIF", golden::trueColourImage(16, drapeTexel));
     gOrvexSet.characterCount = 0;  // nobody walks through the curtain
     seedRandom(5);
-    gFrameCounter = 1000;  // nothing was drawn lately, whatever ran before
+    gWorldFrame = 1000;  // nothing was drawn lately, whatever ran before
     gGame.dt = 1.0f / 30.0f;
   }
 };

@@ -107,7 +107,7 @@ TEST_F(FliesTest, FadeWithDistanceAndFaceTheCamera) {
   } cases[] = {{25, true, 127}, {10, true, 204}, {50, true, 0}, {50.5f, false, 0}, {80, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
-    gFrameCounter += 10;  // the swarm was not drawn lately
+    gWorldFrame += 10;  // the swarm was not drawn lately
     CFlies f;
     f.flyCount = 3;
     f.position = CVector(0, 0, c.distance);

@@ -112,7 +112,7 @@ TEST_F(Bulbs, LightOnlyWhileDrawnAndOutsideTheAuraView) {
   make(bulb);
   expectVector(bulb.localBoxMax, 22, 22, 22);  // the light's cube
   EXPECT_EQ(bulb.alwaysDraw, 1);
-  gFrameCounter += 10;  // not drawn in the last frames
+  gWorldFrame += 10;  // not drawn in the last frames
   bulb.process(0.1f);
   EXPECT_TRUE(gLights.empty());
   bulb.stampFrame();
@@ -123,10 +123,10 @@ TEST_F(Bulbs, LightOnlyWhileDrawnAndOutsideTheAuraView) {
   CVector expected;
   bulb.matrix.transform(expected, CVector(0, 1, 0));
   expectVector(gLights[0].position, 5 + expected.x, 2 + expected.y, expected.z);
-  gFrameCounter++;  // drawn last frame still counts
+  gWorldFrame++;  // drawn last frame still counts
   bulb.process(0.1f);
   EXPECT_EQ(gLights.size(), 2u);
-  gFrameCounter++;
+  gWorldFrame++;
   bulb.process(0.1f);
   EXPECT_EQ(gLights.size(), 2u);
   bulb.stampFrame();

@@ -149,11 +149,11 @@ TEST_F(Mines, LeapsFourUnitsAndBlastsEveryActorInRangeWithTheFullAmount) {
 TEST_F(Mines, ShotsCountOnlyWhileTheMineWasDrawnRecently) {
   SDamage shot;
   shot.init();
-  mine.processFrame = gFrameCounter - 2;
+  mine.processFrame = gWorldFrame - 2;
   mine.onDamage(&shot);
   EXPECT_EQ(mine.state, CMine::kArmed) << "off screen";
   EXPECT_EQ(shot.flagA, 0);
-  mine.processFrame = gFrameCounter - 1;
+  mine.processFrame = gWorldFrame - 1;
   mine.onDamage(&shot);
   EXPECT_EQ(mine.state, CMine::kTriggered) << "drawn in the last frame";
   EXPECT_EQ(shot.flagA, 1) << "the shot ends at the mine";

@@ -80,7 +80,7 @@ class SetActorPass : public ::testing::Test {
 
 TEST_F(SetActorPass, PausedStillWakesAndListsButProcessesNothing) {
   CFakeActor near;
-  near.passFrame = gFrameCounter - 5;
+  near.passFrame = gWorldFrame - 5;
   add(&near, {1});
   add(&hero, {0});
   gGame.dt = 0;
@@ -97,7 +97,7 @@ TEST_F(SetActorPass, FarRoomSleepsNearRoomProcessesInOrder) {
   both.tag = "both";
   early.tag = "early";
   both.activeDistance = far.activeDistance = 30;
-  both.passFrame = far.passFrame = gFrameCounter;  // ran last frame
+  both.passFrame = far.passFrame = gWorldFrame;  // ran last frame
   early.processOrder = 50;
   dormant.dormant = 1;
   add(&both, {2, 0});
@@ -111,7 +111,7 @@ TEST_F(SetActorPass, FarRoomSleepsNearRoomProcessesInOrder) {
   EXPECT_EQ(far.processed, 0);
   EXPECT_EQ(dormant.processed + dormant.woken, 0);
   EXPECT_EQ(gCalls, (std::vector<std::string>{"early", "both"}));
-  EXPECT_EQ(both.passFrame, gFrameCounter);
+  EXPECT_EQ(both.passFrame, gWorldFrame);
 }
 
 TEST_F(SetActorPass, CameraRoomsAreAlwaysAwake) {

@@ -423,7 +423,7 @@ TEST_F(WaterActors, RipplesOnlyInsideAndOnlyWhileSeen) {
   EXPECT_NE(pool.current[3 * 8 + 4], pool.previous[3 * 8 + 4]);
   EXPECT_FLOAT_EQ(pool.current[0], 128);
   // Out of view for two frames: nothing moves, not even the clock.
-  gFrameCounter += 2;
+  gWorldFrame += 2;
   const std::vector<float> held(pool.current, pool.current + 64);
   const float clock = pool.textureClock;
   pool.state = CWaterActor::kMovingUp;

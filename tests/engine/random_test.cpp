@@ -15,6 +15,26 @@ TEST(Random, GeneratorSequenceAndConversions) {
   EXPECT_FLOAT_EQ(randomUnit(), 16838.0f / 32767.0f);
 }
 
+// What a frame draws must not move the game's sequence: draws inside a drawing scope (nested
+// too) come from a state of their own, and the game's draws go on as if none were made.
+TEST(Random, DrawingScopeLeavesTheGamesSequenceAlone) {
+  seedRandom(5);
+  const int first = randomDraw(), second = randomDraw(), third = randomDraw();
+  seedRandom(5);
+  EXPECT_EQ(randomDraw(), first);
+  {
+    const CDrawingRandomScope drawing;
+    EXPECT_EQ(randomDraw(), first) << "the drawing's state is seeded with the game's";
+    {
+      const CDrawingRandomScope nested;
+      EXPECT_EQ(randomDraw(), second);
+    }
+    EXPECT_EQ(randomDraw(), third);
+  }
+  EXPECT_EQ(randomDraw(), second);
+  EXPECT_EQ(randomDraw(), third);
+}
+
 TEST(Random, IntegersAndChancesCoverTheirRange) {
   seedRandom(7);
   std::set<int> seen;
