@@ -154,6 +154,15 @@ void updateHudLayout() {
 }
 
 void COverlay::draw(int) {
+  // The world may leave fog on (its models turn it back on after drawing); the HUD's screen
+  // quads carry no fog factor of their own, so fogged they would all come out in the fog colour.
+  const int fogWasOn = CMini3D::isFogEnabled();
+  CMini3D::disableFog();
+  drawPanels();
+  if (fogWasOn) CMini3D::enableFog();
+}
+
+void COverlay::drawPanels() {
   framesDrawn++;
   CMainCharacter* hero = mainHero();
   if (hero && hero->heroMode == kHeroModeBoss) {

@@ -35,8 +35,10 @@ class COverlay {
   void cacheTextures();
   // Once a frame of play: ramps, the white-out's time, the messages, the bars' flashes.
   void update(float dt);
-  // The whole HUD over the views; `unused` is passed 0.
+  // The whole HUD over the views, unfogged whatever the world left; `unused` is passed 0.
   void draw(int unused = 0);
+  // draw's panels, cards, messages and white-out.
+  void drawPanels();
 
   // Enemy health bars and the countdown.
   void addHealthBar(COrvexActor* actor, int style);

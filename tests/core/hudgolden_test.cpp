@@ -165,12 +165,17 @@ class HudGolden : public golden::BackendGolden {
     check(name, soft, hard, expected, golden::kFiltered);
   }
 
-  // The whole HUD through the back end at a screen size.
-  std::vector<uint32_t> hudFrame(int width, int height) {
+  // The whole HUD through the back end at a screen size; with `worldFog`, over a world that left
+  // its red fog switched on.
+  std::vector<uint32_t> hudFrame(int width, int height, bool worldFog = false) {
     frameWidth_ = width;
     frameHeight_ = height;
     return hardware([&] {
       installHudPictures();
+      if (worldFog) {
+        CMini3D::setFog(255, 0, 0, 1.0f, 2.0f);
+        CMini3D::enableFog();
+      }
       // Drawn twice, the first time only to bring every remembered value of the pictures to
       // where this scene leaves it, whatever ran before.
       for (int pass = 0; pass < 2; pass++) {
@@ -261,6 +266,19 @@ TEST_F(HudGolden, MiniMapPicture) {
   EXPECT_NE(map[size_t(kPicture / 2) * kPicture + kPicture / 2], 0u);
   EXPECT_EQ(map[size_t(kPicture / 2) * kPicture + 4], 0u);
   EXPECT_EQ(map[size_t(8) * kPicture + kPicture / 2], 0u);
+}
+
+// The world's models turn fog back on after drawing; the HUD's quads carry no fog factor, so
+// fogged they would all take the fog colour. The HUD draws the same whatever the world left, and
+// leaves the world's fog switch as it found it.
+TEST_F(HudGolden, WorldFogLeftOnDoesNotTintTheHud) {
+  const std::vector<uint32_t> clear = hudFrame(640, 480);
+  const std::vector<uint32_t> fogged = hudFrame(640, 480, true);
+  EXPECT_EQ(CMini3D::isFogEnabled(), 1);
+  CMini3D::disableFog();
+  size_t differing = 0;
+  for (size_t i = 0; i < clear.size(); i++) differing += clear[i] != fogged[i];
+  EXPECT_EQ(differing, 0u);
 }
 
 TEST_F(HudGolden, WholeHudAtTwoScreenSizes) {

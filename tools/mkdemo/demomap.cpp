@@ -11,6 +11,38 @@
 #include "tools/mkdemo/pods.h"
 #include "tools/mkdemo/textures.h"
 
+namespace {
+
+// The legend's icons in their places on its 128-texel sheet: a swatch in each door's colour (the
+// key cards show the same), the blast door, the one-way arrow, the safe point and the teleporter.
+// The legend adds them over the blue kiosk, so each is bright on black.
+uint32_t legendTexel(int x, int y) {
+  const auto swatch = [](int x0, int y0, int x1, int y1, int x, int y) {
+    return x >= x0 + 3 && x <= x1 - 3 && y >= y0 + 3 && y <= y1 - 3;
+  };
+  if (swatch(0, 0, 31, 31, x, y)) return 0xFFFF2020u;     // red door
+  if (swatch(32, 0, 63, 31, x, y)) return 0xFF3050FFu;    // blue door
+  if (swatch(64, 0, 95, 31, x, y)) return 0xFF20E030u;    // green door
+  if (swatch(96, 0, 127, 31, x, y)) return ((x + y) / 6) % 2 ? 0xFFFFC020u : 0xFF303030u;  // blast door
+  if (x < 48 && y >= 32 && y < 80) {  // one way: an arrow pointing right
+    const int dx = x - 6, dy = y - 56;
+    return (dx >= 0 && dx < 22 && dy >= -4 && dy <= 4) || (dx >= 22 && dx < 36 && std::abs(dy) <= 35 - dx)
+               ? 0xFFF0F0F0u
+               : 0xFF000000u;
+  }
+  if (x >= 48 && x < 96 && y >= 80) {  // safe point: a ring
+    const int dx = 2 * (x - 48) - 47, dy = 2 * (y - 80) - 47, d = dx * dx + dy * dy;
+    return d < 40 * 40 && d > 28 * 28 ? 0xFFFFE040u : 0xFF000000u;
+  }
+  if (x < 48 && y >= 80) {  // teleporter: a disc
+    const int dx = 2 * x - 47, dy = 2 * (y - 80) - 47;
+    return dx * dx + dy * dy < 40 * 40 ? 0xFFC040FFu : 0xFF000000u;
+  }
+  return 0xFF000000u;
+}
+
+}  // namespace
+
 bool addDemoMapInfo() {
   // The rooms run 60 units along x from world 0; twelve columns of 5 units, six rows.
   tools::SMapInf map;
@@ -37,8 +69,9 @@ bool addDemoMapInfo() {
   const auto rooms = [](int x, int y) { return (y > 8 && y < 24 && x % 8 != 0) ? 0xFFA0D0F0u : 0xFF203040u; };
   for (const char* name : {"1_demo_map_left.tex", "1_demo_map_right.tex"})
     if (!addDemoPatternTexture(name, 32, rooms)) return false;
-  for (const char* name : {"CircuitG2.tex", "mapKiosk.tex", "MapLegend.tex"})
+  for (const char* name : {"CircuitG2.tex", "mapKiosk.tex"})
     if (!addDemoPatternTexture(name, 32, grey)) return false;
+  if (!addDemoPatternTexture("MapLegend.tex", 128, legendTexel)) return false;
   return addDemoPatternTexture("BorderFade.tex", 32, fade) && addDemoPatternTexture("BorderFadeInv.tex", 32, fadeInv) &&
          addDemoPatternTexture("mapHeroIcon.tex", 32, disc) && addDemoPatternTexture("mapHeroIconPulse.tex", 32, disc);
 }

@@ -71,8 +71,10 @@ bool renderFont(FT_Library library, const SDemoFont& font, tools::SFontDescripti
   }
   FT_Done_Face(face);
 
-  // Each glyph's box is its advance wide (so that the box also spaces the text) and as tall as
-  // its ink, placed below the text's top line by its offset.
+  // Each glyph's box is its advance wide (so that the box also spaces the text) and starts at the
+  // text's top line, reaching down to its ink's bottom: text is drawn at several scales, and the
+  // y offset is added unscaled, so a glyph placed by its offset would leave the line at any scale
+  // but 1.
   out->first = 32;
   out->last = 255;
   out->charGap = 0;
@@ -90,11 +92,8 @@ bool renderFont(FT_Library library, const SDemoFont& font, tools::SFontDescripti
     tools::SFontGlyphBox& box = out->glyphs[size_t(code - 32)];
     box.width = g.advance;
     if (g.rows == 0 || g.advance == 0) continue;
-    int inkTop = std::max(0, ascent - g.top);
-    int cutRows = inkTop - (ascent - g.top);  // ink above the text's top line is cut
-    box.yOffset = inkTop;
-    box.height = std::max(0, std::min(g.rows - cutRows, ascent + descent - inkTop));
-    if (box.height == 0) continue;
+    box.height = std::min(ascent - g.top + g.rows, ascent + descent);  // ink above the top line is cut
+    if (box.height <= 0) continue;
     if (penX + box.width + 1 > font.pageWidth) {
       penX = 1;
       penY += shelf + 1;
@@ -111,13 +110,13 @@ bool renderFont(FT_Library library, const SDemoFont& font, tools::SFontDescripti
   for (const SPlace& p : places) {
     const SRendered& g = glyphs[size_t(p.code)];
     const tools::SFontGlyphBox& box = out->glyphs[size_t(p.code - 32)];
-    int skipRows = box.yOffset - (ascent - g.top);
-    for (int r = 0; r < box.height; r++)
+    const int inkTop = ascent - g.top;  // the ink's first row in the box; above 0 it is cut
+    for (int r = std::max(0, inkTop); r < box.height; r++)
       for (int c = 0; c < g.width; c++) {
         int column = g.left + c;
         if (column < 0 || column >= box.width) continue;
         out->coverage[size_t(p.y + r) * size_t(out->pageWidth) + size_t(p.x + column)] =
-            g.bitmap[size_t(r + skipRows) * size_t(g.width) + size_t(c)];
+            g.bitmap[size_t(r - inkTop) * size_t(g.width) + size_t(c)];
       }
   }
   return true;

@@ -30,6 +30,42 @@ uint32_t argb(float a, float r, float g, float b) {
   return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
 }
 
+// The panel pictures. The cards are added over the world, so black shows nothing: each picture
+// is dark wherever the panel prints its values, and light only in its own marks.
+constexpr int kPanelSize = 64;
+
+uint32_t grey(float level) { return argb(1, level, level, level); }
+uint32_t lit(bool on) { return on ? 0xFFFFFFFFu : 0xFF000000u; }
+
+// A thin light rule round the lower half of the weapon picture.
+uint32_t border(float u, float v) { return lit(u < 0.03f || u > 0.97f || v < 0.05f || v > 0.95f); }
+
+// A gun in profile in the left half, clear of the ammunition count and the level marks: barrel,
+// body, grip and magazine.
+uint32_t gun(float u, float v) {
+  const bool barrel = u > 0.30f && u < 0.48f && v > 0.36f && v < 0.44f;
+  const bool body = u > 0.06f && u < 0.32f && v > 0.30f && v < 0.50f;
+  const bool grip = u > 0.09f && u < 0.16f && v >= 0.50f && v < 0.78f;
+  const bool magazine = u > 0.21f && u < 0.27f && v >= 0.50f && v < 0.70f;
+  return lit(barrel || body || grip || magazine);
+}
+
+// The heat bar: a band across the middle, brighter toward its top.
+uint32_t weaponBar(float, float v) { return v > 0.25f && v < 0.75f ? grey(1.0f - (v - 0.25f)) : grey(0); }
+
+// A lit level mark: a filled square with a dark margin; the dim one is its outline, taken away.
+bool inMark(float u, float v) { return u > 0.1f && u < 0.9f && v > 0.1f && v < 0.9f; }
+uint32_t markOn(float u, float v) { return lit(inMark(u, v)); }
+uint32_t markOff(float u, float v) { return lit(inMark(u, v) && (u < 0.22f || u > 0.78f || v < 0.22f || v > 0.78f)); }
+
+// The health strips show the right third of this picture turned across the panel: a rule along
+// each of its long edges, so the bars lie in outlined slots.
+uint32_t healthFrame(float u, float) { return lit(std::fabs(u - 0.68f) < 0.03f || u > 0.96f); }
+
+// The health bars are cut from this picture's right part: light all through, so the bar takes
+// the panel's colour.
+uint32_t healthBar(float, float v) { return grey(0.85f + 0.15f * v); }
+
 // A repeatable scatter of values in [0, 1) on a grid of `cells` a side.
 float hash(int x, int y, int cells) {
   uint32_t h = uint32_t((x % cells + cells) % cells) * 73856093u ^ uint32_t((y % cells + cells) % cells) * 19349663u;
@@ -126,14 +162,10 @@ bool addEffectPicture(const char* name, int size, uint32_t (*picture)(float, flo
 }  // namespace hudpictures
 
 bool addDemoHudPictures() {
-  for (const char* name : {"WpnHUD.tex", "HUDHealthFrames.tex", "HUDHealthBars.tex", "HUDStatic.tex", "grain.tex",
-                           "hud__weapon_bar.tex", "HUD_Border.tex", "hud_weapon_levels_on.tex", "HUDWpnLvlOff.tex",
-                           "bluespecgrad.tex"})
+  for (const char* name : {"WpnHUD.tex", "HUDStatic.tex", "grain.tex", "bluespecgrad.tex"})
     if (!addDemoPatternTexture(name, 16, hudpictures::framed)) return false;
   for (const char* name : {"powerupAlpha.tex", "powerupMask.tex", "infinity.tex", "Msg_Icon_Train.tex",
-                           "Msg_Icon_Exclaim.tex", "Msg_Icon_Map.tex", "machine_gun.tex", "shotgun.tex",
-                           "flame_thrower.tex", "nail_gun.tex", "grenade_gun.tex", "mini_gun.tex", "zeus.tex",
-                           "sonic_gun.tex"})
+                           "Msg_Icon_Exclaim.tex", "Msg_Icon_Map.tex"})
     if (!addDemoPatternTexture(name, 16, hudpictures::disc)) return false;
   using namespace hudpictures;
   const struct {
@@ -144,7 +176,14 @@ bool addDemoHudPictures() {
                  {"temp_pentMain.tex", kEffectSize, pentagram},    {"temp_pentOver.tex", kEffectSize, pentagramRing},
                  {"temp_sphere_alph.tex", kEffectSize, sphereAlpha}, {"temp_sphere_norm.tex", kEffectSize, sphereNormal},
                  {"temp_CloudWrap2.tex", kEffectSize, clouds},    {"temp_hell_skyline.tex", kEffectSize, skyline},
-                 {"temp_DAMeter.tex", kSheetSize, meterSheet},    {"temp_dalveface2.tex", kSheetSize, faces}};
+                 {"temp_DAMeter.tex", kSheetSize, meterSheet},    {"temp_dalveface2.tex", kSheetSize, faces},
+                 {"HUD_Border.tex", kPanelSize, border},          {"hud__weapon_bar.tex", kPanelSize, weaponBar},
+                 {"hud_weapon_levels_on.tex", kPanelSize, markOn}, {"HUDWpnLvlOff.tex", kPanelSize, markOff},
+                 {"HUDHealthFrames.tex", kPanelSize, healthFrame}, {"HUDHealthBars.tex", kPanelSize, healthBar},
+                 {"machine_gun.tex", kPanelSize, gun},            {"shotgun.tex", kPanelSize, gun},
+                 {"flame_thrower.tex", kPanelSize, gun},          {"nail_gun.tex", kPanelSize, gun},
+                 {"grenade_gun.tex", kPanelSize, gun},            {"mini_gun.tex", kPanelSize, gun},
+                 {"zeus.tex", kPanelSize, gun},                   {"sonic_gun.tex", kPanelSize, gun}};
   for (const auto& e : effects)
     if (!addEffectPicture(e.name, e.size, e.picture)) return false;
   return addDemoModel("HUDBALL.SMB", tools::makeBoxModel(0.5f, 0.5f, 0.5f, "WHITE.TIF")) &&

@@ -12,7 +12,7 @@ bool addDemoMenuPictures() {
     return edge ? 0xFFB0C8E0u : 0x80203040u;
   };
   for (const char* name :
-       {"menuFrameHi", "menuFrameLo", "menuFrameBack", "flexBar", "hud_up_arrow", "credit_background",
+       {"menuFrameHi", "menuFrameLo", "menuFrameBack", "hud_up_arrow", "credit_background",
         "controller_icons", "menu_background_title_pc", "menu_overlay_ingame", "menu_overlay_title", "guitxt",
         "UIScreen", "menuBorderHi", "menuBorderLo", "menuBorderBack", "saveSlotFrame2", "backKeys", "backFrameSub",
         "GlowBlock2", "GlowBlockInv3", "GlowFluff1", "cloud2", "cloudInv2", "CircuitB1", "speed", "dustLight",
@@ -20,6 +20,14 @@ bool addDemoMenuPictures() {
         "QLTitleText", "eax_logo", "GlassHaze", "title2", "AREA-LOCKED", "AREA-01", "AREA-02", "AREA-03",
         "AREA-04", "AREA-05", "AREA-06", "AREA-07", "AREA-08", "AREA-09", "AREA-10"})
     if (!addDemoPatternTexture((std::string(name) + ".tex").c_str(), 16, frame)) return false;
+  // The menus' rule: a bar is as tall as its caps, twice their width, so the picture draws a thin
+  // light line across its middle and leaves the rest black (the bar is added) for the text above
+  // and below it.
+  const auto rule = [](int, int y) {
+    const int d = y < 8 ? 7 - y : y - 8;  // 0 on the two middle rows
+    return d == 0 ? 0xFFB0C8E0u : d == 1 ? 0xFF405060u : 0xFF000000u;
+  };
+  if (!addDemoPatternTexture("flexBar.tex", 16, rule)) return false;
   // The ten help pictures: a frame with as many bars in it as the picture's number.
   for (int number = 1; number <= 10; number++) {
     char name[32];

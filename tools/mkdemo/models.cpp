@@ -68,6 +68,23 @@ bool addDemoModel(const char* file, const tools::SSmbModel& model) {
   return true;
 }
 
+namespace {
+
+// The world's glow adds back four times whatever of the frame lies above 70% of full brightness,
+// so the mission's rooms are lit lower: their untextured floors and plaster wash the view, and
+// the HUD's cards added over it, out toward white. Lights at 60% of their colour and thinner fog
+// banks keep the rooms' look with less of it above the threshold.
+void dimForTheGlow(tools::SBstSet* set) {
+  for (tools::SBstLight& light : set->lights) {
+    int32_t dimmed = 0;
+    for (int shift : {0, 8, 16}) dimmed |= ((light.colour >> shift & 0xFF) * 6 / 10) << shift;
+    light.colour = dimmed;
+  }
+  set->volumetricFogAlpha = 40;
+}
+
+}  // namespace
+
 bool addDemoModels() {
   if (!addDemoModel("CRATE.SMB", tools::makeCrateModel(11, "CRATEPLANK.TIF", "CRATELID.TIF"))) return false;
   std::vector<uint8_t> bytes;
@@ -75,6 +92,7 @@ bool addDemoModels() {
   tools::SBstSet set = tools::makeDemoSet();
   set.litterCount = 80;  // paper blowing about the hall
   addDemoArena(&set);
+  dimForTheGlow(&set);
   if (!tools::buildBst(set, &bytes, &error)) {
     fprintf(stderr, "mkdemo: DEMO.BST: %s\n", error.c_str());
     return false;

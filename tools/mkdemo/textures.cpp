@@ -116,7 +116,8 @@ uint32_t grateTexel(int x, int y) { return (x % 8 < 3 || y % 8 < 3) ? 0xFF383430
 // Glass: a pale green tint, mostly see-through, streaked a little more opaque.
 uint32_t glassTexel(int x, int y) { return ((x + y) % 16 < 2 ? 0x90u : 0x50u) << 24 | 0xB0D8C8u; }
 
-// A room's light texture: its light falling off from a bright middle.
+// A room's light texture: its light falling off from a bright middle. The rooms' light stays
+// under the world glow's threshold (70% of full) so that only lamps and blasts glow.
 uint32_t lightTexel(int x, int y, uint32_t r, uint32_t g, uint32_t b) {
   const int dx = x - 16, dy = y - 16;
   const int fall = 255 - (dx * dx + dy * dy) * 160 / 512;
@@ -149,9 +150,9 @@ bool addDemoSetTextures() {
          addPatternTexture("METAL.tex", 64, metalTexel) && addPatternTexture("METALBUMP.tex", 64, metalBumpTexel) &&
          addPatternTexture("METALSPEC.tex", 64, metalSpecTexel) && addPatternTexture("GRATE.tex", 32, grateTexel) &&
          addPatternTexture("GLASS.tex", 32, glassTexel) &&
-         addPatternTexture("HALLLIGHT.tex", 32, [](int x, int y) { return lightTexel(x, y, 255, 224, 192); }) &&
-         addPatternTexture("STORELIGHT.tex", 32, [](int x, int y) { return lightTexel(x, y, 192, 192, 255); }) &&
-         addPatternTexture("YARDLIGHT.tex", 32, [](int x, int y) { return lightTexel(x, y, 255, 255, 200); }) &&
+         addPatternTexture("HALLLIGHT.tex", 32, [](int x, int y) { return lightTexel(x, y, 150, 132, 112); }) &&
+         addPatternTexture("STORELIGHT.tex", 32, [](int x, int y) { return lightTexel(x, y, 112, 112, 150); }) &&
+         addPatternTexture("YARDLIGHT.tex", 32, [](int x, int y) { return lightTexel(x, y, 150, 150, 118); }) &&
          addPatternTexture("DEMOSKY.tex", 64, skyTexel) && addPatternTexture("GRILLE.tex", 32, grilleTexel);
 }
 

@@ -1,0 +1,67 @@
+#include "hudshots.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/imagefile.h"
+
+namespace hudshots {
+
+namespace {
+
+struct SBox {
+  const char* value;
+  int x0, y0, x1, y1;
+};
+
+// Where the cards put each value at 640 x 480: the count right of the weapon's icon, the credits
+// over the health bars, the health bar in its slot. Each box is mostly card background.
+constexpr SBox kAmmo{"ammunition", 128, 390, 176, 412};
+constexpr SBox kCredits{"credits", 488, 366, 566, 390};
+constexpr SBox kHealth{"health", 460, 385, 600, 440};
+
+struct SShot {
+  const char* name;
+  std::vector<SBox> values;
+};
+
+// One shot of each mission where the hero plays; in the boss hall his gun's count is a heat bar.
+const SShot kShots[] = {{"hero120", {kAmmo, kCredits, kHealth}},
+                        {"herocigar", {kAmmo, kCredits, kHealth}},
+                        {"bosshall", {kCredits, kHealth}},
+                        {"cargo", {kAmmo, kCredits, kHealth}}};
+
+constexpr int kQuarterRange = 64;
+
+int brightness(uint32_t rgb) {
+  return int((((rgb >> 16) & 255) * 299 + ((rgb >> 8) & 255) * 587 + (rgb & 255) * 114) / 1000);
+}
+
+}  // namespace
+
+void expectLegibleHud(const std::string& shotFolder) {
+  for (const SShot& shot : kShots) {
+    CImageFile image;
+    char reason[kImageErrorSize];
+    image.setFileName((shotFolder + "/" + shot.name + ".tga").c_str());
+    ASSERT_EQ(image.read(reason), 1) << shot.name << ": " << reason;
+    ASSERT_EQ(image.width, 640) << shot.name;
+    ASSERT_EQ(image.height, 480) << shot.name;
+    for (const SBox& box : shot.values) {
+      std::vector<int> levels;
+      for (int y = box.y0; y < box.y1; y++)
+        for (int x = box.x0; x < box.x1; x++) levels.push_back(brightness(image.getPixel(x, y)));
+      std::sort(levels.begin(), levels.end());
+      // The ink: the brightest twentieth; the background: the middle of the box.
+      const size_t inkFrom = levels.size() - levels.size() / 20;
+      int ink = 0;
+      for (size_t i = inkFrom; i < levels.size(); i++) ink += levels[i];
+      ink /= int(levels.size() - inkFrom);
+      const int background = levels[levels.size() / 2];
+      EXPECT_GE(ink - background, kQuarterRange)
+          << shot.name << ": " << box.value << " at " << ink << " over a card at " << background;
+    }
+  }
+}
+
+}  // namespace hudshots
