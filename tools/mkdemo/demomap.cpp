@@ -51,7 +51,11 @@ bool addDemoMapInfo() {
   map.legoX = 12;
   map.legoY = 6;
   const std::string text = tools::buildMapInf(map);
-  addDemoPodFile("COMMON.POD", "data\\1_demo_map.inf", std::vector<uint8_t>(text.begin(), text.end()));
+  // A level whose root has no map of its own shows the first area's: the same rooms under that
+  // area's name.
+  const char* const roots[] = {"1_demo", "01_airlock_port"};
+  for (const std::string root : roots)
+    addDemoPodFile("COMMON.POD", "data\\" + root + "_map.inf", std::vector<uint8_t>(text.begin(), text.end()));
   // The map's pictures: plain stand-ins, so that the game's texture caching finds every one; the
   // border fades are black inside and white at the edge (and the inverse), the markers discs.
   const auto grey = [](int x, int y) { return ((x ^ y) & 8) ? 0xFF606060u : 0xFF404040u; };
@@ -67,8 +71,9 @@ bool addDemoMapInfo() {
   };
   // The halves: light rooms on a dark ground, so the mini-map card shows over a bright view.
   const auto rooms = [](int x, int y) { return (y > 8 && y < 24 && x % 8 != 0) ? 0xFFA0D0F0u : 0xFF203040u; };
-  for (const char* name : {"1_demo_map_left.tex", "1_demo_map_right.tex"})
-    if (!addDemoPatternTexture(name, 32, rooms)) return false;
+  for (const std::string root : roots)
+    for (const char* half : {"_map_left.tex", "_map_right.tex"})
+      if (!addDemoPatternTexture((root + half).c_str(), 32, rooms)) return false;
   for (const char* name : {"CircuitG2.tex", "mapKiosk.tex"})
     if (!addDemoPatternTexture(name, 32, grey)) return false;
   if (!addDemoPatternTexture("MapLegend.tex", 128, legendTexel)) return false;

@@ -1,5 +1,6 @@
 // The demo mission's level map file (data\1_demo_map.inf): the calibration that ties the map to
-// the demo's three rooms along x, with plain pictures for the map's halves and furniture.
+// the demo's three rooms along x, with plain pictures for the map's halves and furniture; the
+// same map as the first area's (01_airlock_port), which a level without a map of its own shows.
 #pragma once
 
 #include "tools/lib/missionwriter.h"

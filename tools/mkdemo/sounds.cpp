@@ -19,6 +19,7 @@
 #include "tools/mkdemo/bossspider.h"
 #include "tools/mkdemo/bossswarm.h"
 #include "tools/mkdemo/creatureprops.h"
+#include "tools/mkdemo/groundsounds.h"
 #include "tools/mkdemo/hazardprops.h"
 #include "tools/mkdemo/pods.h"
 #include "tools/mkdemo/weaponprops.h"
@@ -177,6 +178,7 @@ bool addDemoSounds() {
   addBossPiranhaDemoSounds(&list);
   addBossParasiteDemoSounds(&list);
   addArenaFlockSounds(&list);
+  addGroundDemoSounds(&list);
   addDemoPodFile("W32SOUND.POD", "sound\\samplelist.txt", bytesOf(tools::buildSampleList(list)));
   // The language's own list: its stinger is heard from further away.
   localized.refDist = 40.0f;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/lib/boxpropwriter.h"
+#include "tools/lib/canistermodel.h"
 #include "tools/lib/gunwriter.h"
 #include "tools/lib/hazardwriter.h"
 #include "tools/lib/pickupwriter.h"
@@ -88,7 +89,7 @@ void addPickupAssets() {
   addModel("POWER_ALL_LEVEL", tools::makeBoxModel(0.7f, 0.7f, 0.7f, "WHITE.TIF"));
   addModel("question", tools::makeBoxModel(0.5f, 0.4f, 0.5f, "GUNMETAL.TIF"));
   addModel("mine", tools::makeBoxModel(0.8f, 0.3f, 0.8f, "GUNMETAL.TIF"));
-  addModel("br_weapon_canister", tools::makeBoxModel(1.0f, 1.6f, 1.0f, "GUNMETAL.TIF"));
+  addModel("br_weapon_canister", tools::makeCanisterModel("GUNMETAL.TIF", "WHITE.TIF"));
   std::vector<uint8_t> bytes;
   std::string error;
   if (tools::buildSkb(tools::makeTurretSkeleton(), &bytes, &error)) addDemoPodFile("COMMON.POD", "data\\TURRET.SKB", bytes);
