@@ -591,9 +591,10 @@ int CEnvObstacle::render() {
   popTransform();
   if (stunTimer <= 0) {
     if (ObstacleType == kLightningDrone && obstacleState == kAttacking)
-      drawBolt(position, 1.0f, 0x80FFFFFFu, &gLightningTexture, 1);
+      drawBolt(position, 1.0f, 0x80FFFFFFu, &gLightningTexture, kSourceBlendOne);
     if (ObstacleType == kLaser && (obstacleState == kAttacking || obstacleState == kBeamOn))
-      drawBolt(position, 0.5f, 0xFF999999u, damageStrength >= 4 ? &gRedBeamTexture : &gYellowBeamTexture, 0);
+      drawBolt(position, 0.5f, 0xFF999999u, damageStrength >= 4 ? &gRedBeamTexture : &gYellowBeamTexture,
+               kSourceBlendAlpha);
   }
   if (ObstacleType == kLaser && (hitPoint.x != 0 || hitPoint.y != 0 || hitPoint.z != 0)) drawBurnMark();
   return visible ? 1 : 0;
@@ -623,7 +624,7 @@ void CEnvObstacle::drawOverlay() {
 }
 
 void CEnvObstacle::drawBolt(const CVector& from, float halfWidth, uint32_t colour, STextureRef* texture,
-                            int sourceBlend) {
+                            ESourceBlend sourceBlend) {
   if (ObstacleType == kLaser) setTextureAddressMode(0, 0);
   drawBeamStrip(from, attackPoint, halfWidth, colour, texture, sourceBlend);
 }

@@ -100,7 +100,8 @@ class CEnvObstacle : public COrvexActor {
   void updateMoveSounds(bool pointReached, float volume);
   void updateWeaponSounds(bool weaponActive);
   void drawOverlay();
-  void drawBolt(const CVector& from, float halfWidth, uint32_t colour, STextureRef* texture, int sourceBlend);
+  void drawBolt(const CVector& from, float halfWidth, uint32_t colour, STextureRef* texture,
+                ESourceBlend sourceBlend);
   void drawBurnMark();
 };
 

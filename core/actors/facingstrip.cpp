@@ -35,7 +35,7 @@ void drawFacingStrip(const SDX8LVertex strip[4]) {
 }
 
 void drawBeamStrip(const CVector& a, const CVector& b, float halfWidth, uint32_t colour, STextureRef* texture,
-                   int sourceBlend) {
+                   ESourceBlend sourceBlend) {
   SDX8LVertex strip[4];
   buildFacingStrip(strip, a, b, halfWidth, colour);
   CMini3D::setPosition(&gZeroVector);

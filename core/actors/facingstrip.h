@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/draw/renderstates.h"
 #include "engine/draw/vertex.h"
 #include "engine/math/vector.h"
 
@@ -18,4 +19,4 @@ void drawFacingStrip(const SDX8LVertex strip[4]);
 // written, both faces, full clipping. The texture's address mode is the caller's. It leaves blending
 // off, depth test and write on, no clipping and no culling.
 void drawBeamStrip(const CVector& a, const CVector& b, float halfWidth, uint32_t colour, STextureRef* texture,
-                   int sourceBlend);
+                   ESourceBlend sourceBlend);

@@ -139,7 +139,7 @@ void CSpinner::process(float timeStep) {
     loopHandle = 0;
   }
   COrvexActor::process(timeStep);
-  if (emitLight) gOrvexSet.addDirectionalLight(position, orientation, spotFOV, &spotTex, blendMode ? 1 : 5, this);
+  if (emitLight) gOrvexSet.addDirectionalLight(position, orientation, spotFOV, &spotTex, blendMode ? kBlendModeAdd : kBlendModeSubtract, this);
 }
 
 bool CSpinner::hitTest(CCollisionInfo* query) {

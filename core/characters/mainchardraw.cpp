@@ -15,6 +15,7 @@
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/draw/renderstates.h"
 #include "engine/draw/vertex.h"
 #include "engine/math/dirmat.h"
@@ -85,8 +86,7 @@ void drawFacingQuad(const CVector& centre, float size, float angle, uint32_t col
       corner(centre.subtract(a).subtract(b), 0, 1),
       corner(centre.subtract(a).add(b), 0, 0),
   };
-  static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
-  CMini3D::polyList(quad, 4, kIndices, 2);
+  CMini3D::polyList(quad, 4, kQuadIndices, 2);
 }
 
 // One ring of the reticle: the light quad added, then the dark one taken away.

@@ -5,6 +5,7 @@
 #include "core/creatures/dogboss.h"
 #include "core/physics/vecops.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/draw/renderstates.h"
 #include "engine/draw/vertex.h"
 
@@ -33,8 +34,7 @@ void drawBeamQuad(const CVector& start, const CVector& end, float halfWidth, flo
   const float v[4] = {v0, v0 + 1.0f, v0 + 1.0f, v0};
   SDX8LVertex quad[4];
   for (int i = 0; i < 4; i++) quad[i] = SDX8LVertex{corners[i].x, corners[i].y, corners[i].z, 0, kBeamColour, 0, u[i], v[i]};
-  static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
-  CMini3D::polyList(quad, 4, kIndices, 2);
+  CMini3D::polyList(quad, 4, kQuadIndices, 2);
 }
 }  // namespace dogboss
 

@@ -376,7 +376,7 @@ int CParasite::render() {
 int CParasite::renderThirdPass() {
   if (shotAlive != 1) return 0;
   CMini3D::setCullMode(2);
-  CMini3D::setZMode(0x40);
+  CMini3D::setZMode(kDepthTestOnly);
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::setPosition(&shotPosition);
@@ -384,7 +384,7 @@ int CParasite::renderThirdPass() {
   CMini3D::pushMatrix(&shotOrientation, &origin);
   if (shotModel.model) shotModel.render(nullptr);
   CMini3D::setPosition(&origin);
-  CMini3D::setZMode(0xC0);
+  CMini3D::setZMode(kDepthTestAndWrite);
   CMini3D::setCullMode(0);
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::popMatrix();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fx/firekinds.h"
+#include "engine/draw/renderstates.h"
 #include "engine/math/vector.h"
 
 class CMesh;
@@ -72,7 +73,7 @@ class CFire {
   // One camera-facing quad into the sprite batch; flushed on a texture or blend change and when
   // the batch is full.
   void drawSprite(const CVector& position, STextureRef* texture, int frame, float size, float angle, int rows,
-                  int columns, uint32_t colour, int blend, int flipU, int flipV);
+                  int columns, uint32_t colour, EBlendMode blend, int flipU, int flipV);
   void flushSprites();
 
   // Where the live grenades were in the last update.
@@ -126,10 +127,10 @@ class CFire {
   CVector grenadePositions[kMaxGrenades];
   int grenadePositionCount = 0;
   // The sprite batch.
-  int batchDepthMode = 0x40;
+  EDepthMode batchDepthMode = kDepthTestOnly;
   bool fogFade = true;
   int batchVertexCount = 0;
-  int batchBlend = 0;
+  EBlendMode batchBlend = kBlendModeAlpha;
   STextureRef* batchTexture = nullptr;
   int batchFlushes = 0;  // flushes that drew something (tests)
 

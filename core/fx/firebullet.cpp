@@ -208,9 +208,9 @@ void CBullet::render() {
   static const uint16_t kIndices[9] = {0, 1, 2, 0, 2, 3, 0, 3, 1};
   setWhiteTexture(0);
   CMini3D::enableAlphaBlend();
-  CMini3D::setZMode(0x40);
+  CMini3D::setZMode(kDepthTestOnly);
   CMini3D::polyList(v, 4, kIndices, 3);
-  CMini3D::setZMode(0x60);
+  CMini3D::setZMode(kDepthTestBlended);
   CMini3D::disableAlphaBlend();
 }
 
@@ -249,17 +249,17 @@ void CMuzzleFlash::render() {
   if (!instance) return;
   CMini3D::setLighting(0);
   CMini3D::pushMatrix(&orientation, &position);
-  CMini3D::setZMode(0x40);
-  CMini3D::setBlendMode(1);
+  CMini3D::setZMode(kDepthTestOnly);
+  CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::disableFog();
   CMini3D::setAlpha(0.5f);
   CMini3D::setCullMode(0);
   CMini3D::enableAlphaBlend();
   instance->render(nullptr);
   CMini3D::popMatrix();
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
-  CMini3D::setZMode(0x60);
+  CMini3D::setZMode(kDepthTestBlended);
   CMini3D::setLighting(1);
   CMini3D::enableFog();
   CMini3D::setAlpha(1.0f);

@@ -7,6 +7,7 @@
 #include "core/physics/vecops.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/draw/vertex.h"
 #include "engine/math/box.h"
 #include "engine/math/random.h"
@@ -198,13 +199,12 @@ void CLightning::render() {
     v[i].colour = colour;
     v[i].u = us[i], v[i].v = vs[i];
   }
-  static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
   CMini3D::disableFog();
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(1);
+  CMini3D::setBlendMode(kBlendModeAdd);
   setTexture(boltTexture(), 0);
-  CMini3D::polyList(v, 4, kIndices, 2);
-  CMini3D::setBlendMode(0);
+  CMini3D::polyList(v, 4, kQuadIndices, 2);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::enableFog();
 }

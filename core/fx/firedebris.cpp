@@ -282,5 +282,5 @@ void CSteamJet::update() {
 
 void CSteamJet::render() {
   const int alpha = life < 1.0f ? int(life * 255) : 255;
-  gFire.drawSprite(position, steamTexture(), int(frame), size, 0, 4, 4, (uint32_t(alpha) << 24) | 0xFFFFFF, 1, 0, 0);
+  gFire.drawSprite(position, steamTexture(), int(frame), size, 0, 4, 4, (uint32_t(alpha) << 24) | 0xFFFFFF, kBlendModeAdd, 0, 0);
 }

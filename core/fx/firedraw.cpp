@@ -30,7 +30,7 @@ void CFire::renderSolid() {
   for (CShell& s : shells) s.render();
   CMini3D::setAlpha(1.0f);
   CMini3D::disableAlphaBlend();
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
 }
 
 void CFire::renderEffects() {
@@ -51,7 +51,7 @@ void CFire::renderEffects() {
     if (!c.active || c.lifetime < 0.0f || c.lifetime > kChunkFadeTime) continue;
     CMini3D::setAlpha(c.lifetime / kChunkFadeTime);
     CMini3D::enableAlphaBlend();
-    CMini3D::setBlendMode(0);
+    CMini3D::setBlendMode(kBlendModeAlpha);
     c.render();
   }
   // A chunk at exactly the fade time draws here, not in the solid pass.
@@ -61,13 +61,13 @@ void CFire::renderEffects() {
     if (l.active) l.render();
   CMini3D::disableFog();
   CMini3D::enableAlphaBlend();
-  CMini3D::setZMode(0x40);
+  CMini3D::setZMode(kDepthTestOnly);
   for (CSteamJet& j : steamJets)
     if (j.life > 0.0f) j.render();
   flushSprites();
   CMini3D::enableFog();
-  CMini3D::setZMode(0x60);
-  CMini3D::setBlendMode(0);
+  CMini3D::setZMode(kDepthTestBlended);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   for (CMuzzleFlash& f : muzzleFlashes)
     if (f.life > 0.0f) f.render();
@@ -81,13 +81,13 @@ void CFire::renderEffects() {
     CMini3D::enableAlphaBlend();
     flushSprites();
     CMini3D::enableFog();
-    CMini3D::setZMode(0x60);
-    CMini3D::setBlendMode(0);
+    CMini3D::setZMode(kDepthTestBlended);
+    CMini3D::setBlendMode(kBlendModeAlpha);
     CMini3D::disableAlphaBlend();
   }
   CMini3D::setAlpha(1.0f);
   CMini3D::disableAlphaBlend();
-  CMini3D::setBlendMode(0);
+  CMini3D::setBlendMode(kBlendModeAlpha);
 }
 
 void CFire::flushSprites() {
@@ -103,7 +103,7 @@ void CFire::flushSprites() {
 }
 
 void CFire::drawSprite(const CVector& position, STextureRef* texture, int frame, float size, float angle, int rows,
-                       int columns, uint32_t colour, int blend, int flipU, int flipV) {
+                       int columns, uint32_t colour, EBlendMode blend, int flipU, int flipV) {
   using namespace firedraw;
   if (batchVertexCount >= kBatchFlushAt || (batchVertexCount > 0 && (blend != batchBlend || texture != batchTexture)))
     flushSprites();
@@ -155,16 +155,17 @@ void CDebris::render() {
   CFire& f = gFire;
   uint32_t alpha = fade >= 1.0f ? 255u : byteOf(fade * 255);
   uint32_t rgb = colour & 0xFFFFFF;
-  int blend = 0, rows = 4, columns = 4;
+  EBlendMode blend = kBlendModeAlpha;
+  int rows = 4, columns = 4;
   int e = std::clamp(int(frame), 0, 15);
   const int next = std::min(e + 1, 15);
   const float frac = frame - std::floor(frame);
   float s = size;
   f.fogFade = true;
-  f.batchDepthMode = 0x40;
+  f.batchDepthMode = kDepthTestOnly;
   STextureRef* texture = debrisTexture(kind);
   auto additive = [&] {
-    blend = 1;
+    blend = kBlendModeAdd;
     f.fogFade = false;
   };
   auto sprite = [&](const CVector& p, int cell, float sz, float turn, uint32_t a, uint32_t c) {
@@ -224,7 +225,7 @@ void CDebris::render() {
     case 19:
       if (fxRenderMode() != 2) return;
       additive();
-      if (kind == 19) f.batchDepthMode = 0;
+      if (kind == 19) f.batchDepthMode = kDepthOff;
       break;
     case 16:
       additive();

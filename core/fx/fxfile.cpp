@@ -83,7 +83,7 @@ void applyKey(const char* key, const char* value, int version, SPtclSysInfo& s) 
   else if (is("AttractPoint")) vectorValue(value, s.AttractPoint);
   else if (is("AttractStrength")) s.AttractStrength = realValue(value, s.AttractStrength);
   else if (is("AttachFlag")) s.AttachFlag = integerValue(value, 0) != 0;
-  else if (is("BlendMode")) s.BlendMode = integerValue(value, s.BlendMode);
+  else if (is("BlendMode")) s.BlendMode = blendModeFromData(integerValue(value, s.BlendMode));
   else if (is("UseCollision")) s.UseCollision = integerValue(value, 0) != 0;
   else if (is("Anchored")) s.Anchored = integerValue(value, 0) != 0;
   else if (version >= 2) {

@@ -66,7 +66,7 @@ class CLineRecord {
 void SPtclSysInfo::setDefaults() {
   std::memset(static_cast<void*>(this), 0, sizeof *this);
   std::strcpy(Name, "System");
-  BlendMode = 1;
+  BlendMode = kBlendModeAdd;
   ShapeRadius = CVector(1, 1, 1);
   Direction = CVector(0, 0, 1);
   Rate = 100.0f;
@@ -165,7 +165,7 @@ void SPtclSysInfo::loadText(CInStream* stream) {
   }
   Spin = in.real();
   SpinVar = in.real();
-  BlendMode = in.integer();
+  BlendMode = blendModeFromData(in.integer());
   UseCollision = uint8_t(in.integer() & 0xFF);
   Anchored = in.flag();
   startRotation = in.real();

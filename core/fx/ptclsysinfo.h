@@ -12,7 +12,7 @@ class CInStream;
 struct SPtclSysInfo {
   char Name[64];
   int32_t ShapeType;
-  int32_t BlendMode;
+  EBlendMode BlendMode;
   CVector ShapeRadius;
   float ShapeRadiusVar;
   CVector Origin;

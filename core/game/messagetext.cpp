@@ -10,6 +10,7 @@
 #include "engine/base/newmsg.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/draw/statesaver.h"
 
 STextRun gTextRuns[kSharedTextRuns];
@@ -370,7 +371,6 @@ void drawTextRun(const STextRun& run) {
       {x1, y1, depth, 1.0f / depth, run.colour, 0, run.uMax, run.vMax},
       {x0, y1, depth, 1.0f / depth, run.colour, 0, run.uMin, run.vMax},
   };
-  static const uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
   setTexture(run.texture, 0);
   CMini3D::polyList(quad, 4, kQuadIndices, 2);
 }

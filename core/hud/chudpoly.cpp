@@ -90,7 +90,7 @@ void drawTriangles(const SD3DTLVertex* v, int quads = 1) {
 
 // Blending on with the given destination mode and source factor, draw, then blending off and
 // (unless it was the default pair) the default pair back.
-void drawBlended(const SD3DTLVertex* v, int destMode, int sourceFactor, int quads = 1) {
+void drawBlended(const SD3DTLVertex* v, EBlendMode destMode, ESourceBlend sourceFactor, int quads = 1) {
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(destMode);
   CMini3D::setSourceBlend(sourceFactor);

@@ -13,6 +13,7 @@
 #include "core/state/game.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/draw/vertex.h"
 #include "engine/render/texture.h"
 
@@ -21,7 +22,6 @@ namespace countdown {
 constexpr float kPicture = 256.0f;
 constexpr uint32_t kFrameBlue = 0xFF3C4678u;
 constexpr uint32_t kSteelBlue = 0xFF508CC8u;
-constexpr uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
 
 // Everything the countdown's picture shows.
 struct SCountdownKey {
@@ -98,7 +98,7 @@ void COverlay::drawWhiteOut() {
   setWhiteTexture(0);
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
-  CMini3D::polyList(v, 4, kQuad, 2);
+  CMini3D::polyList(v, 4, kQuadIndices, 2);
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
 }

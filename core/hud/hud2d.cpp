@@ -122,7 +122,7 @@ void drawSprite(COverlay*, SHudSprite* s, int additive) {
     v[i].u = corners[i][2];
     v[i].v = corners[i][3];
   }
-  const int zMode = CMini3D::getZMode();
+  const EDepthMode zMode = CMini3D::getZMode();
   CMini3D::setZMode(kDepthOff);
   CMini3D::setNoClipping();
   const bool blend = (s->colour >> 24) < 255u || additive;
@@ -245,7 +245,7 @@ void drawBolt(float x, float y, float angle, float scaleX, float scaleY, int gro
 void drawSquareView() {
   using namespace hud2d;
   const float w = float(gGame.gamePIXX), h = float(gGame.gamePIXY);
-  const int zMode = CMini3D::getZMode();
+  const EDepthMode zMode = CMini3D::getZMode();
   CMini3D::setZMode(kDepthOff);
   CHUDPoly view;
   view.x = w * 0.5f;

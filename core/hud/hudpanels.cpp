@@ -17,6 +17,7 @@
 #include "engine/base/newmsg.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/draw/vertex.h"
 #include "engine/render/texture.h"
 
@@ -25,7 +26,6 @@ namespace hudpanels {
 constexpr int kTarget = 1;
 constexpr float kPicture = 256.0f;
 constexpr float kInsetTexel = 0.01f;
-constexpr uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
 
 constexpr float kLevelMarks = 4.0f;
 constexpr float kQuarterTurn = -1.5707964f;
@@ -56,7 +56,7 @@ float barTop(float share) { return (15.0f + 186.0f * (1.0f - share)) / 256.0f; }
 }  // namespace hudpanels
 
 namespace hudpanels {
-int gPictureZMode = kDepthTestAndWrite;
+EDepthMode gPictureZMode = kDepthTestAndWrite;
 }
 
 void beginHudPicture() {
@@ -438,7 +438,7 @@ void drawPanelCard(const CVector& position, const CEulerAngles& angles, uint32_t
   CMini3D::setCullMode(2);
   CMini3D::setPosition(&position);
   CMini3D::pushMatrix(&angles, &origin);
-  CMini3D::polyList(v, 4, kQuad, 2);
+  CMini3D::polyList(v, 4, kQuadIndices, 2);
   CMini3D::popMatrix();
 
   CMini3D::setBlendMode(kBlendModeAlpha);

@@ -18,6 +18,7 @@
 #include "engine/base/newmsg.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/draw/vertex.h"
 #include "engine/render/texture.h"
 
@@ -35,7 +36,6 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kDimmed = 0x78787878u;
 constexpr uint32_t kPanelText = 0xFEC8E6FFu;
-constexpr uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
 
 struct SMarkerColour {
   float r, g, b;
@@ -257,11 +257,11 @@ void drawComposite() {
   setTexture(&gMapBorderFadeInvTexture, 0);
   CMini3D::setBlendMode(kBlendModeSubtract);
   CMini3D::setSourceBlend(kSourceBlendOne);
-  CMini3D::polyList(v, 4, kQuad, 2);
+  CMini3D::polyList(v, 4, kQuadIndices, 2);
   for (SDX8LVertex& corner : v) corner.colour = 0xFEFFFFFFu;
   setRenderTextureStage(kTarget, 0);
   CMini3D::setBlendMode(kBlendModeAdd);
-  CMini3D::polyList(v, 4, kQuad, 2);
+  CMini3D::polyList(v, 4, kQuadIndices, 2);
   CMini3D::popMatrix();
 
   CMini3D::setBlendMode(kBlendModeAlpha);

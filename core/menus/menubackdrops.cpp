@@ -6,6 +6,7 @@
 #include "core/menus/menustate.h"
 #include "core/menus/menutextures.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/draw/renderstates.h"
 #include "engine/draw/vertex.h"
 #include "engine/math/random.h"
@@ -16,7 +17,6 @@ namespace menubackdrops {
 constexpr int kTarget = 1;
 constexpr float kPicture = 256.0f;
 constexpr uint32_t kDustGreen = 0xFF053705u;
-constexpr uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
 
 struct SLayerClock {
   CHUDTimer timer;
@@ -68,7 +68,7 @@ void worldQuad(float x, float y, float z, float size, float scroll) {
                         {x + h, y + h, z, 0, 0, -1, scroll + 1, 0},
                         {x + h, y - h, z, 0, 0, -1, scroll + 1, 1},
                         {x - h, y - h, z, 0, 0, -1, scroll, 1}};
-  CMini3D::polyList(v, 4, kQuad, 2);
+  CMini3D::polyList(v, 4, kQuadIndices, 2);
 }
 
 void lookAhead(float turn) {
@@ -119,7 +119,7 @@ void picture(int texture, float x, float y, float size, uint32_t colour, int ble
 void drawIntoTexture(int layer, float t) {
   beginRenderToTexture(kTarget);
   CMini3D::setViewport(0, 0, kPicture, kPicture);
-  const int zMode = CMini3D::getZMode();
+  const EDepthMode zMode = CMini3D::getZMode();
   CMini3D::setZMode(kDepthOff);
   const float mid = kPicture * 0.5f;
   const float drift = std::fmod(t * 10.0f, kPicture);

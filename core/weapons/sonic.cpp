@@ -15,6 +15,7 @@
 #include "core/world/orvexset.h"
 #include "core/world/worldquery.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/draw/vertex.h"
 #include "engine/model/model.h"
 #include "engine/render/texture.h"
@@ -338,33 +339,32 @@ void CGun::renderSonicWave() {
   using namespace sonicgun;
   const SSonicState& s = gSonic;
   if (s.pieceCount < 2) return;
-  static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
   const CVector origin(0, 0, 0);
   CMini3D::setPosition(&origin);
   CMini3D::enableAlphaBlend();
   CMini3D::setCullMode(0);
-  CMini3D::setZMode(0x40);
+  CMini3D::setZMode(kDepthTestOnly);
   setTextureAddressMode(0, 0);
   CMini3D::setFullClipping();
   SDX8LVertex quad[4];
   for (int i = s.retractIndex; i < s.pieceCount - 1; i++) {
     const SSonicPiece& a = s.pieces[i];
     const SSonicPiece& b = s.pieces[i + 1];
-    CMini3D::setSourceBlend(1);
-    CMini3D::setBlendMode(1);
+    CMini3D::setSourceBlend(kSourceBlendOne);
+    CMini3D::setBlendMode(kBlendModeAdd);
     facingQuad(quad, a.worldPosition, b.worldPosition, a.uStart + s.scrollA, a.uEnd + s.scrollA, kWaveHalfWidth,
                0xFFFFFFFFu, false);
     setTexture(&gSonicWaveTexture, 0);
-    CMini3D::polyList(quad, 4, kIndices, 2);
-    CMini3D::setSourceBlend(0);
+    CMini3D::polyList(quad, 4, kQuadIndices, 2);
+    CMini3D::setSourceBlend(kSourceBlendAlpha);
     facingQuad(quad, a.worldPosition, b.worldPosition, a.uStart + s.scrollB, a.uEnd + s.scrollB, kWaveHalfWidth,
                0xFFFFFFFFu, true);
     setTexture(&gSonicWaveTexture, 0);
-    CMini3D::polyList(quad, 4, kIndices, 2);
+    CMini3D::polyList(quad, 4, kQuadIndices, 2);
   }
   CMini3D::setNoClipping();
   CMini3D::setCullMode(0);
   CMini3D::setFillMode(2);
   CMini3D::disableAlphaBlend();
-  CMini3D::setZMode(0xC0);
+  CMini3D::setZMode(kDepthTestAndWrite);
 }

@@ -31,7 +31,7 @@ void CPortalLight::setCameraToLight() {
 void CPortalSet::projectLight(CPortalLight* light) {
   auto inFrustum = [light](const CBoundingBox3D& b) { return light->isBoxInFrustum(b.min, b.max); };
   auto hidden = [](const CRoom::CRenderPart& p) { return (p.flags & kPartHidden) != 0; };
-  const int depthMode = CMini3D::getZMode();
+  const EDepthMode depthMode = CMini3D::getZMode();
   // Projected coordinates: the back end sends the projection to its shaders and divides by the
   // projected w, the software path generates them. Without it the parts would sample with
   // whatever projection was sent last.

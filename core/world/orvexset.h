@@ -49,7 +49,7 @@ struct SDynamicLight {
 struct SDirectionalLight {
   CPortalLight light;
   STextureRef texture;
-  int32_t blendMode;
+  EBlendMode blendMode;
   COrvexActor* owner;  // never lit by its own projector
 };
 
@@ -62,7 +62,7 @@ struct SLightCandidate {
 struct SActorProjector {
   const CPortalLight* light;
   const STextureRef* texture;
-  int32_t blendMode;
+  EBlendMode blendMode;
 };
 
 // The up to three strongest lights at a point, strongest first.
@@ -156,7 +156,7 @@ class COrvexSet {
   void addDynamicLight(const CVector& position, float radius, uint32_t colour, uint8_t actorFlag, uint8_t shadowFlag,
                        uint8_t splash);
   void addDirectionalLight(const CVector& position, const CEulerAngles& orientation, float fov,
-                           const STextureRef* texture, int blendMode, COrvexActor* owner);
+                           const STextureRef* texture, EBlendMode blendMode, COrvexActor* owner);
   void applyActorLighting(COrvexActor* actor);
   void gatherActorLights(COrvexActor* actor, bool forShadows, int maximum);
   void findLightsAtPoint(SLightList* out, const CVector& point, float radius, int room, bool shadowTest);

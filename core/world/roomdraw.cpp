@@ -1,6 +1,7 @@
 // The room passes: visible render parts sorted into seven buckets per material, drawn material by
 // material with each room's light texture on stage 3, and point-light splashes on the rooms.
 #include <cstring>
+#include <optional>
 
 #include "core/world/collisionview.h"
 #include "core/world/portalset.h"
@@ -44,15 +45,15 @@ void appendPacket(CRenderPart* part) {
 }
 
 // Draws the list under a shading type and, for three-texture materials, again added on top.
-void flushPackets(int shade, int secondShade) {
+void flushPackets(EShadingType shade, std::optional<EShadingType> secondShade) {
   if (gPacketCount == 0) return;
   setShaderType(shade);
   renderPacketList(gPacketList, gPacketCount);
-  if (secondShade >= 0) {
+  if (secondShade) {
     const int blend = CMini3D::alphaBlend;
     CMini3D::enableAlphaBlend();
     CMini3D::setBlendMode(kBlendModeAdd);
-    setShaderType(secondShade);
+    setShaderType(*secondShade);
     renderPacketList(gPacketList, gPacketCount);
     CMini3D::setBlendMode(kBlendModeAlpha);
     CMini3D::setAlphaBlendEnabled(blend);
@@ -61,7 +62,8 @@ void flushPackets(int shade, int secondShade) {
 }
 
 // A bucket of unplaced parts, room by room with the room's texture on stage 3.
-void drawBucketByRoom(CPortalSet* set, CRenderPart* part, int shade, int secondShade) {
+void drawBucketByRoom(CPortalSet* set, CRenderPart* part, EShadingType shade,
+                      std::optional<EShadingType> secondShade) {
   int room = -2;
   for (; part; part = part->next) {
     if (part->room != room) {
@@ -74,12 +76,12 @@ void drawBucketByRoom(CPortalSet* set, CRenderPart* part, int shade, int secondS
   flushPackets(shade, secondShade);
 }
 
-void drawBucketAsList(CRenderPart* part, int shade) {
+void drawBucketAsList(CRenderPart* part, EShadingType shade) {
   for (; part; part = part->next) {
-    if (gPacketCount == kMaxPacketList) flushPackets(shade, -1);
+    if (gPacketCount == kMaxPacketList) flushPackets(shade, std::nullopt);
     appendPacket(part);
   }
-  flushPackets(shade, -1);
+  flushPackets(shade, std::nullopt);
 }
 
 bool isIdentityish(const CMatrix& m) { return m.m[0][0] > 0.999f && m.m[1][1] > 0.999f && m.m[2][2] > 0.999f; }
@@ -107,7 +109,7 @@ void drawPlaced(CRenderPart* part) {
   placeAtOrigin();
 }
 
-void drawPlacedWithShade(CRenderPart* part, int shade) {
+void drawPlacedWithShade(CRenderPart* part, EShadingType shade) {
   if (!part) return;
   setShaderType(shade);
   drawPlaced(part);
@@ -127,9 +129,10 @@ void drawMaterials(CPortalSet* set, int pass) {
     material.apply();
     int mode = 0;
     if (material.bump.name[0] && gRenderReady) mode = material.specular.name[0] && material.kind != 1 ? 2 : 1;
+    const auto specular = [mode](EShadingType shade) { return mode == 2 ? std::optional(shade) : std::nullopt; };
     drawBucketByRoom(set, buckets[1], mode ? kShadeRoomBumpSecond : kShadeRoomSecond,
-                     mode == 2 ? kShadeRoomSpecularSecond : -1);
-    drawBucketByRoom(set, buckets[0], mode ? kShadeRoomBump : kShadeRoomLight, mode == 2 ? kShadeRoomSpecular : -1);
+                     specular(kShadeRoomSpecularSecond));
+    drawBucketByRoom(set, buckets[0], mode ? kShadeRoomBump : kShadeRoomLight, specular(kShadeRoomSpecular));
     drawPlacedWithShade(buckets[2], kShadePlain);
     if (buckets[3]) drawBucketAsList(buckets[3], kShadeFlagged);
     drawPlacedWithShade(buckets[4], kShadeFlaggedPlaced);
@@ -270,7 +273,7 @@ void CPortalSet::splashLight(const CVector& position, float radius, uint32_t col
           appendPacket(part);
         }
       }
-      flushPackets(kShadeAuraPoint, -1);
+      flushPackets(kShadeAuraPoint, std::nullopt);
     }
   }
   setShaderType(kShadePlain);

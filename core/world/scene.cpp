@@ -27,7 +27,7 @@ STextureRef gFogTexture = {13, 0, "VOLFOG.TIF"};
 
 // The set's own projector lights join the frame's projected lights of the facade.
 void queueSetProjector(CPortalLight* light) {
-  gOrvexSet.addDirectionalLight(light->position, light->orientation, light->zoom, &light->projectorTexture, 5,
+  gOrvexSet.addDirectionalLight(light->position, light->orientation, light->zoom, &light->projectorTexture, kBlendModeSubtract,
                                 nullptr);
 }
 

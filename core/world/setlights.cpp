@@ -88,7 +88,7 @@ void COrvexSet::addDynamicLight(const CVector& position, float radius, uint32_t 
 }
 
 void COrvexSet::addDirectionalLight(const CVector& position, const CEulerAngles& orientation, float fov,
-                                    const STextureRef* texture, int blendMode, COrvexActor* owner) {
+                                    const STextureRef* texture, EBlendMode blendMode, COrvexActor* owner) {
   if (directionalLightCount >= kMaxDirectionalLights || !gPortalSet.isPointInActiveRoom(position)) return;
   SDirectionalLight& d = directionalLights[directionalLightCount++];
   CPortalLight& l = d.light;

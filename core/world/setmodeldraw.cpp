@@ -14,8 +14,8 @@
 #include "engine/render/rendpkt.h"
 #include "engine/render/texture.h"
 
-const int kBumpLightShades[3] = {kShadeBumpLight0, kShadeBumpLight1, kShadeBumpLight2};
-const int kSecondLightShades[3] = {kShadeSecondLight0, kShadeSecondLight1, kShadeSecondLight2};
+const EShadingType kBumpLightShades[3] = {kShadeBumpLight0, kShadeBumpLight1, kShadeBumpLight2};
+const EShadingType kSecondLightShades[3] = {kShadeSecondLight0, kShadeSecondLight1, kShadeSecondLight2};
 
 namespace {
 
@@ -73,7 +73,7 @@ void COrvexSet::renderMeshParts(CMesh** meshes, CMaterial** materials, int count
     return;
   }
   const int savedLighting = CMini3D::lighting;
-  const int savedShade = CMini3D::shadingType;
+  const EShadingType savedShade = CMini3D::shadingType;
   const CMaterial* previous = nullptr;
   for (int i = 0; i < count; i++) {
     CMaterial* material = materials[i];

@@ -13,8 +13,8 @@ struct CXform;
 constexpr int kMaxRenderMeshParts = 100;
 
 // The bump light pass and the second pass of the drawing layer's lights 0, 1 and 2.
-extern const int kBumpLightShades[3];
-extern const int kSecondLightShades[3];
+extern const EShadingType kBumpLightShades[3];
+extern const EShadingType kSecondLightShades[3];
 
 void setRenderMeshParts(CMesh** meshes, CMaterial** materials, int count, const CXform** matrices);
 void setRenderPackets(CRenderPacket** packets, int count, CMaterial* material, const CXform* boneMatrices,

@@ -21,14 +21,14 @@ constexpr int kPictureWidth = 256, kPictureHeight = 192;  // a 4:3 picture in th
 struct SRadialLook {
   float innerRadius, step;
   uint32_t innerColour, outerColour;
-  int blendMode;
+  EBlendMode blendMode;
 };
 
 SRadialLook radialLook(const COrvexSet& set, int mode, float height) {
   switch (mode) {
-    case 3: return {std::max(set.fieldOfView - 14.0f, 1.0f), 16, 0x00FFFFFFu, 0xFF059B37u, 1};
-    case 4: return {0.35f * height, 16, 0x00FFFFFFu, 0xFF9B9B9Bu, 0};
-    default: return {0, 32, 0x00FF1E1Eu, 0xFFFF1E1Eu, 1};
+    case 3: return {std::max(set.fieldOfView - 14.0f, 1.0f), 16, 0x00FFFFFFu, 0xFF059B37u, kBlendModeAdd};
+    case 4: return {0.35f * height, 16, 0x00FFFFFFu, 0xFF9B9B9Bu, kBlendModeAlpha};
+    default: return {0, 32, 0x00FF1E1Eu, 0xFFFF1E1Eu, kBlendModeAdd};
   }
 }
 

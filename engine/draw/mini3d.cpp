@@ -80,12 +80,12 @@ void CMini3D::resetState() {
   alphaRef = 0;
   if (gRenderApi.APIDLLsetAlphaTest) gRenderApi.APIDLLsetAlphaTest(0);
   destBlendMode = kBlendModeAlpha;
-  if (gRenderApi.APIDLLsetDestBlend) gRenderApi.APIDLLsetDestBlend(0);
-  srcBlendMode = 0;
-  if (gRenderApi.APIDLLsetSrcBlend) gRenderApi.APIDLLsetSrcBlend(0);
+  if (gRenderApi.APIDLLsetDestBlend) gRenderApi.APIDLLsetDestBlend(kBlendModeAlpha);
+  srcBlendMode = kSourceBlendAlpha;
+  if (gRenderApi.APIDLLsetSrcBlend) gRenderApi.APIDLLsetSrcBlend(kSourceBlendAlpha);
 
   alphaBlend = 0;
-  shadingType = 0;
+  shadingType = kShadePlain;
   fog = 0;
   if (gRenderApi.APIDLLsetFillMode) gRenderApi.APIDLLsetFillMode(2);
   cullMode = 0;

@@ -108,12 +108,12 @@ struct SMini3DState {
   float texGenMatrix[4][4] = {};
 
   // Render state.
-  int zMode = kDepthTestAndWrite;
+  EDepthMode zMode = kDepthTestAndWrite;
   int baseFlags = kDefaultBaseFlags;
   int alphaBlend = 0;
   int fog = 0;
-  int destBlendMode = kBlendModeAlpha;
-  int srcBlendMode = 0;
+  EBlendMode destBlendMode = kBlendModeAlpha;
+  ESourceBlend srcBlendMode = kSourceBlendAlpha;
   float alpha = 1.0f;
   int intAlpha = 255;
   int alphaRef = 0;
@@ -130,7 +130,7 @@ struct SMini3DState {
   float colourFloat[3] = {1.0f, 1.0f, 1.0f};
   uint32_t softwareColour = 0xFFFFFFu;
   // The shading type of the following draws; the texture cache sets it.
-  int shadingType = 0;
+  EShadingType shadingType = kShadePlain;
 };
 
 class CMini3D {
@@ -191,15 +191,15 @@ class CMini3D {
   static SMatrixStackEntry* topEntry() { return &matrixStack[stackDepth]; }
 
   // ---- Render state
-  static void setZMode(int mode);
-  static int getZMode();
+  static void setZMode(EDepthMode mode);
+  static EDepthMode getZMode();
   static void setBaseFlags(int flags);
   static void enableAlphaBlend();
   static void disableAlphaBlend();
   static int isAlphaBlendEnabled();
   static void setAlphaBlendEnabled(int value);
-  static void setBlendMode(int mode);
-  static void setSourceBlend(int mode);
+  static void setBlendMode(EBlendMode mode);
+  static void setSourceBlend(ESourceBlend mode);
   static void setAlpha(float alpha);
   static void setAlphaRef(int reference);
   static int getAlphaRef();
@@ -401,12 +401,12 @@ class CMini3D {
   static constexpr int& stackDepth = state.stackDepth;
   static constexpr int& transformChanged = state.transformChanged;
   static constexpr float (&texGenMatrix)[4][4] = state.texGenMatrix;
-  static constexpr int& zMode = state.zMode;
+  static constexpr EDepthMode& zMode = state.zMode;
   static constexpr int& baseFlags = state.baseFlags;
   static constexpr int& alphaBlend = state.alphaBlend;
   static constexpr int& fog = state.fog;
-  static constexpr int& destBlendMode = state.destBlendMode;
-  static constexpr int& srcBlendMode = state.srcBlendMode;
+  static constexpr EBlendMode& destBlendMode = state.destBlendMode;
+  static constexpr ESourceBlend& srcBlendMode = state.srcBlendMode;
   static constexpr float& alpha = state.alpha;
   static constexpr int& intAlpha = state.intAlpha;
   static constexpr int& alphaRef = state.alphaRef;
@@ -424,7 +424,7 @@ class CMini3D {
   static constexpr uint32_t& colour = state.colour;
   static constexpr float (&colourFloat)[3] = state.colourFloat;
   static constexpr uint32_t& softwareColour = state.softwareColour;
-  static constexpr int& shadingType = state.shadingType;
+  static constexpr EShadingType& shadingType = state.shadingType;
 
   // ---- Buffers the layer owns (allocated by init and openRenderer, kept by resetAllState).
   static inline SD3DTLVertex* scratchVertices = nullptr;

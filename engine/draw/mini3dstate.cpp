@@ -158,20 +158,20 @@ void multiplyMatrix4x4(float* out, const float* a, const float* b) {
 // ---------------------------------------------------------------------------------------------
 // Render state
 
-void CMini3D::setZMode(int mode) { zMode = mode; }
-int CMini3D::getZMode() { return zMode; }
+void CMini3D::setZMode(EDepthMode mode) { zMode = mode; }
+EDepthMode CMini3D::getZMode() { return zMode; }
 void CMini3D::setBaseFlags(int flags) { baseFlags = flags == -1 ? kDefaultBaseFlags : flags; }
 void CMini3D::enableAlphaBlend() { alphaBlend = 1; }
 void CMini3D::disableAlphaBlend() { alphaBlend = 0; }
 int CMini3D::isAlphaBlendEnabled() { return alphaBlend; }
 void CMini3D::setAlphaBlendEnabled(int value) { alphaBlend = value; }
 
-void CMini3D::setBlendMode(int mode) {
+void CMini3D::setBlendMode(EBlendMode mode) {
   destBlendMode = mode;
   if (gRenderApi.APIDLLsetDestBlend) gRenderApi.APIDLLsetDestBlend(mode);
 }
 
-void CMini3D::setSourceBlend(int mode) {
+void CMini3D::setSourceBlend(ESourceBlend mode) {
   srcBlendMode = mode;
   if (gRenderApi.APIDLLsetSrcBlend) gRenderApi.APIDLLsetSrcBlend(mode);
 }

@@ -29,6 +29,7 @@ enum EDepthMode : int {
   kDepthWriteOnly = kRenderDepthWrite,  // the comparison always passes
   kDepthTestAndWrite = kRenderDepthTest | kRenderDepthWrite,  // the normal mode
   kDepthTestProjected = kDepthTestOnly | kRenderProjected,
+  kDepthTestBlended = kDepthTestOnly | kRenderBlended,  // blends whether or not alpha blending is on
   kDepthProjected = kDepthTestAndWrite | kRenderProjected,
 };
 
@@ -41,6 +42,11 @@ enum EBlendMode : int {
   kBlendModeReplace = 4,        // frame x 0
   kBlendModeSubtract = 5,       // frame - source
 };
+
+// A blend mode number read from data; one that names no mode draws as plain alpha blending.
+constexpr EBlendMode blendModeFromData(int number) {
+  return number >= kBlendModeAlpha && number <= kBlendModeSubtract ? EBlendMode(number) : kBlendModeAlpha;
+}
 
 // Source blend modes (CMini3D::setSourceBlend): how the drawn colour is weighed.
 enum ESourceBlend : int {

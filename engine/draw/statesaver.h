@@ -31,6 +31,11 @@ class CRenderStateSaver {
  private:
   int switches;
   // The switches' values when the saver was made (a copy of the few fields, not the whole record).
-  int zMode, baseFlags, alphaBlend, fog, destBlendMode, srcBlendMode, cullMode, lighting, alphaRef, shadingType;
+  EDepthMode zMode;
+  int baseFlags, alphaBlend, fog;
+  EBlendMode destBlendMode;
+  ESourceBlend srcBlendMode;
+  int cullMode, lighting, alphaRef;
+  EShadingType shadingType;
   float alpha;
 };

@@ -288,8 +288,8 @@ void CModel::renderParts(const uint8_t* statusList, const CXform* matrices) {
     }
     CRenderPacket& packet = meshes[i]->packet;
     if (current->bump.name[0] && gBumpMapFlag) {
-      static const int kLightShaders[3] = {kShadeBumpLight0, kShadeBumpLight1, kShadeBumpLight2};
-      static const int kThirdShaders[3] = {kShadeSecondLight0, kShadeSecondLight1, kShadeSecondLight2};
+      static const EShadingType kLightShaders[3] = {kShadeBumpLight0, kShadeBumpLight1, kShadeBumpLight2};
+      static const EShadingType kThirdShaders[3] = {kShadeSecondLight0, kShadeSecondLight1, kShadeSecondLight2};
       setShaderType(kShadeBumpBase);
       packet.render();
       CMini3D::setAlpha(1.0f);

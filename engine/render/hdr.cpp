@@ -38,7 +38,7 @@ void drawQuad(float x0, float y0, float x1, float y1, float u0, float v0, float 
   CMini3D::polyList(q, 4, kQuadIndices, 2);
 }
 
-void blended(int mode) {
+void blended(EBlendMode mode) {
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(mode);
 }
@@ -67,7 +67,7 @@ void sampleQuad(float x, float y, int c, bool clears) {
     drawQuad(x, y, x + kTarget, y + kTarget, 0, 0, 1, 1, 0xFF000000u);
     return;
   }
-  blended(1);
+  blended(kBlendModeAdd);
   drawQuad(x, y, x + kTarget, y + kTarget, 0, 0, 1, 1, grey(c));
   unblended();
 }
@@ -102,7 +102,7 @@ void CHDR::sample2D(int dx, int dy, int divisor) {
   sampleQuad(float(dx), float(dy), c, dx == 0 && dy == 0);
 }
 
-void CHDR::renderGrain(int blendMode) {
+void CHDR::renderGrain(EBlendMode blendMode) {
   int rows = int(grainSize * 6.0f), columns = int(grainSize * 8.0f);
   uint32_t colour = grey(int(grainValue * 255.0f));
   int width = gDisplay.width, height = gDisplay.height;
@@ -134,7 +134,7 @@ void CHDR::render(int x, int y, int width, int height) {
     gHDRCameraSteps.applyCameraToBackBuffer();
     beginTarget(0);
     setWhiteTexture(0);
-    blended(5);
+    blended(kBlendModeSubtract);
     drawQuad(0, 0, kTarget, kTarget, 0, 0, 1, 1, grey(int(exposure * 255.0f)));
     unblended();
     endTarget();
@@ -178,19 +178,19 @@ void CHDR::render(int x, int y, int width, int height) {
     float w = float(gDisplay.width), h = float(gDisplay.height);
     if (darkFilter != 0.0f) {
       setWhiteTexture(0);
-      blended(5);
+      blended(kBlendModeSubtract);
       drawQuad(0, 0, w, h, 0.5f, 0.5f, 0.5f, 0.5f, 0x00FFFFFFu | uint32_t(int(darkFilter * 255.0f)) << 24);
       unblended();
     }
     setRenderTextureStage(hdrType == 0 ? 0 : 1, 0);
-    blended(1);
+    blended(kBlendModeAdd);
     const float t = 1.0f / kTarget;
     drawQuad(0, 0, w, h, t, t, 1.0f + t, 1.0f + t, 0xFFFFFFFFu);
     unblended();
   }
   if (enableFilmGrain) {
-    renderGrain(1);
-    renderGrain(5);
+    renderGrain(kBlendModeAdd);
+    renderGrain(kBlendModeSubtract);
   }
   gBumpMapFlag = savedBump;
 }

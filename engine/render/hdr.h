@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/draw/renderstates.h"
+
 class CHDR {
  public:
   // The whole pass over the display; the view is recorded, not used.
@@ -12,7 +14,7 @@ class CHDR {
   void cacheTextures();
   void registerTweaks();
   // One grain layer with the given blend mode (1 lighten, 5 darken).
-  void renderGrain(int blendMode);
+  void renderGrain(EBlendMode blendMode);
   void horizontalSample(int offset, float weight);
   void verticalSample(int offset, float weight);
   void sample2D(int dx, int dy, int divisor);

@@ -304,7 +304,7 @@ void getTextureMemoryText(char* out) {
 
 // ---- Forwarding entries ----
 
-int setShaderType(int type) {
+int setShaderType(EShadingType type) {
   CMini3D::shadingType = type;
   return gRenderApi.APIDLLsetShaderType ? gRenderApi.APIDLLsetShaderType(type) : 0;
 }

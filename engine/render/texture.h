@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/draw/renderstates.h"
 #include "engine/render/texfile.h"
 
 class CInStream;
@@ -79,7 +80,7 @@ int textureCacheCapacity();
 int textureBindClock();
 
 // ---- Forwarding entries
-int setShaderType(int type);
+int setShaderType(EShadingType type);
 void setTextureAddressMode(int mode, int stage);
 void setTextureMatrix(const float* m);
 void resetTextureState();

@@ -470,7 +470,7 @@ class FireDraw : public Fire {
 
 TEST_F(FireDraw, TheSpriteBatchFlushesOnATextureChangeAndAt1020Vertices) {
   for (int i = 0; i < 600; i++)
-    gFire.drawSprite(CVector(0, 0, 6), debrisTexture(i < 300 ? 13 : 0), 0, 0.5f, 0, 4, 4, 0xFFFFFFFF, 1, 0, 0);
+    gFire.drawSprite(CVector(0, 0, 6), debrisTexture(i < 300 ? 13 : 0), 0, 0.5f, 0, 4, 4, 0xFFFFFFFF, kBlendModeAdd, 0, 0);
   gFire.flushSprites();
   EXPECT_EQ(gDrawnVertices, (std::vector<int>{1020, 180, 1020, 180}));
 

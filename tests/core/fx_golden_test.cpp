@@ -88,7 +88,7 @@ void anchoredScene() {
   s.Origin = CVector(0, -2, 0);
   s.StartSize = 0.15f;
   s.Frequency = CVector(0, 1.0f, 0);
-  s.BlendMode = 0;
+  s.BlendMode = kBlendModeAlpha;
   runEffect(s, CVector(0, 0, 12), 15);
   finish();
 }

@@ -228,8 +228,8 @@ TEST_F(RecordedProjection, TheFacadesProjectorsFadeTowardTheFogsEnd) {
   gOrvexSet.setCamera(eye, CEulerAngles{0, 1.5707964f, 0}, 1, nullptr);
   const CEulerAngles down{1.5707964f, 0, 0};
   const CVector nearSpot(20, 9, 10), farSpot(50, 9, 10);
-  gOrvexSet.addDirectionalLight(nearSpot, down, 28, nullptr, 5, nullptr);
-  gOrvexSet.addDirectionalLight(farSpot, down, 28, nullptr, 2, nullptr);  // 45 away: past the fog
+  gOrvexSet.addDirectionalLight(nearSpot, down, 28, nullptr, kBlendModeSubtract, nullptr);
+  gOrvexSet.addDirectionalLight(farSpot, down, 28, nullptr, kBlendModeModulate, nullptr);  // 45 away: past the fog
   ASSERT_EQ(COrvexSet::directionalLightCount, 2);
   CMini3D::setFog(0, 0, 0, 0, 40);
   calls().clear();

@@ -114,7 +114,7 @@ TEST_F(SetLights, ProjectorsSkipTheirOwner) {
   CBoundingBox3D box = {{-0.5f, 0, -0.5f}, {0.5f, 8, 0.5f}};
   other.setBounds(&box);
   // A spot above both, looking down.
-  gOrvexSet.addDirectionalLight(CVector(12, 9, 10), CEulerAngles{1.5707964f, 0, 0}, 60, nullptr, 1, &actor);
+  gOrvexSet.addDirectionalLight(CVector(12, 9, 10), CEulerAngles{1.5707964f, 0, 0}, 60, nullptr, kBlendModeAdd, &actor);
   ASSERT_EQ(COrvexSet::directionalLightCount, 1);
   gOrvexSet.applyActorLighting(&actor);
   EXPECT_EQ(COrvexSet::projectorCount, 0);

@@ -150,7 +150,7 @@ TEST_F(SetMeshDraw, ProjectorAlphaFadesWithFog) {
   CPortalLight light;
   light.intensity = 0.5f;
   COrvexSet::projectorCount = 1;
-  COrvexSet::projectors[0] = {&light, &light.projectorTexture, 1};
+  COrvexSet::projectors[0] = {&light, &light.projectorTexture, kBlendModeAdd};
   gRenderApi.APIDLLsetDestBlend = logAlpha;
   const SVertex v[3] = {};
   const uint16_t tri[3] = {0, 1, 2};

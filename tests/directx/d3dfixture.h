@@ -53,7 +53,7 @@ class Backend : public testing::Test {
     gRenderReady = 1;
     if (!CMini3D::getScratchVertices()) CMini3D::init();
     CMini3D::resetAllState();
-    CMini3D::zMode = 0;
+    CMini3D::zMode = kDepthOff;
     CMini3D::baseFlags = 0x204;
     CMini3D::resetState();
   }

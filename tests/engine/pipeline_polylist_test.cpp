@@ -101,7 +101,7 @@ int countTL(const SD3DTLVertex*, int, const uint16_t*, int, int) { return ++gTLC
 
 TEST_F(PolyList, ScreenQuadIsFilledAsOnePolygon) {
   CMini3D::baseFlags = 0x204;
-  CMini3D::zMode = 0;
+  CMini3D::zMode = kDepthOff;
   const SD3DTLVertex q[4] = {screen(10, 10), screen(20, 10), screen(20, 15), screen(10, 15)};
   const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
   CMini3D::polyList(q, 4, idx, 2);

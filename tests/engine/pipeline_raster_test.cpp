@@ -34,7 +34,7 @@ SD3DTLVertex tl(float x, float y, float z, uint32_t colour) {
 
 TEST_F(Raster, SpanCoversFromRoundedLeftToBeforeRoundedRight) {
   CMini3D::baseFlags = 0x204;
-  CMini3D::zMode = 0;
+  CMini3D::zMode = kDepthOff;
   CMini3D::setColour(0x123456);
   CMini3D::baseFlags = 0x4;  // flat colour
   CMini3D::composeRenderFlags();
@@ -114,7 +114,7 @@ TEST_F(Raster, TransparentTexelLeavesColourAndDepthWhenBlending) {
 TEST_F(Raster, AdditiveWhiteOverWhiteSaturates) {
   std::fill(colour.begin(), colour.end(), 0x00FFFFFFu);
   CMini3D::baseFlags = 0x204;
-  CMini3D::zMode = 0;
+  CMini3D::zMode = kDepthOff;
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
   const SD3DTLVertex q[4] = {tl(0, 0, 2, 0xFFFFFFFF), tl(64, 0, 2, 0xFFFFFFFF), tl(64, 48, 2, 0xFFFFFFFF),
@@ -174,7 +174,7 @@ TEST_F(Raster, ColourLanesNeverGoNegative) {
 
 TEST_F(Raster, FogBlendsTowardTheFogColour) {
   CMini3D::baseFlags = 0x204;
-  CMini3D::zMode = 0;
+  CMini3D::zMode = kDepthOff;
   CMini3D::setFog(0, 0, 255, 0.0f, 1.0f);
   CMini3D::enableFog();
   SVertexClip v[4] = {screenVertex(0, 0), screenVertex(64, 0), screenVertex(64, 48), screenVertex(0, 48)};
