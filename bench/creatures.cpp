@@ -10,13 +10,15 @@
 // standing on the set's floors and how many a second fell off them (and were put back).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/herodata.h"
+#include "bench/logtofiles.h"
 #include "core/characters/characterentry.h"
 #include "core/characters/mainchar.h"
 #include "core/creatures/beast.h"
@@ -32,6 +34,7 @@
 #include "core/world/portalset.h"
 #include "engine/base/kvstream.h"
 #include "engine/base/fatal.h"
+#include "engine/base/timer.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 #include "tools/lib/democreature.h"
@@ -97,8 +100,8 @@ void quietOutsideCalls() {
   gSoundSetAudio.play = [](CCharacter*, const char*, bool) -> uint32_t { return 0; };
 }
 
-std::unique_ptr<CCreature> makeCreature(int i) {
-  switch (i % 5) {
+std::unique_ptr<CCreature> makeCreature(int kind) {
+  switch (kind % 5) {
     case 0: return std::make_unique<CBeast>();
     case 1: return std::make_unique<CCrab>();
     case 2: return std::make_unique<CCrawler>();
@@ -117,7 +120,8 @@ struct SHunt {
   float run = 1.0f;
   int fallen = 0;
 
-  SHunt() {
+  // kind < 0: the five classes in turn; linked: each actor linked into the set as a mission links it.
+  explicit SHunt(int count = kCreatures, int kind = -1, bool linked = false) {
     seedRandom(77);
     gGame.godMode = 1;  // the hero stays on his feet whatever reaches him
     gGame.enemiesFrozen = 0;
@@ -135,9 +139,10 @@ struct SHunt {
     hero.setLocation(&heroAt, &east);
     hero.facingSign = 1.0f;
     hero.lastPosition = heroAt;
+    if (linked) hero.relinkInSet();
     gOrvexSet.activeActors[gOrvexSet.activeActorCount++] = &hero;
-    for (int i = 0; i < kCreatures; i++) {
-      std::unique_ptr<CCreature> c = makeCreature(i);
+    for (int i = 0; i < count; i++) {
+      std::unique_ptr<CCreature> c = makeCreature(kind < 0 ? i : kind);
       snprintf(c->name, sizeof c->name, "creature%02d", i);
       c->createStatus = CREATE_ACTIVE;
       const CVector at = spot(i * 3 + 1);
@@ -146,12 +151,15 @@ struct SHunt {
       char error[256] = "";
       if (!c->setup(error, nullptr)) FATAL("bench creatures - %s", error);
       c->setLocation(&at, &facing);
+      if (linked) c->relinkInSet();
       gOrvexSet.activeActors[gOrvexSet.activeActorCount++] = c.get();
       creatures.push_back(std::move(c));
     }
     gOrvexSet.activeActors[gOrvexSet.activeActorCount] = nullptr;
   }
   ~SHunt() {
+    hero.unlinkFromSet();
+    for (auto& c : creatures) c->unlinkFromSet();
     gOrvexSet.activeActorCount = 0;
     gOrvexSet.activeActors[0] = nullptr;
     gHeroes = SHeroTable();
@@ -201,24 +209,51 @@ struct SHunt {
   }
 };
 
+// The clock the debug log counts its repeats by: 30 frames a second.
+uint32_t gFrameClock = 0;
+uint32_t frameClock() { return gFrameClock; }
+
+// The thread's own time, the log's writes included: the machine may be shared.
+double threadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// Times the hero's and the crowd's steps over the state's frames, after 30 frames to settle; byFrame:
+// the debug log is written a frame at a time as the game's start-up has it.
+struct SStepTimes {
+  double heroSeconds = 0.0, crowdSeconds = 0.0;
+};
+SStepTimes runHunt(benchmark::State& state, SHunt& hunt, bool byFrame) {
+  if (byFrame) startFrameDebugLog(frameClock);
+  const auto frame = [&] {
+    gFrameClock += kTicksPerSecond / 30;
+    if (byFrame) endDebugLogFrame();
+  };
+  for (int i = 0; i < 30; i++) hunt.stepHero(gGame.dt), hunt.stepCreatures(gGame.dt), frame();  // settled and under way
+  SStepTimes t;
+  for (auto _ : state) {
+    double start = threadSeconds();
+    hunt.stepHero(gGame.dt);
+    t.heroSeconds += threadSeconds() - start;
+    start = threadSeconds();
+    hunt.stepCreatures(gGame.dt);
+    t.crowdSeconds += threadSeconds() - start;
+    hunt.catchFallen();
+    frame();
+  }
+  if (byFrame) startFrameDebugLog(nullptr);
+  return t;
+}
+
 void BM_CreaturesHunting(benchmark::State& state) {
   enterCreatureWorld();
   quietOutsideCalls();
   gGame.dt = float(kFrameSeconds);
   SHunt hunt;
-  for (int i = 0; i < 30; i++) hunt.stepHero(gGame.dt), hunt.stepCreatures(gGame.dt);  // settled and under way
-  using Clock = std::chrono::steady_clock;
-  const auto since = [](Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); };
-  double heroSeconds = 0.0, crowdSeconds = 0.0;
-  for (auto _ : state) {
-    Clock::time_point start = Clock::now();
-    hunt.stepHero(gGame.dt);
-    heroSeconds += since(start);
-    start = Clock::now();
-    hunt.stepCreatures(gGame.dt);
-    crowdSeconds += since(start);
-    hunt.catchFallen();
-  }
+  const SStepTimes t = runHunt(state, hunt, false);
+  const double heroSeconds = t.heroSeconds, crowdSeconds = t.crowdSeconds;
   const double frames = double(state.iterations());
   const double perCreature = crowdSeconds / frames / kCreatures;
   state.counters["frameShare%"] = 100.0 * crowdSeconds / frames / kFrameSeconds;
@@ -231,5 +266,29 @@ void BM_CreaturesHunting(benchmark::State& state) {
   state.counters["fallen/s"] = hunt.fallen / (frames * kFrameSeconds);
 }
 BENCHMARK(BM_CreaturesHunting)->Unit(benchmark::kMicrosecond);
+
+// A crowd of one kind (1 crab, 3 dog) and the hero, all linked into the set as a level links its
+// actors, with the debug log going to files a frame at a time: the crowd's step in milliseconds a
+// frame, one creature's and the hero's step in microseconds.
+void BM_CreaturesCrowdLinked(benchmark::State& state) {
+  enterCreatureWorld();
+  quietOutsideCalls();
+  gGame.dt = float(kFrameSeconds);
+  bench::LogToFiles files;
+  const int kind = int(state.range(0)), count = int(state.range(1));
+  SStepTimes t;
+  {
+    SHunt hunt(count, kind, true);
+    t = runHunt(state, hunt, true);
+  }
+  const double frames = double(state.iterations());
+  state.counters["crowd ms"] = 1e3 * t.crowdSeconds / frames;
+  state.counters["creature us"] = 1e6 * t.crowdSeconds / frames / count;
+  state.counters["hero us"] = 1e6 * t.heroSeconds / frames;
+}
+BENCHMARK(BM_CreaturesCrowdLinked)
+    ->ArgNames({"kind", "n"})
+    ->ArgsProduct({{1, 3}, {1, 10, 50, 100, 200}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

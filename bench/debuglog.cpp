@@ -5,13 +5,7 @@
 // written, after its first time in a second.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
+#include "bench/logtofiles.h"
 #include "engine/base/fatal.h"
 #include "engine/base/timer.h"
 
@@ -22,34 +16,8 @@ constexpr int kLinesPerFrame = 100;
 uint32_t gTicks = 0;
 uint32_t benchClock() { return gTicks; }
 
-// Standard output and the log file go to files in a fresh folder while it lives.
-class LogToFiles {
- public:
-  LogToFiles() {
-    char folder[] = "/tmp/quelmar_benchlogXXXXXX";
-    folder_ = mkdtemp(folder) ? folder : "/tmp";
-    fflush(stdout);
-    savedOut_ = dup(STDOUT_FILENO);
-    const int out = open((folder_ + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, STDOUT_FILENO);
-    close(out);
-    setLogFile((folder_ + "/debug.txt").c_str());
-  }
-  ~LogToFiles() {
-    setLogFile(nullptr);
-    fflush(stdout);
-    dup2(savedOut_, STDOUT_FILENO);
-    close(savedOut_);
-    std::system(("rm -rf " + folder_).c_str());
-  }
-
- private:
-  std::string folder_;
-  int savedOut_ = -1;
-};
-
 void logLines(benchmark::State& state, bool byFrame, bool repeated) {
-  LogToFiles files;
+  bench::LogToFiles files;
   if (byFrame) startFrameDebugLog(benchClock);
   int line = 0;
   for (auto _ : state) {

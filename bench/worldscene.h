@@ -97,6 +97,8 @@ class SWorldScene {
     if (!tools::makeFolders("art")) abort();
     for (const char* name : {"WHITE", "moonface", "VOLFOG", "auraTexture00", "RAINDRP1", "SNOWFLKE", "LBOLT"})
       writeTexture(name, 4);
+    // The gore the pass draws: debris and bodies leave splats, pools and strips.
+    for (const char* name : {"BLOOD", "BLOOD_POOL", "GUTSTRIP1", "DUSTSTRIP1"}) writeTexture(name, 4);
     // The game's sky backdrop behind the open rooms.
     for (const char* name : {"stars_2", "stars_haze_vertical", "stars_haze_diagonal", "specnoise", "planet02",
                              "moon1", "moon2"})

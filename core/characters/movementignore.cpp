@@ -28,6 +28,8 @@ bool CCharacter::addIgnoredActor(COrvexActor* actor) {
   for (int i = 0; i < ignoreCount; i++)
     if (ignoreActors[i] == actor) return false;
   if (ignoreCount >= kMaxIgnoredActors) {
+    if (ignoreListFullWarned) return false;
+    ignoreListFullWarned = true;
     debugPrintf("CHARACTER: **WARNING** Too many actors in temporary ignore collision list for character '%s'.\n",
                 name);
     return false;

@@ -48,6 +48,7 @@ SActorType* registerActorType(SActorType* record, const char* name, ActorCreateF
   record->latestVersion = latestVersion;
   record->hash = hashActorTypeName(record->name);
   record->objectSize = objectSize;
+  record->index = gActorTypeCount;
   appendActorType(record);
   return record;
 }

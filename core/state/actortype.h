@@ -18,6 +18,7 @@ struct SActorType {
   int32_t latestVersion;       // the layout this program writes
   uint32_t hash;
   int32_t objectSize;  // 0 for an abstract class
+  int32_t index;       // its place in the registry
 };
 
 constexpr int kMaxActorTypes = 200;
@@ -39,7 +40,17 @@ bool typeHasHash(const SActorType* record, uint32_t hash);
 COrvexActor* castActor(COrvexActor* actor, uint32_t hash);
 int isActorOfTypeHash(COrvexActor* actor, uint32_t hash);
 // Class expressions: names, "!", "&", "|" and parentheses, combined strictly left to right.
-// False for a null record or expression and for bad syntax.
+// False for a null record or expression and for bad syntax. An expression is resolved once into the
+// set of registered classes it matches (cached by its text, per thread, so these are thread-safe),
+// and a test is then a bit lookup; a query over many actors resolves its filter once.
+struct SClassFilter {
+  const char* expression = nullptr;                // null matches nothing
+  uint64_t bits[(kMaxActorTypes + 63) / 64] = {};  // one bit per registered class
+  int typeCount = 0;                               // classes registered when it was resolved
+  bool matches(const SActorType* record) const;
+  bool matches(COrvexActor* actor) const;
+};
+SClassFilter resolveClassExpr(const char* expression);
 bool typeMatchesClassExpr(const SActorType* record, const char* expression);
 bool isActorOfClassExpr(COrvexActor* actor, const char* expression);
 

@@ -169,6 +169,7 @@ class CCharacter : public COrvexActor {
   bool noCollision = false;
   int32_t ignoreCount = 0;
   COrvexActor* ignoreActors[kMaxIgnoredActors] = {};
+  bool ignoreListFullWarned = false;  // a dense crowd fills the list every frame: warned once
   bool collided = false;
   int32_t contactCount = 0;
   int32_t contactPart[kMaxContacts] = {-1, -1, -1, -1, -1};

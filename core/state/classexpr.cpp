@@ -1,5 +1,10 @@
 // Class expressions over the registry. There is no precedence: operators combine strictly from left
 // to right, so "A | B & C" means "(A | B) & C". A ")" without its "(" ends the evaluation.
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 #include "core/state/actortype.h"
 #include "core/state/orvexactor.h"
 
@@ -60,14 +65,68 @@ struct SClassExpr {
   }
 };
 
-}  // namespace
-
-bool typeMatchesClassExpr(const SActorType* record, const char* expression) {
-  if (!record || !expression) return false;
+bool evaluate(const SActorType* record, const char* expression) {
   SClassExpr e{record, expression};
   return e.expression() == 1;
 }
 
+SClassFilter buildFilter(const char* expression) {
+  SClassFilter f;
+  f.expression = expression;
+  f.typeCount = getActorTypeCount();
+  for (int i = 0; i < f.typeCount; i++)
+    if (evaluate(getActorTypeByIndex(i), expression)) f.bits[i / 64] |= uint64_t(1) << (i % 64);
+  return f;
+}
+
+struct SViewHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+// Per thread, so no lock: the few texts a level's data and code use, each resolved when first seen
+// and again when classes were registered since.
+struct SFilterCache {
+  std::unordered_map<std::string, SClassFilter, SViewHash, std::equal_to<>> byText;
+  const std::string* lastText = nullptr;  // most queries repeat the one before
+  SClassFilter* last = nullptr;
+
+  const SClassFilter& find(const char* expression) {
+    if (!last || strcmp(lastText->c_str(), expression) != 0) {
+      auto it = byText.find(std::string_view(expression));
+      if (it == byText.end()) it = byText.emplace(expression, buildFilter(expression)).first;
+      lastText = &it->first;
+      last = &it->second;
+    }
+    if (last->typeCount != getActorTypeCount()) *last = buildFilter(lastText->c_str());
+    return *last;
+  }
+};
+
+}  // namespace
+
+SClassFilter resolveClassExpr(const char* expression) {
+  if (!expression) return SClassFilter();
+  thread_local SFilterCache cache;
+  SClassFilter f = cache.find(expression);
+  f.expression = expression;
+  return f;
+}
+
+bool SClassFilter::matches(const SActorType* record) const {
+  if (!record || !expression) return false;
+  const int i = record->index;
+  // A record outside the registry as it was resolved is tested by the expression itself.
+  if (i < 0 || i >= typeCount || getActorTypeByIndex(i) != record) return evaluate(record, expression);
+  return (bits[i / 64] >> (i % 64)) & 1;
+}
+
+bool SClassFilter::matches(COrvexActor* actor) const { return actor && matches(actor->getActorType()); }
+
+bool typeMatchesClassExpr(const SActorType* record, const char* expression) {
+  return resolveClassExpr(expression).matches(record);
+}
+
 bool isActorOfClassExpr(COrvexActor* actor, const char* expression) {
-  return actor && expression && typeMatchesClassExpr(actor->getActorType(), expression);
+  return resolveClassExpr(expression).matches(actor);
 }

@@ -104,13 +104,14 @@ void CPortalSet::linkActor(COrvexActor* a) {
 int CPortalSet::findActorsInSphere(const CVector& centre, float radius, COrvexActor** out, int capacity,
                                    const char* classExpression) {
   int count = 0;
+  const SClassFilter filter = resolveClassExpr(classExpression);
   auto search = [&](auto& self, int index) -> void {
     if (index < 0 || index >= bspNodeCount || count >= capacity) return;
     const SBspNode& n = bspNodes[index];
     for (COrvexActor* a = n.actors; a && count < capacity; a = a->nextInNode) {
       float reach = radius + a->radius;
       if (reach * reach < a->boundsCentre.distanceSquared(centre)) continue;
-      if (classExpression && !isActorOfClassExpr(a, classExpression)) continue;
+      if (classExpression && !filter.matches(a)) continue;
       out[count++] = a;
     }
     if (n.room >= 0 || count >= capacity) return;

@@ -132,6 +132,26 @@ TEST(ActorRegistry, ClassExpressionsCombineLeftToRight) {
   EXPECT_FALSE(typeMatchesClassExpr(nullptr, "CTrigger"));
 }
 
+// An expression is resolved once and kept by its text: a class registered since is still
+// answered, and a record outside the registry is tested by the expression itself.
+TEST(ActorRegistry, ResolvedClassExpressionsFollowTheRegistry) {
+  const char* expression = "CTrigger & !CLateSpawn";
+  static SActorType late;
+  CTestActor lateActor(&late), teleporter(&gTeleporterType);
+  EXPECT_TRUE(isActorOfClassExpr(&teleporter, expression));
+  late.index = -1;
+  snprintf(late.name, sizeof late.name, "CLateSpawn");
+  late.parent = &gSpawnType;
+  late.hash = hashActorTypeName(late.name);
+  EXPECT_FALSE(isActorOfClassExpr(&lateActor, expression));  // not registered yet
+  EXPECT_TRUE(isActorOfClassExpr(&lateActor, "CSpawn"));
+  registerActorType(&late, "CLateSpawn", nullptr, nullptr, 1, &gSpawnType, 0);
+  const SClassFilter filter = resolveClassExpr(expression);
+  EXPECT_FALSE(filter.matches(&lateActor));
+  EXPECT_TRUE(filter.matches(&teleporter));
+  EXPECT_TRUE(resolveClassExpr("CLateSpawn | CDoor").matches(&late));
+}
+
 TEST(ActorRegistry, CreationByName) {
   COrvexActor* actor = createActorByName("ctestprop");
   ASSERT_NE(actor, nullptr);

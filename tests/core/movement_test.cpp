@@ -548,6 +548,13 @@ TEST_F(Movement, OverlappingCharactersArePassableAndANinthWarns) {
                      "'mover'.\n"),
             std::string::npos)
       << log;
+  // A crowd fills the list again every frame: the warning is written once.
+  setCharacterNoCollision(&m, true);
+  testing::internal::CaptureStdout();
+  setCharacterNoCollision(&m, false);
+  const std::string again = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(m.ignoreCount, kMaxIgnoredActors);
+  EXPECT_EQ(again.find("Too many actors"), std::string::npos) << again;
   EXPECT_FALSE(m.canCollideWith(&others[0]));
   EXPECT_TRUE(m.canCollideWith(&far));
   // Once apart they collide again.
