@@ -103,7 +103,7 @@ bool readListedItem(const CFileFinder& finder, SSaveItem* item) {
   const int n = in.read(header, kSaveHeaderSize);
   in.close();
   memset(item, 0, sizeof *item);
-  snprintf(item->fileName, sizeof item->fileName, "%s", finder.name);
+  snprintf(item->fileName, sizeof item->fileName, "%.15s", finder.name);  // isSaveFileName checked its length
   item->attributes = finder.attributes;
   item->fileTime = finder.time;
   if (n != kSaveHeaderSize) {

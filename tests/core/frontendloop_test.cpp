@@ -15,8 +15,10 @@
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
 #include "core/state/game.h"
+#include "tools/lib/files.h"
 #include "wincore/keyboard.h"
 #include "wincore/winrun.h"
+#include "workfolder.h"
 
 namespace frontendlooptest {
 
@@ -122,6 +124,10 @@ TEST_F(FrontEndLoop, ReloadKeysRestartTheLoopTop) {
 }
 
 TEST_F(FrontEndLoop, StartPlaysTheMissionOrOpensThePicker) {
+  // The menus start only a mission whose file is in the data.
+  testutil::WorkFolder work;
+  ASSERT_TRUE(tools::makeFolders(work / "world"));
+  ASSERT_TRUE(tools::writeFile(work / "world/02_docks.msn", std::string("mission")));
   gFrontEndPlayMovies = false;
   static int started;
   started = 0;
