@@ -2,7 +2,7 @@
 // sent to a file, and the log file): written at once (every line flushed, the file opened and
 // closed), and a frame at a time as the game writes it (held until the frame's end, every 100
 // lines here). BM_DebugLogRepeatedLine is a line that an actor logs every frame: counted, not
-// written, after its first time in a second.
+// written, after its third time in a second.
 #include <benchmark/benchmark.h>
 
 #include "bench/logtofiles.h"

@@ -1,5 +1,6 @@
 // The debug log and the assertion box.
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -17,16 +18,19 @@ namespace {
 std::mutex gLogLock;
 char gLogPath[256] = "";
 
-// A whole line that comes again within a second of its last writing is counted instead of written,
-// so that a line some actor logs every frame cannot flood the log; once the second is over the
+// A whole line is written at most kLinesPerWindow times a second (so that a step logged twice in a
+// row, at start-up and shut-down say, still shows each time); beyond that it is counted instead,
+// so that a line some actor logs every frame cannot flood the log, and once the second is over the
 // count follows in a line of its own. The table holds the lines written last, by their hash.
 constexpr int kRecentLines = 64;
 constexpr uint32_t kRepeatWindow = kTicksPerSecond;
+constexpr int32_t kLinesPerWindow = 3;
 struct SRecentLine {
   bool used = false;
   uint64_t hash = 0;
-  uint32_t written = 0;  // the clock's reading when it was last written
-  int32_t repeats = 0;   // counted since then
+  uint32_t window = 0;   // the clock's reading when its second began
+  int32_t written = 0;   // times written in that second
+  int32_t repeats = 0;   // counted in it
   char start[72] = "";   // the line's start, for its count
 };
 SRecentLine gRecentLines[kRecentLines];
@@ -67,20 +71,26 @@ bool countedAsRepeat(const char* text) {
   SRecentLine* slot = nullptr;  // a free one, else the one written longest ago
   for (SRecentLine& line : gRecentLines) {
     if (line.used && line.hash == hash) {
-      if (now - line.written < kRepeatWindow) {
+      if (now - line.window < kRepeatWindow) {
+        if (line.written < kLinesPerWindow) {
+          line.written++;
+          return false;
+        }
         line.repeats++;
         return true;
       }
       writeRepeats(line);
-      line.written = now;
+      line.window = now;
+      line.written = 1;
       return false;
     }
-    if (!slot || (slot->used && (!line.used || now - line.written > now - slot->written))) slot = &line;
+    if (!slot || (slot->used && (!line.used || now - line.window > now - slot->window))) slot = &line;
   }
   writeRepeats(*slot);
   slot->used = true;
   slot->hash = hash;
-  slot->written = now;
+  slot->window = now;
+  slot->written = 1;
   snprintf(slot->start, sizeof slot->start, "%.*s", int(size - 1), text);
   return false;
 }
@@ -106,14 +116,23 @@ void setLogFile(const char* path) {
   snprintf(gLogPath, sizeof gLogPath, "%s", path ? path : "");
 }
 
-void startFrameDebugLog(uint32_t (*clock)()) {
+// Every count not yet written, whether or not its second is over: at exit nothing follows.
+void writeAllRepeats() {
   std::lock_guard<std::mutex> g(gLogLock);
   for (SRecentLine& line : gRecentLines) {
     writeRepeats(line);
     line.used = false;
   }
+}
+
+void startFrameDebugLog(uint32_t (*clock)()) {
+  writeAllRepeats();
+  std::lock_guard<std::mutex> g(gLogLock);
   gRepeatClock = clock;
   plat::bufferDebugOutput(clock != nullptr);
+  // Registered after the output's own flush at exit, so it runs before it.
+  static const bool registered = clock && atexit(writeAllRepeats) == 0;
+  (void)registered;
 }
 
 void endDebugLogFrame() {
@@ -122,7 +141,7 @@ void endDebugLogFrame() {
     if (gRepeatClock) {
       const uint32_t now = gRepeatClock();
       for (SRecentLine& line : gRecentLines)
-        if (line.used && now - line.written >= kRepeatWindow) {
+        if (line.used && now - line.window >= kRepeatWindow) {
           writeRepeats(line);
           line.used = false;
         }

@@ -47,9 +47,9 @@ void debugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void debugPrint(const char* text);
 void setLogFile(const char* path);
 // The game's log: from here on it is written a frame at a time (plat::bufferDebugOutput: held in
-// memory until the frame's end, a fatal error, exit or a crash signal), and a whole line that comes
-// again within a second of its last writing, by the given clock, is counted instead of written; the
-// count follows in a line of its own once the second is over. The game passes its frame clock, so
+// memory until the frame's end, a fatal error, exit or a crash signal), and a whole line written
+// three times within a second, by the given clock, is counted instead of written for the rest of
+// that second; the count follows in a line of its own once the second is over (or at exit). The game passes its frame clock, so
 // that a headless run logs alike every time. Null writes every text at once again.
 void startFrameDebugLog(uint32_t (*clock)());
 // A frame's end: the counts whose second is over are written, then everything held.

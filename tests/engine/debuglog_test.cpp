@@ -70,9 +70,9 @@ TEST_P(DebugLogThreads, LinesFromFourThreadsStayWhole) {
   }
 }
 
-// A frame's lines reach the file at its end; a whole line that comes every frame is written once a
-// second with the count of the others; parts of lines are never counted.
-TEST(DebugLog, ALineRepeatedEveryFrameIsWrittenOnceASecondWithItsCount) {
+// A frame's lines reach the file at its end; a whole line that comes every frame is written three
+// times a second with the count of the others; parts of lines are never counted.
+TEST(DebugLog, ALineRepeatedEveryFrameIsWrittenThreeTimesASecondWithItsCount) {
   testutil::TempFolder dir;
   const std::string logPath = dir / "debug.txt";
   setLogFile(logPath.c_str());
@@ -97,8 +97,8 @@ TEST(DebugLog, ALineRepeatedEveryFrameIsWrittenOnceASecondWithItsCount) {
   setLogFile(nullptr);
 
   for (const std::string& text : {out, testutil::readText(logPath)}) {
-    EXPECT_EQ(countOf(text, "Too many actors in the list\n"), 2u) << text;
-    EXPECT_EQ(countOf(text, "(the line \"Too many actors in the list\" came 29 more times within a second)\n"), 2u);
+    EXPECT_EQ(countOf(text, "Too many actors in the list\n"), 6u) << text;
+    EXPECT_EQ(countOf(text, "(the line \"Too many actors in the list\" came 27 more times within a second)\n"), 2u);
     EXPECT_EQ(countOf(text, "frame "), 60u);
     EXPECT_EQ(countOf(text, "part part\n"), 60u);
   }
