@@ -1,6 +1,7 @@
 // The per-frame message pump, the input hook, the added message hooks and the main window
 // procedure.
 #include "engine/draw/mini3d.h"
+#include "platform/os/debugout.h"
 #include "platform/os/os.h"
 #include "wincore/display.h"
 #include "wincore/keyboard.h"
@@ -53,7 +54,9 @@ void processMessages() {
     updateInputFrame();
     pumpWindowMessages();
     if (gApplication.active || gQuitRequested) return;
-    // In the background: wait here, polling, until activated or told to quit.
+    // In the background: wait here, polling, until activated or told to quit. No frame ends
+    // meanwhile, so the debug log held for the frame is written now.
+    plat::flushDebugOutput();
     sleepSeconds(0.02);
     if (!gApplication.sleepWhileInactive) return;
   }
