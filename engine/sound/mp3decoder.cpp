@@ -57,8 +57,7 @@ void CMp3Decoder::resetLayer3() {
   mainDataEnd_ = 0;
   reservoirPut_ = 0;
   reservoirBit_ = 0;
-  memset(synthesis_, 0, sizeof synthesis_);
-  synthOffset_[0] = synthOffset_[1] = 64;
+  for (SSynthesisState& state : synthesis_) resetSynthesis(&state);
   memset(overlap_, 0, sizeof overlap_);
   memset(scaleFactors_, 0, sizeof scaleFactors_);
   frameNumber_ = 0;
@@ -152,6 +151,14 @@ int32_t CMp3Decoder::decodeFrame(int16_t* out, bool noWait) {
 namespace mp3decoder {
 uint32_t bigEndian32(const uint8_t* b) {
   return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+}
+
+// One granule of two channels into frames of left and right.
+void interleave(const int16_t* left, const int16_t* right, int16_t* out) {
+  for (int i = 0; i < 576; i++) {
+    out[2 * i] = left[i];
+    out[2 * i + 1] = right[i];
+  }
 }
 }  // namespace mp3decoder
 
@@ -317,17 +324,17 @@ void CMp3Decoder::decodeLayer3(const SFrameHeader& h, int16_t* out) {
     if (h.channels == 2 && h.mode == 1)
       jointStereo(h, si.gr[gr][1], scaleFactors_[1], &channelData_[0], &channelData_[1]);
     int16_t* granuleOut = out + gr * 576 * outChannels;
-    for (int ch = 0; ch < std::min(h.channels, outChannels); ch++) {
+    const int synthesised = std::min(h.channels, outChannels);
+    alignas(16) int16_t pcm[2][576];
+    for (int ch = 0; ch < synthesised; ch++) {
       const SGranuleInfo& g = si.gr[gr][ch];
       SChannelData& data = channelData_[ch];
       aliasReduction(g, &data);
-      float slots[18][32];
+      alignas(16) SSubbandSlots slots;
       hybridSynthesis(data.xr, data.limit, g.windowSwitching ? g.blockType : 0, g.mixed, overlap_[ch], slots);
-      for (int s = 0; s < 18; s++)
-        polyphaseSynthesis(slots[s], synthesis_[ch], &synthOffset_[ch], granuleOut + s * 32 * outChannels + ch,
-                           outChannels);
+      polyphaseSynthesis(slots, kGranuleSlots, &synthesis_[ch], outChannels == 1 ? granuleOut : pcm[ch]);
     }
-    if (h.channels == 1 && outChannels == 2)  // a single-channel frame in a two-channel stream
-      for (int i = 0; i < 576; i++) granuleOut[2 * i + 1] = granuleOut[2 * i];
+    // A single-channel frame in a two-channel stream sounds on both.
+    if (outChannels == 2) mp3decoder::interleave(pcm[0], pcm[synthesised - 1], granuleOut);
   }
 }

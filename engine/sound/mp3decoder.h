@@ -10,6 +10,7 @@
 #include "engine/sound/mp3bitstream.h"
 #include "engine/sound/mp3header.h"
 #include "engine/sound/mp3layer3.h"
+#include "engine/sound/mp3synth.h"
 
 constexpr int32_t kMp3FrameSamples = 1152;  // frames one MPEG-1 frame yields
 // No-wait decoding starts a frame only with this much input at hand: the largest frame and the
@@ -70,9 +71,8 @@ class CMp3Decoder {
   int32_t reservoirBit_ = 0;  // read position in bits (byte index * 8 + bit index)
   mp3::CBitStream bitStream_;
   int32_t mainDataEnd_ = 0;
-  float synthesis_[2][1024];
-  int32_t synthOffset_[2];
-  float overlap_[2][32][18];
+  mp3::SSynthesisState synthesis_[2];
+  alignas(16) mp3::SOverlap overlap_[2];
 
   mp3::SScaleFactors scaleFactors_[2];
   mp3::SChannelData channelData_[2];

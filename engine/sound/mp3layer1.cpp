@@ -23,9 +23,8 @@ void CMp3Decoder::decodeLayer1(const SFrameHeader& h) {
   for (int sb = 0; sb < 32; sb++)
     for (int ch = 0; ch < nch; ch++)
       if (alloc[ch][sb]) scale[ch][sb] = int(bitStream_.getBits(6));
-  int16_t discard[32];
+  alignas(16) SSubbandSlots samples[2] = {};
   for (int block = 0; block < 12; block++) {
-    float samples[2][32] = {};
     for (int sb = 0; sb < 32; sb++) {
       int shared = sb >= bound;
       uint32_t sharedCode = 0;
@@ -41,9 +40,10 @@ void CMp3Decoder::decodeLayer1(const SFrameHeader& h) {
         double fraction = double(value) / double(1 << (bits - 1));
         double full = double(1 << bits);
         double s = full / (full - 1) * (fraction + 1.0 / double(1 << (bits - 1)));
-        samples[ch][sb] = float(s * pow(2.0, 1.0 - scale[ch][sb] / 3.0));
+        samples[ch][sb][block] = float(s * pow(2.0, 1.0 - scale[ch][sb] / 3.0));
       }
     }
-    for (int ch = 0; ch < nch; ch++) polyphaseSynthesis(samples[ch], synthesis_[ch], &synthOffset_[ch], discard, 1);
   }
+  int16_t discard[12 * 32];
+  for (int ch = 0; ch < nch; ch++) polyphaseSynthesis(samples[ch], 12, &synthesis_[ch], discard);
 }
