@@ -1,5 +1,5 @@
 // A most-significant-first bit reader over bytes in memory, for the main data of one granule.
-// The bytes must be followed by at least 4 readable padding bytes.
+// The bytes must be followed by at least 8 readable padding bytes.
 // Thread-safety: a reader belongs to its decoder; safe from any thread (the sound thread decodes here).
 #pragma once
 
@@ -21,6 +21,12 @@ class CBitReader {
     uint32_t word;
     memcpy(&word, data_ + (pos_ >> 3), sizeof word);  // one load; the stream is most significant first
     return (__builtin_bswap32(word) << (pos_ & 7)) >> 8;
+  }
+  // At least 57 bits from bit `at` on, left-aligned.
+  uint64_t peek64(int32_t at) const {
+    uint64_t word;
+    memcpy(&word, data_ + (at >> 3), sizeof word);
+    return __builtin_bswap64(word) << (at & 7);
   }
   void skip(int32_t bits) { pos_ += bits; }
   // n is 0..24.

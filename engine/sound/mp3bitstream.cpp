@@ -158,8 +158,19 @@ void CBitStream::ensure(int32_t bytes) {
 
 uint32_t CBitStream::getBits(int n) {
   if (n > 32) FATAL("Cannot read or write more than %d bits at a time.  File: %s", 32, fileInfo.name);
-  uint32_t value = 0;
   ensure(5);
+  if (end_ - start_ >= 5) {
+    // All n bits are at hand (n + bitIndex_ <= 39): one load.
+    uint64_t word;
+    memcpy(&word, bits_ + start_, sizeof word);
+    word = __builtin_bswap64(word) << bitIndex_;
+    const int32_t bit = bitIndex_ + n;
+    start_ += bit >> 3;
+    bitIndex_ = bit & 7;
+    bitsRead_ += n;
+    return n ? uint32_t(word >> (64 - n)) : 0;
+  }
+  uint32_t value = 0;
   for (int i = 0; i < n; i++) {
     if (start_ >= end_) {
       ensure(5);

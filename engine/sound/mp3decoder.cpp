@@ -14,6 +14,7 @@ using namespace mp3;
 
 CMp3Decoder::CMp3Decoder() {
   memset(frameBuffer, 0, sizeof frameBuffer);
+  memset(granuleBytes_, 0, sizeof granuleBytes_);
   resetLayer3();
 }
 
@@ -312,9 +313,13 @@ void CMp3Decoder::decodeLayer3(const SFrameHeader& h, int16_t* out) {
     for (int ch = 0; ch < h.channels; ch++) {
       int32_t start = reservoirBit_, end = start + si.gr[gr][ch].part23Length;
       if (end > reservoirPut_ * 8) streamError(true, "Buffer overflow!!");
-      int32_t first = start / 8, bytes = (end + 7) / 8 - first;
-      for (int32_t i = 0; i < bytes; i++) granuleBytes_[i] = reservoir_[(first + i) & (kReservoirBytes - 1)];
-      memset(granuleBytes_ + bytes, 0, sizeof granuleBytes_ - size_t(bytes));
+      const int32_t first = start / 8, bytes = (end + 7) / 8 - first;
+      const int32_t at = first & (kReservoirBytes - 1), before = std::min(bytes, kReservoirBytes - at);
+      memcpy(granuleBytes_, reservoir_ + at, size_t(before));
+      memcpy(granuleBytes_ + before, reservoir_, size_t(bytes - before));
+      // Reads past the data find zeros: only what the last granule left behind them is cleared.
+      if (granuleHeld_ > bytes) memset(granuleBytes_ + bytes, 0, size_t(granuleHeld_ - bytes));
+      granuleHeld_ = bytes;
       CBitReader bits;
       bits.set(granuleBytes_, start & 7);
       decodeChannel(bits, (start & 7) + (end - start), h, si, gr, ch, &scaleFactors_[ch], &channelData_[ch],

@@ -77,6 +77,7 @@ class CMp3Decoder {
   mp3::SScaleFactors scaleFactors_[2];
   mp3::SChannelData channelData_[2];
   uint8_t granuleBytes_[520 + 2048];  // one granule's main data and room for overreads
+  int32_t granuleHeld_ = 0;           // bytes of the last granule's data: all after them are 0
   int32_t frameNumber_ = 0;
   bool failed_ = false;
   bool locked_ = false;       // frames follow one another; streamHeader_ holds the stream's header

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-#include "engine/sound/mp3bits.h"
-
 namespace mp3 {
 
 extern const uint32_t kCodes1[4], kCodes2[9], kCodes3[9], kCodes5[16], kCodes6[16], kCodes7[36],
@@ -32,22 +30,25 @@ const SHuffDecoder* huffTables(const char* fileName);
 
 const SHuffNode* huffNodes();
 
-// One value of table t: a pair x << 4 | y, or a quadruple's four bits; reads past the data yield
-// whatever the padding holds.
-inline int huffDecode(CBitReader& bits, const SHuffDecoder& t, const SHuffNode* nodes) {
-  uint32_t peek = bits.peek24();
-  int32_t e = t.lut[peek >> 16];
+// One code of table t from the bits left-aligned in `bits` (at least 24 of them): a pair
+// x << 4 | y, or a quadruple's four bits; `length` gets the code's length. Bits past the data decode
+// as whatever the padding holds.
+inline int huffDecode(uint64_t bits, const SHuffDecoder& t, const SHuffNode* nodes, int* length) {
+  const int32_t e = t.lut[bits >> 56];
   if (e >= 0) {
-    bits.skip(e >> 16);
+    *length = e >> 16;
     return e & 0xFFFF;
   }
-  bits.skip(8);
   int node = -e;
   for (int depth = 8; depth < 24; depth++) {
-    int next = nodes[node].child[bits.get1()];
-    if (next < 0) return -next - 1;
+    const int next = nodes[node].child[(bits >> (63 - depth)) & 1];
+    if (next < 0) {
+      *length = depth + 1;
+      return -next - 1;
+    }
     node = next;
   }
+  *length = 24;
   return 0;  // not reached: the codes are at most 19 bits
 }
 

@@ -12,6 +12,18 @@
 namespace mp3 {
 namespace {
 
+using SFloat4 = float __attribute__((vector_size(16)));
+
+SFloat4 load4(const float* p) {
+  SFloat4 v;
+  memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void store4(float* p, SFloat4 v) { memcpy(p, &v, sizeof v); }
+
+SFloat4 reversed(SFloat4 v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
+
 constexpr int kMaxMagnitude = 8206;  // 15 + the largest 13-bit escape
 constexpr int kGainBias = 512;       // gain exponents in quarter steps run from -512 up to 63
 
@@ -169,91 +181,167 @@ int readScalefactorsLsf(CBitReader& bits, const SFrameHeader& h, const SGranuleI
   return preflag;
 }
 
-// Huffman data of one granule channel into values; returns the count of values that may be
-// nonzero.
-int readHuffman(CBitReader& bits, int32_t endBit, const SGranuleInfo& g, int* values, const char* fileName) {
+inline float gainFactor(const SRequantTables& t, int exponent) {
+  return exponent < -kGainBias ? 0.0f : t.gain[std::min(exponent, 63) + kGainBias];
+}
+
+// A run of values that share one gain factor: a long band, or one window of a short band, whose
+// values lie `stride` apart in xr.
+struct SRun {
+  int end;  // value index after the run
+  int to;   // xr index of the run's first value
+  int stride;
+  float factor;
+};
+
+// The runs of a granule in Huffman order, up to 576 values; returns their number.
+int requantRuns(const SFrameHeader& h, const SGranuleInfo& g, int preflag, const SScaleFactors& sf, SRun* runs) {
+  const SRequantTables& t = requantTables();
+  const SBandTable& bands = bandsOf(h);
+  const int shift = g.scalefacScale ? 4 : 2;
+  const int base = g.globalGain - 210;
+  const int longEnd = isShort(g) ? (g.mixed ? 36 : 0) : 576;
+  int n = 0, i = 0;
+  for (int b = 0; b < 22 && i < longEnd; b++) {
+    const int end = std::min<int>(bands.longStart[b + 1], longEnd);
+    runs[n++] = {end, i, 1, gainFactor(t, base - shift * (sf.l[b] + preflag * kPretab[b]))};
+    i = end;
+  }
+  if (longEnd == 576) return n;
+  for (int b = g.mixed ? 3 : 0; b < 13; b++) {
+    const int start = bands.shortStart[b], width = bands.shortStart[b + 1] - start;
+    for (int w = 0; w < 3; w++) {
+      i += width;
+      runs[n++] = {i, 3 * start + w, 3, gainFactor(t, base - 8 * g.subblockGain[w] - shift * sf.s[b][w])};
+    }
+  }
+  return n;
+}
+
+// The values from `count` on are 0: the value up to which the filter banks must look.
+int nonzeroLimit(const SFrameHeader& h, const SGranuleInfo& g, int count) {
+  if (!isShort(g)) return count;
+  const int longEnd = g.mixed ? 36 : 0;
+  if (count <= longEnd) return count;
+  const SBandTable& bands = bandsOf(h);
+  int limit = longEnd;
+  for (int b = g.mixed ? 3 : 0, i = longEnd; b < 13 && i < count; b++) {
+    i += 3 * (bands.shortStart[b + 1] - bands.shortStart[b]);
+    limit = 3 * bands.shortStart[b + 1];
+  }
+  return limit;
+}
+
+// value's magnitude to the power 4/3 times factor, negative when sign is 1.
+inline float requant(const SRequantTables& t, uint32_t magnitude, float factor, uint32_t sign) {
+  const float v = t.pow43[magnitude] * factor;
+  uint32_t bits;
+  memcpy(&bits, &v, sizeof bits);
+  bits |= sign << 31;
+  float out;
+  memcpy(&out, &bits, sizeof out);
+  return out;
+}
+
+// Huffman data of one granule channel, requantised into out as they are decoded: big-value pairs
+// region by region, then count1 quadruples up to the end of the granule's data.
+void readSpectrum(CBitReader& bits, int32_t endBit, const SFrameHeader& h, const SGranuleInfo& g, int preflag,
+                  const SScaleFactors& sf, SChannelData* out, const char* fileName) {
   const SHuffDecoder* tables = huffTables(fileName);
   const SHuffNode* nodes = huffNodes();
-  int bigEnd = std::min(g.bigValues * 2, 576);
+  const SRequantTables& t = requantTables();
+  float* xr = out->xr;
+  const bool contiguous = !isShort(g);
+  if (!contiguous) memset(xr, 0, sizeof out->xr);  // the values' places are scattered
+  SRun runs[64];
+  requantRuns(h, g, preflag, sf, runs);
+  const SRun* run = runs;
+  float* to = xr;  // the place of value i
+  int i = 0;
+  const int bigEnd = std::min(g.bigValues * 2, 576);
   int regionEnd[3] = {std::min(g.region1Start, bigEnd), std::min(g.region2Start, bigEnd), bigEnd};
   if (regionEnd[1] < regionEnd[0]) regionEnd[1] = regionEnd[0];
-  int i = 0;
   for (int r = 0; r < 3; r++) {
-    int end = regionEnd[r];
-    int select = g.tableSelect[r];
-    const SHuffDecoder& t = tables[select];
-    if (select == 0) {
-      for (; i < end; i++) values[i] = 0;
-      continue;
-    }
-    if (!t.used) streamError(true, "Illegal Huffman code in data.");
-    const int linbits = t.linbits;
-    for (; i < end; i += 2) {
-      const int v = huffDecode(bits, t, nodes);
-      int x = v >> 4;
-      int y = v & 15;
-      if (linbits && x == 15) x += int(bits.get(linbits));
-      if (x && bits.get1()) x = -x;
-      if (linbits && y == 15) y += int(bits.get(linbits));
-      if (y && bits.get1()) y = -y;
-      values[i] = x;
-      values[i + 1] = y;
+    const int select = g.tableSelect[r];
+    const SHuffDecoder& table = tables[select];
+    if (select != 0 && !table.used) streamError(true, "Illegal Huffman code in data.");
+    const uint32_t linbits = table.linbits;
+    // Regions and runs both end on even values: a pair never spans two.
+    while (i < regionEnd[r]) {
+      if (i == run->end) {
+        run++;
+        to = xr + run->to;
+      }
+      const int end = std::min(regionEnd[r], run->end);
+      const int stride = run->stride;
+      const float factor = run->factor;
+      if (select == 0) {
+        for (; i < end; i += 2, to += 2 * stride) to[0] = to[stride] = 0.0f;
+        continue;
+      }
+      int32_t pos = bits.position();
+      for (; i < end; i += 2, to += 2 * stride) {
+        uint64_t w = bits.peek64(pos);
+        int length;
+        const int v = huffDecode(w, table, nodes, &length);
+        w <<= length;
+        pos += length;
+        uint32_t x = uint32_t(v) >> 4, y = uint32_t(v) & 15;
+        if (linbits && x == 15) {
+          x += uint32_t(w >> (64 - linbits));
+          w <<= linbits;
+          pos += int32_t(linbits);
+        }
+        // A sign bit follows a value that is not 0; without branches, as the signs are random.
+        const uint32_t hasX = x != 0;
+        const uint32_t sx = uint32_t(w >> 63) & hasX;
+        w <<= hasX;
+        pos += int32_t(hasX);
+        if (linbits && y == 15) {
+          y += uint32_t(w >> (64 - linbits));
+          w <<= linbits;
+          pos += int32_t(linbits);
+        }
+        const uint32_t hasY = y != 0;
+        const uint32_t sy = uint32_t(w >> 63) & hasY;
+        pos += int32_t(hasY);
+        to[0] = requant(t, x, factor, sx);
+        to[stride] = requant(t, y, factor, sy);
+      }
+      bits.setPosition(pos);
     }
     if (bits.position() > endBit) streamError(true, "Buffer overflow!!");
   }
   const SHuffDecoder& quad = tables[32 + g.count1Table];
   while (i + 4 <= 576 && bits.position() < endBit) {
-    int v = huffDecode(bits, quad, nodes);
-    int q[4] = {(v >> 3) & 1, (v >> 2) & 1, (v >> 1) & 1, v & 1};
-    for (int& value : q)
-      if (value && bits.get1()) value = -value;
-    if (bits.position() > endBit) break;  // the last quadruple ran past the granule's data
-    for (int k = 0; k < 4; k++) values[i + k] = q[k];
-    i += 4;
-  }
-  int limit = i;
-  for (; i < 576; i++) values[i] = 0;
-  bits.setPosition(endBit);
-  return limit;
-}
-
-// Without branches, as the signs of the values are random.
-inline float requant(const SRequantTables& t, int value, float factor) {
-  const float magnitude = t.pow43[value < 0 ? -value : value] * factor;
-  return value < 0 ? -magnitude : magnitude;
-}
-
-inline float gainFactor(const SRequantTables& t, int exponent) {
-  return exponent < -kGainBias ? 0.0f : t.gain[std::min(exponent, 63) + kGainBias];
-}
-
-void requantise(const SFrameHeader& h, const SGranuleInfo& g, int preflag, const SScaleFactors& sf,
-                const int* values, int count, SChannelData* out) {
-  const SRequantTables& t = requantTables();
-  const SBandTable& bands = bandsOf(h);
-  memset(out->xr, 0, sizeof out->xr);
-  int shift = g.scalefacScale ? 4 : 2;
-  int base = g.globalGain - 210;
-  int longEnd = isShort(g) ? (g.mixed ? 36 : 0) : 576;
-  int i = 0;
-  for (int b = 0; b < 22 && i < count && i < longEnd; b++) {
-    int end = std::min<int>(bands.longStart[b + 1], longEnd);
-    float factor = gainFactor(t, base - shift * (sf.l[b] + preflag * kPretab[b]));
-    for (; i < end && i < count; i++) out->xr[i] = requant(t, values[i], factor);
-  }
-  out->limit = std::min(count, longEnd);
-  if (longEnd == 576) return;
-  for (int b = g.mixed ? 3 : 0; b < 13 && i < count; b++) {
-    int start = bands.shortStart[b], width = bands.shortStart[b + 1] - start;
-    for (int w = 0; w < 3; w++) {
-      float factor = gainFactor(t, base - 8 * g.subblockGain[w] - shift * sf.s[b][w]);
-      for (int f = 0; f < width; f++, i++) {
-        if (i >= count) break;
-        out->xr[3 * (start + f) + w] = requant(t, values[i], factor);
-      }
+    uint64_t w = bits.peek64(bits.position());
+    int length;
+    const int v = huffDecode(w, quad, nodes, &length);
+    w <<= length;
+    int32_t pos = bits.position() + length;
+    int q[4];
+    for (int k = 0; k < 4; k++) {
+      const int nonzero = (v >> (3 - k)) & 1;
+      const int sign = int(w >> 63) & nonzero;
+      w <<= nonzero;
+      pos += nonzero;
+      q[k] = nonzero - 2 * sign;
     }
-    out->limit = 3 * (start + width);
+    if (pos > endBit) break;  // the last quadruple ran past the granule's data
+    bits.setPosition(pos);
+    // A quadruple may span two runs; its values are 0 or 1 in magnitude (1 to the power 4/3 is 1).
+    for (int k = 0; k < 4; k++, i++) {
+      if (i == run->end) {
+        run++;
+        to = xr + run->to;
+      }
+      *to = float(q[k]) * run->factor;
+      to += run->stride;
+    }
   }
+  if (contiguous) memset(xr + i, 0, sizeof(float) * size_t(576 - i));
+  out->limit = nonzeroLimit(h, g, i);
+  bits.setPosition(endBit);
 }
 
 }  // namespace
@@ -309,9 +397,7 @@ void decodeChannel(CBitReader& bits, int32_t endBit, const SFrameHeader& h, cons
   else
     readScalefactorsMpeg1(bits, si, gr, ch, sf);
   if (bits.position() > endBit) streamError(true, "Buffer overflow!!");
-  int values[576];
-  int count = readHuffman(bits, endBit, g, values, fileName);
-  requantise(h, g, preflag, *sf, values, count, out);
+  readSpectrum(bits, endBit, h, g, preflag, *sf, out, fileName);
 }
 
 void jointStereo(const SFrameHeader& h, const SGranuleInfo& right, const SScaleFactors& sfRight,
@@ -419,13 +505,17 @@ void aliasReduction(const SGranuleInfo& g, SChannelData* data) {
   const SRequantTables& t = requantTables();
   int boundaries = isShort(g) ? 1 : std::min(31, (data->limit + 17) / 18);
   float* xr = data->xr;
+  // The eight values below each boundary, taken downwards, against the eight above it: four a vector.
+  const SFloat4 cs[2] = {load4(t.aliasCs), load4(t.aliasCs + 4)}, ca[2] = {load4(t.aliasCa), load4(t.aliasCa + 4)};
   for (int sb = 0; sb < boundaries; sb++) {
-    float* up = xr + 18 * sb + 17;
+    float* up = xr + 18 * sb + 14;  // values 17..14 below the boundary, then 13..10
     float* down = xr + 18 * (sb + 1);
-    for (int i = 0; i < 8; i++) {
-      float bu = up[-i], bd = down[i];
-      up[-i] = bu * t.aliasCs[i] - bd * t.aliasCa[i];
-      down[i] = bd * t.aliasCs[i] + bu * t.aliasCa[i];
+    for (int half = 0; half < 2; half++) {
+      float* u = up - 4 * half;
+      float* d = down + 4 * half;
+      const SFloat4 bu = reversed(load4(u)), bd = load4(d);
+      store4(u, reversed(bu * cs[half] - bd * ca[half]));
+      store4(d, bd * cs[half] + bu * ca[half]);
     }
   }
   if (boundaries > 0) data->limit = std::max(data->limit, std::min(576, (boundaries + 1) * 18));
