@@ -5,7 +5,7 @@
 
 #include "engine/base/fatal.h"
 #include "engine/sound/asyncread.h"
-#include "platform/os/os.h"
+#include "platform/os/files.h"
 
 namespace mp3 {
 
@@ -63,6 +63,35 @@ bool CBitStream::completeRead() {
   debugPrintf("MP3: **ERROR** Async read of %s failed.\n", fileInfo.name);
   releaseRead();
   return false;
+}
+
+namespace {
+// Reads the whole range of the file at once; false on any failure or short read.
+bool readRange(const SFileInfo& info, int32_t offset, int32_t size, uint8_t* to) {
+  plat::FileHandle file = plat::openForRead(info.path);
+  if (file == plat::kNoFile) return false;
+  int32_t done = 0;
+  for (int n; done < size; done += n)
+    if ((n = plat::readAt(file, int64_t(info.offset) + offset + done, to + done, size - done)) <= 0) break;
+  plat::closeFile(file);
+  return done == size;
+}
+}  // namespace
+
+bool CBitStream::readNow() {
+  // The outstanding read's buffer takes the data: a queued read is dropped, one under way is
+  // finished first, so that the reader never writes into it afterwards.
+  SReadBuffer& r = reads_[next_];
+  releaseRead();
+  r.offset = filePos_;
+  r.count = 0;
+  const int32_t size = std::min(fileInfo.size - filePos_, kReadBufferBytes);
+  if (size <= 0 || !readRange(fileInfo, filePos_, size, r.data)) {
+    debugPrintf("MP3: **ERROR** Async read of %s failed.\n", fileInfo.name);
+    return false;
+  }
+  r.count = size;
+  return true;
 }
 
 void CBitStream::readAhead() {
@@ -146,7 +175,10 @@ void CBitStream::fill(int32_t bytes) {
       debugPrintf("MP3: **WARNING** Waiting on file operation syncronously for %s\n", fileInfo.name);
       warned = true;
     }
-    plat::sleepMilliseconds(1);
+    if (!readNow()) {
+      endMark_ = true;
+      break;
+    }
   }
   memset(bits_ + end_, 0, 8);
 }

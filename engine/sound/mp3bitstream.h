@@ -1,7 +1,7 @@
 // The decoder's input: a file read through the background reader into two alternating 64 KB
 // buffers, handed to the decoder through a bit buffer. Bits are read most significant first.
 // Thread-safety: a bit stream belongs to one decoder (see mp3decoder.h); its reads go through
-// asyncread.h from whichever thread decodes.
+// asyncread.h from whichever thread decodes, and a fill that must wait reads the file itself there.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,9 @@ class CBitStream {
   void fill(int32_t bytes);
   // Completes a finished read; false when the read failed.
   bool completeRead();
+  // Reads the bytes from the file position on at once, in the calling thread, in place of the
+  // outstanding read: a waiting fill waits for the disk, never on a timer. False when the read fails.
+  bool readNow();
   void readAhead();
   void releaseRead();
   int32_t contiguousFrom(int32_t position) const;

@@ -2,7 +2,8 @@
 // read through the background file reader so that decoding normally never waits for the disk.
 // Thread-safety: a decoder belongs to its sample slot and runs under the sound lock, on the sound
 // thread when streaming and on the game thread when loading. Only a waiting decode (loading, seeking)
-// sleeps for the disk under the lock; a no-wait decode (the stream fill) never does.
+// waits for the disk under the lock, reading what it needs at once; a no-wait decode (the stream
+// fill) never does.
 #pragma once
 
 #include <cstdint>
