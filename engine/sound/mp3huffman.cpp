@@ -75,11 +75,11 @@ bool treeComplete(int node) {
 }
 
 // Walks kLutBits bits of the prefix from the root: a leaf within them, or the node reached.
-int32_t lutEntry(int root, uint32_t prefix) {
+int32_t lutEntry(int root, uint32_t prefix, bool pair) {
   int node = root;
   for (int i = 0; i < kLutBits; i++) {
     int next = gNodes[node].child[(prefix >> (kLutBits - 1 - i)) & 1];
-    if (next < 0) return int32_t(i + 1) << 16 | (-next - 1);
+    if (next < 0) return huffEntry(-next - 1, i + 1, pair);
     node = next;
   }
   return -node;
@@ -118,7 +118,7 @@ void buildTables(const char* fileName) {
         FATAL("huffman decodertable error at table %d.  File: %s", int(t), fileName);
     }
     if (!treeComplete(root)) FATAL("huffman decodertable error at table %d.  File: %s", int(t), fileName);
-    for (uint32_t p = 0; p < (1u << kLutBits); p++) gLuts[t][p] = lutEntry(root, p);
+    for (uint32_t p = 0; p < (1u << kLutBits); p++) gLuts[t][p] = lutEntry(root, p, t < 32);
     d.used = true;
     d.lut = gLuts[t];
   }

@@ -18,38 +18,44 @@ struct SHuffNode {
 
 struct SHuffDecoder {
   bool used;        // tables 4 and 14 are not used
-  uint8_t dim;      // values per axis; a pair decodes as x << 4 | y
+  uint8_t dim;      // values per axis, 0 for the quadruple tables; a pair decodes as x << 4 | y
   uint8_t linbits;  // escape bits after the value 15
-  // Entries for the next 8 bits: >= 0 is length << 16 | value; < 0 is -(node) to walk from
-  // after those 8 bits; longer codes continue bit by bit in the node pool.
+  // Entries for the next 8 bits: >= 0 is a decoded code (see huffEntry); < 0 is -(node) to walk
+  // from after those 8 bits; longer codes continue bit by bit in the node pool.
   const int32_t* lut;
 };
+
+// A decoded code: the value (a pair x << 4 | y, or a quadruple's four bits), the code's length, the
+// length with the sign bits that follow it (one for each value that is not 0), and for pairs
+// whether a value is 15 (escape bits may follow).
+constexpr int32_t kHuffEscape = 1 << 24;
+inline int32_t huffEntry(int value, int length, bool pair) {
+  const int x = value >> 4, y = value & 15;
+  const int signs = pair ? (x != 0) + (y != 0) : __builtin_popcount(unsigned(value));
+  const bool escape = pair && (x == 15 || y == 15);
+  return (escape ? kHuffEscape : 0) | (length + signs) << 16 | length << 8 | value;
+}
+inline int huffValue(int32_t entry) { return entry & 0xFF; }
+inline int huffLength(int32_t entry) { return (entry >> 8) & 31; }
+inline int huffLengthWithSigns(int32_t entry) { return (entry >> 16) & 31; }
 
 // Builds the tables on the first call (fatal self-checks name fileName) and returns table n.
 const SHuffDecoder* huffTables(const char* fileName);
 
 const SHuffNode* huffNodes();
 
-// One code of table t from the bits left-aligned in `bits` (at least 24 of them): a pair
-// x << 4 | y, or a quadruple's four bits; `length` gets the code's length. Bits past the data decode
-// as whatever the padding holds.
-inline int huffDecode(uint64_t bits, const SHuffDecoder& t, const SHuffNode* nodes, int* length) {
+// The code of table t at the start of `bits` (left-aligned, at least 24 of them) as huffEntry gives
+// it. Bits past the data decode as whatever the padding holds.
+inline int32_t huffDecode(uint64_t bits, const SHuffDecoder& t, const SHuffNode* nodes) {
   const int32_t e = t.lut[bits >> 56];
-  if (e >= 0) {
-    *length = e >> 16;
-    return e & 0xFFFF;
-  }
+  if (e >= 0) return e;
   int node = -e;
   for (int depth = 8; depth < 24; depth++) {
     const int next = nodes[node].child[(bits >> (63 - depth)) & 1];
-    if (next < 0) {
-      *length = depth + 1;
-      return -next - 1;
-    }
+    if (next < 0) return huffEntry(-next - 1, depth + 1, t.dim != 0);
     node = next;
   }
-  *length = 24;
-  return 0;  // not reached: the codes are at most 19 bits
+  return huffEntry(0, 24, t.dim != 0);  // not reached: the codes are at most 19 bits
 }
 
 }  // namespace mp3

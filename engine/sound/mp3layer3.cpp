@@ -280,33 +280,53 @@ void readSpectrum(CBitReader& bits, int32_t endBit, const SFrameHeader& h, const
         continue;
       }
       int32_t pos = bits.position();
+      // The bits from pos on, left-aligned; `held` of them are the data's (at least 26, enough for
+      // the longest code and its signs).
+      uint64_t w = bits.peek64(pos);
+      int held = 64 - (pos & 7);
       for (; i < end; i += 2, to += 2 * stride) {
-        uint64_t w = bits.peek64(pos);
-        int length;
-        const int v = huffDecode(w, table, nodes, &length);
-        w <<= length;
-        pos += length;
-        uint32_t x = uint32_t(v) >> 4, y = uint32_t(v) & 15;
-        if (linbits && x == 15) {
-          x += uint32_t(w >> (64 - linbits));
-          w <<= linbits;
-          pos += int32_t(linbits);
+        const int32_t e = huffDecode(w, table, nodes);
+        uint32_t x = uint32_t(huffValue(e)) >> 4, y = uint32_t(huffValue(e)) & 15;
+        if (linbits && (e & kHuffEscape)) {
+          // Escape bits follow a 15: taken in order from a window of their own (52 bits at most).
+          w = bits.peek64(pos) << huffLength(e);
+          pos += huffLength(e);
+          if (x == 15) {
+            x += uint32_t(w >> (64 - linbits));
+            w <<= linbits;
+            pos += int32_t(linbits);
+          }
+          const uint32_t sx = x ? uint32_t(w >> 63) : 0;
+          w <<= x != 0;
+          pos += x != 0;
+          if (y == 15) {
+            y += uint32_t(w >> (64 - linbits));
+            w <<= linbits;
+            pos += int32_t(linbits);
+          }
+          const uint32_t sy = y ? uint32_t(w >> 63) : 0;
+          pos += y != 0;
+          to[0] = requant(t, x, factor, sx);
+          to[stride] = requant(t, y, factor, sy);
+          w = bits.peek64(pos);
+          held = 64 - (pos & 7);
+          continue;
         }
-        // A sign bit follows a value that is not 0; without branches, as the signs are random.
-        const uint32_t hasX = x != 0;
-        const uint32_t sx = uint32_t(w >> 63) & hasX;
-        w <<= hasX;
-        pos += int32_t(hasX);
-        if (linbits && y == 15) {
-          y += uint32_t(w >> (64 - linbits));
-          w <<= linbits;
-          pos += int32_t(linbits);
-        }
-        const uint32_t hasY = y != 0;
-        const uint32_t sy = uint32_t(w >> 63) & hasY;
-        pos += int32_t(hasY);
+        // A sign bit follows each value that is not 0; without branches, as the signs are random.
+        const int length = huffLength(e);
+        const uint32_t hasX = x != 0, hasY = y != 0;
+        const uint32_t sx = uint32_t(w >> (63 - length)) & hasX;
+        const uint32_t sy = uint32_t(w >> (63 - length - int(hasX))) & hasY;
+        const int taken = huffLengthWithSigns(e);
+        w <<= taken;
+        held -= taken;
+        pos += taken;
         to[0] = requant(t, x, factor, sx);
         to[stride] = requant(t, y, factor, sy);
+        if (held < 26) {
+          w = bits.peek64(pos);
+          held = 64 - (pos & 7);
+        }
       }
       bits.setPosition(pos);
     }
@@ -314,21 +334,21 @@ void readSpectrum(CBitReader& bits, int32_t endBit, const SFrameHeader& h, const
   }
   const SHuffDecoder& quad = tables[32 + g.count1Table];
   while (i + 4 <= 576 && bits.position() < endBit) {
-    uint64_t w = bits.peek64(bits.position());
-    int length;
-    const int v = huffDecode(w, quad, nodes, &length);
-    w <<= length;
-    int32_t pos = bits.position() + length;
+    const uint64_t w = bits.peek64(bits.position());
+    const int32_t e = huffDecode(w, quad, nodes);
+    const int v = huffValue(e);
+    const int32_t pos = bits.position() + huffLengthWithSigns(e);
+    if (pos > endBit) break;  // the last quadruple ran past the granule's data
+    bits.setPosition(pos);
+    // The sign bits after the code, one for each value that is not 0.
+    uint64_t signs = w << huffLength(e);
     int q[4];
     for (int k = 0; k < 4; k++) {
       const int nonzero = (v >> (3 - k)) & 1;
-      const int sign = int(w >> 63) & nonzero;
-      w <<= nonzero;
-      pos += nonzero;
+      const int sign = int(signs >> 63) & nonzero;
+      signs <<= nonzero;
       q[k] = nonzero - 2 * sign;
     }
-    if (pos > endBit) break;  // the last quadruple ran past the granule's data
-    bits.setPosition(pos);
     // A quadruple may span two runs; its values are 0 or 1 in magnitude (1 to the power 4/3 is 1).
     for (int k = 0; k < 4; k++, i++) {
       if (i == run->end) {
