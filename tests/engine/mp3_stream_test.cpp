@@ -1,5 +1,6 @@
 // Handing out PCM, seeking, no-wait reads, the sync search and damaged files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -179,6 +180,68 @@ TEST_F(Mp3Stream, NoWaitNeverWaitsInsideAFrame) {
     got.insert(got.end(), out, out + n * 2);
   }
   EXPECT_EQ(got, want);
+  d.reset();
+  testutil::Mp3Reader restored;
+}
+
+// A waiting decode (loading, seeking) whose data the reader has not brought in yet reads them itself
+// at once, rather than sleeping until the reader's thread comes round; a read that fails there ends
+// the stream with the error line.
+TEST_F(Mp3Stream, WaitingDecodeReadsWhatHasNotArrived) {
+  // A reader that holds every request until it is let through.
+  struct SRead {
+    bool used;
+    int32_t offset, size;
+    void* buffer;
+  };
+  static SRead reads[32];
+  static std::atomic<bool> arrived;
+  static const std::vector<uint8_t>* bytes;
+  arrived = false;
+  bytes = &file.bytes;
+  static const SAsyncReadFunctions held = {
+      [](SFileInfo*, int32_t offset, int32_t size, void* buffer) {
+        for (int32_t h = 1; h < 32; h++)
+          if (!reads[h].used) {
+            reads[h] = {true, offset, size, buffer};
+            return h;
+          }
+        return int32_t(0);
+      },
+      [](int32_t h) {
+        const SRead& r = reads[h];
+        if (!arrived) return int32_t(kSoundReadQueued);
+        memcpy(r.buffer, bytes->data() + r.offset, size_t(r.size));
+        return int32_t(kSoundReadDone);
+      },
+      [](int32_t h) { reads[h].used = false; },
+  };
+  setAsyncReadFunctions(&held);
+  // Only a decode that sleeps lets time pass until this lets the reads through.
+  std::atomic<bool> finished{false};
+  std::thread late([&] {
+    for (int i = 0; i < 300 && !finished; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    arrived = true;
+  });
+
+  auto d = std::make_unique<CMp3Decoder>();
+  ASSERT_TRUE(d->open(path.c_str(), true));
+  EXPECT_EQ(decodeAll(*d), reference);
+  EXPECT_FALSE(arrived) << "the decode slept until the reader came round";
+
+  // The file is gone by the time the data are needed.
+  const std::string gone = write("gone.mp3", file.bytes);
+  ASSERT_TRUE(d->open(gone.c_str(), false));
+  ASSERT_EQ(unlink(gone.c_str()), 0);
+  {
+    testutil::LogCapture log;
+    int16_t out[1152 * 2];
+    EXPECT_EQ(d->readPcm(out, 1152, false), -1);
+    EXPECT_NE(log.text().find("MP3: **ERROR** Async read of "), std::string::npos) << log.text();
+  }
+  EXPECT_FALSE(arrived);
+  finished = true;
+  late.join();
   d.reset();
   testutil::Mp3Reader restored;
 }
