@@ -333,15 +333,24 @@ void readSpectrum(CBitReader& bits, int32_t endBit, const SFrameHeader& h, const
     if (bits.position() > endBit) streamError(true, "Buffer overflow!!");
   }
   const SHuffDecoder& quad = tables[32 + g.count1Table];
-  while (i + 4 <= 576 && bits.position() < endBit) {
-    const uint64_t w = bits.peek64(bits.position());
+  // A quadruple's code and signs take 10 bits at most.
+  int32_t pos = bits.position();
+  uint64_t w = bits.peek64(pos);
+  int held = 64 - (pos & 7);
+  while (i + 4 <= 576 && pos < endBit) {
     const int32_t e = huffDecode(w, quad, nodes);
     const int v = huffValue(e);
-    const int32_t pos = bits.position() + huffLengthWithSigns(e);
-    if (pos > endBit) break;  // the last quadruple ran past the granule's data
-    bits.setPosition(pos);
+    const int taken = huffLengthWithSigns(e);
+    if (pos + taken > endBit) break;  // the last quadruple ran past the granule's data
     // The sign bits after the code, one for each value that is not 0.
     uint64_t signs = w << huffLength(e);
+    w <<= taken;
+    held -= taken;
+    pos += taken;
+    if (held < 10) {
+      w = bits.peek64(pos);
+      held = 64 - (pos & 7);
+    }
     int q[4];
     for (int k = 0; k < 4; k++) {
       const int nonzero = (v >> (3 - k)) & 1;

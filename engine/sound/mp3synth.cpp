@@ -35,13 +35,15 @@ struct STables {
 
 STables gTables;
 
+SFloat4 splat(float v) { return SFloat4{v, v, v, v}; }
+
 // The IMDCT column that holds output y[i] of the first or third quarter.
 int longColumn(int i) { return i < 8 ? i : i == 8 ? 16 : i < 26 ? i - 10 : 17; }
 
 void buildTables() {
   STables& t = gTables;
   for (int n = 32; n >= 2; n /= 2)
-    for (int i = 0; i < n / 2; i++) t.dctScale[n / 2 + i] = SFloat4{} + float(0.5 / cos(M_PI * (2 * i + 1) / (2 * n)));
+    for (int i = 0; i < n / 2; i++) t.dctScale[n / 2 + i] = splat(float(0.5 / cos(M_PI * (2 * i + 1) / (2 * n))));
   float window[512];
   for (int i = 0; i <= 256; i++) window[i] = float(kSynthWindowHalf[i]);
   // The table holds the window's smooth envelope: D[i] is it with the sign of every other block
@@ -49,7 +51,7 @@ void buildTables() {
   for (int i = 257; i < 512; i++) window[i] = window[512 - i];
   for (int i = 0; i < 512; i++) {
     if ((i / 64) & 1) window[i] = -window[i];
-    t.window[i] = SFloat4{} + window[i];
+    t.window[i] = splat(window[i]);
   }
   memset(t.imdctLong, 0, sizeof t.imdctLong);
   for (int i = 0; i < 27; i = i == 8 ? 18 : i + 1)
@@ -105,7 +107,7 @@ void imdctLong(const STables& t, const float* in, const float* window, const flo
                float* next) {
   SFloat4 acc[5] = {};
   for (int k = 0; k < 18; k++) {
-    const SFloat4 x = SFloat4{} + in[k];
+    const SFloat4 x = splat(in[k]);
     for (int j = 0; j < 5; j++) acc[j] += x * load4(t.imdctLong[k] + 4 * j);
   }
   const SFloat4 a0 = acc[0], a1 = acc[1], b0 = acc[2], b1 = acc[3], c = acc[4];
