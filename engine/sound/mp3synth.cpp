@@ -12,7 +12,6 @@ namespace mp3 {
 namespace {
 
 using SFloat4 = float __attribute__((vector_size(16)));
-using SInt4 = int32_t __attribute__((vector_size(16)));
 
 // The matrixing V[i] = sum over k of cos((pi / 64 * i + pi / 4) * (2k + 1)) * S[k] is a 32-point
 // DCT-II of S, X[m] = sum over k of cos(pi / 64 * (2k + 1) * m) * S[k], spread over the 64 values
