@@ -3,6 +3,7 @@
 // no place an ally already heads for, no shot through an ally, the victim handed on to them.
 #include <cmath>
 
+#include "core/characters/activecharacters.h"
 #include "core/state/actortype.h"
 #include "core/state/character.h"
 #include "core/state/pathsearch.h"
@@ -43,23 +44,22 @@ float radiusOf(COrvexActor* actor) {
   return character ? character->radius : actor->radius;
 }
 
-// The set's active actors up to the first empty entry.
+// The characters among the set's first 80 active actors, up to its first empty entry.
 template <typename Visit>
 void forEachCandidate(Visit visit) {
-  for (int i = 0; i < kMaxCandidates && gOrvexSet.activeActors[i]; i++)
-    if (!visit(gOrvexSet.activeActors[i])) return;
+  for (const SActiveCharacter& entry : activeCharacters())
+    if (entry.slot >= kMaxCandidates || !visit(entry.character)) return;
 }
 
-// An ally of c that is alive; null otherwise.
-CCharacter* livingAlly(CCharacter* c, COrvexActor* actor) {
-  auto* other = static_cast<CCharacter*>(castActor(actor, gCharacterType.hash));
-  if (!other || other == c || c->getRelationTo(other) < kAllyRelation || other->getLifeState() != 0) return nullptr;
+// The character when it is a living ally of c; null otherwise.
+CCharacter* livingAlly(CCharacter* c, CCharacter* other) {
+  if (other == c || c->getRelationTo(other) < kAllyRelation || other->getLifeState() != 0) return nullptr;
   return other;
 }
 
 bool claimedByAlly(CCharacter* c, const CVector& point) {
   bool claimed = false;
-  forEachCandidate([&](COrvexActor* actor) {
+  forEachCandidate([&](CCharacter* actor) {
     CCharacter* ally = livingAlly(c, actor);
     if (ally && ally->destination.x == point.x && ally->destination.y == point.y && ally->destination.z == point.z)
       claimed = true;
@@ -178,7 +178,7 @@ bool CCharacter::isAllyInLineOfFire(int32_t) {
   using namespace allies;
   if (!victim) return true;
   int verdict = -1;
-  forEachCandidate([&](COrvexActor* actor) {
+  forEachCandidate([&](CCharacter* actor) {
     CCharacter* ally = livingAlly(this, actor);
     if (!ally || std::fabs(ally->position.y - position.y) > kFireCorridorHeight) return true;
     const CVector local = inOwnFrame(this, ally->position);
@@ -194,7 +194,7 @@ void CCharacter::shareVictimWithAllies(float shareRadius) {
   float& timer = aiTimers[kShareVictimTimer];
   if (timer > 0 || !victim) return;
   timer = randomFloat(kShareMinDelay, kShareMaxDelay);
-  forEachCandidate([&](COrvexActor* actor) {
+  forEachCandidate([&](CCharacter* actor) {
     CCharacter* ally = livingAlly(this, actor);
     if (!ally || ally->victim == victim || position.distanceSquared(ally->position) > shareRadius * shareRadius)
       return true;

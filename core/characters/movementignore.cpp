@@ -66,7 +66,7 @@ void setCharacterNoCollision(CCharacter* character, bool on) {
   COrvexActor* near[kMaxNear];
   const int n = worldQuery()->findActorsInSphere(character->position, kOverlapReach, near, kMaxNear, "CCharacter");
   for (int i = 0; i < n; i++) {
-    auto* other = static_cast<CCharacter*>(castActor(near[i], gCharacterType.hash));
+    auto* other = static_cast<CCharacter*>(near[i]);  // the query answers characters only
     if (charactersOverlap(character, other)) character->addIgnoredActor(other);
   }
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/characters/activecharacters.h"
 #include "core/physics/vecops.h"
 #include "core/state/character.h"
-#include "core/world/orvexset.h"
 #include "engine/math/random.h"
 
 using namespace vecops;
@@ -110,10 +110,10 @@ int CCharacter::steerToDestination(bool direct, float reachDistance) {
   // Allies ahead give way: a standing one is nudged aside, and this one bends round the rest.
   CVector push(0, 0, 0), positions(0, 0, 0), directions(0, 0, 0);
   int counted = 0;
-  const int entries = std::min(gOrvexSet.activeActorCount, kMaxSteerActors);
-  for (int i = 0; i < entries && gOrvexSet.activeActors[i]; i++) {
-    auto* ally = static_cast<CCharacter*>(castActor(gOrvexSet.activeActors[i], gCharacterType.hash));
-    if (!ally || ally == this || getRelationTo(ally) <= kAllyRelation || ally->getLifeState() != 0) continue;
+  for (const SActiveCharacter& entry : activeCharacters()) {
+    if (entry.slot >= kMaxSteerActors) break;
+    CCharacter* ally = entry.character;
+    if (ally == this || getRelationTo(ally) <= kAllyRelation || ally->getLifeState() != 0) continue;
     const CVector away = ally->position - position;
     if (lengthSquared(away) > kAllyReach * kAllyReach) continue;
     if (std::fabs(headingOf(toOwnFrame(matrix, away))) > kAllyCone) continue;

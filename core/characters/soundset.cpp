@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/characters/activecharacters.h"
 #include "core/characters/characterentry.h"
 #include "core/characters/face.h"
 #include "core/sound/sound.h"
-#include "core/state/actortype.h"
 #include "core/state/character.h"
 #include "core/state/services.h"
-#include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
 #include "engine/math/random.h"
 #include "engine/model/lipsync.h"
@@ -53,15 +52,13 @@ bool isTalking(CCharacter* c) {
   return playing(c->speechSound) || playing(c->soundSetHandle) || playing(c->ambientHandle);
 }
 
-// More than three allies within 60 units already talking.
+// More than three allies within 60 units already talking. Every ally's life state is asked, near
+// or far: the question itself is what registers a corpse the first time its dead pose is seen.
 bool isCrowded(CCharacter* c) {
   int talking = 0;
-  for (int i = 0; i < gOrvexSet.activeActorCount && i < kMaxSetActors; i++) {
-    COrvexActor* actor = gOrvexSet.activeActors[i];
-    if (!actor) break;
-    if (actor == c) continue;
-    auto* other = static_cast<CCharacter*>(castActor(actor, gCharacterType.hash));
-    if (!other || c->getRelationTo(other) < kAllyRelation || other->getLifeState() == 2) continue;
+  for (const SActiveCharacter& entry : activeCharacters()) {
+    CCharacter* other = entry.character;
+    if (other == c || c->getRelationTo(other) < kAllyRelation || other->getLifeState() == 2) continue;
     if (c->position.distanceSquared(other->position) > kCrowdRangeSq) continue;
     if (isTalking(other)) talking++;
   }

@@ -243,4 +243,28 @@ TEST_F(Allies, TheVictimIsHandedToAlliesNearbyOnceInAWhile) {
   EXPECT_EQ(near.victim, nullptr);
 }
 
+// The allies asked are the set's active list as it stands: an ally the set drops in the middle of a
+// frame is no longer asked, and entries past the list's count, left over from a longer list of an
+// earlier frame, are not asked at all.
+TEST_F(Allies, OnlyTheActorsTheSetListsNowAreAsked) {
+  CGrunt g, victim, ally, stale;
+  g.victim = &victim;
+  g.victimDistance = 20;
+  ally.placeAt(CVector(0, 0, 5));
+  stale.placeAt(CVector(0, 0, 6));
+  setActive({&g, &ally});
+  EXPECT_TRUE(g.isAllyInLineOfFire(2));
+  gOrvexSet.removeSetActor(&ally);
+  EXPECT_FALSE(g.isAllyInLineOfFire(2));
+
+  victim.placeAt(CVector(0, 0, 50));
+  setActive({&g, &stale});
+  setActive({&g});  // a later frame lists fewer actors; the old entry stays behind the count
+  ASSERT_EQ(gOrvexSet.activeActors[1], &stale);
+  EXPECT_FALSE(g.isAllyInLineOfFire(2));
+  g.shareVictimWithAllies(30);
+  EXPECT_EQ(stale.victim, nullptr);
+  EXPECT_NE(stale.goal, kGoalSearch);
+}
+
 }  // namespace alliestest

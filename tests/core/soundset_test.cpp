@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -209,6 +210,31 @@ TEST_F(SoundSets, AFifthChatterTakesTheFarthestVoiceOnlyWhenItIsFarther) {
   EXPECT_NE(playNamedSoundSetSound(&nearer, "ene_beast", kAmbient), 0u);
   EXPECT_FALSE(fakeIsPlaying(voices[3].ambientHandle));  // the farthest, at 13, was replaced
   EXPECT_TRUE(fakeIsPlaying(voices[0].ambientHandle));
+}
+
+// The crowd is counted from the set's list as it stands within the frame: an ally the set drops
+// and deletes no longer counts, and one listed afterwards counts at once.
+TEST_F(SoundSets, TheCrowdFollowsTheSetsListWithinAFrame) {
+  CVoice c;
+  std::vector<std::unique_ptr<CVoice>> crowd;
+  const auto talkingAlly = [&] {
+    crowd.push_back(std::make_unique<CVoice>());
+    crowd.back()->position = CVector(1, 0, 1);
+    crowd.back()->ambientHandle = fakePlay(crowd.back().get(), "x", true);
+    return crowd.back().get();
+  };
+  for (int i = 0; i < 4; i++) talkingAlly();
+  listActive({&c, crowd[0].get(), crowd[1].get(), crowd[2].get(), crowd[3].get()});
+  EXPECT_EQ(playNamedSoundSetSound(&c, "ene_beast", kDie), 0u);
+
+  gOrvexSet.removeSetActor(crowd[1].get());
+  crowd[1].reset();
+  EXPECT_NE(playNamedSoundSetSound(&c, "ene_beast", kDie), 0u);
+
+  CVoice* late = talkingAlly();
+  gOrvexSet.activeActors[gOrvexSet.activeActorCount++] = late;
+  gOrvexSet.activeActors[gOrvexSet.activeActorCount] = nullptr;
+  EXPECT_EQ(playNamedSoundSetSound(&c, "ene_beast", kDie), 0u);
 }
 
 }  // namespace soundsettest
