@@ -16,7 +16,6 @@
 using namespace vecops;
 
 SActorType gBatType;
-int32_t gBatLoadVersion = 1;
 
 namespace bat {
 constexpr float kHoverBase = 4.0f;
@@ -30,7 +29,7 @@ constexpr float kCallRange = 50.0f;
 constexpr int32_t kFlyingMotion = 3;
 constexpr int kMaxAdvanceRounds = 16;
 
-const SActorTypeRegistration kRegistration(&gBatType, "CTVBat", createActorOf<CTVBat>, &gBatLoadVersion, 1,
+const SActorTypeRegistration kRegistration(&gBatType, "CTVBat", createActorOf<CTVBat>, 1,
                                            &gCharacterType, int32_t(sizeof(CTVBat)));
 
 bool isUnset(const CVector& p) { return p.x >= 99999.9f; }

@@ -53,8 +53,9 @@ class CTVBat : public CCharacter {
   void requestMotion(int motionState);
 };
 
-// The outside calls the bat makes for its call and its blood; the game's own by default, replaced
-// by tests.
+// The outside calls the bat makes for its call and its blood; the game's own by default. A test
+// seam: the bat tests swap every entry, and resetBatCalls puts the game's back. Not thread-safe: set
+// it only while no bat runs.
 struct SBatCalls {
   bool (*isSoundActive)(uint32_t handle);
   bool (*inListenerRange)(const CVector& at, float range);
@@ -65,4 +66,3 @@ extern SBatCalls gBatCalls;
 void resetBatCalls();
 
 extern SActorType gBatType;
-extern int32_t gBatLoadVersion;

@@ -4,7 +4,6 @@
 #include "engine/math/random.h"
 
 SActorType gBeastType;
-int32_t gBeastLoadVersion = 1;
 
 namespace beast {
 const char* const kBones[] = {"Tail",
@@ -20,16 +19,21 @@ const char* const kBurnBones[] = {"L_Leg_Mid_Lower", "R_Leg_Mid_Lower", "Spine_H
 constexpr float kClawRadius = 3.0f;
 constexpr int32_t kDamageClaw = 110;
 
-const SActorTypeRegistration kRegistration(&gBeastType, "CBeast", createActorOf<CBeast>, &gBeastLoadVersion, 1,
+const SActorTypeRegistration kRegistration(&gBeastType, "CBeast", createActorOf<CBeast>, 1,
                                            &gCharacterType, int32_t(sizeof(CBeast)));
 }  // namespace beast
 
+// clang-format off
 const SCreatureClass kBeastClass = {
-    "CBeast", "enemy_beast.dfm", 150, 1.5f, 5.5f, "ene_beast", "FOOTSTEP-CLAW-MED", 12.0f,
-    beast::kBones, 9, beast::kBurnBones, 4,
-    /*firstDyingState*/ 9, /*stunState*/ 8, 3.0f, 3.0f, 0.25f, 1.0f, 10.0f, 20.0f,
-    /*knockbackOnFire*/ false, /*stopsShots*/ true, /*igniteFleeTime*/ 0, /*scoreKind*/ 2,
-    {{1, 4}, {5, 6}, {0, 0}}};
+    .className = "CBeast", .modelName = "enemy_beast.dfm", .hitPoints = 150, .radius = 1.5f, .height = 5.5f,
+    .soundBase = "ene_beast", .footstep = "FOOTSTEP-CLAW-MED", .attackRange = 12.0f,
+    .boneNames = beast::kBones, .boneCount = 9, .burnBoneNames = beast::kBurnBones, .burnBoneCount = 4,
+    .firstDyingState = 9, .stunState = 8, .stunMin = 3.0f, .stunMax = 3.0f,
+    .hurtMin = 0.25f, .hurtMax = 1.0f, .knockMin = 10.0f, .knockMax = 20.0f,
+    .stopsShots = true, .scoreKind = 2,
+    .attackSounds = {{1, 4}, {5, 6}, {0, 0}},
+};
+// clang-format on
 
 CBeast::CBeast() : CCreature(kBeastClass) {}
 

@@ -31,5 +31,4 @@ class CBeast : public CCreature {
 };
 
 extern SActorType gBeastType;
-extern int32_t gBeastLoadVersion;
 extern const SCreatureClass kBeastClass;

@@ -22,7 +22,6 @@
 using namespace vecops;
 
 SActorType gBeastBossType;
-int32_t gBeastBossLoadVersion = kBeastBossLatestVersion;
 
 CMaterial CBeastBoss::flashMaterial;
 SVertexBone CBeastBoss::tailTip{};
@@ -41,12 +40,11 @@ constexpr uint32_t kTrailColour = 0xA7A288;
 constexpr float kTrailFade = 1500.0f;
 const CVector kTailTipOffset(0, -3.13207f, 0.134513f);
 const CVector kGlowOffset(0, -2.0f, 1.5f);
-constexpr int kMaxAdvanceRounds = 16;
 constexpr int kShakeSignal = 500, kVolleySignal = 900;
 constexpr float kShakeRadius = 100.0f, kShakeStrength = 200.0f;
 
 const SActorTypeRegistration kRegistration(&gBeastBossType, "CBeastBoss", createActorOf<CBeastBoss>,
-                                           &gBeastBossLoadVersion, kBeastBossLatestVersion, &gCharacterType,
+                                           kBeastBossLatestVersion, &gCharacterType,
                                            int32_t(sizeof(CBeastBoss)));
 }  // namespace beastboss
 
@@ -54,11 +52,16 @@ const SActorTypeRegistration kRegistration(&gBeastBossType, "CBeastBoss", create
 // dead pose 12; the boss is never stunned.
 // clang-format off
 const SCreatureClass kBeastBossClass = {
-    "CBeastBoss", "BOSS_BEAST_MUTANT.dfm", 1200, 1.0f, -999.0f, "boss_beast", nullptr, 25.0f,
-    beastboss::kBones, CBeastBoss::kBoneCount, nullptr, 0,
-    /*firstDyingState*/ CBeastBoss::kStateDying, /*stunState*/ 1000, 0, 0, 0, 0, 0, 0,
-    /*knockbackOnFire*/ false, /*stopsShots*/ true, /*igniteFleeTime*/ 0, /*scoreKind*/ 0,
-    {{1, 2}, {3, 4}, {5, 6}}};
+    .className = "CBeastBoss", .modelName = "BOSS_BEAST_MUTANT.dfm", .hitPoints = 1200, .radius = 1.0f,
+    .height = -999.0f,
+    .soundBase = "boss_beast", .attackRange = 25.0f,
+    .boneNames = beastboss::kBones, .boneCount = CBeastBoss::kBoneCount,
+    .firstDyingState = CBeastBoss::kStateDying, .stunState = 1000,
+    .stopsShots = true,
+    .attackSounds = {{1, 2}, {3, 4}, {5, 6}},
+    .idleState = CBeastBoss::kStateStand,
+    .goals = kStandingBossGoals,
+};
 // clang-format on
 
 CBeastBoss::CBeastBoss() : CCreature(kBeastBossClass) {
@@ -108,7 +111,7 @@ void CBeastBoss::respawn(const CVector& newPosition, const CEulerAngles& newOrie
 // The first layout ends with the model's name; the second adds the motion state and the ceiling.
 void CBeastBoss::exchangeProperties() {
   CCreature::exchangeProperties();
-  if (isExchangeLoading() && gBeastBossLoadVersion < 2) return;
+  if (isExchangeLoading() && gBeastBossType.loadVersionValue < 2) return;
   exchangeMotionState(&model, "motion state");
   exchangeFloat(&ceilingYPos, "ceilingYPos");
 }
@@ -144,23 +147,7 @@ void CBeastBoss::process(float dt) {
   updateTimers(this, dt);
 
   const int m = currentState();
-  switch (followActor(dt)) {
-    case 0:
-      aiActive = true;
-      if (hasPatrolPoints() || scriptVictim || victim || !gGame.enemiesFrozen)
-        runBossAi(m);
-      else
-        requestState(kStateStand);
-      break;
-    case 1:
-      aiActive = false;
-      chooseMotion();
-      break;
-    default:
-      followScriptWalk();
-      chooseMotion();
-      break;
-  }
+  controlStep(m, dt);
 
   if (getPostureClass() == 2) {
     applyGravity(dt, kGravityScale);
@@ -171,18 +158,14 @@ void CBeastBoss::process(float dt) {
   }
   applyTurn();
 
-  float step = dt * speedFactor;
-  for (int round = 0; round < kMaxAdvanceRounds && step > 0 && model.getMotionList(); round++)
-    if (const int signal = model.advance(step)) onMotionSignal(signal);
-
-  if (model.getMotionList()) model.computePose();
+  advanceAndPose(dt);
   updatePose(this, dt);
   model.motionDelta = CVector(0, 0, 0);
   walkStep = CVector(0, 0, 0);
   updateTrail(dt);
 }
 
-void CBeastBoss::runBossAi(int m) {
+void CBeastBoss::runAi(int m, float) {
   switch (m) {
     case kStateChargedVolley:
     case kStateAirTailStrike:

@@ -94,7 +94,6 @@ class CBeastBoss : public CCreature {
   void updateProjectiles(float timeStep);
 
  protected:
-  void updateGoal() override;
   void approachVictim() override;
   void chooseMotion();
   void strikeWindow(int state);
@@ -102,7 +101,8 @@ class CBeastBoss : public CCreature {
   void onMotionSignal(int signal) override;
 
  private:
-  void runBossAi(int state);
+  void runAi(int state, float timeStep) override;
+  void followMotion(int, float, bool) override { chooseMotion(); }
   void moveChargeGlow();
   void updateTrail(float timeStep);
   void clearProjectile(SProjectile& p);
@@ -111,6 +111,5 @@ class CBeastBoss : public CCreature {
 };
 
 extern SActorType gBeastBossType;
-extern int32_t gBeastBossLoadVersion;
 extern const SCreatureClass kBeastBossClass;
 constexpr int32_t kBeastBossLatestVersion = 2;

@@ -46,39 +46,6 @@ const SStrikeRow kProjectileStrike = {-1, 1.0f, false, 6.0f, 14.0f};
 
 // --- Goals and the strike choice --------------------------------------------------------------
 
-void CBeastBoss::updateGoal() {
-  refreshVictim();
-  if (victim) setGoal(kGoalAttack);
-  switch (goal) {
-    case kGoalSearch:
-    case kGoalSearchArea:
-      if (victimStatus == kVictimFound) setGoal(kGoalAttack);
-      break;
-    case kGoalRelaxed:
-      if (frozenWithoutScript()) break;
-      playSoundSetSound(kSoundAmbient);
-      if (victim) setGoal(kGoalAttack);
-      break;
-    case kGoalPatrol:
-    case kGoalFallBack:
-    case kGoalEvading:
-    case kGoalReturnToPost:
-      setGoal(kGoalRelaxed);
-      break;
-    case kGoalChase:
-    case kGoalAttack:
-      if (!victim) {
-        debugPrintf("%s is attacking, but he's got no victim!\n", name);
-        setGoal(kGoalRelaxed);
-      } else if (victimStatus != kVictimFound) {
-        setGoal(kGoalRelaxed);
-      }
-      break;
-    default:
-      break;
-  }
-}
-
 void CBeastBoss::approachVictim() {
   using namespace beastbossattacks;
   takeAttackSnapshot();

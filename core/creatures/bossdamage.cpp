@@ -121,9 +121,7 @@ int bossLifeState(CCreature* boss, bool inDeadPose, bool* becameCorpse) {
   if (!inDeadPose) return 1;
   boss->hitPoints = 0;
   if (!boss->poolMe) {
-    if (!boss->burnedToDeath) gCreatureCalls.bloodBurst(boss->boneWorldPosition(0), boss->goreKind);
-    boss->poolMe = 1;
-    boss->aiSuspended = true;
+    boss->layCorpse();
     if (becameCorpse) *becameCorpse = true;
   }
   return 2;

@@ -7,7 +7,6 @@
 #include "engine/math/random.h"
 
 SActorType gCrabType;
-int32_t gCrabLoadVersion = 1;
 
 namespace crab {
 const char* const kBones[] = {"Head_20", "R_Leg_Mid_Foot", "L_Leg_Mid_Foot", "R_Leg_Hind_Foot", "L_Leg_Hind_Foot",
@@ -18,16 +17,22 @@ constexpr float kPostReach = 2.0f;
 constexpr float kNearShare = 5.0f / 9.0f;
 constexpr float kFarExtra = 2.0f;
 
-const SActorTypeRegistration kRegistration(&gCrabType, "CCrab", createActorOf<CCrab>, &gCrabLoadVersion, 1,
+const SActorTypeRegistration kRegistration(&gCrabType, "CCrab", createActorOf<CCrab>, 1,
                                            &gCharacterType, int32_t(sizeof(CCrab)));
 }  // namespace crab
 
+// clang-format off
 const SCreatureClass kCrabClass = {
-    "CCrab", "enemy_crab.dfm", 100, 2.75f, 3.25f, "ene_crab", "FOOTSTEP-CLAW-MED", 12.5f,
-    crab::kBones, 10, crab::kBurnBones, 5,
-    /*firstDyingState*/ 7, /*stunState*/ 6, 2.0f, 3.0f, 2.0f, 3.0f, 20.0f, 25.0f,
-    /*knockbackOnFire*/ false, /*stopsShots*/ false, /*igniteFleeTime*/ 10.0f, /*scoreKind*/ 2,
-    {{1, 2}, {3, 4}, {0, 0}}};
+    .className = "CCrab", .modelName = "enemy_crab.dfm", .hitPoints = 100, .radius = 2.75f, .height = 3.25f,
+    .soundBase = "ene_crab", .footstep = "FOOTSTEP-CLAW-MED", .attackRange = 12.5f,
+    .boneNames = crab::kBones, .boneCount = 10, .burnBoneNames = crab::kBurnBones, .burnBoneCount = 5,
+    .firstDyingState = 7, .stunState = 6, .stunMin = 2.0f, .stunMax = 3.0f,
+    .hurtMin = 2.0f, .hurtMax = 3.0f, .knockMin = 20.0f, .knockMax = 25.0f,
+    .igniteFleeTime = 10.0f, .scoreKind = 2,
+    .attackSounds = {{1, 2}, {3, 4}, {0, 0}},
+    .goals = {.sighting = ECreatureSighting::kChaseOrAttack, .ledgeRule = false},
+};
+// clang-format on
 
 CCrab::CCrab() : CCreature(kCrabClass) {}
 
@@ -52,10 +57,7 @@ bool CCrab::stepMotion(int m, float dt) {
 }
 
 void CCrab::afterControl(float dt) {
-  if (aiSuspended)
-    updateLookTarget(this, dt, kLookAtNothing, nullptr);
-  else
-    updateLookTarget(this, dt, nullptr, victim);
+  lookAtVictim(dt);
 }
 
 void CCrab::onMotionSignal(int signal) {
@@ -64,12 +66,8 @@ void CCrab::onMotionSignal(int signal) {
 
 void CCrab::updateGoal() {
   refreshVictim();
-  if (victim) setGoal(victimStatus == kVictimJustLost ? kGoalChase : kGoalAttack);
+  sightVictim();
   switch (goal) {
-    case kGoalSearch:
-    case kGoalSearchArea:
-      if (victimStatus == kVictimFound) setGoal(kGoalChase);
-      break;
     case kGoalRelaxed:
       if (!hasPatrolPoints() && frozenWithoutScript()) break;
       playSoundSetSound(kSoundAmbient);
@@ -95,16 +93,6 @@ void CCrab::updateGoal() {
         aiTimers[kStandAmbientTimer] = randomFloat(3.0f, 6.0f);
       }
       break;
-    case kGoalChase:
-      chaseRule();
-      break;
-    case kGoalFallBack:
-    case kGoalEvading:
-      evadeEndRule();
-      break;
-    case kGoalAttack:
-      attackRule(false);
-      break;
     case kGoalReturnToPost:
       if (victimStatus == kVictimFound)
         setGoal(kGoalChase);
@@ -112,6 +100,7 @@ void CCrab::updateGoal() {
         setGoal(kGoalRelaxed);
       break;
     default:
+      goalRule();
       break;
   }
 }

@@ -35,5 +35,4 @@ class CCrab : public CCreature {
 };
 
 extern SActorType gCrabType;
-extern int32_t gCrabLoadVersion;
 extern const SCreatureClass kCrabClass;

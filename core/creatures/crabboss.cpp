@@ -20,7 +20,6 @@
 using namespace vecops;
 
 SActorType gCrabBossType;
-int32_t gCrabBossLoadVersion = kCrabBossLatestVersion;
 
 SVertexBone CCrabBoss::limbEdgePoints[CCrabBoss::kLimbPointCount] = {};
 CMaterial CCrabBoss::flashMaterial;
@@ -75,7 +74,7 @@ const SLimbPoint kLimbPoints[CCrabBoss::kLimbPointCount] = {
     {{B::kLeftForeLower, -1}, {1.0f, 0}, {{0.42886f, 0.225899f, -0.62598f}, {}}},
 };
 
-const SActorTypeRegistration kRegistration(&gCrabBossType, "CCrabBoss", createActorOf<CCrabBoss>, &gCrabBossLoadVersion,
+const SActorTypeRegistration kRegistration(&gCrabBossType, "CCrabBoss", createActorOf<CCrabBoss>,
                                            kCrabBossLatestVersion, &gCharacterType, int32_t(sizeof(CCrabBoss)));
 
 SCrabBossSounds gameSounds() {
@@ -94,11 +93,14 @@ void resetCrabBossSounds() { gCrabBossSounds = crabboss::gameSounds(); }
 // Her dying state 13 leads to the dead pose 14; she is never stunned and adds no score.
 // clang-format off
 const SCreatureClass kCrabBossClass = {
-    "CCrabBoss", "boss_queen.dfm", 600, 4.0f, 17.0f, "boss_crab", nullptr, 25.0f,
-    crabboss::kBones, CCrabBoss::kBoneCount, nullptr, 0,
-    /*firstDyingState*/ CCrabBoss::kStateDying, /*stunState*/ -1, 0, 0, 0, 0, 0, 0,
-    /*knockbackOnFire*/ false, /*stopsShots*/ true, /*igniteFleeTime*/ 0, /*scoreKind*/ 0,
-    {{0, 0}, {0, 0}, {0, 0}}};
+    .className = "CCrabBoss", .modelName = "boss_queen.dfm", .hitPoints = 600, .radius = 4.0f, .height = 17.0f,
+    .soundBase = "boss_crab", .attackRange = 25.0f,
+    .boneNames = crabboss::kBones, .boneCount = CCrabBoss::kBoneCount,
+    .firstDyingState = CCrabBoss::kStateDying, .stunState = -1,
+    .stopsShots = true,
+    .idleState = CCrabBoss::kStateIdle,
+    .goals = {.attack = {.onJustLost = kGoalRelaxed, .beyondRange = kGoalRelaxed}},
+};
 // clang-format on
 
 CCrabBoss::CCrabBoss() : CCreature(kCrabBossClass) {}
@@ -153,7 +155,7 @@ void CCrabBoss::respawn(const CVector& newPosition, const CEulerAngles& newOrien
 
 void CCrabBoss::exchangeProperties() {
   CCreature::exchangeProperties();
-  if (!isExchangeLoading() || gCrabBossLoadVersion >= 2) exchangeMotionState(&model, "motion state");
+  if (!isExchangeLoading() || gCrabBossType.loadVersionValue >= 2) exchangeMotionState(&model, "motion state");
 }
 
 void CCrabBoss::updateWeakPoint() {
@@ -184,30 +186,7 @@ void CCrabBoss::process(float dt) {
   updateTimers(this, dt);
 
   const int m = currentState();
-  switch (followActor(dt)) {
-    case 0:
-      aiActive = true;
-      if (hasPatrolPoints() || scriptVictim || !gGame.enemiesFrozen || victim) {
-        aiSuspended = false;
-        if (stepMotion(m, dt)) {
-          updateGoal();
-          setDestination(position);
-          chooseAttack();
-          chooseMotion(currentState());
-        }
-      } else {
-        requestState(kStateIdle);
-      }
-      break;
-    case 1:
-      aiActive = false;
-      chooseMotion(m);
-      break;
-    default:
-      followScriptWalk();
-      chooseMotion(m);
-      break;
-  }
+  controlStep(m, dt);
   if (deathSoundPending && deathSoundTimer <= 0) {
     playSoundSetSound(crabboss::kSoundSecondCry);
     deathSoundPending = 0;
@@ -217,12 +196,21 @@ void CCrabBoss::process(float dt) {
   addRootMotion();
   moveByVelocity(dt);
   applyTurn();
-  advanceMotion(dt * speedFactor);
+  advanceWithImpacts(dt * speedFactor);
   if (model.getMotionList()) model.computePose();
   updatePose(this, dt);
   walkStep = CVector(0, 0, 0);
   updateWeakPoint();
   updateTrails(dt);
+}
+
+void CCrabBoss::runAi(int m, float dt) {
+  aiSuspended = false;
+  if (!stepMotion(m, dt)) return;
+  updateGoal();
+  setDestination(position);
+  chooseAttack();
+  chooseMotion(currentState());
 }
 
 void CCrabBoss::landSpit() {

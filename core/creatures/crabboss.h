@@ -116,9 +116,11 @@ class CCrabBoss : public CCreature {
   void updateGoal() override;
   void chooseAttack();
   void chooseMotion(int state);
+  void runAi(int state, float timeStep) override;
+  void followMotion(int state, float, bool) override { chooseMotion(state); }
   bool strike(int state);
   void launchSpit();
-  void advanceMotion(float time);
+  void advanceWithImpacts(float time);
   void updateTrails(float timeStep);
   void startDying();
   void onModelReady() override;
@@ -135,6 +137,5 @@ class CCrabBoss : public CCreature {
 };
 
 extern SActorType gCrabBossType;
-extern int32_t gCrabBossLoadVersion;
 constexpr int32_t kCrabBossLatestVersion = 2;
 extern const SCreatureClass kCrabBossClass;

@@ -102,15 +102,7 @@ void CCrabBoss::updateGoal() {
   CCharacter* h = hero();
   if (h && position.distanceSquared(h->position) <= guardDistance * guardDistance) updateVictim();
   setGoal(victim && aiTimers[kAttackTimer] <= 0 ? kGoalAttack : kGoalRelaxed);
-  if (goal != kGoalAttack) return;
-  if (!victim) {
-    debugPrintf("%s is attacking, but he's got no victim!\n", name);
-    setGoal(kGoalRelaxed);
-  } else if (victimStatus == kVictimJustLost || victimStatus == kVictimNone) {
-    setGoal(kGoalRelaxed);
-  } else if (getAttackRange() < victimDistance) {
-    setGoal(kGoalRelaxed);
-  }
+  if (goal == kGoalAttack) huntRule(cls.goals.attack, "attacking");
 }
 
 void CCrabBoss::chooseAttack() {
@@ -216,7 +208,7 @@ void CCrabBoss::launchSpit() {
   }
 }
 
-void CCrabBoss::advanceMotion(float t) {
+void CCrabBoss::advanceWithImpacts(float t) {
   using namespace crabbossattack;
   for (int round = 0; round < kMaxAdvanceRounds && t > 0 && model.getMotionList(); round++) {
     const int signal = model.advance(t);

@@ -11,7 +11,6 @@
 using namespace vecops;
 
 SActorType gCrawlerType;
-int32_t gCrawlerLoadVersion = 1;
 
 namespace crawler {
 const char* const kBones[] = {"R_Arm_Fore_Hand_Finger2_Lower", "L_Arm_Fore_Hand_Finger2_Lower",
@@ -25,16 +24,23 @@ constexpr float kBreathTick = 0.4f;
 constexpr float kBreathReach = 11.0f;
 constexpr int32_t kDamageClaw = 110;
 
-const SActorTypeRegistration kRegistration(&gCrawlerType, "CCrawler", createActorOf<CCrawler>, &gCrawlerLoadVersion,
+const SActorTypeRegistration kRegistration(&gCrawlerType, "CCrawler", createActorOf<CCrawler>,
                                            1, &gCharacterType, int32_t(sizeof(CCrawler)));
 }  // namespace crawler
 
+// clang-format off
 const SCreatureClass kCrawlerClass = {
-    "CCrawler", "ENEMY_CRAWLER.dfm", 200, 2.5f, 5.1f, "ene_crawler", "FOOTSTEP-CLAW-BIG", 8.0f,
-    crawler::kBones, 9, crawler::kBurnBones, 4,
-    /*firstDyingState*/ 9, /*stunState*/ 8, 2.0f, 3.0f, 0.25f, 1.0f, 8.0f, 10.0f,
-    /*knockbackOnFire*/ true, /*stopsShots*/ true, /*igniteFleeTime*/ 0, /*scoreKind*/ 2,
-    {{1, 2}, {3, 4}, {0, 0}}};
+    .className = "CCrawler", .modelName = "ENEMY_CRAWLER.dfm", .hitPoints = 200, .radius = 2.5f, .height = 5.1f,
+    .soundBase = "ene_crawler", .footstep = "FOOTSTEP-CLAW-BIG", .attackRange = 8.0f,
+    .boneNames = crawler::kBones, .boneCount = 9, .burnBoneNames = crawler::kBurnBones, .burnBoneCount = 4,
+    .firstDyingState = 9, .stunState = 8, .stunMin = 2.0f, .stunMax = 3.0f,
+    .hurtMin = 0.25f, .hurtMax = 1.0f, .knockMin = 8.0f, .knockMax = 10.0f,
+    .knockbackOnFire = true, .stopsShots = true, .scoreKind = 2,
+    .attackSounds = {{1, 2}, {3, 4}, {0, 0}},
+    .goals = {.sighting = ECreatureSighting::kChaseOrAttack, .searchNotFound = kGoalRelaxed, .ambientSound = false,
+              .ledgeRule = false},
+};
+// clang-format on
 
 CCrawler::CCrawler() : CCreature(kCrawlerClass) {}
 
@@ -85,23 +91,6 @@ void CCrawler::breathe() {
     breathTickTimer = crawler::kBreathTick;
   }
   if (phase >= 1.0f && phase <= 3.0f && breathTickTimer <= 0) clawStrike(5, 0);
-}
-
-void CCrawler::updateGoal() {
-  refreshVictim();
-  if (victim) setGoal(victimStatus == kVictimJustLost ? kGoalChase : kGoalAttack);
-  switch (goal) {
-    case kGoalSearch:
-    case kGoalSearchArea:
-      setGoal(victimStatus == kVictimFound ? kGoalChase : kGoalRelaxed);
-      break;
-    case kGoalRelaxed:
-      relaxedRule(false, true);
-      break;
-    default:
-      huntingRules(false);
-      break;
-  }
 }
 
 void CCrawler::chooseDestination() {

@@ -26,7 +26,6 @@ class CCrawler : public CCreature {
   void beforeFire(float timeStep) override;
   void lowerOwnTimers(float timeStep) override;
   bool stepMotion(int state, float timeStep) override;
-  void updateGoal() override;
   void chooseDestination() override;
   void fallBackPoint() override { chooseEvadePoint(10.0f, 0.0f, true); }
   void relaxedFacing() override;
@@ -45,5 +44,4 @@ class CCrawler : public CCreature {
 };
 
 extern SActorType gCrawlerType;
-extern int32_t gCrawlerLoadVersion;
 extern const SCreatureClass kCrawlerClass;

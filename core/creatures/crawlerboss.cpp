@@ -24,7 +24,6 @@
 using namespace vecops;
 
 SActorType gCrawlerBossType;
-int32_t gCrawlerBossLoadVersion = kCrawlerBossLatestVersion;
 CMaterial gCrawlerBossFlash;
 
 namespace crawlerboss {
@@ -51,7 +50,6 @@ constexpr float kStompRadius = 5.0f;
 constexpr float kShakeReach = 100.0f, kShakeStrength = 500.0f;
 constexpr float kFootstepVolume = 3.0f;
 constexpr float kGravityScale = 4.0f;
-constexpr int kMaxAdvanceRounds = 16;
 constexpr int32_t kDyingState = 10, kDeadPose = 11;
 constexpr uint32_t kFootTrailColour = 0xE1C58E, kArmTrailColour = 0x833235;
 constexpr float kFootTrailFade = 800.0f, kArmTrailFade = 500.0f;
@@ -75,16 +73,19 @@ const STrailPoint kTrailPoints[CCrawlerBoss::kTrailPointCount] = {
 SBossAttackSounds gAttackSoundRing;
 
 const SActorTypeRegistration kRegistration(&gCrawlerBossType, "CCrawlerBoss", createActorOf<CCrawlerBoss>,
-                                           &gCrawlerBossLoadVersion, kCrawlerBossLatestVersion, &gCharacterType,
+                                           kCrawlerBossLatestVersion, &gCharacterType,
                                            int32_t(sizeof(CCrawlerBoss)));
 }  // namespace crawlerboss
 
+// clang-format off
 const SCreatureClass kCrawlerBossClass = {
-    "CCrawlerBoss", "BOSS_CRAWLER.dfm", 900, 2.0f, 4.5f, crawlerboss::kSoundBase, "FOOTSTEP-CLAW-BIG",
-    crawlerboss::kNearRange, crawlerboss::kBones, CCrawlerBoss::kBoneCount, nullptr, 0,
-    /*firstDyingState*/ 10, /*stunState*/ -1, 0, 0, 0, 0, 0, 0,
-    /*knockbackOnFire*/ false, /*stopsShots*/ false, /*igniteFleeTime*/ 0, /*scoreKind*/ 0,
-    {{0, 0}, {0, 0}, {0, 0}}};
+    .className = "CCrawlerBoss", .modelName = "BOSS_CRAWLER.dfm", .hitPoints = 900, .radius = 2.0f, .height = 4.5f,
+    .soundBase = crawlerboss::kSoundBase, .footstep = "FOOTSTEP-CLAW-BIG", .attackRange = crawlerboss::kNearRange,
+    .boneNames = crawlerboss::kBones, .boneCount = CCrawlerBoss::kBoneCount,
+    .firstDyingState = 10, .stunState = -1,
+    .goals = kStandingBossGoals,
+};
+// clang-format on
 
 CCrawlerBoss::CCrawlerBoss() : CCreature(kCrawlerBossClass) {
   chunkModel.setModelName("RUBBLE_SMALL.SMF");
@@ -148,7 +149,7 @@ void CCrawlerBoss::respawn(const CVector& newPosition, const CEulerAngles& newOr
 
 void CCrawlerBoss::exchangeProperties() {
   CCreature::exchangeProperties();
-  if (isExchangeLoading() && gCrawlerBossLoadVersion < 2) return;
+  if (isExchangeLoading() && gCrawlerBossType.loadVersionValue < 2) return;
   char description[32];
   for (int i = 0; i < kRockCount; i++) {
     snprintf(description, sizeof description, "rockList[%d].startPos", i);
@@ -174,23 +175,7 @@ void CCrawlerBoss::process(float dt) {
   updateTimers(this, dt);
 
   const int m = currentState();
-  switch (followActor(dt)) {
-    case 0:
-      aiActive = true;
-      if (hasPatrolPoints() || scriptVictim || !gGame.enemiesFrozen || victim)
-        stepMotion(m, dt);
-      else
-        requestState(0);
-      break;
-    case 1:
-      aiActive = false;
-      chooseMotion();
-      break;
-    default:
-      followScriptWalk();
-      chooseMotion();
-      break;
-  }
+  controlStep(m, dt);
   updateChunk(dt);
   updateRocks(dt);
 
@@ -236,39 +221,6 @@ bool CCrawlerBoss::stepMotion(int m, float dt) {
     chargeThrow();
   }
   return false;
-}
-
-void CCrawlerBoss::updateGoal() {
-  refreshVictim();
-  if (victim) setGoal(kGoalAttack);
-  switch (goal) {
-    case kGoalSearch:
-    case kGoalSearchArea:
-      if (victimStatus == kVictimFound) setGoal(kGoalAttack);
-      break;
-    case kGoalRelaxed:
-      if (frozenWithoutScript()) break;
-      playSoundSetSound(kSoundAmbient);
-      if (victim && victimStatus == kVictimFound) setGoal(kGoalAttack);
-      break;
-    case kGoalPatrol:
-    case kGoalReturnToPost:
-    case kGoalFallBack:
-    case kGoalEvading:
-      setGoal(kGoalRelaxed);
-      break;
-    case kGoalChase:
-    case kGoalAttack:
-      if (!victim) {
-        debugPrintf("%s is attacking, but he's got no victim!\n", name);
-        setGoal(kGoalRelaxed);
-      } else if (victimStatus != kVictimFound) {
-        setGoal(kGoalRelaxed);
-      }
-      break;
-    default:
-      break;
-  }
 }
 
 // No distance decides between the two attacks: an armed rockfall waits for its corner to come
@@ -329,11 +281,6 @@ bool CCrawlerBoss::hitHero(const CVector& centre, float sphereRadius, int32_t da
 }
 
 // --- Motion events and trails ---------------------------------------------------------------
-
-void CCrawlerBoss::advanceMotion(float time) {
-  for (int round = 0; round < crawlerboss::kMaxAdvanceRounds && time > 0 && model.getMotionList(); round++)
-    if (const int signal = model.advance(time)) onMotionSignal(signal);
-}
 
 void CCrawlerBoss::onMotionSignal(int signal) {
   using namespace crawlerboss;

@@ -104,10 +104,11 @@ class CCrawlerBoss : public CCreature {
 
  protected:
   bool stepMotion(int state, float timeStep) override;
-  void updateGoal() override;
   void chooseAttack();
   void chooseMotion();
-  void advanceMotion(float time);
+  // The motion step is the whole of its AI.
+  void runAi(int state, float timeStep) override { stepMotion(state, timeStep); }
+  void followMotion(int, float, bool) override { chooseMotion(); }
   void onMotionSignal(int signal) override;
   void finishPose() override;
   void onModelReady() override;
@@ -127,7 +128,6 @@ class CCrawlerBoss : public CCreature {
 };
 
 extern SActorType gCrawlerBossType;
-extern int32_t gCrawlerBossLoadVersion;
 constexpr int32_t kCrawlerBossLatestVersion = 2;
 extern const SCreatureClass kCrawlerBossClass;
 // The flash material all crawler bosses share.

@@ -263,25 +263,7 @@ void CCreature::process(float dt) {
   updateTimers(this, dt);
 
   const int m = currentState();
-  switch (followActor(dt)) {
-    case 0:
-      aiActive = true;
-      if (hasPatrolPoints() || scriptVictim || !gGame.enemiesFrozen || victim) {
-        aiSuspended = false;
-        runAi(m, dt);
-      } else {
-        requestState(0);
-      }
-      break;
-    case 1:
-      aiActive = false;
-      locomote(m, dt);
-      break;
-    default:
-      followScriptWalk();
-      locomote(m, dt);
-      break;
-  }
+  controlStep(m, dt);
   afterControl(dt);
 
   applyGravity(dt, kGravityScale);
@@ -292,17 +274,51 @@ void CCreature::process(float dt) {
   move(m, dt);
   applyTurn();
 
-  float step = dt * speedFactor;
-  for (int round = 0; round < kMaxAdvanceRounds && step > 0 && model.getMotionList(); round++)
-    if (const int signal = model.advance(step)) onMotionSignal(signal);
-
-  if (model.getMotionList()) model.computePose();
+  advanceAndPose(dt);
   finishPose();
   updatePose(this, dt);
   walkStep = CVector(0, 0, 0);
 }
 
+void CCreature::controlStep(int m, float dt) {
+  switch (followActor(dt)) {
+    case 0:
+      aiActive = true;
+      if (hasPatrolPoints() || scriptVictim || !gGame.enemiesFrozen || victim)
+        runAi(m, dt);
+      else
+        requestState(cls.idleState);
+      break;
+    case 1:
+      aiActive = false;
+      followMotion(m, dt, true);
+      break;
+    default:
+      followScriptWalk();
+      followMotion(m, dt, false);
+      break;
+  }
+}
+
+void CCreature::advanceMotion(float time) {
+  for (int round = 0; round < creature::kMaxAdvanceRounds && time > 0 && model.getMotionList(); round++)
+    if (const int signal = model.advance(time)) onMotionSignal(signal);
+}
+
+void CCreature::advanceAndPose(float dt) {
+  advanceMotion(dt * speedFactor);
+  if (model.getMotionList()) model.computePose();
+}
+
+void CCreature::lookAtVictim(float dt) {
+  if (aiSuspended)
+    updateLookTarget(this, dt, kLookAtNothing, nullptr);
+  else
+    updateLookTarget(this, dt, nullptr, victim);
+}
+
 void CCreature::runAi(int m, float dt) {
+  aiSuspended = false;
   if (!stepMotion(m, dt)) return;
   updateGoal();
   chooseDestination();
@@ -474,14 +490,20 @@ int CCreature::getLifeState() const {
   auto* self = const_cast<CCreature*>(this);
   if (!self->isDeadPose(self->currentState())) return 1;
   self->hitPoints = 0;
-  if (!poolMe) {
-    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
-    self->poolMe = 1;
-    self->aiSuspended = true;
-    gCreatureCalls.addScore(cls.scoreKind);
-    self->onCorpseRegistered();
-  }
+  if (!poolMe) self->registerCorpse();
   return 2;
+}
+
+void CCreature::layCorpse() {
+  if (!burnedToDeath) gCreatureCalls.bloodBurst(boneWorldPosition(0), goreKind);
+  poolMe = 1;
+  aiSuspended = true;
+}
+
+void CCreature::registerCorpse() {
+  layCorpse();
+  gCreatureCalls.addScore(cls.scoreKind);
+  onCorpseRegistered();
 }
 
 uint32_t CCreature::playSoundSetSound(int soundKind) {

@@ -55,30 +55,101 @@ constexpr float kNoPoint = 99999.9f;
 inline bool isUnsetPoint(const CVector& p) { return p.x >= kNoPoint; }
 constexpr int kMaxCreatureBones = 16;
 
-// The values in which the creature classes differ.
+// How the goal machine (CCreature::updateGoal) treats a victim in sight before the goal's own rule.
+enum class ECreatureSighting : uint8_t {
+  kChaseWhenLost,              // a victim just lost: Chase
+  kChaseOrAttack,              // a victim: Chase when just lost, else Attack
+  kChaseWhenLostAttackSearch,  // a victim just lost: Chase; else a victim ends a Search in Attack
+  kAttack,                     // a victim: Attack
+};
+
+// What the victim upkeep does while the hero stands beyond the guard distance.
+enum class ECreatureGuard : uint8_t {
+  kClearVictim,
+  kClearVictimAndRelax,  // the goal becomes Relaxed too
+  kKeepVictim,           // the victim is left as it was
+};
+
+// How Relaxed reacts to a victim (after the frozen rule and the ambient sound).
+enum class ERelaxedSighting : uint8_t {
+  kChaseLostAttackFound,  // just lost: Chase (the patrol restarted by class); found: Attack
+  kAttack,                // any victim: Attack
+};
+
+// One hunting goal's rule (Chase or Attack) on the victim the upkeep left. kGoalNone marks "no
+// change" in every goal field.
+struct SCreatureHuntRule {
+  bool fallBackWhileEvading = false;  // a running evade timer leads to FallBack first
+  int32_t onJustLost = kGoalNone;     // kGoalNone: a victim just lost counts as found
+  int32_t onFound = kGoalNone;        // for any found victim, before the range
+  int32_t withinRange = kGoalNone;    // the victim nearer than the attack range
+  int32_t beyondRange = kGoalNone;    // the victim farther than the attack range
+};
+
+// The goal transitions of a kind; the defaults are the walking creatures' own.
+struct SCreatureGoals {
+  ECreatureGuard guard = ECreatureGuard::kClearVictim;
+  ECreatureSighting sighting = ECreatureSighting::kChaseWhenLost;
+  bool ambientWithVictim = false;  // any victim plays the ambient sound before the goal's rule
+  // Search and SearchArea: the goal with the victim found, and without (kGoalNone: searching on).
+  int32_t searchFound = kGoalChase;
+  int32_t searchNotFound = kGoalNone;
+  // Relaxed (and, when noGoalIsRelaxed, the goal of a creature fresh from setup).
+  ERelaxedSighting relaxedSighting = ERelaxedSighting::kChaseLostAttackFound;
+  bool noGoalIsRelaxed = false;
+  bool patrolWakes = true;  // patrol points keep it alert while enemies are frozen
+  bool ambientSound = true;
+  bool resetPatrolOnLoss = true;
+  // Patrol and ReturnToPost end in Relaxed; with patrolChasesVictim a victim seen restarts the
+  // patrol and leads to Chase instead.
+  bool patrolChasesVictim = false;
+  // FallBack and Evading last while the evade timer runs (then the ambient sound when
+  // ambientAfterEvade); without evading they end in Relaxed at once.
+  bool evades = true;
+  bool ambientAfterEvade = false;
+  // Chase takes the Attack rule (and says it is attacking) when chaseIsAttack.
+  bool chaseIsAttack = false;
+  SCreatureHuntRule chase{.fallBackWhileEvading = true, .onJustLost = kGoalChase, .withinRange = kGoalAttack};
+  SCreatureHuntRule attack{.fallBackWhileEvading = true, .onJustLost = kGoalChase, .beyondRange = kGoalChase};
+  // In Attack within range, a victim straight above or below beyond a ledge leads to FallBack.
+  bool ledgeRule = true;
+};
+
+// The bosses that stand their ground: any victim is attacked, a search ends in Attack once the victim
+// is found, and the hunt ends in Relaxed as soon as the victim is not found.
+inline constexpr SCreatureGoals kStandingBossGoals{
+    .sighting = ECreatureSighting::kAttack, .searchFound = kGoalAttack, .relaxedSighting = ERelaxedSighting::kAttack,
+    .patrolWakes = false, .evades = false, .chaseIsAttack = true, .attack = {.onJustLost = kGoalRelaxed},
+    .ledgeRule = false};
+
+// The values in which the creature classes differ. Written with designated initialisers; what a
+// kind leaves out is zero (or the goal defaults).
 struct SCreatureClass {
-  const char* className;
-  const char* modelName;
-  float hitPoints;
-  float radius;
-  float height;
-  const char* soundBase;
-  const char* footstep;  // null: none
-  float attackRange;
-  const char* const* boneNames;
-  int boneCount;
-  const char* const* burnBoneNames;
-  int burnBoneCount;
-  int32_t firstDyingState;  // the three dying states are this, +2, +4; each dead pose is one after
-  int32_t stunState;
-  float stunMin, stunMax;        // seconds in the stunned state
-  float hurtMin, hurtMax;        // hurt-sound cooldown
-  float knockMin, knockMax;      // knock-back speed
-  bool knockbackOnFire;          // fire damage knocks back too
-  bool stopsShots;               // a bullet ends in the creature
-  float igniteFleeTime;          // "Want to evade timer" on catching fire; 0 leaves it
-  int32_t scoreKind;             // the corpse's score event
-  int32_t attackSounds[3][2];    // take ranges of kinds 5, 22 and 6; {0, 0} for none
+  const char* className = nullptr;
+  const char* modelName = nullptr;
+  float hitPoints = 0;
+  float radius = 0;
+  float height = 0;
+  const char* soundBase = nullptr;
+  const char* footstep = nullptr;  // null: none
+  float attackRange = 0;
+  const char* const* boneNames = nullptr;
+  int boneCount = 0;
+  const char* const* burnBoneNames = nullptr;
+  int burnBoneCount = 0;
+  int32_t firstDyingState = 0;  // the three dying states are this, +2, +4; each dead pose is one after
+  int32_t stunState = 0;
+  float stunMin = 0, stunMax = 0;  // seconds in the stunned state
+  float hurtMin = 0, hurtMax = 0;  // hurt-sound cooldown
+  float knockMin = 0, knockMax = 0;  // knock-back speed
+  bool knockbackOnFire = false;  // fire damage knocks back too
+  bool stopsShots = false;       // a bullet ends in the creature
+  float igniteFleeTime = 0;      // "Want to evade timer" on catching fire; 0 leaves it
+  int32_t scoreKind = 0;         // the corpse's score event
+  int32_t attackSounds[3][2] = {};  // take ranges of kinds 5, 22 and 6; {0, 0} for none
+  // The motion state a free creature holds while enemies are frozen and it has nothing to do.
+  int32_t idleState = 0;
+  SCreatureGoals goals;
 };
 
 class CCreature : public CCharacter {
@@ -139,6 +210,8 @@ class CCreature : public CCharacter {
   CVector forward() const;
   // The hero (hero 0), null when there is none.
   static CCharacter* hero();
+  // The corpse is laid: its blood (unless it burned to death), the pool flag, the AI stopped.
+  void layCorpse();
 
  protected:
   // The per-frame steps a class may change; the base gives the pattern's.
@@ -147,7 +220,14 @@ class CCreature : public CCharacter {
   virtual void lowerOwnTimers(float /*timeStep*/) {}
   // Whether the AI runs this frame; strikes, the stun and the dying turn happen here.
   virtual bool stepMotion(int state, float timeStep);
+  // The control step of a frame: a free creature runs its AI, or holds the class's idle state while
+  // enemies are frozen and it has nothing to hunt; one led by another actor (led) or walking a
+  // script only moves, by followMotion.
+  void controlStep(int state, float timeStep);
   virtual void runAi(int state, float timeStep);
+  // The head follows the victim while the AI runs, and looks at nothing while it is suspended.
+  void lookAtVictim(float timeStep);
+  virtual void followMotion(int state, float timeStep, bool /*led*/) { locomote(state, timeStep); }
   virtual void updateGoal();
   virtual void chooseDestination();
   // FallBack's evade point, and Evading's end (standStill: the destination becomes the own
@@ -175,6 +255,10 @@ class CCreature : public CCharacter {
   virtual void addRootMotion();
   virtual void move(int state, float timeStep);
   virtual void onMotionSignal(int signal);
+  // The motion's advance by the time, each signal handled as it comes.
+  void advanceMotion(float time);
+  // The frame's advance at the creature's speed, then the pose.
+  void advanceAndPose(float timeStep);
   virtual void finishPose() {}
   virtual int flinchState();
   // After the bone lookup and the first pose; before and after the character's own setup.
@@ -182,6 +266,8 @@ class CCreature : public CCharacter {
   virtual void beforeCharacterSetup() {}
   virtual void afterSetup() {}
   virtual void onCorpseRegistered() {}
+  // The corpse laid and counted: its score event, then the class's own step.
+  void registerCorpse();
 
   // Shared pieces of the steps.
   void clearAiControls();
@@ -190,16 +276,17 @@ class CCreature : public CCharacter {
   // without a script, it has no victim and stands relaxed where it is.
   void takeAttackSnapshot();
   bool frozenWithoutScript() const;
-  // The victim upkeep of the goal machine's first step.
+  // The goal machine's steps, driven by the class's goal data: the victim upkeep, the victim in
+  // sight, and the rule of the goal the creature holds.
   void refreshVictim();
-  // The goal table's Relaxed rule (the ambient sound and the patrol restart on a lost victim are
-  // by class), and its rules for Patrol, Return To Post, Chase, FallBack/Evading and Attack.
-  void relaxedRule(bool ambientSound, bool resetPatrolOnLoss);
-  void huntingRules(bool ledgeRule);
-  // The goal rules that most classes share: Chase, FallBack/Evading and Attack without the ledge.
-  void chaseRule();
-  void evadeEndRule();
-  void attackRule(bool ledgeRule);
+  void sightVictim();
+  void goalRule();
+  // Relaxed's rule: the frozen rule, the ambient sound, the victim.
+  void relaxedRule();
+  // A hunting goal's rule; true when the victim is held and the rule left the goal as it was.
+  bool huntRule(const SCreatureHuntRule& rule, const char* doing);
+  // A victim straight above or below beyond a ledge: FallBack.
+  void ledgeRule();
   // The approach's sweep of a sphere of radius 0.5 toward the victim, against actors only; true
   // when nothing blocks. A solid query (class 0) unless the kind gives its own class.
   bool attackLineClear(int32_t queryClass = 0);
@@ -255,7 +342,9 @@ class CCreature : public CCharacter {
 };
 
 // The outside calls creatures make for blood, score, attack sounds, effects and lights; the
-// game's own by default, replaced by tests.
+// game's own by default. A test seam: the creature tests' fixture (and the creature benchmark)
+// swaps every entry for recorders, and resetCreatureCalls puts the game's back. Not thread-safe:
+// set it only while no creature runs.
 struct SCreatureCalls {
   void (*bloodBurst)(const CVector& at, int kind);
   void (*addScore)(int32_t kind);

@@ -39,103 +39,146 @@ bool CCreature::frozenWithoutScript() const { return gGame.enemiesFrozen && !scr
 
 void CCreature::refreshVictim() {
   CCharacter* h = hero();
-  if (!h || position.distanceSquared(h->position) > guardDistance * guardDistance)
-    clearVictim();
-  else
+  if (h && !(position.distanceSquared(h->position) > guardDistance * guardDistance)) {
     updateVictim();
+    return;
+  }
+  switch (cls.goals.guard) {
+    case ECreatureGuard::kClearVictim:
+      clearVictim();
+      break;
+    case ECreatureGuard::kClearVictimAndRelax:
+      clearVictim();
+      setGoal(kGoalRelaxed);
+      break;
+    case ECreatureGuard::kKeepVictim:
+      break;
+  }
 }
 
 // --- Goals ----------------------------------------------------------------------------------
 
-void CCreature::chaseRule() {
-  if (evadeTimer() > 0) {
-    destination.x = kNoPoint;
-    setGoal(kGoalFallBack);
-  } else if (!victim) {
-    debugPrintf("%s is chasing, but he's got no victim!\n", name);
-    setGoal(kGoalRelaxed);
-  } else if (victimStatus == kVictimJustLost) {
-    setGoal(kGoalChase);
-  } else if (victimStatus == kVictimNone) {
-    setGoal(kGoalRelaxed);
-  } else if (getAttackRange() > victimDistance) {
-    setGoal(kGoalAttack);
-  }
-}
-
-void CCreature::evadeEndRule() {
-  if (evadeTimer() <= 0) setGoal(kGoalRelaxed);
-}
-
-void CCreature::attackRule(bool ledgeRule) {
-  using namespace creaturegoals;
-  if (evadeTimer() > 0) {
-    destination.x = kNoPoint;
-    setGoal(kGoalFallBack);
-  } else if (!victim) {
-    debugPrintf("%s is attacking, but he's got no victim!\n", name);
-    setGoal(kGoalRelaxed);
-  } else if (victimStatus == kVictimJustLost) {
-    setGoal(kGoalChase);
-  } else if (victimStatus == kVictimNone) {
-    setGoal(kGoalRelaxed);
-  } else if (getAttackRange() < victimDistance) {
-    setGoal(kGoalChase);
-  } else if (ledgeRule) {
-    const CVector d = victim->position - position;
-    if (std::fabs(d.x) <= kLedgeReach && std::fabs(d.z) <= kLedgeReach && (d.y > kLedgeAbove || d.y < kLedgeBelow)) {
-      destination.x = kNoPoint;
-      setGoal(kGoalFallBack);
-    }
-  }
-}
-
 void CCreature::updateGoal() {
   refreshVictim();
-  if (victim && victimStatus == kVictimJustLost) setGoal(kGoalChase);
+  sightVictim();
+  goalRule();
+}
+
+void CCreature::sightVictim() {
+  if (!victim) return;
+  switch (cls.goals.sighting) {
+    case ECreatureSighting::kChaseWhenLost:
+      if (victimStatus == kVictimJustLost) setGoal(kGoalChase);
+      break;
+    case ECreatureSighting::kChaseOrAttack:
+      setGoal(victimStatus == kVictimJustLost ? kGoalChase : kGoalAttack);
+      break;
+    case ECreatureSighting::kChaseWhenLostAttackSearch:
+      if (victimStatus == kVictimJustLost)
+        setGoal(kGoalChase);
+      else if (goal == kGoalSearch)
+        setGoal(kGoalAttack);
+      break;
+    case ECreatureSighting::kAttack:
+      setGoal(kGoalAttack);
+      break;
+  }
+  if (cls.goals.ambientWithVictim) playSoundSetSound(kSoundAmbient);
+}
+
+void CCreature::goalRule() {
+  const SCreatureGoals& g = cls.goals;
   switch (goal) {
     case kGoalSearch:
     case kGoalSearchArea:
-      if (victimStatus == kVictimFound) setGoal(kGoalChase);
+      if (victimStatus == kVictimFound)
+        setGoal(g.searchFound);
+      else if (g.searchNotFound != kGoalNone)
+        setGoal(g.searchNotFound);
+      break;
+    case kGoalNone:
+      if (g.noGoalIsRelaxed) relaxedRule();
       break;
     case kGoalRelaxed:
-      relaxedRule(true, true);
+      relaxedRule();
       break;
-    default:
-      huntingRules(true);
-      break;
-  }
-}
-
-void CCreature::relaxedRule(bool ambientSound, bool resetPatrolOnLoss) {
-  if (!hasPatrolPoints() && frozenWithoutScript()) return;
-  if (ambientSound) playSoundSetSound(kSoundAmbient);
-  if (victimStatus == kVictimJustLost) {
-    if (resetPatrolOnLoss) resetPatrolIndex();
-    setGoal(kGoalChase);
-  } else if (victim && victimStatus == kVictimFound) {
-    setGoal(kGoalAttack);
-  }
-}
-
-void CCreature::huntingRules(bool ledgeRule) {
-  switch (goal) {
     case kGoalPatrol:
     case kGoalReturnToPost:
-      setGoal(kGoalRelaxed);
+      if (g.patrolChasesVictim && victimStatus != kVictimNone) {
+        resetPatrolIndex();
+        setGoal(kGoalChase);
+      } else {
+        setGoal(kGoalRelaxed);
+      }
       break;
     case kGoalChase:
-      chaseRule();
+      huntRule(g.chaseIsAttack ? g.attack : g.chase, g.chaseIsAttack ? "attacking" : "chasing");
       break;
     case kGoalFallBack:
     case kGoalEvading:
-      evadeEndRule();
+      if (!g.evades) {
+        setGoal(kGoalRelaxed);
+      } else if (evadeTimer() <= 0) {
+        setGoal(kGoalRelaxed);
+        if (g.ambientAfterEvade) playSoundSetSound(kSoundAmbient);
+      }
       break;
     case kGoalAttack:
-      attackRule(ledgeRule);
+      if (huntRule(g.attack, "attacking") && g.ledgeRule) ledgeRule();
       break;
     default:
       break;
+  }
+}
+
+void CCreature::relaxedRule() {
+  const SCreatureGoals& g = cls.goals;
+  if ((!g.patrolWakes || !hasPatrolPoints()) && frozenWithoutScript()) return;
+  if (g.ambientSound) playSoundSetSound(kSoundAmbient);
+  switch (g.relaxedSighting) {
+    case ERelaxedSighting::kChaseLostAttackFound:
+      if (victimStatus == kVictimJustLost) {
+        if (g.resetPatrolOnLoss) resetPatrolIndex();
+        setGoal(kGoalChase);
+      } else if (victim && victimStatus == kVictimFound) {
+        setGoal(kGoalAttack);
+      }
+      break;
+    case ERelaxedSighting::kAttack:
+      if (victim) setGoal(kGoalAttack);
+      break;
+  }
+}
+
+bool CCreature::huntRule(const SCreatureHuntRule& rule, const char* doing) {
+  int32_t next = kGoalNone;
+  if (rule.fallBackWhileEvading && evadeTimer() > 0) {
+    destination.x = kNoPoint;
+    next = kGoalFallBack;
+  } else if (!victim) {
+    debugPrintf("%s is %s, but he's got no victim!\n", name, doing);
+    next = kGoalRelaxed;
+  } else if (victimStatus == kVictimJustLost && rule.onJustLost != kGoalNone) {
+    next = rule.onJustLost;
+  } else if (victimStatus == kVictimNone) {
+    next = kGoalRelaxed;
+  } else if (rule.onFound != kGoalNone) {
+    next = rule.onFound;
+  } else {
+    const float range = getAttackRange();
+    next = range > victimDistance ? rule.withinRange : range < victimDistance ? rule.beyondRange : kGoalNone;
+  }
+  if (next == kGoalNone) return true;
+  setGoal(next);
+  return false;
+}
+
+void CCreature::ledgeRule() {
+  using namespace creaturegoals;
+  const CVector d = victim->position - position;
+  if (std::fabs(d.x) <= kLedgeReach && std::fabs(d.z) <= kLedgeReach && (d.y > kLedgeAbove || d.y < kLedgeBelow)) {
+    destination.x = kNoPoint;
+    setGoal(kGoalFallBack);
   }
 }
 

@@ -16,7 +16,6 @@
 using namespace vecops;
 
 SActorType gDogType;
-int32_t gDogLoadVersion = 1;
 
 namespace dog {
 const char* const kBones[] = {"Shoulder_Fore",     "Shoulder_Hind",     "Hip_Mid",         "Thorax_Mid",
@@ -36,16 +35,23 @@ constexpr float kShotLight = 10.0f;
 constexpr uint32_t kShotColour = 0xF9D81E;
 constexpr int32_t kDamageBite = 110;
 
-const SActorTypeRegistration kRegistration(&gDogType, "CDog", createActorOf<CDog>, &gDogLoadVersion, 1,
+const SActorTypeRegistration kRegistration(&gDogType, "CDog", createActorOf<CDog>, 1,
                                            &gCharacterType, int32_t(sizeof(CDog)));
 }  // namespace dog
 
+// clang-format off
 const SCreatureClass kDogClass = {
-    "CDog", "enemy_dog.dfm", 150, 2.75f, 2.0f, "ene_dog", "Footstep-claw-med", 5.0f,
-    dog::kBones, 10, dog::kBurnBones, 5,
-    /*firstDyingState*/ 8, /*stunState*/ 7, 3.0f, 3.0f, 0.25f, 1.0f, 10.0f, 20.0f,
-    /*knockbackOnFire*/ false, /*stopsShots*/ true, /*igniteFleeTime*/ 0, /*scoreKind*/ 1,
-    {{1, 2}, {3, 4}, {5, 6}}};
+    .className = "CDog", .modelName = "enemy_dog.dfm", .hitPoints = 150, .radius = 2.75f, .height = 2.0f,
+    .soundBase = "ene_dog", .footstep = "Footstep-claw-med", .attackRange = 5.0f,
+    .boneNames = dog::kBones, .boneCount = 10, .burnBoneNames = dog::kBurnBones, .burnBoneCount = 5,
+    .firstDyingState = 8, .stunState = 7, .stunMin = 3.0f, .stunMax = 3.0f,
+    .hurtMin = 0.25f, .hurtMax = 1.0f, .knockMin = 10.0f, .knockMax = 20.0f,
+    .stopsShots = true, .scoreKind = 1,
+    .attackSounds = {{1, 2}, {3, 4}, {5, 6}},
+    .goals = {.sighting = ECreatureSighting::kChaseOrAttack, .searchNotFound = kGoalChase, .resetPatrolOnLoss = false,
+              .ledgeRule = false},
+};
+// clang-format on
 
 CDog::CDog() : CCreature(kDogClass) { shotModel.setModelName("dog_bullet.smf"); }
 
@@ -99,23 +105,6 @@ bool CDog::stepMotion(int m, float dt) {
     endStun();
   }
   return false;
-}
-
-void CDog::updateGoal() {
-  refreshVictim();
-  if (victim) setGoal(victimStatus == kVictimJustLost ? kGoalChase : kGoalAttack);
-  switch (goal) {
-    case kGoalSearch:
-    case kGoalSearchArea:
-      setGoal(kGoalChase);
-      break;
-    case kGoalRelaxed:
-      relaxedRule(true, false);
-      break;
-    default:
-      huntingRules(false);
-      break;
-  }
 }
 
 void CDog::chooseDestination() {

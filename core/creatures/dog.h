@@ -37,7 +37,6 @@ class CDog : public CCreature {
   void beforeFire(float timeStep) override;
   void lowerOwnTimers(float timeStep) override;
   bool stepMotion(int state, float timeStep) override;
-  void updateGoal() override;
   void chooseDestination() override;
   void fallBackPoint() override { chooseEvadePoint(10.0f, 0.0f, !onFire); }
   void onFrozenApproach() override { frozenBackToPatrol(); }
@@ -60,5 +59,4 @@ class CDog : public CCreature {
 };
 
 extern SActorType gDogType;
-extern int32_t gDogLoadVersion;
 extern const SCreatureClass kDogClass;

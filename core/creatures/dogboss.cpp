@@ -21,7 +21,6 @@
 using namespace vecops;
 
 SActorType gDogBossType;
-int32_t gDogBossLoadVersion = kDogBossLatestVersion;
 
 namespace dogboss {
 const char* const kBones[] = {"R_Arm_Fore_Hand", "L_Arm_Fore_Hand", "L_Leg_Fore_Foot",    "R_Leg_Fore_Foot",
@@ -50,7 +49,6 @@ constexpr float kGoreFactor = 2.0f;
 constexpr float kStrikeGore = 0.4f;
 constexpr uint32_t kTrailColourAtCreation = 0xFFFFFF, kTrailColour = 0x6E8652;
 constexpr float kTrailFadeAtCreation = 2400.0f, kTrailFade = 1000.0f;
-constexpr int kMaxAdvanceRounds = 16;
 
 // Motion signals.
 enum : int {
@@ -63,7 +61,7 @@ enum : int {
   kBeamStart = 100,
 };
 
-const SActorTypeRegistration kRegistration(&gDogBossType, "CDogBoss", createActorOf<CDogBoss>, &gDogBossLoadVersion,
+const SActorTypeRegistration kRegistration(&gDogBossType, "CDogBoss", createActorOf<CDogBoss>,
                                            kDogBossLatestVersion, &gCharacterType, int32_t(sizeof(CDogBoss)));
 
 float chargeSpeed() { return randomFloat(10.0f, 15.0f); }
@@ -89,12 +87,15 @@ bool hitHero(CCharacter* hero, CCollisionInfo* query, SDamage* d) {
 }
 }  // namespace dogboss
 
+// clang-format off
 const SCreatureClass kDogBossClass = {
-    "CDogBoss", "BOSS_DOG.dfm", 500, 3.0f, 3.1f, "boss_dog", "Footstep-bossdog", 0.0f,
-    dogboss::kBones, CDogBoss::kBoneCount, nullptr, 0,
-    /*firstDyingState*/ CDogBoss::kFirstDying, /*stunState*/ -1, 0, 0, 0, 0, 0, 0,
-    /*knockbackOnFire*/ false, /*stopsShots*/ false, /*igniteFleeTime*/ 0, /*scoreKind*/ 0,
-    {{1, 2}, {3, 4}, {5, 6}}};
+    .className = "CDogBoss", .modelName = "BOSS_DOG.dfm", .hitPoints = 500, .radius = 3.0f, .height = 3.1f,
+    .soundBase = "boss_dog", .footstep = "Footstep-bossdog",
+    .boneNames = dogboss::kBones, .boneCount = CDogBoss::kBoneCount,
+    .firstDyingState = CDogBoss::kFirstDying, .stunState = -1,
+    .attackSounds = {{1, 2}, {3, 4}, {5, 6}},
+};
+// clang-format on
 
 CDogBoss::CDogBoss() : CCreature(kDogBossClass) {
   rightTrail.init(dogboss::kTrailColourAtCreation, dogboss::kTrailFadeAtCreation);
@@ -151,7 +152,7 @@ void CDogBoss::exchangeProperties() {
   const char* keys[2] = {"guardian #1", "guardian #2"};
   for (int i = 0; i < 2; i++) {
     // Version 2 brought the first guardian, version 3 the second.
-    if (loading && gDogBossLoadVersion <= i + 1) continue;
+    if (loading && gDogBossType.loadVersionValue <= i + 1) continue;
     COrvexActor* guardian = guardians[i]->get();
     exchangeActorPointer(&guardian, keys[i]);
     if (loading) guardians[i]->set(guardian);
@@ -187,10 +188,7 @@ void CDogBoss::process(float dt) {
   moveByVelocity(dt);
   strike(m);
 
-  float step = dt * speedFactor;
-  for (int round = 0; round < kMaxAdvanceRounds && step > 0 && model.getMotionList(); round++)
-    if (const int signal = model.advance(step)) onMotionSignal(signal);
-  if (model.getMotionList()) model.computePose();
+  advanceAndPose(dt);
   updatePose(this, dt);
   walkStep = CVector(0, 0, 0);
 

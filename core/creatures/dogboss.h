@@ -140,6 +140,5 @@ class CDogBoss : public CCreature {
 };
 
 extern SActorType gDogBossType;
-extern int32_t gDogBossLoadVersion;
 constexpr int32_t kDogBossLatestVersion = 3;
 extern const SCreatureClass kDogBossClass;

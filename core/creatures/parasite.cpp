@@ -27,7 +27,6 @@
 using namespace vecops;
 
 SActorType gParasiteType;
-int32_t gParasiteLoadVersion = 1;
 
 namespace parasite {
 const char* const kBones[] = {"Tail_2", "Head_1"};
@@ -53,19 +52,25 @@ constexpr int kMaxAdvanceRounds = 16;
 constexpr int32_t kShotSignal = 5000;
 
 const SActorTypeRegistration kRegistration(&gParasiteType, "CParasite", createActorOf<CParasite>,
-                                           &gParasiteLoadVersion, 1, &gCharacterType, int32_t(sizeof(CParasite)));
+                                           1, &gCharacterType, int32_t(sizeof(CParasite)));
 
 bool finite(const CVector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 float clampTo(float v, float limit) { return std::fmax(-limit, std::fmin(limit, v)); }
 }  // namespace parasite
 
+// clang-format off
 const SCreatureClass kParasiteClass = {
-    "CParasite", "ENEMY_PARASITE.dfm", 20, 0.75f, 2.5f, "ene_parasite", nullptr, 18.0f,
-    parasite::kBones, 2, parasite::kBurnBones, 2,
+    .className = "CParasite", .modelName = "ENEMY_PARASITE.dfm", .hitPoints = 20, .radius = 0.75f, .height = 2.5f,
+    .soundBase = "ene_parasite", .attackRange = 18.0f,
+    .boneNames = parasite::kBones, .boneCount = 2, .burnBoneNames = parasite::kBurnBones, .burnBoneCount = 2,
     // No dying motions: the death runs through the soft body.
-    /*firstDyingState*/ 1000, /*stunState*/ CParasite::kWrithe, 2.0f, 3.0f, 0.25f, 1.0f, 20.0f, 25.0f,
-    /*knockbackOnFire*/ true, /*stopsShots*/ true, /*igniteFleeTime*/ 10.0f, /*scoreKind*/ 0,
-    {{0, 0}, {0, 0}, {0, 0}}};
+    .firstDyingState = 1000, .stunState = CParasite::kWrithe, .stunMin = 2.0f, .stunMax = 3.0f,
+    .hurtMin = 0.25f, .hurtMax = 1.0f, .knockMin = 20.0f, .knockMax = 25.0f,
+    .knockbackOnFire = true, .stopsShots = true, .igniteFleeTime = 10.0f,
+    .idleState = CParasite::kHover,
+    .goals = {.attack = {.onJustLost = kGoalChase}},
+};
+// clang-format on
 
 CParasite::CParasite() : CCreature(kParasiteClass) {
   flySpeedScale = randomFloat(0.9f, 1.7f);
@@ -184,10 +189,7 @@ void CParasite::process(float dt) {
   if (diedWithoutBody) return;
   appliedSoftBodyState = softBodyState;
   runControl(dt);
-  if (aiSuspended)
-    updateLookTarget(this, dt, kLookAtNothing, nullptr);
-  else
-    updateLookTarget(this, dt, nullptr, victim);
+  lookAtVictim(dt);
   knockbackSpeed = std::fmax(0.0f, knockbackSpeed - kKnockbackDecay * dt);
   knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
   fly(dt);
@@ -216,45 +218,36 @@ bool CParasite::startShot(bool taken) {
   return true;
 }
 
-void CParasite::runControl(float dt) {
-  const int m = currentState();
-  switch (followActor(dt)) {
-    case 0:
-      aiActive = true;
-      if (!hasPatrolPoints() && !scriptVictim && !victim && gGame.enemiesFrozen) {
-        requestState(kHover);
-        return;
-      }
-      aiSuspended = true;
-      if (m == kShot || m == kHurt) return;
-      if (m == kTailStrike) {
-        const float phase = model.getMotionPhase();
-        if (phase >= 1.0f && phase <= 2.0f) strike(kTailStrikeCode);
-        if (phase > 2.0f) evadeAfterAttack = 1;
-        return;
-      }
-      if (m == kWrithe) {
-        updateWrithe();
-        return;
-      }
-      aiSuspended = false;
-      updateGoal();
-      chooseDestination();
-      approachVictim();
-      requestState(startShot(takeRequest(&controls, kShotRequest)) ? kShot : kHover);
-      return;
-    case 1: {
-      aiActive = false;
-      const bool asked = isRequestSet(&controls, kShotRequest);
-      controls.buttons[kShotRequest].state = kButtonIdle;
-      requestState(startShot(asked) ? kShot : kHover);
-      return;
-    }
-    default:
-      followScriptWalk();
-      requestState(startShot(takeRequest(&controls, kShotRequest)) ? kShot : kHover);
-      return;
+void CParasite::runControl(float dt) { controlStep(currentState(), dt); }
+
+void CParasite::runAi(int m, float) {
+  aiSuspended = true;
+  if (m == kShot || m == kHurt) return;
+  if (m == kTailStrike) {
+    const float phase = model.getMotionPhase();
+    if (phase >= 1.0f && phase <= 2.0f) strike(kTailStrikeCode);
+    if (phase > 2.0f) evadeAfterAttack = 1;
+    return;
   }
+  if (m == kWrithe) {
+    updateWrithe();
+    return;
+  }
+  aiSuspended = false;
+  updateGoal();
+  chooseDestination();
+  approachVictim();
+  requestState(startShot(takeRequest(&controls, kShotRequest)) ? kShot : kHover);
+}
+
+void CParasite::followMotion(int, float, bool led) {
+  if (!led) {
+    requestState(startShot(takeRequest(&controls, kShotRequest)) ? kShot : kHover);
+    return;
+  }
+  const bool asked = isRequestSet(&controls, kShotRequest);
+  controls.buttons[kShotRequest].state = kButtonIdle;
+  requestState(startShot(asked) ? kShot : kHover);
 }
 
 // --- The needle -----------------------------------------------------------------------------
@@ -475,23 +468,16 @@ void CParasite::updateGoal() {
       break;
     case kGoalChase:
     case kGoalAttack:
-      if (!victim) {
-        debugPrintf("%s is attacking, but he's got no victim!\n", name);
-        setGoal(kGoalRelaxed);
-      } else if (victimStatus == kVictimJustLost) {
-        setGoal(kGoalChase);
-        playSoundSetSound(kSoundAmbient);
-      } else if (victimStatus == kVictimFound) {
+      if (huntRule(cls.goals.attack, "attacking")) {
         if (evadeAfterAttack) {
           destination.x = kNoPoint;
           setGoal(kGoalEvading);
         } else {
           setGoal(kGoalAttack);
         }
-        playSoundSetSound(kSoundAmbient);
-      } else {
-        setGoal(kGoalRelaxed);
       }
+      // A victim still in sight (found or just lost) keeps the ambient sound going.
+      if (victim && victimStatus != kVictimNone) playSoundSetSound(kSoundAmbient);
       break;
     case kGoalEvading:
       setGoal(reached(destination, 3.0f) ? kGoalAttack : kGoalEvading);

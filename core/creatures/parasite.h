@@ -86,6 +86,9 @@ class CParasite : public CCreature {
   void stopNeedleSounds();
   void forgetNeedle();
   void runControl(float timeStep);
+  void runAi(int state, float timeStep) override;
+  // Led, a shot asked for is taken whatever became of the request.
+  void followMotion(int state, float timeStep, bool led) override;
   // The shot start: the aim point, a swing, the attack sound; whether a shot was asked for.
   bool startShot(bool taken);
   void chooseEvadeDestination();
@@ -97,5 +100,4 @@ class CParasite : public CCreature {
 };
 
 extern SActorType gParasiteType;
-extern int32_t gParasiteLoadVersion;
 extern const SCreatureClass kParasiteClass;

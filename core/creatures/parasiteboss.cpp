@@ -23,7 +23,6 @@
 using namespace vecops;
 
 SActorType gParasiteBossType;
-int32_t gParasiteBossLoadVersion = kParasiteBossLatestVersion;
 CMaterial gParasiteBossFlash;
 
 namespace parasiteboss {
@@ -57,10 +56,9 @@ constexpr float kHalfHealth = 0.5f;
 constexpr float kOwnHitGore = 7.0f;
 constexpr float kFootstepVolume = 3.0f;
 constexpr float kDeathPush = 5.0f;
-constexpr int kMaxAdvanceRounds = 16;
 
 const SActorTypeRegistration kRegistration(&gParasiteBossType, "CParasiteBoss", createActorOf<CParasiteBoss>,
-                                           &gParasiteBossLoadVersion, kParasiteBossLatestVersion, &gCharacterType,
+                                           kParasiteBossLatestVersion, &gCharacterType,
                                            int32_t(sizeof(CParasiteBoss)));
 
 bool dyingOrDead(int m) {
@@ -69,12 +67,18 @@ bool dyingOrDead(int m) {
 }  // namespace parasiteboss
 
 // The class's dying motions start at 7 and each dead pose follows its dying motion.
+// clang-format off
 const SCreatureClass kParasiteBossClass = {
-    "CParasiteBoss", "BOSS_PARASITE.dfm", 675, 2.0f, 5.5f, parasiteboss::kSoundBase, "FOOTSTEP-CLAW-BIG",
-    parasiteboss::kAttackRange, parasiteboss::kBones, CParasiteBoss::kBoneCount, nullptr, 0,
-    /*firstDyingState*/ CParasiteBoss::kDyingA, /*stunState*/ -1, 0, 0, 0, 0, 0, 0,
-    /*knockbackOnFire*/ false, /*stopsShots*/ false, /*igniteFleeTime*/ 0, /*scoreKind*/ 0,
-    {{0, 0}, {0, 0}, {0, 0}}};
+    .className = "CParasiteBoss", .modelName = "BOSS_PARASITE.dfm", .hitPoints = 675, .radius = 2.0f, .height = 5.5f,
+    .soundBase = parasiteboss::kSoundBase, .footstep = "FOOTSTEP-CLAW-BIG", .attackRange = parasiteboss::kAttackRange,
+    .boneNames = parasiteboss::kBones, .boneCount = CParasiteBoss::kBoneCount,
+    .firstDyingState = CParasiteBoss::kDyingA, .stunState = -1,
+    .idleState = CParasiteBoss::kStand,
+    .goals = {.sighting = ECreatureSighting::kAttack, .searchFound = kGoalAttack, .searchNotFound = kGoalAttack,
+              .relaxedSighting = ERelaxedSighting::kAttack, .noGoalIsRelaxed = true, .patrolWakes = false,
+              .evades = false, .chaseIsAttack = true, .attack = {.beyondRange = kGoalRelaxed}, .ledgeRule = false},
+};
+// clang-format on
 
 CParasiteBoss::CParasiteBoss() : CCreature(kParasiteBossClass) { projectileModel.setModelName("roach_bullet.smf"); }
 
@@ -171,36 +175,17 @@ void CParasiteBoss::process(float dt) {
   turnBudget = 0;
 
   const int m = currentState();
-  switch (followActor(dt)) {
-    case 0:
-      aiActive = true;
-      if (hasPatrolPoints() || scriptVictim || !gGame.enemiesFrozen || victim)
-        dispatchAi(m);
-      else
-        requestState(kStand);
-      break;
-    case 1:
-      aiActive = false;
-      chooseMotion();
-      break;
-    default:
-      followScriptWalk();
-      chooseMotion();
-      break;
-  }
+  controlStep(m, dt);
 
   updateProjectiles(dt);
 
-  float step = dt * speedFactor;
-  for (int round = 0; round < kMaxAdvanceRounds && step > 0 && model.getMotionList(); round++)
-    if (const int signal = model.advance(step)) onMotionSignal(signal);
-  if (model.getMotionList()) model.computePose();
+  advanceAndPose(dt);
   updatePose(this, dt);
   model.motionDelta = CVector(0, 0, 0);
   walkStep = CVector(0, 0, 0);
 }
 
-void CParasiteBoss::dispatchAi(int m) {
+void CParasiteBoss::runAi(int m, float) {
   switch (m) {
     case kLightning:
     case kLightningHold:
@@ -239,46 +224,6 @@ void CParasiteBoss::chooseMotion() {
   else if (takeRequest(&controls, kSnapRequest))
     state = kSnap;
   requestState(state);
-}
-
-void CParasiteBoss::updateGoal() {
-  CCharacter* h = hero();
-  if (!h || position.distanceSquared(h->position) > guardDistance * guardDistance)
-    clearVictim();
-  else
-    updateVictim();
-  if (victim) setGoal(kGoalAttack);
-  switch (goal) {
-    case kGoalNone:  // a boss fresh from setup has no goal yet: it starts as a relaxed one
-    case kGoalRelaxed:
-      if (frozenWithoutScript()) break;
-      playSoundSetSound(kSoundAmbient);
-      if (victim) setGoal(kGoalAttack);
-      break;
-    case kGoalSearch:
-    case kGoalSearchArea:
-      setGoal(kGoalAttack);
-      break;
-    case kGoalChase:
-    case kGoalAttack:
-      if (!victim) {
-        debugPrintf("%s is attacking, but he's got no victim!\n", name);
-        setGoal(kGoalRelaxed);
-      } else if (victimStatus == kVictimNone) {
-        setGoal(kGoalRelaxed);
-      } else if (getAttackRange() < victimDistance) {
-        setGoal(kGoalRelaxed);
-      }
-      break;
-    case kGoalPatrol:
-    case kGoalFallBack:
-    case kGoalEvading:
-    case kGoalReturnToPost:
-      setGoal(kGoalRelaxed);
-      break;
-    default:
-      break;
-  }
 }
 
 // Once the attack timer has run out, a found victim draws the spit (four times in ten) or the

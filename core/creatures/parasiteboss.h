@@ -120,20 +120,19 @@ class CParasiteBoss : public CCreature {
   CVector bonePointWorld(int bone, const CVector& offset);
 
  protected:
-  void updateGoal() override;
   void approachVictim() override;
   void die(SDamage* damage) override;
   void onMotionSignal(int signal) override;
 
  private:
   void chooseMotion();
-  void dispatchAi(int m);
+  void runAi(int state, float timeStep) override;
+  void followMotion(int, float, bool) override { chooseMotion(); }
   void followEffects();
   void updateSplash();
 };
 
 extern SActorType gParasiteBossType;
-extern int32_t gParasiteBossLoadVersion;
 constexpr int32_t kParasiteBossLatestVersion = 1;
 extern const SCreatureClass kParasiteBossClass;
 // The flash material all parasite bosses share.

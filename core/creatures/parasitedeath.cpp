@@ -93,16 +93,12 @@ void CParasite::enterDeathSoftBody(SDamage* d) {
   debugPrintf("CParasite::die - **WARNING** %s has no soft body for the dead state in %s\n", name,
               getSoftBodySetName());
   diedWithoutBody = true;
-  if (!burnedToDeath) gCreatureCalls.bloodBurst(boneWorldPosition(0), goreKind);
-  poolMe = 1;
-  aiSuspended = true;
+  layCorpse();
 }
 
 void CParasite::noteSettledCorpse() {
   if (deathDone != 1 || poolMe) return;
-  if (!burnedToDeath) gCreatureCalls.bloodBurst(boneWorldPosition(0), goreKind);
-  poolMe = 1;
-  aiSuspended = true;
+  layCorpse();
 }
 
 int CParasite::getLifeState() const {

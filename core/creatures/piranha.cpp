@@ -14,7 +14,6 @@
 using namespace vecops;
 
 SActorType gPiranhaType;
-int32_t gPiranhaLoadVersion = 1;
 
 namespace piranha {
 const char* const kBones[] = {"Hip_Mid",          "Head_3",          "Head_2",         "R_Leg_Fore_Lower",
@@ -30,18 +29,21 @@ constexpr float kEvadeRise = 0.1f;
 constexpr float kEvadeLift = 0.25f;
 constexpr float kIgniteFlee = 10.0f;
 
-const SActorTypeRegistration kRegistration(&gPiranhaType, "CPiranha", createActorOf<CPiranha>, &gPiranhaLoadVersion, 1,
+const SActorTypeRegistration kRegistration(&gPiranhaType, "CPiranha", createActorOf<CPiranha>, 1,
                                            &gCharacterType, int32_t(sizeof(CPiranha)));
 
 }  // namespace piranha
 
 // clang-format off
 const SCreatureClass kPiranhaClass = {
-    "CPiranha", "enemy_piranha.dfm", 10, 1.25f, 2.6f, "ene_piranha", "FOOTSTEP-CLAW-SMALL", 15.0f,
-    piranha::kBones, 7, piranha::kBurnBones, 2,
-    /*firstDyingState*/ 6, /*stunState*/ CPiranha::kStateWrithe, 3.0f, 3.0f, 0.25f, 1.0f, 20.0f, 25.0f,
-    /*knockbackOnFire*/ true, /*stopsShots*/ true, /*igniteFleeTime*/ piranha::kIgniteFlee, /*scoreKind*/ 0,
-    {{0, 0}, {0, 0}, {0, 0}}};
+    .className = "CPiranha", .modelName = "enemy_piranha.dfm", .hitPoints = 10, .radius = 1.25f, .height = 2.6f,
+    .soundBase = "ene_piranha", .footstep = "FOOTSTEP-CLAW-SMALL", .attackRange = 15.0f,
+    .boneNames = piranha::kBones, .boneCount = 7, .burnBoneNames = piranha::kBurnBones, .burnBoneCount = 2,
+    .firstDyingState = 6, .stunState = CPiranha::kStateWrithe, .stunMin = 3.0f, .stunMax = 3.0f,
+    .hurtMin = 0.25f, .hurtMax = 1.0f, .knockMin = 20.0f, .knockMax = 25.0f,
+    .knockbackOnFire = true, .stopsShots = true, .igniteFleeTime = piranha::kIgniteFlee,
+    .goals = {.attack = {.onJustLost = kGoalChase}},
+};
 // clang-format on
 
 CPiranha::CPiranha() : CCreature(kPiranhaClass) {}
@@ -71,10 +73,7 @@ void CPiranha::respawn(const CVector& newPosition, const CEulerAngles& newOrient
 void CPiranha::lowerOwnTimers(float dt) { decrementTimer(this, &writheTimer, dt); }
 
 void CPiranha::afterControl(float dt) {
-  if (aiSuspended)
-    updateLookTarget(this, dt, kLookAtNothing, nullptr);
-  else
-    updateLookTarget(this, dt, nullptr, victim);
+  lookAtVictim(dt);
 }
 
 bool CPiranha::stepMotion(int m, float dt) {
@@ -120,20 +119,12 @@ void CPiranha::updateGoal() {
       break;
     case kGoalChase:
     case kGoalAttack:
-      if (!victim) {
-        debugPrintf("%s is attacking, but he's got no victim!\n", name);
-        setGoal(kGoalRelaxed);
-      } else if (victimStatus == kVictimJustLost) {
-        setGoal(kGoalChase);
-      } else if (victimStatus == kVictimFound) {
-        if (evadeAfterAttack) {
-          setGoal(kGoalEvading);
-          setDestination(CVector(kNoPoint, kNoPoint, kNoPoint));
-        } else {
-          setGoal(kGoalAttack);
-        }
+      if (!huntRule(cls.goals.attack, "attacking")) break;
+      if (evadeAfterAttack) {
+        setGoal(kGoalEvading);
+        setDestination(CVector(kNoPoint, kNoPoint, kNoPoint));
       } else {
-        setGoal(kGoalRelaxed);
+        setGoal(kGoalAttack);
       }
       break;
     case kGoalEvading:

@@ -51,5 +51,4 @@ class CPiranha : public CCreature {
 };
 
 extern SActorType gPiranhaType;
-extern int32_t gPiranhaLoadVersion;
 extern const SCreatureClass kPiranhaClass;

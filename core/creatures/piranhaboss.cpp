@@ -18,7 +18,6 @@
 using namespace vecops;
 
 SActorType gPiranhaBossType;
-int32_t gPiranhaBossLoadVersion = kPiranhaBossLatestVersion;
 CMaterial gPiranhaBossFlash;
 
 namespace piranhaboss {
@@ -48,7 +47,6 @@ constexpr float kWormDelay = 0.2f;
 constexpr float kFireTime = 1.5f;
 constexpr float kOwnHitGore = 7.0f;
 constexpr float kGravityScale = 4.0f;
-constexpr int kMaxAdvanceRounds = 16;
 // The armour's spark: back toward where the shot came from, spread 120 degrees each way.
 constexpr float kSparkSpeed = 10.0f;
 constexpr float kSparkSpread = 2.0943952f;
@@ -58,16 +56,24 @@ constexpr float kSparkLife = 5.0f;
 constexpr uint32_t kSparkColour = 0xFFFFE6BE;
 
 const SActorTypeRegistration kRegistration(&gPiranhaBossType, "CPiranhaBoss", createActorOf<CPiranhaBoss>,
-                                           &gPiranhaBossLoadVersion, kPiranhaBossLatestVersion, &gCharacterType,
+                                           kPiranhaBossLatestVersion, &gCharacterType,
                                            int32_t(sizeof(CPiranhaBoss)));
 }  // namespace piranhaboss
 
+// clang-format off
 const SCreatureClass kPiranhaBossClass = {
-    "CPiranhaBoss", "BOSS_PIRANHA.dfm", 200, 2.0f, 4.5f, piranhaboss::kSoundBase, "FOOTSTEP-BOSS-PIRANHA",
-    piranhaboss::kAttackRange, piranhaboss::kBones, CPiranhaBoss::kBoneCount, nullptr, 0,
-    /*firstDyingState*/ CPiranhaBoss::kDying, /*stunState*/ -1, 0, 0, 0, 0, 0, 0,
-    /*knockbackOnFire*/ false, /*stopsShots*/ false, /*igniteFleeTime*/ 0, /*scoreKind*/ 0,
-    {{1, 3}, {0, 0}, {0, 0}}};
+    .className = "CPiranhaBoss", .modelName = "BOSS_PIRANHA.dfm", .hitPoints = 200, .radius = 2.0f, .height = 4.5f,
+    .soundBase = piranhaboss::kSoundBase, .footstep = "FOOTSTEP-BOSS-PIRANHA", .attackRange = piranhaboss::kAttackRange,
+    .boneNames = piranhaboss::kBones, .boneCount = CPiranhaBoss::kBoneCount,
+    .firstDyingState = CPiranhaBoss::kDying, .stunState = -1,
+    .attackSounds = {{1, 3}, {0, 0}, {0, 0}},
+    .idleState = CPiranhaBoss::kStand,
+    .goals = {.guard = ECreatureGuard::kKeepVictim, .sighting = ECreatureSighting::kAttack,
+              .searchNotFound = kGoalChase, .relaxedSighting = ERelaxedSighting::kAttack, .patrolWakes = false,
+              .evades = false, .chaseIsAttack = true, .attack = {.onJustLost = kGoalAttack, .onFound = kGoalAttack},
+              .ledgeRule = false},
+};
+// clang-format on
 
 CPiranhaBoss::CPiranhaBoss() : CCreature(kPiranhaBossClass) {
   ballModel.setModelName("SPIKED_BALL.SMF");
@@ -156,40 +162,8 @@ void CPiranhaBoss::process(float dt) {
   updateTimers(this, dt);
 
   const int m = currentState();
-  switch (followActor(dt)) {
-    case 0:
-      aiActive = true;
-      if (!hasPatrolPoints() && !scriptVictim && !victim && gGame.enemiesFrozen) {
-        requestState(kStand);
-        break;
-      }
-      aiSuspended = true;
-      if (m == kLeap || m == kFire || m == kFireHeld) {
-        attackStep(m);
-      } else if (m != kFireEnd && m != kDying && m != kDeadPose) {
-        aiSuspended = false;
-        updateGoal();
-        setDestination(position);
-        approachVictim();
-        controls.forward = 0;
-        requestState(requestedAttackState(false));
-      }
-      break;
-    case 1:
-      aiActive = false;
-      controls.forward = 0;
-      requestState(requestedAttackState(true));
-      break;
-    default:
-      followScriptWalk();
-      controls.forward = 0;
-      requestState(requestedAttackState(false));
-      break;
-  }
-  if (aiSuspended)
-    updateLookTarget(this, dt, kLookAtNothing, nullptr);
-  else
-    updateLookTarget(this, dt, nullptr, victim);
+  controlStep(m, dt);
+  lookAtVictim(dt);
   updateBall(dt);
   updateCompanions();
 
@@ -197,14 +171,30 @@ void CPiranhaBoss::process(float dt) {
   applyGravity(dt, kGravityScale);
   moveByVelocity(dt);
   applyTurn();
-  float step = dt * speedFactor;
-  for (int round = 0; round < kMaxAdvanceRounds && step > 0 && model.getMotionList(); round++)
-    if (const int signal = model.advance(step)) onMotionSignal(signal);
-  if (model.getMotionList()) model.computePose();
+  advanceAndPose(dt);
   updatePose(this, dt);
   model.motionDelta = CVector(0, 0, 0);
   walkStep = CVector(0, 0, 0);
   updateStrips(dt);
+}
+
+void CPiranhaBoss::runAi(int m, float) {
+  aiSuspended = true;
+  if (m == kLeap || m == kFire || m == kFireHeld) {
+    attackStep(m);
+  } else if (m != kFireEnd && m != kDying && m != kDeadPose) {
+    aiSuspended = false;
+    updateGoal();
+    setDestination(position);
+    approachVictim();
+    controls.forward = 0;
+    requestState(requestedAttackState(false));
+  }
+}
+
+void CPiranhaBoss::followMotion(int, float, bool led) {
+  controls.forward = 0;
+  requestState(requestedAttackState(led));
 }
 
 int CPiranhaBoss::requestedAttackState(bool take) {
@@ -235,41 +225,6 @@ void CPiranhaBoss::onMotionSignal(int signal) {
 // --- The AI ---------------------------------------------------------------------------------
 
 // A hero within the guard distance is taken as the victim; once taken it stays at any distance.
-void CPiranhaBoss::updateGoal() {
-  CCharacter* h = hero();
-  if (h && position.distanceSquared(h->position) <= guardDistance * guardDistance) updateVictim();
-  if (victim) setGoal(kGoalAttack);
-  switch (goal) {
-    case kGoalSearch:
-    case kGoalSearchArea:
-      setGoal(kGoalChase);
-      break;
-    case kGoalRelaxed:
-      if (!gGame.enemiesFrozen || scriptVictim) {
-        playSoundSetSound(kSoundAmbient);
-        if (victim) setGoal(kGoalAttack);
-      }
-      break;
-    case kGoalPatrol:
-    case kGoalFallBack:
-    case kGoalEvading:
-    case kGoalReturnToPost:
-      setGoal(kGoalRelaxed);
-      break;
-    case kGoalChase:
-    case kGoalAttack:
-      if (!victim) {
-        debugPrintf("%s is attacking, but he's got no victim!\n", name);
-        setGoal(kGoalRelaxed);
-      } else {
-        setGoal(victimStatus != kVictimNone ? kGoalAttack : kGoalRelaxed);
-      }
-      break;
-    default:
-      break;
-  }
-}
-
 // Once the attack timer is out a found victim draws the fire or the leap, at any distance; the
 // interval grows while both companions live.
 void CPiranhaBoss::approachVictim() {

@@ -96,7 +96,6 @@ class CPiranhaBoss : public CCreature {
   uint32_t playSoundSetSound(int kind) override;
 
   // The AI's steps.
-  void updateGoal() override;
   void approachVictim() override;
   // Motions 3, 4 and 5: the fire worm once its delay is out; the held fire ends with its timer.
   void attackStep(int state);
@@ -121,10 +120,11 @@ class CPiranhaBoss : public CCreature {
  private:
   // The request in the controls turned into the motion to play: fire, leap or idle.
   int requestedAttackState(bool take);
+  void runAi(int state, float timeStep) override;
+  void followMotion(int state, float timeStep, bool led) override;
 };
 
 extern SActorType gPiranhaBossType;
-extern int32_t gPiranhaBossLoadVersion;
 constexpr int32_t kPiranhaBossLatestVersion = 1;
 extern const SCreatureClass kPiranhaBossClass;
 // The flash material all piranha bosses share.

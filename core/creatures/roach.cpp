@@ -15,7 +15,6 @@
 using namespace vecops;
 
 SActorType gRoachType;
-int32_t gRoachLoadVersion = 1;
 
 namespace roach {
 const char* const kBones[] = {"Head_1",
@@ -48,7 +47,7 @@ constexpr float kGroundDepth = 5.0f;
 constexpr float kIgniteFlee = 10.0f;
 constexpr int32_t kFirstDeadPose = 11;
 
-const SActorTypeRegistration kRegistration(&gRoachType, "CRoach", createActorOf<CRoach>, &gRoachLoadVersion, 1,
+const SActorTypeRegistration kRegistration(&gRoachType, "CRoach", createActorOf<CRoach>, 1,
                                            &gCharacterType, int32_t(sizeof(CRoach)));
 
 }  // namespace roach
@@ -56,11 +55,14 @@ const SActorTypeRegistration kRegistration(&gRoachType, "CRoach", createActorOf<
 // Its dying states 8 to 10 lead to the dead poses 11 to 13.
 // clang-format off
 const SCreatureClass kRoachClass = {
-    "CRoach", "ENEMY_ROACH.dfm", 75, 1.6f, 3.3f, "ene_roach", "FOOTSTEP-CLAW-MED", 12.0f,
-    roach::kBones, 12, roach::kBurnBones, 5,
-    /*firstDyingState*/ 8, /*stunState*/ CRoach::kStateStun, 3.0f, 3.0f, 0.25f, 1.0f, 10.0f, 20.0f,
-    /*knockbackOnFire*/ false, /*stopsShots*/ true, /*igniteFleeTime*/ roach::kIgniteFlee, /*scoreKind*/ 1,
-    {{0, 0}, {0, 0}, {0, 0}}};
+    .className = "CRoach", .modelName = "ENEMY_ROACH.dfm", .hitPoints = 75, .radius = 1.6f, .height = 3.3f,
+    .soundBase = "ene_roach", .footstep = "FOOTSTEP-CLAW-MED", .attackRange = 12.0f,
+    .boneNames = roach::kBones, .boneCount = 12, .burnBoneNames = roach::kBurnBones, .burnBoneCount = 5,
+    .firstDyingState = 8, .stunState = CRoach::kStateStun, .stunMin = 3.0f, .stunMax = 3.0f,
+    .hurtMin = 0.25f, .hurtMax = 1.0f, .knockMin = 10.0f, .knockMax = 20.0f,
+    .stopsShots = true, .igniteFleeTime = roach::kIgniteFlee, .scoreKind = 1,
+    .goals = {.attack = {.onJustLost = kGoalChase}},
+};
 // clang-format on
 
 CRoach::CRoach() : CCreature(kRoachClass) {}
@@ -185,14 +187,8 @@ void CRoach::updateGoal() {
       break;
     case kGoalChase:
     case kGoalAttack:
-      if (!victim) {
-        debugPrintf("%s is attacking, but he's got no victim!\n", name);
-        setGoal(kGoalRelaxed);
-      } else if (victimStatus == kVictimJustLost) {
-        setGoal(kGoalChase);
-      } else if (victimStatus == kVictimNone) {
-        setGoal(kGoalRelaxed);
-      } else if (evadeAfterAttack) {
+      if (!huntRule(cls.goals.attack, "attacking")) break;
+      if (evadeAfterAttack) {
         setGoal(kGoalEvading);
         setDestination(CVector(kNoPoint, kNoPoint, kNoPoint));
       } else {
@@ -403,11 +399,6 @@ int CRoach::getLifeState() const {
   const int m = self->currentState();
   if (m < roach::kFirstDeadPose || m > roach::kFirstDeadPose + 2) return 1;
   self->hitPoints = 0;
-  if (!poolMe) {
-    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
-    self->poolMe = 1;
-    self->aiSuspended = true;
-    gCreatureCalls.addScore(cls.scoreKind);
-  }
+  if (!poolMe) self->registerCorpse();
   return 2;
 }

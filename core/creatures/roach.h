@@ -66,5 +66,4 @@ class CRoach : public CCreature {
 };
 
 extern SActorType gRoachType;
-extern int32_t gRoachLoadVersion;
 extern const SCreatureClass kRoachClass;

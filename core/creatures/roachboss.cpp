@@ -20,7 +20,6 @@
 using namespace vecops;
 
 SActorType gRoachBossType;
-int32_t gRoachBossLoadVersion = kRoachBossLatestVersion;
 CMaterial gRoachBossFlash;
 
 namespace roachboss {
@@ -45,14 +44,13 @@ constexpr float kOwnHitGore = 7.0f;
 constexpr float kFootstepVolume = 3.0f;
 constexpr float kSiblingReach = 100.0f;
 constexpr int kMaxFound = 256;
-constexpr int kMaxAdvanceRounds = 16;
 // Sound-set kinds of its own.
 constexpr int kSoundFall = 10, kSoundImpact = 12;
 // Motion signals.
 enum : int { kStepLeft = 1, kStepRight = 7, kFallSound = 300, kShotA = 700, kShotB = 1400 };
 
 const SActorTypeRegistration kRegistration(&gRoachBossType, "CRoachBoss", createActorOf<CRoachBoss>,
-                                           &gRoachBossLoadVersion, kRoachBossLatestVersion, &gCharacterType,
+                                           kRoachBossLatestVersion, &gCharacterType,
                                            int32_t(sizeof(CRoachBoss)));
 
 void stopEffect(uint32_t* handle) {
@@ -60,12 +58,16 @@ void stopEffect(uint32_t* handle) {
 }
 }  // namespace roachboss
 
+// clang-format off
 const SCreatureClass kRoachBossClass = {
-    "CRoachBoss", "BOSS_ROACH.dfm", 600, 2.0f, 6.0f, roachboss::kSoundBase, "FOOTSTEP-BOSS-ROACH", 30.0f,
-    roachboss::kBones, CRoachBoss::kBoneCount, nullptr, 0,
-    /*firstDyingState*/ CRoachBoss::kDying, /*stunState*/ -1, 0, 0, 0, 0, 0, 0,
-    /*knockbackOnFire*/ false, /*stopsShots*/ false, /*igniteFleeTime*/ 0, /*scoreKind*/ 0,
-    {{1, 3}, {1, 2}, {0, 0}}};
+    .className = "CRoachBoss", .modelName = "BOSS_ROACH.dfm", .hitPoints = 600, .radius = 2.0f, .height = 6.0f,
+    .soundBase = roachboss::kSoundBase, .footstep = "FOOTSTEP-BOSS-ROACH", .attackRange = 30.0f,
+    .boneNames = roachboss::kBones, .boneCount = CRoachBoss::kBoneCount,
+    .firstDyingState = CRoachBoss::kDying, .stunState = -1,
+    .attackSounds = {{1, 3}, {1, 2}, {0, 0}},
+    .idleState = CRoachBoss::kStand,
+};
+// clang-format on
 
 CRoachBoss::CRoachBoss() : CCreature(kRoachBossClass) { shotModel.setModelName("roach_bullet.smf"); }
 
@@ -153,47 +155,31 @@ void CRoachBoss::process(float dt) {
   updateTimers(this, dt);
 
   const int m = currentState();
-  switch (followActor(dt)) {
-    case 0:
-      aiActive = true;
-      if (!hasPatrolPoints() && !scriptVictim && gGame.enemiesFrozen && !victim) {
-        requestState(kStand);
-        break;
-      }
-      aiSuspended = true;
-      // A killed boss asks for nothing more: its dying motion leads on to the fall by itself.
-      if (hitPoints <= 0) break;
-      if (m == kSpareAttack || m == kShieldRaise || m == kShieldUp || m == kChargeStart || m == kChargeHold) {
-        aiSuspended = false;
-        stepAttack(m);
-      } else if (m != kShieldDown && m != kChargeThrow && m != kDying && m != kDeadPose) {
-        aiSuspended = false;
-        updateGoal();
-        chooseDestination();
-        approachVictim();
-        locomote(m, dt);
-      }
-      break;
-    case 1:
-      aiActive = false;
-      locomote(m, dt);
-      break;
-    default:
-      followScriptWalk();
-      locomote(m, dt);
-      break;
-  }
+  controlStep(m, dt);
   updateShot(dt);
   updateSiblings();
   if (!falling) moveByVelocity(dt);
 
-  float step = dt * speedFactor;
-  for (int round = 0; round < kMaxAdvanceRounds && step > 0 && model.getMotionList(); round++)
-    if (const int signal = model.advance(step)) onMotionSignal(signal);
-  if (model.getMotionList()) model.computePose();
+  advanceAndPose(dt);
   updatePose(this, dt);
   walkStep = CVector(0, 0, 0);
   model.motionDelta = CVector(0, 0, 0);
+}
+
+void CRoachBoss::runAi(int m, float dt) {
+  aiSuspended = true;
+  // A killed boss asks for nothing more: its dying motion leads on to the fall by itself.
+  if (hitPoints <= 0) return;
+  if (m == kSpareAttack || m == kShieldRaise || m == kShieldUp || m == kChargeStart || m == kChargeHold) {
+    aiSuspended = false;
+    stepAttack(m);
+  } else if (m != kShieldDown && m != kChargeThrow && m != kDying && m != kDeadPose) {
+    aiSuspended = false;
+    updateGoal();
+    chooseDestination();
+    approachVictim();
+    locomote(m, dt);
+  }
 }
 
 void CRoachBoss::onMotionSignal(int signal) {

@@ -88,6 +88,7 @@ class CRoachBoss : public CCreature {
   void chooseDestination() override;
   void approachVictim() override;
   void locomote(int state, float timeStep) override;
+  void runAi(int state, float timeStep) override;
   void stepAttack(int state);
   void startAttackEffects(int state);
   void findSiblings();
@@ -110,7 +111,6 @@ class CRoachBoss : public CCreature {
 };
 
 extern SActorType gRoachBossType;
-extern int32_t gRoachBossLoadVersion;
 constexpr int32_t kRoachBossLatestVersion = 1;
 extern const SCreatureClass kRoachBossClass;
 // The flash material all roach bosses share.

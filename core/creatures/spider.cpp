@@ -8,7 +8,6 @@
 using namespace vecops;
 
 SActorType gSpiderType;
-int32_t gSpiderLoadVersion = 1;
 
 namespace spider {
 const char* const kBones[] = {"Shoulder_Mid",   "Thorax_Fore",    "R_Leg_Fore_Foot_Toe1_Upper", "L_Leg_Fore_Foot_Toe1_Upper",
@@ -17,16 +16,22 @@ const char* const kBones[] = {"Shoulder_Mid",   "Thorax_Fore",    "R_Leg_Fore_Fo
 const char* const kBurnBones[] = {"Head_1", "Shoulder_Mid", "Thorax_Fore"};
 constexpr int32_t kDamageClaw = 110;
 
-const SActorTypeRegistration kRegistration(&gSpiderType, "CSpider", createActorOf<CSpider>, &gSpiderLoadVersion, 1,
+const SActorTypeRegistration kRegistration(&gSpiderType, "CSpider", createActorOf<CSpider>, 1,
                                            &gCharacterType, int32_t(sizeof(CSpider)));
 }  // namespace spider
 
+// clang-format off
 const SCreatureClass kSpiderClass = {
-    "CSpider", "enemy_spider.dfm", 175, 2.25f, 4.6f, "ene_spiderdog", "FOOTSTEP-CLAW-MED", 8.0f,
-    spider::kBones, 10, spider::kBurnBones, 3,
-    /*firstDyingState*/ 7, /*stunState*/ 6, 3.0f, 3.0f, 0.25f, 1.0f, 10.0f, 20.0f,
-    /*knockbackOnFire*/ true, /*stopsShots*/ true, /*igniteFleeTime*/ 0, /*scoreKind*/ 1,
-    {{1, 2}, {3, 4}, {0, 0}}};
+    .className = "CSpider", .modelName = "enemy_spider.dfm", .hitPoints = 175, .radius = 2.25f, .height = 4.6f,
+    .soundBase = "ene_spiderdog", .footstep = "FOOTSTEP-CLAW-MED", .attackRange = 8.0f,
+    .boneNames = spider::kBones, .boneCount = 10, .burnBoneNames = spider::kBurnBones, .burnBoneCount = 3,
+    .firstDyingState = 7, .stunState = 6, .stunMin = 3.0f, .stunMax = 3.0f,
+    .hurtMin = 0.25f, .hurtMax = 1.0f, .knockMin = 10.0f, .knockMax = 20.0f,
+    .knockbackOnFire = true, .stopsShots = true, .scoreKind = 1,
+    .attackSounds = {{1, 2}, {3, 4}, {0, 0}},
+    .goals = {.sighting = ECreatureSighting::kChaseWhenLostAttackSearch, .ledgeRule = false},
+};
+// clang-format on
 
 CSpider::CSpider() : CCreature(kSpiderClass) {}
 
@@ -51,26 +56,6 @@ bool CSpider::stepMotion(int m, float dt) {
     endStun();
   }
   return false;
-}
-
-void CSpider::updateGoal() {
-  refreshVictim();
-  if (victim && victimStatus == kVictimJustLost)
-    setGoal(kGoalChase);
-  else if (victim && goal == kGoalSearch)
-    setGoal(kGoalAttack);
-  switch (goal) {
-    case kGoalSearch:
-    case kGoalSearchArea:
-      if (victimStatus == kVictimFound) setGoal(kGoalChase);
-      break;
-    case kGoalRelaxed:
-      relaxedRule(true, true);
-      break;
-    default:
-      huntingRules(false);
-      break;
-  }
 }
 
 // The spider neither follows a last known position nor searches an area.

@@ -20,7 +20,6 @@ class CSpider : public CCreature {
 
  protected:
   bool stepMotion(int state, float timeStep) override;
-  void updateGoal() override;
   void chooseDestination() override;
   void fallBackPoint() override { chooseEvadePoint(10.0f, 0.1f, true); }
   void onFrozenApproach() override { frozenBackToPatrol(); }
@@ -33,5 +32,4 @@ class CSpider : public CCreature {
 };
 
 extern SActorType gSpiderType;
-extern int32_t gSpiderLoadVersion;
 extern const SCreatureClass kSpiderClass;

@@ -19,7 +19,6 @@
 using namespace vecops;
 
 SActorType gSpiderBossType;
-int32_t gSpiderBossLoadVersion = kSpiderBossLatestVersion;
 CMaterial gSpiderBossFlash;
 
 namespace spiderboss {
@@ -52,19 +51,25 @@ constexpr float kFirstWebTest = 0.85f;
 constexpr float kOwnHitGore = 2.0f;
 constexpr float kFootstepVolume = 3.0f;
 constexpr float kGravityScale = 4.0f;
-constexpr int kMaxAdvanceRounds = 16;
 
 const SActorTypeRegistration kRegistration(&gSpiderBossType, "CSpiderBoss", createActorOf<CSpiderBoss>,
-                                           &gSpiderBossLoadVersion, kSpiderBossLatestVersion, &gCharacterType,
+                                           kSpiderBossLatestVersion, &gCharacterType,
                                            int32_t(sizeof(CSpiderBoss)));
 }  // namespace spiderboss
 
+// clang-format off
 const SCreatureClass kSpiderBossClass = {
-    "CSpiderBoss", "BOSS_SPIDER.dfm", 600, 2.5f, 2.51f, spiderboss::kSoundBase, "FOOTSTEP-CLAW-MED",
-    spiderboss::kAttackRange, spiderboss::kBones, CSpiderBoss::kBoneCount, nullptr, 0,
-    /*firstDyingState*/ CSpiderBoss::kDying, /*stunState*/ -1, 0, 0, 0, 0, 0, 0,
-    /*knockbackOnFire*/ false, /*stopsShots*/ false, /*igniteFleeTime*/ 0, /*scoreKind*/ 0,
-    {{0, 0}, {0, 0}, {0, 0}}};
+    .className = "CSpiderBoss", .modelName = "BOSS_SPIDER.dfm", .hitPoints = 600, .radius = 2.5f, .height = 2.51f,
+    .soundBase = spiderboss::kSoundBase, .footstep = "FOOTSTEP-CLAW-MED", .attackRange = spiderboss::kAttackRange,
+    .boneNames = spiderboss::kBones, .boneCount = CSpiderBoss::kBoneCount,
+    .firstDyingState = CSpiderBoss::kDying, .stunState = -1,
+    .idleState = CSpiderBoss::kStand,
+    .goals = {.guard = ECreatureGuard::kClearVictimAndRelax, .sighting = ECreatureSighting::kAttack,
+              .relaxedSighting = ERelaxedSighting::kAttack, .patrolWakes = false,
+              .chase = {.onJustLost = kGoalRelaxed, .withinRange = kGoalAttack},
+              .attack = {.onJustLost = kGoalChase, .beyondRange = kGoalChase}, .ledgeRule = false},
+};
+// clang-format on
 
 CSpiderBoss::CSpiderBoss() : CCreature(kSpiderBossClass) {}
 
@@ -118,38 +123,8 @@ void CSpiderBoss::process(float dt) {
   updateTimers(this, dt);
 
   const int m = currentState();
-  switch (followActor(dt)) {
-    case 0:
-      aiActive = true;
-      if (hasPatrolPoints() || scriptVictim || !gGame.enemiesFrozen || victim) {
-        aiSuspended = true;
-        if (m == kWebAttack) {
-          turnBudget = 0;
-          stepWeb();
-        } else if (m < kWebAttack || m > kDeadPose) {
-          aiSuspended = false;
-          updateGoal();
-          setDestination(position);
-          approachVictim();
-          chooseMotion();
-        }
-      } else {
-        requestState(kStand);
-      }
-      break;
-    case 1:
-      aiActive = false;
-      chooseMotion();
-      break;
-    default:
-      followScriptWalk();
-      chooseMotion();
-      break;
-  }
-  if (aiSuspended)
-    updateLookTarget(this, dt, kLookAtNothing, nullptr);
-  else
-    updateLookTarget(this, dt, nullptr, victim);
+  controlStep(m, dt);
+  lookAtVictim(dt);
 
   // The boss is moved with collision on: no character it overlaps goes on its ignore list.
   applyGravity(dt, kGravityScale);
@@ -162,57 +137,17 @@ void CSpiderBoss::process(float dt) {
   walkStep = CVector(0, 0, 0);
 }
 
-void CSpiderBoss::updateGoal() {
-  CCharacter* h = hero();
-  if (!h || position.distanceSquared(h->position) > guardDistance * guardDistance) {
-    clearVictim();
-    setGoal(kGoalRelaxed);
-  } else {
-    updateVictim();
-  }
-  if (victim) setGoal(kGoalAttack);
-  switch (goal) {
-    case kGoalSearch:
-    case kGoalSearchArea:
-      if (victimStatus == kVictimFound) setGoal(kGoalChase);
-      break;
-    case kGoalRelaxed:
-      if (frozenWithoutScript()) break;
-      playSoundSetSound(kSoundAmbient);
-      if (victim) setGoal(kGoalAttack);
-      break;
-    case kGoalPatrol:
-    case kGoalReturnToPost:
-      setGoal(kGoalRelaxed);
-      break;
-    case kGoalChase:
-      if (!victim) {
-        debugPrintf("%s is chasing, but he's got no victim!\n", name);
-        setGoal(kGoalRelaxed);
-      } else if (victimStatus == kVictimJustLost || victimStatus == kVictimNone) {
-        setGoal(kGoalRelaxed);
-      } else if (getAttackRange() > victimDistance) {
-        setGoal(kGoalAttack);
-      }
-      break;
-    case kGoalFallBack:
-    case kGoalEvading:
-      if (evadeTimer() <= 0) setGoal(kGoalRelaxed);
-      break;
-    case kGoalAttack:
-      if (!victim) {
-        debugPrintf("%s is attacking, but he's got no victim!\n", name);
-        setGoal(kGoalRelaxed);
-      } else if (victimStatus == kVictimJustLost) {
-        setGoal(kGoalChase);
-      } else if (victimStatus == kVictimNone) {
-        setGoal(kGoalRelaxed);
-      } else if (victimDistance > getAttackRange()) {
-        setGoal(kGoalChase);
-      }
-      break;
-    default:
-      break;
+void CSpiderBoss::runAi(int m, float) {
+  aiSuspended = true;
+  if (m == kWebAttack) {
+    turnBudget = 0;
+    stepWeb();
+  } else if (m < kWebAttack || m > kDeadPose) {
+    aiSuspended = false;
+    updateGoal();
+    setDestination(position);
+    approachVictim();
+    chooseMotion();
   }
 }
 
@@ -259,11 +194,6 @@ void CSpiderBoss::chooseMotion() {
 }
 
 // --- Motion events --------------------------------------------------------------------------
-
-void CSpiderBoss::advanceMotion(float time) {
-  for (int round = 0; round < spiderboss::kMaxAdvanceRounds && time > 0 && model.getMotionList(); round++)
-    if (const int signal = model.advance(time)) onMotionSignal(signal);
-}
 
 void CSpiderBoss::onMotionSignal(int signal) {
   using namespace spiderboss;

@@ -81,10 +81,10 @@ class CSpiderBoss : public CCreature {
   static bool effectRunning(uint32_t handle);
 
  protected:
-  void updateGoal() override;
   void approachVictim() override;
   void chooseMotion();
-  void advanceMotion(float time);
+  void runAi(int state, float timeStep) override;
+  void followMotion(int, float, bool) override { chooseMotion(); }
   void onMotionSignal(int signal) override;
   void onModelReady() override;
   void beforeCharacterSetup() override;
@@ -97,7 +97,6 @@ class CSpiderBoss : public CCreature {
 };
 
 extern SActorType gSpiderBossType;
-extern int32_t gSpiderBossLoadVersion;
 constexpr int32_t kSpiderBossLatestVersion = 1;
 extern const SCreatureClass kSpiderBossClass;
 // The flash material all spider bosses share.

@@ -24,7 +24,6 @@
 using namespace vecops;
 
 SActorType gSwarmType;
-int32_t gSwarmLoadVersion = kSwarmLatestVersion;
 
 namespace swarm {
 const char* const kBones[] = {"R_Leg_Fore_Lower", "R_Leg_Mid_Foot", "L_Leg_Mid_Foot"};
@@ -44,23 +43,30 @@ constexpr float kRunSpeed = 8.0f, kJumpAirSpeed = 12.0f;
 constexpr float kStrikeRadius = 2.0f;
 constexpr float kMemberLife = 5.0f;
 constexpr int kBloodCount = 30;
-constexpr int kMaxAdvanceRounds = 16;
 constexpr int32_t kDamageSonic = 125;
 constexpr int kWaitState = 2, kJumpState = 5, kAttackState = 6, kStunState = 7;
 
-const SActorTypeRegistration kRegistration(&gSwarmType, "CSwarm", createActorOf<CSwarm>, &gSwarmLoadVersion,
-                                           kSwarmLatestVersion, &gCharacterType, int32_t(sizeof(CSwarm)));
+const SActorTypeRegistration kRegistration(&gSwarmType, "CSwarm", createActorOf<CSwarm>, kSwarmLatestVersion,
+                                           &gCharacterType, int32_t(sizeof(CSwarm)));
 
 float sign(float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
 }  // namespace swarm
 
+// clang-format off
 const SCreatureClass kSwarmClass = {
-    "CSwarm", "enemy_swarm.dfm", 5, 0.8f, 1.0f, "ene_swarm", "FOOTSTEP-CLAW-SMALL", 4.0f,
-    swarm::kBones, 3, swarm::kBurnBones, 1,
+    .className = "CSwarm", .modelName = "enemy_swarm.dfm", .hitPoints = 5, .radius = 0.8f, .height = 1.0f,
+    .soundBase = "ene_swarm", .footstep = "FOOTSTEP-CLAW-SMALL", .attackRange = 4.0f,
+    .boneNames = swarm::kBones, .boneCount = 3, .burnBoneNames = swarm::kBurnBones, .burnBoneCount = 1,
     // No dying motions: the members fall instead.
-    /*firstDyingState*/ 1000, /*stunState*/ swarm::kStunState, 1.5f, 2.0f, 0.25f, 1.0f, 20.0f, 25.0f,
-    /*knockbackOnFire*/ true, /*stopsShots*/ false, /*igniteFleeTime*/ 0, /*scoreKind*/ 0,
-    {{0, 0}, {0, 0}, {0, 0}}};
+    .firstDyingState = 1000, .stunState = swarm::kStunState, .stunMin = 1.5f, .stunMax = 2.0f,
+    .hurtMin = 0.25f, .hurtMax = 1.0f, .knockMin = 20.0f, .knockMax = 25.0f,
+    .knockbackOnFire = true,
+    .goals = {.ambientWithVictim = true, .patrolChasesVictim = true, .ambientAfterEvade = true,
+              .chase = {.onJustLost = kGoalChase, .withinRange = kGoalAttack},
+              .attack = {.fallBackWhileEvading = true, .onJustLost = kGoalSearch, .beyondRange = kGoalChase},
+              .ledgeRule = false},
+};
+// clang-format on
 
 CBoundingBox3D CSwarm::swarmBox() { return {{-2.0f, 0, -2.5f}, {2.0f, 4.0f, 2.5f}}; }
 
@@ -104,7 +110,7 @@ void CSwarm::respawn(const CVector& newPosition, const CEulerAngles& newOrientat
 
 void CSwarm::exchangeProperties() {
   CCreature::exchangeProperties();
-  if (!isExchangeLoading() || gSwarmLoadVersion >= 2) exchangeMotionState(&model, "motion state");
+  if (!isExchangeLoading() || gSwarmType.loadVersionValue >= 2) exchangeMotionState(&model, "motion state");
 }
 
 // --- Members --------------------------------------------------------------------------------
@@ -205,27 +211,8 @@ void CSwarm::process(float dt) {
   updateTimers(this, dt);
 
   const int m = currentState();
-  switch (followActor(dt)) {
-    case 0:
-      aiActive = true;
-      if (hasPatrolPoints() || scriptVictim || !gGame.enemiesFrozen || victim)
-        runSwarmAi(m, dt);
-      else
-        requestState(0);
-      break;
-    case 1:
-      aiActive = false;
-      locomote(m, dt);
-      break;
-    default:
-      followScriptWalk();
-      locomote(m, dt);
-      break;
-  }
-  if (aiSuspended)
-    updateLookTarget(this, dt, kLookAtNothing, nullptr);
-  else
-    updateLookTarget(this, dt, nullptr, victim);
+  controlStep(m, dt);
+  lookAtVictim(dt);
   if (currentState() != kWaitState) applyGravity(dt, kGravityScale);
   knockbackSpeed = std::fmax(0.0f, knockbackSpeed - kKnockbackDecay * dt);
   knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
@@ -233,17 +220,14 @@ void CSwarm::process(float dt) {
   walkStep = walkStep + knockbackDirection * dt;
   move(m, dt);
   applyTurn();
-  float step = dt * speedFactor;
-  for (int round = 0; round < kMaxAdvanceRounds && step > 0 && model.getMotionList(); round++)
-    if (const int signal = model.advance(step)) onMotionSignal(signal);
-  if (model.getMotionList()) model.computePose();
+  advanceAndPose(dt);
   updatePose(this, dt);
   const CBoundingBox3D box = swarmBox();
   setBounds(&box);
   walkStep = CVector(0, 0, 0);
 }
 
-void CSwarm::runSwarmAi(int m, float dt) {
+void CSwarm::runAi(int m, float dt) {
   aiSuspended = true;
   switch (m) {
     case 0:
@@ -381,9 +365,7 @@ int CSwarm::getLifeState() const {
   if (hitPoints > 0) return 0;
   if (deathDelay <= 0 && !poolMe) {
     self->hitPoints = 0;
-    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
-    self->aiSuspended = true;
-    self->poolMe = 1;
+    self->layCorpse();
   }
   return poolMe ? 2 : 1;
 }
@@ -399,65 +381,7 @@ uint32_t CSwarm::playSoundSetSound(int kind) {
 
 void CSwarm::updateGoal() {
   perception = currentState() == swarm::kWaitState ? swarm::kWaitingPerception : 1.0f;
-  refreshVictim();
-  if (victim) {
-    if (victimStatus == kVictimJustLost) setGoal(kGoalChase);
-    playSoundSetSound(kSoundAmbient);
-  }
-  switch (goal) {
-    case kGoalSearch:
-    case kGoalSearchArea:
-      if (victimStatus == kVictimFound) setGoal(kGoalChase);
-      break;
-    case kGoalRelaxed:
-      relaxedRule(true, true);
-      break;
-    case kGoalPatrol:
-    case kGoalReturnToPost:
-      if (victimStatus == kVictimNone) {
-        setGoal(kGoalRelaxed);
-      } else {
-        resetPatrolIndex();
-        setGoal(kGoalChase);
-      }
-      break;
-    case kGoalChase:
-      if (!victim) {
-        debugPrintf("%s is chasing, but he's got no victim!\n", name);
-        setGoal(kGoalRelaxed);
-      } else if (victimStatus == kVictimJustLost) {
-        setGoal(kGoalChase);
-      } else if (victimStatus == kVictimNone) {
-        setGoal(kGoalRelaxed);
-      } else if (getAttackRange() > victimDistance) {
-        setGoal(kGoalAttack);
-      }
-      break;
-    case kGoalFallBack:
-    case kGoalEvading:
-      if (evadeTimer() <= 0) {
-        setGoal(kGoalRelaxed);
-        playSoundSetSound(kSoundAmbient);
-      }
-      break;
-    case kGoalAttack:
-      if (evadeTimer() > 0) {
-        destination.x = kNoPoint;
-        setGoal(kGoalFallBack);
-      } else if (!victim) {
-        debugPrintf("%s is attacking, but he's got no victim!\n", name);
-        setGoal(kGoalRelaxed);
-      } else if (victimStatus == kVictimJustLost) {
-        setGoal(kGoalSearch);
-      } else if (victimStatus == kVictimNone) {
-        setGoal(kGoalRelaxed);
-      } else if (victimDistance > getAttackRange()) {
-        setGoal(kGoalChase);
-      }
-      break;
-    default:
-      break;
-  }
+  CCreature::updateGoal();
 }
 
 void CSwarm::fallBack() {

@@ -68,12 +68,11 @@ class CSwarm : public CCreature {
 
  private:
   void deathBlock(int32_t type);
-  void runSwarmAi(int state, float timeStep);
+  void runAi(int state, float timeStep) override;
   void fallBack();
   bool strike(int state);
 };
 
 extern SActorType gSwarmType;
-extern int32_t gSwarmLoadVersion;
 extern const SCreatureClass kSwarmClass;
 constexpr int32_t kSwarmLatestVersion = 2;

@@ -17,7 +17,6 @@
 #include "engine/render/material.h"
 
 SActorType gSwarmBossType;
-int32_t gSwarmBossLoadVersion = kSwarmBossLatestVersion;
 
 namespace swarmboss {
 const char* const kBones[] = {"L_Arm_Hind_Hand_Toe3_Lower",
@@ -41,7 +40,6 @@ constexpr float kFootstepVolume = 0.7f;
 constexpr float kOwnHitGore = 7.0f;
 constexpr uint32_t kTrailColourAtCreation = 0xFFFFFF, kTrailColour = 0xC864C8;
 constexpr float kTrailFadeAtCreation = 2400.0f, kTrailFade = 1500.0f;
-constexpr int kMaxAdvanceRounds = 16;
 
 // Motion signals.
 enum : int {
@@ -61,16 +59,19 @@ SBossAttackSounds gAttackSoundRing;
 CMaterial gFlashMaterial;
 
 const SActorTypeRegistration kRegistration(&gSwarmBossType, "CSwarmBoss", createActorOf<CSwarmBoss>,
-                                           &gSwarmBossLoadVersion, kSwarmBossLatestVersion, &gCharacterType,
+                                           kSwarmBossLatestVersion, &gCharacterType,
                                            int32_t(sizeof(CSwarmBoss)));
 }  // namespace swarmboss
 
+// clang-format off
 const SCreatureClass kSwarmBossClass = {
-    "CSwarmBoss", "BOSS_SWARM.dfm", 1000, 2.0f, 4.5f, swarmboss::kSoundBase, "FOOTSTEP-CLAW-BIG", 0.0f,
-    swarmboss::kBones, CSwarmBoss::kBoneCount, nullptr, 0,
-    /*firstDyingState*/ CSwarmBoss::kDying, /*stunState*/ -1, 0, 0, 0, 0, 0, 0,
-    /*knockbackOnFire*/ false, /*stopsShots*/ false, /*igniteFleeTime*/ 0, /*scoreKind*/ 0,
-    {{1, 3}, {4, 4}, {0, 0}}};
+    .className = "CSwarmBoss", .modelName = "BOSS_SWARM.dfm", .hitPoints = 1000, .radius = 2.0f, .height = 4.5f,
+    .soundBase = swarmboss::kSoundBase, .footstep = "FOOTSTEP-CLAW-BIG",
+    .boneNames = swarmboss::kBones, .boneCount = CSwarmBoss::kBoneCount,
+    .firstDyingState = CSwarmBoss::kDying, .stunState = -1,
+    .attackSounds = {{1, 3}, {4, 4}, {0, 0}},
+};
+// clang-format on
 
 CSwarmBoss::CSwarmBoss() : CCreature(kSwarmBossClass) {
   for (CMotionBlurStrip& trail : clawTrails) trail.init(swarmboss::kTrailColourAtCreation, swarmboss::kTrailFadeAtCreation);
@@ -149,11 +150,6 @@ void CSwarmBoss::scaleRoot() {
   SPoseBone root = *model.getBoneTransform(0);
   root.translation = root.translation * kDrawScale;
   model.setBoneTransform(0, root);
-}
-
-void CSwarmBoss::advanceMotion(float t) {
-  for (int round = 0; round < swarmboss::kMaxAdvanceRounds && t > 0 && model.getMotionList(); round++)
-    if (const int signal = model.advance(t)) onMotionSignal(signal);
 }
 
 void CSwarmBoss::onMotionSignal(int signal) {

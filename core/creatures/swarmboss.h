@@ -105,7 +105,6 @@ class CSwarmBoss : public CCreature {
   bool isReadyToAttack();
   // The claws' or the tail's strike of motion m against hero 0, once per attack.
   bool strike(int m);
-  void advanceMotion(float t);
   void launchVolley();
   // The next wait at full health times clamp(hit points fraction, 0.25, 1).
   float pissedOffScale() const;
@@ -124,6 +123,5 @@ class CSwarmBoss : public CCreature {
 };
 
 extern SActorType gSwarmBossType;
-extern int32_t gSwarmBossLoadVersion;
 constexpr int32_t kSwarmBossLatestVersion = 1;
 extern const SCreatureClass kSwarmBossClass;

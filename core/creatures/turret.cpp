@@ -26,11 +26,10 @@
 #include "engine/model/skeleton.h"
 
 SActorType gTurretType;
-int32_t gTurretLoadVersion = kTurretLatestVersion;
 
 namespace turret {
 
-const SActorTypeRegistration kTurretRegistration(&gTurretType, "CTurret", createActorOf<CTurret>, &gTurretLoadVersion,
+const SActorTypeRegistration kTurretRegistration(&gTurretType, "CTurret", createActorOf<CTurret>,
                                                  kTurretLatestVersion, &gOrvexActorType, int32_t(sizeof(CTurret)));
 
 constexpr float kPi = 3.14159265f;
@@ -94,7 +93,7 @@ SActorType* CTurret::getActorType() { return &gTurretType; }
 
 void CTurret::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = isExchangeLoading() ? gTurretLoadVersion : kTurretLatestVersion;
+  const int32_t version = isExchangeLoading() ? gTurretType.loadVersionValue : kTurretLatestVersion;
   exchangeModelName(&model, "Model file");
   COrvexActor* named = target.get();
   exchangeActorPointer(&named, "target");

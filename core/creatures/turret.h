@@ -92,4 +92,3 @@ class CTurret : public COrvexActor {
 };
 
 extern SActorType gTurretType;
-extern int32_t gTurretLoadVersion;

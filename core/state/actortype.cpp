@@ -45,11 +45,19 @@ SActorType* registerActorType(SActorType* record, const char* name, ActorCreateF
   record->parent = parent;
   record->create = create;
   record->loadVersion = loadVersion;
+  record->loadVersionValue = latestVersion;
   record->latestVersion = latestVersion;
   record->hash = hashActorTypeName(record->name);
   record->objectSize = objectSize;
   record->index = gActorTypeCount;
   appendActorType(record);
+  return record;
+}
+
+SActorType* registerActorType(SActorType* record, const char* name, ActorCreateFunction create, int32_t latestVersion,
+                              SActorType* parent, int32_t objectSize) {
+  registerActorType(record, name, create, nullptr, latestVersion, parent, objectSize);
+  record->loadVersion = &record->loadVersionValue;
   return record;
 }
 

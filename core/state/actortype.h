@@ -14,8 +14,11 @@ struct SActorType {
   char name[40];
   SActorType* parent;          // null only for COrvexActor
   ActorCreateFunction create;  // null for an abstract class
-  int32_t* loadVersion;        // the property layout being read for this class
-  int32_t latestVersion;       // the layout this program writes
+  // The property layout being read for this class: the record's own loadVersionValue for a class
+  // registered without a version variable, else that variable (null: the class has none).
+  int32_t* loadVersion;
+  int32_t loadVersionValue;
+  int32_t latestVersion;  // the layout this program writes
   uint32_t hash;
   int32_t objectSize;  // 0 for an abstract class
   int32_t index;       // its place in the registry
@@ -30,6 +33,10 @@ uint32_t hashActorTypeName(const char* name, int length);
 
 SActorType* registerActorType(SActorType* record, const char* name, ActorCreateFunction create, int32_t* loadVersion,
                               int32_t latestVersion, SActorType* parent, int32_t objectSize);
+// The same for a class whose load version the record holds: loadVersion points at loadVersionValue,
+// which starts at the latest version.
+SActorType* registerActorType(SActorType* record, const char* name, ActorCreateFunction create, int32_t latestVersion,
+                              SActorType* parent, int32_t objectSize);
 // The first record in registration order with the name's hash, or null.
 SActorType* findActorType(const char* name);
 // Constructs an actor of the class: no name, in no list, not linked, not set up.
@@ -60,13 +67,19 @@ void setActorTypeLoadVersionsToOne();
 int getActorTypeCount();
 SActorType* getActorTypeByIndex(int index);
 
-// One class's registration, as a static object beside the class:
-//   static SActorTypeRegistration gDoorRegistration(&gDoorType, "CDoor", createActorOf<CDoor>,
-//                                                   &gDoorLoadVersion, 21, &gOrvexActorType, sizeof(CDoor));
+// One class's registration, as a static object beside the class; the record holds the load version:
+//   static SActorTypeRegistration gDoorRegistration(&gDoorType, "CDoor", createActorOf<CDoor>, 21,
+//                                                   &gOrvexActorType, sizeof(CDoor));
+// A class that keeps its load version in a variable of its own passes the variable's address before
+// the latest version.
 struct SActorTypeRegistration {
   SActorTypeRegistration(SActorType* record, const char* name, ActorCreateFunction create, int32_t* loadVersion,
                          int32_t latestVersion, SActorType* parent, int32_t objectSize) {
     registerActorType(record, name, create, loadVersion, latestVersion, parent, objectSize);
+  }
+  SActorTypeRegistration(SActorType* record, const char* name, ActorCreateFunction create, int32_t latestVersion,
+                         SActorType* parent, int32_t objectSize) {
+    registerActorType(record, name, create, latestVersion, parent, objectSize);
   }
 };
 

@@ -261,7 +261,7 @@ TEST(BatBlock, ReadsAndSavesTheFirstLayout) {
   CTVBat b;
   snprintf(b.name, sizeof b.name, "p");
   const std::string text = batBlock(kBatLines);
-  actortest::loadBlockAt(&b, &gBatLoadVersion, 1, text, 1);
+  actortest::loadBlockAt(&b, gBatType.loadVersion, 1, text, 1);
   EXPECT_EQ(b.homePos.x, 12);
   EXPECT_EQ(b.homePos.z, -4);
   EXPECT_FLOAT_EQ(b.motionSpeed, 1.05f);
@@ -284,7 +284,7 @@ TEST(BatBlock, TheCallNameIsBoundedTo63Characters) {
   lines.replace(lines.find("batcall-0%d.wav@3"), 17, fits);
   CTVBat b;
   snprintf(b.name, sizeof b.name, "p");
-  actortest::loadBlockAt(&b, &gBatLoadVersion, 1, batBlock(lines), 1);
+  actortest::loadBlockAt(&b, gBatType.loadVersion, 1, batBlock(lines), 1);
   EXPECT_EQ(std::string(b.periodicSoundName), fits);
 
   std::string tooLong = kBatLines;
@@ -293,7 +293,7 @@ TEST(BatBlock, TheCallNameIsBoundedTo63Characters) {
       {
         CTVBat c;
         snprintf(c.name, sizeof c.name, "p");
-        actortest::loadBlockAt(&c, &gBatLoadVersion, 1, batBlock(tooLong), 1);
+        actortest::loadBlockAt(&c, gBatType.loadVersion, 1, batBlock(tooLong), 1);
       },
       "Property type: String");
 }
@@ -307,7 +307,7 @@ TEST(BatBlock, TheDemoBlockReadsBack) {
   const std::string text = tools::buildBatBlock(made);
   CTVBat b;
   snprintf(b.name, sizeof b.name, "p");
-  actortest::loadBlockAt(&b, &gBatLoadVersion, 1, text, 1);
+  actortest::loadBlockAt(&b, gBatType.loadVersion, 1, text, 1);
   EXPECT_EQ(b.homePos.y, 9.5f);
   EXPECT_STREQ(b.periodicSoundName, "bat-call.wav");
   EXPECT_EQ(b.moveSpeed, 10.0f);

@@ -272,7 +272,7 @@ TEST(BeastBossBlock, TheGoldenBlocksOfBothLayouts) {
     const std::string v1 = tools::buildCreatureBlock("CBeastBoss", "beastboss", 30, 0, 4, "BOSS_BEAST_MUTANT.dfm");
     EXPECT_TRUE(tools::writeFile(dir + "beastboss-v1.txt", v1));
     CBeastBoss b;
-    actortest::loadBlockAt(&b, &gBeastBossLoadVersion, kBeastBossLatestVersion, v1, 1);
+    actortest::loadBlockAt(&b, gBeastBossType.loadVersion, kBeastBossLatestVersion, v1, 1);
     b.ceilingYPos = 14.5f;
     EXPECT_TRUE(tools::writeFile(dir + "beastboss-v2.txt", actortest::saveBlock(&b)));
   }
@@ -286,7 +286,7 @@ TEST(BeastBossBlock, TheGoldenBlocksOfBothLayouts) {
   EXPECT_EQ(latest.ceilingYPos, 14.5f);
   EXPECT_EQ(actortest::saveBlock(&latest), v2);
   CBeastBoss first;
-  actortest::loadBlockAt(&first, &gBeastBossLoadVersion, kBeastBossLatestVersion, v1, 1);
+  actortest::loadBlockAt(&first, gBeastBossType.loadVersion, kBeastBossLatestVersion, v1, 1);
   EXPECT_EQ(first.ceilingYPos, 0.0f);
   std::string expected = v2;
   const size_t at = expected.find("14.5");

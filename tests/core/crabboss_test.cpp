@@ -45,11 +45,11 @@ class CrabBoss : public CreatureFixture {
     };
     gCrabBossSounds.stop = [](uint32_t) {};
     gCrabBossSounds.isPlaying = [](uint32_t) { return false; };
-    gCrabBossLoadVersion = kCrabBossLatestVersion;
+    gCrabBossType.loadVersionValue = kCrabBossLatestVersion;
   }
   void TearDown() override {
     resetCrabBossSounds();
-    gCrabBossLoadVersion = kCrabBossLatestVersion;
+    gCrabBossType.loadVersionValue = kCrabBossLatestVersion;
     CreatureFixture::TearDown();
   }
   COpenQueen* queen(const CVector& at = CVector(0, 0, 4), float heading = 1.5707964f) {
@@ -330,7 +330,7 @@ TEST_F(CrabBoss, TheGoldenBlocksOfBothLayouts) {
   if (update && *update && std::string(update) != "0") {
     CCrabBoss q;
     // The plain creature block is the first layout.
-    actortest::loadBlockAt(&q, &gCrabBossLoadVersion, kCrabBossLatestVersion,
+    actortest::loadBlockAt(&q, gCrabBossType.loadVersion, kCrabBossLatestVersion,
                            tools::buildCreatureBlock("CCrabBoss", "queen01", 90, 0, 20, "boss_queen.dfm"), 1);
     q.hitPoints = q.maxHitPoints = 600;
     q.guardDistance = 40;
@@ -356,7 +356,7 @@ TEST_F(CrabBoss, TheGoldenBlocksOfBothLayouts) {
   EXPECT_EQ(latest.perception, 0.9375f);
   EXPECT_EQ(actortest::saveBlock(&latest), v2);
   CCrabBoss first;
-  actortest::loadBlockAt(&first, &gCrabBossLoadVersion, kCrabBossLatestVersion, v1, 1);
+  actortest::loadBlockAt(&first, gCrabBossType.loadVersion, kCrabBossLatestVersion, v1, 1);
   EXPECT_EQ(actortest::saveBlock(&first), v2);
 }
 

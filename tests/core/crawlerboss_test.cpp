@@ -318,7 +318,7 @@ std::string withoutLines(const std::string& text, const std::string& key) {
 TEST(CrawlerBossBlock, TheGoldenBlocksOfBothLayouts) {
   if (updating()) {
     CCrawlerBoss boss;
-    actortest::loadBlockAt(&boss, &gCrawlerBossLoadVersion, kCrawlerBossLatestVersion,
+    actortest::loadBlockAt(&boss, gCrawlerBossType.loadVersion, kCrawlerBossLatestVersion,
                            tools::buildCreatureBlock("CCrawlerBoss", "crawlerBoss01", 80, 0, 20, "BOSS_CRAWLER.dfm"), 1);
     boss.hitPoints = boss.maxHitPoints = 900;
     boss.evasiveness = 0.625f, boss.courage = 0.75f, boss.marksmanship = 0.875f;
@@ -341,7 +341,7 @@ TEST(CrawlerBossBlock, TheGoldenBlocksOfBothLayouts) {
   EXPECT_EQ(latest.rockList[2].startPos.z, 20.0f);
   EXPECT_EQ(actortest::saveBlock(&latest), v2);
   CCrawlerBoss first;
-  actortest::loadBlockAt(&first, &gCrawlerBossLoadVersion, kCrawlerBossLatestVersion, v1, 1);
+  actortest::loadBlockAt(&first, gCrawlerBossType.loadVersion, kCrawlerBossLatestVersion, v1, 1);
   EXPECT_STREQ(first.model.modelName, "BOSS_CRAWLER.dfm");
   for (const SRock& r : first.rockList) EXPECT_EQ(r.startPos.x, 0.0f);
   const std::string saved = actortest::saveBlock(&first);

@@ -297,7 +297,7 @@ TEST_F(DogBoss, TheGoldenBlocksOfTheThreeLayouts) {
     const std::string v1 = tools::buildCreatureBlock("CDogBoss", "dogBoss01", 0, 0, 20, "BOSS_DOG.dfm");
     EXPECT_TRUE(tools::writeFile(QUELMAR_TEST_DATA "/creatures/dogboss-v1.txt", v1));
     CDogBoss full;
-    actortest::loadBlockAt(&full, &gDogBossLoadVersion, kDogBossLatestVersion, v1, 1);
+    actortest::loadBlockAt(&full, gDogBossType.loadVersion, kDogBossLatestVersion, v1, 1);
     full.guardian1 = &guardians.guards[0];
     full.guardian2 = &guardians.guards[1];
     std::string v3 = actortest::saveBlock(&full);
@@ -317,7 +317,7 @@ TEST_F(DogBoss, TheGoldenBlocksOfTheThreeLayouts) {
   for (const auto& l : layouts) {
     SCOPED_TRACE(l.file);
     CDogBoss b;
-    actortest::loadBlockAt(&b, &gDogBossLoadVersion, kDogBossLatestVersion, golden(l.file), l.version);
+    actortest::loadBlockAt(&b, gDogBossType.loadVersion, kDogBossLatestVersion, golden(l.file), l.version);
     EXPECT_STREQ(b.name, "dogBoss01");
     EXPECT_STREQ(b.model.modelName, "BOSS_DOG.dfm");
     EXPECT_EQ(b.guardian1.get(), l.first ? &guardians.guards[0] : nullptr);

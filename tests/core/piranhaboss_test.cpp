@@ -330,7 +330,7 @@ TEST(PiranhaBossBlock, TheGoldenBlock) {
   ASSERT_TRUE(tools::readFile(goldenPath("piranhaboss-v1.txt"), bytes));
   const std::string v1(bytes.begin(), bytes.end());
   CPiranhaBoss boss;
-  actortest::loadBlockAt(&boss, &gPiranhaBossLoadVersion, kPiranhaBossLatestVersion, v1, 1);
+  actortest::loadBlockAt(&boss, gPiranhaBossType.loadVersion, kPiranhaBossLatestVersion, v1, 1);
   EXPECT_STREQ(boss.name, "piranhaBoss01");
   EXPECT_STREQ(boss.model.modelName, "BOSS_PIRANHA.dfm");
   EXPECT_STREQ(boss.ballModel.modelName, "SPIKED_BALL.SMF");

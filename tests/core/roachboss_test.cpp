@@ -329,7 +329,7 @@ TEST_F(RoachBoss, TheGoldenBlock) {
   const std::string block = golden("roachboss-v1.txt");
   ASSERT_FALSE(block.empty());
   CRoachBoss b;
-  actortest::loadBlockAt(&b, &gRoachBossLoadVersion, kRoachBossLatestVersion, block, 1);
+  actortest::loadBlockAt(&b, gRoachBossType.loadVersion, kRoachBossLatestVersion, block, 1);
   EXPECT_STREQ(b.name, "roachBoss01");
   EXPECT_STREQ(b.model.modelName, "BOSS_ROACH.dfm");
   EXPECT_STREQ(b.shotModel.modelName, "roach_bullet.smf");

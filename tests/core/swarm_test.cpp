@@ -222,7 +222,7 @@ TEST_F(Swarm, TheGoldenBlocksOfBothLayouts) {
   EXPECT_STREQ(latest.model.modelName, "enemy_swarm");
   EXPECT_EQ(actortest::saveBlock(&latest), v2);
   CSwarm first;
-  actortest::loadBlockAt(&first, &gSwarmLoadVersion, kSwarmLatestVersion, v1, 1);
+  actortest::loadBlockAt(&first, gSwarmType.loadVersion, kSwarmLatestVersion, v1, 1);
   EXPECT_EQ(actortest::saveBlock(&first), v2);
 }
 

@@ -336,13 +336,13 @@ TEST_F(SwarmBoss, TheGoldenBlock) {
   if (updating()) {
     const std::string v1 = tools::buildCreatureBlock("CSwarmBoss", "swarmBoss01", 0, 0, 20, "BOSS_SWARM.dfm");
     CSwarmBoss b;
-    actortest::loadBlockAt(&b, &gSwarmBossLoadVersion, kSwarmBossLatestVersion, v1, 1);
+    actortest::loadBlockAt(&b, gSwarmBossType.loadVersion, kSwarmBossLatestVersion, v1, 1);
     EXPECT_TRUE(tools::writeFile(QUELMAR_TEST_DATA "/creatures/swarmboss-v1.txt", actortest::saveBlock(&b)));
   }
   const std::string v1 = golden("swarmboss-v1.txt");
   ASSERT_FALSE(v1.empty());
   CSwarmBoss b;
-  actortest::loadBlockAt(&b, &gSwarmBossLoadVersion, kSwarmBossLatestVersion, v1, 1);
+  actortest::loadBlockAt(&b, gSwarmBossType.loadVersion, kSwarmBossLatestVersion, v1, 1);
   EXPECT_STREQ(b.name, "swarmBoss01");
   EXPECT_STREQ(b.model.modelName, "BOSS_SWARM.dfm");
   EXPECT_FLOAT_EQ(b.position.z, 20.0f);

@@ -338,7 +338,7 @@ const char* const kDefaultV3Lines =
 std::unique_ptr<CTurret> loadTurret(const std::string& text, int32_t version) {
   std::unique_ptr<CTurret> t(new CTurret);
   snprintf(t->name, sizeof t->name, "p");
-  actortest::loadBlockAt(t.get(), &gTurretLoadVersion, kTurretLatestVersion, text, version);
+  actortest::loadBlockAt(t.get(), gTurretType.loadVersion, kTurretLatestVersion, text, version);
   return t;
 }
 
