@@ -28,6 +28,7 @@ constexpr float kBeepDistance = 25.0f;
 constexpr float kLightRadius = 10.0f;
 constexpr uint32_t kLightColour = 0xFFFF6464u;
 constexpr int32_t kShotQueryClass = 5;
+constexpr int32_t kSolidQueryClass = 0;
 constexpr int32_t kDamageMine = 114;
 const char* const kEffect = "bouncingBetty.fx";
 
@@ -146,6 +147,8 @@ void CMine::explode() {
   damage.vectorA = push;
   damage.vectorB = push;
   SProbe blast = SProbe::sphere(position, triggerRadius);
+  blast.queryClass = mine::kSolidQueryClass;  // a solid blast: not every damage query's class
+  blast.ownClass = true;
   blast.ignored = this;
   worldQuery()->damageActors(blast, damage);
   lightOn = 0;

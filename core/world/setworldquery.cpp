@@ -30,7 +30,7 @@ void buildProbeQuery(const SProbe& p, CCollisionInfo* q) {
 
 void buildDamageQuery(const SProbe& area, CCollisionInfo* q) {
   buildProbeQuery(area, q);
-  q->queryClass = kDamageQueryClass;
+  if (!area.ownClass) q->queryClass = kDamageQueryClass;
 }
 
 namespace setworldquery {

@@ -282,7 +282,7 @@ TEST_F(Pipes, WhatTheSprayReachesAndWhereItPushes) {
 }
 
 // A character as the game has it, hit test and all, that keeps the damage it takes.
-class CVictim : public CCharacter {
+class CSprayVictim : public CCharacter {
  public:
   void onDamage(SDamage* d) override {
     hits.push_back(*d);
@@ -305,7 +305,7 @@ TEST_F(Pipes, TheSprayReachesCharactersAsDamage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    CVictim victim;
+    CSprayVictim victim;
     victim.height = 6;
     victim.position = CVector(0, -3, 12);  // in the gas cloud's way
     victim.updateMatrix();

@@ -75,16 +75,17 @@ void recordingRenderer() {
   };
 }
 
-SActorType* recorderType() {
-  if (SActorType* known = findActorType("CWorldPassRecorder")) return known;
+// Abstract classes of the test's own names, registered once per test program.
+SActorType* worldPassType(const char* name) {
+  if (SActorType* known = findActorType(name)) return known;
   static std::deque<SActorType> types;
-  return registerActorType(&types.emplace_back(), "CWorldPassRecorder", nullptr, nullptr, 1, &gOrvexActorType, 0);
+  return registerActorType(&types.emplace_back(), name, nullptr, nullptr, 1, &gOrvexActorType, 0);
 }
 
 // An actor in the yard that notes each of its draw slots.
 class CRecorderActor : public COrvexActor {
  public:
-  explicit CRecorderActor(const CVector& at) {
+  explicit CRecorderActor(const CVector& at, const char* type = "CWorldPassRecorder") : type_(worldPassType(type)) {
     CBoundingBox3D box{{-1, -1, -1}, {1, 1, 1}};
     setBounds(&box);
     position = at;
@@ -93,39 +94,26 @@ class CRecorderActor : public COrvexActor {
     gPortalSet.linkActor(this);
   }
   ~CRecorderActor() override { unlinkFromSet(); }
-  SActorType* getActorType() override { return recorderType(); }
+  SActorType* getActorType() override { return type_; }
   bool isVisible() override { return true; }
   int render() override { return note("actor"), 1; }
   int renderSecondPass() override { return note("actor2"), 1; }
   int renderThirdPass() override { return note("actor3"), 1; }
+
+ private:
+  SActorType* type_;
 };
 
-SActorType* quadType() {
-  if (SActorType* known = findActorType("CWorldPassQuad")) return known;
-  static std::deque<SActorType> types;
-  return registerActorType(&types.emplace_back(), "CWorldPassQuad", nullptr, nullptr, 1, &gOrvexActorType, 0);
-}
-
-// An actor whose first slot draws one quad (two triangles, four vertices) and nothing else.
-class CQuadActor : public COrvexActor {
+// A recorder of its own class whose first slot also draws one quad: two triangles, four vertices.
+class CQuadActor : public CRecorderActor {
  public:
-  explicit CQuadActor(const CVector& at) {
-    CBoundingBox3D box{{-1, -1, -1}, {1, 1, 1}};
-    setBounds(&box);
-    position = at;
-    updateMatrix();
-    drawable = alwaysDraw = 1;
-    gPortalSet.linkActor(this);
-  }
-  ~CQuadActor() override { unlinkFromSet(); }
-  SActorType* getActorType() override { return quadType(); }
-  bool isVisible() override { return true; }
+  explicit CQuadActor(const CVector& at) : CRecorderActor(at, "CWorldPassQuad") {}
   int render() override {
     SDX8LVertex quad[4];
     setQuadCorners(quad, SDX8LVertex{position.x, position.y, position.z, 0, 0xFFFFFFFFu, 0, 0, 0},
                    {-1, 1, 1, -1}, {0, 1, 1, 0});
     CMini3D::polyList(quad, 4, kQuadIndices, 2);
-    return 1;
+    return CRecorderActor::render();
   }
 };
 
