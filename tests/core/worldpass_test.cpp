@@ -238,7 +238,7 @@ TEST_F(WorldPass, OneRenderDrawsTheStepsInOrder) {
 // While the overlay shows page 2, each class gets what its actors drew, the rooms they stood in
 // and the first of them (the farthest actor's, drawn first); on other pages nothing is kept.
 TEST_F(WorldPass, PageTwoCountsWhatEachClassDrew) {
-  CQuadActor inYard(CVector(50, 1, 8)), inStore(CVector(44, 1, 10)), besideIt(CVector(51, 1, 10));
+  CQuadActor inYard(CVector(50, 1, 8)), inStore(CVector(25, 1, 10)), besideIt(CVector(51, 1, 10));
   CRecorderActor blank(CVector(52, 1, 8));
   ASSERT_NE(inYard.room, inStore.room);
   ASSERT_EQ(inYard.room, besideIt.room);
