@@ -150,9 +150,9 @@ void CBeastBoss::launchVolley() {
   using namespace beastbossattacks;
   const float speed = randomFloat(15.0f, 25.0f);
   if (!victim) return;
-  CVector centre;
-  victim->getBoundsCentre(centre);
-  float aimHeight = centre.y;
+  // The height of the victim's world bounds centre, as every creature aims; not the point a
+  // camera watches a character by, which sits near the top of its head.
+  float aimHeight = victim->boundsCentre.y;
   const float below = position.y - aimHeight;
   CVector start;
   if (currentState() == kStateLeapVolley) {

@@ -20,7 +20,6 @@
 #include "wincore/keyboard.h"
 
 SFrameDrawStats gFrameDrawStats;
-SClassDrawStats gClassDrawStats;
 SFrameDrawState gFrameDrawState;
 
 namespace framedraw {

@@ -4,34 +4,17 @@
 
 #include <cstdint>
 
+#include "core/world/classdrawstats.h"
+
 // What one frame drew, by kind: polygons and vertices. Zeroed before every frame's drawing.
-struct SDrawCount {
-  int32_t polygons = 0;
-  int32_t vertices = 0;
-};
 struct SFrameDrawStats {
   SDrawCount mirror, portal, glow, shadows, dynamicLights, actors, lightHalo, fire, gore;
 };
 extern SFrameDrawStats gFrameDrawStats;
 
-// The set's drawing statistics by actor class, shown on overlay page 2: what the class drew in one
-// frame (zeroed before each frame drawn on that page), the number of rooms it was drawn in and
-// one of them.
-constexpr int kMaxClassDrawStats = 64;
-struct SClassDrawStat {
-  const char* className = nullptr;  // the class registry's name; not owned
-  SDrawCount count;
-  int32_t rooms = 0;
-  const char* room = nullptr;  // null when no room is known; not owned
-};
-struct SClassDrawStats {
-  int32_t count = 0;
-  SClassDrawStat entries[kMaxClassDrawStats];
-};
-extern SClassDrawStats gClassDrawStats;
-
-// The classes page 2 lists: most polygons and vertices together first, down to the first class
-// that drew no polygon. Returns how many it put in `out`.
+// The classes page 2 lists (the set's table, core/world/classdrawstats.h): most polygons and
+// vertices together first, down to the first class that drew no polygon. Returns how many it put
+// in `out`.
 int listedClassStats(const SClassDrawStat* (&out)[kMaxClassDrawStats]);
 
 struct SFrameDrawState {

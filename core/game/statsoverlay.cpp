@@ -61,7 +61,7 @@ void drawClassStats(const SLines& at) {
     const SClassDrawStat& c = *listed[i];
     at.font->printf(0, at.fromTop(11 + i), kText, kShadow, "%s: PC=%d, VC=%d, rooms=%d %s",
                     c.className ? c.className : "", c.count.polygons, c.count.vertices, c.rooms,
-                    c.room ? c.room : "??");
+                    c.room[0] ? c.room : "??");
   }
 }
 

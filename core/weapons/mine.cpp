@@ -147,7 +147,8 @@ void CMine::explode() {
   damage.vectorA = push;
   damage.vectorB = push;
   SProbe blast = SProbe::sphere(position, triggerRadius);
-  blast.queryClass = mine::kSolidQueryClass;
+  blast.queryClass = mine::kSolidQueryClass;  // a solid blast: not every damage query's class
+  blast.ownClass = true;
   blast.ignored = this;
   worldQuery()->damageActors(blast, damage);
   lightOn = 0;

@@ -37,7 +37,6 @@ constexpr int kPieceFrames = 4;
 constexpr float kBlastRadius = 25.0f;
 constexpr float kBlastAmount = 10000.0f;
 constexpr float kBlastHitFactor = 1000.0f;
-constexpr int32_t kDamageClass = 2;
 constexpr int32_t kSonicDamage = 125;
 constexpr float kFlareRate = 300.0f;
 constexpr float kFlareFade = -100.0f;
@@ -325,7 +324,6 @@ bool CGun::releaseSonic() {
   // Everything around the gun, not along the wave; the carrier's own handling decides what the
   // blast does to it.
   SProbe blast = SProbe::sphere(position, kBlastRadius);
-  blast.queryClass = kDamageClass;
   worldQuery()->damageActors(blast, damage);
   return true;
 }

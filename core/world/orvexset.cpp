@@ -15,6 +15,7 @@
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/state/services.h"
+#include "core/world/classdrawstats.h"
 #include "core/world/wateractor.h"
 #include "core/world/weather.h"
 #include "engine/base/dosio.h"
@@ -101,6 +102,7 @@ void COrvexSet::startScene() {
   viewport[2] = float(gDisplay.width);
   viewport[3] = float(gDisplay.height);
   clearLists();
+  clearClassDrawStats();
   gSceneActive = 1;
 }
 

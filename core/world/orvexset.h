@@ -144,7 +144,9 @@ class COrvexSet {
 
   // Collision, ground and water.
   bool collide(CCollisionInfo* query);
-  int damageActors(CCollisionInfo* query, const SDamage* damage);
+  // Damage to every actor the query's primitive touches, asked as a damage query (the portal
+  // set's damageActors); the number whose handler took a positive amount.
+  int damageActors(CCollisionInfo* query, SDamage* damage);
   int forEachActorHit(CCollisionInfo* query, const SDamage* damage, CPortalSet::ActorHitCallback callback,
                       void* user);
   float findGroundHeight(const CVector& position, float halfSize, CCollisionInfo* query);

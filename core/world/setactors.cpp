@@ -7,6 +7,7 @@
 #include "core/state/character.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/portalset.h"
+#include "core/world/worldquery.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 
@@ -241,7 +242,7 @@ int CPortalSet::damageActors(CCollisionInfo* query, SDamage* damage) {
   constexpr int kMaxGathered = 512;
   COrvexActor* gathered[kMaxGathered];
   int count = findActorsInSphere(centre, radius, gathered, kMaxGathered, nullptr);
-  query->queryClass = 2;
+  query->queryClass = kDamageQueryClass;
   int damaged = 0;
   // One query for them all: each hit lowers its fraction for the actors tested after it.
   for (int i = 0; i < count; i++) {

@@ -23,9 +23,7 @@ void linkSetCollision() {
   gCoreServices.cameraJumped = setcollide::cameraJumped;
 }
 
-int COrvexSet::damageActors(CCollisionInfo* query, const SDamage* damage) {
-  return gPortalSet.forEachActorHit(query, damage, nullptr, nullptr);
-}
+int COrvexSet::damageActors(CCollisionInfo* query, SDamage* damage) { return gPortalSet.damageActors(query, damage); }
 
 int COrvexSet::forEachActorHit(CCollisionInfo* query, const SDamage* damage, CPortalSet::ActorHitCallback callback,
                                void* user) {

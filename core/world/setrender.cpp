@@ -9,6 +9,7 @@
 #include "core/state/game.h"
 #include "core/state/gamecamera.h"
 #include "core/world/auraview.h"
+#include "core/world/classdrawstats.h"
 #include "core/world/mirror.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
@@ -83,12 +84,14 @@ void COrvexSet::beginTextureRender(int target, uint32_t colour) {
 namespace {
 
 // Both actor passes walk the visible actors far to near; pass one draws slots 4 and 5, pass two
-// slot 6.
+// slot 6. While the overlay shows them, what each actor drew goes to its class's statistics.
 void walkActors(COrvexSet* set, bool thirdPass) {
   CMini3D::setPosition(&gZeroVector);
+  const bool byClass = classDrawStatsWanted();
   for (int i = set->visibleActorCount - 1; i >= 0; i--) {
     COrvexActor* actor = set->visibleActors[i];
     gCurrentActor = actor;
+    const SDrawCount before = drawnSoFar();
     set->applyActorLighting(actor);
     CMini3D::setAlpha(1.0f);
     if (actor->drawable) {
@@ -103,6 +106,7 @@ void walkActors(COrvexSet* set, bool thirdPass) {
       CMini3D::setAlpha(1.0f);
       if (actor->alwaysDraw) actor->renderSecondPass();
     }
+    if (byClass) addClassDraw(actor, before);
     resetAfterActor();
   }
   gCurrentActor = nullptr;

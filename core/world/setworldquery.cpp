@@ -28,6 +28,11 @@ void buildProbeQuery(const SProbe& p, CCollisionInfo* q) {
   if (p.actorsOnly) q->actorsOnly = 1;
 }
 
+void buildDamageQuery(const SProbe& area, CCollisionInfo* q) {
+  buildProbeQuery(area, q);
+  if (!area.ownClass) q->queryClass = kDamageQueryClass;
+}
+
 namespace setworldquery {
 
 // The visit of a ray walk: every actor hit is visited, and nothing is damaged.
@@ -110,7 +115,7 @@ class CSetWorldQuery final : public CWorldQuery {
 
   int damageActors(const SProbe& area, const SDamage& damage, CActorFilter accept) override {
     CCollisionInfo q;
-    buildProbeQuery(area, &q);
+    buildDamageQuery(area, &q);
     return gOrvexSet.forEachActorHit(&q, &damage, acceptActorHit, &accept);
   }
 

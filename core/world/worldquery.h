@@ -21,6 +21,9 @@ struct SDamage;
 // What a travel distance is when no walk through the rooms joins the two points.
 constexpr float kWorldUnreached = 9000.0f;
 
+// The query class every damage delivery asks the victims' hit tests with.
+constexpr int32_t kDamageQueryClass = 2;
+
 // A shape sent through the world with the options that say what it may hit.
 struct SProbe {
   enum EShape : uint8_t { kRay, kSphere, kMovingSphere, kMovingCapsule };
@@ -30,8 +33,10 @@ struct SProbe {
   CVector to{0, 0, 0};    // where a ray or a moving sphere ends
   float radius = 0;
   CVector axisEnd{0, 0, 0};  // a capsule's upper centre at the start (its lower one is from)
-  // Which actor hit tests answer: 0 solid, 1 sight, 2 damage, 5 shots, 8 ground.
+  // Which actor hit tests answer: 0 solid, 1 sight, 2 damage, 5 shots, 8 ground. A damage sweep
+  // asks as damage (kDamageQueryClass), whatever is named here, unless ownClass is set.
   int32_t queryClass = 0;
+  bool ownClass = false;
   COrvexActor* ignored = nullptr;         // passed through (usually the asker)
   const char* ignoredClasses = nullptr;   // a class expression ("!CParasite": all but parasites)
   bool worldOnly = false;                 // passes through every actor
@@ -137,8 +142,9 @@ class CWorldQuery {
   // Each actor overlapping the box, with its bounds centre as the point; the count visited.
   virtual int forEachActorInBox(const CBoundingBox3D& box, CActorVisit visit) = 0;
   // Every actor and breakable set piece the probe touches takes a copy of the damage: blasts are
-  // spheres, beams rays. An actor is touched when its own hit test answers the probe, by the
-  // probe's class and shape; the filter may refuse it its copy. The number of copies delivered.
+  // spheres, beams rays. An actor is touched when its own hit test answers the probe's shape as a
+  // damage query (kDamageQueryClass, whatever class the probe names, unless it asks with its own);
+  // the filter may refuse it its copy. The number of copies delivered.
   virtual int damageActors(const SProbe& area, const SDamage& damage, CActorFilter accept = {}) = 0;
   // The room holding the point, -1 outside every room.
   virtual int roomAt(const CVector& point) = 0;
@@ -152,6 +158,8 @@ class CWorldQuery {
 
 // The collision query the set runs for a probe: its shape, class and what it passes through.
 void buildProbeQuery(const SProbe& probe, CCollisionInfo* query);
+// The same for a damage sweep: asked as damage unless the probe keeps its own class.
+void buildDamageQuery(const SProbe& area, CCollisionInfo* query);
 
 // The world query in force: the set's unless a test put another in place.
 CWorldQuery* worldQuery();

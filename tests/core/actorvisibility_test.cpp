@@ -11,6 +11,7 @@
 #include "core/state/orvexactor.h"
 #include "core/state/character.h"
 #include "core/physics/collisioninfo.h"
+#include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "engine/base/scratch.h"
 #include "setfixture.h"
@@ -149,6 +150,13 @@ TEST_F(ActorVisibility, DamageGoesToEveryActorTheQueryTouches) {
   EXPECT_FLOAT_EQ(b.received[0].hitPointLocal.x, -1);
   EXPECT_FLOAT_EQ(damage.amount, 7);
   EXPECT_FLOAT_EQ(damage.hitPosition.x, 11);
+  // The game's set hands a query of any class on as damage, and counts as the portal set does.
+  CCollisionInfo solid;
+  solid.setSphere({11, 5, 10}, 2);
+  EXPECT_EQ(gOrvexSet.damageActors(&solid, &damage), 1);
+  EXPECT_EQ(a.queryClasses.back(), 2);
+  EXPECT_EQ(b.queryClasses.back(), 2);
+  EXPECT_EQ(a.received.size(), 2u);
 
   // A segment: its start is the record's position, the hit point goes to the actor's frame.
   CCollisionInfo shot;

@@ -64,7 +64,8 @@ TEST_F(BeastBoss, TheVolleyAimsAtItsThreePointsAndHeights) {
   const float localX[] = {-25, 0, 50};
   for (const auto& c : cases) {
     placeHero(CVector(0, 0, 60));
-    heroActor.height = c.heroCentreY + 1.0f;  // a living character is watched one below its top
+    const CBoundingBox3D body{CVector(-1, 0, -1), CVector(1, 2 * c.heroCentreY, 1)};
+    heroActor.setBounds(&body);  // the box's centre is the aim, however tall the hero stands
     CBeastBoss* b = boss(CVector(5, c.bossY, 4));
     playState(b, c.state);
     b->victim = &heroActor;

@@ -1,6 +1,6 @@
 // The test rooms answer a damage sweep as the set does: the victim's own hit test decides by the
-// query's class and shape, so a wrong class misses, a fallen victim refuses all but the damage
-// classes and an invulnerable one refuses the damage class.
+// query's shape, always asked as damage whatever class the probe names, so a fallen victim still
+// takes it and an invulnerable one refuses it.
 #include <gtest/gtest.h>
 
 #include "creaturefixture.h"
@@ -21,7 +21,7 @@ class DamageSweep : public CreatureFixture {
 
 struct SSweepCase {
   const char* what;
-  int32_t queryClass;
+  int32_t queryClass;  // what the probe names; the sweep asks as damage all the same
   bool fallen;
   bool invulnerable;
   int delivered;
@@ -31,12 +31,12 @@ struct SSweepCase {
 TEST_F(DamageSweep, TheCreatureRoomAsksTheHerosOwnHitTest) {
   const SSweepCase cases[] = {
       {"a strike", 2, false, false, 1},
-      {"sight", 1, false, false, 0},
-      {"a movement sweep's class", 4, false, false, 0},
-      {"solid, on a fallen hero", 0, true, false, 0},
-      {"damage, on a fallen hero", 2, true, false, 1},
-      {"damage, on an invulnerable hero", 2, false, true, 0},
-      {"solid, on an invulnerable hero (its handler turns it away)", 0, false, true, 1},
+      {"a probe named for sight", 1, false, false, 1},
+      {"a probe named for movement", 4, false, false, 1},
+      {"a solid probe, on a fallen hero", 0, true, false, 1},
+      {"a strike, on a fallen hero", 2, true, false, 1},
+      {"a strike, on an invulnerable hero", 2, false, true, 0},
+      {"a solid probe, on an invulnerable hero", 0, false, true, 0},
   };
   for (const SSweepCase& k : cases) {
     placeHero(CVector(0, 0, 4));
@@ -64,10 +64,10 @@ TEST_F(DamageSweep, TheCreatureRoomAsksTheHerosOwnHitTest) {
 TEST(DamageSweepBoxRoom, AsksTheCharactersOwnHitTest) {
   const SSweepCase cases[] = {
       {"a blast", 2, false, false, 1},
-      {"a movement sweep's class", 4, false, false, 0},
-      {"solid, on a character out of the world", 0, true, false, 0},
-      {"actor shapes, on a character out of the world", 7, true, false, 1},
-      {"damage, on an invulnerable character", 2, false, true, 0},
+      {"a probe named for movement", 4, false, false, 1},
+      {"a solid probe, on a character out of the world", 0, true, false, 1},
+      {"a blast, on an invulnerable character", 2, false, true, 0},
+      {"a solid probe, on an invulnerable character", 0, false, true, 0},
   };
   for (const SSweepCase& k : cases) {
     CBoxRoom box;

@@ -141,12 +141,7 @@ TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
                            "crawlerBoss01", "ParasiteBoss0", "piranhaBoss01", "piranhaBoss02", "piranhaBoss03"}) {
     const SCreatureLine c = creatureLine(log.substr(bosses), name);
     EXPECT_TRUE(c.found) << name << "\n" << log;
-    // The beast boss's volley aims at the hero's aim point, high on his body, and in the hall
-    // flies over him: that it attacked is what the run shows of it.
-    if (std::string(name) == "beastBoss01")
-      EXPECT_NE(log.find("'boss_beast-attacksuccess-a-0", bosses), std::string::npos) << name;
-    else
-      EXPECT_GT(c.hitsDealt, 0) << name;
+    EXPECT_GT(c.hitsDealt, 0) << name;
   }
   for (const char* line : {"Pissed Off Scale: ", "Attack Timer: "})
     EXPECT_NE(log.find(line, bosses), std::string::npos) << line;

@@ -266,7 +266,7 @@ TEST_F(FrameDraw, PageTwoListsTheClassesThatDrewMostFirst) {
   // As the set's drawing leaves the table after a frame.
   gClassDrawStats.count = 4;
   gClassDrawStats.entries[0] = {"CDoor", {10, 30}, 2, "hall"};
-  gClassDrawStats.entries[1] = {"CCrate", {40, 120}, 1, nullptr};
+  gClassDrawStats.entries[1] = {"CCrate", {40, 120}, 1, ""};
   gClassDrawStats.entries[2] = {"CLamp", {0, 0}, 3, "hall"};
   gClassDrawStats.entries[3] = {"CPipe", {5, 12}, 1, "dock"};
   const SClassDrawStat* listed[kMaxClassDrawStats];

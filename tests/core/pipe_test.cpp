@@ -281,6 +281,46 @@ TEST_F(Pipes, WhatTheSprayReachesAndWhereItPushes) {
   EXPECT_NEAR(under->hits[0].push.y, -50.0f, 1e-3f);
 }
 
+// A character as the game has it, hit test and all, that keeps the damage it takes.
+class CSprayVictim : public CCharacter {
+ public:
+  void onDamage(SDamage* d) override {
+    hits.push_back(*d);
+    CCharacter::onDamage(d);
+  }
+  std::vector<SDamage> hits;
+};
+
+// The spray is a damage query, whoever sends it: a character in its death motion still takes it
+// and an invulnerable one is passed over, as for any other damage.
+TEST_F(Pipes, TheSprayReachesCharactersAsDamage) {
+  const struct {
+    const char* what;
+    bool dying, invulnerable;
+    size_t hits;
+  } cases[] = {
+      {"a living character", false, false, 1},
+      {"a dying character", true, false, 1},
+      {"an invulnerable character", false, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSprayVictim victim;
+    victim.height = 6;
+    victim.position = CVector(0, -3, 12);  // in the gas cloud's way
+    victim.updateMatrix();
+    victim.updateBounds();
+    victim.lifeState = c.dying ? 1 : 0;
+    victim.invulnerableFlag = c.invulnerable ? 1 : 0;
+    gPortalSet.linkActor(&victim);
+    auto gas = make(3, "pipe_break.smf");
+    gas->sprayTimer = 2.0f;  // the cloud at its full length
+    gas->sprayStep();
+    EXPECT_EQ(victim.hits.size(), c.hits);
+    victim.unlinkFromSet();
+  }
+}
+
 TEST_F(Pipes, ASprinklerBurstsForABurningCharacterAndPutsItOut) {
   auto p = make(5, "anything.smf");
   EXPECT_STREQ(p->model.modelName, "sprinkler.smf");

@@ -16,6 +16,8 @@
 #include "core/state/orvexactor.h"
 #include "core/fx/effects.h"
 #include "core/fx/gore.h"
+#include "core/game/framedraw.h"
+#include "core/state/game.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "core/world/water.h"
@@ -23,6 +25,7 @@
 #include "drawfixture.h"
 #include "engine/base/settings.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/screenquad.h"
 #include "engine/math/random.h"
 #include "engine/render/hdr.h"
 #include "engine/render/renderapi.h"
@@ -72,16 +75,17 @@ void recordingRenderer() {
   };
 }
 
-SActorType* recorderType() {
-  if (SActorType* known = findActorType("CWorldPassRecorder")) return known;
+// Abstract classes of the test's own names, registered once per test program.
+SActorType* worldPassType(const char* name) {
+  if (SActorType* known = findActorType(name)) return known;
   static std::deque<SActorType> types;
-  return registerActorType(&types.emplace_back(), "CWorldPassRecorder", nullptr, nullptr, 1, &gOrvexActorType, 0);
+  return registerActorType(&types.emplace_back(), name, nullptr, nullptr, 1, &gOrvexActorType, 0);
 }
 
 // An actor in the yard that notes each of its draw slots.
 class CRecorderActor : public COrvexActor {
  public:
-  explicit CRecorderActor(const CVector& at) {
+  explicit CRecorderActor(const CVector& at, const char* type = "CWorldPassRecorder") : type_(worldPassType(type)) {
     CBoundingBox3D box{{-1, -1, -1}, {1, 1, 1}};
     setBounds(&box);
     position = at;
@@ -90,11 +94,27 @@ class CRecorderActor : public COrvexActor {
     gPortalSet.linkActor(this);
   }
   ~CRecorderActor() override { unlinkFromSet(); }
-  SActorType* getActorType() override { return recorderType(); }
+  SActorType* getActorType() override { return type_; }
   bool isVisible() override { return true; }
   int render() override { return note("actor"), 1; }
   int renderSecondPass() override { return note("actor2"), 1; }
   int renderThirdPass() override { return note("actor3"), 1; }
+
+ private:
+  SActorType* type_;
+};
+
+// A recorder of its own class whose first slot also draws one quad: two triangles, four vertices.
+class CQuadActor : public CRecorderActor {
+ public:
+  explicit CQuadActor(const CVector& at) : CRecorderActor(at, "CWorldPassQuad") {}
+  int render() override {
+    SDX8LVertex quad[4];
+    setQuadCorners(quad, SDX8LVertex{position.x, position.y, position.z, 0, 0xFFFFFFFFu, 0, 0, 0},
+                   {-1, 1, 1, -1}, {0, 1, 1, 0});
+    CMini3D::polyList(quad, 4, kQuadIndices, 2);
+    return CRecorderActor::render();
+  }
 };
 
 // The drawing state the routines must hand back.
@@ -213,6 +233,34 @@ TEST_F(WorldPass, OneRenderDrawsTheStepsInOrder) {
   for (size_t i = 1; i < steps.size(); i++) EXPECT_GT(at[i], at[i - 1]) << steps[i];
   // The frame's lights are used up.
   EXPECT_EQ(gOrvexSet.dynamicLightCount, 0);
+}
+
+// While the overlay shows page 2, each class gets what its actors drew, the rooms they stood in
+// and the first of them (the farthest actor's, drawn first); on other pages nothing is kept.
+TEST_F(WorldPass, PageTwoCountsWhatEachClassDrew) {
+  CQuadActor inYard(CVector(50, 1, 8)), inStore(CVector(25, 1, 10)), besideIt(CVector(51, 1, 10));
+  CRecorderActor blank(CVector(52, 1, 8));
+  ASSERT_NE(inYard.room, inStore.room);
+  ASSERT_EQ(inYard.room, besideIt.room);
+  gGame.overlayPage = 2;
+  renderOnce();
+  const SClassDrawStat* listed[kMaxClassDrawStats];
+  ASSERT_EQ(listedClassStats(listed), 1);  // the recorder drew nothing
+  const SClassDrawStat& quads = *listed[0];
+  EXPECT_STREQ(quads.className, "CWorldPassQuad");
+  EXPECT_EQ(quads.count.polygons, 6);
+  EXPECT_EQ(quads.count.vertices, 12);
+  EXPECT_EQ(quads.rooms, 2);
+  EXPECT_STREQ(quads.room, gPortalSet.rooms[inStore.room]->name);
+  EXPECT_EQ(gClassDrawStats.count, 2);
+  // Another page: the table is left as it was.
+  gGame.overlayPage = 0;
+  renderOnce();
+  EXPECT_EQ(quads.count.polygons, 6);
+  EXPECT_EQ(quads.count.vertices, 12);
+  // A new scene starts a new table.
+  gOrvexSet.startScene();
+  EXPECT_EQ(gClassDrawStats.count, 0);
 }
 
 TEST_F(WorldPass, RainFallsAfterTheFogAndHidesTheStars) {

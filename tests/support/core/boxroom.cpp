@@ -76,7 +76,7 @@ using namespace boxroom;
 
 bool deliverSweepDamage(COrvexActor* actor, const SProbe& area, const SDamage& damage, const CActorFilter& accept) {
   CCollisionInfo q;
-  buildProbeQuery(area, &q);
+  buildDamageQuery(area, &q);
   if (q.ignoreCount < 0 || q.isIgnored(actor) || !actor->hitTest(&q)) return false;
   SDamage copy = damage;
   actor->matrix.transformTransposed(copy.hitPointLocal, q.hitPoint - actor->position);
