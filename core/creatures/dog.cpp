@@ -197,6 +197,7 @@ bool CDog::strike(int m, bool shot) {
   SProbe area = SProbe::sphere(centre, dog::kStrikeRadius);
   area.ignored = this;
   area.ignoredClasses = "!CMainCharacter";
+  area.ownClass = true;  // a solid touch (class 0): a fallen hero is passed over
   const int damaged = worldQuery()->damageActors(area, d, [this](COrvexActor* touched) {
     if (!behindBounceShield(touched)) return true;
     shotVelocity = shotVelocity * -1.0f;
