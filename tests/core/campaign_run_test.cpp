@@ -7,6 +7,7 @@
 #include <string>
 
 #include "campaign.h"
+#include "missingdatalog.h"
 #include "testutil.h"
 
 namespace {
@@ -60,6 +61,16 @@ TEST(CampaignRun, LastMissionPicksUpSavesFightsStopsTheCountdownAndRollsTheCredi
       << log;
   for (const char* shot : {"cargo", "cargoboss", "cargoscore", "cargocredits"})
     EXPECT_GT(testutil::readText(played / ("sshot/" + std::string(shot) + ".tga")).size(), 18u) << shot;
+}
+
+// The demo's data is whole: its play never reports a file, sample, texture or model part it could
+// not find, nor a creature whose path search found no path point it could walk to or from.
+TEST(CampaignRun, ThePlayFindsAllItsDataAndEveryPathPoint) {
+  const campaign::SPlayedCampaign& played = campaign::playedCampaign();
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  std::string lines;
+  for (const std::string& line : missingdata::missingDataLines(played.output)) lines += line + "\n";
+  EXPECT_EQ(lines, "");
 }
 
 }  // namespace
