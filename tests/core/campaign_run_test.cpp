@@ -7,6 +7,7 @@
 #include <string>
 
 #include "campaign.h"
+#include "missingdatalog.h"
 #include "testutil.h"
 
 namespace {
@@ -60,6 +61,33 @@ TEST(CampaignRun, LastMissionPicksUpSavesFightsStopsTheCountdownAndRollsTheCredi
       << log;
   for (const char* shot : {"cargo", "cargoboss", "cargoscore", "cargocredits"})
     EXPECT_GT(testutil::readText(played / ("sshot/" + std::string(shot) + ".tga")).size(), 18u) << shot;
+}
+
+// The play's debug log: the lines that report missing data (missingdatalog.h) on the path search
+// (`pathSearch` true) or on anything else, one a line.
+std::string missingDataReported(const std::string& log, bool pathSearch) {
+  std::string lines;
+  for (const std::string& line : missingdata::missingDataLines(log)) {
+    const bool path = line.find("path point") != std::string::npos || line.find("path graph") != std::string::npos;
+    if (path == pathSearch) lines += line + "\n";
+  }
+  return lines;
+}
+
+// The demo's data is whole: its play never reports a file, sample, texture or model part it could
+// not find.
+TEST(CampaignRun, ThePlayFindsAllItsData) {
+  const campaign::SPlayedCampaign& played = campaign::playedCampaign();
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  EXPECT_EQ(missingDataReported(played.output, false), "");
+}
+
+// The demo's path graphs cover where its creatures walk and go: no path search finds its start or
+// its destination outside the graph or without a path point it can walk to.
+TEST(CampaignRun, EveryPathSearchFindsItsPathPoints) {
+  const campaign::SPlayedCampaign& played = campaign::playedCampaign();
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  EXPECT_EQ(missingDataReported(played.output, true), "");
 }
 
 }  // namespace

@@ -21,19 +21,15 @@ constexpr SBox kCredits{"credits", 488, 366, 566, 390};
 constexpr SBox kHealth{"health", 460, 385, 600, 440};
 
 constexpr int kQuarterRange = 64;
-// The first mission's world glow still washes its cards towards white: its values stand a few
-// levels short of the quarter, held here at that so they grow no fainter until the glow is mended.
-constexpr int kFirstMissionContrast = 56;
 
 struct SShot {
   const char* name;
   std::vector<SBox> values;
-  int contrast = kQuarterRange;
 };
 
 // One shot of each mission where the hero plays; in the boss hall his gun's count is a heat bar.
-const SShot kShots[] = {{"hero120", {kAmmo, kCredits, kHealth}, kFirstMissionContrast},
-                        {"herocigar", {kAmmo, kCredits, kHealth}, kFirstMissionContrast},
+const SShot kShots[] = {{"hero120", {kAmmo, kCredits, kHealth}},
+                        {"herocigar", {kAmmo, kCredits, kHealth}},
                         {"bosshall", {kCredits, kHealth}},
                         {"cargo", {kAmmo, kCredits, kHealth}}};
 
@@ -62,7 +58,7 @@ void expectLegibleHud(const std::string& shotFolder) {
       for (size_t i = inkFrom; i < levels.size(); i++) ink += levels[i];
       ink /= int(levels.size() - inkFrom);
       const int background = levels[levels.size() / 2];
-      EXPECT_GE(ink - background, shot.contrast)
+      EXPECT_GE(ink - background, kQuarterRange)
           << shot.name << ": " << box.value << " at " << ink << " over a card at " << background;
     }
   }

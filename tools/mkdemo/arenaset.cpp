@@ -1,9 +1,9 @@
 #include "tools/mkdemo/arenaset.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "tools/lib/demoset.h"
 #include "tools/lib/smbcrate.h"
@@ -60,6 +60,70 @@ tools::SBstPathNode pathNode(CVector at, std::vector<int16_t> links, const std::
   return n;
 }
 
+// The arena's floor grid and its way in from the yard: rows along x, every point linked to its
+// eight neighbours, close enough that a walker crowded by the flock still finds a free point
+// among the four nearest. The yard's share reaches the store's last point; the ledge's top has
+// two points of its own, linked down to the floor below its front.
+constexpr float kGridX[] = {46, 49, 52, 55, 58, 60.5f, 63, 65.5f, 68, 70.5f, 73, 75.5f, 78};
+constexpr float kGridZ[] = {3, 6, 9, 12.5f, 16};
+constexpr int kColumns = int(sizeof kGridX / sizeof kGridX[0]), kRows = int(sizeof kGridZ / sizeof kGridZ[0]);
+constexpr size_t kMaxLinks = 8;
+
+// Under the ledge, or too close to its faces for a walker's width.
+bool underLedge(float x, float z) { return x > kLedgeX0 - 1.5f && z > kLedgeZ0 - 1.5f; }
+
+// The crab's patrol ring: the points named "arn0" .. "arn9" in this order.
+int patrolIndex(float x, float z) {
+  const float ring[][2] = {{63, 3}, {68, 3}, {73, 3}, {78, 3}, {63, 9}, {68, 9}, {73, 9}, {78, 9}, {63, 16}, {68, 16}};
+  for (int i = 0; i < int(sizeof ring / sizeof ring[0]); i++)
+    if (ring[i][0] == x && ring[i][1] == z) return i;
+  return -1;
+}
+
+void link(std::vector<tools::SBstPathNode>* nodes, int16_t a, int16_t b) {
+  for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+    std::vector<int16_t>& links = (*nodes)[size_t(from)].links;
+    if (links.size() < kMaxLinks) links.push_back(to);
+  }
+}
+
+void addArenaPathGraph(tools::SBstSet* set) {
+  std::vector<tools::SBstPathNode>& nodes = set->pathNodes;
+  // The store's last point (the one before the yard's jump point) leads on into the yard's grid.
+  const int16_t store = int16_t(nodes.size() - 2);
+  int16_t grid[kRows][kColumns];
+  int named = 0;
+  for (int row = 0; row < kRows; row++)
+    for (int column = 0; column < kColumns; column++) {
+      const float x = kGridX[column], z = kGridZ[row];
+      grid[row][column] = -1;
+      if (underLedge(x, z)) continue;
+      const int patrol = patrolIndex(x, z);
+      const std::string name = patrol >= 0 ? "arn" + std::to_string(patrol) : "agr" + std::to_string(named++);
+      grid[row][column] = int16_t(nodes.size());
+      nodes.push_back(pathNode({x, 0, z}, {}, name));
+    }
+  // Along the rows and columns first, then the diagonals, while a point has room for them.
+  for (int pass = 0; pass < 2; pass++)
+    for (int row = 0; row < kRows; row++)
+      for (int column = 0; column < kColumns; column++) {
+        const int16_t at = grid[row][column];
+        if (at < 0) continue;
+        const int steps[2][2][2] = {{{0, 1}, {1, 0}}, {{1, 1}, {1, -1}}};
+        for (const auto& step : steps[pass]) {
+          const int r = row + step[0], c = column + step[1];
+          if (r < kRows && c >= 0 && c < kColumns && grid[r][c] >= 0) link(&nodes, at, grid[r][c]);
+        }
+      }
+  for (int row = 0; row < kRows; row++)
+    if (std::fabs(kGridZ[row] - 10) < 2) link(&nodes, store, grid[row][0]);
+  const int16_t ledge = int16_t(nodes.size());
+  nodes.push_back(pathNode({77, kLedgeTop, 14.5f}, {}, "ldg0"));
+  nodes.push_back(pathNode({77, kLedgeTop, 17.5f}, {}, "ldg1"));
+  link(&nodes, ledge, int16_t(ledge + 1));
+  link(&nodes, ledge, grid[3][9]);  // the floor point before the ledge's front
+}
+
 }  // namespace arenaset
 
 void addDemoArena(tools::SBstSet* set) {
@@ -107,26 +171,5 @@ void addDemoArena(tools::SBstSet* set) {
   }
   if (!set->waterRooms.empty()) set->waterRooms.push_back(0);
 
-  // In from the yard's last point past the doorway, then a grid over the arena's floor (two rows
-  // of four, and two points short of the ledge), close enough that a creature always has a point
-  // in reach past its neighbours.
-  const int16_t last = int16_t(set->pathNodes.size() - 1), first = int16_t(set->pathNodes.size());
-  struct SCell {
-    float x, z;
-    int row, column;
-  };
-  const SCell cells[] = {{63, 3, 0, 0}, {68, 3, 0, 1}, {73, 3, 0, 2}, {78, 3, 0, 3},  {63, 9, 1, 0},
-                         {68, 9, 1, 1}, {73, 9, 1, 2}, {78, 9, 1, 3}, {63, 16, 2, 0}, {68, 16, 2, 1}};
-  const int count = int(sizeof cells / sizeof cells[0]);
-  for (int i = 0; i < count; i++) {
-    std::vector<int16_t> links;
-    for (int j = 0; j < count && links.size() < 7; j++)
-      if (j != i && std::abs(cells[j].row - cells[i].row) <= 1 && std::abs(cells[j].column - cells[i].column) <= 1)
-        links.push_back(int16_t(first + j));
-    if (cells[i].column == 0) links.push_back(last);
-    char name[8];
-    snprintf(name, sizeof name, "arn%d", i);
-    set->pathNodes.push_back(pathNode({cells[i].x, 0, cells[i].z}, links, name));
-    if (cells[i].column == 0) set->pathNodes[size_t(last)].links.push_back(int16_t(first + i));
-  }
+  addArenaPathGraph(set);
 }

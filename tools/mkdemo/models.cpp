@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/lib/demohero.h"
@@ -72,8 +73,9 @@ namespace {
 
 // The world's glow adds back four times whatever of the frame lies above 70% of full brightness,
 // so the mission's rooms are lit lower: their untextured floors and plaster wash the view, and
-// the HUD's cards added over it, out toward white. Lights at 60% of their colour and thinner fog
-// banks keep the rooms' look with less of it above the threshold.
+// the HUD's cards added over it, out toward white. Lights at 60% of their colour, thinner fog
+// banks and the rooms' light textures at 60% keep the rooms' look with less of it above the
+// threshold.
 void dimForTheGlow(tools::SBstSet* set) {
   for (tools::SBstLight& light : set->lights) {
     int32_t dimmed = 0;
@@ -81,6 +83,11 @@ void dimForTheGlow(tools::SBstSet* set) {
     light.colour = dimmed;
   }
   set->volumetricFogAlpha = 40;
+  const std::pair<const char*, const char*> dimmed[] = {
+      {"HALLLIGHT.TIF", "DIMHALL.TIF"}, {"STORELIGHT.TIF", "DIMSTORE.TIF"}, {"YARDLIGHT.TIF", "DIMYARD.TIF"}};
+  for (tools::SBstRoom& room : set->rooms)
+    for (const auto& [bright, dim] : dimmed)
+      if (room.texture == bright) room.texture = dim;
 }
 
 }  // namespace

@@ -63,8 +63,9 @@ uint32_t fogTexel(int x, int y) {
   return alpha << 24 | 0xFFFFFF;
 }
 
-// The demo set's stone: grey flags with dark joints.
-uint32_t stoneTexel(int x, int y) { return (x % 16 == 0 || y % 16 == 0) ? 0xFF404040u : 0xFF8A8680u; }
+// The demo set's stone: grey flags with dark joints, dark enough that a lit floor stays under the
+// world glow's threshold and the HUD's cards added over it keep their contrast.
+uint32_t stoneTexel(int x, int y) { return (x % 16 == 0 || y % 16 == 0) ? 0xFF404040u : 0xFF6E6A64u; }
 
 // Film grain for the post effect: grey noise from a fixed hash.
 uint32_t grainTexel(int x, int y) {
@@ -153,6 +154,10 @@ bool addDemoSetTextures() {
          addPatternTexture("HALLLIGHT.tex", 32, [](int x, int y) { return lightTexel(x, y, 150, 132, 112); }) &&
          addPatternTexture("STORELIGHT.tex", 32, [](int x, int y) { return lightTexel(x, y, 112, 112, 150); }) &&
          addPatternTexture("YARDLIGHT.tex", 32, [](int x, int y) { return lightTexel(x, y, 150, 150, 118); }) &&
+         // The first mission's rooms at 60%, under the world glow (see models.cpp).
+         addPatternTexture("DIMHALL.tex", 32, [](int x, int y) { return lightTexel(x, y, 90, 79, 67); }) &&
+         addPatternTexture("DIMSTORE.tex", 32, [](int x, int y) { return lightTexel(x, y, 67, 67, 90); }) &&
+         addPatternTexture("DIMYARD.tex", 32, [](int x, int y) { return lightTexel(x, y, 90, 90, 71); }) &&
          addPatternTexture("DEMOSKY.tex", 64, skyTexel) && addPatternTexture("GRILLE.tex", 32, grilleTexel);
 }
 
