@@ -21,7 +21,6 @@ SGameLoopState gLoop;
 
 namespace gameloop {
 
-void runStep(const char*, void (*step)()) { step(); }
 void present() { CMini3D::present(); }
 
 // QUELMAR_HEADLESS_FRAMES bounds a headless run to that many frames, stepped without pacing; the
@@ -44,7 +43,7 @@ bool scriptEnded() { return gScript && gScript->ended; }
 }  // namespace gameloop
 
 SGameLoopLinks::SGameLoopLinks()
-    : runStep(gameloop::runStep), updateMenu(::updateMenu), drawFrame([] { gGame.drawFrame(); }), present(gameloop::present), levelFrame(nullptr) {}
+    : updateMenu(::updateMenu), drawFrame([] { gGame.drawFrame(); }), present(gameloop::present), levelFrame(nullptr) {}
 
 SGameLoopLinks gGameLoopLinks;
 int32_t gHeadlessDefaultFrames = 0;
@@ -61,13 +60,13 @@ bool CGame::gameLoop() {
   const bool paced = gLoop.framesLeft > 0 && !stepped;
   gLoop.running = true;
   for (;;) {
-    if (isCreditsLevel()) loopStep("CSound::playSfx", startCreditsSong);
+    if (isCreditsLevel()) startCreditsSong();
     const int32_t menu = getMenu();
     const bool scriptMenu = gScript && gScript->menuActive;
     gKeyboard->setExtendedKeys(menu == kMenuKeyCapture || (menu == kMenuNone && !debugPause && !scriptMenu));
     if (getMenu() == kMenuNone) {
       if (debugKeys) handleDebugKeys();
-      loopStep("CScore::advanceTimers", [] { gScore.advanceTimers(); });
+      gScore.advanceTimers();
     }
     if (getMenu() == kMenuNone) updateGameWorld();
     gGameLoopLinks.drawFrame();
@@ -90,8 +89,8 @@ bool CGame::gameLoop() {
       break;
     }
     if (gLoop.firstFrame) {
-      loopStep("writeMemorySummary", writeMemorySummary);
-      loopStep("CSound::startLevel", [] { gSound.startLevel(false); });
+      writeMemorySummary();
+      gSound.startLevel(false);
       enableRumble();
       gLoop.firstFrame = false;
     }

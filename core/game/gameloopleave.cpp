@@ -62,31 +62,27 @@ void writeMemorySummary() {
 void leaveGameLoop() {
   endLevelReplay();
   endEventLog();
-  loopStep("freeCreditLines", [] { freeCreditLines(); });
-  loopStep("CMini3D::present", [] { gameleave::presentBlankFrames(false); });
+  freeCreditLines();
+  gameleave::presentBlankFrames(false);
   gScore.stopLevelTimer();
-  loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(true); });
-  loopStep("CSound::stopMusic", [] { gSound.stopMusic(); });
+  gSound.pauseGameSounds(true);
+  gSound.stopMusic();
   gGame.debugActor = nullptr;
   gLoop.diskAccessWarning = false;
   gWarnSyncDiskAccess = 0;
   gKeyboard->setExtendedKeys(0);
   setPadArrowKeys(1);
-  loopStep("CSound::stopGameSounds", [] { gSound.stopGameSounds(); });
+  gSound.stopGameSounds();
   stopRumble();
   getGameViewCamera(0)->init(nullptr);
   getGameViewCamera(1)->init(nullptr);
   gGame.insetActive = 0;
   gGame.rebuildViews();
   gKeyboard->flushChars();
-  loopStep("COrvexSet::endScene", [] {
-    gOrvexSet.endScene();
-    gOrvexSet.resetFrameLists();
-  });
+  gOrvexSet.endScene();
+  gOrvexSet.resetFrameLists();
   gGame.setTimeFactor(1.0f, 0.0f);
-  loopStep("setSfxChannelFreq", [] {
-    for (int channel = 0; channel < 4; channel++) setSfxChannelFreq(channel, 1.0f);
-  });
+  for (int channel = 0; channel < 4; channel++) setSfxChannelFreq(channel, 1.0f);
   openMenu(kMenuNone);
-  loopStep("CMini3D::present", [] { gameleave::presentBlankFrames(true); });
+  gameleave::presentBlankFrames(true);
 }

@@ -43,19 +43,17 @@ void clearPadLatch(int action) {
 }
 
 void silenceGame() {
-  loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(true); });
+  gSound.pauseGameSounds(true);
   stopRumble();
 }
 
 void resumeGame() {
-  loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(false); });
+  gSound.pauseGameSounds(false);
   enableRumble();
 }
 
 void skipCinematic() {
-  loopStep("CScript::skipCinematic", [] {
-    if (gScript) gScript->skipCinematic();
-  });
+  if (gScript) gScript->skipCinematic();
 }
 
 bool boundKeyPressed(int action) {
@@ -78,9 +76,9 @@ void runMenu() {
     leave(false);
   } else if (result == kMenuResultLoadGame) {
     // The menu loaded a game into the current record: level play starts it next.
-    loopStep("saveGameCaptureSettings", [] { saveGameCaptureSettings(&gCurrentSave); });
-    loopStep("COverlay::startLevel", [] { gOverlay.startLevel(); });
-    loopStep("CGame::cacheTextures", [] { gGame.cacheTextures(); });
+    saveGameCaptureSettings(&gCurrentSave);
+    gOverlay.startLevel();
+    gGame.cacheTextures();
     gCurrentSave.gameplayTime = gGame.playTime;
     gLevelStartSave = gCurrentSave;
     leave(false);
@@ -108,7 +106,7 @@ void handleEscape() {
     gLoop.deathTimer = -1.0f;
   } else {
     silenceGame();
-    loopStep("CLevelMap::stopSounds", [] { gLevelMap.stopSounds(); });
+    gLevelMap.stopSounds();
     openMenu(kMenuPause);
   }
 }
@@ -157,7 +155,7 @@ void handleLevelEndAndDeath() {
     gScore.stopLevelTimer();
     gScore.addEvent(kScoreLevelEnd);
     if (isCreditsLevel()) {
-      loopStep("quickSaveClear", [] { quickSaveClear(&gQuickSave); });
+      quickSaveClear(&gQuickSave);
       gLevelStartSave.mapName[0] = 0;
       openMenu(kMenuMain);
       gamemenus::leave(true);
