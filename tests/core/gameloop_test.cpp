@@ -32,6 +32,7 @@
 #include "core/state/mission.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
+#include "engine/render/texture.h"
 #include "engine/sound/sndmain.h"
 #include "scriptfixture.h"
 #include "setfixture.h"
@@ -120,6 +121,7 @@ class GameLoop : public testing::Test {
     gGameLoopLinks.present = present;
     gCalls.clear();
     gBlankPresents = 0;
+    if (textureCacheCapacity() == 0) initTextureCache(64);  // as start-up leaves it
     savedScript = gScript;
     logPath = logFolder / "debug.log";
     setLogFile(logPath.c_str());
