@@ -21,6 +21,7 @@ SGameLoopState gLoop;
 
 namespace gameloop {
 
+void runStep(const char*, void (*step)()) { step(); }
 void present() { CMini3D::present(); }
 
 // QUELMAR_HEADLESS_FRAMES bounds a headless run to that many frames, stepped without pacing; the
@@ -43,7 +44,7 @@ bool scriptEnded() { return gScript && gScript->ended; }
 }  // namespace gameloop
 
 SGameLoopLinks::SGameLoopLinks()
-    : updateMenu(::updateMenu), drawFrame([] { gGame.drawFrame(); }), present(gameloop::present), levelFrame(nullptr) {}
+    : runStep(gameloop::runStep), updateMenu(::updateMenu), drawFrame([] { gGame.drawFrame(); }), present(gameloop::present), levelFrame(nullptr) {}
 
 SGameLoopLinks gGameLoopLinks;
 int32_t gHeadlessDefaultFrames = 0;
@@ -60,13 +61,13 @@ bool CGame::gameLoop() {
   const bool paced = gLoop.framesLeft > 0 && !stepped;
   gLoop.running = true;
   for (;;) {
-    if (isCreditsLevel()) startCreditsSong();
+    if (isCreditsLevel()) loopStep("CSound::playSfx", startCreditsSong);
     const int32_t menu = getMenu();
     const bool scriptMenu = gScript && gScript->menuActive;
     gKeyboard->setExtendedKeys(menu == kMenuKeyCapture || (menu == kMenuNone && !debugPause && !scriptMenu));
     if (getMenu() == kMenuNone) {
       if (debugKeys) handleDebugKeys();
-      gScore.advanceTimers();
+      loopStep("CScore::advanceTimers", [] { gScore.advanceTimers(); });
     }
     if (getMenu() == kMenuNone) updateGameWorld();
     gGameLoopLinks.drawFrame();
@@ -89,8 +90,8 @@ bool CGame::gameLoop() {
       break;
     }
     if (gLoop.firstFrame) {
-      writeMemorySummary();
-      gSound.startLevel(false);
+      loopStep("writeMemorySummary", writeMemorySummary);
+      loopStep("CSound::startLevel", [] { gSound.startLevel(false); });
       enableRumble();
       gLoop.firstFrame = false;
     }

@@ -1,20 +1,19 @@
 // The game loop's own state and the parts of CGame::gameLoop split by job: the level start, the
 // world update, the named game events, the menus and the player's keys, the debug keys and the
-// leave sequence. The loop calls its steps directly; the links are where it reaches the menus,
-// the drawing and the frame's end, and a level's own step. Game thread only.
+// leave sequence. The links are where the loop reaches the menus,
+// the drawing and the frame's end; runStep carries every call into another subsystem by name,
+// so a run can be followed (tests record it instead of running it).
 #pragma once
 
 #include <cstdint>
 
 struct SGameLoopLinks {
-  // The menu stack's update, the frame's drawing and its presenting (which pumps the window
-  // messages): the game's own by default; the game loop's tests put a scripted menu and counting
-  // stand-ins here to play levels without a screen.
+  void (*runStep)(const char* name, void (*step)());
   int32_t (*updateMenu)();
   void (*drawFrame)();
+  // Presents the frame and pumps the window messages.
   void (*present)();
-  // A step of the level's own, after the player's controls are read; null for none. The level
-  // watch sets it.
+  // A step of the level's own, after the player's controls are read; null for none.
   void (*levelFrame)();
   SGameLoopLinks();
 };
@@ -47,6 +46,8 @@ constexpr const char* kHudOffVariable = "QUELMAR_HUD_OFF";
 // Clears the per-level switches of the game object.
 void resetLevelState();
 bool isCreditsLevel();
+// One named call into another subsystem.
+inline void loopStep(const char* name, void (*step)()) { gGameLoopLinks.runStep(name, step); }
 
 void startGameLoopLevel();
 // Starts the credits level's song unless it still plays.

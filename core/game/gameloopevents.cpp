@@ -25,22 +25,24 @@ bool isSet(const char* name) { return gEventList.evaluateCondition(name) != 0; }
 
 void refillHealth() {
   gEventList.setGameFlag("EnteredTeleporter", 0);
-  setNextSfxChannel(0);
-  gSound.playSfx(&gGame, "powerup_health.wav @ 3.0");
+  loopStep("CSound::playSfx", [] {
+    setNextSfxChannel(0);
+    gSound.playSfx(&gGame, "powerup_health.wav @ 3.0");
+  });
   if (CCharacter* hero = firstHero()) hero->hitPoints = hero->maxHitPoints;
 }
 
 void stepDestructTimer() {
   const bool ended = isSet("endDestructTimer");
-  if (ended) gSound.endCombatMusic();
+  if (ended) loopStep("CSound::endCombatMusic", [] { gSound.endCombatMusic(); });
   if (getMenu() != kMenuNone || ended) {
     gHUDMessages->whiteOut = 0;
   } else {
     gSelfDestructTimer.update();
-    gSound.startCombatMusic();
+    loopStep("CSound::startCombatMusic", [] { gSound.startCombatMusic(); });
   }
   if (gSelfDestructTimer.value == gSelfDestructTimer.end) {
-    gSound.endCombatMusic();
+    loopStep("CSound::endCombatMusic", [] { gSound.endCombatMusic(); });
     CCharacter* hero = firstHero();
     if (hero && hero->hitPoints != 0.0f) {
       hero->hitPoints = 0.0f;
@@ -48,7 +50,7 @@ void stepDestructTimer() {
       createDestructExplosions();
     }
   }
-  gOverlay.setDestructTimer(gSelfDestructTimer.value);
+  loopStep("COverlay::setDestructTimer", [] { gOverlay.setDestructTimer(gSelfDestructTimer.value); });
 }
 
 }  // namespace gameevents
@@ -56,11 +58,13 @@ void stepDestructTimer() {
 void createDestructExplosions() {
   CCharacter* hero = gameevents::firstHero();
   if (!hero) return;
-  const CVector centre = hero->position;
-  for (float x = -20.0f; x <= 12.0f; x += 8.0f)
-    for (float y = 2.0f; y <= 6.0f; y += 4.0f)
-      gFire.createExplosion(CVector{centre.x + x, centre.y + y, centre.z}, 100.0f, 500.0f, 0.0f,
-                            CExplosion::kVisualOnly);
+  loopStep("CFire::createExplosion", [] {
+    const CVector centre = gameevents::firstHero()->position;
+    for (float x = -20.0f; x <= 12.0f; x += 8.0f)
+      for (float y = 2.0f; y <= 6.0f; y += 4.0f)
+        gFire.createExplosion(CVector{centre.x + x, centre.y + y, centre.z}, 100.0f, 500.0f, 0.0f,
+                              CExplosion::kVisualOnly);
+  });
 }
 
 void pollGameEvents() {
@@ -68,18 +72,20 @@ void pollGameEvents() {
   if (getMenu() == kMenuNone && gameevents::isSet("EnteredTeleporter")) gameevents::refillHealth();
   if (getMenu() == kMenuNone && gameevents::isSet("performQuickSave")) {
     gEventList.setGameFlag("performQuickSave", 0);
-    if (quickSaveCapture(&gQuickSave))
-      debugPrintf("GAME: quick save captured: %d breakers, %d powerups, level time %.1f\n",
-                  gQuickSave.breakerCount, gQuickSave.powerupCount, double(gQuickSave.levelTime));
+    loopStep("quickSaveCapture", [] {
+      if (quickSaveCapture(&gQuickSave))
+        debugPrintf("GAME: quick save captured: %d breakers, %d powerups, level time %.1f\n",
+                    gQuickSave.breakerCount, gQuickSave.powerupCount, double(gQuickSave.levelTime));
+    });
   }
   if (gameevents::isSet("startDestructTimer")) gameevents::stepDestructTimer();
   if (gameevents::isSet("Objective")) {
-    gLevelMap.updateObjectives();
+    loopStep("CLevelMap::updateObjectives", [] { gLevelMap.updateObjectives(); });
     gEventList.setGameFlag("Objective", 0);
     gEventList.setPersistentEvent("Objective", 0);
   }
   if (gameevents::isSet("ClearMap")) {
-    gLevelMap.revealAll();
+    loopStep("CLevelMap::revealAll", [] { gLevelMap.revealAll(); });
     gEventList.setGameFlag("ClearMap", 0);
     gEventList.setPersistentEvent("ClearMap", 0);
   }

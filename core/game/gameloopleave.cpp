@@ -62,27 +62,31 @@ void writeMemorySummary() {
 void leaveGameLoop() {
   endLevelReplay();
   endEventLog();
-  freeCreditLines();
-  gameleave::presentBlankFrames(false);
+  loopStep("freeCreditLines", [] { freeCreditLines(); });
+  loopStep("CMini3D::present", [] { gameleave::presentBlankFrames(false); });
   gScore.stopLevelTimer();
-  gSound.pauseGameSounds(true);
-  gSound.stopMusic();
+  loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(true); });
+  loopStep("CSound::stopMusic", [] { gSound.stopMusic(); });
   gGame.debugActor = nullptr;
   gLoop.diskAccessWarning = false;
   gWarnSyncDiskAccess = 0;
   gKeyboard->setExtendedKeys(0);
   setPadArrowKeys(1);
-  gSound.stopGameSounds();
+  loopStep("CSound::stopGameSounds", [] { gSound.stopGameSounds(); });
   stopRumble();
   getGameViewCamera(0)->init(nullptr);
   getGameViewCamera(1)->init(nullptr);
   gGame.insetActive = 0;
   gGame.rebuildViews();
   gKeyboard->flushChars();
-  gOrvexSet.endScene();
-  gOrvexSet.resetFrameLists();
+  loopStep("COrvexSet::endScene", [] {
+    gOrvexSet.endScene();
+    gOrvexSet.resetFrameLists();
+  });
   gGame.setTimeFactor(1.0f, 0.0f);
-  for (int channel = 0; channel < 4; channel++) setSfxChannelFreq(channel, 1.0f);
+  loopStep("setSfxChannelFreq", [] {
+    for (int channel = 0; channel < 4; channel++) setSfxChannelFreq(channel, 1.0f);
+  });
   openMenu(kMenuNone);
-  gameleave::presentBlankFrames(true);
+  loopStep("CMini3D::present", [] { gameleave::presentBlankFrames(true); });
 }

@@ -43,17 +43,19 @@ void clearPadLatch(int action) {
 }
 
 void silenceGame() {
-  gSound.pauseGameSounds(true);
+  loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(true); });
   stopRumble();
 }
 
 void resumeGame() {
-  gSound.pauseGameSounds(false);
+  loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(false); });
   enableRumble();
 }
 
 void skipCinematic() {
-  if (gScript) gScript->skipCinematic();
+  loopStep("CScript::skipCinematic", [] {
+    if (gScript) gScript->skipCinematic();
+  });
 }
 
 bool boundKeyPressed(int action) {
@@ -76,9 +78,9 @@ void runMenu() {
     leave(false);
   } else if (result == kMenuResultLoadGame) {
     // The menu loaded a game into the current record: level play starts it next.
-    saveGameCaptureSettings(&gCurrentSave);
-    gOverlay.startLevel();
-    gGame.cacheTextures();
+    loopStep("saveGameCaptureSettings", [] { saveGameCaptureSettings(&gCurrentSave); });
+    loopStep("COverlay::startLevel", [] { gOverlay.startLevel(); });
+    loopStep("CGame::cacheTextures", [] { gGame.cacheTextures(); });
     gCurrentSave.gameplayTime = gGame.playTime;
     gLevelStartSave = gCurrentSave;
     leave(false);
@@ -106,7 +108,7 @@ void handleEscape() {
     gLoop.deathTimer = -1.0f;
   } else {
     silenceGame();
-    gLevelMap.stopSounds();
+    loopStep("CLevelMap::stopSounds", [] { gLevelMap.stopSounds(); });
     openMenu(kMenuPause);
   }
 }
@@ -155,7 +157,7 @@ void handleLevelEndAndDeath() {
     gScore.stopLevelTimer();
     gScore.addEvent(kScoreLevelEnd);
     if (isCreditsLevel()) {
-      quickSaveClear(&gQuickSave);
+      loopStep("quickSaveClear", [] { quickSaveClear(&gQuickSave); });
       gLevelStartSave.mapName[0] = 0;
       openMenu(kMenuMain);
       gamemenus::leave(true);

@@ -65,9 +65,9 @@ void startGameLoopLevel() {
   debugPrintf("ESP: %p\n", static_cast<void*>(&stackMark));
 
   gLoop = SGameLoopState{};
-  gSound.pauseGameSounds(true);
+  loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(true); });
   resetLevelState();
-  setLevelFlagsFromName(gMission.rootName);
+  loopStep("setLevelFlagsFromName", [] { setLevelFlagsFromName(gMission.rootName); });
   gGame.videoCount = 0;
 
   getGameViewCamera(0)->init(gameloopstart::firstHero());
@@ -79,8 +79,10 @@ void startGameLoopLevel() {
   openMenu(kMenuNone);
   setPadArrowKeys(0);
   memset(&gLevelStartSave, 0, sizeof gLevelStartSave);
-  gFire.reset();
-  gFire.reset();
+  loopStep("CFire::reset", [] {
+    gFire.reset();
+    gFire.reset();
+  });
   resetSonicState();  // no charge, wave or blast left from the last level
   gLoop.deathTimer = 0.0f;
 
@@ -88,11 +90,11 @@ void startGameLoopLevel() {
   if (getenv(kHudOffVariable)) gGame.hudOff = 1;
 
   if (CCharacter* hero = gameloopstart::firstHero()) hero->playerIndex = 0;
-  gOrvexSet.startScene();
-  gOverlay.startLevel();
-  gGame.cacheTextures();
+  loopStep("COrvexSet::startScene", [] { gOrvexSet.startScene(); });
+  loopStep("COverlay::startLevel", [] { gOverlay.startLevel(); });
+  loopStep("CGame::cacheTextures", [] { gGame.cacheTextures(); });
   gScore.resetLevel();
-  finishLoadBar(&gLoadBar);
+  loopStep("finishLoadBar", [] { finishLoadBar(&gLoadBar); });
   gGame.clearFrames = 3;
 
   debugPrintf("GAME: Autosaving...\n");
@@ -101,18 +103,18 @@ void startGameLoopLevel() {
   gGame.resetFrameTimer();
   gScore.resumeTimers();
   gScore.startLevelTimer();
-  gSound.stopMusic();
+  loopStep("CSound::stopMusic", [] { gSound.stopMusic(); });
 
   if (!isCreditsLevel())
-    gSound.setLevelLoop(gSound.ambientMusicName(gGame.getLevelIndex()));
+    loopStep("CSound::setLevelLoop", [] { gSound.setLevelLoop(gSound.ambientMusicName(gGame.getLevelIndex())); });
   if (gQuickSaveLoadPending) {
-    quickSaveRestore(&gQuickSave);
+    loopStep("quickSaveRestore", [] { quickSaveRestore(&gQuickSave); });
     gQuickSaveLoadPending = false;
   }
   if (gCurrentSave.levelScores[0] > 0) gEventList.setPersistentEvent("IgnoreTutorial", 1);
   if (isCreditsLevel()) gGame.bigHead = gGame.bigFeet = 1;
-  gSound.pauseGameSounds(false);
-  if (isCreditsLevel()) startCreditsSong();
+  loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(false); });
+  if (isCreditsLevel()) loopStep("CSound::playSfx", startCreditsSong);
   startEventLog();
   startLevelReplay();
   debugPrintf("Entering game loop...\n");

@@ -37,7 +37,7 @@ void carryHeroWithFlyCamera() {
     gFlyCamera.position = hero->position;
     gFlyCamera.orientation = hero->orientation;
   }
-  gFlyCamera.update();
+  loopStep("CDebugCamera::update", [] { gFlyCamera.update(); });
   if (!hero) return;
   if (gKeyboard->isCtrlDown()) {
     const CVector at = hero->position;
@@ -73,39 +73,45 @@ void updateRoomStreaming() {
 
 void updateGameWorld() {
   gWorldFrame++;
-  gOrvexSet.applyCamera();
-  updateTrash(gGame.dt);
+  loopStep("COrvexSet::applyCamera", [] { gOrvexSet.applyCamera(); });
+  loopStep("updateTrash", [] { updateTrash(gGame.dt); });
   // Game sounds follow slow motion, within what the mixer can pitch.
-  setSfxChannelFreq(0, std::clamp(gGame.timeFactorEffective, 0.6f, 1.667f));
+  loopStep("setSfxChannelFreq", [] { setSfxChannelFreq(0, std::clamp(gGame.timeFactorEffective, 0.6f, 1.667f)); });
   updateVisionSound();
   if (gGame.debugPause) {
     gameworld::carryHeroWithFlyCamera();
     return;
   }
-  gGame.playerControls();
-  captureHeroControls();
-  if (gGameLoopLinks.levelFrame) gGameLoopLinks.levelFrame();
-  if (gScript) gScript->update();
-  gOrvexSet.beginFrameLights();
-  CGore::update();
-  gFire.update();
-  logEventFrame();
-  gEventList.update();
-  gWeather.update(gGame.dt);
-  gOrvexSet.updateRoomDistances();
-  gOrvexSet.processActiveActors();
-  gameworld::advanceCameraPaths();
-  gMission.buildActiveSetActorList();
-  gOverlay.update(gGame.dt);
+  loopStep("CGame::playerControls", [] {
+    gGame.playerControls();
+    captureHeroControls();
+  });
+  if (gGameLoopLinks.levelFrame) loopStep("levelFrame", gGameLoopLinks.levelFrame);
+  loopStep("CScript::update", [] {
+    if (gScript) gScript->update();
+  });
+  loopStep("COrvexSet::beginFrameLights", [] { gOrvexSet.beginFrameLights(); });
+  loopStep("CGore::update", [] { CGore::update(); });
+  loopStep("CFire::update", [] { gFire.update(); });
+  loopStep("CEventList::update", [] {
+    logEventFrame();
+    gEventList.update();
+  });
+  loopStep("CWeather::update", [] { gWeather.update(gGame.dt); });
+  loopStep("COrvexSet::updateRoomDistances", [] { gOrvexSet.updateRoomDistances(); });
+  loopStep("COrvexSet::processActiveActors", [] { gOrvexSet.processActiveActors(); });
+  loopStep("CGameCamera::advancePath", gameworld::advanceCameraPaths);
+  loopStep("COrvexMission::buildActiveSetActorList", [] { gMission.buildActiveSetActorList(); });
+  loopStep("COverlay::update", [] { gOverlay.update(gGame.dt); });
   gGame.messageTime = std::max(0.0f, gGame.messageTime - gGame.dt);
   gGame.playTime += gGame.rawDt;
-  gSound.update();
-  updateEffects();
-  updateRumble();
+  loopStep("CSound::update", [] { gSound.update(); });
+  loopStep("updateEffects", [] { updateEffects(); });
+  loopStep("updateRumble", [] { updateRumble(); });
 
   if (getMenu() != kMenuNone) return;  // a menu opened during the update: the cameras wait
-  gameworld::updateCameras();
-  if (gGame.clearFrames <= 0) gameworld::updateRoomStreaming();
+  loopStep("CGameCamera::update", gameworld::updateCameras);
+  if (gGame.clearFrames <= 0) loopStep("CPortalSet::updateRoomStreaming", gameworld::updateRoomStreaming);
 }
 
 // No game path gives a camera a vision mode yet, so the loops never start; the step keeps the

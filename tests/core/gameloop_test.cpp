@@ -1,7 +1,6 @@
-// The game loop run with a scripted menu, counting stand-ins for the drawing and the presenting, a
-// level step that watches the world's frames and a clock that steps 1/30 s a frame: the order of
-// the frame's calls, the death and destruct timers, the named events, the player's keys, menu
-// results, the credits level and the leave sequence.
+// The game loop run against recorded steps, a scripted menu and a clock that steps 1/30 s a frame:
+// the order of the frame's calls, the death and destruct timers, the named events, the player's
+// keys, menu results, the credits level and the leave sequence.
 #include "core/game/gameloop.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,7 +23,6 @@
 #include "core/hud/countdown.h"
 #include "core/hud/hudmessages.h"
 #include "core/menus/menu.h"
-#include "core/sound/sound.h"
 #include "core/state/character.h"
 #include "core/state/chudtimer.h"
 #include "core/state/eventlist.h"
@@ -32,9 +31,6 @@
 #include "core/state/mission.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
-#include "engine/render/texture.h"
-#include "engine/sound/sndmain.h"
-#include "scriptfixture.h"
 #include "setfixture.h"
 #include "testutil.h"
 #include "wincore/keyboard.h"
@@ -42,28 +38,25 @@
 
 namespace gamelooptest {
 
-// "world" for each frame whose world ran (the level's own step, which comes right after the
-// player's controls and before the script), "draw", "menu" and "present" for the frame's links.
 std::vector<std::string> gCalls;
-int gBlankPresents = 0;  // the leave sequence's blank frames, after the level's loop
+std::set<std::string> gRunReal;
 std::map<int, int32_t> gResultAtFrame;  // what the menu answers in a frame
 std::vector<std::pair<int, int32_t>> gMenusSeen;  // (frame, menu) at each updateMenu
 std::function<void(int)> gAfterPresent;
-// The frame (1-based) in which the script ends the mission, 0 never: its update, right after the
-// level's step, finds it ended.
+// Stands for the script's own step: the frame (1-based) in which it ends the mission, 0 never.
 int gScriptEndsInFrame = 0;
 int gFrame = 0;
 uint32_t gTicks = 0;
 
 constexpr int kFrameLimit = 2000;
 
-void levelFrame() {
-  gCalls.push_back("world");
-  if (gScriptEndsInFrame == gFrame + 1) gScript->ended = 1;
+void runStep(const char* name, void (*step)()) {
+  gCalls.push_back(name);
+  if (gRunReal.count(name)) step();
+  if (gScriptEndsInFrame == gFrame + 1 && !strcmp(name, "CScript::update")) gScript->ended = 1;
 }
 
 int32_t updateMenu() {
-  gCalls.push_back("menu");
   const int frame = gFrame + 1;  // presents so far + 1 is the frame running
   gMenusSeen.push_back({frame, getMenu()});
   auto it = gResultAtFrame.find(frame);
@@ -78,10 +71,6 @@ int32_t updateMenu() {
 void drawFrame() { gCalls.push_back("draw"); }
 
 void present() {
-  if (!gLoop.running) {
-    gBlankPresents++;
-    return;
-  }
   gCalls.push_back("present");
   gFrame++;
   if (gAfterPresent) gAfterPresent(gFrame);
@@ -96,17 +85,14 @@ int firstFrameSeeing(int32_t menu) {
   return -1;
 }
 
-int count(const char* name) { return int(std::count(gCalls.begin(), gCalls.end(), name)); }
-
-int countIn(const std::string& text, const char* part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
-  return n;
+// The calls of the first frame's world update: from the score timers to the drawing.
+std::vector<std::string> firstFrameWorld() {
+  auto from = std::find(gCalls.begin(), gCalls.end(), "CScore::advanceTimers");
+  auto to = std::find(from, gCalls.end(), "draw");
+  return {from, to};
 }
 
-// A cinematic the player may skip: its skip point raises "skipped" and takes the bars off.
-constexpr const char* kSkippableScript =
-    "setSkipLabel(skip)\nwait(1000)\n:skip\nflagOn(skipped)\nletterbox(false)\nwait(1000)\nend\n";
+int count(const char* name) { return int(std::count(gCalls.begin(), gCalls.end(), name)); }
 
 }  // namespace gamelooptest
 
@@ -115,16 +101,12 @@ using namespace gamelooptest;
 class GameLoop : public testing::Test {
  protected:
   void SetUp() override {
-    gGameLoopLinks.levelFrame = levelFrame;
+    gGameLoopLinks.runStep = runStep;
     gGameLoopLinks.updateMenu = gamelooptest::updateMenu;
     gGameLoopLinks.drawFrame = drawFrame;
     gGameLoopLinks.present = present;
     gCalls.clear();
-    gBlankPresents = 0;
-    if (textureCacheCapacity() == 0) initTextureCache(64);  // as start-up leaves it
-    savedScript = gScript;
-    logPath = logFolder / "debug.log";
-    setLogFile(logPath.c_str());
+    gRunReal.clear();
     gResultAtFrame.clear();
     gMenusSeen.clear();
     gAfterPresent = nullptr;
@@ -146,8 +128,6 @@ class GameLoop : public testing::Test {
     unsetenv("QUELMAR_HEADLESS_FRAMES");
   }
   void TearDown() override {
-    setLogFile(nullptr);
-    gScript = savedScript;
     gGameLoopLinks = SGameLoopLinks();
     setFrameClock(nullptr);
     gHeroes.count = 0;
@@ -172,45 +152,37 @@ class GameLoop : public testing::Test {
     gHUDMessages->whiteOutTime = 0.0f;
   }
 
-  // The debug log of the run so far.
-  std::string log() {
-    setLogFile(nullptr);
-    std::string text = testutil::readText(logPath);
-    setLogFile(logPath.c_str());
-    return text;
-  }
-  int memorySummaries() { return countIn(log(), "*** Memory usage summary ***"); }
-  // Plays the source as the level's script.
-  void useScript(const char* source) {
-    scripttest::loadSource(&script, source);
-    gScript = &script;
-  }
-
   CCharacter hero;
-  CScript script;
-  CScript* savedScript = nullptr;
-  testutil::TempFolder logFolder;
-  std::string logPath;
 };
 
 TEST_F(GameLoop, FrameStepsInOrderAndScriptEndFinishesTheLevel) {
   gScriptEndsInFrame = 2;
   EXPECT_TRUE(gGame.gameLoop());
-  // The world, then the drawing; a frame with a menu open runs it before the present. The script
-  // ends in frame 2, which opens the level score; it closes and the loop ends.
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"world", "draw", "present", "world", "draw", "menu", "present"}));
+  const std::vector<std::string> world = {
+      "CScore::advanceTimers", "COrvexSet::applyCamera", "updateTrash", "setSfxChannelFreq",
+      "CGame::playerControls", "CScript::update", "COrvexSet::beginFrameLights", "CGore::update",
+      "CFire::update", "CEventList::update", "CWeather::update", "COrvexSet::updateRoomDistances", "COrvexSet::processActiveActors",
+      "CGameCamera::advancePath", "COrvexMission::buildActiveSetActorList", "COverlay::update", "CSound::update",
+      "updateEffects", "updateRumble", "CGameCamera::update"};
+  EXPECT_EQ(firstFrameWorld(), world);  // no streaming while the frames after a load are blank
+  // The script ends in frame 2, which opens the level score; it closes and the loop ends.
   EXPECT_EQ(firstFrameSeeing(kMenuLevelScore), 2);
   EXPECT_EQ(gFrame, 2);
-  EXPECT_EQ(memorySummaries(), 1);
+  EXPECT_EQ(count("writeMemorySummary"), 1);
 }
 
 TEST_F(GameLoop, FirstFrameMemorySummaryListsTheModels) {
+  testutil::TempFolder logFolder;
+  const std::string logPath = logFolder / "debug.log";
+  setLogFile(logPath.c_str());
+  gRunReal = {"writeMemorySummary"};
   gAfterPresent = [](int frame) { gQuitRequested = frame == 2; };
   gGame.gameLoop();
-  const std::string text = log();
-  const size_t models = text.find("-- Models ----------------------\n");
-  ASSERT_NE(models, std::string::npos) << text;
-  const std::string section = text.substr(models, text.find("-- Set geometry", models) - models);
+  setLogFile(nullptr);
+  const std::string log = testutil::readText(logPath);
+  const size_t models = log.find("-- Models ----------------------\n");
+  ASSERT_NE(models, std::string::npos) << log;
+  const std::string section = log.substr(models, log.find("-- Set geometry", models) - models);
   EXPECT_NE(section.find("Total"), std::string::npos) << section;
   EXPECT_NE(section.find(" models\n"), std::string::npos) << section;
 }
@@ -251,7 +223,6 @@ TEST_F(GameLoop, GameOverEventOpensTheMenuAtOnce) {
 }
 
 TEST_F(GameLoop, TeleporterRefillWaitsForTheMenuToClose) {
-  useScript(kSkippableScript);
   static CCharacter* h;
   h = &hero;
   static std::vector<float> health;
@@ -271,25 +242,21 @@ TEST_F(GameLoop, TeleporterRefillWaitsForTheMenuToClose) {
   // Frames 2 and 3 have the menu open; frame 4 is the first without one.
   EXPECT_EQ(health, (std::vector<float>{100.0f, 10.0f, 10.0f, 80.0f, 80.0f}));
   EXPECT_EQ(gEventList.evaluateCondition("EnteredTeleporter"), 0);
-  EXPECT_EQ(gEventList.evaluateCondition("skipped"), 1);  // the menu's answer skipped the cinematic
+  EXPECT_EQ(count("CScript::skipCinematic"), 1);
 }
 
 TEST_F(GameLoop, DestructCountdownEndsWithOrWithoutExplosions) {
   for (float health : {50.0f, 0.0f}) {
     SetUp();
+    gRunReal = {"CFire::createExplosion"};
     hero.hitPoints = health;
     hero.position = CVector(100.0f, 10.0f, 5.0f);
     gEventList.setGameFlag("startDestructTimer", 1);
     gSelfDestructTimer.set(0.0f, 0.0f, 1.0f, CHUDTimer::kOnce);
-    static int32_t musicRequest;
-    musicRequest = 0;
-    gAfterPresent = [](int) {
-      musicRequest = gMusic.request;
-      gQuitRequested = 1;
-    };
+    gAfterPresent = [](int) { gQuitRequested = 1; };
     gGame.gameLoop();
     EXPECT_EQ(hero.hitPoints, 0.0f);
-    EXPECT_EQ(musicRequest, 2);  // the end of combat asked for
+    EXPECT_GE(count("CSound::endCombatMusic"), 1);
     if (health > 0.0f) {
       ASSERT_EQ(gFire.callLog.size(), 10u);
       EXPECT_EQ(gFire.callLog[0].position.x, 80.0f);
@@ -305,6 +272,7 @@ TEST_F(GameLoop, DestructCountdownEndsWithOrWithoutExplosions) {
 }
 
 TEST_F(GameLoop, DestructCountdownRunningOutFadesTheScreenToWhite) {
+  gRunReal = {"COverlay::update"};
   hero.hitPoints = 50.0f;
   gEventList.setGameFlag("startDestructTimer", 1);
   gSelfDestructTimer.set(0.5f, 0.0f, -1.0f, CHUDTimer::kOnce);
@@ -344,22 +312,20 @@ TEST_F(GameLoop, DestructWhiteOutGoesOffWhileAMenuIsOpen) {
 TEST_F(GameLoop, EscapeSkipsALetterboxCinematicOrPauses) {
   for (int letterbox : {1, 0}) {
     SetUp();
-    useScript(kSkippableScript);
     gGame.letterboxMode = letterbox;
     gAfterPresent = [](int frame) {
       if (frame == 1) gKeyTable[1] = 1;  // Escape
+      if (frame == 2) gGame.letterboxMode = 0;  // the skipped cinematic is over
       if (frame == 3) gQuitRequested = 1;
     };
     gGame.gameLoop();
-    EXPECT_EQ(gEventList.evaluateCondition("skipped"), letterbox) << letterbox;
-    EXPECT_EQ(gGame.letterboxMode, 0) << letterbox;  // the skipped cinematic took its bars off
+    EXPECT_EQ(count("CScript::skipCinematic"), letterbox) << letterbox;
     EXPECT_EQ(firstFrameSeeing(kMenuPause), letterbox ? -1 : 3) << letterbox;
     TearDown();
   }
 }
 
 TEST_F(GameLoop, LoadResultStartsTheCurrentRecordNext) {
-  gAimSpeed = 0.5f;  // the player's options as the pause menu leaves them
   snprintf(gCurrentSave.mapName, sizeof gCurrentSave.mapName, "07_docks");
   gAfterPresent = [](int frame) {
     if (frame == 2) openMenu(kMenuPause);
@@ -369,13 +335,12 @@ TEST_F(GameLoop, LoadResultStartsTheCurrentRecordNext) {
   EXPECT_STREQ(gLevelStartSave.mapName, "07_docks");
   EXPECT_GT(gGame.playTime, 0.0f);
   EXPECT_EQ(gLevelStartSave.gameplayTime, gGame.playTime);
-  EXPECT_EQ(gLevelStartSave.aimSpeed, 0.5f);  // the options captured into the record
+  EXPECT_EQ(count("saveGameCaptureSettings"), 1);
   EXPECT_EQ(gFrame, 2);  // the loop leaves before presenting frame 3
 }
 
 TEST_F(GameLoop, CreditsLevel) {
   snprintf(gMission.rootName, sizeof gMission.rootName, "11_Credits");
-  gSound.setLevelLoop(nullptr);  // the front end plays no level loop
   static int bigHead;
   gAfterPresent = [](int frame) {
     bigHead = gGame.bigHead && gGame.bigFeet;
@@ -385,7 +350,7 @@ TEST_F(GameLoop, CreditsLevel) {
   EXPECT_EQ(bigHead, 1);
   EXPECT_TRUE(gMenusSeen.empty());
   EXPECT_EQ(gFrame, 1);
-  EXPECT_STREQ(gMusic.loopName, "");  // the credits play no level loop
+  EXPECT_EQ(count("CSound::setLevelLoop"), 0);
 
   // Its script's end clears the next mission and goes to the main menu.
   TearDown();
@@ -393,11 +358,9 @@ TEST_F(GameLoop, CreditsLevel) {
   snprintf(gMission.rootName, sizeof gMission.rootName, "11_credits");
   gAfterPresent = [](int) { snprintf(gLevelStartSave.mapName, sizeof gLevelStartSave.mapName, "01_again"); };
   gScriptEndsInFrame = 2;
-  quickSaveCapture(&gQuickSave);  // a checkpoint from the level before
-  ASSERT_EQ(gQuickSave.valid, 1);
   EXPECT_TRUE(gGame.gameLoop());
   EXPECT_STREQ(gLevelStartSave.mapName, "");
-  EXPECT_EQ(gQuickSave.valid, 0);
+  EXPECT_EQ(count("quickSaveClear"), 1);
 }
 
 TEST_F(GameLoop, LeaveSequenceRestoresTheFrontEndState) {
@@ -407,30 +370,36 @@ TEST_F(GameLoop, LeaveSequenceRestoresTheFrontEndState) {
     gQuitRequested = 1;
   };
   EXPECT_FALSE(gGame.gameLoop());
-  EXPECT_EQ(gBlankPresents, 6);  // three blank frames before the sound stops, three after
-  for (int channel = 0; channel < 4; channel++) EXPECT_EQ(getSfxChannelFreq(channel), 1.0f) << channel;
+  auto last = std::find(gCalls.rbegin(), gCalls.rend(), "present");
+  const std::vector<std::string> tail(last.base(), gCalls.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"freeCreditLines", "CMini3D::present", "CSound::pauseGameSounds",
+                                             "CSound::stopMusic", "CSound::stopGameSounds", "COrvexSet::endScene",
+                                             "setSfxChannelFreq", "CMini3D::present"}));
   EXPECT_EQ(gGame.debugActor, nullptr);
   EXPECT_EQ(gGame.timeFactorEffective, 1.0f);
   EXPECT_EQ(gWarnSyncDiskAccess, 0);
   EXPECT_EQ(getMenu(), kMenuNone);
-  EXPECT_EQ(memorySummaries(), 0);  // the quit came before the first frame's end
+  EXPECT_EQ(count("writeMemorySummary"), 0);  // the quit came before the first frame's end
 }
 
 TEST_F(GameLoop, HeadlessFrameBoundLeavesAsAQuit) {
   setenv("QUELMAR_HEADLESS_FRAMES", "5", 1);
+  gRunReal = {"writeMemorySummary"};  // safe on an empty level
   EXPECT_FALSE(gGame.gameLoop());
   unsetenv("QUELMAR_HEADLESS_FRAMES");
   EXPECT_EQ(gFrame, 5);
-  EXPECT_EQ(memorySummaries(), 1);
+  EXPECT_EQ(count("writeMemorySummary"), 1);
 }
 
 TEST_F(GameLoop, RoomStreamingKeepsEveryRoomActiveSoLightsFindTheirRooms) {
   setfixture::loadSet(tools::makeDemoSet());
   ASSERT_EQ(gPortalSet.activeRoomCount, 0);  // a loaded set starts with none
   setenv("QUELMAR_HEADLESS_FRAMES", "3", 1);
+  gRunReal = {"CPortalSet::updateRoomStreaming", "writeMemorySummary"};
   gAfterPresent = [](int) { gGame.clearFrames = 0; };  // the blank frames after a load are over
   EXPECT_FALSE(gGame.gameLoop());
   unsetenv("QUELMAR_HEADLESS_FRAMES");
+  EXPECT_EQ(count("CPortalSet::updateRoomStreaming"), 2);
   EXPECT_EQ(gPortalSet.activeRoomCount, gPortalSet.roomCount);
   EXPECT_TRUE(gPortalSet.isPointInActiveRoom({50, 1, 10}));
   gPortalSet.freeMemory();
@@ -446,7 +415,8 @@ TEST_F(GameLoop, DebugKeysOnlyWithTheSwitch) {
     };
     gGame.gameLoop();
     EXPECT_EQ(gGame.debugPause, on ? 1 : 0) << on;
-    EXPECT_EQ(count("world"), on ? 1 : 2) << on;  // a frozen world runs only the fly camera
+    EXPECT_EQ(count("CDebugCamera::update"), on ? 1 : 0) << on;
+    EXPECT_EQ(count("CScript::update"), on ? 1 : 2) << on;
     unsetenv(kDebugKeysVariable);
     gGame.debugPause = 0;
     TearDown();
@@ -457,6 +427,7 @@ TEST_F(GameLoop, DebugKeysOnlyWithTheSwitch) {
 // it flies: pad 8 for a frame moves both 8 units a second along the heading.
 TEST_F(GameLoop, FrozenWorldCarriesTheHeroWithTheFlyCamera) {
   setenv(kDebugKeysVariable, "", 1);
+  gRunReal = {"CDebugCamera::update"};
   gAfterPresent = [](int frame) {
     if (frame == 1) gKeyTable[29] = gKeyTable[21] = 1;  // Control+Y freezes the world
     if (frame == 2) {
@@ -472,7 +443,7 @@ TEST_F(GameLoop, FrozenWorldCarriesTheHeroWithTheFlyCamera) {
   gGame.debugPause = 0;
   EXPECT_NEAR(hero.position.z, 8.0f / 30.0f, 1e-3f);
   EXPECT_NEAR(hero.position.x, 0.0f, 1e-5f);
-  EXPECT_EQ(count("world"), 1);  // only the first frame ran the world
+  EXPECT_EQ(count("CScript::update"), 1);  // only the first frame ran the world
 }
 
 namespace gamelooptest {
@@ -480,6 +451,7 @@ namespace gamelooptest {
 TEST_F(GameLoop, QuickSaveEventCapturesOnceAndSaysWhatItTook) {
   static CMainCharacter mainHero;
   gHeroes.heroes[0] = &mainHero;
+  gRunReal = {"quickSaveCapture"};
   gAfterPresent = [](int frame) {
     if (frame == 1) gEventList.setGameFlag("performQuickSave", 1);
     if (frame == 3) gQuitRequested = 1;
@@ -487,10 +459,11 @@ TEST_F(GameLoop, QuickSaveEventCapturesOnceAndSaysWhatItTook) {
   testing::internal::CaptureStdout();
   gGame.gameLoop();
   const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(count("quickSaveCapture"), 1);
   char line[96];
   snprintf(line, sizeof line, "GAME: quick save captured: %d breakers, %d powerups, level time ",
            gQuickSave.breakerCount, gQuickSave.powerupCount);
-  EXPECT_EQ(countIn(log, line), 1) << log;  // captured once
+  EXPECT_NE(log.find(line), std::string::npos) << log;
   EXPECT_EQ(gQuickSave.valid, 1);
   EXPECT_EQ(gEventList.evaluateCondition("performQuickSave"), 0);
   quickSaveClear(&gQuickSave);
