@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/fx/effects.h"
+#include "core/fx/fxlinks.h"
 #include "core/fx/gore.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
@@ -44,6 +45,7 @@ class SWorldScene {
       fprintf(stderr, "bench: demo set: %s\n", error.c_str());
       abort();
     }
+    linkEffectServices();  // the pass draws the effects as the game links them
     if (textureCacheCapacity() == 0) initTextureCache(64);
     CInStreamMemory in(bytes.data(), int(bytes.size()));
     gPortalSet.loadFromStream(&in, "bench.bst");

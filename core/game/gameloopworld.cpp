@@ -99,6 +99,7 @@ void updateGameWorld() {
   });
   loopStep("CWeather::update", [] { gWeather.update(gGame.dt); });
   loopStep("COrvexSet::updateRoomDistances", [] { gOrvexSet.updateRoomDistances(); });
+  loopStep("COrvexSet::processActiveActors", [] { gOrvexSet.processActiveActors(); });
   loopStep("CGameCamera::advancePath", gameworld::advanceCameraPaths);
   loopStep("COrvexMission::buildActiveSetActorList", [] { gMission.buildActiveSetActorList(); });
   loopStep("COverlay::update", [] { gOverlay.update(gGame.dt); });

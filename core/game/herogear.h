@@ -2,7 +2,8 @@
 // level map, as one table of functions. By default the weapon entries read and set the hero's
 // current weapon, each gun entry reads the hero's gun slots, the powerup entries read and set a
 // powerup's active byte and the map entries copy the level map's exploration into its checkpoint
-// and back; a test may fill the table with other ones.
+// and back. A test seam: nothing in the game fills it otherwise; the quick-save tests put guns and
+// powerups of their own here. Game thread only.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Level play: from the front end's choice of a mission through loading, the game loop, the
 // queued movies and the game-over choices, on to every mission that follows. The links are what
-// level play reaches in the mission, the movie player and the menus; tests replace them.
+// level play reaches in the mission, the movie player and the menus: a test seam, the game's own
+// calls by default and filled nowhere else; the level-play tests put recording stand-ins here.
+// Game thread only.
 #pragma once
 
 #include <cstdint>

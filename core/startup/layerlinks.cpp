@@ -2,6 +2,7 @@
 
 #include "core/actors/actorlinks.h"
 #include "core/characters/characterlinks.h"
+#include "core/fx/fxlinks.h"
 #include "core/game/script.h"
 #include "core/game/gameloop.h"
 #include "core/game/savegame.h"
@@ -73,6 +74,7 @@ void linkLayers() {
   linkModelHooks();
   linkSoftBodySet();
   linkActorServices();
+  linkEffectServices();
   linkCharacterServices();
   linkWeaponServices();
   linkSetCollision();

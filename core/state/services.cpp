@@ -29,6 +29,11 @@ bool releaseNoWeapon(COrvexActor*) { return false; }
 int32_t noGunAmmo(COrvexActor*) { return 0; }
 bool noGunFiring(COrvexActor*) { return false; }
 void drawNoGun(COrvexActor*, CMaterial*, float) {}
+void drawNoEffects(EEffectsStage) {}
+void flareNothing(const CVector&, float) {}
+void cacheNothing() {}
+void noLitter(int) {}
+void noBlast(const CVector&) {}
 
 void forgetNothing(COrvexActor*) {}
 }  // namespace coreservices
@@ -62,6 +67,12 @@ SCoreServices::SCoreServices()
       releaseCarriedWeapon(coreservices::releaseNoWeapon),
       gunAmmoCount(coreservices::noGunAmmo),
       isGunFiring(coreservices::noGunFiring),
-      drawGunWithMaterial(coreservices::drawNoGun) {}
+      drawGunWithMaterial(coreservices::drawNoGun),
+      drawEffects(coreservices::drawNoEffects),
+      flareObjective(coreservices::flareNothing),
+      cacheEffectTextures(coreservices::cacheNothing),
+      setLitterCount(coreservices::noLitter),
+      breakageBlast(coreservices::noBlast),
+      removeHiddenSplats(coreservices::cacheNothing) {}
 
 SCoreServices gCoreServices;

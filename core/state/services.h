@@ -18,6 +18,16 @@ struct SCharacterControls;
 
 enum : int { kLiftRequestUp = 0, kLiftRequestDown = 1 };
 
+// The stages of the set's world pass at which the effects draw their part, in drawing order.
+enum EEffectsStage : int {
+  kEffectsSplats,     // the blood splats on the rooms, before anything stands on them
+  kEffectsSolid,      // the fire's solid pieces and the litter, before the actors
+  kEffectsBlended,    // the fire's blended pieces and the blood in the air, before the weather
+  kEffectsReticle,    // the target reticle, after the weather
+  kEffectsParticles,  // the particle effects, with the fog off, before the post pass
+  kEffectsAfterPost,  // the particle effects drawn over the post pass
+};
+
 struct SPilotAnalogue {
   float verticalLook;  // the control block's fifth word
   float forward;       // sixth
@@ -88,6 +98,17 @@ struct SCoreServices {
   int32_t (*gunAmmoCount)(COrvexActor* gun);
   bool (*isGunFiring)(COrvexActor* gun);
   void (*drawGunWithMaterial)(COrvexActor* gun, CMaterial* material, float scale);
+
+  // What the set asks of the effects above it: its world pass draws their part at each stage; the
+  // aura view flares an objective (a glow the size of its box at its centre); the set's textures
+  // bring the reticle's; a level's set asks for its litter; a breakable wall gone to pieces throws
+  // its blast (seen, harming nobody) and drops the splats on the parts it hid.
+  void (*drawEffects)(EEffectsStage stage);
+  void (*flareObjective)(const CVector& centre, float size);
+  void (*cacheEffectTextures)();
+  void (*setLitterCount)(int count);
+  void (*breakageBlast)(const CVector& centre);
+  void (*removeHiddenSplats)();
 
   // Every entry back at its do-nothing default.
   SCoreServices();

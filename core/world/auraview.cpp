@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "core/state/character.h"
-#include "core/fx/fire.h"
-#include "core/fx/gore.h"
 #include "core/state/heroes.h"
+#include "core/state/services.h"
 #include "core/physics/vecops.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
@@ -39,8 +38,7 @@ void drawAuraFrame(COrvexSet* set) {
   gPortalSet.applyFog();
   gPortalSet.renderRooms();
   gPortalSet.renderStarsAndFog();
-  SGoreRenderStats stats;
-  CGore::drawSplats(&stats);
+  gCoreServices.drawEffects(kEffectsSplats);
   const CVector forward(set->cameraMatrix.m[0][2], set->cameraMatrix.m[1][2], set->cameraMatrix.m[2][2]);
   for (int i = set->visibleActorCount - 1; i >= 0; i--) {
     auto* character = static_cast<CCharacter*>(castActor(set->visibleActors[i], gCharacterType.hash));
@@ -92,7 +90,7 @@ void renderAuraView(COrvexSet* set) {
     CVector world;
     actor->localToWorld(world, centre);
     const float size = std::sqrt(lengthSquared(actor->localBoxMax - actor->localBoxMin));
-    gFire.spawnDebris(world, gZeroVector, 19, size, 0, 3.0f, 0xFF1496FFu, 1.0f, 0);
+    gCoreServices.flareObjective(world, size);
   }
   set->renderWorld();
   CMini3D::endScene();

@@ -4,9 +4,8 @@
 #include <cmath>
 
 #include "core/state/damage.h"
-#include "core/fx/fire.h"
-#include "core/fx/gore.h"
 #include "core/state/eventlist.h"
+#include "core/state/services.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
 #include "core/world/bstread.h"
@@ -105,7 +104,7 @@ void CBreaker::applyStage() {
       flags = p.present ? flags & ~kPartHidden : flags | kPartHidden;
     }
   }
-  if (r) gGore.removeHiddenSplats();
+  if (r) gCoreServices.removeHiddenSplats();
 }
 
 void CBreaker::addDamage(const SDamage* d) { setDamage(damage + d->amount); }
@@ -123,7 +122,7 @@ void CBreaker::setDamage(float value) {
   }
   if (damage >= strength && !broken) {
     CVector centre = box.min.add(box.max).scaled(0.5f);
-    gFire.createExplosion(centre, 10.0f, 500.0f, 0.0f, 1);
+    gCoreServices.breakageBlast(centre);
     gPortalSet.makeNoise(centre, 20.0f);
     broken = 1;
     gEventList.execute(eventText);

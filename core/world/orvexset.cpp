@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/fx/reticle.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/rigidbody.h"
 #include "core/state/actortype.h"
@@ -165,6 +164,9 @@ void COrvexSet::updateRoomDistances() {
   }
   std::sort(activeActors, activeActors + activeActorCount,
             [](const COrvexActor* a, const COrvexActor* b) { return a->processOrder < b->processOrder; });
+}
+
+void COrvexSet::processActiveActors() {
   const float dt = gGame.dt;
   if (dt <= 0) return;
   gPassRunning = true;
@@ -257,7 +259,7 @@ void COrvexSet::collectWaterActors() {
 void COrvexSet::cacheTextures() {
   debugPrintf("COrvexSet::cacheTextures {\n");
   gPortalSet.cache();
-  cacheReticleTexture();
+  gCoreServices.cacheEffectTextures();
   gWeather.cacheWindSound();
   gHDR.cacheTextures();
   debugPrintf("} COrvexSet::cacheTextures\n");

@@ -123,7 +123,12 @@ class COrvexSet {
   void resetFrameLists();
   void startScene();
   void endScene();
+  // The rooms' travel distances from the heroes and cameras; the set actors within their active
+  // distance woken and listed in process order, the others put to sleep; the tracked characters.
   void updateRoomDistances();
+  // The actor pass: each listed actor processed for the frame's step in order (nothing while the
+  // game is paused), its matrix or bounds following its move. Run after updateRoomDistances.
+  void processActiveActors();
   // The set-actor list is the mission's to fill; a 2001st actor is fatal with the caller's text.
   void clearSetActors();
   void addSetActor(COrvexActor* actor, const char* overflowText);

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "core/fx/trash.h"
 #include "core/state/gamecamera.h"
+#include "core/state/services.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "core/world/water.h"
@@ -112,7 +112,7 @@ void CPortalSet::initScene() {
   frameLightCount = activeRoomCount = activeLightCount = 0;
   // Water.
   if (waterPresent) startSetWater(waterHeight, waterParams, waterParam);
-  setTrashCount(litterCount);
+  gCoreServices.setLitterCount(litterCount);
   // Brush instances become meshes of their own, placed in the world.
   for (int r = 0; r < roomCount; r++) {
     CRoom* room = rooms[r];

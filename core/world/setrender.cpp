@@ -1,13 +1,9 @@
 // One view of the level: the camera applied to the drawing layer, the world pass in its fixed
 // order, the two actor passes far to near, and the start of a texture render pass.
 #include "core/state/orvexactor.h"
-#include "core/fx/effects.h"
-#include "core/fx/fire.h"
-#include "core/fx/gore.h"
-#include "core/fx/reticle.h"
-#include "core/fx/trash.h"
 #include "core/state/game.h"
 #include "core/state/gamecamera.h"
+#include "core/state/services.h"
 #include "core/world/auraview.h"
 #include "core/world/classdrawstats.h"
 #include "core/world/mirror.h"
@@ -143,10 +139,8 @@ void COrvexSet::renderWorld() {
   }
 
   applyActorLighting(nullptr);
-  SGoreRenderStats stats;
-  CGore::drawSplats(&stats);
-  gFire.renderSolid();
-  drawTrash();
+  gCoreServices.drawEffects(kEffectsSplats);
+  gCoreServices.drawEffects(kEffectsSolid);
 
   renderActors();
   if (gGameRenderShadows) {
@@ -165,18 +159,17 @@ void COrvexSet::renderWorld() {
   gPortalSet.renderWater();
   gPortalSet.renderStarsAndFog();
 
-  gFire.renderEffects();
-  CGore::render();
+  gCoreServices.drawEffects(kEffectsBlended);
   gWeather.render();
-  drawTargetReticle();
+  gCoreServices.drawEffects(kEffectsReticle);
   CMini3D::disableFog();
-  drawEffects();
+  gCoreServices.drawEffects(kEffectsParticles);
 
   gHDRCameraSteps = {setCameraToBackBuffer, setCameraAgain};
   gHDR.render(int(viewport[0]), int(viewport[1]), int(viewport[2]), int(viewport[3]));
 
   renderActorsThirdPass();
-  drawEffectsAfterPost();
+  gCoreServices.drawEffects(kEffectsAfterPost);
 
   dynamicLightCount = 0;
 }

@@ -198,10 +198,12 @@ TEST_F(ActorPass, OrderWakeUnlinkedAndOutOfWorld) {
 
   gGame.dt = 0;  // paused: woken, not processed
   gOrvexSet.updateRoomDistances();
+  gOrvexSet.processActiveActors();
   EXPECT_TRUE(order.empty());
   EXPECT_EQ(early.wakes, 1);
   gGame.dt = 1.0f / 30;
   gOrvexSet.updateRoomDistances();
+  gOrvexSet.processActiveActors();
   EXPECT_EQ(order, (std::vector<int>{50, 100}));
   EXPECT_EQ(gCurrentActor, nullptr);
   EXPECT_EQ(outside.wakes + dormant.wakes + unlinked.wakes, 0);
@@ -229,6 +231,7 @@ TEST_F(ActorPass, ActorsDeletedDuringThePassAreNotProcessed) {
   last.onProcess = [&](CTestActor*) { lastRan++; };
   for (CTestActor* a : {&last, victim, suicidal, &killer}) place(a);
   gOrvexSet.updateRoomDistances();
+  gOrvexSet.processActiveActors();
   EXPECT_EQ(victimRan, 0);
   EXPECT_EQ(lastRan, 1);
   EXPECT_EQ(gCurrentActor, nullptr);
@@ -247,6 +250,7 @@ TEST_F(ActorPass, StampsCountStepsOfPlayAndDrawsIntoTheScreen) {
   place(&crate);
   gWorldFrame++;
   gOrvexSet.updateRoomDistances();
+  gOrvexSet.processActiveActors();
   crate.stampFrame();
   gFrameCounter += 45;  // the map open over the world
   EXPECT_TRUE(crate.wasPassedRecently());
@@ -272,6 +276,7 @@ TEST_F(ActorPass, AMoveUpdatesTheCentreAndCarriesOwnedActors) {
   lift.onProcess = [](CTestActor* a) { a->position.y += 2; };
   place(&lift);
   gOrvexSet.updateRoomDistances();
+  gOrvexSet.processActiveActors();
   expectVector(lift.boundsCentre, 0, 6, 0);
   expectVector(rider.position, 0, 2, 0);
   EXPECT_EQ(lift.passFrame, gWorldFrame);

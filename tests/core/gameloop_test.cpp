@@ -162,8 +162,8 @@ TEST_F(GameLoop, FrameStepsInOrderAndScriptEndFinishesTheLevel) {
       "CScore::advanceTimers", "COrvexSet::applyCamera", "updateTrash", "setSfxChannelFreq",
       "CGame::playerControls", "CScript::update", "COrvexSet::beginFrameLights", "CGore::update",
       "CFire::update", "CEventList::update", "CWeather::update", "COrvexSet::updateRoomDistances",
-      "CGameCamera::advancePath", "COrvexMission::buildActiveSetActorList", "COverlay::update", "CSound::update",
-      "updateEffects", "updateRumble", "CGameCamera::update"};
+      "COrvexSet::processActiveActors", "CGameCamera::advancePath", "COrvexMission::buildActiveSetActorList",
+      "COverlay::update", "CSound::update", "updateEffects", "updateRumble", "CGameCamera::update"};
   EXPECT_EQ(firstFrameWorld(), world);  // no streaming while the frames after a load are blank
   // The script ends in frame 2, which opens the level score; it closes and the loop ends.
   EXPECT_EQ(firstFrameSeeing(kMenuLevelScore), 2);

@@ -85,6 +85,7 @@ TEST_F(SetActorPass, PausedStillWakesAndListsButProcessesNothing) {
   add(&hero, {0});
   gGame.dt = 0;
   gOrvexSet.updateRoomDistances();
+  gOrvexSet.processActiveActors();
   EXPECT_EQ(near.woken, 1);
   EXPECT_EQ(gOrvexSet.activeActorCount, 2);
   EXPECT_EQ(gOrvexSet.trackedCount, 1);
@@ -105,6 +106,7 @@ TEST_F(SetActorPass, FarRoomSleepsNearRoomProcessesInOrder) {
   add(&early, {1});
   add(&dormant, {0});
   gOrvexSet.updateRoomDistances();
+  gOrvexSet.processActiveActors();
   EXPECT_EQ(both.slept, 1);
   EXPECT_EQ(both.processed, 1);
   EXPECT_EQ(far.slept, 1);
@@ -124,6 +126,7 @@ TEST_F(SetActorPass, CameraRoomsAreAlwaysAwake) {
   gGameCameras.count = 1;
   gGameCameras.cameras[0] = &camera;
   gOrvexSet.updateRoomDistances();
+  gOrvexSet.processActiveActors();
   EXPECT_EQ(yard.processed, 1);
   EXPECT_FLOAT_EQ(gPortalSet.rooms[1]->travelDistance, 20);
 }
@@ -139,6 +142,7 @@ TEST_F(SetActorPass, MovingUpdatesBoundsTurningUpdatesTheMatrix) {
   add(&turner, {0});
   const CVector centre = mover.boundsCentre;
   gOrvexSet.updateRoomDistances();
+  gOrvexSet.processActiveActors();
   EXPECT_FLOAT_EQ(mover.orientation.heading, 7.0f);
   EXPECT_FLOAT_EQ(mover.boundsCentre.x, centre.x + 1);
   EXPECT_NEAR(turner.orientation.heading, 7.5f - 2 * kPi, 1e-5f);
@@ -158,6 +162,7 @@ TEST_F(SetActorPass, TrackedListKeepsTheNearestEighty) {
   dead.lifeState = 2;
   add(&dead, {0});
   gOrvexSet.updateRoomDistances();
+  gOrvexSet.processActiveActors();
   EXPECT_EQ(gOrvexSet.trackedCount, 80);
   EXPECT_EQ(gOrvexSet.tracked[0].actor, &hero);
   for (const STrackedCharacter& t : gOrvexSet.tracked) {

@@ -1,5 +1,5 @@
 // Every test starts with the game record as the first test found it; the services record as the
-// game links it (the actor layer's and the set's entries, the characters' and the weapons' own
+// game links it (the actor layer's, the effects' and the set's entries, the characters' and the weapons' own
 // entries, the characters' soft-body and fire calls and the set's collision; the event list's
 // links at their defaults, whatever the test before it put there); the effects asking the set,
 // not a fake world; an empty scratch stack, as start-up leaves it; no projectiles, debris or
@@ -15,6 +15,7 @@
 #include "core/creatures/bat.h"
 #include "core/creatures/creature.h"
 #include "core/fx/fire.h"
+#include "core/fx/fxlinks.h"
 #include "core/fx/fxworld.h"
 #include "core/fx/gore.h"
 #include "core/game/savegameflow.h"
@@ -41,6 +42,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     gGameBrightness = 0.05f;
     gCoreServices = SCoreServices();
     linkActorServices();
+    linkEffectServices();
     linkCharacterServices();
     linkWeaponServices();
     resetCharacterSoftBodyCalls();
