@@ -21,6 +21,12 @@ namespace {
 
 constexpr int kMatchNameSize = 64;
 
+// A sample's pick comes from the sound's own random sequence (CSoundRandomScope).
+int soundDraw() {
+  const CSoundRandomScope sound;
+  return randomDraw();
+}
+
 char foldCase(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 // The first k characters of two names, compared as the sample table sorts them.
@@ -122,7 +128,7 @@ uint32_t CSound::startSfxString(const void* user, const char* reference, float x
     if (count == 0) debugPrintf("SOUND: **WARNING** No sound files found matching '%s'\n", name);
   }
   if (count == 0) return 0;
-  const char* chosen = matches[randomDraw() % count];
+  const char* chosen = matches[soundDraw() % count];
 
   // Modifiers: "@" volume and "*" frequency factor; a later one replaces an earlier one.
   float volume = 1.0f, frequency = 1.0f;
@@ -238,7 +244,7 @@ void CSound::pickSample(char* out, const char* pattern) {
     debugPrintf("SOUND: **WARNING** No sound files found matching '%s'\n", pattern ? pattern : "");
     return;
   }
-  snprintf(out, kMatchNameSize, "%s", names[randomDraw() % count]);
+  snprintf(out, kMatchNameSize, "%s", names[soundDraw() % count]);
 }
 
 float CSound::distanceSqToListener(const CVector& point) {

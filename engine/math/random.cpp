@@ -9,6 +9,7 @@ namespace {
 
 thread_local uint32_t gGameState = 1;
 thread_local uint32_t gDrawingState = 1;
+thread_local uint32_t gSoundState = 1;
 thread_local uint32_t* gRandomState = &gGameState;
 
 // The float nearest to 1/32767; products with it are formed in double and rounded once.
@@ -20,7 +21,7 @@ double unitDraw() { return randomDraw() * kInvMax; }
 
 }  // namespace
 
-void seedRandom(uint32_t seed) { gGameState = gDrawingState = seed; }
+void seedRandom(uint32_t seed) { gGameState = gDrawingState = gSoundState = seed; }
 
 int randomDraw() {
   uint32_t& state = *gRandomState;
@@ -30,6 +31,9 @@ int randomDraw() {
 
 CDrawingRandomScope::CDrawingRandomScope() : previous(gRandomState) { gRandomState = &gDrawingState; }
 CDrawingRandomScope::~CDrawingRandomScope() { gRandomState = previous; }
+
+CSoundRandomScope::CSoundRandomScope() : previous(gRandomState) { gRandomState = &gSoundState; }
+CSoundRandomScope::~CSoundRandomScope() { gRandomState = previous; }
 
 float randomUnit() { return float(unitDraw()); }
 

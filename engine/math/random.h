@@ -6,7 +6,7 @@
 struct CVector;
 
 // The system's 15-bit generator: one state per thread, draws in [0, 32767]. Seeding sets the
-// game's state and the drawing's alike.
+// game's state, the drawing's and the sound's alike.
 void seedRandom(uint32_t seed);
 int randomDraw();
 
@@ -19,6 +19,21 @@ class CDrawingRandomScope {
   ~CDrawingRandomScope();
   CDrawingRandomScope(const CDrawingRandomScope&) = delete;
   CDrawingRandomScope& operator=(const CDrawingRandomScope&) = delete;
+
+ private:
+  uint32_t* previous;
+};
+
+// While one lives, this thread draws from the sound's own state: which of a name's matching
+// samples a start plays. When a sound starts can hang on how long another has played on the
+// device's clock, which runs on through menus and the front end, and on what the map and the
+// menus play; none of it may move the game's sequence. Scopes nest, with drawing scopes too.
+class CSoundRandomScope {
+ public:
+  CSoundRandomScope();
+  ~CSoundRandomScope();
+  CSoundRandomScope(const CSoundRandomScope&) = delete;
+  CSoundRandomScope& operator=(const CSoundRandomScope&) = delete;
 
  private:
   uint32_t* previous;

@@ -163,6 +163,19 @@ TEST_F(SfxStrings, EveryVariantOfARandomNameComesUp) {
   EXPECT_EQ(seen, (std::set<std::string>{"bodyhit-bullet1", "bodyhit-bullet2"}));
 }
 
+// When a sound starts can hang on the device's clock and on what the map and the menus play: the
+// pick of a sample, one name or several, never moves the game's random sequence.
+TEST_F(SfxStrings, PicksLeaveTheGamesRandomSequenceAlone) {
+  seedRandom(11);
+  const int first = randomDraw(), second = randomDraw();
+  seedRandom(11);
+  EXPECT_EQ(randomDraw(), first);
+  for (const char* reference : {"beep-01", "bodyhit-bullet?", "gun[1,9]"}) EXPECT_NE(gSound.playSfx(nullptr, reference), 0u);
+  char name[64];
+  gSound.pickSample(name, "gun?");
+  EXPECT_EQ(randomDraw(), second);
+}
+
 TEST_F(SfxStrings, NothingStartsForWildcardsMissingNamesOrMutedSound) {
   EXPECT_EQ(gSound.playSfx(nullptr, "?x"), 0u);
   EXPECT_NE(log().find("SOUND: **ERROR** Can't start a wav string with a wildcard: '?x.wav'\n"), std::string::npos);

@@ -35,6 +35,28 @@ TEST(Random, DrawingScopeLeavesTheGamesSequenceAlone) {
   EXPECT_EQ(randomDraw(), third);
 }
 
+// The sound's draws have a state of their own as well, apart from the drawing's, in any nesting.
+TEST(Random, SoundScopeHasAStateOfItsOwn) {
+  seedRandom(5);
+  const int first = randomDraw(), second = randomDraw();
+  seedRandom(5);
+  {
+    const CSoundRandomScope sound;
+    EXPECT_EQ(randomDraw(), first) << "the sound's state is seeded with the game's";
+    {
+      const CDrawingRandomScope drawing;
+      EXPECT_EQ(randomDraw(), first) << "the drawing's state is not the sound's";
+      const CSoundRandomScope nested;
+      EXPECT_EQ(randomDraw(), second);
+    }
+  }
+  EXPECT_EQ(randomDraw(), first);
+  {
+    const CDrawingRandomScope drawing;
+    EXPECT_EQ(randomDraw(), second);
+  }
+}
+
 TEST(Random, IntegersAndChancesCoverTheirRange) {
   seedRandom(7);
   std::set<int> seen;

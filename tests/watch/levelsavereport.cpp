@@ -3,8 +3,12 @@
 #include "core/game/savegame.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
+#include "engine/math/random.h"
 
+// The save text's header letters are random draws: taken from the game's sequence they would move
+// every random number the next mission plays with, and the watch must play as the shipped game.
 bool reportLevelSave() {
+  const CDrawingRandomScope offTheGame;
   saveGameCaptureSettings(&gCurrentSave);
   saveGameCaptureScores(&gCurrentSave);
   saveGameCaptureWeapons(&gCurrentSave);
