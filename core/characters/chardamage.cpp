@@ -43,7 +43,7 @@ void playBulletHitSound(CCharacter* c) {
 
 bool isIgnoredBy(CCharacter* a, COrvexActor* b) {
   for (int i = 0; i < a->ignoreCount && i < kMaxIgnoredActors; i++)
-    if (a->ignoreActors[i] == b) return true;
+    if (a->ignoreActors[i].get() == b) return true;
   return false;
 }
 

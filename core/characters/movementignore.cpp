@@ -26,7 +26,7 @@ bool charactersOverlap(CCharacter* a, CCharacter* b) {
 
 bool CCharacter::addIgnoredActor(COrvexActor* actor) {
   for (int i = 0; i < ignoreCount; i++)
-    if (ignoreActors[i] == actor) return false;
+    if (ignoreActors[i].get() == actor) return false;
   if (ignoreCount >= kMaxIgnoredActors) {
     if (ignoreListFullWarned) return false;
     ignoreListFullWarned = true;
@@ -44,11 +44,12 @@ void CCharacter::pruneIgnoredActors() {
     return;
   }
   for (int i = 0; i < ignoreCount;) {
-    auto* other = static_cast<CCharacter*>(castActor(ignoreActors[i], gCharacterType.hash));
+    auto* other = static_cast<CCharacter*>(castActor(ignoreActors[i].get(), gCharacterType.hash));
     if (charactersOverlap(this, other)) {
       i++;
     } else {
-      ignoreActors[i] = ignoreActors[--ignoreCount];
+      ignoreActors[i] = ignoreActors[--ignoreCount].get();
+      ignoreActors[ignoreCount].clear();
     }
   }
 }
@@ -74,8 +75,8 @@ void setCharacterNoCollision(CCharacter* character, bool on) {
 bool CCharacter::canCollideWith(CCharacter* other) {
   if (!other || noCollision || other->noCollision) return false;
   for (int i = 0; i < ignoreCount; i++)
-    if (ignoreActors[i] == other) return false;
+    if (ignoreActors[i].get() == other) return false;
   for (int i = 0; i < other->ignoreCount; i++)
-    if (other->ignoreActors[i] == this) return false;
+    if (other->ignoreActors[i].get() == this) return false;
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/state/actorref.h"
 #include "core/state/actortype.h"
 #include "core/state/orvexactor.h"
 #include "core/state/pathsearch.h"
@@ -168,7 +169,8 @@ class CCharacter : public COrvexActor {
   // belongs to the set's own tests.
   bool noCollision = false;
   int32_t ignoreCount = 0;
-  COrvexActor* ignoreActors[kMaxIgnoredActors] = {};
+  // Held as references: a character a mission deletes drops out (reads null) instead of dangling.
+  CActorRef ignoreActors[kMaxIgnoredActors];
   bool ignoreListFullWarned = false;  // a dense crowd fills the list every frame: warned once
   bool collided = false;
   int32_t contactCount = 0;

@@ -564,4 +564,22 @@ TEST_F(Movement, OverlappingCharactersArePassableAndANinthWarns) {
   EXPECT_TRUE(m.canCollideWith(&others[0]));
 }
 
+// A mission's event deletes a character another still passes through: the list lets it go
+// instead of reading it.
+TEST_F(Movement, ADeletedCharacterLeavesTheIgnoreList) {
+  CMover m;
+  m.placeAt({0, 0, 0});
+  auto* other = new CMover;
+  other->placeAt({0.5f, 0, 0});
+  set.actors.push_back(other);
+  set.actors.push_back(&m);
+  setCharacterNoCollision(&m, true);
+  setCharacterNoCollision(&m, false);
+  ASSERT_EQ(m.ignoreCount, 1);
+  set.actors.erase(set.actors.begin());
+  deleteActor(other);
+  m.pruneIgnoredActors();
+  EXPECT_EQ(m.ignoreCount, 0);
+}
+
 }  // namespace movementtest
