@@ -60,7 +60,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     gVcr.actor = nullptr;
     gCurrentActor = nullptr;
     gLevelMapLinks = kLevelMapEngineLinks;
-    linkSaveGameMenus();
+    linkMenuServices();
   }
 };
 
