@@ -15,6 +15,7 @@
 #include "core/menus/menustate.h"
 #include "core/state/dfont.h"
 #include "core/state/game.h"
+#include "core/state/services.h"
 #include "engine/base/kvstream.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"

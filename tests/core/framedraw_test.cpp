@@ -161,7 +161,7 @@ TEST_F(FrameDraw, BarsAndTheMapHideTheHud) {
     gGame.letterboxMode = c.letterbox;
     const int before = gOverlay.framesDrawn;
     gGame.drawFrame();
-    EXPECT_EQ(gOverlay.framesDrawn - before, c.hud ? 1 : 0) << c.menu << " " << c.letterbox;
+    EXPECT_EQ(gOverlay.framesDrawn - before, c.hud ? 1 : 0) << int(c.menu) << " " << c.letterbox;
   }
 }
 

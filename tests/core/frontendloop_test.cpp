@@ -15,6 +15,7 @@
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
 #include "core/state/game.h"
+#include "core/state/services.h"
 #include "tools/lib/files.h"
 #include "wincore/keyboard.h"
 #include "wincore/winrun.h"
