@@ -7,7 +7,7 @@
 #include "core/menus/menustate.h"
 #include "core/menus/menutextures.h"
 #include "core/state/services.h"
-#include "engine//base/kvstream.h"
+#include "engine/base/kvstream.h"
 #include "engine/render/texture.h"
 
 namespace menuareas {

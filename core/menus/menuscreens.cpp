@@ -13,7 +13,7 @@
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/state/services.h"
-#include "engine//base/newmsg.h"
+#include "engine/base/newmsg.h"
 #include "wincore/winsave.h"
 
 namespace menuscreens {

@@ -6,7 +6,7 @@
 #include "core/hud/overlay.h"
 #include "core/menus/menustate.h"
 #include "core/state/services.h"
-#include "engine//render/texture.h"
+#include "engine/render/texture.h"
 
 namespace menutextures {
 

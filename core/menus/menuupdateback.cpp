@@ -12,7 +12,7 @@
 #include "core/menus/menuupdate.h"
 #include "core/sound/sound.h"
 #include "core/state/services.h"
-#include "engine//base/newmsg.h"
+#include "engine/base/newmsg.h"
 #include "engine/base/settings.h"
 #include "wincore/vibration.h"
 
