@@ -28,8 +28,8 @@ namespace menudrawbench {
 
 using namespace bench;
 
-constexpr int kOptionsMenu = 26;
-constexpr int kVariableListMenu = 43;
+constexpr EMenuId kOptionsMenu = EMenuId::kOptions;
+constexpr EMenuId kVariableListMenu = EMenuId::kDeveloperVariables;
 
 // The frame pictures as plain memory textures under the names the menus bind.
 STextureRef gFrameBack{13, 0, "menuFrameBack.tif"};
@@ -60,11 +60,11 @@ void buildOptions() {
   m.menuId = kOptionsMenu;
   m.menuInGame = 1;
   snprintf(m.menuTitle, sizeof m.menuTitle, "%s", "OPTIONS");
-  addValueItem(232, "Aim Speed", 0.5f, nullptr);
-  addValueItem(128, "Effects Volume", 0.8f, nullptr);
-  addValueItem(129, "Music Volume", 0.6f, nullptr);
-  addValueItem(132, "Brightness", 0.5f, nullptr);
-  addActionItem(48, "Control Options", nullptr);
+  addValueItem(EMenuAction::kAimSpeed, "Aim Speed", 0.5f, nullptr);
+  addValueItem(EMenuAction::kEffectsVolume, "Effects Volume", 0.8f, nullptr);
+  addValueItem(EMenuAction::kMusicVolume, "Music Volume", 0.6f, nullptr);
+  addValueItem(EMenuAction::kBrightness, "Brightness", 0.5f, nullptr);
+  addActionItem(EMenuAction::kControlOptions, "Control Options", nullptr);
   settle();
 }
 
@@ -77,7 +77,7 @@ void buildLongList() {
     char label[32], value[16];
     snprintf(label, sizeof label, "tweak_variable_%03d", i);
     snprintf(value, sizeof value, "%.2f", 0.25 * i);
-    addChoiceItem(10, label, value);
+    addChoiceItem(EMenuAction::kChangeVariable, label, value);
   }
   settle();
 }

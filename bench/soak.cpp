@@ -99,7 +99,7 @@ void observeFrame(uint64_t frame) {
   }
 
   const size_t done = inputScriptCommandsDone();
-  gStuck = done == gLastDone && getMenu() == kMenuMain ? gStuck + 1 : 0;
+  gStuck = done == gLastDone && getMenu() == EMenuId::kMain ? gStuck + 1 : 0;
   gLastDone = done;
   if (gStuck > kStuckFrames) {
     // The level ended without its score: the loop goes on from the main menu.

@@ -111,7 +111,7 @@ void CGame::drawFrame() {
     drawWobbleGrid();
   }
   if (showExitPrompt) drawPressStartPrompt();
-  if (getMenu() != kMenuLevelMap && letterboxMode == 0 && !hudOff) gOverlay.draw();
+  if (getMenu() != EMenuId::kLevelMap && letterboxMode == 0 && !hudOff) gOverlay.draw();
 
   setUp2D(w, h);
   if (isMenuOpen()) {

@@ -62,14 +62,14 @@ bool CGame::gameLoop() {
   gLoop.running = true;
   for (;;) {
     if (isCreditsLevel()) loopStep("CSound::playSfx", startCreditsSong);
-    const int32_t menu = getMenu();
+    const EMenuId menu = getMenu();
     const bool scriptMenu = gScript && gScript->menuActive;
-    gKeyboard->setExtendedKeys(menu == kMenuKeyCapture || (menu == kMenuNone && !debugPause && !scriptMenu));
-    if (getMenu() == kMenuNone) {
+    gKeyboard->setExtendedKeys(menu == EMenuId::kKeyCapture || (menu == EMenuId::kNone && !debugPause && !scriptMenu));
+    if (getMenu() == EMenuId::kNone) {
       if (debugKeys) handleDebugKeys();
       loopStep("CScore::advanceTimers", [] { gScore.advanceTimers(); });
     }
-    if (getMenu() == kMenuNone) updateGameWorld();
+    if (getMenu() == EMenuId::kNone) updateGameWorld();
     gGameLoopLinks.drawFrame();
     pollGameEvents();
     handleLevelEndAndDeath();
@@ -78,7 +78,7 @@ bool CGame::gameLoop() {
 
     gGameLoopLinks.present();
     if (paced) sleepSeconds(gameloop::kPacedFrameSeconds);
-    if (gameloop::scriptEnded() && getMenu() == kMenuNone) {
+    if (gameloop::scriptEnded() && getMenu() == EMenuId::kNone) {
       gLoop.levelEnded = true;
       break;
     }

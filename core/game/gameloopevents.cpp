@@ -35,7 +35,7 @@ void refillHealth() {
 void stepDestructTimer() {
   const bool ended = isSet("endDestructTimer");
   if (ended) loopStep("CSound::endCombatMusic", [] { gSound.endCombatMusic(); });
-  if (getMenu() != kMenuNone || ended) {
+  if (getMenu() != EMenuId::kNone || ended) {
     gHUDMessages->whiteOut = 0;
   } else {
     gSelfDestructTimer.update();
@@ -69,8 +69,8 @@ void createDestructExplosions() {
 
 void pollGameEvents() {
   if (gameevents::isSet("gameOver")) gLoop.deathTimer = -1.0f;
-  if (getMenu() == kMenuNone && gameevents::isSet("EnteredTeleporter")) gameevents::refillHealth();
-  if (getMenu() == kMenuNone && gameevents::isSet("performQuickSave")) {
+  if (getMenu() == EMenuId::kNone && gameevents::isSet("EnteredTeleporter")) gameevents::refillHealth();
+  if (getMenu() == EMenuId::kNone && gameevents::isSet("performQuickSave")) {
     gEventList.setGameFlag("performQuickSave", 0);
     loopStep("quickSaveCapture", [] {
       if (quickSaveCapture(&gQuickSave))

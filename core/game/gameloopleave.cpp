@@ -87,6 +87,6 @@ void leaveGameLoop() {
   loopStep("setSfxChannelFreq", [] {
     for (int channel = 0; channel < 4; channel++) setSfxChannelFreq(channel, 1.0f);
   });
-  openMenu(kMenuNone);
+  openMenu(EMenuId::kNone);
   loopStep("CMini3D::present", [] { gameleave::presentBlankFrames(true); });
 }

@@ -88,7 +88,7 @@ void runMenu() {
     skipCinematic();
   }
   if (result != kMenuResultNothing) {
-    openMenu(kMenuNone);
+    openMenu(EMenuId::kNone);
     resumeGame();
     gGame.resetInput(false);
   }
@@ -99,7 +99,7 @@ void handleEscape() {
     leave(false);
     return;
   }
-  openMenu(kMenuNone);
+  openMenu(EMenuId::kNone);
   CCharacter* hero = firstHero();
   if (inLetterbox()) {
     gKeyboard->pressKey(kKeyEnter);  // the skip below takes it as held long enough
@@ -109,7 +109,7 @@ void handleEscape() {
   } else {
     silenceGame();
     loopStep("CLevelMap::stopSounds", [] { gLevelMap.stopSounds(); });
-    openMenu(kMenuPause);
+    openMenu(EMenuId::kPause);
   }
 }
 
@@ -124,18 +124,18 @@ void handlePlayerKeys() {
     handleEscape();
     if (gLoop.leave) return;
   }
-  if (getMenu() != kMenuLevelMap) {
+  if (getMenu() != EMenuId::kLevelMap) {
     int32_t* latch = padLatch(kActionMap);
     if (latch && *latch) {
       *latch = 0;
       gKeyboard->pressKey(kKeyM);
     }
   }
-  if (boundKeyPressed(kActionMap) && getMenu() == kMenuNone && !isCreditsLevel()) {
-    openMenu(kMenuNone);
+  if (boundKeyPressed(kActionMap) && getMenu() == EMenuId::kNone && !isCreditsLevel()) {
+    openMenu(EMenuId::kNone);
     if (!inLetterbox()) {
       silenceGame();
-      openMenu(kMenuLevelMap);
+      openMenu(EMenuId::kLevelMap);
     }
   }
   if (inLetterbox() && (gKeyboard->isKeyDown(kKeyEnter) || gKeyboard->isKeyDown(kKeyPadEnter))) {
@@ -152,19 +152,19 @@ void handlePlayerKeys() {
 }  // namespace gamemenus
 
 void handleLevelEndAndDeath() {
-  if (gScript && gScript->ended && getMenu() == kMenuNone) {
+  if (gScript && gScript->ended && getMenu() == EMenuId::kNone) {
     gScore.pauseTimers();
     gScore.stopLevelTimer();
     gScore.addEvent(kScoreLevelEnd);
     if (isCreditsLevel()) {
       loopStep("quickSaveClear", [] { quickSaveClear(&gQuickSave); });
       gLevelStartSave.mapName[0] = 0;
-      openMenu(kMenuMain);
+      openMenu(EMenuId::kMain);
       gamemenus::leave(true);
       return;
     }
     gamemenus::silenceGame();
-    openMenu(kMenuLevelScore);
+    openMenu(EMenuId::kLevelScore);
   }
   CCharacter* hero = gamemenus::firstHero();
   if (hero && hero->getLifeState() == 2 && gLoop.deathTimer >= 0.0f) {
@@ -173,12 +173,12 @@ void handleLevelEndAndDeath() {
   }
   if (gLoop.deathTimer < 0.0f) {
     gamemenus::silenceGame();
-    if (getMenu() == kMenuNone) openMenu(kMenuGameOver);
+    if (getMenu() == EMenuId::kNone) openMenu(EMenuId::kGameOver);
   }
 }
 
 void handleMenuOrPlayerKeys() {
-  if (getMenu() != kMenuNone)
+  if (getMenu() != EMenuId::kNone)
     gamemenus::runMenu();
   else
     gamemenus::handlePlayerKeys();

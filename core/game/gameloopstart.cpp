@@ -76,7 +76,7 @@ void startGameLoopLevel() {
   gGame.rebuildViews();
   gGame.messageTime = 0.0f;
 
-  openMenu(kMenuNone);
+  openMenu(EMenuId::kNone);
   setPadArrowKeys(0);
   memset(&gLevelStartSave, 0, sizeof gLevelStartSave);
   loopStep("CFire::reset", [] {

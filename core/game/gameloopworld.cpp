@@ -109,7 +109,7 @@ void updateGameWorld() {
   loopStep("updateEffects", [] { updateEffects(); });
   loopStep("updateRumble", [] { updateRumble(); });
 
-  if (getMenu() != kMenuNone) return;  // a menu opened during the update: the cameras wait
+  if (getMenu() != EMenuId::kNone) return;  // a menu opened during the update: the cameras wait
   loopStep("CGameCamera::update", gameworld::updateCameras);
   if (gGame.clearFrames <= 0) loopStep("CPortalSet::updateRoomStreaming", gameworld::updateRoomStreaming);
 }

@@ -53,7 +53,7 @@ void CGame::setNextLevel(const char* name) {
 }
 
 void runGameOverMenu() {
-  openMenu(kMenuGameOver);
+  openMenu(EMenuId::kGameOver);
   gGame.resetFrameTimer();
   for (;;) {
     switch (gLevelPlayLinks.gameOverMenuFrame()) {

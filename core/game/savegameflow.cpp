@@ -185,10 +185,10 @@ int32_t saveGame(const char* fileName, uint8_t resume) {
   debugPrintf("saveGame - saved %s '%s'\n", item.fileName, item.title);
   if (resume && checkGamepad(1) == 0) {
     gGame.activeController[0] = 0;
-    openMenu(kMenuNone);
+    openMenu(EMenuId::kNone);
     return kMenuResultResume;
   }
-  openMenu(kMenuSaveComplete);
+  openMenu(EMenuId::kSaveComplete);
   return kMenuResultNothing;
 }
 
@@ -199,28 +199,28 @@ int32_t runSaveSlot(int32_t slot) {
   gGame.activeController[0] = 0;
   copyName(gSaveFileName, gSaveSlotNames[slot]);
   switch (gMenuState.menuId) {
-    case kMenuLoadList:
+    case EMenuId::kLoadList:
       if (gMenuState.menuInGame && heroAlive()) {
         goBackOneLevel();
         goBackOneLevel();
-        callMenu(kMenuLoadConfirm);
+        callMenu(EMenuId::kLoadConfirm);
         return kMenuResultNothing;
       }
       if (loadGame(gSaveFileName) == kMenuResultLeave) {
-        callMenu(kMenuMain);
+        callMenu(EMenuId::kMain);
         takeLoadedGame();
       } else {
         // The message goes over the title menu: the failed load is shown once more from there.
-        openMenu(kMenuTitle);
+        openMenu(EMenuId::kTitle);
         loadGame(gSaveFileName);
       }
       return kMenuResultNothing;
-    case kMenuSaveSlots:
-      callMenu(kMenuMain);
+    case EMenuId::kSaveSlots:
+      callMenu(EMenuId::kMain);
       return loadGame(gSaveFileName);
     default:
       if (gSaveFileName[0] == 0) return saveGame(gSaveFileName, 0);
-      callMenu(kMenuOverwriteConfirm);
+      callMenu(EMenuId::kOverwriteConfirm);
       return kMenuResultNothing;
   }
 }
@@ -230,5 +230,5 @@ void runQuickSave() {
   gMenuUpdate.saveDevice = firstStorageDevice();
   saveGame(kQuickSaveFileName, 0);
   quickSaveCapture(&gQuickSave);
-  callMenu(kMenuQuickSaved);
+  callMenu(EMenuId::kQuickSaved);
 }

@@ -25,5 +25,6 @@ int32_t runSaveSlot(int32_t slot);
 // The quick save: the checkpoint captured around a save of the snapshot as "Saved01.sav".
 void runQuickSave();
 
-// Puts the saved games' entries into the menus' links.
-void linkSaveGameMenus();
+// Puts the game's answers to the menus (saved games, snapshots, guns, the event log, the
+// controller icons) into the services record.
+void linkMenuServices();

@@ -1,19 +1,21 @@
 // The game as the menus reach it: the load and save flows, the snapshot's mission and scores,
-// the quick save, the hero's guns for the cheats, and freeing a level's data between games.
+// the quick save, the hero's guns for the cheats, freeing a level's data between games, the
+// event log and the controller's icons.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "core/game/savegame.h"
+#include "core/characters/mainchar.h"
 #include "core/game/eventlog.h"
 #include "core/game/herogear.h"
+#include "core/game/messagetext.h"
 #include "core/game/quicksave.h"
+#include "core/game/savegame.h"
 #include "core/game/savegameflow.h"
 #include "core/game/script.h"
-#include "core/menus/menusave.h"
-#include "core/characters/mainchar.h"
 #include "core/state/game.h"
 #include "core/state/mission.h"
+#include "core/state/services.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
 #include "platform/os/os.h"
@@ -90,16 +92,43 @@ void keepLevelEnd() {
   gLevelStartSave = gCurrentSave;
 }
 
+// The options screen's settings go into the game's snapshot and its level-start copy.
+void keepOptions() {
+  saveGameCaptureSettings(&gCurrentSave);
+  saveGameCaptureScores(&gCurrentSave);
+  saveGameCaptureWeapons(&gCurrentSave);
+  saveGameApplySettings(&gCurrentSave);
+  gLevelStartSave = gCurrentSave;
+}
+
 float savedPlayTime() { return gCurrentSave.gameplayTime; }
 
 }  // namespace savegamelinks
 
-void linkSaveGameMenus() {
+void linkMenuServices() {
   using namespace savegamelinks;
-  gMenuGameLinks = {loadGame,           saveGame,           runSaveSlot,    runQuickSave,
-                    newGame,            setMission,         mission,        clearStoredMission,
-                    captureScores,      storeSnapshot,      freeLevelData,  clearQuickSave,
-                    setRestartFromCheckpoint, upgradeHeroGuns, ownHeroGuns,
-                    levelScore,         setSnapshotMission, quickSaveHeld,  keepLevelEnd,
-                    savedPlayTime,      logMenuChange};
+  SCoreServices& c = gCoreServices;
+  c.loadGame = ::loadGame;
+  c.saveGame = ::saveGame;
+  c.saveSlot = runSaveSlot;
+  c.quickSave = runQuickSave;
+  c.newGame = newGame;
+  c.setMission = setMission;
+  c.setSnapshotMission = setSnapshotMission;
+  c.snapshotMission = mission;
+  c.clearStoredMission = clearStoredMission;
+  c.captureScores = captureScores;
+  c.storeSnapshot = storeSnapshot;
+  c.keepLevelEnd = keepLevelEnd;
+  c.keepOptions = keepOptions;
+  c.levelScore = levelScore;
+  c.savedPlayTime = savedPlayTime;
+  c.freeLevelData = freeLevelData;
+  c.quickSaveHeld = quickSaveHeld;
+  c.clearQuickSave = clearQuickSave;
+  c.setRestartFromCheckpoint = setRestartFromCheckpoint;
+  c.upgradeHeroGuns = upgradeHeroGuns;
+  c.ownHeroGuns = ownHeroGuns;
+  c.menuChanged = logMenuChange;
+  c.cacheControllerIcons = ::cacheControllerIcons;
 }

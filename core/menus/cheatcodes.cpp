@@ -67,7 +67,7 @@ void setMessage(const char* text) {
 void answer(int32_t valid, const char* message) {
   gCheatValid = valid;
   setMessage(message);
-  callMenu(kMenuCheatResult);
+  callMenu(EMenuId::kCheatResult);
 }
 
 // Unscrambles a copy of the code, compares and wipes the copy; the table stays scrambled.

@@ -9,6 +9,7 @@
 #include "core/menus/menutextures.h"
 #include "core/state/dfont.h"
 #include "core/state/game.h"
+#include "core/state/services.h"
 #include "engine/base/fatal.h"
 #include "engine/base/newmsg.h"
 #include "engine/draw/font.h"
@@ -26,10 +27,6 @@ namespace credits {
 constexpr uint32_t kPromptColour = 0xFFB4B4B4u;
 constexpr uint32_t kShadow = 0xFF000000u;
 constexpr int kClearColour = 1;
-
-void printPlain(int32_t x, int32_t y, CFont* font, const char* text) {
-  if (font) font->printAt(x, y, 0xFFFFFFFFu, 0, text);
-}
 
 bool exitKeyDown() {
   return gKeyboard->isKeyDown(kKeyEnter) || gKeyboard->isKeyDown(kKeyMouseMiddle) || gKeyboard->isKeyDown(kKeyEsc);
@@ -56,9 +53,6 @@ void startRollFrame() {
 }
 
 }  // namespace credits
-
-const SCreditsLinks kCreditsDefaultLinks = {credits::printPlain};
-SCreditsLinks gCreditsLinks = kCreditsDefaultLinks;
 
 void CGame::rollCredits() {
   using namespace credits;
@@ -118,18 +112,18 @@ void drawPressStartPrompt() {
   if (printCreditLines(gCreditLines, gCreditLineCount, int32_t(gCreditScrollY), h, 46) >= 0) {
     const float width = float(gDisplay.width), s = width * 0.0015625f;
     font->printRight(int32_t(width - 46.0f * s), int32_t(60.0f * s), kPromptColour, kShadow, translateMessage("PRESS"));
-    gCreditsLinks.drawIconText(int32_t(width - 86.0f * s), int32_t(85.0f * s), font,
+    gCoreServices.drawIconText(int32_t(width - 86.0f * s), int32_t(85.0f * s), font,
                                translateMessage("@@startButtonName@@"));
     font->printRight(int32_t(width - 46.0f * s), int32_t(115.0f * s), kPromptColour, kShadow,
                      translateMessage("TO EXIT"));
     flushFonts();
-    if (gMenuState.menuId == kMenuNone) gCreditScrollY -= kCreditScrollPerSecond * gGame.getTimeStep();
+    if (gMenuState.menuId == EMenuId::kNone) gCreditScrollY -= kCreditScrollPerSecond * gGame.getTimeStep();
   }
   font->scale = savedScale;
 }
 
 void openQuickSavePrompt() {
-  if (!gMenuGameLinks.savedPlayTime || gMenuGameLinks.savedPlayTime() <= 0.0f) return;
+  if (gCoreServices.savedPlayTime() <= 0.0f) return;
   gMenuState.quickSaveRequested = 1;
-  callMenu(kMenuQuickSavePrompt);
+  callMenu(EMenuId::kQuickSavePrompt);
 }

@@ -47,11 +47,3 @@ void freeCreditLines();
 void drawPressStartPrompt();
 // Opens the quick-save popup over the current menu when the current save has play time.
 void openQuickSavePrompt();
-
-// Where the credits reach above their layer: the prompt's text with the controller's icons. The
-// default prints plain text.
-struct SCreditsLinks {
-  void (*drawIconText)(int32_t x, int32_t y, CFont* font, const char* text);
-};
-extern SCreditsLinks gCreditsLinks;
-extern const SCreditsLinks kCreditsDefaultLinks;

@@ -13,8 +13,6 @@ int32_t gDevVarLabel = 0;
 
 namespace developermenu {
 
-enum : int32_t { kLabelsScreen = 42, kVariablesScreen = 43 };
-enum : int32_t { kActVariables = 201, kActChange = 202 };
 enum : int32_t { kVarInt = 0 };
 
 // The path graph's debug display: 0 off, 3 every node and link.
@@ -33,7 +31,8 @@ void buildDeveloperLabels() {
   using namespace developermenu;
   setMenuTitle("Developer", false);
   const CGlobalVarTable& table = *gVarTable;
-  for (int i = 0; i < table.getLabelCount(); i++) addActionItem(kActVariables, table.getLabel(i), nullptr);
+  for (int i = 0; i < table.getLabelCount(); i++)
+    addActionItem(EMenuAction::kDeveloperVariables, table.getLabel(i), nullptr);
 }
 
 void buildDeveloperVariables(int32_t labelPosition) {
@@ -48,12 +47,12 @@ void buildDeveloperVariables(int32_t labelPosition) {
     const float v = table.getValue(label, name), minimum = table.getMin(label, name);
     const float maximum = table.getMax(label, name), step = table.getStep(label, name);
     if (isFlag(minimum, maximum, step)) {
-      addToggleItem(kActChange, name, "False", "True", int32_t(v) != 0 ? 1 : 0);
+      addToggleItem(EMenuAction::kChangeVariable, name, "False", "True", int32_t(v) != 0 ? 1 : 0);
       continue;
     }
     char text[kMenuLabelSize];
     snprintf(text, sizeof text, "%s : %f", name, double(v));  // a long name is cut with its value
-    addValueItem(kActChange, text, sliderValue(v, minimum, maximum), nullptr);
+    addValueItem(EMenuAction::kChangeVariable, text, sliderValue(v, minimum, maximum), nullptr);
   }
 }
 
@@ -76,11 +75,11 @@ void registerDeveloperTweaks() {
   gVarTable->addVariable("Pathgraph", "Display Pathgraph", &gPathGraphDisplay, kVarInt, 0.0f, 3.0f, 3.0f);
 }
 
-bool buildDeveloperScreen(int32_t id) {
+bool buildDeveloperScreen(EMenuId id) {
   using namespace developermenu;
   switch (id) {
-    case kLabelsScreen: buildDeveloperLabels(); return true;
-    case kVariablesScreen: buildDeveloperVariables(gMenuState.prevMenuSelection); return true;
+    case EMenuId::kDeveloperLabels: buildDeveloperLabels(); return true;
+    case EMenuId::kDeveloperVariables: buildDeveloperVariables(gMenuState.prevMenuSelection); return true;
     default: return false;
   }
 }

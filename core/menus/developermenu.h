@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/menus/menuids.h"
+
 // The label position whose variables menu 43 shows; kept after the menu is left.
 extern int32_t gDevVarLabel;
 
@@ -16,4 +18,4 @@ void changeDeveloperVariable(int32_t command);
 void registerDeveloperTweaks();
 
 // Menus 42 and 43; false for any other id.
-bool buildDeveloperScreen(int32_t id);
+bool buildDeveloperScreen(EMenuId id);

@@ -1,11 +1,12 @@
 // runFrontEnd: the outermost loop. Its top plays the movies, reloads the menu textures, starts
 // the music and puts the title (and after a game the main menu) up; its frames run the menus;
 // its dispatch starts a mission, resumes a loaded game, rolls the credits or quits.
+#include "core/menus/frontendloop.h"
+
 #include <cstdio>
 
-#include "core/menus/frontend.h"
-#include "core/menus/frontendloop.h"
 #include "core/hud/overlay.h"
+#include "core/menus/frontend.h"
 #include "core/menus/menu.h"
 #include "core/menus/menuactions.h"
 #include "core/menus/menusave.h"
@@ -15,6 +16,7 @@
 #include "core/menus/menuupdate.h"
 #include "core/sound/sound.h"
 #include "core/state/game.h"
+#include "core/state/services.h"
 #include "engine/base/kvstream.h"
 #include "engine/base/timer.h"
 #include "engine/draw/mini3d.h"
@@ -24,8 +26,8 @@
 #include "platform/window/msgbox.h"
 #include "wincore/inputscript.h"
 #include "wincore/keyboard.h"
-#include "wincore/winsave.h"
 #include "wincore/winrun.h"
+#include "wincore/winsave.h"
 #include "wincore/winvideo.h"
 
 namespace frontendloop {
@@ -46,9 +48,7 @@ void playLevel(const char* mission) { gGame.playLevel(mission); }
 
 void resumeGame() { gGame.resumeGame(); }
 
-void freeLevelData() {
-  if (gMenuGameLinks.freeLevelData) gMenuGameLinks.freeLevelData();
-}
+void freeLevelData() { gCoreServices.freeLevelData(); }
 
 // The loading picture for a moment (the pad's arrow keys as they were), an empty texture cache,
 // then the front end's pictures, the HUD's and those every menu uses.
@@ -90,8 +90,8 @@ struct SLoopState {
 void loopTop(SLoopState& s) {
   SMenuState& m = gMenuState;
   if (gFrontEndLinks.beginTurn) gFrontEndLinks.beginTurn();
-  if (gFrontEndFirstPass) openMenu(kMenuTitle);
-  s.keepLevelData = m.menuId == kMenuMain;
+  if (gFrontEndFirstPass) openMenu(EMenuId::kTitle);
+  s.keepLevelData = m.menuId == EMenuId::kMain;
   if (gFrontEndPlayMovies) {
     if (s.movieStage == 0) {
       for (const char* movie : kIntroMovies) gFrontEndLinks.playVideo(movie);
@@ -101,7 +101,7 @@ void loopTop(SLoopState& s) {
       s.keepLevelData = true;
     }
     gFrontEndPlayMovies = false;
-    m.frontEndReturnMenu = 1;
+    m.frontEndReturnMenu = EMenuId::kTitle;
   }
   gFrontEndFirstPass = 0;
   m.menuInGame = 0;
@@ -111,17 +111,17 @@ void loopTop(SLoopState& s) {
   gSound.playFrontEndMusic(kFrontEndMusic);
   gGame.resetFrameTimer();
   resetIdleTimers();
-  if (m.frontEndReturnMenu == kMenuMain) {
+  if (m.frontEndReturnMenu == EMenuId::kMain) {
     // Building the title clears the controller in use; the player's stays.
     const int32_t controller = gGame.activeController[0];
-    callMenu(kMenuTitle);
+    callMenu(EMenuId::kTitle);
     gGame.activeController[0] = controller;
-    callMenu(kMenuMain);
-    if (gMenuGameLinks.storeSnapshot) gMenuGameLinks.storeSnapshot();
-    const char* mission = gMenuGameLinks.mission ? gMenuGameLinks.mission() : "";
+    callMenu(EMenuId::kMain);
+    gCoreServices.storeSnapshot();
+    const char* mission = gCoreServices.snapshotMission();
     snprintf(m.menuMissionName, sizeof m.menuMissionName, "%s", mission);
-  } else if (m.menuId != kMenuTitle) {
-    openMenu(kMenuTitle);
+  } else if (m.menuId != EMenuId::kTitle) {
+    openMenu(EMenuId::kTitle);
   }
 }
 
@@ -138,7 +138,7 @@ bool frame(int32_t* result) {
   CMini3D::endScene();
   CMini3D::present();
   if (gFrontEndLinks.afterFrame) gFrontEndLinks.afterFrame();
-  if (getIdleTime() > kAttractIdleSeconds && gMenuState.menuId == kMenuTitle) gFrontEndPlayMovies = true;
+  if (getIdleTime() > kAttractIdleSeconds && gMenuState.menuId == EMenuId::kTitle) gFrontEndPlayMovies = true;
   if (gKeyboard) {
     if (gKeyboard->isKeyDown(kKeyLeftCtrl) && gKeyboard->wasKeyPressed(kKeyM)) {
       muteSound(!isSoundMuted());
@@ -151,7 +151,7 @@ bool frame(int32_t* result) {
 
 void startMission() {
   SMenuState& m = gMenuState;
-  m.frontEndReturnMenu = kMenuMain;
+  m.frontEndReturnMenu = EMenuId::kMain;
   m.menuInGame = 1;
   gCurrentSaveName[0] = 0;
   gSound.silenceGameChannels();
@@ -163,7 +163,7 @@ void startMission() {
 }
 
 void resumeLoadedGame() {
-  gMenuState.frontEndReturnMenu = kMenuMain;
+  gMenuState.frontEndReturnMenu = EMenuId::kMain;
   gMenuState.menuInGame = 1;
   gSound.silenceGameChannels();
   gFrontEndLinks.resumeGame();
@@ -202,7 +202,7 @@ void runFrontEnd() {
         debugPrintf("runFrontEnd: %d frames\n", int(gFrameCounter));
         return;
       case kMenuResultCredits:
-        gMenuState.frontEndReturnMenu = kMenuMain;
+        gMenuState.frontEndReturnMenu = EMenuId::kMain;
         gFrontEndLinks.rollCredits();
         break;
       default:

@@ -1,12 +1,13 @@
-// The item action table: every action code 0..244 is one row, run by runMenuAction (declared in
-// menuupdate.h) with the frame's menu command. The rows live in files by family: screens and
-// navigation, the game (new game, missions, saves, restarts, the score screen), the options
-// (controls, sound, display) and the cheats with the developer settings.
+// The item action table: every action code (EMenuAction, menuids.h) is one row, run by
+// runMenuAction (declared in menuupdate.h) with the frame's menu command. The plain push rows
+// come first; the other rows live in files by family: screens and navigation, the game (new game,
+// missions, saves, restarts, the score screen), the options (controls, sound, display) and the
+// cheats with the developer settings.
 #pragma once
 
 #include <cstdint>
 
-constexpr int32_t kMenuActionCodes = 245;
+#include "core/menus/menuids.h"
 
 // The last cheat sound's handle.
 extern uint32_t gCheatSound;
@@ -30,8 +31,10 @@ void setMenuMission(const char* name);
 
 }  // namespace menuactions
 
+// The plain push rows: true when the code is one, and its screen is pushed.
+bool runPushRow(EMenuAction code);
 // The families' rows; each answers the row's result code or kMenuActionRebuild.
-int32_t runScreenAction(int32_t code, int32_t command);
-int32_t runGameAction(int32_t code, int32_t command);
-int32_t runOptionAction(int32_t code, int32_t command);
-int32_t runCheatAction(int32_t code, int32_t command);
+int32_t runScreenAction(EMenuAction code, int32_t command);
+int32_t runGameAction(EMenuAction code, int32_t command);
+int32_t runOptionAction(EMenuAction code, int32_t command);
+int32_t runCheatAction(EMenuAction code, int32_t command);

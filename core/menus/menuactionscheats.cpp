@@ -13,6 +13,7 @@
 #include "core/state/eventlist.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
+#include "core/state/services.h"
 
 namespace menuactionscheats {
 
@@ -45,16 +46,16 @@ void restoreHealth() {
 }
 
 // The cheats that change the level in play; nothing at all in the front end.
-void runLevelCheat(int32_t code) {
+void runLevelCheat(EMenuAction code) {
   if (!gMenuState.menuInGame) return;
   switch (code) {
-    case 194:
-      if (gMenuGameLinks.upgradeHeroGuns) gMenuGameLinks.upgradeHeroGuns();
+    case EMenuAction::kUpgradeWeapons:
+      gCoreServices.upgradeHeroGuns();
       break;
-    case 195:
-      if (gMenuGameLinks.ownHeroGuns) gMenuGameLinks.ownHeroGuns();
+    case EMenuAction::kAllWeapons:
+      gCoreServices.ownHeroGuns();
       break;
-    case 196:
+    case EMenuAction::kUnlockDoors:
       for (const char* name : kOpeningEvents) gEventList.setPersistentEvent(name, 1);
       break;
     default:
@@ -66,55 +67,55 @@ void runLevelCheat(int32_t code) {
 
 }  // namespace menuactionscheats
 
-int32_t runCheatAction(int32_t code, int32_t command) {
+int32_t runCheatAction(EMenuAction code, int32_t command) {
   using namespace menuactionscheats;
   switch (code) {
-    case 40:
+    case EMenuAction::kCheatEntry:
       runCheatEntry(command);
       break;
-    case 183:
+    case EMenuAction::kDebugMode:
       wrapStep(&gGame.overlayPage, command, kLastDebugMode);
       break;
-    case 184:
+    case EMenuAction::kShowTriggers:
       setFlag(&gGame.showTriggers, command);
       break;
-    case 185:
+    case EMenuAction::kShowDebugShapes:
       setFlag(&gGame.showDebugShapes, command);
       break;
-    case 186:
+    case EMenuAction::kLetterboxMode:
       wrapStep(&gGame.letterboxMode, command, kLastLetterboxMode);
       break;
-    case 187:
+    case EMenuAction::kGodMode:
       setFlag(&gGame.godMode, command);
       break;
-    case 188:
+    case EMenuAction::kTimeFactor:
       stepTimeFactor(command);
       break;
-    case 189:
+    case EMenuAction::kFreezeEnemies:
       setFlag(&gGame.enemiesFrozen, command);
       break;
-    case 190:
+    case EMenuAction::kRestoreHealth:
       restoreHealth();
       break;
-    case 191:
+    case EMenuAction::kBigHead:
       setFlag(&gGame.bigHead, command);
       break;
-    case 192:
+    case EMenuAction::kBigFeet:
       setFlag(&gGame.bigFeet, command);
       break;
-    case 193:
+    case EMenuAction::kUnlimitedAmmo:
       setFlag(&gGame.unlimitedAmmo, command);
       break;
-    case 194:
-    case 195:
-    case 196:
-    case 197:
+    case EMenuAction::kUpgradeWeapons:
+    case EMenuAction::kAllWeapons:
+    case EMenuAction::kUnlockDoors:
+    case EMenuAction::kClearMap:
       runLevelCheat(code);
       break;
-    case 199:
+    case EMenuAction::kDebugView:
       setFlag(&gGame.setDebugView, command);
       break;
-    case 202:
+    case EMenuAction::kChangeVariable:
       changeDeveloperVariable(command);
       break;
     default:

@@ -15,14 +15,13 @@
 #include "core/state/game.h"
 #include "core/state/mission.h"
 #include "core/state/score.h"
+#include "core/state/services.h"
 #include "engine/base/fatal.h"
 #include "wincore/winsave.h"
 
 namespace menuactionsgame {
 
 enum : int32_t {
-  kMenuMissionBrief = 56,
-  kMenuSaveNotice = 15,
   kLastScoreStage = 4,
   kRestartDifficulty = 2,
 };
@@ -37,8 +36,8 @@ int32_t storageDeviceOfSelection() {
 
 void newGame(int32_t difficulty, uint8_t storeCopy) {
   gGame.difficulty = difficulty;
-  if (gMenuGameLinks.newGame) gMenuGameLinks.newGame(difficulty, storeCopy);
-  callMenu(kMenuMain);
+  gCoreServices.newGame(difficulty, storeCopy);
+  callMenu(EMenuId::kMain);
 }
 
 // The level number of a level name ("%d_%s") less one; -1 without one.
@@ -61,8 +60,8 @@ void continueFromScore() {
   debugPrintf("SCORE: level '%s' scored %d\n", gMission.rootName, total);
   if (level >= 0) gScore.recordLevelScore(total, level);
   playScoreSound(1.0f, 1);
-  if (gMenuGameLinks.captureScores) gMenuGameLinks.captureScores(1);
-  callMenu(kMenuSaveNotice);
+  gCoreServices.captureScores(1);
+  callMenu(EMenuId::kAreaSavePrompt);
 }
 
 int32_t startMission(const char* name) {
@@ -71,111 +70,103 @@ int32_t startMission(const char* name) {
   return kMenuResultStart;
 }
 
-void setRestartFromCheckpoint(uint8_t on) {
-  if (gMenuGameLinks.setRestartFromCheckpoint) gMenuGameLinks.setRestartFromCheckpoint(on);
-}
+void setRestartFromCheckpoint(uint8_t on) { gCoreServices.setRestartFromCheckpoint(on); }
 
 }  // namespace menuactionsgame
 
-int32_t runGameAction(int32_t code, int32_t command) {
+int32_t runGameAction(EMenuAction code, int32_t command) {
   using namespace menuactionsgame;
   (void)command;
-  SMenuGameLinks& links = gMenuGameLinks;
+  if (isMenuActionIn(code, EMenuAction::kFirstSaveSlot, EMenuAction::kLastSaveSlot)) {
+    const int32_t result = gCoreServices.saveSlot(menuActionIndex(code, EMenuAction::kFirstSaveSlot));
+    return result != kMenuResultNothing ? result : kMenuActionRebuild;
+  }
   switch (code) {
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-      newGame(code - 6, 0);
+    case EMenuAction::kVeryEasy:
+    case EMenuAction::kEasy:
+    case EMenuAction::kNormal:
+    case EMenuAction::kHard:
+    case EMenuAction::kExtreme:
+      newGame(menuActionIndex(code, EMenuAction::kVeryEasy), 0);
       break;
-    case 23:
+    case EMenuAction::kPadStart:
       if (checkGamepad(0) == 0) return kMenuResultStart;
       break;
-    case 24:
+    case EMenuAction::kLoadGame:
       gMenuUpdate.saveDevice = firstStorageDevice();
-      callMenu(kMenuLoadList);
+      callMenu(EMenuId::kLoadList);
       break;
-    case 25:
-      return links.loadGame ? links.loadGame(gSaveFileName) : kMenuResultNothing;
-    case 26:
-      return links.saveGame ? links.saveGame(gSaveFileName, 1) : kMenuResultNothing;
-    case 28:
+    case EMenuAction::kLoadOver:
+      return gCoreServices.loadGame(gSaveFileName);
+    case EMenuAction::kSaveOver:
+      return gCoreServices.saveGame(gSaveFileName, 1);
+    case EMenuAction::kRestart:
       if (menuactions::padMessage()) return kMenuResultNothing;
       setRestartFromCheckpoint(0);
       gLevelMap.clearCheckpoint();
       return kMenuResultLoadGame;
-    case 31:
-      if (links.clearQuickSave) links.clearQuickSave();
-      if (links.clearStoredMission) links.clearStoredMission();
+    case EMenuAction::kLeaveLevel:
+      gCoreServices.clearQuickSave();
+      gCoreServices.clearStoredMission();
       return kMenuResultQuit;
-    case 33:
+    case EMenuAction::kSaveAtStart:
       gMenuUpdate.saveDevice = firstStorageDevice();
-      openMenu(kMenuSaveList);
+      openMenu(EMenuId::kSaveList);
       break;
-    case 34:
+    case EMenuAction::kSaveList:
       gMenuUpdate.saveDevice = firstStorageDevice();
-      callMenu(kMenuSaveList);
+      callMenu(EMenuId::kSaveList);
       break;
-    case 44:
+    case EMenuAction::kSkipCinematic:
       if (menuactions::padMessage()) return kMenuResultNothing;
       return kMenuResultSkipCinematic;
-    case 45:
+    case EMenuAction::kResume:
       if (menuactions::padMessage()) return kMenuResultNothing;
       return kMenuResultResume;
-    case 177:
-    case 178:
-    case 179:
-    case 180:
-    case 181:
-    case 182: {
-      const int32_t result = links.saveSlot ? links.saveSlot(code - 177) : kMenuResultNothing;
-      return result != kMenuResultNothing ? result : kMenuActionRebuild;
-    }
-    case 198:
+    case EMenuAction::kOpenAllLevels:
       for (int32_t level = 0; level < kAreaCount; level++) gScore.recordLevelScore(1, level);
-      if (links.captureScores) links.captureScores(0);
+      gCoreServices.captureScores(0);
       menuactions::playCheatSound();
       break;
-    case 206:
+    case EMenuAction::kNextMission:
       menuactions::setMenuMission(getNextMissionFile());
-      callMenu(kMenuMissionBrief);
+      callMenu(EMenuId::kNextMission);
       break;
-    case 207:
+    case EMenuAction::kStartMission:
       if (menuactions::padMessage()) return kMenuResultNothing;
       return kMenuResultStart;
-    case 211:
-    case 212:
+    case EMenuAction::kFirstStorageDevice:
+    case EMenuAction::kLastStorageDevice:
       gMenuUpdate.saveDevice = storageDeviceOfSelection();
-      callMenu(kMenuSaveSlots);
+      callMenu(EMenuId::kSaveSlots);
       break;
-    case 213:
+    case EMenuAction::kFileOptions:
       if (menuactions::padMessage()) return kMenuResultNothing;
       gMenuUpdate.saveDevice = firstStorageDevice();
-      callMenu(kMenuFileOptions);
+      callMenu(EMenuId::kFileOptions);
       break;
-    case 219:
+    case EMenuAction::kConfirmNewGame:
       newGame(kRestartDifficulty, 1);
       break;
-    case 220:
-      if (links.quickSave) links.quickSave();
+    case EMenuAction::kQuickSave:
+      gCoreServices.quickSave();
       break;
-    case 221:
+    case EMenuAction::kContinueCheckpoint:
       setRestartFromCheckpoint(1);
       return kMenuResultLoadGame;
-    case 222:
+    case EMenuAction::kScoreContinue:
       continueFromScore();
       break;
-    case 224:
+    case EMenuAction::kPlayArea:
       return startMission(getAreaMissionFile(gMenuState.menuSelection));
-    case 231:
+    case EMenuAction::kStartGame:
       return kMenuResultStart;
-    case 233:
+    case EMenuAction::kPickMission:
       gMenuState.menuMissionName[0] = 0;
       return kMenuResultStart;
-    case 243:
+    case EMenuAction::kDemoFirstArea:
       return startMission(kFirstMission);
-    case 244:
+    case EMenuAction::kDemoLastArea:
       return startMission(kLastMission);
     default:
       break;

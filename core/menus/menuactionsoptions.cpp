@@ -24,12 +24,9 @@
 namespace menuactionsoptions {
 
 enum : int32_t {
-  kMenuDefaultsRestored = 39,
   kEffectsChannel = 0,
   kMusicChannel = 1,
   kLookAxis = 3,
-  kFirstHelpPicture = 147,
-  kFirstSoundDevice = 137,
 };
 
 constexpr float kBrightnessStep = 0.005f;
@@ -109,9 +106,9 @@ void clearScreenOnce() {
   CMini3D::present();
 }
 
-// The help pictures, one per code: 145 the first, 147..155 the rest.
-void showHelp(int32_t code) {
-  const int number = code == 145 ? 1 : code - kFirstHelpPicture + 2;
+// The help pictures, one per code: kHelpPicture the first, kFirstHelpPicture.. the rest.
+void showHelp(EMenuAction code) {
+  const int number = code == EMenuAction::kHelpPicture ? 1 : menuActionIndex(code, EMenuAction::kFirstHelpPicture) + 2;
   char name[32];
   snprintf(name, sizeof name, "help_%02d.tif", number);
   gGame.showBitmap(name, 0.0f);
@@ -120,21 +117,26 @@ void showHelp(int32_t code) {
 
 }  // namespace menuactionsoptions
 
-int32_t runOptionAction(int32_t code, int32_t command) {
+int32_t runOptionAction(EMenuAction code, int32_t command) {
   using namespace menuactionsoptions;
   using menuactions::isRight;
   if (startInputAction(code)) return kMenuActionRebuild;
-  if (code >= kFirstSoundDevice && code <= kFirstSoundDevice + 5) {
-    chooseDevice(code - kFirstSoundDevice);
+  if (isMenuActionIn(code, EMenuAction::kFirstSoundDevice, EMenuAction::kLastSoundDevice)) {
+    chooseDevice(menuActionIndex(code, EMenuAction::kFirstSoundDevice));
     goBackOneLevel();
     return kMenuActionRebuild;
   }
-  if (code == 145 || (code >= kFirstHelpPicture && code <= 155)) {
+  if (code == EMenuAction::kHelpPicture ||
+      isMenuActionIn(code, EMenuAction::kFirstHelpPicture, EMenuAction::kLastHelpPicture)) {
     showHelp(code);
     return kMenuActionRebuild;
   }
+  if (isMenuActionIn(code, EMenuAction::kFirstControlScheme, EMenuAction::kLastControlScheme)) {
+    gGame.setControlMode(uint32_t(menuActionIndex(code, EMenuAction::kFirstControlScheme)));
+    return kMenuResultStart;
+  }
   switch (code) {
-    case 49:
+    case EMenuAction::kControlDevice:
       if (command == kMenuCmdNext) {
         gGame.gameControl = 1;
         if (checkGamepad(0) == -1) gGame.gameControl = 0;
@@ -142,66 +144,61 @@ int32_t runOptionAction(int32_t code, int32_t command) {
         gGame.gameControl = 0;
       }
       break;
-    case 50:
+    case EMenuAction::kLookStyle:
       gGame.invertAxis[kLookAxis] = isRight(command);
       break;
-    case 52:
+    case EMenuAction::kAutoCentrePitch:
       gGame.autoCenterPitch = isRight(command);
       break;
-    case 53:
+    case EMenuAction::kRestoreDefaultControls:
       snprintf(gMenuState.menuMessage, sizeof gMenuState.menuMessage, "%s", "Default control settings restored.");
       gGame.setDefaultControls();
-      callMenu(kMenuDefaultsRestored);
+      callMenu(EMenuId::kMessageLine);
       break;
-    case 121:
+    case EMenuAction::kTurnSpeed:
       stepSensitivity(&gGame.mouseSensitivityX, command);
       break;
-    case 122:
+    case EMenuAction::kLookSpeed:
       stepSensitivity(&gGame.mouseSensitivityY, command);
       break;
-    case 127:
+    case EMenuAction::kMute:
       setMute(command);
       break;
-    case 128:
+    case EMenuAction::kEffectsVolume:
       stepVolume(kEffectsChannel, kEffectsVolumeMost, command);
       break;
-    case 129:
+    case EMenuAction::kMusicVolume:
       stepVolume(kMusicChannel, kMusicVolumeMost, command);
       break;
-    case 132:
+    case EMenuAction::kBrightness:
       gGameBrightness = std::clamp(gGameBrightness + stepOf(command, kBrightnessStep), 0.0f, 1.0f);
       break;
-    case 134:
+    case EMenuAction::kAcceleration:
       stepAcceleration(command);
       break;
-    case 135:
+    case EMenuAction::kOutputBits:
       setOutputMode(isRight(command) ? 16 : 8, getSoundOutputHz());
       break;
-    case 136:
+    case EMenuAction::kOutputRate:
       setOutputMode(getSoundOutputBits(), isRight(command) ? 44100 : 22050);
       break;
-    case 144:
+    case EMenuAction::kClearScreen:
       clearScreenOnce();
       setPadArrowKeys(1);
       break;
-    case 204:
+    case EMenuAction::kVibration:
       if (command == kMenuCmdNext) gVibrationOption = 1;
       if (command == kMenuCmdPrevious) gVibrationOption = 0;
       stopRumble();
       break;
-    case 226:
-    case 227:
-    case 228:
-      gGame.setControlMode(uint32_t(code - 226));
-      return kMenuResultStart;
-    case 229:
+    case EMenuAction::kSchemeToggle:
       if (command == kMenuCmdNext) gGame.setControlMode(1);
       if (command == kMenuCmdPrevious) gGame.setControlMode(0);
       break;
-    case 230:
+    case EMenuAction::kOptionFlag:
       gGame.setOptionFlag(isRight(command));
       break;
-    case 232:
+    case EMenuAction::kAimSpeed:
       gAimSpeed = std::clamp(gAimSpeed + stepOf(command, kAimStep), 0.0f, 1.0f);
       if (CMainCharacter* hero = mainHero()) hero->setAimSpeed(gAimSpeed);
       break;

@@ -13,74 +13,88 @@ namespace menuactionsscreens {
 
 // The screen each plain push row opens over the current one.
 struct SPushRow {
-  int32_t code;
-  int32_t menu;
+  EMenuAction code;
+  EMenuId menu;
 };
 
 constexpr SPushRow kPushRows[] = {
-    {2, 4},   {27, 60},  {29, 23},  {30, 21},  {32, 13},  {36, 26},  {37, 40},  {38, 41},  {39, 66},
-    {46, 34}, {48, 27},  {126, 31}, {131, 33}, {143, 44}, {200, 42}, {201, 43}, {208, 53}, {209, 67},
-    {223, 55}, {234, 64},
-};
-
-enum : int32_t {
-  kMenuSoundDevices = 32,
-  kMenuControlsPad = 35,
-  kMenuLevelSelect = 51,
+    {EMenuAction::kNewGame, EMenuId::kNewGameConfirm},
+    {EMenuAction::kQuickLoadWarning, EMenuId::kQuickLoadWarning},
+    {EMenuAction::kRestartConfirm, EMenuId::kRestartConfirm},
+    {EMenuAction::kExitLevel, EMenuId::kQuitConfirm},
+    {EMenuAction::kSaveConfirm, EMenuId::kSaveConfirm},
+    {EMenuAction::kOptions, EMenuId::kOptions},
+    {EMenuAction::kUnusedWarning, EMenuId::kUnusedWarning},
+    {EMenuAction::kCheats, EMenuId::kCheatList},
+    {EMenuAction::kEnterCheatCode, EMenuId::kCheats},
+    {EMenuAction::kCustomizeKeys, EMenuId::kKeyboardControls},
+    {EMenuAction::kControlOptions, EMenuId::kControls},
+    {EMenuAction::kSoundOptions, EMenuId::kSoundOptions},
+    {EMenuAction::kDisplayOptions, EMenuId::kDisplayOptions},
+    {EMenuAction::kHelp, EMenuId::kHelpTopics},
+    {EMenuAction::kDeveloper, EMenuId::kDeveloperLabels},
+    {EMenuAction::kDeveloperVariables, EMenuId::kDeveloperVariables},
+    {EMenuAction::kPlaceholder, EMenuId::kPlaceholder},
+    {EMenuAction::kExit, EMenuId::kQuitPrompt},
+    {EMenuAction::kLevelSelect, EMenuId::kLevelSelect},
+    {EMenuAction::kMissionComplete, EMenuId::kMissionComplete},
 };
 
 }  // namespace menuactionsscreens
 
-int32_t runScreenAction(int32_t code, int32_t command) {
-  using namespace menuactionsscreens;
-  for (const SPushRow& row : kPushRows) {
+bool runPushRow(EMenuAction code) {
+  for (const menuactionsscreens::SPushRow& row : menuactionsscreens::kPushRows) {
     if (row.code != code) continue;
     callMenu(row.menu);
-    return kMenuActionRebuild;
+    return true;
   }
+  return false;
+}
+
+int32_t runScreenAction(EMenuAction code, int32_t command) {
   switch (code) {
-    case 5:
+    case EMenuAction::kFileOptionsAgain:
       goBackOneLevel();
-      callMenu(kMenuFileOptions);
+      callMenu(EMenuId::kFileOptions);
       break;
-    case 35:
-      if (gMenuState.menuId == kMenuQuickSavePrompt) goBackOneLevel();
-      callMenu(kMenuQuickSaveHelp);
+    case EMenuAction::kQuickSaveWarning:
+      if (gMenuState.menuId == EMenuId::kQuickSavePrompt) goBackOneLevel();
+      callMenu(EMenuId::kQuickSaveWarning);
       break;
-    case 41:
+    case EMenuAction::kLeaveCheats:
       goBackOneLevel();
-      goBackOneLevel();
-      break;
-    case 42:
-    case 54:
-    case 176:
       goBackOneLevel();
       break;
-    case 43:
+    case EMenuAction::kTryAgain:
+    case EMenuAction::kCaptureBack:
+    case EMenuAction::kNoSaves:
+      goBackOneLevel();
+      break;
+    case EMenuAction::kCredits:
       return kMenuResultCredits;
-    case 47:
-      if (checkGamepad(0) == 0) callMenu(kMenuControlsPad);
+    case EMenuAction::kCustomizePad:
+      if (checkGamepad(0) == 0) callMenu(EMenuId::kPadControls);
       break;
-    case 133:
-      if (getNumSoundDevices() > 0) callMenu(kMenuSoundDevices);
+    case EMenuAction::kSelectSoundDevice:
+      if (getNumSoundDevices() > 0) callMenu(EMenuId::kSoundDevices);
       break;
-    case 203:
+    case EMenuAction::kSaveWarning:
       if (command != kMenuCmdConfirm) break;
       gFrontEndFirstPass = 0;
       gMenuState.menuPopup = 0;
       gMenuState.prevMenuPopup = 0;
-      openMenu(kMenuTitle);
+      openMenu(EMenuId::kTitle);
       gFrontEndPlayMovies = true;
       break;
-    case 205:
-      callMenu(gMenuState.menuInGame ? int32_t(kMenuLevelMap) : int32_t(kMenuLevelSelect));
+    case EMenuAction::kMap:
+      callMenu(gMenuState.menuInGame ? EMenuId::kLevelMap : EMenuId::kFrontEndMap);
       break;
-    case 210:
+    case EMenuAction::kStayInGame:
       goBackOneLevel();
       return kMenuResultNothing;
-    case 236:
-      gMenuState.frontEndReturnMenu = 1;
-      callMenu(kMenuTitle);
+    case EMenuAction::kLeaveForTitle:
+      gMenuState.frontEndReturnMenu = EMenuId::kTitle;
+      callMenu(EMenuId::kTitle);
       break;
     default:
       break;

@@ -1,11 +1,12 @@
 #include "core/menus/menuareas.h"
 
-#include <cstdio>
 #include <strings.h>
 
-#include "core/game/savegame.h"
+#include <cstdio>
+
 #include "core/menus/menustate.h"
 #include "core/menus/menutextures.h"
+#include "core/state/services.h"
 #include "engine/base/kvstream.h"
 #include "engine/render/texture.h"
 
@@ -39,8 +40,8 @@ const char* const kTooNormal = "Too Normal";
 const SArea& area(int index) { return index >= 0 && index < kAreaCount ? kAreas[index] : kNoArea; }
 
 bool allLevelsComplete() {
-  for (int32_t score : gCurrentSave.levelScores)
-    if (score <= 100) return false;
+  for (int32_t level = 0; level < kAreaCount; level++)
+    if (gCoreServices.levelScore(level) <= 100) return false;
   return true;
 }
 
@@ -67,8 +68,8 @@ bool isMissionInData(const char* fileName) {
 
 const char* getNextMissionFile() {
   int played = 0;
-  for (int32_t score : gCurrentSave.levelScores)
-    if (score != 0) played++;
+  for (int32_t level = 0; level < kAreaCount; level++)
+    if (gCoreServices.levelScore(level) != 0) played++;
   // All ten played, or the data ends before the next area: the first mission again.
   const char* next = getAreaMissionFile(played);
   return isMissionInData(next) ? next : getAreaMissionFile(0);

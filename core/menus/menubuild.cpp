@@ -11,7 +11,6 @@
 namespace menubuild {
 
 constexpr int32_t kMaxBackdropPose = 4;
-constexpr int32_t kActionSaveWarning = 203;
 
 void startBuild(uint8_t fresh) {
   SMenuState& m = gMenuState;
@@ -69,14 +68,14 @@ void setMenuBody(const char* text, bool translate) { menubuild::copyText(gMenuSt
 void buildFallbackScreen() {
   gMenuState.menuPopup = 1;
   setMenuTitle("WARNING");
-  addActionItem(menubuild::kActionSaveWarning, translateMessage("You will not be able to save your game"), nullptr);
+  addActionItem(EMenuAction::kSaveWarning, translateMessage("You will not be able to save your game"), nullptr);
 }
 
 void buildMenu(uint8_t fresh) {
   menubuild::startBuild(fresh);
   SMenuBuild build{1};
   // An id without a screen of its own gets the fallback.
-  const int32_t id = gMenuState.menuId;
+  const EMenuId id = gMenuState.menuId;
   if (!buildTitleAndGameScreen(id, build) && !buildFlowScreen(id) && !buildSaveScreen(id, fresh) &&
       !buildOptionScreen(id, build) && !buildMessageScreen(id, fresh) && !buildDeveloperScreen(id))
     buildFallbackScreen();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/menus/menuids.h"
+
 // What a screen may change about the build it runs in.
 struct SMenuBuild {
   int32_t padArrows;  // 1: the pad drives the arrow keys on this menu
@@ -17,18 +19,18 @@ void buildMenu(uint8_t fresh);
 void setMenuTitle(const char* text, bool translate = true);
 void setMenuBody(const char* text, bool translate = true);
 
-// The screens of the title and of a running level (ids 0, 1, 11, 13, 14, 15, 19 to 23, 25, 64).
-// False when the id has no screen here.
-bool buildTitleAndGameScreen(int32_t id, SMenuBuild& build);
-// The screens of a new game, the options and the way from mission to mission (ids 2 to 5, 26,
-// 27, 50 to 56, 61 to 63 and 68), and those of the save lists (8, 10, 16 to 18, 24).
-bool buildFlowScreen(int32_t id);
-bool buildSaveScreen(int32_t id, uint8_t fresh);
-// The option screens, ids 28 to 37.
-bool buildOptionScreen(int32_t id, SMenuBuild& build);
-// The message boxes, confirmations, cheats, cheat code entry and result and help (38, 39, 41,
-// 44, 57 to 60, 65 to 67), and the developer menus (42, 43).
-bool buildMessageScreen(int32_t id, uint8_t fresh);
-bool buildDeveloperScreen(int32_t id);
+// The screens by group, each in a file of its own with a switch over the ids it builds; each
+// returns false for an id it has no screen for. The title and a running level (menuscreens.cpp):
+bool buildTitleAndGameScreen(EMenuId id, SMenuBuild& build);
+// A new game, the options and the way from mission to mission (menuscreensflow.cpp), and the
+// save lists (menuscreenssave.cpp):
+bool buildFlowScreen(EMenuId id);
+bool buildSaveScreen(EMenuId id, uint8_t fresh);
+// The option screens: captures, sound, display, bindings, calibration (menuscreensoptions.cpp).
+bool buildOptionScreen(EMenuId id, SMenuBuild& build);
+// The message boxes, confirmations, cheats, cheat code entry and result and help
+// (menuscreensmessages.cpp), and the developer menus (developermenu.cpp).
+bool buildMessageScreen(EMenuId id, uint8_t fresh);
+bool buildDeveloperScreen(EMenuId id);
 // The popup every id without a screen of its own gets.
 void buildFallbackScreen();

@@ -11,6 +11,7 @@
 #include "core/hud/levelmap.h"
 #include "core/menus/menu.h"
 #include "core/menus/menudrawlocal.h"
+#include "core/menus/menulooks.h"
 #include "core/menus/menusound.h"
 #include "core/menus/menutextures.h"
 #include "core/state/dfont.h"
@@ -164,7 +165,7 @@ void drawTitleBox(SDrawCall& call) {
     call.font->printCentred(int(call.width * 0.5f), int(call.height / 3.0f), kTitleColour, kShadow, title);
     float width = 1.2f * call.font->textWidth(m.menuTitle);
     float fromItems = call.lastLabelWidth;
-    if (m.menuId == kMenuHelp) fromItems *= 1.05f;
+    if (m.menuId == EMenuId::kHelp) fromItems *= 1.05f;
     if (fromItems > width) width = fromItems;
     call.titleBox = box(width, 1.5f * h, call.width * 0.5f, centreY);
     call.layout.lineStep = 1.5f * h;
@@ -173,7 +174,7 @@ void drawTitleBox(SDrawCall& call) {
   }
   // The body text.
   if ((m.menuBody[0] || m.prevMenuBody[0]) && call.bodyShown) call.layout.lineStep = h;
-  if (m.menuBody[0]) call.titleBox.width = call.width * 0.5f * (m.menuId == kMenuHelp ? 1.05f : 1.0f);
+  if (m.menuBody[0]) call.titleBox.width = call.width * 0.5f * (m.menuId == EMenuId::kHelp ? 1.05f : 1.0f);
   if (!call.dialog && (m.prevMenuPopup != 1 || !m.menuSliding))
     gMenuBoxFrame = box(1.5f * call.font->textWidth("jjjjjjjjj"), 1.5f * h, call.width * 0.5f, centreY);
 }
@@ -200,12 +201,6 @@ void drawBoxes(SDrawCall& call, bool listBox) {
   drawSlidingBox(list, &gMenuListFrame, call);
 }
 
-bool isScreenAfterRows(int32_t id) {
-  for (int32_t screen : {20, 26, 27, 34, 35, 55, 56, 62, 66})
-    if (id == screen) return true;
-  return false;
-}
-
 void startCall(SDrawCall& call) {
   const SMenuState& m = gMenuState;
   call.layout = {};
@@ -220,7 +215,7 @@ void startCall(SDrawCall& call) {
   l.h = float(call.font->charHeight('j'));
   l.slide = m.menuSlideTimer.value;
   l.phase = !m.menuSliding ? 0 : l.slide < 0.5f ? 1 : 2;
-  const bool saveSlots = m.menuId == kMenuSaveSlots;
+  const bool saveSlots = m.menuId == EMenuId::kSaveSlots;
   l.lineStep = saveSlots ? 2.6f * l.h : l.h;
   l.listLeft = 45.0f * l.s;
   l.listRight = call.width - 45.0f * l.s;
@@ -267,24 +262,24 @@ void drawMenu() {
   using namespace menudraw;
   const CDrawingRandomScope drawing;
   const SMenuState& m = gMenuState;
-  if (m.menuId == kMenuNone || !gTitleFont) return;
+  if (m.menuId == EMenuId::kNone || !gTitleFont) return;
   SDrawCall call;
   startCall(call);
   drawBackground(call);
-  if (m.menuId == kMenuTitle) drawTitlePicture(call);
+  if (m.menuId == EMenuId::kTitle) drawTitlePicture(call);
   for (int i = 0; i < m.menuItemCount; i++)
     call.lastLabelWidth = call.font->textWidth(m.menuItems[i].label) * 1.2f;
   setSlideRate(call);
   drawTitleBox(call);
   // The slot frames also fade out while the save screen slides away.
-  const bool slotFrames = m.menuId == kMenuSaveSlots || (m.menuSliding && m.prevMenuId == kMenuSaveSlots);
+  const bool slotFrames = m.menuId == EMenuId::kSaveSlots || (m.menuSliding && m.prevMenuId == EMenuId::kSaveSlots);
   if (slotFrames && gMenuDrawSaveSlotFrames) gMenuDrawSaveSlotFrames(&call.layout);
   drawBoxes(call, false);
-  if (m.menuId == kMenuLevelMap && gMenuDrawLevelMap) gMenuDrawLevelMap(&call.layout);
+  if (m.menuId == EMenuId::kLevelMap && gMenuDrawLevelMap) gMenuDrawLevelMap(&call.layout);
   measureRows(call);
   drawBoxes(call, true);
   drawRows(call);
-  if (isScreenAfterRows(m.menuId) && gMenuDrawScreenAfterRows) gMenuDrawScreenAfterRows(&call.layout);
+  if (getMenuLook(m.menuId).afterRows && gMenuDrawScreenAfterRows) gMenuDrawScreenAfterRows(&call.layout);
   // Over a level the game loop flushes the fonts after the rest of its 2D pass.
   if (!m.menuInGame) flushFonts();
 }

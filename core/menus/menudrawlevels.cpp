@@ -1,4 +1,4 @@
-// Level select (menus 55 and 56): the area picture in a framed panel, the level's scores and the
+// Level select and next mission: the area picture in a framed panel, the level's scores and the
 // area's name.
 #include <cstdio>
 
@@ -13,8 +13,6 @@
 
 namespace menudrawlevels {
 
-constexpr int32_t kMenuNextLevel = 56;
-constexpr int32_t kActionPlayArea = 224;
 constexpr uint32_t kLabel = 0xFFEADAC6u;
 constexpr int kLevels = 10;
 
@@ -31,10 +29,10 @@ void drawLevelSelect(SMenuDrawLayout* layout) {
   const SMenuState& m = gMenuState;
   const SScreen sc = screen(layout);
   const float s = sc.s;
-  const bool next = m.menuId == kMenuNextLevel;
+  const bool next = m.menuId == EMenuId::kNextMission;
   const int level = next ? getAreaNumber(getNextMissionFile()) : m.menuSelection;
   const bool selectedOk = m.menuSelection >= 0 && m.menuSelection < m.menuItemCount;
-  const bool playable = next || (selectedOk && m.menuItems[m.menuSelection].action == kActionPlayArea);
+  const bool playable = next || (selectedOk && m.menuItems[m.menuSelection].action == EMenuAction::kPlayArea);
   if (m.menuSelection != gLevelSelectShown.selection || m.menuId != gLevelSelectShown.menuId) {
     gLevelSelectShown.selection = m.menuSelection;
     gLevelSelectShown.menuId = m.menuId;

@@ -1,10 +1,10 @@
 // drawMenu's rows: the walk that sizes the list box, then the rows themselves with the body
 // text, the staggered labels of a slide, the choice texts and sliders, and the side panels.
 #include <cstdio>
-#include <initializer_list>
 
 #include "core/menus/menu.h"
 #include "core/menus/menudrawlocal.h"
+#include "core/menus/menulooks.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 
@@ -16,14 +16,6 @@ constexpr uint32_t kUnchosenOther = 0xFF6E6E6Eu;
 constexpr uint32_t kSlash = 0xFFFFFFFFu;
 constexpr uint32_t kSliderOutlineSelected = 0x813525u, kSliderFillSelected = 0xFFE2C8u;
 constexpr uint32_t kSliderOutline = 0x00005Au, kSliderFill = 0x00008Eu;
-
-bool isOneOf(int32_t id, std::initializer_list<int32_t> ids) {
-  for (int32_t i : ids)
-    if (i == id) return true;
-  return false;
-}
-
-bool hasSidePanels(int32_t id) { return isOneOf(id, {20, 26, 27, 34, 35, 41, 52, 55, 56, 65, 66}); }
 
 const char* labelOf(const SMenuItem* items, int32_t count, int i) { return i < count ? items[i].label : ""; }
 
@@ -49,13 +41,14 @@ void widen(SMenuFrame* panel, float screenWidth) {
 
 void drawSidePanels(SDrawCall& call) {
   SMenuDrawLayout& l = call.layout;
-  const int32_t id = gMenuState.menuId;
+  const EMenuId id = gMenuState.menuId;
+  const SMenuLook& look = getMenuLook(id);
   l.y += 62.0f * l.s;
   l.listLeft += 25.0f * l.s;
   l.listRight -= 25.0f * l.s;
   const float panelX = l.listLeft + 160.0f * l.s * 0.45f;
   SMenuFrame title{160.0f * l.s, 275.0f * l.s, panelX, l.y - 2.5f * l.h, 1, 0xFFFFFFFFu, 1.0f, kMenuFrameLayered};
-  if (id == kMenuCheatResult) widen(&title, call.width);
+  if (id == EMenuId::kCheatResult) widen(&title, call.width);
   drawMenuFrame(&title);
   call.font->printCentred(int(title.x), int(title.y - l.h * 0.5f), kPanelTitleColour, kShadow,
                           gMenuState.menuTitle);
@@ -64,21 +57,21 @@ void drawSidePanels(SDrawCall& call) {
   body.width = 160.0f * l.s;
   body.x = panelX;
   body.y = 298.0f * l.s * 0.47f + l.y;
-  if (isOneOf(id, {26, 27, 34, 35, 41, 65, 66})) widen(&body, call.width);
+  if (look.wideBody) widen(&body, call.width);
   drawMenuFrame(&body);
-  if (isOneOf(id, {26, 27, 34, 35})) drawMenuFrame(&body);
+  if (look.deepBody) drawMenuFrame(&body);
 }
 
 void measureRows(SDrawCall& call) {
   const SMenuDrawLayout& l = call.layout;
-  const int32_t id = gMenuState.menuId;
+  const bool sidePanels = getMenuLook(gMenuState.menuId).sidePanels;
   float y = l.listTop;
   call.firstRowY = y;
   const bool body = wrapsBody(call);
   float widest = 0.0f;
   for (int i = 0; i < call.rows; i++) {
     if (i == 0) {
-      if (hasSidePanels(id)) y += 62.0f * l.s;
+      if (sidePanels) y += 62.0f * l.s;
       call.firstRowY = y;  // where the body begins, when there is one
       if (body) y += float(call.bodyLines + 1) * l.lineStep;
     }
@@ -167,31 +160,32 @@ void drawRows(SDrawCall& call) {
   const SMenuState& m = gMenuState;
   SMenuDrawLayout& l = call.layout;
   CFont* font = call.font;
-  const int32_t id = m.menuId;
+  const EMenuId id = m.menuId;
+  const SMenuLook& look = getMenuLook(id);
   l.y = l.listTop;
   const bool body = wrapsBody(call);
   for (int i = 0; i < call.rows; i++) {
     const SMenuItem& item = call.items[i];
-    if (i == 0 && hasSidePanels(id)) drawSidePanels(call);
-    if (i == 0 && (id == 62 || id == 63) && gMenuDrawScreenBeforeRows) gMenuDrawScreenBeforeRows(&l);
+    if (i == 0 && look.sidePanels) drawSidePanels(call);
+    if (i == 0 && look.beforeRows && gMenuDrawScreenBeforeRows) gMenuDrawScreenBeforeRows(&l);
     const bool selected = i == m.menuSelection;
     const uint32_t colour = selected ? selectedColour() : kItemColour;
     font->scale = (selected ? 0.55f : 0.5f) * l.s;
     l.row = i;
     l.rowColour = colour;
-    if (id == kMenuLevelScore) {
+    if (id == EMenuId::kLevelScore) {
       // The tally draws its rows whole.
       if (gMenuDrawScoreRow) gMenuDrawScoreRow(&l);
       l.y += l.lineStep;
       font->scale = 0.5f * l.s;
       continue;
     }
-    if (id == kMenuTitle) {
+    if (id == EMenuId::kTitle) {
       CMini3D::setAlpha(titleAlpha(l.slide));
       font->scale = l.s;
       font->printCentred(int(call.width * 0.5f), int(call.height * 5.0f / 6.0f), colour, kShadow, item.label);
       CMini3D::setAlpha(1.0f);
-    } else if (id == kMenuSaveSlots) {
+    } else if (id == EMenuId::kSaveSlots) {
       if (gMenuDrawSaveSlotRow) gMenuDrawSaveSlotRow(&l);
     } else if (call.dialogRows) {
       if (i == 0 && body) drawBody(call);

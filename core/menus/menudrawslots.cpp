@@ -28,8 +28,8 @@ constexpr uint32_t kShadowSelected = 0xA0A0A000u, kShadowOther = 0xA0323232u;
 float strength(const SMenuDrawLayout& l) {
   const SMenuState& m = gMenuState;
   if (!m.menuSliding) return 1.0f;
-  const bool into = m.menuId == kMenuSaveSlots && m.prevMenuId != kMenuSaveSlots;
-  const bool outOf = m.menuId != kMenuSaveSlots && m.prevMenuId == kMenuSaveSlots;
+  const bool into = m.menuId == EMenuId::kSaveSlots && m.prevMenuId != EMenuId::kSaveSlots;
+  const bool outOf = m.menuId != EMenuId::kSaveSlots && m.prevMenuId == EMenuId::kSaveSlots;
   if (into) return l.phase == 2 ? 2.0f * (l.slide - 0.5f) : 0.0f;
   if (outOf) return l.phase == 1 ? 1.0f - 2.0f * l.slide : 0.0f;
   return 1.0f;

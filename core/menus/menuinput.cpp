@@ -4,27 +4,15 @@
 #include <cstring>
 
 #include "core/menus/keyname.h"
+#include "core/menus/menustack.h"
+#include "core/menus/menustate.h"
+#include "core/menus/menuupdate.h"
 #include "core/state/game.h"
 #include "engine/base/newmsg.h"
 #include "wincore/keyboard.h"
 #include "wincore/winstick.h"
 
 namespace menuinput {
-
-constexpr int kMessageSize = 128;
-char gOwnMessage[kMessageSize];
-
-void noMenu(int32_t) {}
-void noBack() {}
-
-// Key capture, button capture and axis capture start codes: the first code of each range.
-constexpr int32_t kFirstKeyCapture = 55;
-constexpr int32_t kFirstButtonCapture = 84;
-constexpr int32_t kFirstAxisCapture = 113;
-constexpr int32_t kLastAxisCapture = 120;
-constexpr int32_t kBeginCalibration = 123;
-constexpr int32_t kOpenCentreStick = 124;
-constexpr int32_t kTakeCentre = 125;
 
 // The key bindings that may stay unbound: crouch, screen shot, debug and two unused actions.
 constexpr int kOptionalKeys[] = {7, 13, 14, 22, 23};
@@ -34,20 +22,18 @@ const char* withoutPlatformPrefix(const char* text) {
   return strncmp(text, "W32:", 4) == 0 ? text + 4 : text;
 }
 
-void setMessage(const char* text) {
-  snprintf(gMenuInputLinks.message, size_t(gMenuInputLinks.messageSize), "%s", text);
-}
+void setMessage(const char* text) { snprintf(gMenuState.menuMessage, sizeof gMenuState.menuMessage, "%s", text); }
 
 // Message menu over the current one (over the controls menu when asked).
 void pushPadMessage(uint8_t withMenu, const char* key) {
-  if (withMenu) gMenuInputLinks.callMenu(kMenuControls);
+  if (withMenu) callMenu(EMenuId::kControls);
   setMessage(withoutPlatformPrefix(translateMessage(key)));
-  gMenuInputLinks.callMenu(kMenuMessage);
+  callMenu(EMenuId::kMessage);
 }
 
-void startCapture(const char* prompt, const char* what, int32_t screen) {
-  snprintf(gMenuInputLinks.message, size_t(gMenuInputLinks.messageSize), "%s%s", translateMessage(prompt), what);
-  gMenuInputLinks.callMenu(screen);
+void startCapture(const char* prompt, const char* what, EMenuId screen) {
+  snprintf(gMenuState.menuMessage, sizeof gMenuState.menuMessage, "%s%s", translateMessage(prompt), what);
+  callMenu(screen);
 }
 
 // What an axis capture asks for, by axis binding; the later bindings have no name.
@@ -58,8 +44,6 @@ const char* axisPromptName(int32_t axis) {
 
 }  // namespace menuinput
 
-SMenuInputLinks gMenuInputLinks = {menuinput::noMenu, menuinput::noMenu, menuinput::noBack, menuinput::gOwnMessage,
-                                   menuinput::kMessageSize};
 int32_t gRemapIndex = 0;
 int32_t gRemapAxisIndex = 0;
 
@@ -92,25 +76,26 @@ int32_t checkGamepad(uint8_t withMenu) {
   return 0;
 }
 
-bool startInputAction(int32_t code) {
+bool startInputAction(EMenuAction code) {
   using namespace menuinput;
-  if (code >= kFirstKeyCapture && code < kFirstButtonCapture) {
-    gRemapIndex = code - kFirstKeyCapture;
-    startCapture("Push a new key for ", gGame.getActionName(uint32_t(gRemapIndex)), kMenuKeyCapture);
-  } else if (code >= kFirstButtonCapture && code < kFirstAxisCapture) {
-    gRemapIndex = code - kFirstButtonCapture;
-    startCapture("Push gamepad button for ", gGame.getActionName(uint32_t(gRemapIndex)), kMenuButtonCapture);
-  } else if (code >= kFirstAxisCapture && code <= kLastAxisCapture) {
-    gRemapAxisIndex = code - kFirstAxisCapture;
-    startCapture("Push gamepad axis for ", axisPromptName(gRemapAxisIndex), kMenuAxisCapture);
-  } else if (code == kBeginCalibration) {
+  using enum EMenuAction;
+  if (isMenuActionIn(code, kFirstKeyCapture, kLastKeyCapture)) {
+    gRemapIndex = menuActionIndex(code, kFirstKeyCapture);
+    startCapture("Push a new key for ", gGame.getActionName(uint32_t(gRemapIndex)), EMenuId::kKeyCapture);
+  } else if (isMenuActionIn(code, kFirstButtonCapture, kLastButtonCapture)) {
+    gRemapIndex = menuActionIndex(code, kFirstButtonCapture);
+    startCapture("Push gamepad button for ", gGame.getActionName(uint32_t(gRemapIndex)), EMenuId::kButtonCapture);
+  } else if (isMenuActionIn(code, kFirstAxisCapture, kLastAxisCapture)) {
+    gRemapAxisIndex = menuActionIndex(code, kFirstAxisCapture);
+    startCapture("Push gamepad axis for ", axisPromptName(gRemapAxisIndex), EMenuId::kAxisCapture);
+  } else if (code == kCalibrate) {
     beginAxisCalibration(0);
-    gMenuInputLinks.callMenu(kMenuCalibrate);
-  } else if (code == kOpenCentreStick) {
-    gMenuInputLinks.openMenu(kMenuCentreStick);
+    callMenu(EMenuId::kCalibrate);
+  } else if (code == kCentreStick) {
+    openMenu(EMenuId::kCentreStick);
   } else if (code == kTakeCentre) {
     centerAxes(0);
-    gMenuInputLinks.goBack();
+    goBackOneLevel();
   } else {
     return false;
   }

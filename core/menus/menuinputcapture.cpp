@@ -76,11 +76,11 @@ int32_t captureAxis() {
   return kCaptureTaken;
 }
 
-int32_t runMenuCapture(int32_t menuId) {
+int32_t runMenuCapture(EMenuId menuId) {
   switch (menuId) {
-    case kMenuKeyCapture: return captureKey();
-    case kMenuButtonCapture: return captureButton();
-    case kMenuAxisCapture: return captureAxis();
+    case EMenuId::kKeyCapture: return captureKey();
+    case EMenuId::kButtonCapture: return captureButton();
+    case EMenuId::kAxisCapture: return captureAxis();
     default: return kCaptureWaiting;
   }
 }

@@ -28,7 +28,7 @@ void setValueText(SMenuItem* item, const char* valueText) {
 
 }  // namespace menuitems
 
-SMenuItem* addMenuItem(int32_t action, int32_t kind, const char* label) {
+SMenuItem* addMenuItem(EMenuAction action, int32_t kind, const char* label) {
   SMenuState& m = gMenuState;
   if (m.menuItemCount >= kMaxMenuItems) {
     FATAL("Too many menu items");
@@ -44,20 +44,20 @@ SMenuItem* addMenuItem(int32_t action, int32_t kind, const char* label) {
   return item;
 }
 
-SMenuItem* addActionItem(int32_t action, const char* label, const char* valueText) {
+SMenuItem* addActionItem(EMenuAction action, const char* label, const char* valueText) {
   SMenuItem* item = addMenuItem(action, kMenuItemAction, label);
   menuitems::setValueText(item, valueText);
   return item;
 }
 
-SMenuItem* addChoiceItem(int32_t action, const char* label, const char* valueText) {
+SMenuItem* addChoiceItem(EMenuAction action, const char* label, const char* valueText) {
   if (label && strcmp(label, "bogus") == 0) return nullptr;
   SMenuItem* item = addMenuItem(action, kMenuItemChoice, label);
   menuitems::setValueText(item, valueText);
   return item;
 }
 
-SMenuItem* addToggleItem(int32_t action, const char* label, const char* text0, const char* text1, int32_t index) {
+SMenuItem* addToggleItem(EMenuAction action, const char* label, const char* text0, const char* text1, int32_t index) {
   SMenuItem* item = addMenuItem(action, kMenuItemToggle, label);
   menuitems::copyText(item->choiceText, text0);
   menuitems::copyText(item->choiceText2, text1);
@@ -65,7 +65,7 @@ SMenuItem* addToggleItem(int32_t action, const char* label, const char* text0, c
   return item;
 }
 
-SMenuItem* addValueItem(int32_t action, const char* label, float value, const char* text) {
+SMenuItem* addValueItem(EMenuAction action, const char* label, float value, const char* text) {
   SMenuItem* item = addMenuItem(action, kMenuItemValue, label);
   item->floatValue = value;
   menuitems::copyText(item->itemText, text);

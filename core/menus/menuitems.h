@@ -7,9 +7,9 @@
 
 #include "core/menus/menustate.h"
 
-SMenuItem* addMenuItem(int32_t action, int32_t kind, const char* label);
-SMenuItem* addActionItem(int32_t action, const char* label, const char* valueText);
+SMenuItem* addMenuItem(EMenuAction action, int32_t kind, const char* label);
+SMenuItem* addActionItem(EMenuAction action, const char* label, const char* valueText);
 // Appends nothing and returns null for the label "bogus" (an unused control's name).
-SMenuItem* addChoiceItem(int32_t action, const char* label, const char* valueText);
-SMenuItem* addToggleItem(int32_t action, const char* label, const char* text0, const char* text1, int32_t index);
-SMenuItem* addValueItem(int32_t action, const char* label, float value, const char* text);
+SMenuItem* addChoiceItem(EMenuAction action, const char* label, const char* valueText);
+SMenuItem* addToggleItem(EMenuAction action, const char* label, const char* text0, const char* text1, int32_t index);
+SMenuItem* addValueItem(EMenuAction action, const char* label, float value, const char* text);

@@ -14,7 +14,6 @@ char gSaveFileName[kSaveFileNameSize];
 char gSaveSlotNames[kSaveListSlots][kSaveFileNameSize];
 char gCurrentSaveName[kSaveFileNameSize];
 int32_t gCurrentSaveDevice = 0;
-SMenuGameLinks gMenuGameLinks = {};
 
 namespace menusavestatus {
 

@@ -1,5 +1,6 @@
-// The screens of the message boxes and notices (38, 39, 57, 58), the confirmations (59, 60, 67),
-// the cheats list (41), the cheat code entry and its result (66, 65) and the help topics (44).
+// The screens of the message boxes and notices, the confirmations of the quick save and quick
+// load and of leaving the main menu, the cheats list, the cheat code entry and its result and the
+// help topics.
 #include <cstdio>
 #include <initializer_list>
 
@@ -15,39 +16,12 @@
 
 namespace menuscreensmessages {
 
-enum : int32_t {
-  kMessageBox = 38,
-  kMessageLine = 39,
-  kCheatList = 41,
-  kHelpTopics = 44,
-  kQuickSaveDone = 57,
-  kLoadDone = 58,
-  kQuickSaveWarning = 59,
-  kQuickLoadWarning = 60,
-  kCheatResult = 65,
-  kCheatEntry = 66,
-  kLeaveMainMenu = 67,
-};
-
-enum : int32_t {
-  kActBack = 1,
-  kActEnterCheatCode = 39,
-  kActCheatEntry = 40,
-  kActLeaveCheats = 41,
-  kActTryAgain = 42,
-  kActResume = 45,
-  kActDeveloper = 200,
-  kActQuickSave = 220,
-  kActQuickLoad = 221,
-  kActLeaveForTitle = 236,
-};
-
 // One cheat of the list: its bit and item.
 enum ECheatKind : int32_t { kCheatAction, kCheatToggle, kCheatTime };
 struct SCheatRow {
   int32_t bit;
   const char* label;
-  int32_t action;
+  EMenuAction action;
   ECheatKind kind;
   const char* text0;
   const char* text1;
@@ -57,7 +31,7 @@ struct SCheatRow {
 // A confirmation or notice: a popup with a translated title and body.
 struct SChoice {
   const char* label;
-  int32_t action;
+  EMenuAction action;
   bool translate;
 };
 void popup(const char* title, const char* body, std::initializer_list<SChoice> choices) {
@@ -89,24 +63,24 @@ void addCheat(const SCheatRow& row) {
 void buildCheatList() {
   setMenuTitle("Cheats");
   const SCheatRow always[] = {
-      {0, "God mode", 187, kCheatToggle, "No", "Yes", &gGame.godMode},
-      {2, "Enemies", 189, kCheatToggle, "Thawed", "Frozen", &gGame.enemiesFrozen},
-      {1, "Time factor", 188, kCheatTime, nullptr, nullptr, nullptr},
+      {0, "God mode", EMenuAction::kGodMode, kCheatToggle, "No", "Yes", &gGame.godMode},
+      {2, "Enemies", EMenuAction::kFreezeEnemies, kCheatToggle, "Thawed", "Frozen", &gGame.enemiesFrozen},
+      {1, "Time factor", EMenuAction::kTimeFactor, kCheatTime, nullptr, nullptr, nullptr},
   };
   const SCheatRow withHero[] = {
-      {3, "Restore health", 190, kCheatAction, nullptr, nullptr, nullptr},
-      {7, "Weapon level up", 194, kCheatAction, nullptr, nullptr, nullptr},
-      {5, "All weapons", 195, kCheatAction, nullptr, nullptr, nullptr},
+      {3, "Restore health", EMenuAction::kRestoreHealth, kCheatAction, nullptr, nullptr, nullptr},
+      {7, "Weapon level up", EMenuAction::kUpgradeWeapons, kCheatAction, nullptr, nullptr, nullptr},
+      {5, "All weapons", EMenuAction::kAllWeapons, kCheatAction, nullptr, nullptr, nullptr},
   };
   const SCheatRow inGame[] = {
-      {8, "Unlock Doors", 196, kCheatAction, nullptr, nullptr, nullptr},
-      {9, "Clear map", 197, kCheatAction, nullptr, nullptr, nullptr},
+      {8, "Unlock Doors", EMenuAction::kUnlockDoors, kCheatAction, nullptr, nullptr, nullptr},
+      {9, "Clear map", EMenuAction::kClearMap, kCheatAction, nullptr, nullptr, nullptr},
   };
   const SCheatRow last[] = {
-      {4, "Open all levels", 198, kCheatAction, nullptr, nullptr, nullptr},
-      {6, "Unlimited ammo", 193, kCheatToggle, "Off", "On", &gGame.unlimitedAmmo},
-      {10, "Head", 191, kCheatToggle, "Normal", "Big", &gGame.bigHead},
-      {11, "Feet", 192, kCheatToggle, "Normal", "Big", &gGame.bigFeet},
+      {4, "Open all levels", EMenuAction::kOpenAllLevels, kCheatAction, nullptr, nullptr, nullptr},
+      {6, "Unlimited ammo", EMenuAction::kUnlimitedAmmo, kCheatToggle, "Off", "On", &gGame.unlimitedAmmo},
+      {10, "Head", EMenuAction::kBigHead, kCheatToggle, "Normal", "Big", &gGame.bigHead},
+      {11, "Feet", EMenuAction::kBigFeet, kCheatToggle, "Normal", "Big", &gGame.bigFeet},
   };
   for (const SCheatRow& row : always) addCheat(row);
   if (gHeroes.heroes[0]) {
@@ -115,9 +89,9 @@ void buildCheatList() {
       for (const SCheatRow& row : inGame) addCheat(row);
   }
   for (const SCheatRow& row : last) addCheat(row);
-  addActionItem(kActEnterCheatCode, translateMessage("Enter cheat code"), nullptr);
+  addActionItem(EMenuAction::kEnterCheatCode, translateMessage("Enter cheat code"), nullptr);
   // The developer's way to the variable menu, while the developer keys are on.
-  if (gGame.debugKeys) addActionItem(kActDeveloper, "Developer", nullptr);
+  if (gGame.debugKeys) addActionItem(EMenuAction::kDeveloper, "Developer", nullptr);
 }
 
 void buildCheatEntry(uint8_t fresh) {
@@ -128,72 +102,81 @@ void buildCheatEntry(uint8_t fresh) {
     gCheatWords[0] = 1;
     gCheatWords[1] = 0;
   }
-  addActionItem(kActCheatEntry, "", nullptr);
+  addActionItem(EMenuAction::kCheatEntry, "", nullptr);
 }
 
 void buildCheatResult() {
   setMenuTitle(gMenuState.menuMessage, false);
   if (gCheatValid == 1) {
-    addActionItem(kActLeaveCheats, translateMessage("OK"), nullptr);
+    addActionItem(EMenuAction::kLeaveCheats, translateMessage("OK"), nullptr);
     return;
   }
-  addActionItem(kActTryAgain, translateMessage("Try again"), nullptr);
-  addActionItem(kActLeaveCheats, translateMessage("Exit Cheat Menu"), nullptr);
+  addActionItem(EMenuAction::kTryAgain, translateMessage("Try again"), nullptr);
+  addActionItem(EMenuAction::kLeaveCheats, translateMessage("Exit Cheat Menu"), nullptr);
 }
 
 // The help pages' topics; each action opens its page.
+constexpr EMenuAction helpPage(int32_t index) { return menuActionAt(EMenuAction::kFirstHelpPicture, index); }
+
 void buildHelpTopics() {
   struct STopic {
     const char* label;
-    int32_t action;
+    EMenuAction action;
   };
-  constexpr STopic kTopics[] = {{"Moving", 145},  {"Fighting", 149}, {"Weapons", 147}, {"Drones", 151},
-                                {"Health", 152},  {"Level map", 153}, {"Saving", 154}, {"Controls", 155}};
+  constexpr STopic kTopics[] = {{"Moving", EMenuAction::kHelpPicture},
+                                {"Fighting", helpPage(2)},
+                                {"Weapons", helpPage(0)},
+                                {"Drones", helpPage(4)},
+                                {"Health", helpPage(5)},
+                                {"Level map", helpPage(6)},
+                                {"Saving", helpPage(7)},
+                                {"Controls", helpPage(8)}};
   setMenuTitle("Help");
   for (const STopic& topic : kTopics) addActionItem(topic.action, translateMessage(topic.label), nullptr);
 }
 
 }  // namespace menuscreensmessages
 
-bool buildMessageScreen(int32_t id, uint8_t fresh) {
+bool buildMessageScreen(EMenuId id, uint8_t fresh) {
   using namespace menuscreensmessages;
   SMenuState& m = gMenuState;
   switch (id) {
-    case kMessageBox:
+    case EMenuId::kMessage:
       m.menuPopup = 1;
       setMenuTitle("WARNING");
       setMenuBody(m.menuMessage, false);
-      addActionItem(kActBack, "OK", nullptr);
+      addActionItem(EMenuAction::kBack, "OK", nullptr);
       return true;
-    case kMessageLine:
+    case EMenuId::kMessageLine:
       m.menuPopup = 1;
       setMenuTitle("Message");
-      addActionItem(kActBack, m.menuMessage, nullptr);  // cut to the label's 99 characters
+      addActionItem(EMenuAction::kBack, m.menuMessage, nullptr);  // cut to the label's 99 characters
       return true;
-    case kQuickSaveDone:
-      popup("QUICK SAVE COMPLETE", "Your progress has been saved for Quick Load.", {{"OK", kActResume, false}});
+    case EMenuId::kQuickSaved:
+      popup("QUICK SAVE COMPLETE", "Your progress has been saved for Quick Load.",
+            {{"OK", EMenuAction::kResume, false}});
       return true;
-    case kLoadDone:
-      popup("LOAD COMPLETE", "Your previous Quick Save has been loaded.", {{"OK", kActResume, false}});
+    case EMenuId::kLoadDone:
+      popup("LOAD COMPLETE", "Your previous Quick Save has been loaded.", {{"OK", EMenuAction::kResume, false}});
       return true;
-    case kQuickSaveWarning:
+    case EMenuId::kQuickSaveWarning:
       popup("WARNING", "This action will overwrite your previous Quick Save.\n\nDo you wish to continue?",
-            {{"Continue", kActQuickSave, false}, {"Cancel", kActBack, false}});
+            {{"Continue", EMenuAction::kQuickSave, false}, {"Cancel", EMenuAction::kBack, false}});
       return true;
-    case kQuickLoadWarning:
+    case EMenuId::kQuickLoadWarning:
       popup("WARNING",
             "This action will return you to the previous Quick Save. All unsaved progress will be lost.\n\nDo you "
             "wish to continue?",
-            {{"Continue", kActQuickLoad, false}, {"Cancel", kActBack, false}});
+            {{"Continue", EMenuAction::kContinueCheckpoint, false}, {"Cancel", EMenuAction::kBack, false}});
       return true;
-    case kLeaveMainMenu:
+    case EMenuId::kQuitPrompt:
       popup("WARNING", "All unsaved information will be lost. Do you wish to continue?",
-            {{"No", kActBack, true}, {"Yes", kActLeaveForTitle, true}});
+            {{"No", EMenuAction::kBack, true}, {"Yes", EMenuAction::kLeaveForTitle, true}});
       return true;
-    case kCheatList: buildCheatList(); return true;
-    case kCheatEntry: buildCheatEntry(fresh); return true;
-    case kCheatResult: buildCheatResult(); return true;
-    case kHelpTopics: buildHelpTopics(); return true;
+    case EMenuId::kCheatList: buildCheatList(); return true;
+    case EMenuId::kCheats: buildCheatEntry(fresh); return true;
+    case EMenuId::kCheatResult: buildCheatResult(); return true;
+    case EMenuId::kHelpTopics: buildHelpTopics(); return true;
     default: return false;
   }
 }

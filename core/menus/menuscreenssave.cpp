@@ -23,9 +23,6 @@
 namespace menuscreenssave {
 
 enum : int32_t {
-  kSlotList = 17,
-  kEmptySlots = 18,
-  kFirstSlotAction = 177,
   kLeastRoom = 65536,
   kDeviceStateChecked = 1,
 };
@@ -88,35 +85,35 @@ void selectCurrentSave(const SSaveItem& record, uint8_t fresh) {
 }
 
 // The listing; false when it failed (the screen has then gone back and may show the message).
-bool listSaves(int32_t id, std::vector<SSaveItem>& records, int32_t* count) {
+bool listSaves(EMenuId id, std::vector<SSaveItem>& records, int32_t* count) {
   *count = listSaveFiles(gMenuUpdate.saveDevice, records.data(), kSaveListSlots);
   if (*count >= 0) return true;
   const int32_t error = *count;
   goBackOneLevel();
   if (error != kStorageNoDevice) {
     char message[kMenuMessageSize];
-    snprintf(message, sizeof message, translateFormat(id == kMenuLoadList ? "%s\nLoad failed." : "%s\nSave failed."),
+    snprintf(message, sizeof message, translateFormat(id == EMenuId::kLoadList ? "%s\nLoad failed." : "%s\nSave failed."),
              getStorageErrorText(error, gMenuUpdate.saveDevice));
     callMessageMenu(message);
   }
   return false;
 }
 
-void buildSaveList(int32_t id, uint8_t fresh) {
+void buildSaveList(EMenuId id, uint8_t fresh) {
   gMenuState.menuPopup = 1;
-  setMenuTitle(id == kMenuLoadList ? "LOAD GAME" : "SAVE GAME");
+  setMenuTitle(id == EMenuId::kLoadList ? "LOAD GAME" : "SAVE GAME");
   playFrameSlideSound(1.0f, 1);
   std::vector<SSaveItem> records(kSaveListSlots);
   int32_t n = 0;
   if (!listSaves(id, records, &n)) return;
-  if (n == 0 && id == kMenuLoadList) {
-    addActionItem(176, translateMessage("No save games found"), nullptr);
+  if (n == 0 && id == EMenuId::kLoadList) {
+    addActionItem(EMenuAction::kNoSaves, translateMessage("No save games found"), nullptr);
     return;
   }
   qsort(records.data(), size_t(n), sizeof(SSaveItem), compareSaveItemsEntry);
-  if (n < kSaveListSlots && id == kMenuSaveList && hasRoom()) {
+  if (n < kSaveListSlots && id == EMenuId::kSaveList && hasRoom()) {
     gSaveSlotNames[gMenuState.menuItemCount][0] = 0;
-    addActionItem(kFirstSlotAction, translateMessage("(New save game)"), nullptr)->extra2 = 0;
+    addActionItem(EMenuAction::kFirstSaveSlot, translateMessage("(New save game)"), nullptr)->extra2 = 0;
   }
   for (int32_t i = 0; i < n; i++) {
     const SSaveItem& record = records[size_t(i)];
@@ -127,7 +124,7 @@ void buildSaveList(int32_t id, uint8_t fresh) {
     const int32_t position = gMenuState.menuItemCount;
     snprintf(gSaveSlotNames[position], kSaveFileNameSize, "%s", record.fileName);
     setListedSlot(i);
-    SMenuItem* row = addActionItem(kFirstSlotAction + position, label, nullptr);
+    SMenuItem* row = addActionItem(menuActionAt(EMenuAction::kFirstSaveSlot, position), label, nullptr);
     row->extra = 0;
     row->extra2 = record.fileTime;
     selectCurrentSave(record, fresh);
@@ -138,8 +135,8 @@ void buildOverwriteConfirm() {
   gMenuState.menuPopup = 1;
   setMenuTitle("Overwrite save game?");
   gMenuState.menuSelection = 1;
-  addActionItem(26, translateMessage("Yes"), nullptr);
-  addActionItem(1, translateMessage("No"), nullptr);
+  addActionItem(EMenuAction::kSaveOver, translateMessage("Yes"), nullptr);
+  addActionItem(EMenuAction::kBack, translateMessage("No"), nullptr);
 }
 
 // A title without its play time: every trailing digit and ":" goes.
@@ -149,7 +146,7 @@ void titleWithoutTime(const char* title, char* out, size_t size) {
   while (n > 0 && ((out[n - 1] >= '0' && out[n - 1] <= '9') || out[n - 1] == ':')) out[--n] = 0;
 }
 
-void buildSaveSlots(int32_t id, uint8_t fresh) {
+void buildSaveSlots(EMenuId id, uint8_t fresh) {
   gMenuState.panelDepth = 1;
   std::vector<SSaveItem> records(kSaveListSlots);
   int32_t n = listSaveFiles(gMenuUpdate.saveDevice, records.data(), kSaveListSlots);
@@ -171,24 +168,26 @@ void buildSaveSlots(int32_t id, uint8_t fresh) {
     setListedSlot(i);
     char label[kMenuLabelSize];
     titleWithoutTime(record.title, label, sizeof label);
-    SMenuItem* row = addActionItem(id == kMenuSaveSlots ? kFirstSlotAction + position : 215, label, nullptr);
+    const EMenuAction action =
+        id == EMenuId::kSaveSlots ? menuActionAt(EMenuAction::kFirstSaveSlot, position) : EMenuAction::kSlot;
+    SMenuItem* row = addActionItem(action, label, nullptr);
     row->extra = 0;
     row->extra2 = record.fileTime;
     selectCurrentSave(record, fresh);
   }
   for (int32_t j = n; j < kSaveListSlots; j++) {
     gSaveSlotNames[j][0] = 0;
-    addActionItem(2, translateMessage("< EMPTY SAVE SLOT >"), nullptr);
+    addActionItem(EMenuAction::kNewGame, translateMessage("< EMPTY SAVE SLOT >"), nullptr);
     setEmptySlot(j);
   }
-  if (id == kMenuSaveSlots) {
-    addActionItem(217, translateMessage("Copy"), nullptr);
-    addActionItem(218, translateMessage("Delete"), nullptr);
+  if (id == EMenuId::kSaveSlots) {
+    addActionItem(EMenuAction::kCopySave, translateMessage("Copy"), nullptr);
+    addActionItem(EMenuAction::kDeleteSave, translateMessage("Delete"), nullptr);
   }
 }
 
 void buildEmptySlots() {
-  for (int i = 0; i < 8; i++) addActionItem(214, translateMessage("< EMPTY SAVE SLOT >"), nullptr);
+  for (int i = 0; i < 8; i++) addActionItem(EMenuAction::kEmptySlot, translateMessage("< EMPTY SAVE SLOT >"), nullptr);
 }
 
 }  // namespace menuscreenssave
@@ -199,15 +198,15 @@ int compareSaveItems(const void* a, const void* b) {
   return ta > tb ? -1 : ta < tb ? 1 : 0;
 }
 
-bool buildSaveScreen(int32_t id, uint8_t fresh) {
+bool buildSaveScreen(EMenuId id, uint8_t fresh) {
   using namespace menuscreenssave;
   switch (id) {
-    case kMenuLoadList:
-    case kMenuSaveList: buildSaveList(id, fresh); return true;
-    case kMenuOverwriteConfirm: buildOverwriteConfirm(); return true;
-    case kMenuSaveSlots:
-    case kSlotList: buildSaveSlots(id, fresh); return true;
-    case kEmptySlots: buildEmptySlots(); return true;
+    case EMenuId::kLoadList:
+    case EMenuId::kSaveList: buildSaveList(id, fresh); return true;
+    case EMenuId::kOverwriteConfirm: buildOverwriteConfirm(); return true;
+    case EMenuId::kSaveSlots:
+    case EMenuId::kSlotList: buildSaveSlots(id, fresh); return true;
+    case EMenuId::kEmptySlots: buildEmptySlots(); return true;
     default: return false;
   }
 }

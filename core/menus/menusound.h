@@ -17,7 +17,8 @@ struct SMenuSounds {
 };
 extern SMenuSounds gMenuSounds;
 
-// The sound operations the players use; the engine's by default, a recorder in tests.
+// The sound operations the players use: the engine's, always. A test seam only: the menu tests put
+// a recorder in its place to hear what the menus play; nothing in the program sets it.
 struct SMenuSoundLinks {
   // Starts a sample on the interface channel at the volume and frequency factor given.
   uint32_t (*start)(const char* name, float volume, float frequency);

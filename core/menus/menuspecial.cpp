@@ -16,10 +16,6 @@ SLevelSelectShown gLevelSelectShown;
 
 namespace menuspecial {
 
-constexpr int32_t kMenuControlsCapture = 35;
-constexpr int32_t kMenuLevelSelect = 55;
-constexpr int32_t kMenuNextLevel = 56;
-constexpr int32_t kMenuControllerPictures = 62;
 constexpr uint32_t kDarkening = 0x78000000u;
 
 SScreen screen(const SMenuDrawLayout* layout) {
@@ -49,24 +45,24 @@ void holdHighlight() { gMenuState.menuHighlightTimer.value = 1.0f; }
 
 void drawAfterRows(SMenuDrawLayout* layout) {
   switch (gMenuState.menuId) {
-    case kMenuCheats: drawCheatWheel(layout); break;
-    case kMenuControllerPictures: drawControllerPicture(layout); break;
-    case kMenuOptions:
-    case kMenuControls:
-    case kMenuKeyboardControls:
-    case kMenuControlsCapture:
+    case EMenuId::kCheats: drawCheatWheel(layout); break;
+    case EMenuId::kInitialOptions: drawControllerPicture(layout); break;
+    case EMenuId::kOptions:
+    case EMenuId::kControls:
+    case EMenuId::kKeyboardControls:
+    case EMenuId::kPadControls:
       if (!gMenuState.menuInGame) holdHighlight();
       break;
-    case kMenuLevelSelect:
-    case kMenuNextLevel: drawLevelSelect(layout); break;
-    case kMenuPause: drawPauseWeapons(layout); break;
+    case EMenuId::kLevelSelect:
+    case EMenuId::kNextMission: drawLevelSelect(layout); break;
+    case EMenuId::kPause: drawPauseWeapons(layout); break;
     default: break;
   }
 }
 
 void drawBeforeRows(SMenuDrawLayout* layout) {
-  if (gMenuState.menuId == kMenuControllerPictures) drawControllerBackdrop(layout);
-  if (gMenuState.menuId == kMenuLevelScore) drawScoreTally(layout);
+  if (gMenuState.menuId == EMenuId::kInitialOptions) drawControllerBackdrop(layout);
+  if (gMenuState.menuId == EMenuId::kLevelScore) drawScoreTally(layout);
 }
 
 }  // namespace menuspecial

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/menus/menuids.h"
+
 struct SMenuDrawLayout;
 
 void linkSpecialMenuScreens();
@@ -15,7 +17,7 @@ void unlinkSpecialMenuScreens();
 // Level select chooses its area picture again only when the selection or the menu changed.
 struct SLevelSelectShown {
   int32_t selection = -1;
-  int32_t menuId = -1;
+  EMenuId menuId = EMenuId{-1};  // none yet
 };
 extern SLevelSelectShown gLevelSelectShown;
 

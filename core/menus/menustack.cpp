@@ -7,6 +7,7 @@
 #include "core/menus/menusave.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menutextures.h"
+#include "core/state/services.h"
 #include "engine/base/fatal.h"
 #include "engine/render/texture.h"
 #include "wincore/keyboard.h"
@@ -16,20 +17,20 @@ namespace menustack {
 
 }  // namespace menustack
 
-int32_t getMenu() { return gMenuState.menuId; }
+EMenuId getMenu() { return gMenuState.menuId; }
 
-void openMenu(int32_t id) {
+void openMenu(EMenuId id) {
   SMenuState& m = gMenuState;
   // The key capture must tell the right-hand Ctrl, Alt and the like apart.
-  if (gKeyboard) gKeyboard->setExtendedKeys(id == kMenuKeyCapture);
-  if (m.menuId == kMenuNone && id == kMenuControllerLost) {
+  if (gKeyboard) gKeyboard->setExtendedKeys(id == EMenuId::kKeyCapture);
+  if (m.menuId == EMenuId::kNone && id == EMenuId::kControllerLost) {
     // Going back from the controller notice lands on the pause menu.
-    openMenu(kMenuPause);
-    callMenu(kMenuControllerLost);
+    openMenu(EMenuId::kPause);
+    callMenu(EMenuId::kControllerLost);
   }
   if (id != m.menuId) {
     debugPrintf("MENU: %d -> %d\n", int(m.menuId), int(id));
-    if (gMenuGameLinks.menuChanged) gMenuGameLinks.menuChanged(m.menuId, id);
+    gCoreServices.menuChanged(int32_t(m.menuId), int32_t(id));
     m.prevMenuId = m.menuId;
     m.menuId = id;
     m.prevMenuSelection = m.menuSelection;
@@ -40,14 +41,14 @@ void openMenu(int32_t id) {
   } else {
     buildMenu(0);
   }
-  if (m.menuId == kMenuNone) unloadTexture(getMenuTexture(kMenuTexWhite));
-  if (id == kMenuSoundOptions)
+  if (m.menuId == EMenuId::kNone) unloadTexture(getMenuTexture(kMenuTexWhite));
+  if (id == EMenuId::kSoundOptions)
     setTexture(getMenuTexture(kMenuTexEaxLogo), 0);
   else
     unloadTexture(getMenuTexture(kMenuTexEaxLogo));
 }
 
-void callMenu(int32_t id) {
+void callMenu(EMenuId id) {
   SMenuState& m = gMenuState;
   if (m.menuStackDepth >= kMenuStackSize) {
     FATAL("callMenu - stack full");
@@ -62,7 +63,7 @@ void callMenu(int32_t id) {
 void returnMenu(uint8_t reopen) {
   SMenuState& m = gMenuState;
   if (m.menuStackDepth <= 0) {
-    openMenu(kMenuNone);
+    openMenu(EMenuId::kNone);
     return;
   }
   m.menuStackDepth--;
@@ -73,5 +74,5 @@ void returnMenu(uint8_t reopen) {
 
 void callMessageMenu(const char* text) {
   snprintf(gMenuState.menuMessage, sizeof gMenuState.menuMessage, "%s", text ? text : "");
-  callMenu(kMenuMessage);
+  callMenu(EMenuId::kMessage);
 }

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "core/menus/menuids.h"
+
 // Pushes the current id and selection (ten at most; an eleventh push is fatal), then opens id.
-void callMenu(int32_t id);
+void callMenu(EMenuId id);
 // Pops one entry, reopening the popped menu when reopen is nonzero; the selection comes back
 // either way. With nothing stacked every menu closes.
 void returnMenu(uint8_t reopen);

@@ -38,8 +38,6 @@ void setupMenuState() {
   m.menuSlideTimer.set(0.0f, 1.0f, 4.0f, CHUDTimer::kOnce);
   gMenuFrameHighlight = &m.menuHighlightTimer;
   resetMenuFrames();
-  // The control screens push, open and go back on the real stack and write the message box's text.
-  gMenuInputLinks = {callMenu, openMenu, goBackOneLevel, m.menuMessage, int32_t(sizeof m.menuMessage)};
 }
 
 void resetMenuState() {

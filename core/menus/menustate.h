@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/menus/menuids.h"
 #include "core/state/chudtimer.h"
 
 constexpr int kMaxMenuItems = 129;
@@ -30,7 +31,7 @@ enum EMenuItemKind : int32_t {
 // has a field of its own in place of running on from one choice text into the next.
 struct SMenuItem {
   int32_t kind;
-  int32_t action;  // run on activation; 1 makes Enter act as "back"
+  EMenuAction action;  // run on activation; kBack makes Enter act as "back"
   char label[kMenuLabelSize];
   char valueText[kMenuLabelSize];  // kinds 0 and 1: the right-hand text, may be empty
   int32_t value;  // kind 2: the chosen text, 0 or 1
@@ -50,12 +51,12 @@ struct SSaveGameMenuItems {
 };
 
 struct SMenuState {
-  int32_t menuId;  // 0: no menu
-  int32_t prevMenuId;  // the id before the last change of id
+  EMenuId menuId;
+  EMenuId prevMenuId;  // the id before the last change of id
   int32_t menuSelection;
   int32_t prevMenuSelection;
   int32_t menuStackDepth;
-  int32_t menuStackIds[kMenuStackSize];
+  EMenuId menuStackIds[kMenuStackSize];
   int32_t menuStackSelections[kMenuStackSize];
   int32_t menuInGame;  // 1 while the menus are over a running level
   int32_t menuItemCount;
@@ -83,7 +84,7 @@ struct SMenuState {
   int32_t backdropPose;
   int32_t backdropPrevPose;
   int32_t backdropMoving;
-  int32_t frontEndReturnMenu;
+  EMenuId frontEndReturnMenu;
   // The level score tally's ramps and stage.
   CHUDTimer scoreCountTimer;
   CHUDTimer scoreBounceTimer;

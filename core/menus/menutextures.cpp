@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "core/game/messagetext.h"
 #include "core/hud/overlay.h"
 #include "core/menus/menustate.h"
+#include "core/state/services.h"
 #include "engine/render/texture.h"
 
 namespace menutextures {
@@ -51,7 +51,7 @@ void cacheMenuTextures() {
   for (int which : {kMenuTexUpArrow, kMenuTexFrameHi, kMenuTexFrameLo, kMenuTexFrameBack, kMenuTexFlexBar,
                     kMenuTexCreditBackground})
     menutextures::load(which);
-  cacheControllerIcons();
+  gCoreServices.cacheControllerIcons();
 }
 
 void freeMenuTextures() {

@@ -53,7 +53,7 @@ void stepScoreRamps() {
   count.start = 0.0f;
   count.rate = kScoreCountRate;
   bounce.rate = kScoreBounceRate;
-  if (m.menuId == kMenuLevelScore) {
+  if (m.menuId == EMenuId::kLevelScore) {
     if (m.scoreStage == 0) count.rate = kScoreFirstCountRate;
     if ((count.value >= kScoreCountEnd || gMenuUpdate.scoreSkip == 1) && m.scoreStage != kLastScoreStage) {
       gMenuUpdate.scoreSkip = 0;
@@ -91,11 +91,11 @@ bool deviceListed(int32_t device) {
 // The screens that work on one storage device let it go when it disappears.
 void checkSaveDevice() {
   switch (gMenuState.menuId) {
-    case kMenuLoadList:
-    case kMenuSaveList:
-    case kMenuStorageList:
-    case kMenuLoadConfirm:
-    case kMenuOverwriteConfirm:
+    case EMenuId::kLoadList:
+    case EMenuId::kSaveList:
+    case EMenuId::kStorageList:
+    case EMenuId::kLoadConfirm:
+    case EMenuId::kOverwriteConfirm:
       if (!deviceListed(gMenuUpdate.saveDevice)) goBackOneLevel();
       break;
     default:
@@ -120,7 +120,7 @@ bool checkStorage() {
     gMenuUpdate.storageStatus = 0;
     gMenuState.menuPopup = 0;
     gMenuState.prevMenuPopup = 0;
-    openMenu(kMenuTitle);
+    openMenu(EMenuId::kTitle);
     gFrontEndPlayMovies = true;
     return true;
   }
@@ -165,14 +165,14 @@ int32_t updateMenu() {
   stepHighlight();
   stepScoreRamps();
   stepSlide();
-  if (m.menuId == kMenuCalibrate) calibrateAxes(0);
+  if (m.menuId == EMenuId::kCalibrate) calibrateAxes(0);
   if (gQuitRequested) return kMenuResultQuit;
   initStorageDevices();
   checkSaveDevice();
-  if (m.menuId == kMenuStorageCheck && checkStorage()) return kMenuResultNothing;
+  if (m.menuId == EMenuId::kStorageCheck && checkStorage()) return kMenuResultNothing;
   gMenuFade -= gGame.dt * kFadePerSecond;
   if (gMenuFade < 0.0f) gMenuFade = 0.0f;
-  if (m.menuId == kMenuLevelMap && gMenuLevelMapUpdate) gMenuLevelMapUpdate();
+  if (m.menuId == EMenuId::kLevelMap && gMenuLevelMapUpdate) gMenuLevelMapUpdate();
   if (m.menuSliding) {
     // Keys pressed while the frame slides are dropped, not kept for after it.
     gKeyboard->wasKeyPressed(kKeyEnter);
@@ -181,8 +181,8 @@ int32_t updateMenu() {
     return kMenuResultNothing;
   }
   advanceMenuPulse();
-  if (m.menuId == kMenuNone) return kMenuResultNothing;
-  if (m.menuId == kMenuKeyCapture || m.menuId == kMenuButtonCapture || m.menuId == kMenuAxisCapture) {
+  if (m.menuId == EMenuId::kNone) return kMenuResultNothing;
+  if (m.menuId == EMenuId::kKeyCapture || m.menuId == EMenuId::kButtonCapture || m.menuId == EMenuId::kAxisCapture) {
     const int32_t captured = runMenuCapture(m.menuId);
     if (captured != kCaptureWaiting) {
       playMenuSound(captured);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/menus/menuids.h"
+
 // One frame's menu command.
 enum EMenuCommand : int32_t {
   kMenuCmdNone = 0,
@@ -32,7 +34,7 @@ constexpr int32_t kMenuActionRebuild = -1;
 
 // State the update keeps from frame to frame.
 struct SMenuUpdateState {
-  int32_t lastIdSeen;   // the id the highlight last restarted for
+  EMenuId lastIdSeen;   // the id the highlight last restarted for
   int32_t idSeen;       // 0 until the first update has remembered an id
   float scoreProgress;  // the level score's count, 0..1
   float scoreBounce;
@@ -50,7 +52,7 @@ extern void (*gMenuLevelMapUpdate)();
 
 // The item action table's one entry: runs the row of `code` for `command` and returns its result
 // code, or kMenuActionRebuild when the row returns none.
-int32_t runMenuAction(int32_t code, int32_t command);
+int32_t runMenuAction(EMenuAction code, int32_t command);
 
 // Going back one level: pop and reopen the popped menu with its selection; every menu closes
 // when nothing is stacked.

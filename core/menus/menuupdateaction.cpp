@@ -13,6 +13,7 @@
 #include "core/menus/menuupdate.h"
 #include "core/sound/sound.h"
 #include "core/state/game.h"
+#include "core/state/services.h"
 #include "engine/base/fatal.h"
 #include "engine/base/newmsg.h"
 #include "engine/sound/sndmain.h"
@@ -21,44 +22,51 @@ uint32_t gCheatSound = 0;
 
 namespace menuactions {
 
-using FRow = int32_t (*)(int32_t code, int32_t command);
+using FRow = int32_t (*)(EMenuAction code, int32_t command);
 
-int32_t runNothing(int32_t, int32_t) { return kMenuActionRebuild; }
+int32_t runNothing(EMenuAction, int32_t) { return kMenuActionRebuild; }
 
-constexpr void setRows(std::array<FRow, kMenuActionCodes>& rows, FRow row, std::initializer_list<int32_t> codes) {
-  for (int32_t code : codes) rows[size_t(code)] = row;
+using FRows = std::array<FRow, kMenuActionCodes>;
+
+constexpr void setRows(FRows& rows, FRow row, std::initializer_list<EMenuAction> codes) {
+  for (EMenuAction code : codes) rows[size_t(code)] = row;
 }
 
-constexpr void setRange(std::array<FRow, kMenuActionCodes>& rows, FRow row, int32_t first, int32_t last) {
-  for (int32_t code = first; code <= last; code++) rows[size_t(code)] = row;
+constexpr void setRange(FRows& rows, FRow row, EMenuAction first, EMenuAction last) {
+  for (int32_t code = int32_t(first); code <= int32_t(last); code++) rows[size_t(code)] = row;
 }
 
-// Every code not given a family does nothing: 0, 1 (Enter acts as back), 3, 4, 11-22, 51, 130,
-// 146, 156-175, 214-218, 225, 235 and 237-242.
-constexpr std::array<FRow, kMenuActionCodes> buildRows() {
-  std::array<FRow, kMenuActionCodes> rows{};
+// Every code not given a family does nothing (kBack also makes Enter act as back); the plain
+// push rows (runPushRow, menuactionsscreens.cpp) are run before the table.
+constexpr FRows buildRows() {
+  using enum EMenuAction;
+  FRows rows{};
   rows.fill(runNothing);
   setRows(rows, runScreenAction,
-          {2, 5, 27, 29, 30, 32, 35, 36, 37, 38, 39, 41, 42, 43, 46, 47, 48, 54, 126, 131, 133, 143, 176, 200, 201,
-           203, 205, 208, 209, 210, 223, 234, 236});
-  setRange(rows, runGameAction, 6, 10);
-  setRows(rows, runGameAction,
-          {23, 24, 25, 26, 28, 31, 33, 34, 44, 45, 198, 206, 207, 211, 212, 213, 219, 220, 221, 222, 224, 231, 233,
-           243, 244});
-  setRange(rows, runGameAction, 177, 182);
-  setRows(rows, runOptionAction, {49, 50, 52, 53, 121, 122, 127, 128, 129, 132, 134, 135, 136, 144, 145, 204, 226,
-                                  227, 228, 229, 230, 232});
-  setRange(rows, runOptionAction, 55, 120);
-  setRange(rows, runOptionAction, 123, 125);
-  setRange(rows, runOptionAction, 137, 142);
-  setRange(rows, runOptionAction, 147, 155);
-  setRows(rows, runCheatAction, {40, 202});
-  setRange(rows, runCheatAction, 183, 197);
-  setRows(rows, runCheatAction, {199});
+          {kFileOptionsAgain, kQuickSaveWarning, kLeaveCheats, kTryAgain, kCredits, kCustomizePad, kCaptureBack,
+           kSelectSoundDevice, kNoSaves, kSaveWarning, kMap, kStayInGame, kLeaveForTitle});
+  setRange(rows, runGameAction, kVeryEasy, kExtreme);
+  setRows(rows, runGameAction, {kPadStart,      kLoadGame,       kLoadOver,     kSaveOver,           kRestart,
+                                kLeaveLevel,    kSaveAtStart,    kSaveList,     kSkipCinematic,      kResume,
+                                kOpenAllLevels, kNextMission,    kStartMission, kFirstStorageDevice, kLastStorageDevice,
+                                kFileOptions,   kConfirmNewGame, kQuickSave,    kContinueCheckpoint, kScoreContinue,
+                                kPlayArea,      kStartGame,      kPickMission,  kDemoFirstArea,      kDemoLastArea});
+  setRange(rows, runGameAction, kFirstSaveSlot, kLastSaveSlot);
+  setRows(rows, runOptionAction,
+          {kControlDevice, kLookStyle, kAutoCentrePitch, kRestoreDefaultControls, kTurnSpeed, kLookSpeed, kMute,
+           kEffectsVolume, kMusicVolume, kBrightness, kAcceleration, kOutputBits, kOutputRate, kClearScreen,
+           kHelpPicture, kVibration, kSchemeToggle, kOptionFlag, kAimSpeed});
+  setRange(rows, runOptionAction, kFirstControlScheme, kLastControlScheme);
+  setRange(rows, runOptionAction, kFirstKeyCapture, kLastAxisCapture);
+  setRange(rows, runOptionAction, kCalibrate, kTakeCentre);
+  setRange(rows, runOptionAction, kFirstSoundDevice, kLastSoundDevice);
+  setRange(rows, runOptionAction, kFirstHelpPicture, kLastHelpPicture);
+  setRows(rows, runCheatAction, {kCheatEntry, kChangeVariable, kDebugView});
+  setRange(rows, runCheatAction, kDebugMode, kClearMap);
   return rows;
 }
 
-constexpr std::array<FRow, kMenuActionCodes> kRows = buildRows();
+constexpr FRows kRows = buildRows();
 
 bool isRight(int32_t command) { return command == kMenuCmdNext; }
 
@@ -85,7 +93,7 @@ void restartSoundOutput() {
 
 void setMenuMission(const char* name) {
   snprintf(gMenuState.menuMissionName, sizeof gMenuState.menuMissionName, "%s", name ? name : "");
-  if (gMenuGameLinks.setMission) gMenuGameLinks.setMission(name);
+  gCoreServices.setMission(name);
 }
 
 // A mission chosen on a menu whose file the data lacks is the player's choice, not the data's
@@ -102,9 +110,11 @@ bool missionCanStart() {
 
 }  // namespace menuactions
 
-int32_t runMenuAction(int32_t code, int32_t command) {
-  if (code < 0 || code >= kMenuActionCodes) return kMenuActionRebuild;
-  const int32_t result = menuactions::kRows[size_t(code)](code, command);
+int32_t runMenuAction(EMenuAction code, int32_t command) {
+  const int32_t index = int32_t(code);
+  if (index < 0 || index >= kMenuActionCodes) return kMenuActionRebuild;
+  if (runPushRow(code)) return kMenuActionRebuild;
+  const int32_t result = menuactions::kRows[size_t(index)](code, command);
   if (result == kMenuResultStart && !menuactions::missionCanStart()) return kMenuActionRebuild;
   return result;
 }

@@ -3,7 +3,6 @@
 // options screens and checks the keyboard list before it lets go; start mostly confirms.
 #include <cstdio>
 
-#include "core/game/savegame.h"
 #include "core/hud/levelmap.h"
 #include "core/menus/menu.h"
 #include "core/menus/menuinput.h"
@@ -12,6 +11,7 @@
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
 #include "core/sound/sound.h"
+#include "core/state/services.h"
 #include "engine/base/newmsg.h"
 #include "engine/base/settings.h"
 #include "wincore/vibration.h"
@@ -20,7 +20,7 @@ namespace menuback {
 
 bool inGame() { return gMenuState.menuInGame != 0; }
 
-bool stackHolds(int32_t id) {
+bool stackHolds(EMenuId id) {
   for (int i = 0; i < gMenuState.menuStackDepth; i++)
     if (gMenuState.menuStackIds[i] == id) return true;
   return false;
@@ -30,17 +30,8 @@ bool stackHolds(int32_t id) {
 bool padMessage(uint8_t withMenu) { return checkGamepad(withMenu) != 0; }
 
 int32_t closeAndResume() {
-  openMenu(kMenuNone);
+  openMenu(EMenuId::kNone);
   return kMenuResultResume;
-}
-
-// The options screen's settings go into the game's snapshot and its level-start copy.
-void keepOptions() {
-  saveGameCaptureSettings(&gCurrentSave);
-  saveGameCaptureScores(&gCurrentSave);
-  saveGameCaptureWeapons(&gCurrentSave);
-  saveGameApplySettings(&gCurrentSave);
-  gLevelStartSave = gCurrentSave;
 }
 
 void leaveMap() {
@@ -55,55 +46,55 @@ void leaveMap() {
 int32_t runMenuBack() {
   using namespace menuback;
   switch (gMenuState.menuId) {
-    case kMenuTitle:
+    case EMenuId::kTitle:
       return kMenuResultQuit;
-    case kMenuSaveComplete:
-    case kMenuMissionComplete:
+    case EMenuId::kSaveComplete:
+    case EMenuId::kMissionComplete:
       if (!inGame()) goBackOneLevel();
       break;
-    case kMenuAreaSavePrompt:
-    case kMenuGameOver:
-    case kMenuStorageCheck:
-    case kMenuLevelScore:
+    case EMenuId::kAreaSavePrompt:
+    case EMenuId::kGameOver:
+    case EMenuId::kStorageCheck:
+    case EMenuId::kLevelScore:
       break;
-    case kMenuControllerLost:
-    case kMenuPause:
-    case kMenuQuickSaved:
+    case EMenuId::kControllerLost:
+    case EMenuId::kPause:
+    case EMenuId::kQuickSaved:
       if (padMessage(1)) break;
       return closeAndResume();
-    case kMenuDifficulty:
+    case EMenuId::kDifficulty:
       goBackOneLevel();
       goBackOneLevel();
       break;
-    case kMenuOptions:
-      keepOptions();
+    case EMenuId::kOptions:
+      gCoreServices.keepOptions();
       goBackOneLevel();
       break;
-    case kMenuControls:
+    case EMenuId::kControls:
       if (padMessage(0)) break;
       writeSettings();
       goBackOneLevel();
       break;
-    case kMenuKeyboardControls:
+    case EMenuId::kKeyboardControls:
       if (hasUnmappedKeys()) {
         // In place of the list, so that back from the message returns to where the list came from.
         snprintf(gMenuState.menuMessage, sizeof gMenuState.menuMessage, "%s",
                  translateMessage("Some Actions have been left unmapped!!!"));
-        openMenu(kMenuMessage);
+        openMenu(EMenuId::kMessage);
       } else {
         goBackOneLevel();
       }
       break;
-    case kMenuHelp:
+    case EMenuId::kHelp:
       if (inGame()) goBackOneLevel();
       break;
-    case kMenuLevelMap:
+    case EMenuId::kLevelMap:
       if (padMessage(1)) break;
       leaveMap();
       goBackOneLevel();
       break;
-    case kMenuMain:
-      callMenu(kMenuQuitPrompt);
+    case EMenuId::kMain:
+      callMenu(EMenuId::kQuitPrompt);
       break;
     default:
       goBackOneLevel();
@@ -114,33 +105,33 @@ int32_t runMenuBack() {
 
 int32_t runMenuStart() {
   using namespace menuback;
-  const int32_t menu = gMenuState.menuId;
-  if (menu == kMenuControllerLost) {
+  const EMenuId menu = gMenuState.menuId;
+  if (menu == EMenuId::kControllerLost) {
     playMenuSound(kMenuCmdBack);
     if (padMessage(1)) return kMenuResultNothing;
     if (gMenuState.menuStackDepth == 0) return closeAndResume();
     goBackOneLevel();
     return kMenuResultNothing;
   }
-  if (menu == kMenuGameOver) {
+  if (menu == EMenuId::kGameOver) {
     playMenuSound(kMenuCmdConfirm);
     return activateMenuItem(kMenuCmdConfirm);
   }
-  if (menu == kMenuTitle) {
+  if (menu == EMenuId::kTitle) {
     if (padMessage(1)) return kMenuResultNothing;
     return activateMenuItem(kMenuCmdConfirm);
   }
   gLevelMap.stopSounds();
-  const bool confirmOnly = !inGame() || stackHolds(kMenuGameOver) || stackHolds(kMenuLevelScore) ||
-                           stackHolds(kMenuAreaSavePrompt) || stackHolds(kMenuSaveComplete) ||
-                           stackHolds(kMenuMissionComplete);
+  const bool confirmOnly = !inGame() || stackHolds(EMenuId::kGameOver) || stackHolds(EMenuId::kLevelScore) ||
+                           stackHolds(EMenuId::kAreaSavePrompt) || stackHolds(EMenuId::kSaveComplete) ||
+                           stackHolds(EMenuId::kMissionComplete);
   if (confirmOnly) {
     playMenuSound(kMenuCmdConfirm);
     return activateMenuItem(kMenuCmdConfirm);
   }
   if (padMessage(1)) return kMenuResultNothing;
-  if (menu == kMenuLevelMap) return closeAndResume();
-  if (menu == kMenuMissionComplete || menu == kMenuSaveComplete) return activateMenuItem(kMenuCmdConfirm);
-  if (stackHolds(kMenuPause)) return closeAndResume();
+  if (menu == EMenuId::kLevelMap) return closeAndResume();
+  if (menu == EMenuId::kMissionComplete || menu == EMenuId::kSaveComplete) return activateMenuItem(kMenuCmdConfirm);
+  if (stackHolds(EMenuId::kPause)) return closeAndResume();
   return activateMenuItem(kMenuCmdConfirm);
 }

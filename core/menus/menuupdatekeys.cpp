@@ -21,7 +21,6 @@ constexpr int kKeyRight = 77;
 constexpr int kKeyHome = 71;
 constexpr int kKeyEnd = 79;
 constexpr int kActionMap = 8;
-constexpr int32_t kActionBack = 1;  // an item whose Enter goes back
 constexpr int32_t kCheatWords = 3;
 constexpr float kNoHeroAimSpeed = 0.5f;
 
@@ -43,13 +42,13 @@ bool pressedOrHeld(int code) {
   return was || gKeyboard->isKeyDown(code);
 }
 
-SMenuKeys readKeys(int32_t menu) {
+SMenuKeys readKeys(EMenuId menu) {
   SMenuKeys k{};
   k.up = pressed(kKeyUp);
   k.down = pressed(kKeyDown);
   // The aim speed slider runs while its key is held, until it reaches its end.
-  const float aim = menu == kMenuOptions ? heroAimSpeed() : 0.0f;
-  const bool held = menu == kMenuOptions && aim > 0.0f && aim < 1.0f;
+  const float aim = menu == EMenuId::kOptions ? heroAimSpeed() : 0.0f;
+  const bool held = menu == EMenuId::kOptions && aim > 0.0f && aim < 1.0f;
   k.left = held ? pressedOrHeld(kKeyLeft) : pressed(kKeyLeft);
   k.right = held ? pressedOrHeld(kKeyRight) : pressed(kKeyRight);
   k.home = pressed(kKeyHome);
@@ -57,9 +56,9 @@ SMenuKeys readKeys(int32_t menu) {
   return k;
 }
 
-void moveSelection(int32_t menu, SMenuKeys& k) {
+void moveSelection(EMenuId menu, SMenuKeys& k) {
   SMenuState& m = gMenuState;
-  if (menu != kMenuTitle) {
+  if (menu != EMenuId::kTitle) {
     if (k.up || k.down) m.menuPulse = 1.0f;
     if (k.up) {
       playMenuSound(kMenuCmdCheatUp);
@@ -72,7 +71,7 @@ void moveSelection(int32_t menu, SMenuKeys& k) {
     if (k.home) m.menuSelection = 0;
     if (k.end) m.menuSelection = m.menuItemCount - 1;
   }
-  if (menu == kMenuPause) k.left = k.right = false;
+  if (menu == EMenuId::kPause) k.left = k.right = false;
   // No wrap-around: the ends hold.
   if (m.menuSelection > m.menuItemCount - 1) m.menuSelection = m.menuItemCount - 1;
   if (m.menuSelection < 0) m.menuSelection = 0;
@@ -89,7 +88,7 @@ int32_t itemCommand(const SMenuKeys& k) {
     if (k.right) command = kMenuCmdNext, m.menuPulse = 0.0f;
   }
   if (enter) {
-    if (item.action == kActionBack) {
+    if (item.action == EMenuAction::kBack) {
       command = kMenuCmdBack;
     } else {
       switch (item.kind) {
@@ -137,14 +136,14 @@ int32_t cheatCommand(int32_t command, const SMenuKeys& k) {
 
 int32_t readMenuCommand() {
   using namespace menukeys;
-  const int32_t menu = gMenuState.menuId;
+  const EMenuId menu = gMenuState.menuId;
   SMenuKeys keys = readKeys(menu);
   moveSelection(menu, keys);
   int32_t command = itemCommand(keys);
-  if (menu == kMenuLevelMap && mapButtonPressed()) command = kMenuCmdBack;
+  if (menu == EMenuId::kLevelMap && mapButtonPressed()) command = kMenuCmdBack;
   if (pressed(kKeyEsc)) command = kMenuCmdBack;
   if (pressed(kKeyMouseMiddle)) command = kMenuCmdStart;
-  if (menu == kMenuCheats) command = cheatCommand(command, keys);
+  if (menu == EMenuId::kCheats) command = cheatCommand(command, keys);
   playMenuSound(command);
   return command;
 }

@@ -18,7 +18,7 @@ constexpr int kChosenNameSize = 256;
 }  // namespace missionpicker
 
 void pickDeveloperMission() {
-  openMenu(kMenuNone);
+  openMenu(EMenuId::kNone);
   CFont* const font = gEdFont;
   if (gMediumFont) gEdFont = gMediumFont;
   char chosen[missionpicker::kChosenNameSize] = {};

@@ -79,7 +79,7 @@ void linkLayers() {
   linkWeaponServices();
   linkSetCollision();
   linkEventList();
-  linkSaveGameMenus();
+  linkMenuServices();
   gCoreServices.showLoadProgress = showLoadProgress;
   gCoreServices.actorDeleted = forgetDeletedActor;
   gCoreServices.flashHealthBar = flashHealthBar;
@@ -87,11 +87,11 @@ void linkLayers() {
   gCoreServices.addPowerupMessage = addPowerupMessage;
   gCoreServices.savedWeaponPowerLevel = savedWeaponPowerLevel;
   linkSpecialMenuScreens();
-  // The level map's hints show the controller's icons.
+  // The level map's hints and the credits' prompt show the controller's icons.
   gLevelMapLinks.drawIconText = drawIconText;
-  gCreditsLinks.drawIconText = drawIconText;
-  // A key script's "menu" line waits for the menu stack's open screen.
-  setInputScriptMenuQuery(getMenu);
+  gCoreServices.drawIconText = drawIconText;
+  // A key script's "menu" line waits for the menu stack's open screen, by its number.
+  setInputScriptMenuQuery([] { return int32_t(getMenu()); });
   setInputScriptLevelQuery(isGameLoopRunning);
   gHeadlessDefaultFrames = 240;
 }

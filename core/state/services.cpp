@@ -1,5 +1,7 @@
 #include "core/state/services.h"
 
+#include "engine/draw/font.h"
+
 namespace coreservices {
 
 int findNoCharacters(const CVector&, float, COrvexActor**, int) { return 0; }
@@ -36,6 +38,22 @@ void noLitter(int) {}
 void noBlast(const CVector&) {}
 
 void forgetNothing(COrvexActor*) {}
+
+int32_t noLoad(const char*) { return 0; }
+int32_t noSave(const char*, uint8_t) { return 0; }
+int32_t noSlot(int32_t) { return 0; }
+void noNewGame(int32_t, uint8_t) {}
+void noMission(const char*) {}
+const char* emptyMission() { return ""; }
+void noCapture(uint8_t) {}
+int32_t noScore(int32_t) { return 0; }
+float noPlayTime() { return 0.0f; }
+uint8_t noQuickSave() { return 0; }
+void noFlag(uint8_t) {}
+void noMenuChange(int32_t, int32_t) {}
+void printPlain(int32_t x, int32_t y, CFont* font, const char* text) {
+  if (font) font->printAt(x, y, 0xFFFFFFFFu, 0, text);
+}
 }  // namespace coreservices
 
 SCoreServices::SCoreServices()
@@ -73,6 +91,30 @@ SCoreServices::SCoreServices()
       cacheEffectTextures(coreservices::cacheNothing),
       setLitterCount(coreservices::noLitter),
       breakageBlast(coreservices::noBlast),
-      removeHiddenSplats(coreservices::cacheNothing) {}
+      removeHiddenSplats(coreservices::cacheNothing),
+      loadGame(coreservices::noLoad),
+      saveGame(coreservices::noSave),
+      saveSlot(coreservices::noSlot),
+      quickSave(coreservices::noSet),
+      newGame(coreservices::noNewGame),
+      setMission(coreservices::noMission),
+      setSnapshotMission(coreservices::noMission),
+      snapshotMission(coreservices::emptyMission),
+      clearStoredMission(coreservices::noSet),
+      captureScores(coreservices::noCapture),
+      storeSnapshot(coreservices::noSet),
+      keepLevelEnd(coreservices::noSet),
+      keepOptions(coreservices::noSet),
+      levelScore(coreservices::noScore),
+      savedPlayTime(coreservices::noPlayTime),
+      freeLevelData(coreservices::noSet),
+      quickSaveHeld(coreservices::noQuickSave),
+      clearQuickSave(coreservices::noSet),
+      setRestartFromCheckpoint(coreservices::noFlag),
+      upgradeHeroGuns(coreservices::noSet),
+      ownHeroGuns(coreservices::noSet),
+      menuChanged(coreservices::noMenuChange),
+      drawIconText(coreservices::printPlain),
+      cacheControllerIcons(coreservices::noSet) {}
 
 SCoreServices gCoreServices;

@@ -14,6 +14,7 @@ class CCollisionInfo;
 class COrvexActor;
 struct CMaterial;
 class CDeformableModelInstance;
+class CFont;
 struct SCharacterControls;
 
 enum : int { kLiftRequestUp = 0, kLiftRequestDown = 1 };
@@ -109,6 +110,39 @@ struct SCoreServices {
   void (*setLitterCount)(int count);
   void (*breakageBlast)(const CVector& centre);
   void (*removeHiddenSplats)();
+
+  // What the menus ask of the game above them: its saved games and snapshots, the quick save,
+  // the hero's guns for the cheats, freeing a level, the event log and the controller's icons.
+  // A load or save answers the menus' result code (0: nothing to do).
+  int32_t (*loadGame)(const char* fileName);                  // 5 on success, 0 after its message
+  int32_t (*saveGame)(const char* fileName, uint8_t resume);  // 2 when it closed the menus
+  int32_t (*saveSlot)(int32_t slot);                          // a save list's row 0..5 chosen
+  void (*quickSave)();                                        // the quick save under its own name
+  // A fresh snapshot; storeCopy: its play time 0, and it becomes the stored one too.
+  void (*newGame)(int32_t difficulty, uint8_t storeCopy);
+  void (*setMission)(const char* name);          // the mission of both snapshots
+  void (*setSnapshotMission)(const char* name);  // the snapshot's mission only
+  const char* (*snapshotMission)();              // the snapshot's mission; "" for none
+  void (*clearStoredMission)();
+  void (*captureScores)(uint8_t withWeapons);  // the running game into the snapshot
+  void (*storeSnapshot)();                     // the stored snapshot becomes the snapshot
+  // The stored mission, settings, scores and guns into both snapshots (a level's end).
+  void (*keepLevelEnd)();
+  // The options screen's settings, with the scores and guns, into both snapshots.
+  void (*keepOptions)();
+  int32_t (*levelScore)(int32_t level);  // the snapshot's score of a level 0..9
+  float (*savedPlayTime)();              // the current save's play time in seconds
+  void (*freeLevelData)();               // every actor, the caches, the set, the script
+  uint8_t (*quickSaveHeld)();
+  void (*clearQuickSave)();
+  void (*setRestartFromCheckpoint)(uint8_t on);   // the next level start restores the quick save
+  void (*upgradeHeroGuns)();                      // each gun's level rounded and raised by one
+  void (*ownHeroGuns)();                          // every gun marked as owned
+  void (*menuChanged)(int32_t from, int32_t to);  // the open screen changed (the event log)
+  // Text with the controller's button icons in it; the default prints it plain in white.
+  void (*drawIconText)(int32_t x, int32_t y, CFont* font, const char* text);
+  // The controller icons' textures into the cache.
+  void (*cacheControllerIcons)();
 
   // Every entry back at its do-nothing default.
   SCoreServices();

@@ -81,8 +81,8 @@ class CheatScreen : public ::testing::Test {
   }
   // The cheat screen over the pause menu, settled.
   void openEntry() {
-    openMenu(kMenuPause);
-    callMenu(kMenuCheats);
+    openMenu(EMenuId::kPause);
+    callMenu(EMenuId::kCheats);
     for (int i = 0; i < 200 && gMenuState.menuSliding; i++) updateMenu();
   }
   int32_t frame(int key) {
@@ -96,10 +96,10 @@ class CheatScreen : public ::testing::Test {
     memset(gCheatWords, 0, sizeof gCheatWords);
     for (size_t i = 0; i < words.size(); i++) gCheatWords[i] = uint8_t(words[i]);
     gMenuUpdate.cheatWordCount = int32_t(words.size()) - 1;
-    gMenuState.menuId = kMenuCheats;
+    gMenuState.menuId = EMenuId::kCheats;
     gMenuState.menuStackDepth = 0;
     runCheatEntry(kMenuCmdConfirm);
-    EXPECT_EQ(gMenuState.menuId, kMenuCheatResult);
+    EXPECT_EQ(gMenuState.menuId, EMenuId::kCheatResult);
     return gMenuState.menuMessage;
   }
   std::string submit(std::initializer_list<const char*> words) {
@@ -127,16 +127,16 @@ TEST_F(CheatScreen, TheWheelWrapsAndTheMakersNameIsTwoWords) {
 
 TEST_F(CheatScreen, EnterMovesOnThreeTimesAndSubmitsTheFourth) {
   openEntry();
-  ASSERT_EQ(getMenu(), kMenuCheats);
+  ASSERT_EQ(getMenu(), EMenuId::kCheats);
   EXPECT_EQ(gCheatWords[0], 1);
   frame(80);  // down: word 2
   for (int32_t expected = 1; expected <= 3; expected++) {
     frame(kKeyEnter);
     EXPECT_EQ(gMenuUpdate.cheatWordCount, expected);
-    EXPECT_EQ(getMenu(), kMenuCheats);
+    EXPECT_EQ(getMenu(), EMenuId::kCheats);
   }
   frame(kKeyEnter);
-  EXPECT_EQ(getMenu(), kMenuCheatResult);
+  EXPECT_EQ(getMenu(), EMenuId::kCheatResult);
   EXPECT_STREQ(gCheatText, "ADAMADAMADAMADAM");
   EXPECT_STREQ(gMenuState.menuMessage, "Cheat Invalid");
   EXPECT_EQ(gCheatValid, 0);

@@ -15,6 +15,7 @@
 #include "core/menus/menustate.h"
 #include "core/state/dfont.h"
 #include "core/state/game.h"
+#include "core/state/services.h"
 #include "engine/base/kvstream.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
@@ -121,7 +122,6 @@ class Credits : public testing::Test {
     font_.allocBatch();
     savedFont_ = gTitleFont;
     gTitleFont = &font_;
-    gCreditsLinks = kCreditsDefaultLinks;
     gGame.setTimeFactor(1.0f, 0.0f);
     gPresents = 0;
     gClockReading = 0;
@@ -191,11 +191,11 @@ TEST_F(Credits, LevelLinesStandStillUnderAMenuAndFreeingClearsTheFlag) {
   EXPECT_EQ(gCreditScrollY, 480.0f);
   gGame.showExitPrompt = 1;
   gGame.dt = 0.5f;
-  gMenuState.menuId = kMenuPause;
+  gMenuState.menuId = EMenuId::kPause;
   drawPressStartPrompt();
   EXPECT_EQ(gCreditScrollY, 480.0f);
   EXPECT_EQ(font_.scale, 1.0f);  // the prompt's half scale is put back
-  gMenuState.menuId = kMenuNone;
+  gMenuState.menuId = EMenuId::kNone;
   drawPressStartPrompt();
   EXPECT_EQ(gCreditScrollY, 464.0f);
   // Once the text has left the top it stays where it is.
@@ -212,15 +212,15 @@ float playTime() { return gPlayTime; }
 
 TEST(QuickSavePrompt, OpensOnlyWhenTheSaveHasPlayTime) {
   resetMenuState();
-  gMenuGameLinks.savedPlayTime = playTime;
+  gCoreServices.savedPlayTime = playTime;
   gPlayTime = 0.0f;
   openQuickSavePrompt();
-  EXPECT_EQ(gMenuState.menuId, kMenuNone);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kNone);
   EXPECT_EQ(gMenuState.quickSaveRequested, 0);
   gPlayTime = 12.0f;
-  openMenu(kMenuPause);
+  openMenu(EMenuId::kPause);
   openQuickSavePrompt();
-  EXPECT_EQ(gMenuState.menuId, kMenuQuickSavePrompt);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kQuickSavePrompt);
   EXPECT_EQ(gMenuState.quickSaveRequested, 1);
   EXPECT_EQ(gMenuState.menuStackDepth, 1);
   resetMenuState();

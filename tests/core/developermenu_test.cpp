@@ -32,13 +32,13 @@ class DeveloperMenu : public ::testing::Test {
   }
   // The variables screen of the label at `position`, as the labels screen opens it.
   void openVariables(int32_t position) {
-    openMenu(42);
+    openMenu(EMenuId::kDeveloperLabels);
     gMenuState.menuSelection = position;
-    callMenu(43);
+    callMenu(EMenuId::kDeveloperVariables);
   }
   void step(int32_t selection, int32_t command) {
     gMenuState.menuSelection = selection;
-    runMenuAction(202, command);
+    runMenuAction(EMenuAction::kChangeVariable, command);
     buildMenu(0);
   }
   const SMenuItem& item(int i) const { return gMenuState.menuItems[i]; }
@@ -49,12 +49,12 @@ class DeveloperMenu : public ::testing::Test {
 };
 
 TEST_F(DeveloperMenu, LabelsScreenListsTheLabels) {
-  openMenu(42);
+  openMenu(EMenuId::kDeveloperLabels);
   EXPECT_STREQ(gMenuState.menuTitle, "Developer");
   ASSERT_EQ(gMenuState.menuItemCount, 2);
   EXPECT_STREQ(item(0).label, "Camera");
   EXPECT_STREQ(item(1).label, "Debug");
-  EXPECT_EQ(item(1).action, 201);
+  EXPECT_EQ(item(1).action, EMenuAction::kDeveloperVariables);
 }
 
 TEST_F(DeveloperMenu, ValueItemsShowTheirValueAndStepWithinTheRange) {

@@ -88,7 +88,7 @@ class FrameDraw : public testing::Test {
     gHDR.enableHDR = 0;  // the glow needs render textures, which the recording renderer lacks
     savedScript_ = gScript;
     gScript = &script_;
-    openMenu(kMenuNone);
+    openMenu(EMenuId::kNone);
     gMenuFade = 0.0f;
     gFrameDrawState = SFrameDrawState{};
     makeFont(&font_);
@@ -107,7 +107,7 @@ class FrameDraw : public testing::Test {
     gScript = savedScript_;
     gMediumFont = savedMedium_;
     gDebugFont = savedDebug_;
-    openMenu(kMenuNone);
+    openMenu(EMenuId::kNone);
     gMenuFade = 0.0f;
     letterBoxBlackT = 0;
     resetIdleTimers();
@@ -135,7 +135,7 @@ TEST_F(FrameDraw, OrderWithAndWithoutAMenu) {
 
   // A menu over a hidden game: the scene begins without views, the depth clears for the menu.
   gLog.clear();
-  openMenu(3);
+  openMenu(EMenuId::kFileOptions);
   gMenuFade = 0.0f;  // opening starts the fade-in; this frame comes after it has run out
   gGame.drawFrame();
   EXPECT_EQ(gLog, "begin " + kHud + "clear2 end ");
@@ -148,15 +148,20 @@ TEST_F(FrameDraw, OrderWithAndWithoutAMenu) {
 
 TEST_F(FrameDraw, BarsAndTheMapHideTheHud) {
   struct {
-    int menu, letterbox;
+    EMenuId menu;
+    int letterbox;
     bool hud;
-  } cases[] = {{kMenuNone, 0, true}, {kMenuNone, 1, false}, {kMenuNone, 2, false}, {kMenuLevelMap, 0, false}, {7, 0, true}};
+  } cases[] = {{EMenuId::kNone, 0, true},
+               {EMenuId::kNone, 1, false},
+               {EMenuId::kNone, 2, false},
+               {EMenuId::kLevelMap, 0, false},
+               {EMenuId{7}, 0, true}};  // an id with no screen of its own: the warning popup
   for (const auto& c : cases) {
     openMenu(c.menu);
     gGame.letterboxMode = c.letterbox;
     const int before = gOverlay.framesDrawn;
     gGame.drawFrame();
-    EXPECT_EQ(gOverlay.framesDrawn - before, c.hud ? 1 : 0) << c.menu << " " << c.letterbox;
+    EXPECT_EQ(gOverlay.framesDrawn - before, c.hud ? 1 : 0) << int(c.menu) << " " << c.letterbox;
   }
 }
 

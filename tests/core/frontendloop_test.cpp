@@ -15,6 +15,7 @@
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
 #include "core/state/game.h"
+#include "core/state/services.h"
 #include "tools/lib/files.h"
 #include "wincore/keyboard.h"
 #include "wincore/winrun.h"
@@ -30,7 +31,9 @@ std::function<void(int)> gScript;
 uint32_t gClock = 0;
 uint32_t stepClock() { return gClock += 39322; }
 
-void recordVideo(const char* name) { gLog.push_back(std::string("movie ") + name + " menu " + std::to_string(gMenuState.menuId)); }
+void recordVideo(const char* name) {
+  gLog.push_back(std::string("movie ") + name + " menu " + std::to_string(int(gMenuState.menuId)));
+}
 void recordLevel(const char* mission) { gLog.push_back(std::string("play ") + mission); }
 void recordResume() { gLog.push_back("resume"); }
 void recordFree() { gLog.push_back("free"); }
@@ -46,7 +49,7 @@ void setIdle(float seconds) { gKeyboardIdleTime = gMouseIdleTime = seconds; }
 
 // The title's one item answers "start" on the next Enter.
 void startOnEnter() {
-  gMenuState.menuItems[0].action = 231;
+  gMenuState.menuItems[0].action = EMenuAction::kStartGame;
   gMenuState.menuSelection = 0;
   gKeyboard->pressKey(kKeyEnter);
 }
@@ -138,9 +141,9 @@ TEST_F(FrontEndLoop, StartPlaysTheMissionOrOpensThePicker) {
       started = 1;
     } else if (started == 1 && frame > 3 && !gMenuState.menuSliding) {
       // Back with the main menu over the title, once its frame has slid in.
-      EXPECT_EQ(gMenuState.menuId, kMenuMain);
+      EXPECT_EQ(gMenuState.menuId, EMenuId::kMain);
       EXPECT_EQ(gMenuState.menuStackDepth, 1);
-      EXPECT_EQ(gMenuState.menuStackIds[0], kMenuTitle);
+      EXPECT_EQ(gMenuState.menuStackIds[0], EMenuId::kTitle);
       snprintf(gMenuState.menuMissionName, sizeof gMenuState.menuMissionName, "%s", "02_docks.msn");
       startOnEnter();
       started = 2;
@@ -159,18 +162,18 @@ int32_t loadedGame(const char*) { return kMenuResultLeave; }
 
 TEST_F(FrontEndLoop, LoadedGamesResumeAndCreditsReturnToTheMainMenu) {
   gFrontEndPlayMovies = false;
-  const SMenuGameLinks links = gMenuGameLinks;
-  gMenuGameLinks.loadGame = loadedGame;
+  const SCoreServices services = gCoreServices;
+  gCoreServices.loadGame = loadedGame;
   static int step;
   step = 0;
   gScript = [](int) {
     gKeyboard->releaseKey(kKeyEnter);
     if (gMenuState.menuSliding) return;
     if (step == 0) {
-      gMenuState.menuItems[0].action = 25;  // a load that succeeds
+      gMenuState.menuItems[0].action = EMenuAction::kLoadOver;  // a load that succeeds
       gKeyboard->pressKey(kKeyEnter);
       step = 1;
-    } else if (step == 1 && gMenuState.menuId == kMenuMain) {
+    } else if (step == 1 && gMenuState.menuId == EMenuId::kMain) {
       gMenuState.menuSelection = 3;  // "Credits"
       gKeyboard->pressKey(kKeyEnter);
       step = 2;
@@ -179,10 +182,10 @@ TEST_F(FrontEndLoop, LoadedGamesResumeAndCreditsReturnToTheMainMenu) {
     }
   };
   runFrontEnd();
-  gMenuGameLinks = links;
+  gCoreServices = services;
   const std::vector<std::string> expected = {"reload", "resume", "free", "reload", "credits"};
   EXPECT_EQ(gLog, expected);
-  EXPECT_EQ(gMenuState.menuId, kMenuMain);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kMain);
   EXPECT_LT(gFrame, 100);
 }
 

@@ -41,7 +41,7 @@ namespace gamelooptest {
 std::vector<std::string> gCalls;
 std::set<std::string> gRunReal;
 std::map<int, int32_t> gResultAtFrame;  // what the menu answers in a frame
-std::vector<std::pair<int, int32_t>> gMenusSeen;  // (frame, menu) at each updateMenu
+std::vector<std::pair<int, EMenuId>> gMenusSeen;  // (frame, menu) at each updateMenu
 std::function<void(int)> gAfterPresent;
 // Stands for the script's own step: the frame (1-based) in which it ends the mission, 0 never.
 int gScriptEndsInFrame = 0;
@@ -61,8 +61,8 @@ int32_t updateMenu() {
   gMenusSeen.push_back({frame, getMenu()});
   auto it = gResultAtFrame.find(frame);
   if (it != gResultAtFrame.end()) return it->second;
-  if (getMenu() == kMenuLevelScore) {
-    openMenu(kMenuNone);  // read and closed, as the score screen does
+  if (getMenu() == EMenuId::kLevelScore) {
+    openMenu(EMenuId::kNone);  // read and closed, as the score screen does
     return kMenuResultNothing;
   }
   return kMenuResultNothing;
@@ -79,7 +79,7 @@ void present() {
 
 uint32_t clock() { return gTicks += 39322; }  // 1/30 s of timer ticks
 
-int firstFrameSeeing(int32_t menu) {
+int firstFrameSeeing(EMenuId menu) {
   for (auto& [frame, id] : gMenusSeen)
     if (id == menu) return frame;
   return -1;
@@ -135,7 +135,7 @@ class GameLoop : public testing::Test {
     gMission.rootName[0] = 0;
     gScript->ended = 0;
     gQuitRequested = 0;
-    openMenu(kMenuNone);
+    openMenu(EMenuId::kNone);
     gEventList.resetGameFlags();
     gEventList.reset();
     gFire.callLog.clear();
@@ -166,7 +166,7 @@ TEST_F(GameLoop, FrameStepsInOrderAndScriptEndFinishesTheLevel) {
       "COverlay::update", "CSound::update", "updateEffects", "updateRumble", "CGameCamera::update"};
   EXPECT_EQ(firstFrameWorld(), world);  // no streaming while the frames after a load are blank
   // The script ends in frame 2, which opens the level score; it closes and the loop ends.
-  EXPECT_EQ(firstFrameSeeing(kMenuLevelScore), 2);
+  EXPECT_EQ(firstFrameSeeing(EMenuId::kLevelScore), 2);
   EXPECT_EQ(gFrame, 2);
   EXPECT_EQ(count("writeMemorySummary"), 1);
 }
@@ -203,10 +203,10 @@ TEST_F(GameLoop, DeathOpensGameOverAfterFourSecondsOfGameTime) {
     gResultAtFrame.clear();
     gGameLoopLinks.updateMenu = [] {
       gMenusSeen.push_back({gFrame + 1, getMenu()});
-      return getMenu() == kMenuGameOver ? int32_t(kMenuResultQuit) : int32_t(kMenuResultNothing);
+      return getMenu() == EMenuId::kGameOver ? int32_t(kMenuResultQuit) : int32_t(kMenuResultNothing);
     };
     EXPECT_FALSE(gGame.gameLoop());
-    const int frame = firstFrameSeeing(kMenuGameOver);
+    const int frame = firstFrameSeeing(EMenuId::kGameOver);
     EXPECT_GE(frame, c.firstFrame) << c.factor;
     EXPECT_LE(frame, c.lastFrame) << c.factor;
     hero.lifeState = 0;
@@ -218,7 +218,7 @@ TEST_F(GameLoop, GameOverEventOpensTheMenuAtOnce) {
   gEventList.setGameFlag("gameOver", 1);
   gResultAtFrame[1] = kMenuResultQuit;
   EXPECT_FALSE(gGame.gameLoop());
-  EXPECT_EQ(firstFrameSeeing(kMenuGameOver), 1);
+  EXPECT_EQ(firstFrameSeeing(EMenuId::kGameOver), 1);
   EXPECT_EQ(hero.getLifeState(), 0);
 }
 
@@ -230,7 +230,7 @@ TEST_F(GameLoop, TeleporterRefillWaitsForTheMenuToClose) {
   gAfterPresent = [](int frame) {
     health.push_back(h->hitPoints);
     if (frame == 1) {
-      openMenu(kMenuPause);
+      openMenu(EMenuId::kPause);
       gEventList.setGameFlag("EnteredTeleporter", 1);
       h->hitPoints = 10.0f;
       h->maxHitPoints = 80.0f;
@@ -302,7 +302,7 @@ TEST_F(GameLoop, DestructWhiteOutGoesOffWhileAMenuIsOpen) {
   gSelfDestructTimer.set(0.0f, 0.0f, 1.0f, CHUDTimer::kOnce);
   gAfterPresent = [](int frame) {
     if (frame == 1) EXPECT_EQ(gHUDMessages->whiteOut, 1);
-    if (frame == 2) openMenu(kMenuPause);
+    if (frame == 2) openMenu(EMenuId::kPause);
     if (frame == 3) gQuitRequested = 1;
   };
   gGame.gameLoop();
@@ -320,7 +320,7 @@ TEST_F(GameLoop, EscapeSkipsALetterboxCinematicOrPauses) {
     };
     gGame.gameLoop();
     EXPECT_EQ(count("CScript::skipCinematic"), letterbox) << letterbox;
-    EXPECT_EQ(firstFrameSeeing(kMenuPause), letterbox ? -1 : 3) << letterbox;
+    EXPECT_EQ(firstFrameSeeing(EMenuId::kPause), letterbox ? -1 : 3) << letterbox;
     TearDown();
   }
 }
@@ -328,7 +328,7 @@ TEST_F(GameLoop, EscapeSkipsALetterboxCinematicOrPauses) {
 TEST_F(GameLoop, LoadResultStartsTheCurrentRecordNext) {
   snprintf(gCurrentSave.mapName, sizeof gCurrentSave.mapName, "07_docks");
   gAfterPresent = [](int frame) {
-    if (frame == 2) openMenu(kMenuPause);
+    if (frame == 2) openMenu(EMenuId::kPause);
   };
   gResultAtFrame[3] = kMenuResultLoadGame;
   EXPECT_FALSE(gGame.gameLoop());
@@ -378,7 +378,7 @@ TEST_F(GameLoop, LeaveSequenceRestoresTheFrontEndState) {
   EXPECT_EQ(gGame.debugActor, nullptr);
   EXPECT_EQ(gGame.timeFactorEffective, 1.0f);
   EXPECT_EQ(gWarnSyncDiskAccess, 0);
-  EXPECT_EQ(getMenu(), kMenuNone);
+  EXPECT_EQ(getMenu(), EMenuId::kNone);
   EXPECT_EQ(count("writeMemorySummary"), 0);  // the quit came before the first frame's end
 }
 

@@ -48,7 +48,7 @@ bool gameLoop() {
 }
 void playMovie(const char* path) { gEvents.push_back(std::string("movie ") + path); }
 int32_t gameOverMenuFrame() {
-  gEvents.push_back("menu " + std::to_string(getMenu()));
+  gEvents.push_back("menu " + std::to_string(int(getMenu())));
   if (gMenuAnswers.empty()) return kMenuResultQuit;
   int32_t answer = gMenuAnswers.front();
   gMenuAnswers.erase(gMenuAnswers.begin());
@@ -95,7 +95,7 @@ class LevelPlay : public testing::Test {
     memset(&gLevelStartSave, 0, sizeof gLevelStartSave);
     gGame.videoCount = 0;
     gGame.difficulty = 2;
-    openMenu(kMenuNone);
+    openMenu(EMenuId::kNone);
   }
 
   CMainCharacter hero;

@@ -94,19 +94,19 @@ TEST(MenuSliders, LogarithmicBothWays) {
 TEST_F(MenuActions, SlidersStepTheirSettings) {
   // Music from silence: one step right is above half a step, so the quietest sound.
   setSfxChannelVol(1, 0.0f);
-  runMenuAction(129, kMenuCmdNext);
+  runMenuAction(EMenuAction::kMusicVolume, kMenuCmdNext);
   EXPECT_NEAR(getSfxChannelVol(1), 0.03f * std::exp(std::log(10.0f) * 0.005f), 1e-4);
-  runMenuAction(129, kMenuCmdPrevious);
+  runMenuAction(EMenuAction::kMusicVolume, kMenuCmdPrevious);
   EXPECT_EQ(getSfxChannelVol(1), 0.0f);
   setSfxChannelVol(0, 0.5f);
-  runMenuAction(128, kMenuCmdNext);
+  runMenuAction(EMenuAction::kEffectsVolume, kMenuCmdNext);
   EXPECT_FLOAT_EQ(getSfxChannelVol(0), 0.5f);
 
   gGame.mouseSensitivityX = 1.0f;
-  runMenuAction(121, kMenuCmdNext);
+  runMenuAction(EMenuAction::kTurnSpeed, kMenuCmdNext);
   EXPECT_NEAR(gGame.mouseSensitivityX, sliderValue(0.55f, 0.2f, 5.0f), 1e-4);
   gGame.mouseSensitivityY = 0.2f;
-  runMenuAction(122, kMenuCmdPrevious);
+  runMenuAction(EMenuAction::kLookSpeed, kMenuCmdPrevious);
   EXPECT_FLOAT_EQ(gGame.mouseSensitivityY, 0.2f);
 }
 
@@ -119,38 +119,40 @@ TEST_F(MenuActions, DeveloperStepsWrapAndClamp) {
   for (const Case& c : {Case{8, kMenuCmdNext, 0}, Case{0, kMenuCmdNext, 1}, Case{0, kMenuCmdPrevious, 8},
                         Case{8, kMenuCmdPrevious, 7}, Case{3, kMenuCmdConfirm, 4}}) {
     gGame.overlayPage = c.start;
-    runMenuAction(183, c.command);
+    runMenuAction(EMenuAction::kDebugMode, c.command);
     EXPECT_EQ(gGame.overlayPage, c.expected) << c.start << " " << c.command;
   }
 
   gGame.setTimeFactor(4.0f, 0.0f);
-  runMenuAction(188, kMenuCmdNext);
+  runMenuAction(EMenuAction::kTimeFactor, kMenuCmdNext);
   EXPECT_FLOAT_EQ(gGame.timeFactorEffective, 4.0f);
   gGame.setTimeFactor(0.1f, 0.0f);
-  runMenuAction(188, kMenuCmdPrevious);
+  runMenuAction(EMenuAction::kTimeFactor, kMenuCmdPrevious);
   EXPECT_FLOAT_EQ(gGame.timeFactorEffective, 0.1f);
-  runMenuAction(188, kMenuCmdConfirm);  // applied at once, with no ramp
+  runMenuAction(EMenuAction::kTimeFactor, kMenuCmdConfirm);  // applied at once, with no ramp
   EXPECT_NEAR(gGame.timeFactorEffective, 0.2f, 1e-6);
 }
 
 TEST_F(MenuActions, ControlDeviceStaysKeyboardWithoutAPad) {
   shutdownControls();
   gGame.gameControl = 0;
-  runMenuAction(49, kMenuCmdNext);
+  runMenuAction(EMenuAction::kControlDevice, kMenuCmdNext);
   EXPECT_EQ(gGame.gameControl, 0);
   gGame.gameControl = 1;
-  runMenuAction(49, kMenuCmdPrevious);
+  runMenuAction(EMenuAction::kControlDevice, kMenuCmdPrevious);
   EXPECT_EQ(gGame.gameControl, 0);
 }
 
 TEST_F(MenuActions, LevelCheatsDoNothingInTheFrontEnd) {
   gMenuState.menuInGame = 0;
-  for (int32_t code : {194, 195, 196, 197}) runMenuAction(code, kMenuCmdConfirm);
+  for (EMenuAction code :
+       {EMenuAction::kUpgradeWeapons, EMenuAction::kAllWeapons, EMenuAction::kUnlockDoors, EMenuAction::kClearMap})
+    runMenuAction(code, kMenuCmdConfirm);
   EXPECT_TRUE(gSounds.empty());
   EXPECT_FALSE(gEventList.isEventSet("ClearMap"));
 
   gMenuState.menuInGame = 1;
-  runMenuAction(197, kMenuCmdConfirm);
+  runMenuAction(EMenuAction::kClearMap, kMenuCmdConfirm);
   EXPECT_TRUE(gEventList.isEventSet("ClearMap"));
   ASSERT_EQ(gSounds.size(), 1u);
   EXPECT_EQ(gSounds[0], "cheat.wav 6");
@@ -158,48 +160,48 @@ TEST_F(MenuActions, LevelCheatsDoNothingInTheFrontEnd) {
 
 TEST_F(MenuActions, ScoreContinueHurriesThenRecordsOnce) {
   snprintf(gMission.rootName, sizeof gMission.rootName, "%s", "03_reactor");
-  openMenu(kMenuLevelScore);
+  openMenu(EMenuId::kLevelScore);
   gMenuState.scoreStage = 2;
   gMenuUpdate.scoreSkip = 0;
   gScore.itemScore = 700.0f;
   ASSERT_GT(gScore.getTotal(), 0);
-  EXPECT_EQ(runMenuAction(222, kMenuCmdConfirm), kMenuActionRebuild);
+  EXPECT_EQ(runMenuAction(EMenuAction::kScoreContinue, kMenuCmdConfirm), kMenuActionRebuild);
   EXPECT_EQ(gMenuUpdate.scoreSkip, 1);
-  EXPECT_EQ(gMenuState.menuId, kMenuLevelScore);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kLevelScore);
   EXPECT_EQ(gScore.getLevelScore(2), 0);
 
   gMenuState.scoreStage = 4;
-  runMenuAction(222, kMenuCmdConfirm);
+  runMenuAction(EMenuAction::kScoreContinue, kMenuCmdConfirm);
   EXPECT_EQ(gScore.getLevelScore(2), gScore.getTotal());
   EXPECT_EQ(gCurrentSave.levelScores[2], gScore.getTotal());
-  EXPECT_EQ(gMenuState.menuId, kMenuAreaSavePrompt);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kAreaSavePrompt);
 }
 
 TEST_F(MenuActions, MissionsAreNamedInBothSnapshots) {
   testutil::WorkFolder dir;
   ASSERT_TRUE(worldmissions::writeAreaMissions(kAreaCount));
   struct Case {
-    int32_t code;
+    EMenuAction code;
     int32_t selection;
     const char* mission;
     int32_t result;
   };
-  for (const Case& c : {Case{243, 0, "01_airlock_port.msn", kMenuResultStart},
-                        Case{244, 0, "08_command_starboard.msn", kMenuResultStart},
-                        Case{224, 99, "01_airlock_port.msn", kMenuResultStart}}) {
+  for (const Case& c : {Case{EMenuAction::kDemoFirstArea, 0, "01_airlock_port.msn", kMenuResultStart},
+                        Case{EMenuAction::kDemoLastArea, 0, "08_command_starboard.msn", kMenuResultStart},
+                        Case{EMenuAction::kPlayArea, 99, "01_airlock_port.msn", kMenuResultStart}}) {
     gMenuState.menuSelection = c.selection;
-    EXPECT_EQ(runMenuAction(c.code, kMenuCmdConfirm), c.result) << c.code;
+    EXPECT_EQ(runMenuAction(c.code, kMenuCmdConfirm), c.result) << c.mission;
     EXPECT_STREQ(gMenuState.menuMissionName, c.mission);
     EXPECT_STREQ(gCurrentSave.mapName, c.mission);
     EXPECT_STREQ(gLevelStartSave.mapName, c.mission);
   }
   // The next mission by progress: two levels scored, the third area's.
   gCurrentSave.levelScores[0] = gCurrentSave.levelScores[1] = 10;
-  runMenuAction(206, kMenuCmdConfirm);
+  runMenuAction(EMenuAction::kNextMission, kMenuCmdConfirm);
   EXPECT_EQ(strncmp(gMenuState.menuMissionName, "03_", 3), 0) << gMenuState.menuMissionName;
   EXPECT_STREQ(gLevelStartSave.mapName, gMenuState.menuMissionName);
-  EXPECT_EQ(gMenuState.menuId, 56);
-  EXPECT_EQ(runMenuAction(233, kMenuCmdConfirm), kMenuResultStart);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kNextMission);
+  EXPECT_EQ(runMenuAction(EMenuAction::kPickMission, kMenuCmdConfirm), kMenuResultStart);
   EXPECT_STREQ(gMenuState.menuMissionName, "");
 }
 
@@ -211,43 +213,44 @@ TEST_F(MenuActions, PastTheLastMissionTheMenusGoOn) {
   ASSERT_TRUE(worldmissions::writeAreaMissions(3));
   for (const char* root : {"01_airlock_port", "2_bosses", "3_cargo"}) {
     snprintf(gMission.rootName, sizeof gMission.rootName, "%s", root);
-    openMenu(kMenuLevelScore);
+    openMenu(EMenuId::kLevelScore);
     gMenuState.scoreStage = 4;
     gScore.itemScore = 700.0f;
-    runMenuAction(222, kMenuCmdConfirm);
+    runMenuAction(EMenuAction::kScoreContinue, kMenuCmdConfirm);
   }
   for (int level = 0; level < 3; level++) ASSERT_GT(gCurrentSave.levelScores[level], 0) << level;
 
-  openMenu(kMenuMain);
-  runMenuAction(206, kMenuCmdConfirm);
+  openMenu(EMenuId::kMain);
+  runMenuAction(EMenuAction::kNextMission, kMenuCmdConfirm);
   EXPECT_STREQ(gMenuState.menuMissionName, "01_airlock_port.msn");
-  EXPECT_EQ(runMenuAction(207, kMenuCmdConfirm), kMenuResultStart);
+  EXPECT_EQ(runMenuAction(EMenuAction::kStartMission, kMenuCmdConfirm), kMenuResultStart);
 
-  openMenu(kMenuMain);
-  EXPECT_EQ(runMenuAction(244, kMenuCmdConfirm), kMenuActionRebuild);  // the demo menu's last area
-  EXPECT_EQ(gMenuState.menuId, kMenuMessage);
+  openMenu(EMenuId::kMain);
+  EXPECT_EQ(runMenuAction(EMenuAction::kDemoLastArea, kMenuCmdConfirm),
+            kMenuActionRebuild);  // the demo menu's last area
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kMessage);
   EXPECT_STREQ(gMenuState.menuMessage, "Unable to open file 08_command_starboard.msn");
 }
 
 TEST_F(MenuActions, NewGamesStartFresh) {
   gCurrentSave.weapons[3] = {50, 1};
   gCurrentSave.gameplayTime = 99.0f;
-  runMenuAction(9, kMenuCmdConfirm);
+  runMenuAction(EMenuAction::kHard, kMenuCmdConfirm);
   EXPECT_EQ(gGame.difficulty, 3);
   EXPECT_EQ(gCurrentSave.weapons[3].owned, 0);
-  EXPECT_EQ(gMenuState.menuId, kMenuMain);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kMain);
   EXPECT_EQ(gLevelStartSave.gameplayTime, 0.0f);  // not copied
 
   gCurrentSave.weapons[3] = {50, 1};
   gLevelStartSave.weapons[3] = {50, 1};
-  runMenuAction(219, kMenuCmdConfirm);
+  runMenuAction(EMenuAction::kConfirmNewGame, kMenuCmdConfirm);
   EXPECT_EQ(gGame.difficulty, 2);
   EXPECT_EQ(gLevelStartSave.weapons[3].owned, 0);
   EXPECT_EQ(memcmp(&gLevelStartSave, &gCurrentSave, sizeof gCurrentSave), 0);
 }
 
 TEST_F(MenuActions, OpenAllLevelsScoresEveryLevel) {
-  runMenuAction(198, kMenuCmdConfirm);
+  runMenuAction(EMenuAction::kOpenAllLevels, kMenuCmdConfirm);
   for (int level = 0; level < 10; level++) EXPECT_EQ(gCurrentSave.levelScores[level], 1) << level;
   EXPECT_EQ(gSounds.size(), 1u);
 }

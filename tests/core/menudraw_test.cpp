@@ -123,7 +123,7 @@ class MenuDraw : public testing::TestWithParam<int> {
     resetMenuState();
   }
   // A menu built by hand, settled (no slide).
-  void open(int32_t id, int32_t popup, const char* title, const char* body, std::vector<const char*> labels,
+  void open(EMenuId id, int32_t popup, const char* title, const char* body, std::vector<const char*> labels,
             int32_t inGame = 0) {
     SMenuState& m = gMenuState;
     m.menuId = id;
@@ -132,7 +132,7 @@ class MenuDraw : public testing::TestWithParam<int> {
     snprintf(m.menuTitle, sizeof m.menuTitle, "%s", title);
     snprintf(m.menuBody, sizeof m.menuBody, "%s", body);
     m.menuItemCount = 0;
-    for (const char* label : labels) addActionItem(10, label, nullptr);
+    for (const char* label : labels) addActionItem(EMenuAction::kExtreme, label, nullptr);
     m.menuSliding = 0;
     m.menuSlideTimer.value = 1.0f;
   }
@@ -170,8 +170,8 @@ class MenuDraw : public testing::TestWithParam<int> {
 };
 
 TEST_P(MenuDraw, NoMenuDrawsNothingAndFlushesNothing) {
-  open(0, 0, "", "", {"Resume"});
-  gMenuState.menuId = 0;
+  open(EMenuId::kNone, 0, "", "", {"Resume"});
+  gMenuState.menuId = EMenuId::kNone;
   font_.printAt(0, 0, 0xFFFFFFFF, 0, "x");  // pending: a flush would send it
   drawMenu();
   EXPECT_TRUE(gQuads.empty());
@@ -181,7 +181,7 @@ TEST_P(MenuDraw, NoMenuDrawsNothingAndFlushesNothing) {
 }
 
 TEST_P(MenuDraw, TitleScreenBackgroundPictureAndPrompt) {
-  open(1, 0, "", "", {"Press ENTER"});
+  open(EMenuId::kTitle, 0, "", "", {"Press ENTER"});
   draw();
   ASSERT_EQ(gQuads.size(), 4u);
   EXPECT_EQ(gQuads[0].colour, 0xFF000000u);
@@ -213,7 +213,7 @@ TEST_P(MenuDraw, TitleScreenBackgroundPictureAndPrompt) {
 }
 
 TEST_P(MenuDraw, PauseMenuDimsTheLevelAndDrawsItsSidePanels) {
-  open(20, 0, "PAUSE", "", {"Resume", "Options", "Exit Level"}, 1);
+  open(EMenuId::kPause, 0, "PAUSE", "", {"Resume", "Options", "Exit Level"}, 1);
   gMenuState.menuSelection = 1;
   drawMenu();
   EXPECT_EQ(font_.vertexCount > 0, true);  // over a level the game loop flushes
@@ -241,7 +241,7 @@ TEST_P(MenuDraw, PauseMenuDimsTheLevelAndDrawsItsSidePanels) {
 }
 
 TEST_P(MenuDraw, QuitConfirmationBoxesBodyAndRows) {
-  open(21, 1, "Quit game?", "All progress will be lost.", {"Yes", "No"}, 1);
+  open(EMenuId::kQuitConfirm, 1, "Quit game?", "All progress will be lost.", {"Yes", "No"}, 1);
   gMenuState.menuSelection = 1;
   draw();
   const float gh = glyphH();
@@ -273,11 +273,11 @@ TEST_P(MenuDraw, QuitConfirmationBoxesBodyAndRows) {
 }
 
 TEST_P(MenuDraw, SlideBetweenTwoConfirmationsMorphsTheBoxesAndTexts) {
-  open(21, 1, "Quit game?", "All progress will be lost.", {"Yes", "No"}, 1);
+  open(EMenuId::kQuitConfirm, 1, "Quit game?", "All progress will be lost.", {"Yes", "No"}, 1);
   draw();
   const SMenuFrame oldBox = gMenuBoxFrame;
   slideFrom();
-  open(22, 1, "Load?", "", {"Yes", "No"}, 1);
+  open(EMenuId::kLoadConfirm, 1, "Load?", "", {"Yes", "No"}, 1);
   gMenuState.menuSliding = 1;
   gMenuState.menuSlideTimer.value = 0.25f;
   draw();
@@ -299,11 +299,11 @@ TEST_P(MenuDraw, SlideBetweenTwoConfirmationsMorphsTheBoxesAndTexts) {
 }
 
 TEST_P(MenuDraw, SlideIntoADialogShowsThreeGhostsWhereTheBoxStood) {
-  open(20, 0, "PAUSE", "", {"Resume", "Exit Level"}, 1);
+  open(EMenuId::kPause, 0, "PAUSE", "", {"Resume", "Exit Level"}, 1);
   draw();
   const SMenuFrame oldBox = gMenuBoxFrame;
   slideFrom();
-  open(21, 1, "Quit game?", "", {"Yes", "No"}, 1);
+  open(EMenuId::kQuitConfirm, 1, "Quit game?", "", {"Yes", "No"}, 1);
   gMenuState.menuSliding = 1;
   gMenuState.menuSlideTimer.value = 0.25f;
   draw();
@@ -318,9 +318,9 @@ TEST_P(MenuDraw, SlideIntoADialogShowsThreeGhostsWhereTheBoxStood) {
 }
 
 TEST_P(MenuDraw, ToggleAndSliderRows) {
-  open(30, 0, "", "", {});
-  addToggleItem(10, "Invert", "Off", "On", 1);
-  addValueItem(11, "Volume", 0.5f, "Volume");
+  open(EMenuId::kButtonCapture, 0, "", "", {});
+  addToggleItem(EMenuAction::kExtreme, "Invert", "Off", "On", 1);
+  addValueItem(EMenuAction::kSideMoveLeft, "Volume", 0.5f, "Volume");
   gMenuState.menuSelection = 0;
   draw();
   const SText* on = text("On");

@@ -38,7 +38,7 @@ TEST_F(MenuGolden, TitleScreen) {
       "menu_title",
       [this] {
         installMenuPictures();
-        openSettled(1);
+        openSettled(EMenuId::kTitle);
         drawMenu();
         font_.flush();  // a font of the test's own: not on the list the front end flushes
       },
@@ -50,7 +50,7 @@ TEST_F(MenuGolden, PauseMenuOverTheLevel) {
       "menu_pause",
       [this] {
         installMenuPictures();
-        openSettled(kMenuPause);
+        openSettled(EMenuId::kPause);
         gMenuState.menuSelection = 1;
         // Something of the level to show through the dimming.
         CMini3D::setColour(0x3070B0);

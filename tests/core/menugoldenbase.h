@@ -58,7 +58,7 @@ class MenuGoldenBase : public golden::BackendGolden {
   }
 
   // The screen opened as the game opens it, then settled: no slide, the pulse at its start.
-  static void openSettled(int32_t id) {
+  static void openSettled(EMenuId id) {
     resetMenuState();
     resetMenuFrames();
     openMenu(id);

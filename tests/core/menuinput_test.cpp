@@ -1,6 +1,8 @@
 // The control screens' input steps: the pad guard, the three captures (one key at a time, Esc,
 // a binding taken from another action, axis direction), the capture starts and their prompts,
 // key name copies and the keyboard list's unbound check. Pushed menus are recorded.
+#include "core/menus/menuinput.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/menus/menuinput.h"
+#include "core/menus/menustate.h"
 #include "core/state/game.h"
 #include "fakepad.h"
 #include "wincore/keyboard.h"
@@ -17,14 +19,15 @@
 
 namespace {
 
-std::vector<int32_t> gPushed;
-std::vector<int32_t> gOpened;
-int gBacks = 0;
-char gMessage[128];
-
-void recordPush(int32_t id) { gPushed.push_back(id); }
-void recordOpen(int32_t id) { gOpened.push_back(id); }
-void recordBack() { gBacks++; }
+// The screens pushed since the menus were last reset: those stacked above the first entry, then
+// the open one.
+std::vector<EMenuId> pushedScreens() {
+  const SMenuState& m = gMenuState;
+  std::vector<EMenuId> out;
+  for (int i = 1; i < m.menuStackDepth; i++) out.push_back(m.menuStackIds[i]);
+  if (m.menuStackDepth > 0) out.push_back(m.menuId);
+  return out;
+}
 
 class MenuInput : public testing::Test {
  protected:
@@ -35,12 +38,7 @@ class MenuInput : public testing::Test {
     memcpy(saved_.inverts, gGame.invertAxis, sizeof saved_.inverts);
     saved_.control = gGame.gameControl;
     saved_.scheme = gGame.controlScheme;
-    savedLinks_ = gMenuInputLinks;
-    gMenuInputLinks = {recordPush, recordOpen, recordBack, gMessage, int32_t(sizeof gMessage)};
-    gPushed.clear();
-    gOpened.clear();
-    gBacks = 0;
-    gMessage[0] = 0;
+    resetMenuState();
     memset(gControllerSlots, 0, sizeof gControllerSlots);
     memset(gAxisCalibration, 0, sizeof gAxisCalibration);
     resetInput();
@@ -51,7 +49,6 @@ class MenuInput : public testing::Test {
     memset(gControllerSlots, 0, sizeof gControllerSlots);
     gKeyboard->setExtendedKeys(0);
     resetInput();
-    gMenuInputLinks = savedLinks_;
     memcpy(gGame.keyButton, saved_.keys, sizeof saved_.keys);
     memcpy(gGame.gamepadButton, saved_.buttons, sizeof saved_.buttons);
     memcpy(gGame.gamepadAxis, saved_.axes, sizeof saved_.axes);
@@ -84,7 +81,6 @@ class MenuInput : public testing::Test {
     int32_t keys[kNumControls], buttons[kNumControls], axes[kNumPadAxes], inverts[kNumPadAxes];
     int32_t control, scheme;
   } saved_{};
-  SMenuInputLinks savedLinks_{};
 };
 
 TEST_F(MenuInput, CheckGamepadCases) {
@@ -94,23 +90,40 @@ TEST_F(MenuInput, CheckGamepadCases) {
     bool pad, calibrated;
     uint8_t withMenu;
     int32_t result;
-    std::vector<int32_t> pushed;
+    std::vector<EMenuId> pushed;
     const char* message;
   } cases[] = {
       {"keyboard, no pad", 0, false, false, 1, 0, {}, ""},
       {"keyboard, bad pad", 0, true, false, 1, 0, {}, ""},
-      {"no pad", 1, false, false, 1, -1, {27, 38},
+      {"no pad",
+       1,
+       false,
+       false,
+       1,
+       -1,
+       {EMenuId::kControls, EMenuId::kMessage},
        "Can't read the gamepad.  Make sure a gamepad is plugged in and try again."},
-      {"no pad, no menu", 1, false, false, 0, -1, {38},
+      {"no pad, no menu",
+       1,
+       false,
+       false,
+       0,
+       -1,
+       {EMenuId::kMessage},
        "Can't read the gamepad.  Make sure a gamepad is plugged in and try again."},
-      {"not calibrated", 1, true, false, 1, 1, {27, 38},
+      {"not calibrated",
+       1,
+       true,
+       false,
+       1,
+       1,
+       {EMenuId::kControls, EMenuId::kMessage},
        "Your gamepad hasn't been properly calibrated.  Please calibrate your gamepad."},
       {"fine", 1, true, true, 1, 0, {}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    gPushed.clear();
-    gMessage[0] = 0;
+    resetMenuState();
     memset(gControllerSlots, 0, sizeof gControllerSlots);
     if (c.pad) {
       attachPad();
@@ -121,8 +134,8 @@ TEST_F(MenuInput, CheckGamepadCases) {
     }
     gGame.gameControl = c.control;
     EXPECT_EQ(checkGamepad(c.withMenu), c.result);
-    EXPECT_EQ(gPushed, c.pushed);
-    EXPECT_STREQ(gMessage, c.message);
+    EXPECT_EQ(pushedScreens(), c.pushed);
+    EXPECT_STREQ(gMenuState.menuMessage, c.message);
     plat::setTestPad(&pad);
     shutdownControls();
   }
@@ -138,7 +151,7 @@ TEST_F(MenuInput, CheckGamepadFallsBackToTraditionalWithFewAxes) {
     memset(gControllerSlots[0].axisSeen, 0, sizeof gControllerSlots[0].axisSeen);
     EXPECT_EQ(checkGamepad(1), 0) << axes;
     EXPECT_EQ(gGame.controlScheme, axes < 3 ? 0 : 2) << axes;
-    EXPECT_TRUE(gPushed.empty());
+    EXPECT_TRUE(pushedScreens().empty());
     shutdownControls();
   }
 }
@@ -168,7 +181,7 @@ TEST_F(MenuInput, KeyCaptureCases) {
     gGame.keyButton[5] = 30;
     gRemapIndex = 3;
     for (int k : c.down) gKeyTable[k] = 1;
-    EXPECT_EQ(runMenuCapture(kMenuKeyCapture), c.command);
+    EXPECT_EQ(runMenuCapture(EMenuId::kKeyCapture), c.command);
     EXPECT_EQ(gGame.keyButton[3], c.boundTo);
     EXPECT_EQ(gGame.keyButton[5], c.thiefFrom);
     if (c.command != kCaptureWaiting) {
@@ -184,21 +197,21 @@ TEST_F(MenuInput, CaptureIndexPastTheBindingsBindsNothing) {
   memcpy(axes, gGame.gamepadAxis, sizeof axes);
   memcpy(inverts, gGame.invertAxis, sizeof inverts);
 
-  ASSERT_TRUE(startInputAction(83));
+  ASSERT_TRUE(startInputAction(EMenuAction::kLastKeyCapture));
   EXPECT_EQ(gRemapIndex, kNumControls);
   gKeyTable[gGame.keyButton[0]] = 1;  // a key another action holds
-  EXPECT_EQ(runMenuCapture(kMenuKeyCapture), kCaptureTaken);
+  EXPECT_EQ(runMenuCapture(EMenuId::kKeyCapture), kCaptureTaken);
 
   attachPad();
-  ASSERT_TRUE(startInputAction(112));
+  ASSERT_TRUE(startInputAction(EMenuAction::kLastButtonCapture));
   pressButtons({gGame.gamepadButton[0]});
-  EXPECT_EQ(runMenuCapture(kMenuButtonCapture), kCaptureTaken);
+  EXPECT_EQ(runMenuCapture(EMenuId::kButtonCapture), kCaptureTaken);
 
-  ASSERT_TRUE(startInputAction(120));
+  ASSERT_TRUE(startInputAction(EMenuAction::kLastAxisCapture));
   EXPECT_EQ(gRemapAxisIndex, kNumPadAxes);
   pad.state.x = 65535;
   pollInput();
-  EXPECT_EQ(runMenuCapture(kMenuAxisCapture), kCaptureTaken);
+  EXPECT_EQ(runMenuCapture(EMenuId::kAxisCapture), kCaptureTaken);
 
   EXPECT_EQ(0, memcmp(keys, gGame.keyButton, sizeof keys));
   EXPECT_EQ(0, memcmp(buttons, gGame.gamepadButton, sizeof buttons));
@@ -214,14 +227,14 @@ TEST_F(MenuInput, ButtonCaptureTakesOneNewPress) {
   // Held since the last poll: not new.
   pressButtons({5});
   pollInput();
-  EXPECT_EQ(runMenuCapture(kMenuButtonCapture), kCaptureWaiting);
+  EXPECT_EQ(runMenuCapture(EMenuId::kButtonCapture), kCaptureWaiting);
   // Two at once: nothing this frame.
   pressButtons({7, 8});
-  EXPECT_EQ(runMenuCapture(kMenuButtonCapture), kCaptureWaiting);
+  EXPECT_EQ(runMenuCapture(EMenuId::kButtonCapture), kCaptureWaiting);
   EXPECT_EQ(gGame.gamepadButton[2], 4);
   // One new press among held ones, taken from the action that had it.
   pressButtons({9});
-  EXPECT_EQ(runMenuCapture(kMenuButtonCapture), kCaptureTaken);
+  EXPECT_EQ(runMenuCapture(EMenuId::kButtonCapture), kCaptureTaken);
   EXPECT_EQ(gGame.gamepadButton[2], 9);
   EXPECT_EQ(gGame.gamepadButton[6], -1);
 }
@@ -257,7 +270,7 @@ TEST_F(MenuInput, AxisCaptureCases) {
     pad.state.x = raw(c.x);
     pad.state.y = raw(c.y);
     pollInput();
-    EXPECT_EQ(runMenuCapture(kMenuAxisCapture), c.command);
+    EXPECT_EQ(runMenuCapture(EMenuId::kAxisCapture), c.command);
     const int32_t axis = c.command == kCaptureTaken ? c.axis : defaults[c.index];
     EXPECT_EQ(gGame.gamepadAxis[c.index], axis);
     EXPECT_EQ(gGame.invertAxis[c.index], c.invert);
@@ -269,47 +282,52 @@ TEST_F(MenuInput, AxisCaptureCases) {
 
 TEST_F(MenuInput, StartsWritePromptsAndPushScreens) {
   struct Case {
-    int32_t code;
-    int32_t screen;
+    EMenuAction code;
+    EMenuId screen;
     const char* message;
     int32_t* index;
     int32_t value;
   } cases[] = {
-      {55, kMenuKeyCapture, "Push a new key for Weapon Attack", &gRemapIndex, 0},
-      {61, kMenuKeyCapture, "Push a new key for Activate", &gRemapIndex, 6},
-      {84 + 27, kMenuButtonCapture, "Push gamepad button for Turn Right", &gRemapIndex, 27},
-      {113, kMenuAxisCapture, "Push gamepad axis for Move forward", &gRemapAxisIndex, 0},
-      {116, kMenuAxisCapture, "Push gamepad axis for Look up", &gRemapAxisIndex, 3},
-      {117, kMenuAxisCapture, "Push gamepad axis for ", &gRemapAxisIndex, 4},
+      {EMenuAction::kFirstKeyCapture, EMenuId::kKeyCapture, "Push a new key for Weapon Attack", &gRemapIndex, 0},
+      {menuActionAt(EMenuAction::kFirstKeyCapture, 6), EMenuId::kKeyCapture, "Push a new key for Activate",
+       &gRemapIndex, 6},
+      {menuActionAt(EMenuAction::kFirstButtonCapture, 27), EMenuId::kButtonCapture,
+       "Push gamepad button for Turn Right", &gRemapIndex, 27},
+      {EMenuAction::kFirstAxisCapture, EMenuId::kAxisCapture, "Push gamepad axis for Move forward", &gRemapAxisIndex,
+       0},
+      {menuActionAt(EMenuAction::kFirstAxisCapture, 3), EMenuId::kAxisCapture, "Push gamepad axis for Look up",
+       &gRemapAxisIndex, 3},
+      {menuActionAt(EMenuAction::kFirstAxisCapture, 4), EMenuId::kAxisCapture, "Push gamepad axis for ",
+       &gRemapAxisIndex, 4},
   };
   for (const Case& c : cases) {
-    gPushed.clear();
+    resetMenuState();
     ASSERT_TRUE(startInputAction(c.code));
-    EXPECT_EQ(gPushed, std::vector<int32_t>{c.screen}) << c.code;
-    EXPECT_STREQ(gMessage, c.message);
-    EXPECT_EQ(*c.index, c.value) << c.code;
+    EXPECT_EQ(pushedScreens(), std::vector<EMenuId>{c.screen}) << c.message;
+    EXPECT_STREQ(gMenuState.menuMessage, c.message);
+    EXPECT_EQ(*c.index, c.value) << c.message;
   }
-  EXPECT_FALSE(startInputAction(54));
-  EXPECT_FALSE(startInputAction(121));
+  EXPECT_FALSE(startInputAction(EMenuAction::kCaptureBack));
+  EXPECT_FALSE(startInputAction(EMenuAction::kTurnSpeed));
 }
 
 TEST_F(MenuInput, CalibrationSteps) {
   attachPad();
-  gPushed.clear();
-  ASSERT_TRUE(startInputAction(123));
-  EXPECT_EQ(gPushed, std::vector<int32_t>{kMenuCalibrate});
+  ASSERT_TRUE(startInputAction(EMenuAction::kCalibrate));
+  EXPECT_EQ(pushedScreens(), std::vector<EMenuId>{EMenuId::kCalibrate});
   EXPECT_EQ(isCalibrationValid(0), 0);  // reset: no range yet
   pad.state.x = 0;
   pollInput();
   calibrateAxes(0);
   pad.state.x = 65535;
   calibrateAxes(0);
-  ASSERT_TRUE(startInputAction(124));
-  EXPECT_EQ(gOpened, std::vector<int32_t>{kMenuCentreStick});
+  ASSERT_TRUE(startInputAction(EMenuAction::kCentreStick));
+  EXPECT_EQ(pushedScreens(), std::vector<EMenuId>{EMenuId::kCentreStick});  // in the calibration's place
   pad.state.x = 30000;
-  ASSERT_TRUE(startInputAction(125));
+  ASSERT_TRUE(startInputAction(EMenuAction::kTakeCentre));
   EXPECT_EQ(gAxisCalibration[0][0].center, 30000);
-  EXPECT_EQ(gBacks, 1);
+  EXPECT_EQ(gMenuState.menuStackDepth, 0);  // back where the calibration started
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kNone);
 }
 
 TEST_F(MenuInput, KeyNameCopyAndUnmappedKeys) {

@@ -134,10 +134,10 @@ class MenuLevelMap : public testing::Test {
 TEST_F(MenuLevelMap, OpeningTakesTheMapsFirstStep) {
   gMapNewObjectives = 1;  // the HUD is blinking "UPDATE"
   stick(1.0f);
-  openMenu(kMenuLevelMap);
+  openMenu(EMenuId::kLevelMap);
   EXPECT_EQ(gMenuState.menuInGame, 1);
   ASSERT_EQ(gMenuState.menuItemCount, 1);
-  EXPECT_EQ(gMenuState.menuItems[0].action, 0);
+  EXPECT_EQ(gMenuState.menuItems[0].action, EMenuAction::kNone);
   // The whole map, the blink over, and the view already on its way.
   EXPECT_EQ(gLevelMap.zoom, 0.0f);
   EXPECT_EQ(gMapZoomReset, 0);
@@ -147,7 +147,7 @@ TEST_F(MenuLevelMap, OpeningTakesTheMapsFirstStep) {
 }
 
 TEST_F(MenuLevelMap, EveryFrameMovesTheViewWithTheStick) {
-  openMenu(kMenuLevelMap);
+  openMenu(EMenuId::kLevelMap);
   struct {
     float deflection, moved;  // in full-speed frames
   } cases[] = {{0.4f, 0.0f}, {0.75f, 0.5f}, {-1.0f, -1.0f}};
@@ -166,7 +166,7 @@ TEST_F(MenuLevelMap, EveryFrameMovesTheViewWithTheStick) {
   ASSERT_FALSE(gLog.empty());
   EXPECT_EQ(gLog.front(), "start map_scroll_x_fwd.wav");
   EXPECT_FALSE(scrollSoundPlaying());
-  EXPECT_EQ(getMenu(), kMenuLevelMap);
+  EXPECT_EQ(getMenu(), EMenuId::kLevelMap);
 }
 
 TEST_F(MenuLevelMap, EveryWayOutStopsTheScrollSounds) {
@@ -180,14 +180,14 @@ TEST_F(MenuLevelMap, EveryWayOutStopsTheScrollSounds) {
     gControllerSlots[0].kind = kControllerPad;
     gControllerSlots[0].connected = 1;
     stick(1.0f);
-    openMenu(kMenuLevelMap);
+    openMenu(EMenuId::kLevelMap);
     frame();
     ASSERT_TRUE(scrollSoundPlaying()) << c.key;
     gLog.clear();
     if (c.key == 0) gControllerSlots[0].buttonLatch[kMapButton] = 1;
     const int32_t result = c.key ? frame({c.key}) : frame();
     EXPECT_EQ(result, c.result) << c.key;
-    EXPECT_EQ(getMenu(), kMenuNone) << c.key;
+    EXPECT_EQ(getMenu(), EMenuId::kNone) << c.key;
     EXPECT_FALSE(scrollSoundPlaying()) << c.key;
     bool exit = false;
     for (const std::string& line : gLog) exit = exit || line == "start map_exit-a-01.wav";
@@ -228,7 +228,7 @@ TEST_F(MenuLevelMapDraw, TheMenuDrawsTheMapOverTheLevel) {
   hero.position = CVector(427.0f, 132.5f, 0.0f);
   gHeroes.count = 1;
   gHeroes.heroes[0] = &hero;
-  openMenu(kMenuLevelMap);
+  openMenu(EMenuId::kLevelMap);
   drawMenu();
   EXPECT_EQ(gTargets, "rt1 end ");  // the map composed in render texture 1, once
 }

@@ -30,19 +30,19 @@ struct SWorld {
   uint8_t quickSaveRequested = 0;
 };
 
-using Items = std::vector<std::pair<std::string, int>>;
+using Items = std::vector<std::pair<std::string, EMenuAction>>;
 
 struct SScreenCase {
   const char* name;
-  int id;
+  EMenuId id;
   SWorld world;
   const char* title;
   const char* body;  // null: not checked
   int popup;
   Items items;
   int selection;
-  std::vector<int> stack;  // ids left on the menu stack
-  int finalId;
+  std::vector<EMenuId> stack;  // ids left on the menu stack
+  EMenuId finalId;
 };
 
 class MenuScreens : public ::testing::Test {
@@ -68,10 +68,10 @@ class MenuScreens : public ::testing::Test {
     gStorageDeviceCount = w.devices;
     m.menuInGame = w.inGame;
     m.quickSaveRequested = w.quickSaveRequested;
-    m.menuId = 52;
+    m.menuId = EMenuId::kMain;
     m.menuStackDepth = 3;
     for (int i = 0; i < 3; i++) {
-      m.menuStackIds[i] = 52;
+      m.menuStackIds[i] = EMenuId::kMain;
       m.menuStackSelections[i] = 7;
     }
   }
@@ -81,7 +81,7 @@ class MenuScreens : public ::testing::Test {
       out.push_back({gMenuState.menuItems[i].label, gMenuState.menuItems[i].action});
     return out;
   }
-  static std::vector<int> stack() {
+  static std::vector<EMenuId> stack() {
     return {gMenuState.menuStackIds, gMenuState.menuStackIds + gMenuState.menuStackDepth};
   }
   SMenuState& m = gMenuState;
@@ -98,45 +98,47 @@ const SWorld kNoDevice = {true, "02_science_port", false, 0};
 const SWorld kLastArea = {true, "10_Airlock_Starboard", false, 1, 1};
 const SWorld kInGame = {true, "09_crew_port", false, 1, 1};
 const SWorld kQuickSaved = {true, "09_crew_port", false, 1, 1, 1};
-const Items kFallback = {{"You will not be able to save your game", 203}};
+// The stack arrange() leaves: three main menus.
+const std::vector<EMenuId> kOverMain = {EMenuId::kMain, EMenuId::kMain, EMenuId::kMain};
+const Items kFallback = {{"You will not be able to save your game", EMenuAction::kSaveWarning}};
 
 const SScreenCase kScreens[] = {
-    {"PauseWithHero", 20, {}, "PAUSE", "", 0,
-     {{"Resume", 45}, {"Options", 36}, {"Cheats", 38}, {"Exit Level", 30}}, 0, {52, 52, 52}, 20},
-    {"PauseWithoutHero", 20, kNoHero, "PAUSE", "", 0,
-     {{"Resume", 45}, {"Options", 36}, {"Exit Level", 30}}, 0, {52, 52, 52}, 20},
-    {"PauseOnCredits", 20, kCredits, "PAUSE", "", 0, {{"Resume", 45}}, 0, {52, 52, 52}, 20},
-    {"GameOverWithCheckpoint", 25, kCheckpoint, "Game Over", "", 1, {{"Continue", 221}, {"Quit", 30}}, 0,
-     {52, 52, 52}, 25},
-    {"GameOverFromStart", 25, {}, "Game Over", "", 1, {{"Continue", 28}, {"Quit", 30}}, 0, {52, 52, 52}, 25},
-    {"QuitSelectsNo", 21, {}, "Quit game?", kQuitBody, 1, {{"Yes", 31}, {"No", 1}}, 1, {52, 52, 52}, 21},
-    {"LoadConfirm", 22, {}, "Quit game and load another game?", "", 1, {{"Yes", 25}, {"No", 1}}, 0,
-     {52, 52, 52}, 22},
-    {"AreaSavePrompt", 15, {}, "SAVE GAME", "Would you like to SAVE your progress?", 1,
-     {{"Yes", 34}, {"No", 234}}, 0, {52, 52, 52}, 15},
-    {"AreaSavePromptNoDevice", 15, kNoDevice, "SAVE GAME", nullptr, 1, {{"Yes", 34}, {"No", 234}}, 2,
-     {52, 52, 52}, 15},
-    {"SaveCompleteLastArea", 11, kLastArea, "", "", 0, {}, 0, {}, 0},
-    {"SaveCompleteInGame", 11, kInGame, "SAVE COMPLETE", "Your progress has been saved.", 1,
-     {{"Next Area", 45}, {"Exit to Menu", 31}}, 0, {20}, 11},
-    {"SaveCompleteQuickSave", 11, kQuickSaved, "SAVE COMPLETE", nullptr, 1, {{"OK", 1}}, 0, {0}, 11},
-    {"MissionCompleteFrontEnd", 64, {}, "MISSION COMPLETE",
-     "Your progress has not been saved. You may save your game by exiting to the main menu.", 1, {{"OK", 1}}, 0,
-     {1, 52}, 64},
-    {"MissionCompleteLastArea", 64, kLastArea, "", "", 0, {}, 0, {}, 0},
-    {"Title", 1, {}, "", "", 0, {{"Press ENTER", 213}}, 0, {}, 1},
-    {"SaveConfirm", 13, {}, "Save Game",
+    {"PauseWithHero", EMenuId::kPause, {}, "PAUSE", "", 0,
+     {{"Resume", EMenuAction::kResume}, {"Options", EMenuAction::kOptions}, {"Cheats", EMenuAction::kCheats}, {"Exit Level", EMenuAction::kExitLevel}}, 0, kOverMain, EMenuId::kPause},
+    {"PauseWithoutHero", EMenuId::kPause, kNoHero, "PAUSE", "", 0,
+     {{"Resume", EMenuAction::kResume}, {"Options", EMenuAction::kOptions}, {"Exit Level", EMenuAction::kExitLevel}}, 0, kOverMain, EMenuId::kPause},
+    {"PauseOnCredits", EMenuId::kPause, kCredits, "PAUSE", "", 0, {{"Resume", EMenuAction::kResume}}, 0, kOverMain, EMenuId::kPause},
+    {"GameOverWithCheckpoint", EMenuId::kGameOver, kCheckpoint, "Game Over", "", 1, {{"Continue", EMenuAction::kContinueCheckpoint}, {"Quit", EMenuAction::kExitLevel}}, 0,
+     kOverMain, EMenuId::kGameOver},
+    {"GameOverFromStart", EMenuId::kGameOver, {}, "Game Over", "", 1, {{"Continue", EMenuAction::kRestart}, {"Quit", EMenuAction::kExitLevel}}, 0, kOverMain, EMenuId::kGameOver},
+    {"QuitSelectsNo", EMenuId::kQuitConfirm, {}, "Quit game?", kQuitBody, 1, {{"Yes", EMenuAction::kLeaveLevel}, {"No", EMenuAction::kBack}}, 1, kOverMain, EMenuId::kQuitConfirm},
+    {"LoadConfirm", EMenuId::kLoadConfirm, {}, "Quit game and load another game?", "", 1, {{"Yes", EMenuAction::kLoadOver}, {"No", EMenuAction::kBack}}, 0,
+     kOverMain, EMenuId::kLoadConfirm},
+    {"AreaSavePrompt", EMenuId::kAreaSavePrompt, {}, "SAVE GAME", "Would you like to SAVE your progress?", 1,
+     {{"Yes", EMenuAction::kSaveList}, {"No", EMenuAction::kMissionComplete}}, 0, kOverMain, EMenuId::kAreaSavePrompt},
+    {"AreaSavePromptNoDevice", EMenuId::kAreaSavePrompt, kNoDevice, "SAVE GAME", nullptr, 1, {{"Yes", EMenuAction::kSaveList}, {"No", EMenuAction::kMissionComplete}}, 2,
+     kOverMain, EMenuId::kAreaSavePrompt},
+    {"SaveCompleteLastArea", EMenuId::kSaveComplete, kLastArea, "", "", 0, {}, 0, {}, EMenuId::kNone},
+    {"SaveCompleteInGame", EMenuId::kSaveComplete, kInGame, "SAVE COMPLETE", "Your progress has been saved.", 1,
+     {{"Next Area", EMenuAction::kResume}, {"Exit to Menu", EMenuAction::kLeaveLevel}}, 0, {EMenuId::kPause}, EMenuId::kSaveComplete},
+    {"SaveCompleteQuickSave", EMenuId::kSaveComplete, kQuickSaved, "SAVE COMPLETE", nullptr, 1, {{"OK", EMenuAction::kBack}}, 0, {EMenuId::kNone}, EMenuId::kSaveComplete},
+    {"MissionCompleteFrontEnd", EMenuId::kMissionComplete, {}, "MISSION COMPLETE",
+     "Your progress has not been saved. You may save your game by exiting to the main menu.", 1, {{"OK", EMenuAction::kBack}}, 0,
+     {EMenuId::kTitle, EMenuId::kMain}, EMenuId::kMissionComplete},
+    {"MissionCompleteLastArea", EMenuId::kMissionComplete, kLastArea, "", "", 0, {}, 0, {}, EMenuId::kNone},
+    {"Title", EMenuId::kTitle, {}, "", "", 0, {{"Press ENTER", EMenuAction::kFileOptions}}, 0, {}, EMenuId::kTitle},
+    {"SaveConfirm", EMenuId::kSaveConfirm, {}, "Save Game",
      "Your game will be saved at the start of the current level.  Continue with save?", 1,
-     {{"OK", 33}, {"Don't save", 1}}, 0, {52, 52, 52}, 13},
-    {"QuickSavePromptNoDevice", 14, kNoDevice, "Quick Save", "Would you like to perform a Quick Save?", 1,
-     {{"No", 45}}, 1, {52, 52, 52}, 14},
-    {"ControllerLostOverAMenu", 19, {}, "Controller Disconnected", "", 1,
-     {{"Continue", 1}, {"Control options", 48}}, 0, {52, 52, 52}, 19},
-    {"RestartConfirm", 23, {}, "Restart level?", "", 1, {{"Yes", 28}, {"No", 1}}, 0, {52, 52, 52}, 23},
-    {"NoScreenSix", 6, {}, "WARNING", "", 1, kFallback, 0, {52, 52, 52}, 6},
-    {"NoScreen45", 45, {}, "WARNING", "", 1, kFallback, 0, {52, 52, 52}, 45},
-    {"AboveTheLastId", 70, {}, "WARNING", "", 1, kFallback, 0, {52, 52, 52}, 70},
-    {"NegativeId", -1, {}, "WARNING", "", 1, kFallback, 0, {52, 52, 52}, -1},
+     {{"OK", EMenuAction::kSaveAtStart}, {"Don't save", EMenuAction::kBack}}, 0, kOverMain, EMenuId::kSaveConfirm},
+    {"QuickSavePromptNoDevice", EMenuId::kQuickSavePrompt, kNoDevice, "Quick Save", "Would you like to perform a Quick Save?", 1,
+     {{"No", EMenuAction::kResume}}, 1, kOverMain, EMenuId::kQuickSavePrompt},
+    {"ControllerLostOverAMenu", EMenuId::kControllerLost, {}, "Controller Disconnected", "", 1,
+     {{"Continue", EMenuAction::kBack}, {"Control options", EMenuAction::kControlOptions}}, 0, kOverMain, EMenuId::kControllerLost},
+    {"RestartConfirm", EMenuId::kRestartConfirm, {}, "Restart level?", "", 1, {{"Yes", EMenuAction::kRestart}, {"No", EMenuAction::kBack}}, 0, kOverMain, EMenuId::kRestartConfirm},
+    {"NoScreenSix", EMenuId{6}, {}, "WARNING", "", 1, kFallback, 0, kOverMain, EMenuId{6}},
+    {"NoScreen45", EMenuId::kHelp, {}, "WARNING", "", 1, kFallback, 0, kOverMain, EMenuId::kHelp},
+    {"AboveTheLastId", EMenuId{70}, {}, "WARNING", "", 1, kFallback, 0, kOverMain, EMenuId{70}},
+    {"NegativeId", EMenuId{-1}, {}, "WARNING", "", 1, kFallback, 0, kOverMain, EMenuId{-1}},
 };
 
 TEST_F(MenuScreens, EachScreenGivesItsTitleBodyItemsSelectionAndStack) {
@@ -160,22 +162,22 @@ TEST_F(MenuScreens, EachScreenGivesItsTitleBodyItemsSelectionAndStack) {
 TEST_F(MenuScreens, ScreensThatMarkTheGameOrTheController) {
   arrange({});
   gGame.activeController[0] = 0;
-  openMenu(1);
+  openMenu(EMenuId::kTitle);
   EXPECT_EQ(gGame.activeController[0], -1);
   EXPECT_EQ(m.menuInGame, 0);
-  openMenu(15);
+  openMenu(EMenuId::kAreaSavePrompt);
   EXPECT_EQ(m.menuInGame, 1);
   m.menuInGame = 0;
-  openMenu(kMenuPause);
+  openMenu(EMenuId::kPause);
   EXPECT_EQ(m.menuInGame, 1);
   m.quickSaveRequested = 1;
-  openMenu(kMenuNone);
+  openMenu(EMenuId::kNone);
   EXPECT_EQ(m.quickSaveRequested, 0);
 }
 
 TEST_F(MenuScreens, QuitConfirmationSelectsNoOnARebuildToo) {
   arrange({});
-  openMenu(21);
+  openMenu(EMenuId::kQuitConfirm);
   m.menuSelection = 0;
   buildMenu(0);
   EXPECT_EQ(m.menuSelection, 1);
@@ -183,18 +185,18 @@ TEST_F(MenuScreens, QuitConfirmationSelectsNoOnARebuildToo) {
 
 TEST_F(MenuScreens, MissionCompleteBackLandsOnTheMainMenuOverTheTitle) {
   arrange({});
-  openMenu(64);
+  openMenu(EMenuId::kMissionComplete);
   returnMenu(1);
   // The main menu is built later; the stack below it still holds the title.
-  EXPECT_EQ(m.menuId, kMenuMain);
-  EXPECT_EQ(stack(), std::vector<int>{1});
+  EXPECT_EQ(m.menuId, EMenuId::kMain);
+  EXPECT_EQ(stack(), std::vector<EMenuId>{EMenuId::kTitle});
 }
 
 TEST_F(MenuScreens, OnlyAFreshOpenKeepsThePreviousMenuForTheSlide) {
   arrange({});
-  openMenu(21);  // a popup: its title is kept for the slide-out
+  openMenu(EMenuId::kQuitConfirm);  // a popup: its title is kept for the slide-out
   m.menuSliding = 0;
-  openMenu(kMenuPause);
+  openMenu(EMenuId::kPause);
   EXPECT_STREQ(m.prevMenuTitle, "Quit game?");
   EXPECT_STREQ(m.prevMenuBody, kQuitBody);
   EXPECT_EQ(m.prevMenuPopup, 1);
@@ -203,35 +205,35 @@ TEST_F(MenuScreens, OnlyAFreshOpenKeepsThePreviousMenuForTheSlide) {
   EXPECT_EQ(m.menuPopup, 0);
   EXPECT_EQ(m.menuSliding, 1);
   m.menuSliding = 0;
-  openMenu(kMenuPause);  // a rebuild
+  openMenu(EMenuId::kPause);  // a rebuild
   EXPECT_STREQ(m.prevMenuTitle, "Quit game?");
   EXPECT_EQ(m.prevMenuItemCount, 2);
   EXPECT_EQ(m.menuSliding, 0);
   EXPECT_STREQ(m.menuTitle, "PAUSE");
   EXPECT_EQ(m.menuItemCount, 4);
   // A list menu leaves no title to slide out, and labels past the count are emptied.
-  openMenu(22);
+  openMenu(EMenuId::kLoadConfirm);
   EXPECT_STREQ(m.prevMenuTitle, "");
   EXPECT_STREQ(m.prevMenuBody, "");
   EXPECT_STREQ(m.menuItems[3].label, "");
-  EXPECT_EQ(m.menuItems[3].action, 30);  // only the label is cleared
+  EXPECT_EQ(m.menuItems[3].action, EMenuAction::kExitLevel);  // only the label is cleared
 }
 
 TEST_F(MenuScreens, PadDrivesTheArrowKeysOnEveryOpenMenu) {
   arrange({});
   setPadArrowKeys(0);
-  openMenu(kMenuPause);
+  openMenu(EMenuId::kPause);
   EXPECT_EQ(getPadArrowKeys(), 1);
   setPadArrowKeys(0);
-  openMenu(kMenuPause);  // a rebuild leaves the flag alone
+  openMenu(EMenuId::kPause);  // a rebuild leaves the flag alone
   EXPECT_EQ(getPadArrowKeys(), 0);
-  openMenu(kMenuNone);
+  openMenu(EMenuId::kNone);
   EXPECT_EQ(getPadArrowKeys(), 0);
   // The last area's save-complete screen closes every menu and leaves the pad alone.
   snprintf(gMission.rootName, sizeof gMission.rootName, "%s", "10_airlock_starboard");
-  openMenu(kMenuPause);
-  openMenu(11);
-  EXPECT_EQ(m.menuId, kMenuNone);
+  openMenu(EMenuId::kPause);
+  openMenu(EMenuId::kSaveComplete);
+  EXPECT_EQ(m.menuId, EMenuId::kNone);
   EXPECT_EQ(getPadArrowKeys(), 0);
 }
 
@@ -242,16 +244,16 @@ TEST_F(MenuScreens, BackdropStepsOnePoseABuildAndNotWhileMoving) {
   gEvaluateBackdropPose = [](int pose) { evaluated.push_back(pose); };
   arrange({});
   m.panelDepth = 2;
-  openMenu(kMenuPause);
+  openMenu(EMenuId::kPause);
   EXPECT_EQ(m.backdropPose, 1);
   EXPECT_EQ(m.backdropPrevPose, 0);
   EXPECT_EQ(m.backdropMoving, 1);
   EXPECT_EQ(m.panelDepthShown, 2);
   EXPECT_EQ(evaluated, std::vector<int>{1});
-  openMenu(kMenuPause);  // nothing asked: no step
+  openMenu(EMenuId::kPause);  // nothing asked: no step
   EXPECT_EQ(m.backdropPose, 1);
   m.panelDepth = 0;
-  openMenu(kMenuPause);
+  openMenu(EMenuId::kPause);
   EXPECT_EQ(m.backdropPose, 0);
   EXPECT_EQ(m.backdropPrevPose, 1);
   EXPECT_EQ(evaluated, std::vector<int>{1});  // the previous pose lay below: nothing evaluated

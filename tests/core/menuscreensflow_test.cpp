@@ -30,8 +30,15 @@ std::vector<std::string> labels() {
   return out;
 }
 
-std::vector<int32_t> actions() {
-  std::vector<int32_t> out;
+// The save list's first `count` rows.
+std::vector<EMenuAction> saveSlots(int32_t count) {
+  std::vector<EMenuAction> out;
+  for (int32_t row = 0; row < count; row++) out.push_back(menuActionAt(EMenuAction::kFirstSaveSlot, row));
+  return out;
+}
+
+std::vector<EMenuAction> actions() {
+  std::vector<EMenuAction> out;
   for (int i = 0; i < gMenuState.menuItemCount; i++) out.push_back(gMenuState.menuItems[i].action);
   return out;
 }
@@ -39,19 +46,25 @@ std::vector<int32_t> actions() {
 TEST(MenuScreensFlow, ControlOptionsByDevice) {
   const int32_t control = gGame.gameControl;
   gGame.gameControl = 1;
-  openMenu(kMenuControls);
+  openMenu(EMenuId::kControls);
   EXPECT_EQ(labels(), (std::vector<std::string>{"Controls", "Aim Speed", "Customize gamepad controls",
                                                 "Calibrate gamepad", "Look up/down speed", "Turn left/right speed",
                                                 "Restore default controls"}));
-  EXPECT_EQ(actions(), (std::vector<int32_t>{49, 232, 47, 123, 122, 121, 53}));
+  EXPECT_EQ(actions(),
+            (std::vector<EMenuAction>{EMenuAction::kControlDevice, EMenuAction::kAimSpeed, EMenuAction::kCustomizePad,
+                                      EMenuAction::kCalibrate, EMenuAction::kLookSpeed, EMenuAction::kTurnSpeed,
+                                      EMenuAction::kRestoreDefaultControls}));
   EXPECT_EQ(gMenuState.menuItems[0].value, 1);
   gGame.gameControl = 0;
-  openMenu(kMenuOptions);
-  openMenu(kMenuControls);
+  openMenu(EMenuId::kOptions);
+  openMenu(EMenuId::kControls);
   EXPECT_EQ(labels(), (std::vector<std::string>{"Controls", "Aim Speed", "Customize keys", "Look up/down style",
                                                 "Mouse X sensitivity", "Mouse Y sensitivity",
                                                 "Restore default controls"}));
-  EXPECT_EQ(actions(), (std::vector<int32_t>{49, 232, 46, 50, 121, 122, 53}));
+  EXPECT_EQ(actions(),
+            (std::vector<EMenuAction>{EMenuAction::kControlDevice, EMenuAction::kAimSpeed, EMenuAction::kCustomizeKeys,
+                                      EMenuAction::kLookStyle, EMenuAction::kTurnSpeed, EMenuAction::kLookSpeed,
+                                      EMenuAction::kRestoreDefaultControls}));
   EXPECT_EQ(gMenuState.menuItems[0].value, 0);
   gGame.gameControl = control;
 }
@@ -59,24 +72,27 @@ TEST(MenuScreensFlow, ControlOptionsByDevice) {
 TEST(MenuScreensFlow, LevelSelectOpensScoredAreas) {
   gCurrentSave = SSaveGame{};
   gCurrentSave.levelScores[3] = 1;
-  openMenu(55);
+  openMenu(EMenuId::kLevelSelect);
   ASSERT_EQ(gMenuState.menuItemCount, 10);
   for (int i = 0; i < 10; i++) {
     EXPECT_STREQ(gMenuState.menuItems[i].label, i == 3 ? "AREA : 4" : "LOCKED") << i;
-    EXPECT_EQ(gMenuState.menuItems[i].action, i == 3 ? 224 : 225) << i;
+    EXPECT_EQ(gMenuState.menuItems[i].action, i == 3 ? EMenuAction::kPlayArea : EMenuAction::kLockedArea) << i;
   }
   gCurrentSave = SSaveGame{};
 }
 
 TEST(MenuScreensFlow, MainMenuStandsOverTheTitleAlone) {
-  for (int id : {26, 27, 31, 33, 8}) {
+  for (EMenuId id :
+       {EMenuId::kOptions, EMenuId::kControls, EMenuId::kSoundOptions, EMenuId::kDisplayOptions, EMenuId::kLoadList}) {
     gMenuState.menuStackIds[gMenuState.menuStackDepth++] = id;
   }
-  openMenu(kMenuMain);
+  openMenu(EMenuId::kMain);
   ASSERT_EQ(gMenuState.menuStackDepth, 1);
-  EXPECT_EQ(gMenuState.menuStackIds[0], kMenuTitle);
-  EXPECT_EQ(gMenuState.frontEndReturnMenu, kMenuMain);
-  EXPECT_EQ(actions(), (std::vector<int32_t>{206, 223, 36, 43, 34, 209}));
+  EXPECT_EQ(gMenuState.menuStackIds[0], EMenuId::kTitle);
+  EXPECT_EQ(gMenuState.frontEndReturnMenu, EMenuId::kMain);
+  EXPECT_EQ(actions(),
+            (std::vector<EMenuAction>{EMenuAction::kNextMission, EMenuAction::kLevelSelect, EMenuAction::kOptions,
+                                      EMenuAction::kCredits, EMenuAction::kSaveList, EMenuAction::kExit}));
 }
 
 class SaveListScreen : public ::testing::Test {
@@ -109,10 +125,10 @@ TEST_F(SaveListScreen, NewestFirstWithANewSaveItem) {
   put("GAME0003.SAV", "Untitled", 200);
   snprintf(gCurrentSaveName, sizeof gCurrentSaveName, "%s", "game0003.sav");
   gCurrentSaveDevice = kHardDiskDevice;
-  openMenu(kMenuSaveList);
+  openMenu(EMenuId::kSaveList);
   EXPECT_EQ(labels(), (std::vector<std::string>{"(New save game)", "AREA 3 - 01/01 00:05:00",
                                                 "Untitled01/01 00:03:20", "AREA 3 - 01/01 00:01:40"}));
-  EXPECT_EQ(actions(), (std::vector<int32_t>{177, 178, 179, 180}));
+  EXPECT_EQ(actions(), saveSlots(4));
   EXPECT_STREQ(gSaveSlotNames[0], "");
   EXPECT_STREQ(gSaveSlotNames[1], "GAME0002.SAV");
   EXPECT_STREQ(gSaveSlotNames[3], "GAME0001.SAV");
@@ -124,25 +140,25 @@ TEST_F(SaveListScreen, NewestFirstWithANewSaveItem) {
 
   // Six saves: no room for a new one in the list.
   for (int i = 4; i <= 6; i++) put(("GAME000" + std::to_string(i) + ".SAV").c_str(), "AREA 1 - 0:00:01", 400 + i);
-  openMenu(kMenuLoadList);
-  openMenu(kMenuSaveList);
-  EXPECT_EQ(actions(), (std::vector<int32_t>{177, 178, 179, 180, 181, 182}));
+  openMenu(EMenuId::kLoadList);
+  openMenu(EMenuId::kSaveList);
+  EXPECT_EQ(actions(), saveSlots(6));
   utc.reset();
   tzset();
 }
 
 TEST_F(SaveListScreen, EmptyAndFailedListings) {
-  openMenu(kMenuLoadList);
+  openMenu(EMenuId::kLoadList);
   EXPECT_EQ(labels(), std::vector<std::string>{"No save games found"});
-  EXPECT_EQ(actions(), std::vector<int32_t>{176});
-  openMenu(kMenuSaveList);
+  EXPECT_EQ(actions(), std::vector<EMenuAction>{EMenuAction::kNoSaves});
+  openMenu(EMenuId::kSaveList);
   EXPECT_EQ(labels(), std::vector<std::string>{"(New save game)"});
 
   // A device the storage does not know: back, with no message.
-  openMenu(kMenuMain);
+  openMenu(EMenuId::kMain);
   gMenuUpdate.saveDevice = 77;
-  callMenu(kMenuSaveList);
-  EXPECT_EQ(gMenuState.menuId, kMenuMain);
+  callMenu(EMenuId::kSaveList);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kMain);
 }
 
 }  // namespace menuscreensflowtest

@@ -18,7 +18,7 @@ namespace menuscreensmessagestest {
 
 struct SItem {
   std::string label;
-  int32_t action;
+  EMenuAction action;
   int32_t kind;
 };
 
@@ -37,7 +37,7 @@ class MessageScreens : public ::testing::Test {
     gGame.unlockedCheats = 0;
     gGame.debugKeys = 0;
   }
-  std::vector<SItem> build(int32_t id, uint8_t fresh = 1) {
+  std::vector<SItem> build(EMenuId id, uint8_t fresh = 1) {
     gMenuState.menuId = id;
     buildMenu(fresh);
     std::vector<SItem> items;
@@ -47,7 +47,7 @@ class MessageScreens : public ::testing::Test {
     }
     return items;
   }
-  std::vector<std::string> labels(int32_t id) {
+  std::vector<std::string> labels(EMenuId id) {
     std::vector<std::string> out;
     for (const SItem& item : build(id)) out.push_back(item.label);
     return out;
@@ -57,59 +57,61 @@ class MessageScreens : public ::testing::Test {
 
 TEST_F(MessageScreens, MessageBoxesAndConfirmations) {
   snprintf(gMenuState.menuMessage, sizeof gMenuState.menuMessage, "%s", "Disk full");
-  std::vector<SItem> items = build(38);
+  std::vector<SItem> items = build(EMenuId::kMessage);
   EXPECT_STREQ(gMenuState.menuTitle, "WARNING");
   EXPECT_STREQ(gMenuState.menuBody, "Disk full");
   EXPECT_EQ(gMenuState.menuPopup, 1);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].label, "OK");
-  EXPECT_EQ(items[0].action, 1);
+  EXPECT_EQ(items[0].action, EMenuAction::kBack);
 
   // The message line's label holds 99 of the message's up to 127 characters.
   memset(gMenuState.menuMessage, 'x', 127);
   gMenuState.menuMessage[127] = 0;
-  items = build(39);
+  items = build(EMenuId::kMessageLine);
   EXPECT_STREQ(gMenuState.menuTitle, "Message");
   EXPECT_EQ(items[0].label, std::string(99, 'x'));
 
   struct Case {
-    int32_t id;
+    EMenuId id;
     const char* title;
-    std::vector<std::pair<std::string, int32_t>> items;
+    std::vector<std::pair<std::string, EMenuAction>> items;
   };
   const Case cases[] = {
-      {57, "QUICK SAVE COMPLETE", {{"OK", 45}}},
-      {58, "LOAD COMPLETE", {{"OK", 45}}},
-      {59, "WARNING", {{"Continue", 220}, {"Cancel", 1}}},
-      {60, "WARNING", {{"Continue", 221}, {"Cancel", 1}}},
-      {67, "WARNING", {{"No", 1}, {"Yes", 236}}},
+      {EMenuId::kQuickSaved, "QUICK SAVE COMPLETE", {{"OK", EMenuAction::kResume}}},
+      {EMenuId::kLoadDone, "LOAD COMPLETE", {{"OK", EMenuAction::kResume}}},
+      {EMenuId::kQuickSaveWarning, "WARNING", {{"Continue", EMenuAction::kQuickSave}, {"Cancel", EMenuAction::kBack}}},
+      {EMenuId::kQuickLoadWarning,
+       "WARNING",
+       {{"Continue", EMenuAction::kContinueCheckpoint}, {"Cancel", EMenuAction::kBack}}},
+      {EMenuId::kQuitPrompt, "WARNING", {{"No", EMenuAction::kBack}, {"Yes", EMenuAction::kLeaveForTitle}}},
   };
   for (const Case& c : cases) {
     items = build(c.id);
-    EXPECT_STREQ(gMenuState.menuTitle, c.title) << c.id;
-    EXPECT_EQ(gMenuState.menuPopup, 1) << c.id;
-    ASSERT_EQ(items.size(), c.items.size()) << c.id;
+    EXPECT_STREQ(gMenuState.menuTitle, c.title) << c.title;
+    EXPECT_EQ(gMenuState.menuPopup, 1) << c.title;
+    ASSERT_EQ(items.size(), c.items.size()) << c.title;
     for (size_t i = 0; i < items.size(); i++) {
-      EXPECT_EQ(items[i].label, c.items[i].first) << c.id;
-      EXPECT_EQ(items[i].action, c.items[i].second) << c.id;
+      EXPECT_EQ(items[i].label, c.items[i].first) << c.title;
+      EXPECT_EQ(items[i].action, c.items[i].second) << c.title;
     }
   }
-  build(59);
+  build(EMenuId::kQuickSaveWarning);
   EXPECT_NE(strstr(gMenuState.menuBody, "Quick Save.\n\nDo you"), nullptr);
 }
 
 TEST_F(MessageScreens, CheatsListShowsTheUnlockedCheatsInItsOrder) {
-  EXPECT_EQ(labels(41), std::vector<std::string>{"Enter cheat code"});
+  EXPECT_EQ(labels(EMenuId::kCheatList), std::vector<std::string>{"Enter cheat code"});
   EXPECT_STREQ(gMenuState.menuTitle, "Cheats");
 
   gGame.unlockedCheats = kAllCheatBits;
   const std::vector<std::string> frontEnd = {"God mode",       "Enemies", "Time factor", "Open all levels",
                                              "Unlimited ammo", "Head",    "Feet",        "Enter cheat code"};
-  EXPECT_EQ(labels(41), frontEnd);
-  const std::vector<SItem> items = build(41);
+  EXPECT_EQ(labels(EMenuId::kCheatList), frontEnd);
+  const std::vector<SItem> items = build(EMenuId::kCheatList);
   EXPECT_EQ(items[2].kind, kMenuItemChoice);
   EXPECT_STREQ(gMenuState.menuItems[2].valueText, "1.00 x Time");
-  EXPECT_EQ(items.back().action, 39);
+  EXPECT_EQ(items.back().action, EMenuAction::kEnterCheatCode);
 
   // A hero over a level, but the menus not in game: doors and the map stay hidden.
   gHeroes.heroes[0] = &hero_;
@@ -117,22 +119,22 @@ TEST_F(MessageScreens, CheatsListShowsTheUnlockedCheatsInItsOrder) {
                                              "Restore health", "Weapon level up", "All weapons",
                                              "Open all levels", "Unlimited ammo", "Head",
                                              "Feet",           "Enter cheat code"};
-  EXPECT_EQ(labels(41), withHero);
+  EXPECT_EQ(labels(EMenuId::kCheatList), withHero);
   gMenuState.menuInGame = 1;
   std::vector<std::string> inGame = withHero;
   inGame.insert(inGame.begin() + 6, {"Unlock Doors", "Clear map"});
-  EXPECT_EQ(labels(41), inGame);
+  EXPECT_EQ(labels(EMenuId::kCheatList), inGame);
 
   // Toggles show the game's flags; the developer keys add the way to the variable menu.
   gGame.godMode = 1;
   gGame.bigFeet = 0;
   gGame.debugKeys = 1;
-  build(41);
+  build(EMenuId::kCheatList);
   EXPECT_EQ(gMenuState.menuItems[0].value, 1);
   EXPECT_STREQ(gMenuState.menuItems[0].choiceText2, "Yes");
   const SMenuItem& last = gMenuState.menuItems[gMenuState.menuItemCount - 1];
   EXPECT_STREQ(last.label, "Developer");
-  EXPECT_EQ(last.action, 200);
+  EXPECT_EQ(last.action, EMenuAction::kDeveloper);
   gGame.godMode = 0;
 }
 
@@ -140,13 +142,13 @@ TEST_F(MessageScreens, CheatEntryStartsAfreshOnlyWhenOpened) {
   gCheatWords[0] = 9;
   gCheatWords[1] = 4;
   gMenuUpdate.cheatWordCount = 1;
-  std::vector<SItem> items = build(66, 0);
+  std::vector<SItem> items = build(EMenuId::kCheats, 0);
   EXPECT_EQ(gCheatWords[1], 4);  // a rebuild keeps the words
   EXPECT_EQ(gMenuUpdate.cheatWordCount, 1);
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].action, 40);
+  EXPECT_EQ(items[0].action, EMenuAction::kCheatEntry);
   EXPECT_EQ(items[0].label, "");
-  build(66, 1);
+  build(EMenuId::kCheats, 1);
   EXPECT_EQ(gCheatWords[0], 1);
   EXPECT_EQ(gCheatWords[1], 0);
   EXPECT_EQ(gMenuUpdate.cheatWordCount, 0);
@@ -156,23 +158,25 @@ TEST_F(MessageScreens, CheatEntryStartsAfreshOnlyWhenOpened) {
 TEST_F(MessageScreens, CheatResultAndHelp) {
   snprintf(gMenuState.menuMessage, sizeof gMenuState.menuMessage, "%s", "Cheat unlocked!");
   gCheatValid = 1;
-  std::vector<SItem> items = build(65);
+  std::vector<SItem> items = build(EMenuId::kCheatResult);
   EXPECT_STREQ(gMenuState.menuTitle, "Cheat unlocked!");
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].action, 41);
+  EXPECT_EQ(items[0].action, EMenuAction::kLeaveCheats);
   gCheatValid = 0;
-  items = build(65);
+  items = build(EMenuId::kCheatResult);
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].label, "Try again");
-  EXPECT_EQ(items[0].action, 42);
+  EXPECT_EQ(items[0].action, EMenuAction::kTryAgain);
   EXPECT_EQ(items[1].label, "Exit Cheat Menu");
-  EXPECT_EQ(items[1].action, 41);
+  EXPECT_EQ(items[1].action, EMenuAction::kLeaveCheats);
 
-  items = build(44);
+  items = build(EMenuId::kHelpTopics);
   EXPECT_STREQ(gMenuState.menuTitle, "Help");
-  std::vector<int32_t> actions;
+  std::vector<EMenuAction> actions;
   for (const SItem& item : items) actions.push_back(item.action);
-  EXPECT_EQ(actions, (std::vector<int32_t>{145, 149, 147, 151, 152, 153, 154, 155}));
+  const auto page = [](int32_t index) { return menuActionAt(EMenuAction::kFirstHelpPicture, index); };
+  EXPECT_EQ(actions, (std::vector<EMenuAction>{EMenuAction::kHelpPicture, page(2), page(0), page(4), page(5), page(6),
+                                               page(7), page(8)}));
 }
 
 }  // namespace menuscreensmessagestest

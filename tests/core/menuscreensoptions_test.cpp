@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,19 +20,31 @@
 
 namespace menuscreensoptionstest {
 
-std::vector<int32_t> actions() {
-  std::vector<int32_t> out;
+std::vector<EMenuAction> actions() {
+  std::vector<EMenuAction> out;
   for (int i = 0; i < gMenuState.menuItemCount; i++) out.push_back(gMenuState.menuItems[i].action);
   return out;
+}
+
+// The codes of a block (captures, devices) at the indexes given.
+std::vector<EMenuAction> block(EMenuAction first, std::initializer_list<int32_t> indexes) {
+  std::vector<EMenuAction> out;
+  for (int32_t index : indexes) out.push_back(menuActionAt(first, index));
+  return out;
+}
+
+std::vector<EMenuAction> operator+(std::vector<EMenuAction> a, const std::vector<EMenuAction>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
 
 TEST(MenuOptionScreens, KeyboardListInOrderWithUnboundKeys) {
   int32_t keys[kNumControls];
   memcpy(keys, gGame.keyButton, sizeof keys);
   gGame.keyButton[6] = 0;
-  openMenu(kMenuKeyboardControls);
+  openMenu(EMenuId::kKeyboardControls);
   // Action 23 has no name ("bogus") and no row.
-  EXPECT_EQ(actions(), (std::vector<int32_t>{75, 76, 79, 80, 81, 82, 55, 56, 57, 58, 59, 60, 61, 63, 64}));
+  EXPECT_EQ(actions(), block(EMenuAction::kFirstKeyCapture, {20, 21, 24, 25, 26, 27, 0, 1, 2, 3, 4, 5, 6, 8, 9}));
   EXPECT_STREQ(gMenuState.menuItems[12].valueText, "(none)");
   EXPECT_STREQ(gMenuState.menuItems[0].label, "Move Right");
   memcpy(gGame.keyButton, keys, sizeof keys);
@@ -40,18 +53,19 @@ TEST(MenuOptionScreens, KeyboardListInOrderWithUnboundKeys) {
 TEST(MenuOptionScreens, PadListAndCapturePrompts) {
   const int32_t scheme = gGame.controlScheme;
   gGame.controlScheme = 0;
-  openMenu(35);
-  EXPECT_EQ(actions(), (std::vector<int32_t>{84, 85, 86, 87, 88, 89, 90, 92, 93}));
+  openMenu(EMenuId::kPadControls);
+  EXPECT_EQ(actions(), block(EMenuAction::kFirstButtonCapture, {0, 1, 2, 3, 4, 5, 6, 8, 9}));
   gGame.controlScheme = 2;
   buildMenu(0);
-  EXPECT_EQ(actions(), (std::vector<int32_t>{113, 115, 116, 84, 85, 86, 87, 88, 89, 90, 92, 93}));
+  EXPECT_EQ(actions(), block(EMenuAction::kFirstAxisCapture, {0, 2, 3}) +
+                           block(EMenuAction::kFirstButtonCapture, {0, 1, 2, 3, 4, 5, 6, 8, 9}));
   gGame.controlScheme = scheme;
 
   snprintf(gMenuState.menuMessage, sizeof gMenuState.menuMessage, "%s", "Push gamepad button for Activate");
-  openMenu(kMenuButtonCapture);
+  openMenu(EMenuId::kButtonCapture);
   EXPECT_STREQ(gMenuState.menuItems[0].label, "Push gamepad button for Activate");
   EXPECT_EQ(getPadArrowKeys(), 0);
-  openMenu(kMenuKeyCapture);
+  openMenu(EMenuId::kKeyCapture);
   EXPECT_EQ(getPadArrowKeys(), 1);
 }
 
@@ -71,18 +85,18 @@ TEST(MenuSoundDevices, SixListedAtMostAndMutedShowsMuteAlone) {
   registerSoundDeviceFamily(&kEight);
   ASSERT_EQ(getNumSoundDevices(), 8);
   selectSoundDevice(4);
-  openMenu(32);
-  EXPECT_EQ(actions(), (std::vector<int32_t>{137, 138, 139, 140, 141, 142}));
+  openMenu(EMenuId::kSoundDevices);
+  EXPECT_EQ(actions(), block(EMenuAction::kFirstSoundDevice, {0, 1, 2, 3, 4, 5}));
   EXPECT_STREQ(gMenuState.menuItems[5].label, "Device 5");
   EXPECT_EQ(gMenuState.menuSelection, 4);
 
   const bool muted = isSoundMuted();
   muteSound(true);
   // Built in place: opening the screen loads its logo, which no test tree holds.
-  gMenuState.menuId = kMenuSoundOptions;
+  gMenuState.menuId = EMenuId::kSoundOptions;
   buildMenu(1);
   ASSERT_EQ(gMenuState.menuItemCount, 1);
-  EXPECT_EQ(gMenuState.menuItems[0].action, 127);
+  EXPECT_EQ(gMenuState.menuItems[0].action, EMenuAction::kMute);
   EXPECT_EQ(gMenuState.menuItems[0].value, 1);
   muteSound(muted);
 }

@@ -78,7 +78,7 @@ class MenuSpecial : public testing::Test {
     resetMenuState();
     resetMenuTextureNames();
   }
-  void open(int32_t id, std::vector<const char*> labels, int32_t inGame = 0, int32_t action = 10) {
+  void open(EMenuId id, std::vector<const char*> labels, int32_t inGame = 0, EMenuAction action = EMenuAction::kNone) {
     SMenuState& m = gMenuState;
     m.menuId = id;
     m.prevMenuId = id;
@@ -119,7 +119,7 @@ void setSlot(int i, int32_t percent, const char* time, int32_t state) {
 }
 
 TEST_F(MenuSpecial, SaveSlotRowsShowCompletionTimeEmptySlotsAndPlainLabels) {
-  open(kMenuSaveSlots, {"S0", "S1", "S2", "S3", "S4", "S5", "Back"});
+  open(EMenuId::kSaveSlots, {"S0", "S1", "S2", "S3", "S4", "S5", "Back"});
   setSlot(0, 75, "01:02:03", 0);
   setSlot(1, 0, "", -1);
   setSlot(2, 0, "", -2);  // negative but not empty: a plain label
@@ -157,7 +157,7 @@ TEST_F(MenuSpecial, SaveSlotRowsShowCompletionTimeEmptySlotsAndPlainLabels) {
 }
 
 TEST_F(MenuSpecial, SaveSlotFramesPulseAtRestAndConvergeWhileSlidingIn) {
-  open(kMenuSaveSlots, {"S0", "S1", "S2", "S3", "S4", "S5"});
+  open(EMenuId::kSaveSlots, {"S0", "S1", "S2", "S3", "S4", "S5"});
   gMenuState.menuSelection = 2;
   for (int i = 0; i < 6; i++) setSlot(i, 0, "", -1);
   draw();
@@ -174,7 +174,7 @@ TEST_F(MenuSpecial, SaveSlotFramesPulseAtRestAndConvergeWhileSlidingIn) {
   EXPECT_NEAR(slots[1]->x1 - slots[1]->x0, 204.8f, 0.01f);
 
   // Sliding in from another menu: nothing in the first half, ghost copies in the second.
-  gMenuState.prevMenuId = kMenuPause;
+  gMenuState.prevMenuId = EMenuId::kPause;
   gMenuState.menuSliding = 1;
   gMenuState.menuSlideTimer.value = 0.25f;
   draw();
@@ -186,8 +186,8 @@ TEST_F(MenuSpecial, SaveSlotFramesPulseAtRestAndConvergeWhileSlidingIn) {
   EXPECT_EQ(slots[0]->colour, 0x7FFFFFFFu);
   EXPECT_GT(slots[0]->x0, 45.0f);  // shifted right and down, converging
   // And away again: the first half of a slide out fades them.
-  open(kMenuPause, {"Resume"}, 1);
-  gMenuState.prevMenuId = kMenuSaveSlots;
+  open(EMenuId::kPause, {"Resume"}, 1);
+  gMenuState.prevMenuId = EMenuId::kSaveSlots;
   gMenuState.menuSliding = 1;
   gMenuState.menuSlideTimer.value = 0.25f;
   draw();
@@ -202,7 +202,7 @@ TEST_F(MenuSpecial, PauseScreenShowsOwnedAndMissingWeapons) {
   gHeroes.heroes[0] = &hero;
   for (int j = 0; j < 8; j++) hero.getGun(j)->inArsenal = j == 0 || j == 3;
   hero.getGun(3)->ammoCount = 25;
-  open(kMenuPause, {"Resume", "Options"}, 1);
+  open(EMenuId::kPause, {"Resume", "Options"}, 1);
   draw();
   const std::vector<const char*> pictures = {"machine_gun.tif", "shotgun.tif", "flame_thrower.tif", "nail_gun.tif",
                                              "grenade_gun.tif", "mini_gun.tif", "zeus.tif", "sonic_gun.tif"};
@@ -224,14 +224,14 @@ TEST_F(MenuSpecial, PauseScreenShowsOwnedAndMissingWeapons) {
   EXPECT_EQ(CMini3D::alpha, 1.0f);
 
   // In the front end: white pictures, no texts.
-  open(kMenuPause, {"Resume"}, 0);
+  open(EMenuId::kPause, {"Resume"}, 0);
   draw();
   EXPECT_EQ(gRecording.quadsOf("shotgun.tif")[0]->colour, 0xFFFFFFFFu);
   EXPECT_EQ(text("Machine Gun"), nullptr);
 
   // Over a level without a hero the panel is drawn and the screen ends there.
   gHeroes = SHeroTable{};
-  open(kMenuPause, {"Resume"}, 1);
+  open(EMenuId::kPause, {"Resume"}, 1);
   rec_.font.vertexCount = 0;
   draw();
   EXPECT_TRUE(gRecording.quadsOf("shotgun.tif").empty());
@@ -248,7 +248,7 @@ TEST_F(MenuSpecial, ControllerPictureFollowsTheSelection) {
       {3, 1, "xboxConf2.tif", 0xFF787878u}, {2, 1, "cam1.tif", 0xFFFFFFFFu},
   };
   for (const Case& c : cases) {
-    open(62, {"Pad", "Invert", "Camera", "Back"});
+    open(EMenuId::kInitialOptions, {"Pad", "Invert", "Camera", "Back"});
     gMenuState.menuItems[0].value = c.variant;
     gMenuState.menuSelection = c.selection;
     gMenuState.menuHighlightTimer.value = 0.2f;
@@ -260,11 +260,11 @@ TEST_F(MenuSpecial, ControllerPictureFollowsTheSelection) {
     EXPECT_EQ(gMenuState.menuHighlightTimer.value, 1.0f);
   }
   // The control menus hold the glow at full in the front end only.
-  open(kMenuOptions, {"Sound"}, 1);
+  open(EMenuId::kOptions, {"Sound"}, 1);
   gMenuState.menuHighlightTimer.value = 0.2f;
   draw();
   EXPECT_EQ(gMenuState.menuHighlightTimer.value, 0.2f);
-  open(kMenuOptions, {"Sound"}, 0);
+  open(EMenuId::kOptions, {"Sound"}, 0);
   draw();
   EXPECT_EQ(gMenuState.menuHighlightTimer.value, 1.0f);
 }
@@ -272,8 +272,8 @@ TEST_F(MenuSpecial, ControllerPictureFollowsTheSelection) {
 TEST_F(MenuSpecial, LevelSelectSwapsItsPictureOncePerChangeAndShowsScores) {
   gScore.levelScores[2] = 1234;
   gScore.bestScores[2] = 5678;
-  open(55, {"AREA 1", "AREA 2", "AREA 3", "LOCKED"}, 0, 224);
-  gMenuState.menuItems[3].action = 10;
+  open(EMenuId::kLevelSelect, {"AREA 1", "AREA 2", "AREA 3", "LOCKED"}, 0, EMenuAction::kPlayArea);
+  gMenuState.menuItems[3].action = EMenuAction::kLockedArea;
   gMenuState.menuSelection = 2;
   STextureRef* area = getMenuTexture(kMenuTexAreaPicture);
   draw();
@@ -305,7 +305,7 @@ class ScoreTally : public MenuSpecial {
     snprintf(gMission.rootName, sizeof gMission.rootName, "%s", "03_cargo_starboard");
     gScore.clearParts();
     gScore.bestScores[2] = 0;
-    open(kMenuLevelScore, {"CONTINUE"}, 1);
+    open(EMenuId::kLevelScore, {"CONTINUE"}, 1);
     snprintf(gMenuState.menuTitle, sizeof gMenuState.menuTitle, "%s", "LEVEL SCORE");
   }
   // One frame at a stage and a progress.
@@ -399,7 +399,7 @@ TEST_F(MenuSpecial, CheatWheelWrapsAndFadesAboutTheCursor) {
   uint8_t entered[4] = {5, 1, 0, 0};
   int32_t cursor = 1;
   gCheatEntryView = {words, entered, &cursor};
-  open(kMenuCheats, {"Enter"});
+  open(EMenuId::kCheats, {"Enter"});
   draw();
   const int x0 = gGame.getSafeLeft() + 20;
   const SText* phrase = text("W5");

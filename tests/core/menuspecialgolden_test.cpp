@@ -83,7 +83,7 @@ TEST_F(MenuSpecialGolden, ScoreTallyCounting) {
         gScore.killScore = 1500.0f;
         gScore.itemScore = 2000.0f;
         gScore.timeBonus = 800.0f;
-        openSettled(kMenuLevelScore);
+        openSettled(EMenuId::kLevelScore);
         gMenuState.menuInGame = 1;
         gMenuState.scoreStage = 2;
         gMenuUpdate.scoreProgress = 0.5f;
@@ -106,7 +106,7 @@ TEST_F(MenuSpecialGolden, PauseScreenWeapons) {
         gHeroes.count = 1;
         gHeroes.heroes[0] = &hero;
         for (int j = 0; j < 8; j++) hero.getGun(j)->inArsenal = j % 3 == 0;
-        openSettled(kMenuPause);
+        openSettled(EMenuId::kPause);
         gMenuState.menuInGame = 1;
         CMini3D::setColour(0x3070B0);
         CMini3D::fillRect(0, 0, kWidth - 1, kHeight / 2);
@@ -132,7 +132,7 @@ TEST_F(MenuSpecialGolden, CheatWheel) {
       [this] {
         installScreenPictures();
         gCheatEntryView = {words, entered, &cursor};
-        openSettled(kMenuCheats);
+        openSettled(EMenuId::kCheats);
         drawMenu();
         font_.flush();
       },

@@ -25,117 +25,117 @@ class MenuState : public ::testing::Test {
 };
 
 TEST_F(MenuState, OpeningAnotherIdStartsFreshTheSameIdRebuildsInPlace) {
-  openMenu(kMenuPause);
-  EXPECT_EQ(m.menuId, kMenuPause);
-  EXPECT_EQ(m.prevMenuId, kMenuNone);
+  openMenu(EMenuId::kPause);
+  EXPECT_EQ(m.menuId, EMenuId::kPause);
+  EXPECT_EQ(m.prevMenuId, EMenuId::kNone);
   EXPECT_EQ(gMenuFade, 1.0f);
   EXPECT_EQ(m.menuPulse, 1.0f);
   m.menuSelection = 2;
   gMenuFade = 0.25f;
   m.menuPulse = 0.5f;
-  openMenu(kMenuPause);
+  openMenu(EMenuId::kPause);
   EXPECT_EQ(m.menuSelection, 2);
   EXPECT_EQ(gMenuFade, 0.25f);
   EXPECT_EQ(m.menuPulse, 0.5f);
-  EXPECT_EQ(m.prevMenuId, kMenuNone);
-  openMenu(kMenuGameOver);
+  EXPECT_EQ(m.prevMenuId, EMenuId::kNone);
+  openMenu(EMenuId::kGameOver);
   EXPECT_EQ(m.menuSelection, 0);
   EXPECT_EQ(m.prevMenuSelection, 2);
-  EXPECT_EQ(m.prevMenuId, kMenuPause);
+  EXPECT_EQ(m.prevMenuId, EMenuId::kPause);
   EXPECT_EQ(gMenuFade, 1.0f);
   EXPECT_TRUE(isMenuOpen());
 }
 
 TEST_F(MenuState, KeyCaptureAloneTurnsTheExtendedKeysOn) {
   // The key capture screen is built later; its id still switches the keyboard's mode.
-  openMenu(kMenuKeyCapture);
-  EXPECT_EQ(getMenu(), kMenuKeyCapture);
-  openMenu(kMenuPause);
-  EXPECT_EQ(getMenu(), kMenuPause);
+  openMenu(EMenuId::kKeyCapture);
+  EXPECT_EQ(getMenu(), EMenuId::kKeyCapture);
+  openMenu(EMenuId::kPause);
+  EXPECT_EQ(getMenu(), EMenuId::kPause);
 }
 
 TEST_F(MenuState, ControllerNoticeOverNoMenuStacksThePauseMenuBelowIt) {
-  openMenu(19);
-  EXPECT_EQ(m.menuId, 19);
+  openMenu(EMenuId::kControllerLost);
+  EXPECT_EQ(m.menuId, EMenuId::kControllerLost);
   ASSERT_EQ(m.menuStackDepth, 1);
-  EXPECT_EQ(m.menuStackIds[0], kMenuPause);
+  EXPECT_EQ(m.menuStackIds[0], EMenuId::kPause);
   EXPECT_STREQ(m.menuTitle, "Controller Disconnected");
   returnMenu(1);
-  EXPECT_EQ(m.menuId, kMenuPause);
+  EXPECT_EQ(m.menuId, EMenuId::kPause);
   EXPECT_EQ(m.menuStackDepth, 0);
   // Over an open menu it is an ordinary open.
-  openMenu(19);
+  openMenu(EMenuId::kControllerLost);
   EXPECT_EQ(m.menuStackDepth, 0);
 }
 
 TEST_F(MenuState, ReturnMenuPopsRestoresTheSelectionAndReopensOnlyWhenAsked) {
-  openMenu(kMenuPause);
+  openMenu(EMenuId::kPause);
   m.menuSelection = 3;
-  callMenu(21);
+  callMenu(EMenuId::kQuitConfirm);
   EXPECT_EQ(m.menuStackDepth, 1);
   EXPECT_EQ(m.menuStackSelections[0], 3);
   EXPECT_EQ(m.menuSelection, 1);  // the quit confirmation selects "No"
   returnMenu(0);
   EXPECT_EQ(m.menuStackDepth, 0);
-  EXPECT_EQ(m.menuId, 21);  // not reopened
+  EXPECT_EQ(m.menuId, EMenuId::kQuitConfirm);  // not reopened
   EXPECT_EQ(m.menuSelection, 3);
-  callMenu(22);
+  callMenu(EMenuId::kLoadConfirm);
   returnMenu(1);
-  EXPECT_EQ(m.menuId, 21);
+  EXPECT_EQ(m.menuId, EMenuId::kQuitConfirm);
   EXPECT_EQ(m.menuSelection, 3);  // the popped selection wins over the screen's own
   returnMenu(1);  // nothing stacked: every menu closes
-  EXPECT_EQ(m.menuId, kMenuNone);
+  EXPECT_EQ(m.menuId, EMenuId::kNone);
   EXPECT_FALSE(isMenuOpen());
 }
 
 TEST_F(MenuState, ClosingEveryMenuEmptiesTheStackAndReleasesThePad) {
-  openMenu(kMenuPause);
-  callMenu(21);
-  callMenu(22);
-  callMenu(23);
+  openMenu(EMenuId::kPause);
+  callMenu(EMenuId::kQuitConfirm);
+  callMenu(EMenuId::kLoadConfirm);
+  callMenu(EMenuId::kRestartConfirm);
   EXPECT_EQ(m.menuStackDepth, 3);
   EXPECT_EQ(getPadArrowKeys(), 1);
-  openMenu(kMenuNone);
+  openMenu(EMenuId::kNone);
   EXPECT_EQ(m.menuStackDepth, 0);
   EXPECT_EQ(getPadArrowKeys(), 0);
 }
 
 TEST_F(MenuState, MessageMenuCopyIsBounded) {
   std::string longText(300, 'x');
-  openMenu(kMenuPause);
+  openMenu(EMenuId::kPause);
   callMessageMenu(longText.c_str());
-  EXPECT_EQ(m.menuId, 38);
+  EXPECT_EQ(m.menuId, EMenuId::kMessage);
   EXPECT_EQ(strlen(m.menuMessage), size_t(kMenuMessageSize - 1));
-  EXPECT_EQ(m.menuStackIds[0], kMenuPause);
+  EXPECT_EQ(m.menuStackIds[0], EMenuId::kPause);
 }
 
 TEST_F(MenuState, EleventhPushIsFatal) {
-  openMenu(kMenuPause);
-  for (int i = 0; i < kMenuStackSize; i++) callMenu(21);
+  openMenu(EMenuId::kPause);
+  for (int i = 0; i < kMenuStackSize; i++) callMenu(EMenuId::kQuitConfirm);
   EXPECT_EQ(m.menuStackDepth, kMenuStackSize);
-  EXPECT_DEATH(callMenu(21), "callMenu - stack full");
+  EXPECT_DEATH(callMenu(EMenuId::kQuitConfirm), "callMenu - stack full");
 }
 
 TEST_F(MenuState, AddersFillTheirKindsFields) {
   std::string longLabel(150, 'L');
   std::string longText(150, 'T');
-  SMenuItem* action = addActionItem(7, longLabel.c_str(), "right");
+  SMenuItem* action = addActionItem(EMenuAction::kEasy, longLabel.c_str(), "right");
   EXPECT_EQ(action->kind, kMenuItemAction);
-  EXPECT_EQ(action->action, 7);
+  EXPECT_EQ(action->action, EMenuAction::kEasy);
   EXPECT_EQ(strlen(action->label), size_t(kMenuLabelSize - 1));
   EXPECT_STREQ(action->valueText, "right");
-  EXPECT_EQ(addChoiceItem(8, "bogus", "x"), nullptr);
+  EXPECT_EQ(addChoiceItem(EMenuAction::kNormal, "bogus", "x"), nullptr);
   EXPECT_EQ(m.menuItemCount, 1);
-  SMenuItem* choice = addChoiceItem(8, "Jump", nullptr);
+  SMenuItem* choice = addChoiceItem(EMenuAction::kNormal, "Jump", nullptr);
   EXPECT_EQ(choice->kind, kMenuItemChoice);
   EXPECT_STREQ(choice->valueText, "");
   EXPECT_EQ(choice->valueWidth, 0);
-  SMenuItem* toggle = addToggleItem(9, "Invert", "Off", "On", 1);
+  SMenuItem* toggle = addToggleItem(EMenuAction::kHard, "Invert", "Off", "On", 1);
   EXPECT_EQ(toggle->kind, kMenuItemToggle);
   EXPECT_EQ(toggle->value, 1);
   EXPECT_STREQ(toggle->choiceText, "Off");
   EXPECT_STREQ(toggle->choiceText2, "On");
-  SMenuItem* value = addValueItem(10, "Volume", 0.75f, longText.c_str());
+  SMenuItem* value = addValueItem(EMenuAction::kExtreme, "Volume", 0.75f, longText.c_str());
   EXPECT_EQ(value->kind, kMenuItemValue);
   EXPECT_EQ(value->floatValue, 0.75f);
   EXPECT_EQ(strlen(value->itemText), size_t(kMenuItemTextSize - 1));
@@ -143,15 +143,15 @@ TEST_F(MenuState, AddersFillTheirKindsFields) {
   EXPECT_EQ(m.menuItemCount, 4);
   // A record is cleared before it is filled again.
   m.menuItemCount = 0;
-  SMenuItem* reused = addActionItem(1, "Again", nullptr);
+  SMenuItem* reused = addActionItem(EMenuAction::kBack, "Again", nullptr);
   EXPECT_EQ(reused, action);
   EXPECT_STREQ(reused->valueText, "");
 }
 
 TEST_F(MenuState, The130thItemIsFatal) {
-  for (int i = 0; i < kMaxMenuItems; i++) addActionItem(0, "row", nullptr);
+  for (int i = 0; i < kMaxMenuItems; i++) addActionItem(EMenuAction::kNone, "row", nullptr);
   EXPECT_EQ(m.menuItemCount, kMaxMenuItems);
-  EXPECT_DEATH(addActionItem(0, "row", nullptr), "Too many menu items");
+  EXPECT_DEATH(addActionItem(EMenuAction::kNone, "row", nullptr), "Too many menu items");
 }
 
 TEST_F(MenuState, PulseBlendsByTheFoldedClock) {

@@ -94,8 +94,8 @@ class MenuUpdate : public ::testing::Test {
     for (int i = 0; i < 200 && gMenuState.menuSliding; i++) frame();
     ASSERT_EQ(gMenuState.menuSliding, 0);
   }
-  std::vector<int32_t> stack() const {
-    return std::vector<int32_t>(gMenuState.menuStackIds, gMenuState.menuStackIds + gMenuState.menuStackDepth);
+  std::vector<EMenuId> stack() const {
+    return std::vector<EMenuId>(gMenuState.menuStackIds, gMenuState.menuStackIds + gMenuState.menuStackDepth);
   }
 
   SMenuSoundLinks savedLinks_{};
@@ -106,67 +106,67 @@ class MenuUpdate : public ::testing::Test {
 
 TEST_F(MenuUpdate, BackPerScreen) {
   // Esc on the title leaves at once.
-  openMenu(1);
+  openMenu(EMenuId::kTitle);
   EXPECT_EQ(frame({kKeyEsc}), kMenuResultQuit);
   EXPECT_EQ(gSoundLog, std::vector<std::string>{"start ui-cancel.wav 1.00 1.00"});
 
   // Back on the pause menu closes every menu and resumes the game.
-  openMenu(kMenuPause);
+  openMenu(EMenuId::kPause);
   settle();
   EXPECT_EQ(frame({kKeyEsc}), kMenuResultResume);
-  EXPECT_EQ(getMenu(), kMenuNone);
+  EXPECT_EQ(getMenu(), EMenuId::kNone);
 
   // Game over and the level score keep their screen; the main menu asks whether to quit.
-  for (int32_t id : {kMenuGameOver, kMenuLevelScore}) {
+  for (EMenuId id : {EMenuId::kGameOver, EMenuId::kLevelScore}) {
     openMenu(id);
     settle();
-    EXPECT_EQ(frame({kKeyEsc}), kMenuResultNothing) << id;
+    EXPECT_EQ(frame({kKeyEsc}), kMenuResultNothing) << int(id);
     EXPECT_EQ(getMenu(), id);
   }
-  openMenu(kMenuMain);
+  openMenu(EMenuId::kMain);
   settle();
   frame({kKeyEsc});
-  EXPECT_EQ(getMenu(), 67);
+  EXPECT_EQ(getMenu(), EMenuId::kQuitPrompt);
   // The main menu stands over the title alone.
-  EXPECT_EQ(stack(), (std::vector<int32_t>{kMenuTitle, kMenuMain}));
+  EXPECT_EQ(stack(), (std::vector<EMenuId>{EMenuId::kTitle, EMenuId::kMain}));
 
   // Any other screen goes back one level, to the selection it was left at.
-  openMenu(kMenuPause);
+  openMenu(EMenuId::kPause);
   gMenuState.menuSelection = 2;
-  callMenu(21);
+  callMenu(EMenuId::kQuitConfirm);
   settle();
   EXPECT_EQ(frame({kKeyEsc}), kMenuResultNothing);
-  EXPECT_EQ(getMenu(), kMenuPause);
+  EXPECT_EQ(getMenu(), EMenuId::kPause);
   EXPECT_EQ(gMenuState.menuSelection, 2);
 }
 
 TEST_F(MenuUpdate, KeyboardListWithAnUnboundActionShowsTheMessageInItsPlace) {
-  openMenu(kMenuPause);
-  callMenu(34);
+  openMenu(EMenuId::kPause);
+  callMenu(EMenuId::kKeyboardControls);
   settle();
   gGame.keyButton[0] = kKeyUnbound;
   frame({kKeyEsc});
-  EXPECT_EQ(getMenu(), kMenuMessage);
+  EXPECT_EQ(getMenu(), EMenuId::kMessage);
   EXPECT_STREQ(gMenuState.menuMessage, "Some Actions have been left unmapped!!!");
-  EXPECT_EQ(stack(), std::vector<int32_t>{kMenuPause});
+  EXPECT_EQ(stack(), std::vector<EMenuId>{EMenuId::kPause});
 }
 
 TEST_F(MenuUpdate, EscDuringTheSlideIsSwallowed) {
-  openMenu(kMenuPause);
+  openMenu(EMenuId::kPause);
   settle();
-  callMenu(21);  // a boxed menu: its frame slides in
+  callMenu(EMenuId::kQuitConfirm);  // a boxed menu: its frame slides in
   ASSERT_EQ(gMenuState.menuSliding, 1);
   EXPECT_EQ(frame({kKeyEsc}), kMenuResultNothing);
-  EXPECT_EQ(getMenu(), 21);
+  EXPECT_EQ(getMenu(), EMenuId::kQuitConfirm);
   settle();
   // Nothing of the Esc is left for after the slide.
   EXPECT_EQ(frame(), kMenuResultNothing);
-  EXPECT_EQ(getMenu(), 21);
+  EXPECT_EQ(getMenu(), EMenuId::kQuitConfirm);
   EXPECT_TRUE(gSoundLog.empty());
 }
 
 TEST_F(MenuUpdate, SelectionHoldsAtItsEndsAndSoundsEachMove) {
-  openMenu(kMenuPause);  // three items without a hero
+  openMenu(EMenuId::kPause);  // three items without a hero
   settle();
   const int32_t last = gMenuState.menuItemCount - 1;
   ASSERT_GT(last, 0);
@@ -188,19 +188,19 @@ TEST_F(MenuUpdate, SelectionHoldsAtItsEndsAndSoundsEachMove) {
 }
 
 TEST_F(MenuUpdate, TitleIgnoresUpAndDownAndEnterOpensTheFileOptions) {
-  openMenu(1);
+  openMenu(EMenuId::kTitle);
   frame({kKeyDown});
   EXPECT_TRUE(gSoundLog.empty());
   EXPECT_EQ(frame({kKeyEnter}), kMenuResultNothing);
-  EXPECT_EQ(getMenu(), 3);
-  EXPECT_EQ(stack(), std::vector<int32_t>{1});
+  EXPECT_EQ(getMenu(), EMenuId::kFileOptions);
+  EXPECT_EQ(stack(), std::vector<EMenuId>{EMenuId::kTitle});
   EXPECT_EQ(gMenuUpdate.saveDevice, firstStorageDevice());
   EXPECT_EQ(gSoundLog, std::vector<std::string>{"start ui-confirm.wav 1.00 1.00"});
   // The file options' first item asks about a new game.
   settle();
   frame({kKeyEnter});
-  EXPECT_EQ(getMenu(), 4);
-  EXPECT_EQ(stack(), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(getMenu(), EMenuId::kNewGameConfirm);
+  EXPECT_EQ(stack(), (std::vector<EMenuId>{EMenuId::kTitle, EMenuId::kFileOptions}));
 }
 
 TEST_F(MenuUpdate, CheatScreenReadsTheKeysAsItsOwnCommands) {
@@ -218,8 +218,8 @@ TEST_F(MenuUpdate, CheatScreenReadsTheKeysAsItsOwnCommands) {
   };
   for (const SCase& c : cases) {
     resetMenuState();
-    openMenu(kMenuPause);
-    callMenu(66);
+    openMenu(EMenuId::kPause);
+    callMenu(EMenuId::kCheats);
     settle();
     gMenuUpdate.cheatWordCount = c.words;
     gSoundLog.clear();
@@ -227,7 +227,7 @@ TEST_F(MenuUpdate, CheatScreenReadsTheKeysAsItsOwnCommands) {
     ASSERT_FALSE(gSoundLog.empty()) << c.key;
     EXPECT_EQ(gSoundLog.back(), c.sound) << c.key;
   }
-  callMenu(21);
+  callMenu(EMenuId::kQuitConfirm);
   settle();
   gSoundLog.clear();
   frame({kKeyRight});
@@ -235,45 +235,46 @@ TEST_F(MenuUpdate, CheatScreenReadsTheKeysAsItsOwnCommands) {
 }
 
 TEST_F(MenuUpdate, KeyCaptureRunsBeforeTheMenuKeysAndGoesBack) {
-  openMenu(27);
+  openMenu(EMenuId::kControls);
   settle();
   gMenuState.menuSelection = 0;
-  ASSERT_TRUE(startInputAction(55));  // capture a key for action 0: the real stack takes the push
-  EXPECT_EQ(getMenu(), kMenuKeyCapture);
-  EXPECT_EQ(stack(), std::vector<int32_t>{27});
+  ASSERT_TRUE(
+      startInputAction(EMenuAction::kFirstKeyCapture));  // capture a key for action 0: the real stack takes the push
+  EXPECT_EQ(getMenu(), EMenuId::kKeyCapture);
+  EXPECT_EQ(stack(), std::vector<EMenuId>{EMenuId::kControls});
   EXPECT_NE(strstr(gMenuState.menuMessage, "Push a new key for "), nullptr);
   settle();
-  gMenuState.menuItems[0].action = 54;  // the capture screen's one item goes back
+  gMenuState.menuItems[0].action = EMenuAction::kCaptureBack;  // the capture screen's one item goes back
   EXPECT_EQ(frame({kKeyA}), kMenuResultNothing);
   EXPECT_EQ(gGame.keyButton[0], kKeyA);
-  EXPECT_EQ(getMenu(), 27);
+  EXPECT_EQ(getMenu(), EMenuId::kControls);
   EXPECT_EQ(gSoundLog, std::vector<std::string>{"start ui-confirm.wav 1.00 1.00"});
 }
 
 TEST_F(MenuUpdate, PadCheckPushesItsMessageOnTheRealStack) {
-  openMenu(1);
+  openMenu(EMenuId::kTitle);
   gGame.gameControl = 1;  // the pad, and none attached
   EXPECT_EQ(frame({kKeyEnter}), kMenuResultNothing);
-  EXPECT_EQ(getMenu(), kMenuMessage);
-  EXPECT_EQ(stack(), (std::vector<int32_t>{1, kMenuControls}));
+  EXPECT_EQ(getMenu(), EMenuId::kMessage);
+  EXPECT_EQ(stack(), (std::vector<EMenuId>{EMenuId::kTitle, EMenuId::kControls}));
   EXPECT_NE(strstr(gMenuState.menuMessage, "Can't read the gamepad."), nullptr);
 }
 
 TEST_F(MenuUpdate, QuitFlagAndALostSaveDevice) {
-  openMenu(kMenuPause);
+  openMenu(EMenuId::kPause);
   gQuitRequested = 1;
   EXPECT_EQ(frame(), kMenuResultQuit);
   gQuitRequested = 0;
 
   // A save list whose device went away goes back.
   gMenuUpdate.saveDevice = 12345;
-  callMenu(8);
+  callMenu(EMenuId::kLoadList);
   frame();
-  EXPECT_EQ(getMenu(), kMenuPause);
+  EXPECT_EQ(getMenu(), EMenuId::kPause);
 }
 
 TEST_F(MenuUpdate, ScoreTallyStagesStopAtFour) {
-  openMenu(kMenuLevelScore);
+  openMenu(EMenuId::kLevelScore);
   for (int stage = 1; stage <= 5; stage++) {
     gMenuUpdate.scoreSkip = 1;
     frame();
@@ -286,7 +287,7 @@ TEST_F(MenuUpdate, ScoreTallyStagesStopAtFour) {
 }
 
 TEST_F(MenuUpdate, FadeFallsToZeroInAFewFrames) {
-  openMenu(kMenuPause);
+  openMenu(EMenuId::kPause);
   EXPECT_EQ(gMenuFade, 1.0f);
   frame();
   EXPECT_NEAR(gMenuFade, 1.0f - 6.6666665f / 30.0f, 1e-5f);

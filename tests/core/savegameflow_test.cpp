@@ -89,7 +89,7 @@ class SaveFlow : public ::testing::Test {
     gGame.playTime = 4000.0f;
     gGame.difficulty = 3;
     gMenuState.menuInGame = 0;
-    openMenu(kMenuSaveList);
+    openMenu(EMenuId::kSaveList);
   }
   void TearDown() override {
     setFrameClock(nullptr);
@@ -151,7 +151,7 @@ TEST(SaveBlock, CrcAndLayout) {
 
 TEST_F(SaveFlow, SaveListAndLoadRoundTrip) {
   ASSERT_EQ(saveGame("", 0), kMenuResultNothing);
-  EXPECT_EQ(gMenuState.menuId, kMenuSaveComplete);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kSaveComplete);
   SSaveItem items[6];
   ASSERT_EQ(listSaveFiles(kHardDiskDevice, items, 6), 1);
   EXPECT_STREQ(gCurrentSaveName, items[0].fileName);
@@ -174,7 +174,7 @@ TEST_F(SaveFlow, SaveListAndLoadRoundTrip) {
 
 TEST_F(SaveFlow, SavingWithResumeClosesTheMenus) {
   EXPECT_EQ(saveGame("", 1), kMenuResultResume);
-  EXPECT_EQ(gMenuState.menuId, kMenuNone);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kNone);
 }
 
 TEST_F(SaveFlow, DamagedSavesAreRefusedWithTheirCause) {
@@ -210,10 +210,10 @@ TEST_F(SaveFlow, DamagedSavesAreRefusedWithTheirCause) {
     snprintf(name, sizeof name, "GAME%04d.SAV", n++);
     putBlock(name, block.data(), c.size);
     gLevelStartSave = sampleSave();
-    openMenu(kMenuLoadList);
+    openMenu(EMenuId::kLoadList);
     snprintf(gCurrentSaveName, sizeof gCurrentSaveName, "%s", "OLD.SAV");
     EXPECT_EQ(loadGame(name), kMenuResultNothing);
-    EXPECT_EQ(gMenuState.menuId, kMenuMessage);
+    EXPECT_EQ(gMenuState.menuId, EMenuId::kMessage);
     EXPECT_STREQ(gMenuState.menuMessage, "Unable to load saved game.");
     EXPECT_STREQ(gCurrentSaveName, "");
     EXPECT_NE(logOf(log_).find(std::string("loadGame - ") + name + ": " + c.cause), std::string::npos) << logOf(log_);
@@ -250,9 +250,9 @@ TEST_F(SaveFlow, AFailedWriteKeepsTheOldFile) {
   // The new file cannot be made: a folder stands where it goes (this holds for the superuser too).
   ASSERT_EQ(mkdir((work_ / "savegame/GAME0001.SAV.tmp").c_str(), 0755), 0);
   gGame.playTime = 5.0f;
-  openMenu(kMenuSaveList);
+  openMenu(EMenuId::kSaveList);
   EXPECT_EQ(saveGame("GAME0001.SAV", 1), kMenuResultNothing);
-  EXPECT_EQ(gMenuState.menuId, kMenuMessage);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kMessage);
   EXPECT_STREQ(gMenuState.menuMessage, "Error writing hard disk.\nSave failed.");
   EXPECT_STREQ(gCurrentSaveName, "");
   EXPECT_EQ(fileBytes("GAME0001.SAV"), old);
@@ -297,10 +297,10 @@ TEST_F(SaveFlow, LoadingFromTheListGoesOnFromTheNextArea) {
   gCurrentSave = SSaveGame{};
   gScore.resetAll();
   gGame.difficulty = 0;
-  openMenu(kMenuLoadList);
+  openMenu(EMenuId::kLoadList);
   snprintf(gSaveSlotNames[1], sizeof gSaveSlotNames[1], "%s", "GAME0003.SAV");
   EXPECT_EQ(runSaveSlot(1), kMenuResultNothing);
-  EXPECT_EQ(gMenuState.menuId, kMenuMain);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kMain);
   EXPECT_STREQ(gSaveFileName, "GAME0003.SAV");
   EXPECT_EQ(gGame.difficulty, 3);
   EXPECT_EQ(gCurrentSave.levelScores[1], 400);
@@ -310,11 +310,11 @@ TEST_F(SaveFlow, LoadingFromTheListGoesOnFromTheNextArea) {
 
   // A failed load from the list puts its message over the title menu.
   snprintf(gSaveSlotNames[2], sizeof gSaveSlotNames[2], "%s", "MISSING.SAV");
-  openMenu(kMenuLoadList);
+  openMenu(EMenuId::kLoadList);
   EXPECT_EQ(runSaveSlot(2), kMenuResultNothing);
-  EXPECT_EQ(gMenuState.menuId, kMenuMessage);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kMessage);
   EXPECT_EQ(gMenuState.menuStackDepth, 1);
-  EXPECT_EQ(gMenuState.menuStackIds[0], kMenuTitle);
+  EXPECT_EQ(gMenuState.menuStackIds[0], EMenuId::kTitle);
 
   closeEventLog();
   const std::string events = testutil::readText(log_ / "events.txt");
@@ -328,12 +328,12 @@ TEST_F(SaveFlow, LoadingFromTheListGoesOnFromTheNextArea) {
 TEST_F(SaveFlow, SaveListRowsSaveNewOrAskBeforeOverwriting) {
   gSaveSlotNames[0][0] = 0;
   snprintf(gSaveSlotNames[1], sizeof gSaveSlotNames[1], "%s", "GAME0009.SAV");
-  openMenu(kMenuSaveList);
+  openMenu(EMenuId::kSaveList);
   EXPECT_EQ(runSaveSlot(1), kMenuResultNothing);
-  EXPECT_EQ(gMenuState.menuId, kMenuOverwriteConfirm);
-  openMenu(kMenuSaveList);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kOverwriteConfirm);
+  openMenu(EMenuId::kSaveList);
   EXPECT_EQ(runSaveSlot(0), kMenuResultNothing);
-  EXPECT_EQ(gMenuState.menuId, kMenuSaveComplete);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kSaveComplete);
   SSaveItem items[6];
   EXPECT_EQ(listSaveFiles(kHardDiskDevice, items, 6), 1);
 }
@@ -342,7 +342,7 @@ TEST_F(SaveFlow, QuickSaveWritesItsOwnFile) {
   runQuickSave();
   EXPECT_TRUE(testutil::fileExists(work_ / "savegame/Saved01.sav"));
   EXPECT_STREQ(gCurrentSaveName, "Saved01.sav");
-  EXPECT_EQ(gMenuState.menuId, kMenuQuickSaved);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kQuickSaved);
 }
 
 }  // namespace savegameflowtest

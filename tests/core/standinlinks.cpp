@@ -62,7 +62,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     gVcr.actor = nullptr;
     gCurrentActor = nullptr;
     gLevelMapLinks = kLevelMapEngineLinks;
-    linkSaveGameMenus();
+    linkMenuServices();
   }
 };
 
