@@ -35,6 +35,9 @@ CDrawingRandomScope::~CDrawingRandomScope() { gRandomState = previous; }
 CSoundRandomScope::CSoundRandomScope() : previous(gRandomState) { gRandomState = &gSoundState; }
 CSoundRandomScope::~CSoundRandomScope() { gRandomState = previous; }
 
+CDetachedRandomScope::CDetachedRandomScope() : copy(*gRandomState), previous(gRandomState) { gRandomState = &copy; }
+CDetachedRandomScope::~CDetachedRandomScope() { gRandomState = previous; }
+
 float randomUnit() { return float(unitDraw()); }
 
 float randomFloat(float lo, float hi) {

@@ -39,6 +39,21 @@ class CSoundRandomScope {
   uint32_t* previous;
 };
 
+// While one lives, this thread draws from a copy of the state it drew from, dropped at the end:
+// that sequence goes on as if nothing had been drawn inside. For a tool that only looks at the
+// game (the level watch's reports). Scopes nest; one opened inside draws from its own state.
+class CDetachedRandomScope {
+ public:
+  CDetachedRandomScope();
+  ~CDetachedRandomScope();
+  CDetachedRandomScope(const CDetachedRandomScope&) = delete;
+  CDetachedRandomScope& operator=(const CDetachedRandomScope&) = delete;
+
+ private:
+  uint32_t copy;
+  uint32_t* previous;
+};
+
 float randomUnit();
 float randomFloat(float lo, float hi);
 int randomInt(int lo, int hi);

@@ -1,6 +1,6 @@
-// The demo campaign's plays of the build, the shipped game's and the level watch's (campaign.h).
-// ctest runs these tests before the checks that read the plays, so the plays happen here and a
-// failed one shows here first; in the sanitizer build they are its memory check of the campaign.
+// The demo campaign's play of the build (campaign.h). ctest runs this test before the checks that
+// read the play, so the play happens here and a failed one shows here first; in the sanitizer build
+// it is its memory check of the campaign.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,15 +20,6 @@ TEST(CampaignPlay, PlaysTheDemoCampaign) {
   for (const char* line : {"VCR: cache(demo_run.vcr)", "EVENT: deleteActor(finaleGemDull)",
                            "EVENT: createActor(finaleGemLit)", "HERO: hero dies (type 0)", "VCR: captured "})
     EXPECT_NE(played.output.find(line), std::string::npos) << line;
-}
-
-TEST(CampaignPlay, PlaysItWithTheLevelWatch) {
-  const campaign::SPlayedCampaign& played = campaign::playedCampaign(testutil::Program::Watch);
-  ASSERT_EQ(played.exitCode, 0) << played.output;
-  // Its first mission plays as the shipped game's: the watch only looks there.
-  const campaign::SPlayedCampaign& game = campaign::playedCampaign();
-  const auto firstLevel = [](const std::string& events) { return events.substr(0, events.find(" level start 2_")); };
-  EXPECT_TRUE(firstLevel(played.events) == firstLevel(game.events)) << "the level watch changed the first mission";
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ SCreatureLine creatureLine(const std::string& log, const std::string& name) {
 }
 
 TEST(DemoHero, RunsByTheControlsFliesUsesSwitchesAndDraws) {
-  const campaign::SPlayedCampaign& played = campaign::playedCampaign(testutil::Program::Watch);
+  const campaign::SPlayedCampaign& played = campaign::playedCampaign();
   ASSERT_EQ(played.exitCode, 0) << played.output;
   const std::string& log = played.output;
   EXPECT_NE(log.find("SKELETON: loading HERO.skb"), std::string::npos) << log;

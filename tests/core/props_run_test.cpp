@@ -22,7 +22,7 @@ std::string firstMission(const std::string& log) {
 }
 
 TEST(PropsRun, TheDemoPropsPlayTwentySecondsQuietly) {
-  const campaign::SPlayedCampaign& played = campaign::playedCampaign(testutil::Program::Watch);
+  const campaign::SPlayedCampaign& played = campaign::playedCampaign();
   ASSERT_EQ(played.exitCode, 0) << played.output;
   const std::string log = firstMission(played.output);
   // The loop from its start to the script's end, well before the run's bound of 3000 frames (the

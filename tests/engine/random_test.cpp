@@ -57,6 +57,24 @@ TEST(Random, SoundScopeHasAStateOfItsOwn) {
   }
 }
 
+TEST(Random, DetachedScopeLeavesEverySequenceWhereItWas) {
+  seedRandom(9);
+  const int first = randomDraw(), second = randomDraw();
+  seedRandom(9);
+  {
+    const CDetachedRandomScope detached;
+    EXPECT_EQ(randomDraw(), first) << "it draws on from the state it was opened over";
+    EXPECT_EQ(randomDraw(), second);
+  }
+  EXPECT_EQ(randomDraw(), first) << "the game's sequence goes on as if nothing was drawn";
+  const CDrawingRandomScope drawing;
+  {
+    const CDetachedRandomScope detached;
+    randomDraw();
+  }
+  EXPECT_EQ(randomDraw(), first) << "and so does the drawing's";
+}
+
 TEST(Random, IntegersAndChancesCoverTheirRange) {
   seedRandom(7);
   std::set<int> seen;

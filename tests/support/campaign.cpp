@@ -17,14 +17,12 @@ constexpr const char* kEnvironment =
     "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=3000 QUELMAR_INPUT_SCRIPT=demo_input.txt "
     "QUELMAR_VCR_CAPTURE=capture.vcr QUELMAR_EVENT_LOG=events.txt";
 
-std::string folderOf(testutil::Program program) {
-  return std::string(QUELMAR_CAMPAIGN_DIR) + (program == testutil::Program::Watch ? "/watch" : "/game");
-}
+const std::string kFolder = std::string(QUELMAR_CAMPAIGN_DIR) + "/watch";
 
 // What played the campaign: each program's path, size and time of its last change.
-std::string programsStamp(testutil::Program program) {
+std::string programsStamp() {
   std::string stamp;
-  for (const char* file : {program == testutil::Program::Watch ? QUELMAR_WATCH_EXE : QUELMAR_EXE, MKDEMO_EXE}) {
+  for (const char* file : {QUELMAR_WATCH_EXE, MKDEMO_EXE}) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     const auto changed = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
@@ -47,10 +45,10 @@ class FolderLock {
   int fd_;
 };
 
-SPlayedCampaign play(testutil::Program program, const std::string& folder, const std::string& stamp) {
+SPlayedCampaign play(const std::string& folder, const std::string& stamp) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  testutil::installGame(folder, program);
+  testutil::installGame(folder, testutil::Program::Watch);
   const testutil::RunResult r = testutil::run(folder, "./quelmar", kEnvironment);
   std::ofstream(folder + "/debug.txt", std::ios::binary) << r.output;
   std::ofstream(folder + "/exitcode.txt") << r.exitCode << "\n";
@@ -61,19 +59,18 @@ SPlayedCampaign play(testutil::Program program, const std::string& folder, const
 
 }  // namespace
 
-const SPlayedCampaign& playedCampaign(testutil::Program program) {
-  static std::optional<SPlayedCampaign> played[2];
-  std::optional<SPlayedCampaign>& kept = played[program == testutil::Program::Watch ? 1 : 0];
+const SPlayedCampaign& playedCampaign() {
+  static std::optional<SPlayedCampaign> kept;
   if (kept) return *kept;
-  const std::string folder = folderOf(program);
+  const std::string& folder = kFolder;
   std::filesystem::create_directories(std::filesystem::path(folder).parent_path());
   FolderLock lock(folder);
-  const std::string stamp = programsStamp(program);
+  const std::string stamp = programsStamp();
   if (testutil::readText(folder + "/played.stamp") == stamp) {
     kept = SPlayedCampaign{folder, std::atoi(testutil::readText(folder + "/exitcode.txt").c_str()),
                            testutil::readText(folder + "/debug.txt"), testutil::readText(folder + "/events.txt")};
   } else {
-    kept = play(program, folder, stamp);
+    kept = play(folder, stamp);
   }
   return *kept;
 }

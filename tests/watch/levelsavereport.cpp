@@ -6,9 +6,10 @@
 #include "engine/math/random.h"
 
 // The save text's header letters are random draws: taken from the game's sequence they would move
-// every random number the next mission plays with, and the watch must play as the shipped game.
+// every random number the next mission plays with, and from the drawing's every flicker it draws;
+// the watch must play and draw as the shipped game.
 bool reportLevelSave() {
-  const CDrawingRandomScope offTheGame;
+  const CDetachedRandomScope untouched;
   saveGameCaptureSettings(&gCurrentSave);
   saveGameCaptureScores(&gCurrentSave);
   saveGameCaptureWeapons(&gCurrentSave);
