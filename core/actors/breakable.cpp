@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/actors/ownedactors.h"
 #include "core/state/damage.h"
 #include "core/state/modelexchange.h"
 #include "core/state/propexchange.h"
@@ -546,16 +547,8 @@ void CBreakable::process(float timeStep) {
   }
   if (grabber || moving) simulateBody(timeStep);
   COrvexActor::process(timeStep);
-  if (collisionFlag == 0) {
-    // Nothing can rest on what is not solid.
-    for (COrvexActor* a = firstOwned; a;) {
-      COrvexActor* next = a->nextOwned;
-      SOwnerMessage message{};
-      message.kind = 0;
-      a->onOwnerMessage(&message);
-      a = next;
-    }
-  }
+  // Nothing can rest on what is not solid.
+  if (collisionFlag == 0) releaseOwnedActors(this);
 }
 
 // --- Drawing -------------------------------------------------------------------------------------

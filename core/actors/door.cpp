@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/actors/ownedactors.h"
 #include "core/state/damage.h"
 #include "core/state/propexchange.h"
 #include "core/state/modelexchange.h"
@@ -192,13 +193,7 @@ void CDoor::startOpening() {
   if (openSound[0]) playSound(openSound);
   if ((allowedSides == 1 || allowedSides == 2) && unlockAfterOpening) allowedSides = 3;
   // Whatever rides on the door is let go when it starts to move.
-  for (COrvexActor* a = firstOwned; a;) {
-    COrvexActor* next = a->nextOwned;
-    SOwnerMessage message{};
-    message.kind = 0;
-    a->onOwnerMessage(&message);
-    a = next;
-  }
+  releaseOwnedActors(this);
 }
 
 bool CDoor::isLivingCharacterNear() {

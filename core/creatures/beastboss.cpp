@@ -60,6 +60,7 @@ const SCreatureClass kBeastBossClass = {
     .stopsShots = true,
     .attackSounds = {{1, 2}, {3, 4}, {5, 6}},
     .idleState = CBeastBoss::kStateStand,
+    .respawnResetsBones = true, .noThirdTexture = true,
     .goals = kStandingBossGoals,
 };
 // clang-format on
@@ -101,11 +102,6 @@ bool CBeastBoss::setup(char* errorText, CStrList* messages) {
   tailTrail.init(kTrailColour, kTrailFade);
   tailTip = singleBonePoint(bones[kTail2], kTailTipOffset);
   return true;
-}
-
-void CBeastBoss::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
-  CCreature::respawn(newPosition, newOrientation);
-  resetBoneStates();
 }
 
 // The first layout ends with the model's name; the second adds the motion state and the ceiling.
@@ -226,26 +222,11 @@ int CBeastBoss::getPostureClass() {
 // --- Drawing ----------------------------------------------------------------------------------
 
 int CBeastBoss::render() {
-  pushTransform();
-  const bool visible = gOrvexSet.isBoxVisible(&localBoxMin.x, &localBoxMax.x);
-  if (visible) {
-    stampFrame();
-    if (hasModel() && model.model) {
-      const int32_t thirdTexture = gThirdTextureEnabled;
-      gThirdTextureEnabled = 0;
-      model.render(-1, nullptr);
-      gThirdTextureEnabled = thirdTexture;
-    }
-    if (gCharacterDebugDisplay && !gOrvexSet.isRenderingToTexture()) {
-      model.drawDebugText(name, localBoxMax.y);
-      debugDrawBoxes();
-    }
-  }
-  popTransform();
+  const int drawn = CCreature::render();
   const CVector origin(0, 0, 0);
   CMini3D::setPosition(&origin);
   tailTrail.render();
-  return visible ? 1 : 0;
+  return drawn;
 }
 
 int CBeastBoss::renderSecondPass() {

@@ -77,7 +77,6 @@ class CBeastBoss : public CCreature {
   int renderSecondPass() override;
   const char* getFootstepSound() override { return nullptr; }
   void onDamage(SDamage* damage) override;
-  void respawn(const CVector& newPosition, const CEulerAngles& newOrientation) override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
   int getLifeState() const override;

@@ -235,14 +235,7 @@ bool CBeastBoss::strikeTest(int test) {
   query.queryClass = 0;
   const bool hit = row->modelParts ? h->hitTest(&query) : h->getLifeState() == 0 && collideBounds(h, &query);
   if (!hit) return false;
-  SDamage d;
-  d.init();
-  d.damageType = kDamageGeneric;
-  d.amount = randomFloat(row->minAmount, row->maxAmount);
-  d.hitId = swingId;
-  d.source = d.attacker = this;
-  d.push = d.vectorA = d.vectorB = h->position - position;
-  d.pushScale = 0.4f;
+  SDamage d = swingDamage(kDamageGeneric, randomFloat(row->minAmount, row->maxAmount), h->position - position, 0.4f);
   h->onDamage(&d);
   return true;
 }

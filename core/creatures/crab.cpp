@@ -30,6 +30,7 @@ const SCreatureClass kCrabClass = {
     .hurtMin = 2.0f, .hurtMax = 3.0f, .knockMin = 20.0f, .knockMax = 25.0f,
     .igniteFleeTime = 10.0f, .scoreKind = 2,
     .attackSounds = {{1, 2}, {3, 4}, {0, 0}},
+    .dyingStill = true,
     .goals = {.sighting = ECreatureSighting::kChaseOrAttack, .ledgeRule = false},
 };
 // clang-format on

@@ -27,7 +27,6 @@ class CCrab : public CCreature {
   void chooseStrike() override;
   void locomote(int state, float timeStep) override;
   bool clawStrike(int state, int hand) override;
-  void die(SDamage* damage) override { standardDeath(damage, false); }
   void afterControl(float timeStep) override;
   void onMotionSignal(int signal) override;
   int flinchState() override { return 5; }

@@ -169,14 +169,7 @@ bool CCrabBoss::strike(int m) {
   }
   area.queryClass = 2;  // the set's damage class for every strike, the spit's sweep included
   area.ignored = this;
-  SDamage d;
-  d.init();
-  d.damageType = kDamageGeneric;
-  d.amount = amount;
-  d.hitId = swingId;
-  d.source = d.attacker = this;
-  d.pushScale = 0.4f;
-  d.push = d.vectorA = d.vectorB = push;
+  SDamage d = swingDamage(kDamageGeneric, amount, push, 0.4f);
   return worldQuery()->damageActors(area, d) > 0;
 }
 

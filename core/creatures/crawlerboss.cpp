@@ -83,6 +83,7 @@ const SCreatureClass kCrawlerBossClass = {
     .soundBase = crawlerboss::kSoundBase, .footstep = "FOOTSTEP-CLAW-BIG", .attackRange = crawlerboss::kNearRange,
     .boneNames = crawlerboss::kBones, .boneCount = CCrawlerBoss::kBoneCount,
     .firstDyingState = 10, .stunState = -1,
+    .respawnKeepsBurn = true, .respawnResetsBones = true, .noThirdTexture = true,
     .goals = kStandingBossGoals,
 };
 // clang-format on
@@ -138,13 +139,6 @@ void CCrawlerBoss::afterSetup() {
   footTrailA.init(kFootTrailColour, kFootTrailFade);
   footTrailB.init(kFootTrailColour, kFootTrailFade);
   armTrail.init(kArmTrailColour, kArmTrailFade);
-}
-
-void CCrawlerBoss::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
-  const float burning = burnTime;
-  CCreature::respawn(newPosition, newOrientation);
-  burnTime = burning;
-  resetBoneStates();
 }
 
 void CCrawlerBoss::exchangeProperties() {
@@ -268,14 +262,7 @@ bool CCrawlerBoss::hitHero(const CVector& centre, float sphereRadius, int32_t da
   query.ignoreActor(this);
   query.ignoreClass("!CMainCharacter");
   if (!h->hitTest(&query)) return false;
-  SDamage d;
-  d.init();
-  d.damageType = damageType;
-  d.amount = amount;
-  d.hitId = swingId;
-  d.source = d.attacker = this;
-  d.pushScale = crawlerboss::kHeroHitGore;
-  d.push = d.vectorA = d.vectorB = h->position - position;
+  SDamage d = swingDamage(damageType, amount, h->position - position, crawlerboss::kHeroHitGore);
   h->onDamage(&d);
   return true;
 }
@@ -351,10 +338,7 @@ void CCrawlerBoss::updateTrails(float dt) {
 // --- Drawing --------------------------------------------------------------------------------
 
 int CCrawlerBoss::render() {
-  const int32_t thirdStage = gThirdTextureEnabled;
-  gThirdTextureEnabled = 0;
   const int drawn = CCreature::render();
-  gThirdTextureEnabled = thirdStage;
   const CVector origin(0, 0, 0);
   CMini3D::setPosition(&origin);
   footTrailA.render();

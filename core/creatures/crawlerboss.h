@@ -78,7 +78,6 @@ class CCrawlerBoss : public CCreature {
   int renderSecondPass() override;
   int renderThirdPass() override;
   void onDamage(SDamage* damage) override;
-  void respawn(const CVector& newPosition, const CEulerAngles& newOrientation) override;
   void exchangeProperties() override;
   int getLifeState() const override;
   int getPostureClass() override { return 2; }
@@ -123,8 +122,6 @@ class CCrawlerBoss : public CCreature {
   // A sphere tested against hero 0 alone (walls do not shield him); on contact the hit goes to
   // his damage handler with the current swing id. True when it touched him.
   bool hitHero(const CVector& centre, float sphereRadius, int32_t damageType, float amount);
-  // The time a straight flight from the point first meets the set; -1 when it meets nothing.
-  static float traceFlight(const CVector& from, const CVector& velocity);
 };
 
 extern SActorType gCrawlerBossType;

@@ -6,6 +6,7 @@
 
 #include "core/characters/characterentry.h"
 #include "core/creatures/crawlerboss.h"
+#include "core/creatures/flighttrace.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/state/damage.h"
@@ -47,16 +48,6 @@ float CCrawlerBoss::chunkSpeedFactor(float hp, float maxHp) {
   if (share >= 0.5f) return 1.25f;
   if (share >= 0.25f) return 1.5f;
   return 1.75f;
-}
-
-float CCrawlerBoss::traceFlight(const CVector& from, const CVector& velocity) {
-  using namespace crawlerbossrocks;
-  SProbe flight = SProbe::ray(from, from + velocity * kTraceTime);
-  flight.worldOnly = true;
-  flight.anyHit = true;
-  SProbeHit hit;
-  if (!worldQuery() || !worldQuery()->sweep(flight, &hit)) return -1.0f;
-  return hit.fraction * kTraceTime;
 }
 
 // --- The chunk ------------------------------------------------------------------------------
@@ -102,7 +93,7 @@ void CCrawlerBoss::throwChunk() {
   vectorToEuler(chunkSpin, direction);
   chunkVelocity = direction * speed;
   chunkTime = randomFloat(0.75f, 1.0f);
-  const float wall = traceFlight(chunkPosition, chunkVelocity);
+  const float wall = straightFlightTime(chunkPosition, chunkVelocity, kTraceTime);
   if (wall >= 0) chunkTime = wall;
   chunkFlying = 1;
   chunkInHand = 0;
@@ -155,7 +146,7 @@ void CCrawlerBoss::releaseRocks() {
     rock.velocity = CVector(0, -1, 0) * randomFloat(25.0f, 30.0f);
     rock.fallTimer = kRockFallTime;
     rock.falling = 1;
-    const float ground = traceFlight(rock.position, rock.velocity);
+    const float ground = straightFlightTime(rock.position, rock.velocity, kTraceTime);
     if (ground >= 0) rock.fallTimer = ground;
   }
 }

@@ -181,6 +181,7 @@ bool CCreature::setup(char* errorText, CStrList* messages) {
 }
 
 void CCreature::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
+  const float burning = burnTime;
   setupOrDie();
   if (model.getMotionList()) {
     model.setMotionByName("standdefault", 0);
@@ -189,8 +190,9 @@ void CCreature::respawn(const CVector& newPosition, const CEulerAngles& newOrien
   patrolNamePattern[0] = '\0';
   CCharacter::respawn(newPosition, newOrientation);
   awareness = perception = 1.0f;
-  burnTime = 0;
+  burnTime = cls.respawnKeepsBurn ? burning : 0;
   courageMeter = courage;
+  if (cls.respawnResetsBones) resetBoneStates();
 }
 
 void CCreature::exchangeProperties() {
@@ -200,14 +202,18 @@ void CCreature::exchangeProperties() {
 
 const char* CCreature::getFootstepSound() { return cls.footstep; }
 
-bool CCreature::hitTest(CCollisionInfo* query) { return CCharacter::hitTest(query); }
+bool CCreature::hitTest(CCollisionInfo* query) {
+  return cls.boundsHitTest ? collideBounds(this, query) : CCharacter::hitTest(query);
+}
 
 int CCreature::getRelationTo(COrvexActor* other) {
+  if (cls.characterAnswers) return CCharacter::getRelationTo(other);
   auto* creature = dynamic_cast<CCreature*>(other);
   return creature && creature->aiActive ? 100 : -100;
 }
 
 int CCreature::getPostureClass() {
+  if (cls.characterAnswers) return CCharacter::getPostureClass();
   const int m = currentState();
   if (m == 1 || m == 6) return 0;
   if (m == 2) return 3;
@@ -221,7 +227,12 @@ int CCreature::render() {
   const bool visible = gOrvexSet.isBoxVisible(&localBoxMin.x, &localBoxMax.x);
   if (visible) {
     stampFrame();
-    if (hasModel() && model.model) model.render(-1, nullptr);
+    if (hasModel() && model.model) {
+      const int32_t thirdTexture = gThirdTextureEnabled;
+      if (cls.noThirdTexture) gThirdTextureEnabled = 0;
+      model.render(-1, nullptr);
+      gThirdTextureEnabled = thirdTexture;
+    }
     if (gCharacterDebugDisplay && !gOrvexSet.isRenderingToTexture()) {
       model.drawDebugText(name, localBoxMax.y);
       debugDrawBoxes();
@@ -267,17 +278,25 @@ void CCreature::process(float dt) {
   afterControl(dt);
 
   applyGravity(dt, kGravityScale);
-  knockbackSpeed = std::fmax(0.0f, knockbackSpeed - kKnockbackDecay * dt);
-  knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
-  addRootMotion();
-  walkStep = walkStep + knockbackDirection * dt;
-  move(m, dt);
-  applyTurn();
+  moveAndTurn(m, dt);
 
   advanceAndPose(dt);
   finishPose();
   updatePose(this, dt);
   walkStep = CVector(0, 0, 0);
+}
+
+void CCreature::decayKnockback(float dt) {
+  knockbackSpeed = std::fmax(0.0f, knockbackSpeed - creature::kKnockbackDecay * dt);
+  knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
+}
+
+void CCreature::moveAndTurn(int m, float dt) {
+  decayKnockback(dt);
+  addRootMotion();
+  walkStep = walkStep + knockbackDirection * dt;
+  move(m, dt);
+  applyTurn();
 }
 
 void CCreature::controlStep(int m, float dt) {
@@ -439,26 +458,38 @@ void CCreature::onDamage(SDamage* d) {
   d->dealtAmount = d->amount;
   d->notifySource(this);
   emitHitGore(d);
-  hitPoints -= d->amount;
-  hitsTaken++;
-  if ((d->damageType == kDamageFire || d->damageType == kDamageExplosion || d->subType == 10) && !onFire) {
-    ignite();
-    burnTime = 0;
-    if (cls.igniteFleeTime > 0) evadeTimer() = cls.igniteFleeTime;
-  }
-  if (hitPoints <= 0) {
-    hitPoints = 0;
-    die(d);
-    return;
-  }
-  playSoundSetSound(kSoundHurt);
+  if (!sufferHit(d)) return;
   float& hurt = aiTimers[kHurtTimer];
   if (hurt > 0 || (d->damageType == kDamageFire && !cls.knockbackOnFire)) return;
   hurt = randomFloat(cls.hurtMin, cls.hurtMax);
-  knockbackSpeed = randomFloat(cls.knockMin, cls.knockMax);
-  matrix.transformTransposed(knockbackDirection, d->push);
-  knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
+  knockBack(d->push, randomFloat(cls.knockMin, cls.knockMax));
   requestState(flinchState());
+}
+
+bool CCreature::sufferHit(SDamage* d, bool restartBurn) {
+  hitPoints -= d->amount;
+  hitsTaken++;
+  catchFire(d, restartBurn);
+  if (hitPoints <= 0) {
+    hitPoints = 0;
+    die(d);
+    return false;
+  }
+  playSoundSetSound(kSoundHurt);
+  return true;
+}
+
+void CCreature::knockBack(const CVector& push, float speed) {
+  knockbackSpeed = speed;
+  matrix.transformTransposed(knockbackDirection, push);
+  knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
+}
+
+void CCreature::catchFire(const SDamage* d, bool restartBurn) {
+  if (onFire || (d->damageType != kDamageFire && d->damageType != kDamageExplosion && d->subType != 10)) return;
+  ignite();
+  if (restartBurn) burnTime = 0;
+  if (cls.igniteFleeTime > 0) evadeTimer() = cls.igniteFleeTime;
 }
 
 void CCreature::onDamageDealt(COrvexActor* victimHit, SDamage* damage) {
@@ -466,7 +497,7 @@ void CCreature::onDamageDealt(COrvexActor* victimHit, SDamage* damage) {
   CCharacter::onDamageDealt(victimHit, damage);
 }
 
-void CCreature::die(SDamage* d) { standardDeath(d, true); }
+void CCreature::die(SDamage* d) { standardDeath(d, !cls.dyingStill); }
 
 void CCreature::standardDeath(SDamage* d, bool turns) {
   if (d->damageType == kDamageFire) burnedToDeath = true;

@@ -149,6 +149,15 @@ struct SCreatureClass {
   int32_t attackSounds[3][2] = {};  // take ranges of kinds 5, 22 and 6; {0, 0} for none
   // The motion state a free creature holds while enemies are frozen and it has nothing to do.
   int32_t idleState = 0;
+  // A respawn keeps the burn time it found (else it starts again at 0) and resets the bone states.
+  bool respawnKeepsBurn = false;
+  bool respawnResetsBones = false;
+  bool dyingStill = false;      // the dying motion plays where it stands, without the dying turn
+  bool neverFlees = false;      // the approach steers as to a victim in every goal
+  bool boundsHitTest = false;   // a hit test against the bounding box alone
+  bool noThirdTexture = false;  // the skin draws with the third texture stage off
+  // Relation, posture and attack range answered as a plain character answers them.
+  bool characterAnswers = false;
   SCreatureGoals goals;
 };
 
@@ -198,7 +207,7 @@ class CCreature : public CCharacter {
   int getRelationTo(COrvexActor* other) override;
   int getPostureClass() override;
   uint32_t playSoundSetSound(int kind) override;
-  float getAttackRange() override { return cls.attackRange; }
+  float getAttackRange() override { return cls.characterAnswers ? CCharacter::getAttackRange() : cls.attackRange; }
 
   // The motion state playing now (0 without a model).
   int currentState();
@@ -212,6 +221,9 @@ class CCreature : public CCharacter {
   static CCharacter* hero();
   // The corpse is laid: its blood (unless it burned to death), the pool flag, the AI stopped.
   void layCorpse();
+  // A hit of the current swing: its type and amount, the swing's id, this creature as source and
+  // attacker, the push (carried in both vectors too) and the gore scale of the push.
+  SDamage swingDamage(int32_t damageType, float amount, const CVector& push, float pushScale);
 
  protected:
   // The per-frame steps a class may change; the base gives the pattern's.
@@ -230,6 +242,8 @@ class CCreature : public CCharacter {
   virtual void followMotion(int state, float timeStep, bool /*led*/) { locomote(state, timeStep); }
   virtual void updateGoal();
   virtual void chooseDestination();
+  // Where Chase and Attack lead toward a victim beyond the attack range: its feet on the ground.
+  virtual CVector chasePoint(COrvexActor* target);
   // FallBack's evade point, and Evading's end (standStill: the destination becomes the own
   // position first).
   virtual void fallBackPoint();
@@ -254,6 +268,10 @@ class CCreature : public CCharacter {
   virtual void afterControl(float /*timeStep*/) {}
   virtual void addRootMotion();
   virtual void move(int state, float timeStep);
+  // The knock-back dies away by the frame; then the root motion and the knock-back join the walk
+  // step, and the creature moves and turns.
+  void decayKnockback(float timeStep);
+  void moveAndTurn(int state, float timeStep);
   virtual void onMotionSignal(int signal);
   // The motion's advance by the time, each signal handled as it comes.
   void advanceMotion(float time);
@@ -285,6 +303,13 @@ class CCreature : public CCharacter {
   void relaxedRule();
   // A hunting goal's rule; true when the victim is held and the rule left the goal as it was.
   bool huntRule(const SCreatureHuntRule& rule, const char* doing);
+  // A relaxed creature's victim restarts the patrol and is hunted: Attack when found, else Chase.
+  void wakeToVictim();
+  // Chase, Attack and Evading of a kind that runs off after each attack. Chase and Attack: once the
+  // Attack rule holds the victim, Evading (its point still to choose) when the attack asked for it,
+  // else Attack. Evading: the ambient sound, then Attack once the evade point is reached (when
+  // timedEvade, also once the evade timer has run out); true when Evading ended so.
+  bool huntAndEvadeRule(bool evadeAfterAttack, bool timedEvade);
   // A victim straight above or below beyond a ledge: FallBack.
   void ledgeRule();
   // The approach's sweep of a sphere of radius 0.5 toward the victim, against actors only; true
@@ -321,6 +346,8 @@ class CCreature : public CCharacter {
   CVector groundStep(float topSpeed, float timeStep);
   // The approach's request bookkeeping: a new swing id and the evade timer.
   void startSwing(float evadeMin, float evadeMax);
+  // From the creature to hero 0; zero without a hero.
+  CVector heroOffset();
   // A strike sphere that only the hero can take; true when it hurt something.
   bool strikeSphere(const CVector& centre, float radius, int32_t damageType, float amount);
   // The same for any probe, with the push the damage carries.
@@ -332,6 +359,14 @@ class CCreature : public CCharacter {
   void chooseEvadePoint(float distance, float lift, bool halveWhenBlocked);
   void searchDestination();
   void searchAreaDestination();
+  // A hit's toll: the hit points and the count of hits taken, then fire (catchFire); at no hit
+  // points left the creature dies, else it cries out. True while it lives.
+  bool sufferHit(SDamage* damage, bool restartBurn = true);
+  // A hit's knock-back at the speed given, along the push carried into the creature's own frame.
+  void knockBack(const CVector& push, float speed);
+  // Fire, a blast or a burning shot sets a creature not yet alight on fire: the burn time starts
+  // again (unless restartBurn is false) and the class's flee time runs.
+  void catchFire(const SDamage* damage, bool restartBurn = true);
   // The stun's end: death by type 125.
   void endStun();
   void dieWithType(int32_t type);

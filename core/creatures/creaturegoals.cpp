@@ -173,6 +173,29 @@ bool CCreature::huntRule(const SCreatureHuntRule& rule, const char* doing) {
   return false;
 }
 
+void CCreature::wakeToVictim() {
+  if (!victim) return;
+  resetPatrolIndex();
+  setGoal(victimStatus == kVictimFound ? kGoalAttack : kGoalChase);
+}
+
+bool CCreature::huntAndEvadeRule(bool evadeAfterAttack, bool timedEvade) {
+  if (goal == kGoalEvading) {
+    playSoundSetSound(kSoundAmbient);
+    if (!reached(destination, 3.0f) && (!timedEvade || evadeTimer() > 0)) return false;
+    setGoal(kGoalAttack);
+    return true;
+  }
+  if (!huntRule(cls.goals.attack, "attacking")) return false;
+  if (evadeAfterAttack) {
+    setGoal(kGoalEvading);
+    setDestination(CVector(kNoPoint, kNoPoint, kNoPoint));
+  } else {
+    setGoal(kGoalAttack);
+  }
+  return false;
+}
+
 void CCreature::ledgeRule() {
   using namespace creaturegoals;
   const CVector d = victim->position - position;
@@ -261,6 +284,10 @@ void CCreature::evadingDestination(bool standStill) {
   }
 }
 
+CVector CCreature::chasePoint(COrvexActor* target) {
+  return CVector(target->position.x, target->collisionProbe(), target->position.z);
+}
+
 void CCreature::chooseDestination() {
   using namespace creaturegoals;
   const CVector entry = destination;
@@ -291,9 +318,7 @@ void CCreature::chooseDestination() {
         setDestination(position);
         setGoal(kGoalRelaxed);
       } else if (victimDistance > getAttackRange()) {
-        CVector target = victim->position;
-        target.y = victim->collisionProbe();
-        setDestination(target);
+        setDestination(chasePoint(victim));
       } else {
         setDestination(position);
       }
@@ -361,7 +386,7 @@ void CCreature::steerAndFace() {
   } else if (reached(destination, 3.0f) && !isVectorNotTiny(walkStep)) {
     steerVector = CVector(0, 0, 0);
   } else {
-    const bool fleeing = goal == kGoalFallBack || goal == kGoalEvading;
+    const bool fleeing = !cls.neverFlees && (goal == kGoalFallBack || goal == kGoalEvading);
     if (steerToDestination(fleeing, 0.1f) == -1) {
       setGoal(kGoalRelaxed);
       steered = false;
@@ -486,16 +511,12 @@ bool CCreature::behindBounceShield(COrvexActor* actor) {
   return h && h->bounceShieldTime > 0;
 }
 
-bool CCreature::strikeSphere(const CVector& centre, float sphereRadius, int32_t damageType, float amount) {
+CVector CCreature::heroOffset() {
   CCharacter* h = hero();
-  return strikeProbe(SProbe::sphere(centre, sphereRadius), damageType, amount,
-                     h ? h->position - position : CVector(0, 0, 0));
+  return h ? h->position - position : CVector(0, 0, 0);
 }
 
-bool CCreature::strikeProbe(SProbe area, int32_t damageType, float amount, const CVector& push) {
-  area.queryClass = 2;
-  area.ignored = this;
-  area.ignoredClasses = "!CMainCharacter";
+SDamage CCreature::swingDamage(int32_t damageType, float amount, const CVector& push, float pushScale) {
   SDamage d;
   d.init();
   d.damageType = damageType;
@@ -503,6 +524,18 @@ bool CCreature::strikeProbe(SProbe area, int32_t damageType, float amount, const
   d.hitId = swingId;
   d.source = d.attacker = this;
   d.push = d.vectorA = d.vectorB = push;
-  d.pushScale = 0.4f;
+  d.pushScale = pushScale;
+  return d;
+}
+
+bool CCreature::strikeSphere(const CVector& centre, float sphereRadius, int32_t damageType, float amount) {
+  return strikeProbe(SProbe::sphere(centre, sphereRadius), damageType, amount, heroOffset());
+}
+
+bool CCreature::strikeProbe(SProbe area, int32_t damageType, float amount, const CVector& push) {
+  area.queryClass = 2;
+  area.ignored = this;
+  area.ignoredClasses = "!CMainCharacter";
+  SDamage d = swingDamage(damageType, amount, push, 0.4f);
   return worldQuery()->damageActors(area, d) > 0;
 }

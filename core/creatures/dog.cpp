@@ -48,6 +48,7 @@ const SCreatureClass kDogClass = {
     .hurtMin = 0.25f, .hurtMax = 1.0f, .knockMin = 10.0f, .knockMax = 20.0f,
     .stopsShots = true, .scoreKind = 1,
     .attackSounds = {{1, 2}, {3, 4}, {5, 6}},
+    .dyingStill = true,
     .goals = {.sighting = ECreatureSighting::kChaseOrAttack, .searchNotFound = kGoalChase, .resetPatrolOnLoss = false,
               .ledgeRule = false},
 };
@@ -184,15 +185,7 @@ bool CDog::strike(int m, bool shot) {
     return false;
   }
   const CVector centre = shot ? shotPosition : boneWorldPosition(bones[kHead6]);
-  SDamage d;
-  d.init();
-  d.damageType = type;
-  d.amount = amount;
-  d.hitId = swingId;
-  d.source = d.attacker = this;
-  CCharacter* h = hero();
-  d.push = d.vectorA = d.vectorB = h ? h->position - position : CVector(0, 0, 0);
-  d.pushScale = 0.4f;
+  SDamage d = swingDamage(type, amount, heroOffset(), 0.4f);
   // The hero's own hit test decides the touch (a dying hero is not struck).
   SProbe area = SProbe::sphere(centre, dog::kStrikeRadius);
   area.ignored = this;

@@ -68,15 +68,7 @@ float chargeSpeed() { return randomFloat(10.0f, 15.0f); }
 
 // A hit of type 100 from the boss, its direction the offset from the boss to hero 0.
 SDamage bossHit(CDogBoss* boss, const CCharacter* hero, float amount) {
-  SDamage d;
-  d.init();
-  d.damageType = kDamageGeneric;
-  d.amount = amount;
-  d.hitId = boss->swingId;
-  d.source = d.attacker = boss;
-  d.push = d.vectorA = d.vectorB = hero->position - boss->position;
-  d.pushScale = kStrikeGore;
-  return d;
+  return boss->swingDamage(kDamageGeneric, amount, hero->position - boss->position, kStrikeGore);
 }
 
 // Hands the hit to hero 0 when its own hit test takes the query; walls never shield it.
@@ -94,6 +86,7 @@ const SCreatureClass kDogBossClass = {
     .boneNames = dogboss::kBones, .boneCount = CDogBoss::kBoneCount,
     .firstDyingState = CDogBoss::kFirstDying, .stunState = -1,
     .attackSounds = {{1, 2}, {3, 4}, {5, 6}},
+    .respawnResetsBones = true, .dyingStill = true, .boundsHitTest = true, .characterAnswers = true,
 };
 // clang-format on
 
@@ -140,11 +133,6 @@ bool CDogBoss::setup(char* errorText, CStrList* messages) {
   return true;
 }
 
-void CDogBoss::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
-  CCreature::respawn(newPosition, newOrientation);
-  resetBoneStates();
-}
-
 void CDogBoss::exchangeProperties() {
   CCreature::exchangeProperties();
   const bool loading = isExchangeLoading();
@@ -162,8 +150,6 @@ void CDogBoss::exchangeProperties() {
 bool CDogBoss::effectRunning(uint32_t handle) {
   return handle != kNoDogBossEffect && gCreatureCalls.isEffectActive(handle);
 }
-
-bool CDogBoss::hitTest(CCollisionInfo* query) { return collideBounds(this, query); }
 
 // --- The frame ------------------------------------------------------------------------------
 

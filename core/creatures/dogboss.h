@@ -95,18 +95,11 @@ class CDogBoss : public CCreature {
   void process(float timeStep) override;
   int render() override;
   int renderSecondPass() override;
-  bool hitTest(CCollisionInfo* query) override;
   void onDamage(SDamage* damage) override;
-  void respawn(const CVector& newPosition, const CEulerAngles& newOrientation) override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
   int getLifeState() const override;
   uint32_t playSoundSetSound(int kind) override;
-  // The character's own answers.
-  int getRelationTo(COrvexActor* other) override { return CCharacter::getRelationTo(other); }
-  int getPostureClass() override { return CCharacter::getPostureClass(); }
-  float getAttackRange() override { return CCharacter::getAttackRange(); }
-  bool wantsNoCollision() override { return CCharacter::wantsNoCollision(); }
 
   // The state machine, one frame with the motion state m.
   void think(int m, float timeStep);
@@ -122,7 +115,6 @@ class CDogBoss : public CCreature {
   static bool effectRunning(uint32_t handle);
 
  protected:
-  void die(SDamage* damage) override { standardDeath(damage, false); }
   void onMotionSignal(int signal) override;
 
  private:

@@ -36,7 +36,6 @@ const char* const kNeedleSound = "ene_parasite-needle-attack-0?.wav";
 constexpr float kTurnRate = 4 * kPi;
 constexpr float kBurnDeathTime = 1.5f;  // a small body burns through quickly
 constexpr float kMaxCorpseBurn = 10.0f;
-constexpr float kKnockbackDecay = 60.0f;
 constexpr float kBobRate = 2.0f;
 constexpr float kBobHeight = 4.0f;
 constexpr float kNeedleRadius = 1.0f;
@@ -190,8 +189,7 @@ void CParasite::process(float dt) {
   appliedSoftBodyState = softBodyState;
   runControl(dt);
   lookAtVictim(dt);
-  knockbackSpeed = std::fmax(0.0f, knockbackSpeed - kKnockbackDecay * dt);
-  knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
+  decayKnockback(dt);
   fly(dt);
   // The bob: last frame's offset taken off, this frame's put on.
   CVector p = position;
@@ -310,15 +308,7 @@ bool CParasite::strike(int code) {
   } else {
     return false;
   }
-  SDamage d;
-  d.init();
-  d.damageType = kDamageGeneric;
-  d.amount = amount;
-  d.hitId = swingId;
-  d.source = d.attacker = this;
-  CCharacter* h = hero();
-  d.push = d.vectorA = d.vectorB = h ? h->position - position : CVector(0, 0, 0);
-  d.pushScale = 1.0f;
+  SDamage d = swingDamage(kDamageGeneric, amount, heroOffset(), 1.0f);
   // Turned back by a bounce shield the needle hits everything but the hero, its parasite too
   // (which ignores its own damage); otherwise only the hero.
   SProbe area = SProbe::sphere(centre, kNeedleRadius);
@@ -461,10 +451,7 @@ void CParasite::updateGoal() {
   switch (goal) {
     case kGoalRelaxed:
       if (hasPatrolPoints() || !gGame.enemiesFrozen || scriptVictim) playSoundSetSound(kSoundAmbient);
-      if (victim) {
-        resetPatrolIndex();
-        setGoal(victimStatus == kVictimFound ? kGoalAttack : kGoalChase);
-      }
+      wakeToVictim();
       break;
     case kGoalChase:
     case kGoalAttack:
@@ -519,19 +506,13 @@ void CParasite::chooseEvadeDestination() {
   setDestination(isPathClear(position, c, probeRadius, nullptr) ? c : position);
 }
 
+CVector CParasite::chasePoint(COrvexActor* target) { return target->position + CVector(0, parasite::kChaseLift, 0); }
+
 void CParasite::chooseDestination() {
-  using namespace parasite;
   switch (goal) {
     case kGoalChase:
     case kGoalAttack:
-      if (!victim) {
-        setDestination(position);
-        setGoal(kGoalRelaxed);
-      } else if (victimDistance > getAttackRange()) {
-        setDestination(victim->position + CVector(0, kChaseLift, 0));
-      } else {
-        setDestination(position);
-      }
+      CCreature::chooseDestination();
       break;
     case kGoalRelaxed:
       setDestination(position);

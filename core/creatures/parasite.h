@@ -77,6 +77,8 @@ class CParasite : public CCreature {
  protected:
   void updateGoal() override;
   void chooseDestination() override;
+  // A point a little above the victim: the parasite flies.
+  CVector chasePoint(COrvexActor* target) override;
   void approachVictim() override;
   void onFrozenApproach() override { relaxFromTheHunt(); }
   void die(SDamage* damage) override;

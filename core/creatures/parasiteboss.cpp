@@ -74,6 +74,7 @@ const SCreatureClass kParasiteBossClass = {
     .boneNames = parasiteboss::kBones, .boneCount = CParasiteBoss::kBoneCount,
     .firstDyingState = CParasiteBoss::kDyingA, .stunState = -1,
     .idleState = CParasiteBoss::kStand,
+    .respawnResetsBones = true,
     .goals = {.sighting = ECreatureSighting::kAttack, .searchFound = kGoalAttack, .searchNotFound = kGoalAttack,
               .relaxedSighting = ERelaxedSighting::kAttack, .noGoalIsRelaxed = true, .patrolWakes = false,
               .evades = false, .chaseIsAttack = true, .attack = {.beyondRange = kGoalRelaxed}, .ledgeRule = false},
@@ -133,11 +134,6 @@ bool CParasiteBoss::setup(char* errorText, CStrList* messages) {
   if (!CCharacter::setup(errorText, messages)) return false;
   aiTimers[kAttackTimer] = randomFloat(kFirstAttackMin, kFirstAttackMax);
   return true;
-}
-
-void CParasiteBoss::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
-  CCreature::respawn(newPosition, newOrientation);
-  resetBoneStates();
 }
 
 // --- The frame ------------------------------------------------------------------------------

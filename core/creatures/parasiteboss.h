@@ -100,7 +100,6 @@ class CParasiteBoss : public CCreature {
   CParasiteBoss();
   SActorType* getActorType() override;
   bool setup(char* errorText, CStrList* messages) override;
-  void respawn(const CVector& newPosition, const CEulerAngles& newOrientation) override;
   void process(float timeStep) override;
   int renderSecondPass() override;
   int renderThirdPass() override;

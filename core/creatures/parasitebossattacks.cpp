@@ -248,14 +248,7 @@ bool CParasiteBoss::strike(EStrike which) {
   query.ignoreActor(this);
   query.ignoreClass("!CMainCharacter");
   if (!h->hitTest(&query)) return false;
-  SDamage d;
-  d.init();
-  d.damageType = kDamageGeneric;
-  d.amount = amount;
-  d.hitId = swingId;
-  d.source = d.attacker = this;
-  d.push = d.vectorA = d.vectorB = h->position - position;
-  d.pushScale = kHeroHitGore;
+  SDamage d = swingDamage(kDamageGeneric, amount, h->position - position, kHeroHitGore);
   d.hitFactor = 1.0f;
   h->onDamage(&d);
   return true;

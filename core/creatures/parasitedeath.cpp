@@ -49,23 +49,8 @@ void CParasite::onDamage(SDamage* d) {
   d->dealtAmount = d->amount;
   d->notifySource(this);
   emitHitGore(d);
-  knockbackSpeed = randomFloat(20.0f, 25.0f);
-  matrix.transformTransposed(knockbackDirection, d->push);
-  knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
-  hitPoints -= d->amount;
-  hitsTaken++;
-  if ((d->damageType == kDamageFire || d->damageType == kDamageExplosion || d->subType == 10) && !onFire) {
-    ignite();
-    burnTime = 0;
-    evadeTimer() = 10.0f;
-  }
-  if (hitPoints > 0) {
-    playSoundSetSound(kSoundHurt);
-    requestState(kHurt);
-    return;
-  }
-  hitPoints = 0;
-  die(d);
+  knockBack(d->push, randomFloat(cls.knockMin, cls.knockMax));
+  if (sufferHit(d)) requestState(kHurt);
 }
 
 void CParasite::die(SDamage* d) {

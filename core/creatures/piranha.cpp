@@ -42,6 +42,7 @@ const SCreatureClass kPiranhaClass = {
     .firstDyingState = 6, .stunState = CPiranha::kStateWrithe, .stunMin = 3.0f, .stunMax = 3.0f,
     .hurtMin = 0.25f, .hurtMax = 1.0f, .knockMin = 20.0f, .knockMax = 25.0f,
     .knockbackOnFire = true, .stopsShots = true, .igniteFleeTime = piranha::kIgniteFlee,
+    .dyingStill = true,
     .goals = {.attack = {.onJustLost = kGoalChase}},
 };
 // clang-format on
@@ -112,29 +113,12 @@ void CPiranha::updateGoal() {
     case kGoalRelaxed:
       if (!hasPatrolPoints() && frozenWithoutScript()) break;
       playSoundSetSound(kSoundAmbient);
-      if (victim) {
-        resetPatrolIndex();
-        setGoal(victimStatus == kVictimFound ? kGoalAttack : kGoalChase);
-      }
+      wakeToVictim();
       break;
     case kGoalChase:
     case kGoalAttack:
-      if (!huntRule(cls.goals.attack, "attacking")) break;
-      if (evadeAfterAttack) {
-        setGoal(kGoalEvading);
-        setDestination(CVector(kNoPoint, kNoPoint, kNoPoint));
-      } else {
-        setGoal(kGoalAttack);
-      }
-      break;
     case kGoalEvading:
-      playSoundSetSound(kSoundAmbient);
-      if (!reached(destination, 3.0f) && evadeTimer() > 0) {
-        setGoal(kGoalEvading);
-      } else {
-        setGoal(kGoalAttack);
-        doorBumped = false;
-      }
+      if (huntAndEvadeRule(evadeAfterAttack, true)) doorBumped = false;
       break;
     default:
       break;
@@ -163,14 +147,7 @@ void CPiranha::chooseDestination() {
   switch (goal) {
     case kGoalChase:
     case kGoalAttack:
-      if (!victim) {
-        setDestination(position);
-        setGoal(kGoalRelaxed);
-      } else if (victimDistance > getAttackRange()) {
-        setDestination(CVector(victim->position.x, victim->collisionProbe(), victim->position.z));
-      } else {
-        setDestination(position);
-      }
+      CCreature::chooseDestination();
       break;
     case kGoalEvading:
       if (doorBumped)
@@ -257,20 +234,7 @@ void CPiranha::onDamage(SDamage* d) {
   d->notifySource(this);
   d->flagA = 1;
   emitHitGore(d);
-  knockbackSpeed = randomFloat(cls.knockMin, cls.knockMax);
-  matrix.transformTransposed(knockbackDirection, d->push);
-  knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
-  hitPoints -= d->amount;
-  hitsTaken++;
-  if ((d->damageType == kDamageFire || d->damageType == kDamageExplosion || d->subType == 10) && !onFire) {
-    ignite();
-    evadeTimer() = piranha::kIgniteFlee;
-  }
-  if (hitPoints > 0) {
-    playSoundSetSound(kSoundHurt);
-    requestState(kStateHurt);
-  } else {
-    hitPoints = 0;
-    die(d);
-  }
+  knockBack(d->push, randomFloat(cls.knockMin, cls.knockMax));
+  // The burn time runs on from where it stood.
+  if (sufferHit(d, false)) requestState(kStateHurt);
 }

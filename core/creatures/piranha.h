@@ -41,7 +41,6 @@ class CPiranha : public CCreature {
   void onFrozenApproach() override { relaxFromTheHunt(); }
   void chooseStrike() override;
   void locomote(int state, float timeStep) override;
-  void die(SDamage* damage) override { standardDeath(damage, false); }
   void afterControl(float timeStep) override;
   void onMotionSignal(int) override {}
   void onModelReady() override;

@@ -68,6 +68,7 @@ const SCreatureClass kPiranhaBossClass = {
     .firstDyingState = CPiranhaBoss::kDying, .stunState = -1,
     .attackSounds = {{1, 3}, {0, 0}, {0, 0}},
     .idleState = CPiranhaBoss::kStand,
+    .respawnKeepsBurn = true, .respawnResetsBones = true,
     .goals = {.guard = ECreatureGuard::kKeepVictim, .sighting = ECreatureSighting::kAttack,
               .searchNotFound = kGoalChase, .relaxedSighting = ERelaxedSighting::kAttack, .patrolWakes = false,
               .evades = false, .chaseIsAttack = true, .attack = {.onJustLost = kGoalAttack, .onFound = kGoalAttack},
@@ -134,13 +135,6 @@ void CPiranhaBoss::afterSetup() {
     p.position[1][2] = halves[i][1].offset.z;
   }
   for (CMotionBlurStrip& s : blurStrips) s.init(kStripColour, kStripFade);
-}
-
-void CPiranhaBoss::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
-  const float burning = burnTime;
-  CCreature::respawn(newPosition, newOrientation);
-  burnTime = burning;
-  resetBoneStates();
 }
 
 // --- The frame ------------------------------------------------------------------------------

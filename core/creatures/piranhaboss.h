@@ -90,7 +90,6 @@ class CPiranhaBoss : public CCreature {
   int renderSecondPass() override;
   int renderThirdPass() override;
   void onDamage(SDamage* damage) override;
-  void respawn(const CVector& newPosition, const CEulerAngles& newOrientation) override;
   int getLifeState() const override;
   int getPostureClass() override { return CCharacter::getPostureClass(); }
   uint32_t playSoundSetSound(int kind) override;

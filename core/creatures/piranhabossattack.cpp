@@ -104,15 +104,7 @@ bool CPiranhaBoss::strike(int code) {
   area.queryClass = 2;
   area.ignored = this;
   area.ignoredClasses = "!CMainCharacter";
-  SDamage d;
-  d.init();
-  d.damageType = kDamageGeneric;
-  d.amount = randomFloat(kBallDamageMin, kBallDamageMax);
-  d.hitId = swingId;
-  d.source = d.attacker = this;
-  CCharacter* h = hero();
-  d.push = d.vectorA = d.vectorB = h ? h->position - position : CVector(0, 0, 0);
-  d.pushScale = kBallGore;
+  SDamage d = swingDamage(kDamageGeneric, randomFloat(kBallDamageMin, kBallDamageMax), heroOffset(), kBallGore);
   if (worldQuery()->damageActors(area, d) <= 0) return false;
   ballAlive = 0;
   stopLive(ballEffect);

@@ -187,20 +187,8 @@ void CRoach::updateGoal() {
       break;
     case kGoalChase:
     case kGoalAttack:
-      if (!huntRule(cls.goals.attack, "attacking")) break;
-      if (evadeAfterAttack) {
-        setGoal(kGoalEvading);
-        setDestination(CVector(kNoPoint, kNoPoint, kNoPoint));
-      } else {
-        setGoal(kGoalAttack);
-      }
-      break;
     case kGoalEvading:
-      playSoundSetSound(kSoundAmbient);
-      if (reached(destination, 3.0f)) {
-        setGoal(kGoalAttack);
-        evadeAfterAttack = 0;
-      }
+      if (huntAndEvadeRule(evadeAfterAttack, false)) evadeAfterAttack = 0;
       break;
     default:
       break;
@@ -331,15 +319,8 @@ bool CRoach::strike(int m) {
   area.queryClass = 2;
   area.ignored = this;
   area.ignoredClasses = "!CMainCharacter";
-  SDamage d;
-  d.init();
-  d.damageType = kDamageFire;
+  SDamage d = swingDamage(kDamageFire, randomFloat(8.0f, 12.0f), to - from, 0.4f);
   d.subType = kBreathAmmo;
-  d.amount = randomFloat(8.0f, 12.0f);
-  d.hitId = swingId;
-  d.source = d.attacker = this;
-  d.push = d.vectorA = d.vectorB = to - from;
-  d.pushScale = 0.4f;
   return worldQuery()->damageActors(area, d) > 0;
 }
 
@@ -360,24 +341,8 @@ void CRoach::onDamage(SDamage* d) {
   emitHitGore(d);
   float& hurt = aiTimers[kHurtTimer];
   const bool flinches = currentState() != kStateBreath && hurt <= 0 && d->damageType != kDamageFire;
-  if (flinches) {
-    knockbackSpeed = randomFloat(cls.knockMin, cls.knockMax);
-    matrix.transformTransposed(knockbackDirection, d->push);
-    knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
-  }
-  hitPoints -= d->amount;
-  hitsTaken++;
-  if ((d->damageType == kDamageFire || d->damageType == kDamageExplosion || d->subType == 10) && !onFire) {
-    ignite();
-    burnTime = 0;
-    evadeTimer() = roach::kIgniteFlee;
-  }
-  if (hitPoints <= 0) {
-    hitPoints = 0;
-    die(d);
-    return;
-  }
-  playSoundSetSound(kSoundHurt);
+  if (flinches) knockBack(d->push, randomFloat(cls.knockMin, cls.knockMax));
+  if (!sufferHit(d)) return;
   if (flinches) {
     requestState(kStateFlinch);
     hurt = randomFloat(cls.hurtMin, cls.hurtMax);

@@ -66,6 +66,7 @@ const SCreatureClass kRoachBossClass = {
     .firstDyingState = CRoachBoss::kDying, .stunState = -1,
     .attackSounds = {{1, 3}, {1, 2}, {0, 0}},
     .idleState = CRoachBoss::kStand,
+    .respawnKeepsBurn = true,
 };
 // clang-format on
 
@@ -103,12 +104,6 @@ bool CRoachBoss::setup(char* errorText, CStrList* messages) {
   for (int i = 0; i < kWaypointCount; i++)
     waypoints[i] = position + CVector(0, 0, kTrackStep * float(i == 3 ? 1 : i));
   return CCharacter::setup(errorText, messages);
-}
-
-void CRoachBoss::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
-  const float burning = burnTime;
-  CCreature::respawn(newPosition, newOrientation);
-  burnTime = burning;
 }
 
 CVector CRoachBoss::tailPointWorld() {

@@ -73,7 +73,6 @@ class CRoachBoss : public CCreature {
   int renderSecondPass() override;
   int renderThirdPass() override;
   void onDamage(SDamage* damage) override;
-  void respawn(const CVector& newPosition, const CEulerAngles& newOrientation) override;
   bool setup(char* errorText, CStrList* messages) override;
   int getLifeState() const override;
   int getPostureClass() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/creatures/flighttrace.h"
 #include "core/creatures/roachboss.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
@@ -30,16 +31,6 @@ constexpr float kHeroHitGore = 0.4f;
 void stopEffect(uint32_t* handle) {
   if (CRoachBoss::effectLive(*handle)) gCreatureCalls.stopEffect(*handle);
 }
-
-// The time a straight flight first meets the set; -1 when it meets nothing.
-float traceFlight(const CVector& from, const CVector& velocity) {
-  SProbe flight = SProbe::ray(from, from + velocity * kTraceTime);
-  flight.worldOnly = true;
-  flight.anyHit = true;
-  SProbeHit hit;
-  if (!worldQuery() || !worldQuery()->sweep(flight, &hit)) return -1.0f;
-  return hit.fraction * kTraceTime;
-}
 }  // namespace roachbossshot
 
 void CRoachBoss::launchShot() {
@@ -58,7 +49,7 @@ void CRoachBoss::launchShot() {
   vectorToEuler(shotOrientation, direction);
   shotLife = randomFloat(2.0f, 3.0f);
   shotVelocity = direction * (speed * shotSpeedFactor);
-  const float wall = traceFlight(shotPosition, shotVelocity);
+  const float wall = straightFlightTime(shotPosition, shotVelocity, kTraceTime);
   if (wall >= 0) shotLife = wall;
   shotAlive = 1;
   if (shotSound && gSound.isPlaying(shotSound)) gSound.stopSfx(shotSound);
@@ -109,14 +100,8 @@ bool CRoachBoss::shotHitTest() {
   query.setSphere(shotPosition, kShotRadius);
   query.ignoreActor(this);
   query.ignoreClass("!CMainCharacter");
-  SDamage d;
-  d.init();
-  d.damageType = kDamageGeneric;
-  d.amount = randomFloat(charge + 6.0f, charge + 12.0f);
-  d.hitId = swingId;
-  d.source = d.attacker = this;
-  d.push = d.vectorA = d.vectorB = h->position - position;
-  d.pushScale = kHeroHitGore;
+  SDamage d =
+      swingDamage(kDamageGeneric, randomFloat(charge + 6.0f, charge + 12.0f), h->position - position, kHeroHitGore);
   if (!h->hitTest(&query)) return false;
   h->onDamage(&d);
   return true;

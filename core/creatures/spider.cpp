@@ -29,6 +29,7 @@ const SCreatureClass kSpiderClass = {
     .hurtMin = 0.25f, .hurtMax = 1.0f, .knockMin = 10.0f, .knockMax = 20.0f,
     .knockbackOnFire = true, .stopsShots = true, .scoreKind = 1,
     .attackSounds = {{1, 2}, {3, 4}, {0, 0}},
+    .dyingStill = true,
     .goals = {.sighting = ECreatureSighting::kChaseWhenLostAttackSearch, .ledgeRule = false},
 };
 // clang-format on
@@ -118,14 +119,7 @@ bool CSpider::clawStrike(int m, int hand) {
   query.setSphere(centre, sphereRadius);
   query.queryClass = 2;
   if (!h->hitTest(&query)) return false;
-  SDamage d;
-  d.init();
-  d.damageType = spider::kDamageClaw;
-  d.amount = amount;
-  d.hitId = swingId;
-  d.source = d.attacker = this;
-  d.push = d.vectorA = d.vectorB = h->position - position;
-  d.pushScale = 0.4f;
+  SDamage d = swingDamage(spider::kDamageClaw, amount, h->position - position, 0.4f);
   h->onDamage(&d);
   evadeTimer() = randomFloat(1.5f * evasiveness, 2.0f * evasiveness);
   return true;

@@ -26,7 +26,6 @@ class CSpider : public CCreature {
   void chooseStrike() override;
   void locomote(int state, float timeStep) override;
   bool clawStrike(int state, int hand) override;
-  void die(SDamage* damage) override { standardDeath(damage, false); }
   int flinchState() override { return 5; }
   void onModelReady() override;
 };

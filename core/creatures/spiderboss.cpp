@@ -64,6 +64,7 @@ const SCreatureClass kSpiderBossClass = {
     .boneNames = spiderboss::kBones, .boneCount = CSpiderBoss::kBoneCount,
     .firstDyingState = CSpiderBoss::kDying, .stunState = -1,
     .idleState = CSpiderBoss::kStand,
+    .respawnKeepsBurn = true, .respawnResetsBones = true,
     .goals = {.guard = ECreatureGuard::kClearVictimAndRelax, .sighting = ECreatureSighting::kAttack,
               .relaxedSighting = ERelaxedSighting::kAttack, .patrolWakes = false,
               .chase = {.onJustLost = kGoalRelaxed, .withinRange = kGoalAttack},
@@ -97,13 +98,6 @@ void CSpiderBoss::afterSetup() {
   using namespace spiderboss;
   hitPoints = maxHitPoints = kSpiderBossClass.hitPoints;
   aiTimers[kAttackTimer] = randomFloat(kFirstAttackMin, kFirstAttackMax);
-}
-
-void CSpiderBoss::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
-  const float burning = burnTime;
-  CCreature::respawn(newPosition, newOrientation);
-  burnTime = burning;
-  resetBoneStates();
 }
 
 // --- The frame ------------------------------------------------------------------------------

@@ -60,7 +60,6 @@ class CSpiderBoss : public CCreature {
   void process(float timeStep) override;
   int renderSecondPass() override;
   void onDamage(SDamage* damage) override;
-  void respawn(const CVector& newPosition, const CEulerAngles& newOrientation) override;
   int getLifeState() const override;
   int getPostureClass() override { return 2; }
   uint32_t playSoundSetSound(int kind) override;
@@ -92,8 +91,6 @@ class CSpiderBoss : public CCreature {
 
  private:
   void followWebs();
-  // The time a straight flight from the point first meets the level; -1 when it meets nothing.
-  static float traceFlight(const CVector& from, const CVector& velocity);
 };
 
 extern SActorType gSpiderBossType;

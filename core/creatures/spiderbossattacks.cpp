@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/creatures/flighttrace.h"
 #include "core/creatures/spiderboss.h"
 #include "core/fx/effects.h"
 #include "core/physics/collisioninfo.h"
@@ -50,16 +51,6 @@ CVector CSpiderBoss::boneAxis(int bone, float length) {
   CVector world;
   matrix.transform(world, axis);
   return world;
-}
-
-float CSpiderBoss::traceFlight(const CVector& from, const CVector& velocity) {
-  using namespace spiderbossattacks;
-  SProbe flight = SProbe::ray(from, from + velocity * kTraceTime);
-  flight.worldOnly = true;
-  flight.anyHit = true;
-  SProbeHit hit;
-  if (!worldQuery() || !worldQuery()->sweep(flight, &hit)) return -1.0f;
-  return hit.fraction * kTraceTime;
 }
 
 // --- The webs -------------------------------------------------------------------------------
@@ -110,7 +101,7 @@ void CSpiderBoss::launchShot() {
   shotLife = randomFloat(1.0f, 1.5f);
   const CVector toAim = aim - shotPosition;
   if (lengthSquared(toAim) > 0) shotVelocity = unit(toAim) * speed;
-  const float wall = traceFlight(shotPosition, shotVelocity);
+  const float wall = straightFlightTime(shotPosition, shotVelocity, kTraceTime);
   if (wall >= 0) shotLife = wall;
   shotAlive = 1;
   if (shotSound && gSound.isPlaying(shotSound)) gSound.stopSfx(shotSound);
@@ -163,14 +154,8 @@ bool CSpiderBoss::strike(bool shot) {
   query.ignoreActor(this);
   query.ignoreClass("!CMainCharacter");
   if (!h->hitTest(&query)) return false;
-  SDamage d;
-  d.init();
-  d.damageType = kDamageGeneric;
-  d.amount = shot ? randomFloat(6.0f, 12.0f) : randomFloat(3.0f, 7.0f);
-  d.hitId = swingId;
-  d.source = d.attacker = this;
-  d.pushScale = kHeroHitGore;
-  d.push = d.vectorA = d.vectorB = direction;
+  SDamage d =
+      swingDamage(kDamageGeneric, shot ? randomFloat(6.0f, 12.0f) : randomFloat(3.0f, 7.0f), direction, kHeroHitGore);
   h->onDamage(&d);
   return true;
 }

@@ -31,7 +31,6 @@ const char* const kBurnBones[] = {"R_Leg_Fore_Lower"};
 constexpr float kBurnDeathTime = 7.0f;
 constexpr float kMaxCorpseBurn = 10.0f;
 constexpr float kGravityScale = 4.0f;
-constexpr float kKnockbackDecay = 60.0f;
 constexpr float kWaitingPerception = 0.5f;
 constexpr float kEvadeDistance = 10.0f;
 constexpr float kEvadeLift = 0.5f;
@@ -61,6 +60,7 @@ const SCreatureClass kSwarmClass = {
     .firstDyingState = 1000, .stunState = swarm::kStunState, .stunMin = 1.5f, .stunMax = 2.0f,
     .hurtMin = 0.25f, .hurtMax = 1.0f, .knockMin = 20.0f, .knockMax = 25.0f,
     .knockbackOnFire = true,
+    .neverFlees = true,
     .goals = {.ambientWithVictim = true, .patrolChasesVictim = true, .ambientAfterEvade = true,
               .chase = {.onJustLost = kGoalChase, .withinRange = kGoalAttack},
               .attack = {.fallBackWhileEvading = true, .onJustLost = kGoalSearch, .beyondRange = kGoalChase},
@@ -214,12 +214,7 @@ void CSwarm::process(float dt) {
   controlStep(m, dt);
   lookAtVictim(dt);
   if (currentState() != kWaitState) applyGravity(dt, kGravityScale);
-  knockbackSpeed = std::fmax(0.0f, knockbackSpeed - kKnockbackDecay * dt);
-  knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
-  addRootMotion();
-  walkStep = walkStep + knockbackDirection * dt;
-  move(m, dt);
-  applyTurn();
+  moveAndTurn(m, dt);
   advanceAndPose(dt);
   updatePose(this, dt);
   const CBoundingBox3D box = swarmBox();
@@ -351,9 +346,7 @@ void CSwarm::onDamage(SDamage* d) {
   }
   killMember(d);
   hitsTaken++;
-  knockbackSpeed = randomFloat(cls.knockMin, cls.knockMax);
-  matrix.transformTransposed(knockbackDirection, d->push);
-  knockbackDirection = unit(knockbackDirection) * knockbackSpeed;
+  knockBack(d->push, randomFloat(cls.knockMin, cls.knockMax));
   d->dealtAmount = d->amount;
   d->notifySource(this);
 }
@@ -460,23 +453,4 @@ void CSwarm::locomote(int m, float dt) {
   } else {
     requestState(isPointInReach(destination, getGoalReachDistance(), 4.0f) ? 0 : 1);
   }
-}
-
-// The pattern's approach, steering toward the destination without fleeing in every goal.
-void CSwarm::approachVictim() {
-  if (!openApproach()) return;
-  if ((goal == kGoalChase || goal == kGoalAttack) && snapVictim && snapStatus == kVictimFound) chooseStrike();
-  pathSearch.destination = destination;
-  bool steered = true;
-  if (isUnsetPoint(destination)) {
-    setGoal(kGoalRelaxed);
-    steered = false;
-  } else if (reached(destination, 3.0f) && !isVectorNotTiny(walkStep)) {
-    steerVector = CVector(0, 0, 0);
-  } else if (steerToDestination(false, 0.1f) == -1) {
-    setGoal(kGoalRelaxed);
-    steered = false;
-  }
-  if (steered && snapVictim && goal != kGoalSearchArea && controls.turn == 0) turnToSnapshot();
-  if (!isVectorNotTiny(walkStep) && snapVictim) turnTowards(snapVictim->position);
 }

@@ -61,7 +61,6 @@ class CSwarm : public CCreature {
   bool stepMotion(int state, float timeStep) override;
   void updateGoal() override;
   void chooseDestination() override;
-  void approachVictim() override;
   void chooseStrike() override;
   void locomote(int state, float timeStep) override;
   void die(SDamage* damage) override;

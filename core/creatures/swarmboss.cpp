@@ -70,6 +70,8 @@ const SCreatureClass kSwarmBossClass = {
     .boneNames = swarmboss::kBones, .boneCount = CSwarmBoss::kBoneCount,
     .firstDyingState = CSwarmBoss::kDying, .stunState = -1,
     .attackSounds = {{1, 3}, {4, 4}, {0, 0}},
+    .respawnKeepsBurn = true, .respawnResetsBones = true, .boundsHitTest = true, .noThirdTexture = true,
+    .characterAnswers = true,
 };
 // clang-format on
 
@@ -102,15 +104,6 @@ bool CSwarmBoss::setup(char* errorText, CStrList* messages) {
   makeBossFlashMaterial(&gFlashMaterial);
   return true;
 }
-
-void CSwarmBoss::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
-  const float burning = burnTime;
-  CCreature::respawn(newPosition, newOrientation);
-  burnTime = burning;
-  resetBoneStates();
-}
-
-bool CSwarmBoss::hitTest(CCollisionInfo* query) { return collideBounds(this, query); }
 
 // --- The frame ------------------------------------------------------------------------------
 
@@ -194,10 +187,7 @@ void CSwarmBoss::shakeCameras(float reach, float strength) {
 // --- Drawing --------------------------------------------------------------------------------
 
 int CSwarmBoss::render() {
-  const int32_t thirdStage = gThirdTextureEnabled;
-  gThirdTextureEnabled = 0;
   const int drawn = CCreature::render();
-  gThirdTextureEnabled = thirdStage;
   const CVector origin(0, 0, 0);
   CMini3D::setPosition(&origin);
   for (CMotionBlurStrip& trail : clawTrails) trail.render();

@@ -85,17 +85,10 @@ class CSwarmBoss : public CCreature {
   void process(float timeStep) override;
   int render() override;
   int renderSecondPass() override;
-  bool hitTest(CCollisionInfo* query) override;
   void onDamage(SDamage* damage) override;
-  void respawn(const CVector& newPosition, const CEulerAngles& newOrientation) override;
   bool setup(char* errorText, CStrList* messages) override;
   int getLifeState() const override;
   uint32_t playSoundSetSound(int kind) override;
-  // The character's own answers.
-  int getRelationTo(COrvexActor* other) override { return CCharacter::getRelationTo(other); }
-  int getPostureClass() override { return CCharacter::getPostureClass(); }
-  float getAttackRange() override { return CCharacter::getAttackRange(); }
-  bool wantsNoCollision() override { return CCharacter::wantsNoCollision(); }
 
   // The attack machine, one frame with the motion state m.
   void stepAttack(int m, float timeStep);

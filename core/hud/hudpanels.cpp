@@ -226,6 +226,17 @@ struct SHealthKey {
   const CFont* font;
 };
 
+// A blue strip of the health frames texture, turned a quarter to lie across the whole picture a
+// third of it high; the caller gives its texture rows and its y.
+void setFrameStrip(CHUDPoly& q, float s) {
+  q.colour = kFrameBlue;
+  q.align = kPolyAlignBottomLeft;
+  q.angle = kQuarterTurn;
+  q.width = kPicture / 3.0f + 5.0f * s;
+  q.height = kPicture;
+  q.x = kPicture + 5.0f * s;
+}
+
 void composeHealthPicture(const SHealthKey& key) {
   const float P = kPicture, s = key.scale;
   beginHudPicture();
@@ -237,12 +248,7 @@ void composeHealthPicture(const SHealthKey& key) {
   q.draw(kHUDBlendOpaque);
 
   q.uLeft = 0.66f, q.vTop = 0.0f, q.uRight = 1.0f, q.vBottom = 1.0f;
-  q.colour = kFrameBlue;
-  q.align = kPolyAlignBottomLeft;
-  q.angle = kQuarterTurn;
-  q.width = P / 3.0f + 5.0f * s;
-  q.height = P;
-  q.x = P + 5.0f * s;
+  setFrameStrip(q, s);
   q.y = P;
   q.draw(kHUDBlendOpaque);
   q.y = 2.0f * P / 3.0f;
@@ -350,12 +356,7 @@ void composeEnemyBarsPicture(const SEnemyBarsKey& key) {
       q.draw(kHUDBlendOpaque);
     }
     q.uLeft = 0.66f, q.vTop = 1.0f, q.uRight = 1.0f, q.vBottom = 0.0f;
-    q.colour = kFrameBlue;
-    q.align = kPolyAlignBottomLeft;
-    q.angle = kQuarterTurn;
-    q.width = P / 3.0f + 5.0f * s;
-    q.height = P;
-    q.x = P + 5.0f * s;
+    setFrameStrip(q, s);
     q.y = P / 3.0f + r;
     q.draw(kHUDBlendOpaque);
 
@@ -415,16 +416,31 @@ void renderEnemyHealthBars(int count) {
   composeEnemyBarsPicture(key);
 }
 
-void drawPanelCard(const CVector& position, const CEulerAngles& angles, uint32_t colour, bool inset) {
-  using namespace hudpanels;
-  CEulerAngles savedAngles;
-  CVector savedPosition;
-  CMini3D::getCameraAngles(&savedAngles);
-  CMini3D::getCameraPosition(&savedPosition);
+SCardCamera holdCardCamera() {
+  SCardCamera kept;
+  CMini3D::getCameraAngles(&kept.angles);
+  CMini3D::getCameraPosition(&kept.position);
   const CVector origin{0.0f, 0.0f, 0.0f};
   const CEulerAngles level{0.0f, 0.0f, 0.0f};
   CMini3D::setCameraAngles(&level);
   CMini3D::setCameraPosition(&origin);
+  return kept;
+}
+
+void releaseCardCamera(const SCardCamera& kept) {
+  CMini3D::setBlendMode(kBlendModeAlpha);
+  CMini3D::disableAlphaBlend();
+  CMini3D::setZMode(kDepthTestAndWrite);
+  CMini3D::setCameraAngles(&kept.angles);
+  CMini3D::setCameraPosition(&kept.position);
+  CMini3D::setCullMode(0);
+  CMini3D::setFillMode(2);
+}
+
+void drawPanelCard(const CVector& position, const CEulerAngles& angles, uint32_t colour, bool inset) {
+  using namespace hudpanels;
+  const SCardCamera kept = holdCardCamera();
+  const CVector origin{0.0f, 0.0f, 0.0f};
   setRenderTextureStage(kTarget, 0);
 
   const float lo = inset ? kInsetTexel : 0.0f;
@@ -440,14 +456,7 @@ void drawPanelCard(const CVector& position, const CEulerAngles& angles, uint32_t
   CMini3D::pushMatrix(&angles, &origin);
   CMini3D::polyList(v, 4, kQuadIndices, 2);
   CMini3D::popMatrix();
-
-  CMini3D::setBlendMode(kBlendModeAlpha);
-  CMini3D::disableAlphaBlend();
-  CMini3D::setZMode(kDepthTestAndWrite);
-  CMini3D::setCameraAngles(&savedAngles);
-  CMini3D::setCameraPosition(&savedPosition);
-  CMini3D::setCullMode(0);
-  CMini3D::setFillMode(2);
+  releaseCardCamera(kept);
 }
 
 float enemyBarFraction(float hitPoints, float maxHitPoints) {

@@ -24,6 +24,16 @@ void renderEnemyHealthBars(int count);
 void weaponPanelText(int ammo, char* out, int size);
 // The health picture's score, capped at 9999999.
 void scoreText(int score, char* out, int size);
+// A card shown in front of the camera: the camera's angles and position as they were, kept while
+// the camera is held level at the origin.
+struct SCardCamera {
+  CEulerAngles angles;
+  CVector position;
+};
+SCardCamera holdCardCamera();
+// The camera put back, and the states a card changes left as the scene keeps them: alpha blend
+// mode, blending off, depth tested and written, no culling, solid fill.
+void releaseCardCamera(const SCardCamera& kept);
 // Render texture 1 on a unit square at the camera-space position, turned by the angles, added to
 // the frame with depth off; `inset` leaves out the picture's outermost texels.
 void drawPanelCard(const CVector& position, const CEulerAngles& angles, uint32_t colour, bool inset);

@@ -233,14 +233,9 @@ void renderPicture(CLevelMap& map) {
 // Render texture 1 shown on a square in front of the camera: the screen darkened by the inverse
 // border, then the picture added.
 void drawComposite() {
-  CEulerAngles savedAngles;
-  CVector savedPosition;
-  CMini3D::getCameraAngles(&savedAngles);
-  CMini3D::getCameraPosition(&savedPosition);
+  const SCardCamera kept = holdCardCamera();
   const CVector origin{0.0f, 0.0f, 0.0f};
   const CEulerAngles level{0.0f, 0.0f, 0.0f};
-  CMini3D::setCameraAngles(&level);
-  CMini3D::setCameraPosition(&origin);
 
   constexpr float kLow = 0.2683f - 1.0f, kHigh = 0.2683f + 1.0f;
   SDX8LVertex v[4] = {{-1.0f, kLow, 0, 0, 0, 0, 0, 1},
@@ -263,15 +258,8 @@ void drawComposite() {
   CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::polyList(v, 4, kQuadIndices, 2);
   CMini3D::popMatrix();
-
-  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::setSourceBlend(kSourceBlendAlpha);
-  CMini3D::disableAlphaBlend();
-  CMini3D::setZMode(kDepthTestAndWrite);
-  CMini3D::setCameraAngles(&savedAngles);
-  CMini3D::setCameraPosition(&savedPosition);
-  CMini3D::setCullMode(0);
-  CMini3D::setFillMode(2);
+  releaseCardCamera(kept);
 }
 
 // A legend icon of "MapLegend.tif" centred at (x, y), `size` per texel.
