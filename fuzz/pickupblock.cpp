@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> copy(data + 2, data + size);
   fuzz::guarded([&] {
     std::unique_ptr<COrvexActor> actor(c.make());
-    gOrvexActorLoadVersion = kOrvexActorLatestVersion;
+    gOrvexActorType.loadVersionValue = kOrvexActorLatestVersion;
     *c.loadVersion = 1 + data[1] % c.latest;
     CInStreamMemory in(copy.data(), int(copy.size()));
     actor->load(&in);
