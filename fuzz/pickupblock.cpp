@@ -24,10 +24,11 @@ struct SPickupClass {
 };
 
 const SPickupClass kClasses[] = {
-    {"CMine", &gMineLoadVersion, kMineLatestVersion, [] { return static_cast<COrvexActor*>(new CMine); }},
-    {"CAmmo", &gAmmoLoadVersion, kAmmoLatestVersion, [] { return static_cast<COrvexActor*>(new CAmmo); }},
-    {"CPowerup", &gPowerupLoadVersion, kPowerupLatestVersion, [] { return static_cast<COrvexActor*>(new CPowerup); }},
-    {"CWeapContainer", &gWeapContainerLoadVersion, kWeapContainerLatestVersion,
+    {"CMine", gMineType.loadVersion, kMineLatestVersion, [] { return static_cast<COrvexActor*>(new CMine); }},
+    {"CAmmo", gAmmoType.loadVersion, kAmmoLatestVersion, [] { return static_cast<COrvexActor*>(new CAmmo); }},
+    {"CPowerup", gPowerupType.loadVersion, kPowerupLatestVersion,
+     [] { return static_cast<COrvexActor*>(new CPowerup); }},
+    {"CWeapContainer", gWeapContainerType.loadVersion, kWeapContainerLatestVersion,
      [] { return static_cast<COrvexActor*>(new CWeapContainer); }},
 };
 constexpr int kClassCount = int(sizeof kClasses / sizeof kClasses[0]);
