@@ -379,7 +379,7 @@ TEST_F(Characters, PlaceholderBlocksReadByLayout) {
     b.heroClass = 1;
     b.heroType = 7;
     CHeroPlaceholder mark;
-    loadBlockAt(&mark, &gHeroPlaceholderLoadVersion, kHeroPlaceholderLatestVersion,
+    loadBlockAt(&mark, gHeroPlaceholderType.loadVersion, kHeroPlaceholderLatestVersion,
                 tools::buildHeroPlaceholderBlock(b), c.version);
     EXPECT_EQ(mark.index, 1) << c.version;
     EXPECT_STREQ(mark.heroName, c.heroName) << c.version;
