@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/state/actortype.h"
 #include "core/world/wateractor.h"
 #include "engine/base/kvstream.h"
 #include "engine/render/texture.h"
