@@ -562,8 +562,8 @@ TEST(SpinnerLight, TheBeaconCastsItsLightWhereItFaces) {
     snprintf(s.spotTex.name, sizeof s.spotTex.name, "beam.tif");
     makeSpinner(&s, 0);  // lit whether or not it turns
     s.process(kFrame);
-    ASSERT_EQ(COrvexSet::directionalLightCount, 1);
-    const SDirectionalLight& d = COrvexSet::directionalLights[0];
+    ASSERT_EQ(gOrvexSet.directionalLightCount, 1);
+    const SDirectionalLight& d = gOrvexSet.directionalLights[0];
     EXPECT_EQ(d.owner, &s);
     EXPECT_EQ(d.blendMode, 5);
     EXPECT_STREQ(d.texture.name, "beam.tif");
@@ -571,9 +571,9 @@ TEST(SpinnerLight, TheBeaconCastsItsLightWhereItFaces) {
     s.blendMode = 1;
     s.rpm = 30;
     s.process(kFrame);
-    ASSERT_EQ(COrvexSet::directionalLightCount, 2);
-    EXPECT_EQ(COrvexSet::directionalLights[1].blendMode, 1);
-    EXPECT_FLOAT_EQ(COrvexSet::directionalLights[1].light.orientation.heading, s.orientation.heading);
+    ASSERT_EQ(gOrvexSet.directionalLightCount, 2);
+    EXPECT_EQ(gOrvexSet.directionalLights[1].blendMode, 1);
+    EXPECT_FLOAT_EQ(gOrvexSet.directionalLights[1].light.orientation.heading, s.orientation.heading);
     EXPECT_NE(s.orientation.heading, 0);
   }
   gOrvexSet.clearFrameLights();
