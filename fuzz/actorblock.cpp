@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gMission.addActor(&other);
   fuzz::guarded([&] {
     fuzz::CFuzzProp prop;
-    gOrvexActorLoadVersion = baseVersion;
+    gOrvexActorType.loadVersionValue = baseVersion;
     fuzz::gFuzzPropLoadVersion = propVersion;
     CInStreamMemory in(copy.data(), int(copy.size()));
     prop.load(&in);

@@ -17,13 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int version = 1 + data[0] % kBreakableLatestVersion;
   fuzz::guarded([&] {
     CAlarm alarm;
-    gOrvexActorLoadVersion = kOrvexActorLatestVersion;
-    gBreakableLoadVersion = version;
-    gAlarmLoadVersion = kAlarmLatestVersion;
+    gOrvexActorType.loadVersionValue = kOrvexActorLatestVersion;
+    gBreakableType.loadVersionValue = version;
+    gAlarmType.loadVersionValue = kAlarmLatestVersion;
     CInStreamMemory in(copy.data(), int(copy.size()));
     alarm.load(&in);
   });
-  gBreakableLoadVersion = kBreakableLatestVersion;
+  gBreakableType.loadVersionValue = kBreakableLatestVersion;
   gMission.freeMemory();
   return 0;
 }

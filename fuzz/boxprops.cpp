@@ -17,7 +17,7 @@ template <class Actor>
 void loadOne(std::vector<uint8_t>& text, int32_t* loadVersion, int32_t version, int32_t latest) {
   fuzz::guarded([&] {
     Actor actor;
-    gOrvexActorLoadVersion = kOrvexActorLatestVersion;
+    gOrvexActorType.loadVersionValue = kOrvexActorLatestVersion;
     *loadVersion = version;
     CInStreamMemory in(text.data(), int(text.size()));
     actor.load(&in);
@@ -32,13 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> text(data + 2, data + size);
   switch (data[0] % 3) {
     case 0:
-      loadOne<CBoxActor>(text, &gBoxActorLoadVersion, 36 + data[1] % 5, kBoxActorLatestVersion);
+      loadOne<CBoxActor>(text, gBoxActorType.loadVersion, 36 + data[1] % 5, kBoxActorLatestVersion);
       break;
     case 1:
-      loadOne<CItem>(text, &gItemLoadVersion, 1, kItemLatestVersion);
+      loadOne<CItem>(text, gItemType.loadVersion, 1, kItemLatestVersion);
       break;
     default:
-      loadOne<CGlass>(text, &gGlassLoadVersion, 1 + data[1] % kGlassLatestVersion, kGlassLatestVersion);
+      loadOne<CGlass>(text, gGlassType.loadVersion, 1 + data[1] % kGlassLatestVersion, kGlassLatestVersion);
       break;
   }
   gMission.freeMemory();

@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int version = 1 + data[0] % kBreakableLatestVersion;
   fuzz::guarded([&] {
     CBreakable breakable;
-    gOrvexActorLoadVersion = kOrvexActorLatestVersion;
-    gBreakableLoadVersion = version;
+    gOrvexActorType.loadVersionValue = kOrvexActorLatestVersion;
+    gBreakableType.loadVersionValue = version;
     CInStreamMemory in(copy.data(), int(copy.size()));
     breakable.load(&in);
   });
-  gBreakableLoadVersion = kBreakableLatestVersion;
+  gBreakableType.loadVersionValue = kBreakableLatestVersion;
   gMission.freeMemory();
   return 0;
 }

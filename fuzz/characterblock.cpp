@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool hero = (data[1] & 4) != 0;
   const int hands = data[1] & 3;
   fuzz::guarded([&] {
-    gCharacterLoadVersion = version;
+    gCharacterType.loadVersionValue = version;
     if (hero) {
       CMainCharacter character;
       read(&character, hands, copy);
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       read(&character, hands, copy);
     }
   });
-  gCharacterLoadVersion = kCharacterLatestVersion;
+  gCharacterType.loadVersionValue = kCharacterLatestVersion;
   return 0;
 }
 

@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int version = 1 + data[0] % kCurtainLatestVersion;
   fuzz::guarded([&] {
     CCurtain curtain;
-    gCurtainLoadVersion = version;
+    gCurtainType.loadVersionValue = version;
     CInStreamMemory in(copy.data(), int(copy.size()));
     curtain.load(&in);
-    gCurtainLoadVersion = kCurtainLatestVersion;
+    gCurtainType.loadVersionValue = kCurtainLatestVersion;
     char error[256] = "";
     if (!curtain.setup(error, nullptr)) return;
     for (int i = 0; i < 3; i++) {
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hit.push = CVector(0, 0, 1);
     curtain.onDamage(&hit);
   });
-  gCurtainLoadVersion = kCurtainLatestVersion;
+  gCurtainType.loadVersionValue = kCurtainLatestVersion;
   return 0;
 }
 

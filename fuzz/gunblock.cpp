@@ -14,14 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> copy(data + 1, data + size);
   const int version = 1 + data[0] % kGunLatestVersion;
   fuzz::guarded([&] {
-    gGunLoadVersion = version;
+    gGunType.loadVersionValue = version;
     CGun gun;
     CInStreamMemory in(copy.data(), int(copy.size()));
     gun.load(&in);
     COutStreamMemory out;
     gun.save(&out);
   });
-  gGunLoadVersion = kGunLatestVersion;
+  gGunType.loadVersionValue = kGunLatestVersion;
   return 0;
 }
 

@@ -22,10 +22,11 @@ struct SClass {
 };
 
 const SClass kClasses[] = {
-    {&gCameraPathActorLoadVersion, kCameraPathActorLatestVersion, [] { return static_cast<COrvexActor*>(new CCameraPathActor); }},
-    {&gPlatformLoadVersion, kPlatformLatestVersion, [] { return static_cast<COrvexActor*>(new CPlatform); }},
-    {&gElevatorLoadVersion, kElevatorLatestVersion, [] { return static_cast<COrvexActor*>(new CElevator); }},
-    {&gLiteBulbLoadVersion, kLiteBulbLatestVersion, [] { return static_cast<COrvexActor*>(new CLiteBulb); }},
+    {gCameraPathActorType.loadVersion, kCameraPathActorLatestVersion,
+     [] { return static_cast<COrvexActor*>(new CCameraPathActor); }},
+    {gPlatformType.loadVersion, kPlatformLatestVersion, [] { return static_cast<COrvexActor*>(new CPlatform); }},
+    {gElevatorType.loadVersion, kElevatorLatestVersion, [] { return static_cast<COrvexActor*>(new CElevator); }},
+    {gLiteBulbType.loadVersion, kLiteBulbLatestVersion, [] { return static_cast<COrvexActor*>(new CLiteBulb); }},
 };
 
 }  // namespace
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gMission.addActor(&path);
   COrvexActor* actor = c.create();
   fuzz::guarded([&] {
-    gOrvexActorLoadVersion = kOrvexActorLatestVersion;
+    gOrvexActorType.loadVersionValue = kOrvexActorLatestVersion;
     *c.loadVersion = version;
     CInStreamMemory in(copy.data(), int(copy.size()));
     actor->load(&in);

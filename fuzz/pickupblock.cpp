@@ -24,10 +24,11 @@ struct SPickupClass {
 };
 
 const SPickupClass kClasses[] = {
-    {"CMine", &gMineLoadVersion, kMineLatestVersion, [] { return static_cast<COrvexActor*>(new CMine); }},
-    {"CAmmo", &gAmmoLoadVersion, kAmmoLatestVersion, [] { return static_cast<COrvexActor*>(new CAmmo); }},
-    {"CPowerup", &gPowerupLoadVersion, kPowerupLatestVersion, [] { return static_cast<COrvexActor*>(new CPowerup); }},
-    {"CWeapContainer", &gWeapContainerLoadVersion, kWeapContainerLatestVersion,
+    {"CMine", gMineType.loadVersion, kMineLatestVersion, [] { return static_cast<COrvexActor*>(new CMine); }},
+    {"CAmmo", gAmmoType.loadVersion, kAmmoLatestVersion, [] { return static_cast<COrvexActor*>(new CAmmo); }},
+    {"CPowerup", gPowerupType.loadVersion, kPowerupLatestVersion,
+     [] { return static_cast<COrvexActor*>(new CPowerup); }},
+    {"CWeapContainer", gWeapContainerType.loadVersion, kWeapContainerLatestVersion,
      [] { return static_cast<COrvexActor*>(new CWeapContainer); }},
 };
 constexpr int kClassCount = int(sizeof kClasses / sizeof kClasses[0]);
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> copy(data + 2, data + size);
   fuzz::guarded([&] {
     std::unique_ptr<COrvexActor> actor(c.make());
-    gOrvexActorLoadVersion = kOrvexActorLatestVersion;
+    gOrvexActorType.loadVersionValue = kOrvexActorLatestVersion;
     *c.loadVersion = 1 + data[1] % c.latest;
     CInStreamMemory in(copy.data(), int(copy.size()));
     actor->load(&in);

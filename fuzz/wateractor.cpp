@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/state/actortype.h"
 #include "core/world/wateractor.h"
 #include "engine/base/kvstream.h"
 #include "engine/render/texture.h"
@@ -42,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int version = 1 + data[0] % kWaterActorLatestVersion;
   fuzz::guarded([&] {
     CWaterActor water;
-    gWaterActorLoadVersion = version;
+    gWaterActorType.loadVersionValue = version;
     CInStreamMemory in(copy.data(), int(copy.size()));
     water.load(&in);
-    gWaterActorLoadVersion = kWaterActorLatestVersion;
+    gWaterActorType.loadVersionValue = kWaterActorLatestVersion;
     char error[256] = "";
     CStrList messages;
     if (!water.setup(error, &messages)) return;
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       water.process(1.0f / 30);
     }
   });
-  gWaterActorLoadVersion = kWaterActorLatestVersion;
+  gWaterActorType.loadVersionValue = kWaterActorLatestVersion;
   return 0;
 }
 

@@ -20,12 +20,11 @@
 #include "engine/sound/sndmain.h"
 
 SActorType gAlarmType;
-int32_t gAlarmLoadVersion = kAlarmLatestVersion;
 
 namespace {
 
-const SActorTypeRegistration kAlarmRegistration(&gAlarmType, "CAlarm", createActorOf<CAlarm>, &gAlarmLoadVersion,
-                                                kAlarmLatestVersion, &gBreakableType, sizeof(CAlarm));
+const SActorTypeRegistration kAlarmRegistration(&gAlarmType, "CAlarm", createActorOf<CAlarm>, kAlarmLatestVersion,
+                                                &gBreakableType, sizeof(CAlarm));
 
 constexpr uint32_t kSparkColour = 0x32373737u;
 constexpr int kSparkDebrisKind = 13;

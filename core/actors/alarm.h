@@ -59,4 +59,3 @@ class CAlarm : public CBreakable {
 };
 
 extern SActorType gAlarmType;
-extern int32_t gAlarmLoadVersion;

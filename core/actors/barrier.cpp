@@ -5,12 +5,10 @@
 #include "core/physics/collisioninfo.h"
 
 SActorType gBarrierType;
-int32_t gBarrierLoadVersion = kBarrierLatestVersion;
 
 namespace {
 const SActorTypeRegistration kBarrierRegistration(&gBarrierType, "CBarrier", createActorOf<CBarrier>,
-                                                  &gBarrierLoadVersion, kBarrierLatestVersion, &gOrvexActorType,
-                                                  sizeof(CBarrier));
+                                                  kBarrierLatestVersion, &gOrvexActorType, sizeof(CBarrier));
 }  // namespace
 
 int CBarrier::renderSecondPass() { return 0; }
@@ -18,7 +16,7 @@ SActorType* CBarrier::getActorType() { return &gBarrierType; }
 
 void CBarrier::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = isExchangeSaving() ? kBarrierLatestVersion : gBarrierLoadVersion;
+  const int32_t version = isExchangeSaving() ? kBarrierLatestVersion : gBarrierType.loadVersionValue;
   exchangeVector(&size, "size");
   if (version >= 2) exchangeString(effectClassNameList, "effectClassNameList");
   if (version == 2) {

@@ -20,5 +20,4 @@ class CBarrier : public COrvexActor {
 };
 
 extern SActorType gBarrierType;
-extern int32_t gBarrierLoadVersion;
 constexpr int32_t kBarrierLatestVersion = 3;

@@ -15,13 +15,11 @@
 #include "engine/base/kvstream.h"
 
 SActorType gBoxActorType;
-int32_t gBoxActorLoadVersion = kBoxActorLatestVersion;
 
 namespace {
 
 const SActorTypeRegistration kBoxActorRegistration(&gBoxActorType, "CBoxActor", createActorOf<CBoxActor>,
-                                                   &gBoxActorLoadVersion, kBoxActorLatestVersion, &gOrvexActorType,
-                                                   sizeof(CBoxActor));
+                                                   kBoxActorLatestVersion, &gOrvexActorType, sizeof(CBoxActor));
 
 constexpr const char* kBoxActorClass = "CBoxActor";
 
@@ -59,7 +57,7 @@ SActorType* CBoxActor::getActorType() { return &gBoxActorType; }
 
 void CBoxActor::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = isExchangeLoading() ? gBoxActorLoadVersion : kBoxActorLatestVersion;
+  const int32_t version = isExchangeLoading() ? gBoxActorType.loadVersionValue : kBoxActorLatestVersion;
   if (version < kBoxActorOldestVersion)
     FATAL("CBoxActor::exchangeProperties - unsupported version %d (%d and later are read)", version,
           kBoxActorOldestVersion);

@@ -47,4 +47,3 @@ class CBoxActor : public COrvexActor {
 void ignoreBoxActorsInRigidBodyQuery();
 
 extern SActorType gBoxActorType;
-extern int32_t gBoxActorLoadVersion;

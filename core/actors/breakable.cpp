@@ -30,7 +30,6 @@
 #include "shape/edtools.h"
 
 SActorType gBreakableType;
-int32_t gBreakableLoadVersion = kBreakableLatestVersion;
 bool gBreakableShowCollisionMeshes = false;
 uint32_t gBreakableSoundRing[kBreakableSoundRingSize] = {};
 int gBreakableSoundRingIndex = 0;
@@ -38,8 +37,7 @@ int gBreakableSoundRingIndex = 0;
 namespace {
 
 const SActorTypeRegistration kBreakableRegistration(&gBreakableType, "CBreakable", createActorOf<CBreakable>,
-                                                    &gBreakableLoadVersion, kBreakableLatestVersion,
-                                                    &gOrvexActorType, sizeof(CBreakable));
+                                                    kBreakableLatestVersion, &gOrvexActorType, sizeof(CBreakable));
 
 using namespace vecops;
 
@@ -71,7 +69,7 @@ SActorType* CBreakable::getActorType() { return &gBreakableType; }
 void CBreakable::exchangeProperties() {
   COrvexActor::exchangeProperties();
   // Saving writes the latest form whatever was read.
-  const int32_t version = isExchangeLoading() ? gBreakableLoadVersion : kBreakableLatestVersion;
+  const int32_t version = isExchangeLoading() ? gBreakableType.loadVersionValue : kBreakableLatestVersion;
   exchangeModelName(&model, "modelName");
   exchangeFloat(&weightInPounds, "weightInPounds");
   exchangeString(loopWavName, "loopWavName");

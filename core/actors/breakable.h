@@ -130,7 +130,6 @@ class CBreakable : public COrvexActor {
 };
 
 extern SActorType gBreakableType;
-extern int32_t gBreakableLoadVersion;
 // The developer switch that draws the first collision mesh of breakable models.
 extern bool gBreakableShowCollisionMeshes;
 // The sound handles shared by every breakable, and the slot the next sound goes to after.

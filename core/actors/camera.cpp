@@ -8,14 +8,12 @@
 #include "core/world/worldquery.h"
 
 SActorType gCameraType, gRedeemerCamType;
-int32_t gCameraLoadVersion = 1, gRedeemerCamLoadVersion = 1;
 
 namespace {
-const SActorTypeRegistration kCameraRegistration(&gCameraType, "CCamera", createActorOf<CCamera>, &gCameraLoadVersion,
-                                                 1, &gOrvexActorType, sizeof(CCamera));
-const SActorTypeRegistration kRedeemerCamRegistration(&gRedeemerCamType, "CRedeemerCam", createActorOf<CRedeemerCam>,
-                                                      &gRedeemerCamLoadVersion, 1, &gCameraType,
-                                                      sizeof(CRedeemerCam));
+const SActorTypeRegistration kCameraRegistration(&gCameraType, "CCamera", createActorOf<CCamera>, 1, &gOrvexActorType,
+                                                 sizeof(CCamera));
+const SActorTypeRegistration kRedeemerCamRegistration(&gRedeemerCamType, "CRedeemerCam", createActorOf<CRedeemerCam>, 1,
+                                                      &gCameraType, sizeof(CRedeemerCam));
 }  // namespace
 
 void CCamera::process(float) {}

@@ -33,4 +33,3 @@ class CRedeemerCam : public CCamera {
 };
 
 extern SActorType gCameraType, gRedeemerCamType;
-extern int32_t gCameraLoadVersion, gRedeemerCamLoadVersion;

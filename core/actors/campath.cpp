@@ -8,14 +8,12 @@
 #include "engine/math/spline.h"
 
 SActorType gCameraPathActorType;
-int32_t gCameraPathActorLoadVersion = kCameraPathActorLatestVersion;
 
 namespace {
 
 const SActorTypeRegistration kCameraPathRegistration(&gCameraPathActorType, "CCameraPathActor",
-                                                     createActorOf<CCameraPathActor>, &gCameraPathActorLoadVersion,
-                                                     kCameraPathActorLatestVersion, &gOrvexActorType,
-                                                     sizeof(CCameraPathActor));
+                                                     createActorOf<CCameraPathActor>, kCameraPathActorLatestVersion,
+                                                     &gOrvexActorType, sizeof(CCameraPathActor));
 
 using namespace vecops;
 

@@ -52,5 +52,4 @@ class CCameraPathActor : public COrvexActor {
 };
 
 extern SActorType gCameraPathActorType;
-extern int32_t gCameraPathActorLoadVersion;
 constexpr int32_t kCameraPathActorLatestVersion = 1;

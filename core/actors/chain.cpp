@@ -15,13 +15,11 @@
 #include "engine/model/dfminstance.h"
 
 SActorType gChainType;
-int32_t gChainLoadVersion = kChainLatestVersion;
 const uint16_t kChainSegmentIndices[12] = {0, 1, 5, 0, 5, 4, 2, 3, 7, 2, 7, 6};
 
 namespace {
-const SActorTypeRegistration kChainRegistration(&gChainType, "CChain", createActorOf<CChain>, &gChainLoadVersion,
-                                                kChainLatestVersion, &gOrvexActorType, sizeof(CChain));
-
+const SActorTypeRegistration kChainRegistration(&gChainType, "CChain", createActorOf<CChain>, kChainLatestVersion,
+                                                &gOrvexActorType, sizeof(CChain));
 
 constexpr float kLinkHalfWidth = 0.075f;
 constexpr float kTexelInset = 0.03125f;
@@ -50,7 +48,7 @@ SActorType* CChain::getActorType() { return &gChainType; }
 void CChain::exchangeProperties() {
   COrvexActor::exchangeProperties();
   const bool loading = isExchangeLoading();
-  const int32_t version = loading ? gChainLoadVersion : kChainLatestVersion;
+  const int32_t version = loading ? gChainType.loadVersionValue : kChainLatestVersion;
   exchangeInt(&vertexCount, "vertexCount");
   if (loading) vertexCount = heldVertexCount(vertexCount);
   exchangeFloat(&chainLength, "chainLength");

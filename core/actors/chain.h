@@ -67,5 +67,4 @@ float approxSqrt(float x);
 extern const uint16_t kChainSegmentIndices[12];
 
 extern SActorType gChainType;
-extern int32_t gChainLoadVersion;
 constexpr int32_t kChainLatestVersion = 4;

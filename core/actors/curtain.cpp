@@ -16,13 +16,11 @@
 #include "engine/draw/statesaver.h"
 
 SActorType gCurtainType;
-int32_t gCurtainLoadVersion = kCurtainLatestVersion;
 
 namespace {
 
 const SActorTypeRegistration kCurtainRegistration(&gCurtainType, "CCurtain", createActorOf<CCurtain>,
-                                                  &gCurtainLoadVersion, kCurtainLatestVersion, &gOrvexActorType,
-                                                  sizeof(CCurtain));
+                                                  kCurtainLatestVersion, &gOrvexActorType, sizeof(CCurtain));
 
 constexpr float kStep = 1.0f / 60.0f;
 constexpr float kFall = 32.0f;
@@ -89,7 +87,7 @@ SActorType* CCurtain::getActorType() { return &gCurtainType; }
 void CCurtain::exchangeProperties() {
   COrvexActor::exchangeProperties();
   const bool loading = isExchangeLoading();
-  const int32_t version = loading ? gCurtainLoadVersion : kCurtainLatestVersion;
+  const int32_t version = loading ? gCurtainType.loadVersionValue : kCurtainLatestVersion;
   exchangeVector(&curtainSize, "curtainSize");
   exchangeString(texture.name, "curtainTexture");
   int32_t dropped = 0;

@@ -106,5 +106,4 @@ class CCurtain : public COrvexActor {
 };
 
 extern SActorType gCurtainType;
-extern int32_t gCurtainLoadVersion;
 constexpr int32_t kCurtainLatestVersion = 10;

@@ -20,12 +20,11 @@
 #include "engine/model/worldhooks.h"
 
 SActorType gDoorType;
-int32_t gDoorLoadVersion = kDoorLatestVersion;
 
 namespace {
 
-const SActorTypeRegistration kDoorRegistration(&gDoorType, "CDoor", createActorOf<CDoor>, &gDoorLoadVersion,
-                                               kDoorLatestVersion, &gOrvexActorType, sizeof(CDoor));
+const SActorTypeRegistration kDoorRegistration(&gDoorType, "CDoor", createActorOf<CDoor>, kDoorLatestVersion,
+                                               &gOrvexActorType, sizeof(CDoor));
 
 using namespace vecops;
 
@@ -58,7 +57,7 @@ SActorType* CDoor::getActorType() { return &gDoorType; }
 
 void CDoor::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = gDoorLoadVersion;
+  const int32_t version = gDoorType.loadVersionValue;
   exchangeModelName(&model, "modelName");
   exchangeInt(&doorType, "doorType");
   exchangeInt(&doorSide, "doorSide");

@@ -77,7 +77,6 @@ class CDoor : public COrvexActor {
 };
 
 extern SActorType gDoorType;
-extern int32_t gDoorLoadVersion;
 // Up to capacity characters whose bounds touch the sphere: the set's search, until characters
 // answer it themselves.
 int findSetCharacters(const CVector& centre, float radius, COrvexActor** out, int capacity);

@@ -26,13 +26,11 @@
 #include "engine/sound/sndmain.h"
 
 SActorType gElevatorType;
-int32_t gElevatorLoadVersion = kElevatorLatestVersion;
 
 namespace {
 
 const SActorTypeRegistration kElevatorRegistration(&gElevatorType, "CElevator", createActorOf<CElevator>,
-                                                   &gElevatorLoadVersion, kElevatorLatestVersion, &gOrvexActorType,
-                                                   sizeof(CElevator));
+                                                   kElevatorLatestVersion, &gOrvexActorType, sizeof(CElevator));
 
 using namespace vecops;
 
@@ -68,7 +66,7 @@ SActorType* CElevator::getActorType() { return &gElevatorType; }
 
 void CElevator::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = isExchangeLoading() ? gElevatorLoadVersion : kElevatorLatestVersion;
+  const int32_t version = isExchangeLoading() ? gElevatorType.loadVersionValue : kElevatorLatestVersion;
   exchangeModelName(&model, "modelName");
   exchangeInt(&elevatorType, "elevatorType");
   exchangeInt(&groundType, "groundType");

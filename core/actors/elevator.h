@@ -66,4 +66,3 @@ class CElevator : public COrvexActor {
 };
 
 extern SActorType gElevatorType;
-extern int32_t gElevatorLoadVersion;

@@ -24,7 +24,6 @@
 #include "engine/sound/sndmain.h"
 
 SActorType gEnvObstacleType;
-int32_t gEnvObstacleLoadVersion = kEnvObstacleLatestVersion;
 
 CMaterial CEnvObstacle::overlayMaterials[kOverlayCount];
 CMesh* CEnvObstacle::overlayMeshes[kMaxOverlayParts];
@@ -32,8 +31,7 @@ CMaterial* CEnvObstacle::overlayPartMaterials[kMaxOverlayParts];
 
 namespace {
 
-const SActorTypeRegistration kEnvObstacleRegistration(&gEnvObstacleType, "CEnvObstacle",
-                                                      createActorOf<CEnvObstacle>, &gEnvObstacleLoadVersion,
+const SActorTypeRegistration kEnvObstacleRegistration(&gEnvObstacleType, "CEnvObstacle", createActorOf<CEnvObstacle>,
                                                       kEnvObstacleLatestVersion, &gOrvexActorType,
                                                       sizeof(CEnvObstacle));
 
@@ -114,7 +112,7 @@ SActorType* CEnvObstacle::getActorType() { return &gEnvObstacleType; }
 
 void CEnvObstacle::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = isExchangeLoading() ? gEnvObstacleLoadVersion : kEnvObstacleLatestVersion;
+  const int32_t version = isExchangeLoading() ? gEnvObstacleType.loadVersionValue : kEnvObstacleLatestVersion;
   exchangeModelName(&model, "modelName");
   exchangeInt(&ObstacleType, "ObstacleType");
   exchangeInt(&numPoints, "numPoints");

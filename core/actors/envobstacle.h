@@ -106,4 +106,3 @@ class CEnvObstacle : public COrvexActor {
 };
 
 extern SActorType gEnvObstacleType;
-extern int32_t gEnvObstacleLoadVersion;

@@ -18,13 +18,11 @@
 #include "engine/math/random.h"
 
 SActorType gEnvTurretType;
-int32_t gEnvTurretLoadVersion = kEnvTurretLatestVersion;
 
 namespace {
 
 const SActorTypeRegistration kEnvTurretRegistration(&gEnvTurretType, "CEnvTurret", createActorOf<CEnvTurret>,
-                                                    &gEnvTurretLoadVersion, kEnvTurretLatestVersion,
-                                                    &gOrvexActorType, sizeof(CEnvTurret));
+                                                    kEnvTurretLatestVersion, &gOrvexActorType, sizeof(CEnvTurret));
 
 constexpr float kLaserSweep = 0.087266f;  // 5 degrees a firing frame
 
@@ -67,7 +65,7 @@ SActorType* CEnvTurret::getActorType() { return &gEnvTurretType; }
 
 void CEnvTurret::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = isExchangeLoading() ? gEnvTurretLoadVersion : kEnvTurretLatestVersion;
+  const int32_t version = isExchangeLoading() ? gEnvTurretType.loadVersionValue : kEnvTurretLatestVersion;
   exchangeModelName(&turretModel, "Model Name");
   exchangeFloat(&alertDistance, "Alert Distance");
   exchangeFloat(&fireRate, "Fire Rate");

@@ -62,4 +62,3 @@ class CEnvTurret : public COrvexActor {
 };
 
 extern SActorType gEnvTurretType;
-extern int32_t gEnvTurretLoadVersion;

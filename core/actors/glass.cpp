@@ -20,12 +20,11 @@
 using namespace vecops;
 
 SActorType gGlassType;
-int32_t gGlassLoadVersion = kGlassLatestVersion;
 
 namespace {
 
-const SActorTypeRegistration kGlassRegistration(&gGlassType, "CGlass", createActorOf<CGlass>, &gGlassLoadVersion,
-                                                kGlassLatestVersion, &gOrvexActorType, sizeof(CGlass));
+const SActorTypeRegistration kGlassRegistration(&gGlassType, "CGlass", createActorOf<CGlass>, kGlassLatestVersion,
+                                                &gOrvexActorType, sizeof(CGlass));
 
 constexpr float kThickness = 0.1f;
 constexpr float kShardFlightTime = 2.0f;
@@ -126,7 +125,7 @@ SActorType* CGlass::getActorType() { return &gGlassType; }
 
 void CGlass::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = isExchangeLoading() ? gGlassLoadVersion : kGlassLatestVersion;
+  const int32_t version = isExchangeLoading() ? gGlassType.loadVersionValue : kGlassLatestVersion;
   int32_t dropped = 0;
   char droppedText[64];
   exchangeVector(&glassSize, "glassSize");

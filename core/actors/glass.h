@@ -88,4 +88,3 @@ int nextGlassShardBlock();
 CGlassShard* glassShardBlock(int block);
 
 extern SActorType gGlassType;
-extern int32_t gGlassLoadVersion;

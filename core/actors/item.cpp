@@ -9,12 +9,11 @@
 #include "engine/draw/mini3d.h"
 
 SActorType gItemType;
-int32_t gItemLoadVersion = kItemLatestVersion;
 
 namespace {
 
-const SActorTypeRegistration kItemRegistration(&gItemType, "CItem", createActorOf<CItem>, &gItemLoadVersion,
-                                               kItemLatestVersion, &gOrvexActorType, sizeof(CItem));
+const SActorTypeRegistration kItemRegistration(&gItemType, "CItem", createActorOf<CItem>, kItemLatestVersion,
+                                               &gOrvexActorType, sizeof(CItem));
 
 constexpr int kLoosePickup = 3;
 

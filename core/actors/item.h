@@ -55,4 +55,3 @@ class CItem : public COrvexActor {
 float itemGlowLevel(uint32_t ticks, float ambient);
 
 extern SActorType gItemType;
-extern int32_t gItemLoadVersion;

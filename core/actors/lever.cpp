@@ -12,12 +12,11 @@
 #include "engine/model/worldhooks.h"
 
 SActorType gLeverType;
-int32_t gLeverLoadVersion = kLeverLatestVersion;
 
 namespace {
 
-const SActorTypeRegistration kLeverRegistration(&gLeverType, "CLever", createActorOf<CLever>, &gLeverLoadVersion,
-                                                kLeverLatestVersion, &gOrvexActorType, sizeof(CLever));
+const SActorTypeRegistration kLeverRegistration(&gLeverType, "CLever", createActorOf<CLever>, kLeverLatestVersion,
+                                                &gOrvexActorType, sizeof(CLever));
 
 }  // namespace
 
@@ -29,7 +28,7 @@ SActorType* CLever::getActorType() { return &gLeverType; }
 
 void CLever::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = isExchangeLoading() ? gLeverLoadVersion : kLeverLatestVersion;
+  const int32_t version = isExchangeLoading() ? gLeverType.loadVersionValue : kLeverLatestVersion;
   exchangeModelName(&model, "modelName");
   exchangeInt(&leverType, "leverType");
   exchangeString(onEvent, "onEvent");

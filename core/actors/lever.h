@@ -52,4 +52,3 @@ class CLever : public COrvexActor {
 };
 
 extern SActorType gLeverType;
-extern int32_t gLeverLoadVersion;

@@ -16,13 +16,11 @@
 #include "engine/sound/sndmain.h"
 
 SActorType gLiteBulbType;
-int32_t gLiteBulbLoadVersion = kLiteBulbLatestVersion;
 
 namespace {
 
 const SActorTypeRegistration kLiteBulbRegistration(&gLiteBulbType, "CLiteBulb", createActorOf<CLiteBulb>,
-                                                   &gLiteBulbLoadVersion, kLiteBulbLatestVersion, &gOrvexActorType,
-                                                   sizeof(CLiteBulb));
+                                                   kLiteBulbLatestVersion, &gOrvexActorType, sizeof(CLiteBulb));
 
 // The aura vision mode, in which lamps cast nothing.
 constexpr int kNoLightViewMode = 2;
@@ -50,7 +48,7 @@ int32_t CLiteBulb::toggleLightState() {
 void CLiteBulb::exchangeProperties() {
   COrvexActor::exchangeProperties();
   const bool loading = isExchangeLoading();
-  const int32_t version = loading ? gLiteBulbLoadVersion : kLiteBulbLatestVersion;
+  const int32_t version = loading ? gLiteBulbType.loadVersionValue : kLiteBulbLatestVersion;
   if (version == 1) exchangeInt(&collisionFlag, "collisionFlag");
   exchangeModelName(&model, "modelName");
   exchangeString(loopWavName, "loopWavName");

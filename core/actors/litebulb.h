@@ -57,4 +57,3 @@ class CLiteBulb : public COrvexActor {
 extern void (*gLiteBulbAddLight)(const CVector& position, float radius, uint32_t colour, int whatFlag, int shadows);
 
 extern SActorType gLiteBulbType;
-extern int32_t gLiteBulbLoadVersion;

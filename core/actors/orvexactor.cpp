@@ -22,12 +22,10 @@
 #include "shape/strlist.h"
 
 SActorType gOrvexActorType;
-int32_t gOrvexActorLoadVersion = kOrvexActorLatestVersion;
 COrvexActor* gCurrentActor = nullptr;
 
 void registerOrvexActorType() {
-  registerActorType(&gOrvexActorType, "COrvexActor", nullptr, &gOrvexActorLoadVersion, kOrvexActorLatestVersion,
-                    nullptr, 0);
+  registerActorType(&gOrvexActorType, "COrvexActor", nullptr, kOrvexActorLatestVersion, nullptr, 0);
 }
 
 namespace {

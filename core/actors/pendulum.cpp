@@ -13,13 +13,11 @@
 #include "engine/math/random.h"
 
 SActorType gPendulumType;
-int32_t gPendulumLoadVersion = kPendulumLatestVersion;
 
 namespace {
 
 const SActorTypeRegistration kPendulumRegistration(&gPendulumType, "CPendulum", createActorOf<CPendulum>,
-                                                   &gPendulumLoadVersion, kPendulumLatestVersion, &gOrvexActorType,
-                                                   sizeof(CPendulum));
+                                                   kPendulumLatestVersion, &gOrvexActorType, sizeof(CPendulum));
 
 constexpr float kGravity = 32.0f;
 // A flat model would have no period at all, and its phase would become NaN.
@@ -38,7 +36,7 @@ SActorType* CPendulum::getActorType() { return &gPendulumType; }
 
 void CPendulum::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = isExchangeLoading() ? gPendulumLoadVersion : kPendulumLatestVersion;
+  const int32_t version = isExchangeLoading() ? gPendulumType.loadVersionValue : kPendulumLatestVersion;
   exchangeModelName(&model, "modelName");
   exchangeString(startEvent, "startEvent");
   exchangeInt(&moving, "moving");

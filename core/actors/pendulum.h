@@ -51,4 +51,3 @@ class CPendulum : public COrvexActor {
 };
 
 extern SActorType gPendulumType;
-extern int32_t gPendulumLoadVersion;

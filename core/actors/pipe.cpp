@@ -22,14 +22,13 @@
 #include "engine/sound/sndmain.h"
 
 SActorType gPipeType;
-int32_t gPipeLoadVersion = kPipeLatestVersion;
 
 namespace {
 
 using namespace vecops;
 
-const SActorTypeRegistration kPipeRegistration(&gPipeType, "CPipe", createActorOf<CPipe>, &gPipeLoadVersion,
-                                               kPipeLatestVersion, &gBreakableType, sizeof(CPipe));
+const SActorTypeRegistration kPipeRegistration(&gPipeType, "CPipe", createActorOf<CPipe>, kPipeLatestVersion,
+                                               &gBreakableType, sizeof(CPipe));
 
 constexpr float kDefaultSprayCone = 30.0f * kPi / 180.0f;
 constexpr float kGasReachPerSecond = 30.0f;
@@ -65,7 +64,7 @@ SActorType* CPipe::getActorType() { return &gPipeType; }
 
 void CPipe::exchangeProperties() {
   CBreakable::exchangeProperties();
-  const int32_t version = isExchangeLoading() ? gPipeLoadVersion : kPipeLatestVersion;
+  const int32_t version = isExchangeLoading() ? gPipeType.loadVersionValue : kPipeLatestVersion;
   exchangeInt(&pipeState, "pipeState");
   exchangeInt(&pipeType, "pipeType");
   // Old blocks carried the spray direction; setup works it out now.

@@ -61,4 +61,3 @@ class CPipe : public CBreakable {
 };
 
 extern SActorType gPipeType;
-extern int32_t gPipeLoadVersion;

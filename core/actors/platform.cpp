@@ -21,14 +21,12 @@
 #include "engine/model/worldhooks.h"
 
 SActorType gPlatformType;
-int32_t gPlatformLoadVersion = kPlatformLatestVersion;
 int32_t gPlatformResumeState = 0;
 
 namespace {
 
 const SActorTypeRegistration kPlatformRegistration(&gPlatformType, "CPlatform", createActorOf<CPlatform>,
-                                                   &gPlatformLoadVersion, kPlatformLatestVersion, &gOrvexActorType,
-                                                   sizeof(CPlatform));
+                                                   kPlatformLatestVersion, &gOrvexActorType, sizeof(CPlatform));
 
 using namespace vecops;
 
@@ -62,7 +60,7 @@ float CPlatform::getTotalDuration() const { return pathActor ? pathActor->path.g
 void CPlatform::exchangeProperties() {
   COrvexActor::exchangeProperties();
   const bool loading = isExchangeLoading();
-  const int32_t version = loading ? gPlatformLoadVersion : kPlatformLatestVersion;
+  const int32_t version = loading ? gPlatformType.loadVersionValue : kPlatformLatestVersion;
   exchangeModelName(&model, "modelName");
   exchangeString(toStartEvent, "toStartEvent");
   exchangeString(toEndEvent, "toEndEvent");

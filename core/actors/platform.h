@@ -71,4 +71,3 @@ extern int32_t gPlatformResumeState;
 extern void (*gPlatformDisturbWater)(const CVector& point, float amount);
 
 extern SActorType gPlatformType;
-extern int32_t gPlatformLoadVersion;

@@ -11,12 +11,11 @@
 #include "engine/math/spline.h"
 
 SActorType gRailType;
-int32_t gRailLoadVersion = kRailLatestVersion;
 int32_t CRail::debugDisplay = 0;
 
 namespace {
-const SActorTypeRegistration kRailRegistration(&gRailType, "CRail", createActorOf<CRail>, &gRailLoadVersion,
-                                               kRailLatestVersion, &gOrvexActorType, sizeof(CRail));
+const SActorTypeRegistration kRailRegistration(&gRailType, "CRail", createActorOf<CRail>, kRailLatestVersion,
+                                               &gOrvexActorType, sizeof(CRail));
 
 constexpr float kGravity = 32.152229f;
 constexpr int kMaxNearbyRails = 100;
@@ -48,7 +47,7 @@ void CRail::toggleDebugDisplay() { debugDisplay = !debugDisplay; }
 void CRail::exchangeProperties() {
   COrvexActor::exchangeProperties();
   const bool loading = isExchangeLoading();
-  const int32_t version = loading ? gRailLoadVersion : kRailLatestVersion;
+  const int32_t version = loading ? gRailType.loadVersionValue : kRailLatestVersion;
   exchangeInt(&type, "type");
   exchangeInt(&pointCount, "pointCount");
   // The point array holds 96.

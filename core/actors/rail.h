@@ -56,5 +56,4 @@ class CRail : public COrvexActor {
 CRail* findNearestRail(const CVector& point, float radius, CVector* nearest, CVector* direction);
 
 extern SActorType gRailType;
-extern int32_t gRailLoadVersion;
 constexpr int32_t kRailLatestVersion = 5;

@@ -16,17 +16,14 @@
 #include "engine/sound/sndmain.h"
 
 SActorType gSpawnType, gSpawnTriggerType;
-int32_t gSpawnLoadVersion = kSpawnLatestVersion;
-int32_t gSpawnTriggerLoadVersion = kSpawnTriggerLatestVersion;
 
 namespace {
 
-const SActorTypeRegistration kSpawnRegistration(&gSpawnType, "CSpawn", createActorOf<CSpawn>, &gSpawnLoadVersion,
-                                                kSpawnLatestVersion, &gOrvexActorType, sizeof(CSpawn));
+const SActorTypeRegistration kSpawnRegistration(&gSpawnType, "CSpawn", createActorOf<CSpawn>, kSpawnLatestVersion,
+                                                &gOrvexActorType, sizeof(CSpawn));
 const SActorTypeRegistration kSpawnTriggerRegistration(&gSpawnTriggerType, "CSpawnTrigger",
-                                                       createActorOf<CSpawnTrigger>, &gSpawnTriggerLoadVersion,
-                                                       kSpawnTriggerLatestVersion, &gOrvexActorType,
-                                                       sizeof(CSpawnTrigger));
+                                                       createActorOf<CSpawnTrigger>, kSpawnTriggerLatestVersion,
+                                                       &gOrvexActorType, sizeof(CSpawnTrigger));
 
 constexpr float kAmbientRange = 45.0f;
 
@@ -95,7 +92,7 @@ SActorType* CSpawnTrigger::getActorType() { return &gSpawnTriggerType; }
 
 void CSpawnTrigger::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = isExchangeLoading() ? gSpawnTriggerLoadVersion : kSpawnTriggerLatestVersion;
+  const int32_t version = isExchangeLoading() ? gSpawnTriggerType.loadVersionValue : kSpawnTriggerLatestVersion;
   exchangeInt(&triggerState, "triggerState");
   exchangeVector(&triggerSize, "triggerSize");
   exchangeInt(&triggerType, "triggerType");

@@ -66,4 +66,3 @@ class CSpawnTrigger : public COrvexActor {
 };
 
 extern SActorType gSpawnType, gSpawnTriggerType;
-extern int32_t gSpawnLoadVersion, gSpawnTriggerLoadVersion;

@@ -16,13 +16,11 @@
 #include "engine/sound/sndmain.h"
 
 SActorType gSpinnerType;
-int32_t gSpinnerLoadVersion = kSpinnerLatestVersion;
 
 namespace {
 
 const SActorTypeRegistration kSpinnerRegistration(&gSpinnerType, "CSpinner", createActorOf<CSpinner>,
-                                                  &gSpinnerLoadVersion, kSpinnerLatestVersion, &gOrvexActorType,
-                                                  sizeof(CSpinner));
+                                                  kSpinnerLatestVersion, &gOrvexActorType, sizeof(CSpinner));
 
 // The turn is measured from a base that moves on every eighth of a turn, so that the angle stays
 // small.
@@ -56,7 +54,7 @@ SActorType* CSpinner::getActorType() { return &gSpinnerType; }
 
 void CSpinner::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = isExchangeLoading() ? gSpinnerLoadVersion : kSpinnerLatestVersion;
+  const int32_t version = isExchangeLoading() ? gSpinnerType.loadVersionValue : kSpinnerLatestVersion;
   exchangeModelName(&model, "modelName");
   if (version <= 2) {
     CVector turn(0, 0, 0);

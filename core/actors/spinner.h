@@ -48,4 +48,3 @@ class CSpinner : public COrvexActor {
 };
 
 extern SActorType gSpinnerType;
-extern int32_t gSpinnerLoadVersion;

@@ -20,12 +20,11 @@
 #include "engine/render/material.h"
 
 SActorType gSwitchType;
-int32_t gSwitchLoadVersion = kSwitchLatestVersion;
 
 namespace {
 
-const SActorTypeRegistration kSwitchRegistration(&gSwitchType, "CSwitch", createActorOf<CSwitch>, &gSwitchLoadVersion,
-                                                 kSwitchLatestVersion, &gOrvexActorType, sizeof(CSwitch));
+const SActorTypeRegistration kSwitchRegistration(&gSwitchType, "CSwitch", createActorOf<CSwitch>, kSwitchLatestVersion,
+                                                 &gOrvexActorType, sizeof(CSwitch));
 
 enum { kGreen, kRed, kDarkRed, kLiftOn, kLiftOff };
 // The set's drawing leaves lighting off for this material flag: the lit screens glow.
@@ -68,7 +67,7 @@ SActorType* CSwitch::getActorType() { return &gSwitchType; }
 
 void CSwitch::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = isExchangeLoading() ? gSwitchLoadVersion : kSwitchLatestVersion;
+  const int32_t version = isExchangeLoading() ? gSwitchType.loadVersionValue : kSwitchLatestVersion;
   exchangeModelName(&model, "modelName");
   exchangeInt(&switchType, "switchType");
   exchangeInt(&controlType, "controlType");

@@ -68,7 +68,6 @@ class CSwitch : public COrvexActor {
 };
 
 extern SActorType gSwitchType;
-extern int32_t gSwitchLoadVersion;
 
 // The five materials every switch's screen shows, in the order "green.tif", "red.tif",
 // "darkred.tif", "elevator_switch_on.tif", "elevator_switch_off.tif".

@@ -20,8 +20,6 @@
 #include "shape/edtools.h"
 
 SActorType gTriggerType, gTeleporterType;
-int32_t gTriggerLoadVersion = kTriggerLatestVersion;
-int32_t gTeleporterLoadVersion = kTeleporterLatestVersion;
 bool gTriggerEditView = false;
 
 namespace {
@@ -30,11 +28,9 @@ constexpr int kMaxHeroes = 2;
 bool gLightTriggersReported = false;
 
 const SActorTypeRegistration kTriggerRegistration(&gTriggerType, "CTrigger", createActorOf<CTrigger>,
-                                                  &gTriggerLoadVersion, kTriggerLatestVersion, &gOrvexActorType,
-                                                  sizeof(CTrigger));
+                                                  kTriggerLatestVersion, &gOrvexActorType, sizeof(CTrigger));
 const SActorTypeRegistration kTeleporterRegistration(&gTeleporterType, "CTeleporter", createActorOf<CTeleporter>,
-                                                     &gTeleporterLoadVersion, kTeleporterLatestVersion, &gTriggerType,
-                                                     sizeof(CTeleporter));
+                                                     kTeleporterLatestVersion, &gTriggerType, sizeof(CTeleporter));
 
 // "none" in any case means no text.
 void clearNone(char* text) {
@@ -63,7 +59,7 @@ void CTrigger::freeMatchList() {
 
 void CTrigger::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = gTriggerLoadVersion;
+  const int32_t version = gTriggerType.loadVersionValue;
   exchangeInt(&triggerState, "triggerState");
   exchangeVector(&triggerSize, "triggerSize");
   exchangeInt(&triggerType, "triggerType");

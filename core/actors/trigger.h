@@ -75,7 +75,6 @@ class CTeleporter : public CTrigger {
 };
 
 extern SActorType gTriggerType, gTeleporterType;
-extern int32_t gTriggerLoadVersion, gTeleporterLoadVersion;
 
 // The heroes a trigger looks for until the hero table exists: the mission's hero 0.
 int findMissionHero(COrvexActor** out, int capacity);

@@ -5,12 +5,10 @@
 #include "engine/base/fatal.h"
 
 SActorType gWayPointType;
-int32_t gWayPointLoadVersion = kWayPointLatestVersion;
 
 namespace {
 const SActorTypeRegistration kWayPointRegistration(&gWayPointType, "CWayPoint", createActorOf<CWayPoint>,
-                                                   &gWayPointLoadVersion, kWayPointLatestVersion, &gOrvexActorType,
-                                                   sizeof(CWayPoint));
+                                                   kWayPointLatestVersion, &gOrvexActorType, sizeof(CWayPoint));
 }  // namespace
 
 CWayPoint::CWayPoint() {
@@ -22,7 +20,7 @@ int CWayPoint::renderSecondPass() { return 0; }
 SActorType* CWayPoint::getActorType() { return &gWayPointType; }
 
 void CWayPoint::exchangeProperties() {
-  if (gWayPointLoadVersion >= 3 || isExchangeSaving()) {
+  if (gWayPointType.loadVersionValue >= 3 || isExchangeSaving()) {
     COrvexActor::exchangeProperties();
     return;
   }
@@ -38,7 +36,7 @@ void CWayPoint::exchangeProperties() {
   locationTag = trigger->locationTag;
   orientation = trigger->orientation;
   deleteActor(trigger);
-  if (gWayPointLoadVersion == 2) {
+  if (gWayPointType.loadVersionValue == 2) {
     int32_t adjCount = 0;
     exchangeInt(&adjCount, "adjCount");
     for (int32_t i = 0; i < adjCount; i++) {

@@ -16,5 +16,4 @@ class CWayPoint : public COrvexActor {
 };
 
 extern SActorType gWayPointType;
-extern int32_t gWayPointLoadVersion;
 constexpr int32_t kWayPointLatestVersion = 3;

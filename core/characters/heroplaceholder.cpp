@@ -6,12 +6,10 @@
 #include "engine/base/fatal.h"
 
 SActorType gHeroPlaceholderType;
-int32_t gHeroPlaceholderLoadVersion = kHeroPlaceholderLatestVersion;
 
 namespace heroplaceholder {
 const SActorTypeRegistration kHeroPlaceholderRegistration(&gHeroPlaceholderType, "CHeroPlaceholder",
                                                           createActorOf<CHeroPlaceholder>,
-                                                          &gHeroPlaceholderLoadVersion,
                                                           kHeroPlaceholderLatestVersion, &gOrvexActorType,
                                                           sizeof(CHeroPlaceholder));
 constexpr float kHeroHealth = 1000.0f;
@@ -29,7 +27,7 @@ SActorType* CHeroPlaceholder::getActorType() { return &gHeroPlaceholderType; }
 
 void CHeroPlaceholder::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = isExchangeLoading() ? gHeroPlaceholderLoadVersion : kHeroPlaceholderLatestVersion;
+  const int32_t version = isExchangeLoading() ? gHeroPlaceholderType.loadVersionValue : kHeroPlaceholderLatestVersion;
   exchangeInt(&index, "index");
   if (version >= 2) exchangeString(heroName, "heroName");
   // Written as a bare value, without its key.

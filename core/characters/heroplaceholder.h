@@ -30,5 +30,4 @@ class CHeroPlaceholder : public COrvexActor {
 };
 
 extern SActorType gHeroPlaceholderType;
-extern int32_t gHeroPlaceholderLoadVersion;
 constexpr int32_t kHeroPlaceholderLatestVersion = 4;

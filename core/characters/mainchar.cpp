@@ -18,7 +18,6 @@ CMainCharacter* mainHero() {
   if (gHeroes.count < 1) return nullptr;
   return static_cast<CMainCharacter*>(castActor(gHeroes.heroes[0], gMainCharacterType.hash));
 }
-int32_t gMainCharacterLoadVersion = kMainCharacterLatestVersion;
 
 int32_t gDeathCryHandle = -2;
 float gBossAimRange = 10.0f;
@@ -28,9 +27,8 @@ int32_t gHeroLeftHand = -1, gHeroRightHand = -1;
 
 namespace mainchar {
 const SActorTypeRegistration kMainCharacterRegistration(&gMainCharacterType, "CMainCharacter",
-                                                        createActorOf<CMainCharacter>, &gMainCharacterLoadVersion,
-                                                        kMainCharacterLatestVersion, &gCharacterType,
-                                                        sizeof(CMainCharacter));
+                                                        createActorOf<CMainCharacter>, kMainCharacterLatestVersion,
+                                                        &gCharacterType, sizeof(CMainCharacter));
 constexpr float kMinAimSpeed = 40.0f;
 constexpr float kMaxAimSpeed = 360.0f;
 constexpr float kDefaultAimSpeed = kMinAimSpeed + (kMaxAimSpeed - kMinAimSpeed) * 0.325f;
@@ -211,7 +209,7 @@ void CMainCharacter::exchangeProperties() {
   exchangeDeformableModelName(&model, "modelName");
   exchangeMotionState(&model, "motion state");
   // The first layout kept one more value after the motion; nothing reads it now.
-  if (isExchangeLoading() && gMainCharacterLoadVersion < 2) {
+  if (isExchangeLoading() && gMainCharacterType.loadVersionValue < 2) {
     int32_t unused = 0;
     exchangeInt(&unused, nullptr);
   }

@@ -247,5 +247,4 @@ extern int32_t gHeroLeftHand, gHeroRightHand;
 extern SActorType gMainCharacterType;
 // Hero 0 when it is a CMainCharacter, else null.
 CMainCharacter* mainHero();
-extern int32_t gMainCharacterLoadVersion;
 constexpr int32_t kMainCharacterLatestVersion = 2;

@@ -10,12 +10,11 @@
 #include "engine/draw/statesaver.h"
 
 SActorType gDecalType;
-int32_t gDecalLoadVersion = kDecalLatestVersion;
 const uint16_t kDecalIndices[12] = {2, 1, 0, 2, 0, 3, 2, 3, 0, 2, 0, 1};
 
 namespace {
-const SActorTypeRegistration kDecalRegistration(&gDecalType, "CDecal", createActorOf<CDecal>, &gDecalLoadVersion,
-                                                kDecalLatestVersion, &gOrvexActorType, sizeof(CDecal));
+const SActorTypeRegistration kDecalRegistration(&gDecalType, "CDecal", createActorOf<CDecal>, kDecalLatestVersion,
+                                                &gOrvexActorType, sizeof(CDecal));
 }  // namespace
 
 CDecal::~CDecal() { CMini3D::free32(quad); }
@@ -26,7 +25,7 @@ SActorType* CDecal::getActorType() { return &gDecalType; }
 
 void CDecal::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = isExchangeSaving() ? kDecalLatestVersion : gDecalLoadVersion;
+  const int32_t version = isExchangeSaving() ? kDecalLatestVersion : gDecalType.loadVersionValue;
   exchangeVector(&DecalSize, "DecalSize");
   exchangeString(texture.name, "DecalTexture");
   exchangeFloat(&opacity, "opacity");

@@ -34,5 +34,4 @@ class CDecal : public COrvexActor {
 extern const uint16_t kDecalIndices[12];
 
 extern SActorType gDecalType;
-extern int32_t gDecalLoadVersion;
 constexpr int32_t kDecalLatestVersion = 3;

@@ -23,15 +23,13 @@
 #include "engine/sound/sndmain.h"
 
 SActorType gEmitterType;
-int32_t gEmitterLoadVersion = kEmitterLatestVersion;
 
 namespace {
 
 using namespace vecops;
 
 const SActorTypeRegistration kEmitterRegistration(&gEmitterType, "CEmitter", createActorOf<CEmitter>,
-                                                  &gEmitterLoadVersion, kEmitterLatestVersion, &gOrvexActorType,
-                                                  sizeof(CEmitter));
+                                                  kEmitterLatestVersion, &gOrvexActorType, sizeof(CEmitter));
 
 constexpr uint32_t kSparkLightColour = 0xFFFFDCC8;
 constexpr float kSoundFadeSeconds = 0.5f;
@@ -49,7 +47,7 @@ SActorType* CEmitter::getActorType() { return &gEmitterType; }
 void CEmitter::exchangeProperties() {
   COrvexActor::exchangeProperties();
   // Saving writes the latest form whatever was read.
-  const int32_t version = isExchangeLoading() ? gEmitterLoadVersion : kEmitterLatestVersion;
+  const int32_t version = isExchangeLoading() ? gEmitterType.loadVersionValue : kEmitterLatestVersion;
   exchangeInt(&emitterType, "emitterType");
   exchangeVector(&emitterSize, "emitterSize");
   exchangeString(eventOn, "eventOn");

@@ -78,4 +78,3 @@ class CEmitter : public COrvexActor {
 };
 
 extern SActorType gEmitterType;
-extern int32_t gEmitterLoadVersion;

@@ -14,16 +14,6 @@
 
 bool gRestoringCheckpoint = false;
 
-CDebris CFire::debris[kMaxDebris];
-CSteamJet CFire::steamJets[kMaxSteamJets];
-CChunk CFire::chunks[kMaxChunks];
-CMuzzleFlash CFire::muzzleFlashes[kMaxMuzzleFlashes];
-CExplosion CFire::explosions[kMaxExplosions];
-CShell CFire::shells[kMaxShells];
-CBullet CFire::bullets[kMaxBullets];
-CGrenade CFire::grenades[kMaxGrenades];
-CLightning CFire::bolts[kMaxBolts];
-
 CFire gFire;
 
 namespace firepools {

@@ -1,7 +1,7 @@
 // The projectile and impact manager: one process-wide object that owns every bullet, rocket,
 // grenade, explosion, muzzle flash, shell casing, chunk, debris sprite, steam jet and lightning
 // bolt in flight. Callers take a slot through one operation; the manager moves, collides, damages,
-// sounds and draws the object until it expires. Pools are static and built once; a full ring
+// sounds and draws the object until it expires. The pools are its own, built once; a full ring
 // overwrites its oldest slot and a full compact list a random one.
 #pragma once
 
@@ -102,15 +102,15 @@ class CFire {
   std::vector<SCall> callLog;
 
   // Pools.
-  static CDebris debris[kMaxDebris];
-  static CSteamJet steamJets[kMaxSteamJets];
-  static CChunk chunks[kMaxChunks];
-  static CMuzzleFlash muzzleFlashes[kMaxMuzzleFlashes];
-  static CExplosion explosions[kMaxExplosions];
-  static CShell shells[kMaxShells];
-  static CBullet bullets[kMaxBullets];
-  static CGrenade grenades[kMaxGrenades];
-  static CLightning bolts[kMaxBolts];
+  CDebris debris[kMaxDebris];
+  CSteamJet steamJets[kMaxSteamJets];
+  CChunk chunks[kMaxChunks];
+  CMuzzleFlash muzzleFlashes[kMaxMuzzleFlashes];
+  CExplosion explosions[kMaxExplosions];
+  CShell shells[kMaxShells];
+  CBullet bullets[kMaxBullets];
+  CGrenade grenades[kMaxGrenades];
+  CLightning bolts[kMaxBolts];
 
   int debrisCount = 0;
   int chunkCount = 0;

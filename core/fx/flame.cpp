@@ -15,14 +15,13 @@
 #include "engine/sound/sndmain.h"
 
 SActorType gFlameType;
-int32_t gFlameLoadVersion = kFlameLatestVersion;
 float gFlameFlickerRadius = 0;
 STorchVoice gTorchVoices[kTorchVoices] = {};
 const uint16_t kFlameIndices[6] = {3, 2, 0, 2, 1, 0};
 
 namespace {
-const SActorTypeRegistration kFlameRegistration(&gFlameType, "CFlame", createActorOf<CFlame>, &gFlameLoadVersion,
-                                                kFlameLatestVersion, &gOrvexActorType, sizeof(CFlame));
+const SActorTypeRegistration kFlameRegistration(&gFlameType, "CFlame", createActorOf<CFlame>, kFlameLatestVersion,
+                                                &gOrvexActorType, sizeof(CFlame));
 
 STextureRef gFlameStrips[3] = {{13, 0, "FLAMESTRIP1.TIF"}, {13, 0, "FLAMESTRIP2.TIF"}, {13, 0, "FLAMESTRIP3.TIF"}};
 }  // namespace
@@ -37,7 +36,7 @@ SActorType* CFlame::getActorType() { return &gFlameType; }
 
 void CFlame::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = isExchangeSaving() ? kFlameLatestVersion : gFlameLoadVersion;
+  const int32_t version = isExchangeSaving() ? kFlameLatestVersion : gFlameType.loadVersionValue;
   exchangeVector(&flameSize, "flameSize");
   if (version >= 2) {
     exchangeInt(&whichFlame, "whichFlame");

@@ -67,5 +67,4 @@ extern STorchVoice gTorchVoices[kTorchVoices];
 extern const uint16_t kFlameIndices[6];
 
 extern SActorType gFlameType;
-extern int32_t gFlameLoadVersion;
 constexpr int32_t kFlameLatestVersion = 11;

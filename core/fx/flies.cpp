@@ -12,11 +12,10 @@
 #include "engine/sound/sndmain.h"
 
 SActorType gFliesType;
-int32_t gFliesLoadVersion = kFliesLatestVersion;
 
 namespace {
-const SActorTypeRegistration kFliesRegistration(&gFliesType, "CFlies", createActorOf<CFlies>, &gFliesLoadVersion,
-                                                kFliesLatestVersion, &gOrvexActorType, sizeof(CFlies));
+const SActorTypeRegistration kFliesRegistration(&gFliesType, "CFlies", createActorOf<CFlies>, kFliesLatestVersion,
+                                                &gOrvexActorType, sizeof(CFlies));
 
 struct SFlyIndices {
   uint16_t indices[CFlies::kMaxFlies * 6];
@@ -47,7 +46,7 @@ SActorType* CFlies::getActorType() { return &gFliesType; }
 
 void CFlies::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = isExchangeSaving() ? kFliesLatestVersion : gFliesLoadVersion;
+  const int32_t version = isExchangeSaving() ? kFliesLatestVersion : gFliesType.loadVersionValue;
   exchangeString(loopWavName, "loopWavName");
   exchangeString(texture.name, "flyTex");
   exchangeInt(&flyCount, "flyCount");

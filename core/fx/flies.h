@@ -41,5 +41,4 @@ class CFlies : public COrvexActor {
 void moveFly(SFly* fly, float timeStep);
 
 extern SActorType gFliesType;
-extern int32_t gFliesLoadVersion;
 constexpr int32_t kFliesLatestVersion = 2;

@@ -25,7 +25,7 @@ struct SExchangeScope {
 }  // namespace
 
 void COrvexActor::exchangeProperties() {
-  const int32_t version = gOrvexActorLoadVersion;
+  const int32_t version = gOrvexActorType.loadVersionValue;
   const bool loading = isExchangeLoading();
   exchangeLocation4D(&position, &locationTag, "location");
   exchangeOrientation(&orientation, "orient");

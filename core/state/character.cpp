@@ -10,12 +10,11 @@
 #include "engine/model/deformable.h"
 
 SActorType gCharacterType;
-int32_t gCharacterLoadVersion = kCharacterLatestVersion;
 
 namespace charactertype {
 // Abstract: the creatures and the hero register with it as their parent.
-const SActorTypeRegistration kCharacterRegistration(&gCharacterType, "CCharacter", nullptr, &gCharacterLoadVersion,
-                                                    kCharacterLatestVersion, &gOrvexActorType, 0);
+const SActorTypeRegistration kCharacterRegistration(&gCharacterType, "CCharacter", nullptr, kCharacterLatestVersion,
+                                                    &gOrvexActorType, 0);
 
 constexpr float kPi = 3.14159265358979f;
 // A new position this far above or below the old one may stand on other ground.

@@ -557,7 +557,6 @@ bool isVectorNotTiny(const CVector& v);
 inline int32_t& gCharacterDebugDraw = gCharacterDebugDisplay;
 
 extern SActorType gCharacterType;
-extern int32_t gCharacterLoadVersion;
 constexpr int32_t kCharacterLatestVersion = 19;
 
 // The capsule height set-up settles on: at least twice the radius and a little more; below that,

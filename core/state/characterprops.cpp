@@ -117,7 +117,7 @@ void CCharacter::exchangeProperties() {
   using namespace characterprops;
   COrvexActor::exchangeProperties();
   // Saving always writes the latest layout, so the older rows below are only ever read.
-  const int32_t version = isExchangeLoading() ? gCharacterLoadVersion : kCharacterLatestVersion;
+  const int32_t version = isExchangeLoading() ? gCharacterType.loadVersionValue : kCharacterLatestVersion;
   exchangeFloat(&hitPoints, "hitPoints");
   if (version >= 2) exchangeCarryHands(this, version);
   if (inRange(version, 3, 14)) dropString("talkToMeEvent");

@@ -192,6 +192,5 @@ extern COrvexActor* gCurrentActor;
 
 // The record of the base class, the root of every class chain, and its load version.
 extern SActorType gOrvexActorType;
-extern int32_t gOrvexActorLoadVersion;
 constexpr int32_t kOrvexActorLatestVersion = 14;
 void registerOrvexActorType();

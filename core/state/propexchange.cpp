@@ -240,7 +240,7 @@ void exchangePartStatusFlags(uint8_t* shownFlags, int* count, int capacity, cons
     *count = read < capacity ? read : capacity;
     skipWhiteSpace(gExchange.in);
     // Data older than the actor's ninth layout has a part texture list before the brace.
-    if (gOrvexActorLoadVersion < 9) skipToLineEnd("part status info closing brace", description);
+    if (gOrvexActorType.loadVersionValue < 9) skipToLineEnd("part status info closing brace", description);
   } else {
     writeFormatted(gExchange.out, "%s%d\n%s", gSaveIndent, *count, gSaveIndent);
     for (int i = 0; i < *count && i < capacity; i++) writeFormatted(gExchange.out, "%d ", shownFlags[i] ? 1 : 0);

@@ -6,12 +6,11 @@
 #include "core/world/orvexset.h"
 
 SActorType gAmmoType;
-int32_t gAmmoLoadVersion = kAmmoLatestVersion;
 
 namespace {
 
-const SActorTypeRegistration kAmmoRegistration(&gAmmoType, "CAmmo", createActorOf<CAmmo>, &gAmmoLoadVersion,
-                                               kAmmoLatestVersion, &gOrvexActorType, int32_t(sizeof(CAmmo)));
+const SActorTypeRegistration kAmmoRegistration(&gAmmoType, "CAmmo", createActorOf<CAmmo>, kAmmoLatestVersion,
+                                               &gOrvexActorType, int32_t(sizeof(CAmmo)));
 
 }  // namespace
 

@@ -31,4 +31,3 @@ class CAmmo : public COrvexActor {
 };
 
 extern SActorType gAmmoType;
-extern int32_t gAmmoLoadVersion;

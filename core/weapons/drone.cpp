@@ -24,12 +24,11 @@
 #include "engine/render/texture.h"
 
 SActorType gDroneType;
-int32_t gDroneLoadVersion = kDroneLatestVersion;
 
 namespace drone {
 
-const SActorTypeRegistration kDroneRegistration(&gDroneType, "CDrone", createActorOf<CDrone>, &gDroneLoadVersion,
-                                                kDroneLatestVersion, &gOrvexActorType, int32_t(sizeof(CDrone)));
+const SActorTypeRegistration kDroneRegistration(&gDroneType, "CDrone", createActorOf<CDrone>, kDroneLatestVersion,
+                                                &gOrvexActorType, int32_t(sizeof(CDrone)));
 
 constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 2.0f * kPi;

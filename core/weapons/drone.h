@@ -114,6 +114,4 @@ class CDrone : public COrvexActor {
   void drawModel();
 };
 
-
 extern SActorType gDroneType;
-extern int32_t gDroneLoadVersion;

@@ -16,7 +16,6 @@
 #include "engine/sound/sndmain.h"
 
 SActorType gGunType;
-int32_t gGunLoadVersion = kGunLatestVersion;
 SGunSoundRings gGunSoundRings;
 uint32_t gSonicBlastEffect = 0;
 uint32_t gSonicChargeEffect = 0;
@@ -28,8 +27,8 @@ int32_t gGunLetterboxFlag = 1;
 
 namespace gunkind {
 
-const SActorTypeRegistration kGunRegistration(&gGunType, "CGun", createActorOf<CGun>, &gGunLoadVersion,
-                                              kGunLatestVersion, &gWeaponType, int32_t(sizeof(CGun)));
+const SActorTypeRegistration kGunRegistration(&gGunType, "CGun", createActorOf<CGun>, kGunLatestVersion, &gWeaponType,
+                                              int32_t(sizeof(CGun)));
 
 const SGunKind kKinds[kNumWeaponKinds] = {
     {"Machinegun", "weapSfxSmg", "WEAP_MACHINEGUN.SMF", "SHELL_MG.SMF", 12, 101, {0, 0.1f, 1.9f}},
@@ -111,7 +110,7 @@ CVector& CGun::getMuzzlePoint(CVector& out) {
 void CGun::exchangeProperties() {
   CWeapon::exchangeProperties();
   // Blocks of the first layout end with the weapon's keys: they set up as a machinegun.
-  if (gGunLoadVersion >= 2) {
+  if (gGunType.loadVersionValue >= 2) {
     exchangeInt(&gunType, "gunType");
     exchangeInt(&isCustomGun, "isCustomGun");
   }

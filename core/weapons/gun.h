@@ -139,4 +139,3 @@ extern uint8_t gMuzzleLightToggle;
 extern int32_t gGunLetterboxFlag;
 
 extern SActorType gGunType;
-extern int32_t gGunLoadVersion;

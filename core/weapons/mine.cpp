@@ -14,12 +14,11 @@
 #include "engine/model/modelinstance.h"
 
 SActorType gMineType;
-int32_t gMineLoadVersion = kMineLatestVersion;
 
 namespace mine {
 
-const SActorTypeRegistration kMineRegistration(&gMineType, "CMine", createActorOf<CMine>, &gMineLoadVersion,
-                                               kMineLatestVersion, &gOrvexActorType, int32_t(sizeof(CMine)));
+const SActorTypeRegistration kMineRegistration(&gMineType, "CMine", createActorOf<CMine>, kMineLatestVersion,
+                                               &gOrvexActorType, int32_t(sizeof(CMine)));
 
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kRestRiseRate = 2.0f;
@@ -72,7 +71,7 @@ void CMine::resetStroke() {
 void CMine::exchangeProperties() {
   COrvexActor::exchangeProperties();
   exchangeModelName(&model, "modelName");
-  if (gMineLoadVersion >= 2) exchangeFloat(&damageStrength, "damageStrength");
+  if (gMineType.loadVersionValue >= 2) exchangeFloat(&damageStrength, "damageStrength");
 }
 
 bool CMine::setup(char* errorText, CStrList* messages) {

@@ -59,4 +59,3 @@ class CMine : public COrvexActor {
 CVector minePush(const CVector& mine, const CVector* hero);
 
 extern SActorType gMineType;
-extern int32_t gMineLoadVersion;

@@ -18,15 +18,13 @@
 #include "engine/base/newmsg.h"
 
 SActorType gPowerupType;
-int32_t gPowerupLoadVersion = kPowerupLatestVersion;
 bool applyHeroPowerup(CMainCharacter* hero, int32_t kind) { return hero->applyPowerup(kind); }
 bool (*gPowerupApply)(CMainCharacter* hero, int32_t kind) = applyHeroPowerup;
 
 namespace powerup {
 
 const SActorTypeRegistration kPowerupRegistration(&gPowerupType, "CPowerup", createActorOf<CPowerup>,
-                                                  &gPowerupLoadVersion, kPowerupLatestVersion, &gOrvexActorType,
-                                                  int32_t(sizeof(CPowerup)));
+                                                  kPowerupLatestVersion, &gOrvexActorType, int32_t(sizeof(CPowerup)));
 
 constexpr uint32_t kOrange = 0xFF963C00u;
 constexpr uint32_t kGreen = 0xFF3C963Cu;
@@ -115,8 +113,8 @@ SActorType* CPowerup::getActorType() { return &gPowerupType; }
 void CPowerup::exchangeProperties() {
   COrvexActor::exchangeProperties();
   exchangeInt(&kind, "pickupType");
-  if (gPowerupLoadVersion >= 2) exchangeString(pickupEvent, "pickupEvent");
-  if (gPowerupLoadVersion >= 3) exchangeModelName(&model, "modelName");
+  if (gPowerupType.loadVersionValue >= 2) exchangeString(pickupEvent, "pickupEvent");
+  if (gPowerupType.loadVersionValue >= 3) exchangeModelName(&model, "modelName");
 }
 
 bool CPowerup::setup(char* errorText, CStrList* messages) {

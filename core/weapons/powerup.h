@@ -78,4 +78,3 @@ bool applyHeroPowerup(CMainCharacter* hero, int32_t kind);
 extern bool (*gPowerupApply)(CMainCharacter* hero, int32_t kind);
 
 extern SActorType gPowerupType;
-extern int32_t gPowerupLoadVersion;

@@ -13,14 +13,13 @@
 #include "engine/model/model.h"
 
 SActorType gWeapContainerType;
-int32_t gWeapContainerLoadVersion = kWeapContainerLatestVersion;
 SCanisterParts gCanisterParts;
 
 namespace weapcontainer {
 
 const SActorTypeRegistration kRegistration(&gWeapContainerType, "CWeapContainer", createActorOf<CWeapContainer>,
-                                           &gWeapContainerLoadVersion, kWeapContainerLatestVersion,
-                                           &gOrvexActorType, int32_t(sizeof(CWeapContainer)));
+                                           kWeapContainerLatestVersion, &gOrvexActorType,
+                                           int32_t(sizeof(CWeapContainer)));
 
 const char* const kModel = "br_weapon_canister.smf";
 const char* const kTubeEffect = "tube.fx";
@@ -46,7 +45,7 @@ SActorType* CWeapContainer::getActorType() { return &gWeapContainerType; }
 
 void CWeapContainer::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  if (gWeapContainerLoadVersion >= 2) exchangeInt(&powerupKind, "PowerupType");
+  if (gWeapContainerType.loadVersionValue >= 2) exchangeInt(&powerupKind, "PowerupType");
 }
 
 void CWeapContainer::lookUpParts() {

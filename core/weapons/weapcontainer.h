@@ -62,4 +62,3 @@ class CWeapContainer : public COrvexActor {
 };
 
 extern SActorType gWeapContainerType;
-extern int32_t gWeapContainerLoadVersion;

@@ -14,12 +14,11 @@
 #include "engine/draw/mini3d.h"
 
 SActorType gWeaponType;
-int32_t gWeaponLoadVersion = kWeaponLatestVersion;
 
 namespace weaponbase {
 
-const SActorTypeRegistration kWeaponRegistration(&gWeaponType, "CWeapon", nullptr, &gWeaponLoadVersion,
-                                                 kWeaponLatestVersion, &gOrvexActorType, 0);
+const SActorTypeRegistration kWeaponRegistration(&gWeaponType, "CWeapon", nullptr, kWeaponLatestVersion,
+                                                 &gOrvexActorType, 0);
 
 // A loose weapon still moving faster than this cannot be taken.
 constexpr float kFlyingSpeed = 0.5f;

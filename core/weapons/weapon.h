@@ -140,4 +140,3 @@ class CWeapon : public COrvexActor {
 bool isCarriedByHero(const CWeapon* weapon);
 
 extern SActorType gWeaponType;
-extern int32_t gWeaponLoadVersion;

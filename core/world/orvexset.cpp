@@ -55,6 +55,7 @@ COrvexSet::COrvexSet() {
   renderToTexture = 0;
   defaultGroundType = 2;
   ownBackground = 0;
+  litActor = nullptr;
   clearFrameLights();
 }
 

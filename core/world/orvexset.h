@@ -99,17 +99,17 @@ class COrvexSet {
   int32_t defaultGroundType;
   int32_t ownBackground;
 
-  // The frame's lights, shared by the one set.
-  static int32_t dynamicLightCount;
-  static SDynamicLight dynamicLights[kMaxDynamicLights];
-  static int32_t directionalLightCount;
-  static SDirectionalLight directionalLights[kMaxDirectionalLights];
-  static int32_t candidateCount;
-  static SLightCandidate candidates[kMaxLightCandidates];
-  static int32_t projectorCount;
-  static SActorProjector projectors[kMaxActorProjectors];
-  static CPortalLight sunLight;
-  static COrvexActor* litActor;
+  // The frame's lights.
+  int32_t dynamicLightCount;
+  SDynamicLight dynamicLights[kMaxDynamicLights];
+  int32_t directionalLightCount;
+  SDirectionalLight directionalLights[kMaxDirectionalLights];
+  int32_t candidateCount;
+  SLightCandidate candidates[kMaxLightCandidates];
+  int32_t projectorCount;
+  SActorProjector projectors[kMaxActorProjectors];
+  CPortalLight sunLight;
+  COrvexActor* litActor;
 
   COrvexSet();
   ~COrvexSet();

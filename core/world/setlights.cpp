@@ -14,17 +14,6 @@
 
 using namespace vecops;
 
-int32_t COrvexSet::dynamicLightCount = 0;
-SDynamicLight COrvexSet::dynamicLights[kMaxDynamicLights];
-int32_t COrvexSet::directionalLightCount = 0;
-SDirectionalLight COrvexSet::directionalLights[kMaxDirectionalLights];
-int32_t COrvexSet::candidateCount = 0;
-SLightCandidate COrvexSet::candidates[kMaxLightCandidates];
-int32_t COrvexSet::projectorCount = 0;
-SActorProjector COrvexSet::projectors[kMaxActorProjectors];
-CPortalLight COrvexSet::sunLight;
-COrvexActor* COrvexSet::litActor = nullptr;
-
 namespace {
 
 bool hasSun() { return gPortalSet.sunColour[0] || gPortalSet.sunColour[1] || gPortalSet.sunColour[2]; }

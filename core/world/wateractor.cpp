@@ -16,13 +16,11 @@
 #include "engine/render/texture.h"
 
 SActorType gWaterActorType;
-int32_t gWaterActorLoadVersion = kWaterActorLatestVersion;
 
 namespace {
 
 const SActorTypeRegistration kWaterActorRegistration(&gWaterActorType, "CWaterActor", createActorOf<CWaterActor>,
-                                                     &gWaterActorLoadVersion, kWaterActorLatestVersion,
-                                                     &gOrvexActorType, sizeof(CWaterActor));
+                                                     kWaterActorLatestVersion, &gOrvexActorType, sizeof(CWaterActor));
 
 // 16-bit indices reach this many vertices.
 constexpr int32_t kMaxGridVertices = 65536;
@@ -79,7 +77,7 @@ void CWaterActor::freeGrids() {
 
 void CWaterActor::exchangeProperties() {
   COrvexActor::exchangeProperties();
-  const int32_t version = gWaterActorLoadVersion;
+  const int32_t version = gWaterActorType.loadVersionValue;
   if (isExchangeLoading() && version < 8) FATAL("Legacy CWaterActor version %d not supported", version);
   exchangeVector(&size, "size");
   exchangeFloat(&opacity, "opacity");

@@ -64,4 +64,3 @@ class CWaterActor : public COrvexActor {
 };
 
 extern SActorType gWaterActorType;
-extern int32_t gWaterActorLoadVersion;

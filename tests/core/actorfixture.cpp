@@ -26,7 +26,7 @@ std::string saveBlock(COrvexActor* actor) {
 
 void loadBlock(COrvexActor* actor, const std::string& text, int baseVersion, int propVersion) {
   CTextStream in(text);
-  gOrvexActorLoadVersion = baseVersion;
+  gOrvexActorType.loadVersionValue = baseVersion;
   gTestPropLoadVersion = propVersion;
   actor->load(&in);
 }

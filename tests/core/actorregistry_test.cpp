@@ -183,10 +183,10 @@ TEST(ActorRegistry, TheTwoHundredFirstClassIsFatal) {
 
 TEST(ActorRegistry, LoadVersions) {
   setActorTypeLoadVersionsToOne();
-  EXPECT_EQ(gOrvexActorLoadVersion, 1);
+  EXPECT_EQ(gOrvexActorType.loadVersionValue, 1);
   EXPECT_EQ(gTestPropLoadVersion, 1);
   resetActorTypeLoadVersions();
-  EXPECT_EQ(gOrvexActorLoadVersion, 14);
+  EXPECT_EQ(gOrvexActorType.loadVersionValue, 14);
   EXPECT_EQ(gTestPropLoadVersion, 2);
 }
 

@@ -293,7 +293,7 @@ TEST(AlarmBlocks, TheWritersBlockIsWhatTheGameSaves) {
   w.spawnEmitters[1] = "";
   const std::string text = tools::buildAlarmBlock(w);
   CAlarm a;
-  gAlarmLoadVersion = 1;
+  gAlarmType.loadVersionValue = 1;
   actortest::loadBlock(&a, text);
   EXPECT_EQ(a.alarmState, 0);
   EXPECT_FLOAT_EQ(a.hitPoints, 12.0f);

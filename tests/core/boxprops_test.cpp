@@ -71,8 +71,10 @@ const char* const kBoxV38Keys =
 
 TEST(BoxActorBlocks, VersionThirtyEightKeepsTwoKeysAndSavesTheFourKeyForm) {
   CBoxActor box;
-  loadBlockAt(&box, &gBoxActorLoadVersion, kBoxActorLatestVersion,
-         propBlock("CBoxActor", std::string("\t\"crate\"    // modelName\n\t12    // weightInPounds\n") + kBoxV38Keys), 38);
+  loadBlockAt(
+      &box, gBoxActorType.loadVersion, kBoxActorLatestVersion,
+      propBlock("CBoxActor", std::string("\t\"crate\"    // modelName\n\t12    // weightInPounds\n") + kBoxV38Keys),
+      38);
   EXPECT_STREQ(box.model.modelName, "crate");
   EXPECT_FLOAT_EQ(box.weightInPounds, 12);
   EXPECT_EQ(box.groundType, 9);
@@ -88,14 +90,14 @@ TEST(BoxActorBlocks, VersionThirtyEightKeepsTwoKeysAndSavesTheFourKeyForm) {
   written.collisionFlag = 0;
   EXPECT_EQ(saveBlock(&box), tools::buildBoxActorBlock(written));
   CBoxActor again;
-  loadBlockAt(&again, &gBoxActorLoadVersion, kBoxActorLatestVersion, tools::buildBoxActorBlock(written), 40);
+  loadBlockAt(&again, gBoxActorType.loadVersion, kBoxActorLatestVersion, tools::buildBoxActorBlock(written), 40);
   EXPECT_EQ(saveBlock(&again), tools::buildBoxActorBlock(written));
 }
 
 TEST(BoxActorBlocks, VersionThirtySixIsFatal) {
   CBoxActor box;
-  EXPECT_DEATH(loadBlockAt(&box, &gBoxActorLoadVersion, kBoxActorLatestVersion,
-                      propBlock("CBoxActor", "\t\"crate\"    // modelName\n\t0    // weightInPounds\n"), 36),
+  EXPECT_DEATH(loadBlockAt(&box, gBoxActorType.loadVersion, kBoxActorLatestVersion,
+                           propBlock("CBoxActor", "\t\"crate\"    // modelName\n\t0    // weightInPounds\n"), 36),
                "CBoxActor::exchangeProperties - unsupported version 36");
 }
 
@@ -107,7 +109,7 @@ TEST(ItemBlocks, TheWritersBlockReadsBackToItself) {
   written.isLit = 1;
   written.canDrop = 1;
   CItem item;
-  loadBlockAt(&item, &gItemLoadVersion, kItemLatestVersion, tools::buildItemBlock(written), 1);
+  loadBlockAt(&item, gItemType.loadVersion, kItemLatestVersion, tools::buildItemBlock(written), 1);
   EXPECT_FLOAT_EQ(item.opacity, 0.5f);
   EXPECT_TRUE(item.getFlag());
   EXPECT_FLOAT_EQ(item.weight, 5.0f);
@@ -153,7 +155,7 @@ TEST(GlassBlocks, OldVersionsSaveInTheLatestForm) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     CGlass pane;
-    loadBlockAt(&pane, &gGlassLoadVersion, kGlassLatestVersion, propBlock("CGlass", c.body), c.version);
+    loadBlockAt(&pane, gGlassType.loadVersion, kGlassLatestVersion, propBlock("CGlass", c.body), c.version);
     EXPECT_EQ(saveBlock(&pane), propBlock("CGlass", c.saved));
   }
   // Version 13 and the writer's block read back to themselves.
@@ -167,7 +169,7 @@ TEST(GlassBlocks, OldVersionsSaveInTheLatestForm) {
   written.glowOpacity = 0.75f;
   written.reflectInEditor = 1;
   CGlass pane;
-  loadBlockAt(&pane, &gGlassLoadVersion, kGlassLatestVersion, tools::buildGlassBlock(written), 13);
+  loadBlockAt(&pane, gGlassType.loadVersion, kGlassLatestVersion, tools::buildGlassBlock(written), 13);
   EXPECT_FLOAT_EQ(pane.glowOpacity, 0.75f);
   EXPECT_EQ(pane.reflectInEditor, 1);
   EXPECT_EQ(saveBlock(&pane), tools::buildGlassBlock(written));

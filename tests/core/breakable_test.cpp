@@ -45,9 +45,9 @@ std::string block(const std::string& body) {
 }
 
 void load(CBreakable* b, const std::string& text, int version) {
-  gBreakableLoadVersion = version;
+  gBreakableType.loadVersionValue = version;
   actortest::loadBlock(b, text);
-  gBreakableLoadVersion = kBreakableLatestVersion;
+  gBreakableType.loadVersionValue = kBreakableLatestVersion;
 }
 
 // A box state with weight, as a save of a set-up body writes it.

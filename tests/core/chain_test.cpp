@@ -71,9 +71,9 @@ TEST_F(Chain, BlocksOldAndNew) {
 
   // Version 1 has neither texture, sounds nor the ground switch: they keep their defaults.
   CChain old;
-  gChainLoadVersion = 1;
+  gChainType.loadVersionValue = 1;
   loadBlock(&old, tools::buildChainBlock(block, 1));
-  gChainLoadVersion = kChainLatestVersion;
+  gChainType.loadVersionValue = kChainLatestVersion;
   EXPECT_STREQ(old.texture.name, "CHAINLINK.TIF");
   EXPECT_STREQ(old.pullWavName, "chain-pull.wav");
   EXPECT_EQ(old.groundCollideFlag, 1);

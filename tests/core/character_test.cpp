@@ -46,7 +46,7 @@ class Characters : public ::testing::Test {
     gHeroes = SHeroTable();
     gGameCameras = SGameCameraList();
     gGame.debugActor = nullptr;
-    gCharacterLoadVersion = kCharacterLatestVersion;
+    gCharacterType.loadVersionValue = kCharacterLatestVersion;
   }
 };
 
@@ -302,7 +302,8 @@ TEST_F(Characters, OldAndLatestBlocksReadAndSaveAsTheLatest) {
     CMainCharacter hero;
     CCharacter* loaded = c.hero ? static_cast<CCharacter*>(&hero) : &creature;
     const std::string text = tools::buildCharacterBlock(b);
-    loadBlockAt(loaded, &gCharacterLoadVersion, kCharacterLatestVersion, c.hero ? withHeroLines(text) : text, c.version);
+    loadBlockAt(loaded, gCharacterType.loadVersion, kCharacterLatestVersion, c.hero ? withHeroLines(text) : text,
+                c.version);
     EXPECT_FLOAT_EQ(loaded->hitPoints, 60) << c.what;
     EXPECT_FLOAT_EQ(loaded->maxHitPoints, c.maxHitPoints) << c.what;
     EXPECT_FLOAT_EQ(loaded->sizeScale, c.sizeScale) << c.what;
@@ -342,7 +343,7 @@ TEST_F(Characters, CarryHandsSaveTheHeldOnesAndLoadIntoTheirHands) {
   CTestCreature again;
   again.numCarryHands = 3;
   again.carryHands = new SCarryHand[3];
-  loadBlockAt(&again, &gCharacterLoadVersion, kCharacterLatestVersion, saved, kCharacterLatestVersion);
+  loadBlockAt(&again, gCharacterType.loadVersion, kCharacterLatestVersion, saved, kCharacterLatestVersion);
   EXPECT_EQ(again.carryHands[0].carried, box);
   EXPECT_EQ(again.carryHands[1].carried, nullptr);
   EXPECT_EQ(again.carryHands[2].carried, gun);
@@ -356,8 +357,9 @@ TEST_F(Characters, CarryHandsSaveTheHeldOnesAndLoadIntoTheirHands) {
   CTestCreature oneHanded;
   oneHanded.numCarryHands = 1;
   oneHanded.carryHands = new SCarryHand[1];
-  EXPECT_DEATH(loadBlockAt(&oneHanded, &gCharacterLoadVersion, kCharacterLatestVersion, saved, kCharacterLatestVersion),
-               "Property description: carry hand");
+  EXPECT_DEATH(
+      loadBlockAt(&oneHanded, gCharacterType.loadVersion, kCharacterLatestVersion, saved, kCharacterLatestVersion),
+      "Property description: carry hand");
 }
 
 // ---- The hero placeholder ---------------------------------------------------------------------
@@ -377,7 +379,7 @@ TEST_F(Characters, PlaceholderBlocksReadByLayout) {
     b.heroClass = 1;
     b.heroType = 7;
     CHeroPlaceholder mark;
-    loadBlockAt(&mark, &gHeroPlaceholderLoadVersion, kHeroPlaceholderLatestVersion,
+    loadBlockAt(&mark, gHeroPlaceholderType.loadVersion, kHeroPlaceholderLatestVersion,
                 tools::buildHeroPlaceholderBlock(b), c.version);
     EXPECT_EQ(mark.index, 1) << c.version;
     EXPECT_STREQ(mark.heroName, c.heroName) << c.version;

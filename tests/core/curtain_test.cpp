@@ -93,9 +93,9 @@ TEST_F(CurtainTest, OldBlocksReadAndSaveTheLatestForm) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     CCurtain curtain;
-    gCurtainLoadVersion = c.version;
+    gCurtainType.loadVersionValue = c.version;
     loadBlock(&curtain, head + c.body + "} CCurtain \"drape\"\n");
-    gCurtainLoadVersion = kCurtainLatestVersion;
+    gCurtainType.loadVersionValue = kCurtainLatestVersion;
     tools::SCurtainBlock expected;
     expected.name = "drape";
     expected.width = 3, expected.height = 5, expected.depth = 0.2f;

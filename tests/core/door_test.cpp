@@ -43,9 +43,9 @@ const char* const kCommonLines =
 
 CDoor* load(const std::string& text, int version) {
   auto* door = new CDoor;
-  gDoorLoadVersion = version;
+  gDoorType.loadVersionValue = version;
   actortest::loadBlock(door, text);
-  gDoorLoadVersion = kDoorLatestVersion;
+  gDoorType.loadVersionValue = kDoorLatestVersion;
   return door;
 }
 

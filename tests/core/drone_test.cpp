@@ -445,7 +445,7 @@ TEST(DroneBlock, KeepsItsKind) {
   const std::string text = actortest::propBlock("CDrone", "\t2    // droneType\n");
   std::unique_ptr<CDrone> d(new CDrone);
   snprintf(d->name, sizeof d->name, "p");
-  actortest::loadBlockAt(d.get(), &gDroneLoadVersion, kDroneLatestVersion, text, 1);
+  actortest::loadBlockAt(d.get(), gDroneType.loadVersion, kDroneLatestVersion, text, 1);
   EXPECT_EQ(d->kind, kDronePlasma);
   EXPECT_EQ(actortest::saveBlock(d.get()), text);
 }

@@ -354,7 +354,7 @@ TEST(ElevatorBlocks, TheLatestSavesAsTheWriterWritesAndVersionOneHasNoBaseLevel)
   ASSERT_NE(at, std::string::npos);
   v1.erase(at, strlen("\t-1    // physicalBaseLevel\n"));
   std::unique_ptr<CElevator> old(
-      actortest::loadAtVersion<CElevator>(v1, &gElevatorLoadVersion, 1, kElevatorLatestVersion));
+      actortest::loadAtVersion<CElevator>(v1, gElevatorType.loadVersion, 1, kElevatorLatestVersion));
   EXPECT_EQ(old->physicalBaseLevel, -1);  // the block ends before it: nothing was read for it
   EXPECT_EQ(old->startingFloor, 2);
 }

@@ -20,10 +20,10 @@ std::string block(const std::string& body) {
 
 TEST(EmitterBlocks, Version1ReadsAndSavesInTheLatestForm) {
   CEmitter e;
-  gEmitterLoadVersion = 1;
+  gEmitterType.loadVersionValue = 1;
   actortest::loadBlock(&e, block("\t13    // emitterType\n\t2,3,4    // emitterSize\n\t\"go\"    // eventOn\n"
                                  "\t\"stop\"    // eventOff\n"));
-  gEmitterLoadVersion = kEmitterLatestVersion;
+  gEmitterType.loadVersionValue = kEmitterLatestVersion;
   EXPECT_EQ(e.emitterType, 13);
   EXPECT_FLOAT_EQ(e.emitterSize.z, 4.0f);
   EXPECT_STREQ(e.eventOff, "stop");

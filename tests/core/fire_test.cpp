@@ -98,7 +98,7 @@ class Fire : public ::testing::Test {
   CBullet& fire(const SDamage& d, const CVector& direction) {
     const int slot = gFire.bulletIndex % CFire::kMaxBullets;
     gFire.createBullet(d.hitPosition, direction, &d, 0x3FF9DF00, 0x00F9DF00, 0.125f);
-    return CFire::bullets[slot];
+    return gFire.bullets[slot];
   }
   static int debrisOfKind(int kind) {
     int n = 0;
@@ -120,20 +120,20 @@ TEST_F(Fire, TheDebrisListOverwritesASeededSlotWhenFullAndDropsTheDeadNextUpdate
   const int slot = gFire.spawnDebris(CVector(1, 2, 3), CVector(0, 0, 0), 13, 1.0f, 0, 1.0f, 0xFFFFFFFF, 1.0f, 0) - 1;
   EXPECT_EQ(slot, expected);
   EXPECT_EQ(gFire.debrisCount, 600);
-  EXPECT_EQ(CFire::debris[slot].kind, 13);
+  EXPECT_EQ(gFire.debris[slot].kind, 13);
 
   // One that dies in its own update stays listed until the next.
   gFire.reset();
   gFire.spawnDebris(CVector(0, 5, 0), CVector(0, 0, 0), 3, 1.0f, 0, 10.0f, 0xFFFFFFFF, 1.0f, 0);
   gFire.spawnDebris(CVector(0, 5, 0), CVector(0, 0, 0), 3, 1.0f, 0, 10.0f, 0xFFFFFFFF, 1.0f, 0);
-  CFire::debris[0].fade = 0.001f;
-  CFire::debris[1].kind = 77;  // marks the survivor
+  gFire.debris[0].fade = 0.001f;
+  gFire.debris[1].kind = 77;  // marks the survivor
   gFire.update();
-  EXPECT_EQ(CFire::debris[0].life, 0.0f);
+  EXPECT_EQ(gFire.debris[0].life, 0.0f);
   EXPECT_EQ(gFire.debrisCount, 2);
   gFire.update();
   ASSERT_EQ(gFire.debrisCount, 1);
-  EXPECT_EQ(CFire::debris[0].kind, 77);  // the last live one moved into the gap
+  EXPECT_EQ(gFire.debris[0].kind, 77);  // the last live one moved into the gap
 }
 
 TEST_F(Fire, ABulletEndsWhereItsRayMetTheWallWithImpactDebrisAndBreakerDamage) {
@@ -233,7 +233,7 @@ TEST_F(Fire, AnExplosionDamagesOnceThroughTheRoomsWithLinearFalloff) {
   EXPECT_EQ(hero.received.size(), 1u);
   // Two lights at most.
   EXPECT_EQ(gFire.explosionLights, 2);
-  EXPECT_EQ(CFire::explosions[2].light, 0);
+  EXPECT_EQ(gFire.explosions[2].light, 0);
 }
 
 TEST_F(Fire, AVisualExplosionIsDroppedWhileACheckpointIsRestored) {
@@ -278,7 +278,7 @@ TEST_F(Fire, AGrenadeGoesOffOnADoorButNotOnTheHeroOrAProp) {
   gFire.update();
   ASSERT_EQ(gFire.count(CFire::kExplosion), 1);
   EXPECT_NEAR(gFire.callLog.back().position.y, 5.0f, 0.1f);  // 4 above the grenade
-  EXPECT_LE(CFire::grenades[0].life, 0.0f);
+  EXPECT_LE(gFire.grenades[0].life, 0.0f);
 
   // A character other than the hero sets it off too.
   CHeroVictim creature;
@@ -318,7 +318,7 @@ TEST_F(Fire, EachDebrisKindLaunchesByItsRule) {
                                        c.reverse);
     EXPECT_EQ(slot != 0, c.added) << c.kind;
     if (!slot) continue;
-    const CDebris& d = CFire::debris[slot - 1];
+    const CDebris& d = gFire.debris[slot - 1];
     if (c.collision >= 0) {
       EXPECT_EQ(d.collisionMode, c.collision) << c.kind;
     }
@@ -334,9 +334,9 @@ TEST_F(Fire, EachDebrisKindLaunchesByItsRule) {
   // A spark is always the same small size; kinds 9, 26 and 27 stand still.
   gFire.reset();
   const int spark = gFire.spawnDebris(CVector(0, 5, 0), CVector(0, 4, 0), 13, 5.0f, 0, 2.0f, 0, 1.0f, 0);
-  EXPECT_LE(CFire::debris[spark - 1].size, 1.25f * 0.0625f);
+  EXPECT_LE(gFire.debris[spark - 1].size, 1.25f * 0.0625f);
   const int flame = gFire.spawnDebris(CVector(0, 5, 0), CVector(0, 4, 0), 26, 1.0f, 0, 2.0f, 0, 1.0f, 0);
-  EXPECT_FLOAT_EQ(CFire::debris[flame - 1].velocity.y, 0.0f);
+  EXPECT_FLOAT_EQ(gFire.debris[flame - 1].velocity.y, 0.0f);
 }
 
 TEST_F(Fire, OddDebrisRequestsAreRefusedOrEndSafely) {
@@ -349,9 +349,9 @@ TEST_F(Fire, OddDebrisRequestsAreRefusedOrEndSafely) {
     gFire.reset();
     const int slot = gFire.spawnDebris(CVector(0, 5, 0), CVector(0, 0, 0), kind, 1.0f, 0, 2.0f, 0, 1.0f, 0);
     ASSERT_NE(slot, 0);
-    EXPECT_TRUE(std::isfinite(CFire::debris[slot - 1].frameRate)) << kind;
+    EXPECT_TRUE(std::isfinite(gFire.debris[slot - 1].frameRate)) << kind;
     gFire.update();
-    EXPECT_LE(CFire::debris[slot - 1].life, 0.0f) << kind;
+    EXPECT_LE(gFire.debris[slot - 1].life, 0.0f) << kind;
   }
 }
 
@@ -372,9 +372,9 @@ TEST_F(Fire, ShellsNearTheCameraOnlyAndBoltsFadeAway) {
   gFire.ejectShell(CVector(0, 1, 29), CEulerAngles{0, 0, 0}, CVector(0, 1, 0), nullptr);
   EXPECT_EQ(gFire.count(CFire::kShell), 1);
   gFire.createLightning(CVector(0, 0, 0), CVector(0, 10, 0), 0, 0.5f, 0.5f);
-  EXPECT_TRUE(CFire::bolts[0].active);
+  EXPECT_TRUE(gFire.bolts[0].active);
   for (int i = 0; i < 31; i++) gFire.update();
-  EXPECT_FALSE(CFire::bolts[0].active);
+  EXPECT_FALSE(gFire.bolts[0].active);
 }
 
 TEST_F(Fire, AMuzzleFlashLastsByGunKindAndRidesOnTheGunsMuzzle) {
@@ -389,7 +389,7 @@ TEST_F(Fire, AMuzzleFlashLastsByGunKindAndRidesOnTheGunsMuzzle) {
     CGun gun;
     gun.gunType = c.kind;
     gFire.createMuzzleFlash(CVector(0, 0, 0), gun.matrix, &gun);
-    EXPECT_FLOAT_EQ(CFire::muzzleFlashes[0].life, c.life) << c.kind;
+    EXPECT_FLOAT_EQ(gFire.muzzleFlashes[0].life, c.life) << c.kind;
   }
 
   gFire.reset();
@@ -401,7 +401,7 @@ TEST_F(Fire, AMuzzleFlashLastsByGunKindAndRidesOnTheGunsMuzzle) {
   gFire.createMuzzleFlash(CVector(12, 1.06f, -4.5f), gun.matrix, &gun);
   gun.position = CVector(20, 2, -4);
   gFire.update();
-  const CMuzzleFlash& f = CFire::muzzleFlashes[0];
+  const CMuzzleFlash& f = gFire.muzzleFlashes[0];
   EXPECT_NEAR(f.position.x, 22.0f, 1e-4f);
   EXPECT_NEAR(f.position.y, 2.06f, 1e-4f);
   EXPECT_NEAR(f.position.z, -4.5f, 1e-4f);
@@ -414,7 +414,7 @@ TEST_F(Fire, AChunkKeepsTheLightsThatReachItAndLooksAgainEverySixteenthUpdate) {
   // The demo hall's lamp (range 30, at 10, 8, 10) reaches a chunk thrown in the hall.
   setfix::loadSet(tools::makeDemoSet());
   gFire.createChunk(CVector(10, 2, 10), CEulerAngles{0, 0, 0}, nullptr, nullptr, CVector(0, 0, 0), 0, 0, 0, 0);
-  CChunk& c = CFire::chunks[0];
+  CChunk& c = gFire.chunks[0];
   ASSERT_EQ(c.lights.count, 1);
   EXPECT_EQ(c.lights.lights[0], &gPortalSet.lights[0]);
 

@@ -94,9 +94,9 @@ TEST_F(DecalTest, BlocksByVersionAndOpacityHeldToOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     CDecal d;
-    gDecalLoadVersion = c.version;
+    gDecalType.loadVersionValue = c.version;
     loadBlock(&d, base + c.tail + "} CDecal \"sign\"\n");
-    gDecalLoadVersion = kDecalLatestVersion;
+    gDecalType.loadVersionValue = kDecalLatestVersion;
     EXPECT_FLOAT_EQ(d.opacity, 1);
     EXPECT_STREQ(d.texture.name, "SIGN.TIF");
     EXPECT_EQ(d.getFlagA(), c.transparent);

@@ -70,9 +70,9 @@ TEST_F(FlameTest, BlockWithBothConditions) {
 
   // An old block stops after the size.
   CFlame old;
-  gFlameLoadVersion = 1;
+  gFlameType.loadVersionValue = 1;
   loadBlock(&old, block.substr(0, block.find("\t0    // whichFlame")) + "} CFlame \"torch\"\n");
-  gFlameLoadVersion = kFlameLatestVersion;
+  gFlameType.loadVersionValue = kFlameLatestVersion;
   EXPECT_EQ(old.flameState, 1);
   EXPECT_STREQ(old.onEvent, "");
 }

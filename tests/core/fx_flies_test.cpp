@@ -62,9 +62,9 @@ TEST_F(FliesTest, BlockHoldsTheCountToTen) {
   expectVector(f.size, 1, 2, 3);
   EXPECT_EQ(saveBlock(&f), head + "\t10    // flyCount\n\t1,2,3    // size\n} CFlies \"swarm\"\n");
   CFlies old;
-  gFliesLoadVersion = 1;
+  gFliesType.loadVersionValue = 1;
   loadBlock(&old, head + "\t-3    // flyCount\n} CFlies \"swarm\"\n");
-  gFliesLoadVersion = kFliesLatestVersion;
+  gFliesType.loadVersionValue = kFliesLatestVersion;
   EXPECT_EQ(old.flyCount, 0);
   expectVector(old.size, 2.5f, 2.5f, 2.5f);
   old.setupOrDie();

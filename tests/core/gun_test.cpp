@@ -42,7 +42,7 @@ TEST(GunBlock, FirstLayoutSetsUpAsAMachinegunAndSavesInKeyOrder) {
   v1.canAttachLight = 1;
   v1.weaponState = 3;
   CGun gun;
-  actortest::loadBlockAt(&gun, &gGunLoadVersion, kGunLatestVersion, gunBlock(v1), 1);
+  actortest::loadBlockAt(&gun, gGunType.loadVersion, kGunLatestVersion, gunBlock(v1), 1);
   EXPECT_EQ(gun.gunType, 0);
   EXPECT_EQ(gun.isCustomGun, 0);
   EXPECT_EQ(gun.ammoCount, 7);

@@ -57,7 +57,7 @@ TEST_F(GunFixture, TenPelletsInAFifteenDegreeConeEachItsOwnHit) {
   std::vector<uint32_t> ids;
   bool spread = false;
   for (int i = 0; i < 10; i++) {
-    const CBullet& b = CFire::bullets[(first + i) % CFire::kMaxBullets];
+    const CBullet& b = gFire.bullets[(first + i) % CFire::kMaxBullets];
     ids.push_back(b.damage.hitId);
     EXPECT_EQ(b.damage.damageType, 101);
     EXPECT_EQ(b.damage.subType, 14);

@@ -56,7 +56,7 @@ TEST(HazardBlocks, TurretBlocksKeepTheirSpacedKeys) {
   const std::string v4 = propBlock("CEnvTurret", std::string(kTurretV1) +
                                                  "\t60    // Hit Points\n\t1    // type\n\t12.5    // Damage Strength\n");
   CEnvTurret t;
-  loadBlockAt(&t, &gEnvTurretLoadVersion, kEnvTurretLatestVersion, v4, 4);
+  loadBlockAt(&t, gEnvTurretType.loadVersion, kEnvTurretLatestVersion, v4, 4);
   EXPECT_FLOAT_EQ(t.alertDistance, 25);
   EXPECT_FLOAT_EQ(t.fireRate, 5);
   EXPECT_FLOAT_EQ(t.fireOffTime, 2);
@@ -66,15 +66,15 @@ TEST(HazardBlocks, TurretBlocksKeepTheirSpacedKeys) {
   EXPECT_EQ(saveBlock(&t), v4);
   // Version 1 leaves the later keys at their defaults and saves the latest form.
   CEnvTurret v1;
-  loadBlockAt(&v1, &gEnvTurretLoadVersion, kEnvTurretLatestVersion, propBlock("CEnvTurret", kTurretV1), 1);
+  loadBlockAt(&v1, gEnvTurretType.loadVersion, kEnvTurretLatestVersion, propBlock("CEnvTurret", kTurretV1), 1);
   EXPECT_FLOAT_EQ(v1.hitPoints, 100);
   EXPECT_EQ(v1.turretType, 0);
   EXPECT_EQ(saveBlock(&v1), propBlock("CEnvTurret", std::string(kTurretV1) +
                                                      "\t100    // Hit Points\n\t0    // type\n\t100    // Damage Strength\n"));
   // A type with no model reads as the single gun.
   CEnvTurret odd;
-  loadBlockAt(&odd, &gEnvTurretLoadVersion, kEnvTurretLatestVersion,
-         propBlock("CEnvTurret", std::string(kTurretV1) + "\t100    // Hit Points\n\t7    // type\n"), 3);
+  loadBlockAt(&odd, gEnvTurretType.loadVersion, kEnvTurretLatestVersion,
+              propBlock("CEnvTurret", std::string(kTurretV1) + "\t100    // Hit Points\n\t7    // type\n"), 3);
   EXPECT_EQ(odd.turretType, 0);
   // The writer's block is the game's own.
   tools::SEnvTurretBlock written;
@@ -82,7 +82,7 @@ TEST(HazardBlocks, TurretBlocksKeepTheirSpacedKeys) {
   written.fireRate = 3;
   written.type = 2;
   CEnvTurret fromWriter;
-  loadBlockAt(&fromWriter, &gEnvTurretLoadVersion, kEnvTurretLatestVersion, tools::buildEnvTurretBlock(written), 4);
+  loadBlockAt(&fromWriter, gEnvTurretType.loadVersion, kEnvTurretLatestVersion, tools::buildEnvTurretBlock(written), 4);
   EXPECT_EQ(saveBlock(&fromWriter), tools::buildEnvTurretBlock(written));
 }
 
@@ -95,7 +95,7 @@ const char* const kObstacleV7Tail =
 
 TEST(HazardBlocks, ObstacleBlocksFromTheFirstVersionToTheLatest) {
   CEnvObstacle v1;
-  loadBlockAt(&v1, &gEnvObstacleLoadVersion, kEnvObstacleLatestVersion, propBlock("CEnvObstacle", kObstacleV1), 1);
+  loadBlockAt(&v1, gEnvObstacleType.loadVersion, kEnvObstacleLatestVersion, propBlock("CEnvObstacle", kObstacleV1), 1);
   EXPECT_STREQ(v1.model.modelName, "laser.smf");
   EXPECT_EQ(v1.ObstacleType, CEnvObstacle::kLaser);
   EXPECT_EQ(v1.numPoints, 2);
@@ -108,7 +108,7 @@ TEST(HazardBlocks, ObstacleBlocksFromTheFirstVersionToTheLatest) {
                                       "\t-1    // damageStrength\n"));
   const std::string v7 = propBlock("CEnvObstacle", std::string(kObstacleV1) + kObstacleV7Tail);
   CEnvObstacle latest;
-  loadBlockAt(&latest, &gEnvObstacleLoadVersion, kEnvObstacleLatestVersion, v7, 7);
+  loadBlockAt(&latest, gEnvObstacleType.loadVersion, kEnvObstacleLatestVersion, v7, 7);
   EXPECT_FLOAT_EQ(latest.speed, 7.5f);
   EXPECT_EQ(latest.randomStart, 1);
   EXPECT_FLOAT_EQ(latest.laserOffTime, 3);
@@ -119,7 +119,8 @@ TEST(HazardBlocks, ObstacleBlocksFromTheFirstVersionToTheLatest) {
   std::string many = "\t\"drone.smf\"    // modelName\n\t0    // ObstacleType\n\t12    // numPoints\n";
   for (int i = 0; i < 12; i++) many += "\t\"(none)\"\t\t// pathPoint\n";
   CEnvObstacle held;
-  loadBlockAt(&held, &gEnvObstacleLoadVersion, kEnvObstacleLatestVersion, propBlock("CEnvObstacle", many + kObstacleV7Tail), 7);
+  loadBlockAt(&held, gEnvObstacleType.loadVersion, kEnvObstacleLatestVersion,
+              propBlock("CEnvObstacle", many + kObstacleV7Tail), 7);
   EXPECT_EQ(held.numPoints, 10);
   EXPECT_FLOAT_EQ(held.speed, 7.5f);
   tools::SEnvObstacleBlock written;
@@ -127,7 +128,8 @@ TEST(HazardBlocks, ObstacleBlocksFromTheFirstVersionToTheLatest) {
   written.obstacleType = 2;
   written.pathPoints = {"", ""};
   CEnvObstacle fromWriter;
-  loadBlockAt(&fromWriter, &gEnvObstacleLoadVersion, kEnvObstacleLatestVersion, tools::buildEnvObstacleBlock(written), 7);
+  loadBlockAt(&fromWriter, gEnvObstacleType.loadVersion, kEnvObstacleLatestVersion,
+              tools::buildEnvObstacleBlock(written), 7);
   EXPECT_EQ(saveBlock(&fromWriter), tools::buildEnvObstacleBlock(written));
 }
 

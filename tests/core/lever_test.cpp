@@ -41,9 +41,9 @@ TEST(LeverBlocks, OldVersionsReadAndSaveInTheLatestForm) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.version);
     CLever lever;
-    gLeverLoadVersion = c.version;
+    gLeverType.loadVersionValue = c.version;
     actortest::loadBlock(&lever, block(c.body));
-    gLeverLoadVersion = kLeverLatestVersion;
+    gLeverType.loadVersionValue = kLeverLatestVersion;
     EXPECT_EQ(lever.leverType, 3);
     EXPECT_STREQ(lever.onEvent, "up");
     EXPECT_STREQ(lever.sound, "clunk.wav");

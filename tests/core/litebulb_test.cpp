@@ -199,7 +199,7 @@ TEST(LiteBulbBlocks, OldHaloColoursAndTheTransparentFlag) {
   v8.insert(at, "\t50    // haloColorAlpha\n\t255    // haloColorRed\n\t128    // haloColorGreen\n\t0    // haloColorBlue\n");
   v8.erase(v8.find("\t-15720400    // lightColor\n"), strlen("\t-15720400    // lightColor\n"));
   std::unique_ptr<CLiteBulb> old(
-      actortest::loadAtVersion<CLiteBulb>(v8, &gLiteBulbLoadVersion, 8, kLiteBulbLatestVersion));
+      actortest::loadAtVersion<CLiteBulb>(v8, gLiteBulbType.loadVersion, 8, kLiteBulbLatestVersion));
   EXPECT_EQ(old->lightColor, 0x32FF8000u);
 }
 

@@ -28,9 +28,9 @@ TEST(MainCharacterBlock, TheFirstLayoutCarriesOneMoreValue) {
   std::string block = tools::buildHeroBlock("hero", 0, 0, 0, "HERO");
   block.insert(block.rfind("} CMainCharacter"), "\t7\n");
   CMainCharacter hero;
-  loadBlockAt(&hero, &gMainCharacterLoadVersion, kMainCharacterLatestVersion, block, 1);
+  loadBlockAt(&hero, gMainCharacterType.loadVersion, kMainCharacterLatestVersion, block, 1);
   EXPECT_STREQ(hero.model.modelName, "HERO");
-  EXPECT_EQ(gMainCharacterLoadVersion, kMainCharacterLatestVersion);
+  EXPECT_EQ(gMainCharacterType.loadVersionValue, kMainCharacterLatestVersion);
 }
 
 }  // namespace mainchartest

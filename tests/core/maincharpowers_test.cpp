@@ -151,7 +151,7 @@ TEST_F(HeroPowerups, ABulletIntoTheBounceShieldFliesOnAsANewOne) {
   EXPECT_EQ(c.size, 0.125f);
   EXPECT_EQ(c.source, &hero);
   EXPECT_NEAR(c.position.x, -4.0f, 1e-3f);
-  EXPECT_EQ(CFire::bullets[gFire.bulletIndex - 1].damage.amount, 50.0f);
+  EXPECT_EQ(gFire.bullets[gFire.bulletIndex - 1].damage.amount, 50.0f);
   CEulerAngles from, to;
   vectorToEuler(from, CVector(1, 0, 0));
   vectorToEuler(to, c.other);

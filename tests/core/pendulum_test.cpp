@@ -58,7 +58,7 @@ TEST(PendulumBlocks, OldAndLatestBlocksSaveInTheLatestForm) {
   alignas(CPendulum) unsigned char storage[sizeof(CPendulum)];
   memset(storage, 0xAB, sizeof storage);
   auto* v5 = new (storage) CPendulum;
-  loadBlockAt(v5, &gPendulumLoadVersion, kPendulumLatestVersion, propBlock("CPendulum", kPendulumUpToV5), 5);
+  loadBlockAt(v5, gPendulumType.loadVersion, kPendulumLatestVersion, propBlock("CPendulum", kPendulumUpToV5), 5);
   EXPECT_EQ(v5->groundType, 0);
   EXPECT_STREQ(v5->stopEvent, "none");
   EXPECT_EQ(v5->oneShot, 0);
@@ -72,7 +72,7 @@ TEST(PendulumBlocks, OldAndLatestBlocksSaveInTheLatestForm) {
   const std::string v8 = propBlock("CPendulum", std::string(kPendulumUpToV5) +
                                                 "\t7    // groundType\n\t\"halt\"    // stopEvent\n\t1    // oneShot\n");
   CPendulum again;
-  loadBlockAt(&again, &gPendulumLoadVersion, kPendulumLatestVersion, v8, 8);
+  loadBlockAt(&again, gPendulumType.loadVersion, kPendulumLatestVersion, v8, 8);
   EXPECT_EQ(again.groundType, 7);
   EXPECT_STREQ(again.stopEvent, "halt");
   EXPECT_STREQ(again.model.modelName, "bob32");
@@ -84,7 +84,7 @@ TEST(PendulumBlocks, OldAndLatestBlocksSaveInTheLatestForm) {
   written.modelName = "bob32";
   written.oneShot = 1;
   CPendulum fromWriter;
-  loadBlockAt(&fromWriter, &gPendulumLoadVersion, kPendulumLatestVersion, tools::buildPendulumBlock(written), 8);
+  loadBlockAt(&fromWriter, gPendulumType.loadVersion, kPendulumLatestVersion, tools::buildPendulumBlock(written), 8);
   EXPECT_EQ(saveBlock(&fromWriter), tools::buildPendulumBlock(written));
 }
 
@@ -109,10 +109,10 @@ TEST(SpinnerBlocks, OldRpmVectorsBecomeAnAxisAndARate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rpm);
     CSpinner s;
-    loadBlockAt(&s, &gSpinnerLoadVersion, kSpinnerLatestVersion,
-           propBlock("CSpinner", std::string("\t\"beacon\"    // modelName\n\t") + c.rpm + "    // rpm\n" + kSpinnerTail +
-                                 kSpinnerLight),
-           2);
+    loadBlockAt(&s, gSpinnerType.loadVersion, kSpinnerLatestVersion,
+                propBlock("CSpinner", std::string("\t\"beacon\"    // modelName\n\t") + c.rpm + "    // rpm\n" +
+                                          kSpinnerTail + kSpinnerLight),
+                2);
     EXPECT_EQ(s.axisOfRotationType, c.type);
     EXPECT_FLOAT_EQ(s.rpm, c.rate);
     EXPECT_EQ(s.alwaysDraw, 1);
@@ -124,20 +124,21 @@ TEST(SpinnerBlocks, OldRpmVectorsBecomeAnAxisAndARate) {
   }
   // Version 1 has no light; the latest block reads back to itself.
   CSpinner v1;
-  loadBlockAt(&v1, &gSpinnerLoadVersion, kSpinnerLatestVersion,
-         propBlock("CSpinner", std::string("\t\"beacon\"    // modelName\n\t0,12,0    // rpm\n") + kSpinnerTail), 1);
+  loadBlockAt(&v1, gSpinnerType.loadVersion, kSpinnerLatestVersion,
+              propBlock("CSpinner", std::string("\t\"beacon\"    // modelName\n\t0,12,0    // rpm\n") + kSpinnerTail),
+              1);
   EXPECT_EQ(v1.emitLight, 0);
   EXPECT_STREQ(v1.spotTex.name, "default_light.tif");
   EXPECT_FLOAT_EQ(v1.spotFOV, 28);
   const std::string latest = saveBlock(&v1);
   CSpinner again;
-  loadBlockAt(&again, &gSpinnerLoadVersion, kSpinnerLatestVersion, latest, kSpinnerLatestVersion);
+  loadBlockAt(&again, gSpinnerType.loadVersion, kSpinnerLatestVersion, latest, kSpinnerLatestVersion);
   EXPECT_EQ(saveBlock(&again), latest);
   tools::SSpinnerBlock written;
   written.name = "p";
   written.rpm = 12;
   written.rotateItCondition = "true";
-  loadBlockAt(&again, &gSpinnerLoadVersion, kSpinnerLatestVersion, tools::buildSpinnerBlock(written), 4);
+  loadBlockAt(&again, gSpinnerType.loadVersion, kSpinnerLatestVersion, tools::buildSpinnerBlock(written), 4);
   EXPECT_EQ(saveBlock(&again), tools::buildSpinnerBlock(written));
 }
 
@@ -561,8 +562,8 @@ TEST(SpinnerLight, TheBeaconCastsItsLightWhereItFaces) {
     snprintf(s.spotTex.name, sizeof s.spotTex.name, "beam.tif");
     makeSpinner(&s, 0);  // lit whether or not it turns
     s.process(kFrame);
-    ASSERT_EQ(COrvexSet::directionalLightCount, 1);
-    const SDirectionalLight& d = COrvexSet::directionalLights[0];
+    ASSERT_EQ(gOrvexSet.directionalLightCount, 1);
+    const SDirectionalLight& d = gOrvexSet.directionalLights[0];
     EXPECT_EQ(d.owner, &s);
     EXPECT_EQ(d.blendMode, 5);
     EXPECT_STREQ(d.texture.name, "beam.tif");
@@ -570,9 +571,9 @@ TEST(SpinnerLight, TheBeaconCastsItsLightWhereItFaces) {
     s.blendMode = 1;
     s.rpm = 30;
     s.process(kFrame);
-    ASSERT_EQ(COrvexSet::directionalLightCount, 2);
-    EXPECT_EQ(COrvexSet::directionalLights[1].blendMode, 1);
-    EXPECT_FLOAT_EQ(COrvexSet::directionalLights[1].light.orientation.heading, s.orientation.heading);
+    ASSERT_EQ(gOrvexSet.directionalLightCount, 2);
+    EXPECT_EQ(gOrvexSet.directionalLights[1].blendMode, 1);
+    EXPECT_FLOAT_EQ(gOrvexSet.directionalLights[1].light.orientation.heading, s.orientation.heading);
     EXPECT_NE(s.orientation.heading, 0);
   }
   gOrvexSet.clearFrameLights();

@@ -33,9 +33,9 @@ using breakabletest::writeModel;
 namespace {
 
 void load(CPipe* p, const std::string& text, int version) {
-  gPipeLoadVersion = version;
+  gPipeType.loadVersionValue = version;
   actortest::loadBlock(p, text);
-  gPipeLoadVersion = kPipeLatestVersion;
+  gPipeType.loadVersionValue = kPipeLatestVersion;
 }
 
 // What a fresh pipe saves: a plain pipe of metal, solid until broken.

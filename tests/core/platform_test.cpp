@@ -250,7 +250,7 @@ TEST_F(Platforms, WithoutAPathNothingMoves) {
 // ---- Blocks
 
 CPlatform* load(const std::string& text, int version) {
-  return actortest::loadAtVersion<CPlatform>(text, &gPlatformLoadVersion, version, kPlatformLatestVersion);
+  return actortest::loadAtVersion<CPlatform>(text, gPlatformType.loadVersion, version, kPlatformLatestVersion);
 }
 
 TEST(PlatformBlocks, TheLatestSavesAsTheWriterWrites) {

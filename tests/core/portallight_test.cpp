@@ -230,7 +230,7 @@ TEST_F(RecordedProjection, TheFacadesProjectorsFadeTowardTheFogsEnd) {
   const CVector nearSpot(20, 9, 10), farSpot(50, 9, 10);
   gOrvexSet.addDirectionalLight(nearSpot, down, 28, nullptr, kBlendModeSubtract, nullptr);
   gOrvexSet.addDirectionalLight(farSpot, down, 28, nullptr, kBlendModeModulate, nullptr);  // 45 away: past the fog
-  ASSERT_EQ(COrvexSet::directionalLightCount, 2);
+  ASSERT_EQ(gOrvexSet.directionalLightCount, 2);
   CMini3D::setFog(0, 0, 0, 0, 40);
   calls().clear();
   gOrvexSet.renderProjectorLights();

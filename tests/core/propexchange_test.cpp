@@ -78,11 +78,11 @@ TEST(ActorBlock, SaveWritesTheLatestLayout) {
   a.createStatus = CREATE_OUT_OF_WORLD;
   strcpy(a.group, "upstairs");
   a.selfIlluminated = 1;
-  gOrvexActorLoadVersion = 5;  // saving always writes the latest
+  gOrvexActorType.loadVersionValue = 5;  // saving always writes the latest
   EXPECT_EQ(saveBlock(&a),
             "{ CTestProp \"lamp\"\n\t3,1.5,-2,1e+06    // location\n\t0,0,0    // orient\n\t0    // enabled\n"
             "\t\"upstairs\"    // group\n\t1    // selfIlluminated\n\t0    // attachCount\n} CTestProp \"lamp\"\n");
-  EXPECT_EQ(gOrvexActorLoadVersion, 14);
+  EXPECT_EQ(gOrvexActorType.loadVersionValue, 14);
   CTestActor nameless;
   EXPECT_DEATH(saveBlock(&nameless), "COrvexActor::save - tried to save actor of class CTestProp with no name");
 }

@@ -41,9 +41,9 @@ TEST(WayPoint, OldBlockIsReadThroughATemporaryTrigger) {
                    "\t4.5    // radius\n\t2    // adjCount\n\t\"(none)\"    // adj\n\t\"(none)\"    // adj\n"
                    "} CWayPoint \"wp1\"\n";
   CWayPoint w;
-  gWayPointLoadVersion = 2;
+  gWayPointType.loadVersionValue = 2;
   loadBlock(&w, v2);
-  gWayPointLoadVersion = kWayPointLatestVersion;
+  gWayPointType.loadVersionValue = kWayPointLatestVersion;
   gTriggerType.create = savedCreate;
   EXPECT_EQ(liveTriggers, 0);
   EXPECT_EQ(w.locationTag, 0);
@@ -55,9 +55,9 @@ TEST(WayPoint, OldBlockIsReadThroughATemporaryTrigger) {
 
   // Without a trigger class the old block cannot be read.
   CWayPoint orphan;
-  gWayPointLoadVersion = 1;
+  gWayPointType.loadVersionValue = 1;
   EXPECT_DEATH(loadBlock(&orphan, v2), "CTrigger");
-  gWayPointLoadVersion = kWayPointLatestVersion;
+  gWayPointType.loadVersionValue = kWayPointLatestVersion;
 
   w.setupOrDie();
   EXPECT_EQ(w.drawable, 0);
@@ -69,16 +69,16 @@ TEST(Barrier, OldBlockDropsThePathGridFlag) {
   std::string head = std::string("{ CBarrier \"bar\"\n") + kBaseLines + "\t2,3,4    // size\n" +
                      "\t\"CCharacter & !CMainCharacter\"    // effectClassNameList\n";
   CBarrier b;
-  gBarrierLoadVersion = 2;
+  gBarrierType.loadVersionValue = 2;
   loadBlock(&b, head + "\t1    // addToPathGrid\n} CBarrier \"bar\"\n");
-  gBarrierLoadVersion = kBarrierLatestVersion;
+  gBarrierType.loadVersionValue = kBarrierLatestVersion;
   EXPECT_STREQ(b.effectClassNameList, "CCharacter & !CMainCharacter");
   EXPECT_EQ(saveBlock(&b), head + "} CBarrier \"bar\"\n");
 
   CBarrier old;
-  gBarrierLoadVersion = 1;
+  gBarrierType.loadVersionValue = 1;
   loadBlock(&old, std::string("{ CBarrier \"b1\"\n") + kBaseLines + "\t2,3,4    // size\n} CBarrier \"b1\"\n");
-  gBarrierLoadVersion = kBarrierLatestVersion;
+  gBarrierType.loadVersionValue = kBarrierLatestVersion;
   expectVector(old.size, 2, 3, 4);
   EXPECT_STREQ(old.effectClassNameList, "");
 

@@ -92,9 +92,9 @@ TEST(Rail, OldBlocksDeriveTheInteraction) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points);
     CRail r;
-    gRailLoadVersion = 4;
+    gRailType.loadVersionValue = 4;
     loadBlock(&r, railBlock(c.points, c.count, "\t0    // renderMe\n"));
-    gRailLoadVersion = kRailLatestVersion;
+    gRailType.loadVersionValue = kRailLatestVersion;
     EXPECT_EQ(r.interactType, c.interact);
     EXPECT_EQ(saveBlock(&r), railBlock(c.points, c.count,
                                        (std::string("\t0    // renderMe\n\t") + std::to_string(c.interact) +

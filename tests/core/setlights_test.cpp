@@ -53,14 +53,14 @@ class SetLights : public ::testing::Test {
 
 TEST_F(SetLights, DynamicLightsNeedRadiusRoomAndSpace) {
   gOrvexSet.addDynamicLight(CVector(10, 4, 10), 0.005f, 0xFFFFFF, 0, 0, 0);
-  EXPECT_EQ(COrvexSet::dynamicLightCount, 0);
+  EXPECT_EQ(gOrvexSet.dynamicLightCount, 0);
   gPortalSet.activeRoomCount = 2;  // the yard is not active
   gOrvexSet.addDynamicLight(CVector(50, 4, 10), 5, 0xFFFFFF, 0, 0, 0);
-  EXPECT_EQ(COrvexSet::dynamicLightCount, 0);
+  EXPECT_EQ(gOrvexSet.dynamicLightCount, 0);
   for (int i = 0; i < 21; i++) gOrvexSet.addDynamicLight(CVector(10, 4, 10), 5, 0xFFFFFF, 0, 0, 0);
-  EXPECT_EQ(COrvexSet::dynamicLightCount, 20);
+  EXPECT_EQ(gOrvexSet.dynamicLightCount, 20);
   gOrvexSet.beginFrameLights();
-  EXPECT_EQ(COrvexSet::dynamicLightCount, 0);
+  EXPECT_EQ(gOrvexSet.dynamicLightCount, 0);
 }
 
 TEST_F(SetLights, BestThreeByWeightWithFlagsAndBoxTest) {
@@ -71,14 +71,14 @@ TEST_F(SetLights, BestThreeByWeightWithFlagsAndBoxTest) {
   gOrvexSet.addDynamicLight(CVector(10, 4, 18), 10, 0x808080, 0, 0, 0);  // d 8: weight 0.2
   gOrvexSet.addDynamicLight(CVector(10, 4, 19), 10, 0x404040, 0, 0, 0);  // d 9: cut by the maximum
   gOrvexSet.gatherActorLights(&actor, false, 3);
-  ASSERT_EQ(COrvexSet::candidateCount, 3);
-  EXPECT_EQ(COrvexSet::candidates[0].light->colour, 0xFF0000);
-  EXPECT_FLOAT_EQ(COrvexSet::candidates[0].weight, 0.8f);
-  EXPECT_EQ(COrvexSet::candidates[1].light->colour, 0x00FF00);
-  EXPECT_EQ(COrvexSet::candidates[2].light->colour, 0x808080);
+  ASSERT_EQ(gOrvexSet.candidateCount, 3);
+  EXPECT_EQ(gOrvexSet.candidates[0].light->colour, 0xFF0000);
+  EXPECT_FLOAT_EQ(gOrvexSet.candidates[0].weight, 0.8f);
+  EXPECT_EQ(gOrvexSet.candidates[1].light->colour, 0x00FF00);
+  EXPECT_EQ(gOrvexSet.candidates[2].light->colour, 0x808080);
   gOrvexSet.gatherActorLights(&actor, true, 3);
-  ASSERT_EQ(COrvexSet::candidateCount, 1);
-  EXPECT_EQ(COrvexSet::candidates[0].light->colour, 0x00FF00);
+  ASSERT_EQ(gOrvexSet.candidateCount, 1);
+  EXPECT_EQ(gOrvexSet.candidates[0].light->colour, 0x00FF00);
 
   gOrvexSet.applyActorLighting(&actor);
   // From each light towards (p.x, centre y, p.z), coloured by weight.
@@ -99,7 +99,7 @@ TEST_F(SetLights, SelfLitNullAuraAndALightAtTheActor) {
 
   gOrvexSet.applyActorLighting(nullptr);
   expectLight(0, CVector(0, -1, 0), 1, 1, 1);
-  EXPECT_EQ(COrvexSet::candidateCount, 0);
+  EXPECT_EQ(gOrvexSet.candidateCount, 0);
 
   // A light exactly where the actor is drawn lights it from no direction but keeps its colour.
   gOrvexSet.clearFrameLights();
@@ -115,11 +115,11 @@ TEST_F(SetLights, ProjectorsSkipTheirOwner) {
   other.setBounds(&box);
   // A spot above both, looking down.
   gOrvexSet.addDirectionalLight(CVector(12, 9, 10), CEulerAngles{1.5707964f, 0, 0}, 60, nullptr, kBlendModeAdd, &actor);
-  ASSERT_EQ(COrvexSet::directionalLightCount, 1);
+  ASSERT_EQ(gOrvexSet.directionalLightCount, 1);
   gOrvexSet.applyActorLighting(&actor);
-  EXPECT_EQ(COrvexSet::projectorCount, 0);
+  EXPECT_EQ(gOrvexSet.projectorCount, 0);
   gOrvexSet.applyActorLighting(&other);
-  EXPECT_EQ(COrvexSet::projectorCount, 1);
+  EXPECT_EQ(gOrvexSet.projectorCount, 1);
 }
 
 TEST_F(SetLights, PointListsAndTheSun) {
@@ -151,8 +151,8 @@ TEST_F(SetLights, TheSetsOwnProjectorsAreQueuedByTheFrameStep) {
   snprintf(spot.projectorTexture.name, sizeof spot.projectorTexture.name, "%s", "grille.tif");
   gPortalSet.lights[0].projector = 1;  // a point light is never projected
   gOrvexSet.beginFrameLights();
-  ASSERT_EQ(COrvexSet::directionalLightCount, 1);
-  const SDirectionalLight& d = COrvexSet::directionalLights[0];
+  ASSERT_EQ(gOrvexSet.directionalLightCount, 1);
+  const SDirectionalLight& d = gOrvexSet.directionalLights[0];
   EXPECT_EQ(d.blendMode, 5);
   EXPECT_EQ(d.owner, nullptr);
   EXPECT_STREQ(d.texture.name, "grille.tif");
@@ -163,10 +163,10 @@ TEST_F(SetLights, TheSetsOwnProjectorsAreQueuedByTheFrameStep) {
   EXPECT_FLOAT_EQ(d.light.intensity, 1);
   // Every frame starts the list again; outside the active rooms the projector is dropped.
   gOrvexSet.beginFrameLights();
-  EXPECT_EQ(COrvexSet::directionalLightCount, 1);
+  EXPECT_EQ(gOrvexSet.directionalLightCount, 1);
   gPortalSet.activeRoomCount = 0;
   gOrvexSet.beginFrameLights();
-  EXPECT_EQ(COrvexSet::directionalLightCount, 0);
+  EXPECT_EQ(gOrvexSet.directionalLightCount, 0);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ class SetMeshDraw : public ::testing::Test {
     gOrvexSet.renderToTexture = 0;
     gShadowVolumeMode = 0;
     gSceneActive = 0;
-    COrvexSet::projectorCount = 0;
+    gOrvexSet.projectorCount = 0;
     CMini3D::resetAllState();  // no fog or view left for the next test
   }
   void startLog() { calllog::start(); }
@@ -149,8 +149,8 @@ int logAlpha(int mode) {
 TEST_F(SetMeshDraw, ProjectorAlphaFadesWithFog) {
   CPortalLight light;
   light.intensity = 0.5f;
-  COrvexSet::projectorCount = 1;
-  COrvexSet::projectors[0] = {&light, &light.projectorTexture, kBlendModeAdd};
+  gOrvexSet.projectorCount = 1;
+  gOrvexSet.projectors[0] = {&light, &light.projectorTexture, kBlendModeAdd};
   gRenderApi.APIDLLsetDestBlend = logAlpha;
   const SVertex v[3] = {};
   const uint16_t tri[3] = {0, 1, 2};

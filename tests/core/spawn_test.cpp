@@ -31,9 +31,9 @@ std::string block(const std::string& body) {
 
 TEST(SpawnBlocks, Version1And3ReadAndSaveInTheLatestForm) {
   CSpawnTrigger old;
-  gSpawnTriggerLoadVersion = 1;
+  gSpawnTriggerType.loadVersionValue = 1;
   actortest::loadBlock(&old, block(kV1Lines));
-  gSpawnTriggerLoadVersion = kSpawnTriggerLatestVersion;
+  gSpawnTriggerType.loadVersionValue = kSpawnTriggerLatestVersion;
   EXPECT_EQ(old.triggerType, 2);
   snprintf(old.name, sizeof old.name, "zone");
   const std::string latest = block(std::string(kV1Lines) + kV3Lines);

@@ -38,9 +38,9 @@ const char* const kV3Lines =
 
 TEST(SwitchBlocks, Version1ReadsAndSavesInTheLatestForm) {
   CSwitch old;
-  gSwitchLoadVersion = 1;
+  gSwitchType.loadVersionValue = 1;
   actortest::loadBlock(&old, block(kV1Lines));
-  gSwitchLoadVersion = kSwitchLatestVersion;
+  gSwitchType.loadVersionValue = kSwitchLatestVersion;
   EXPECT_EQ(old.switchType, 1);
   EXPECT_STREQ(old.connectedGroupName, "hall");
   snprintf(old.name, sizeof old.name, "pad");

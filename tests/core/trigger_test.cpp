@@ -306,9 +306,9 @@ TEST(TriggerBlocks, Version6HoldsTheOldProperties) {
                             "\t1    // pressurePlate\n"
                             "} CTrigger \"old\"\n";
   CTrigger t;
-  gTriggerLoadVersion = 6;
+  gTriggerType.loadVersionValue = 6;
   actortest::loadBlock(&t, block);
-  gTriggerLoadVersion = kTriggerLatestVersion;
+  gTriggerType.loadVersionValue = kTriggerLatestVersion;
   EXPECT_EQ(t.triggerState, 1);
   EXPECT_FLOAT_EQ(t.triggerSize.z, 4.0f);
   EXPECT_EQ(t.whoTriggers, 7);
@@ -342,9 +342,9 @@ TEST(TriggerBlocks, Version7ComputesTheTestRadius) {
                             "\t\"(none)\"    // hiliteActor\n"
                             "} CTrigger \"seven\"\n";
   CTrigger t;
-  gTriggerLoadVersion = 7;
+  gTriggerType.loadVersionValue = 7;
   actortest::loadBlock(&t, block);
-  gTriggerLoadVersion = kTriggerLatestVersion;
+  gTriggerType.loadVersionValue = kTriggerLatestVersion;
   EXPECT_FLOAT_EQ(t.testRadius, 22.0f);  // sqrt(25 + 81 + 25) = 11.4 + 10
 }
 

@@ -49,7 +49,7 @@ class RadialView : public Backend {
     if (gRealDraw) gRenderApi.APIDLLdrawTLVertices = gRealDraw;
     gPortalSet.freeMemory();
     gPortalSet.frustumOnly = 0;  // the room passes turn it on
-    COrvexSet::dynamicLightCount = 0;
+    gOrvexSet.dynamicLightCount = 0;
     Backend::TearDown();
   }
   // The ring's draws: the screen draws of 34 vertices.

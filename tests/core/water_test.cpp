@@ -288,9 +288,9 @@ const char* const kV12Lines =
 
 CWaterActor* load(const std::string& text, int version) {
   auto* water = new CWaterActor;
-  gWaterActorLoadVersion = version;
+  gWaterActorType.loadVersionValue = version;
   actortest::loadBlock(water, text);
-  gWaterActorLoadVersion = kWaterActorLatestVersion;
+  gWaterActorType.loadVersionValue = kWaterActorLatestVersion;
   return water;
 }
 
