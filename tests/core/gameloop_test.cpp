@@ -311,7 +311,9 @@ TEST_F(GameLoop, DestructWhiteOutGoesOffWhileAMenuIsOpen) {
   gEventList.setGameFlag("startDestructTimer", 1);
   gSelfDestructTimer.set(0.0f, 0.0f, 1.0f, CHUDTimer::kOnce);
   gAfterPresent = [](int frame) {
-    if (frame == 1) EXPECT_EQ(gHUDMessages->whiteOut, 1);
+    if (frame == 1) {
+      EXPECT_EQ(gHUDMessages->whiteOut, 1);
+    }
     if (frame == 2) openMenu(EMenuId::kPause);
     if (frame == 3) gQuitRequested = 1;
   };
