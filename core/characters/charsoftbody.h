@@ -24,6 +24,8 @@ enum ESoftBodyState : int32_t {
   kSoftBodySettled = 6,
 };
 
+// The simulation's own calls, always. A test seam only: the character tests put a recorder here
+// (tests/core/softbodyrecorder.h); nothing in the program sets it.
 struct SCharacterSoftBodyCalls {
   SSoftBsimValuesList* (*findList)(const char* setName, const char* listName);
   void (*bindToModel)(CSoftBSimList* sim, CDeformableModelInstance* pose, SSoftBsimValuesList* list);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "core/game/levelcalls.h"
 #include "core/game/script.h"
 #include "core/menus/menu.h"
 #include "core/sound/sound.h"
@@ -10,7 +11,6 @@
 #include "core/state/score.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
-#include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"
 #include "platform/window/msgbox.h"
 #include "wincore/keyboard.h"
@@ -21,8 +21,6 @@ SGameLoopState gLoop;
 
 namespace gameloop {
 
-void runStep(const char*, void (*step)()) { step(); }
-void present() { CMini3D::present(); }
 
 // QUELMAR_HEADLESS_FRAMES bounds a headless run to that many frames, stepped without pacing; the
 // run then leaves the level as if the player quit.
@@ -43,10 +41,6 @@ bool scriptEnded() { return gScript && gScript->ended; }
 
 }  // namespace gameloop
 
-SGameLoopLinks::SGameLoopLinks()
-    : runStep(gameloop::runStep), updateMenu(::updateMenu), drawFrame([] { gGame.drawFrame(); }), present(gameloop::present), levelFrame(nullptr) {}
-
-SGameLoopLinks gGameLoopLinks;
 int32_t gHeadlessDefaultFrames = 0;
 
 bool CGame::gameLoop() {
@@ -61,22 +55,22 @@ bool CGame::gameLoop() {
   const bool paced = gLoop.framesLeft > 0 && !stepped;
   gLoop.running = true;
   for (;;) {
-    if (isCreditsLevel()) loopStep("CSound::playSfx", startCreditsSong);
+    if (isCreditsLevel()) startCreditsSong();
     const EMenuId menu = getMenu();
     const bool scriptMenu = gScript && gScript->menuActive;
     gKeyboard->setExtendedKeys(menu == EMenuId::kKeyCapture || (menu == EMenuId::kNone && !debugPause && !scriptMenu));
     if (getMenu() == EMenuId::kNone) {
       if (debugKeys) handleDebugKeys();
-      loopStep("CScore::advanceTimers", [] { gScore.advanceTimers(); });
+      gScore.advanceTimers();
     }
     if (getMenu() == EMenuId::kNone) updateGameWorld();
-    gGameLoopLinks.drawFrame();
+    gLevelCalls.drawFrame();
     pollGameEvents();
     handleLevelEndAndDeath();
     if (!gLoop.leave) handleMenuOrPlayerKeys();
     if (gLoop.leave) break;
 
-    gGameLoopLinks.present();
+    gLevelCalls.present();
     if (paced) sleepSeconds(gameloop::kPacedFrameSeconds);
     if (gameloop::scriptEnded() && getMenu() == EMenuId::kNone) {
       gLoop.levelEnded = true;
@@ -90,8 +84,8 @@ bool CGame::gameLoop() {
       break;
     }
     if (gLoop.firstFrame) {
-      loopStep("writeMemorySummary", writeMemorySummary);
-      loopStep("CSound::startLevel", [] { gSound.startLevel(false); });
+      writeMemorySummary();
+      gSound.startLevel(false);
       enableRumble();
       gLoop.firstFrame = false;
     }

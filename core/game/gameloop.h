@@ -1,23 +1,14 @@
 // The game loop's own state and the parts of CGame::gameLoop split by job: the level start, the
 // world update, the named game events, the menus and the player's keys, the debug keys and the
-// leave sequence. The links are where the loop reaches the menus,
-// the drawing and the frame's end; runStep carries every call into another subsystem by name,
-// so a run can be followed (tests record it instead of running it).
+// leave sequence.
 #pragma once
 
 #include <cstdint>
 
-struct SGameLoopLinks {
-  void (*runStep)(const char* name, void (*step)());
-  int32_t (*updateMenu)();
-  void (*drawFrame)();
-  // Presents the frame and pumps the window messages.
-  void (*present)();
-  // A step of the level's own, after the player's controls are read; null for none.
-  void (*levelFrame)();
-  SGameLoopLinks();
-};
-extern SGameLoopLinks gGameLoopLinks;
+// The loop reaches the menus, the drawing and the frame's end through gLevelCalls (levelcalls.h).
+// A step of the level's own, run in each frame of the world's update after the player's controls
+// are read; null for none (the shipped program's).
+void setLevelFrameHook(void (*step)());
 // Frames a headless run plays when QUELMAR_HEADLESS_FRAMES names none, paced on the real clock;
 // 0 for no bound. Start-up sets it.
 extern int32_t gHeadlessDefaultFrames;
@@ -46,8 +37,6 @@ constexpr const char* kHudOffVariable = "QUELMAR_HUD_OFF";
 // Clears the per-level switches of the game object.
 void resetLevelState();
 bool isCreditsLevel();
-// One named call into another subsystem.
-inline void loopStep(const char* name, void (*step)()) { gGameLoopLinks.runStep(name, step); }
 
 void startGameLoopLevel();
 // Starts the credits level's song unless it still plays.

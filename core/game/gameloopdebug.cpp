@@ -29,10 +29,10 @@ void toggleDebugPause() {
   gGame.debugPause = !gGame.debugPause;
   if (gGame.debugPause) {
     gMouse.buttons = 0;
-    loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(true); });
+    gSound.pauseGameSounds(true);
     stopRumble();
   } else {
-    loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(false); });
+    gSound.pauseGameSounds(false);
     enableRumble();
   }
 }
@@ -40,11 +40,11 @@ void toggleDebugPause() {
 void toggleMute() {
   gMuted = !gMuted;
   if (gMuted) {
-    loopStep("CSound::stopGameSounds", [] { gSound.stopGameSounds(); });
+    gSound.stopGameSounds();
     muteSound(true);
   } else {
     muteSound(false);
-    loopStep("CSound::startLevel", [] { gSound.startLevel(false); });
+    gSound.startLevel(false);
   }
 }
 
@@ -72,9 +72,6 @@ void handleDebugKeys() {
   }
   if (gGame.scriptDebug && keys.wasKeyPressed(kKeyF10) && scriptRunState() == SCRIPT_STOPPED)
     setScriptRunState(SCRIPT_SINGLE_STEP);
-  if (gGame.scriptDebug && keys.wasKeyPressed(kKeyF9))
-    loopStep("CScript::stopSpeaker", [] {
-      if (gScript) gScript->stopSpeaker();
-    });
+  if (gGame.scriptDebug && keys.wasKeyPressed(kKeyF9) && gScript) gScript->stopSpeaker();
   if (mute) toggleMute();
 }

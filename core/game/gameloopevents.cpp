@@ -25,24 +25,22 @@ bool isSet(const char* name) { return gEventList.evaluateCondition(name) != 0; }
 
 void refillHealth() {
   gEventList.setGameFlag("EnteredTeleporter", 0);
-  loopStep("CSound::playSfx", [] {
-    setNextSfxChannel(0);
-    gSound.playSfx(&gGame, "powerup_health.wav @ 3.0");
-  });
+  setNextSfxChannel(0);
+  gSound.playSfx(&gGame, "powerup_health.wav @ 3.0");
   if (CCharacter* hero = firstHero()) hero->hitPoints = hero->maxHitPoints;
 }
 
 void stepDestructTimer() {
   const bool ended = isSet("endDestructTimer");
-  if (ended) loopStep("CSound::endCombatMusic", [] { gSound.endCombatMusic(); });
+  if (ended) gSound.endCombatMusic();
   if (getMenu() != EMenuId::kNone || ended) {
     gHUDMessages->whiteOut = 0;
   } else {
     gSelfDestructTimer.update();
-    loopStep("CSound::startCombatMusic", [] { gSound.startCombatMusic(); });
+    gSound.startCombatMusic();
   }
   if (gSelfDestructTimer.value == gSelfDestructTimer.end) {
-    loopStep("CSound::endCombatMusic", [] { gSound.endCombatMusic(); });
+    gSound.endCombatMusic();
     CCharacter* hero = firstHero();
     if (hero && hero->hitPoints != 0.0f) {
       hero->hitPoints = 0.0f;
@@ -50,7 +48,7 @@ void stepDestructTimer() {
       createDestructExplosions();
     }
   }
-  loopStep("COverlay::setDestructTimer", [] { gOverlay.setDestructTimer(gSelfDestructTimer.value); });
+  gOverlay.setDestructTimer(gSelfDestructTimer.value);
 }
 
 }  // namespace gameevents
@@ -58,13 +56,11 @@ void stepDestructTimer() {
 void createDestructExplosions() {
   CCharacter* hero = gameevents::firstHero();
   if (!hero) return;
-  loopStep("CFire::createExplosion", [] {
-    const CVector centre = gameevents::firstHero()->position;
-    for (float x = -20.0f; x <= 12.0f; x += 8.0f)
-      for (float y = 2.0f; y <= 6.0f; y += 4.0f)
-        gFire.createExplosion(CVector{centre.x + x, centre.y + y, centre.z}, 100.0f, 500.0f, 0.0f,
-                              CExplosion::kVisualOnly);
-  });
+  const CVector centre = hero->position;
+  for (float x = -20.0f; x <= 12.0f; x += 8.0f)
+    for (float y = 2.0f; y <= 6.0f; y += 4.0f)
+      gFire.createExplosion(CVector{centre.x + x, centre.y + y, centre.z}, 100.0f, 500.0f, 0.0f,
+                            CExplosion::kVisualOnly);
 }
 
 void pollGameEvents() {
@@ -72,20 +68,18 @@ void pollGameEvents() {
   if (getMenu() == EMenuId::kNone && gameevents::isSet("EnteredTeleporter")) gameevents::refillHealth();
   if (getMenu() == EMenuId::kNone && gameevents::isSet("performQuickSave")) {
     gEventList.setGameFlag("performQuickSave", 0);
-    loopStep("quickSaveCapture", [] {
-      if (quickSaveCapture(&gQuickSave))
-        debugPrintf("GAME: quick save captured: %d breakers, %d powerups, level time %.1f\n",
-                    gQuickSave.breakerCount, gQuickSave.powerupCount, double(gQuickSave.levelTime));
-    });
+    if (quickSaveCapture(&gQuickSave))
+      debugPrintf("GAME: quick save captured: %d breakers, %d powerups, level time %.1f\n",
+                  gQuickSave.breakerCount, gQuickSave.powerupCount, double(gQuickSave.levelTime));
   }
   if (gameevents::isSet("startDestructTimer")) gameevents::stepDestructTimer();
   if (gameevents::isSet("Objective")) {
-    loopStep("CLevelMap::updateObjectives", [] { gLevelMap.updateObjectives(); });
+    gLevelMap.updateObjectives();
     gEventList.setGameFlag("Objective", 0);
     gEventList.setPersistentEvent("Objective", 0);
   }
   if (gameevents::isSet("ClearMap")) {
-    loopStep("CLevelMap::revealAll", [] { gLevelMap.revealAll(); });
+    gLevelMap.revealAll();
     gEventList.setGameFlag("ClearMap", 0);
     gEventList.setPersistentEvent("ClearMap", 0);
   }

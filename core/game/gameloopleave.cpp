@@ -2,6 +2,7 @@
 // input, sound, cameras and the screen back the way the front end expects them.
 #include "core/game/eventlog.h"
 #include "core/game/gameloop.h"
+#include "core/game/levelcalls.h"
 #include "core/game/vcrreplay.h"
 #include "core/menus/credits.h"
 #include "core/menus/menu.h"
@@ -33,7 +34,7 @@ void presentBlankFrames(bool inScene) {
     CMini3D::setViewport(0.0f, 0.0f, float(gDisplay.width), float(gDisplay.height));
     CMini3D::clear(kClearColour);
     if (inScene) CMini3D::endScene();
-    gGameLoopLinks.present();
+    gLevelCalls.present();
   }
 }
 
@@ -62,31 +63,27 @@ void writeMemorySummary() {
 void leaveGameLoop() {
   endLevelReplay();
   endEventLog();
-  loopStep("freeCreditLines", [] { freeCreditLines(); });
-  loopStep("CMini3D::present", [] { gameleave::presentBlankFrames(false); });
+  freeCreditLines();
+  gameleave::presentBlankFrames(false);
   gScore.stopLevelTimer();
-  loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(true); });
-  loopStep("CSound::stopMusic", [] { gSound.stopMusic(); });
+  gSound.pauseGameSounds(true);
+  gSound.stopMusic();
   gGame.debugActor = nullptr;
   gLoop.diskAccessWarning = false;
   gWarnSyncDiskAccess = 0;
   gKeyboard->setExtendedKeys(0);
   setPadArrowKeys(1);
-  loopStep("CSound::stopGameSounds", [] { gSound.stopGameSounds(); });
+  gSound.stopGameSounds();
   stopRumble();
   getGameViewCamera(0)->init(nullptr);
   getGameViewCamera(1)->init(nullptr);
   gGame.insetActive = 0;
   gGame.rebuildViews();
   gKeyboard->flushChars();
-  loopStep("COrvexSet::endScene", [] {
-    gOrvexSet.endScene();
-    gOrvexSet.resetFrameLists();
-  });
+  gOrvexSet.endScene();
+  gOrvexSet.resetFrameLists();
   gGame.setTimeFactor(1.0f, 0.0f);
-  loopStep("setSfxChannelFreq", [] {
-    for (int channel = 0; channel < 4; channel++) setSfxChannelFreq(channel, 1.0f);
-  });
+  for (int channel = 0; channel < 4; channel++) setSfxChannelFreq(channel, 1.0f);
   openMenu(EMenuId::kNone);
-  loopStep("CMini3D::present", [] { gameleave::presentBlankFrames(true); });
+  gameleave::presentBlankFrames(true);
 }

@@ -1,6 +1,7 @@
 // After the named events: the level's end by its script, the death timer, the open menu's input,
 // and without a menu the player's pause, map and cinematic-skip keys.
 #include "core/game/gameloop.h"
+#include "core/game/levelcalls.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
 #include "core/game/savegame.h"
@@ -43,19 +44,17 @@ void clearPadLatch(int action) {
 }
 
 void silenceGame() {
-  loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(true); });
+  gSound.pauseGameSounds(true);
   stopRumble();
 }
 
 void resumeGame() {
-  loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(false); });
+  gSound.pauseGameSounds(false);
   enableRumble();
 }
 
 void skipCinematic() {
-  loopStep("CScript::skipCinematic", [] {
-    if (gScript) gScript->skipCinematic();
-  });
+  if (gScript) gScript->skipCinematic();
 }
 
 bool boundKeyPressed(int action) {
@@ -73,14 +72,14 @@ void runMenu() {
   gScore.pauseTimers();
   clearPadLatch(kActionSkip);
   gLoop.skipTimer = 0.0f;
-  const int32_t result = gGameLoopLinks.updateMenu();
+  const int32_t result = gLevelCalls.updateMenu();
   if (result == kMenuResultLeave || result == kMenuResultQuit) {
     leave(false);
   } else if (result == kMenuResultLoadGame) {
     // The menu loaded a game into the current record: level play starts it next.
-    loopStep("saveGameCaptureSettings", [] { saveGameCaptureSettings(&gCurrentSave); });
-    loopStep("COverlay::startLevel", [] { gOverlay.startLevel(); });
-    loopStep("CGame::cacheTextures", [] { gGame.cacheTextures(); });
+    saveGameCaptureSettings(&gCurrentSave);
+    gOverlay.startLevel();
+    gGame.cacheTextures();
     gCurrentSave.gameplayTime = gGame.playTime;
     gLevelStartSave = gCurrentSave;
     leave(false);
@@ -108,7 +107,7 @@ void handleEscape() {
     gLoop.deathTimer = -1.0f;
   } else {
     silenceGame();
-    loopStep("CLevelMap::stopSounds", [] { gLevelMap.stopSounds(); });
+    gLevelMap.stopSounds();
     openMenu(EMenuId::kPause);
   }
 }
@@ -157,7 +156,7 @@ void handleLevelEndAndDeath() {
     gScore.stopLevelTimer();
     gScore.addEvent(kScoreLevelEnd);
     if (isCreditsLevel()) {
-      loopStep("quickSaveClear", [] { quickSaveClear(&gQuickSave); });
+      quickSaveClear(&gQuickSave);
       gLevelStartSave.mapName[0] = 0;
       openMenu(EMenuId::kMain);
       gamemenus::leave(true);

@@ -65,9 +65,9 @@ void startGameLoopLevel() {
   debugPrintf("ESP: %p\n", static_cast<void*>(&stackMark));
 
   gLoop = SGameLoopState{};
-  loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(true); });
+  gSound.pauseGameSounds(true);
   resetLevelState();
-  loopStep("setLevelFlagsFromName", [] { setLevelFlagsFromName(gMission.rootName); });
+  setLevelFlagsFromName(gMission.rootName);
   gGame.videoCount = 0;
 
   getGameViewCamera(0)->init(gameloopstart::firstHero());
@@ -79,10 +79,8 @@ void startGameLoopLevel() {
   openMenu(EMenuId::kNone);
   setPadArrowKeys(0);
   memset(&gLevelStartSave, 0, sizeof gLevelStartSave);
-  loopStep("CFire::reset", [] {
-    gFire.reset();
-    gFire.reset();
-  });
+  gFire.reset();
+  gFire.reset();
   resetSonicState();  // no charge, wave or blast left from the last level
   gLoop.deathTimer = 0.0f;
 
@@ -90,11 +88,11 @@ void startGameLoopLevel() {
   if (getenv(kHudOffVariable)) gGame.hudOff = 1;
 
   if (CCharacter* hero = gameloopstart::firstHero()) hero->playerIndex = 0;
-  loopStep("COrvexSet::startScene", [] { gOrvexSet.startScene(); });
-  loopStep("COverlay::startLevel", [] { gOverlay.startLevel(); });
-  loopStep("CGame::cacheTextures", [] { gGame.cacheTextures(); });
+  gOrvexSet.startScene();
+  gOverlay.startLevel();
+  gGame.cacheTextures();
   gScore.resetLevel();
-  loopStep("finishLoadBar", [] { finishLoadBar(&gLoadBar); });
+  finishLoadBar(&gLoadBar);
   gGame.clearFrames = 3;
 
   debugPrintf("GAME: Autosaving...\n");
@@ -103,18 +101,18 @@ void startGameLoopLevel() {
   gGame.resetFrameTimer();
   gScore.resumeTimers();
   gScore.startLevelTimer();
-  loopStep("CSound::stopMusic", [] { gSound.stopMusic(); });
+  gSound.stopMusic();
 
   if (!isCreditsLevel())
-    loopStep("CSound::setLevelLoop", [] { gSound.setLevelLoop(gSound.ambientMusicName(gGame.getLevelIndex())); });
+    gSound.setLevelLoop(gSound.ambientMusicName(gGame.getLevelIndex()));
   if (gQuickSaveLoadPending) {
-    loopStep("quickSaveRestore", [] { quickSaveRestore(&gQuickSave); });
+    quickSaveRestore(&gQuickSave);
     gQuickSaveLoadPending = false;
   }
   if (gCurrentSave.levelScores[0] > 0) gEventList.setPersistentEvent("IgnoreTutorial", 1);
   if (isCreditsLevel()) gGame.bigHead = gGame.bigFeet = 1;
-  loopStep("CSound::pauseGameSounds", [] { gSound.pauseGameSounds(false); });
-  if (isCreditsLevel()) loopStep("CSound::playSfx", startCreditsSong);
+  gSound.pauseGameSounds(false);
+  if (isCreditsLevel()) startCreditsSong();
   startEventLog();
   startLevelReplay();
   debugPrintf("Entering game loop...\n");

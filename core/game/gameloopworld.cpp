@@ -28,6 +28,9 @@
 
 namespace gameworld {
 
+void noLevelStep() {}
+void (*gLevelFrameHook)() = noLevelStep;
+
 // While the world is frozen only the fly camera runs, from hero 0's place, and the hero goes
 // where it looks from: with Control held it keeps its place, turns with the camera and walks the
 // offset with collision; otherwise it is put at the camera.
@@ -37,7 +40,7 @@ void carryHeroWithFlyCamera() {
     gFlyCamera.position = hero->position;
     gFlyCamera.orientation = hero->orientation;
   }
-  loopStep("CDebugCamera::update", [] { gFlyCamera.update(); });
+  gFlyCamera.update();
   if (!hero) return;
   if (gKeyboard->isCtrlDown()) {
     const CVector at = hero->position;
@@ -71,47 +74,43 @@ void updateRoomStreaming() {
 
 }  // namespace gameworld
 
+void setLevelFrameHook(void (*step)()) { gameworld::gLevelFrameHook = step ? step : gameworld::noLevelStep; }
+
 void updateGameWorld() {
   gWorldFrame++;
-  loopStep("COrvexSet::applyCamera", [] { gOrvexSet.applyCamera(); });
-  loopStep("updateTrash", [] { updateTrash(gGame.dt); });
+  gOrvexSet.applyCamera();
+  updateTrash(gGame.dt);
   // Game sounds follow slow motion, within what the mixer can pitch.
-  loopStep("setSfxChannelFreq", [] { setSfxChannelFreq(0, std::clamp(gGame.timeFactorEffective, 0.6f, 1.667f)); });
+  setSfxChannelFreq(0, std::clamp(gGame.timeFactorEffective, 0.6f, 1.667f));
   updateVisionSound();
   if (gGame.debugPause) {
     gameworld::carryHeroWithFlyCamera();
     return;
   }
-  loopStep("CGame::playerControls", [] {
-    gGame.playerControls();
-    captureHeroControls();
-  });
-  if (gGameLoopLinks.levelFrame) loopStep("levelFrame", gGameLoopLinks.levelFrame);
-  loopStep("CScript::update", [] {
-    if (gScript) gScript->update();
-  });
-  loopStep("COrvexSet::beginFrameLights", [] { gOrvexSet.beginFrameLights(); });
-  loopStep("CGore::update", [] { CGore::update(); });
-  loopStep("CFire::update", [] { gFire.update(); });
-  loopStep("CEventList::update", [] {
-    logEventFrame();
-    gEventList.update();
-  });
-  loopStep("CWeather::update", [] { gWeather.update(gGame.dt); });
-  loopStep("COrvexSet::updateRoomDistances", [] { gOrvexSet.updateRoomDistances(); });
-  loopStep("COrvexSet::processActiveActors", [] { gOrvexSet.processActiveActors(); });
-  loopStep("CGameCamera::advancePath", gameworld::advanceCameraPaths);
-  loopStep("COrvexMission::buildActiveSetActorList", [] { gMission.buildActiveSetActorList(); });
-  loopStep("COverlay::update", [] { gOverlay.update(gGame.dt); });
+  gGame.playerControls();
+  captureHeroControls();
+  gameworld::gLevelFrameHook();
+  if (gScript) gScript->update();
+  gOrvexSet.beginFrameLights();
+  CGore::update();
+  gFire.update();
+  logEventFrame();
+  gEventList.update();
+  gWeather.update(gGame.dt);
+  gOrvexSet.updateRoomDistances();
+  gOrvexSet.processActiveActors();
+  gameworld::advanceCameraPaths();
+  gMission.buildActiveSetActorList();
+  gOverlay.update(gGame.dt);
   gGame.messageTime = std::max(0.0f, gGame.messageTime - gGame.dt);
   gGame.playTime += gGame.rawDt;
-  loopStep("CSound::update", [] { gSound.update(); });
-  loopStep("updateEffects", [] { updateEffects(); });
-  loopStep("updateRumble", [] { updateRumble(); });
+  gSound.update();
+  updateEffects();
+  updateRumble();
 
   if (getMenu() != EMenuId::kNone) return;  // a menu opened during the update: the cameras wait
-  loopStep("CGameCamera::update", gameworld::updateCameras);
-  if (gGame.clearFrames <= 0) loopStep("CPortalSet::updateRoomStreaming", gameworld::updateRoomStreaming);
+  gameworld::updateCameras();
+  if (gGame.clearFrames <= 0) gameworld::updateRoomStreaming();
 }
 
 // No game path gives a camera a vision mode yet, so the loops never start; the step keeps the

@@ -5,6 +5,7 @@
 
 #include "core/characters/mainchar.h"
 #include "core/fx/effects.h"
+#include "core/game/levelcalls.h"
 #include "core/game/savegame.h"
 #include "core/hud/loadbar.h"
 #include "core/sound/sound.h"
@@ -21,27 +22,19 @@ char gCurrentMissionPath[kMissionPathSize] = {};
 
 namespace levelplay {
 
-void loadMission(const char* path, bool sameMission) { gMission.load(path, sameMission); }
-void resetMission() { gMission.reset(); }
-void freeMission() { gMission.freeMemory(); }
-void resetCaches() { gMission.resetCaches(); }
-bool gameLoop() { return gGame.gameLoop(); }
-// Defined with the movies (levelplayvideo.cpp).
-void playMovie(const char* path);
-int32_t gameOverMenuFrame();
-
 void loadWithHero(const char* path, bool sameMission) {
-  gLevelPlayLinks.loadMission(path, sameMission);
+  gLevelCalls.loadMission(path, sameMission);
   if (gHeroes.count < 1 || !gHeroes.heroes[0]) FATAL("NO HERO");
 }
 
-void (*gLevelStartHook)() = nullptr;
-void (*gLevelEndReport)() = nullptr;
+void noStep() {}
+void (*gLevelStartHook)() = noStep;
+void (*gLevelEndReport)() = noStep;
 
 void playLoop() {
-  if (gLevelStartHook) gLevelStartHook();
-  gLevelPlayLinks.gameLoop();
-  if (gLevelEndReport) gLevelEndReport();
+  gLevelStartHook();
+  gLevelCalls.gameLoop();
+  gLevelEndReport();
 }
 
 void copyPath(char* out, const char* path) {
@@ -50,18 +43,6 @@ void copyPath(char* out, const char* path) {
 }
 
 }  // namespace levelplay
-
-SLevelPlayLinks::SLevelPlayLinks()
-    : loadMission(levelplay::loadMission),
-      resetMission(levelplay::resetMission),
-      freeMission(levelplay::freeMission),
-      resetCaches(levelplay::resetCaches),
-      gameLoop(levelplay::gameLoop),
-      playMovie(levelplay::playMovie),
-      gameOverMenuFrame(levelplay::gameOverMenuFrame),
-      cacheTextures([] { gGame.cacheTextures(); }) {}
-
-SLevelPlayLinks gLevelPlayLinks;
 
 bool CGame::isWeaponGivenByLevel(int32_t slot, int32_t levelIndex) {
   // The first level index from which each slot is carried; slot 0 is never given this way.
@@ -99,33 +80,33 @@ void CGame::playLevel(const char* path) {
   levelplay::loadWithHero(path, false);
   resetEffects();
   gSound.pauseGameSounds(true);
-  gLevelPlayLinks.resetMission();
+  gLevelCalls.resetMission();
   restoreHeroGuns();
   levelplay::playLoop();
   runLevelEndLoop();
 }
 
-void setLevelStartHook(void (*start)()) { levelplay::gLevelStartHook = start; }
-void setLevelEndReport(void (*report)()) { levelplay::gLevelEndReport = report; }
+void setLevelStartHook(void (*start)()) { levelplay::gLevelStartHook = start ? start : levelplay::noStep; }
+void setLevelEndReport(void (*report)()) { levelplay::gLevelEndReport = report ? report : levelplay::noStep; }
 
 void CGame::resumeGame() { runLevelEndLoop(); }
 
 void runLevelEndLoop() {
   for (;;) {
-    gLevelPlayLinks.freeMission();
+    gLevelCalls.freeMission();
     // The queue may not outlive the movies it names: the game-over menu's load fills it anew.
     for (int i = 0; i < gGame.videoCount && i < kMaxQueuedVideos; i++) {
       const char* path = gGame.videoQueue[i];
-      gLevelPlayLinks.resetCaches();
+      gLevelCalls.resetCaches();
       if (!strcasecmp(path, "video\\credits")) {
         gGame.rollCredits();
         gLevelStartSave.mapName[0] = 0;  // the game ends after the credits
       } else if (!strcasecmp(path, "video\\gameover")) {
         runGameOverMenu();
       } else {
-        gLevelPlayLinks.playMovie(path);
+        gLevelCalls.playMovie(path);
       }
-      gLevelPlayLinks.resetCaches();
+      gLevelCalls.resetCaches();
     }
     gGame.videoCount = 0;
     if (!gLevelStartSave.mapName[0]) return;
@@ -142,7 +123,7 @@ void runLevelEndLoop() {
     int32_t flags = gLevelStartSave.gameFlagCount;
     flags = flags < 0 ? 0 : flags > kSaveGameMaxFlags ? kSaveGameMaxFlags : flags;
     gEventList.restoreGameFlags(flags, gLevelStartSave.gameFlags);
-    gLevelPlayLinks.resetMission();
+    gLevelCalls.resetMission();
     gGame.playTime = gLevelStartSave.gameplayTime;
     restoreHeroGuns();
     levelplay::playLoop();

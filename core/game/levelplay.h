@@ -1,28 +1,12 @@
 // Level play: from the front end's choice of a mission through loading, the game loop, the
-// queued movies and the game-over choices, on to every mission that follows. The links are what
-// level play reaches in the mission, the movie player and the menus: a test seam, the game's own
-// calls by default and filled nowhere else; the level-play tests put recording stand-ins here.
+// queued movies and the game-over choices, on to every mission that follows; what it reaches in
+// the mission, the movie player and the menus goes through gLevelCalls (levelcalls.h).
 // Game thread only.
 #pragma once
 
 #include <cstdint>
 
 constexpr int kMissionPathSize = 256;
-
-struct SLevelPlayLinks {
-  void (*loadMission)(const char* path, bool sameMission);
-  void (*resetMission)();
-  void (*freeMission)();
-  void (*resetCaches)();
-  bool (*gameLoop)();
-  void (*playMovie)(const char* path);
-  // One frame of the game-over menu: drawn, presented and its input run; the menu's result.
-  int32_t (*gameOverMenuFrame)();
-  // The game's textures, after a load from the game-over menu.
-  void (*cacheTextures)();
-  SLevelPlayLinks();
-};
-extern SLevelPlayLinks gLevelPlayLinks;
 
 // The path of the mission last loaded; a load of the same name keeps its set and packages.
 extern char gCurrentMissionPath[kMissionPathSize];

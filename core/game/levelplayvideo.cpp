@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game/levelcalls.h"
 #include "core/game/levelplay.h"
 #include "core/game/quicksave.h"
-#include "core/game/savegame.h"
 #include "core/game/savegame.h"
 #include "core/hud/overlay.h"
 #include "core/menus/menu.h"
@@ -56,12 +56,12 @@ void runGameOverMenu() {
   openMenu(EMenuId::kGameOver);
   gGame.resetFrameTimer();
   for (;;) {
-    switch (gLevelPlayLinks.gameOverMenuFrame()) {
+    switch (gLevelCalls.gameOverMenuFrame()) {
       case kMenuResultLoadGame:
         // The menu loaded a game into the current record: the next level starts from it.
         saveGameCaptureSettings(&gCurrentSave);
         gOverlay.startLevel();
-        gLevelPlayLinks.cacheTextures();
+        gLevelCalls.cacheTextures();
         gCurrentSave.gameplayTime = gGame.playTime;
         gLevelStartSave = gCurrentSave;
         return;

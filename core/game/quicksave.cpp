@@ -6,11 +6,13 @@
 #include "core/fx/fire.h"
 #include "core/game/eventlog.h"
 #include "core/game/herogear.h"
+#include "core/hud/levelmap.h"
 #include "core/state/actortype.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/state/score.h"
+#include "core/weapons/weapon.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 
@@ -43,9 +45,9 @@ void capturePowerups(SQuickSave* save) {
   save->powerupCount = 0;
   int seen = 0;
   for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) {
-    if (!gHeroGearLinks.isPowerup(a)) continue;
+    if (!isPowerup(a)) continue;
     if (++seen > kQuickSaveMaxPowerups) FATAL("Too many powerups for quicksave.");
-    if (!gHeroGearLinks.isPowerupAvailable(a)) copyName(save->powerups[save->powerupCount++], a->name);
+    if (!isPowerupAvailable(a)) copyName(save->powerups[save->powerupCount++], a->name);
   }
 }
 
@@ -62,10 +64,10 @@ void captureBreakers(SQuickSave* save) {
 
 void restorePowerups(const SQuickSave* save) {
   for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) {
-    if (!gHeroGearLinks.isPowerup(a)) continue;
+    if (!isPowerup(a)) continue;
     for (int i = 0; i < save->powerupCount; i++)
       if (sameName(a->name, save->powerups[i])) {
-        gHeroGearLinks.setPowerupAvailable(a, false);
+        setPowerupAvailable(a, false);
         break;
       }
   }
@@ -100,15 +102,14 @@ void quickSaveClear(SQuickSave* save) {
 int quickSaveCapture(SQuickSave* save) {
   CMainCharacter* hero = mainHero();
   if (!hero) return 0;
-  const SHeroGearLinks& gear = gHeroGearLinks;
-  save->currentWeapon = gear.getCurrentWeaponIndex(hero);
+  save->currentWeapon = hero->getCurrentWeaponIndex();
   for (int i = 0; i < kQuickSaveGuns; i++) {
-    bool has = gear.hasGun(hero, i);
-    save->weapons[i].ammoCount = has ? int32_t(gear.getAmmoCount(hero, i)) : 0;
-    save->weapons[i].owned = has && gear.isOwned(hero, i) ? 1 : 0;
+    bool has = heroHasGun(hero, i);
+    save->weapons[i].ammoCount = has ? int32_t(heroGunAmmo(hero, i)) : 0;
+    save->weapons[i].owned = has && isHeroGunOwned(hero, i) ? 1 : 0;
   }
-  save->weaponLevel = gear.hasGun(hero, 0) ? int32_t(gear.getWeaponLevel(hero, 0)) : 0;
-  gear.saveMapCheckpoint();
+  save->weaponLevel = heroHasGun(hero, 0) ? int32_t(heroGunLevel(hero, 0)) : 0;
+  gLevelMap.saveCheckpoint();
   save->position = hero->position;
   save->orientation = hero->orientation;
   save->maxHitPoints = hero->maxHitPoints;
@@ -131,18 +132,17 @@ int quickSaveRestore(SQuickSave* save) {
     save->valid = 0;
     return 0;
   }
-  const SHeroGearLinks& gear = gHeroGearLinks;
   for (int i = 0; i < kQuickSaveGuns; i++) {
-    if (!gear.hasGun(hero, i)) continue;
-    gear.setOwned(hero, i, save->weapons[i].owned != 0);
+    if (!heroHasGun(hero, i)) continue;
+    setHeroGunOwned(hero, i, save->weapons[i].owned != 0);
     // Ammunition found in the fresh level before the return is kept: only raised, never lowered.
-    float ammo = gear.getAmmoCount(hero, i);
+    float ammo = heroGunAmmo(hero, i);
     if (ammo != float(kUnlimitedAmmo) && ammo < float(save->weapons[i].ammoCount))
-      gear.setAmmoCount(hero, i, float(save->weapons[i].ammoCount));
-    gear.setWeaponLevel(hero, i, float(save->weaponLevel));
+      setHeroGunAmmo(hero, i, float(save->weapons[i].ammoCount));
+    setHeroGunLevel(hero, i, float(save->weaponLevel));
   }
-  gear.setCurrentWeapon(hero, save->currentWeapon);
-  gear.restoreMapCheckpoint();
+  hero->setCurrentWeapon(save->currentWeapon);
+  gLevelMap.restoreCheckpoint();
   hero->setLocationIfChanged(&save->position, &save->orientation);
   hero->hitPoints = save->maxHitPoints;
   hero->maxHitPoints = save->maxHitPoints;

@@ -63,15 +63,14 @@ void upgradeHeroGuns() {
   CMainCharacter* hero = mainHero();
   if (!hero) return;
   for (int i = 0; i < kHeroGuns; i++)
-    if (gHeroGearLinks.hasGun(hero, i))
-      gHeroGearLinks.setWeaponLevel(hero, i, std::round(gHeroGearLinks.getWeaponLevel(hero, i)) + 1.0f);
+    if (heroHasGun(hero, i)) setHeroGunLevel(hero, i, std::round(heroGunLevel(hero, i)) + 1.0f);
 }
 
 void ownHeroGuns() {
   CMainCharacter* hero = mainHero();
   if (!hero) return;
   for (int i = 0; i < kHeroGuns; i++)
-    if (gHeroGearLinks.hasGun(hero, i)) gHeroGearLinks.setOwned(hero, i, true);
+    if (heroHasGun(hero, i)) setHeroGunOwned(hero, i, true);
 }
 
 int32_t levelScore(int32_t level) {

@@ -53,13 +53,12 @@ void saveGameApplySettings(const SSaveGame* save) {
 void saveGameCaptureWeapons(SSaveGame* save) {
   CMainCharacter* hero = mainHero();
   if (!hero) return;
-  const SHeroGearLinks& gear = gHeroGearLinks;
   for (int i = 0; i < kSaveGameGuns; i++) {
-    bool has = gear.hasGun(hero, i);
-    save->weapons[i].ammoCount = has ? int32_t(gear.getAmmoCount(hero, i)) : 0;
-    save->weapons[i].owned = has && gear.isOwned(hero, i) ? 1 : 0;
+    bool has = heroHasGun(hero, i);
+    save->weapons[i].ammoCount = has ? int32_t(heroGunAmmo(hero, i)) : 0;
+    save->weapons[i].owned = has && isHeroGunOwned(hero, i) ? 1 : 0;
   }
-  save->weaponLevel = gear.hasGun(hero, 0) ? int32_t(gear.getWeaponLevel(hero, 0)) : 0;
+  save->weaponLevel = heroHasGun(hero, 0) ? int32_t(heroGunLevel(hero, 0)) : 0;
 }
 
 void saveGameCaptureScores(SSaveGame* save) {

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "core/hud/hudpictures.h"
+#include "core/hud/interfacesound.h"
 #include "core/state/character.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "engine/base/dosio.h"
 #include "engine/base/kvstream.h"
-#include "engine/sound/sndmain.h"
 
 // The ramps are built before the map: its construction restarts them.
 CHUDTimer gMapClock = *CHUDTimer{}.set(0.0f, 10000.0f, 1.0f, CHUDTimer::kLoop);
@@ -122,5 +122,5 @@ void CLevelMap::cacheTextures() {
 }
 
 void CLevelMap::stopSounds() {
-  for (uint32_t sound : scrollSounds) gLevelMapLinks.stopSound(sound);
+  for (uint32_t sound : scrollSounds) gInterfaceSoundCalls.stop(sound);
 }

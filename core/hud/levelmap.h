@@ -11,7 +11,6 @@
 #include "core/state/chudtimer.h"
 #include "engine/render/texture.h"
 
-class CFont;
 class CInStream;
 class COrvexActor;
 struct CVector;
@@ -127,18 +126,6 @@ class CLevelMap {
 };
 
 extern CLevelMap gLevelMap;
-
-// What the map reaches above its layer: the scroll sounds' voices (on the interface channel) and
-// the hint texts drawn with the controller's icons.
-struct SLevelMapLinks {
-  uint32_t (*startSound)(const char* name, float volume);
-  bool (*isPlaying)(uint32_t handle);
-  void (*stopSound)(uint32_t handle);
-  void (*drawIconText)(int32_t x, int32_t y, CFont* font, const char* text);
-};
-extern SLevelMapLinks gLevelMapLinks;
-// The links' defaults: the engine's voices and plain text.
-extern const SLevelMapLinks kLevelMapEngineLinks;
 
 extern CHUDTimer gMapClock;  // the map's frame time
 extern CHUDTimer gMapPulse;  // the markers' pulse

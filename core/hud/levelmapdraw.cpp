@@ -15,6 +15,7 @@
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/orvexactor.h"
+#include "core/state/services.h"
 #include "engine/base/newmsg.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
@@ -385,11 +386,11 @@ void CLevelMap::drawPanels() {
   font->scale = 0.7f * k;
   const float jHeight = float(font->charHeight('j'));
   font->printCentred(int(0.83f * W), int(0.45f * H), kWhite, kBlack, translateMessage("  - ZOOM - "));
-  gLevelMapLinks.drawIconText(int32_t(0.83f * W - 10.0f * S - 15.0f), int32_t(0.45f * H + jHeight), font,
-                              translateMessage("@@mapZoom@@"));
+  gCoreServices.drawIconText(int32_t(0.83f * W - 10.0f * S - 15.0f), int32_t(0.45f * H + jHeight), font,
+                             translateMessage("@@mapZoom@@"));
   font->printCentred(int(0.83f * W), int(0.58f * H), kWhite, kBlack, translateMessage("- MOVE MAP -"));
-  gLevelMapLinks.drawIconText(int32_t(0.83f * W - 33.0f * S + 15.0f), int32_t(0.58f * H + jHeight), font,
-                              translateMessage("@@mapMoveX@@"));
+  gCoreServices.drawIconText(int32_t(0.83f * W - 33.0f * S + 15.0f), int32_t(0.58f * H + jHeight), font,
+                             translateMessage("@@mapMoveX@@"));
 
   // The objective list under the lower panel, the first line one line up.
   font->scale = 0.55f * S;

@@ -1,11 +1,10 @@
 // The level map's view: the HUD's per-frame step that keeps it on the hero, and the map screen's
 // step that scrolls and zooms it from the pad or the mouse with looping scroll sounds.
 #include "core/hud/levelmap.h"
-#include "core/sound/sound.h"
+#include "core/hud/interfacesound.h"
 #include "core/state/character.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
-#include "engine/draw/font.h"
 #include "engine/sound/sndmain.h"
 #include "wincore/keyboard.h"
 #include "wincore/winstick.h"
@@ -15,20 +14,6 @@ namespace levelmapview {
 constexpr float kHudZoom = 0.7f;
 constexpr float kDeadZone = 0.5f;
 constexpr int kZoomAxisBinding = 3;
-
-uint32_t engineStart(const char* name, float volume) {
-  pushSfxOptions();
-  setNextSfxChannel(kSoundChannelInterface);
-  setNextSfxVol(volume);
-  const uint32_t handle = playSfx(name);
-  popSfxOptions();
-  return handle;
-}
-bool engineIsPlaying(uint32_t handle) { return handle != 0 && isSfxActive(handle); }
-void engineStop(uint32_t handle) { stopSfx(handle); }
-void plainText(int32_t x, int32_t y, CFont* font, const char* text) {
-  if (font) font->printAt(x, y, 0xFFFFFFFFu, 0xFF000000u, text);
-}
 
 CVector heroPosition() {
   if (CCharacter* hero = gHeroes.heroes[0]) return hero->position;
@@ -66,17 +51,10 @@ constexpr SScrollSound kScrollSounds[3] = {
 };
 
 void startIfQuiet(uint32_t* handle, const char* name, float volume) {
-  if (!gLevelMapLinks.isPlaying(*handle)) *handle = gLevelMapLinks.startSound(name, volume);
-}
-void stopIfPlaying(uint32_t handle) {
-  if (gLevelMapLinks.isPlaying(handle)) gLevelMapLinks.stopSound(handle);
+  if (!gInterfaceSoundCalls.isPlaying(*handle)) *handle = gInterfaceSoundCalls.start(name, volume, 1.0f);
 }
 
 }  // namespace levelmapview
-
-const SLevelMapLinks kLevelMapEngineLinks = {levelmapview::engineStart, levelmapview::engineIsPlaying,
-                                             levelmapview::engineStop, levelmapview::plainText};
-SLevelMapLinks gLevelMapLinks = kLevelMapEngineLinks;
 
 void CLevelMap::stepTimers() {
   gMapClock.update();
@@ -136,13 +114,13 @@ void CLevelMap::playScrollSounds() {
     uint32_t* reverse = &scrollSounds[s.reverse];
     if (speeds[i] > 0.0f) {
       startIfQuiet(forward, s.forwardName, s.volume);
-      stopIfPlaying(*reverse);
+      stopInterfaceSound(*reverse);
     } else if (speeds[i] < 0.0f) {
       startIfQuiet(reverse, s.reverseName, s.volume);
-      stopIfPlaying(*forward);
+      stopInterfaceSound(*forward);
     } else {
-      stopIfPlaying(*forward);
-      stopIfPlaying(*reverse);
+      stopInterfaceSound(*forward);
+      stopInterfaceSound(*reverse);
     }
   }
   popSfxOptions();

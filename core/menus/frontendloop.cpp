@@ -89,7 +89,7 @@ struct SLoopState {
 
 void loopTop(SLoopState& s) {
   SMenuState& m = gMenuState;
-  if (gFrontEndLinks.beginTurn) gFrontEndLinks.beginTurn();
+  gFrontEndLinks.beginTurn();
   if (gFrontEndFirstPass) openMenu(EMenuId::kTitle);
   s.keepLevelData = m.menuId == EMenuId::kMain;
   if (gFrontEndPlayMovies) {
@@ -137,7 +137,7 @@ bool frame(int32_t* result) {
   gGame.drawIdleDim();
   CMini3D::endScene();
   CMini3D::present();
-  if (gFrontEndLinks.afterFrame) gFrontEndLinks.afterFrame();
+  gFrontEndLinks.afterFrame();
   if (getIdleTime() > kAttractIdleSeconds && gMenuState.menuId == EMenuId::kTitle) gFrontEndPlayMovies = true;
   if (gKeyboard) {
     if (gKeyboard->isKeyDown(kKeyLeftCtrl) && gKeyboard->wasKeyPressed(kKeyM)) {

@@ -1,6 +1,7 @@
 // The menus' four sound players, all on the interface volume channel: the sound of a menu
 // command, the level map's enter and exit, the frame slide's two voices and the level score's
-// tally. Each keeps its voices' handles so that a later call can follow or stop them.
+// tally. Each keeps its voices' handles so that a later call can follow or stop them. They play
+// through gInterfaceSoundCalls (core/hud/interfacesound.h).
 #pragma once
 
 #include <cstdint>
@@ -16,17 +17,6 @@ struct SMenuSounds {
   uint32_t scoreSoundEnd;
 };
 extern SMenuSounds gMenuSounds;
-
-// The sound operations the players use: the engine's, always. A test seam only: the menu tests put
-// a recorder in its place to hear what the menus play; nothing in the program sets it.
-struct SMenuSoundLinks {
-  // Starts a sample on the interface channel at the volume and frequency factor given.
-  uint32_t (*start)(const char* name, float volume, float frequency);
-  bool (*isPlaying)(uint32_t handle);
-  void (*stop)(uint32_t handle);
-  void (*setVolume)(uint32_t handle, float volume);
-};
-extern SMenuSoundLinks gMenuSoundLinks;
 
 // The sound of a menu command: confirm, back, left/right (only once the last has ended), the
 // cheat screen's up and down (cutting the last off); nothing for the others.

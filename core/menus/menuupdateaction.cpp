@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdio>
 
+#include "core/hud/interfacesound.h"
 #include "core/menus/menu.h"
 #include "core/menus/menuactions.h"
 #include "core/menus/menuareas.h"
@@ -77,8 +78,8 @@ bool padMessage() {
 }
 
 void playCheatSound() {
-  if (gCheatSound && gMenuSoundLinks.isPlaying(gCheatSound)) gMenuSoundLinks.stop(gCheatSound);
-  gCheatSound = gMenuSoundLinks.start("cheat.wav", 6.0f, 1.0f);
+  if (gCheatSound && gInterfaceSoundCalls.isPlaying(gCheatSound)) gInterfaceSoundCalls.stop(gCheatSound);
+  gCheatSound = gInterfaceSoundCalls.start("cheat.wav", 6.0f, 1.0f);
 }
 
 void restartSoundOutput() {

@@ -9,7 +9,6 @@
 #include "core/game/savegameflow.h"
 #include "core/game/levelplay.h"
 #include "core/game/messagetext.h"
-#include "core/hud/levelmap.h"
 #include "core/hud/loadbar.h"
 #include "core/hud/hudmessages.h"
 #include "core/hud/overlay.h"
@@ -88,7 +87,6 @@ void linkLayers() {
   gCoreServices.savedWeaponPowerLevel = savedWeaponPowerLevel;
   linkSpecialMenuScreens();
   // The level map's hints and the credits' prompt show the controller's icons.
-  gLevelMapLinks.drawIconText = drawIconText;
   gCoreServices.drawIconText = drawIconText;
   // A key script's "menu" line waits for the menu stack's open screen, by its number.
   setInputScriptMenuQuery([] { return int32_t(getMenu()); });

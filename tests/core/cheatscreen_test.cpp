@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/menus/menu.h"
-#include "core/menus/menusound.h"
 #include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
@@ -24,11 +23,6 @@
 #include "wincore/keyboard.h"
 
 namespace cheatscreentest {
-
-uint32_t noStart(const char*, float, float) { return 0; }
-bool notPlaying(uint32_t) { return false; }
-void noStop(uint32_t) {}
-void noVolume(uint32_t, float) {}
 
 int wordIndex(const char* word) {
   for (int i = 1; i < kCheatWordTableSize; i++)
@@ -56,8 +50,6 @@ class CheatScreen : public ::testing::Test {
     savedGame_ = gGame;
     resetMenuState();
     resetInput();
-    savedSound_ = gMenuSoundLinks;
-    gMenuSoundLinks = {noStart, notPlaying, noStop, noVolume};
     gCheatCodes = kCheatCodes;
     gGame.unlockedCheats = 0;
     gGame.debugKeys = 0;
@@ -75,7 +67,6 @@ class CheatScreen : public ::testing::Test {
     gHeroes.heroes[0] = nullptr;
     gTitleFont = savedFont_;
     gGame = savedGame_;  // the screen size, the cheats and the clock as the test found them
-    gMenuSoundLinks = savedSound_;
     resetMenuState();
     resetInput();
   }
@@ -108,7 +99,6 @@ class CheatScreen : public ::testing::Test {
     return submit(indices);
   }
 
-  SMenuSoundLinks savedSound_{};
   CFont* savedFont_ = nullptr;
   CGame savedGame_;
 };

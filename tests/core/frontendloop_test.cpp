@@ -61,7 +61,7 @@ class FrontEndLoop : public ::testing::Test {
     gFrame = 0;
     gScript = nullptr;
     gFrontEndLinks = {recordVideo, recordLevel, recordResume, recordFree, recordReload, recordPick, recordCredits,
-                      nullptr,     afterFrame};
+                      [] {},       afterFrame};
     gFrontEndFirstPass = 1;
     gFrontEndPlayMovies = true;
     gQuitRequested = 0;

@@ -1,6 +1,7 @@
-// The game loop run against recorded steps, a scripted menu and a clock that steps 1/30 s a frame:
-// the order of the frame's calls, the death and destruct timers, the named events, the player's
-// keys, menu results, the credits level and the leave sequence.
+// The game loop over an empty level with a scripted menu, a recorder of drawn and presented
+// frames, the level's own step and a clock that steps 1/30 s a frame: the script's end, the death
+// and destruct timers, the named events, the player's keys, menu results, the credits level and
+// the leave sequence.
 #include "core/game/gameloop.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,11 @@
 
 #include "core/characters/mainchar.h"
 #include "core/fx/fire.h"
+#include "core/game/levelcalls.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
 #include "core/game/script.h"
+#include "core/game/scriptstep.h"
 #include "core/hud/countdown.h"
 #include "core/hud/hudmessages.h"
 #include "core/menus/menu.h"
@@ -31,6 +34,9 @@
 #include "core/state/mission.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
+#include "scriptfixture.h"
+#include "levelstartfiles.h"
+#include "scenefixture.h"
 #include "setfixture.h"
 #include "testutil.h"
 #include "wincore/keyboard.h"
@@ -38,23 +44,21 @@
 
 namespace gamelooptest {
 
+// What the loop did, in order: "level" for the level's own step, "draw" for a drawn frame,
+// "present" for a presented frame of play and "blank" for a frame the leave sequence presents.
 std::vector<std::string> gCalls;
-std::set<std::string> gRunReal;
 std::map<int, int32_t> gResultAtFrame;  // what the menu answers in a frame
 std::vector<std::pair<int, EMenuId>> gMenusSeen;  // (frame, menu) at each updateMenu
 std::function<void(int)> gAfterPresent;
-// Stands for the script's own step: the frame (1-based) in which it ends the mission, 0 never.
-int gScriptEndsInFrame = 0;
 int gFrame = 0;
 uint32_t gTicks = 0;
 
 constexpr int kFrameLimit = 2000;
+// A script that runs for the whole test and one that ends itself in its second frame.
+constexpr const char* kLongScript = "wait(1000)\nend\n";
+constexpr const char* kEndsInFrameTwo = "idle\nend\n";
 
-void runStep(const char* name, void (*step)()) {
-  gCalls.push_back(name);
-  if (gRunReal.count(name)) step();
-  if (gScriptEndsInFrame == gFrame + 1 && !strcmp(name, "CScript::update")) gScript->ended = 1;
-}
+void levelStep() { gCalls.push_back("level"); }
 
 int32_t updateMenu() {
   const int frame = gFrame + 1;  // presents so far + 1 is the frame running
@@ -71,6 +75,10 @@ int32_t updateMenu() {
 void drawFrame() { gCalls.push_back("draw"); }
 
 void present() {
+  if (!isGameLoopRunning()) {
+    gCalls.push_back("blank");
+    return;
+  }
   gCalls.push_back("present");
   gFrame++;
   if (gAfterPresent) gAfterPresent(gFrame);
@@ -85,11 +93,21 @@ int firstFrameSeeing(EMenuId menu) {
   return -1;
 }
 
-// The calls of the first frame's world update: from the score timers to the drawing.
-std::vector<std::string> firstFrameWorld() {
-  auto from = std::find(gCalls.begin(), gCalls.end(), "CScore::advanceTimers");
-  auto to = std::find(from, gCalls.end(), "draw");
-  return {from, to};
+// The debug log written while the loop ran.
+std::string runLogged(bool* ended = nullptr) {
+  testutil::TempFolder logFolder;
+  const std::string logPath = logFolder / "debug.log";
+  setLogFile(logPath.c_str());
+  const bool levelEnded = gGame.gameLoop();
+  setLogFile(nullptr);
+  if (ended) *ended = levelEnded;
+  return testutil::readText(logPath);
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+  return n;
 }
 
 int count(const char* name) { return int(std::count(gCalls.begin(), gCalls.end(), name)); }
@@ -101,23 +119,26 @@ using namespace gamelooptest;
 class GameLoop : public testing::Test {
  protected:
   void SetUp() override {
-    gGameLoopLinks.runStep = runStep;
-    gGameLoopLinks.updateMenu = gamelooptest::updateMenu;
-    gGameLoopLinks.drawFrame = drawFrame;
-    gGameLoopLinks.present = present;
+    gLevelCalls.updateMenu = gamelooptest::updateMenu;
+    gLevelCalls.drawFrame = drawFrame;
+    gLevelCalls.present = present;
+    setLevelFrameHook(levelStep);
+    drawfixture::startWithWhiteTexture();  // the level's start caches its textures
+    levelstartfiles::write();
+    // The level has no map of its own: the first level's stands in.
+    for (const char* half : {"01_airlock_port_map_left", "01_airlock_port_map_right"})
+      drawfixture::writeSolidTexture(half, 0xFFFFFFFFu);
     gCalls.clear();
-    gRunReal.clear();
     gResultAtFrame.clear();
     gMenusSeen.clear();
     gAfterPresent = nullptr;
-    gScriptEndsInFrame = 0;
     gFrame = 0;
     gTicks = 0;
     setFrameClock(clock);
     gHeroes.count = 1;
     gHeroes.heroes[0] = &hero;
     snprintf(gMission.rootName, sizeof gMission.rootName, "03_tunnels");
-    gScript->ended = 0;
+    scripttest::loadSource(gScript, kLongScript);
     gScript->menuActive = false;
     gEventList.resetGameFlags();
     gEventList.reset();
@@ -128,11 +149,14 @@ class GameLoop : public testing::Test {
     unsetenv("QUELMAR_HEADLESS_FRAMES");
   }
   void TearDown() override {
-    gGameLoopLinks = SGameLoopLinks();
+    gLevelCalls = SLevelCalls();
+    setLevelFrameHook(nullptr);
+    resetTextureCache();  // the level's pictures would push out a later test's own
     setFrameClock(nullptr);
     gHeroes.count = 0;
     gHeroes.heroes[0] = nullptr;
     gMission.rootName[0] = 0;
+    gScript->freeMemory();
     gScript->ended = 0;
     gQuitRequested = 0;
     openMenu(EMenuId::kNone);
@@ -152,34 +176,24 @@ class GameLoop : public testing::Test {
     gHUDMessages->whiteOutTime = 0.0f;
   }
 
+  setfix::SceneFiles sceneFiles_;  // what the level's start loads
   CCharacter hero;
 };
 
-TEST_F(GameLoop, FrameStepsInOrderAndScriptEndFinishesTheLevel) {
-  gScriptEndsInFrame = 2;
-  EXPECT_TRUE(gGame.gameLoop());
-  const std::vector<std::string> world = {
-      "CScore::advanceTimers", "COrvexSet::applyCamera", "updateTrash", "setSfxChannelFreq",
-      "CGame::playerControls", "CScript::update", "COrvexSet::beginFrameLights", "CGore::update",
-      "CFire::update", "CEventList::update", "CWeather::update", "COrvexSet::updateRoomDistances",
-      "COrvexSet::processActiveActors", "CGameCamera::advancePath", "COrvexMission::buildActiveSetActorList",
-      "COverlay::update", "CSound::update", "updateEffects", "updateRumble", "CGameCamera::update"};
-  EXPECT_EQ(firstFrameWorld(), world);  // no streaming while the frames after a load are blank
-  // The script ends in frame 2, which opens the level score; it closes and the loop ends.
+// Each frame of play runs the level's own step, then draws and presents; the script's end in
+// frame 2 opens the level score in that frame, which closes, and the level ends there. The first
+// frame's end writes the memory summary once, with the models' section.
+TEST_F(GameLoop, FrameStepsAndScriptEndFinishesTheLevel) {
+  scripttest::loadSource(gScript, kEndsInFrameTwo);
+  bool ended = false;
+  const std::string log = runLogged(&ended);
+  EXPECT_TRUE(ended);
+  const std::vector<std::string> frames = {"level", "draw", "present", "level", "draw", "present",
+                                           "blank", "blank", "blank", "blank", "blank", "blank"};
+  EXPECT_EQ(gCalls, frames);
   EXPECT_EQ(firstFrameSeeing(EMenuId::kLevelScore), 2);
   EXPECT_EQ(gFrame, 2);
-  EXPECT_EQ(count("writeMemorySummary"), 1);
-}
-
-TEST_F(GameLoop, FirstFrameMemorySummaryListsTheModels) {
-  testutil::TempFolder logFolder;
-  const std::string logPath = logFolder / "debug.log";
-  setLogFile(logPath.c_str());
-  gRunReal = {"writeMemorySummary"};
-  gAfterPresent = [](int frame) { gQuitRequested = frame == 2; };
-  gGame.gameLoop();
-  setLogFile(nullptr);
-  const std::string log = testutil::readText(logPath);
+  EXPECT_EQ(occurrences(log, "*** Memory usage summary ***"), 1);
   const size_t models = log.find("-- Models ----------------------\n");
   ASSERT_NE(models, std::string::npos) << log;
   const std::string section = log.substr(models, log.find("-- Set geometry", models) - models);
@@ -201,7 +215,7 @@ TEST_F(GameLoop, DeathOpensGameOverAfterFourSecondsOfGameTime) {
       if (frame == 1) gGame.setTimeFactor(factor, 0.0f);
     };
     gResultAtFrame.clear();
-    gGameLoopLinks.updateMenu = [] {
+    gLevelCalls.updateMenu = [] {
       gMenusSeen.push_back({gFrame + 1, getMenu()});
       return getMenu() == EMenuId::kGameOver ? int32_t(kMenuResultQuit) : int32_t(kMenuResultNothing);
     };
@@ -242,13 +256,11 @@ TEST_F(GameLoop, TeleporterRefillWaitsForTheMenuToClose) {
   // Frames 2 and 3 have the menu open; frame 4 is the first without one.
   EXPECT_EQ(health, (std::vector<float>{100.0f, 10.0f, 10.0f, 80.0f, 80.0f}));
   EXPECT_EQ(gEventList.evaluateCondition("EnteredTeleporter"), 0);
-  EXPECT_EQ(count("CScript::skipCinematic"), 1);
 }
 
 TEST_F(GameLoop, DestructCountdownEndsWithOrWithoutExplosions) {
   for (float health : {50.0f, 0.0f}) {
     SetUp();
-    gRunReal = {"CFire::createExplosion"};
     hero.hitPoints = health;
     hero.position = CVector(100.0f, 10.0f, 5.0f);
     gEventList.setGameFlag("startDestructTimer", 1);
@@ -256,7 +268,6 @@ TEST_F(GameLoop, DestructCountdownEndsWithOrWithoutExplosions) {
     gAfterPresent = [](int) { gQuitRequested = 1; };
     gGame.gameLoop();
     EXPECT_EQ(hero.hitPoints, 0.0f);
-    EXPECT_GE(count("CSound::endCombatMusic"), 1);
     if (health > 0.0f) {
       ASSERT_EQ(gFire.callLog.size(), 10u);
       EXPECT_EQ(gFire.callLog[0].position.x, 80.0f);
@@ -272,7 +283,6 @@ TEST_F(GameLoop, DestructCountdownEndsWithOrWithoutExplosions) {
 }
 
 TEST_F(GameLoop, DestructCountdownRunningOutFadesTheScreenToWhite) {
-  gRunReal = {"COverlay::update"};
   hero.hitPoints = 50.0f;
   gEventList.setGameFlag("startDestructTimer", 1);
   gSelfDestructTimer.set(0.5f, 0.0f, -1.0f, CHUDTimer::kOnce);
@@ -301,7 +311,9 @@ TEST_F(GameLoop, DestructWhiteOutGoesOffWhileAMenuIsOpen) {
   gEventList.setGameFlag("startDestructTimer", 1);
   gSelfDestructTimer.set(0.0f, 0.0f, 1.0f, CHUDTimer::kOnce);
   gAfterPresent = [](int frame) {
-    if (frame == 1) EXPECT_EQ(gHUDMessages->whiteOut, 1);
+    if (frame == 1) {
+      EXPECT_EQ(gHUDMessages->whiteOut, 1);
+    }
     if (frame == 2) openMenu(EMenuId::kPause);
     if (frame == 3) gQuitRequested = 1;
   };
@@ -312,14 +324,17 @@ TEST_F(GameLoop, DestructWhiteOutGoesOffWhileAMenuIsOpen) {
 TEST_F(GameLoop, EscapeSkipsALetterboxCinematicOrPauses) {
   for (int letterbox : {1, 0}) {
     SetUp();
-    gGame.letterboxMode = letterbox;
+    // A cinematic that skips to its end, where the bars go off and a flag says it was skipped.
+    if (letterbox)
+      scripttest::loadSource(gScript, "letterbox(true)\nsetSkipLabel(skipTo)\nwait(1000)\n:skipTo\n"
+                                      "letterbox(false)\nflagOn(skipped)\nwait(1000)\nend\n");
     gAfterPresent = [](int frame) {
       if (frame == 1) gKeyTable[1] = 1;  // Escape
-      if (frame == 2) gGame.letterboxMode = 0;  // the skipped cinematic is over
       if (frame == 3) gQuitRequested = 1;
     };
     gGame.gameLoop();
-    EXPECT_EQ(count("CScript::skipCinematic"), letterbox) << letterbox;
+    EXPECT_EQ(gGame.letterboxMode, 0) << letterbox;
+    EXPECT_EQ(gEventList.evaluateCondition("skipped") != 0, letterbox != 0) << letterbox;
     EXPECT_EQ(firstFrameSeeing(EMenuId::kPause), letterbox ? -1 : 3) << letterbox;
     TearDown();
   }
@@ -334,8 +349,8 @@ TEST_F(GameLoop, LoadResultStartsTheCurrentRecordNext) {
   EXPECT_FALSE(gGame.gameLoop());
   EXPECT_STREQ(gLevelStartSave.mapName, "07_docks");
   EXPECT_GT(gGame.playTime, 0.0f);
-  EXPECT_EQ(gLevelStartSave.gameplayTime, gGame.playTime);
-  EXPECT_EQ(count("saveGameCaptureSettings"), 1);
+  EXPECT_EQ(gLevelStartSave.gameplayTime, gGame.playTime);  // the settings captured with it
+  EXPECT_EQ(gLevelStartSave.aimSpeed, gAimSpeed);
   EXPECT_EQ(gFrame, 2);  // the loop leaves before presenting frame 3
 }
 
@@ -350,17 +365,17 @@ TEST_F(GameLoop, CreditsLevel) {
   EXPECT_EQ(bigHead, 1);
   EXPECT_TRUE(gMenusSeen.empty());
   EXPECT_EQ(gFrame, 1);
-  EXPECT_EQ(count("CSound::setLevelLoop"), 0);
 
   // Its script's end clears the next mission and goes to the main menu.
   TearDown();
   SetUp();
   snprintf(gMission.rootName, sizeof gMission.rootName, "11_credits");
   gAfterPresent = [](int) { snprintf(gLevelStartSave.mapName, sizeof gLevelStartSave.mapName, "01_again"); };
-  gScriptEndsInFrame = 2;
+  scripttest::loadSource(gScript, kEndsInFrameTwo);
+  gQuickSave.valid = 1;
   EXPECT_TRUE(gGame.gameLoop());
   EXPECT_STREQ(gLevelStartSave.mapName, "");
-  EXPECT_EQ(count("quickSaveClear"), 1);
+  EXPECT_EQ(gQuickSave.valid, 0);  // the checkpoint goes with the game
 }
 
 TEST_F(GameLoop, LeaveSequenceRestoresTheFrontEndState) {
@@ -369,37 +384,35 @@ TEST_F(GameLoop, LeaveSequenceRestoresTheFrontEndState) {
     gGame.setTimeFactor(0.25f, 0.0f);
     gQuitRequested = 1;
   };
-  EXPECT_FALSE(gGame.gameLoop());
-  auto last = std::find(gCalls.rbegin(), gCalls.rend(), "present");
-  const std::vector<std::string> tail(last.base(), gCalls.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"freeCreditLines", "CMini3D::present", "CSound::pauseGameSounds",
-                                             "CSound::stopMusic", "CSound::stopGameSounds", "COrvexSet::endScene",
-                                             "setSfxChannelFreq", "CMini3D::present"}));
+  const std::string log = runLogged();
+  // The one frame of play, then two runs of three blank frames.
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"level", "draw", "present", "blank", "blank", "blank", "blank",
+                                               "blank", "blank"}));
   EXPECT_EQ(gGame.debugActor, nullptr);
   EXPECT_EQ(gGame.timeFactorEffective, 1.0f);
   EXPECT_EQ(gWarnSyncDiskAccess, 0);
   EXPECT_EQ(getMenu(), EMenuId::kNone);
-  EXPECT_EQ(count("writeMemorySummary"), 0);  // the quit came before the first frame's end
+  EXPECT_EQ(occurrences(log, "*** Memory usage summary ***"), 0);  // the quit came before the first frame's end
 }
 
 TEST_F(GameLoop, HeadlessFrameBoundLeavesAsAQuit) {
   setenv("QUELMAR_HEADLESS_FRAMES", "5", 1);
-  gRunReal = {"writeMemorySummary"};  // safe on an empty level
-  EXPECT_FALSE(gGame.gameLoop());
+  bool ended = true;
+  const std::string log = runLogged(&ended);
   unsetenv("QUELMAR_HEADLESS_FRAMES");
+  EXPECT_FALSE(ended);
   EXPECT_EQ(gFrame, 5);
-  EXPECT_EQ(count("writeMemorySummary"), 1);
+  EXPECT_EQ(occurrences(log, "*** Memory usage summary ***"), 1);
+  EXPECT_EQ(occurrences(log, "GAME: the headless frame bound ended the level\n"), 1);
 }
 
 TEST_F(GameLoop, RoomStreamingKeepsEveryRoomActiveSoLightsFindTheirRooms) {
   setfixture::loadSet(tools::makeDemoSet());
   ASSERT_EQ(gPortalSet.activeRoomCount, 0);  // a loaded set starts with none
   setenv("QUELMAR_HEADLESS_FRAMES", "3", 1);
-  gRunReal = {"CPortalSet::updateRoomStreaming", "writeMemorySummary"};
   gAfterPresent = [](int) { gGame.clearFrames = 0; };  // the blank frames after a load are over
   EXPECT_FALSE(gGame.gameLoop());
   unsetenv("QUELMAR_HEADLESS_FRAMES");
-  EXPECT_EQ(count("CPortalSet::updateRoomStreaming"), 2);
   EXPECT_EQ(gPortalSet.activeRoomCount, gPortalSet.roomCount);
   EXPECT_TRUE(gPortalSet.isPointInActiveRoom({50, 1, 10}));
   gPortalSet.freeMemory();
@@ -415,8 +428,7 @@ TEST_F(GameLoop, DebugKeysOnlyWithTheSwitch) {
     };
     gGame.gameLoop();
     EXPECT_EQ(gGame.debugPause, on ? 1 : 0) << on;
-    EXPECT_EQ(count("CDebugCamera::update"), on ? 1 : 0) << on;
-    EXPECT_EQ(count("CScript::update"), on ? 1 : 2) << on;
+    EXPECT_EQ(count("level"), on ? 1 : 2) << on;  // a frozen world skips the level's step
     unsetenv(kDebugKeysVariable);
     gGame.debugPause = 0;
     TearDown();
@@ -427,7 +439,6 @@ TEST_F(GameLoop, DebugKeysOnlyWithTheSwitch) {
 // it flies: pad 8 for a frame moves both 8 units a second along the heading.
 TEST_F(GameLoop, FrozenWorldCarriesTheHeroWithTheFlyCamera) {
   setenv(kDebugKeysVariable, "", 1);
-  gRunReal = {"CDebugCamera::update"};
   gAfterPresent = [](int frame) {
     if (frame == 1) gKeyTable[29] = gKeyTable[21] = 1;  // Control+Y freezes the world
     if (frame == 2) {
@@ -443,7 +454,7 @@ TEST_F(GameLoop, FrozenWorldCarriesTheHeroWithTheFlyCamera) {
   gGame.debugPause = 0;
   EXPECT_NEAR(hero.position.z, 8.0f / 30.0f, 1e-3f);
   EXPECT_NEAR(hero.position.x, 0.0f, 1e-5f);
-  EXPECT_EQ(count("CScript::update"), 1);  // only the first frame ran the world
+  EXPECT_EQ(count("level"), 1);  // only the first frame ran the world
 }
 
 namespace gamelooptest {
@@ -451,7 +462,6 @@ namespace gamelooptest {
 TEST_F(GameLoop, QuickSaveEventCapturesOnceAndSaysWhatItTook) {
   static CMainCharacter mainHero;
   gHeroes.heroes[0] = &mainHero;
-  gRunReal = {"quickSaveCapture"};
   gAfterPresent = [](int frame) {
     if (frame == 1) gEventList.setGameFlag("performQuickSave", 1);
     if (frame == 3) gQuitRequested = 1;
@@ -459,11 +469,10 @@ TEST_F(GameLoop, QuickSaveEventCapturesOnceAndSaysWhatItTook) {
   testing::internal::CaptureStdout();
   gGame.gameLoop();
   const std::string log = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(count("quickSaveCapture"), 1);
   char line[96];
   snprintf(line, sizeof line, "GAME: quick save captured: %d breakers, %d powerups, level time ",
            gQuickSave.breakerCount, gQuickSave.powerupCount);
-  EXPECT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(occurrences(log, line), 1) << log;
   EXPECT_EQ(gQuickSave.valid, 1);
   EXPECT_EQ(gEventList.evaluateCondition("performQuickSave"), 0);
   quickSaveClear(&gQuickSave);

@@ -20,6 +20,7 @@
 #include "engine/base/fatal.h"
 #include "drawfixture.h"
 #include "hudfixture.h"
+#include "levelstartfiles.h"
 #include "renderentry.h"
 #include "scenefixture.h"
 #include "testutil.h"
@@ -195,33 +196,7 @@ TEST_F(GamePictures, ShowBitmapLoadsItsPictureWithoutTheDiskWarning) {
 namespace gamepicturestest {
 
 TEST_F(GamePictures, CacheTexturesInItsOrder) {
-  // The level map's pictures.
-  for (const char* name : {"CircuitG2", "BorderFade", "BorderFadeInv", "mapKiosk", "MapLegend", "mapHeroIcon",
-                           "mapHeroIconPulse"})
-    drawfixture::writeSolidTexture(name, 0xFFFFFFFFu);
-  // The halves of whatever map the last level start loaded.
-  for (const STextureRef* half : {&gLevelMap.leftHalf, &gLevelMap.rightHalf}) {
-    const std::string name = half->name;
-    if (!name.empty()) drawfixture::writeSolidTexture(name.substr(0, name.rfind('.')).c_str(), 0xFFFFFFFFu);
-  }
-  for (const char* name : {"targeted", "leftupperborder", "grain", "newspapr", "controller_icons", "GUTSTRIP1",
-                           "DUSTSTRIP1", "BLOOD", "BLOOD_POOL", "hud_up_arrow", "menuFrameHi", "menuFrameLo",
-                           "menuFrameBack", "flexBar", "credit_background"})
-    drawfixture::writeSolidTexture(name, 0xFFFFFFFFu);
-  // The projectile manager's effects and sprite sheets.
-  ASSERT_TRUE(tools::makeFolders("data"));
-  tools::CFxKeyText effect;
-  effect.version(1).numSystems(1).system({{"Rate", "10"}, {"TextureFilename", ""}});
-  for (const char* name : {"data/rocketTrail.fx", "data/explosion.fx", "data/debris.fx"})
-    ASSERT_TRUE(tools::writeFile(name, effect.text()));
-  std::vector<STextureRef*> sheets = {boltTexture()};
-  for (int kind = 0; kind < CFire::kDebrisKinds; kind++) sheets.push_back(debrisTexture(kind));
-  for (const char* name : {"BLAST1", "BLASTCRACK"}) drawfixture::writeSolidTexture(name, 0xFFFFFFFFu);
-  for (STextureRef* sheet : sheets) {
-    const std::string name = sheet->name;
-    if (!name.empty()) drawfixture::writeSolidTexture(name.substr(0, name.rfind('.')).c_str(), 0xFFFFFFFFu);
-  }
-  hudfixture::writeHudFiles();
+  levelstartfiles::write();
   setfix::LogCapture log;
   gGame.cacheTextures();
   const std::string text = log.text();

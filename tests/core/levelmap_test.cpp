@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/actors/waypoint.h"
-#include "core/game/herogear.h"
 #include "core/hud/levelmap.h"
 #include "core/state/mission.h"
 #include "core/world/orvexset.h"
@@ -33,7 +32,6 @@ class LevelMap : public testing::Test {
     gLevelMap = saved_;
     snprintf(gMission.rootName, sizeof gMission.rootName, "%s", savedRoot_);
     gOrvexSet.clearSetActors();
-    resetHeroGearLinks();
   }
   static void writeMap(const char* root, const std::string& text) {
     ASSERT_TRUE(tools::writeFile(std::string("data/") + root + "_map.inf", text));
@@ -209,18 +207,6 @@ TEST_F(LevelMap, RevealAndCheckpoint) {
   EXPECT_EQ(map_.cellState(20, 10), kMapCellBlank);
   EXPECT_EQ(map_.cellState(0, 15), kMapCellSeen);
   EXPECT_EQ(map_.cells[0][15] >> kMapCheckpointShift, kMapCellUnexplored);  // the copy stays
-}
-
-TEST_F(LevelMap, QuickSaveLinksReachTheMapsCheckpoint) {
-  const CLevelMap before = gLevelMap;
-  gLevelMap = CLevelMap();
-  gLevelMap.explore(CVector(100, 10, 0));
-  gHeroGearLinks.saveMapCheckpoint();
-  gLevelMap.explore(CVector(400, 100, 0));
-  gHeroGearLinks.restoreMapCheckpoint();
-  EXPECT_EQ(gLevelMap.cellState(12, 3), kMapCellUnexplored);
-  EXPECT_EQ(gLevelMap.cellState(4, 1), kMapCellVisited);
-  gLevelMap = before;
 }
 
 TEST_F(LevelMap, ObjectivesAreWayPointsNamedObj) {

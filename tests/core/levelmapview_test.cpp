@@ -11,6 +11,7 @@
 
 #include "core/actors/waypoint.h"
 #include "core/characters/mainchar.h"
+#include "core/hud/interfacesound.h"
 #include "core/hud/levelmap.h"
 #include "core/state/dfont.h"
 #include "core/state/game.h"
@@ -29,7 +30,7 @@ std::string gSounds;
 std::set<uint32_t> gPlaying;
 uint32_t gNextHandle = 0;
 
-uint32_t startSound(const char* name, float volume) {
+uint32_t startSound(const char* name, float volume, float) {
   char line[96];
   snprintf(line, sizeof line, "start %s %.1f; ", name, double(volume));
   gSounds += line;
@@ -41,7 +42,6 @@ void stopSound(uint32_t handle) {
   gSounds += "stop " + std::to_string(handle) + "; ";
   gPlaying.erase(handle);
 }
-void noIconText(int32_t, int32_t, CFont*, const char*) {}
 
 struct SQuad {
   float x, y, size;
@@ -63,7 +63,7 @@ class LevelMapView : public testing::Test {
     savedMouse_ = gMouse;
     savedTicks_ = gFrameTicks;
     savedTimers_[0] = gMapClock, savedTimers_[1] = gMapPulse, savedTimers_[2] = gMapBlink;
-    gLevelMapLinks = {startSound, isPlaying, stopSound, noIconText};
+    gInterfaceSoundCalls = {startSound, isPlaying, stopSound, [](uint32_t, float) {}};
     gSounds.clear();
     gPlaying.clear();
     gNextHandle = 0;
@@ -75,7 +75,7 @@ class LevelMapView : public testing::Test {
     gMapZoomReset = 0;
   }
   void TearDown() override {
-    gLevelMapLinks = kLevelMapEngineLinks;
+    resetInterfaceSoundCalls();
     gLevelMap = savedMap_;
     gGame = savedGame_;
     gHeroes = savedHeroes_;

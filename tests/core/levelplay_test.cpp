@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/characters/mainchar.h"
+#include "core/game/levelcalls.h"
 #include "core/game/levelplay.h"
 #include "core/game/savegame.h"
 #include "core/menus/menu.h"
@@ -62,14 +63,14 @@ using namespace levelplaytest;
 class LevelPlay : public testing::Test {
  protected:
   void SetUp() override {
-    gLevelPlayLinks.loadMission = loadMission;
-    gLevelPlayLinks.resetMission = resetMission;
-    gLevelPlayLinks.freeMission = freeMission;
-    gLevelPlayLinks.resetCaches = resetCaches;
-    gLevelPlayLinks.gameLoop = levelplaytest::gameLoop;
-    gLevelPlayLinks.playMovie = playMovie;
-    gLevelPlayLinks.gameOverMenuFrame = gameOverMenuFrame;
-    gLevelPlayLinks.cacheTextures = [] {};
+    gLevelCalls.loadMission = loadMission;
+    gLevelCalls.resetMission = resetMission;
+    gLevelCalls.freeMission = freeMission;
+    gLevelCalls.resetCaches = resetCaches;
+    gLevelCalls.gameLoop = levelplaytest::gameLoop;
+    gLevelCalls.playMovie = playMovie;
+    gLevelCalls.gameOverMenuFrame = gameOverMenuFrame;
+    gLevelCalls.cacheTextures = [] {};
     gLoads.clear();
     gEvents.clear();
     gMenuAnswers.clear();
@@ -87,7 +88,7 @@ class LevelPlay : public testing::Test {
     gCurrentMissionPath[0] = 0;
   }
   void TearDown() override {
-    gLevelPlayLinks = SLevelPlayLinks();
+    gLevelCalls = SLevelCalls();
     gHeroes.count = 0;
     gHeroes.heroes[0] = nullptr;
     gMission.rootName[0] = 0;

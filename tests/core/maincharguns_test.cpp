@@ -6,36 +6,20 @@
 #include <string>
 
 #include "core/characters/mainchar.h"
-#include "core/game/herogear.h"
+#include "core/game/quicksave.h"
 #include "core/game/savegame.h"
+#include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/weapons/gun.h"
+#include "herogunfiles.h"
 #include "propmodels.h"
-#include "tests/engine/golden/softframe_fixture.h"
-#include "tools/lib/files.h"
-#include "tools/lib/fxwriter.h"
 
 namespace maincharguns {
 
 class MainCharacterGuns : public ::testing::Test {
  protected:
   MainCharacterGuns() {
-    for (int i = 0; i < CMainCharacter::kNumGuns; i++) {
-      const SGunKind* kind = findGunKind(i);
-      for (const char* model : {kind->gunModel, kind->shellModel}) {
-        if (!model) continue;
-        std::string base = model;
-        base = base.substr(0, base.rfind('.'));
-        EXPECT_TRUE(tools::writeSmb(models.dir / ("models/" + base + ".smb"), tools::makeCrateModel(1)));
-      }
-    }
-    EXPECT_TRUE(tools::makeFolders(models.dir / "data"));
-    golden::installTexture("master.tif", golden::trueColourImage(4, [](int, int) { return ~0u; }));
-    tools::SFxLineSystem untextured;
-    untextured.texture = "";
-    for (const char* effect : {"flameThrower.fx", "flameTip.fx", "chargeup.fx", "blast.fx", "onfire.fx"})
-      EXPECT_TRUE(tools::writeFile(models.dir / ("data/" + std::string(effect)),
-                                   tools::buildFxLineFile(1, 1, 1, {untextured}, 3)));
+    herogunfiles::write(models);
     savedRoot = gMission.rootName;
     savedRecord = gCurrentSave;
   }
@@ -75,16 +59,21 @@ TEST_F(MainCharacterGuns, OwnedByTheSaveRecordOrUnlockedByTheLevelIndex) {
   }
 }
 
-TEST_F(MainCharacterGuns, TheSaveDataReadsAndSetsTheHerosCurrentWeapon) {
+TEST_F(MainCharacterGuns, TheQuickSaveKeepsTheHerosCurrentWeapon) {
   snprintf(gMission.rootName, sizeof gMission.rootName, "8_guns");
   CMainCharacter hero;
   char error[256] = {};
   ASSERT_TRUE(hero.setup(error, nullptr)) << error;
-  resetHeroGearLinks();
-  EXPECT_EQ(gHeroGearLinks.getCurrentWeaponIndex(&hero), 0);
-  gHeroGearLinks.setCurrentWeapon(&hero, 3);
+  const SHeroTable savedHeroes = gHeroes;
+  setHero(&hero, 0);
+  hero.setCurrentWeapon(3);
+  SQuickSave save;
+  ASSERT_EQ(quickSaveCapture(&save), 1);
+  EXPECT_EQ(save.currentWeapon, 3);
+  hero.setCurrentWeapon(0);
+  ASSERT_EQ(quickSaveRestore(&save), 1);
   EXPECT_EQ(hero.currentWeapon, 3);
-  EXPECT_EQ(gHeroGearLinks.getCurrentWeaponIndex(&hero), 3);
+  gHeroes = savedHeroes;
 }
 
 }  // namespace maincharguns

@@ -13,6 +13,7 @@
 #include "core/menus/menuactions.h"
 #include "core/menus/menusave.h"
 #include "core/menus/menusliders.h"
+#include "core/hud/interfacesound.h"
 #include "core/menus/menusound.h"
 #include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
@@ -40,8 +41,8 @@ void recordVolume(uint32_t, float) {}
 class MenuActions : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedLinks_ = gMenuSoundLinks;
-    gMenuSoundLinks = {recordStart, recordIsPlaying, recordStop, recordVolume};
+    savedLinks_ = gInterfaceSoundCalls;
+    gInterfaceSoundCalls = {recordStart, recordIsPlaying, recordStop, recordVolume};
     gSounds.clear();
     savedGame_[0] = gGame.gameControl;
     savedGame_[1] = gGame.overlayPage;
@@ -57,7 +58,7 @@ class MenuActions : public ::testing::Test {
     gMenuState.menuInGame = 0;
   }
   void TearDown() override {
-    gMenuSoundLinks = savedLinks_;
+    gInterfaceSoundCalls = savedLinks_;
     gGame.gameControl = savedGame_[0];
     gGame.overlayPage = savedGame_[1];
     gGame.difficulty = savedGame_[2];
@@ -72,7 +73,7 @@ class MenuActions : public ::testing::Test {
     gGame.activeController[0] = 0;
   }
 
-  SMenuSoundLinks savedLinks_{};
+  SInterfaceSoundCalls savedLinks_{};
   int32_t savedGame_[3] = {};
   float savedFactor_ = 1.0f;
   float volumes_[2] = {};

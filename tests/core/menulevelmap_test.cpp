@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/characters/mainchar.h"
+#include "core/hud/interfacesound.h"
 #include "core/hud/levelmap.h"
 #include "core/menus/menu.h"
 #include "core/menus/menusound.h"
@@ -31,20 +32,17 @@ std::vector<std::string> gLog;
 std::set<uint32_t> gPlaying;
 uint32_t gNextHandle = 0;
 
-uint32_t start(const char* name) {
+uint32_t start(const char* name, float, float) {
   gLog.push_back(std::string("start ") + name);
   gPlaying.insert(++gNextHandle);
   return gNextHandle;
 }
-uint32_t menuStart(const char* name, float, float) { return start(name); }
-uint32_t mapStart(const char* name, float) { return start(name); }
 bool isPlaying(uint32_t handle) { return gPlaying.count(handle) != 0; }
 void stop(uint32_t handle) {
   gLog.push_back("stop " + std::to_string(handle));
   gPlaying.erase(handle);
 }
 void volume(uint32_t, float) {}
-void noIconText(int32_t, int32_t, CFont*, const char*) {}
 
 constexpr int32_t kEighth = 65536 / 8;                   // game time per frame
 constexpr float kFullSpeed = 0.125f * 256.0f / 1024.0f;  // viewX per frame at full deflection
@@ -60,11 +58,9 @@ class MenuLevelMap : public testing::Test {
     savedHeroes_ = gHeroes;
     savedTicks_ = gFrameTicks;
     savedTimers_[0] = gMapClock, savedTimers_[1] = gMapPulse, savedTimers_[2] = gMapBlink;
-    savedMenuLinks_ = gMenuSoundLinks;
     savedMusic_ = gMusic;  // leaving the map resumes the game's sounds
     savedGameSound_ = gGameSound;
-    gMenuSoundLinks = {menuStart, isPlaying, stop, volume};
-    gLevelMapLinks = {mapStart, isPlaying, stop, noIconText};
+    gInterfaceSoundCalls = {start, isPlaying, stop, volume};
     gMenuSounds = SMenuSounds{};
     gLog.clear();
     gPlaying.clear();
@@ -94,11 +90,10 @@ class MenuLevelMap : public testing::Test {
   void TearDown() override {
     resetMenuState();
     resetInput();
-    gMenuSoundLinks = savedMenuLinks_;
     gMusic = savedMusic_;
     gGameSound = savedGameSound_;
     gMenuSounds = SMenuSounds{};
-    gLevelMapLinks = kLevelMapEngineLinks;
+    resetInterfaceSoundCalls();
     gLevelMap = savedMap_;
     gControllerSlots[0] = savedPad_;
     gMouse = savedMouse_;
@@ -126,7 +121,6 @@ class MenuLevelMap : public testing::Test {
   SHeroTable savedHeroes_;
   int32_t savedTicks_ = 0;
   CHUDTimer savedTimers_[3];
-  SMenuSoundLinks savedMenuLinks_{};
   SMusicState savedMusic_{};
   SGameSoundState savedGameSound_{};
 };

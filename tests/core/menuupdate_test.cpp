@@ -13,6 +13,7 @@
 #include "core/menus/frontend.h"
 #include "core/menus/menu.h"
 #include "core/menus/menuinput.h"
+#include "core/hud/interfacesound.h"
 #include "core/menus/menusound.h"
 #include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
@@ -58,8 +59,8 @@ class MenuUpdate : public ::testing::Test {
  protected:
   void SetUp() override {
     resetMenuState();
-    savedLinks_ = gMenuSoundLinks;
-    gMenuSoundLinks = {recordStart, recordIsPlaying, recordStop, recordVolume};
+    savedLinks_ = gInterfaceSoundCalls;
+    gInterfaceSoundCalls = {recordStart, recordIsPlaying, recordStop, recordVolume};
     gSoundLog.clear();
     gPlaying.clear();
     gNextHandle = 0;
@@ -74,7 +75,7 @@ class MenuUpdate : public ::testing::Test {
   void TearDown() override {
     resetMenuState();
     resetInput();
-    gMenuSoundLinks = savedLinks_;
+    gInterfaceSoundCalls = savedLinks_;
     gStorageDeviceCount = savedDevices_;
     gGame.gameControl = savedControl_;
     memcpy(gGame.keyButton, savedKeys_, sizeof savedKeys_);
@@ -98,7 +99,7 @@ class MenuUpdate : public ::testing::Test {
     return std::vector<EMenuId>(gMenuState.menuStackIds, gMenuState.menuStackIds + gMenuState.menuStackDepth);
   }
 
-  SMenuSoundLinks savedLinks_{};
+  SInterfaceSoundCalls savedLinks_{};
   int32_t savedDevices_ = 0;
   int32_t savedControl_ = 0;
   int32_t savedKeys_[kNumControls] = {};
@@ -296,8 +297,8 @@ TEST_F(MenuUpdate, FadeFallsToZeroInAFewFrames) {
 }
 
 TEST(MenuSounds, SlideVoicesCrossFadeAndStop) {
-  SMenuSoundLinks saved = gMenuSoundLinks;
-  gMenuSoundLinks = {recordStart, recordIsPlaying, recordStop, recordVolume};
+  SInterfaceSoundCalls saved = gInterfaceSoundCalls;
+  gInterfaceSoundCalls = {recordStart, recordIsPlaying, recordStop, recordVolume};
   gMenuSounds = SMenuSounds{};
   gSoundLog.clear();
   gPlaying.clear();
@@ -330,7 +331,7 @@ TEST(MenuSounds, SlideVoicesCrossFadeAndStop) {
   EXPECT_EQ(gSoundLog,
             (std::vector<std::string>{"start map_enter-a-01.wav 1.00 1.00", "stop 6",
                                       "start map_exit-a-01.wav 1.00 1.00", "start ui-confirm.wav 1.00 1.00"}));
-  gMenuSoundLinks = saved;
+  gInterfaceSoundCalls = saved;
   gMenuSounds = SMenuSounds{};
 }
 

@@ -181,15 +181,14 @@ TEST_F(Powerups, BossModeTakesThemSilently) {
 }
 
 TEST(PowerupCheckpoint, TheQuickSaveReadsAndClearsTheActiveByte) {
-  resetHeroGearLinks();
   CPowerup p;
   actortest::CTestActor other;
-  EXPECT_TRUE(gHeroGearLinks.isPowerup(&p));
-  EXPECT_FALSE(gHeroGearLinks.isPowerup(&other));
-  EXPECT_TRUE(gHeroGearLinks.isPowerupAvailable(&p));
-  gHeroGearLinks.setPowerupAvailable(&p, false);
+  EXPECT_TRUE(isPowerup(&p));
+  EXPECT_FALSE(isPowerup(&other));
+  EXPECT_TRUE(isPowerupAvailable(&p));
+  setPowerupAvailable(&p, false);
   EXPECT_EQ(p.active, 0);
-  EXPECT_FALSE(gHeroGearLinks.isPowerupAvailable(&p));
+  EXPECT_FALSE(isPowerupAvailable(&p));
 }
 
 }  // namespace poweruptest

@@ -1,67 +1,45 @@
-// The quick save with a test hero, eight test guns, powerups and breakable set pieces: what a
+// The quick save with a hero set up with his guns, powerups and breakable set pieces: what a
 // return to the checkpoint keeps, gives back and leaves alone, and the table limits.
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
-#include <vector>
+#include <string>
 
 #include "actorfixture.h"
 #include "core/characters/mainchar.h"
 #include "core/fx/fire.h"
-#include "core/game/herogear.h"
 #include "core/game/quicksave.h"
+#include "core/game/savegame.h"
+#include "core/hud/levelmap.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/state/score.h"
+#include "core/weapons/gun.h"
+#include "core/weapons/powerup.h"
 #include "core/world/portalset.h"
+#include "herogunfiles.h"
+#include "propmodels.h"
 
 namespace {
 
-struct STestGun {
-  float ammo = 0;
-  bool owned = false;
-  float level = 0;
-};
-
-// The guns and powerups the table reaches while a test runs.
-struct STestGear {
-  STestGun guns[kHeroGuns];
-  int32_t current = 0;
-  std::map<COrvexActor*, bool> available;  // the powerups and their available flags
-  int mapSaves = 0, mapRestores = 0;
-};
-STestGear* gGear = nullptr;
-
-void linkTestGear() {
-  SHeroGearLinks& l = gHeroGearLinks;
-  l.getCurrentWeaponIndex = [](CMainCharacter*) { return gGear->current; };
-  l.setCurrentWeapon = [](CMainCharacter*, int32_t i) { gGear->current = i; };
-  l.hasGun = [](CMainCharacter*, int i) { return i >= 0 && i < kHeroGuns; };
-  l.getAmmoCount = [](CMainCharacter*, int i) { return gGear->guns[i].ammo; };
-  l.setAmmoCount = [](CMainCharacter*, int i, float v) { gGear->guns[i].ammo = v; };
-  l.isOwned = [](CMainCharacter*, int i) { return gGear->guns[i].owned; };
-  l.setOwned = [](CMainCharacter*, int i, bool v) { gGear->guns[i].owned = v; };
-  l.getWeaponLevel = [](CMainCharacter*, int i) { return gGear->guns[i].level; };
-  l.setWeaponLevel = [](CMainCharacter*, int i, float v) { gGear->guns[i].level = v; };
-  l.isPowerup = [](COrvexActor* a) { return gGear->available.count(a) != 0; };
-  l.isPowerupAvailable = [](COrvexActor* a) { return gGear->available[a]; };
-  l.setPowerupAvailable = [](COrvexActor* a, bool v) { gGear->available[a] = v; };
-  l.saveMapCheckpoint = [] { gGear->mapSaves++; };
-  l.restoreMapCheckpoint = [] { gGear->mapRestores++; };
-}
-
 class QuickSave : public ::testing::Test {
  protected:
+  QuickSave() { herogunfiles::write(models); }
   void SetUp() override {
-    gGear = &gear;
-    linkTestGear();
+    savedRoot_ = gMission.rootName;
+    savedRecord_ = gCurrentSave;
+    savedMap_ = gLevelMap;
     gEventList = CEventList();
     gMission.freeMemory();
     gScore.resetAll();
     gFire.reset();
     gFire.clearCounts();
+    gLevelMap = CLevelMap();
+    // A level late enough that every gun is unlocked.
+    snprintf(gMission.rootName, sizeof gMission.rootName, "8_guns");
+    char error[256] = {};
+    ASSERT_TRUE(hero.setup(error, nullptr)) << error;
     setHero(&hero, 0);
     quickSaveClear(&save);
   }
@@ -70,29 +48,41 @@ class QuickSave : public ::testing::Test {
     gMission.freeMemory();
     setBreakers(0);
     gEventList = CEventList();
-    resetHeroGearLinks();
-    gGear = nullptr;
     gFire.reset();
     gFire.clearCounts();
+    gLevelMap = savedMap_;
+    snprintf(gMission.rootName, sizeof gMission.rootName, "%s", savedRoot_.c_str());
+    gCurrentSave = savedRecord_;
   }
   COrvexActor* addPowerup(const char* name, bool available) {
-    auto* a = new actortest::CTestActor();
-    snprintf(a->name, sizeof a->name, "%s", name);
-    gMission.addActor(a);
-    gear.available[a] = available;
-    return a;
+    auto* p = new CPowerup();
+    snprintf(p->name, sizeof p->name, "%s", name);
+    p->active = available ? 1 : 0;
+    gMission.addActor(p);
+    return p;
   }
+  static bool available(COrvexActor* powerup) { return static_cast<CPowerup*>(powerup)->active != 0; }
   void setBreakers(int count) {
     delete[] gPortalSet.breakers;
     gPortalSet.breakers = count ? new CBreaker[count] : nullptr;
     gPortalSet.breakerCount = count;
     for (int i = 0; i < count; i++) snprintf(gPortalSet.breakers[i].name, 32, "crate%d", i);
   }
+  CGun& gun(int i) { return *hero.getGun(i); }
+  // A gun as the level left it.
+  void setGun(int i, int32_t ammo, bool owned, float level) {
+    gun(i).weaponLevel = level;
+    gun(i).ammoCount = ammo;
+    gun(i).inArsenal = owned ? 1 : 0;
+  }
   int explosions() const { return gFire.count(CFire::kExplosion); }
 
-  STestGear gear;
+  actortest::CPropModels models{"crate"};
   CMainCharacter hero;
   SQuickSave save;
+  std::string savedRoot_;
+  SSaveGame savedRecord_;
+  CLevelMap savedMap_;
 };
 
 TEST_F(QuickSave, WithoutAHeroNothingIsTakenAndARestoreInvalidates) {
@@ -108,17 +98,20 @@ TEST_F(QuickSave, WithoutAHeroNothingIsTakenAndARestoreInvalidates) {
 }
 
 TEST_F(QuickSave, AReturnKeepsTheCheckpointsGearAndTheFreshLevelsExtras) {
-  gear.guns[0] = {20.5f, true, 2.7f};
-  gear.guns[1] = {50, true, 2};
-  gear.guns[2] = {float(kUnlimitedAmmo), true, 2};
-  gear.current = 1;
+  setGun(0, 20, true, 2.7f);
+  setGun(1, 50, true, 2);
+  setGun(2, kUnlimitedAmmo, true, 2);
+  setGun(3, 10, false, 2);
+  hero.setCurrentWeapon(1);
+  ASSERT_EQ(hero.currentWeapon, 1);
+  gLevelMap.explore(CVector(100, 10, 0));
   hero.position = CVector(1, 2, 3);
   hero.orientation = CEulerAngles{0.1f, 0.2f, 0.3f};
   hero.maxHitPoints = 150;
   gScore.levelTime = 42;
   COrvexActor* takenBefore = addPowerup("medkitA", false);
   COrvexActor* takenAfter = addPowerup("medkitB", true);
-  addPowerup("MEDKITA", true);  // a different name: case counts
+  COrvexActor* otherCase = addPowerup("MEDKITA", true);  // a different name: case counts
   setBreakers(2);
   gPortalSet.breakers[1].setDamage(30);
   gEventList.setPersistentEvent("HasRedKey", 1);
@@ -128,18 +121,19 @@ TEST_F(QuickSave, AReturnKeepsTheCheckpointsGearAndTheFreshLevelsExtras) {
   EXPECT_EQ(save.weapons[0].ammoCount, 20);
   EXPECT_EQ(save.weaponLevel, 2);
   EXPECT_EQ(save.powerupCount, 1);
-  EXPECT_EQ(gear.mapSaves, 1);
 
   // The level is played on past the checkpoint, then loaded afresh.
-  gear.available[takenAfter] = false;
+  gLevelMap.explore(CVector(400, 100, 0));
+  static_cast<CPowerup*>(takenAfter)->active = 0;
   gEventList = CEventList();
   gEventList.setPersistentEvent("HasBlueKey", 1);  // only after the checkpoint: not restored
   gEventList = CEventList();
-  for (auto& [actor, flag] : gear.available) flag = true;
+  for (COrvexActor* p : {takenBefore, takenAfter, otherCase}) static_cast<CPowerup*>(p)->active = 1;
   setBreakers(2);
-  gear.guns[0] = {5, false, 0};
-  gear.guns[1] = {80, false, 0};
-  gear.current = 0;
+  setGun(0, 5, false, 2);
+  setGun(1, 80, false, 2);
+  setGun(3, 10, true, 2);
+  hero.setCurrentWeapon(2);
   hero.position = CVector(0, 0, 0);
   hero.hitPoints = 10;
   gScore.itemScore = 500;
@@ -148,21 +142,24 @@ TEST_F(QuickSave, AReturnKeepsTheCheckpointsGearAndTheFreshLevelsExtras) {
     SCOPED_TRACE(round);
     ASSERT_EQ(quickSaveRestore(&save), 1);
     EXPECT_EQ(save.valid, 1);
-    EXPECT_EQ(gear.guns[0].ammo, 20.0f);  // raised to the checkpoint's
-    EXPECT_EQ(gear.guns[1].ammo, 80.0f);  // more than the checkpoint's: kept
-    EXPECT_EQ(gear.guns[2].ammo, float(kUnlimitedAmmo));
-    EXPECT_TRUE(gear.guns[0].owned);
-    EXPECT_FALSE(gear.guns[3].owned);
-    EXPECT_EQ(gear.guns[5].level, 2.0f);
-    EXPECT_EQ(gear.current, 1);
+    EXPECT_EQ(gun(0).ammoCount, 20);  // raised to the checkpoint's
+    EXPECT_EQ(gun(1).ammoCount, 80);  // more than the checkpoint's: kept
+    EXPECT_EQ(gun(2).ammoCount, kUnlimitedAmmo);
+    EXPECT_EQ(gun(0).inArsenal, 1);
+    EXPECT_EQ(gun(3).inArsenal, 0);
+    EXPECT_EQ(gun(5).weaponLevel, 2.0f);
+    EXPECT_EQ(hero.currentWeapon, 1);
+    EXPECT_EQ(gLevelMap.cellState(4, 1), kMapCellVisited);  // the map as it was at the checkpoint
+    EXPECT_EQ(gLevelMap.cellState(12, 3), kMapCellUnexplored);
     EXPECT_EQ(hero.position.y, 2.0f);
     EXPECT_EQ(hero.orientation.heading, 0.2f);
     EXPECT_EQ(hero.hitPoints, 150.0f);
     EXPECT_EQ(hero.maxHitPoints, 150.0f);
     EXPECT_EQ(gScore.levelTime, 42.0f);
     EXPECT_EQ(gScore.itemScore, 0.0f);
-    EXPECT_FALSE(gear.available[takenBefore]);
-    EXPECT_TRUE(gear.available[takenAfter]);
+    EXPECT_FALSE(available(takenBefore));
+    EXPECT_TRUE(available(takenAfter));
+    EXPECT_TRUE(available(otherCase));
     EXPECT_EQ(gPortalSet.breakers[1].damage, 30.0f);
     EXPECT_EQ(gPortalSet.breakers[0].damage, 0.0f);
     EXPECT_TRUE(gEventList.evaluateCondition("HasRedKey"));
@@ -170,7 +167,6 @@ TEST_F(QuickSave, AReturnKeepsTheCheckpointsGearAndTheFreshLevelsExtras) {
     EXPECT_FALSE(gEventList.evaluateCondition("HasBlueKey"));
     EXPECT_EQ(gEventList.getCounter("SwitchCount"), 3);
   }
-  EXPECT_EQ(gear.mapRestores, 2);
   int named = 0;
   for (int k = 0; k < kQuickSaveEvents; k++) named += save.eventFlags[k];
   EXPECT_EQ(named, 2);

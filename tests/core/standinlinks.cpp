@@ -20,7 +20,7 @@
 #include "core/fx/gore.h"
 #include "core/game/savegameflow.h"
 #include "core/game/vcr.h"
-#include "core/hud/levelmap.h"
+#include "core/hud/interfacesound.h"
 #include "core/menus/menustate.h"
 #include "core/state/game.h"
 #include "core/state/orvexactor.h"
@@ -61,7 +61,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     gVcr.stop();  // no recorder holds a character of an earlier test
     gVcr.actor = nullptr;
     gCurrentActor = nullptr;
-    gLevelMapLinks = kLevelMapEngineLinks;
+    resetInterfaceSoundCalls();
     linkMenuServices();
   }
 };

@@ -161,6 +161,6 @@ void endLevelWatch() {
 
 void linkLevelWatch() {
   setLevelStartHook(startLevelWatch);
-  gGameLoopLinks.levelFrame = stepLevelWatch;
+  setLevelFrameHook(stepLevelWatch);
   setLevelEndReport(endLevelWatch);
 }
