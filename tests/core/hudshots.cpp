@@ -22,20 +22,14 @@ constexpr SBox kHealth{"health", 460, 385, 600, 440};
 
 constexpr int kQuarterRange = 64;
 
-// Where the first mission's run takes the hero out under its sky, the world glow still washes the
-// floor behind the cards towards white: that shot's values are held at what they show now, so they
-// grow no fainter until the glow over the open yard is mended.
-constexpr int kOpenYardContrast = 24;
-
 struct SShot {
   const char* name;
   std::vector<SBox> values;
-  int contrast = kQuarterRange;
 };
 
 // One shot of each mission where the hero plays; in the boss hall his gun's count is a heat bar.
 const SShot kShots[] = {{"hero120", {kAmmo, kCredits, kHealth}},
-                        {"herocigar", {kAmmo, kCredits, kHealth}, kOpenYardContrast},
+                        {"herocigar", {kAmmo, kCredits, kHealth}},
                         {"bosshall", {kCredits, kHealth}},
                         {"cargo", {kAmmo, kCredits, kHealth}}};
 
@@ -64,7 +58,7 @@ void expectLegibleHud(const std::string& shotFolder) {
       for (size_t i = inkFrom; i < levels.size(); i++) ink += levels[i];
       ink /= int(levels.size() - inkFrom);
       const int background = levels[levels.size() / 2];
-      EXPECT_GE(ink - background, shot.contrast)
+      EXPECT_GE(ink - background, kQuarterRange)
           << shot.name << ": " << box.value << " at " << ink << " over a card at " << background;
     }
   }

@@ -53,7 +53,7 @@ std::string buildEmitterBlock(const SEmitterBlock& e) {
   out += blockLine(blockNumber(e.sizeX) + "," + blockNumber(e.sizeY) + "," + blockNumber(e.sizeZ), "emitterSize");
   out += blockLine(blockQuoted(e.eventOn), "eventOn");
   out += blockLine(blockQuoted(e.eventOff), "eventOff");
-  out += blockLine("1", "emitterActive");
+  out += blockLine(std::to_string(e.active), "emitterActive");
   out += blockLine(blockNumber(e.maxEmitTime), "maxEmitTime");
   out += blockLine(blockNumber(e.emitPeriod), "emitPeriod");
   out += blockLine("\"question.smf\"", "modelName");

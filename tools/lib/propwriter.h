@@ -30,6 +30,7 @@ struct SEmitterBlock {
   float x = 0, y = 0, z = 0;
   int emitterType = 21;
   std::string eventOn = "none", eventOff = "none";
+  int active = 1;  // 0: off until eventOn holds
   float minEmitTime = 0, maxEmitTime = 0;
   int periodicFlag = 0;
   float minWaitTime = 0, maxWaitTime = 0;

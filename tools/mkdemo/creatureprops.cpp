@@ -22,6 +22,8 @@ namespace creatureprops {
 constexpr int kRate = 22050;
 constexpr float kQuarterTurn = 1.5707964f;
 constexpr const char* kGroup = "arena";
+// Raised with the arena's creatures: the fight is on.
+constexpr const char* kFightFlag = "arenaFight";
 
 struct SClassModel {
   const char* className;
@@ -137,14 +139,15 @@ void addCreatureDemoActors(tools::SMissionFile& mission) {
   reserve.spawnType = 2;
   mission.actors.push_back({"CDog", reserve.name, creatureBlock(reserve, "enemy_dog.dfm")});
 
-  // The hero at the doorway brings the arena's creatures into the world, once.
+  // The hero at the doorway brings the arena's creatures into the world, once, and starts the
+  // fight.
   tools::STriggerBlock door;
   door.name = "arenaDoorTrigger";
   door.x = 58, door.z = 4;
   door.width = 2, door.depth = 4;
   door.triggerType = 1;
   door.whoTriggers = 0;
-  door.onName = std::string("createActorGroup(") + kGroup + ")";
+  door.onName = std::string("createActorGroup(") + kGroup + "); flagOn(" + kFightFlag + ")";
   door.offName = "none";
   mission.actors.push_back({door.className, door.name, tools::buildTriggerBlock(door)});
   // Inside the doorway: a dog from the arena's far side.
@@ -161,9 +164,13 @@ void addCreatureDemoActors(tools::SMissionFile& mission) {
   mission.actors.push_back({"CSpawnTrigger", zone.name, tools::buildSpawnTriggerBlock(zone)});
 
   // Grenades dropped from under the arena's ceiling toward the doorway, where the creatures meet
-  // the hero (the blasts spare him).
+  // the hero (the blasts spare him), from the fight's start. Each blast lights everything within
+  // 200 units for its first moments, the yard included: dropped from the level's start they kept
+  // the yard and the HUD's cards over it washed in their orange light.
   tools::SEmitterBlock grenades;
   grenades.name = "arenaGrenades";
+  grenades.active = 0;
+  grenades.eventOn = kFightFlag;
   grenades.x = 68, grenades.y = 8.5f, grenades.z = 6;
   grenades.heading = west;
   grenades.emitterType = 18;

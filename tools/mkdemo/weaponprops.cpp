@@ -202,7 +202,8 @@ void addWeaponDemoActors(tools::SMissionFile& mission) {
 
   // At the store's far end, facing back along the room at the crate stack (x 24..26, z 2..6):
   // each burst lobs one grenade that lands short and bounces on towards the stack, going off
-  // beyond the reach of the hall's turret.
+  // beyond the reach of the hall's turret. It falls quiet once the gate to the yard opens: a
+  // blast's light reaches 200 units, and the yard beyond is no place for it.
   tools::SEmitterBlock grenades;
   grenades.name = "grenadeLobber";
   grenades.x = 38, grenades.y = 1.5f, grenades.z = 4;
@@ -215,6 +216,7 @@ void addWeaponDemoActors(tools::SMissionFile& mission) {
   grenades.bloodVel = 5;
   grenades.spread = 10;
   grenades.fxName = "";
+  grenades.eventOff = "gate01Open";
   // Bolts between random points of a box under the store's ceiling, all the time.
   tools::SEmitterBlock bolts;
   bolts.name = "boltBox";
