@@ -21,29 +21,11 @@ constexpr float kLightRadius = 10.0f;
 constexpr int kBleedDrips = 1, kBleedSprays = 2;
 const CVector kUp(0, 1.0f, 0);
 
-uint32_t gameStartEffect(const char* name, const CVector& position, const CVector& direction, float value) {
+// The flames start at rest: no velocity, no acceleration.
+uint32_t startFlame(const CVector& position, float value) {
   const CVector zero(0, 0, 0);
-  return startEffect(name, position, direction, zero, zero, value);
+  return startEffect("onfire.fx", position, kUp, zero, zero, value);
 }
-void gameSetEffectPos(uint32_t handle, const CVector& position) { setEffectPos(handle, position); }
-void gameStopEffect(uint32_t handle) { stopEffect(handle); }
-uint32_t gamePlaySound(CCharacter* character, const char* reference) { return character->playSound(reference); }
-bool gameIsPlaying(uint32_t handle) { return gSound.isPlaying(handle); }
-void gameStopSound(uint32_t handle) { gSound.stopSfx(handle); }
-void gameSprayBlood(const CVector& position, const CVector& velocity, int count, int kind) {
-  CGore::sprayBlood(position, &velocity, count, kind);
-}
-void gameBloodMist(const CVector& position, int kind) { CGore::spawnBloodMist(position, kind); }
-void gameBloodParticle(const CVector& position, const CVector& velocity, int kind) {
-  CGore::spawnBloodParticle(position, &velocity, kind);
-}
-void gameAddLight(const CVector& position, float radius, uint32_t colour) {
-  gOrvexSet.addDynamicLight(position, radius, colour, 0, 0, 0);
-}
-
-const SCharacterFireCalls kGameCalls = {gameStartEffect, isEffectActive,  gameSetEffectPos,  gameStopEffect,
-                                        gamePlaySound,   gameIsPlaying,   gameStopSound,     gameSprayBlood,
-                                        gameBloodMist,   gameBloodParticle, gameAddLight};
 
 int partCount(CCharacter* c) {
   const int n = c->getPartCount();
@@ -54,7 +36,7 @@ bool partShown(CCharacter* c, int part) { return c->model.getPartStatus(part); }
 
 // "torch.wav" runs while a flame lives: restarted whenever it has ended.
 void keepTorch(CCharacter* c) {
-  if (!gCharacterFireCalls.isPlaying(c->torchSound)) c->torchSound = gCharacterFireCalls.playSound(c, "torch.wav");
+  if (!gSound.isPlaying(c->torchSound)) c->torchSound = c->playSound("torch.wav");
 }
 
 // Every part that hangs on the burnt-out part, and its own parent, catches the spread when it
@@ -76,23 +58,19 @@ void bleed(CCharacter* c, int part) {
   const CVector at = getBoneWorldPoint(c, c->getPartBone(part));
   if (s.bleedKind == kBleedSprays) {
     const CVector along(randomFloat(-1, 1), randomFloat(-1, 15), randomFloat(-1, 1));
-    gCharacterFireCalls.sprayBlood(at, along, kSprayDrops, c->goreKind);
-    gCharacterFireCalls.bloodMist(at, c->goreKind);
+    CGore::sprayBlood(at, &along, kSprayDrops, c->goreKind);
+    CGore::spawnBloodMist(at, c->goreKind);
   } else if (s.bleedKind == kBleedDrips) {
     const CVector local(randomFloat(-1, 1), randomFloat(-1, 1), randomFloat(-1, 1));
     CVector turned;
     c->matrix.transform(turned, local);
-    gCharacterFireCalls.bloodParticle(at, turned, c->goreKind);
+    CGore::spawnBloodParticle(at, &turned, c->goreKind);
   }
 }
 
 float lessTime(float t, float dt) { return t - dt > 0 ? t - dt : 0; }
 
 }  // namespace charfire
-
-SCharacterFireCalls gCharacterFireCalls = charfire::kGameCalls;
-
-void resetCharacterFireCalls() { gCharacterFireCalls = charfire::kGameCalls; }
 
 void addBurnBone(CCharacter* character, int bone) {
   if (character->burnBoneCount >= kMaxBurnBones) FATAL("CCharacter::addBurnBone - too many");
@@ -105,8 +83,8 @@ void CCharacter::ignite() {
   onFire = true;
   for (SBurnBone& b : burnBones) {
     if (b.bone == -1) break;
-    if (gCharacterFireCalls.isEffectActive(b.effect)) break;
-    b.effect = gCharacterFireCalls.startEffect("onfire.fx", getBoneWorldPoint(this, b.bone), kUp, kIgniteValue);
+    if (isEffectActive(b.effect)) break;
+    b.effect = startFlame(getBoneWorldPoint(this, b.bone), kIgniteValue);
   }
 }
 
@@ -120,12 +98,11 @@ void burnBones(CCharacter* character, float amount) {
   for (int i = 0; i < parts; i++) {
     SBoneState& s = c->boneStates[i];
     if (s.fireEffect == kNeverBurns || !partShown(c, i) || s.fuel <= 0) continue;
-    if (gCharacterFireCalls.isEffectActive(uint32_t(s.fireEffect))) continue;
+    if (isEffectActive(uint32_t(s.fireEffect))) continue;
     const int bone = c->getPartBone(i);
     if (bone < 0) continue;  // no bone, no place for a flame
     s.fuel -= amount;
-    s.fireEffect =
-        int32_t(gCharacterFireCalls.startEffect("onfire.fx", getBoneWorldPoint(c, bone), kUp, kBurnBonesValue));
+    s.fireEffect = int32_t(startFlame(getBoneWorldPoint(c, bone), kBurnBonesValue));
   }
 }
 
@@ -134,20 +111,20 @@ int updateFire(CCharacter* character, float dt) {
   CCharacter* c = character;
   bool flameLives = false;
   for (SBurnBone& b : c->burnBones) {
-    if (b.bone < 0 || !gCharacterFireCalls.isEffectActive(b.effect)) continue;
-    gCharacterFireCalls.setEffectPos(b.effect, getBoneWorldPoint(c, b.bone));
+    if (b.bone < 0 || !isEffectActive(b.effect)) continue;
+    setEffectPos(b.effect, getBoneWorldPoint(c, b.bone));
     flameLives = true;
   }
   // A part's flame keeps the torch going too: stopping it here would restart it every frame.
   const int parts = partCount(c);
   for (int i = 0; i < parts && c->burning && !flameLives; i++) {
     const int32_t flame = c->boneStates[i].fireEffect;
-    flameLives = flame != kNeverBurns && gCharacterFireCalls.isEffectActive(uint32_t(flame)) && partShown(c, i);
+    flameLives = flame != kNeverBurns && isEffectActive(uint32_t(flame)) && partShown(c, i);
   }
   if (flameLives) {
     keepTorch(c);
   } else if (c->torchSound) {
-    if (gCharacterFireCalls.isPlaying(c->torchSound)) gCharacterFireCalls.stopSound(c->torchSound);
+    if (gSound.isPlaying(c->torchSound)) gSound.stopSfx(c->torchSound);
     c->torchSound = 0;
   }
   if (!c->burning && !c->bleeding) return 0;
@@ -155,9 +132,8 @@ int updateFire(CCharacter* character, float dt) {
   bool burned = false, bled = false;
   for (int i = 0; i < parts; i++) {
     SBoneState& s = c->boneStates[i];
-    if (c->burning && s.fireEffect != kNeverBurns && gCharacterFireCalls.isEffectActive(uint32_t(s.fireEffect)) &&
-        partShown(c, i)) {
-      gCharacterFireCalls.setEffectPos(uint32_t(s.fireEffect), getBoneWorldPoint(c, c->getPartBone(i)));
+    if (c->burning && s.fireEffect != kNeverBurns && isEffectActive(uint32_t(s.fireEffect)) && partShown(c, i)) {
+      setEffectPos(uint32_t(s.fireEffect), getBoneWorldPoint(c, c->getPartBone(i)));
       c->hitPoints -= kBurnRate * dt;
       s.fuel -= kBurnRate * dt;
       if (s.fuel < 0) spreadFire(c, i, parts);
@@ -173,7 +149,7 @@ int updateFire(CCharacter* character, float dt) {
   }
   if (burned) {
     const uint32_t green = uint32_t(randomInt(30, 50)), blue = uint32_t(randomInt(30, 50));
-    gCharacterFireCalls.addLight(getBoneWorldPoint(c, 0), kLightRadius, (150u << 16) | (green << 8) | blue);
+    gOrvexSet.addDynamicLight(getBoneWorldPoint(c, 0), kLightRadius, (150u << 16) | (green << 8) | blue, 0, 0, 0);
   }
   c->burning = burned;
   c->bleeding = bled;

@@ -5,34 +5,14 @@
 // the mainchar*.cpp files beside it.
 #pragma once
 
-#include "core/state/actorref.h"
 #include "core/state/character.h"
+#include "core/weapons/droneslots.h"
+#include "core/weapons/weaponholder.h"
 #include "engine/math/quaternion.h"
 
-class CDrone;
 class CGun;
 class CCharacter;
 struct SDamage;
-
-// The drones orbiting the hero (at most three); the drone code moves them. A slot reads null
-// once its drone is deleted.
-struct SDroneSlots {
-  int32_t count = 0;
-  CActorRef drones[3];
-  void init() { clear(); }
-  void clear() {
-    count = 0;
-    for (CActorRef& d : drones) d.clear();
-  }
-  CDrone* drone(int slot) const;
-  // A picked-up drone takes the first free slot, or replaces or refills one when all are taken.
-  void addDrone(CDrone* drone);
-  void replaceDrone(CDrone* drone);
-  // Places the drones on their orbits and frees the slots of finished drones.
-  void update(float timeStep);
-  // Every drone in a slot starts its destruction.
-  void killAll();
-};
 
 // The motion states of the hero's motion list that the movement requests.
 enum : int32_t {
@@ -64,7 +44,7 @@ enum : int32_t { kHeroModeNormal = 0, kHeroModeBoss = 1, kHeroModeFall = 2 };
 
 constexpr int kHeroPartCount = 28;
 
-class CMainCharacter : public CCharacter {
+class CMainCharacter : public CCharacter, public CWeaponHolder {
  public:
   struct SNozzleInfo {
     int32_t bone = -1;
@@ -214,9 +194,14 @@ class CMainCharacter : public CCharacter {
   // lifeBefore: the life state before the killing hit took the health (the reaction's branch).
   void die(SDamage* damage, int lifeBefore);
 
+  // As the weapons' holder: its drone slots, its last frame's motion and its mode.
+  SDroneSlots& droneSlots() override { return drones; }
+  CVector lastFrameMotion() const override { return frameMotion; }
+  bool inBossMode() const override { return heroMode == kHeroModeBoss; }
+
   // Powerups, the bounce shield and the fire that takes the whole body (maincharpowers.cpp).
   // True when the pickup is used up.
-  bool applyPowerup(int32_t kind);
+  bool applyPowerup(int32_t kind) override;
   bool hitTest(CCollisionInfo* query) override;
   void extinguish() override;
 

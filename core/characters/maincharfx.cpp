@@ -50,17 +50,14 @@ constexpr int32_t kNoExhaleState = 7;
 const CVector kPuffRise(0, 0.5f, 0);
 constexpr float kPuffSpeed = 1.5f;
 
-uint32_t gameStartEffect(const char* name, const CVector& position, const CVector& direction, float value) {
+// The body effects start at rest: no velocity, no acceleration.
+uint32_t startBodyEffect(const char* name, const CVector& position, const CVector& direction, float value) {
   const CVector zero(0, 0, 0);
   return startEffect(name, position, direction, zero, zero, value);
 }
-bool gameRestartEffect(uint32_t handle, const CVector& position, const CVector& direction, float value) {
+void restartBodyEffect(uint32_t handle, const CVector& position, const CVector& direction, float value) {
   const CVector zero(0, 0, 0);
-  return restartEffect(handle, position, direction, zero, zero, value);
-}
-void gameAddLight(const CVector& position, float radius, uint32_t colour, uint8_t actorFlag, uint8_t shadowFlag,
-                  uint8_t splash) {
-  gOrvexSet.addDynamicLight(position, radius, colour, actorFlag, shadowFlag, splash);
+  restartEffect(handle, position, direction, zero, zero, value);
 }
 
 CVector unit(CVector v) {
@@ -99,18 +96,18 @@ bool headFrame(CMainCharacter& hero, CMatrix* frame, CVector* headPosition) {
 
 void updateLights(CMainCharacter& hero) {
   if (hero.jetLightRadius > 0)
-    gHeroFxCalls.addLight(hero.position, hero.jetLightRadius, kJumpPackLightColour, 0, 0, 0);
+    gOrvexSet.addDynamicLight(hero.position, hero.jetLightRadius, kJumpPackLightColour, 0, 0, 0);
   const uint32_t colour = heroBodyLightColour(hero);
   CVector head = hero.position;
   if (hero.hasModel() && hero.model.model && hero.boneHead >= 0) hero.getBoneWorldPosition(hero.boneHead, head);
-  gHeroFxCalls.addLight(head, kHeadLightRadius, colour, 1, 0, 0);
-  gHeroFxCalls.addLight(hero.position.add(kFillLightOffset), kFillLightRadius, colour, 2, 1, 0);
+  gOrvexSet.addDynamicLight(head, kHeadLightRadius, colour, 1, 0, 0);
+  gOrvexSet.addDynamicLight(hero.position.add(kFillLightOffset), kFillLightRadius, colour, 2, 1, 0);
 }
 
 void updateOrbs(CMainCharacter& hero) {
   if (hero.bounceShieldTime <= 0) {
     for (int32_t& e : hero.bounceEffects) {
-      if (e) gHeroFxCalls.stopEffect(uint32_t(e));
+      if (e) stopEffect(uint32_t(e));
       e = 0;
     }
     return;
@@ -121,11 +118,11 @@ void updateOrbs(CMainCharacter& hero) {
   for (int i = 0; i < 4; i++) {
     const CVector at = hero.position.add(offsets[i]).add(kOrbLift);
     const uint32_t handle = uint32_t(hero.bounceEffects[i]);
-    if (!handle || !gHeroFxCalls.isEffectActive(handle)) {
-      hero.bounceEffects[i] = int32_t(gHeroFxCalls.startEffect("bounce.fx", at, CVector(0, 1, 0), 0));
+    if (!handle || !isEffectActive(handle)) {
+      hero.bounceEffects[i] = int32_t(startBodyEffect("bounce.fx", at, CVector(0, 1, 0), 0));
     } else {
-      gHeroFxCalls.moveEffectParticles(handle, drift);
-      gHeroFxCalls.setEffectPos(handle, at);
+      moveEffectParticles(handle, drift);
+      setEffectPos(handle, at);
     }
   }
 }
@@ -133,7 +130,7 @@ void updateOrbs(CMainCharacter& hero) {
 void updateFlameLight(CMainCharacter& hero) {
   CVector grip, muzzleOffset;
   if (hero.currentWeapon != kFlamethrower || !hero.getHeldWeaponAim(grip, muzzleOffset)) return;
-  gHeroFxCalls.addLight(grip, kFlameLightRadius, kFlameLightColour, 0, 0, 0);
+  gOrvexSet.addDynamicLight(grip, kFlameLightRadius, kFlameLightColour, 0, 0, 0);
 }
 
 void applyCheats(CMainCharacter& hero) {
@@ -163,49 +160,32 @@ void updateCigar(CMainCharacter& hero, float dt) {
     c.away = !c.away;
     if (c.away) {
       c.smokeTimer = kAwayTime;
-      gHeroFxCalls.stopEffect(c.smokeEffect);
+      stopEffect(c.smokeEffect);
     } else {
       c.smokeTimer = randomFloat(kBackTimeMin, kBackTimeMax);
-      c.smokeEffect = gHeroFxCalls.startEffect("cigarSmoke.fx", worldTip, CVector(0, 1, 0), 0);
-      if (!gHeroFxCalls.isEffectActive(c.exhaleEffect) && still && currentMotionState(hero) != kNoExhaleState) {
+      c.smokeEffect = startBodyEffect("cigarSmoke.fx", worldTip, CVector(0, 1, 0), 0);
+      if (!isEffectActive(c.exhaleEffect) && still && currentMotionState(hero) != kNoExhaleState) {
         const CVector direction = apply(hero.matrix, apply(head, unit(kExhaleDirection)));
-        c.exhaleEffect = gHeroFxCalls.startEffect("cigarExhale.fx", worldCigar, direction, kExhaleValue);
+        c.exhaleEffect = startBodyEffect("cigarExhale.fx", worldCigar, direction, kExhaleValue);
       }
     }
   } else if (!c.away) {
-    const bool smoking = gHeroFxCalls.isEffectActive(c.smokeEffect);
+    const bool smoking = isEffectActive(c.smokeEffect);
     if (!still)
-      gHeroFxCalls.stopEffect(c.smokeEffect);
+      stopEffect(c.smokeEffect);
     else if (!smoking)
-      c.smokeEffect = gHeroFxCalls.startEffect("cigarSmoke.fx", worldTip, CVector(0, 1, 0), 0);
+      c.smokeEffect = startBodyEffect("cigarSmoke.fx", worldTip, CVector(0, 1, 0), 0);
     else
-      gHeroFxCalls.setEffectPos(c.smokeEffect, worldTip);
+      setEffectPos(c.smokeEffect, worldTip);
   }
 
-  if (gHeroFxCalls.isEffectActive(c.exhaleEffect)) {
-    gHeroFxCalls.setEffectPos(c.exhaleEffect, worldCigar);
-    gHeroFxCalls.setEffectDir(c.exhaleEffect, unit(worldTip.subtract(worldCigar).add(kSmokeDrop)));
+  if (isEffectActive(c.exhaleEffect)) {
+    setEffectPos(c.exhaleEffect, worldCigar);
+    setEffectDir(c.exhaleEffect, unit(worldTip.subtract(worldCigar).add(kSmokeDrop)));
   }
 }
 
 }  // namespace herofx
-
-SHeroFxCalls gHeroFxCalls;
-
-void resetHeroFxCalls() {
-  gHeroFxCalls.startEffect = herofx::gameStartEffect;
-  gHeroFxCalls.restartEffect = herofx::gameRestartEffect;
-  gHeroFxCalls.isEffectActive = isEffectActive;
-  gHeroFxCalls.stopEffect = stopEffect;
-  gHeroFxCalls.setEffectPos = setEffectPos;
-  gHeroFxCalls.setEffectDir = setEffectDir;
-  gHeroFxCalls.moveEffectParticles = moveEffectParticles;
-  gHeroFxCalls.addLight = herofx::gameAddLight;
-}
-
-namespace {
-const bool gHeroFxCallsLinked = (resetHeroFxCalls(), true);
-}
 
 uint32_t heroBodyLightColour(const CMainCharacter& hero) {
   if (hero.bounceShieldTime > 0) return herofx::kBounceLightColour;
@@ -250,7 +230,7 @@ void placeCigar(CMainCharacter& hero, CVector* tip) {
 }
 
 void stopCigarExhale() {
-  if (gHeroCigar.exhaleEffect) gHeroFxCalls.stopEffect(gHeroCigar.exhaleEffect);
+  if (gHeroCigar.exhaleEffect) stopEffect(gHeroCigar.exhaleEffect);
 }
 
 void prepareHeroCigar() {
@@ -280,10 +260,10 @@ int flickCigar(CMainCharacter* hero) {
   hero->localToWorld(worldCigar, gHeroCigar.position);
   const CVector v = unit(worldTip.subtract(worldCigar).add(kSmokeDrop));
   SHeroCigar& c = gHeroCigar;
-  if (gHeroFxCalls.isEffectActive(c.exhaleEffect))
-    gHeroFxCalls.restartEffect(c.exhaleEffect, worldCigar, v, kFlickValue);
+  if (isEffectActive(c.exhaleEffect))
+    restartBodyEffect(c.exhaleEffect, worldCigar, v, kFlickValue);
   else
-    c.exhaleEffect = gHeroFxCalls.startEffect("cigarExhale.fx", worldCigar, v, kFlickValue);
+    c.exhaleEffect = startBodyEffect("cigarExhale.fx", worldCigar, v, kFlickValue);
   SCigarPuff& p = gCigarPuff;
   p.position = worldCigar;
   p.velocity = v.scaled(kPuffSpeed);

@@ -57,22 +57,6 @@ struct SHeroDrawState {
 };
 extern SHeroDrawState gHeroDrawState;
 
-// The effect and light calls of the body effects, so that a test can watch them.
-struct SHeroFxCalls {
-  uint32_t (*startEffect)(const char* name, const CVector& position, const CVector& direction, float value);
-  bool (*restartEffect)(uint32_t handle, const CVector& position, const CVector& direction, float value);
-  bool (*isEffectActive)(uint32_t handle);
-  bool (*stopEffect)(uint32_t handle);
-  bool (*setEffectPos)(uint32_t handle, const CVector& position);
-  bool (*setEffectDir)(uint32_t handle, const CVector& direction);
-  bool (*moveEffectParticles)(uint32_t handle, const CVector& offset);
-  void (*addLight)(const CVector& position, float radius, uint32_t colour, uint8_t actorFlag, uint8_t shadowFlag,
-                   uint8_t splash);
-};
-extern SHeroFxCalls gHeroFxCalls;
-// Back to the game's own effects and set lights.
-void resetHeroFxCalls();
-
 // The colour of the hero's head and fill lights for its shields.
 uint32_t heroBodyLightColour(const CMainCharacter& hero);
 // The four orb offsets from the hero for a shield phase, before the lift above the hero.

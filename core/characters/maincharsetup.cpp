@@ -7,9 +7,9 @@
 #include "core/characters/heroentry.h"
 #include "core/characters/mainchar.h"
 #include "core/fx/effects.h"
-#include "core/game/savegame.h"
 #include "core/sound/sound.h"
 #include "core/state/game.h"
+#include "core/state/services.h"
 #include "core/weapons/gun.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
@@ -147,10 +147,10 @@ bool prepareGuns(CMainCharacter* h, char* errorText, CStrList* messages) {
     if (!gun->setup(errorText, messages)) return false;
     gun->setWeaponState(2);
     gun->inArsenal = 0;
-    const SSaveGameWeapon& saved = gCurrentSave.weapons[i];
     // The save never lowers what a gun holds; gun 0 keeps its own.
-    if (i > 0 && gun->ammoCount <= saved.ammoCount) gun->setAmmoCount(saved.ammoCount);
-    if (saved.owned || i == 0) gun->inArsenal = 1;
+    const int32_t savedAmmo = gCoreServices.savedGunAmmo(i);
+    if (i > 0 && gun->ammoCount <= savedAmmo) gun->setAmmoCount(savedAmmo);
+    if (gCoreServices.savedGunOwned(i) || i == 0) gun->inArsenal = 1;
   }
   const int level = gGame.getLevelIndex();
   for (const SUnlock& u : kUnlocks)

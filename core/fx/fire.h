@@ -47,7 +47,8 @@ class CFire {
 
   void createBullet(const CVector& trailOrigin, const CVector& direction, const SDamage* damage, uint32_t headColour,
                     uint32_t tailColour, float halfWidth);
-  // The gun's muzzle point in the world, its 3 x 3 matrix and the gun; the flash then follows it.
+  // The gun's muzzle point in the world, its 3 x 3 matrix and the gun; the flash then follows it
+  // and draws by its kind (both asked through the services record).
   void createMuzzleFlash(const CVector& position, const CMatrix& weaponMatrix, COrvexActor* weapon);
   void playImpactEffect(const CVector& point, const CVector& normal, int groundType, int leaveMark);
   void launchGrenade(const CVector& position, const CVector& velocity, int unused, float fuse, int grenadeType);
@@ -148,14 +149,6 @@ class CFire {
   int tallyCount = 0;
 };
 extern CFire gFire;
-
-// What a muzzle flash asks of the gun that fired it. The weapons sit above the effects and fill
-// this in when the program starts; until then an actor is no gun and its muzzle is its origin.
-struct SFireWeaponLinks {
-  int32_t (*gunKind)(COrvexActor* weapon);  // -1 for an actor that is no gun
-  CVector (*muzzlePoint)(COrvexActor* weapon);  // in the weapon's own frame
-};
-extern SFireWeaponLinks gFireWeaponLinks;
 
 // Set while a quick save's checkpoint is put back: breaking set pieces again then must not blow
 // up a second time, so explosions with the breakage flag are dropped.

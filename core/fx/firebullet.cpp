@@ -12,6 +12,7 @@
 #include "core/state/character.h"
 #include "core/state/heroes.h"
 #include "core/state/orvexactor.h"
+#include "core/state/services.h"
 #include "core/world/groundtypes.h"
 #include "core/world/orvexset.h"
 #include "core/world/worldquery.h"
@@ -37,12 +38,7 @@ bool isHero(const COrvexActor* actor) {
   return actor && gHeroes.count > 0 && actor == static_cast<COrvexActor*>(gHeroes.heroes[0]);
 }
 
-int32_t noGunKind(COrvexActor*) { return -1; }
-CVector muzzleAtOrigin(COrvexActor*) { return CVector(0, 0, 0); }
-
 }  // namespace firebullet
-
-SFireWeaponLinks gFireWeaponLinks = {firebullet::noGunKind, firebullet::muzzleAtOrigin};
 
 void CBullet::clear() {
   active = 0;
@@ -221,7 +217,7 @@ void CFire::createMuzzleFlash(const CVector& position, const CMatrix& weaponMatr
   weaponMatrix.toEuler(f.orientation);
   f.orientation.bank = randomFloat(0.0f, 15.0f * 0.017453292f);
   f.weapon = weapon;
-  const int32_t kind = weapon ? gFireWeaponLinks.gunKind(weapon) : -1;
+  const int32_t kind = weapon ? gCoreServices.gunKind(weapon) : -1;
   if (kind == 0 || kind == 1 || kind == 5) f.life = 0.02f;
   else if (kind == 3) f.life = 0.01f;
 }
@@ -230,7 +226,7 @@ void CFire::createMuzzleFlash(const CVector& position, const CMatrix& weaponMatr
 void CMuzzleFlash::follow() {
   if (!weapon) return;
   CVector offset;
-  weapon->matrix.transform(offset, gFireWeaponLinks.muzzlePoint(weapon));
+  weapon->matrix.transform(offset, gCoreServices.gunMuzzlePoint(weapon));
   position = weapon->position + offset;
   orientation.pitch = weapon->orientation.pitch;
   orientation.heading = weapon->orientation.heading;
@@ -243,7 +239,7 @@ void CMuzzleFlash::update() {
 
 void CMuzzleFlash::render() {
   follow();
-  const int32_t kind = weapon ? gFireWeaponLinks.gunKind(weapon) : -1;
+  const int32_t kind = weapon ? gCoreServices.gunKind(weapon) : -1;
   const int model = kind == 0 ? 4 : kind == 5 ? 5 : kind == 1 ? 6 : -1;
   CModelInstance* instance = model >= 0 ? fireModel(model) : nullptr;
   if (!instance) return;

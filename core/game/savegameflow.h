@@ -26,5 +26,5 @@ int32_t runSaveSlot(int32_t slot);
 void runQuickSave();
 
 // Puts the game's answers to the menus (saved games, snapshots, guns, the event log, the
-// controller icons) into the services record.
+// controller icons) and the save's guns the hero's set-up reads into the services record.
 void linkMenuServices();

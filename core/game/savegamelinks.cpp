@@ -1,6 +1,6 @@
 // The game as the menus reach it: the load and save flows, the snapshot's mission and scores,
 // the quick save, the hero's guns for the cheats, freeing a level's data between games, the
-// event log and the controller's icons.
+// event log and the controller's icons; and the save's guns as the hero's set-up reads them.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -101,6 +101,9 @@ void keepOptions() {
 }
 
 float savedPlayTime() { return gCurrentSave.gameplayTime; }
+bool isSavedGun(int32_t slot) { return slot >= 0 && slot < kSaveGameGuns; }
+int32_t savedGunAmmo(int32_t slot) { return isSavedGun(slot) ? gCurrentSave.weapons[slot].ammoCount : 0; }
+bool savedGunOwned(int32_t slot) { return isSavedGun(slot) && gCurrentSave.weapons[slot].owned; }
 
 }  // namespace savegamelinks
 
@@ -130,4 +133,6 @@ void linkMenuServices() {
   c.ownHeroGuns = ownHeroGuns;
   c.menuChanged = logMenuChange;
   c.cacheControllerIcons = ::cacheControllerIcons;
+  c.savedGunAmmo = savedGunAmmo;
+  c.savedGunOwned = savedGunOwned;
 }

@@ -51,6 +51,10 @@ float noPlayTime() { return 0.0f; }
 uint8_t noQuickSave() { return 0; }
 void noFlag(uint8_t) {}
 void noMenuChange(int32_t, int32_t) {}
+int32_t noSavedAmmo(int32_t) { return 0; }
+bool notOwned(int32_t) { return false; }
+int32_t noGunKind(COrvexActor*) { return -1; }
+CVector muzzleAtOrigin(COrvexActor*) { return CVector(0, 0, 0); }
 void printPlain(int32_t x, int32_t y, CFont* font, const char* text) {
   if (font) font->printAt(x, y, 0xFFFFFFFFu, 0, text);
 }
@@ -115,6 +119,10 @@ SCoreServices::SCoreServices()
       ownHeroGuns(coreservices::noSet),
       menuChanged(coreservices::noMenuChange),
       drawIconText(coreservices::printPlain),
-      cacheControllerIcons(coreservices::noSet) {}
+      cacheControllerIcons(coreservices::noSet),
+      savedGunAmmo(coreservices::noSavedAmmo),
+      savedGunOwned(coreservices::notOwned),
+      gunKind(coreservices::noGunKind),
+      gunMuzzlePoint(coreservices::muzzleAtOrigin) {}
 
 SCoreServices gCoreServices;

@@ -144,6 +144,15 @@ struct SCoreServices {
   // The controller icons' textures into the cache.
   void (*cacheControllerIcons)();
 
+  // What the hero's set-up reads of the current save record, by gun slot 0..7: the gun's
+  // ammunition and whether the hero owns it (none and not owned outside the slots).
+  int32_t (*savedGunAmmo)(int32_t slot);
+  bool (*savedGunOwned)(int32_t slot);
+  // What a muzzle flash asks of the weapon that fired it: its gun kind (-1 for an actor that is no
+  // gun) and its muzzle point in its own frame (the origin for an actor that is no weapon).
+  int32_t (*gunKind)(COrvexActor* weapon);
+  CVector (*gunMuzzlePoint)(COrvexActor* weapon);
+
   // Every entry back at its do-nothing default.
   SCoreServices();
 };

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "core/actors/facingstrip.h"
-#include "core/characters/mainchar.h"
 #include "core/fx/effects.h"
 #include "core/sound/sound.h"
 #include "core/state/character.h"
@@ -12,6 +11,8 @@
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/propexchange.h"
+#include "core/weapons/droneslots.h"
+#include "core/weapons/weaponholder.h"
 #include "core/world/orvexset.h"
 #include "core/world/worldquery.h"
 #include "engine/base/fatal.h"
@@ -165,9 +166,9 @@ void CDrone::pickUp() {
   gSound.stopSfx(ambientSound);
   playSound("drone-pickup.wav");
   state = kDroneOrbiting;
-  CMainCharacter* hero = mainHero();
+  CWeaponHolder* hero = heroWeaponHolder();
   if (!hero) return;
-  hero->drones.addDrone(this);
+  hero->droneSlots().addDrone(this);
   if (const SDroneKind* k = droneKind(kind)) gGame.displayMessage(translateMessage(k->displayName), -1.0f);
 }
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "core/fx/effects.h"
-#include "core/fx/fire.h"
 #include "core/sound/sound.h"
 #include "core/state/game.h"
 #include "core/state/mission.h"
@@ -61,18 +60,6 @@ void buildName(char* out, const char* prefix, const char* suffix) {
 }
 
 bool isPlaying(uint32_t handle) { return handle != 0 && gSound.isPlaying(handle); }
-
-// The muzzle flashes follow a gun's muzzle and draw by its kind.
-int32_t gunKindOf(COrvexActor* actor) {
-  COrvexActor* gun = castActor(actor, gGunType.hash);
-  return gun ? static_cast<CGun*>(gun)->gunType : -1;
-}
-CVector muzzlePointOf(COrvexActor* actor) {
-  CVector point(0, 0, 0);
-  if (COrvexActor* weapon = castActor(actor, gWeaponType.hash)) static_cast<CWeapon*>(weapon)->getMuzzlePoint(point);
-  return point;
-}
-const bool kFireLinked = (gFireWeaponLinks = {gunKindOf, muzzlePointOf}, true);
 
 }  // namespace gunkind
 

@@ -3,12 +3,12 @@
 // animation; the sonic kind's charge and wave follow in sonic.cpp.
 #include <cmath>
 
-#include "core/characters/mainchar.h"
 #include "core/fx/effects.h"
 #include "core/physics/collisioninfo.h"
 #include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/weapons/gun.h"
+#include "core/weapons/weaponholder.h"
 #include "core/world/orvexset.h"
 #include "core/world/worldquery.h"
 #include "engine/model/model.h"
@@ -107,8 +107,8 @@ void CGun::stepSpitfire(float dt) {
   if (isEffectActive(flameEffect)) {
     setEffectPos(flameEffect, muzzle);
     setEffectDir(flameEffect, aim);
-    if (COrvexActor* hero = castActor(carrier, gMainCharacterType.hash); hero && triggerHeld)
-      moveEffectParticles(flameEffect, static_cast<CMainCharacter*>(hero)->frameMotion.scaled(kHeroMotionShare));
+    if (const CWeaponHolder* holder = weaponHolder(carrier); holder && triggerHeld)
+      moveEffectParticles(flameEffect, holder->lastFrameMotion().scaled(kHeroMotionShare));
 
     SDamage damage;
     damage.init();

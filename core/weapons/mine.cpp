@@ -2,13 +2,14 @@
 
 #include <cmath>
 
-#include "core/characters/mainchar.h"
 #include "core/fx/effects.h"
 #include "core/physics/collisioninfo.h"
+#include "core/state/character.h"
 #include "core/state/damage.h"
 #include "core/state/heroes.h"
 #include "core/state/modelexchange.h"
 #include "core/state/propexchange.h"
+#include "core/weapons/weaponholder.h"
 #include "core/world/orvexset.h"
 #include "core/world/worldquery.h"
 #include "engine/model/modelinstance.h"
@@ -32,9 +33,12 @@ constexpr int32_t kDamageMine = 114;
 const char* const kEffect = "bouncingBetty.fx";
 
 bool heroInBossMode() {
-  const CMainCharacter* hero = mainHero();
-  return hero && hero->heroMode == kHeroModeBoss;
+  const CWeaponHolder* hero = heroWeaponHolder();
+  return hero && hero->inBossMode();
 }
+
+// Where hero 0 stands when it holds weapons; null otherwise.
+const CVector* holdingHeroPosition() { return heroWeaponHolder() ? &gHeroes.heroes[0]->position : nullptr; }
 
 }  // namespace mine
 
@@ -140,8 +144,7 @@ void CMine::explode() {
   damage.attacker = this;
   damage.hitId = nextDamageId();
   damage.hitPosition = position;
-  const CMainCharacter* hero = mainHero();
-  const CVector push = minePush(position, hero ? &hero->position : nullptr);
+  const CVector push = minePush(position, mine::holdingHeroPosition());
   damage.push = push;
   damage.vectorA = push;
   damage.vectorB = push;

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/characters/heroentry.h"
-#include "core/characters/mainchar.h"
 #include "core/sound/sound.h"
 #include "core/state/eventlist.h"
 #include "core/state/game.h"
@@ -14,12 +12,11 @@
 #include "core/state/propexchange.h"
 #include "core/state/score.h"
 #include "core/state/services.h"
+#include "core/weapons/weaponholder.h"
 #include "engine/base/fatal.h"
 #include "engine/base/newmsg.h"
 
 SActorType gPowerupType;
-bool applyHeroPowerup(CMainCharacter* hero, int32_t kind) { return hero->applyPowerup(kind); }
-bool (*gPowerupApply)(CMainCharacter* hero, int32_t kind) = applyHeroPowerup;
 
 namespace powerup {
 
@@ -161,17 +158,17 @@ void CPowerup::process(float timeStep) {
 
 bool CPowerup::hitTest(CCollisionInfo*) {
   if (!active || !isHeroNear(position, kPowerupPickupRadius) || gHeroes.count < 1) return false;
-  auto* hero = mainHero();
+  CWeaponHolder* hero = heroWeaponHolder();
   if (!hero) return false;
   if (isKey()) {
     gEventList.setPersistentEvent(pickupEvent, 1);
   } else {
-    if (!gPowerupApply(hero, kind)) return false;
+    if (!hero->applyPowerup(kind)) return false;
     if (pickupEvent[0]) gEventList.execute(pickupEvent);
     gScore.addEvent(powerup::kScorePickup);
   }
   active = 0;
-  if (hero->heroMode != kHeroModeBoss) {
+  if (!hero->inBossMode()) {
     if (kind == kPowerupRate || kind == kPowerupGuide) {
       debugPrintf("I don't do anything!!!!\n Remove me please\n");
     } else {

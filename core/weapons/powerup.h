@@ -14,8 +14,6 @@
 #include "engine/model/modelinstance.h"
 #include "engine/render/texture.h"
 
-class CMainCharacter;
-
 constexpr int32_t kPowerupLatestVersion = 3;
 
 // One kind's look and sound; kinds outside the table share one row.
@@ -72,9 +70,5 @@ class CPowerup : public COrvexActor {
   void drawModel(float fadeValue, float t);
   void drawRays(float fadeValue, float t);
 };
-
-// The hero's answer to a powerup: the hero's own (applyHeroPowerup) by default; tests put theirs.
-bool applyHeroPowerup(CMainCharacter* hero, int32_t kind);
-extern bool (*gPowerupApply)(CMainCharacter* hero, int32_t kind);
 
 extern SActorType gPowerupType;

@@ -44,6 +44,18 @@ void drawGunWithMaterial(COrvexActor* actor, CMaterial* material, float scale) {
   CMini3D::popMatrix();
 }
 
+// The muzzle flashes follow a gun's muzzle and draw by its kind.
+int32_t gunKindOf(COrvexActor* actor) {
+  auto* gun = static_cast<CGun*>(castActor(actor, gGunType.hash));
+  return gun ? gun->gunType : -1;
+}
+
+CVector muzzlePointOf(COrvexActor* actor) {
+  CVector point(0, 0, 0);
+  if (CWeapon* weapon = asWeapon(actor)) weapon->getMuzzlePoint(point);
+  return point;
+}
+
 }  // namespace weaponlinks
 
 void linkWeaponServices() {
@@ -51,4 +63,6 @@ void linkWeaponServices() {
   gCoreServices.gunAmmoCount = weaponlinks::gunAmmoCount;
   gCoreServices.isGunFiring = weaponlinks::isGunFiring;
   gCoreServices.drawGunWithMaterial = weaponlinks::drawGunWithMaterial;
+  gCoreServices.gunKind = weaponlinks::gunKindOf;
+  gCoreServices.gunMuzzlePoint = weaponlinks::muzzlePointOf;
 }

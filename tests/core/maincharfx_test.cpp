@@ -1,60 +1,59 @@
-// The hero's body effects over recorded effect and light calls: the orbs follow the bounce
-// shield and stop with it, the lights take the shields' colours, the cigar's smoke and breath
-// keep still while the camera moves, and a flick's puff lives two seconds.
-#include <algorithm>
+// The hero's body effects as the effects and the set's lights take them: the orbs follow the
+// bounce shield and stop with it, the lights take the shields' colours, the cigar's smoke and
+// breath keep still while the camera moves, and a flick's puff lives two seconds.
+#include <cstring>
 
+#include "breakablefixture.h"
+#include "core/fx/effects.h"
 #include "engine/math/random.h"
 #include "herodrawfixture.h"
 
 namespace herodrawtest {
+namespace {
 
-std::vector<std::string> gFx;
-std::vector<uint32_t> gLive;
-uint32_t gNextHandle = 64;
-
-bool live(uint32_t h) { return std::find(gLive.begin(), gLive.end(), h) != gLive.end(); }
-
-void recordFx() {
-  gFx.clear();
-  gLive.clear();
-  SHeroFxCalls& c = gHeroFxCalls;
-  c.startEffect = [](const char* name, const CVector&, const CVector&, float value) {
-    gFx.push_back(std::string("start ") + name + " " + std::to_string(value).substr(0, 3));
-    gNextHandle += 64;
-    gLive.push_back(gNextHandle);
-    return gNextHandle;
-  };
-  c.restartEffect = [](uint32_t, const CVector&, const CVector&, float value) {
-    gFx.push_back("restart " + std::to_string(value).substr(0, 3));
-    return true;
-  };
-  c.isEffectActive = live;
-  c.stopEffect = [](uint32_t h) {
-    if (live(h)) gFx.push_back("stop");
-    gLive.erase(std::remove(gLive.begin(), gLive.end(), h), gLive.end());
-    return true;
-  };
-  c.setEffectPos = [](uint32_t, const CVector&) { return true; };
-  c.setEffectDir = [](uint32_t, const CVector&) { return true; };
-  c.moveEffectParticles = [](uint32_t, const CVector&) {
-    gFx.push_back("move");
-    return true;
-  };
-  c.addLight = [](const CVector&, float radius, uint32_t colour, uint8_t a, uint8_t b, uint8_t) {
-    char text[64];
-    std::snprintf(text, sizeof text, "light %g %08X %d%d", radius, colour, a, b);
-    gFx.push_back(text);
-  };
+// The effects of the name still emitting (life: the life they were started with, any when < 0).
+int running(const char* name, float life = -1) {
+  int n = 0;
+  for (int slot = 0; slot < kMaxEffects; slot++) {
+    const CEffect* e = effectSlot(slot);
+    n += e->isActive() && !strcmp(e->name, name) && e->getState() == CParticleSystem::kEmitting &&
+         (life < 0 || e->lifeTimer == life);
+  }
+  return n;
 }
 
-int countOf(const std::string& what) { return int(std::count(gFx.begin(), gFx.end(), what)); }
+// The effects of the name told to stop, still fading out.
+int stopping(const char* name) {
+  int n = 0;
+  for (int slot = 0; slot < kMaxEffects; slot++) {
+    const CEffect* e = effectSlot(slot);
+    n += e->isActive() && !strcmp(e->name, name) && e->getState() == CParticleSystem::kDying;
+  }
+  return n;
+}
+
+// The frame's dynamic light of the radius, null when there is none.
+const SDynamicLight* lightOfRadius(float radius) {
+  for (int i = 0; i < COrvexSet::dynamicLightCount; i++)
+    if (COrvexSet::dynamicLights[i].light.range == radius) return &COrvexSet::dynamicLights[i];
+  return nullptr;
+}
+
+}  // namespace
 
 class HeroFx : public HeroDraw {
  protected:
   void SetUp() override {
     HeroDraw::SetUp();
-    recordFx();
+    killAllEffects();
+    ASSERT_TRUE(breakabletest::cacheEffects({"bounce.fx", "cigarSmoke.fx", "cigarExhale.fx"}));
     seedRandom(5);
+  }
+  void TearDown() override {
+    killAllEffects();
+    gOrvexSet.clearFrameLights();
+    gPortalSet.freeMemory();  // later tests start with no set
+    HeroDraw::TearDown();
   }
 };
 
@@ -62,39 +61,61 @@ TEST_F(HeroFx, OrbsFollowTheBounceShieldAndStopWithIt) {
   CMainCharacter hero;
   placeHero(hero);
   hero.bounceShieldTime = 1;
+  hero.shieldPhase = 0.5f;
   updateBodyEffects(&hero, 1.0f / 30);
-  EXPECT_EQ(countOf("start bounce.fx 0.0"), 4);
-  gFx.clear();
+  EXPECT_EQ(running("bounce.fx"), 4);
+  int32_t started[4];
+  std::memcpy(started, hero.bounceEffects, sizeof started);
+
+  hero.position = CVector(1, 0, 2);
   updateBodyEffects(&hero, 1.0f / 30);
-  EXPECT_EQ(countOf("move"), 4) << "running orbs are carried along";
-  EXPECT_EQ(countOf("start bounce.fx 0.0"), 0);
+  EXPECT_EQ(running("bounce.fx"), 4) << "running orbs are carried along, none started again";
+  CVector offsets[4];
+  bounceOrbOffsets(hero.shieldPhase, offsets);
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(hero.bounceEffects[i], started[i]);
+    const CEffect* orb = getEffect(uint32_t(hero.bounceEffects[i]));
+    ASSERT_NE(orb, nullptr);
+    const CVector expected = hero.position.add(offsets[i]).add(CVector(0, 3, 0));
+    EXPECT_NEAR(orb->systems[0].position.subtract(expected).length(), 0, 1e-4f) << "orb " << i;
+  }
+
   hero.bounceShieldTime = 0;
-  gFx.clear();
   updateBodyEffects(&hero, 1.0f / 30);
-  EXPECT_EQ(countOf("stop"), 4);
+  EXPECT_EQ(running("bounce.fx"), 0);
+  EXPECT_EQ(stopping("bounce.fx"), 4);
+  for (int32_t e : hero.bounceEffects) EXPECT_EQ(e, 0);
   hero.bounceShieldTime = 1;
-  gFx.clear();
   updateBodyEffects(&hero, 1.0f / 30);
-  EXPECT_EQ(countOf("start bounce.fx 0.0"), 4) << "a new pickup starts four new orbs";
+  EXPECT_EQ(running("bounce.fx"), 4) << "a new pickup starts four new orbs";
 }
 
 TEST_F(HeroFx, TheLightsTakeTheShieldsColours) {
+  setfixture::loadSet(tools::makeDemoSet());
+  gPortalSet.updateActiveRooms();
   struct SCase {
     float bounce, absorb;
-    const char* colour;
+    uint32_t colour;
   };
-  for (const SCase& t : {SCase{0, 0, "FFFFFFFF"}, SCase{1, 0, "FF9BFE5C"}, SCase{0, 1, "FF5078C8"},
-                         SCase{1, 1, "FF9BFE5C"}}) {
+  for (const SCase& t :
+       {SCase{0, 0, 0xFFFFFFu}, SCase{1, 0, 0x9BFE5Cu}, SCase{0, 1, 0x5078C8u}, SCase{1, 1, 0x9BFE5Cu}}) {
     CMainCharacter hero;
     placeHero(hero);
+    hero.position = CVector(10, 0, 10);  // in the hall (the fill light, 12 up and 20 back, falls outside)
+    hero.updateMatrix();
     hero.bounceShieldTime = t.bounce;
     hero.absorbShieldTime = t.absorb;
     hero.jetLightRadius = 6;
-    gFx.clear();
+    gOrvexSet.clearFrameLights();
     updateBodyEffects(&hero, 1.0f / 30);
-    EXPECT_EQ(countOf("light 6 FF6496FF 00"), 1);
-    EXPECT_EQ(countOf(std::string("light 12 ") + t.colour + " 10"), 1) << t.colour;
-    EXPECT_EQ(countOf(std::string("light 40 ") + t.colour + " 21"), 1) << t.colour;
+    const SDynamicLight* jet = lightOfRadius(6);
+    ASSERT_NE(jet, nullptr);
+    EXPECT_EQ(uint32_t(jet->light.colour), 0x6496FFu) << "the jump pack keeps its own colour";
+    EXPECT_EQ(jet->actorFlag, 0);
+    const SDynamicLight* head = lightOfRadius(12);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(uint32_t(head->light.colour), t.colour);
+    EXPECT_EQ(head->actorFlag, 1) << "the head light lights no actor";
   }
 }
 
@@ -105,42 +126,44 @@ TEST_F(HeroFx, TheCigarSmokesOnlyWhileTheCameraKeepsStill) {
   gHeroCigar.smokeTimer = 0.01f;
   gHeroCigar.away = true;
   updateBodyEffects(&hero, 0.1f);  // back to the mouth
-  EXPECT_EQ(countOf("start cigarSmoke.fx 0.0"), 1);
-  EXPECT_EQ(countOf("start cigarExhale.fx 1.5"), 1);
+  EXPECT_EQ(running("cigarSmoke.fx", 0), 1);
+  EXPECT_EQ(running("cigarExhale.fx", 1.5f), 1);
   EXPECT_GE(gHeroCigar.smokeTimer, 7.0f - 0.1f);
 
   camera.followOffset = CVector(1, 0, -10);  // moving
-  gFx.clear();
   updateBodyEffects(&hero, 0.1f);
-  EXPECT_EQ(countOf("stop"), 1) << "the smoke stops";
-  gLive.clear();
+  EXPECT_EQ(running("cigarSmoke.fx"), 0);
+  EXPECT_EQ(stopping("cigarSmoke.fx"), 1) << "the smoke stops";
+  killAllEffects();  // the smoke and the breath have faded
   gHeroCigar.smokeTimer = 0.01f;
   gHeroCigar.away = true;
-  gFx.clear();
   updateBodyEffects(&hero, 0.1f);
-  EXPECT_EQ(countOf("start cigarExhale.fx 1.5"), 0) << "no breath while the camera moves";
+  EXPECT_EQ(running("cigarExhale.fx"), 0) << "no breath while the camera moves";
 
   // A dead hero leaves the cigar alone.
+  killAllEffects();
   hero.hitPoints = 0;
   hero.deathDelayTime = 3;
   gHeroCigar.smokeTimer = 0.01f;
-  gFx.clear();
   updateBodyEffects(&hero, 0.1f);
-  EXPECT_EQ(countOf("start cigarSmoke.fx 0.0"), 0);
-  EXPECT_EQ(countOf("start cigarExhale.fx 1.5"), 0);
+  EXPECT_EQ(running("cigarSmoke.fx"), 0);
+  EXPECT_EQ(running("cigarExhale.fx"), 0);
 }
 
 TEST_F(HeroFx, AFlickBlowsAPuffThatLivesTwoSeconds) {
   CMainCharacter hero;
   placeHero(hero);
   flickCigar(&hero);
-  EXPECT_EQ(countOf("start cigarExhale.fx 1.0"), 1);
+  EXPECT_EQ(running("cigarExhale.fx", 1.0f), 1);
+  const uint32_t breath = gHeroCigar.exhaleEffect;
   ASSERT_TRUE(gCigarPuff.active);
   EXPECT_GE(gCigarPuff.variant, 0);
   EXPECT_LT(gCigarPuff.variant, kCigarPuffVariants);
   const float rise = gCigarPuff.velocity.y;
+  getEffect(breath)->lifeTimer = 0.25f;  // part of its life gone
   flickCigar(&hero);
-  EXPECT_EQ(countOf("restart 1.0"), 1) << "the running breath starts over";
+  EXPECT_EQ(gHeroCigar.exhaleEffect, breath) << "the running breath starts over";
+  EXPECT_EQ(running("cigarExhale.fx", 1.0f), 1);
   for (int i = 0; i < 4; i++) updateCigarPuff(0.5f);
   EXPECT_TRUE(gCigarPuff.active) << "still there at two seconds";
   EXPECT_FLOAT_EQ(gCigarPuff.fade, 1.0f);

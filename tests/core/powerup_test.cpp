@@ -29,10 +29,14 @@ std::vector<SMessage> gMessages;
 std::vector<int32_t> gAsked;
 bool gAnswer = true;
 
-bool answer(CMainCharacter*, int32_t kind) {
-  gAsked.push_back(kind);
-  return gAnswer;
-}
+// A hero whose answer to a powerup the test chooses; it notes every kind it is asked to use.
+class CAnsweringHero : public CMainCharacter {
+ public:
+  bool applyPowerup(int32_t kind) override {
+    gAsked.push_back(kind);
+    return gAnswer;
+  }
+};
 
 class Powerups : public ::testing::Test {
  protected:
@@ -42,7 +46,6 @@ class Powerups : public ::testing::Test {
     gMessages.clear();
     gAsked.clear();
     gAnswer = true;
-    gPowerupApply = answer;
     gCoreServices.addPowerupMessage = [](int kind, const char* text, COrvexActor* source) {
       gMessages.push_back({kind, text ? text : "", source});
     };
@@ -56,10 +59,7 @@ class Powerups : public ::testing::Test {
     hero.heroMode = kHeroModeNormal;
     hero.position = CVector(100, 0, 0);
   }
-  ~Powerups() override {
-    gPowerupApply = applyHeroPowerup;
-    gHeroes = SHeroTable();
-  }
+  ~Powerups() override { gHeroes = SHeroTable(); }
   void make(CPowerup& p, int32_t kind, const CVector& at = CVector(0, 0, 4)) {
     p.kind = kind;
     p.position = at;
@@ -74,7 +74,7 @@ class Powerups : public ::testing::Test {
   }
 
   actortest::CPropModels models{"POWERUP"};
-  CMainCharacter hero;
+  CAnsweringHero hero;
 };
 
 TEST(PowerRemap, ByLevelAndSavedPowerLevel) {

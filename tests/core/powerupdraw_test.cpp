@@ -13,7 +13,11 @@ extern int32_t gFrameTicks;
 
 namespace poweruptest {
 
-bool takeIt(CMainCharacter*, int32_t) { return true; }
+// A hero that takes every powerup.
+class CTakingHero : public CMainCharacter {
+ public:
+  bool applyPowerup(int32_t) override { return true; }
+};
 
 class PowerupDraw : public golden::SoftFrame {
  protected:
@@ -26,7 +30,6 @@ class PowerupDraw : public golden::SoftFrame {
     gFrameTicks = 2184;
   }
   void TearDown() override {
-    gPowerupApply = applyHeroPowerup;
     gHeroes = SHeroTable();
     SoftFrame::TearDown();
   }
@@ -60,10 +63,9 @@ TEST_F(PowerupDraw, EveryKindOfDrawShowsAndACollectedOneFadesOut) {
     EXPECT_GT(litPixels(), 0) << kind;
   }
 
-  CMainCharacter hero;
+  CTakingHero hero;
   gHeroes.count = 1;
   gHeroes.heroes[0] = &hero;
-  gPowerupApply = takeIt;
   CPowerup p;
   p.kind = kPowerupHealth;
   p.position = CVector(0, -3, 0);

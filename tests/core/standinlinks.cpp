@@ -1,6 +1,6 @@
 // Every test starts with the game record as the first test found it; the services record as the
 // game links it (the actor layer's, the effects' and the set's entries, the characters' and the weapons' own
-// entries, the characters' soft-body and fire calls and the set's collision; the event list's
+// entries, the characters' soft-body calls and the set's collision; the event list's
 // links at their defaults, whatever the test before it put there); the effects asking the set,
 // not a fake world; an empty scratch stack, as start-up leaves it; no projectiles, debris or
 // lights left from an earlier test (their meshes may be gone); no menu open, no recorder holding
@@ -9,9 +9,7 @@
 
 #include "core/actors/actorlinks.h"
 #include "core/characters/characterlinks.h"
-#include "core/characters/charfire.h"
 #include "core/characters/charsoftbody.h"
-#include "core/characters/maincharfx.h"
 #include "core/creatures/bat.h"
 #include "core/creatures/creature.h"
 #include "core/fx/fire.h"
@@ -46,8 +44,6 @@ class CStandInServices : public testing::EmptyTestEventListener {
     linkCharacterServices();
     linkWeaponServices();
     resetCharacterSoftBodyCalls();
-    resetCharacterFireCalls();
-    resetHeroFxCalls();
     resetCreatureCalls();
     resetBatCalls();
     linkSetCollision();

@@ -52,7 +52,11 @@ tools::SSmbModel canisterModel() {
   return model;
 }
 
-bool answerYes(CMainCharacter*, int32_t) { return true; }
+// A hero that takes every powerup.
+class CTakingHero : public CMainCharacter {
+ public:
+  bool applyPowerup(int32_t) override { return true; }
+};
 
 class Canisters : public ::testing::Test {
  protected:
@@ -61,7 +65,6 @@ class Canisters : public ::testing::Test {
     EXPECT_TRUE(tools::writeSmb(models.dir / "models/WEAP_SHOTGUN.smb", tools::makeCrateModel(1)));
     poweruptest::installPowerupTextures();
     poweruptest::writePickupEffects(models.dir);
-    gPowerupApply = answerYes;
     gHeroes.count = 1;
     gHeroes.heroes[0] = &hero;
     hero.position = CVector(100, 0, 0);
@@ -72,7 +75,6 @@ class Canisters : public ::testing::Test {
     EXPECT_TRUE(canister.setup(error, nullptr)) << error;
   }
   ~Canisters() override {
-    gPowerupApply = applyHeroPowerup;
     gHeroes = SHeroTable();
     gFire.logCalls = false;
     gFire.callLog.clear();
@@ -103,7 +105,7 @@ class Canisters : public ::testing::Test {
 
   actortest::CPropModels models{"POWERUP"};
   CBoxRoom room;
-  CMainCharacter hero;
+  CTakingHero hero;
   CWeapContainer canister;
 };
 
