@@ -150,8 +150,8 @@ TEST_F(CharacterFire, BurningPartsCostTenASecondAndLightTheBody) {
   EXPECT_FLOAT_EQ(c.hitPoints, 95.0f);
   EXPECT_FLOAT_EQ(c.boneStates[0].fuel, 2.0f);
   EXPECT_EQ(gStarted, std::vector<std::string>{"torch"});
-  ASSERT_EQ(COrvexSet::dynamicLightCount, 1);
-  const CPortalLight& light = COrvexSet::dynamicLights[0].light;
+  ASSERT_EQ(gOrvexSet.dynamicLightCount, 1);
+  const CPortalLight& light = gOrvexSet.dynamicLights[0].light;
   EXPECT_EQ(light.range, 10.0f);
   const uint32_t colour = uint32_t(light.colour), green = (colour >> 8) & 0xFF, blue = colour & 0xFF;
   EXPECT_EQ(colour >> 16, 150u) << "a red flicker";

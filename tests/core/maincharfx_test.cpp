@@ -34,8 +34,8 @@ int stopping(const char* name) {
 
 // The frame's dynamic light of the radius, null when there is none.
 const SDynamicLight* lightOfRadius(float radius) {
-  for (int i = 0; i < COrvexSet::dynamicLightCount; i++)
-    if (COrvexSet::dynamicLights[i].light.range == radius) return &COrvexSet::dynamicLights[i];
+  for (int i = 0; i < gOrvexSet.dynamicLightCount; i++)
+    if (gOrvexSet.dynamicLights[i].light.range == radius) return &gOrvexSet.dynamicLights[i];
   return nullptr;
 }
 
