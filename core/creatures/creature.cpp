@@ -251,6 +251,7 @@ void CCreature::process(float dt) {
   updateSpeechAndGesture(this, dt);
   beforeFire(dt);
   const int fireLives = updateFire(this, dt);
+  settleCorpse();
   if (getLifeState() == 2 && !fireLives && poolMe && isOnGround()) {
     burnTime = std::fmin(burnTime + dt, kMaxCorpseBurn);
     return;
@@ -275,6 +276,7 @@ void CCreature::process(float dt) {
   applyTurn();
 
   advanceAndPose(dt);
+  settleCorpse();  // the dying motion has just come to rest in its dead pose
   finishPose();
   updatePose(this, dt);
   walkStep = CVector(0, 0, 0);
@@ -486,12 +488,13 @@ void CCreature::standardDeath(SDamage* d, bool turns) {
 int CCreature::getLifeState() const {
   if (createStatus != CREATE_ACTIVE) return 2;
   if (hitPoints > 0) return 0;
-  // The corpse is registered the first time its dead pose is seen.
-  auto* self = const_cast<CCreature*>(this);
-  if (!self->isDeadPose(self->currentState())) return 1;
-  self->hitPoints = 0;
-  if (!poolMe) self->registerCorpse();
-  return 2;
+  return isCorpsePose(const_cast<CCreature*>(this)->currentState()) ? 2 : 1;
+}
+
+void CCreature::settleCorpse() {
+  if (createStatus != CREATE_ACTIVE || hitPoints > 0 || poolMe || !isCorpsePose(currentState())) return;
+  hitPoints = 0;
+  registerCorpse();
 }
 
 void CCreature::layCorpse() {
