@@ -175,17 +175,6 @@ bool CCharacter::hitTest(CCollisionInfo* q) {
   using namespace chardamage;
   const int queryClass = q->queryClass;
   if (queryClass == 1 || queryClass == 4 || queryClass == 9) return false;
-  const bool sweep = q->kind == CCollisionInfo::kMovingSphere || q->kind == CCollisionInfo::kMovingCapsule;
-  CVector lower, upper;
-  if (sweep) {
-    matrix.transform(lower, CVector(0, radius + 0.01f, 0));
-    matrix.transform(upper, CVector(0, height - radius, 0));
-    lower = position.add(lower);
-    upper = position.add(upper);
-    // The capsule's box first, as the capsule test itself begins: a sweep through a crowd passes
-    // most of it, and those are not asked anything more.
-    if (isCapsuleBoxOutside(q, lower, upper, radius) || isCapsuleClearOfSweep(q, lower, upper, radius)) return false;
-  }
   if (queryClass != 2 && queryClass != 5 && queryClass != 7 && getLifeState() > 0) return false;
   if (queryClass == 2 && invulnerableFlag) return false;
   bool hit;
@@ -197,6 +186,14 @@ bool CCharacter::hitTest(CCollisionInfo* q) {
       break;
     case CCollisionInfo::kMovingSphere:
     case CCollisionInfo::kMovingCapsule: {
+      CVector lower, upper;
+      matrix.transform(lower, CVector(0, radius + 0.01f, 0));
+      matrix.transform(upper, CVector(0, height - radius, 0));
+      lower = position.add(lower);
+      upper = position.add(upper);
+      // A sweep through a crowd passes most of it: the capsule's box and its distance seen from
+      // above turn those away before the ignore lists and the exact test.
+      if (isCapsuleBoxOutside(q, lower, upper, radius) || isCapsuleClearOfSweep(q, lower, upper, radius)) return false;
       auto* mover = static_cast<CCharacter*>(castActor(gCurrentActor, gCharacterType.hash));
       if (mover && mover != this && passThrough(this, mover)) return false;
       hit = q->testCapsule(lower, upper, radius);
