@@ -251,7 +251,6 @@ void CCreature::process(float dt) {
   updateSpeechAndGesture(this, dt);
   beforeFire(dt);
   const int fireLives = updateFire(this, dt);
-  settleCorpse();
   if (getLifeState() == 2 && !fireLives && poolMe && isOnGround()) {
     burnTime = std::fmin(burnTime + dt, kMaxCorpseBurn);
     return;
@@ -276,7 +275,6 @@ void CCreature::process(float dt) {
   applyTurn();
 
   advanceAndPose(dt);
-  settleCorpse();  // the dying motion has just come to rest in its dead pose
   finishPose();
   updatePose(this, dt);
   walkStep = CVector(0, 0, 0);
@@ -488,7 +486,10 @@ void CCreature::standardDeath(SDamage* d, bool turns) {
 int CCreature::getLifeState() const {
   if (createStatus != CREATE_ACTIVE) return 2;
   if (hitPoints > 0) return 0;
-  return isCorpsePose(const_cast<CCreature*>(this)->currentState()) ? 2 : 1;
+  auto* self = const_cast<CCreature*>(this);
+  if (!isCorpsePose(self->currentState())) return 1;
+  self->settleCorpse();
+  return 2;
 }
 
 void CCreature::settleCorpse() {
