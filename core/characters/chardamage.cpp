@@ -1,6 +1,7 @@
 // The damage stage every character shares: whether a hit counts at all, the reactions all
 // characters give to explosions, shattering and bullets, the HUD flash and the alert time; and
 // around it takeDamage and kill, the character's answer to collision queries and its bounds.
+#include <cmath>
 #include <cstring>
 
 #include "core/characters/characterentry.h"
@@ -23,6 +24,8 @@ enum : int32_t { kDamageFallApart = 4, kDamageShatter = 5, kDamageChopped = 7 };
 enum : int32_t { kSurfaceCharacter = 16 };
 constexpr float kExplosionPower = 2.0f;
 constexpr float kExplosionDamage = 500.0f;
+// Room left for rounding when a sweep is judged clear of a capsule.
+constexpr float kClearSlack = 0.01f;
 
 // Shared by every character: a hail of bullets plays at most three hit sounds at once.
 uint32_t gBulletHitSoundRing[3] = {};
@@ -45,6 +48,48 @@ bool isIgnoredBy(CCharacter* a, COrvexActor* b) {
   for (int i = 0; i < a->ignoreCount && i < kMaxIgnoredActors; i++)
     if (a->ignoreActors[i].get() == b) return true;
   return false;
+}
+
+// The box round a capsule from a to b lies clear of the query: the capsule test's own first step.
+bool isCapsuleBoxOutside(const CCollisionInfo* q, const CVector& a, const CVector& b, float r) {
+  CBoundingBox3D box;
+  box.min = CVector(std::fmin(a.x, b.x) - r, std::fmin(a.y, b.y) - r, std::fmin(a.z, b.z) - r);
+  box.max = CVector(std::fmax(a.x, b.x) + r, std::fmax(a.y, b.y) + r, std::fmax(a.z, b.z) + r);
+  return q->isOutsideBox(box);
+}
+
+// Squared distance, seen from above (x and z), from the point p to the segment a..b.
+float flatDistanceSquared(const CVector& p, const CVector& a, const CVector& b) {
+  const float ex = b.x - a.x, ez = b.z - a.z, px = p.x - a.x, pz = p.z - a.z;
+  const float ee = ex * ex + ez * ez;
+  const float t = ee > 0 ? std::fmin(1.0f, std::fmax(0.0f, (px * ex + pz * ez) / ee)) : 0.0f;
+  const float dx = px - ex * t, dz = pz - ez * t;
+  return dx * dx + dz * dz;
+}
+
+// Squared distance, seen from above, between the segments a0..a1 and b0..b1 (zero where they cross).
+float flatSegmentsDistanceSquared(const CVector& a0, const CVector& a1, const CVector& b0, const CVector& b1) {
+  auto side = [](const CVector& o, const CVector& p, const CVector& q) {
+    return (p.x - o.x) * (q.z - o.z) - (p.z - o.z) * (q.x - o.x);
+  };
+  const float s0 = side(a0, a1, b0), s1 = side(a0, a1, b1), s2 = side(b0, b1, a0), s3 = side(b0, b1, a1);
+  if (((s0 < 0 && s1 > 0) || (s0 > 0 && s1 < 0)) && ((s2 < 0 && s3 > 0) || (s2 > 0 && s3 < 0))) return 0.0f;
+  return std::fmin(std::fmin(flatDistanceSquared(a0, b0, b1), flatDistanceSquared(a1, b0, b1)),
+                   std::fmin(flatDistanceSquared(b0, a0, a1), flatDistanceSquared(b1, a0, a1)));
+}
+
+// The capsule of radius r round a..b stays, seen from above, too far from the moving sphere or
+// capsule to touch it anywhere along the sweep (from its back-off to its hit fraction): no exact
+// test can find a hit there. Seen from above nothing is nearer than it is, so no hit is lost.
+bool isCapsuleClearOfSweep(const CCollisionInfo* q, const CVector& a, const CVector& b, float r) {
+  const bool capsule = q->kind == CCollisionInfo::kMovingCapsule;
+  const CVector axis = capsule ? q->capsuleAxis : CVector(0, 0, 0);
+  const CVector middle = (capsule ? q->capsuleA : q->centre).add(axis.scaled(0.5f));
+  const float halfAxis = 0.5f * std::sqrt(axis.x * axis.x + axis.z * axis.z);
+  const CVector from = middle.add(q->displacement.scaled(std::fmin(q->backOff, 0.0f)));
+  const CVector to = middle.add(q->displacement.scaled(std::fmax(q->hitFraction, 1.0f)));
+  const float reach = (capsule ? q->capsuleRadius : q->radius) + r + halfAxis + kClearSlack;
+  return flatSegmentsDistanceSquared(a, b, from, to) > reach * reach;
 }
 
 // Two characters that pass through each other: either has collision off or lists the other.
@@ -141,12 +186,17 @@ bool CCharacter::hitTest(CCollisionInfo* q) {
       break;
     case CCollisionInfo::kMovingSphere:
     case CCollisionInfo::kMovingCapsule: {
-      auto* mover = static_cast<CCharacter*>(castActor(gCurrentActor, gCharacterType.hash));
-      if (mover && mover != this && passThrough(this, mover)) return false;
       CVector lower, upper;
       matrix.transform(lower, CVector(0, radius + 0.01f, 0));
       matrix.transform(upper, CVector(0, height - radius, 0));
-      hit = q->testCapsule(position.add(lower), position.add(upper), radius);
+      lower = position.add(lower);
+      upper = position.add(upper);
+      // A sweep through a crowd passes most of it: the capsule's box and its distance seen from
+      // above turn those away before the ignore lists and the exact test.
+      if (isCapsuleBoxOutside(q, lower, upper, radius) || isCapsuleClearOfSweep(q, lower, upper, radius)) return false;
+      auto* mover = static_cast<CCharacter*>(castActor(gCurrentActor, gCharacterType.hash));
+      if (mover && mover != this && passThrough(this, mover)) return false;
+      hit = q->testCapsule(lower, upper, radius);
       break;
     }
     default:

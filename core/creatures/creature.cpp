@@ -517,12 +517,16 @@ void CCreature::standardDeath(SDamage* d, bool turns) {
 int CCreature::getLifeState() const {
   if (createStatus != CREATE_ACTIVE) return 2;
   if (hitPoints > 0) return 0;
-  // The corpse is registered the first time its dead pose is seen.
   auto* self = const_cast<CCreature*>(this);
-  if (!self->isDeadPose(self->currentState())) return 1;
-  self->hitPoints = 0;
-  if (!poolMe) self->registerCorpse();
+  if (!isCorpsePose(self->currentState())) return 1;
+  self->settleCorpse();
   return 2;
+}
+
+void CCreature::settleCorpse() {
+  if (createStatus != CREATE_ACTIVE || hitPoints > 0 || poolMe || !isCorpsePose(currentState())) return;
+  hitPoints = 0;
+  registerCorpse();
 }
 
 void CCreature::layCorpse() {

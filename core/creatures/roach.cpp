@@ -357,13 +357,6 @@ void CRoach::die(SDamage* d) {
   requestState(cls.firstDyingState + randomInt(1, 3) - 1);
 }
 
-int CRoach::getLifeState() const {
-  if (createStatus != CREATE_ACTIVE) return 2;
-  if (hitPoints > 0) return 0;
-  auto* self = const_cast<CRoach*>(this);
-  const int m = self->currentState();
-  if (m < roach::kFirstDeadPose || m > roach::kFirstDeadPose + 2) return 1;
-  self->hitPoints = 0;
-  if (!poolMe) self->registerCorpse();
-  return 2;
+bool CRoach::isCorpsePose(int state) const {
+  return state >= roach::kFirstDeadPose && state <= roach::kFirstDeadPose + 2;
 }

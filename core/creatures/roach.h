@@ -32,7 +32,6 @@ class CRoach : public CCreature {
   CRoach();
   SActorType* getActorType() override;
   void onDamage(SDamage* damage) override;
-  int getLifeState() const override;
   int getPostureClass() override { return 2; }
   int getCollisionBoxes(CVector*) override { return 0; }
 
@@ -40,6 +39,7 @@ class CRoach : public CCreature {
   void searchItem();
 
  protected:
+  bool isCorpsePose(int state) const override;
   void beforeFire(float timeStep) override;
   void lowerOwnTimers(float timeStep) override;
   void runAi(int state, float timeStep) override;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -13,6 +14,51 @@ namespace {
 constexpr const char* kWho = "CPortalSet::loadBsp";
 
 float planeSide(const SBspNode& n, const CVector& p) { return n.normal.x * p.x + n.normal.y * p.y + n.normal.z * p.z; }
+
+// A box round what the query can still reach, a little larger than the query, so that the actors a
+// node lists are passed over by six comparisons when they stand clear of it; the exact tests decide
+// the rest. None for the kinds without one.
+struct SQueryReach {
+  CVector min, max;
+  bool bounded;
+};
+
+constexpr float kReachPad = 0.01f;
+
+SQueryReach queryReach(const CCollisionInfo* q) {
+  SQueryReach r{CVector(0, 0, 0), CVector(0, 0, 0), true};
+  auto span = [&r](const CVector& a, const CVector& b, float grow) {
+    r.min = CVector(std::fmin(a.x, b.x) - grow, std::fmin(a.y, b.y) - grow, std::fmin(a.z, b.z) - grow);
+    r.max = CVector(std::fmax(a.x, b.x) + grow, std::fmax(a.y, b.y) + grow, std::fmax(a.z, b.z) + grow);
+  };
+  switch (q->kind) {
+    case CCollisionInfo::kSegment:
+      span(q->segmentStart, q->segmentStart.add(q->segmentDirection.scaled(q->segmentLength * q->hitFraction)), kReachPad);
+      break;
+    case CCollisionInfo::kSphere:
+    case CCollisionInfo::kFaceGather:
+      span(q->centre, q->centre, q->radius + kReachPad);
+      break;
+    case CCollisionInfo::kMovingSphere:
+      span(q->centre, q->centre.add(q->unitDisplacement.scaled(q->displacementLength)), q->radius + kReachPad);
+      break;
+    case CCollisionInfo::kParabola:
+    case CCollisionInfo::kSweptPolyhedron:
+    case CCollisionInfo::kMovingCapsule:
+    case CCollisionInfo::kPolyhedron:
+      span(q->bounds.min, q->bounds.max, kReachPad);
+      break;
+    default:
+      r.bounded = false;
+      break;
+  }
+  return r;
+}
+
+bool isClearOf(const SQueryReach& r, const CVector& c, float radius) {
+  return r.bounded && (c.x + radius < r.min.x || c.x - radius > r.max.x || c.y + radius < r.min.y ||
+                       c.y - radius > r.max.y || c.z + radius < r.min.z || c.z - radius > r.max.z);
+}
 
 }  // namespace
 
@@ -178,9 +224,11 @@ bool CPortalSet::testNode(int index, CCollisionInfo* q) {
     }
   }
 
-  if (q->ignoreCount >= 0 && q->queryClass != 3) {
+  if (q->ignoreCount >= 0 && q->queryClass != 3 && n.actors) {
+    const SQueryReach reach = queryReach(q);
     for (COrvexActor* a = n.actors; a; a = a->nextInNode) {
-      if (a->noCollision || q->isOutsideSphere(a->boundsCentre, a->radius) || q->isIgnored(a)) continue;
+      if (a->noCollision || isClearOf(reach, a->boundsCentre, a->radius)) continue;
+      if (q->isOutsideSphere(a->boundsCentre, a->radius) || q->isIgnored(a)) continue;
       if (a->hitTest(q)) {
         q->actor = a;
         result = true;
