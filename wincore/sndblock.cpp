@@ -16,11 +16,15 @@ int CBlockSoundDevice::setOutputMode(int bits, int channels, int hz, int* frames
   return 1;
 }
 
-const uint8_t* CBlockSoundDevice::mixBlock() {
+const uint8_t* CBlockSoundDevice::mixBlock() { return mix(blockFrames_, true); }
+
+const uint8_t* CBlockSoundDevice::mixNow(int frames) { return mix(std::clamp(frames, 0, blockFrames_), false); }
+
+const uint8_t* CBlockSoundDevice::mix(int frames, bool ahead) {
   const int sampleBytes = bits_ / 8;
   std::fill(block_.begin(), block_.end(), bits_ == 8 ? 0x80 : 0);
   void* outputs[kMaxOutputChannels];
   for (int c = 0; c < channels_; c++) outputs[c] = block_.data() + c * sampleBytes;
-  nextMixingBuffer(outputs, bits_, channels_, hz_, blockFrames_, channels_ * sampleBytes);
+  (ahead ? nextMixingBuffer : mixFramesNow)(outputs, bits_, channels_, hz_, frames, channels_ * sampleBytes);
   return block_.data();
 }

@@ -32,18 +32,26 @@ class CBlockSoundDevice : public SoundDevice {
   int hz() const { return hz_; }
   int blockFrames() const { return blockFrames_; }
   int blockBytes() const { return blockFrames_ * channels_ * bits_ / 8; }
+  int frameBytes() const { return channels_ * bits_ / 8; }
 
  protected:
   // One block of mixed output into the block buffer (the caller holds the sound lock).
   const uint8_t* mixBlock();
+  // So many frames (at most a block) into the block buffer, mixed now and none ahead (the caller
+  // holds the sound lock).
+  const uint8_t* mixNow(int frames);
   double blockSeconds() const { return double(blockFrames_) / hz_; }
 
   int bits_ = 16, channels_ = 2, hz_ = 22050, blockFrames_ = 0;
   std::vector<uint8_t> block_;
+
+ private:
+  const uint8_t* mix(int frames, bool ahead);
 };
 
 // Takes blocks as fast as a loudspeaker would, by the sound clock; keeps them when it has a file
-// to write.
+// to write. Threadless, each service takes exactly the frames of the time since the last one (see
+// setSoundThreadless), so no block's phase carries from one frame to the next.
 class CPacedSoundDevice : public CBlockSoundDevice {
  public:
   explicit CPacedSoundDevice(const char* capturePath = nullptr);
@@ -62,6 +70,9 @@ class CPacedSoundDevice : public CBlockSoundDevice {
  private:
   std::string path_;
   std::vector<uint8_t> captured_;
+  // Threadless: the frames of `ticks` of the sound clock, up to one frame's.
+  void takeFrame(uint32_t ticks);
+
   std::atomic<bool> running_{false};  // stop() clears it while the polling thread may be in poll()
   uint32_t lastTicks_ = 0;
   int64_t elapsedTicks_ = 0;

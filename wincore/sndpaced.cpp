@@ -49,8 +49,13 @@ int CPacedSoundDevice::poll() {
   if (!running_ || !paced || blockFrames_ <= 0) return 1;
   // The sound clock paces the blocks: the program timer, or the clock a headless run drives.
   const uint32_t now = soundTicks();
-  elapsedTicks_ += uint32_t(now - lastTicks_);
+  const uint32_t ticks = now - lastTicks_;
   lastTicks_ = now;
+  if (isSoundThreadless()) {
+    takeFrame(ticks);
+    return 1;
+  }
+  elapsedTicks_ += ticks;
   int64_t due = elapsedTicks_ * hz_ / kSoundTicksPerSecond / blockFrames_ - taken_;
   // After a long stall the blocks missed are dropped, not mixed in a burst.
   if (due > 8) {
@@ -63,6 +68,18 @@ int CPacedSoundDevice::poll() {
     taken_++;
   }
   return 1;
+}
+
+void CPacedSoundDevice::takeFrame(uint32_t ticks) {
+  // Rounded each frame, never carried: a frame of the same length always takes as many frames.
+  const uint64_t bounded = std::min(ticks, getSoundThreadlessFrame());
+  int64_t frames = int64_t((bounded * uint64_t(hz_) + kSoundTicksPerSecond / 2) / kSoundTicksPerSecond);
+  while (frames > 0) {
+    const int n = int(std::min<int64_t>(frames, blockFrames_));
+    const uint8_t* mixed = mixNow(n);
+    if (!path_.empty()) captured_.insert(captured_.end(), mixed, mixed + size_t(n) * size_t(frameBytes()));
+    frames -= n;
+  }
 }
 
 void CPacedSoundDevice::pullBlock() {
@@ -95,10 +112,9 @@ int CPacedSoundDevice::close() {
   bool ok = f && fwrite(header, 1, sizeof header, f) == sizeof header &&
             (captured_.empty() || fwrite(captured_.data(), 1, captured_.size(), f) == captured_.size());
   if (f && fclose(f) != 0) ok = false;
-  const int frameBytes = channels_ * bits_ / 8;
   if (ok)
     debugPrintf("SOUND: Capture written to '%s': %.2f seconds, peak %d\n", path_.c_str(),
-                frameBytes > 0 ? double(captured_.size()) / frameBytes / hz_ : 0.0, peak);
+                frameBytes() > 0 ? double(captured_.size()) / frameBytes() / hz_ : 0.0, peak);
   else
     soundError("Can't write the capture '%s'", path_.c_str());
   return 1;

@@ -6,6 +6,7 @@
 
 #include "core/sound/soundworld.h"
 #include "core/state/dfont.h"
+#include "core/state/frametime.h"
 #include "core/state/game.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/font.h"
@@ -82,13 +83,13 @@ void resetGameSoundState() {
 void CSound::init() {
   // The sample streams read through the background file reader. A headless run is a test or a
   // replay and must play alike every time: its sound runs on the headless clock without a thread
-  // of its own, serviced once a frame, and its streams read at once.
+  // of its own, serviced once a frame, a frame's sound at a time, and its streams read at once.
   static const SAsyncReadFunctions reader = {queueAsyncRead, getAsyncReadState, releaseAsyncRead};
   static const SAsyncReadFunctions readerAtOnce = {queueImmediateRead, getAsyncReadState, releaseAsyncRead};
   const bool headless = plat::headless();
   setAsyncReadFunctions(headless ? &readerAtOnce : &reader);
   setSoundTimer(headless ? readHeadlessClock : readTimer);
-  setSoundThreadless(headless);
+  setSoundThreadless(headless, kHeadlessFrameTicks);
   registerSoundDevices();
   initSound();
   cacheSizeKB = 8192;

@@ -16,7 +16,6 @@ namespace frametime {
 
 FrameClock gClock = nullptr;
 
-constexpr uint32_t kHeadlessFrameTicks = 39322;  // 1/30 s
 std::atomic<uint32_t> gHeadlessTicks{0};
 uint64_t gHeadlessSteps = 0;  // counted apart from the ticks, which wrap after about an hour
 HeadlessClockObserver gHeadlessObserver = nullptr;
@@ -40,7 +39,7 @@ void setFrameClock(FrameClock clock) { frametime::gClock = clock; }
 void setHeadlessClockObserver(HeadlessClockObserver observer) { frametime::gHeadlessObserver = observer; }
 
 uint32_t stepHeadlessClock() {
-  const uint32_t ticks = frametime::gHeadlessTicks += frametime::kHeadlessFrameTicks;
+  const uint32_t ticks = frametime::gHeadlessTicks += kHeadlessFrameTicks;
   ++frametime::gHeadlessSteps;
   if (frametime::gHeadlessObserver) frametime::gHeadlessObserver(frametime::gHeadlessSteps);
   return ticks;

@@ -1,7 +1,10 @@
-// Watching the headless clock from outside the game.
+// The headless clock's step, and watching the clock from outside the game.
 #pragma once
 
 #include <cstdint>
+
+// One step of the headless clock, in timer ticks: a frame of 1/30 s.
+constexpr uint32_t kHeadlessFrameTicks = 39322;
 
 // For benches and tests: called by stepHeadlessClock after each step with the number of steps
 // taken so far (the first is 1). Not thread-safe: set it before the run and clear it (null)

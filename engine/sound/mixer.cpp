@@ -122,15 +122,17 @@ void mixVoice(SfxSlot& v, float* const* out, int ears, int frames, int hz) {
   if (!ring && !ended) v.lastBufferPos = v.playPos;
 }
 
-void mixNextBuffer(int ears, int hz) {
-  const int32_t n = gMixBuffers.mixLength;
+// The next buffer of the history: n frames (at most the buffer's length) mixed, the voices moved on
+// by as many.
+void mixNextBuffer(int ears, int hz, int32_t n) {
+  const int32_t length = gMixBuffers.mixLength;
   const int32_t blocks = gMixBuffers.blockCount;
   float* newest[kMaxOutputChannels];
   for (int c = 0; c < ears; c++) {
     float* h = gMixBuffers.history[c];
-    memmove(h, h + n, size_t(blocks - 1) * size_t(n) * sizeof(float));
-    newest[c] = h + int64_t(blocks - 1) * n;
-    memset(newest[c], 0, size_t(n) * sizeof(float));
+    memmove(h, h + length, size_t(blocks - 1) * size_t(length) * sizeof(float));
+    newest[c] = h + int64_t(blocks - 1) * length;
+    memset(newest[c], 0, size_t(length) * sizeof(float));
   }
   const float step = float(n) / float(hz);
   for (SfxSlot& v : gSfxSlots) {
@@ -142,14 +144,9 @@ void mixNextBuffer(int ears, int hz) {
   gReadPos = 0;
 }
 
-}  // namespace
-
-void resetMixer() {
-  gUnsent = 0;
-  gReadPos = 0;
-}
-
-void nextMixingBuffer(void* const* outputs, int bits, int channels, int hz, int frames, int stride) {
+// The frames asked for, from the mix buffers; `ahead` mixes whole buffers, keeping what is left
+// of one for the next call, else each buffer holds only frames asked for.
+void fillOutput(void* const* outputs, int bits, int channels, int hz, int frames, int stride, bool ahead) {
   if (!isSoundLocked()) FATAL("pollSfx - must be locked!");
   int modeBits, modeChannels, modeHz;
   getSoundOutputMode(&modeBits, &modeChannels, &modeHz);
@@ -161,7 +158,10 @@ void nextMixingBuffer(void* const* outputs, int bits, int channels, int hz, int 
   uint8_t* at[kMaxOutputChannels];
   for (int c = 0; c < channels; c++) at[c] = static_cast<uint8_t*>(outputs[c]);
   while (frames > 0) {
-    if (gUnsent <= 0) mixNextBuffer(channels, hz);
+    if (gUnsent <= 0) {
+      const int32_t length = gMixBuffers.mixLength;
+      mixNextBuffer(channels, hz, ahead ? length : std::min(frames, length));
+    }
     int32_t count = std::min(frames, gUnsent);
     for (int c = 0; c < channels; c++) {
       const float* newest = gMixBuffers.history[c] + int64_t(gMixBuffers.blockCount - 1) * gMixBuffers.mixLength;
@@ -172,4 +172,19 @@ void nextMixingBuffer(void* const* outputs, int bits, int channels, int hz, int 
     gUnsent -= count;
     frames -= count;
   }
+}
+
+}  // namespace
+
+void resetMixer() {
+  gUnsent = 0;
+  gReadPos = 0;
+}
+
+void nextMixingBuffer(void* const* outputs, int bits, int channels, int hz, int frames, int stride) {
+  fillOutput(outputs, bits, channels, hz, frames, stride, true);
+}
+
+void mixFramesNow(void* const* outputs, int bits, int channels, int hz, int frames, int stride) {
+  fillOutput(outputs, bits, channels, hz, frames, stride, false);
 }

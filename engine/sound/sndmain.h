@@ -127,16 +127,26 @@ bool isSoundThreadRunning();
 // True on the polling thread that startSoundThread started.
 bool isSoundPollingThread();
 // Threadless: startSoundThread starts no thread and the program calls pollSound itself, once a
-// frame, so that sound keeps step with a clock the program drives. Set before the output starts.
-void setSoundThreadless(bool threadless);
+// frame, so that sound keeps step with a clock the program drives. Each service then mixes the
+// frames of the clock's time since the last one, and none ahead, but never more than `longestFrame`
+// ticks: a stretch the program spent without servicing the sound (a picture held, a level
+// loading) counts as one frame. So a voice ends in the same frame after its start however many
+// frames came before. Set before the output starts.
+void setSoundThreadless(bool threadless, uint32_t longestFrame = kSoundTicksPerSecond / 4);
 bool isSoundThreadless();
+// The most one threadless service mixes, in ticks.
+uint32_t getSoundThreadlessFrame();
 void pollSound();
 void pollSoundSync();
 // One service pass as the polling thread runs it (skipped within 1/15 s of the last one).
 void serviceSound(bool fromThread, double lockWaitSeconds);
 // Fills frames of mixed output for each output channel; nothing when the format differs from the
-// output mode or there are no mix buffers.
+// output mode or there are no mix buffers. The mixer works a whole mix buffer ahead: the voices
+// move on a buffer at a time, and the frames not asked for wait for the next call.
 void nextMixingBuffer(void* const* outputs, int bits, int channels, int hz, int frames, int stride);
+// The same, mixed now and none ahead: the voices move on by exactly the frames asked for (a
+// threadless output's service). Frames left from a call above come first.
+void mixFramesNow(void* const* outputs, int bits, int channels, int hz, int frames, int stride);
 void setMaxSwSoundLatency(float seconds);
 float getMaxSwSoundLatency();
 void loadSoundSettings(CIniFile* ini);

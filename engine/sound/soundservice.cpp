@@ -31,6 +31,7 @@ uint32_t gLastService = 0;
 uint32_t gLastVoicePass = 0;
 
 bool gThreadless = false;
+uint32_t gThreadlessFrame = kSoundTicksPerSecond / 4;
 std::atomic<bool> gThreadRunning{false};
 std::atomic<bool> gThreadKill{false};
 // The thread handed a fatal error over and waits for the end: it is let go, never joined.
@@ -117,8 +118,11 @@ void pollSoundSync() {
 void SfxSlot::pollSfx() {
   if (!isSoundLocked()) FATAL("SfxSlot::pollSfx - must be locked!");
   uint32_t now = soundTicks();
-  if (!due(now, gLastVoicePass, kVoicePassTicks)) return;
+  // Threadless, the pass runs at every service, on the frame's own time, so that its phase never
+  // carries from the frames before.
+  if (!gThreadless && !due(now, gLastVoicePass, kVoicePassTicks)) return;
   uint32_t elapsed = now - gLastVoicePass;
+  if (gThreadless) elapsed = std::min(elapsed, gThreadlessFrame);
   gLastVoicePass = now;
   if (gNumListeners < 2) computeEarPositions();
   float step = 0.0f;
@@ -160,8 +164,12 @@ bool waitFor(bool running) {
 
 bool isSoundThreadRunning() { return gThreadRunning; }
 bool isSoundPollingThread() { return tPollingThread; }
-void setSoundThreadless(bool threadless) { gThreadless = threadless; }
+void setSoundThreadless(bool threadless, uint32_t longestFrame) {
+  gThreadless = threadless;
+  gThreadlessFrame = longestFrame;
+}
 bool isSoundThreadless() { return gThreadless; }
+uint32_t getSoundThreadlessFrame() { return gThreadlessFrame; }
 
 bool killSoundThread() {
   if (!gThread.joinable() && !gThreadRunning) return true;

@@ -15,7 +15,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -38,14 +37,16 @@ const std::string kFramesGolden = kGoldenFolder + "/frames.txt";
 const char* const kUpdateHint = "after an intended change, run this test with QUELMAR_GOLDEN_UPDATE=1";
 
 // The key script with its map parts left out: each from the key that opens the map (M, 50) to
-// the line that waits for the map to close again. Empty when it has none.
+// the line that waits for the map to close again, in place of which it waits a frame: the world
+// steps in the frame the map opens in, not in the one it closes in, so the keys after it come in
+// the same frames of play as in the whole script. Empty when it has none.
 std::string mapLeftOut(std::string script) {
   bool found = false;
   for (size_t from; (from = script.find("\nhold 50\n")) != std::string::npos;) {
     const size_t open = script.find("\nmenu 50\n", from);
     const size_t closed = open == std::string::npos ? open : script.find("\nmenu 0\n", open);
     if (closed == std::string::npos) return "";
-    script.erase(from + 1, closed + 7 - from);
+    script.replace(from + 1, closed + 7 - from, "wait 1\n");
     found = true;
   }
   return found ? script : "";
@@ -165,23 +166,19 @@ SShot shrunk(const SShot& shot) {
   return small;
 }
 
-// What the software path's run must write as the back end's: the level's lines of a replay
-// (heroReplayLines), and the saves and loads outside a level without their frame numbers, which
-// count presented frames: the software path shows no full-screen pictures (the loading screen's,
-// the level's closing one), and its script skips the map's frames. A new save's file name is
-// left out too: it is drawn from the game's random numbers, which the two paths' drawing (the
-// HUD's, the effects') draws on differently.
+// What the software path's run must write as the back end's: the whole event log, every frame's
+// events (the models' motion signals too), the menus, the saves and loads with their files, but
+// for the map's opening and closing, which its script leaves out, and the frame numbers outside a
+// level, which count presented frames: the software path shows no full-screen pictures (the
+// loading screen's, the level's closing one), and its script skips the map's frames.
 std::string playedLines(const std::string& log) {
-  std::istringstream in(replayrun::heroReplayLines(log));
+  std::istringstream in(log);
   std::string kept;
   bool inLevel = false;
   for (std::string line; std::getline(in, line);) {
+    if (line.ends_with(" menu 0 -> 50") || line.ends_with(" menu 50 -> 0")) continue;
     const size_t space = line.find(' ');
     if (line.find(" level start ") != std::string::npos) inLevel = true;
-    for (const char* file : {" save GAME", " load GAME"}) {
-      const size_t name = line.find(file);
-      if (name != std::string::npos) line.replace(name + strlen(file), 4, "????");
-    }
     kept += (inLevel || space == std::string::npos ? line : line.substr(space)) + "\n";
     if (line.find(" level end ") != std::string::npos) inLevel = false;
   }

@@ -274,6 +274,47 @@ TEST_F(SoundCapture, ThreadlessOutputKeepsStepWithItsClock) {
   setSoundTimer(nullptr);
 }
 
+// Threadless, each service mixes its frame's sound and none ahead: a one-shot ends as many frames
+// after its start however many frames the output ran before it, and a stretch of the clock without
+// a service (a picture held, a level loading) counts as one frame. The capture holds exactly a
+// frame's sound a service.
+TEST_F(SoundCapture, ThreadlessVoiceEndsAsManyFramesAfterItsStart) {
+  constexpr uint32_t kFrame = kSoundTicksPerSecond / 30;
+  addSound("shot", kRate / 10, 0.5f);  // 0.1 s: three frames
+  gSteppedTicks = 0;
+  setSoundTimer(steppedTicks);
+  setSoundThreadless(true, kFrame);
+  ASSERT_EQ(openSoundDevice(), 1);
+  CPacedSoundDevice* d = getCaptureSoundDevice();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(startSoundOutput(), 1);
+  loadTable();  // opening empties the cache
+  int services = 0;
+  auto service = [&](uint32_t ticks) {
+    gSteppedTicks += ticks;
+    pollSound();
+    services++;
+  };
+  const struct {
+    int framesBefore;
+    int unservicedFrames;  // the clock's frames between the start and the first service
+  } cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {5, 0}, {7, 0}, {0, 40}, {4, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.framesBefore << " frames before, " << c.unservicedFrames << " unserviced");
+    for (int i = 0; i < c.framesBefore; i++) service(kFrame);
+    const uint32_t shot = playSfx("shot");
+    ASSERT_NE(shot, 0u);
+    service(kFrame * uint32_t(1 + c.unservicedFrames));
+    int frames = 1;
+    for (; frames < 30 && isSfxActive(shot); frames++) service(kFrame);
+    EXPECT_EQ(frames, 4);  // it ends in the third frame's sound and goes at the next service
+  }
+  EXPECT_EQ(d->captured().size(), size_t(services) * (kRate / 30) * 4);
+  stopSoundOutput();
+  setSoundThreadless(false);
+  setSoundTimer(nullptr);
+}
+
 TEST_F(SoundCapture, SdlOutputThroughTheDiskDriver) {
   const std::string raw = work / "sdl.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
