@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -168,15 +169,13 @@ SShot shrunk(const SShot& shot) {
 
 // What the software path's run must write as the back end's: the whole event log, every frame's
 // events (the models' motion signals too), the menus, the saves and loads with their files, but
-// for the map's opening and closing, which its script leaves out, and the frame numbers outside a
-// level, which count presented frames: the software path shows no full-screen pictures (the
-// loading screen's, the level's closing one), and its script skips the map's frames.
+// for the frame numbers outside a level, which count presented frames: the software path shows no
+// full-screen pictures (the loading screen's, the level's closing one).
 std::string playedLines(const std::string& log) {
   std::istringstream in(log);
   std::string kept;
   bool inLevel = false;
   for (std::string line; std::getline(in, line);) {
-    if (line.ends_with(" menu 0 -> 50") || line.ends_with(" menu 50 -> 0")) continue;
     const size_t space = line.find(' ');
     if (line.find(" level start ") != std::string::npos) inLevel = true;
     kept += (inLevel || space == std::string::npos ? line : line.substr(space)) + "\n";
@@ -253,16 +252,16 @@ class ReplayGolden : public ::testing::Test {
 
 TEST_F(ReplayGolden, EventLogAndScreenshotsHoldToTheirGoldens) {
   const bool updating = golden::updating();
-  // The event whole of the input script's run.
+  // The event log of the input script's run.
   if (updating) {
     std::error_code ec;
     std::filesystem::remove_all(kGoldenFolder + "/backend", ec);  // pictures of shots no longer taken go
     ASSERT_TRUE(tools::makeFolders(kGoldenFolder + "/backend"));
     ASSERT_TRUE(tools::writeFile(kEventsGolden, whole));
-    printf("golden replay event whole rewritten: %s\n", kEventsGolden.c_str());
+    printf("golden replay event log rewritten: %s\n", kEventsGolden.c_str());
   } else {
     const std::string golden = testutil::readText(kEventsGolden);
-    EXPECT_TRUE(golden == whole) << "the event whole differs from " << kEventsGolden << " at "
+    EXPECT_TRUE(golden == whole) << "the event log differs from " << kEventsGolden << " at "
                                << firstDifference(golden, whole) << " (" << kUpdateHint << ")";
   }
 
@@ -293,23 +292,34 @@ TEST_F(ReplayGolden, EventLogAndScreenshotsHoldToTheirGoldens) {
 }
 
 // The software path needs a run of its own: it draws the frames whose checksums it is held to.
-// Updating the goldens plays it in any build.
+// It cannot open the level map (the map draws into textures, which the software path refuses), and
+// the map silences the game's voices when it opens, which moves when creatures speak next: so its
+// run, with the map left out of the script, is held to the back end's run of that same script,
+// played beside it. Updating the goldens plays them in any build.
 TEST_F(ReplayGolden, TheSoftwarePathPlaysAsTheBackEndDoesAndHoldsItsShots) {
   if (campaign::kSanitizedBuild && !golden::updating()) GTEST_SKIP() << campaign::kOwnRunSkipped;
-  testutil::TempFolder dir;
-  testutil::installGame(dir.path());
-  const std::string noMap = mapLeftOut(testutil::readText(dir / "demo_input.txt"));
-  ASSERT_FALSE(noMap.empty()) << "the demo's input script has no map part (hold 50 .. menu 50 .. menu 0)";
-  ASSERT_TRUE(tools::writeFile(dir / "no_map.txt", noMap));
-  // From a folder without saves, as the campaign's play began.
+  testutil::TempFolder dir, backEndDir;
+  for (const testutil::TempFolder* folder : {&dir, &backEndDir}) {
+    testutil::installGame(folder->path());
+    const std::string noMap = mapLeftOut(testutil::readText(*folder / "demo_input.txt"));
+    ASSERT_FALSE(noMap.empty()) << "the demo's input script has no map part (hold 50 .. menu 50 .. menu 0)";
+    ASSERT_TRUE(tools::writeFile(*folder / "no_map.txt", noMap));
+  }
+  // From folders without saves, as the campaign's play began.
+  auto backEndRun = std::async(std::launch::async, [&] {
+    return replayrun::playHeadless(backEndDir.path(), "QUELMAR_INPUT_SCRIPT=no_map.txt QUELMAR_EVENT_LOG=backend.txt");
+  });
   auto software = replayrun::playHeadless(dir.path(), "QUELMAR_SOFTWARE_DRAWING=1 QUELMAR_HUD_OFF=1 "
                                                       "QUELMAR_INPUT_SCRIPT=no_map.txt QUELMAR_EVENT_LOG=software.txt");
+  const testutil::RunResult backEnd = backEndRun.get();
   ASSERT_EQ(software.exitCode, 0) << software.output;
+  ASSERT_EQ(backEnd.exitCode, 0) << backEnd.output;
 
-  // Drawn in software without the HUD and the map, the game plays alike.
+  // Drawn in software without the HUD, the game plays alike, event for event.
   const std::string softwareLog = playedLines(testutil::readText(dir / "software.txt"));
-  EXPECT_TRUE(softwareLog == playedLines(whole)) << "the software path's run played otherwise than the back end's, at "
-                                               << firstDifference(playedLines(whole), softwareLog);
+  const std::string backEndLog = playedLines(testutil::readText(backEndDir / "backend.txt"));
+  EXPECT_TRUE(softwareLog == backEndLog) << "the software path's run played otherwise than the back end's, at "
+                                         << firstDifference(backEndLog, softwareLog);
 
   // The screenshots.
   const std::map<std::string, SShot> softwareShots = readShots(dir / "sshot");
