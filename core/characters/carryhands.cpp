@@ -10,7 +10,7 @@
 #include "core/actors/item.h"
 #include "core/state/actortype.h"
 #include "core/state/character.h"
-#include "core/state/services.h"
+#include "core/weapons/heldweapon.h"
 #include "engine/base/fatal.h"
 
 namespace carryhands {
@@ -86,7 +86,7 @@ void CCharacter::dropCarried(int hand, const CVector* velocity) {
   if (hand < 0 || hand >= numCarryHands) return;
   SCarryHand& h = carryHands[hand];
   if (!h.carried) return;
-  gCoreServices.releaseCarriedWeapon(h.carried);
+  releaseCarriedWeapon(h.carried);
   CVector world;
   if (velocity) matrix.transform(world, *velocity);
   COrvexActor* carried = h.carried;

@@ -10,7 +10,8 @@
 #include "core/characters/maincharfx.h"
 #include "core/state/game.h"
 #include "core/state/gamecamera.h"
-#include "core/state/services.h"
+#include "core/weapons/gun.h"
+#include "core/weapons/heldweapon.h"
 #include "core/world/orvexset.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
@@ -98,7 +99,7 @@ void drawReticlePair(STextureRef* texture, const CVector& centre, float size, fl
   drawFacingQuad(centre, size, angle, kReticleDark);
 }
 
-COrvexActor* heldGun(const CMainCharacter& hero) { return heroGunActor(hero.getCurrentGun()); }
+COrvexActor* heldGun(const CMainCharacter& hero) { return hero.getCurrentGun(); }
 
 bool lookChanged(const CMainCharacter& hero) { return hero.camera && !hero.camera->isLookUnchanged(); }
 
@@ -113,9 +114,9 @@ bool drawReticle(CMainCharacter& hero) {
   }
   const bool gunZero = hero.currentWeapon < 0 || hero.currentWeapon >= CMainCharacter::kNumGuns;
   const int slot = gunZero ? 0 : hero.currentWeapon;
-  COrvexActor* gun = heroGunActor(hero.getGun(slot));
-  const int32_t ammo = gun ? gCoreServices.gunAmmoCount(gun) : 0;
-  if (ammo != s.lastAmmo || (slot == 0 && gun && gCoreServices.isGunFiring(gun))) {
+  COrvexActor* gun = hero.getGun(slot);
+  const int32_t ammo = gun ? gunAmmoCount(gun) : 0;
+  if (ammo != s.lastAmmo || (slot == 0 && gun && isGunFiring(gun))) {
     s.lastAmmo = ammo;
     if (s.pulse.rate * 0.25f < s.pulse.value) s.pulse.restart();
   }
@@ -151,11 +152,6 @@ void drawModelOverlay(CMainCharacter& hero, CMaterial* material) {
   hero.model.render(-1, material);
 }
 
-// A gun drawn at its own place with a material over it, optionally scaled about its box centre.
-void drawGunOverlay(COrvexActor& gun, CMaterial* material, float scale) {
-  gCoreServices.drawGunWithMaterial(&gun, material, scale);
-}
-
 void drawAbsorbShell(CMainCharacter& hero) {
   const float grow = 1.0f + hero.hurtFlashTime;
   if (hero.hasModel() && hero.model.model) {
@@ -176,7 +172,7 @@ void drawAbsorbShell(CMainCharacter& hero) {
   }
   if (COrvexActor* gun = heldGun(hero)) {
     hero.popTransform();  // the gun stands in the world
-    drawGunOverlay(*gun, &gShieldMaterial, grow * 1.3f);
+    drawGunWithMaterial(gun, &gShieldMaterial, grow * 1.3f);
     hero.pushTransform();
   }
   CMini3D::setBlendMode(kBlendModeAlpha);
@@ -319,7 +315,7 @@ int CMainCharacter::renderSecondPass() {
     drawModelOverlay(*this, shielded ? &gShieldMaterial : &gHurtMaterial);
     if (shielded && alive && gun) {
       popTransform();
-      drawGunOverlay(*gun, &gShieldMaterial, 1.0f);
+      drawGunWithMaterial(gun, &gShieldMaterial, 1.0f);
       pushTransform();
     }
     CMini3D::setAlpha(1.0f);
@@ -332,7 +328,7 @@ int CMainCharacter::renderSecondPass() {
     CMini3D::enableAlphaBlend();
     CMini3D::setBlendMode(kBlendModeAdd);
     CMini3D::setAlpha(2.0f * weaponSwitchTime);
-    drawGunOverlay(*gun, &gSwitchMaterial, 1.0f);
+    drawGunWithMaterial(gun, &gSwitchMaterial, 1.0f);
     setTextureMatrix(nullptr);
     CMini3D::setAlpha(1.0f);
     CMini3D::setBlendMode(kBlendModeAlpha);

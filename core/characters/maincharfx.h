@@ -9,13 +9,7 @@
 #include "engine/math/vector.h"
 #include "engine/model/modelinstance.h"
 
-class CGun;
 class CMainCharacter;
-class COrvexActor;
-
-// A hero's gun as the actor it is (a gun derives from the actor base alone, which comes first);
-// what the characters ask of it beyond that goes through the services record.
-inline COrvexActor* heroGunActor(CGun* gun) { return reinterpret_cast<COrvexActor*>(gun); }
 
 // The smoke puff a cigar flick blows; it rises and fades for two seconds.
 struct SCigarPuff {

@@ -27,10 +27,6 @@ void noFlash(COrvexActor*, float) {}
 void releaseNobody(COrvexActor*) {}
 void noPowerupMessage(int, const char*, COrvexActor*) {}
 int32_t noWeaponPowerLevel() { return 0; }
-bool releaseNoWeapon(COrvexActor*) { return false; }
-int32_t noGunAmmo(COrvexActor*) { return 0; }
-bool noGunFiring(COrvexActor*) { return false; }
-void drawNoGun(COrvexActor*, CMaterial*, float) {}
 void drawNoEffects(EEffectsStage) {}
 void flareNothing(const CVector&, float) {}
 void cacheNothing() {}
@@ -86,10 +82,6 @@ SCoreServices::SCoreServices()
       releaseSpeaker(coreservices::releaseNobody),
       addPowerupMessage(coreservices::noPowerupMessage),
       savedWeaponPowerLevel(coreservices::noWeaponPowerLevel),
-      releaseCarriedWeapon(coreservices::releaseNoWeapon),
-      gunAmmoCount(coreservices::noGunAmmo),
-      isGunFiring(coreservices::noGunFiring),
-      drawGunWithMaterial(coreservices::drawNoGun),
       drawEffects(coreservices::drawNoEffects),
       flareObjective(coreservices::flareNothing),
       cacheEffectTextures(coreservices::cacheNothing),

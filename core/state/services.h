@@ -90,15 +90,6 @@ struct SCoreServices {
   void (*addPowerupMessage)(int kind, const char* text, COrvexActor* source);
   // The whole weapon power level of the game's save-game snapshot.
   int32_t (*savedWeaponPowerLevel)();
-  // A character lets go of a carried actor: a weapon's trigger is released and its state is loose
-  // again. False, and nothing done, for an actor that is no weapon.
-  bool (*releaseCarriedWeapon)(COrvexActor* actor);
-  // What the hero's drawing asks of a gun: its ammunition (truncated; 0 for an actor that is no
-  // weapon), whether it is firing, and its model drawn at its own place with a material over it,
-  // scaled about the centre of its box.
-  int32_t (*gunAmmoCount)(COrvexActor* gun);
-  bool (*isGunFiring)(COrvexActor* gun);
-  void (*drawGunWithMaterial)(COrvexActor* gun, CMaterial* material, float scale);
 
   // What the set asks of the effects above it: its world pass draws their part at each stage; the
   // aura view flares an objective (a glow the size of its box at its centre); the set's textures

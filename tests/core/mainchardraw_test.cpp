@@ -90,7 +90,6 @@ TEST_F(HeroDraw, TheAbsorbShellDrawsAWiderBlueModelAndGunFirst) {
   CGun gun;
   placeGun(gun, CVector(0, 1, 2));
   hero.guns[3] = &gun;
-  ASSERT_EQ(heroGunActor(&gun), static_cast<COrvexActor*>(&gun));
   hero.currentWeapon = 3;
   hero.absorbShieldTime = 2;
   hero.hurtFlashTime = 0;
