@@ -160,6 +160,7 @@ void resumeLoadedGame() {
 
 bool gFrontEndPlayMovies = true;
 int32_t gFrontEndFirstPass = 1;
+
 void runFrontEnd() {
   using namespace frontendloop;
   initStorageDevices();

@@ -37,9 +37,10 @@
 
 namespace frontendlooptest {
 
-// Frames of the headless clock since the run began.
+// Steps of the headless clock since the run began: one a front-end frame, one at each loop top's
+// timer reset and one a loading picture's frame.
 int gFrame = 0;
-// What the test does at each frame's clock step, given the frame's number from 1.
+// What the test does at each step, given the step's number from 1.
 std::function<void(int)> gScript;
 
 void step(uint64_t) {
@@ -127,6 +128,7 @@ class FrontEndLoop : public ::testing::Test {
     gGame.resetFrameTimer();
     resetInput();
     setIdle(0.0f);
+    resetTextureCache();  // the pictures go with the folder they came from
   }
   testutil::WorkFolder work;
   SCoreServices services;
