@@ -34,19 +34,7 @@ const SActorTypeRegistration kRegistration(&gBatType, "CTVBat", createActorOf<CT
 
 bool isUnset(const CVector& p) { return p.x >= 99999.9f; }
 
-SBatCalls gameBatCalls() {
-  SBatCalls c;
-  c.isSoundActive = [](uint32_t handle) { return isSfxActive(handle); };
-  c.inListenerRange = [](const CVector& at, float range) { return isInListenerRange(at.x, at.y, at.z, range); };
-  c.playCall = [](COrvexActor* actor, const char* reference) { return actor->playSound2(reference); };
-  c.sprayBlood = [](const CVector& at, int count, int kind) { CGore::sprayBlood(at, nullptr, count, kind); };
-  return c;
-}
 }  // namespace bat
-
-SBatCalls gBatCalls = bat::gameBatCalls();
-
-void resetBatCalls() { gBatCalls = bat::gameBatCalls(); }
 
 CTVBat::CTVBat() {
   model.setModelName("bat.dfm");
@@ -108,7 +96,7 @@ void CTVBat::onDamage(SDamage* d) {
   hitPoints -= d->amount;
   if (hitPoints <= 0) {
     hitPoints = 0;
-    gBatCalls.sprayBlood(position, 10, 1);
+    CGore::sprayBlood(position, nullptr, 10, 1);
     state = kFalling;
     fallTime = 0;
     requestMotion(0);
@@ -191,7 +179,7 @@ void CTVBat::call(float dt) {
   if (periodicSoundName[0] == '\0') return;
   periodicSoundTimer -= dt;
   if (periodicSoundTimer > 0) return;
-  if (!gBatCalls.isSoundActive(periodicSoundHandle) && gBatCalls.inListenerRange(position, bat::kCallRange))
-    periodicSoundHandle = gBatCalls.playCall(this, periodicSoundName);
+  if (!isSfxActive(periodicSoundHandle) && isInListenerRange(position.x, position.y, position.z, bat::kCallRange))
+    periodicSoundHandle = playSound2(periodicSoundName);
   periodicSoundTimer = randomFloat(periodicSoundTimerMin, periodicSoundTimerMax);
 }

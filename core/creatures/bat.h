@@ -53,16 +53,4 @@ class CTVBat : public CCharacter {
   void requestMotion(int motionState);
 };
 
-// The outside calls the bat makes for its call and its blood; the game's own by default. A test
-// seam: the bat tests swap every entry, and resetBatCalls puts the game's back. Not thread-safe: set
-// it only while no bat runs.
-struct SBatCalls {
-  bool (*isSoundActive)(uint32_t handle);
-  bool (*inListenerRange)(const CVector& at, float range);
-  uint32_t (*playCall)(COrvexActor* bat, const char* reference);
-  void (*sprayBlood)(const CVector& at, int count, int kind);
-};
-extern SBatCalls gBatCalls;
-void resetBatCalls();
-
 extern SActorType gBatType;

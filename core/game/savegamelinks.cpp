@@ -105,6 +105,10 @@ bool isSavedGun(int32_t slot) { return slot >= 0 && slot < kSaveGameGuns; }
 int32_t savedGunAmmo(int32_t slot) { return isSavedGun(slot) ? gCurrentSave.weapons[slot].ammoCount : 0; }
 bool savedGunOwned(int32_t slot) { return isSavedGun(slot) && gCurrentSave.weapons[slot].owned; }
 
+void playLevel(const char* mission) { gGame.playLevel(mission); }
+void resumeGame() { gGame.resumeGame(); }
+void rollCredits() { gGame.rollCredits(); }
+
 }  // namespace savegamelinks
 
 void linkMenuServices() {
@@ -135,4 +139,7 @@ void linkMenuServices() {
   c.cacheControllerIcons = ::cacheControllerIcons;
   c.savedGunAmmo = savedGunAmmo;
   c.savedGunOwned = savedGunOwned;
+  c.playLevel = playLevel;
+  c.resumeGame = resumeGame;
+  c.rollCredits = rollCredits;
 }

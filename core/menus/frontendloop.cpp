@@ -42,14 +42,6 @@ constexpr int kKeyD = 32;
 constexpr int kKeyL = 38;
 constexpr int kKeyM = 50;
 
-void playMovie(const char* name) { playVideo(name, nullptr); }
-
-void playLevel(const char* mission) { gGame.playLevel(mission); }
-
-void resumeGame() { gGame.resumeGame(); }
-
-void freeLevelData() { gCoreServices.freeLevelData(); }
-
 // The loading picture for a moment (the pad's arrow keys as they were), an empty texture cache,
 // then the front end's pictures, the HUD's and those every menu uses.
 void reloadTextures() {
@@ -60,8 +52,6 @@ void reloadTextures() {
   CMini3D::noTexture();
   cacheAllMenuTextures();
 }
-
-void rollCredits() { gGame.rollCredits(); }
 
 constexpr int kHeadlessUnscriptedFrames = 3;
 int gUnscriptedFrames = 0;
@@ -77,10 +67,6 @@ void endHeadlessFrame() {
   gQuitRequested = 1;
 }
 
-constexpr SFrontEndLinks kGameLinks = {playMovie,      playLevel,   resumeGame,        freeLevelData,
-                                       reloadTextures, pickDeveloperMission, rollCredits, beginHeadlessTurn,
-                                       endHeadlessFrame};
-
 // What lives across turns of the loop.
 struct SLoopState {
   int32_t movieStage = 0;  // 1 once the intro has played
@@ -89,15 +75,15 @@ struct SLoopState {
 
 void loopTop(SLoopState& s) {
   SMenuState& m = gMenuState;
-  gFrontEndLinks.beginTurn();
+  beginHeadlessTurn();
   if (gFrontEndFirstPass) openMenu(EMenuId::kTitle);
   s.keepLevelData = m.menuId == EMenuId::kMain;
   if (gFrontEndPlayMovies) {
     if (s.movieStage == 0) {
-      for (const char* movie : kIntroMovies) gFrontEndLinks.playVideo(movie);
+      for (const char* movie : kIntroMovies) playVideo(movie, nullptr);
       s.movieStage = 1;
     } else {
-      gFrontEndLinks.playVideo(kAttractMovie);
+      playVideo(kAttractMovie, nullptr);
       s.keepLevelData = true;
     }
     gFrontEndPlayMovies = false;
@@ -107,7 +93,7 @@ void loopTop(SLoopState& s) {
   m.menuInGame = 0;
   m.menuMissionName[0] = 0;
   resetInput();
-  if (!s.keepLevelData) gFrontEndLinks.reloadTextures();
+  if (!s.keepLevelData) reloadTextures();
   gSound.playFrontEndMusic(kFrontEndMusic);
   gGame.resetFrameTimer();
   resetIdleTimers();
@@ -137,7 +123,7 @@ bool frame(int32_t* result) {
   gGame.drawIdleDim();
   CMini3D::endScene();
   CMini3D::present();
-  gFrontEndLinks.afterFrame();
+  endHeadlessFrame();
   if (getIdleTime() > kAttractIdleSeconds && gMenuState.menuId == EMenuId::kTitle) gFrontEndPlayMovies = true;
   if (gKeyboard) {
     if (gKeyboard->isKeyDown(kKeyLeftCtrl) && gKeyboard->wasKeyPressed(kKeyM)) {
@@ -156,27 +142,24 @@ void startMission() {
   gCurrentSaveName[0] = 0;
   gSound.silenceGameChannels();
   if (m.menuMissionName[0])
-    gFrontEndLinks.playLevel(m.menuMissionName);
+    gCoreServices.playLevel(m.menuMissionName);
   else
-    gFrontEndLinks.pickMission();
-  gFrontEndLinks.freeLevelData();
+    pickDeveloperMission();
+  gCoreServices.freeLevelData();
 }
 
 void resumeLoadedGame() {
   gMenuState.frontEndReturnMenu = EMenuId::kMain;
   gMenuState.menuInGame = 1;
   gSound.silenceGameChannels();
-  gFrontEndLinks.resumeGame();
-  gFrontEndLinks.freeLevelData();
+  gCoreServices.resumeGame();
+  gCoreServices.freeLevelData();
 }
 
 }  // namespace frontendloop
 
 bool gFrontEndPlayMovies = true;
 int32_t gFrontEndFirstPass = 1;
-SFrontEndLinks gFrontEndLinks = frontendloop::kGameLinks;
-
-void resetFrontEndLinks() { gFrontEndLinks = frontendloop::kGameLinks; }
 
 void runFrontEnd() {
   using namespace frontendloop;
@@ -203,10 +186,10 @@ void runFrontEnd() {
         return;
       case kMenuResultCredits:
         gMenuState.frontEndReturnMenu = EMenuId::kMain;
-        gFrontEndLinks.rollCredits();
+        gCoreServices.rollCredits();
         break;
       default:
-        if (!state.keepLevelData) gFrontEndLinks.freeLevelData();
+        if (!state.keepLevelData) gCoreServices.freeLevelData();
         break;
     }
   }

@@ -115,6 +115,9 @@ SCoreServices::SCoreServices()
       savedGunAmmo(coreservices::noSavedAmmo),
       savedGunOwned(coreservices::notOwned),
       gunKind(coreservices::noGunKind),
-      gunMuzzlePoint(coreservices::muzzleAtOrigin) {}
+      gunMuzzlePoint(coreservices::muzzleAtOrigin),
+      playLevel(coreservices::noMission),
+      resumeGame(coreservices::noSet),
+      rollCredits(coreservices::noSet) {}
 
 SCoreServices gCoreServices;

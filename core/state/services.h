@@ -144,6 +144,12 @@ struct SCoreServices {
   int32_t (*gunKind)(COrvexActor* weapon);
   CVector (*gunMuzzlePoint)(COrvexActor* weapon);
 
+  // What the front end's loop asks of the game above the menus: the chosen mission played (with
+  // the missions it leads to), a loaded game resumed, the credits rolled.
+  void (*playLevel)(const char* mission);
+  void (*resumeGame)();
+  void (*rollCredits)();
+
   // Every entry back at its do-nothing default.
   SCoreServices();
 };

@@ -5,41 +5,39 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "capturesound.h"
+#include "core/fx/gore.h"
+#include "core/sound/sound.h"
+#include "core/sound/soundworld.h"
 #include "creaturefixture.h"
+#include "engine/sound/sampleinfo.h"
+#include "engine/sound/sndmain.h"
+#include "soundfixture.h"
 #include "tools/lib/characterwriter.h"
 
 namespace battest {
 
 using namespace creaturetest;
 
-struct SBatLog {
-  std::vector<std::string> calls;
-  int sprays = 0;
-  bool listenerNear = true;
-  bool callPlaying = false;
-};
-SBatLog* gBatLog = nullptr;
+// The blood drops in the air of the given kind.
+int bloodDrops(int kind) {
+  int n = 0;
+  for (int i = 0; i < CGore::kDrops; i++) n += CGore::drops()[i].life > 0.0f && CGore::drops()[i].kind == kind;
+  return n;
+}
 
 class Bat : public CreatureFixture {
- protected:
+ public:
   void SetUp() override {
     CreatureFixture::SetUp();
     writeCreature(tools::demoCreatureOf("CTVBat"));
-    log = SBatLog();
-    gBatLog = &log;
-    gBatCalls.isSoundActive = [](uint32_t handle) { return handle != 0 && gBatLog->callPlaying; };
-    gBatCalls.inListenerRange = [](const CVector&, float range) { return range == 50.0f && gBatLog->listenerNear; };
-    gBatCalls.playCall = [](COrvexActor*, const char* reference) -> uint32_t {
-      gBatLog->calls.push_back(reference);
-      return 7;
-    };
-    gBatCalls.sprayBlood = [](const CVector&, int count, int kind) { gBatLog->sprays += count == 10 && kind == 1; };
   }
   void TearDown() override {
-    resetBatCalls();
-    gBatLog = nullptr;
     for (auto& b : bats) room.remove(b.get());
     bats.clear();
     CreatureFixture::TearDown();
@@ -64,7 +62,6 @@ class Bat : public CreatureFixture {
       b->process(kDt);
     }
   }
-  SBatLog log;
   std::vector<std::unique_ptr<CTVBat>> bats;
 };
 
@@ -132,11 +129,12 @@ TEST_F(Bat, FallsUntilTheGroundOrTenSeconds) {
   fly(low, 2);
   const CVector v = low->batVelocity;
   EXPECT_NEAR(v.length(), low->moveSpeed, 1e-3f);
+  EXPECT_EQ(bloodDrops(1), 0);
   SDamage d = hit(101, 20);
   low->onDamage(&d);
   EXPECT_EQ(low->state, CTVBat::kFalling);
   EXPECT_EQ(low->getLifeState(), 1);
-  EXPECT_EQ(log.sprays, 1);
+  EXPECT_EQ(bloodDrops(1), 10);
   fly(low, 1);
   EXPECT_NEAR(low->batVelocity.y, v.y - 32.0f * kDt, 1e-4f);
   fly(low, 60);
@@ -174,48 +172,6 @@ TEST_F(Bat, WithoutAFlightOrAHomeItStartsFromRest) {
   EXPECT_NEAR(b->batVelocity.y, -32.0f * kDt, 1e-5f);
 }
 
-// Out of view for two frames it neither moves nor calls.
-TEST_F(Bat, AHiddenBatHangsStill) {
-  // Far from the frame stamp a new actor starts with (0), which would count as recent.
-  gWorldFrame = 100;
-  placeHero(CVector(0, 0, 4));
-  CTVBat* b = makeBat(CVector(0, 8, 0), CVector(0, 8, 0));
-  snprintf(b->periodicSoundName, sizeof b->periodicSoundName, "batcall.wav");
-  b->periodicSoundTimer = 0.01f;
-  fly(b, 3, false);
-  EXPECT_EQ(b->position.z, 0);
-  EXPECT_EQ(b->periodicSoundTimer, 0.01f);
-  EXPECT_TRUE(log.calls.empty());
-}
-
-// The call: never without a name; skipped beyond 50 of the listener or while the last plays, the
-// next drawn either way.
-TEST_F(Bat, CallsOnlyNearTheListener) {
-  placeHero(CVector(0, 0, 4));
-  CTVBat* b = makeBat(CVector(0, 8, 0), CVector(0, 8, 0));
-  b->periodicSoundTimer = 0.01f;
-  fly(b, 2);
-  EXPECT_EQ(b->periodicSoundTimer, 0.01f);
-
-  snprintf(b->periodicSoundName, sizeof b->periodicSoundName, "batcall.wav");
-  log.listenerNear = false;
-  fly(b, 1);
-  EXPECT_TRUE(log.calls.empty());
-  EXPECT_GE(b->periodicSoundTimer, 15.0f);
-
-  log.listenerNear = true;
-  b->periodicSoundTimer = 0.01f;
-  fly(b, 1);
-  EXPECT_EQ(log.calls, std::vector<std::string>{"batcall.wav"});
-  EXPECT_EQ(b->periodicSoundHandle, 7u);
-
-  log.callPlaying = true;
-  b->periodicSoundTimer = 0.01f;
-  fly(b, 1);
-  EXPECT_EQ(log.calls.size(), 1u);
-  EXPECT_GE(b->periodicSoundTimer, 15.0f);
-}
-
 // Damage only lowers its 10 hit points until the fatal one; a hit on a fallen bat starts the fall
 // again where it lies.
 TEST_F(Bat, DamageOnlyCountsDown) {
@@ -232,6 +188,97 @@ TEST_F(Bat, DamageOnlyCountsDown) {
   b->onDamage(&again);
   EXPECT_EQ(b->state, CTVBat::kFalling);
   EXPECT_EQ(b->fallTime, 0);
+}
+
+// Real voices on the capture device: the bat's call is a long sample, so a call still plays on
+// the next frame; the listener is put where each case needs it.
+class BatVoices : public testutil::SoundTest {
+ protected:
+  BatVoices() {
+    addSound("batcall", 5 * 22050, 0.2f, 300, 0);
+    loadTable();
+    EXPECT_TRUE(startSoundOutput());
+    resetSoundWorld();
+  }
+  ~BatVoices() override {
+    stopAllSfx();
+    resetSoundWorld();
+  }
+  // The bat's models in a folder of their own, entered after the sound's.
+  void SetUp() override {
+    models = std::make_unique<Models>();
+    models->SetUp();
+  }
+  void TearDown() override {
+    models->TearDown();
+    models.reset();
+  }
+  // The samples of the voices started since the last call, in handle order.
+  std::vector<std::string> started() {
+    std::vector<std::string> names;
+    for (uint32_t h = getFirstSfx(); h; h = getNextSfx(h)) {
+      if (!seen_.insert(h).second) continue;
+      SampleInfo info;
+      if (getSfxSampleInfo(h, &info)) names.push_back(info.name);
+    }
+    return names;
+  }
+  // The listener at the distance straight ahead of the bat (along z).
+  static void listenAt(const CTVBat* b, float distance) {
+    setListenerPos(b->position.x, b->position.y, b->position.z + distance);
+  }
+  struct Models : Bat {
+    void TestBody() override {}
+  };
+  SCaptureSound captureSound{work};
+  std::unique_ptr<Models> models;
+
+ private:
+  std::set<uint32_t> seen_;
+};
+
+// Out of view for two frames it neither moves nor calls.
+TEST_F(BatVoices, AHiddenBatHangsStill) {
+  // Far from the frame stamp a new actor starts with (0), which would count as recent.
+  gWorldFrame = 100;
+  CTVBat* b = models->makeBat(CVector(0, 8, 0), CVector(0, 8, 0));
+  snprintf(b->periodicSoundName, sizeof b->periodicSoundName, "batcall.wav");
+  b->periodicSoundTimer = 0.01f;
+  listenAt(b, 0);
+  models->fly(b, 3, false);
+  EXPECT_EQ(b->position.z, 0);
+  EXPECT_EQ(b->periodicSoundTimer, 0.01f);
+  EXPECT_TRUE(started().empty());
+}
+
+// The call: never without a name; skipped beyond 50 of the listener or while the last plays, the
+// next drawn either way.
+TEST_F(BatVoices, CallsOnlyNearTheListener) {
+  CTVBat* b = models->makeBat(CVector(0, 8, 0), CVector(0, 8, 0));
+  b->periodicSoundTimer = 0.01f;
+  listenAt(b, 0);
+  models->fly(b, 2);
+  EXPECT_EQ(b->periodicSoundTimer, 0.01f);
+  EXPECT_TRUE(started().empty());
+
+  snprintf(b->periodicSoundName, sizeof b->periodicSoundName, "batcall.wav");
+  listenAt(b, 50.5f);
+  models->fly(b, 1);
+  EXPECT_TRUE(started().empty());
+  EXPECT_GE(b->periodicSoundTimer, 15.0f);
+
+  listenAt(b, 50.0f);
+  b->periodicSoundTimer = 0.01f;
+  models->fly(b, 1);
+  EXPECT_EQ(started(), std::vector<std::string>{"batcall"});
+  EXPECT_TRUE(gSound.isPlaying(b->periodicSoundHandle));
+
+  // The call still plays: the next due one is skipped, and the next drawn.
+  listenAt(b, 0);
+  b->periodicSoundTimer = 0.01f;
+  models->fly(b, 1);
+  EXPECT_TRUE(started().empty());
+  EXPECT_GE(b->periodicSoundTimer, 15.0f);
 }
 
 const char* const kBatLines =

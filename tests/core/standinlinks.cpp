@@ -10,7 +10,6 @@
 #include "core/actors/actorlinks.h"
 #include "core/characters/characterlinks.h"
 #include "core/characters/charsoftbody.h"
-#include "core/creatures/bat.h"
 #include "core/creatures/creature.h"
 #include "core/fx/fire.h"
 #include "core/fx/fxlinks.h"
@@ -45,7 +44,6 @@ class CStandInServices : public testing::EmptyTestEventListener {
     linkWeaponServices();
     resetCharacterSoftBodyCalls();
     resetCreatureCalls();
-    resetBatCalls();
     linkSetCollision();
     initScratchMemory();
     gFire.reset();
