@@ -128,7 +128,7 @@ CVector CCharacter::worldBoundsCentre() const {
 
 void CCharacter::onDamage(SDamage* d) {
   using namespace chardamage;
-  if (gGame.godMode && gHeroes.heroes[0] == this) {
+  if (gGameState.godMode && gHeroes.heroes[0] == this) {
     reject(d);
     return;
   }

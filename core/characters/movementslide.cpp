@@ -128,7 +128,7 @@ void CCharacter::moveWithCollision(const CVector& displacement) {
     return;
   }
   const CVector old = position;
-  const float dt = gGame.getTimeStep();
+  const float dt = gGameState.getTimeStep();
   // A frame of no time has no speed to tell: the velocity is left as it was.
   auto velocityOfMove = [&](float most) {
     if (dt <= 0) return;

@@ -5,6 +5,7 @@
 
 #include "core/fx/fire.h"
 #include "core/game/eventlog.h"
+#include "core/game/game.h"
 #include "core/game/gameloop.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
@@ -16,7 +17,6 @@
 #include "core/sound/sound.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
 #include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"

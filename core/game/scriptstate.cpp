@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game/game.h"
 #include "core/game/script.h"
 #include "core/game/scriptargs.h"
 #include "core/game/scriptevents.h"
@@ -14,7 +15,6 @@
 #include "core/sound/sound.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "engine/base/dosio.h"

@@ -44,9 +44,9 @@ constexpr int kKeyM = 50;
 
 void playMovie(const char* name) { playVideo(name, nullptr); }
 
-void playLevel(const char* mission) { gGame.playLevel(mission); }
+void playLevel(const char* mission) { gCoreServices.playLevel(mission); }
 
-void resumeGame() { gGame.resumeGame(); }
+void resumeGame() { gCoreServices.resumeGame(); }
 
 void freeLevelData() { gCoreServices.freeLevelData(); }
 
@@ -54,14 +54,14 @@ void freeLevelData() { gCoreServices.freeLevelData(); }
 // then the front end's pictures, the HUD's and those every menu uses.
 void reloadTextures() {
   const int padArrows = getPadArrowKeys();
-  gGame.showBitmap(kLoadingPicture, kLoadingSeconds);
+  gCoreServices.showBitmap(kLoadingPicture, kLoadingSeconds);
   setPadArrowKeys(padArrows);
   resetTextureCache();
   CMini3D::noTexture();
   cacheAllMenuTextures();
 }
 
-void rollCredits() { gGame.rollCredits(); }
+void rollCredits() { gCoreServices.rollCredits(); }
 
 constexpr int kHeadlessUnscriptedFrames = 3;
 int gUnscriptedFrames = 0;
@@ -109,13 +109,13 @@ void loopTop(SLoopState& s) {
   resetInput();
   if (!s.keepLevelData) gFrontEndLinks.reloadTextures();
   gSound.playFrontEndMusic(kFrontEndMusic);
-  gGame.resetFrameTimer();
+  gGameState.resetFrameTimer();
   resetIdleTimers();
   if (m.frontEndReturnMenu == EMenuId::kMain) {
     // Building the title clears the controller in use; the player's stays.
-    const int32_t controller = gGame.activeController[0];
+    const int32_t controller = gGameState.activeController[0];
     callMenu(EMenuId::kTitle);
-    gGame.activeController[0] = controller;
+    gGameState.activeController[0] = controller;
     callMenu(EMenuId::kMain);
     gCoreServices.storeSnapshot();
     const char* mission = gCoreServices.snapshotMission();
@@ -130,11 +130,11 @@ bool frame(int32_t* result) {
   CMini3D::setViewport(0.0f, 0.0f, float(gDisplay.width), float(gDisplay.height));
   CMini3D::beginScene();
   CMini3D::clear(0x13);
-  gGame.updateFrameTime();
+  gGameState.updateFrameTime();
   gSound.serviceFrame();
   *result = updateMenu();
   drawMenu();
-  gGame.drawIdleDim();
+  gCoreServices.drawIdleDim();
   CMini3D::endScene();
   CMini3D::present();
   gFrontEndLinks.afterFrame();

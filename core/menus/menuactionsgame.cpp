@@ -35,7 +35,7 @@ int32_t storageDeviceOfSelection() {
 }
 
 void newGame(int32_t difficulty, uint8_t storeCopy) {
-  gGame.difficulty = difficulty;
+  gGameState.difficulty = difficulty;
   gCoreServices.newGame(difficulty, storeCopy);
   callMenu(EMenuId::kMain);
 }

@@ -31,7 +31,7 @@ void buildNoMenu(SMenuBuild& build) {
 }
 
 void buildTitle() {
-  gGame.activeController[0] = -1;
+  gGameState.activeController[0] = -1;
   gMenuState.menuStackDepth = 0;
   gMenuState.panelDepth = 0;
   // The text carries a platform prefix of four characters that is not shown.

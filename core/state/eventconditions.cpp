@@ -397,7 +397,7 @@ int emptyCall(const char* args, int* used, int minimum, const char* parseError) 
 
 int isNudityEnabled(const char* a, int* u) {
   if (emptyCall(a, u, 2, "Error parsing isNudityEnabled().") < 0) return -1;
-  return gGame.conditionSwitch != 0;
+  return gGameState.conditionSwitch != 0;
 }
 
 int isVcrPlaying(const char* a, int* u) {

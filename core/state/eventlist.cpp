@@ -33,8 +33,8 @@ namespace eventlist {
 
 // The frame's two steps, read in one place: the scaled step the actors run on and the unscaled
 // frame length.
-float gameStep() { return gGame.dt; }
-float realStep() { return gGame.rawDt; }
+float gameStep() { return gGameState.dt; }
+float realStep() { return gGameState.rawDt; }
 
 int findName(const char (*names)[kEventNameSize], int count, const char* name) {
   for (int i = 0; i < count; i++)

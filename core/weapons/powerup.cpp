@@ -116,7 +116,7 @@ void CPowerup::exchangeProperties() {
 
 bool CPowerup::setup(char* errorText, CStrList* messages) {
   if (!COrvexActor::setup(errorText, messages)) return false;
-  kind = remapPowerKind(kind, gGame.getLevelIndex(), gCoreServices.savedWeaponPowerLevel());
+  kind = remapPowerKind(kind, gGameState.getLevelIndex(), gCoreServices.savedWeaponPowerLevel());
   const SPowerupKind& info = powerupKindInfo(kind);
   model.setModelName(info.model);
   model.cache();

@@ -168,7 +168,7 @@ void COrvexSet::updateRoomDistances() {
 }
 
 void COrvexSet::processActiveActors() {
-  const float dt = gGame.dt;
+  const float dt = gGameState.dt;
   if (dt <= 0) return;
   gPassRunning = true;
   for (int i = 0; i < activeActorCount; i++) {

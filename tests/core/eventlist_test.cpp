@@ -10,8 +10,8 @@
 #include <string>
 
 #include "actorfixture.h"
+#include "core/game/game.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
 #include "core/state/mission.h"
 #include "testutil.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/menus/frontend.h"
 #include "core/menus/frontendloop.h"
 #include "core/menus/menu.h"
 #include "core/menus/menusave.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
-#include "core/state/game.h"
 #include "core/state/services.h"
 #include "tools/lib/files.h"
 #include "wincore/keyboard.h"

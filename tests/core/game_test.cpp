@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "core/game/game.h"
 #include "core/state/character.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "engine/base/newmsg.h"

@@ -18,6 +18,7 @@
 
 #include "core/characters/mainchar.h"
 #include "core/fx/fire.h"
+#include "core/game/game.h"
 #include "core/game/levelcalls.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
@@ -29,7 +30,6 @@
 #include "core/state/character.h"
 #include "core/state/chudtimer.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "engine/base/dosio.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/game/savegame.h"
 #include "core/menus/menu.h"
 #include "core/menus/menuactions.h"
@@ -19,7 +20,6 @@
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
 #include "core/state/mission.h"
 #include "core/state/score.h"
 #include "engine/sound/sndmain.h"
