@@ -158,7 +158,7 @@ void CCharacter::onDamage(SDamage* d) {
       break;
     case kDamageShatter:
       playSound("glass-1.wav@2.0");
-      gMission.setActorActive(this, false);
+      gMissionState.setActorActive(this, false);
       break;
     case kDamageBullet:
       playBulletHitSound(this);

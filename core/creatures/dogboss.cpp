@@ -493,7 +493,7 @@ void CDogBoss::releaseGuardians() {
   for (CActorRef* g : {&guardian1, &guardian2}) {
     COrvexActor* guardian = g->get();
     if (!guardian) continue;
-    gMission.setActorActive(guardian, true);
+    gMissionState.setActorActive(guardian, true);
     gFire.createExplosion(guardian->position, kExplosionSize, kExplosionStrength, kExplosionThird, 0);
   }
 }

@@ -1,5 +1,6 @@
 #include "core/game/game.h"
 
+#include "core/game/mission.h"
 #include "core/state/services.h"
 
 CGame gGame;
@@ -27,4 +28,5 @@ void linkGameServices() {
   gCoreServices.resumeGame = resumeGame;
   gCoreServices.rollCredits = rollCredits;
   gCoreServices.drawIdleDim = drawIdleDim;
+  gCoreServices.pickRespawnActor = pickMissionRespawnActor;
 }

@@ -42,5 +42,6 @@ class CGame : public SGameState {
 };
 extern CGame gGame;
 
-// Fills the services entries through which the folders below the game call its behaviour.
+// Fills the services entries through which the folders below the game call its behaviour and the
+// mission's respawn choice.
 void linkGameServices();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/game/script.h"
 #include "core/game/scriptargs.h"
 #include "core/game/scriptevents.h"
@@ -16,7 +17,6 @@
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "engine/base/dosio.h"
 #include "engine/base/ini.h"
 #include "engine/base/settings.h"

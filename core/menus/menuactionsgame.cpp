@@ -55,9 +55,9 @@ void continueFromScore() {
     gMenuUpdate.scoreSkip = 1;
     return;
   }
-  const int32_t level = levelOfName(gMission.rootName);
+  const int32_t level = levelOfName(gMissionState.rootName);
   const int32_t total = gScore.getTotal();
-  debugPrintf("SCORE: level '%s' scored %d\n", gMission.rootName, total);
+  debugPrintf("SCORE: level '%s' scored %d\n", gMissionState.rootName, total);
   if (level >= 0) gScore.recordLevelScore(total, level);
   playScoreSound(1.0f, 1);
   gCoreServices.captureScores(1);

@@ -253,7 +253,7 @@ COrvexActor* CEventList::getActorVariable(const char* name) const {
   int index = name ? eventlist::findName(actorVarNames, actorVarCount, name) : -1;
   if (index < 0) return nullptr;
   // The variable follows whatever actor bears the name in the world now.
-  COrvexActor* actor = gMission.findActor(actorVarActorNames[index]);
+  COrvexActor* actor = gMissionState.findActor(actorVarActorNames[index]);
   return actor && actor->createStatus == CREATE_ACTIVE ? actor : nullptr;
 }
 

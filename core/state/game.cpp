@@ -207,7 +207,7 @@ int32_t SGameState::getSafeWidth() const { return gamePIXX * 84 / 100; }
 int32_t SGameState::getSafeLeft() const { return (gamePIXX - gamePIXX * 84 / 100) / 2; }
 
 int32_t SGameState::getLevelIndex() const {
-  const char* root = gMission.rootName;
+  const char* root = gMissionState.rootName;
   if (!root[0]) return -1;
   int number = 0;
   char word[256];

@@ -156,7 +156,7 @@ bool CGun::setup(char* errorText, CStrList* messages) {
   ammoType = kind->ammoType;
   damageType = kind->damageType;
 
-  if (gMission.allActorsMode) fillAmmo();
+  if (gMissionState.allActorsMode) fillAmmo();
   if (isCustomGun) {
     ammoCount = keptAmmo;
     fireRate = keptRate;

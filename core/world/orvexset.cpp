@@ -70,7 +70,7 @@ void COrvexSet::clearLists() {
   memset(tracked, 0, sizeof tracked);
 }
 
-bool COrvexSet::loadGeometry(const COrvexMission* mission) { return loadGeometry(mission->getSetPath()); }
+bool COrvexSet::loadGeometry(const SMissionState* mission) { return loadGeometry(mission->getSetPath()); }
 
 bool COrvexSet::loadGeometry(const char* setPath) {
   char name[kMaxPath];

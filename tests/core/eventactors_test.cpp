@@ -17,11 +17,11 @@
 #include "core/actors/lever.h"
 #include "core/characters/mainchar.h"
 #include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/state/character.h"
 #include "core/state/damage.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 

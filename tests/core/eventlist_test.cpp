@@ -11,8 +11,8 @@
 
 #include "actorfixture.h"
 #include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/state/eventlist.h"
-#include "core/state/mission.h"
 #include "testutil.h"
 
 namespace {
