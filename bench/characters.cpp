@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "core/characters/characterentry.h"
+#include "core/game/game.h"
 #include "core/physics/collisioninfo.h"
 #include "core/state/character.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

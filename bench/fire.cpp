@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/fx/fire.h"
+#include "core/game/game.h"
 #include "core/state/damage.h"
-#include "core/state/game.h"
 #include "core/world/portalset.h"
 #include "engine/base/kvstream.h"
 #include "engine/base/scratch.h"

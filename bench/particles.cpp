@@ -8,7 +8,7 @@
 
 #include "benchframe.h"
 #include "core/fx/effects.h"
-#include "core/state/game.h"
+#include "core/game/game.h"
 
 namespace {
 

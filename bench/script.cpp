@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/game/script.h"
 #include "core/game/scriptstep.h"
-#include "core/state/game.h"
 #include "engine/base/kvstream.h"
 #include "tools/lib/scriptwriter.h"
 

@@ -16,6 +16,7 @@
 #include "core/fx/effects.h"
 #include "core/fx/fxlinks.h"
 #include "core/fx/gore.h"
+#include "core/game/game.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "core/world/scene.h"
@@ -46,6 +47,7 @@ class SWorldScene {
       abort();
     }
     linkEffectServices();  // the pass draws the effects as the game links them
+    linkGameServices();    // and the sky
     if (textureCacheCapacity() == 0) initTextureCache(64);
     CInStreamMemory in(bytes.data(), int(bytes.size()));
     gPortalSet.loadFromStream(&in, "bench.bst");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state/mission.h"
+#include "core/game/mission.h"
 #include "fuzzactor.h"
 #include "fuzzsupport.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/actors/alarm.h"
-#include "core/state/mission.h"
+#include "core/game/mission.h"
 #include "engine/base/kvstream.h"
 #include "fuzzsupport.h"
 #include "tools/lib/alarmwriter.h"

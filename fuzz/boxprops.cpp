@@ -7,7 +7,7 @@
 #include "core/actors/boxactor.h"
 #include "core/actors/glass.h"
 #include "core/actors/item.h"
-#include "core/state/mission.h"
+#include "core/game/mission.h"
 #include "fuzzsupport.h"
 #include "tools/lib/boxpropwriter.h"
 

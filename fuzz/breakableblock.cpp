@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/actors/breakable.h"
-#include "core/state/mission.h"
+#include "core/game/mission.h"
 #include "engine/base/kvstream.h"
 #include "fuzzsupport.h"
 #include "tools/lib/breakablewriter.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "core/game/mission.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
-#include "core/state/mission.h"
 #include "fuzzsupport.h"
 
 namespace {

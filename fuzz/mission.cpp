@@ -1,10 +1,10 @@
 // Fuzz target: mission files as the mission reader takes them, then each actor's set-up.
-#include "core/state/mission.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/game/mission.h"
 #include "fuzzactor.h"
 #include "fuzzsupport.h"
 #include "tools/lib/missionwriter.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state/mission.h"
+#include "core/game/mission.h"
 #include "core/weapons/ammo.h"
 #include "core/weapons/mine.h"
 #include "core/weapons/powerup.h"

@@ -2,7 +2,6 @@
 
 #include "core/actors/door.h"
 #include "core/actors/trigger.h"
-#include "core/state/mission.h"
 #include "core/state/services.h"
 #include "core/world/orvexset.h"
 
@@ -18,5 +17,4 @@ void linkActorServices() {
   gCoreServices.findTriggerHeroes = findMissionHero;
   gCoreServices.countActiveCharacters = countTrackedCharacters;
   gCoreServices.addActiveCharacter = trackCharacter;
-  gCoreServices.pickRespawnActor = pickMissionRespawnActor;
 }

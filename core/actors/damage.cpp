@@ -224,7 +224,7 @@ void validateActorPointer(COrvexActor* actor, const char* file, int line) {
   }
   // Only a listed actor is read: a freed one is never looked at.
   bool live = false;
-  for (COrvexActor* a = gMission.actorList; a && !live; a = a->missionNext) live = a == actor;
+  for (COrvexActor* a = gMissionState.actorList; a && !live; a = a->missionNext) live = a == actor;
   if (!live) {
     fatalError("Dangling/corrupt actor pointer detected at %s line %d:\nptr = %p\n(not a live actor)", file, line,
                static_cast<void*>(actor));

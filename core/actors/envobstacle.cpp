@@ -234,7 +234,7 @@ void CEnvObstacle::aimLaser() {
 // ---- The frame step ---------------------------------------------------------------------------
 
 void CEnvObstacle::process(float timeStep) {
-  if (gGame.enemiesFrozen) return;
+  if (gGameState.enemiesFrozen) return;
   stunTimer -= timeStep;
   if (stunTimer < 0) stunTimer = 0;
   if (stunTimer > 0) {

@@ -105,7 +105,7 @@ void CEnvTurret::getBeam(int i, CVector* nearEnd, CVector* farEnd) const {
 }
 
 void CEnvTurret::process(float timeStep) {
-  if (gGame.enemiesFrozen || hitPoints <= 0) return;
+  if (gGameState.enemiesFrozen || hitPoints <= 0) return;
   if (turretState == kWaiting) {
     gSound.stopSfx(laserLoopSound);
     offTimer += timeStep;

@@ -393,6 +393,6 @@ void CGlass::drawReflection(const SVertex* vertices, int vertexCount, const uint
 }
 
 bool isGlassBroken(const char* paneName) {
-  COrvexActor* actor = castActor(gMission.findActor(paneName), gGlassType.hash);
+  COrvexActor* actor = castActor(gMissionState.findActor(paneName), gGlassType.hash);
   return actor && static_cast<CGlass*>(actor)->isBroken();
 }

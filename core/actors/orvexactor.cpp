@@ -206,7 +206,7 @@ void COrvexActor::onDamageDealt(COrvexActor*, SDamage*) {}
 bool COrvexActor::isRespawnable() { return false; }
 
 void COrvexActor::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
-  gMission.setActorActive(this, true);
+  gMissionState.setActorActive(this, true);
   setLocationIfChanged(&newPosition, &newOrientation);
 }
 

@@ -90,7 +90,7 @@ void CSwitch::findGroup() {
   int count = 0;
   // The mission's actors in the world: the set's own list is gathered only after every actor's
   // setup.
-  for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) {
+  for (COrvexActor* a = gMissionState.actorList; a; a = a->missionNext) {
     if (a->createStatus != CREATE_ACTIVE || a->getActorType() != &gSwitchType) continue;
     auto* other = static_cast<CSwitch*>(a);
     if (strcasecmp(other->connectedGroupName, connectedGroupName) != 0) continue;

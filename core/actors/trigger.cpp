@@ -128,7 +128,7 @@ bool CTrigger::setup(char* errorText, CStrList* messages) {
   setBounds(&box);
   freeMatchList();
   if (whoTriggers == 1) {
-    matchedActor = gMission.findActor(actorTriggerName);
+    matchedActor = gMissionState.findActor(actorTriggerName);
     if (!matchedActor)
       debugPrintf("**WARNING** Trigger '%s' is looking for actor '%s', but he is nowhere to be found.\n", name,
                   actorTriggerName);
@@ -140,11 +140,11 @@ bool CTrigger::setup(char* errorText, CStrList* messages) {
       return a != this && isActorOfClassExpr(a, actorTriggerTypes) && wildcardMatch(actorTriggerName, a->name, false);
     };
     int count = 0;
-    for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) count += matches(a) ? 1 : 0;
+    for (COrvexActor* a = gMissionState.actorList; a; a = a->missionNext) count += matches(a) ? 1 : 0;
     if (count > 0) {
       matchActorList = new (std::nothrow) COrvexActor*[size_t(count)];
       if (!matchActorList) FATAL("CTrigger out of memory for matchActorList");
-      for (COrvexActor* a = gMission.actorList; a; a = a->missionNext)
+      for (COrvexActor* a = gMissionState.actorList; a; a = a->missionNext)
         if (matches(a)) matchActorList[matchActorCount++] = a;
     }
   }
@@ -269,7 +269,7 @@ void CTrigger::process(float) {
     } else {
       runEventScript(onName);
       if (triggerType == 1) {
-        gMission.setActorActive(this, false);
+        gMissionState.setActorActive(this, false);
         triggeringActor = nullptr;
         triggerState = 0;
       }

@@ -128,7 +128,7 @@ CVector CCharacter::worldBoundsCentre() const {
 
 void CCharacter::onDamage(SDamage* d) {
   using namespace chardamage;
-  if (gGame.godMode && gHeroes.heroes[0] == this) {
+  if (gGameState.godMode && gHeroes.heroes[0] == this) {
     reject(d);
     return;
   }
@@ -158,7 +158,7 @@ void CCharacter::onDamage(SDamage* d) {
       break;
     case kDamageShatter:
       playSound("glass-1.wav@2.0");
-      gMission.setActorActive(this, false);
+      gMissionState.setActorActive(this, false);
       break;
     case kDamageBullet:
       playBulletHitSound(this);

@@ -73,7 +73,7 @@ void drawSphereAt(const CVector& at, float sphereRadius) {
 // The capsule, the first touched triangle lifted off its surface, its normal and the second
 // contact's attempted move.
 void drawCapsule(CCharacter& c) {
-  if (!gGame.showDebugShapes || gOrvexSet.isRenderingToTexture()) return;
+  if (!gGameState.showDebugShapes || gOrvexSet.isRenderingToTexture()) return;
   STextureRef savedTexture = *getStageTexture(0);
   CMini3D::enableAlphaBlend();
   setWhiteTexture(0);
@@ -153,7 +153,7 @@ int CCharacter::renderSecondPass() {
     drawModel();
   }
   popTransform();
-  if (gGame.debugActor == this) {
+  if (gGameState.debugActor == this) {
     const CVector low(-0.125f, 0, -0.125f), high(0.125f, 8.0f, 0.125f);
     CMini3D::pushTranslation(&destination);
     CMini3D::enableAlphaBlend();

@@ -69,7 +69,7 @@ void CCharacter::updateVictim() {
       return;
     }
   }
-  if (gGame.enemiesFrozen || gEventList.evaluateCondition("Capture")) {
+  if (gGameState.enemiesFrozen || gEventList.evaluateCondition("Capture")) {
     clearVictim();
     return;
   }

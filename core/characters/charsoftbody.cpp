@@ -288,7 +288,7 @@ void CCharacter::applySoftBodyHit(int state, SDamage* d) {
   const CVector& knock = d->vectorB;
   if (wasIdle && previous != kSoftBodySettled) {
     CVector unused;  // the hit's step leaves the character where it stands
-    advanceSoftBody(gGame.getTimeStep(), state, knock, &unused);
+    advanceSoftBody(gGameState.getTimeStep(), state, knock, &unused);
   } else if (!isZero(knock)) {
     gCharacterSoftBodyCalls.startFromPose(softBody, &model, matrix, knock);
   }

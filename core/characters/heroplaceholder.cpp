@@ -41,7 +41,7 @@ CCharacter* CHeroPlaceholder::createHero() {
     hero = static_cast<CCharacter*>(castActor(createActorByName("CMainCharacter"), gCharacterType.hash));
     if (hero) {
       hero->hitPoints = hero->maxHitPoints = heroplaceholder::kHeroHealth;
-      gMission.nameActorFromClass(hero);
+      gMissionState.nameActorFromClass(hero);
       hero->setLocation(&position, &orientation);
     }
   } else if (heroClass == kHeroBoxer) {

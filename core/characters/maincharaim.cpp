@@ -94,7 +94,7 @@ void CMainCharacter::updateAimPoint() {
   CVector forearm(0, 0, 0);
   if (isPosed(this) && boneRForeArm >= 0) model.getBonePosition(&forearm, boneRForeArm);
   const float speed = aimSpeed * kPi / 180.0f;
-  const float t = gGame.dt;
+  const float t = gGameState.dt;
   const SCharacterControls& c = controls;
   const bool boss = heroMode == kHeroModeBoss;
 
@@ -103,7 +103,7 @@ void CMainCharacter::updateAimPoint() {
     aimVector = rotate(CEulerAngles{aimPitch, bossHeading(this), 0}, CVector(0, 0, kAimLength));
     aimVector.y += forearm.y;
   } else {
-    const bool scheme0 = gGame.controlScheme == 0;
+    const bool scheme0 = gGameState.controlScheme == 0;
     if ((scheme0 && c.forward != 0) || (!scheme0 && c.turn != 0) || c.look != 0) {
       float target;
       if (c.look == 0 || c.turn != 0) {

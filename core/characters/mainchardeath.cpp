@@ -125,7 +125,7 @@ void CMainCharacter::applySoftBodyHit(int state, SDamage* d) {
   const CVector& start = d->vectorB;
   if (!wasLimp && previous != kSoftBodySettled) {
     CVector unused;  // the hit's step leaves the hero where it stands
-    advanceSoftBody(gGame.getTimeStep(), state, start, &unused);
+    advanceSoftBody(gGameState.getTimeStep(), state, start, &unused);
   } else if (!isZero(start)) {
     gCharacterSoftBodyCalls.startFromPose(softBody, &model, matrix, start);
   }
@@ -230,7 +230,7 @@ void CMainCharacter::onSoftBodyStateEnd(int state) {
   }
   if (hasModel() && model.model && model.motionList) {
     model.computePose();
-    float step = gGame.getTimeStep() * motionSpeedFactor;
+    float step = gGameState.getTimeStep() * motionSpeedFactor;
     handleMotionSignal(this, model.advance(step));
   }
 }

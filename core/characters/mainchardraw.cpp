@@ -183,7 +183,7 @@ void drawAbsorbShell(CMainCharacter& hero) {
 void drawCigar() {
   if (!gHeroCigar.modelReady) return;
   SHeroDrawState& s = gHeroDrawState;
-  const float dt = gGame.getFrameTime();
+  const float dt = gGameState.getFrameTime();
   if (gHeroCigar.away)
     s.knobGlow = s.knobGlow + dt > 1.0f ? 1.0f : s.knobGlow + dt;
   else

@@ -136,8 +136,8 @@ void updateFlameLight(CMainCharacter& hero) {
 void applyCheats(CMainCharacter& hero) {
   if (!hero.hasModel() || !hero.model.model) return;
   const CVector big(kCheatScale, kCheatScale, kCheatScale);
-  if (gGame.bigHead && hero.boneHead >= 0) hero.model.setBoneScale(hero.boneHead, big);
-  if (gGame.bigFeet) {
+  if (gGameState.bigHead && hero.boneHead >= 0) hero.model.setBoneScale(hero.boneHead, big);
+  if (gGameState.bigFeet) {
     if (hero.boneRFoot >= 0) hero.model.setBoneScale(hero.boneRFoot, big);
     if (hero.boneLFoot >= 0) hero.model.setBoneScale(hero.boneLFoot, big);
   }
@@ -223,7 +223,7 @@ void placeCigar(CMainCharacter& hero, CVector* tip) {
   CMatrix head;
   CVector headPosition;
   if (!herofx::headFrame(hero, &head, &headPosition)) return;
-  const CVector offset = gHeroCigar.offset.scaled(gGame.bigHead ? herofx::kCheatScale : 1.0f);
+  const CVector offset = gHeroCigar.offset.scaled(gGameState.bigHead ? herofx::kCheatScale : 1.0f);
   gHeroCigar.position = headPosition.add(herofx::apply(head, offset));
   head.toEuler(gHeroCigar.angles);
   *tip = headPosition.add(herofx::apply(head, herofx::kTipOffset.add(offset)));

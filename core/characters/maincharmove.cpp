@@ -95,7 +95,7 @@ int32_t chooseGroundState(CMainCharacter* h, int m, float height) {
   if (c.forward > 0) return h->facingSign >= 0 ? kHeroRun : kHeroRunBack;
   if (c.forward < 0) return h->facingSign >= 0 ? kHeroRunBack : kHeroRun;
   const bool cameraStill = !h->camera || h->camera->isLookUnchanged();
-  if (h->idleTime > kIdleAfter && cameraStill && gGame.letterboxMode == 0 && h->standAmbientTimer <= 0) {
+  if (h->idleTime > kIdleAfter && cameraStill && gGameState.letterboxMode == 0 && h->standAmbientTimer <= 0) {
     const int32_t next = kIdleSequence[h->idleCycle];
     h->idleCycle = (h->idleCycle + 1) % 10;
     h->standAmbientTimer = kIdleRepeat;
@@ -181,7 +181,7 @@ void CMainCharacter::updateJumpPackFlight(float dt) {
   const int m = model.motionList ? model.getCurrentMotionId() : requestedState;
   float drift = clampFloat(-kJetDrift, motionSpeedFactor * facingSign * controls.forward * kJetDrift * dt, kJetDrift);
   if (m == kHeroLanding && lift >= 1.0f) drift = 0;
-  const float g = gGame.gravity;
+  const float g = gGameState.gravity;
   const float rise = m == kHeroJetFire ? ((kJetClimb - g) * lift + g) * dt : 0.0f;
   walkStep.y += rise - g * dt;
   walkStep.z += drift;

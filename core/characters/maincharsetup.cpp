@@ -152,7 +152,7 @@ bool prepareGuns(CMainCharacter* h, char* errorText, CStrList* messages) {
     if (i > 0 && gun->ammoCount <= savedAmmo) gun->setAmmoCount(savedAmmo);
     if (gCoreServices.savedGunOwned(i) || i == 0) gun->inArsenal = 1;
   }
-  const int level = gGame.getLevelIndex();
+  const int level = gGameState.getLevelIndex();
   for (const SUnlock& u : kUnlocks)
     if (level >= u.level) h->getGun(u.gun)->inArsenal = 1;
   return true;

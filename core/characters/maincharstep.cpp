@@ -114,7 +114,7 @@ void bossAim(CMainCharacter* h, float dt) {
 void fire(CMainCharacter* h, CWeapon* weapon, float dt) {
   if (h->aiDriven) return;
   if (h->softBodyState <= 0 && h->controls.buttons[kButtonWeaponAttack].state == kButtonHeld && weapon) {
-    updateCarryHands(h, gGame.dt);
+    updateCarryHands(h, gGameState.dt);
     weapon->fire();
     h->firedFlag = true;
     const float ammo = weapon->getAmmoCount();

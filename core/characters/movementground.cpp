@@ -60,7 +60,7 @@ void CCharacter::applyGravity(float timeStep, float scale) {
     velocity = CVector(0, 0, 0);
     return;
   }
-  velocity.y -= gGame.gravity * timeStep * scale;
+  velocity.y -= gGameState.gravity * timeStep * scale;
 }
 
 void CCharacter::getCollisionCapsule(CVector& lower, CVector& upper, float& capsuleRadius) const {

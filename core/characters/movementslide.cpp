@@ -128,7 +128,7 @@ void CCharacter::moveWithCollision(const CVector& displacement) {
     return;
   }
   const CVector old = position;
-  const float dt = gGame.getTimeStep();
+  const float dt = gGameState.getTimeStep();
   // A frame of no time has no speed to tell: the velocity is left as it was.
   auto velocityOfMove = [&](float most) {
     if (dt <= 0) return;
@@ -163,8 +163,8 @@ void CCharacter::moveWithCollision(const CVector& displacement) {
       velocityOfMove(kMaxStepSpeed);
   }
   // Fallen out of the world: killed at the mission's death altitude, taken out well below it.
-  if (position.y < gMission.deathAltitude && getLifeState() == kAlive) kill(2, nullptr, 0);
-  if (position.y < gMission.deathAltitude - kOutOfWorld) gMission.setActorActive(this, false);
+  if (position.y < gMissionState.deathAltitude && getLifeState() == kAlive) kill(2, nullptr, 0);
+  if (position.y < gMissionState.deathAltitude - kOutOfWorld) gMissionState.setActorActive(this, false);
 }
 
 void CCharacter::moveByVelocity(float timeStep) {

@@ -7,7 +7,6 @@
 #include "core/actors/door.h"
 #include "core/state/actortype.h"
 #include "core/state/character.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/services.h"
 #include "engine/base/fatal.h"
@@ -86,7 +85,7 @@ int CCharacter::followActor(float dt) {
   if (gCoreServices.driveRecordedControls(this, &controls, dt)) return 1;
   if (!scriptWalkDest && !scriptDoorToOpen) {
     if (playerIndex < 0) return 0;
-    if (!(gHeroes.heroes[0] == this && playerIndex == 0)) gGame.readGamepad(&controls, playerIndex);
+    if (!(gHeroes.heroes[0] == this && playerIndex == 0)) gCoreServices.readGamepad(&controls, playerIndex);
     return 1;
   }
 

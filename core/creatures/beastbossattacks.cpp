@@ -130,7 +130,7 @@ void CBeastBoss::startCharge() {
 // Without a ceiling (0, as in the first saved layout) the first rising frame puts it at height 0.
 void CBeastBoss::updateLeap(float dt) {
   if (leapDelay > 0 || position.y == ceilingYPos) return;
-  leapVelocity.y -= gGame.gravity * dt;
+  leapVelocity.y -= gGameState.gravity * dt;
   CVector next = position + leapVelocity * dt;
   if (next.y > ceilingYPos) {
     next.y = ceilingYPos;

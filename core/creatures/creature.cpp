@@ -303,7 +303,7 @@ void CCreature::controlStep(int m, float dt) {
   switch (followActor(dt)) {
     case 0:
       aiActive = true;
-      if (hasPatrolPoints() || scriptVictim || !gGame.enemiesFrozen || victim)
+      if (hasPatrolPoints() || scriptVictim || !gGameState.enemiesFrozen || victim)
         runAi(m, dt);
       else
         requestState(cls.idleState);

@@ -35,7 +35,7 @@ bool CCreature::reached(const CVector& point, float halfHeight) {
   return isPointInReach(point, getGoalReachDistance(), halfHeight);
 }
 
-bool CCreature::frozenWithoutScript() const { return gGame.enemiesFrozen && !scriptVictim; }
+bool CCreature::frozenWithoutScript() const { return gGameState.enemiesFrozen && !scriptVictim; }
 
 void CCreature::refreshVictim() {
   CCharacter* h = hero();

@@ -158,7 +158,7 @@ void CDog::locomote(int, float dt) {
 
 void CDog::leapStep(float dt) {
   walkStep = walkStep + groundStep(12.0f, dt);
-  leapVelocity.y -= gGame.gravity * dt;
+  leapVelocity.y -= gGameState.gravity * dt;
   walkStep = walkStep + leapVelocity * dt;
   strike(5, false);
 }

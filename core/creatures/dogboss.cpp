@@ -166,7 +166,7 @@ void CDogBoss::process(float dt) {
 
   const int m = currentState();
   followActor(dt);
-  if (!scriptVictim && gGame.enemiesFrozen && !victim)
+  if (!scriptVictim && gGameState.enemiesFrozen && !victim)
     requestState(kStand);
   else
     think(m, dt);
@@ -225,7 +225,7 @@ void CDogBoss::think(int m, float dt) {
     case kAtPost: {
       if (m != kStand) requestState(kStand);
       float& attackTimer = aiTimers[kAttackTimer];
-      attackTimer -= gGame.getTimeStep();
+      attackTimer -= gGameState.getTimeStep();
       if (attackTimer >= 0) {
         playSoundSetSound(kSoundAmbient);
       } else {
@@ -475,7 +475,7 @@ void CDogBoss::stopBeam() {
 
 void CDogBoss::onDamage(SDamage* d) {
   // Nothing hurts it at its post, unless the enemies are frozen.
-  if (bossState == kAtPost && !gGame.enemiesFrozen) return;
+  if (bossState == kAtPost && !gGameState.enemiesFrozen) return;
   CCharacter::onDamage(d);
   if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
   const float amount = bossDamageAmount(*d, hitPoints);
@@ -493,7 +493,7 @@ void CDogBoss::releaseGuardians() {
   for (CActorRef* g : {&guardian1, &guardian2}) {
     COrvexActor* guardian = g->get();
     if (!guardian) continue;
-    gMission.setActorActive(guardian, true);
+    gMissionState.setActorActive(guardian, true);
     gFire.createExplosion(guardian->position, kExplosionSize, kExplosionStrength, kExplosionThird, 0);
   }
 }

@@ -450,7 +450,7 @@ void CParasite::updateGoal() {
   if (h && position.distanceSquared(h->position) <= guardDistance * guardDistance) updateVictim();
   switch (goal) {
     case kGoalRelaxed:
-      if (hasPatrolPoints() || !gGame.enemiesFrozen || scriptVictim) playSoundSetSound(kSoundAmbient);
+      if (hasPatrolPoints() || !gGameState.enemiesFrozen || scriptVictim) playSoundSetSound(kSoundAmbient);
       wakeToVictim();
       break;
     case kGoalChase:

@@ -129,7 +129,7 @@ void CParasite::applySoftBodyHit(int state, SDamage* d) {
   const CVector& start = d->vectorB;
   if (!wasBody && appliedBefore != kSoftBodySettled) {
     CVector unused;  // the hit's step leaves the parasite where it is
-    advanceSoftBody(gGame.getTimeStep(), state, start, &unused);
+    advanceSoftBody(gGameState.getTimeStep(), state, start, &unused);
   } else if (!isZero(start)) {
     gCharacterSoftBodyCalls.startFromPose(softBody, &model, matrix, start);
   }
@@ -168,6 +168,6 @@ void CParasite::onSoftBodyStateEnd(int state) {
     jumpToStand();
   if (!model.getMotionList()) return;
   model.computePose();
-  float step = gGame.getTimeStep() * speedFactor;
+  float step = gGameState.getTimeStep() * speedFactor;
   handleMotionSignal(this, model.advance(step));
 }

@@ -253,9 +253,9 @@ void CSwarm::runAi(int m, float dt) {
 bool CSwarm::stepMotion(int m, float dt) {
   using namespace swarm;
   if (m == kJumpState) {
-    const float step = gGame.getTimeStep();
+    const float step = gGameState.getTimeStep();
     walkStep = walkStep + groundStep(kJumpAirSpeed, step);
-    velocity.y -= gGame.gravity * step;
+    velocity.y -= gGameState.gravity * step;
     walkStep = walkStep + velocity * step;
   }
   (void)dt;

@@ -120,7 +120,7 @@ void CSwarmBoss::process(float dt) {
 
   const int m = currentState();
   followActor(dt);
-  if (!scriptVictim && gGame.enemiesFrozen && !victim)
+  if (!scriptVictim && gGameState.enemiesFrozen && !victim)
     requestState(kStand);
   else
     stepAttack(m, dt);
@@ -204,7 +204,7 @@ int CSwarmBoss::renderSecondPass() {
 void CSwarmBoss::onDamage(SDamage* d) {
   using namespace swarmboss;
   // Only an attack opens it to harm, unless the enemies are frozen.
-  if (attackState == kChoosing && !gGame.enemiesFrozen) return;
+  if (attackState == kChoosing && !gGameState.enemiesFrozen) return;
   CCharacter::onDamage(d);
   const CCharacter* h = hero();
   if (d->damageType == kDamageIgnored || d->attacker == this || !h || d->attacker != h || getLifeState() != 0)

@@ -82,7 +82,7 @@ float CSwarmBoss::pissedOffScale() const {
 bool CSwarmBoss::isReadyToAttack() {
   // The character's timer step lowers it too: it runs at twice the rate while the boss waits.
   float& attackTimer = aiTimers[kAttackTimer];
-  attackTimer -= gGame.getTimeStep();
+  attackTimer -= gGameState.getTimeStep();
   CCharacter* h = hero();
   if (h && h->getLifeState() != 0) {
     if (speakTimer() <= 0) {

@@ -158,7 +158,7 @@ void CTurret::process(float dt) {
     *countdown -= dt;
     if (*countdown < 0) *countdown = 0;
   }
-  if (gGame.enemiesFrozen || !gGame.allowEnemyAttackFlag) {
+  if (gGameState.enemiesFrozen || !gGameState.allowEnemyAttackFlag) {
     idle();
   } else {
     retarget(dt);
@@ -419,7 +419,7 @@ uint32_t CTurret::playRingSound(const char* suffix) {
 }
 
 void CTurret::playFireSound(int which) {
-  if (gGame.letterboxMode != 0) return;
+  if (gGameState.letterboxMode != 0) return;
   switch (which) {
     case kSoundStart:
       fireStartSound = playRingSound("-start.wav");

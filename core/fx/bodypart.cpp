@@ -177,7 +177,7 @@ void CBodyPart::clear() {
   hitGroundType = 0;
 }
 
-bool CBodyPart::isHidden() const { return gGame.vextonFlag && bloodKind == 1; }
+bool CBodyPart::isHidden() const { return gGameState.vextonFlag && bloodKind == 1; }
 
 bool CBodyPart::dismember(CBodyPartSource* instance, int part) {
   // The flags hold 100 model parts; later numbers are not model parts a piece can carry.

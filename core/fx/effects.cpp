@@ -314,7 +314,7 @@ bool setEffectInfo(const CEffectInfo* info) { return storeEffectInfo(info, true)
 bool updateEffectInfo(const CEffectInfo* info) { return storeEffectInfo(info, false); }
 
 void updateEffects() {
-  const float dt = gGame.dt;
+  const float dt = gGameState.dt;
   for (CEffect& e : gEffects)
     if (e.numSystems > 0) e.update(dt);
 }

@@ -74,7 +74,7 @@ void growPools(float dt) {
 uint32_t CGore::getBloodColour(int kind) {
   switch (kind) {
     case 1:
-      return gGame.vextonFlag ? 0xFF3C2809u : 0xFF460505u;
+      return gGameState.vextonFlag ? 0xFF3C2809u : 0xFF460505u;
     case 2:
       return 0xFF145005u;
     case 4:
@@ -89,7 +89,7 @@ int CGore::bloodKindFromColour(uint32_t colour) {
     case 0xFF460505u:
       return 1;
     case 0xFF3C2809u:
-      return gGame.vextonFlag ? 1 : 0;
+      return gGameState.vextonFlag ? 1 : 0;
     case 0xFF145005u:
       return 2;
     case 0xFF040506u:

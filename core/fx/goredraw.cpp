@@ -113,7 +113,7 @@ void CGore::cacheTextures() {
 }
 
 void CGore::render() {
-  if (!gGame.bloodFlag || !gDropVertices) return;
+  if (!gGameState.bloodFlag || !gDropVertices) return;
   const SCameraAxes axes = cameraAxes(false);
   float left, top;
   beginBlended();
@@ -158,7 +158,7 @@ void CGore::render() {
 }
 
 void CGore::drawSplats(SGoreRenderStats* stats) {
-  if (!gGame.bloodFlag) return;
+  if (!gGameState.bloodFlag) return;
   CMini3D::setAlphaRef(0);
   CMini3D::setFullClipping();
   beginBlended();

@@ -12,7 +12,7 @@
 
 using namespace vecops;
 
-float fxTimeStep() { return gGame.dt; }
+float fxTimeStep() { return gGameState.dt; }
 
 CVector randomLaunchVelocity() {
   const float a = randomFloat(kPi / 4, kPi / 2), h = randomFloat(0.0f, 2 * kPi);

@@ -6,10 +6,10 @@
 #include "core/characters/heroentry.h"
 #include "core/characters/mainchar.h"
 #include "core/game/eventactors.h"
+#include "core/game/game.h"
 #include "core/state/actorbools.h"
 #include "core/state/character.h"
 #include "core/state/damage.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 
 namespace eventactors {

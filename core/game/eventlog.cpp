@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/game/mission.h"
 #include "core/state/eventlist.h"
-#include "core/state/mission.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 

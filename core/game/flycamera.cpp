@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/state/game.h"
+#include "core/game/game.h"
 #include "engine/math/dirmat.h"
 #include "wincore/keyboard.h"
 

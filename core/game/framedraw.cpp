@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game/game.h"
 #include "core/game/script.h"
 #include "core/hud/overlay.h"
 #include "core/menus/menu.h"
-#include "core/state/game.h"
 #include "core/state/gamecamera.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"

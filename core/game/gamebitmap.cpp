@@ -2,8 +2,8 @@
 // one for a time or until a key; the front end draws one behind its menus.
 #include <cstdio>
 
+#include "core/game/game.h"
 #include "core/menus/menu.h"
-#include "core/state/game.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"

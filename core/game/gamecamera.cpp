@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "core/actors/campath.h"
+#include "core/game/game.h"
 #include "core/state/character.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "wincore/vibration.h"
 

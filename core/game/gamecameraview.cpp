@@ -1,7 +1,7 @@
 // Drawing one view through its game camera.
 #include "core/characters/mainchar.h"
+#include "core/game/game.h"
 #include "core/game/gamecamerahero.h"
-#include "core/state/game.h"
 #include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"

@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 
+#include "core/game/game.h"
 #include "core/game/levelcalls.h"
 #include "core/game/script.h"
 #include "core/menus/menu.h"
 #include "core/sound/sound.h"
-#include "core/state/game.h"
 #include "core/state/score.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"

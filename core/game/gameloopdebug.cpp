@@ -1,8 +1,8 @@
 // The debug keys, read only while the debug switch is on and no menu is open.
+#include "core/game/game.h"
 #include "core/game/gameloop.h"
 #include "core/game/script.h"
 #include "core/sound/sound.h"
-#include "core/state/game.h"
 #include "engine/model/motionctrl.h"
 #include "engine/sound/sndmain.h"
 #include "wincore/keyboard.h"

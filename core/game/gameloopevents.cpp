@@ -1,6 +1,7 @@
 // The named game events the loop polls after drawing each frame: game over, the teleporter's
 // health refill, the quick-save request, the self-destruct countdown and the level map's marks.
 #include "core/fx/fire.h"
+#include "core/game/game.h"
 #include "core/game/gameloop.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
@@ -11,7 +12,6 @@
 #include "core/sound/sound.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
 #include "core/state/chudtimer.h"
 #include "core/state/heroes.h"
 #include "engine/base/fatal.h"

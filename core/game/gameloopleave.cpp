@@ -1,15 +1,15 @@
 // The end of a level's loop: the first frame's memory summary, and the leave sequence that puts
 // input, sound, cameras and the screen back the way the front end expects them.
 #include "core/game/eventlog.h"
+#include "core/game/game.h"
 #include "core/game/gameloop.h"
 #include "core/game/levelcalls.h"
+#include "core/game/mission.h"
 #include "core/game/vcrreplay.h"
 #include "core/menus/credits.h"
 #include "core/menus/menu.h"
 #include "core/sound/sound.h"
-#include "core/state/game.h"
 #include "core/state/gamecamera.h"
-#include "core/state/mission.h"
 #include "core/state/score.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

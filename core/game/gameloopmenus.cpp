@@ -1,5 +1,6 @@
 // After the named events: the level's end by its script, the death timer, the open menu's input,
 // and without a menu the player's pause, map and cinematic-skip keys.
+#include "core/game/game.h"
 #include "core/game/gameloop.h"
 #include "core/game/levelcalls.h"
 #include "core/game/quicksave.h"
@@ -11,7 +12,6 @@
 #include "core/menus/menu.h"
 #include "core/sound/sound.h"
 #include "core/state/character.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/score.h"
 #include "wincore/keyboard.h"

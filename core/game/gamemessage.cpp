@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "core/game/framedraw.h"
+#include "core/game/game.h"
 #include "core/game/messagetext.h"
 #include "core/game/script.h"
-#include "core/state/game.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/state/game.h"
+#include "core/game/game.h"
 #include "engine/draw/mini3d.h"
 #include "engine/draw/screenquad.h"
 #include "engine/math/random.h"

@@ -1,8 +1,8 @@
 #include "core/game/levelcalls.h"
 
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/menus/menu.h"
-#include "core/state/game.h"
-#include "core/state/mission.h"
 #include "engine/draw/mini3d.h"
 
 namespace levelplay {

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game/game.h"
 #include "core/game/levelcalls.h"
 #include "core/game/levelplay.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
 #include "core/hud/overlay.h"
 #include "core/menus/menu.h"
-#include "core/state/game.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"

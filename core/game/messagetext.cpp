@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game/game.h"
 #include "core/menus/keyname.h"
 #include "core/state/dfont.h"
-#include "core/state/game.h"
 #include "engine/base/newmsg.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game/mission.h"
 #include "core/state/actortype.h"
 #include "core/state/orvexactor.h"
 #include "core/fx/effects.h"
 #include "core/fx/gore.h"
 #include "core/state/character.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"

@@ -9,6 +9,8 @@
 #include "core/fx/effects.h"
 #include "core/fx/fire.h"
 #include "core/fx/gore.h"
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/game/script.h"
 #include "core/game/vcr.h"
 #include "core/hud/loadbar.h"
@@ -16,10 +18,8 @@
 #include "core/state/actortype.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
 #include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "core/state/orvexactor.h"
 #include "core/world/orvexset.h"
 #include "core/world/weather.h"
@@ -59,6 +59,9 @@ constexpr float kRespawnHiddenDistanceSquared = 1600.0f;
 
 SMissionLoaders::SMissionLoaders() : loadGeometry(missionreset::loadSetGeometry), loadPackage(::loadPackage) {}
 SMissionLoaders gMissionLoaders;
+
+COrvexMission gMission;
+SMissionState& gMissionState = gMission;
 
 COrvexActor* pickMissionRespawnActor(const char* classExpression) {
   return gMission.pickRespawnActor(classExpression);
@@ -212,4 +215,28 @@ void COrvexMission::printMemoryReport(COutStream* stream) {
   }
   writeFormatted(stream, "---------------------------------------\n");
   writeFormatted(stream, "%-20s%5d              %7d bytes\n", "TOTAL", totalCount, int(totalBytes));
+}
+
+void COrvexMission::buildSetActorList() {
+  gOrvexSet.clearSetActors();
+  for (COrvexActor* a = actorList; a; a = a->missionNext) {
+    gOrvexSet.addSetActor(a, "COrvexMission::buildSetActorList - Too many actors in current set!");
+    if (a->bspNode < 0) a->relinkInSet();
+  }
+  gOrvexSet.collectWaterActors();
+}
+
+void COrvexMission::buildActiveSetActorList() {
+  if (!activeListDirty) return;
+  activeListDirty = false;
+  gOrvexSet.clearSetActors();
+  for (COrvexActor* a = actorList; a; a = a->missionNext) {
+    if (a->createStatus == CREATE_ACTIVE) {
+      gOrvexSet.addSetActor(a, "COrvexMission::buildActiveSetActorList - Too many actors in current set!");
+      if (a->bspNode < 0) a->relinkInSet();
+    } else if (a->bspNode >= 0) {
+      a->unlinkFromSet();
+    }
+  }
+  gOrvexSet.collectWaterActors();
 }

@@ -2,10 +2,10 @@
 // version, the actors' names and property blocks, and the hero.
 #include <cstdio>
 
+#include "core/game/mission.h"
 #include "core/state/actortype.h"
 #include "core/state/character.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "core/state/orvexactor.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"

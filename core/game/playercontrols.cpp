@@ -1,5 +1,6 @@
 #include "core/game/playercontrols.h"
 
+#include "core/game/game.h"
 #include "core/menus/menu.h"
 
 #include <cmath>
@@ -8,7 +9,6 @@
 #include "core/game/script.h"
 #include "core/game/vcr.h"
 #include "core/menus/menu.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/game/eventlog.h"
+#include "core/game/game.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
 #include "core/game/savegameblock.h"
@@ -16,7 +17,6 @@
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
 #include "core/state/character.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/score.h"
 #include "engine/base/fatal.h"

@@ -7,14 +7,14 @@
 
 #include "core/characters/mainchar.h"
 #include "core/game/eventlog.h"
+#include "core/game/game.h"
 #include "core/game/herogear.h"
 #include "core/game/messagetext.h"
+#include "core/game/mission.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
 #include "core/game/savegameflow.h"
 #include "core/game/script.h"
-#include "core/state/game.h"
-#include "core/state/mission.h"
 #include "core/state/services.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
@@ -105,10 +105,6 @@ bool isSavedGun(int32_t slot) { return slot >= 0 && slot < kSaveGameGuns; }
 int32_t savedGunAmmo(int32_t slot) { return isSavedGun(slot) ? gCurrentSave.weapons[slot].ammoCount : 0; }
 bool savedGunOwned(int32_t slot) { return isSavedGun(slot) && gCurrentSave.weapons[slot].owned; }
 
-void playLevel(const char* mission) { gGame.playLevel(mission); }
-void resumeGame() { gGame.resumeGame(); }
-void rollCredits() { gGame.rollCredits(); }
-
 }  // namespace savegamelinks
 
 void linkMenuServices() {
@@ -139,7 +135,4 @@ void linkMenuServices() {
   c.cacheControllerIcons = ::cacheControllerIcons;
   c.savedGunAmmo = savedGunAmmo;
   c.savedGunOwned = savedGunOwned;
-  c.playLevel = playLevel;
-  c.resumeGame = resumeGame;
-  c.rollCredits = rollCredits;
 }

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "core/characters/mainchar.h"
+#include "core/game/game.h"
 #include "core/game/herogear.h"
 #include "core/game/savegame.h"
 #include "core/sound/sound.h"
 #include "core/state/actortype.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/score.h"
 #include "engine/base/settings.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <locale.h>
 
+#include "core/game/game.h"
 #include "core/game/savegame.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
 #include "core/state/score.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game/mission.h"
 #include "core/game/scriptevents.h"
 #include "core/game/scriptstep.h"
 #include "core/state/actortype.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "core/state/orvexactor.h"
 #include "engine/base/textutil.h"
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/game/game.h"
 #include "core/game/messagetext.h"
 #include "core/game/script.h"
 #include "core/menus/menu.h"
 #include "core/state/dfont.h"
-#include "core/state/game.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "shape/edcontrols.h"

@@ -6,14 +6,14 @@
 #include <cstring>
 
 #include "core/characters/characterentry.h"
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/game/script.h"
 #include "core/game/scriptargs.h"
 #include "core/game/scriptscan.h"
 #include "core/sound/sound.h"
 #include "core/state/actortype.h"
 #include "core/state/character.h"
-#include "core/state/game.h"
-#include "core/state/mission.h"
 #include "engine/base/fatal.h"
 #include "engine/model/lipsync.h"
 #include "engine/sound/sndmain.h"

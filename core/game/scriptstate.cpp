@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/game/script.h"
 #include "core/game/scriptargs.h"
 #include "core/game/scriptevents.h"
@@ -14,9 +16,7 @@
 #include "core/sound/sound.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "engine/base/dosio.h"
 #include "engine/base/ini.h"
 #include "engine/base/settings.h"

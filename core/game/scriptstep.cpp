@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "core/characters/face.h"
+#include "core/game/game.h"
 #include "core/game/messagetext.h"
 #include "core/game/script.h"
 #include "core/game/scriptcommands.h"
 #include "core/state/character.h"
-#include "core/state/game.h"
 #include "engine/base/fatal.h"
 #include "shape/edtools.h"
 

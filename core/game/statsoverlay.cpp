@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "core/game/framedraw.h"
+#include "core/game/game.h"
 #include "core/sound/sound.h"
 #include "core/state/character.h"
 #include "core/state/dfont.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

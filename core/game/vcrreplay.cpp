@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "core/game/game.h"
 #include "core/game/playercontrols.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "engine/base/fatal.h"
 

@@ -89,7 +89,7 @@ float whiteOutAlpha(float seconds) {
 
 void COverlay::drawWhiteOut() {
   using namespace countdown;
-  const float w = float(gGame.gamePIXX), h = float(gGame.gamePIXY);
+  const float w = float(gGameState.gamePIXX), h = float(gGameState.gamePIXY);
   const uint32_t colour = (uint32_t(int(whiteOutAlpha(gHUDMessages->whiteOutTime) * 255.0f)) << 24) | 0xFFFFFFu;
   const SD3DTLVertex v[4] = {{0, 0, 1, 1, colour, 0, 0.5f, 0.5f},
                              {w, 0, 1, 1, colour, 0, 0.5f, 0.5f},

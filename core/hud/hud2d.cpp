@@ -244,7 +244,7 @@ void drawBolt(float x, float y, float angle, float scaleX, float scaleY, int gro
 
 void drawSquareView() {
   using namespace hud2d;
-  const float w = float(gGame.gamePIXX), h = float(gGame.gamePIXY);
+  const float w = float(gGameState.gamePIXX), h = float(gGameState.gamePIXY);
   const EDepthMode zMode = CMini3D::getZMode();
   CMini3D::setZMode(kDepthOff);
   CHUDPoly view;
@@ -278,10 +278,10 @@ void drawDebugNumber(float value) {
 
 void drawScoreLine() {
   if (!gTitleFont) return;
-  const float factor = float(gGame.gamePIXX) / 640.0f;
+  const float factor = float(gGameState.gamePIXX) / 640.0f;
   const float scale = gTitleFont->scale;
   gTitleFont->scale = 0.65f * factor;
-  gTitleFont->printfCentred(gGame.gamePIXX / 2, int(45.0f * factor), 0xFFFAEBD2u, hud2d::kBlack, "%d", gScore.getTotal());
+  gTitleFont->printfCentred(gGameState.gamePIXX / 2, int(45.0f * factor), 0xFFFAEBD2u, hud2d::kBlack, "%d", gScore.getTotal());
   flushFonts();
   gTitleFont->scale = scale;
 }

@@ -26,7 +26,7 @@ constexpr uint32_t kBannerIconColour = 0xFFB4503Cu;
 constexpr int kIconTarget = 1;
 constexpr float kIconPicture = 256.0f;
 
-float screenScale() { return float(gGame.gamePIXX) * 0.0015625f; }
+float screenScale() { return float(gGameState.gamePIXX) * 0.0015625f; }
 
 // The picture a powerup shows for its kind, on its model and beside its notice.
 const STextureRef& powerupIcon(COrvexActor* powerup) { return static_cast<CPowerup*>(powerup)->icon; }
@@ -107,7 +107,7 @@ void CHUDMessageList::drawPlain(const CTextMsg& m) {
 void CHUDMessageList::drawBanner(const CTextMsg& m) {
   if (!gTitleFont) return;
   const float s = hudmessagedraw::screenScale();
-  const int w = gGame.gamePIXX;
+  const int w = gGameState.gamePIXX;
   char wrapped[128];
   const int lines = gTitleFont->wrapText(m.text, wrapped, sizeof wrapped, int(float(w) * 0.75f));
   const float savedAlpha = CMini3D::alpha;
@@ -144,7 +144,7 @@ void CHUDMessageList::drawPowerupStack() {
     const float savedAlpha = CMini3D::alpha;
     CMini3D::setAlpha(hudMessageAlpha(m, false) * hudmessagedraw::kInvByte);
     CMini3D::setAlpha(CMini3D::alpha * 0.9f);
-    gTitleFont->scale = float(gGame.gamePIXX) * 0.5f / 640.0f;
+    gTitleFont->scale = float(gGameState.gamePIXX) * 0.5f / 640.0f;
     CMini3D::enableAlphaBlend();
     gTitleFont->printAt(int(textX), int(line), m.colour, hudmessagedraw::kShadow, shown);
     const float iconAlpha = CMini3D::alpha;

@@ -28,7 +28,7 @@ constexpr size_t kLongBanner = 33;
 constexpr float kLongBannerDuration = 6.0f;
 
 void fillKind(CTextMsg& m, int kind, const char* text) {
-  const int w = gGame.gamePIXX, h = gGame.gamePIXY;
+  const int w = gGameState.gamePIXX, h = gGameState.gamePIXY;
   int x = w / 2, y = h / 2;
   float duration = kKinds[kind].duration;
   switch (kind) {
@@ -104,7 +104,7 @@ void CHUDMessageList::setSlot5(float duration, float fade, uint32_t colour, int3
 
 void CHUDMessageList::showCounter() {
   counter++;
-  setSlot5(5.0f, 0.5f, 0xFFFFFFFFu, int(float(gGame.gamePIXX) * 0.8f), int(float(gGame.gamePIXY) * 0.1f),
+  setSlot5(5.0f, 0.5f, 0xFFFFFFFFu, int(float(gGameState.gamePIXX) * 0.8f), int(float(gGameState.gamePIXY) * 0.1f),
            "%i   of   %i", counter, 30);
 }
 

@@ -69,7 +69,7 @@ void beginHudPicture() {
 void endHudPicture() {
   CMini3D::setZMode(hudpanels::gPictureZMode);
   endRenderToTexture();
-  CMini3D::setViewport(0, 0, float(gGame.gamePIXX), float(gGame.gamePIXY));
+  CMini3D::setViewport(0, 0, float(gGameState.gamePIXX), float(gGameState.gamePIXY));
 }
 
 namespace hudpanels {

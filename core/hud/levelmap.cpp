@@ -85,7 +85,7 @@ void CLevelMap::setCalibration(const SMapCalibration& c) {
 }
 
 void CLevelMap::load() {
-  const char* root = gMission.rootName;
+  const char* root = gMissionState.rootName;
   levelmapload::nameHalves(this, root);
   setCalibration(SMapCalibration{});  // negativeLegoY keeps the last level's value
   if (!levelmapload::readMapFile(this, root)) {

@@ -289,8 +289,8 @@ void CLevelMap::renderMiniMap() {
 void CLevelMap::drawPanels() {
   using namespace levelmapdraw;
   CFont* font = gTitleFont;
-  const float S = float(gGame.gamePIXX) / 640.0f, k = 0.7f * S;
-  const float W = float(gGame.gamePIXX), H = float(gGame.gamePIXY);
+  const float S = float(gGameState.gamePIXX) / 640.0f, k = 0.7f * S;
+  const float W = float(gGameState.gamePIXX), H = float(gGameState.gamePIXY);
 
   CHUDPoly kiosk;
   kiosk.texture = &gMapKioskTexture;

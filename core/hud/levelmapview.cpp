@@ -78,13 +78,13 @@ void CLevelMap::animate() {
 void CLevelMap::readInput() {
   const SControllerSlot& pad = gControllerSlots[0];
   if (pad.kind != kControllerNone && pad.connected) {
-    const int32_t slot = gGame.activeController[0];
+    const int32_t slot = gGameState.activeController[0];
     if (slot < 0 || slot >= kNumControllerSlots) return;
     const SControllerSlot& own = gControllerSlots[slot];
     scrollX = own.axes[0];
     scrollY = own.axes[1];
-    const int32_t zoomAxis = gGame.gamepadAxis[levelmapview::kZoomAxisBinding];
-    if (gGame.controlScheme != 0 && zoomAxis >= 0 && zoomAxis < kNumControllerAxes) zoomSpeed = -own.axes[zoomAxis];
+    const int32_t zoomAxis = gGameState.gamepadAxis[levelmapview::kZoomAxisBinding];
+    if (gGameState.controlScheme != 0 && zoomAxis >= 0 && zoomAxis < kNumControllerAxes) zoomSpeed = -own.axes[zoomAxis];
     return;
   }
   scrollX = levelmapview::sign(gMouse.motionX);

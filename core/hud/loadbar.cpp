@@ -6,6 +6,7 @@
 #include "core/state/dfont.h"
 #include "core/state/eventlist.h"
 #include "core/state/game.h"
+#include "core/state/services.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/base/newmsg.h"
@@ -33,16 +34,16 @@ bool hasPicture(const char* name) { return getFileSize("art", name) > 0; }
 
 void drawText() {
   if (!gTitleFont) return;
-  gTitleFont->scale = float(gGame.gamePIXX) * 0.55f / 640.0f;
-  gTitleFont->print(translateMessage("Loading..."), gGame.getSafeLeft(), gGame.getSafeTop(), kTextColour, kTextShadow);
+  gTitleFont->scale = float(gGameState.gamePIXX) * 0.55f / 640.0f;
+  gTitleFont->print(translateMessage("Loading..."), gGameState.getSafeLeft(), gGameState.getSafeTop(), kTextColour, kTextShadow);
   gTitleFont->flush();
 }
 
 void drawBar(const SLoadBar& bar) {
-  const int w = gGame.gamePIXX, h = gGame.gamePIXY;
-  const int width = gGame.getSafeWidth();
+  const int w = gGameState.gamePIXX, h = gGameState.gamePIXY;
+  const int width = gGameState.getSafeWidth();
   const int x0 = (w - width) / 2;
-  const int y1 = h - gGame.getSafeTop();
+  const int y1 = h - gGameState.getSafeTop();
   const int y0 = y1 - h * 6 / 480;
   const int filled = bar.calls * width / bar.total;
   CMini3D::setColour(kFrameColour);
@@ -81,7 +82,7 @@ void startLoadBar(SLoadBar* bar, int total, const char* missionName) {
   gLoadBarStartTime = readTimer();
   char picture[kMaxPath + 32];
   chooseLoadPicture(picture, int(sizeof picture), missionName);
-  gGame.showBitmap(picture, loadbar::kPictureSeconds);
+  gCoreServices.showBitmap(picture, loadbar::kPictureSeconds);
 }
 
 void updateLoadBar(SLoadBar* bar, const char* stage) {
@@ -91,7 +92,7 @@ void updateLoadBar(SLoadBar* bar, const char* stage) {
   // Nothing is cleared: the loading picture stays under the bar.
   for (int i = 0; i < loadbar::kFramesPerUpdate; i++) {
     CMini3D::beginScene();
-    CMini3D::setViewport(0, 0, float(gGame.gamePIXX), float(gGame.gamePIXY));
+    CMini3D::setViewport(0, 0, float(gGameState.gamePIXX), float(gGameState.gamePIXY));
     loadbar::drawText();
     loadbar::drawBar(*bar);
     CMini3D::endScene();

@@ -87,8 +87,8 @@ COverlay::COverlay() {
   flagA = flagB = 0;
   overlay::emptyInfoLines();
   gHUDMessages->clear();
-  gHUDScaleX = float(gGame.gamePIXX) * (1.0f / 640.0f);
-  gHUDScaleY = float(gGame.gamePIXY) * (1.0f / 480.0f);
+  gHUDScaleX = float(gGameState.gamePIXX) * (1.0f / 640.0f);
+  gHUDScaleY = float(gGameState.gamePIXY) * (1.0f / 480.0f);
 }
 
 void initHud() {
@@ -143,7 +143,7 @@ void COverlay::update(float dt) {
 }
 
 void updateHudLayout() {
-  const int w = gGame.gamePIXX, h = gGame.gamePIXY;
+  const int w = gGameState.gamePIXX, h = gGameState.gamePIXY;
   if (4 * h / 3 <= w) {
     gHUDScaleX = gHUDScaleY = float(h) * (1.0f / 480.0f);
     gHUDOffsetX = (float(w) - float(4 * h) * (1.0f / 3.0f)) * 0.5f;
@@ -197,7 +197,7 @@ void COverlay::drawPanels() {
   mediumFont = gMediumFont;
   debugFont = gDebugFont;
   overlay::measureGlyphs(*this);
-  gHUDRightX = float(gGame.gamePIXX) - gHUDOffsetX;
+  gHUDRightX = float(gGameState.gamePIXX) - gHUDOffsetX;
   if (gHUDMessages->whiteOut == 1) drawWhiteOut();
   parkHudPictures();
 }
@@ -242,8 +242,8 @@ void COverlay::worldToHud(const CVector& point, float* outX, float* outY, int) {
   CVector local;
   m.transformTransposed(local, CVector(point.x - camera.x, point.y - camera.y, point.z - camera.z));
   const float depth = local.z < 1.0f ? 1.0f : local.z;
-  *outX = std::fabs(local.x / depth * float(gGame.gamePIXX));
-  *outY = std::fabs(local.y / depth * float(gGame.gamePIXY));
+  *outX = std::fabs(local.x / depth * float(gGameState.gamePIXX));
+  *outY = std::fabs(local.y / depth * float(gGameState.gamePIXY));
 }
 
 void COverlay::screenToView(CVector* out, const CVector& p, float width, float height) {

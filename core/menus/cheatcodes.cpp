@@ -124,14 +124,14 @@ void submitCheatPhrase() {
     const SCheatCode& code = gCheatCodes[i];
     if (!matchesCode(code, text)) continue;
     const uint32_t bit = 1u << code.bit;
-    const bool had = (gGame.unlockedCheats & bit) != 0;
-    gGame.unlockedCheats |= bit;
+    const bool had = (gGameState.unlockedCheats & bit) != 0;
+    gGameState.unlockedCheats |= bit;
     answer(1, translateMessage(had ? "Cheat already unlocked" : "Cheat unlocked!"));
     return;
   }
   if (isDeveloperCode(text)) {
-    gGame.unlockedCheats = kAllCheatBits;
-    gGame.debugKeys = 1;
+    gGameState.unlockedCheats = kAllCheatBits;
+    gGameState.debugKeys = 1;
     answer(1, translateMessage("Game unlocked!"));
     return;
   }

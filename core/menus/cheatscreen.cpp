@@ -34,7 +34,7 @@ bool everyWordFits(int32_t position) {
   if (!gTitleFont) return true;
   uint8_t trial[kCheatWordSlots] = {};
   memcpy(trial, gCheatWords, size_t(position));
-  const float safeWidth = float(gGame.getSafeWidth());
+  const float safeWidth = float(gGameState.getSafeWidth());
   for (int word = 1; word <= kLastCheatWord; word++) {
     trial[position] = uint8_t(word);
     if (gTitleFont->textWidth(cheatWordsToText(trial)) > safeWidth) return false;

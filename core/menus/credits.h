@@ -1,5 +1,5 @@
-// The credits: data\credits.txt read into heap lines, the full-screen roll after the last level
-// (CGame::rollCredits, in state/game.h), the lines a level scrolls over play while the game's
+// The credits: data\credits.txt read into heap lines (the full-screen roll after the last level,
+// CGame::rollCredits, reads them too), the lines a level scrolls over play while the game's
 // credits flag is set, and the unused quick-save prompt. Main thread only.
 #pragma once
 

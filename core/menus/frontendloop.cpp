@@ -46,7 +46,7 @@ constexpr int kKeyM = 50;
 // then the front end's pictures, the HUD's and those every menu uses.
 void reloadTextures() {
   const int padArrows = getPadArrowKeys();
-  gGame.showBitmap(kLoadingPicture, kLoadingSeconds);
+  gCoreServices.showBitmap(kLoadingPicture, kLoadingSeconds);
   setPadArrowKeys(padArrows);
   resetTextureCache();
   CMini3D::noTexture();
@@ -95,13 +95,13 @@ void loopTop(SLoopState& s) {
   resetInput();
   if (!s.keepLevelData) reloadTextures();
   gSound.playFrontEndMusic(kFrontEndMusic);
-  gGame.resetFrameTimer();
+  gGameState.resetFrameTimer();
   resetIdleTimers();
   if (m.frontEndReturnMenu == EMenuId::kMain) {
     // Building the title clears the controller in use; the player's stays.
-    const int32_t controller = gGame.activeController[0];
+    const int32_t controller = gGameState.activeController[0];
     callMenu(EMenuId::kTitle);
-    gGame.activeController[0] = controller;
+    gGameState.activeController[0] = controller;
     callMenu(EMenuId::kMain);
     gCoreServices.storeSnapshot();
     const char* mission = gCoreServices.snapshotMission();
@@ -116,11 +116,11 @@ bool frame(int32_t* result) {
   CMini3D::setViewport(0.0f, 0.0f, float(gDisplay.width), float(gDisplay.height));
   CMini3D::beginScene();
   CMini3D::clear(0x13);
-  gGame.updateFrameTime();
+  gGameState.updateFrameTime();
   gSound.serviceFrame();
   *result = updateMenu();
   drawMenu();
-  gGame.drawIdleDim();
+  gCoreServices.drawIdleDim();
   CMini3D::endScene();
   CMini3D::present();
   endHeadlessFrame();

@@ -37,7 +37,7 @@ void setFlag(int32_t* flag, int32_t command) { *flag = menuactions::isRight(comm
 
 void stepTimeFactor(int32_t command) {
   const float step = command == kMenuCmdPrevious ? -kTimeFactorStep : kTimeFactorStep;
-  gGame.setTimeFactor(std::clamp(gGame.timeFactorTarget + step, kLeastTimeFactor, kMostTimeFactor), 0.0f);
+  gGameState.setTimeFactor(std::clamp(gGameState.timeFactorTarget + step, kLeastTimeFactor, kMostTimeFactor), 0.0f);
 }
 
 void restoreHealth() {
@@ -74,37 +74,37 @@ int32_t runCheatAction(EMenuAction code, int32_t command) {
       runCheatEntry(command);
       break;
     case EMenuAction::kDebugMode:
-      wrapStep(&gGame.overlayPage, command, kLastDebugMode);
+      wrapStep(&gGameState.overlayPage, command, kLastDebugMode);
       break;
     case EMenuAction::kShowTriggers:
-      setFlag(&gGame.showTriggers, command);
+      setFlag(&gGameState.showTriggers, command);
       break;
     case EMenuAction::kShowDebugShapes:
-      setFlag(&gGame.showDebugShapes, command);
+      setFlag(&gGameState.showDebugShapes, command);
       break;
     case EMenuAction::kLetterboxMode:
-      wrapStep(&gGame.letterboxMode, command, kLastLetterboxMode);
+      wrapStep(&gGameState.letterboxMode, command, kLastLetterboxMode);
       break;
     case EMenuAction::kGodMode:
-      setFlag(&gGame.godMode, command);
+      setFlag(&gGameState.godMode, command);
       break;
     case EMenuAction::kTimeFactor:
       stepTimeFactor(command);
       break;
     case EMenuAction::kFreezeEnemies:
-      setFlag(&gGame.enemiesFrozen, command);
+      setFlag(&gGameState.enemiesFrozen, command);
       break;
     case EMenuAction::kRestoreHealth:
       restoreHealth();
       break;
     case EMenuAction::kBigHead:
-      setFlag(&gGame.bigHead, command);
+      setFlag(&gGameState.bigHead, command);
       break;
     case EMenuAction::kBigFeet:
-      setFlag(&gGame.bigFeet, command);
+      setFlag(&gGameState.bigFeet, command);
       break;
     case EMenuAction::kUnlimitedAmmo:
-      setFlag(&gGame.unlimitedAmmo, command);
+      setFlag(&gGameState.unlimitedAmmo, command);
       break;
     case EMenuAction::kUpgradeWeapons:
     case EMenuAction::kAllWeapons:
@@ -113,7 +113,7 @@ int32_t runCheatAction(EMenuAction code, int32_t command) {
       runLevelCheat(code);
       break;
     case EMenuAction::kDebugView:
-      setFlag(&gGame.setDebugView, command);
+      setFlag(&gGameState.setDebugView, command);
       break;
     case EMenuAction::kChangeVariable:
       changeDeveloperVariable(command);

@@ -35,7 +35,7 @@ int32_t storageDeviceOfSelection() {
 }
 
 void newGame(int32_t difficulty, uint8_t storeCopy) {
-  gGame.difficulty = difficulty;
+  gGameState.difficulty = difficulty;
   gCoreServices.newGame(difficulty, storeCopy);
   callMenu(EMenuId::kMain);
 }
@@ -55,9 +55,9 @@ void continueFromScore() {
     gMenuUpdate.scoreSkip = 1;
     return;
   }
-  const int32_t level = levelOfName(gMission.rootName);
+  const int32_t level = levelOfName(gMissionState.rootName);
   const int32_t total = gScore.getTotal();
-  debugPrintf("SCORE: level '%s' scored %d\n", gMission.rootName, total);
+  debugPrintf("SCORE: level '%s' scored %d\n", gMissionState.rootName, total);
   if (level >= 0) gScore.recordLevelScore(total, level);
   playScoreSound(1.0f, 1);
   gCoreServices.captureScores(1);

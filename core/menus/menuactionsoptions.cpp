@@ -14,6 +14,7 @@
 #include "core/menus/menuupdate.h"
 #include "core/sound/sound.h"
 #include "core/state/game.h"
+#include "core/state/services.h"
 #include "engine/base/settings.h"
 #include "engine/draw/mini3d.h"
 #include "engine/sound/sndmain.h"
@@ -111,7 +112,7 @@ void showHelp(EMenuAction code) {
   const int number = code == EMenuAction::kHelpPicture ? 1 : menuActionIndex(code, EMenuAction::kFirstHelpPicture) + 2;
   char name[32];
   snprintf(name, sizeof name, "help_%02d.tif", number);
-  gGame.showBitmap(name, 0.0f);
+  gCoreServices.showBitmap(name, 0.0f);
   setPadArrowKeys(1);
 }
 
@@ -132,34 +133,34 @@ int32_t runOptionAction(EMenuAction code, int32_t command) {
     return kMenuActionRebuild;
   }
   if (isMenuActionIn(code, EMenuAction::kFirstControlScheme, EMenuAction::kLastControlScheme)) {
-    gGame.setControlMode(uint32_t(menuActionIndex(code, EMenuAction::kFirstControlScheme)));
+    gGameState.setControlMode(uint32_t(menuActionIndex(code, EMenuAction::kFirstControlScheme)));
     return kMenuResultStart;
   }
   switch (code) {
     case EMenuAction::kControlDevice:
       if (command == kMenuCmdNext) {
-        gGame.gameControl = 1;
-        if (checkGamepad(0) == -1) gGame.gameControl = 0;
+        gGameState.gameControl = 1;
+        if (checkGamepad(0) == -1) gGameState.gameControl = 0;
       } else if (command == kMenuCmdPrevious) {
-        gGame.gameControl = 0;
+        gGameState.gameControl = 0;
       }
       break;
     case EMenuAction::kLookStyle:
-      gGame.invertAxis[kLookAxis] = isRight(command);
+      gGameState.invertAxis[kLookAxis] = isRight(command);
       break;
     case EMenuAction::kAutoCentrePitch:
-      gGame.autoCenterPitch = isRight(command);
+      gGameState.autoCenterPitch = isRight(command);
       break;
     case EMenuAction::kRestoreDefaultControls:
       snprintf(gMenuState.menuMessage, sizeof gMenuState.menuMessage, "%s", "Default control settings restored.");
-      gGame.setDefaultControls();
+      gGameState.setDefaultControls();
       callMenu(EMenuId::kMessageLine);
       break;
     case EMenuAction::kTurnSpeed:
-      stepSensitivity(&gGame.mouseSensitivityX, command);
+      stepSensitivity(&gGameState.mouseSensitivityX, command);
       break;
     case EMenuAction::kLookSpeed:
-      stepSensitivity(&gGame.mouseSensitivityY, command);
+      stepSensitivity(&gGameState.mouseSensitivityY, command);
       break;
     case EMenuAction::kMute:
       setMute(command);
@@ -192,11 +193,11 @@ int32_t runOptionAction(EMenuAction code, int32_t command) {
       stopRumble();
       break;
     case EMenuAction::kSchemeToggle:
-      if (command == kMenuCmdNext) gGame.setControlMode(1);
-      if (command == kMenuCmdPrevious) gGame.setControlMode(0);
+      if (command == kMenuCmdNext) gGameState.setControlMode(1);
+      if (command == kMenuCmdPrevious) gGameState.setControlMode(0);
       break;
     case EMenuAction::kOptionFlag:
-      gGame.setOptionFlag(isRight(command));
+      gGameState.setOptionFlag(isRight(command));
       break;
     case EMenuAction::kAimSpeed:
       gAimSpeed = std::clamp(gAimSpeed + stepOf(command, kAimStep), 0.0f, 1.0f);

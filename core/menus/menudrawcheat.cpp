@@ -50,7 +50,7 @@ void drawCheatWheel(SMenuDrawLayout* layout) {
   using namespace menuspecial;
   const SScreen sc = screen(layout);
   const float s = sc.s;
-  const float left = float(gGame.getSafeLeft()), width = float(gGame.getSafeWidth());
+  const float left = float(gGameState.getSafeLeft()), width = float(gGameState.getSafeWidth());
   const int x0 = int(left + 20.0f * s);
   const float midY = sc.h * 0.5f;
   const uint32_t before = CMini3D::getColour();

@@ -77,7 +77,7 @@ void drawScoreTally(SMenuDrawLayout* layout) {
   font->scale = scale;
   font->printCentred(int(W * 0.5f), int(7.0f * H / 48.0f), kLabel, kShadow, gMenuState.menuTitle);
 
-  const int level = gGame.getLevelIndex();
+  const int level = gGameState.getLevelIndex();
   const int32_t best = known(level) ? gScore.getBestScoreIn(level) : 0;
   font->scale = 0.65f * scale;
   font->printfCentred(int(W * 0.5f), int(10.0f * H / 48.0f), kWhite, kShadow, "( High Score : %d )", best);

@@ -55,8 +55,8 @@ const char* getKeyNameCopy(int code) {
 }
 
 int32_t checkGamepad(uint8_t withMenu) {
-  gGame.applyControlDevice();
-  if (gGame.gameControl != 1) return 0;
+  gGameState.applyControlDevice();
+  if (gGameState.gameControl != 1) return 0;
   const int slot = 0;
   if (!gControllerSlots[slot].connected) {
     menuinput::pushPadMessage(
@@ -72,7 +72,7 @@ int32_t checkGamepad(uint8_t withMenu) {
   int present = 0;
   for (int a = 0; a < kNumControllerAxes; a++) present += gControllerSlots[slot].axisSeen[a] != 0;
   // Too few axes for the dual-stick schemes.
-  if (present < 3) gGame.setControlMode(0);
+  if (present < 3) gGameState.setControlMode(0);
   return 0;
 }
 
@@ -81,10 +81,10 @@ bool startInputAction(EMenuAction code) {
   using enum EMenuAction;
   if (isMenuActionIn(code, kFirstKeyCapture, kLastKeyCapture)) {
     gRemapIndex = menuActionIndex(code, kFirstKeyCapture);
-    startCapture("Push a new key for ", gGame.getActionName(uint32_t(gRemapIndex)), EMenuId::kKeyCapture);
+    startCapture("Push a new key for ", gGameState.getActionName(uint32_t(gRemapIndex)), EMenuId::kKeyCapture);
   } else if (isMenuActionIn(code, kFirstButtonCapture, kLastButtonCapture)) {
     gRemapIndex = menuActionIndex(code, kFirstButtonCapture);
-    startCapture("Push gamepad button for ", gGame.getActionName(uint32_t(gRemapIndex)), EMenuId::kButtonCapture);
+    startCapture("Push gamepad button for ", gGameState.getActionName(uint32_t(gRemapIndex)), EMenuId::kButtonCapture);
   } else if (isMenuActionIn(code, kFirstAxisCapture, kLastAxisCapture)) {
     gRemapAxisIndex = menuActionIndex(code, kFirstAxisCapture);
     startCapture("Push gamepad axis for ", axisPromptName(gRemapAxisIndex), EMenuId::kAxisCapture);
@@ -106,7 +106,7 @@ bool hasUnmappedKeys() {
   for (int action = 0; action < kNumControls; action++) {
     bool optional = false;
     for (int k : menuinput::kOptionalKeys) optional |= k == action;
-    if (!optional && gGame.keyButton[action] == kKeyUnbound) return true;
+    if (!optional && gGameState.keyButton[action] == kKeyUnbound) return true;
   }
   return false;
 }

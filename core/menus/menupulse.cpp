@@ -27,6 +27,6 @@ uint32_t pulseMenuColour(uint32_t a, uint32_t b) {
 
 void advanceMenuPulse() {
   float& p = gMenuState.menuPulse;
-  p += gGame.getFrameTime();
+  p += gGameState.getFrameTime();
   p -= 2.0f * std::floor(p / 2.0f);
 }

@@ -27,7 +27,7 @@ void drawStatusText(const char* text) {
   if (!font || !text) return;
   const float scale = font->scale;
   char lines[kStatusLines][kStatusLineSize] = {};
-  const int count = font->wrapTextLines(text, &lines[0][0], kStatusLines, kStatusLineSize, gGame.getSafeWidth());
+  const int count = font->wrapTextLines(text, &lines[0][0], kStatusLines, kStatusLineSize, gGameState.getSafeWidth());
   const int lineHeight = font->lineHeight;
   const int middle = gDisplay.width / 2;
   int y = gDisplay.height / 7 - count * lineHeight / 2;
@@ -46,13 +46,13 @@ void showStorageStatus(const char* text) {
   menusavestatus::drawStatusText(text);
   CMini3D::endScene();
   CMini3D::present();
-  gGame.updateFrameTime();
+  gGameState.updateFrameTime();
 }
 
 void showStorageStatusFor(const char* text, float seconds) {
   float shown = 0.0f;
   do {
     showStorageStatus(text);
-    shown += gGame.getFrameTime();
+    shown += gGameState.getFrameTime();
   } while (shown < seconds);
 }

@@ -21,7 +21,7 @@ namespace menuscreens {
 // Every label is translated before it is copied.
 void item(EMenuAction action, const char* label) { addActionItem(action, translateMessage(label), nullptr); }
 
-bool isCreditsLevel() { return strcasecmp(gMission.rootName, "11_credits") == 0; }
+bool isCreditsLevel() { return strcasecmp(gMissionState.rootName, "11_credits") == 0; }
 
 void buildNoMenu(SMenuBuild& build) {
   playFrameSlideSound(1.0f, 1);
@@ -31,7 +31,7 @@ void buildNoMenu(SMenuBuild& build) {
 }
 
 void buildTitle() {
-  gGame.activeController[0] = -1;
+  gGameState.activeController[0] = -1;
   gMenuState.menuStackDepth = 0;
   gMenuState.panelDepth = 0;
   // The text carries a platform prefix of four characters that is not shown.
@@ -93,7 +93,7 @@ void setStack(int32_t depth, EMenuId id0, EMenuId id1) {
 
 void buildSaveComplete(SMenuBuild& build) {
   SMenuState& m = gMenuState;
-  if (strncasecmp(gMission.rootName, "10_", 3) == 0) {
+  if (strncasecmp(gMissionState.rootName, "10_", 3) == 0) {
     // The last area: every menu closes. The build that closed them has turned the pad's arrow
     // keys off; this one must not turn them back on.
     openMenu(EMenuId::kNone);

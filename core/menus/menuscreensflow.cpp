@@ -81,7 +81,7 @@ void buildSideList() {
   addChoiceItem(EMenuAction::kSideQuickSave, translateMessage("Quick Save"), "N/A");
   addChoiceItem(EMenuAction::kSideQuickLoad, translateMessage("Quick Load"), "N/A");
   addChoiceItem(EMenuAction::kSideScreenShot, translateMessage("Screen Shot"), "N/A");
-  addChoiceItem(EMenuAction::kDebugMode, translateMessage("Debug mode"), debugModeName(gGame.overlayPage));
+  addChoiceItem(EMenuAction::kDebugMode, translateMessage("Debug mode"), debugModeName(gGameState.overlayPage));
   value(EMenuAction::kMusicVolume, "Music Volume", musicPosition());
   value(EMenuAction::kEffectsVolume, "FX Volume", effectsPosition());
   value(EMenuAction::kBrightness, "Gamma", 1.0f);
@@ -98,19 +98,19 @@ void buildOptions() {
 
 void buildControlOptions() {
   setMenuTitle("Control Options");
-  const bool pad = gGame.gameControl != 0;
-  toggle(EMenuAction::kControlDevice, "Controls", "Keyboard/mouse", "Gamepad", gGame.gameControl == 1 ? 1 : 0);
+  const bool pad = gGameState.gameControl != 0;
+  toggle(EMenuAction::kControlDevice, "Controls", "Keyboard/mouse", "Gamepad", gGameState.gameControl == 1 ? 1 : 0);
   value(EMenuAction::kAimSpeed, "Aim Speed", gAimSpeed);
   if (pad) {
     item(EMenuAction::kCustomizePad, "Customize gamepad controls");
     item(EMenuAction::kCalibrate, "Calibrate gamepad");
-    value(EMenuAction::kLookSpeed, "Look up/down speed", sensitivityToSliderPosition(gGame.mouseSensitivityY));
-    value(EMenuAction::kTurnSpeed, "Turn left/right speed", sensitivityToSliderPosition(gGame.mouseSensitivityX));
+    value(EMenuAction::kLookSpeed, "Look up/down speed", sensitivityToSliderPosition(gGameState.mouseSensitivityY));
+    value(EMenuAction::kTurnSpeed, "Turn left/right speed", sensitivityToSliderPosition(gGameState.mouseSensitivityX));
   } else {
     item(EMenuAction::kCustomizeKeys, "Customize keys");
-    toggle(EMenuAction::kLookStyle, "Look up/down style", "Aviation", "Normal", gGame.invertAxis[3] ? 1 : 0);
-    value(EMenuAction::kTurnSpeed, "Mouse X sensitivity", sensitivityToSliderPosition(gGame.mouseSensitivityX));
-    value(EMenuAction::kLookSpeed, "Mouse Y sensitivity", sensitivityToSliderPosition(gGame.mouseSensitivityY));
+    toggle(EMenuAction::kLookStyle, "Look up/down style", "Aviation", "Normal", gGameState.invertAxis[3] ? 1 : 0);
+    value(EMenuAction::kTurnSpeed, "Mouse X sensitivity", sensitivityToSliderPosition(gGameState.mouseSensitivityX));
+    value(EMenuAction::kLookSpeed, "Mouse Y sensitivity", sensitivityToSliderPosition(gGameState.mouseSensitivityY));
   }
   item(EMenuAction::kRestoreDefaultControls, "Restore default controls");
 }
@@ -162,13 +162,13 @@ void buildControlScheme() {
   gMenuState.menuPopup = 1;
   setMenuTitle("Choose control scheme");
   for (uint32_t mode = 0; mode < 3; mode++)
-    addActionItem(menuActionAt(EMenuAction::kFirstControlScheme, int32_t(mode)), gGame.getControlModeName(mode),
+    addActionItem(menuActionAt(EMenuAction::kFirstControlScheme, int32_t(mode)), gGameState.getControlModeName(mode),
                   nullptr);
 }
 
 void buildInitialOptions() {
   setMenuTitle("INITIAL GAME OPTIONS");
-  toggle(EMenuAction::kSchemeToggle, "Controller Scheme", "Scheme 1", "Scheme 2", gGame.controlScheme);
+  toggle(EMenuAction::kSchemeToggle, "Controller Scheme", "Scheme 1", "Scheme 2", gGameState.controlScheme);
   item(EMenuAction::kStartGame, "Start Game");
 }
 

@@ -42,7 +42,7 @@ void popup(const char* title, const char* body, std::initializer_list<SChoice> c
 }
 
 void addCheat(const SCheatRow& row) {
-  if (!(gGame.unlockedCheats & (1u << row.bit))) return;
+  if (!(gGameState.unlockedCheats & (1u << row.bit))) return;
   const char* label = translateMessage(row.label);
   switch (row.kind) {
     case kCheatAction:
@@ -53,7 +53,7 @@ void addCheat(const SCheatRow& row) {
       break;
     case kCheatTime: {
       char value[32];
-      snprintf(value, sizeof value, "%.2f x Time", double(gGame.timeFactor));
+      snprintf(value, sizeof value, "%.2f x Time", double(gGameState.timeFactor));
       addChoiceItem(row.action, label, value);
       break;
     }
@@ -63,8 +63,8 @@ void addCheat(const SCheatRow& row) {
 void buildCheatList() {
   setMenuTitle("Cheats");
   const SCheatRow always[] = {
-      {0, "God mode", EMenuAction::kGodMode, kCheatToggle, "No", "Yes", &gGame.godMode},
-      {2, "Enemies", EMenuAction::kFreezeEnemies, kCheatToggle, "Thawed", "Frozen", &gGame.enemiesFrozen},
+      {0, "God mode", EMenuAction::kGodMode, kCheatToggle, "No", "Yes", &gGameState.godMode},
+      {2, "Enemies", EMenuAction::kFreezeEnemies, kCheatToggle, "Thawed", "Frozen", &gGameState.enemiesFrozen},
       {1, "Time factor", EMenuAction::kTimeFactor, kCheatTime, nullptr, nullptr, nullptr},
   };
   const SCheatRow withHero[] = {
@@ -78,9 +78,9 @@ void buildCheatList() {
   };
   const SCheatRow last[] = {
       {4, "Open all levels", EMenuAction::kOpenAllLevels, kCheatAction, nullptr, nullptr, nullptr},
-      {6, "Unlimited ammo", EMenuAction::kUnlimitedAmmo, kCheatToggle, "Off", "On", &gGame.unlimitedAmmo},
-      {10, "Head", EMenuAction::kBigHead, kCheatToggle, "Normal", "Big", &gGame.bigHead},
-      {11, "Feet", EMenuAction::kBigFeet, kCheatToggle, "Normal", "Big", &gGame.bigFeet},
+      {6, "Unlimited ammo", EMenuAction::kUnlimitedAmmo, kCheatToggle, "Off", "On", &gGameState.unlimitedAmmo},
+      {10, "Head", EMenuAction::kBigHead, kCheatToggle, "Normal", "Big", &gGameState.bigHead},
+      {11, "Feet", EMenuAction::kBigFeet, kCheatToggle, "Normal", "Big", &gGameState.bigFeet},
   };
   for (const SCheatRow& row : always) addCheat(row);
   if (gHeroes.heroes[0]) {
@@ -91,7 +91,7 @@ void buildCheatList() {
   for (const SCheatRow& row : last) addCheat(row);
   addActionItem(EMenuAction::kEnterCheatCode, translateMessage("Enter cheat code"), nullptr);
   // The developer's way to the variable menu, while the developer keys are on.
-  if (gGame.debugKeys) addActionItem(EMenuAction::kDeveloper, "Developer", nullptr);
+  if (gGameState.debugKeys) addActionItem(EMenuAction::kDeveloper, "Developer", nullptr);
 }
 
 void buildCheatEntry(uint8_t fresh) {

@@ -89,27 +89,27 @@ void buildDisplayOptions() {
 void buildKeyboardControls() {
   setMenuTitle("Customize Keys");
   for (int32_t action : kKeyRows) {
-    const int32_t key = gGame.keyButton[action];
-    addChoiceItem(menuActionAt(EMenuAction::kFirstKeyCapture, action), gGame.getActionName(uint32_t(action)),
+    const int32_t key = gGameState.keyButton[action];
+    addChoiceItem(menuActionAt(EMenuAction::kFirstKeyCapture, action), gGameState.getActionName(uint32_t(action)),
                   getKeyName(key == kUnbound ? kKeyUnbound : key));
   }
 }
 
 void buildPadControls() {
   setMenuTitle("Customize Gamepad");
-  if (gGame.controlScheme != 0) {
+  if (gGameState.controlScheme != 0) {
     const struct {
       int32_t axis;
       const char* label;
     } axes[] = {{0, "Move Left/Right"}, {2, "Turn left/right"}, {3, "Look up/down"}};
     for (const auto& a : axes)
       addChoiceItem(menuActionAt(EMenuAction::kFirstAxisCapture, a.axis), translateMessage(a.label),
-                    gGame.getAxisName(gGame.gamepadAxis[a.axis]));
+                    gGameState.getAxisName(gGameState.gamepadAxis[a.axis]));
   }
   for (int32_t action = 0; action <= 9; action++) {
     if (action == 7) continue;
-    addChoiceItem(menuActionAt(EMenuAction::kFirstButtonCapture, action), gGame.getActionName(uint32_t(action)),
-                  gGame.getButtonName(gGame.gamepadButton[action]));
+    addChoiceItem(menuActionAt(EMenuAction::kFirstButtonCapture, action), gGameState.getActionName(uint32_t(action)),
+                  gGameState.getButtonName(gGameState.gamepadButton[action]));
   }
 }
 

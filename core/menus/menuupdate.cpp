@@ -170,14 +170,14 @@ int32_t updateMenu() {
   initStorageDevices();
   checkSaveDevice();
   if (m.menuId == EMenuId::kStorageCheck && checkStorage()) return kMenuResultNothing;
-  gMenuFade -= gGame.dt * kFadePerSecond;
+  gMenuFade -= gGameState.dt * kFadePerSecond;
   if (gMenuFade < 0.0f) gMenuFade = 0.0f;
   if (m.menuId == EMenuId::kLevelMap && gMenuLevelMapUpdate) gMenuLevelMapUpdate();
   if (m.menuSliding) {
     // Keys pressed while the frame slides are dropped, not kept for after it.
     gKeyboard->wasKeyPressed(kKeyEnter);
     gKeyboard->wasKeyPressed(kKeyEsc);
-    gGame.resetInput(false);
+    gGameState.resetInput(false);
     return kMenuResultNothing;
   }
   advanceMenuPulse();

@@ -73,7 +73,7 @@ bool isRight(int32_t command) { return command == kMenuCmdNext; }
 
 bool padMessage() {
   if (checkGamepad(1) != 0) return true;
-  gGame.activeController[0] = 0;
+  gGameState.activeController[0] = 0;
   return false;
 }
 

@@ -111,8 +111,8 @@ int32_t itemCommand(const SMenuKeys& k) {
 
 // The map screen closes on the pad button the player bound to the map.
 bool mapButtonPressed() {
-  const int32_t slot = gGame.activeController[0];
-  const int32_t button = gGame.gamepadButton[kActionMap];
+  const int32_t slot = gGameState.activeController[0];
+  const int32_t button = gGameState.gamepadButton[kActionMap];
   if (slot < 0 || slot >= kNumControllerSlots || button < 0 || button >= kNumControllerButtons) return false;
   int32_t& latch = gControllerSlots[slot].buttonLatch[button];
   const bool was = latch != 0;

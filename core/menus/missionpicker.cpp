@@ -7,7 +7,7 @@
 #include "core/menus/menusave.h"
 #include "core/menus/menustate.h"
 #include "core/state/dfont.h"
-#include "core/state/game.h"
+#include "core/state/services.h"
 #include "shape/edtools.h"
 
 namespace missionpicker {
@@ -27,5 +27,5 @@ void pickDeveloperMission() {
   if (!picked || !chosen[0]) return;
   snprintf(gMenuState.menuMissionName, sizeof gMenuState.menuMissionName, "%s", chosen);
   gCurrentSaveName[0] = 0;
-  gGame.playLevel(gMenuState.menuMissionName);
+  gCoreServices.playLevel(gMenuState.menuMissionName);
 }

@@ -15,7 +15,7 @@ void startLevelSounds(const char* rootName) {
 
 void stepLevelSounds() {
   gSound.update();
-  setSfxChannelFreq(kSoundChannelEffects, clampFloat(0.6f, gGame.timeFactorEffective, 1.667f));
+  setSfxChannelFreq(kSoundChannelEffects, clampFloat(0.6f, gGameState.timeFactorEffective, 1.667f));
 }
 
 void stopLevelSounds() { gSound.stopGameSounds(); }

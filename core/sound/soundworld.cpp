@@ -22,7 +22,7 @@ bool missionHero(CVector* out) {
 bool noGun(SHeroGunState*) { return false; }
 int noCharacters(float*, int) { return 0; }
 int currentLevelIndex() { return gLevelIndex; }
-float gameTimeStep() { return gGame.dt; }
+float gameTimeStep() { return gGameState.dt; }
 
 int setRoomType(const CVector& point) {
   int room = gPortalSet.findRoomAtPoint(point);

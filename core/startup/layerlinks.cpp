@@ -3,6 +3,7 @@
 #include "core/actors/actorlinks.h"
 #include "core/characters/characterlinks.h"
 #include "core/fx/fxlinks.h"
+#include "core/game/game.h"
 #include "core/game/script.h"
 #include "core/game/gameloop.h"
 #include "core/game/savegame.h"
@@ -21,7 +22,6 @@
 #include "core/sound/soundworld.h"
 #include "core/startup/eventlinks.h"
 #include "core/startup/settingsfile.h"
-#include "core/state/game.h"
 #include "core/state/services.h"
 #include "core/weapons/weaponlinks.h"
 #include "core/world/setcollide.h"
@@ -79,6 +79,7 @@ void linkLayers() {
   linkSetCollision();
   linkEventList();
   linkMenuServices();
+  linkGameServices();
   gCoreServices.showLoadProgress = showLoadProgress;
   gCoreServices.actorDeleted = forgetDeletedActor;
   gCoreServices.flashHealthBar = flashHealthBar;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/state/game.h"
+#include "core/game/game.h"
 #include "engine/base/ini.h"
 #include "engine/base/settings.h"
 #include "engine/sound/sndmain.h"

@@ -42,7 +42,7 @@ CCharacter::~CCharacter() {
     camera->init(nullptr);
     camera = nullptr;
   }
-  if (gGame.debugActor == this) gGame.debugActor = nullptr;
+  if (gGameState.debugActor == this) gGameState.debugActor = nullptr;
   delete[] carryHands;
   carryHands = nullptr;
   numCarryHands = 0;

@@ -230,7 +230,7 @@ COrvexActor* resolveEventActor(const char* reference, uint32_t classHash, const 
     actor = gHeroes.count > 0 ? gHeroes.heroes[0] : nullptr;
     if (!actor) return unboundEventActor();
   } else {
-    actor = gMission.findActor(reference);
+    actor = gMissionState.findActor(reference);
     if (!actor) {
       eventError("Actor \"%s\" does not exist.", reference);
       return nullptr;

@@ -147,7 +147,7 @@ int exists(const char* args, int* used) {
   char name[kEventCommandSize];
   if (readOneName(args, used, name, "Error parsing exists parameters.") < 0) return -1;
   // A named actor missing from the mission is an answer, not an error.
-  if (name[0] && name[0] != '@' && strcmp(name, "$") && !gMission.findActor(name)) return 0;
+  if (name[0] && name[0] != '@' && strcmp(name, "$") && !gMissionState.findActor(name)) return 0;
   COrvexActor* actor;
   int r = resolve(name, hashActorTypeName("COrvexActor"), "COrvexActor", &actor);
   return r < 0 ? -1 : r;
@@ -397,7 +397,7 @@ int emptyCall(const char* args, int* used, int minimum, const char* parseError) 
 
 int isNudityEnabled(const char* a, int* u) {
   if (emptyCall(a, u, 2, "Error parsing isNudityEnabled().") < 0) return -1;
-  return gGame.conditionSwitch != 0;
+  return gGameState.conditionSwitch != 0;
 }
 
 int isVcrPlaying(const char* a, int* u) {
@@ -417,7 +417,7 @@ int isVictim(const char* args, int* used) {
   COrvexActor* actor;
   int r = resolve(name, characterHash(), "CCharacter", &actor);
   if (r <= 0) return r;
-  for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) {
+  for (COrvexActor* a = gMissionState.actorList; a; a = a->missionNext) {
     if (a->createStatus != CREATE_ACTIVE || !isActorOfTypeHash(a, characterHash())) continue;
     CCharacter* hunter = static_cast<CCharacter*>(a);
     if (hunter->victim == actor && hunter->getLifeState() <= 0 && !hunter->getVictim()) return 1;

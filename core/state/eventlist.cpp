@@ -33,8 +33,8 @@ namespace eventlist {
 
 // The frame's two steps, read in one place: the scaled step the actors run on and the unscaled
 // frame length.
-float gameStep() { return gGame.dt; }
-float realStep() { return gGame.rawDt; }
+float gameStep() { return gGameState.dt; }
+float realStep() { return gGameState.rawDt; }
 
 int findName(const char (*names)[kEventNameSize], int count, const char* name) {
   for (int i = 0; i < count; i++)
@@ -253,7 +253,7 @@ COrvexActor* CEventList::getActorVariable(const char* name) const {
   int index = name ? eventlist::findName(actorVarNames, actorVarCount, name) : -1;
   if (index < 0) return nullptr;
   // The variable follows whatever actor bears the name in the world now.
-  COrvexActor* actor = gMission.findActor(actorVarActorNames[index]);
+  COrvexActor* actor = gMissionState.findActor(actorVarActorNames[index]);
   return actor && actor->createStatus == CREATE_ACTIVE ? actor : nullptr;
 }
 

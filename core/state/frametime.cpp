@@ -47,7 +47,7 @@ uint32_t stepHeadlessClock() {
 uint32_t readHeadlessClock() { return frametime::gHeadlessTicks.load(); }
 uint32_t readPulseClock() { return plat::headless() ? readHeadlessClock() : readTimer(); }
 
-void CGame::resetFrameTimer() {
+void SGameState::resetFrameTimer() {
   lastTicks = frametime::readClock();
   rawDt = 1.0f / 30.0f;
   dtUnits = kDefaultFrameUnits;
@@ -55,7 +55,7 @@ void CGame::resetFrameTimer() {
   dt = rawDt;
 }
 
-void CGame::setTimeFactor(float target, float rampSeconds) {
+void SGameState::setTimeFactor(float target, float rampSeconds) {
   timeFactorTarget = target;
   if (rampSeconds <= 0.0f) {
     timeFactorRamp = 0.0f;
@@ -65,7 +65,7 @@ void CGame::setTimeFactor(float target, float rampSeconds) {
   }
 }
 
-void CGame::updateFrameTime() {
+void SGameState::updateFrameTime() {
   // A frame never lasts less than the minimum step; a reading behind the last one restarts the
   // measurement from there.
   uint32_t reading = frametime::readClock();

@@ -93,30 +93,29 @@ CGameCamera gViewCameras[kMaxGameViews];
 
 // Defined after what the game object's constructor sets up, so that it finds them built.
 CHUDTimer gSelfDestructTimer;
-CGame gGame;
 float gAimSpeed = 0.325f;
 
-CGame::CGame() {
+SGameState::SGameState() {
   setDefaultControls();
   rebuildViews();
   // The countdown runs once from 90 s down to 0 when the game loop starts it.
   gSelfDestructTimer.set(90.0f, 0.0f, -1.0f, CHUDTimer::kOnce);
 }
 
-void CGame::init() {}
-void CGame::shutdown() {}
+void SGameState::init() {}
+void SGameState::shutdown() {}
 
 CGameCamera* getGameViewCamera(int index) {
   return index >= 0 && index < kMaxGameViews ? &gameobject::gViewCameras[index] : nullptr;
 }
 
-bool CGame::setOptionFlag(int32_t value) {
+bool SGameState::setOptionFlag(int32_t value) {
   if (value != 0 && value != 1) return false;
   cameraOptionFlag = value;
   return true;
 }
 
-bool CGame::setControlMode(uint32_t mode) {
+bool SGameState::setControlMode(uint32_t mode) {
   if (mode > 2) return false;
   if (mode == 0)
     for (int i = 0; i < kNumPadAxes; i++) gamepadAxis[i] = gameobject::kTraditionalAxes[i];
@@ -124,17 +123,17 @@ bool CGame::setControlMode(uint32_t mode) {
   return true;
 }
 
-const char* CGame::getControlModeName(uint32_t mode) {
+const char* SGameState::getControlModeName(uint32_t mode) {
   if (mode > 2) FATAL("Invalid control mode");
   return translateMessage(gameobject::kControlModeNames[mode]);
 }
 
-const char* CGame::getActionName(uint32_t action) {
+const char* SGameState::getActionName(uint32_t action) {
   if (action >= uint32_t(kNumControls) || !gameobject::kActionNames[action]) return "bogus";
   return translateMessage(gameobject::kActionNames[action]);
 }
 
-const char* CGame::getButtonName(int32_t button) {
+const char* SGameState::getButtonName(int32_t button) {
   static char buffer[gameobject::kNameBufferSize];
   if (button < 0) return gameobject::noKeyName();
   if (button >= gameobject::kFirstDPadButton && button < gameobject::kFirstDPadButton + 4)
@@ -142,21 +141,21 @@ const char* CGame::getButtonName(int32_t button) {
   return gameobject::formatNumbered(buffer, "Button %d", button + 1);
 }
 
-const char* CGame::getAxisName(int32_t axis) {
+const char* SGameState::getAxisName(int32_t axis) {
   static char buffer[gameobject::kNameBufferSize];
   if (axis < 0) return gameobject::noKeyName();
   return gameobject::formatNumbered(buffer, "Axis %d", axis + 1);
 }
 
-float CGame::getDifficultyScale() const { return difficulty == 1 ? 0.67f : difficulty == 3 ? 1.4f : 1.0f; }
+float SGameState::getDifficultyScale() const { return difficulty == 1 ? 0.67f : difficulty == 3 ? 1.4f : 1.0f; }
 
-const char* CGame::getCameraOptionName(int32_t option) {
+const char* SGameState::getCameraOptionName(int32_t option) {
   if (option == 0) return translateMessage("Side");
   if (option == 1) return translateMessage("Angle");
   return "bogus";
 }
 
-void CGame::setDefaultControls() {
+void SGameState::setDefaultControls() {
   if (gameControl > 1) gameControl = 1;
   for (int i = 0; i < kNumControls; i++) {
     alternateKeyButton[i] = -1;
@@ -169,7 +168,7 @@ void CGame::setDefaultControls() {
   autoCenterPitch = gameControl != 0;
 }
 
-void CGame::applyControlDevice() {
+void SGameState::applyControlDevice() {
   if (gameControl == 1) {
     const SControllerSlot& slot = gControllerSlots[0];
     if (slot.kind != kControllerPad || !slot.connected) attachController(0, kControllerPad, 0);
@@ -178,7 +177,7 @@ void CGame::applyControlDevice() {
   }
 }
 
-void CGame::resetInput(bool keepPadLatches) {
+void SGameState::resetInput(bool keepPadLatches) {
   CCharacter* first = gHeroes.heroes[0];
   const int32_t controlMode = first ? first->controls.controlMode : 0;
   if (!keepPadLatches)
@@ -191,7 +190,7 @@ void CGame::resetInput(bool keepPadLatches) {
   if (gameControl == 0 && gDisplay.windowMode != 0) setMousePosition(gamePIXX / 2, gamePIXY / 2);
 }
 
-void CGame::displayMessage(const char* text, float seconds) {
+void SGameState::displayMessage(const char* text, float seconds) {
   if (!text || !*text) {
     messageTime = 0.0f;
     return;
@@ -203,12 +202,12 @@ void CGame::displayMessage(const char* text, float seconds) {
   snprintf(messageText, sizeof messageText, "%s", text);
 }
 
-int32_t CGame::getSafeTop() const { return gamePIXY * 8 / 100; }
-int32_t CGame::getSafeWidth() const { return gamePIXX * 84 / 100; }
-int32_t CGame::getSafeLeft() const { return (gamePIXX - gamePIXX * 84 / 100) / 2; }
+int32_t SGameState::getSafeTop() const { return gamePIXY * 8 / 100; }
+int32_t SGameState::getSafeWidth() const { return gamePIXX * 84 / 100; }
+int32_t SGameState::getSafeLeft() const { return (gamePIXX - gamePIXX * 84 / 100) / 2; }
 
-int32_t CGame::getLevelIndex() const {
-  const char* root = gMission.rootName;
+int32_t SGameState::getLevelIndex() const {
+  const char* root = gMissionState.rootName;
   if (!root[0]) return -1;
   int number = 0;
   char word[256];
@@ -216,7 +215,7 @@ int32_t CGame::getLevelIndex() const {
   return number >= 1 && number <= 10 ? number - 1 : -1;
 }
 
-void CGame::setInsetView(float left, float top, float right, float bottom) {
+void SGameState::setInsetView(float left, float top, float right, float bottom) {
   getGameViewCamera(2)->init(nullptr);
   insetActive = 1;
   insetLeft = left;
@@ -225,13 +224,13 @@ void CGame::setInsetView(float left, float top, float right, float bottom) {
   insetBottom = bottom;
 }
 
-void CGame::clearInsetView() {
+void SGameState::clearInsetView() {
   getGameViewCamera(2)->init(nullptr);
   insetActive = 0;
   rebuildViews();
 }
 
-void CGame::rebuildViews() {
+void SGameState::rebuildViews() {
   viewCount = 0;
   views[viewCount++] = getGameViewCamera(0);
   if (numPlayers > 1) views[viewCount++] = getGameViewCamera(1);

@@ -1,7 +1,9 @@
-// The game object: the display and game settings that the settings file and the options menus
-// edit, the control bindings, the per-level cheat and debug switches, the frame time and time
-// factor, the on-screen message, the view list and the movies queued for after a level. One
-// object, `gGame`, built with the defaults at start-up; other parts read its fields directly.
+// The game's state record: the display and game settings that the settings file and the options
+// menus edit, the control bindings, the per-level cheat and debug switches, the frame time and time
+// factor, the on-screen message, the view list and the movies queued for after a level, with the
+// calls that only read and write them. The game object (`CGame`, core/game/game.h) is this record
+// with the behaviour; the folders below the game reach the one object through `gGameState`.
+// Game thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +12,6 @@ class CFont;
 class COrvexActor;
 class CGameCamera;
 class CHUDTimer;
-struct SCharacterControls;
 
 constexpr int kNumControls = 28;
 constexpr int kNumPadAxes = 7;
@@ -24,10 +25,8 @@ constexpr int32_t kDefaultFrameUnits = 2184;  // 1/30 s
 constexpr int32_t kMinFrameUnits = 65;
 constexpr int32_t kMaxFrameUnits = 16384;  // 0.25 s
 
-class CGame {
- public:
-  CGame();
-  ~CGame() {}
+struct SGameState {
+  SGameState();
 
   void init();
   void shutdown();
@@ -44,10 +43,6 @@ class CGame {
   void setDefaultControls();
   void applyControlDevice();
   void resetInput(bool keepPadLatches);
-  // Player controls (core/game/playercontrols.cpp): hero 0's control block from the keyboard and
-  // mouse or the pad, once per frame; and the pad mapping into any player character's block.
-  void playerControls();
-  void readGamepad(SCharacterControls* controls, int32_t playerIndex);
   void displayMessage(const char* text, float seconds);
   int32_t getSafeTop() const;
   int32_t getSafeWidth() const;
@@ -65,28 +60,6 @@ class CGame {
   void setTimeFactor(float target, float rampSeconds);
   float getTimeStep() const { return dt; }
   float getFrameTime() const { return rawDt; }
-
-  // Binds the specular-noise texture the set's environment overlay falls back to.
-  void bindSpecNoiseTexture(int stage);
-
-  // Level play (levelplay*.cpp) and the game loop (gameloop*.cpp).
-  void playLevel(const char* path);
-  void resumeGame();
-  bool gameLoop();
-  void queueVideo(const char* name);
-  void setNextLevel(const char* name);
-  static bool isWeaponGivenByLevel(int32_t slot, int32_t levelIndex);
-  void rollCredits();
-
-  // Drawing (core/game: framedraw, gamebitmap, gamesky, gametextures).
-  // The drawing half of a frame of play: views, wobble, HUD or menu, script layer, message,
-  // overlay, black start frames, idle dim, end of scene.
-  void drawFrame();
-  void drawIdleDim();
-  void showBitmap(const char* name, float seconds);
-  void drawFullScreenBitmap(const char* name);
-  void drawSky();
-  void cacheTextures();
 
   int32_t gamePIXX = 640;
   int32_t gamePIXY = 480;
@@ -157,7 +130,8 @@ class CGame {
   CGameCamera* views[kMaxGameViews] = {};
   uint8_t previousKeyTable[kPreviousKeyCount] = {};  // the key table as the last controls step saw it
 };
-extern CGame gGame;
+// The game object's state, for the folders below the game (bound to `gGame`).
+extern SGameState& gGameState;
 
 // The player's aim speed setting, a fraction 0..1: the options menus change it, the save data
 // keeps it and the hero turns its aim by it.

@@ -167,10 +167,10 @@ void exchangeBool(uint8_t* value, const char* description) {
 void exchangeActorPointer(SActorPointer* value, const char* description) {
   const char* owner = gExchange.actor ? gExchange.actor->name : nullptr;
   if (isExchangeLoading()) {
-    *value = gMission.readActorPointer(gExchange.in, owner, description);
+    *value = gMissionState.readActorPointer(gExchange.in, owner, description);
   } else {
     writeFormatted(gExchange.out, "%s", gSaveIndent);
-    gMission.writeActorPointer(*value, gExchange.out, description);
+    gMissionState.writeActorPointer(*value, gExchange.out, description);
   }
 }
 

@@ -51,6 +51,9 @@ int32_t noSavedAmmo(int32_t) { return 0; }
 bool notOwned(int32_t) { return false; }
 int32_t noGunKind(COrvexActor*) { return -1; }
 CVector muzzleAtOrigin(COrvexActor*) { return CVector(0, 0, 0); }
+void bindNothing(int) {}
+void readNoPad(SCharacterControls*, int32_t) {}
+void showNoPicture(const char*, float) {}
 void printPlain(int32_t x, int32_t y, CFont* font, const char* text) {
   if (font) font->printAt(x, y, 0xFFFFFFFFu, 0, text);
 }
@@ -116,8 +119,13 @@ SCoreServices::SCoreServices()
       savedGunOwned(coreservices::notOwned),
       gunKind(coreservices::noGunKind),
       gunMuzzlePoint(coreservices::muzzleAtOrigin),
+      drawSky(coreservices::noSet),
+      bindSpecNoiseTexture(coreservices::bindNothing),
+      readGamepad(coreservices::readNoPad),
+      showBitmap(coreservices::showNoPicture),
       playLevel(coreservices::noMission),
       resumeGame(coreservices::noSet),
-      rollCredits(coreservices::noSet) {}
+      rollCredits(coreservices::noSet),
+      drawIdleDim(coreservices::noSet) {}
 
 SCoreServices gCoreServices;

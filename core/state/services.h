@@ -144,11 +144,18 @@ struct SCoreServices {
   int32_t (*gunKind)(COrvexActor* weapon);
   CVector (*gunMuzzlePoint)(COrvexActor* weapon);
 
-  // What the front end's loop asks of the game above the menus: the chosen mission played (with
-  // the missions it leads to), a loaded game resumed, the credits rolled.
-  void (*playLevel)(const char* mission);
+  // The game object's behaviour the folders below it call (core/game/game.h): the sky and the
+  // set's fallback environment texture, the pad mapping into a player character's control block,
+  // a full-screen picture shown for some seconds, a level's play, a loaded game resumed, the
+  // credits roll and the idle dim over the front end.
+  void (*drawSky)();
+  void (*bindSpecNoiseTexture)(int stage);
+  void (*readGamepad)(SCharacterControls* controls, int32_t playerIndex);
+  void (*showBitmap)(const char* name, float seconds);
+  void (*playLevel)(const char* path);
   void (*resumeGame)();
   void (*rollCredits)();
+  void (*drawIdleDim)();
 
   // Every entry back at its do-nothing default.
   SCoreServices();

@@ -169,7 +169,7 @@ void CDrone::pickUp() {
   CWeaponHolder* hero = heroWeaponHolder();
   if (!hero) return;
   hero->droneSlots().addDrone(this);
-  if (const SDroneKind* k = droneKind(kind)) gGame.displayMessage(translateMessage(k->displayName), -1.0f);
+  if (const SDroneKind* k = droneKind(kind)) gGameState.displayMessage(translateMessage(k->displayName), -1.0f);
 }
 
 CDrone* SDroneSlots::drone(int slot) const { return static_cast<CDrone*>(drones[slot].get()); }
@@ -514,7 +514,7 @@ void CDrone::die() {
 }
 
 void CDrone::playWeaponSound(int index) {
-  if (gGame.letterboxMode != 0) return;
+  if (gGameState.letterboxMode != 0) return;
   static const char* const kSuffixes[4] = {"-start.wav", "-loop.wav", "-tail.wav", "-load.wav"};
   if (index < 0 || index > 3) return;  // names "You-Suck.wav" and plays nothing
   if (index == 2) {

@@ -156,7 +156,7 @@ bool CGun::setup(char* errorText, CStrList* messages) {
   ammoType = kind->ammoType;
   damageType = kind->damageType;
 
-  if (gMission.allActorsMode) fillAmmo();
+  if (gMissionState.allActorsMode) fillAmmo();
   if (isCustomGun) {
     ammoCount = keptAmmo;
     fireRate = keptRate;
@@ -203,7 +203,7 @@ uint32_t CGun::startGunSound(const char* sample) {
 }
 
 void CGun::playWeaponSound(int part) {
-  if (gGame.letterboxMode != 0) return;
+  if (gGameState.letterboxMode != 0) return;
   if (part < kGunSoundStart || part > kGunSoundSwap) return;
   const bool looping = gunkind::isLooping(gunType);
   pushSfxOptions();

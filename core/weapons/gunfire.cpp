@@ -95,7 +95,7 @@ int CGun::fire() {
   }
   shots++;
   const bool hero = isCarriedByHero(this);
-  if (!(gGame.unlimitedAmmo && hero) && ammoCount != kUnlimitedAmmo && ammoType != kAmmoSpitfire) ammoCount--;
+  if (!(gGameState.unlimitedAmmo && hero) && ammoCount != kUnlimitedAmmo && ammoType != kAmmoSpitfire) ammoCount--;
 
   if (gunType == kGunChainsaw) {
     triggerHeld = 1;

@@ -55,7 +55,7 @@ void CGun::process(float dt) {
   }
   if (firing && (gunType == kGunMachinegun || gunType == kGunSpitfire || gunType == kGunMinigun))
     playWeaponSound(kGunSoundLoop);
-  if (gGame.letterboxMode != 0) {
+  if (gGameState.letterboxMode != 0) {
     if (gGunLetterboxFlag) {
       for (uint32_t handle : {loopSound, swapSound, tailSound, startSound}) stopSfx(handle);
       releaseTrigger();
@@ -149,7 +149,7 @@ void CGun::stepSpitfire(float dt) {
       fuelTime = 0;
       // One unit burns per 5 s of flame, paid as a pull pays: not from an unlimited gun nor from
       // the hero's under the unlimited-ammo option, and never below empty.
-      if (!(gGame.unlimitedAmmo && isCarriedByHero(this)) && ammoCount != kUnlimitedAmmo && ammoCount > 0) ammoCount--;
+      if (!(gGameState.unlimitedAmmo && isCarriedByHero(this)) && ammoCount != kUnlimitedAmmo && ammoCount > 0) ammoCount--;
       ejectShell();
       releaseTrigger();
     }

@@ -116,7 +116,7 @@ void CPowerup::exchangeProperties() {
 
 bool CPowerup::setup(char* errorText, CStrList* messages) {
   if (!COrvexActor::setup(errorText, messages)) return false;
-  kind = remapPowerKind(kind, gGame.getLevelIndex(), gCoreServices.savedWeaponPowerLevel());
+  kind = remapPowerKind(kind, gGameState.getLevelIndex(), gCoreServices.savedWeaponPowerLevel());
   const SPowerupKind& info = powerupKindInfo(kind);
   model.setModelName(info.model);
   model.cache();
@@ -127,7 +127,7 @@ bool CPowerup::setup(char* errorText, CStrList* messages) {
   icon = STextureRef{13, 0, ""};
   powerup::copyText(icon.name, info.icon);
   setTexture(&icon, 0);
-  const bool credits = kind == kPowerupHealth && !strcmp(gMission.rootName, powerup::kCreditsMission);
+  const bool credits = kind == kPowerupHealth && !strcmp(gMissionState.rootName, powerup::kCreditsMission);
   powerup::copyText(pickupSound, credits ? powerup::kCreditsHealthSound : info.sound);
   colour = info.colour;
   powerup::copyText(pickupEvent, info.event);

@@ -195,7 +195,7 @@ void CGun::stepSonic(float dt) {
       piece.frameTime = 0;
       s.frameCounter = (s.frameCounter + 1) % kPieceFrames;
     }
-    const float gameStep = gGame.getTimeStep();
+    const float gameStep = gGameState.getTimeStep();
     for (int i = 0; i < s.pieceCount; i++) {
       SSonicPiece& piece = s.pieces[i];
       piece.frameTime += gameStep;
@@ -281,7 +281,7 @@ bool CGun::releaseSonic() {
   s.waveDone = 0;
   shots++;  // the pull only arms; the blast is what the gun lets go
   // An unlimited gun stays unlimited; any other pays one unit, never going below empty.
-  if (!gGame.unlimitedAmmo && ammoCount != kUnlimitedAmmo) {
+  if (!gGameState.unlimitedAmmo && ammoCount != kUnlimitedAmmo) {
     ammoCount--;
     if (ammoCount < 0) ammoCount = 0;
   }

@@ -203,7 +203,7 @@ COrvexActor* CWeapon::getCarrier() { return carrier; }
 bool CWeapon::hasAmmo() {
   if (ammoCount > 0 || ammoCount == kUnlimitedAmmo) return true;
   if (!isCarriedByHero(this)) return true;
-  return gGame.unlimitedAmmo != 0;
+  return gGameState.unlimitedAmmo != 0;
 }
 
 float CWeapon::getDamage() { return weaponbase::grown(damage, weaponLevel); }

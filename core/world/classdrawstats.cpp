@@ -32,7 +32,7 @@ SClassDrawStat* entryFor(const char* className) {
 
 }  // namespace classdrawstats
 
-bool classDrawStatsWanted() { return gGame.overlayPage == classdrawstats::kStatsPage; }
+bool classDrawStatsWanted() { return gGameState.overlayPage == classdrawstats::kStatsPage; }
 
 SDrawCount drawnSoFar() { return {CMini3D::statTriangles, CMini3D::statVertices}; }
 

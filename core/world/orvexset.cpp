@@ -70,7 +70,7 @@ void COrvexSet::clearLists() {
   memset(tracked, 0, sizeof tracked);
 }
 
-bool COrvexSet::loadGeometry(const COrvexMission* mission) { return loadGeometry(mission->getSetPath()); }
+bool COrvexSet::loadGeometry(const SMissionState* mission) { return loadGeometry(mission->getSetPath()); }
 
 bool COrvexSet::loadGeometry(const char* setPath) {
   char name[kMaxPath];
@@ -168,7 +168,7 @@ void COrvexSet::updateRoomDistances() {
 }
 
 void COrvexSet::processActiveActors() {
-  const float dt = gGame.dt;
+  const float dt = gGameState.dt;
   if (dt <= 0) return;
   gPassRunning = true;
   for (int i = 0; i < activeActorCount; i++) {

@@ -14,7 +14,7 @@
 #include "engine/render/texture.h"
 
 class COrvexActor;
-class COrvexMission;
+struct SMissionState;
 class CCollisionInfo;
 class CMesh;
 class CModel;
@@ -118,7 +118,7 @@ class COrvexSet {
 
   // Lifecycle.
   bool loadGeometry(const char* setPath);
-  bool loadGeometry(const COrvexMission* mission);
+  bool loadGeometry(const SMissionState* mission);
   void unload();
   void resetFrameLists();
   void startScene();

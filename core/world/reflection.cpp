@@ -63,7 +63,7 @@ void renderWaterReflection() {
   CMini3D::setCullMode(1);
   if (gReflectionFlag >= 2) {
     gPortalSet.renderRooms();
-    if (strcasecmp(gMission.rootName, "LA_SWAMP") != 0) set.renderActors();
+    if (strcasecmp(gMissionState.rootName, "LA_SWAMP") != 0) set.renderActors();
   }
   gPortalSet.renderStarsAndFog();
   CMini3D::setCullMode(0);

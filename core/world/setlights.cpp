@@ -59,7 +59,7 @@ void COrvexSet::clearFrameLights() { dynamicLightCount = directionalLightCount =
 
 void COrvexSet::beginFrameLights() {
   dynamicLightCount = directionalLightCount = 0;
-  gPortalSet.step(gGame.dt);
+  gPortalSet.step(gGameState.dt);
 }
 
 void COrvexSet::addDynamicLight(const CVector& position, float radius, uint32_t colour, uint8_t actorFlag,

@@ -1,8 +1,8 @@
 #include "core/world/setmodeldraw.h"
 
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
 #include "core/state/gamecamera.h"
+#include "core/state/services.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/statesaver.h"
 #include "engine/base/fatal.h"
@@ -61,7 +61,7 @@ void bindEnvironment(CMaterial* material) {
   if (material && material->specular.name[0])
     setTexture(&material->specular, 0);
   else
-    gGame.bindSpecNoiseTexture(0);
+    gCoreServices.bindSpecNoiseTexture(0);
 }
 
 }  // namespace

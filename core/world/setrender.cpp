@@ -1,7 +1,6 @@
 // One view of the level: the camera applied to the drawing layer, the world pass in its fixed
 // order, the two actor passes far to near, and the start of a texture render pass.
 #include "core/state/orvexactor.h"
-#include "core/state/game.h"
 #include "core/state/gamecamera.h"
 #include "core/state/services.h"
 #include "core/world/auraview.h"
@@ -128,7 +127,7 @@ void COrvexSet::renderWorld() {
   const CVector slant(1, -1, 1);
   CMini3D::setLightDirection(&slant, 0);
   CMini3D::clear(2);
-  gGame.drawSky();
+  gCoreServices.drawSky();
   renderMirrors(this);
 
   gPortalSet.renderRooms();

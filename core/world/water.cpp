@@ -57,7 +57,7 @@ int cellOf(float v, float cellSize) {
 
 bool isPausedLevel() {
   // The sub-bay's water lies only under its first three rooms; elsewhere in that level it stops.
-  if (strcasecmp(gMission.rootName, "AR_GH_SUBBAY") != 0) return false;
+  if (strcasecmp(gMissionState.rootName, "AR_GH_SUBBAY") != 0) return false;
   for (int i = 0; i < gPortalSet.visibleRoomCount; i++)
     if (gPortalSet.visibleRooms[i] >= 0 && gPortalSet.visibleRooms[i] <= 2) return false;
   return true;

@@ -304,7 +304,7 @@ void CWeather::cacheWindSound() {
   SWeatherState& s = gWeatherState;
   s.windSound[0] = 0;
   for (const SWindLevel& w : kWindLevels) {
-    if (strcasecmp(gMission.rootName, w.level) != 0) continue;
+    if (strcasecmp(gMissionState.rootName, w.level) != 0) continue;
     if (w.preload) gSound.preloadSamples(w.sound);
     snprintf(s.windSound, sizeof s.windSound, "%s", w.sound);
     return;

@@ -6,10 +6,10 @@
 
 #include "actorfixture.h"
 #include "collisionfixture.h"
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/state/eventlist.h"
 #include "core/state/gamecamera.h"
-#include "core/state/game.h"
-#include "core/state/mission.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"

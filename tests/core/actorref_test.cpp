@@ -15,7 +15,7 @@
 #include "core/actors/platform.h"
 #include "core/actors/spawn.h"
 #include "core/actors/switch.h"
-#include "core/state/mission.h"
+#include "core/game/mission.h"
 #include "engine/base/kvstream.h"
 #include "tools/lib/alarmwriter.h"
 #include "tools/lib/chainwriter.h"

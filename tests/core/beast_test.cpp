@@ -7,6 +7,7 @@
 #include "core/actors/breakable.h"
 #include "core/actors/elevator.h"
 #include "core/creatures/beast.h"
+#include "core/game/game.h"
 #include "core/physics/collisioninfo.h"
 #include "creaturefixture.h"
 

@@ -1,6 +1,7 @@
 // A character's three draw passes through a recording drawing layer: out of view nothing is
 // drawn; the developer capsule's colours with and without collision, its contact triangle and
 // lines; no overlay into a texture; the destination marker of the character under study.
+#include "core/game/game.h"
 #include "herodrawfixture.h"
 
 namespace herodrawtest {

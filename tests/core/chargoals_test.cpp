@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "actorfixture.h"
+#include "core/game/game.h"
 #include "tests/support/core/boxroom.h"
 #include "core/characters/characterentry.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 
 namespace chargoalstest {

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "core/characters/charsoftbody.h"
+#include "core/game/game.h"
 #include "core/state/character.h"
 #include "core/state/damage.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "breakablefixture.h"
 #include "skeletalfixture.h"

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/menus/menu.h"
 #include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
 #include "core/state/character.h"
 #include "core/state/dfont.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "engine/base/newmsg.h"
 #include "engine/draw/font.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/state/chudtimer.h"
-#include "core/state/game.h"
 #include "engine/base/timer.h"
 #include "engine/math/random.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/creatures/beast.h"
+#include "core/game/game.h"
 #include "core/state/gamecamera.h"
 #include "creaturefixture.h"
 #include "tools/lib/democrabqueen.h"

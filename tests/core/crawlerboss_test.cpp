@@ -8,6 +8,7 @@
 
 #include "actorfixture.h"
 #include "core/creatures/crawlerboss.h"
+#include "core/game/game.h"
 #include "creaturefixture.h"
 #include "tools/lib/demobosscrawler.h"
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "core/game/game.h"
 #include "tests/support/core/boxroom.h"
 #include "breakablefixture.h"
 #include "core/characters/characterentry.h"
@@ -23,7 +24,6 @@
 #include "core/physics/vecops.h"
 #include "core/state/actortype.h"
 #include "core/state/damage.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

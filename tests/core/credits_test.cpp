@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/menus/menu.h"
 #include "core/menus/menusave.h"
 #include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
 #include "core/state/dfont.h"
-#include "core/state/game.h"
 #include "core/state/services.h"
 #include "engine/base/kvstream.h"
 #include "engine/draw/font.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "actorfixture.h"
+#include "core/game/mission.h"
 #include "core/state/damage.h"
 #include "core/actors/trigger.h"
-#include "core/state/mission.h"
 #include "core/physics/collisioninfo.h"
 #include "engine/base/scratch.h"
 #include "engine/model/dfminstance.h"

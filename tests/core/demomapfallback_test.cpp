@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/characters/mainchar.h"
+#include "core/game/mission.h"
 #include "core/hud/levelmap.h"
 #include "core/startup/podmain.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "engine/base/dosio.h"
 #include "engine/base/pod.h"
 #include "engine/render/texture.h"

@@ -12,7 +12,8 @@
 
 #include "core/creatures/dogboss.h"
 #include "core/fx/fire.h"
-#include "core/state/mission.h"
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "creaturefixture.h"
 #include "tools/lib/demobossdog.h"
 

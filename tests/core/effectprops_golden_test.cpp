@@ -9,7 +9,7 @@
 #include "core/fx/decal.h"
 #include "core/fx/flame.h"
 #include "core/fx/flies.h"
-#include "core/state/game.h"
+#include "core/game/game.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"

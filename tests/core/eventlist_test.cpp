@@ -10,9 +10,9 @@
 #include <string>
 
 #include "actorfixture.h"
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
-#include "core/state/mission.h"
 #include "testutil.h"
 
 namespace {

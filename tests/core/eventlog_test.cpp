@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/game/eventlog.h"
+#include "core/game/mission.h"
 #include "core/state/eventlist.h"
-#include "core/state/mission.h"
 #include "engine/draw/mini3d.h"
 #include "testutil.h"
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "core/game/mission.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "core/state/rulelist.h"
 #include "core/state/services.h"
 

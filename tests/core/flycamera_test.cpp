@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "core/game/flycamera.h"
-#include "core/state/game.h"
+#include "core/game/game.h"
 #include "wincore/keyboard.h"
 
 namespace flycameratest {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "core/game/framedraw.h"
+#include "core/game/game.h"
 #include "core/game/messagetext.h"
 #include "core/game/script.h"
 #include "core/hud/overlay.h"
 #include "core/menus/menu.h"
 #include "core/state/dfont.h"
-#include "core/state/game.h"
 #include "core/state/gamecamera.h"
 #include "core/world/portalset.h"
 #include "engine/draw/font.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/state/frametime.h"
-#include "core/state/game.h"
 #include "engine/base/timer.h"
 
 namespace {

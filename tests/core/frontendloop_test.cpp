@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/menus/frontend.h"
 #include "core/menus/frontendloop.h"
 #include "core/menus/menu.h"

@@ -7,6 +7,7 @@
 #include "core/fx/bodypart.h"
 #include "core/fx/fxsound.h"
 #include "core/fx/gore.h"
+#include "core/game/game.h"
 #include "core/world/groundtypes.h"
 #include "engine/draw/mini3d.h"
 #include "fxfixture.h"

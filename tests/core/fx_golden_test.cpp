@@ -6,7 +6,7 @@
 
 #include "core/fx/effects.h"
 #include "core/fx/gore.h"
-#include "core/state/game.h"
+#include "core/game/game.h"
 #include "engine/math/random.h"
 #include "fxplane.h"
 #include "tests/directx/backendgolden.h"

@@ -4,6 +4,7 @@
 
 #include "core/fx/bodypart.h"
 #include "core/fx/gore.h"
+#include "core/game/game.h"
 #include "engine/draw/mini3d.h"
 #include "fxfixture.h"
 

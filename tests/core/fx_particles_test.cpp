@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/game/game.h"
 #include "engine/draw/mini3d.h"
 #include "fxfixture.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/fx/fxworld.h"
 #include "core/fx/gore.h"
-#include "core/state/game.h"
+#include "core/game/game.h"
 #include "setfixture.h"
 
 namespace {

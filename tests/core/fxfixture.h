@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/fx/effects.h"
-#include "core/state/game.h"
+#include "core/game/game.h"
 #include "engine/base/kvstream.h"
 #include "engine/draw/quadlist.h"
 #include "engine/math/random.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/state/character.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "engine/base/newmsg.h"
 #include "fakepad.h"
 #include "tools/lib/msglist.h"

@@ -7,11 +7,11 @@
 #include "actorfixture.h"
 #include "breakablefixture.h"
 #include "core/characters/mainchar.h"
+#include "core/game/game.h"
 #include "core/game/gamecamerahero.h"
-#include "core/state/game.h"
+#include "core/game/mission.h"
 #include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "core/world/orvexset.h"
 #include "tests/support/core/boxroom.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/fx/fire.h"
+#include "core/game/game.h"
 #include "core/game/gamesky.h"
 #include "core/hud/levelmap.h"
-#include "core/state/game.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 #include "engine/render/renderapi.h"

@@ -9,7 +9,7 @@
 
 #include "actorfixture.h"
 #include "capturesound.h"
-#include "core/state/game.h"
+#include "core/game/game.h"
 #include "core/sound/levelsound.h"
 #include "core/world/groundtypes.h"
 #include "core/sound/sound.h"

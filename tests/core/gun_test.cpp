@@ -7,10 +7,10 @@
 
 #include "actorfixture.h"
 #include "core/characters/mainchar.h"
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/sound/sound.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "core/weapons/gun.h"
 #include "engine/base/globvar.h"
 #include "engine/sound/sampletable.h"

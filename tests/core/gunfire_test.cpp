@@ -5,6 +5,7 @@
 
 #include "core/fx/effects.h"
 
+#include "core/game/game.h"
 #include "gunfixture.h"
 
 namespace guntest {

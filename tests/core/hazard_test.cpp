@@ -9,6 +9,7 @@
 
 #include "actorfixture.h"
 #include "capturesound.h"
+#include "core/game/game.h"
 #include "core/state/damage.h"
 #include "core/actors/envobstacle.h"
 #include "core/actors/envturret.h"
@@ -16,7 +17,6 @@
 #include "core/fx/effects.h"
 #include "core/fx/fire.h"
 #include "core/fx/ptclsysinfo.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"

@@ -15,7 +15,7 @@
 #include "core/characters/heroentry.h"
 #include "core/characters/mainchar.h"
 #include "core/characters/maincharfx.h"
-#include "core/state/game.h"
+#include "core/game/game.h"
 #include "core/state/gamecamera.h"
 #include "core/weapons/gun.h"
 #include "core/world/orvexset.h"

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
+#include "core/game/game.h"
 #include "core/hud/hud2d.h"
 #include "core/hud/hudflame.h"
 #include "core/hud/overlay.h"
 #include "core/state/chudtimer.h"
 #include "core/state/dfont.h"
-#include "core/state/game.h"
 #include "core/state/score.h"
 #include "drawrecorder.h"
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/characters/mainchar.h"
+#include "core/game/game.h"
 #include "core/hud/countdown.h"
 #include "core/hud/guninfo.h"
 #include "core/hud/hudmessages.h"
@@ -23,7 +24,6 @@
 #include "core/hud/overlay.h"
 #include "core/state/character.h"
 #include "core/state/dfont.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/weapons/gun.h"
 #include "engine/draw/font.h"

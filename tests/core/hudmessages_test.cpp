@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/game/game.h"
 #include "core/hud/hudmessages.h"
 #include "core/hud/overlay.h"
-#include "core/state/game.h"
 #include "core/state/services.h"
 #include "engine/base/fatal.h"
 #include "scenefixture.h"

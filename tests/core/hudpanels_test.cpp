@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "core/characters/mainchar.h"
+#include "core/game/game.h"
 #include "core/hud/guninfo.h"
 #include "core/hud/hudpanels.h"
 #include "core/hud/overlay.h"
 #include "core/state/character.h"
 #include "core/state/dfont.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/weapons/gun.h"
 #include "engine/draw/font.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/characters/mainchar.h"
+#include "core/game/game.h"
 #include "core/hud/hudmessages.h"
 #include "core/hud/hudpictures.h"
 #include "core/hud/hudtextures.h"
@@ -17,7 +18,6 @@
 #include "core/hud/overlay.h"
 #include "core/state/character.h"
 #include "core/state/dfont.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/weapons/gun.h"
 #include "engine/draw/font.h"

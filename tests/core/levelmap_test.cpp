@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/actors/waypoint.h"
+#include "core/game/mission.h"
 #include "core/hud/levelmap.h"
-#include "core/state/mission.h"
 #include "core/world/orvexset.h"
 #include "engine/math/vector.h"
 #include "scenefixture.h"

@@ -11,10 +11,10 @@
 
 #include "core/actors/waypoint.h"
 #include "core/characters/mainchar.h"
+#include "core/game/game.h"
 #include "core/hud/interfacesound.h"
 #include "core/hud/levelmap.h"
 #include "core/state/dfont.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"

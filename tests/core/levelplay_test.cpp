@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "core/characters/mainchar.h"
+#include "core/game/game.h"
 #include "core/game/levelcalls.h"
 #include "core/game/levelplay.h"
+#include "core/game/mission.h"
 #include "core/game/savegame.h"
 #include "core/menus/menu.h"
 #include "core/state/chudtimer.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "core/weapons/gun.h"
 
 namespace levelplaytest {

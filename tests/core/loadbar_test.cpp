@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/hud/loadbar.h"
 #include "core/state/dfont.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
 #include "drawfixture.h"
 #include "engine/draw/mini3d.h"
 #include "renderentry.h"

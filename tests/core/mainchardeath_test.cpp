@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/characters/mainchar.h"
+#include "core/game/game.h"
 #include "core/state/damage.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "setfixture.h"
 #include "softbodyrecorder.h"

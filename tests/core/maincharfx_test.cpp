@@ -5,6 +5,7 @@
 
 #include "breakablefixture.h"
 #include "core/fx/effects.h"
+#include "core/game/game.h"
 #include "engine/math/random.h"
 #include "herodrawfixture.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "core/characters/mainchar.h"
+#include "core/game/mission.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "core/weapons/gun.h"
 #include "herogunfiles.h"
 #include "propmodels.h"

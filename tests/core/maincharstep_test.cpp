@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "core/characters/mainchar.h"
+#include "core/game/game.h"
 #include "core/state/actortype.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/world/portalset.h"
 #include "core/world/worldquery.h"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/game/savegame.h"
 #include "core/menus/menu.h"
 #include "core/menus/menuactions.h"
@@ -19,8 +21,6 @@
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
-#include "core/state/mission.h"
 #include "core/state/score.h"
 #include "engine/sound/sndmain.h"
 #include "wincore/winstick.h"

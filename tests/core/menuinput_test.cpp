@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/menus/menustate.h"
-#include "core/state/game.h"
 #include "fakepad.h"
 #include "wincore/keyboard.h"
 #include "wincore/winstick.h"

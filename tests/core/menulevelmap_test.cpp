@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/characters/mainchar.h"
+#include "core/game/game.h"
 #include "core/hud/interfacesound.h"
 #include "core/hud/levelmap.h"
 #include "core/menus/menu.h"
@@ -15,7 +16,6 @@
 #include "core/menus/menustate.h"
 #include "core/sound/sound.h"
 #include "core/state/dfont.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "engine/render/renderapi.h"
 #include "goldenfont.h"

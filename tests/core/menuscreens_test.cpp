@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/game/quicksave.h"
 #include "core/menus/menu.h"
 #include "core/menus/menubuild.h"
 #include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "wincore/keyboard.h"
 #include "wincore/winsave.h"
 

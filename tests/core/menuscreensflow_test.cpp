@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/game/savegame.h"
 #include "core/menus/menu.h"
 #include "core/menus/menubuild.h"
@@ -17,7 +18,6 @@
 #include "core/menus/menusave.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
-#include "core/state/game.h"
 #include "testutil.h"
 #include "wincore/winsave.h"
 #include "workfolder.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/menus/cheatscreen.h"
 #include "core/menus/menubuild.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
 #include "core/state/character.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 
 namespace menuscreensmessagestest {

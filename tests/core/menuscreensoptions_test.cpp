@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/menus/menu.h"
 #include "core/menus/menubuild.h"
 #include "core/menus/menustate.h"
-#include "core/state/game.h"
 #include "engine/sound/sndmain.h"
 #include "engine/sound/sounddevice.h"
 #include "wincore/keyboard.h"

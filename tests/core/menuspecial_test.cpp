@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/characters/mainchar.h"
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/menus/cheatwheel.h"
 #include "core/menus/menu.h"
 #include "core/menus/menudraw.h"
@@ -18,9 +20,7 @@
 #include "core/menus/menutextures.h"
 #include "core/menus/menuupdate.h"
 #include "core/state/dfont.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "core/state/score.h"
 #include "core/weapons/gun.h"
 #include "drawrecorder.h"

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/characters/mainchar.h"
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/menus/cheatwheel.h"
 #include "core/menus/menu.h"
 #include "core/menus/menudraw.h"
@@ -15,9 +17,7 @@
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
 #include "core/state/dfont.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "core/state/score.h"
 #include "core/weapons/gun.h"
 #include "engine/draw/font.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/game/mission.h"
 #include "core/menus/menu.h"
 #include "core/menus/menuitems.h"
 #include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
-#include "core/state/mission.h"
 #include "wincore/keyboard.h"
 
 namespace menustatetest {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/menus/frontend.h"
 #include "core/menus/menu.h"
 #include "core/menus/menuinput.h"
@@ -17,7 +18,6 @@
 #include "core/menus/menusound.h"
 #include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
-#include "core/state/game.h"
 #include "wincore/keyboard.h"
 #include "wincore/winrun.h"
 #include "wincore/winsave.h"

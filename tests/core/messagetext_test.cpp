@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/game/messagetext.h"
-#include "core/state/game.h"
 #include "engine/draw/font.h"
 
 namespace {

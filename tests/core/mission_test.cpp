@@ -1,6 +1,5 @@
 // The mission file: reading what the mission writer lays out around the actors' own blocks, names,
 // the hero line and the reader's fatal texts; the name index and the active switch.
-#include "core/state/mission.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include "core/actors/door.h"
 #include "core/characters/heroplaceholder.h"
 #include "core/characters/mainchar.h"
+#include "core/game/mission.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "tools/lib/files.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/state/mission.h"
+#include "core/game/mission.h"
 #include "scenefixture.h"
 #include "tools/lib/files.h"
 #include "workfolder.h"

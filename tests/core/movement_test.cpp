@@ -10,11 +10,11 @@
 
 #include "actorfixture.h"
 #include "core/actors/door.h"
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/physics/vecops.h"
 #include "core/state/actortype.h"
 #include "core/state/character.h"
-#include "core/state/game.h"
-#include "core/state/mission.h"
 #include "core/world/orvexset.h"
 #include "core/world/worldquery.h"
 #include "engine/base/scratch.h"

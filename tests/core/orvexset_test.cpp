@@ -6,9 +6,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/state/character.h"
 #include "core/state/gamecamera.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/state/services.h"
 #include "core/world/orvexset.h"

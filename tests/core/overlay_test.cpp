@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/characters/mainchar.h"
+#include "core/game/game.h"
 #include "core/hud/guninfo.h"
 #include "core/hud/hudmessages.h"
 #include "core/hud/hudtextures.h"
 #include "core/hud/levelmap.h"
 #include "core/hud/overlay.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/weapons/gun.h"
 #include "core/weapons/powerup.h"

@@ -9,6 +9,7 @@
 #include "core/characters/charsoftbody.h"
 #include "core/creatures/beast.h"
 #include "core/creatures/parasite.h"
+#include "core/game/game.h"
 #include "core/world/softbsimset.h"
 #include "creaturefixture.h"
 #include "engine/softbody/softbsimvalues.h"

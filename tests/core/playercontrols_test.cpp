@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/characters/mainchar.h"
+#include "core/game/game.h"
 #include "core/game/playercontrols.h"
 #include "core/game/script.h"
 #include "core/game/vcr.h"
 #include "engine/base/kvstream.h"
 #include "tools/lib/vcrwriter.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "wincore/keyboard.h"
 #include "wincore/winstick.h"

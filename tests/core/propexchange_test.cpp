@@ -8,8 +8,8 @@
 
 #include "actorfixture.h"
 #include "collisionfixture.h"
+#include "core/game/mission.h"
 #include "core/state/modelexchange.h"
-#include "core/state/mission.h"
 #include "core/state/rulelist.h"
 
 using namespace actortest;

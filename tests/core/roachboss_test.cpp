@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/creatures/roachboss.h"
+#include "core/game/game.h"
 #include "creaturefixture.h"
 #include "tools/lib/demobossroach.h"
 

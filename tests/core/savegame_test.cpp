@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/state/game.h"
+#include "core/game/game.h"
 #include "core/state/score.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/game/eventlog.h"
+#include "core/game/game.h"
 #include "core/game/quicksave.h"
 #include "core/game/savegame.h"
 #include "core/game/savegameblock.h"
@@ -21,7 +22,6 @@
 #include "core/menus/menusave.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
-#include "core/state/game.h"
 #include "core/state/score.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"

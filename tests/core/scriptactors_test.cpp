@@ -8,6 +8,8 @@
 #include "breakablefixture.h"
 #include "core/actors/door.h"
 #include "core/fx/bodypart.h"
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/hud/overlay.h"
 #include "core/world/orvexset.h"
 #include "engine/model/deformable.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game.h"
 #include "core/game/messagetext.h"
 #include "core/game/script.h"
 #include "core/menus/menustate.h"
 #include "core/state/dfont.h"
-#include "core/state/game.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"

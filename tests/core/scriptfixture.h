@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/game/script.h"
 #include "core/game/scriptstep.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "engine/base/kvstream.h"
 #include "tools/lib/scriptwriter.h"
 

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "core/characters/characterentry.h"
+#include "core/game/game.h"
 #include "scriptfixture.h"
 
 namespace scriptspeechtest {

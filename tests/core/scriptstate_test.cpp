@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/game/game.h"
 #include "core/game/savegame.h"
 #include "scriptfixture.h"
 #include "testutil.h"

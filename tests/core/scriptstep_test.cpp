@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/actors/door.h"
+#include "core/game/game.h"
+#include "core/game/mission.h"
 #include "core/game/script.h"
 #include "core/game/scriptargs.h"
 #include "core/state/eventlist.h"
-#include "core/state/game.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "engine/base/kvstream.h"
 #include "tools/lib/files.h"
 #include "tools/lib/scriptwriter.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/state/game.h"
+#include "core/game/game.h"
 #include "core/startup/settingsfile.h"
 #include "engine/sound/sndmain.h"
 #include "fakepad.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/fx/effects.h"
+#include "core/game/game.h"
 #include "tests/watch/weaponsreport.h"
 #include "engine/base/fatal.h"
 #include "gunfixture.h"

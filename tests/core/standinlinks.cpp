@@ -4,7 +4,8 @@
 // links at their defaults, whatever the test before it put there); the effects asking the set,
 // not a fake world; an empty scratch stack, as start-up leaves it; no projectiles, debris or
 // lights left from an earlier test (their meshes may be gone); no menu open, no recorder holding
-// a character, no current actor of the set's pass; and the menus linked to the saved games.
+// a character, no current actor of the set's pass; the menus linked to the saved games; and the
+// game object's behaviour linked for the folders below it.
 #include <gtest/gtest.h>
 
 #include "core/actors/actorlinks.h"
@@ -15,11 +16,11 @@
 #include "core/fx/fxlinks.h"
 #include "core/fx/fxworld.h"
 #include "core/fx/gore.h"
+#include "core/game/game.h"
 #include "core/game/savegameflow.h"
 #include "core/game/vcr.h"
 #include "core/hud/interfacesound.h"
 #include "core/menus/menustate.h"
-#include "core/state/game.h"
 #include "core/state/orvexactor.h"
 #include "core/state/services.h"
 #include "core/weapons/weaponlinks.h"
@@ -57,6 +58,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     gCurrentActor = nullptr;
     resetInterfaceSoundCalls();
     linkMenuServices();
+    linkGameServices();
   }
 };
 

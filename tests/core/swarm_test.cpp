@@ -10,6 +10,7 @@
 
 #include "core/creatures/swarm.h"
 #include "core/fx/gore.h"
+#include "core/game/game.h"
 #include "core/physics/collisioninfo.h"
 #include "creaturefixture.h"
 #include "tools/lib/files.h"

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/creatures/swarmboss.h"
+#include "core/game/game.h"
 #include "creaturefixture.h"
 #include "engine/base/fatal.h"
 #include "tools/lib/demobossswarm.h"

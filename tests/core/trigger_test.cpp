@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "core/game/mission.h"
 #include "core/state/damage.h"
 #include "core/state/propexchange.h"
 #include "core/actors/trigger.h"
 #include "core/state/character.h"
-#include "core/state/mission.h"
 #include "core/state/services.h"
 #include "engine/base/scratch.h"
 #include "tests/support/core/boxroom.h"

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "core/game/mission.h"
 #include "tests/engine/golden/softframe_fixture.h"
 #include "tools/lib/demoset.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
-#include "core/state/mission.h"
 #include "core/world/portalset.h"
 #include "core/world/orvexset.h"
 #include "core/world/water.h"

@@ -6,7 +6,7 @@
 
 #include "actorfixture.h"
 #include "core/characters/mainchar.h"
-#include "core/state/game.h"
+#include "core/game/game.h"
 #include "core/state/heroes.h"
 #include "core/weapons/gun.h"
 

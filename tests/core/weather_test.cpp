@@ -7,8 +7,8 @@
 #include <string>
 
 #include "capturesound.h"
+#include "core/game/mission.h"
 #include "core/state/eventlist.h"
-#include "core/state/mission.h"
 #include "core/sound/sound.h"
 #include "core/world/weather.h"
 #include "drawfixture.h"

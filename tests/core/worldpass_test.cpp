@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "calllog.h"
+#include "core/game/game.h"
 #include "core/state/actortype.h"
 #include "core/state/orvexactor.h"
 #include "core/fx/effects.h"
 #include "core/fx/gore.h"
 #include "core/game/framedraw.h"
-#include "core/state/game.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "core/world/water.h"

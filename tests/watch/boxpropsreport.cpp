@@ -5,7 +5,7 @@
 #include "core/actors/boxactor.h"
 #include "core/actors/glass.h"
 #include "core/actors/item.h"
-#include "core/state/mission.h"
+#include "core/game/mission.h"
 #include "core/physics/rigidbody.h"
 #include "engine/base/fatal.h"
 

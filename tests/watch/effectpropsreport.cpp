@@ -4,12 +4,12 @@
 
 #include "core/actors/barrier.h"
 #include "core/actors/chain.h"
+#include "core/game/mission.h"
 #include "core/state/character.h"
 #include "core/fx/decal.h"
 #include "core/fx/flame.h"
 #include "core/fx/flies.h"
 #include "core/fx/trash.h"
-#include "core/state/mission.h"
 #include "core/physics/collisioninfo.h"
 #include "engine/base/fatal.h"
 

@@ -3,7 +3,7 @@
 #include "core/actors/envobstacle.h"
 #include "core/actors/envturret.h"
 #include "core/fx/fire.h"
-#include "core/state/mission.h"
+#include "core/game/mission.h"
 #include "engine/base/fatal.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "core/actors/breakable.h"
 #include "core/actors/pipe.h"
 #include "core/fx/fire.h"
-#include "core/state/mission.h"
+#include "core/game/mission.h"
 #include "core/world/orvexset.h"
 #include "core/world/water.h"
 #include "core/world/wateractor.h"

@@ -3,7 +3,7 @@
 #include "core/actors/elevator.h"
 #include "core/actors/litebulb.h"
 #include "core/actors/platform.h"
-#include "core/state/mission.h"
+#include "core/game/mission.h"
 #include "engine/base/fatal.h"
 
 namespace {

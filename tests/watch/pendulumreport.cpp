@@ -2,7 +2,7 @@
 
 #include "core/actors/pendulum.h"
 #include "core/actors/spinner.h"
-#include "core/state/mission.h"
+#include "core/game/mission.h"
 #include "engine/base/fatal.h"
 
 void reportPendulumsAndSpinners() {

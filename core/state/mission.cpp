@@ -8,16 +8,12 @@
 
 #include "core/state/actortype.h"
 #include "core/state/orvexactor.h"
-#include "core/world/orvexset.h"
-#include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
 #include "core/state/character.h"
 #include "core/state/heroes.h"
 
-COrvexMission gMission;
-
-COrvexMission::COrvexMission()
+SMissionState::SMissionState()
     : setName{},
       missionVersion(-1),
       rootName{},
@@ -30,7 +26,7 @@ COrvexMission::COrvexMission()
       nameIndexCount(-1),
       nameIndex{} {}
 
-void COrvexMission::addActor(COrvexActor* actor) {
+void SMissionState::addActor(COrvexActor* actor) {
   if (!actor) return;
   if (!actor->name[0]) nameActorFromClass(actor);
   actor->appendToList(&actorList);
@@ -38,13 +34,13 @@ void COrvexMission::addActor(COrvexActor* actor) {
   nameIndexCount = -1;
 }
 
-int COrvexMission::countActors() const {
+int SMissionState::countActors() const {
   int count = 0;
   for (COrvexActor* a = actorList; a; a = a->missionNext) count++;
   return count;
 }
 
-void COrvexMission::buildNameIndex() {
+void SMissionState::buildNameIndex() {
   int count = 0;
   for (COrvexActor* a = actorList; a; a = a->missionNext) {
     if (count >= kMaxMissionActors) FATAL("Too many actors in mission (max is %d)", kMaxMissionActors);
@@ -58,7 +54,7 @@ void COrvexMission::buildNameIndex() {
   nameIndexCount = count;
 }
 
-COrvexActor* COrvexMission::findActor(const char* name) {
+COrvexActor* SMissionState::findActor(const char* name) {
   if (!name) return nullptr;
   if (nameIndexCount < 0) buildNameIndex();
   int lo = 0, hi = nameIndexCount - 1;
@@ -74,7 +70,7 @@ COrvexActor* COrvexMission::findActor(const char* name) {
   return nullptr;
 }
 
-void COrvexMission::makeUniqueName(char* out, const char* base) {
+void SMissionState::makeUniqueName(char* out, const char* base) {
   int len = std::min(int(strlen(base)), 30);
   long highest = -1;
   for (COrvexActor* a = actorList; a; a = a->missionNext) {
@@ -103,14 +99,14 @@ void COrvexMission::makeUniqueName(char* out, const char* base) {
   }
 }
 
-void COrvexMission::nameActorFromClass(COrvexActor* actor) {
+void SMissionState::nameActorFromClass(COrvexActor* actor) {
   actor->name[0] = '\0';
   const char* className = actor->getActorTypeName();
   if (className[0] == 'C') className++;
   makeUniqueName(actor->name, className);
 }
 
-void COrvexMission::setActorActive(COrvexActor* actor, bool active) {
+void SMissionState::setActorActive(COrvexActor* actor, bool active) {
   if (!actor) return;
   if (actor->createStatus == CREATE_ACTIVE && !active) {
     actor->createStatus = CREATE_OUT_OF_WORLD;
@@ -124,7 +120,7 @@ void COrvexMission::setActorActive(COrvexActor* actor, bool active) {
   }
 }
 
-void COrvexMission::setGroupActive(const char* group, bool active) {
+void SMissionState::setGroupActive(const char* group, bool active) {
   if (!group) return;
   const COrvexActor* hero = gHeroes.count >= 1 ? gHeroes.heroes[0] : nullptr;
   for (COrvexActor* a = actorList; a; a = a->missionNext) {
@@ -132,30 +128,6 @@ void COrvexMission::setGroupActive(const char* group, bool active) {
     if (!active && a == hero) continue;
     setActorActive(a, active);
   }
-}
-
-void COrvexMission::buildSetActorList() {
-  gOrvexSet.clearSetActors();
-  for (COrvexActor* a = actorList; a; a = a->missionNext) {
-    gOrvexSet.addSetActor(a, "COrvexMission::buildSetActorList - Too many actors in current set!");
-    if (a->bspNode < 0) a->relinkInSet();
-  }
-  gOrvexSet.collectWaterActors();
-}
-
-void COrvexMission::buildActiveSetActorList() {
-  if (!activeListDirty) return;
-  activeListDirty = false;
-  gOrvexSet.clearSetActors();
-  for (COrvexActor* a = actorList; a; a = a->missionNext) {
-    if (a->createStatus == CREATE_ACTIVE) {
-      gOrvexSet.addSetActor(a, "COrvexMission::buildActiveSetActorList - Too many actors in current set!");
-      if (a->bspNode < 0) a->relinkInSet();
-    } else if (a->bspNode >= 0) {
-      a->unlinkFromSet();
-    }
-  }
-  gOrvexSet.collectWaterActors();
 }
 
 // --- Actor pointer text ---------------------------------------------------------------------------
@@ -178,8 +150,7 @@ void skipRestOfLine(CInStream* stream) {
 
 }  // namespace actorpointertext
 
-
-SActorPointer COrvexMission::readActorPointer(CInStream* stream, const char* owner, const char* description) {
+SActorPointer SMissionState::readActorPointer(CInStream* stream, const char* owner, const char* description) {
   owner = owner ? owner : "(unknown)";
   description = description ? description : "(unknown)";
   SActorPointer result;
@@ -218,7 +189,7 @@ SActorPointer COrvexMission::readActorPointer(CInStream* stream, const char* own
   return result;
 }
 
-void COrvexMission::writeActorPointer(SActorPointer actor, COutStream* stream, const char* description) {
+void SMissionState::writeActorPointer(SActorPointer actor, COutStream* stream, const char* description) {
   if (!actor.actor && actor.marker >= actorpointertext::kFirstMarker)
     writeFormatted(stream, "%08x", actor.marker);
   else
@@ -229,7 +200,7 @@ void COrvexMission::writeActorPointer(SActorPointer actor, COutStream* stream, c
     writeFormatted(stream, "\n");
 }
 
-void COrvexMission::writeActorPointer(COrvexActor* actor, COutStream* stream, const char* description) {
+void SMissionState::writeActorPointer(COrvexActor* actor, COutStream* stream, const char* description) {
   SActorPointer pointer;
   pointer.actor = actor;
   writeActorPointer(pointer, stream, description);
