@@ -11,8 +11,9 @@ const SActorTypeRegistration kBarrierRegistration(&gBarrierType, "CBarrier", cre
                                                   kBarrierLatestVersion, &gOrvexActorType, sizeof(CBarrier));
 }  // namespace
 
+CBarrier::CBarrier() : COrvexActor(&gBarrierType) {}
+
 int CBarrier::renderSecondPass() { return 0; }
-SActorType* CBarrier::getActorType() { return &gBarrierType; }
 
 void CBarrier::exchangeProperties() {
   COrvexActor::exchangeProperties();

@@ -12,9 +12,9 @@ class CBarrier : public COrvexActor {
   CVector size{5, 5, 5};               // width, height, depth
   char effectClassNameList[200] = "";  // class expression of the blocked actors; empty blocks all
 
+  CBarrier();
   int renderSecondPass() override;
   bool hitTest(CCollisionInfo* query) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 };

@@ -48,9 +48,7 @@ const char* classOfSpawnType(int type) {
 
 // --- Markers --------------------------------------------------------------------------------------
 
-CSpawn::CSpawn() { dormant = 1; }
-
-SActorType* CSpawn::getActorType() { return &gSpawnType; }
+CSpawn::CSpawn() : COrvexActor(&gSpawnType) { dormant = 1; }
 
 void CSpawn::exchangeProperties() {
   COrvexActor::exchangeProperties();
@@ -82,13 +80,11 @@ bool CSpawn::spawn() {
 
 // --- Spawn triggers -------------------------------------------------------------------------------
 
-CSpawnTrigger::CSpawnTrigger() { processOrder = 150; }
+CSpawnTrigger::CSpawnTrigger() : COrvexActor(&gSpawnTriggerType) { processOrder = 150; }
 
 CSpawnTrigger::~CSpawnTrigger() {
   if (ambientHandle) stopSfx(ambientHandle);
 }
-
-SActorType* CSpawnTrigger::getActorType() { return &gSpawnTriggerType; }
 
 void CSpawnTrigger::exchangeProperties() {
   COrvexActor::exchangeProperties();

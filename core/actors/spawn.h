@@ -15,7 +15,6 @@ class CSpawn : public COrvexActor {
  public:
   CSpawn();
   int renderSecondPass() override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 
@@ -35,7 +34,6 @@ class CSpawnTrigger : public COrvexActor {
   void process(float timeStep) override;
   int renderSecondPass() override;
   bool hitTest(CCollisionInfo* query) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

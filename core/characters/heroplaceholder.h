@@ -21,7 +21,6 @@ class CHeroPlaceholder : public COrvexActor {
 
   CHeroPlaceholder();
   int renderSecondPass() override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
 
   // A hero of the placeholder's class, named after its class and standing where the
