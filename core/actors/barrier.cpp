@@ -13,8 +13,6 @@ const SActorTypeRegistration kBarrierRegistration(&gBarrierType, "CBarrier", cre
 
 CBarrier::CBarrier() : COrvexActor(&gBarrierType) {}
 
-int CBarrier::renderSecondPass() { return 0; }
-
 void CBarrier::exchangeProperties() {
   COrvexActor::exchangeProperties();
   const int32_t version = isExchangeSaving() ? kBarrierLatestVersion : gBarrierType.loadVersionValue;

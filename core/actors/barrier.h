@@ -13,7 +13,6 @@ class CBarrier : public COrvexActor {
   char effectClassNameList[200] = "";  // class expression of the blocked actors; empty blocks all
 
   CBarrier();
-  int renderSecondPass() override;
   bool hitTest(CCollisionInfo* query) override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;

@@ -66,9 +66,6 @@ bool CSpawn::setup(char* errorText, CStrList* messages) {
   return true;
 }
 
-// Markers show only in the editing view, which draws the set's boxes itself.
-int CSpawn::renderSecondPass() { return 0; }
-
 bool CSpawn::spawn() {
   if (gCoreServices.countActiveCharacters() >= kMaxActiveCharacters) return false;
   COrvexActor* found = gCoreServices.pickRespawnActor(spawnClass);
@@ -115,8 +112,6 @@ bool CSpawnTrigger::setup(char* errorText, CStrList* messages) {
   setBounds(&box);
   return true;
 }
-
-int CSpawnTrigger::renderSecondPass() { return 0; }
 
 bool CSpawnTrigger::hitTest(CCollisionInfo* query) { return query->queryClass == 7 && collideBounds(this, query); }
 

@@ -16,8 +16,6 @@ CWayPoint::CWayPoint() : COrvexActor(&gWayPointType) {
   dormant = 1;
 }
 
-int CWayPoint::renderSecondPass() { return 0; }
-
 void CWayPoint::exchangeProperties() {
   if (gWayPointType.loadVersionValue >= 3 || isExchangeSaving()) {
     COrvexActor::exchangeProperties();

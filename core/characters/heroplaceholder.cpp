@@ -21,8 +21,6 @@ CHeroPlaceholder::CHeroPlaceholder() : COrvexActor(&gHeroPlaceholderType) {
   alwaysDraw = 1;
 }
 
-int CHeroPlaceholder::renderSecondPass() { return 0; }
-
 void CHeroPlaceholder::exchangeProperties() {
   COrvexActor::exchangeProperties();
   const int32_t version = isExchangeLoading() ? gHeroPlaceholderType.loadVersionValue : kHeroPlaceholderLatestVersion;
