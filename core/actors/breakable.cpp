@@ -57,14 +57,12 @@ void copyText(char* out, int size, const char* text) { snprintf(out, size_t(size
 
 }  // namespace
 
-CBreakable::CBreakable() {
+CBreakable::CBreakable(SActorType* type) : COrvexActor(type) {
   model.setModelName("question.smf");
   box.mode = kBoxNotSetUp;
 }
 
 CBreakable::~CBreakable() = default;
-
-SActorType* CBreakable::getActorType() { return &gBreakableType; }
 
 void CBreakable::exchangeProperties() {
   COrvexActor::exchangeProperties();

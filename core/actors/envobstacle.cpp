@@ -104,11 +104,9 @@ const SWeaponSounds kWeaponSounds[4] = {
 
 }  // namespace
 
-CEnvObstacle::CEnvObstacle() = default;
+CEnvObstacle::CEnvObstacle() : COrvexActor(&gEnvObstacleType) {}
 
 CEnvObstacle::~CEnvObstacle() = default;
-
-SActorType* CEnvObstacle::getActorType() { return &gEnvObstacleType; }
 
 void CEnvObstacle::exchangeProperties() {
   COrvexActor::exchangeProperties();

@@ -41,7 +41,7 @@ bool isRecent(int32_t stamp) { return stamp == gWorldFrame || stamp == gWorldFra
 
 }  // namespace
 
-COrvexActor::COrvexActor()
+COrvexActor::COrvexActor(SActorType* type)
     : name{},
       position(0, 0, 0),
       locationTag(0),
@@ -75,7 +75,8 @@ COrvexActor::COrvexActor()
       nextAttached(nullptr),
       attachedTo(nullptr),
       missionNext(nullptr),
-      missionPrevLink(nullptr) {
+      missionPrevLink(nullptr),
+      actorType(type) {
   matrix.identity();
   CXform::identity(attachXform);
   radius = 0.5f * localBoxMax.subtract(localBoxMin).length();
@@ -239,6 +240,7 @@ void COrvexActor::clearFlag(uint8_t* record) {
 void COrvexActor::getPosition(CVector& out) { out = position; }
 
 SActorType* COrvexActor::getActorType() {
+  if (actorType) return actorType;
   FATAL("COrvexActor::getActorType called for %s.  Should never be called for this base class!", name);
   return nullptr;
 }

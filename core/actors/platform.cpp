@@ -44,14 +44,13 @@ bool holds(const char* condition) { return gEventList.evaluateCondition(conditio
 
 void (*gPlatformDisturbWater)(const CVector& point, float amount) = disturbWaterGrid;
 
-CPlatform::CPlatform() {
+CPlatform::CPlatform() : COrvexActor(&gPlatformType) {
   model.setModelName("question.smf");
   processOrder = 50;
 }
 
 CPlatform::~CPlatform() = default;
 
-SActorType* CPlatform::getActorType() { return &gPlatformType; }
 int CPlatform::getFlagA() { return goTransparentFlag; }
 int CPlatform::getFlagB() { return 1; }
 

@@ -27,7 +27,6 @@ class CPlatform : public COrvexActor {
   bool hitTest(CCollisionInfo* query) override;
   void getVelocity(CVector& out) override;
   int getFlagB() override;
-  SActorType* getActorType() override;
   void onOwnerMessage(SOwnerMessage* message) override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;

@@ -39,9 +39,7 @@ bool isUsable(CGun* gun) {
 int wrapSlot(int slot) { return slot >= CMainCharacter::kNumGuns ? 0 : slot < 0 ? CMainCharacter::kNumGuns - 1 : slot; }
 }  // namespace mainchar
 
-SActorType* CMainCharacter::getActorType() { return &gMainCharacterType; }
-
-CMainCharacter::CMainCharacter() {
+CMainCharacter::CMainCharacter() : CCharacter(&gMainCharacterType) {
   for (int32_t& p : partIndex) p = -1;
   hitPoints = maxHitPoints = 100.0f;
   // The model comes from the mission's properties ("viru.dfm" in the shipped data); a name set

@@ -139,7 +139,6 @@ class CMainCharacter : public CCharacter, public CWeaponHolder {
   CMainCharacter();
   ~CMainCharacter() override;
 
-  SActorType* getActorType() override;
   bool setup(char* errorText, CStrList* messages) override;
   void respawn(const CVector& newPosition, const CEulerAngles& newOrientation) override;
   void setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation) override;

@@ -65,7 +65,7 @@ const SCreatureClass kBeastBossClass = {
 };
 // clang-format on
 
-CBeastBoss::CBeastBoss() : CCreature(kBeastBossClass) {
+CBeastBoss::CBeastBoss() : CCreature(kBeastBossClass, &gBeastBossType) {
   tailTrail.init(beastboss::kCreateTrailColour, beastboss::kCreateTrailFade);
 }
 
@@ -75,8 +75,6 @@ CBeastBoss::~CBeastBoss() {
     if (p.active && p.effect) gCreatureCalls.stopEffect(p.effect);
   if (volleySound && gSound.isPlaying(volleySound)) gSound.stopSfx(volleySound);
 }
-
-SActorType* CBeastBoss::getActorType() { return &gBeastBossType; }
 
 // --- Setup and the saved block ----------------------------------------------------------------
 

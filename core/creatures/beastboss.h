@@ -70,7 +70,6 @@ class CBeastBoss : public CCreature {
 
   CBeastBoss();
   ~CBeastBoss() override;
-  SActorType* getActorType() override;
 
   void process(float timeStep) override;
   int render() override;

@@ -103,9 +103,7 @@ const SCreatureClass kCrabBossClass = {
 };
 // clang-format on
 
-CCrabBoss::CCrabBoss() : CCreature(kCrabBossClass) {}
-
-SActorType* CCrabBoss::getActorType() { return &gCrabBossType; }
+CCrabBoss::CCrabBoss() : CCreature(kCrabBossClass, &gCrabBossType) {}
 
 uint32_t CCrabBoss::playOwn(const char* reference) { return gCrabBossSounds.play(this, reference); }
 

@@ -92,7 +92,6 @@ class CCrabBoss : public CCreature {
   static SBossAttackSounds attackSoundRing;
 
   CCrabBoss();
-  SActorType* getActorType() override;
   void process(float timeStep) override;
   int render() override;
   int renderSecondPass() override;

@@ -88,7 +88,7 @@ const SCreatureClass kCrawlerBossClass = {
 };
 // clang-format on
 
-CCrawlerBoss::CCrawlerBoss() : CCreature(kCrawlerBossClass) {
+CCrawlerBoss::CCrawlerBoss() : CCreature(kCrawlerBossClass, &gCrawlerBossType) {
   chunkModel.setModelName("RUBBLE_SMALL.SMF");
   const char* const rockModels[kRockCount] = {"rubble_beam.smf", "rubble_a.smf", "rubble_b.smf"};
   for (int i = 0; i < kRockCount; i++) {
@@ -96,8 +96,6 @@ CCrawlerBoss::CCrawlerBoss() : CCreature(kCrawlerBossClass) {
     rockList[i].spinRate = CEulerAngles{kPi * 0.5f, kPi * randomFloat(0.8f, 1.2f), 0};
   }
 }
-
-SActorType* CCrawlerBoss::getActorType() { return &gCrawlerBossType; }
 
 float CCrawlerBoss::getAttackRange() {
   using namespace crawlerboss;

@@ -72,7 +72,6 @@ class CCrawlerBoss : public CCreature {
   uint32_t rockSound = 0;
 
   CCrawlerBoss();
-  SActorType* getActorType() override;
   void process(float timeStep) override;
   int render() override;
   int renderSecondPass() override;

@@ -76,7 +76,7 @@ SCreatureCalls gCreatureCalls = gameCreatureCalls();
 
 void resetCreatureCalls() { gCreatureCalls = gameCreatureCalls(); }
 
-CCreature::CCreature(const SCreatureClass& creatureClass) : cls(creatureClass) {
+CCreature::CCreature(const SCreatureClass& creatureClass, SActorType* type) : CCharacter(type), cls(creatureClass) {
   hitPoints = maxHitPoints = cls.hitPoints;
   model.setModelName(cls.modelName);
   radius = cls.radius;

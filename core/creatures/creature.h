@@ -189,7 +189,7 @@ class CCreature : public CCharacter {
   int32_t hitsDealt = 0;
   int32_t hitsTaken = 0;
 
-  explicit CCreature(const SCreatureClass& creatureClass);
+  CCreature(const SCreatureClass& creatureClass, SActorType* type);
 
   void process(float timeStep) override;
   int render() override;

@@ -90,12 +90,10 @@ const SCreatureClass kDogBossClass = {
 };
 // clang-format on
 
-CDogBoss::CDogBoss() : CCreature(kDogBossClass) {
+CDogBoss::CDogBoss() : CCreature(kDogBossClass, &gDogBossType) {
   rightTrail.init(dogboss::kTrailColourAtCreation, dogboss::kTrailFadeAtCreation);
   leftTrail.init(dogboss::kTrailColourAtCreation, dogboss::kTrailFadeAtCreation);
 }
-
-SActorType* CDogBoss::getActorType() { return &gDogBossType; }
 
 // --- Setup and the saved block --------------------------------------------------------------
 

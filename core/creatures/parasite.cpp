@@ -71,15 +71,13 @@ const SCreatureClass kParasiteClass = {
 };
 // clang-format on
 
-CParasite::CParasite() : CCreature(kParasiteClass) {
+CParasite::CParasite() : CCreature(kParasiteClass, &gParasiteType) {
   flySpeedScale = randomFloat(0.9f, 1.7f);
   shotModel.setModelName("parasite_bullet.smf");
   softBody = new (std::nothrow) CSoftBSimList;
 }
 
 CParasite::~CParasite() { delete softBody; }
-
-SActorType* CParasite::getActorType() { return &gParasiteType; }
 
 // --- Setup ----------------------------------------------------------------------------------
 

@@ -45,7 +45,6 @@ class CParasite : public CCreature {
 
   CParasite();
   ~CParasite() override;
-  SActorType* getActorType() override;
 
   void process(float timeStep) override;
   void onSleep(int reason) override;

@@ -81,9 +81,9 @@ const SCreatureClass kParasiteBossClass = {
 };
 // clang-format on
 
-CParasiteBoss::CParasiteBoss() : CCreature(kParasiteBossClass) { projectileModel.setModelName("roach_bullet.smf"); }
-
-SActorType* CParasiteBoss::getActorType() { return &gParasiteBossType; }
+CParasiteBoss::CParasiteBoss() : CCreature(kParasiteBossClass, &gParasiteBossType) {
+  projectileModel.setModelName("roach_bullet.smf");
+}
 
 bool CParasiteBoss::effectLive(uint32_t handle) { return handle && gCreatureCalls.isEffectActive(handle); }
 

@@ -98,7 +98,6 @@ class CParasiteBoss : public CCreature {
   uint8_t halfHealthPassed = 0;
 
   CParasiteBoss();
-  SActorType* getActorType() override;
   bool setup(char* errorText, CStrList* messages) override;
   void process(float timeStep) override;
   int renderSecondPass() override;

@@ -76,12 +76,10 @@ const SCreatureClass kPiranhaBossClass = {
 };
 // clang-format on
 
-CPiranhaBoss::CPiranhaBoss() : CCreature(kPiranhaBossClass) {
+CPiranhaBoss::CPiranhaBoss() : CCreature(kPiranhaBossClass, &gPiranhaBossType) {
   ballModel.setModelName("SPIKED_BALL.SMF");
   for (CMotionBlurStrip& s : blurStrips) s.init(0xFFFFFF, 2400.0f);
 }
-
-SActorType* CPiranhaBoss::getActorType() { return &gPiranhaBossType; }
 
 bool CPiranhaBoss::effectLive(uint32_t handle) { return handle && gCreatureCalls.isEffectActive(handle); }
 

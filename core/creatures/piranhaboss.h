@@ -84,7 +84,6 @@ class CPiranhaBoss : public CCreature {
   SVertexBone stripPoints[2 * kStripCount] = {};
 
   CPiranhaBoss();
-  SActorType* getActorType() override;
   void process(float timeStep) override;
   int render() override;
   int renderSecondPass() override;

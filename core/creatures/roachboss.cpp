@@ -70,9 +70,7 @@ const SCreatureClass kRoachBossClass = {
 };
 // clang-format on
 
-CRoachBoss::CRoachBoss() : CCreature(kRoachBossClass) { shotModel.setModelName("roach_bullet.smf"); }
-
-SActorType* CRoachBoss::getActorType() { return &gRoachBossType; }
+CRoachBoss::CRoachBoss() : CCreature(kRoachBossClass, &gRoachBossType) { shotModel.setModelName("roach_bullet.smf"); }
 
 bool CRoachBoss::effectLive(uint32_t handle) { return handle && gCreatureCalls.isEffectActive(handle); }
 

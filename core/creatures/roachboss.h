@@ -68,7 +68,6 @@ class CRoachBoss : public CCreature {
   uint32_t shotSound = 0;
 
   CRoachBoss();
-  SActorType* getActorType() override;
   void process(float timeStep) override;
   int renderSecondPass() override;
   int renderThirdPass() override;

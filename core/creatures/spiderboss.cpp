@@ -72,9 +72,7 @@ const SCreatureClass kSpiderBossClass = {
 };
 // clang-format on
 
-CSpiderBoss::CSpiderBoss() : CCreature(kSpiderBossClass) {}
-
-SActorType* CSpiderBoss::getActorType() { return &gSpiderBossType; }
+CSpiderBoss::CSpiderBoss() : CCreature(kSpiderBossClass, &gSpiderBossType) {}
 
 bool CSpiderBoss::effectRunning(uint32_t handle) { return handle && gCreatureCalls.isEffectActive(handle); }
 

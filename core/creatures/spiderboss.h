@@ -56,7 +56,6 @@ class CSpiderBoss : public CCreature {
   uint32_t shotSound = 0;
 
   CSpiderBoss();
-  SActorType* getActorType() override;
   void process(float timeStep) override;
   int renderSecondPass() override;
   void onDamage(SDamage* damage) override;

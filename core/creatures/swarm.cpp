@@ -72,7 +72,7 @@ CBoundingBox3D CSwarm::swarmBox() { return {{-2.0f, 0, -2.5f}, {2.0f, 4.0f, 2.5f
 
 CBoundingBox3D CSwarm::memberBox() { return {{-1.0f, -0.5f, -0.5f}, {1.0f, 0.5f, 0.5f}}; }
 
-CSwarm::CSwarm() : CCreature(kSwarmClass) {
+CSwarm::CSwarm() : CCreature(kSwarmClass, &gSwarmType) {
   awareness = perception = 1.0f;
   const CBoundingBox3D box = swarmBox();
   setBounds(&box);
@@ -85,8 +85,6 @@ CSwarm::CSwarm() : CCreature(kSwarmClass) {
   }
   updateMembers(0);
 }
-
-SActorType* CSwarm::getActorType() { return &gSwarmType; }
 
 void CSwarm::beforeCharacterSetup() {
   initialHeading = 0;

@@ -35,7 +35,6 @@ class CSwarm : public CCreature {
   float initialHeading = 0;
 
   CSwarm();
-  SActorType* getActorType() override;
 
   void process(float timeStep) override;
   int render() override;

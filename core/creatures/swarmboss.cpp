@@ -75,11 +75,9 @@ const SCreatureClass kSwarmBossClass = {
 };
 // clang-format on
 
-CSwarmBoss::CSwarmBoss() : CCreature(kSwarmBossClass) {
+CSwarmBoss::CSwarmBoss() : CCreature(kSwarmBossClass, &gSwarmBossType) {
   for (CMotionBlurStrip& trail : clawTrails) trail.init(swarmboss::kTrailColourAtCreation, swarmboss::kTrailFadeAtCreation);
 }
-
-SActorType* CSwarmBoss::getActorType() { return &gSwarmBossType; }
 
 // --- Setup ----------------------------------------------------------------------------------
 

@@ -85,11 +85,9 @@ int gSoundRingIndex = 0;
 
 }  // namespace turret
 
-CTurret::CTurret() { model.setModelName("turret.dfm"); }
+CTurret::CTurret() : COrvexActor(&gTurretType) { model.setModelName("turret.dfm"); }
 
 CTurret::~CTurret() = default;
-
-SActorType* CTurret::getActorType() { return &gTurretType; }
 
 void CTurret::exchangeProperties() {
   COrvexActor::exchangeProperties();

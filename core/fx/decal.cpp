@@ -17,11 +17,11 @@ const SActorTypeRegistration kDecalRegistration(&gDecalType, "CDecal", createAct
                                                 &gOrvexActorType, sizeof(CDecal));
 }  // namespace
 
+CDecal::CDecal() : COrvexActor(&gDecalType) {}
 CDecal::~CDecal() { CMini3D::free32(quad); }
 
 void CDecal::process(float) {}
 int CDecal::getFlagA() { return transparentFlag; }
-SActorType* CDecal::getActorType() { return &gDecalType; }
 
 void CDecal::exchangeProperties() {
   COrvexActor::exchangeProperties();

@@ -26,13 +26,11 @@ const SActorTypeRegistration kFlameRegistration(&gFlameType, "CFlame", createAct
 STextureRef gFlameStrips[3] = {{13, 0, "FLAMESTRIP1.TIF"}, {13, 0, "FLAMESTRIP2.TIF"}, {13, 0, "FLAMESTRIP3.TIF"}};
 }  // namespace
 
-CFlame::CFlame() {
+CFlame::CFlame() : COrvexActor(&gFlameType) {
   drawable = 0;
   alwaysDraw = 1;
   gFlameFlickerRadius = globeScalar;
 }
-
-SActorType* CFlame::getActorType() { return &gFlameType; }
 
 void CFlame::exchangeProperties() {
   COrvexActor::exchangeProperties();

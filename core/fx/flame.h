@@ -40,7 +40,6 @@ class CFlame : public COrvexActor {
   CFlame();
   void process(float timeStep) override;
   int renderSecondPass() override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

@@ -155,6 +155,8 @@ struct SCarryHand {
   }
 };
 
+extern SActorType gCharacterType;
+
 class CCharacter : public COrvexActor {
  public:
   CDeformableModelInstance model;
@@ -347,7 +349,8 @@ class CCharacter : public COrvexActor {
   int32_t fireState[2] = {0, 0};
   float groundCache = 9999.0f;
 
-  CCharacter();
+  CCharacter() : CCharacter(&gCharacterType) {}
+  explicit CCharacter(SActorType* type);
   ~CCharacter() override;
 
   // Drawing (core/characters/chardraw.cpp): the model at a level of detail chosen by distance and
@@ -365,7 +368,6 @@ class CCharacter : public COrvexActor {
   void hearNoise(const CVector& point, float noiseRadius) override;
   // 0 when dead or when the "STAND" state holds more than 0.95 of the blend (lookat.cpp).
   int isMoving() override;
-  SActorType* getActorType() override;
   // While alive, one below the top of the capsule, where the camera and the aim of others look;
   // otherwise the actor's own bounds centre.
   void getBoundsCentre(CVector& out) override;
@@ -556,7 +558,6 @@ bool isVectorNotTiny(const CVector& v);
 // the characters' drawing; the game loop's debug key and the developer menu toggle it.
 inline int32_t& gCharacterDebugDraw = gCharacterDebugDisplay;
 
-extern SActorType gCharacterType;
 constexpr int32_t kCharacterLatestVersion = 19;
 
 // The capsule height set-up settles on: at least twice the radius and a little more; below that,

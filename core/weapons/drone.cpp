@@ -91,14 +91,12 @@ float wrapPhase(float phase) {
 
 const SDroneKind* droneKind(int32_t type) { return type >= 0 && type < 3 ? &drone::kKinds[type] : nullptr; }
 
-CDrone::CDrone() {
+CDrone::CDrone() : COrvexActor(&gDroneType) {
   spinRates = CVector(drone::kPi / 2, drone::kPi, 0);
   model.setModelName("drone.SMF");
 }
 
 CDrone::~CDrone() { playWeaponSound(2); }
-
-SActorType* CDrone::getActorType() { return &gDroneType; }
 
 void CDrone::exchangeProperties() {
   COrvexActor::exchangeProperties();

@@ -56,7 +56,6 @@ class CDrone : public COrvexActor {
   void onSleep(int reason) override;
   int render() override;
   bool hitTest(CCollisionInfo* query) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

@@ -68,11 +68,9 @@ const SGunKind* findGunKind(int32_t kind) {
   return &gunkind::kKinds[kind];
 }
 
-CGun::CGun() = default;
+CGun::CGun() : CWeapon(&gGunType) {}
 
 CGun::~CGun() = default;
-
-SActorType* CGun::getActorType() { return &gGunType; }
 
 int CGun::renderThirdPass() { return 1; }
 

@@ -53,7 +53,6 @@ class CGun : public CWeapon {
   void readTuning() override;
   void writeTuning() override;
   void setCarrier(COrvexActor* carrier) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

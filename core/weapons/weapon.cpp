@@ -88,7 +88,7 @@ bool isCarriedByHero(const CWeapon* weapon) {
   return weapon->carrier && gHeroes.count >= 1 && weapon->carrier == reinterpret_cast<COrvexActor*>(gHeroes.heroes[0]);
 }
 
-CWeapon::CWeapon() { model.setModelName("MAC10.smf"); }
+CWeapon::CWeapon(SActorType* type) : COrvexActor(type) { model.setModelName("MAC10.smf"); }
 
 CWeapon::~CWeapon() = default;
 

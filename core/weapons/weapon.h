@@ -51,7 +51,7 @@ void fillWeapInitTable();
 
 class CWeapon : public COrvexActor {
  public:
-  CWeapon();
+  explicit CWeapon(SActorType* type);
   ~CWeapon() override;
 
   void process(float timeStep) override;
