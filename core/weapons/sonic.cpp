@@ -95,10 +95,8 @@ void resetSonicState() {
   gSonicShotActive = 0;
   gSonicBlastFlag = 0;
   gSonicFlash = 0;
-  gGunLightLevel = 0;
-  gGunLightRate = 0;
-  gSonicBlastEffect = 0;
-  gSonicChargeEffect = 0;
+  gGunShared.lightLevel = 0;
+  gGunShared.lightRate = 0;
 }
 
 void CGun::setChargeSound(float level, bool stop) {
@@ -129,8 +127,8 @@ void CGun::rewindSonicCharge() {
 }
 
 void CGun::resetSonicIdle() {
-  stopEffect(gSonicBlastEffect);
-  stopEffect(gSonicChargeEffect);
+  stopEffect(gSonic.blastEffect);
+  stopEffect(gSonic.chargeEffect);
   gSonicBlastFlag = 0;
   gSonicFlash = 0;
   gSonicShotActive = 0;
@@ -164,10 +162,10 @@ void CGun::stepSonic(float dt) {
     gSonicFlash = 0;
     if (model.model && model.frame >= kChargedFrame) {
       model.setFrame(kChargedFrame);
-      if (!isEffectActive(gSonicChargeEffect))
-        gSonicChargeEffect = startEffect("chargeup.fx", chargePoint, zero, zero, zero, 0);
+      if (!isEffectActive(gSonic.chargeEffect))
+        gSonic.chargeEffect = startEffect("chargeup.fx", chargePoint, zero, zero, zero, 0);
       else
-        setEffectPos(gSonicChargeEffect, chargePoint);
+        setEffectPos(gSonic.chargeEffect, chargePoint);
       overheated = 1;
     }
     return;
@@ -184,7 +182,7 @@ void CGun::stepSonic(float dt) {
     return;
   }
 
-  stopIfActive(gSonicChargeEffect);
+  stopIfActive(gSonic.chargeEffect);
   if (gSonicShotActive && !s.waveDone) {
     s.waveHead = s.waveHead.add(s.waveVelocity.scaled(dt));
     if (s.pieceCount < kMaxSonicPieces) {
@@ -209,13 +207,13 @@ void CGun::stepSonic(float dt) {
     }
     s.scrollA = std::fmod(s.scrollA - dt, 1.0f);
     s.scrollB = std::fmod(s.scrollB + dt, 1.0f);
-    setEffectPos(gSonicBlastEffect, blastPoint);
+    setEffectPos(gSonic.blastEffect, blastPoint);
     s.waveTime += dt;
     if (s.waveTime > kWaveTime) {
       s.waveDone = 1;
       s.waveTime = 0;
-      gGunLightRate = kFlareFade;
-      stopIfActive(gSonicBlastEffect);
+      gGunShared.lightRate = kFlareFade;
+      stopIfActive(gSonic.blastEffect);
     }
     // Restarted every frame, the ramp skips its first update: the loops stay at full level.
     ramp.restart();
@@ -234,7 +232,7 @@ void CGun::stepSonic(float dt) {
       s.retractIndex++;
       s.waveTime = 0;
     }
-    if (s.retractIndex < kMaxSonicPieces) setEffectPos(gSonicBlastEffect, s.pieces[s.retractIndex].worldPosition);
+    if (s.retractIndex < kMaxSonicPieces) setEffectPos(gSonic.blastEffect, s.pieces[s.retractIndex].worldPosition);
     if (s.retractIndex >= kRetractSteps) {
       s.waveDone = 0;
       gSonicShotActive = 0;
@@ -249,16 +247,16 @@ void CGun::stepSonic(float dt) {
     setChargeSound(ramp.value > 0 ? ramp.value : 0, ramp.value <= 0);
   }
 
-  gGunLightLevel += gGunLightRate * dt;
-  gSonicFlash = gGunLightLevel * 0.01f;
-  if (gGunLightLevel > kFlareLimit) gGunLightLevel = kFlareLimit;
-  if (gGunLightLevel < 0) {
+  gGunShared.lightLevel += gGunShared.lightRate * dt;
+  gSonicFlash = gGunShared.lightLevel * 0.01f;
+  if (gGunShared.lightLevel > kFlareLimit) gGunShared.lightLevel = kFlareLimit;
+  if (gGunShared.lightLevel < 0) {
     // The flare has faded: the gun is no longer charged.
     overheated = 0;
-    gGunLightLevel = 0;
-  } else if (gGunLightLevel > 0) {
+    gGunShared.lightLevel = 0;
+  } else if (gGunShared.lightLevel > 0) {
     const CVector muzzle = toWorld(muzzleLocal);
-    for (int i = 0; i < 2; i++) gOrvexSet.addDynamicLight(muzzle, gGunLightLevel, kFlareColour, 0, 0, 0);
+    for (int i = 0; i < 2; i++) gOrvexSet.addDynamicLight(muzzle, gGunShared.lightLevel, kFlareColour, 0, 0, 0);
   }
 }
 
@@ -268,7 +266,7 @@ bool CGun::releaseSonic() {
   COrvexActor* character = castActor(carrier, gCharacterType.hash);
   if (!character || static_cast<CCharacter*>(character)->hitPoints <= 0) {
     // A dead or absent character cannot blast: the charge only stops.
-    stopIfActive(gSonicChargeEffect);
+    stopIfActive(gSonic.chargeEffect);
     setChargeSound(0, true);
     s.chargeRamp.end = 1.0f;
     s.chargeRamp.start = 0;
@@ -293,8 +291,8 @@ bool CGun::releaseSonic() {
   s.waveVelocity = unitOrZero(aimLocal).scaled(kWaveSpeed);
   s.retractIndex = 0;
   s.waveTime = 0;
-  gGunLightRate = kFlareRate;
-  gGunLightLevel = 0;
+  gGunShared.lightRate = kFlareRate;
+  gGunShared.lightLevel = 0;
   const CVector muzzle = toWorld(muzzleLocal);
   s.pieces[0].worldPosition = muzzle;
   s.pieces[0].localPosition = muzzleLocal;
@@ -304,10 +302,10 @@ bool CGun::releaseSonic() {
 
   const CVector zero(0, 0, 0);
   const CVector blastPoint = toWorld(muzzleLocal.add(CVector(0, 0, kChargeRise))).add(CVector(0, 0, -kBlastDrop));
-  if (!isEffectActive(gSonicBlastEffect))
-    gSonicBlastEffect = startEffect("blast.fx", blastPoint, zero, zero, zero, 0);
+  if (!isEffectActive(gSonic.blastEffect))
+    gSonic.blastEffect = startEffect("blast.fx", blastPoint, zero, zero, zero, 0);
   else
-    setEffectPos(gSonicBlastEffect, blastPoint);
+    setEffectPos(gSonic.blastEffect, blastPoint);
 
   SDamage damage;
   damage.init();
@@ -352,12 +350,12 @@ void CGun::renderSonicWave() {
     CMini3D::setBlendMode(kBlendModeAdd);
     facingQuad(quad, a.worldPosition, b.worldPosition, a.uStart + s.scrollA, a.uEnd + s.scrollA, kWaveHalfWidth,
                0xFFFFFFFFu, false);
-    setTexture(&gSonicWaveTexture, 0);
+    setTexture(&gGunShared.sonicWaveTexture, 0);
     CMini3D::polyList(quad, 4, kQuadIndices, 2);
     CMini3D::setSourceBlend(kSourceBlendAlpha);
     facingQuad(quad, a.worldPosition, b.worldPosition, a.uStart + s.scrollB, a.uEnd + s.scrollB, kWaveHalfWidth,
                0xFFFFFFFFu, true);
-    setTexture(&gSonicWaveTexture, 0);
+    setTexture(&gGunShared.sonicWaveTexture, 0);
     CMini3D::polyList(quad, 4, kQuadIndices, 2);
   }
   CMini3D::setNoClipping();

@@ -36,7 +36,7 @@ TEST_F(Sonic, ChargeBlastWaveAndFlare) {
   const int frames = charge(gun);
   EXPECT_NEAR(frames * kDt, 1.0f, 0.05f) << "frame 15 of 20 at 0.75 of the model per second";
   EXPECT_EQ(gun.model.frame, 15.0f);
-  EXPECT_TRUE(isEffectActive(gSonicChargeEffect));
+  EXPECT_TRUE(isEffectActive(gSonic.chargeEffect));
   gun.process(kDt);
   EXPECT_EQ(gun.model.frame, 15.0f) << "held at the charged pose";
 
@@ -86,7 +86,7 @@ TEST_F(Sonic, ChargeBlastWaveAndFlare) {
     fade++;
   }
   EXPECT_LE(fade * kDt, 1.0f);
-  EXPECT_EQ(gGunLightLevel, 0.0f);
+  EXPECT_EQ(gGunShared.lightLevel, 0.0f);
   EXPECT_EQ(inside.received.size(), 1u) << "one blast, not along the wave";
   gun.coolDown = 0;
   EXPECT_EQ(gun.fire(), 1);
@@ -142,7 +142,7 @@ TEST_F(Sonic, ADeadOrNonCharacterCarrierOnlyCancels) {
     gun.releaseTrigger();
     EXPECT_EQ(gSonicShotActive, 0);
     EXPECT_EQ(gun.triggerHeld, 1) << "the trigger stays held";
-    EXPECT_NE(getEffectState(gSonicChargeEffect), kEmitting);
+    EXPECT_NE(getEffectState(gSonic.chargeEffect), kEmitting);
     EXPECT_EQ(gun.ammoCount, 1);
   }
   EXPECT_TRUE(near.received.empty());
@@ -162,7 +162,7 @@ TEST_F(Sonic, PuttingTheGunDownResetsEverything) {
   EXPECT_EQ(gSonicFlash, 0.0f);
   EXPECT_EQ(gun.overheated, 0);
   EXPECT_EQ(gun.model.frame, 0.0f);
-  EXPECT_NE(getEffectState(gSonicBlastEffect), kEmitting);
+  EXPECT_NE(getEffectState(gSonic.blastEffect), kEmitting);
 }
 
 // The pull only arms the gun: the level's report counts the blast as the one shot, and a
