@@ -100,7 +100,6 @@ SActorType* CDogBoss::getActorType() { return &gDogBossType; }
 // --- Setup and the saved block --------------------------------------------------------------
 
 namespace dogboss {
-CMaterial gFlashMaterial;
 STextureRef gBeamTexture = {13, 0, "lightningScroll.tif"};
 }  // namespace dogboss
 
@@ -115,7 +114,7 @@ bool CDogBoss::setup(char* errorText, CStrList* messages) {
   if (hasPatrolPoints()) collectPatrolPoints(pathSearch.getWalkFlags());
   courageMeter = courage;
   hurtFlash = 0;
-  makeBossFlashMaterial(&gFlashMaterial);
+  makeBossFlashMaterial(&gBosses.dog.flash);
   bossState = kAtPost;
   homePosition = position;
   requestState(kStand);

@@ -12,7 +12,6 @@
 using namespace vecops;
 
 namespace dogboss {
-extern CMaterial gFlashMaterial;
 extern STextureRef gBeamTexture;
 
 constexpr int kTrailSteps = 10;
@@ -66,7 +65,7 @@ void CDogBoss::drawBeam() {
 }
 
 int CDogBoss::renderSecondPass() {
-  drawBossHitFlash(this, &dogboss::gFlashMaterial, hurtFlash);
+  drawBossHitFlash(this, &gBosses.dog.flash, hurtFlash);
   return 0;
 }
 
