@@ -24,13 +24,10 @@
 #include "engine/render/texture.h"
 
 SHeroDrawState gHeroDrawState;
+SHeroLooks gHeroLooks;
 
 namespace herodraw {
 
-CMaterial gFireMaterial, gHurtMaterial, gShieldMaterial, gSwitchMaterial;
-
-STextureRef gReticleMain, gReticleInner, gReticleOuter, gReticle;
-STextureRef gPuffTextures[kCigarPuffVariants];
 const char* const kPuffTextureNames[kCigarPuffVariants] = {
     "smoke_girl.tif",  "smoke_8ball.tif",  "smoke_heart.tif",     "smoke_idea.tif",
     "smoke_peace.tif", "smoke_skulll.tif", "smoke_smileface.tif",
@@ -133,10 +130,10 @@ bool drawReticle(CMainCharacter& hero) {
   const int savedBlend = CMini3D::isAlphaBlendEnabled();
   CMini3D::enableAlphaBlend();
   CMini3D::setZMode(kDepthOff);
-  drawReticlePair(&gReticleMain, centre, size, 0, kReticleLight);
-  drawReticlePair(&gReticleInner, centre, size, -gHeroPulsePhase, kReticleWhite);
+  drawReticlePair(&gHeroLooks.reticleMain, centre, size, 0, kReticleLight);
+  drawReticlePair(&gHeroLooks.reticleInner, centre, size, -gHeroPulsePhase, kReticleWhite);
   const float outer = fade > 0 ? size * (1.0f + 0.5f * fade) : size;
-  drawReticlePair(&gReticleOuter, centre, outer, gHeroPulsePhase, kReticleLight);
+  drawReticlePair(&gHeroLooks.reticleOuter, centre, outer, gHeroPulsePhase, kReticleLight);
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::setZMode(kDepthTestAndWrite);
   CMini3D::setAlphaBlendEnabled(savedBlend);
@@ -171,12 +168,12 @@ void drawAbsorbShell(CMainCharacter& hero) {
     CMini3D::setBlendMode(kBlendModeAdd);
     CMini3D::setAlpha(1.0f);
     CMini3D::setZMode(kDepthTestOnly);
-    drawModelOverlay(hero, &gShieldMaterial);
+    drawModelOverlay(hero, &gHeroLooks.shieldMaterial);
     hero.model.invalidatePose();
   }
   if (COrvexActor* gun = heldGun(hero)) {
     hero.popTransform();  // the gun stands in the world
-    drawGunOverlay(*gun, &gShieldMaterial, grow * 1.3f);
+    drawGunOverlay(*gun, &gHeroLooks.shieldMaterial, grow * 1.3f);
     hero.pushTransform();
   }
   CMini3D::setBlendMode(kBlendModeAlpha);
@@ -209,7 +206,7 @@ void drawPuff() {
   const SCigarPuff& p = gCigarPuff;
   if (!p.active) return;
   const uint32_t alpha = uint32_t((1.0f - 0.5f * p.age) * kPuffAlpha) & 0xFF;
-  setTexture(&gPuffTextures[p.variant % kCigarPuffVariants], 0);
+  setTexture(&gHeroLooks.puffTextures[p.variant % kCigarPuffVariants], 0);
   CMini3D::enableAlphaBlend();
   CMini3D::setSourceBlend(kSourceBlendAlpha);
   CMini3D::setBlendMode(kBlendModeAdd);
@@ -230,33 +227,36 @@ void drawGunInHand(CMainCharacter& hero) {
 
 void prepareHeroMaterials() {
   using namespace herodraw;
-  prepareMaterial(&gFireMaterial, "inferno.tif");
-  prepareMaterial(&gHurtMaterial, "red.tif");
-  prepareMaterial(&gShieldMaterial, "blue.tif");
-  prepareMaterial(&gSwitchMaterial, "weapon_switch.tif");
-  for (CMaterial* m : {&gHurtMaterial, &gShieldMaterial}) {
+  prepareMaterial(&gHeroLooks.fireMaterial, "inferno.tif");
+  prepareMaterial(&gHeroLooks.hurtMaterial, "red.tif");
+  prepareMaterial(&gHeroLooks.shieldMaterial, "blue.tif");
+  prepareMaterial(&gHeroLooks.switchMaterial, "weapon_switch.tif");
+  for (CMaterial* m : {&gHeroLooks.hurtMaterial, &gHeroLooks.shieldMaterial}) {
     m->kind = 8;
     m->base.flags |= 1;
   }
-  gSwitchMaterial.flags = 9;
-  gSwitchMaterial.vScroll.type = CWaveformControl::kSaw;
-  gSwitchMaterial.vScroll.base = 1.0f;
-  gSwitchMaterial.vScroll.amplitude = 2.0f;
-  for (CMaterial* m : {&gFireMaterial, &gHurtMaterial, &gShieldMaterial, &gSwitchMaterial})
+  gHeroLooks.switchMaterial.flags = 9;
+  gHeroLooks.switchMaterial.vScroll.type = CWaveformControl::kSaw;
+  gHeroLooks.switchMaterial.vScroll.base = 1.0f;
+  gHeroLooks.switchMaterial.vScroll.amplitude = 2.0f;
+  for (CMaterial* m :
+       {&gHeroLooks.fireMaterial, &gHeroLooks.hurtMaterial, &gHeroLooks.shieldMaterial, &gHeroLooks.switchMaterial})
     if (m->base.name[0]) m->cacheTextures();
 }
 
 void bindHeroOverlayTextures() {
   using namespace herodraw;
-  nameOptionalTexture(&gReticleMain, "reticule_main.tif");
-  nameOptionalTexture(&gReticleInner, "reticule_inner.tif");
-  nameOptionalTexture(&gReticleOuter, "reticule_outer.tif");
-  nameOptionalTexture(&gReticle, "reticule.tif");
-  for (int i = 0; i < kCigarPuffVariants; i++) nameOptionalTexture(&gPuffTextures[i], kPuffTextureNames[i]);
+  nameOptionalTexture(&gHeroLooks.reticleMain, "reticule_main.tif");
+  nameOptionalTexture(&gHeroLooks.reticleInner, "reticule_inner.tif");
+  nameOptionalTexture(&gHeroLooks.reticleOuter, "reticule_outer.tif");
+  nameOptionalTexture(&gHeroLooks.reticle, "reticule.tif");
+  for (int i = 0; i < kCigarPuffVariants; i++)
+    nameOptionalTexture(&gHeroLooks.puffTextures[i], kPuffTextureNames[i]);
   // Loaded now rather than at their first draw in play.
-  for (STextureRef* ref : {&gReticleMain, &gReticleInner, &gReticleOuter, &gReticle})
+  for (STextureRef* ref :
+       {&gHeroLooks.reticleMain, &gHeroLooks.reticleInner, &gHeroLooks.reticleOuter, &gHeroLooks.reticle})
     if (ref->name[0]) setTexture(ref, 0);
-  for (STextureRef& ref : gPuffTextures)
+  for (STextureRef& ref : gHeroLooks.puffTextures)
     if (ref.name[0]) setTexture(&ref, 0);
   gHeroDrawState = SHeroDrawState{};
 }
@@ -305,7 +305,7 @@ int CMainCharacter::renderSecondPass() {
   if (onFire) {
     CMini3D::enableAlphaBlend();
     CMini3D::setAlpha(0.1f * burnTime);
-    drawModelOverlay(*this, &gFireMaterial);
+    drawModelOverlay(*this, &gHeroLooks.fireMaterial);
     CMini3D::setAlpha(1.0f);
     CMini3D::disableAlphaBlend();
   }
@@ -316,10 +316,10 @@ int CMainCharacter::renderSecondPass() {
     CMini3D::enableAlphaBlend();
     CMini3D::setBlendMode(kBlendModeAdd);
     CMini3D::setAlpha(0.75f * hurtFlashTime);
-    drawModelOverlay(*this, shielded ? &gShieldMaterial : &gHurtMaterial);
+    drawModelOverlay(*this, shielded ? &gHeroLooks.shieldMaterial : &gHeroLooks.hurtMaterial);
     if (shielded && alive && gun) {
       popTransform();
-      drawGunOverlay(*gun, &gShieldMaterial, 1.0f);
+      drawGunOverlay(*gun, &gHeroLooks.shieldMaterial, 1.0f);
       pushTransform();
     }
     CMini3D::setAlpha(1.0f);
@@ -332,7 +332,7 @@ int CMainCharacter::renderSecondPass() {
     CMini3D::enableAlphaBlend();
     CMini3D::setBlendMode(kBlendModeAdd);
     CMini3D::setAlpha(2.0f * weaponSwitchTime);
-    drawGunOverlay(*gun, &gSwitchMaterial, 1.0f);
+    drawGunOverlay(*gun, &gHeroLooks.switchMaterial, 1.0f);
     setTextureMatrix(nullptr);
     CMini3D::setAlpha(1.0f);
     CMini3D::setBlendMode(kBlendModeAlpha);

@@ -8,6 +8,8 @@
 #include "core/state/chudtimer.h"
 #include "engine/math/vector.h"
 #include "engine/model/modelinstance.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
 
 class CGun;
 class CMainCharacter;
@@ -56,6 +58,15 @@ struct SHeroDrawState {
   float knobGlow = 0;  // 0..1
 };
 extern SHeroDrawState gHeroDrawState;
+
+// What the hero's drawing loads: the overlay materials (prepareHeroMaterials) and the reticle and
+// puff pictures (the hero's texture loading). Main thread only.
+struct SHeroLooks {
+  CMaterial fireMaterial, hurtMaterial, shieldMaterial, switchMaterial;
+  STextureRef reticleMain, reticleInner, reticleOuter, reticle;
+  STextureRef puffTextures[kCigarPuffVariants];
+};
+extern SHeroLooks gHeroLooks;
 
 // The colour of the hero's head and fill lights for its shields.
 uint32_t heroBodyLightColour(const CMainCharacter& hero);
