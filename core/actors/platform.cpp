@@ -35,7 +35,7 @@ constexpr float kRipple = 0.25f;
 constexpr int kDroppedTextSize = 256;
 
 void disturbWaterGrid(const CVector& point, float amount) {
-  if (gWaterGrid) gWaterGrid->disturb(point, amount);
+  if (gSetWater.grid) gSetWater.grid->disturb(point, amount);
 }
 
 bool holds(const char* condition) { return gEventList.evaluateCondition(condition); }
@@ -237,7 +237,7 @@ bool CPlatform::hitTest(CCollisionInfo* query) {
                                                    : collideBounds(this, query);
   if (!hit) return false;
   // A platform floating in water ripples it whenever something hits it.
-  if (gWaterGrid && state != kStopped && position.y - gPortalSet.getWaterGridHeight(position) < kFloatHeight)
+  if (gSetWater.grid && state != kStopped && position.y - gPortalSet.getWaterGridHeight(position) < kFloatHeight)
     gPlatformDisturbWater(position, kRipple);
   query->groundType = groundType;
   return true;

@@ -250,8 +250,7 @@ void bindHeroOverlayTextures() {
   nameOptionalTexture(&gHeroLooks.reticleInner, "reticule_inner.tif");
   nameOptionalTexture(&gHeroLooks.reticleOuter, "reticule_outer.tif");
   nameOptionalTexture(&gHeroLooks.reticle, "reticule.tif");
-  for (int i = 0; i < kCigarPuffVariants; i++)
-    nameOptionalTexture(&gHeroLooks.puffTextures[i], kPuffTextureNames[i]);
+  for (int i = 0; i < kCigarPuffVariants; i++) nameOptionalTexture(&gHeroLooks.puffTextures[i], kPuffTextureNames[i]);
   // Loaded now rather than at their first draw in play.
   for (STextureRef* ref :
        {&gHeroLooks.reticleMain, &gHeroLooks.reticleInner, &gHeroLooks.reticleOuter, &gHeroLooks.reticle})

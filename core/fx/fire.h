@@ -141,6 +141,7 @@ class CFire {
   CDebris* sorted[kMaxDebris];  // the live debris in draw order
 
   // Textures and models, bound by cacheTextures. The debris kinds' textures end in an empty entry.
+  // clang-format off
   STextureRef debrisTextures[kDebrisKinds + 1] = {
       {13, 0, "flak256.TIF"},      {13, 0, "WOODSTRIP1.TIF"},  {13, 0, "rockstrip1.tif"},  {13, 0, "feathstrip1.tif"},
       {13, 0, "METALSTRIP1.TIF"},  {13, 0, "GLASSSTRIP1.TIF"}, {13, 0, "BRICKSTRIP1.TIF"}, {13, 0, "gutstrip1.tif"},
@@ -150,6 +151,7 @@ class CFire {
       {13, 0, "flamestrip3.tif"},  {13, 0, "stmpfstrip1.tif"}, {13, 0, "flak4256.TIF"},    {13, 0, "flak4256.TIF"},
       {13, 0, "fireball.tif"},     {13, 0, "splash.TIF"},      {13, 0, "flamestrip3.TIF"}, {13, 0, "flamestrip3.TIF"},
       {13, 0, ""}};
+  // clang-format on
   STextureRef blastTexture{13, 0, "BLAST1.TIF"};
   STextureRef blastCrackTexture{13, 0, "BLASTCRACK.TIF"};
   STextureRef lightningBoltTexture{0, 0, "LBOLT2.TIF"};

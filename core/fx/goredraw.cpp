@@ -100,7 +100,8 @@ void CGore::freeBuffers() {
 
 void CGore::cacheTextures() {
   debugPrint("CGore::cacheTextures() {\n");
-  for (STextureRef* t : {&gGore.gutsTexture, &gGore.dustTexture, &gGore.splatTexture, &gGore.poolTexture}) setTexture(t, 0);
+  for (STextureRef* t : {&gGore.gutsTexture, &gGore.dustTexture, &gGore.splatTexture, &gGore.poolTexture})
+    setTexture(t, 0);
   debugPrint("} CGore::cacheTextures()\n");
 }
 
@@ -129,15 +130,16 @@ void CGore::render() {
     const int whole = int(m.age);
     cellOf(whole, &left, &top);
     const auto alpha = uint32_t((1.0f - m.age / 16.0f) * 255.0f) & 0xFF;
-    putQuad(&gGore.mistVertices[quads++ * 4], m.position, 0.25f * float(whole), axes, (m.colour & 0xFFFFFF) | alpha << 24,
-            left, top, kCellUsed);
+    putQuad(&gGore.mistVertices[quads++ * 4], m.position, 0.25f * float(whole), axes,
+            (m.colour & 0xFFFFFF) | alpha << 24, left, top, kCellUsed);
   }
   drawList(gGore.mistVertices, quads, &gGore.gutsTexture);
   quads = 0;
   for (const CLifeForceParticle& l : gGore.lifeForceRing.items) {
     if (l.life <= 0.0f) continue;
     cellOf(int(l.frame), &left, &top);
-    putQuad(&gGore.lifeForceVertices[quads++ * 4], l.position, l.size, axes, l.colour | 0xFF000000u, left, top, kCellUsed);
+    putQuad(&gGore.lifeForceVertices[quads++ * 4], l.position, l.size, axes, l.colour | 0xFF000000u, left, top,
+            kCellUsed);
   }
   if (quads > 0) {
     CMini3D::setBlendMode(kBlendModeAdd);

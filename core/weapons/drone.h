@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "core/actors/sfxring.h"
 #include "core/state/actorref.h"
 #include "core/state/actortype.h"
-#include "core/actors/sfxring.h"
 #include "core/state/orvexactor.h"
 #include "engine/model/modelinstance.h"
 #include "engine/render/material.h"

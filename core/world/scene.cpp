@@ -231,15 +231,15 @@ void CPortalSet::step(float dt) {
       p.z = wrapInto(p.z, bounds.min.z, bounds.max.z);
     }
   }
-  if (gWaterGrid) gWaterGrid->update(dt);
+  if (gSetWater.grid) gSetWater.grid->update(dt);
   stepLights(dt, queueSetProjector);
   // The breakers' chunks have nothing to move.
 }
 
 void CPortalSet::setWaterHeight(float a, float b) {
-  if (gWaterGrid) gWaterGrid->setHeight(a, b);
+  if (gSetWater.grid) gSetWater.grid->setHeight(a, b);
 }
 
 float CPortalSet::getWaterGridHeight(const CVector& point) const {
-  return gWaterGrid ? gWaterGrid->getHeight(point) : -999.9f;
+  return gSetWater.grid ? gSetWater.grid->getHeight(point) : -999.9f;
 }

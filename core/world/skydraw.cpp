@@ -160,10 +160,10 @@ void CPortalSet::renderStarsAndFog() {
 }
 
 void CPortalSet::renderWater() {
-  if (!gWaterGrid) return;
+  if (!gSetWater.grid) return;
   for (int v = 0; v < visibleRoomCount; v++)
     if (waterRooms[visibleRooms[v]]) {
-      gWaterGrid->render();
+      gSetWater.grid->render();
       return;
     }
 }

@@ -204,7 +204,7 @@ TEST_F(Platforms, AFloatingPlatformRipplesTheWaterOnEveryHit) {
   };
   CWater water;
   water.setHeight(-2.0f, 0);
-  gWaterGrid = &water;
+  gSetWater.grid = &water;
   CPlatform p;
   make(p);
   p.groundType = 7;
@@ -229,7 +229,7 @@ TEST_F(Platforms, AFloatingPlatformRipplesTheWaterOnEveryHit) {
   EXPECT_EQ(ripples, 2);
   p.enableCollisionFlag = 0;
   EXPECT_FALSE(hit());
-  gWaterGrid = nullptr;
+  gSetWater.grid = nullptr;
   gPlatformDisturbWater = savedRipple;
 }
 
