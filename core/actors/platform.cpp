@@ -21,7 +21,6 @@
 #include "engine/model/worldhooks.h"
 
 SActorType gPlatformType;
-int32_t gPlatformResumeState = 0;
 
 namespace {
 
@@ -42,7 +41,7 @@ bool holds(const char* condition) { return gEventList.evaluateCondition(conditio
 
 }  // namespace
 
-void (*gPlatformDisturbWater)(const CVector& point, float amount) = disturbWaterGrid;
+SPlatformShared gPlatformShared{0, disturbWaterGrid};
 
 CPlatform::CPlatform() {
   model.setModelName("question.smf");
@@ -174,9 +173,9 @@ void CPlatform::process(float timeStep) {
       break;
     case kStopped:
       if (holds(startEvent)) {
-        if (gPlatformResumeState == kMovingToStart)
+        if (gPlatformShared.resumeState == kMovingToStart)
           moveToStart();
-        else if (gPlatformResumeState == kMovingToEnd)
+        else if (gPlatformShared.resumeState == kMovingToEnd)
           moveToEnd();
         else
           debugPrintf("%s was told to start, but it hasn't stopped yet!\n", model.modelName);
@@ -190,7 +189,7 @@ void CPlatform::process(float timeStep) {
     case kMovingToStart: {
       const bool toEnd = state == kMovingToEnd;
       if (holds(stopEvent)) {
-        gPlatformResumeState = state;
+        gPlatformShared.resumeState = state;
         state = kStopped;
         if (stopSound[0]) playSound(stopSound);
         break;
@@ -238,7 +237,7 @@ bool CPlatform::hitTest(CCollisionInfo* query) {
   if (!hit) return false;
   // A platform floating in water ripples it whenever something hits it.
   if (gSetWater.grid && state != kStopped && position.y - gPortalSet.getWaterGridHeight(position) < kFloatHeight)
-    gPlatformDisturbWater(position, kRipple);
+    gPlatformShared.disturbWater(position, kRipple);
   query->groundType = groundType;
   return true;
 }

@@ -42,7 +42,7 @@ class Platforms : public ::testing::Test {
  protected:
   void SetUp() override {
     gEventList.reset();
-    gPlatformResumeState = 0;
+    gPlatformShared.resumeState = 0;
     // Four keys along x, a second each: a path of 4 seconds whose first span starts slowly.
     path.path.keyCount = 4;
     for (int i = 0; i < 4; i++) path.path.keys[i].position = CVector(float(i), 0, 0);
@@ -104,7 +104,7 @@ TEST_F(Platforms, StopAndStartResumeTowardsTheEndOfTheStoppedDirection) {
   EXPECT_EQ(a.state, CPlatform::kStopped);
   EXPECT_FLOAT_EQ(a.param, 0.25f);
   EXPECT_EQ(a.sounds.back(), "at:halt");
-  EXPECT_EQ(gPlatformResumeState, CPlatform::kMovingToEnd);
+  EXPECT_EQ(gPlatformShared.resumeState, CPlatform::kMovingToEnd);
   gEventList.reset();
   gEventList.raiseEvent("start");
   gEventList.update();  // seen from the next frame on
@@ -126,7 +126,7 @@ TEST_F(Platforms, StopAndStartResumeTowardsTheEndOfTheStoppedDirection) {
   gEventList.update();  // seen from the next frame on
   run(a, 1);
   run(b, 1);
-  EXPECT_EQ(gPlatformResumeState, CPlatform::kMovingToStart);
+  EXPECT_EQ(gPlatformShared.resumeState, CPlatform::kMovingToStart);
   gEventList.reset();
   gEventList.raiseEvent("start");
   gEventList.update();  // seen from the next frame on
@@ -197,8 +197,8 @@ TEST_F(Platforms, VelocityFollowsThePathAndTheOwnerMoveIsIgnored) {
 TEST_F(Platforms, AFloatingPlatformRipplesTheWaterOnEveryHit) {
   static int ripples;
   ripples = 0;
-  const auto savedRipple = gPlatformDisturbWater;
-  gPlatformDisturbWater = [](const CVector&, float amount) {
+  const auto savedRipple = gPlatformShared.disturbWater;
+  gPlatformShared.disturbWater = [](const CVector&, float amount) {
     EXPECT_FLOAT_EQ(amount, 0.25f);
     ripples++;
   };
@@ -230,7 +230,7 @@ TEST_F(Platforms, AFloatingPlatformRipplesTheWaterOnEveryHit) {
   p.enableCollisionFlag = 0;
   EXPECT_FALSE(hit());
   gSetWater.grid = nullptr;
-  gPlatformDisturbWater = savedRipple;
+  gPlatformShared.disturbWater = savedRipple;
 }
 
 TEST_F(Platforms, WithoutAPathNothingMoves) {
