@@ -109,7 +109,7 @@ void CPortalSet::renderStarsAndFog() {
     CMini3D::enableAlphaBlend();
     CMini3D::setBlendMode(kBlendModeAdd);
     CMini3D::disableFog();
-    CMini3D::polyList(gStarVertices, kStarQuads * 4, gStarIndices, kStarQuads * 2);
+    CMini3D::polyList(gStars.vertices, kStarQuads * 4, gStars.indices, kStarQuads * 2);
   }
   if (volumetricFog && fogEnabled && fogAllowed && !volumetricFogOff && fogParticles) {
     setTexture(&gFogParticle, 0);
