@@ -53,8 +53,8 @@ CVector rotate(const CEulerAngles& angles, const CVector& v) {
 
 COrvexActor* heldWeapon(CMainCharacter* h) {
   static const uint32_t weaponHash = hashActorTypeName("CWeapon");
-  if (gHeroRightHand < 0 || gHeroRightHand >= h->numCarryHands) return nullptr;
-  return castActor(h->carryHands[gHeroRightHand].carried, weaponHash);
+  if (gHeroShared.rightHand < 0 || gHeroShared.rightHand >= h->numCarryHands) return nullptr;
+  return castActor(h->carryHands[gHeroShared.rightHand].carried, weaponHash);
 }
 
 int32_t currentState(CMainCharacter* h) {
