@@ -229,6 +229,8 @@ struct SHeroShared {
   float pulsePhase = 0;
   uint32_t jumpPackSounds[3] = {};  // start, loop, tail
   int32_t leftHand = -1, rightHand = -1;
+  // Set by the gun code while one gun kind's charged special attack plays.
+  bool gunHoldLock = false;
 };
 extern SHeroShared gHeroShared;
 

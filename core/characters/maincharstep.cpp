@@ -195,7 +195,7 @@ void CMainCharacter::stepHero(float dt) {
     const int m = model.motionList ? model.getCurrentMotionId() : (requestedState >= 0 ? requestedState : 0);
     appliedSoftBodyState = softBodyState;
     if (burningNow) touchDamageSweep(this);
-    if (!gGunHoldLock) {
+    if (!gHeroShared.gunHoldLock) {
       applyInputSource(followActor(dt), m, dt);
       updateLook(this, m, dt);
       applyGravity(dt, 4.0f);

@@ -63,6 +63,7 @@ struct SBossShared {
 // Written by the bosses' setup, drawing and sound calls; main thread only.
 struct SBossKinds {
   SBossShared beast, crab, crawler, dog, parasite, piranha, roach, spider, swarm;
+  STextureRef dogBeamTexture{13, 0, "lightningScroll.tif"};
 };
 extern SBossKinds gBosses;
 

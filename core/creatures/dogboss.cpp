@@ -99,10 +99,6 @@ SActorType* CDogBoss::getActorType() { return &gDogBossType; }
 
 // --- Setup and the saved block --------------------------------------------------------------
 
-namespace dogboss {
-STextureRef gBeamTexture = {13, 0, "lightningScroll.tif"};
-}  // namespace dogboss
-
 bool CDogBoss::setup(char* errorText, CStrList* messages) {
   using namespace dogboss;
   loadBones();
@@ -124,7 +120,7 @@ bool CDogBoss::setup(char* errorText, CStrList* messages) {
   cacheEffect(kProjectileEffect);
   cacheEffect(kStarEffect);
   cacheEffect(kBeamHitEffect);
-  setTexture(&gBeamTexture, 0);
+  setTexture(&gBosses.dogBeamTexture, 0);
   trailsOn = 0;
   rightTrail.init(kTrailColour, kTrailFade);
   leftTrail.init(kTrailColour, kTrailFade);

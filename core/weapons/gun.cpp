@@ -129,8 +129,8 @@ bool CGun::setup(char* errorText, CStrList* messages) {
     if (kind->shellModel) getModel(kind->shellModel);
     if (gunType == kGunSonic) {
       // Forgotten, not stopped: the effects finish on their own.
-      gSonic.blastEffect = 0;
-      gSonic.chargeEffect = 0;
+      gGunShared.sonic.blastEffect = 0;
+      gGunShared.sonic.chargeEffect = 0;
     }
     model.setModelName(kind->gunModel);
   }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/weapons/sonic.h"
 #include "core/weapons/weapon.h"
 #include "engine/render/texture.h"
 
@@ -134,6 +135,7 @@ struct SGunShared {
   uint8_t muzzleLightToggle = 1;  // the six-shooter's every-second-shot muzzle light
   // Whether the guns may sound: cleared once they have been silenced for letterbox mode.
   int32_t letterboxFlag = 1;
+  SSonicState sonic;  // the sonic kind's charge, blast and wave
 };
 extern SGunShared gGunShared;
 

@@ -1,7 +1,7 @@
-// The sonic gun's shared state: one charge, one blast and one wave for every sonic gun in the
-// process. The wave is a chain of up to 12 points kept in the gun's own frame, so it moves with
-// the gun; the blast-active byte is gSonicShotActive (core/state/sonicshot.h) and the flare shares
-// the gun light with the spitfire (gGunShared).
+// The sonic gun's shared state (gGunShared.sonic): one charge, one blast and one wave for every
+// sonic gun in the process. The wave is a chain of up to 12 points kept in the gun's own frame,
+// so it moves with the gun; the blast-active byte is gSonicShotActive (core/state/sonicshot.h)
+// and the flare shares the gun light with the spitfire (gGunShared).
 #pragma once
 
 #include <cstdint>
@@ -38,7 +38,6 @@ struct SSonicState {
 
   SSonicState();
 };
-extern SSonicState gSonic;
 
 // Back to the state at program start: no blast, no wave, the ramp rewound (tests, mission load).
 void resetSonicState();
