@@ -163,9 +163,9 @@ class CSetWorldQuery final : public CWorldQuery {
 
  private:
   // Scratch of the box visit and the travel walk; game thread only.
-  COrvexActor* near[kMaxSetActors];
-  float distance[kMaxRooms];
-  int ring[kMaxRooms];
+  COrvexActor* near[kMaxSetActors] = {};
+  float distance[kMaxRooms] = {};
+  int ring[kMaxRooms] = {};
 };
 
 // The set's answers and the query in use (a test may put its own in place).
@@ -173,7 +173,7 @@ struct SWorldQueries {
   CSetWorldQuery set;
   CWorldQuery* current = &set;
 };
-SWorldQueries gWorldQueries;
+constinit SWorldQueries gWorldQueries;
 
 }  // namespace setworldquery
 
