@@ -131,8 +131,12 @@ class CBreakable : public COrvexActor {
   CVector localBoxCentre() const;
 };
 
-// The developer switch that draws the first collision mesh of breakable models.
-extern bool gBreakableShowCollisionMeshes;
-// The sound handles shared by every breakable, and the slot the next sound goes to after.
-extern uint32_t gBreakableSoundRing[kBreakableSoundRingSize];
-extern int gBreakableSoundRingIndex;
+// What every breakable shares. Main thread only.
+struct SBreakableShared {
+  // The developer switch that draws the first collision mesh of breakable models.
+  bool showCollisionMeshes = false;
+  // The sound handles shared by every breakable, and the slot the next sound goes to after.
+  uint32_t soundRing[kBreakableSoundRingSize] = {};
+  int soundRingIndex = 0;
+};
+extern SBreakableShared gBreakableShared;

@@ -61,8 +61,8 @@ void aimRay(const CMainCharacter* h, const CVector& forearm, CVector& from, CVec
 
 COrvexActor* heldWeapon(CMainCharacter* h) {
   static const uint32_t weaponHash = hashActorTypeName("CWeapon");
-  if (gHeroRightHand < 0 || gHeroRightHand >= h->numCarryHands) return nullptr;
-  return castActor(h->carryHands[gHeroRightHand].carried, weaponHash);
+  if (gHeroShared.rightHand < 0 || gHeroShared.rightHand >= h->numCarryHands) return nullptr;
+  return castActor(h->carryHands[gHeroShared.rightHand].carried, weaponHash);
 }
 
 int32_t currentState(CMainCharacter* h) {

@@ -23,9 +23,7 @@ using namespace vecops;
 
 SActorType gBeastBossType;
 
-CMaterial CBeastBoss::flashMaterial;
 SVertexBone CBeastBoss::tailTip{};
-SBossAttackSounds CBeastBoss::attackSounds;
 
 namespace beastboss {
 const char* const kBones[] = {"Head_3", "Tail_2", "R_Arm_Hind_Hand", "L_Arm_Hind_Hand", "Hip_Fore", "Tail_1"};
@@ -92,7 +90,7 @@ bool CBeastBoss::setup(char* errorText, CStrList* messages) {
   searchMode = 2;
   courageMeter = courage;
   cacheEffect(kProjectileEffect);
-  makeBossFlashMaterial(&flashMaterial);
+  makeBossFlashMaterial(&gBosses.beast.flash);
   if (!CCharacter::setup(errorText, messages)) return false;
   aiTimers[kAttackTimer] = randomFloat(2.0f, 4.0f);
   radius = kRadius;
@@ -228,7 +226,7 @@ int CBeastBoss::render() {
 }
 
 int CBeastBoss::renderSecondPass() {
-  drawBossHitFlash(this, &flashMaterial, hitFlash);
+  drawBossHitFlash(this, &gBosses.beast.flash, hitFlash);
   return 0;
 }
 
@@ -252,7 +250,7 @@ int CBeastBoss::getLifeState() const {
 }
 
 uint32_t CBeastBoss::playSoundSetSound(int kind) {
-  const SBossSounds sounds{"boss_beast", "", &ambientHandle, &speechSound, &attackSounds};
+  const SBossSounds sounds{"boss_beast", "", &ambientHandle, &speechSound, &gBosses.beast.attackSounds};
   switch (kind) {
     case kSoundAmbient: return playBossAmbient(this, sounds);
     case kSoundAttack:

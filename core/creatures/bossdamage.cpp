@@ -11,6 +11,8 @@
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 
+SBossKinds gBosses;
+
 float bossFixedAmount(const SDamage& d) {
   float amount = d.amount;
   if (d.damageType == kDamageExplosion) amount = 50.0f;

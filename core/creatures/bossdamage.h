@@ -53,6 +53,20 @@ struct SBossAttackSounds {
   void play(const void* user, const char* reference);
 };
 
+// What all bosses of one kind share: the hit-flash material, made again by each setup, and the
+// attack sounds' ring of the kinds that play them through one ring (beast, crab, crawler, swarm;
+// the other kinds keep a ring each).
+struct SBossShared {
+  CMaterial flash;
+  SBossAttackSounds attackSounds;
+};
+// Written by the bosses' setup, drawing and sound calls; main thread only.
+struct SBossKinds {
+  SBossShared beast, crab, crawler, dog, parasite, piranha, roach, spider, swarm;
+  STextureRef dogBeamTexture{13, 0, "lightningScroll.tif"};
+};
+extern SBossKinds gBosses;
+
 // The sound-set sounds every boss plays alike, named "<base>-<what>-a-0<n>.wav<suffix>": the
 // ambient growl (1..3, none while the last still plays), the hurt cry (1..3, none while the last
 // cry still plays), death cry n (cutting the last cry short) and attack sound n through the

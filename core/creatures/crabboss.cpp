@@ -22,8 +22,6 @@ using namespace vecops;
 SActorType gCrabBossType;
 
 SVertexBone CCrabBoss::limbEdgePoints[CCrabBoss::kLimbPointCount] = {};
-CMaterial CCrabBoss::flashMaterial;
-SBossAttackSounds CCrabBoss::attackSoundRing;
 
 namespace crabboss {
 const char* const kBones[] = {"R_Arm_Fore_Hand",
@@ -126,7 +124,7 @@ void CCrabBoss::beforeCharacterSetup() {
   guardDistance = crabboss::kGuardDistance;
   cacheEffect("SpitAcidQueen.fx");
   cacheEffect("SpitAcidQueen_splash.fx");
-  makeBossFlashMaterial(&flashMaterial);
+  makeBossFlashMaterial(&gBosses.crab.flash);
 }
 
 void CCrabBoss::afterSetup() {
@@ -233,7 +231,7 @@ int CCrabBoss::render() {
 }
 
 int CCrabBoss::renderSecondPass() {
-  drawBossHitFlash(this, &flashMaterial, flashTimer);
+  drawBossHitFlash(this, &gBosses.crab.flash, flashTimer);
   return 0;
 }
 

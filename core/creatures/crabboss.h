@@ -86,10 +86,8 @@ class CCrabBoss : public CCreature {
   CMotionBlurStrip limbTrailA;
   CMotionBlurStrip limbTrailB;
 
-  // Class-wide: the limbs' trail points, the flash material, the two attack sounds.
+  // Class-wide: the limbs' trail points (the flash material and attack sounds are gBosses.crab).
   static SVertexBone limbEdgePoints[kLimbPointCount];
-  static CMaterial flashMaterial;
-  static SBossAttackSounds attackSoundRing;
 
   CCrabBoss();
   void process(float timeStep) override;

@@ -24,7 +24,6 @@
 using namespace vecops;
 
 SActorType gCrawlerBossType;
-CMaterial gCrawlerBossFlash;
 
 namespace crawlerboss {
 const char* const kBones[] = {"R_Arm_Fore_Hand_Finger1_Upper",
@@ -70,7 +69,6 @@ const STrailPoint kTrailPoints[CCrawlerBoss::kTrailPointCount] = {
 };
 
 // The two attack sounds all crawler bosses share.
-SBossAttackSounds gAttackSoundRing;
 
 const SActorTypeRegistration kRegistration(&gCrawlerBossType, "CCrawlerBoss", createActorOf<CCrawlerBoss>,
                                            kCrawlerBossLatestVersion, &gCharacterType,
@@ -120,7 +118,7 @@ void CCrawlerBoss::beforeCharacterSetup() {
   rockTimer = kFirstRockfall;
   cacheEffect(kProjectileEffect);
   cacheEffect(kDebrisEffect);
-  makeBossFlashMaterial(&gCrawlerBossFlash);
+  makeBossFlashMaterial(&gBosses.crawler.flash);
 }
 
 void CCrawlerBoss::afterSetup() {
@@ -345,7 +343,7 @@ int CCrawlerBoss::render() {
   return drawn;
 }
 
-int CCrawlerBoss::renderSecondPass() { return drawBossHitFlash(this, &gCrawlerBossFlash, flashTimer) ? 1 : 0; }
+int CCrawlerBoss::renderSecondPass() { return drawBossHitFlash(this, &gBosses.crawler.flash, flashTimer) ? 1 : 0; }
 
 // --- Damage and the corpse ------------------------------------------------------------------
 
@@ -370,7 +368,7 @@ int CCrawlerBoss::getLifeState() const {
 
 uint32_t CCrawlerBoss::playSoundSetSound(int kind) {
   using namespace crawlerboss;
-  const SBossSounds sounds{kSoundBase, "", &ambientSound, &hurtSound, &gAttackSoundRing};
+  const SBossSounds sounds{kSoundBase, "", &ambientSound, &hurtSound, &gBosses.crawler.attackSounds};
   switch (kind) {
     case kSoundAmbient: return playBossAmbient(this, sounds);
     case kSoundAttack: return playBossAttack(this, sounds, randomInt(1, 3));

@@ -126,5 +126,3 @@ class CCrawlerBoss : public CCreature {
 extern SActorType gCrawlerBossType;
 constexpr int32_t kCrawlerBossLatestVersion = 2;
 extern const SCreatureClass kCrawlerBossClass;
-// The flash material all crawler bosses share.
-extern CMaterial gCrawlerBossFlash;

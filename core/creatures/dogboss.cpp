@@ -97,11 +97,6 @@ CDogBoss::CDogBoss() : CCreature(kDogBossClass, &gDogBossType) {
 
 // --- Setup and the saved block --------------------------------------------------------------
 
-namespace dogboss {
-CMaterial gFlashMaterial;
-STextureRef gBeamTexture = {13, 0, "lightningScroll.tif"};
-}  // namespace dogboss
-
 bool CDogBoss::setup(char* errorText, CStrList* messages) {
   using namespace dogboss;
   loadBones();
@@ -113,7 +108,7 @@ bool CDogBoss::setup(char* errorText, CStrList* messages) {
   if (hasPatrolPoints()) collectPatrolPoints(pathSearch.getWalkFlags());
   courageMeter = courage;
   hurtFlash = 0;
-  makeBossFlashMaterial(&gFlashMaterial);
+  makeBossFlashMaterial(&gBosses.dog.flash);
   bossState = kAtPost;
   homePosition = position;
   requestState(kStand);
@@ -123,7 +118,7 @@ bool CDogBoss::setup(char* errorText, CStrList* messages) {
   cacheEffect(kProjectileEffect);
   cacheEffect(kStarEffect);
   cacheEffect(kBeamHitEffect);
-  setTexture(&gBeamTexture, 0);
+  setTexture(&gBosses.dogBeamTexture, 0);
   trailsOn = 0;
   rightTrail.init(kTrailColour, kTrailFade);
   leftTrail.init(kTrailColour, kTrailFade);

@@ -23,7 +23,6 @@
 using namespace vecops;
 
 SActorType gParasiteBossType;
-CMaterial gParasiteBossFlash;
 
 namespace parasiteboss {
 const char* const kBones[] = {"Head_6",
@@ -130,7 +129,7 @@ bool CParasiteBoss::setup(char* errorText, CStrList* messages) {
   for (const char* fx : kEffects) cacheEffect(fx);
   deathCount = 0;
   resurrectPending = halfHealthPassed = 0;
-  makeBossFlashMaterial(&gParasiteBossFlash);
+  makeBossFlashMaterial(&gBosses.parasite.flash);
   if (!CCharacter::setup(errorText, messages)) return false;
   aiTimers[kAttackTimer] = randomFloat(kFirstAttackMin, kFirstAttackMax);
   return true;
@@ -283,7 +282,7 @@ void CParasiteBoss::followEffects() {
 // --- Drawing --------------------------------------------------------------------------------
 
 int CParasiteBoss::renderSecondPass() {
-  drawBossHitFlash(this, &gParasiteBossFlash, hurtFlash);
+  drawBossHitFlash(this, &gBosses.parasite.flash, hurtFlash);
   return 0;
 }
 

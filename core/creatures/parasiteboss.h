@@ -133,5 +133,3 @@ class CParasiteBoss : public CCreature {
 extern SActorType gParasiteBossType;
 constexpr int32_t kParasiteBossLatestVersion = 1;
 extern const SCreatureClass kParasiteBossClass;
-// The flash material all parasite bosses share.
-extern CMaterial gParasiteBossFlash;

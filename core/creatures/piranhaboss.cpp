@@ -18,7 +18,6 @@
 using namespace vecops;
 
 SActorType gPiranhaBossType;
-CMaterial gPiranhaBossFlash;
 
 namespace piranhaboss {
 const char* const kBones[] = {"L_Arm_Mid_Hand",
@@ -100,7 +99,7 @@ void CPiranhaBoss::beforeCharacterSetup() {
   flashTimer = 0;
   guardDistance = kGuardDistance;
   cacheEffect(kWormEffect);
-  makeBossFlashMaterial(&gPiranhaBossFlash);
+  makeBossFlashMaterial(&gBosses.piranha.flash);
 }
 
 void CPiranhaBoss::afterSetup() {

@@ -125,5 +125,3 @@ class CPiranhaBoss : public CCreature {
 extern SActorType gPiranhaBossType;
 constexpr int32_t kPiranhaBossLatestVersion = 1;
 extern const SCreatureClass kPiranhaBossClass;
-// The flash material all piranha bosses share.
-extern CMaterial gPiranhaBossFlash;

@@ -20,7 +20,6 @@
 using namespace vecops;
 
 SActorType gRoachBossType;
-CMaterial gRoachBossFlash;
 
 namespace roachboss {
 const char* const kBones[] = {"Tail_1", "Head_1", "Hip_Fore", "Thorax_Fore", "R_Leg_Fore_Foot", "L_Leg_Fore_Foot"};
@@ -97,7 +96,7 @@ bool CRoachBoss::setup(char* errorText, CStrList* messages) {
   courageMeter = courage;
   for (const char* fx : {kChargeEffect, kHurtShotEffect, kAbsorbEffect, kShieldEffect, kShieldGlowEffect})
     cacheEffect(fx);
-  makeBossFlashMaterial(&gRoachBossFlash);
+  makeBossFlashMaterial(&gBosses.roach.flash);
   waypointIndex = 0;
   for (int i = 0; i < kWaypointCount; i++)
     waypoints[i] = position + CVector(0, 0, kTrackStep * float(i == 3 ? 1 : i));
@@ -358,7 +357,7 @@ int CRoachBoss::getLifeState() const {
 // --- Drawing and sounds ---------------------------------------------------------------------
 
 int CRoachBoss::renderSecondPass() {
-  drawBossHitFlash(this, &gRoachBossFlash, flashTimer);
+  drawBossHitFlash(this, &gBosses.roach.flash, flashTimer);
   return 0;
 }
 

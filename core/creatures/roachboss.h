@@ -111,5 +111,3 @@ class CRoachBoss : public CCreature {
 extern SActorType gRoachBossType;
 constexpr int32_t kRoachBossLatestVersion = 1;
 extern const SCreatureClass kRoachBossClass;
-// The flash material all roach bosses share.
-extern CMaterial gRoachBossFlash;

@@ -19,7 +19,6 @@
 using namespace vecops;
 
 SActorType gSpiderBossType;
-CMaterial gSpiderBossFlash;
 
 namespace spiderboss {
 const char* const kBones[] = {"R_Arm_Mid_Hand_Finger2_Upper",
@@ -89,7 +88,7 @@ void CSpiderBoss::beforeCharacterSetup() {
   for (CVector& d : webDirections) d = CVector(0, 0, 0);
   cacheEffect(kWebEffect);
   cacheEffect(kProjectileEffect);
-  makeBossFlashMaterial(&gSpiderBossFlash);
+  makeBossFlashMaterial(&gBosses.spider.flash);
 }
 
 void CSpiderBoss::afterSetup() {
@@ -214,7 +213,7 @@ void CSpiderBoss::onMotionSignal(int signal) {
 // --- Drawing --------------------------------------------------------------------------------
 
 int CSpiderBoss::renderSecondPass() {
-  drawBossHitFlash(this, &gSpiderBossFlash, flashTimer);
+  drawBossHitFlash(this, &gBosses.spider.flash, flashTimer);
   return 0;
 }
 

@@ -95,5 +95,3 @@ class CSpiderBoss : public CCreature {
 extern SActorType gSpiderBossType;
 constexpr int32_t kSpiderBossLatestVersion = 1;
 extern const SCreatureClass kSpiderBossClass;
-// The flash material all spider bosses share.
-extern CMaterial gSpiderBossFlash;

@@ -55,8 +55,6 @@ enum : int {
 };
 
 // The two attack sounds all swarm bosses share.
-SBossAttackSounds gAttackSoundRing;
-CMaterial gFlashMaterial;
 
 const SActorTypeRegistration kRegistration(&gSwarmBossType, "CSwarmBoss", createActorOf<CSwarmBoss>,
                                            kSwarmBossLatestVersion, &gCharacterType,
@@ -99,7 +97,7 @@ bool CSwarmBoss::setup(char* errorText, CStrList* messages) {
   strikeLanded = 0;
   cacheEffect(kProjectileEffect);
   for (CMotionBlurStrip& trail : clawTrails) trail.init(kTrailColour, kTrailFade);
-  makeBossFlashMaterial(&gFlashMaterial);
+  makeBossFlashMaterial(&gBosses.swarm.flash);
   return true;
 }
 
@@ -193,7 +191,7 @@ int CSwarmBoss::render() {
 }
 
 int CSwarmBoss::renderSecondPass() {
-  drawBossHitFlash(this, &swarmboss::gFlashMaterial, flashTimer);
+  drawBossHitFlash(this, &gBosses.swarm.flash, flashTimer);
   return 0;
 }
 
@@ -224,7 +222,7 @@ int CSwarmBoss::getLifeState() const {
 
 uint32_t CSwarmBoss::playSoundSetSound(int kind) {
   using namespace swarmboss;
-  const SBossSounds sounds{kSoundBase, "@3", &ambientHandle, &speechSound, &gAttackSoundRing};
+  const SBossSounds sounds{kSoundBase, "@3", &ambientHandle, &speechSound, &gBosses.swarm.attackSounds};
   switch (kind) {
     case kSoundAmbient: return playBossAmbient(this, sounds);
     case kSoundAttack: return playBossAttack(this, sounds, randomInt(1, 3));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/actors/sfxring.h"
 #include "core/state/actorref.h"
 #include "core/state/actortype.h"
 #include "core/state/orvexactor.h"
@@ -89,5 +90,13 @@ class CTurret : public COrvexActor {
   void dieApart();
   uint32_t playRingSound(const char* suffix);
 };
+
+// What all turrets share: the bones every setup finds again and one ring for their fire sounds.
+// Written by CTurret; main thread only.
+struct STurretShared {
+  int32_t swivelBone = -1, tipBone = -1, barrelBone = -1;
+  SSfxRing<5> soundRing;
+};
+extern STurretShared gTurretShared;
 
 extern SActorType gTurretType;

@@ -62,8 +62,8 @@ bool CDecal::setup(char* errorText, CStrList* messages) {
 
 int CDecal::renderSecondPass() {
   if (!quad) return 0;
-  if (onWater && gWaterGrid) {
-    position.y = gWaterGrid->getHeight(position) + kWaterLift;
+  if (onWater && gSetWater.grid) {
+    position.y = gSetWater.grid->getHeight(position) + kWaterLift;
     updateBoundsCentre();
   }
   CMini3D::setPosition(&position);

@@ -44,8 +44,12 @@ struct CWeapInit {
 };
 
 constexpr int kNumWeaponKinds = 11;
-extern CWeapInit gWeapInitTable[kNumWeaponKinds];
-extern bool gWeapInitTableFilled;
+// The rows of every kind, filled once by the first gun setup. Main thread only.
+struct SWeapInitTable {
+  CWeapInit kinds[kNumWeaponKinds];
+  bool filled = false;
+};
+extern SWeapInitTable gWeapInitTable;
 // Fills the table on the first call only.
 void fillWeapInitTable();
 

@@ -187,11 +187,11 @@ TEST_F(QuickSave, BrokenPiecesBreakAgainWithoutExploding) {
   ASSERT_EQ(quickSaveRestore(&save), 1);
   EXPECT_EQ(gPortalSet.breakers[0].broken, 1);
   EXPECT_EQ(explosions(), 0);
-  EXPECT_FALSE(gRestoringCheckpoint);
+  EXPECT_FALSE(gFire.restoringCheckpoint);
   // Other explosions still happen during a restore.
-  gRestoringCheckpoint = true;
+  gFire.restoringCheckpoint = true;
   gFire.createExplosion(CVector(0, 0, 0), 4, 10, 4.0f, CExplosion::kFull);
-  gRestoringCheckpoint = false;
+  gFire.restoringCheckpoint = false;
   EXPECT_EQ(explosions(), 1);
 }
 
