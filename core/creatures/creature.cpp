@@ -9,6 +9,7 @@
 #include "core/characters/charfire.h"
 #include "core/physics/vecops.h"
 #include "core/fx/effects.h"
+#include "core/state/actortype.h"
 #include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
@@ -86,6 +87,7 @@ CCreature::CCreature(const SCreatureClass& creatureClass) : cls(creatureClass) {
   soundSetLetter = 'a';
   goreKind = 2;
   creatureFlag = true;
+  kind = ECharacterKind::kCreature;
   evasiveness = randomFloat(0.5f, 1.0f);
   courage = randomFloat(0.5f, 1.0f);
   marksmanship = randomFloat(0.5f, 1.0f);
@@ -208,8 +210,9 @@ bool CCreature::hitTest(CCollisionInfo* query) {
 
 int CCreature::getRelationTo(COrvexActor* other) {
   if (cls.characterAnswers) return CCharacter::getRelationTo(other);
-  auto* creature = dynamic_cast<CCreature*>(other);
-  return creature && creature->aiActive ? 100 : -100;
+  auto* character = static_cast<CCharacter*>(castActor(other, gCharacterType.hash));
+  if (!character || character->kind != ECharacterKind::kCreature) return -100;
+  return static_cast<CCreature*>(character)->aiActive ? 100 : -100;
 }
 
 int CCreature::getPostureClass() {
