@@ -265,6 +265,7 @@ void CCreature::process(float dt) {
   updateSpeechAndGesture(this, dt);
   beforeFire(dt);
   const int fireLives = updateFire(this, dt);
+  settleCorpse();
   if (getLifeState() == 2 && !fireLives && poolMe && isOnGround()) {
     burnTime = std::fmin(burnTime + dt, kMaxCorpseBurn);
     return;
@@ -520,10 +521,7 @@ void CCreature::standardDeath(SDamage* d, bool turns) {
 int CCreature::getLifeState() const {
   if (createStatus != CREATE_ACTIVE) return 2;
   if (hitPoints > 0) return 0;
-  auto* self = const_cast<CCreature*>(this);
-  if (!isCorpsePose(self->currentState())) return 1;
-  self->settleCorpse();
-  return 2;
+  return isCorpsePose(const_cast<CCreature*>(this)->currentState()) ? 2 : 1;
 }
 
 void CCreature::settleCorpse() {

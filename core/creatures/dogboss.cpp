@@ -162,6 +162,7 @@ void CDogBoss::process(float dt) {
   stepProjectiles(dt);
   stepBeam(dt);
   beamScroll = std::fmod(beamScroll + dt * kBeamScrollRate, 1.0f);
+  settleBossCorpse(this);
   if (getLifeState() == 2 && !burning && poolMe) return;
 
   const int m = currentState();
@@ -500,7 +501,7 @@ void CDogBoss::releaseGuardians() {
 
 int CDogBoss::getLifeState() const {
   auto* self = const_cast<CDogBoss*>(this);
-  return bossLifeState(self, self->isDeadPose(self->currentState()));
+  return bossLifeState(this, self->isDeadPose(self->currentState()));
 }
 
 // --- Sounds ---------------------------------------------------------------------------------
