@@ -144,7 +144,12 @@ class CMainCharacter : public CCharacter, public CWeaponHolder {
   void setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation) override;
   void setLocation(const CVector* newPosition, const CEulerAngles* newOrientation) override;
   void onDamage(SDamage* damage) override;
+  // 0 alive, 1 dying (its death delay running), 2 dead. A plain read: the hero's own step settles
+  // the death (settleDeath).
   int getLifeState() const override;
+  // A hero found dying or dead at the start of its step: health to 0, the cigar and a held trigger
+  // let go; once dead, everything carried dropped.
+  void settleDeath();
   int getRelationTo(COrvexActor* other) override;
   bool getCarryHandMatrix(int hand, CXform* out) override;
   int getPostureClass() override;

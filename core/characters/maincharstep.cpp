@@ -166,6 +166,7 @@ void CMainCharacter::stepHero(float dt) {
     if (hurtTimer > 0.5f) controls.forward = 0;
   }
   const bool burningNow = updateFire(this, dt) != 0;
+  settleDeath();
   if (getLifeState() == 2 && softBodyState <= 0 && !burningNow && deathDone) return;
   if (getLifeState() == 1) startDeathCry(this);
   motionSpeedFactor = adrenalineTime > 0 ? 3.0f : 1.0f;

@@ -130,6 +130,7 @@ void CBeastBoss::process(float dt) {
   const int fireLives = updateFire(this, dt);
   moveChargeGlow();
   updateProjectiles(dt);
+  settleBossCorpse(this);
   if (getLifeState() == 2 && !fireLives && poolMe) return;
 
   turnBudget = kPi * dt;
@@ -246,7 +247,7 @@ void CBeastBoss::onDamage(SDamage* d) {
 // The corpse is registered once its dead pose plays; the boss leaves no score event.
 int CBeastBoss::getLifeState() const {
   auto* self = const_cast<CBeastBoss*>(this);
-  return bossLifeState(self, self->currentState() == kStateDead);
+  return bossLifeState(this, self->currentState() == kStateDead);
 }
 
 uint32_t CBeastBoss::playSoundSetSound(int kind) {

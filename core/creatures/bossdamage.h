@@ -84,6 +84,8 @@ uint32_t playBossDeathCry(CCharacter* boss, const SBossSounds& s, int number);
 uint32_t playBossAttack(CCharacter* boss, const SBossSounds& s, int number);
 
 // A boss's life state: 2 out of the world or dead, 1 dying, 0 alive. It is dead once its dying
-// motion has reached the dead pose (inDeadPose); the first time, its blood bursts (unless it burned
-// to death), it becomes a corpse and its AI stops, and becameCorpse (when given) is set.
-int bossLifeState(CCreature* boss, bool inDeadPose, bool* becameCorpse = nullptr);
+// motion has reached the dead pose (inDeadPose). A plain read.
+int bossLifeState(const CCreature* boss, bool inDeadPose);
+// The boss's own step settles its death: the first step that finds it dead (its getLifeState 2)
+// bursts its blood (unless it burned to death), makes it a corpse and stops its AI; true then.
+bool settleBossCorpse(CCreature* boss);

@@ -173,6 +173,10 @@ void CCrabBoss::process(float dt) {
   }
   if (landingPending && landingTimer <= 0) landSpit();
   const int fireLives = updateFire(this, dt);
+  if (settleBossCorpse(this)) {
+    if (ownPlaying(hitSound)) stopOwn(hitSound);
+    hitSound = playOwn("boss_crab_dieimpact-a-02.wav");
+  }
   if (getLifeState() == 2 && !fireLives) return;
   turnBudget = kPi * 0.5f * dt;
   const int now = currentState();
@@ -309,14 +313,7 @@ void CCrabBoss::startDying() {
 }
 
 int CCrabBoss::getLifeState() const {
-  auto* self = const_cast<CCrabBoss*>(this);
-  bool corpse = false;
-  const int state = bossLifeState(self, self->currentState() == kStateDead, &corpse);
-  if (corpse) {
-    if (self->ownPlaying(hitSound)) self->stopOwn(hitSound);
-    self->hitSound = self->playOwn("boss_crab_dieimpact-a-02.wav");
-  }
-  return state;
+  return bossLifeState(this, const_cast<CCrabBoss*>(this)->currentState() == kStateDead);
 }
 
 uint32_t CCrabBoss::playSoundSetSound(int kind) {

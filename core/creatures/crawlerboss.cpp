@@ -154,6 +154,7 @@ void CCrawlerBoss::process(float dt) {
   updateSpeechAndGesture(this, dt);
   const int fireLives = updateFire(this, dt);
   keepChargeAtHand();
+  settleBossCorpse(this);
   if (getLifeState() == 2 && !fireLives && poolMe) return;
   turnBudget = kPi * dt;
   decrementTimer(this, &flashTimer, dt);
@@ -363,7 +364,7 @@ void CCrawlerBoss::onDamage(SDamage* d) {
 
 int CCrawlerBoss::getLifeState() const {
   auto* self = const_cast<CCrawlerBoss*>(this);
-  return bossLifeState(self, self->currentState() == crawlerboss::kDeadPose);
+  return bossLifeState(this, self->currentState() == crawlerboss::kDeadPose);
 }
 
 uint32_t CCrawlerBoss::playSoundSetSound(int kind) {

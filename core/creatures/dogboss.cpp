@@ -155,6 +155,7 @@ void CDogBoss::process(float dt) {
   stepProjectiles(dt);
   stepBeam(dt);
   beamScroll = std::fmod(beamScroll + dt * kBeamScrollRate, 1.0f);
+  settleBossCorpse(this);
   if (getLifeState() == 2 && !burning && poolMe) return;
 
   const int m = currentState();
@@ -493,7 +494,7 @@ void CDogBoss::releaseGuardians() {
 
 int CDogBoss::getLifeState() const {
   auto* self = const_cast<CDogBoss*>(this);
-  return bossLifeState(self, self->isDeadPose(self->currentState()));
+  return bossLifeState(this, self->isDeadPose(self->currentState()));
 }
 
 // --- Sounds ---------------------------------------------------------------------------------

@@ -162,6 +162,7 @@ void CParasite::process(float dt) {
     flyNeedle(dt);
   else
     stopNeedleSounds();
+  settleDeath();
   const bool corpseAtRest = getLifeState() == 2 && softBodyState <= 0 && !fireLives && poolMe;
   if (corpseAtRest && (diedWithoutBody || isOnGround())) {
     burnTime = std::fmin(burnTime + dt, kMaxCorpseBurn);

@@ -98,6 +98,8 @@ class CParasite : public CCreature {
   void jumpToStand();
   // Once the dead body has come to rest: the corpse is registered.
   void noteSettledCorpse();
+  // The start of a dead parasite's step: its corpse's probe for an actor under it, once.
+  void settleDeath();
 };
 
 extern SActorType gParasiteType;

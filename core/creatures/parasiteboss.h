@@ -120,6 +120,8 @@ class CParasiteBoss : public CCreature {
  protected:
   void approachVictim() override;
   void die(SDamage* damage) override;
+  // Counts a dead pose the step finds the boss in (see getLifeState for the answer it gives).
+  void settleDeadPose();
   void onMotionSignal(int signal) override;
 
  private:

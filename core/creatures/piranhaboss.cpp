@@ -145,6 +145,7 @@ void CPiranhaBoss::process(float dt) {
     gCreatureCalls.stopEffect(ballEffect);
     if (ballSound) gSound.stopSfx(ballSound);
   }
+  settleBossCorpse(this);
   if (getLifeState() == 2 && !fireLives && poolMe) return;
   turnBudget = kPi / 2 * dt;
   decrementTimer(this, &flashTimer, dt);
@@ -270,7 +271,7 @@ void CPiranhaBoss::onDamage(SDamage* d) {
 
 int CPiranhaBoss::getLifeState() const {
   auto* self = const_cast<CPiranhaBoss*>(this);
-  return bossLifeState(self, self->currentState() == kDeadPose);
+  return bossLifeState(this, self->currentState() == kDeadPose);
 }
 
 uint32_t CPiranhaBoss::playSoundSetSound(int kind) {

@@ -138,6 +138,7 @@ void CRoachBoss::process(float dt) {
     applyGravity(dt, kGravityScale);
     moveByVelocity(dt);
   }
+  if (settleBossCorpse(this)) playSoundSetSound(kSoundImpact);
   if (getLifeState() == 2 && !fireLives && poolMe) return;
   turnBudget = 0;
   decrementTimer(this, &holdTimer, dt);
@@ -347,11 +348,7 @@ void CRoachBoss::onDamage(SDamage* d) {
 }
 
 int CRoachBoss::getLifeState() const {
-  auto* self = const_cast<CRoachBoss*>(this);
-  bool corpse = false;
-  const int state = bossLifeState(self, self->currentState() == kDeadPose, &corpse);
-  if (corpse) self->playSoundSetSound(roachboss::kSoundImpact);
-  return state;
+  return bossLifeState(this, const_cast<CRoachBoss*>(this)->currentState() == kDeadPose);
 }
 
 // --- Drawing and sounds ---------------------------------------------------------------------

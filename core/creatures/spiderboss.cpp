@@ -106,6 +106,7 @@ void CSpiderBoss::process(float dt) {
   followWebs();
   if (effectRunning(chargeEffect)) gCreatureCalls.setEffectPos(chargeEffect, boneWorldPosition(bones[kTail2]));
   updateShot(dt);
+  settleBossCorpse(this);
   if (getLifeState() == 2 && !fireLives && poolMe) return;
   turnBudget = kPi * dt;
   decrementTimer(this, &flashTimer, dt);
@@ -233,7 +234,7 @@ void CSpiderBoss::onDamage(SDamage* d) {
 
 int CSpiderBoss::getLifeState() const {
   auto* self = const_cast<CSpiderBoss*>(this);
-  return bossLifeState(self, self->currentState() == kDeadPose);
+  return bossLifeState(this, self->currentState() == kDeadPose);
 }
 
 uint32_t CSpiderBoss::playSoundSetSound(int kind) {

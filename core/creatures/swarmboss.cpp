@@ -109,6 +109,7 @@ void CSwarmBoss::process(float dt) {
   const int burning = updateFire(this, dt);
   decrementTimer(this, &flashTimer, dt);
   updateTimers(this, dt);
+  settleBossCorpse(this);
   if (getLifeState() == 2 && !burning && poolMe) return;
 
   stepProjectiles(dt);
@@ -215,7 +216,7 @@ void CSwarmBoss::onDamage(SDamage* d) {
 
 int CSwarmBoss::getLifeState() const {
   auto* self = const_cast<CSwarmBoss*>(this);
-  return bossLifeState(self, self->currentState() == kDeadPose);
+  return bossLifeState(this, self->currentState() == kDeadPose);
 }
 
 // --- Sounds ---------------------------------------------------------------------------------

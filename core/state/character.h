@@ -101,6 +101,10 @@ enum ECharacterGoal : int32_t {
 };
 
 // The states of a scripted walk (scriptWalkState); the hero's step also takes 4 as an end.
+// The character classes a typed check tells apart: the creature classes (CCreature and every class
+// built on it) and the rest.
+enum class ECharacterKind : uint8_t { kCharacter, kCreature };
+
 enum : int32_t { kWalkDone = 0, kWalkWalking = 1, kWalkRunning = 2, kWalkFailed = 3, kWalkEnded = 4 };
 
 // What the script's setVictim stores for "disable": the character must hunt no one.
@@ -521,6 +525,8 @@ class CCharacter : public COrvexActor {
   // the collide-and-slide move of the capsule, steering along the path graph and the list of
   // characters this one may pass through (core/characters/movement*.cpp).
   bool creatureFlag = false;  // set by the creature classes; a creature holding its post stays put
+  // What the character is, for the checks a crowd asks of every other character each frame.
+  ECharacterKind kind = ECharacterKind::kCharacter;
   float collisionProbe() override;
   void onOwnerMessage(SOwnerMessage* message) override;
   void invalidateGroundCache() { groundCache = 9999.0f; }
