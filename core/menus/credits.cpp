@@ -18,9 +18,7 @@
 #include "engine/sound/sndmain.h"
 #include "wincore/keyboard.h"
 
-char* gCreditLines[kMaxCreditLines] = {};
-int32_t gCreditLineCount = 0;
-float gCreditScrollY = kCreditStartY;
+SCredits gCredits;
 
 namespace credits {
 
@@ -63,7 +61,7 @@ void CGame::rollCredits() {
   if (count < 0) return;
   debugPrintf("CGame::rollCredits - %d lines\n", count);
   ::resetInput();
-  const int32_t h = gTitleFont ? gTitleFont->textHeight("X") : 0;
+  const int32_t h = gFonts.title ? gFonts.title->textHeight("X") : 0;
   setPadArrowKeys(1);
   resetFrameTimer();
   CMini3D::setAlpha(1.0f);
@@ -86,30 +84,30 @@ void CGame::rollCredits() {
 }
 
 void loadCreditLines() {
-  freeCreditText(gCreditLines, gCreditLineCount);
-  gCreditLineCount = 0;
-  const int32_t count = loadCreditFile(gCreditLines);
+  freeCreditText(gCredits.lines, gCredits.lineCount);
+  gCredits.lineCount = 0;
+  const int32_t count = loadCreditFile(gCredits.lines);
   if (count < 0) return;
-  gCreditLineCount = count;
+  gCredits.lineCount = count;
   debugPrintf("loadCreditLines - %d lines\n", count);
-  gCreditScrollY = kCreditStartY;
+  gCredits.scrollY = kCreditStartY;
 }
 
 void freeCreditLines() {
-  freeCreditText(gCreditLines, gCreditLineCount);
-  gCreditLineCount = 0;
+  freeCreditText(gCredits.lines, gCredits.lineCount);
+  gCredits.lineCount = 0;
   gGame.showExitPrompt = 0;
 }
 
 void drawPressStartPrompt() {
   using namespace credits;
-  CFont* font = gTitleFont;
+  CFont* font = gFonts.title;
   if (!font) return;
   const float savedScale = font->scale;
   font->scale = 0.5f;
   const int32_t h = font->textHeight("X");
   setPadArrowKeys(1);
-  if (printCreditLines(gCreditLines, gCreditLineCount, int32_t(gCreditScrollY), h, 46) >= 0) {
+  if (printCreditLines(gCredits.lines, gCredits.lineCount, int32_t(gCredits.scrollY), h, 46) >= 0) {
     const float width = float(gDisplay.width), s = width * 0.0015625f;
     font->printRight(int32_t(width - 46.0f * s), int32_t(60.0f * s), kPromptColour, kShadow, translateMessage("PRESS"));
     gCoreServices.drawIconText(int32_t(width - 86.0f * s), int32_t(85.0f * s), font,
@@ -117,7 +115,7 @@ void drawPressStartPrompt() {
     font->printRight(int32_t(width - 46.0f * s), int32_t(115.0f * s), kPromptColour, kShadow,
                      translateMessage("TO EXIT"));
     flushFonts();
-    if (gMenuState.menuId == EMenuId::kNone) gCreditScrollY -= kCreditScrollPerSecond * gGame.getTimeStep();
+    if (gMenuState.menuId == EMenuId::kNone) gCredits.scrollY -= kCreditScrollPerSecond * gGame.getTimeStep();
   }
   font->scale = savedScale;
 }

@@ -64,7 +64,6 @@ void reloadTextures() {
 void rollCredits() { gGame.rollCredits(); }
 
 constexpr int kHeadlessUnscriptedFrames = 3;
-int gUnscriptedFrames = 0;
 
 // Play may have put the real clock back: each loop top takes the headless one again.
 void beginHeadlessTurn() {
@@ -72,7 +71,7 @@ void beginHeadlessTurn() {
 }
 
 void endHeadlessFrame() {
-  if (!plat::headless() || isInputScriptRunning() || ++gUnscriptedFrames < kHeadlessUnscriptedFrames) return;
+  if (!plat::headless() || isInputScriptRunning() || ++gFrontEnd.unscriptedFrames < kHeadlessUnscriptedFrames) return;
   if (!writeScreenshot("frontend.tga")) debugPrintf("**WARNING** runFrontEnd - frontend.tga not written\n");
   gQuitRequested = 1;
 }
@@ -90,9 +89,9 @@ struct SLoopState {
 void loopTop(SLoopState& s) {
   SMenuState& m = gMenuState;
   gFrontEndLinks.beginTurn();
-  if (gFrontEndFirstPass) openMenu(EMenuId::kTitle);
+  if (gFrontEnd.firstPass) openMenu(EMenuId::kTitle);
   s.keepLevelData = m.menuId == EMenuId::kMain;
-  if (gFrontEndPlayMovies) {
+  if (gFrontEnd.playMovies) {
     if (s.movieStage == 0) {
       for (const char* movie : kIntroMovies) gFrontEndLinks.playVideo(movie);
       s.movieStage = 1;
@@ -100,10 +99,10 @@ void loopTop(SLoopState& s) {
       gFrontEndLinks.playVideo(kAttractMovie);
       s.keepLevelData = true;
     }
-    gFrontEndPlayMovies = false;
+    gFrontEnd.playMovies = false;
     m.frontEndReturnMenu = EMenuId::kTitle;
   }
-  gFrontEndFirstPass = 0;
+  gFrontEnd.firstPass = 0;
   m.menuInGame = 0;
   m.menuMissionName[0] = 0;
   resetInput();
@@ -138,7 +137,7 @@ bool frame(int32_t* result) {
   CMini3D::endScene();
   CMini3D::present();
   gFrontEndLinks.afterFrame();
-  if (getIdleTime() > kAttractIdleSeconds && gMenuState.menuId == EMenuId::kTitle) gFrontEndPlayMovies = true;
+  if (getIdleTime() > kAttractIdleSeconds && gMenuState.menuId == EMenuId::kTitle) gFrontEnd.playMovies = true;
   if (gKeyboard) {
     if (gKeyboard->isKeyDown(kKeyLeftCtrl) && gKeyboard->wasKeyPressed(kKeyM)) {
       muteSound(!isSoundMuted());
@@ -146,14 +145,14 @@ bool frame(int32_t* result) {
     }
     if (gKeyboard->isCtrlDown() && (gKeyboard->wasKeyPressed(kKeyD) || gKeyboard->wasKeyPressed(kKeyL))) return true;
   }
-  return *result != kMenuResultNothing || gFrontEndPlayMovies;
+  return *result != kMenuResultNothing || gFrontEnd.playMovies;
 }
 
 void startMission() {
   SMenuState& m = gMenuState;
   m.frontEndReturnMenu = EMenuId::kMain;
   m.menuInGame = 1;
-  gCurrentSaveName[0] = 0;
+  gMenuSave.currentName[0] = 0;
   gSound.silenceGameChannels();
   if (m.menuMissionName[0])
     gFrontEndLinks.playLevel(m.menuMissionName);
@@ -172,8 +171,7 @@ void resumeLoadedGame() {
 
 }  // namespace frontendloop
 
-bool gFrontEndPlayMovies = true;
-int32_t gFrontEndFirstPass = 1;
+SFrontEnd gFrontEnd;
 SFrontEndLinks gFrontEndLinks = frontendloop::kGameLinks;
 
 void resetFrontEndLinks() { gFrontEndLinks = frontendloop::kGameLinks; }
@@ -189,7 +187,7 @@ void runFrontEnd() {
       // No vertical sync to wait on in a window: the loop must not spin.
       if (!plat::headless()) sleepSeconds(kFrameSleepSeconds);
     }
-    if (gFrontEndPlayMovies && state.movieStage == 1) state.keepLevelData = true;
+    if (gFrontEnd.playMovies && state.movieStage == 1) state.keepLevelData = true;
     switch (result) {
       case kMenuResultStart:
         startMission();

@@ -92,9 +92,9 @@ SSonicState::SSonicState() { chargeRamp.set(0, 1.0f, 2.0f, CHUDTimer::kOnce); }
 
 void resetSonicState() {
   gSonic = SSonicState();
-  gSonicShotActive = 0;
-  gSonicBlastFlag = 0;
-  gSonicFlash = 0;
+  gSonicShot.active = 0;
+  gSonicShot.blastFlag = 0;
+  gSonicShot.flash = 0;
   gGunLightLevel = 0;
   gGunLightRate = 0;
   gSonicBlastEffect = 0;
@@ -131,9 +131,9 @@ void CGun::rewindSonicCharge() {
 void CGun::resetSonicIdle() {
   stopEffect(gSonicBlastEffect);
   stopEffect(gSonicChargeEffect);
-  gSonicBlastFlag = 0;
-  gSonicFlash = 0;
-  gSonicShotActive = 0;
+  gSonicShot.blastFlag = 0;
+  gSonicShot.flash = 0;
+  gSonicShot.active = 0;
   gSonic.waveDone = 0;
   gSonic.waveTime = 0;
   overheated = 0;
@@ -161,7 +161,7 @@ void CGun::stepSonic(float dt) {
     }
     ramp.update();
     setChargeSound(ramp.value, false);
-    gSonicFlash = 0;
+    gSonicShot.flash = 0;
     if (model.model && model.frame >= kChargedFrame) {
       model.setFrame(kChargedFrame);
       if (!isEffectActive(gSonicChargeEffect))
@@ -185,7 +185,7 @@ void CGun::stepSonic(float dt) {
   }
 
   stopIfActive(gSonicChargeEffect);
-  if (gSonicShotActive && !s.waveDone) {
+  if (gSonicShot.active && !s.waveDone) {
     s.waveHead = s.waveHead.add(s.waveVelocity.scaled(dt));
     if (s.pieceCount < kMaxSonicPieces) {
       SSonicPiece& piece = s.pieces[s.pieceCount++];
@@ -228,7 +228,7 @@ void CGun::stepSonic(float dt) {
     ramp.rate = 0.5f;
     ramp.update();
     setChargeSound(1.0f - ramp.value, false);
-  } else if (gSonicShotActive) {
+  } else if (gSonicShot.active) {
     s.waveTime += dt;
     if (s.waveTime > kRetractStep) {
       s.retractIndex++;
@@ -237,7 +237,7 @@ void CGun::stepSonic(float dt) {
     if (s.retractIndex < kMaxSonicPieces) setEffectPos(gSonicBlastEffect, s.pieces[s.retractIndex].worldPosition);
     if (s.retractIndex >= kRetractSteps) {
       s.waveDone = 0;
-      gSonicShotActive = 0;
+      gSonicShot.active = 0;
     }
     if (ramp.rate > 0) {
       ramp.rate = -4.0f;
@@ -250,7 +250,7 @@ void CGun::stepSonic(float dt) {
   }
 
   gGunLightLevel += gGunLightRate * dt;
-  gSonicFlash = gGunLightLevel * 0.01f;
+  gSonicShot.flash = gGunLightLevel * 0.01f;
   if (gGunLightLevel > kFlareLimit) gGunLightLevel = kFlareLimit;
   if (gGunLightLevel < 0) {
     // The flare has faded: the gun is no longer charged.
@@ -275,9 +275,9 @@ bool CGun::releaseSonic() {
     s.chargeRamp.restart();
     return false;
   }
-  if (!overheated || gSonicShotActive) return true;
+  if (!overheated || gSonicShot.active) return true;
 
-  gSonicShotActive = 1;
+  gSonicShot.active = 1;
   s.waveDone = 0;
   shots++;  // the pull only arms; the blast is what the gun lets go
   // An unlimited gun stays unlimited; any other pays one unit, never going below empty.
@@ -300,7 +300,7 @@ bool CGun::releaseSonic() {
   s.pieces[0].localPosition = muzzleLocal;
   s.pieces[0].frame = 0;
   s.pieceCount = 1;
-  gSonicBlastFlag = 1;
+  gSonicShot.blastFlag = 1;
 
   const CVector zero(0, 0, 0);
   const CVector blastPoint = toWorld(muzzleLocal.add(CVector(0, 0, kChargeRise))).add(CVector(0, 0, -kBlastDrop));
@@ -329,7 +329,7 @@ bool CGun::releaseSonic() {
 }
 
 int CGun::render() {
-  if (gunType == kGunSonic && gSonicShotActive) renderSonicWave();
+  if (gunType == kGunSonic && gSonicShot.active) renderSonicWave();
   return CWeapon::render();
 }
 

@@ -62,8 +62,8 @@ class FrontEndLoop : public ::testing::Test {
     gScript = nullptr;
     gFrontEndLinks = {recordVideo, recordLevel, recordResume, recordFree, recordReload, recordPick, recordCredits,
                       [] {},       afterFrame};
-    gFrontEndFirstPass = 1;
-    gFrontEndPlayMovies = true;
+    gFrontEnd.firstPass = 1;
+    gFrontEnd.playMovies = true;
     gQuitRequested = 0;
     setFrameClock(stepClock);
     resetInput();
@@ -72,8 +72,8 @@ class FrontEndLoop : public ::testing::Test {
     resetFrontEndLinks();
     gScript = nullptr;
     gQuitRequested = 0;
-    gFrontEndFirstPass = 1;
-    gFrontEndPlayMovies = true;
+    gFrontEnd.firstPass = 1;
+    gFrontEnd.playMovies = true;
     setFrameClock(nullptr);
     gGame.resetFrameTimer();
     resetInput();
@@ -109,7 +109,7 @@ TEST_F(FrontEndLoop, AttractMovieAfterMoreThanThirtySecondsIdle) {
 }
 
 TEST_F(FrontEndLoop, ReloadKeysRestartTheLoopTop) {
-  gFrontEndPlayMovies = false;
+  gFrontEnd.playMovies = false;
   gScript = [](int frame) {
     if (frame == 2) {
       gKeyboard->pressKey(kKeyLeftCtrl);
@@ -131,7 +131,7 @@ TEST_F(FrontEndLoop, StartPlaysTheMissionOrOpensThePicker) {
   testutil::WorkFolder work;
   ASSERT_TRUE(tools::makeFolders(work / "world"));
   ASSERT_TRUE(tools::writeFile(work / "world/02_docks.msn", std::string("mission")));
-  gFrontEndPlayMovies = false;
+  gFrontEnd.playMovies = false;
   static int started;
   started = 0;
   gScript = [](int frame) {
@@ -161,7 +161,7 @@ TEST_F(FrontEndLoop, StartPlaysTheMissionOrOpensThePicker) {
 int32_t loadedGame(const char*) { return kMenuResultLeave; }
 
 TEST_F(FrontEndLoop, LoadedGamesResumeAndCreditsReturnToTheMainMenu) {
-  gFrontEndPlayMovies = false;
+  gFrontEnd.playMovies = false;
   const SCoreServices services = gCoreServices;
   gCoreServices.loadGame = loadedGame;
   static int step;
