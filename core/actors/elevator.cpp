@@ -224,7 +224,7 @@ void CElevator::moveDoors(float timeStep) {
 }
 
 void CElevator::process(float timeStep) {
-  if (gSonicShotActive) return;
+  if (gSonicShot.active) return;
   if (moving)
     ride(timeStep);
   else

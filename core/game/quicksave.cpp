@@ -21,9 +21,6 @@ const char* const kQuickSaveEventNames[kQuickSaveEvents] = {
     "BlastDoor3Open",    "NetworkNodeHit",    "bossRoom1Complete", "bossRoom2Complete", "bossRoom3Complete",
     "DestructSwitch1",   "DestructSwitch2",   "DestructSwitch3",   "DestructSwitch4"};
 
-bool gQuickSaveLoadPending = false;
-SQuickSave gQuickSave;
-
 namespace quicksave {
 
 constexpr int kNameSize = 32;

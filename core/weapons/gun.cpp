@@ -182,7 +182,7 @@ uint32_t CGun::startGunSound(const char* sample) {
     pushSfxOptions();
     setNextSfxVol(volume);
     addNextSfxOptFlags(kSfxNotSpatialised);
-    handle = gSoundStartSfx(sample);
+    handle = gSound.engineStart(sample);
     popSfxOptions();
   } else {
     // The reference's own volume is what the string start applies.

@@ -85,7 +85,7 @@ int CGun::fire() {
   if (kindEntry->fireRate > 0) coolDown = 1.0f / kindEntry->fireRate;
 
   if (gunType == kGunSonic) {
-    if (triggerHeld || gSonicShotActive) return 0;
+    if (triggerHeld || gSonicShot.active) return 0;
     triggerHeld = 1;
     return 1;
   }

@@ -90,9 +90,9 @@ SSonicState::SSonicState() { chargeRamp.set(0, 1.0f, 2.0f, CHUDTimer::kOnce); }
 
 void resetSonicState() {
   gGunShared.sonic = SSonicState();
-  gSonicShotActive = 0;
-  gSonicBlastFlag = 0;
-  gSonicFlash = 0;
+  gSonicShot.active = 0;
+  gSonicShot.blastFlag = 0;
+  gSonicShot.flash = 0;
   gGunShared.lightLevel = 0;
   gGunShared.lightRate = 0;
 }
@@ -127,9 +127,9 @@ void CGun::rewindSonicCharge() {
 void CGun::resetSonicIdle() {
   stopEffect(gGunShared.sonic.blastEffect);
   stopEffect(gGunShared.sonic.chargeEffect);
-  gSonicBlastFlag = 0;
-  gSonicFlash = 0;
-  gSonicShotActive = 0;
+  gSonicShot.blastFlag = 0;
+  gSonicShot.flash = 0;
+  gSonicShot.active = 0;
   gGunShared.sonic.waveDone = 0;
   gGunShared.sonic.waveTime = 0;
   overheated = 0;
@@ -157,7 +157,7 @@ void CGun::stepSonic(float dt) {
     }
     ramp.update();
     setChargeSound(ramp.value, false);
-    gSonicFlash = 0;
+    gSonicShot.flash = 0;
     if (model.model && model.frame >= kChargedFrame) {
       model.setFrame(kChargedFrame);
       if (!isEffectActive(gGunShared.sonic.chargeEffect))
@@ -181,7 +181,7 @@ void CGun::stepSonic(float dt) {
   }
 
   stopIfActive(gGunShared.sonic.chargeEffect);
-  if (gSonicShotActive && !s.waveDone) {
+  if (gSonicShot.active && !s.waveDone) {
     s.waveHead = s.waveHead.add(s.waveVelocity.scaled(dt));
     if (s.pieceCount < kMaxSonicPieces) {
       SSonicPiece& piece = s.pieces[s.pieceCount++];
@@ -224,7 +224,7 @@ void CGun::stepSonic(float dt) {
     ramp.rate = 0.5f;
     ramp.update();
     setChargeSound(1.0f - ramp.value, false);
-  } else if (gSonicShotActive) {
+  } else if (gSonicShot.active) {
     s.waveTime += dt;
     if (s.waveTime > kRetractStep) {
       s.retractIndex++;
@@ -234,7 +234,7 @@ void CGun::stepSonic(float dt) {
       setEffectPos(gGunShared.sonic.blastEffect, s.pieces[s.retractIndex].worldPosition);
     if (s.retractIndex >= kRetractSteps) {
       s.waveDone = 0;
-      gSonicShotActive = 0;
+      gSonicShot.active = 0;
     }
     if (ramp.rate > 0) {
       ramp.rate = -4.0f;
@@ -247,7 +247,7 @@ void CGun::stepSonic(float dt) {
   }
 
   gGunShared.lightLevel += gGunShared.lightRate * dt;
-  gSonicFlash = gGunShared.lightLevel * 0.01f;
+  gSonicShot.flash = gGunShared.lightLevel * 0.01f;
   if (gGunShared.lightLevel > kFlareLimit) gGunShared.lightLevel = kFlareLimit;
   if (gGunShared.lightLevel < 0) {
     // The flare has faded: the gun is no longer charged.
@@ -272,9 +272,9 @@ bool CGun::releaseSonic() {
     s.chargeRamp.restart();
     return false;
   }
-  if (!overheated || gSonicShotActive) return true;
+  if (!overheated || gSonicShot.active) return true;
 
-  gSonicShotActive = 1;
+  gSonicShot.active = 1;
   s.waveDone = 0;
   shots++;  // the pull only arms; the blast is what the gun lets go
   // An unlimited gun stays unlimited; any other pays one unit, never going below empty.
@@ -297,7 +297,7 @@ bool CGun::releaseSonic() {
   s.pieces[0].localPosition = muzzleLocal;
   s.pieces[0].frame = 0;
   s.pieceCount = 1;
-  gSonicBlastFlag = 1;
+  gSonicShot.blastFlag = 1;
 
   const CVector zero(0, 0, 0);
   const CVector blastPoint = toWorld(muzzleLocal.add(CVector(0, 0, kChargeRise))).add(CVector(0, 0, -kBlastDrop));
@@ -326,7 +326,7 @@ bool CGun::releaseSonic() {
 }
 
 int CGun::render() {
-  if (gunType == kGunSonic && gSonicShotActive) renderSonicWave();
+  if (gunType == kGunSonic && gSonicShot.active) renderSonicWave();
   return CWeapon::render();
 }
 

@@ -1,6 +1,6 @@
 // The sonic gun's shared state (gGunShared.sonic): one charge, one blast and one wave for every
 // sonic gun in the process. The wave is a chain of up to 12 points kept in the gun's own frame,
-// so it moves with the gun; the blast-active byte is gSonicShotActive (core/state/sonicshot.h)
+// so it moves with the gun; the blast-active byte is gSonicShot.active (core/state/sonicshot.h)
 // and the flare shares the gun light with the spitfire (gGunShared).
 #pragma once
 

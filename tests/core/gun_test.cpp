@@ -180,7 +180,7 @@ class GunSounds : public testutil::SoundTest {
       addSound(n, 64, 0.1f);
     writeSoundFile("samplelist.txt", tools::buildSampleList(entries));
     loadSampleTable("samplelist.txt");
-    gSoundStartSfx = recordGunStart;
+    gSound.engineStart = recordGunStart;
     gGunStarts.clear();
     gGunShared.soundRings = SGunSoundRings();
     gHeroes.count = 1;
@@ -188,7 +188,7 @@ class GunSounds : public testutil::SoundTest {
     gGame.letterboxMode = 0;
   }
   ~GunSounds() override {
-    gSoundStartSfx = startSfx;
+    gSound.engineStart = startSfx;
     gGunShared.soundRings = SGunSoundRings();
     gHeroes = SHeroTable();
     gGame.letterboxMode = 0;

@@ -28,7 +28,7 @@ class QuickSave : public ::testing::Test {
   QuickSave() { herogunfiles::write(models); }
   void SetUp() override {
     savedRoot_ = gMission.rootName;
-    savedRecord_ = gCurrentSave;
+    savedRecord_ = gSaves.current;
     savedMap_ = gLevelMap;
     gEventList = CEventList();
     gMission.freeMemory();
@@ -52,7 +52,7 @@ class QuickSave : public ::testing::Test {
     gFire.clearCounts();
     gLevelMap = savedMap_;
     snprintf(gMission.rootName, sizeof gMission.rootName, "%s", savedRoot_.c_str());
-    gCurrentSave = savedRecord_;
+    gSaves.current = savedRecord_;
   }
   COrvexActor* addPowerup(const char* name, bool available) {
     auto* p = new CPowerup();

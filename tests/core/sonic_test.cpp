@@ -43,8 +43,8 @@ TEST_F(Sonic, ChargeBlastWaveAndFlare) {
 
   gun.releaseTrigger();
   EXPECT_EQ(gun.triggerHeld, 0);
-  EXPECT_EQ(gSonicShotActive, 1);
-  EXPECT_EQ(gSonicBlastFlag, 1);
+  EXPECT_EQ(gSonicShot.active, 1);
+  EXPECT_EQ(gSonicShot.blastFlag, 1);
   EXPECT_EQ(gun.ammoCount, 0);
   EXPECT_EQ(gGunShared.sonic.pieceCount, 1);
   ASSERT_EQ(inside.received.size(), 1u);
@@ -72,9 +72,9 @@ TEST_F(Sonic, ChargeBlastWaveAndFlare) {
   }
   EXPECT_NEAR(grow * kDt, 2.0f, 0.05f);
   EXPECT_EQ(gGunShared.sonic.pieceCount, kMaxSonicPieces);
-  EXPECT_GT(gSonicFlash, 0.0f);
+  EXPECT_GT(gSonicShot.flash, 0.0f);
   int retract = 0;
-  while (gSonicShotActive && retract < 100) {
+  while (gSonicShot.active && retract < 100) {
     EXPECT_EQ(gun.fire(), 0) << "a pull while the wave retracts is refused";
     gun.process(kDt);
     retract++;
@@ -100,7 +100,7 @@ TEST_F(Sonic, ReleasePaysUnlessTheOptionIsOnAndAnUnchargedReleaseOnlyFades) {
   gun.ammoCount = 1;
   charge(gun);
   gun.releaseTrigger();
-  EXPECT_EQ(gSonicShotActive, 1);
+  EXPECT_EQ(gSonicShot.active, 1);
   EXPECT_EQ(gun.ammoCount, 1);
 
   gGame.unlimitedAmmo = 0;
@@ -111,7 +111,7 @@ TEST_F(Sonic, ReleasePaysUnlessTheOptionIsOnAndAnUnchargedReleaseOnlyFades) {
     paying.ammoCount = before;
     charge(paying);
     paying.releaseTrigger();
-    EXPECT_EQ(gSonicShotActive, 1) << before;
+    EXPECT_EQ(gSonicShot.active, 1) << before;
     EXPECT_EQ(paying.ammoCount, before) << "empty stays empty and unlimited stays unlimited";
   }
 
@@ -122,7 +122,7 @@ TEST_F(Sonic, ReleasePaysUnlessTheOptionIsOnAndAnUnchargedReleaseOnlyFades) {
   for (int i = 0; i < 5; i++) other.process(kDt);
   other.releaseTrigger();
   EXPECT_EQ(other.triggerHeld, 0);
-  EXPECT_EQ(gSonicShotActive, 0);
+  EXPECT_EQ(gSonicShot.active, 0);
   other.process(kDt);
   EXPECT_EQ(gGunShared.sonic.chargeRamp.end, 0.0f);
   EXPECT_LT(gGunShared.sonic.chargeRamp.rate, 0.0f) << "the charge dies away";
@@ -141,7 +141,7 @@ TEST_F(Sonic, ADeadOrNonCharacterCarrierOnlyCancels) {
     if (dead) hero.hitPoints = 0;
     else gun.setCarrier(&prop);
     gun.releaseTrigger();
-    EXPECT_EQ(gSonicShotActive, 0);
+    EXPECT_EQ(gSonicShot.active, 0);
     EXPECT_EQ(gun.triggerHeld, 1) << "the trigger stays held";
     EXPECT_NE(getEffectState(gGunShared.sonic.chargeEffect), kEmitting);
     EXPECT_EQ(gun.ammoCount, 1);
@@ -155,12 +155,12 @@ TEST_F(Sonic, PuttingTheGunDownResetsEverything) {
   charge(gun);
   gun.releaseTrigger();
   gun.process(kDt);
-  ASSERT_EQ(gSonicShotActive, 1);
+  ASSERT_EQ(gSonicShot.active, 1);
   gun.setCarrier(nullptr);
   gun.process(kDt);
-  EXPECT_EQ(gSonicShotActive, 0);
-  EXPECT_EQ(gSonicBlastFlag, 0);
-  EXPECT_EQ(gSonicFlash, 0.0f);
+  EXPECT_EQ(gSonicShot.active, 0);
+  EXPECT_EQ(gSonicShot.blastFlag, 0);
+  EXPECT_EQ(gSonicShot.flash, 0.0f);
   EXPECT_EQ(gun.overheated, 0);
   EXPECT_EQ(gun.model.frame, 0.0f);
   EXPECT_NE(getEffectState(gGunShared.sonic.blastEffect), kEmitting);
