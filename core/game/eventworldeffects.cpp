@@ -11,7 +11,7 @@
 #include "core/sound/sound.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
-#include "core/state/gamecamera.h"
+#include "core/game/gamecamera.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "core/world/weather.h"

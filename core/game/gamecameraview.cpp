@@ -2,7 +2,7 @@
 #include "core/characters/mainchar.h"
 #include "core/game/game.h"
 #include "core/game/gamecamerahero.h"
-#include "core/state/gamecamera.h"
+#include "core/game/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"

@@ -9,7 +9,7 @@
 #include "core/menus/credits.h"
 #include "core/menus/menu.h"
 #include "core/sound/sound.h"
-#include "core/state/gamecamera.h"
+#include "core/game/gamecamera.h"
 #include "core/state/score.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

@@ -18,7 +18,7 @@
 #include "core/sound/sound.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
-#include "core/state/gamecamera.h"
+#include "core/game/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/state/score.h"
 #include "core/weapons/sonic.h"

@@ -9,7 +9,7 @@
 #include "core/game/game.h"
 #include "core/game/mission.h"
 #include "core/state/eventlist.h"
-#include "core/state/gamecamera.h"
+#include "core/game/gamecamera.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"

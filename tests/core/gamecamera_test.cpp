@@ -10,7 +10,7 @@
 #include "core/game/game.h"
 #include "core/game/gamecamerahero.h"
 #include "core/game/mission.h"
-#include "core/state/gamecamera.h"
+#include "core/game/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "tests/support/core/boxroom.h"

@@ -11,7 +11,7 @@
 #include "collisionfixture.h"
 #include "core/actors/litebulb.h"
 #include "core/state/eventlist.h"
-#include "core/state/gamecamera.h"
+#include "core/game/gamecamera.h"
 #include "engine/draw/mini3d.h"
 #include "engine/sound/sndmain.h"
 #include "propmodels.h"
