@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "core/game/game.h"
+#include "core/game/gamecamera.h"
 #include "core/game/script.h"
 #include "core/hud/overlay.h"
 #include "core/menus/menu.h"
-#include "core/game/gamecamera.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/font.h"
