@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "core/game/game.h"
+#include "core/game/gamecamera.h"
 #include "core/game/script.h"
 #include "core/hud/overlay.h"
 #include "core/menus/menu.h"
-#include "core/state/gamecamera.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/font.h"
@@ -97,7 +97,7 @@ void CGame::drawFrame() {
   rebuildViews();
 
   if (!isMenuOpen() || gMenuFade != 0.0f) {
-    for (int i = 0; i < viewCount; i++) views[i]->renderView();
+    for (int i = 0; i < viewCount; i++) gameCamera(views[i])->renderView();
   } else {
     CMini3D::beginScene();
   }

@@ -1,7 +1,19 @@
 #include "core/game/game.h"
 
+#include "core/game/gamecamera.h"
 #include "core/game/mission.h"
 #include "core/state/services.h"
+
+namespace {
+
+// Defined before the game object, whose constructor sets their view rectangles.
+CGameCamera gViewCameras[kMaxGameViews];
+
+}  // namespace
+
+CGameCamera* getGameViewCamera(int index) { return index >= 0 && index < kMaxGameViews ? &gViewCameras[index] : nullptr; }
+
+CGame::CGame() : SGameState(&gViewCameras[0], &gViewCameras[1], &gViewCameras[2]) {}
 
 CGame gGame;
 SGameState& gGameState = gGame;

@@ -12,6 +12,9 @@ struct SCharacterControls;
 
 class CGame : public SGameState {
  public:
+  // The defaults, over the three view cameras (getGameViewCamera).
+  CGame();
+
   // Player controls (playercontrols.cpp): hero 0's control block from the keyboard and mouse or
   // the pad, once per frame; and the pad mapping into any player character's block.
   void playerControls();

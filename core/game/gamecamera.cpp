@@ -1,46 +1,18 @@
-// Game camera modes, shakes and the camera path clock; the per-frame step is in gamecameraupdate.cpp.
-#include "core/state/gamecamera.h"
+// Game camera modes and the camera path clock; the per-frame step is in gamecameraupdate.cpp.
+#include "core/game/gamecamera.h"
 
 #include <algorithm>
 
 #include "core/actors/campath.h"
 #include "core/game/game.h"
 #include "core/state/character.h"
-#include "core/state/heroes.h"
-#include "wincore/vibration.h"
 
 namespace gamecamera {
 
-constexpr float kRestOffsetZ = -10.0f;
-constexpr float kShakeDuration = 1.0f;
-constexpr int kShakeRumbleKind = 6;
 constexpr float kLockOnTransitionDistance = 99999.0f;
 constexpr float kDegrees = kPi / 180.0f;
 
 }  // namespace gamecamera
-
-bool CGameCamera::isLookUnchanged() const {
-  return followOffset.x == 0.0f && followOffset.y == 0.0f && followOffset.z == gamecamera::kRestOffsetZ;
-}
-
-void CGameCamera::setShake(float target, float time) {
-  jitterTarget = target;
-  jitterTime = time;
-}
-
-void CGameCamera::shake(const CVector& point, float radius, float strength) {
-  CCharacter* hero = gHeroes.heroes[0];
-  const CVector centre = hero ? hero->position : position;
-  const float reach = 3.0f * radius;
-  // A blast with no reach shakes nothing (and must not divide by its zero reach).
-  if (!(reach > 0.0f)) return;
-  const float d = centre.subtract(point).length();
-  if (d > reach) return;
-  const float s = (reach - d) / reach * strength;
-  shakeStrength = std::min(s * 0.25f * s, kMaxShakeStrength);
-  shakeTime = gamecamera::kShakeDuration;
-  rumbleController(gamecamera::kShakeRumbleKind, 0, shakeStrength, gamecamera::kShakeDuration);
-}
 
 void CGameCamera::advancePath(float dt) {
   if (mode != kModePath) return;

@@ -7,10 +7,10 @@
 #include "core/actors/elevator.h"
 #include "core/characters/mainchar.h"
 #include "core/game/game.h"
+#include "core/game/gamecamera.h"
 #include "core/game/gamecamerahero.h"
 #include "core/physics/simmath.h"
 #include "core/state/character.h"
-#include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "core/world/worldquery.h"
@@ -20,7 +20,6 @@
 
 namespace cameraupdate {
 
-constexpr float kRestOffsetZ = -10.0f;
 constexpr float kFollowRate = 2.0f;
 constexpr float kLookAhead = 0.4f;
 constexpr float kIdleLookAhead = 5.0f;  // seconds the hero may stand before the look-ahead settles

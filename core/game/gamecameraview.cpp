@@ -1,8 +1,8 @@
 // Drawing one view through its game camera.
 #include "core/characters/mainchar.h"
 #include "core/game/game.h"
+#include "core/game/gamecamera.h"
 #include "core/game/gamecamerahero.h"
-#include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"

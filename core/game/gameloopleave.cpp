@@ -2,6 +2,7 @@
 // input, sound, cameras and the screen back the way the front end expects them.
 #include "core/game/eventlog.h"
 #include "core/game/game.h"
+#include "core/game/gamecamera.h"
 #include "core/game/gameloop.h"
 #include "core/game/levelcalls.h"
 #include "core/game/mission.h"
@@ -9,7 +10,6 @@
 #include "core/menus/credits.h"
 #include "core/menus/menu.h"
 #include "core/sound/sound.h"
-#include "core/state/gamecamera.h"
 #include "core/state/score.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

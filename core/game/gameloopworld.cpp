@@ -8,6 +8,7 @@
 #include "core/game/eventlog.h"
 #include "core/game/flycamera.h"
 #include "core/game/game.h"
+#include "core/game/gamecamera.h"
 #include "core/game/gameloop.h"
 #include "core/game/mission.h"
 #include "core/game/script.h"
@@ -17,7 +18,6 @@
 #include "core/sound/sound.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
-#include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/state/orvexactor.h"
 #include "core/world/orvexset.h"
@@ -56,12 +56,12 @@ void carryHeroWithFlyCamera() {
 
 void advanceCameraPaths() {
   for (int i = 0; i < gGame.viewCount; i++)
-    if (gGame.views[i]) gGame.views[i]->advancePath(gGame.dt);
+    if (gGame.views[i]) gameCamera(gGame.views[i])->advancePath(gGame.dt);
 }
 
 void updateCameras() {
   for (int i = 0; i < gGame.viewCount; i++)
-    if (gGame.views[i]) gGame.views[i]->update(gGame.dt);
+    if (gGame.views[i]) gameCamera(gGame.views[i])->update(gGame.dt);
 }
 
 void updateRoomStreaming() {

@@ -271,7 +271,7 @@ class CCharacter : public COrvexActor {
 
   float hitPoints = 100.0f;
   float maxHitPoints = 100.0f;
-  CGameCamera* camera = nullptr;
+  struct SGameCamera* camera = nullptr;
   int32_t goreKind = 1;
   int32_t etheralFlag = 0;
   int32_t invulnerableFlag = 0;

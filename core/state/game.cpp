@@ -87,15 +87,14 @@ const char* formatNumbered(char* buffer, const char* english, int32_t number) {
   return buffer;
 }
 
-CGameCamera gViewCameras[kMaxGameViews];
-
 }  // namespace gameobject
 
 // Defined after what the game object's constructor sets up, so that it finds them built.
 CHUDTimer gSelfDestructTimer;
 float gAimSpeed = 0.325f;
 
-SGameState::SGameState() {
+SGameState::SGameState(SGameCamera* player0, SGameCamera* player1, SGameCamera* inset)
+    : viewCameras{player0, player1, inset} {
   setDefaultControls();
   rebuildViews();
   // The countdown runs once from 90 s down to 0 when the game loop starts it.
@@ -104,10 +103,6 @@ SGameState::SGameState() {
 
 void SGameState::init() {}
 void SGameState::shutdown() {}
-
-CGameCamera* getGameViewCamera(int index) {
-  return index >= 0 && index < kMaxGameViews ? &gameobject::gViewCameras[index] : nullptr;
-}
 
 bool SGameState::setOptionFlag(int32_t value) {
   if (value != 0 && value != 1) return false;
@@ -216,7 +211,7 @@ int32_t SGameState::getLevelIndex() const {
 }
 
 void SGameState::setInsetView(float left, float top, float right, float bottom) {
-  getGameViewCamera(2)->init(nullptr);
+  viewCameras[2]->init(nullptr);
   insetActive = 1;
   insetLeft = left;
   insetTop = top;
@@ -225,18 +220,18 @@ void SGameState::setInsetView(float left, float top, float right, float bottom) 
 }
 
 void SGameState::clearInsetView() {
-  getGameViewCamera(2)->init(nullptr);
+  viewCameras[2]->init(nullptr);
   insetActive = 0;
   rebuildViews();
 }
 
 void SGameState::rebuildViews() {
   viewCount = 0;
-  views[viewCount++] = getGameViewCamera(0);
-  if (numPlayers > 1) views[viewCount++] = getGameViewCamera(1);
-  if (insetActive) views[viewCount++] = getGameViewCamera(2);
+  views[viewCount++] = viewCameras[0];
+  if (numPlayers > 1) views[viewCount++] = viewCameras[1];
+  if (insetActive) views[viewCount++] = viewCameras[2];
   // The rectangle is kept in a 640 by 480 screen; the third and fourth values are edges.
   const float w = float(gamePIXX), h = float(gamePIXY);
-  getGameViewCamera(2)->setViewRect(insetLeft * w / 640.0f, insetTop * h / 480.0f, insetRight * w / 640.0f,
+  viewCameras[2]->setViewRect(insetLeft * w / 640.0f, insetTop * h / 480.0f, insetRight * w / 640.0f,
                                     insetBottom * h / 480.0f);
 }

@@ -10,7 +10,7 @@
 
 class CFont;
 class COrvexActor;
-class CGameCamera;
+struct SGameCamera;
 class CHUDTimer;
 
 constexpr int kNumControls = 28;
@@ -26,7 +26,9 @@ constexpr int32_t kMinFrameUnits = 65;
 constexpr int32_t kMaxFrameUnits = 16384;  // 0.25 s
 
 struct SGameState {
-  SGameState();
+  // The view cameras are the game's (player 0, player 1 and the inset); the record keeps them and
+  // lists the ones in use.
+  SGameState(SGameCamera* player0, SGameCamera* player1, SGameCamera* inset);
 
   void init();
   void shutdown();
@@ -127,7 +129,8 @@ struct SGameState {
   char videoQueue[kMaxQueuedVideos][64] = {};
 
   int32_t viewCount = 0;
-  CGameCamera* views[kMaxGameViews] = {};
+  SGameCamera* viewCameras[kMaxGameViews] = {};
+  SGameCamera* views[kMaxGameViews] = {};
   uint8_t previousKeyTable[kPreviousKeyCount] = {};  // the key table as the last controls step saw it
 };
 // The game object's state, for the folders below the game (bound to `gGame`).
@@ -156,6 +159,3 @@ uint32_t readPulseClock();
 
 // The self-destruct countdown: 90 s down to 0, once; the game loop runs it.
 extern CHUDTimer gSelfDestructTimer;
-
-// The three camera records a view can show: player 0, player 1 and the inset.
-CGameCamera* getGameViewCamera(int index);

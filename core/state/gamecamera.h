@@ -1,7 +1,10 @@
-// The game cameras: the camera of one view (player 0, player 1 or the inset), the list of
-// cameras in use that explosions, respawn tests, sound distances and the world read, and the
-// camera being drawn. The per-frame follow, shake and drawing live in core/game (gamecamera*.cpp);
-// what the world and the actors need of a camera (its record, init, the list) stays here.
+// The game camera's record: the camera of one view (player 0, player 1 or the inset) as the world
+// and the actors see it, with what they call on it (init, the view rectangle, a shake, the rest
+// test); the list of cameras in use that explosions, respawn tests, sound distances and the world
+// read, and the camera being drawn. The camera object with the per-frame follow, the modes and the
+// drawing (`CGameCamera`, core/game/gamecamera.h) is this record with that behaviour; every camera
+// the game makes is one, so the game folder may take a record here for its camera.
+// Game thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,40 +17,24 @@ constexpr int kMaxCameraRooms = 8;
 class CCharacter;
 class COrvexActor;
 
-class CGameCamera {
- public:
+struct SGameCamera {
   enum EMode : int32_t { kModeNormal = 0, kModePath = 1, kModeFollow = 3, kModeOrbit = 4 };
   enum ECutState : int32_t { kCutNone = 0, kCutJump = 1, kCutBlendActor = 2, kCutBlendPath = 3 };
 
   static constexpr float kDefaultFieldOfView = 24.0f;
   static constexpr float kMaxShakeStrength = 5500.0f;
+  static constexpr float kRestOffsetZ = -10.0f;  // the follow offset's depth at rest
 
   // Back to the normal follow of the given character (none: no target) with nothing carried over.
   void init(CCharacter* target);
   // The part of the screen the view draws into, in pixels; right and bottom are edges.
   void setViewRect(float left, float top, float right, float bottom);
-  // Once per frame per camera in use: follow the target, shake, pull in.
-  void update(float dt);
-  // Camera path time, once per frame after the actor pass and before update.
-  void advancePath(float dt);
-  // Draws the level through this camera into its view rectangle.
-  void renderView();
   // An explosion of the given radius and strength at the point shakes the camera.
   void shake(const CVector& point, float radius, float strength);
   // True once the follow offsets have settled at rest (the hero was left alone).
   bool isLookUnchanged() const;
   // The random wobble moves toward target over time seconds.
   void setShake(float target, float time);
-
-  void setPathActor(COrvexActor* pathActor, float transitionTime, float startTime, float timeFactor);
-  void setNormalMode(float maxTransitionDistance, float transitionTime);
-  void setOrbitMode(COrvexActor* actor, float radius, float rate, float heightScale, float height,
-                    float maxTransitionDistance, float transitionTime, float startAngle, float orbitTime,
-                    float timeFactor);
-  void setLockOnMode(COrvexActor* actor, float radius, float heightScale, float height, float angle,
-                     float activeTime, float transitionTime, float timeFactor);
-  void setFollowMode(COrvexActor* actor, float maxTransitionDistance, float transitionTime, float angleOffset,
-                     float distanceOffset);
 
   CVector position{0, 0, 0};
   int32_t viewMode = 0;  // 2 and 3 aura views, 4 slow motion, 6 and 8 rage
@@ -83,25 +70,22 @@ class CGameCamera {
   int32_t cutState = kCutJump;
   bool insideGeometry = false;  // this update's sweep met the set
 
- private:
-  // The transitional cut state for a move toward actor, or a plain cut.
-  void beginTransition(COrvexActor* actor, float maxTransitionDistance, float transitionTime, int32_t blendState);
 };
 
 struct SGameCameraList {
   int32_t count = 0;
-  CGameCamera* cameras[kMaxGameCameras] = {};
+  SGameCamera* cameras[kMaxGameCameras] = {};
 };
 extern SGameCameraList gGameCameras;
 
 // The camera of the view being drawn; the player camera outside drawing.
-extern CGameCamera* gDrawingCamera;
+extern SGameCamera* gDrawingCamera;
 // Height of the normal camera above the hero, and the side the look-ahead leans to (+1 or -1).
 extern float gCameraHeight;
 extern float gCameraFacing;
 
 // The player's first game camera, or null when there is none.
-CGameCamera* getPlayerCamera();
+SGameCamera* getPlayerCamera();
 // The view mode of the player's first camera, 0 without one.
 int getViewMode();
 // The portal set learns that the camera jumped (its visibility must not be carried over).

@@ -12,7 +12,7 @@ bool setHero(CCharacter* character, int index) {
     previous->camera = nullptr;
   }
   gHeroes.heroes[index] = character;
-  CGameCamera* camera = getPlayerCamera();
+  SGameCamera* camera = getPlayerCamera();
   if (camera) camera->init(character);
   character->playerIndex = 0;
   gHeroes.count = 1;

@@ -208,9 +208,9 @@ bool CWeapon::hasAmmo() {
 float CWeapon::getDamage() { return weaponbase::grown(damage, weaponLevel); }
 
 int CWeapon::render() {
-  const CGameCamera* camera = gDrawingCamera;
+  const SGameCamera* camera = gDrawingCamera;
   // The set has no alternate view yet, so a follow camera never shows its target's weapon.
-  if (camera && camera->mode == CGameCamera::kModeFollow && camera->target &&
+  if (camera && camera->mode == SGameCamera::kModeFollow && camera->target &&
       carrier == reinterpret_cast<COrvexActor*>(camera->target))
     return 0;
   pushTransform();

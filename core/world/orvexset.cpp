@@ -140,7 +140,7 @@ void COrvexSet::updateRoomDistances() {
   for (int h = 0; h < gHeroes.count && h < 2; h++)
     if (gHeroes.heroes[h]) set.computeRoomDistances(gHeroes.heroes[h]->position);
   for (int c = 0; c < gGameCameras.count; c++) {
-    const CGameCamera* camera = gGameCameras.cameras[c];
+    const SGameCamera* camera = gGameCameras.cameras[c];
     if (!camera) continue;
     for (int i = 0; i < camera->roomCount && i < kMaxCameraRooms; i++)
       if (camera->rooms[i] >= 0 && camera->rooms[i] < set.roomCount) set.rooms[camera->rooms[i]]->travelDistance = 0;

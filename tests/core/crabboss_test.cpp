@@ -11,7 +11,7 @@
 
 #include "core/creatures/beast.h"
 #include "core/game/game.h"
-#include "core/state/gamecamera.h"
+#include "core/game/gamecamera.h"
 #include "creaturefixture.h"
 #include "tools/lib/democrabqueen.h"
 

@@ -13,7 +13,7 @@
 #include "core/physics/collisioninfo.h"
 #include "core/state/character.h"
 #include "core/state/damage.h"
-#include "core/state/gamecamera.h"
+#include "core/game/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/weapons/gun.h"
 #include "engine/math/random.h"

@@ -16,7 +16,7 @@
 #include "core/characters/mainchar.h"
 #include "core/characters/maincharfx.h"
 #include "core/game/game.h"
-#include "core/state/gamecamera.h"
+#include "core/game/gamecamera.h"
 #include "core/weapons/gun.h"
 #include "core/world/orvexset.h"
 #include "drawfixture.h"
@@ -172,7 +172,7 @@ class HeroDraw : public ::testing::Test {
   SModelWorldHooks savedHooks_{};
   int32_t savedDebug_ = 0;
   int32_t savedToTexture_ = 0;
-  CGameCamera* savedDrawingCamera_ = nullptr;
+  SGameCamera* savedDrawingCamera_ = nullptr;
 };
 
 }  // namespace herodrawtest

@@ -11,7 +11,7 @@
 #include "core/characters/mainchar.h"
 #include "core/game/mission.h"
 #include "core/game/vcr.h"
-#include "core/state/gamecamera.h"
+#include "core/game/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "engine/math/random.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/game/game.h"
+#include "core/game/gamecamera.h"
 #include "core/state/character.h"
-#include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/state/services.h"
 #include "core/world/orvexset.h"

@@ -15,7 +15,7 @@
 #include "tools/lib/demoset.h"
 #include "core/state/character.h"
 #include "core/state/eventlist.h"
-#include "core/state/gamecamera.h"
+#include "core/game/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/world/portalset.h"
 #include "core/world/orvexset.h"
