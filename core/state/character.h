@@ -15,7 +15,6 @@
 #include "engine/model/dfminstance.h"
 #include "engine/softbody/softbsim.h"
 
-class CGameCamera;
 class CLipSyncData;
 class CSoftBSimList;
 struct SDamage;
