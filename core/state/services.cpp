@@ -54,6 +54,10 @@ CVector muzzleAtOrigin(COrvexActor*) { return CVector(0, 0, 0); }
 void bindNothing(int) {}
 void readNoPad(SCharacterControls*, int32_t) {}
 void showNoPicture(const char*, float) {}
+uint32_t noActorSound(COrvexActor*, const char*, const CVector*, float, int) { return 0; }
+uint32_t noFootstep(COrvexActor*, const CVector&, int, float, const char*) { return 0; }
+bool notVisible(COrvexActor*) { return false; }
+bool noHit(COrvexActor*, CCollisionInfo*) { return false; }
 void printPlain(int32_t x, int32_t y, CFont* font, const char* text) {
   if (font) font->printAt(x, y, 0xFFFFFFFFu, 0, text);
 }
@@ -126,6 +130,13 @@ SCoreServices::SCoreServices()
       playLevel(coreservices::noMission),
       resumeGame(coreservices::noSet),
       rollCredits(coreservices::noSet),
-      drawIdleDim(coreservices::noSet) {}
+      drawIdleDim(coreservices::noSet),
+      playActorSound(coreservices::noActorSound),
+      stopActorSounds(coreservices::addNothing),
+      playFootstep(coreservices::noFootstep),
+      linkActorInSet(coreservices::addNothing),
+      removeSetActor(coreservices::addNothing),
+      isActorVisible(coreservices::notVisible),
+      hitTestBounds(coreservices::noHit) {}
 
 SCoreServices gCoreServices;

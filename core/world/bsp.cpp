@@ -76,16 +76,6 @@ SMovingQuerySides movingQuerySides(const SBspNode& n, const CCollisionInfo* q) {
   return {frontFirst, false};
 }
 
-void COrvexActor::unlinkFromSet() {
-  if (prevLink) *prevLink = nextInNode;
-  if (nextInNode) nextInNode->prevLink = prevLink;
-  nextInNode = nullptr;
-  prevLink = nullptr;
-  bspNode = -1;
-  room = -1;
-  roomCount = 0;
-}
-
 void CPortalSet::loadBsp(CInStream* s, const char* source) {
   freeBsp();
   int32_t count = bstReadInt32(s, kWho, source, "node count");
