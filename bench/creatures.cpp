@@ -204,6 +204,17 @@ struct SHunt {
     for (const auto& c : creatures) standing += c->position.y > -1.0f ? 1 : 0;
     return 100.0 * standing / double(creatures.size());
   }
+  // Creatures within a body's width of the hero (their capsules and his no more than a unit apart,
+  // seen from above): those his moves and aim must test exactly.
+  double touchingHero() const {
+    int touching = 0;
+    for (const auto& c : creatures) {
+      const float dx = c->position.x - hero.position.x, dz = c->position.z - hero.position.z;
+      const float reach = c->radius + hero.radius + 1.0f;
+      touching += dx * dx + dz * dz <= reach * reach ? 1 : 0;
+    }
+    return touching;
+  }
   double meanDistance() const {
     double sum = 0;
     for (const auto& c : creatures) sum += std::sqrt(c->position.distanceSquared(hero.position));
@@ -271,7 +282,8 @@ BENCHMARK(BM_CreaturesHunting)->Unit(benchmark::kMicrosecond);
 
 // A crowd of one kind (1 crab, 3 dog) and the hero, all linked into the set as a level links its
 // actors, with the debug log going to files a frame at a time: the crowd's step in milliseconds a
-// frame, one creature's and the hero's step in microseconds.
+// frame, one creature's and the hero's step in microseconds, and how many creatures press on the
+// hero at the end (his step tests each of those exactly).
 void BM_CreaturesCrowdLinked(benchmark::State& state) {
   enterCreatureWorld();
   quietOutsideCalls();
@@ -279,14 +291,17 @@ void BM_CreaturesCrowdLinked(benchmark::State& state) {
   bench::LogToFiles files;
   const int kind = int(state.range(0)), count = int(state.range(1));
   SStepTimes t;
+  double touching = 0;
   {
     SHunt hunt(count, kind, true);
     t = runHunt(state, hunt, true);
+    touching = hunt.touchingHero();
   }
   const double frames = double(state.iterations());
   state.counters["crowd ms"] = 1e3 * t.crowdSeconds / frames;
   state.counters["creature us"] = 1e6 * t.crowdSeconds / frames / count;
   state.counters["hero us"] = 1e6 * t.heroSeconds / frames;
+  state.counters["touching hero"] = touching;
 }
 BENCHMARK(BM_CreaturesCrowdLinked)
     ->ArgNames({"kind", "n"})

@@ -39,8 +39,8 @@ void BM_Frame2DBesideWorldPass(benchmark::State& state) {
   bench::SWorldScene scene;
   CFont font;
   bench::makeBenchFont(&font);
-  CFont* const saved[] = {gMediumFont, gDebugFont, gTitleFont};
-  gMediumFont = gDebugFont = gTitleFont = &font;
+  CFont* const saved[] = {gFonts.medium, gFonts.debug, gFonts.title};
+  gFonts.medium = gFonts.debug = gFonts.title = &font;
   CScript script;
   CScript* savedScript = gScript;
   gScript = &script;
@@ -49,7 +49,7 @@ void BM_Frame2DBesideWorldPass(benchmark::State& state) {
   snprintf(gGame.messageText, sizeof gGame.messageText, "%s", "Objective updated: find the way out of the yard");
   gGame.overlayPage = 2;
   gGame.letterboxMode = 1;
-  letterBoxBlackT = 1.0f;
+  gLetterbox.blackT = 1.0f;
   snprintf(script.currentMessage, sizeof script.currentMessage, "%s",
            "Keep to the wall by the store and wait for the lights to go out, then cross the yard to the "
            "far door while the guard looks the other way; do not run.");
@@ -73,8 +73,8 @@ void BM_Frame2DBesideWorldPass(benchmark::State& state) {
 
   gGame = savedGame;
   gScript = savedScript;
-  letterBoxBlackT = 0.0f;
-  gMediumFont = saved[0], gDebugFont = saved[1], gTitleFont = saved[2];
+  gLetterbox.blackT = 0.0f;
+  gFonts.medium = saved[0], gFonts.debug = saved[1], gFonts.title = saved[2];
   closeBackEnd();
 }
 BENCHMARK(BM_Frame2DBesideWorldPass)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -112,15 +112,15 @@ void BM_SkyLayersBesideWorldPass(benchmark::State& state) {
     CMini3D::enableAlphaBlend();
     CMini3D::setSourceBlend(kSourceBlendAlpha);
     CMini3D::setBlendMode(kBlendModeAlpha);
-    setTexture(&gSkyTextures[kSkyStars], 0);
+    setTexture(&gSky.textures[kSkyStars], 0);
     drawScreenLayer(0xFFFFFFFFu);
     CMini3D::setBlendMode(kBlendModeAdd);
     drawScreenLayer(0xFFFFFFFFu);
     CMini3D::setBlendMode(kBlendModeAlpha);
-    setTexture(&gSkyTextures[kSkyHazeVertical], 0);
+    setTexture(&gSky.textures[kSkyHazeVertical], 0);
     drawScreenLayer(0xFFEE9225u);
     CMini3D::setBlendMode(kBlendModeAdd);
-    setTexture(&gSkyTextures[kSkyHazeDiagonal], 0);
+    setTexture(&gSky.textures[kSkyHazeDiagonal], 0);
     drawScreenLayer(0xFFFF0000u);
     CMini3D::setZMode(kDepthTestAndWrite);
     CMini3D::disableAlphaBlend();

@@ -56,8 +56,8 @@ void BM_HudBesideWorldPass(benchmark::State& state) {
   bench::SWorldScene scene;
   CFont font;
   bench::makeBenchFont(&font);
-  CFont* const saved[] = {gMediumFont, gDebugFont, gTitleFont, gGrimaceFont};
-  gMediumFont = gDebugFont = gTitleFont = gGrimaceFont = &font;
+  CFont* const saved[] = {gFonts.medium, gFonts.debug, gFonts.title, gFonts.grimace};
+  gFonts.medium = gFonts.debug = gFonts.title = gFonts.grimace = &font;
   const CGame savedGame = gGame;
   gGame.gamePIXX = kWidth;
   gGame.gamePIXY = kHeight;
@@ -65,9 +65,9 @@ void BM_HudBesideWorldPass(benchmark::State& state) {
   CLevelMap map;
   snprintf(map.leftHalf.name, sizeof map.leftHalf.name, "%s", "bench_map_left.tif");
   snprintf(map.rightHalf.name, sizeof map.rightHalf.name, "%s", "bench_map_right.tif");
-  std::vector<STextureRef*> pictures = {&map.leftHalf, &map.rightHalf, &gMapBorderFadeTexture, &gMapHeroIconTexture,
-                                        &gMapHeroIconPulseTexture};
-  for (STextureRef& t : gHUDTextures) pictures.push_back(&t);
+  std::vector<STextureRef*> pictures = {&map.leftHalf, &map.rightHalf, &gLevelMap.borderFadeTexture,
+                                        &gLevelMap.heroIconTexture, &gLevelMap.heroIconPulseTexture};
+  for (STextureRef& t : gHudArt.textures) pictures.push_back(&t);
   makeHudPictures(pictures);
   const CLevelMap savedMap = gLevelMap;
   gLevelMap = map;
@@ -128,7 +128,7 @@ void BM_HudBesideWorldPass(benchmark::State& state) {
   gHeroes = savedHeroes;
   gLevelMap = savedMap;
   gGame = savedGame;
-  gMediumFont = saved[0], gDebugFont = saved[1], gTitleFont = saved[2], gGrimaceFont = saved[3];
+  gFonts.medium = saved[0], gFonts.debug = saved[1], gFonts.title = saved[2], gFonts.grimace = saved[3];
   closeBackEnd();
 }
 BENCHMARK(BM_HudBesideWorldPass)->Unit(benchmark::kMillisecond)->UseRealTime();

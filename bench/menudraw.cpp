@@ -94,8 +94,8 @@ void timeMenuBesideReference(benchmark::State& state, void (*build)()) {
   SReferenceScene scene(&gBenchTexture);
   CFont font;
   bench::makeBenchFont(&font);
-  CFont* const savedFont = gTitleFont;
-  gTitleFont = &font;
+  CFont* const savedFont = gFonts.title;
+  gFonts.title = &font;
   build();
 
   auto reference = [&] {
@@ -111,7 +111,7 @@ void timeMenuBesideReference(benchmark::State& state, void (*build)()) {
   };
   bench::timeBeside(state, reference, menu, "reference", "menu", "% of reference frame");
 
-  gTitleFont = savedFont;
+  gFonts.title = savedFont;
   resetMenuState();
   closeBackEnd();
 }

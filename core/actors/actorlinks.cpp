@@ -15,6 +15,7 @@ int countTrackedCharacters() { return gOrvexSet.trackedCount; }
 void trackCharacter(COrvexActor* character) { gOrvexSet.trackCharacter(character); }
 
 void linkInSet(COrvexActor* actor) { gPortalSet.linkActor(actor); }
+void forgetNodeActor(int node, COrvexActor* actor) { gPortalSet.forgetNodeActor(node, actor); }
 void removeFromSet(COrvexActor* actor) { gOrvexSet.removeSetActor(actor); }
 bool isVisibleInSet(COrvexActor* actor) { return gPortalSet.isActorVisible(actor); }
 
@@ -34,6 +35,7 @@ void linkActorServices() {
   gCoreServices.stopActorSounds = stopActorSounds;
   gCoreServices.playFootstep = playActorFootstep;
   gCoreServices.linkActorInSet = linkInSet;
+  gCoreServices.forgetNodeActor = forgetNodeActor;
   gCoreServices.removeSetActor = removeFromSet;
   gCoreServices.isActorVisible = isVisibleInSet;
   gCoreServices.hitTestBounds = hitTestBounds;

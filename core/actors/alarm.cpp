@@ -35,7 +35,7 @@ constexpr float kBlowUpRadius = 4.0f;
 
 }  // namespace
 
-CAlarm::CAlarm() {
+CAlarm::CAlarm() : CBreakable(&gAlarmType) {
   model.setModelName("alarmfixture.smf");
   alarmState = kSilent;
   groundType = kGroundMetal;
@@ -43,8 +43,6 @@ CAlarm::CAlarm() {
 }
 
 CAlarm::~CAlarm() = default;
-
-SActorType* CAlarm::getActorType() { return &gAlarmType; }
 
 void CAlarm::exchangeProperties() {
   CBreakable::exchangeProperties();

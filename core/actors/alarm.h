@@ -28,7 +28,6 @@ class CAlarm : public CBreakable {
   int render() override;
   bool hitTest(CCollisionInfo* query) override;
   void onDamage(SDamage* damage) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
   int pieceState() override;

@@ -11,8 +11,7 @@ const SActorTypeRegistration kBarrierRegistration(&gBarrierType, "CBarrier", cre
                                                   kBarrierLatestVersion, &gOrvexActorType, sizeof(CBarrier));
 }  // namespace
 
-int CBarrier::renderSecondPass() { return 0; }
-SActorType* CBarrier::getActorType() { return &gBarrierType; }
+CBarrier::CBarrier() : COrvexActor(&gBarrierType) {}
 
 void CBarrier::exchangeProperties() {
   COrvexActor::exchangeProperties();

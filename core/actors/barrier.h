@@ -12,9 +12,8 @@ class CBarrier : public COrvexActor {
   CVector size{5, 5, 5};               // width, height, depth
   char effectClassNameList[200] = "";  // class expression of the blocked actors; empty blocks all
 
-  int renderSecondPass() override;
+  CBarrier();
   bool hitTest(CCollisionInfo* query) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 };

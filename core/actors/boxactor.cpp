@@ -46,14 +46,12 @@ void ignoreBoxActorsInRigidBodyQuery() {
   if (!expressionListsTerm(query->ignoredClasses, kBoxActorClass)) query->ignoreClass(kBoxActorClass);
 }
 
-CBoxActor::CBoxActor() { model.setModelName("question.smf"); }
+CBoxActor::CBoxActor() : COrvexActor(&gBoxActorType) { model.setModelName("question.smf"); }
 
 CBoxActor::~CBoxActor() {
   delete rigidBody;
   rigidBody = nullptr;
 }
-
-SActorType* CBoxActor::getActorType() { return &gBoxActorType; }
 
 void CBoxActor::exchangeProperties() {
   COrvexActor::exchangeProperties();

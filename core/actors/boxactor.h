@@ -25,7 +25,6 @@ class CBoxActor : public COrvexActor {
   bool hitTest(CCollisionInfo* query) override;
   void setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation) override;
   void setLocation(const CVector* newPosition, const CEulerAngles* newOrientation) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

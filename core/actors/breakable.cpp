@@ -30,9 +30,7 @@
 #include "shape/edtools.h"
 
 SActorType gBreakableType;
-bool gBreakableShowCollisionMeshes = false;
-uint32_t gBreakableSoundRing[kBreakableSoundRingSize] = {};
-int gBreakableSoundRingIndex = 0;
+SBreakableShared gBreakableShared;
 
 namespace {
 
@@ -57,14 +55,12 @@ void copyText(char* out, int size, const char* text) { snprintf(out, size_t(size
 
 }  // namespace
 
-CBreakable::CBreakable() {
+CBreakable::CBreakable(SActorType* type) : COrvexActor(type) {
   model.setModelName("question.smf");
   box.mode = kBoxNotSetUp;
 }
 
 CBreakable::~CBreakable() = default;
-
-SActorType* CBreakable::getActorType() { return &gBreakableType; }
 
 void CBreakable::exchangeProperties() {
   COrvexActor::exchangeProperties();
@@ -268,8 +264,8 @@ void CBreakable::getShatterSoundName(char* out, int size) {
 
 void CBreakable::playRingSound(const char* reference) {
   // Every breakable shares four voices: a new sound stops the oldest.
-  gBreakableSoundRingIndex = (gBreakableSoundRingIndex + 1) % kBreakableSoundRingSize;
-  uint32_t& slot = gBreakableSoundRing[gBreakableSoundRingIndex];
+  gBreakableShared.soundRingIndex = (gBreakableShared.soundRingIndex + 1) % kBreakableSoundRingSize;
+  uint32_t& slot = gBreakableShared.soundRing[gBreakableShared.soundRingIndex];
   if (slot) gSound.stopSfx(slot);
   slot = playSound(reference);
 }
@@ -598,7 +594,7 @@ int CBreakable::render() {
       CMini3D::disableAlphaBlend();
     }
     CModel* m = model.getModelPtr();
-    if (gBreakableShowCollisionMeshes && m->collisionMeshCount > 0) m->collisionMeshes[0]->debugRender();
+    if (gBreakableShared.showCollisionMeshes && m->collisionMeshCount > 0) m->collisionMeshes[0]->debugRender();
   }
   popTransform();
   return visible;

@@ -22,13 +22,16 @@ constexpr int kMaxBreakableDrawParts = 256;
 constexpr int kMaxBreakableChunkIndex = 100;
 constexpr int kBreakableSoundRingSize = 4;
 
+extern SActorType gBreakableType;
+
 class CBreakable : public COrvexActor {
  public:
   static constexpr float kGrabDamage = 5.0f;
   static constexpr float kBurnTime = 10.0f;
   static constexpr float kFadeTime = 2.0f;
 
-  CBreakable();
+  CBreakable() : CBreakable(&gBreakableType) {}
+  explicit CBreakable(SActorType* type);
   ~CBreakable() override;
 
   void process(float timeStep) override;
@@ -42,7 +45,6 @@ class CBreakable : public COrvexActor {
   void onDamage(SDamage* damage) override;
   void setCarrier(COrvexActor* carrier) override;
   void drop(const CVector* velocity) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool isGrabbable() override;
   // True when the breakable lets itself be carried (it is free, or fixed only until broken).
@@ -129,9 +131,12 @@ class CBreakable : public COrvexActor {
   CVector localBoxCentre() const;
 };
 
-extern SActorType gBreakableType;
-// The developer switch that draws the first collision mesh of breakable models.
-extern bool gBreakableShowCollisionMeshes;
-// The sound handles shared by every breakable, and the slot the next sound goes to after.
-extern uint32_t gBreakableSoundRing[kBreakableSoundRingSize];
-extern int gBreakableSoundRingIndex;
+// What every breakable shares. Main thread only.
+struct SBreakableShared {
+  // The developer switch that draws the first collision mesh of breakable models.
+  bool showCollisionMeshes = false;
+  // The sound handles shared by every breakable, and the slot the next sound goes to after.
+  uint32_t soundRing[kBreakableSoundRingSize] = {};
+  int soundRingIndex = 0;
+};
+extern SBreakableShared gBreakableShared;

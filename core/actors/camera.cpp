@@ -17,10 +17,7 @@ const SActorTypeRegistration kRedeemerCamRegistration(&gRedeemerCamType, "CRedee
 }  // namespace
 
 void CCamera::process(float) {}
-SActorType* CCamera::getActorType() { return &gCameraType; }
 void CCamera::reservedCameraSlot() {}
-
-SActorType* CRedeemerCam::getActorType() { return &gRedeemerCamType; }
 
 void CRedeemerCam::follow(COrvexActor* character) {
   pilot = character;

@@ -7,10 +7,13 @@
 #include "core/state/actortype.h"
 #include "core/state/orvexactor.h"
 
+extern SActorType gCameraType, gRedeemerCamType;
+
 class CCamera : public COrvexActor {
  public:
+  CCamera() : CCamera(&gCameraType) {}
+  explicit CCamera(SActorType* type) : COrvexActor(type) {}
   void process(float timeStep) override;
-  SActorType* getActorType() override;
   // Kept for the class's operation table; nothing uses it.
   virtual void reservedCameraSlot();
 };
@@ -26,10 +29,8 @@ class CRedeemerCam : public CCamera {
   uint8_t hitWorld = 0;             // 1 when something that is not an actor was hit last frame
   COrvexActor* pilot = nullptr;
 
+  CRedeemerCam() : CCamera(&gRedeemerCamType) {}
   void process(float timeStep) override;
-  SActorType* getActorType() override;
   // Takes the pilot; with one, moves to its eye point and orientation.
   virtual void follow(COrvexActor* character);
 };
-
-extern SActorType gCameraType, gRedeemerCamType;

@@ -107,7 +107,7 @@ float CCameraPath::getTimeAtKeyIndex(float index) const {
 
 // --- The actor -----------------------------------------------------------------------------------
 
-CCameraPathActor::CCameraPathActor() {
+CCameraPathActor::CCameraPathActor() : COrvexActor(&gCameraPathActorType) {
   path.keyCount = 2;
   path.keys[1].position.y = 2.0f;
   path.updateTimes();
@@ -115,8 +115,6 @@ CCameraPathActor::CCameraPathActor() {
 }
 
 bool CCameraPathActor::hitTest(CCollisionInfo*) { return false; }
-
-SActorType* CCameraPathActor::getActorType() { return &gCameraPathActorType; }
 
 void CCameraPathActor::exchangeProperties() {
   COrvexActor::exchangeProperties();

@@ -44,7 +44,6 @@ class CCameraPathActor : public COrvexActor {
 
   CCameraPathActor();
   bool hitTest(CCollisionInfo* query) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

@@ -36,14 +36,12 @@ float approxSqrt(float x) {
   return std::bit_cast<float>((bits >> 1) + 0x1FC00000);
 }
 
-CChain::CChain() {
+CChain::CChain() : COrvexActor(&gChainType) {
   for (SChainVertex& v : vertices) v = {position, CVector(0, 0, 0)};
   drawable = 0;
   alwaysDraw = 1;
   fitBoxToVertices();
 }
-
-SActorType* CChain::getActorType() { return &gChainType; }
 
 void CChain::exchangeProperties() {
   COrvexActor::exchangeProperties();

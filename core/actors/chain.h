@@ -42,7 +42,6 @@ class CChain : public COrvexActor {
   CChain();
   void process(float timeStep) override;
   int renderSecondPass() override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

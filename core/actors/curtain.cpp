@@ -64,7 +64,7 @@ T* allocateOrDie(size_t count) {
 
 }  // namespace
 
-CCurtain::CCurtain() {
+CCurtain::CCurtain() : COrvexActor(&gCurtainType) {
   const CBoundingBox3D box{{-curtainSize.x / 2, -0.1f, -curtainSize.z / 2},
                            {curtainSize.x / 2, curtainSize.y + 0.1f, curtainSize.z / 2}};
   setBounds(&box);
@@ -81,8 +81,6 @@ void CCurtain::freeBuffers() {
   points = nullptr;
   frontIndices = backIndices = nullptr;
 }
-
-SActorType* CCurtain::getActorType() { return &gCurtainType; }
 
 void CCurtain::exchangeProperties() {
   COrvexActor::exchangeProperties();

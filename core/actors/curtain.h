@@ -85,7 +85,6 @@ class CCurtain : public COrvexActor {
   int renderSecondPass() override;
   bool hitTest(CCollisionInfo* query) override;
   void onDamage(SDamage* damage) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

@@ -46,14 +46,12 @@ int findSetCharacters(const CVector& centre, float radius, COrvexActor** out, in
   return worldQuery()->findActorsInSphere(centre, radius, out, capacity, "CCharacter");
 }
 
-CDoor::CDoor() {
+CDoor::CDoor() : COrvexActor(&gDoorType) {
   model.setModelName("nocdoor1.smf");
   origPos = position;
 }
 
 CDoor::~CDoor() = default;
-
-SActorType* CDoor::getActorType() { return &gDoorType; }
 
 void CDoor::exchangeProperties() {
   COrvexActor::exchangeProperties();

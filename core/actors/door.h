@@ -25,7 +25,6 @@ class CDoor : public COrvexActor {
   bool hitTest(CCollisionInfo* query) override;
   int getFlagB() override;
   void onDamage(SDamage* damage) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

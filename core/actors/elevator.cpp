@@ -54,15 +54,13 @@ COrvexActor* heroZero() { return gHeroes.count > 0 ? static_cast<COrvexActor*>(g
 
 }  // namespace
 
-CElevator::CElevator() {
+CElevator::CElevator() : COrvexActor(&gElevatorType) {
   model.setModelName(kModelName);
   processOrder = 50;  // before the riders
   activeDistance = 200.0f;
 }
 
 CElevator::~CElevator() = default;
-
-SActorType* CElevator::getActorType() { return &gElevatorType; }
 
 void CElevator::exchangeProperties() {
   COrvexActor::exchangeProperties();
@@ -226,7 +224,7 @@ void CElevator::moveDoors(float timeStep) {
 }
 
 void CElevator::process(float timeStep) {
-  if (gSonicShotActive) return;
+  if (gSonicShot.active) return;
   if (moving)
     ride(timeStep);
   else

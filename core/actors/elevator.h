@@ -22,7 +22,6 @@ class CElevator : public COrvexActor {
   void process(float timeStep) override;
   int render() override;
   bool hitTest(CCollisionInfo* query) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

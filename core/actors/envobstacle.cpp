@@ -25,9 +25,7 @@
 
 SActorType gEnvObstacleType;
 
-CMaterial CEnvObstacle::overlayMaterials[kOverlayCount];
-CMesh* CEnvObstacle::overlayMeshes[kMaxOverlayParts];
-CMaterial* CEnvObstacle::overlayPartMaterials[kMaxOverlayParts];
+CEnvObstacle::SShared CEnvObstacle::shared;
 
 namespace {
 
@@ -50,10 +48,6 @@ constexpr float kPatrolReach = 2;
 const char* const kOverlayTextures[CEnvObstacle::kOverlayCount] = {
     "bluespecgrad.tif", "yellowspecgrad.tif", "redspecgrad.tif", "silverspecgrad.tif", "greenspecgrad.tif"};
 const CVector kFlameNozzles[2] = {CVector(0, 0, 0.5f), CVector(0, 0, -0.5f)};
-STextureRef gLightningTexture{13, 0, "lightning.tif"};
-STextureRef gYellowBeamTexture{13, 0, "laserbeam3.tif"};
-STextureRef gRedBeamTexture{13, 0, "laserbeam.tif"};
-STextureRef gBurnTexture{13, 0, "laserburn.tif"};
 
 const CVector kZero(0, 0, 0);
 
@@ -104,11 +98,9 @@ const SWeaponSounds kWeaponSounds[4] = {
 
 }  // namespace
 
-CEnvObstacle::CEnvObstacle() = default;
+CEnvObstacle::CEnvObstacle() : COrvexActor(&gEnvObstacleType) {}
 
 CEnvObstacle::~CEnvObstacle() = default;
-
-SActorType* CEnvObstacle::getActorType() { return &gEnvObstacleType; }
 
 void CEnvObstacle::exchangeProperties() {
   COrvexActor::exchangeProperties();
@@ -162,7 +154,7 @@ bool CEnvObstacle::setup(char* errorText, CStrList* messages) {
     case kLightningDrone:
       cacheEffect("lightninghit.fx");
       model.setModelName("drone.smf");
-      setTexture(&gLightningTexture, 0);
+      setTexture(&shared.lightningTexture, 0);
       break;
     case kBladeDrone:
       model.setModelName("drone_blades.smf");
@@ -175,18 +167,19 @@ bool CEnvObstacle::setup(char* errorText, CStrList* messages) {
       aimLaser();
       cacheEffect("laserHitYellow.fx");
       cacheEffect("blackSmoke.fx");
-      setTexture(&gYellowBeamTexture, 0);
-      setTexture(&gRedBeamTexture, 0);
-      setTexture(&gBurnTexture, 0);
+      setTexture(&shared.yellowBeamTexture, 0);
+      setTexture(&shared.redBeamTexture, 0);
+      setTexture(&shared.burnTexture, 0);
       break;
     default:
       break;
   }
   hitEffect = flameEffect1 = flameEffect2 = 0;
   for (int i = 0; i < kOverlayCount; i++) {
-    overlayMaterials[i].clear();
-    snprintf(overlayMaterials[i].base.name, sizeof overlayMaterials[i].base.name, "%s", kOverlayTextures[i]);
-    overlayMaterials[i].cacheTextures();
+    shared.overlayMaterials[i].clear();
+    snprintf(shared.overlayMaterials[i].base.name, sizeof shared.overlayMaterials[i].base.name, "%s",
+             kOverlayTextures[i]);
+    shared.overlayMaterials[i].cacheTextures();
   }
   model.cache();
   setBounds(model.getBoundingBox());
@@ -589,9 +582,9 @@ int CEnvObstacle::render() {
   popTransform();
   if (stunTimer <= 0) {
     if (ObstacleType == kLightningDrone && obstacleState == kAttacking)
-      drawBolt(position, 1.0f, 0x80FFFFFFu, &gLightningTexture, kSourceBlendOne);
+      drawBolt(position, 1.0f, 0x80FFFFFFu, &shared.lightningTexture, kSourceBlendOne);
     if (ObstacleType == kLaser && (obstacleState == kAttacking || obstacleState == kBeamOn))
-      drawBolt(position, 0.5f, 0xFF999999u, damageStrength >= 4 ? &gRedBeamTexture : &gYellowBeamTexture,
+      drawBolt(position, 0.5f, 0xFF999999u, damageStrength >= 4 ? &shared.redBeamTexture : &shared.yellowBeamTexture,
                kSourceBlendAlpha);
   }
   if (ObstacleType == kLaser && (hitPoint.x != 0 || hitPoint.y != 0 || hitPoint.z != 0)) drawBurnMark();
@@ -600,12 +593,12 @@ int CEnvObstacle::render() {
 
 void CEnvObstacle::drawOverlay() {
   CModel* m = model.getModelPtr();
-  CMaterial* material = &overlayMaterials[overlayColour()];
+  CMaterial* material = &shared.overlayMaterials[overlayColour()];
   int count = 0;
   for (int i = 0; i < m->partCount && count < kMaxOverlayParts; i++) {
     if (!model.getPartStatus(i)) continue;
-    overlayMeshes[count] = m->meshes[i];
-    overlayPartMaterials[count] = material;
+    shared.overlayMeshes[count] = m->meshes[i];
+    shared.overlayPartMaterials[count] = material;
     count++;
   }
   setTextureAddressMode(0, 0);
@@ -614,7 +607,7 @@ void CEnvObstacle::drawOverlay() {
   setShaderType(kShadeScrolledOverlay);
   const float scroll[8] = {1, 0, 0, shineClock, 0, 1, 0, 0};
   setTextureMatrix(scroll);
-  gOrvexSet.renderMeshParts(overlayMeshes, overlayPartMaterials, count, nullptr);
+  gOrvexSet.renderMeshParts(shared.overlayMeshes, shared.overlayPartMaterials, count, nullptr);
   setTextureMatrix(nullptr);
   setShaderType(kShadePlain);
   CMini3D::setBlendMode(kBlendModeAlpha);
@@ -646,7 +639,7 @@ void CEnvObstacle::drawBurnMark() {
   }
   quads.addQuad();
   CMini3D::setPosition(&gZeroVector);
-  setTexture(&gBurnTexture, 0);
+  setTexture(&shared.burnTexture, 0);
   CMini3D::enableAlphaBlend();
   CMini3D::setSourceBlend(kSourceBlendAlpha);
   CMini3D::setBlendMode(kBlendModeAlpha);

@@ -35,7 +35,6 @@ class CEnvObstacle : public COrvexActor {
   int render() override;
   bool hitTest(CCollisionInfo* query) override;
   void onDamage(SDamage* damage) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 
@@ -82,10 +81,18 @@ class CEnvObstacle : public COrvexActor {
   CVector hitNormal{0, 0, 0};
   float burnGlow = 0;
 
-  // Shared by every obstacle: the overlay materials and the list the overlay pass draws.
-  static CMaterial overlayMaterials[kOverlayCount];
-  static CMesh* overlayMeshes[kMaxOverlayParts];
-  static CMaterial* overlayPartMaterials[kMaxOverlayParts];
+  // Shared by every obstacle: the overlay materials, the list the overlay pass draws and the
+  // beam pictures. Main thread only.
+  struct SShared {
+    CMaterial overlayMaterials[kOverlayCount];
+    CMesh* overlayMeshes[kMaxOverlayParts];
+    CMaterial* overlayPartMaterials[kMaxOverlayParts];
+    STextureRef lightningTexture{13, 0, "lightning.tif"};
+    STextureRef yellowBeamTexture{13, 0, "laserbeam3.tif"};
+    STextureRef redBeamTexture{13, 0, "laserbeam.tif"};
+    STextureRef burnTexture{13, 0, "laserburn.tif"};
+  };
+  static SShared shared;
 
  private:
   void aimLaser();

@@ -54,14 +54,12 @@ COrvexActor* heroZero() { return gHeroes.count > 0 ? static_cast<COrvexActor*>(g
 
 }  // namespace
 
-CEnvTurret::CEnvTurret() {
+CEnvTurret::CEnvTurret() : COrvexActor(&gEnvTurretType) {
   turretModel.setModelName("gun_turret.smf");
   flashModel.setModelName("newflash.smf");
 }
 
 CEnvTurret::~CEnvTurret() = default;
-
-SActorType* CEnvTurret::getActorType() { return &gEnvTurretType; }
 
 void CEnvTurret::exchangeProperties() {
   COrvexActor::exchangeProperties();

@@ -25,7 +25,6 @@ class CEnvTurret : public COrvexActor {
   int render() override;
   bool hitTest(CCollisionInfo* query) override;
   void onDamage(SDamage* damage) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

@@ -114,14 +114,12 @@ CGlassShard* glassShardBlock(int block) { return gShardPool + (block & (kShardPo
 
 // ---- The pane
 
-CGlass::CGlass() = default;
+CGlass::CGlass() : COrvexActor(&gGlassType) {}
 
 CGlass::~CGlass() {
   for (CGlass*& holder : gBlockHolder)
     if (holder == this) holder = nullptr;
 }
-
-SActorType* CGlass::getActorType() { return &gGlassType; }
 
 void CGlass::exchangeProperties() {
   COrvexActor::exchangeProperties();

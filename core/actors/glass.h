@@ -42,7 +42,6 @@ class CGlass : public COrvexActor {
   int renderSecondPass() override;
   bool hitTest(CCollisionInfo* query) override;
   void onDamage(SDamage* damage) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

@@ -26,11 +26,9 @@ float itemGlowLevel(uint32_t ticks, float ambient) {
   return level < 0 ? 0 : level > 1 ? 1 : level;
 }
 
-CItem::CItem() { model.setModelName("skully_dome.smf"); }
+CItem::CItem() : COrvexActor(&gItemType) { model.setModelName("skully_dome.smf"); }
 
 CItem::~CItem() = default;
-
-SActorType* CItem::getActorType() { return &gItemType; }
 
 void CItem::exchangeProperties() {
   COrvexActor::exchangeProperties();

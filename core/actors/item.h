@@ -28,7 +28,6 @@ class CItem : public COrvexActor {
   void setCarrier(COrvexActor* carrier) override;
   void drop(const CVector* velocity) override;
   COrvexActor* getCarrier() override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

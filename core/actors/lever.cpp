@@ -20,11 +20,9 @@ const SActorTypeRegistration kLeverRegistration(&gLeverType, "CLever", createAct
 
 }  // namespace
 
-CLever::CLever() { model.setModelName("question.smf"); }
+CLever::CLever() : COrvexActor(&gLeverType) { model.setModelName("question.smf"); }
 
 CLever::~CLever() = default;
-
-SActorType* CLever::getActorType() { return &gLeverType; }
 
 void CLever::exchangeProperties() {
   COrvexActor::exchangeProperties();

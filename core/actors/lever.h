@@ -21,7 +21,6 @@ class CLever : public COrvexActor {
   void process(float timeStep) override;
   int render() override;
   bool hitTest(CCollisionInfo* query) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

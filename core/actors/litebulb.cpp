@@ -34,11 +34,9 @@ void addSetLight(const CVector& position, float radius, uint32_t colour, int wha
 void (*gLiteBulbAddLight)(const CVector& position, float radius, uint32_t colour, int whatFlag,
                           int shadows) = addSetLight;
 
-CLiteBulb::CLiteBulb() { model.setModelName("question.smf"); }
+CLiteBulb::CLiteBulb() : COrvexActor(&gLiteBulbType) { model.setModelName("question.smf"); }
 
 CLiteBulb::~CLiteBulb() = default;
-
-SActorType* CLiteBulb::getActorType() { return &gLiteBulbType; }
 
 int32_t CLiteBulb::toggleLightState() {
   lightState = lightState == 0 ? 1 : 0;

@@ -22,7 +22,6 @@ class CLiteBulb : public COrvexActor {
   int renderSecondPass() override;
   bool hitTest(CCollisionInfo* query) override;
   void setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

@@ -28,11 +28,9 @@ constexpr float kSlowestRate = 0.85f;
 
 }  // namespace
 
-CPendulum::CPendulum() { model.setModelName("question.smf"); }
+CPendulum::CPendulum() : COrvexActor(&gPendulumType) { model.setModelName("question.smf"); }
 
 CPendulum::~CPendulum() = default;
-
-SActorType* CPendulum::getActorType() { return &gPendulumType; }
 
 void CPendulum::exchangeProperties() {
   COrvexActor::exchangeProperties();

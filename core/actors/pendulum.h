@@ -20,7 +20,6 @@ class CPendulum : public COrvexActor {
   void process(float timeStep) override;
   int render() override;
   bool hitTest(CCollisionInfo* query) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

@@ -50,7 +50,7 @@ float lengthOf(const CVector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z 
 
 using namespace vecops;
 
-CPipe::CPipe() {
+CPipe::CPipe() : CBreakable(&gPipeType) {
   model.setModelName("pipe_break.smf");
   canBreak = 1;
   collisionFlag = 2;
@@ -59,8 +59,6 @@ CPipe::CPipe() {
 }
 
 CPipe::~CPipe() = default;
-
-SActorType* CPipe::getActorType() { return &gPipeType; }
 
 void CPipe::exchangeProperties() {
   CBreakable::exchangeProperties();

@@ -26,7 +26,6 @@ class CPipe : public CBreakable {
   bool hitTest(CCollisionInfo* query) override;
   int getCollisionBoxes(CVector* out) override;
   void onDamage(SDamage* damage) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
   int pieceState() override;

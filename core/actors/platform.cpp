@@ -21,7 +21,6 @@
 #include "engine/model/worldhooks.h"
 
 SActorType gPlatformType;
-int32_t gPlatformResumeState = 0;
 
 namespace {
 
@@ -35,23 +34,22 @@ constexpr float kRipple = 0.25f;
 constexpr int kDroppedTextSize = 256;
 
 void disturbWaterGrid(const CVector& point, float amount) {
-  if (gWaterGrid) gWaterGrid->disturb(point, amount);
+  if (gSetWater.grid) gSetWater.grid->disturb(point, amount);
 }
 
 bool holds(const char* condition) { return gEventList.evaluateCondition(condition); }
 
 }  // namespace
 
-void (*gPlatformDisturbWater)(const CVector& point, float amount) = disturbWaterGrid;
+SPlatformShared gPlatformShared{0, disturbWaterGrid};
 
-CPlatform::CPlatform() {
+CPlatform::CPlatform() : COrvexActor(&gPlatformType) {
   model.setModelName("question.smf");
   processOrder = 50;
 }
 
 CPlatform::~CPlatform() = default;
 
-SActorType* CPlatform::getActorType() { return &gPlatformType; }
 int CPlatform::getFlagA() { return goTransparentFlag; }
 int CPlatform::getFlagB() { return 1; }
 
@@ -174,9 +172,9 @@ void CPlatform::process(float timeStep) {
       break;
     case kStopped:
       if (holds(startEvent)) {
-        if (gPlatformResumeState == kMovingToStart)
+        if (gPlatformShared.resumeState == kMovingToStart)
           moveToStart();
-        else if (gPlatformResumeState == kMovingToEnd)
+        else if (gPlatformShared.resumeState == kMovingToEnd)
           moveToEnd();
         else
           debugPrintf("%s was told to start, but it hasn't stopped yet!\n", model.modelName);
@@ -190,7 +188,7 @@ void CPlatform::process(float timeStep) {
     case kMovingToStart: {
       const bool toEnd = state == kMovingToEnd;
       if (holds(stopEvent)) {
-        gPlatformResumeState = state;
+        gPlatformShared.resumeState = state;
         state = kStopped;
         if (stopSound[0]) playSound(stopSound);
         break;
@@ -237,8 +235,8 @@ bool CPlatform::hitTest(CCollisionInfo* query) {
                                                    : collideBounds(this, query);
   if (!hit) return false;
   // A platform floating in water ripples it whenever something hits it.
-  if (gWaterGrid && state != kStopped && position.y - gPortalSet.getWaterGridHeight(position) < kFloatHeight)
-    gPlatformDisturbWater(position, kRipple);
+  if (gSetWater.grid && state != kStopped && position.y - gPortalSet.getWaterGridHeight(position) < kFloatHeight)
+    gPlatformShared.disturbWater(position, kRipple);
   query->groundType = groundType;
   return true;
 }

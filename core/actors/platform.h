@@ -27,7 +27,6 @@ class CPlatform : public COrvexActor {
   bool hitTest(CCollisionInfo* query) override;
   void getVelocity(CVector& out) override;
   int getFlagB() override;
-  SActorType* getActorType() override;
   void onOwnerMessage(SOwnerMessage* message) override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
@@ -64,10 +63,14 @@ class CPlatform : public COrvexActor {
   CModelInstance model;
 };
 
-// The state the last platform stopped by its stop condition was in (3 or 4): every platform
-// resumes in that direction.
-extern int32_t gPlatformResumeState;
-// The ripple a floating platform makes when hit (point, amount); the water grid's disturbance.
-extern void (*gPlatformDisturbWater)(const CVector& point, float amount);
+// What every platform shares. Main thread only.
+struct SPlatformShared {
+  // The state the last platform stopped by its stop condition was in (3 or 4): every platform
+  // resumes in that direction.
+  int32_t resumeState;
+  // The ripple a floating platform makes when hit (point, amount); the water grid's disturbance.
+  void (*disturbWater)(const CVector& point, float amount);
+};
+extern SPlatformShared gPlatformShared;
 
 extern SActorType gPlatformType;

@@ -34,14 +34,13 @@ float railDistance(const CVector& a, const CVector& b) {
 }
 }  // namespace
 
-CRail::CRail() {
+CRail::CRail() : COrvexActor(&gRailType) {
   dormant = 1;
   snprintf(material.base.name, sizeof material.base.name, "%s", "white.tif");
 }
 
 int CRail::getFlagA() { return 0; }
 bool CRail::hitTest(CCollisionInfo*) { return false; }
-SActorType* CRail::getActorType() { return &gRailType; }
 void CRail::toggleDebugDisplay() { debugDisplay = !debugDisplay; }
 
 void CRail::exchangeProperties() {

@@ -35,7 +35,6 @@ class CRail : public COrvexActor {
   int render() override;
   int getFlagA() override;
   bool hitTest(CCollisionInfo* query) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

@@ -48,9 +48,7 @@ const char* classOfSpawnType(int type) {
 
 // --- Markers --------------------------------------------------------------------------------------
 
-CSpawn::CSpawn() { dormant = 1; }
-
-SActorType* CSpawn::getActorType() { return &gSpawnType; }
+CSpawn::CSpawn() : COrvexActor(&gSpawnType) { dormant = 1; }
 
 void CSpawn::exchangeProperties() {
   COrvexActor::exchangeProperties();
@@ -68,9 +66,6 @@ bool CSpawn::setup(char* errorText, CStrList* messages) {
   return true;
 }
 
-// Markers show only in the editing view, which draws the set's boxes itself.
-int CSpawn::renderSecondPass() { return 0; }
-
 bool CSpawn::spawn() {
   if (gCoreServices.countActiveCharacters() >= kMaxActiveCharacters) return false;
   COrvexActor* found = gCoreServices.pickRespawnActor(spawnClass);
@@ -82,13 +77,11 @@ bool CSpawn::spawn() {
 
 // --- Spawn triggers -------------------------------------------------------------------------------
 
-CSpawnTrigger::CSpawnTrigger() { processOrder = 150; }
+CSpawnTrigger::CSpawnTrigger() : COrvexActor(&gSpawnTriggerType) { processOrder = 150; }
 
 CSpawnTrigger::~CSpawnTrigger() {
   if (ambientHandle) stopSfx(ambientHandle);
 }
-
-SActorType* CSpawnTrigger::getActorType() { return &gSpawnTriggerType; }
 
 void CSpawnTrigger::exchangeProperties() {
   COrvexActor::exchangeProperties();
@@ -119,8 +112,6 @@ bool CSpawnTrigger::setup(char* errorText, CStrList* messages) {
   setBounds(&box);
   return true;
 }
-
-int CSpawnTrigger::renderSecondPass() { return 0; }
 
 bool CSpawnTrigger::hitTest(CCollisionInfo* query) { return query->queryClass == 7 && collideBounds(this, query); }
 

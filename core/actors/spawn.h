@@ -11,11 +11,10 @@ constexpr int32_t kSpawnLatestVersion = 1;
 constexpr int32_t kSpawnTriggerLatestVersion = 3;
 constexpr int kMaxActiveCharacters = 80;
 
+// A marker draws nothing of its own: the editing view draws the set's boxes itself.
 class CSpawn : public COrvexActor {
  public:
   CSpawn();
-  int renderSecondPass() override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 
@@ -33,9 +32,7 @@ class CSpawnTrigger : public COrvexActor {
   CSpawnTrigger();
   ~CSpawnTrigger() override;
   void process(float timeStep) override;
-  int renderSecondPass() override;
   bool hitTest(CCollisionInfo* query) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

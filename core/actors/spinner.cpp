@@ -46,11 +46,9 @@ void convertRpmVector(const CVector& v, CVector* axis, int32_t* axisType, float*
 
 }  // namespace
 
-CSpinner::CSpinner() { model.setModelName("question.smf"); }
+CSpinner::CSpinner() : COrvexActor(&gSpinnerType) { model.setModelName("question.smf"); }
 
 CSpinner::~CSpinner() = default;
-
-SActorType* CSpinner::getActorType() { return &gSpinnerType; }
 
 void CSpinner::exchangeProperties() {
   COrvexActor::exchangeProperties();

@@ -24,7 +24,6 @@ class CSpinner : public COrvexActor {
   int render() override;
   int renderSecondPass() override;
   bool hitTest(CCollisionInfo* query) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

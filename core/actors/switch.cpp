@@ -59,11 +59,9 @@ CMaterial* getSwitchMaterial(int index) {
   return index >= 0 && index < kSwitchMaterialCount ? &gScreenMaterials[index] : nullptr;
 }
 
-CSwitch::CSwitch() { model.setModelName("keypad.smf"); }
+CSwitch::CSwitch() : COrvexActor(&gSwitchType) { model.setModelName("keypad.smf"); }
 
 CSwitch::~CSwitch() = default;
-
-SActorType* CSwitch::getActorType() { return &gSwitchType; }
 
 void CSwitch::exchangeProperties() {
   COrvexActor::exchangeProperties();

@@ -32,7 +32,6 @@ class CSwitch : public COrvexActor {
 
   void process(float timeStep) override;
   int render() override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

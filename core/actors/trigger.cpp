@@ -45,11 +45,9 @@ int findMissionHero(COrvexActor** out, int capacity) {
   return 1;
 }
 
-CTrigger::CTrigger() { processOrder = 150; }
+CTrigger::CTrigger(SActorType* type) : COrvexActor(type) { processOrder = 150; }
 
 CTrigger::~CTrigger() { freeMatchList(); }
-
-SActorType* CTrigger::getActorType() { return &gTriggerType; }
 
 void CTrigger::freeMatchList() {
   delete[] matchActorList;
@@ -349,12 +347,10 @@ int CTrigger::renderSecondPass() {
   return 1;
 }
 
-CTeleporter::CTeleporter() {
+CTeleporter::CTeleporter() : CTrigger(&gTeleporterType) {
   whoTriggers = 0;
   triggerType = 2;
 }
-
-SActorType* CTeleporter::getActorType() { return &gTeleporterType; }
 
 int CTeleporter::renderSecondPass() {
   if (!gTriggerEditView) return 0;

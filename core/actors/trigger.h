@@ -11,9 +11,12 @@
 constexpr int32_t kTriggerLatestVersion = 17;
 constexpr int32_t kTeleporterLatestVersion = 1;
 
+extern SActorType gTriggerType, gTeleporterType;
+
 class CTrigger : public COrvexActor {
  public:
-  CTrigger();
+  CTrigger() : CTrigger(&gTriggerType) {}
+  explicit CTrigger(SActorType* type);
   ~CTrigger() override;
 
   void process(float timeStep) override;
@@ -21,7 +24,6 @@ class CTrigger : public COrvexActor {
   bool hitTest(CCollisionInfo* query) override;
   int getCollisionBoxes(CVector* out) override;
   void onDamage(SDamage* damage) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 
@@ -70,11 +72,8 @@ class CTrigger : public COrvexActor {
 class CTeleporter : public CTrigger {
  public:
   CTeleporter();
-  SActorType* getActorType() override;
   int renderSecondPass() override;
 };
-
-extern SActorType gTriggerType, gTeleporterType;
 
 // The heroes a trigger looks for until the hero table exists: the mission's hero 0.
 int findMissionHero(COrvexActor** out, int capacity);

@@ -11,13 +11,10 @@ const SActorTypeRegistration kWayPointRegistration(&gWayPointType, "CWayPoint", 
                                                    kWayPointLatestVersion, &gOrvexActorType, sizeof(CWayPoint));
 }  // namespace
 
-CWayPoint::CWayPoint() {
+CWayPoint::CWayPoint() : COrvexActor(&gWayPointType) {
   noCollision = 1;
   dormant = 1;
 }
-
-int CWayPoint::renderSecondPass() { return 0; }
-SActorType* CWayPoint::getActorType() { return &gWayPointType; }
 
 void CWayPoint::exchangeProperties() {
   if (gWayPointType.loadVersionValue >= 3 || isExchangeSaving()) {

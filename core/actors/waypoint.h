@@ -9,8 +9,6 @@
 class CWayPoint : public COrvexActor {
  public:
   CWayPoint();
-  int renderSecondPass() override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 };

@@ -60,9 +60,8 @@ CCharacter* livingAlly(CCharacter* c, CCharacter* other) {
 bool claimedByAlly(CCharacter* c, const CVector& point) {
   bool claimed = false;
   forEachCandidate([&](CCharacter* actor) {
-    CCharacter* ally = livingAlly(c, actor);
-    if (ally && ally->destination.x == point.x && ally->destination.y == point.y && ally->destination.z == point.z)
-      claimed = true;
+    const CVector& d = actor->destination;
+    if (d.x == point.x && d.y == point.y && d.z == point.z && livingAlly(c, actor)) claimed = true;
     return !claimed;
   });
   return claimed;

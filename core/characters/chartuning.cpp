@@ -125,7 +125,7 @@ void CCharacter::writeTuning() {
 
 void CCharacter::getDebugText(CStrList*) {
   using namespace chartuning;
-  CFont* font = gDebugFont;
+  CFont* font = gFonts.debug;
   if (!font) return;
   const int h = int(float(font->lineHeight) * font->scale);
   auto line = [&](int y, uint32_t colour, const char* format, auto... values) {

@@ -2,5 +2,3 @@
 
 #include "core/characters/mainchar.h"
 #include "engine/base/stub.h"
-
-bool gGunHoldLock = false;

@@ -19,5 +19,3 @@ void updateBodyEffects(CMainCharacter* hero, float timeStep);
 // The cigar flick an idle motion raises: the breath and the puff (maincharfx.cpp). Returns the
 // puff's texture variant, or -1 when the hero has no head bone to flick from.
 int flickCigar(CMainCharacter* hero);
-// Set by the gun code while one gun kind's charged special attack plays.
-extern bool gGunHoldLock;

@@ -15,15 +15,11 @@ const SActorTypeRegistration kHeroPlaceholderRegistration(&gHeroPlaceholderType,
 constexpr float kHeroHealth = 1000.0f;
 }  // namespace heroplaceholder
 
-CHeroPlaceholder::CHeroPlaceholder() {
+CHeroPlaceholder::CHeroPlaceholder() : COrvexActor(&gHeroPlaceholderType) {
   const CBoundingBox3D box = {{-1, 0, -1}, {1, 6, 1}};
   setBounds(&box);
   alwaysDraw = 1;
 }
-
-int CHeroPlaceholder::renderSecondPass() { return 0; }
-
-SActorType* CHeroPlaceholder::getActorType() { return &gHeroPlaceholderType; }
 
 void CHeroPlaceholder::exchangeProperties() {
   COrvexActor::exchangeProperties();

@@ -20,8 +20,6 @@ class CHeroPlaceholder : public COrvexActor {
   int32_t heroType = 1;
 
   CHeroPlaceholder();
-  int renderSecondPass() override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
 
   // A hero of the placeholder's class, named after its class and standing where the

@@ -19,11 +19,7 @@ CMainCharacter* mainHero() {
   return static_cast<CMainCharacter*>(castActor(gHeroes.heroes[0], gMainCharacterType.hash));
 }
 
-int32_t gDeathCryHandle = -2;
-float gBossAimRange = 10.0f;
-float gHeroPulsePhase = 0;
-uint32_t gJumpPackSounds[3] = {};
-int32_t gHeroLeftHand = -1, gHeroRightHand = -1;
+SHeroShared gHeroShared;
 
 namespace mainchar {
 const SActorTypeRegistration kMainCharacterRegistration(&gMainCharacterType, "CMainCharacter",
@@ -39,9 +35,7 @@ bool isUsable(CGun* gun) {
 int wrapSlot(int slot) { return slot >= CMainCharacter::kNumGuns ? 0 : slot < 0 ? CMainCharacter::kNumGuns - 1 : slot; }
 }  // namespace mainchar
 
-SActorType* CMainCharacter::getActorType() { return &gMainCharacterType; }
-
-CMainCharacter::CMainCharacter() {
+CMainCharacter::CMainCharacter() : CCharacter(&gMainCharacterType) {
   for (int32_t& p : partIndex) p = -1;
   hitPoints = maxHitPoints = 100.0f;
   // The model comes from the mission's properties ("viru.dfm" in the shipped data); a name set
@@ -94,8 +88,10 @@ void CMainCharacter::releaseHeldTrigger() {
 
 void CMainCharacter::holdInRightHand(CGun* gun) {
   // A hero without its model has no hand bone to hold the gun with.
-  if (!gun || gHeroRightHand < 0 || gHeroRightHand >= numCarryHands || carryHands[gHeroRightHand].bone < 0) return;
-  pickupObjectNow(this, gun, gHeroRightHand);
+  if (!gun || gHeroShared.rightHand < 0 || gHeroShared.rightHand >= numCarryHands ||
+      carryHands[gHeroShared.rightHand].bone < 0)
+    return;
+  pickupObjectNow(this, gun, gHeroShared.rightHand);
 }
 
 void CMainCharacter::setCurrentWeapon(int i) {
@@ -157,8 +153,8 @@ int CMainCharacter::getAimPoints(CVector* points) {
 }
 
 bool CMainCharacter::getHeldWeaponAim(CVector& grip, CVector& muzzleOffset) {
-  if (gHeroRightHand < 0 || gHeroRightHand >= numCarryHands) return false;
-  auto* weapon = static_cast<CWeapon*>(castActor(carryHands[gHeroRightHand].carried, gWeaponType.hash));
+  if (gHeroShared.rightHand < 0 || gHeroShared.rightHand >= numCarryHands) return false;
+  auto* weapon = static_cast<CWeapon*>(castActor(carryHands[gHeroShared.rightHand].carried, gWeaponType.hash));
   if (!weapon) return false;
   grip = weapon->getGripPoint();
   weapon->getAimVector(muzzleOffset);
@@ -194,16 +190,16 @@ void CMainCharacter::respawn(const CVector& newPosition, const CEulerAngles& new
 void CMainCharacter::exchangeProperties() {
   // Saving: the weapon hand lets go of its gun, so that no gun is written as a carried actor,
   // and takes it back as it was once the block is written.
-  const bool handSaved = isExchangeSaving() && gHeroRightHand >= 0 && gHeroRightHand < numCarryHands &&
-                         carryHands[gHeroRightHand].carried;
+  const bool handSaved = isExchangeSaving() && gHeroShared.rightHand >= 0 && gHeroShared.rightHand < numCarryHands &&
+                         carryHands[gHeroShared.rightHand].carried;
   SCarryHand keptHand;
   CWeapon* keptWeapon = nullptr;
   int32_t keptState = 0;
   if (handSaved) {
-    keptHand = carryHands[gHeroRightHand];
+    keptHand = carryHands[gHeroShared.rightHand];
     keptWeapon = static_cast<CWeapon*>(castActor(keptHand.carried, gWeaponType.hash));
     if (keptWeapon) keptState = keptWeapon->weaponState;
-    dropCarried(gHeroRightHand, nullptr);
+    dropCarried(gHeroShared.rightHand, nullptr);
   }
   CCharacter::exchangeProperties();
   exchangeDeformableModelName(&model, "modelName");
@@ -214,7 +210,7 @@ void CMainCharacter::exchangeProperties() {
     exchangeInt(&unused, nullptr);
   }
   if (handSaved) {
-    carryHands[gHeroRightHand] = keptHand;
+    carryHands[gHeroShared.rightHand] = keptHand;
     keptHand.carried->setCarrier(this);
     if (keptWeapon) keptWeapon->setWeaponState(keptState);
   }

@@ -139,13 +139,17 @@ class CMainCharacter : public CCharacter, public CWeaponHolder {
   CMainCharacter();
   ~CMainCharacter() override;
 
-  SActorType* getActorType() override;
   bool setup(char* errorText, CStrList* messages) override;
   void respawn(const CVector& newPosition, const CEulerAngles& newOrientation) override;
   void setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation) override;
   void setLocation(const CVector* newPosition, const CEulerAngles* newOrientation) override;
   void onDamage(SDamage* damage) override;
+  // 0 alive, 1 dying (its death delay running), 2 dead. A plain read: the hero's own step settles
+  // the death (settleDeath).
   int getLifeState() const override;
+  // A hero found dying or dead at the start of its step: health to 0, the cigar and a held trigger
+  // let go; once dead, everything carried dropped.
+  void settleDeath();
   int getRelationTo(COrvexActor* other) override;
   bool getCarryHandMatrix(int hand, CXform* out) override;
   int getPostureClass() override;
@@ -222,12 +226,17 @@ class CMainCharacter : public CCharacter, public CWeaponHolder {
   void requestState(int32_t state);
 };
 
-// Module state of the hero code.
-extern int32_t gDeathCryHandle;
-extern float gBossAimRange;
-extern float gHeroPulsePhase;
-extern uint32_t gJumpPackSounds[3];  // start, loop, tail
-extern int32_t gHeroLeftHand, gHeroRightHand;
+// Module state of the hero code, written by the hero's calls; main thread only.
+struct SHeroShared {
+  int32_t deathCryHandle = -2;
+  float bossAimRange = 10.0f;
+  float pulsePhase = 0;
+  uint32_t jumpPackSounds[3] = {};  // start, loop, tail
+  int32_t leftHand = -1, rightHand = -1;
+  // Set by the gun code while one gun kind's charged special attack plays.
+  bool gunHoldLock = false;
+};
+extern SHeroShared gHeroShared;
 
 extern SActorType gMainCharacterType;
 // Hero 0 when it is a CMainCharacter, else null.

@@ -51,10 +51,18 @@ CVector rotate(const CEulerAngles& angles, const CVector& v) {
   return out;
 }
 
+// The aim's ray in the world: from the forearm, along the aim vector past it (unit length).
+void aimRay(const CMainCharacter* h, const CVector& forearm, CVector& from, CVector& along) {
+  h->matrix.transform(from, forearm);
+  from = from.add(h->position);
+  h->matrix.transform(along, h->aimVector.subtract(forearm));
+  along.normalize();
+}
+
 COrvexActor* heldWeapon(CMainCharacter* h) {
   static const uint32_t weaponHash = hashActorTypeName("CWeapon");
-  if (gHeroRightHand < 0 || gHeroRightHand >= h->numCarryHands) return nullptr;
-  return castActor(h->carryHands[gHeroRightHand].carried, weaponHash);
+  if (gHeroShared.rightHand < 0 || gHeroShared.rightHand >= h->numCarryHands) return nullptr;
+  return castActor(h->carryHands[gHeroShared.rightHand].carried, weaponHash);
 }
 
 int32_t currentState(CMainCharacter* h) {
@@ -124,10 +132,7 @@ void CMainCharacter::updateAimPoint() {
 
     // A target standing off the hero's plane pulls the aim's depth to it.
     CVector from, along;
-    matrix.transform(from, forearm);
-    from = from.add(position);
-    matrix.transform(along, aimVector.subtract(forearm));
-    along.normalize();
+    aimRay(this, forearm, from, along);
     CCollisionInfo q;
     q.setMovingSphere(from, kDepthRadius, along.scaled(kDepthReach));
     q.queryClass = kDepthQueryClass;
@@ -147,10 +152,7 @@ void CMainCharacter::updateAimPoint() {
   if (!boss) {
     // The aim point stops at the first wall within reach.
     CVector from, along;
-    matrix.transform(from, forearm);
-    from = from.add(position);
-    matrix.transform(along, aimVector.subtract(forearm));
-    along.normalize();
+    aimRay(this, forearm, from, along);
     CCollisionInfo q;
     q.setSegment(from, from.add(along.scaled(kWorldReach)));
     q.ignoreAllActors();

@@ -92,7 +92,7 @@ void CMainCharacter::die(SDamage* d, int lifeBefore) {
   drones.killAll();
   for (uint32_t& nozzle : nozzleEffects)
     if (nozzle) stopEffect(nozzle);
-  for (uint32_t& sound : gJumpPackSounds) stopIfPlaying(sound);
+  for (uint32_t& sound : gHeroShared.jumpPackSounds) stopIfPlaying(sound);
 }
 
 void CMainCharacter::startDeathReaction(SDamage* d, int lifeBefore) {

@@ -24,14 +24,8 @@
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 
-SHeroDrawState gHeroDrawState;
-
 namespace herodraw {
 
-CMaterial gFireMaterial, gHurtMaterial, gShieldMaterial, gSwitchMaterial;
-
-STextureRef gReticleMain, gReticleInner, gReticleOuter, gReticle;
-STextureRef gPuffTextures[kCigarPuffVariants];
 const char* const kPuffTextureNames[kCigarPuffVariants] = {
     "smoke_girl.tif",  "smoke_8ball.tif",  "smoke_heart.tif",     "smoke_idea.tif",
     "smoke_peace.tif", "smoke_skulll.tif", "smoke_smileface.tif",
@@ -107,7 +101,7 @@ bool drawReticle(CMainCharacter& hero) {
   if (hero.heroMode == kHeroModeFall || hero.drawnFrame != gFrameCounter || hero.getLifeState() != 0 ||
       !lookChanged(hero) || gOrvexSet.isRenderingToTexture())
     return false;
-  SHeroDrawState& s = gHeroDrawState;
+  SHeroDrawState& s = gHeroFx.draw;
   if (!s.pulseReady) {
     s.pulse.set(0, 1.0f, 2.0f, CHUDTimer::kOnce);
     s.pulseReady = true;
@@ -134,10 +128,10 @@ bool drawReticle(CMainCharacter& hero) {
   const int savedBlend = CMini3D::isAlphaBlendEnabled();
   CMini3D::enableAlphaBlend();
   CMini3D::setZMode(kDepthOff);
-  drawReticlePair(&gReticleMain, centre, size, 0, kReticleLight);
-  drawReticlePair(&gReticleInner, centre, size, -gHeroPulsePhase, kReticleWhite);
+  drawReticlePair(&gHeroFx.looks.reticleMain, centre, size, 0, kReticleLight);
+  drawReticlePair(&gHeroFx.looks.reticleInner, centre, size, -gHeroShared.pulsePhase, kReticleWhite);
   const float outer = fade > 0 ? size * (1.0f + 0.5f * fade) : size;
-  drawReticlePair(&gReticleOuter, centre, outer, gHeroPulsePhase, kReticleLight);
+  drawReticlePair(&gHeroFx.looks.reticleOuter, centre, outer, gHeroShared.pulsePhase, kReticleLight);
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::setZMode(kDepthTestAndWrite);
   CMini3D::setAlphaBlendEnabled(savedBlend);
@@ -167,12 +161,12 @@ void drawAbsorbShell(CMainCharacter& hero) {
     CMini3D::setBlendMode(kBlendModeAdd);
     CMini3D::setAlpha(1.0f);
     CMini3D::setZMode(kDepthTestOnly);
-    drawModelOverlay(hero, &gShieldMaterial);
+    drawModelOverlay(hero, &gHeroFx.looks.shieldMaterial);
     hero.model.invalidatePose();
   }
   if (COrvexActor* gun = heldGun(hero)) {
     hero.popTransform();  // the gun stands in the world
-    drawGunWithMaterial(gun, &gShieldMaterial, grow * 1.3f);
+    drawGunWithMaterial(gun, &gHeroFx.looks.shieldMaterial, grow * 1.3f);
     hero.pushTransform();
   }
   CMini3D::setBlendMode(kBlendModeAlpha);
@@ -181,20 +175,20 @@ void drawAbsorbShell(CMainCharacter& hero) {
 }
 
 void drawCigar() {
-  if (!gHeroCigar.modelReady) return;
-  SHeroDrawState& s = gHeroDrawState;
+  if (!gHeroFx.cigar.modelReady) return;
+  SHeroDrawState& s = gHeroFx.draw;
   const float dt = gGameState.getFrameTime();
-  if (gHeroCigar.away)
+  if (gHeroFx.cigar.away)
     s.knobGlow = s.knobGlow + dt > 1.0f ? 1.0f : s.knobGlow + dt;
   else
     s.knobGlow = s.knobGlow - 0.5f * dt < 0 ? 0 : s.knobGlow - 0.5f * dt;
-  CMini3D::pushMatrix(&gHeroCigar.angles, &gHeroCigar.position);
-  gCigarModel.render(nullptr);
-  CModel* model = gCigarModel.getModelPtr();
-  if (s.knobGlow > 0 && gHeroCigar.knobPart >= 0 && gHeroCigar.knobPart < model->partCount) {
+  CMini3D::pushMatrix(&gHeroFx.cigar.angles, &gHeroFx.cigar.position);
+  gHeroFx.looks.cigarModel.render(nullptr);
+  CModel* model = gHeroFx.looks.cigarModel.getModelPtr();
+  if (s.knobGlow > 0 && gHeroFx.cigar.knobPart >= 0 && gHeroFx.cigar.knobPart < model->partCount) {
     CMini3D::enableAlphaBlend();
     CMini3D::setAlpha(s.knobGlow);
-    gOrvexSet.renderMeshPart(model->meshes[gHeroCigar.knobPart], model->getPartMaterial(gHeroCigar.knobPart));
+    gOrvexSet.renderMeshPart(model->meshes[gHeroFx.cigar.knobPart], model->getPartMaterial(gHeroFx.cigar.knobPart));
     CMini3D::setAlpha(1.0f);
     CMini3D::disableAlphaBlend();
   }
@@ -202,10 +196,10 @@ void drawCigar() {
 }
 
 void drawPuff() {
-  const SCigarPuff& p = gCigarPuff;
+  const SCigarPuff& p = gHeroFx.puff;
   if (!p.active) return;
   const uint32_t alpha = uint32_t((1.0f - 0.5f * p.age) * kPuffAlpha) & 0xFF;
-  setTexture(&gPuffTextures[p.variant % kCigarPuffVariants], 0);
+  setTexture(&gHeroFx.looks.puffTextures[p.variant % kCigarPuffVariants], 0);
   CMini3D::enableAlphaBlend();
   CMini3D::setSourceBlend(kSourceBlendAlpha);
   CMini3D::setBlendMode(kBlendModeAdd);
@@ -226,35 +220,38 @@ void drawGunInHand(CMainCharacter& hero) {
 
 void prepareHeroMaterials() {
   using namespace herodraw;
-  prepareMaterial(&gFireMaterial, "inferno.tif");
-  prepareMaterial(&gHurtMaterial, "red.tif");
-  prepareMaterial(&gShieldMaterial, "blue.tif");
-  prepareMaterial(&gSwitchMaterial, "weapon_switch.tif");
-  for (CMaterial* m : {&gHurtMaterial, &gShieldMaterial}) {
+  prepareMaterial(&gHeroFx.looks.fireMaterial, "inferno.tif");
+  prepareMaterial(&gHeroFx.looks.hurtMaterial, "red.tif");
+  prepareMaterial(&gHeroFx.looks.shieldMaterial, "blue.tif");
+  prepareMaterial(&gHeroFx.looks.switchMaterial, "weapon_switch.tif");
+  for (CMaterial* m : {&gHeroFx.looks.hurtMaterial, &gHeroFx.looks.shieldMaterial}) {
     m->kind = 8;
     m->base.flags |= 1;
   }
-  gSwitchMaterial.flags = 9;
-  gSwitchMaterial.vScroll.type = CWaveformControl::kSaw;
-  gSwitchMaterial.vScroll.base = 1.0f;
-  gSwitchMaterial.vScroll.amplitude = 2.0f;
-  for (CMaterial* m : {&gFireMaterial, &gHurtMaterial, &gShieldMaterial, &gSwitchMaterial})
+  gHeroFx.looks.switchMaterial.flags = 9;
+  gHeroFx.looks.switchMaterial.vScroll.type = CWaveformControl::kSaw;
+  gHeroFx.looks.switchMaterial.vScroll.base = 1.0f;
+  gHeroFx.looks.switchMaterial.vScroll.amplitude = 2.0f;
+  for (CMaterial* m : {&gHeroFx.looks.fireMaterial, &gHeroFx.looks.hurtMaterial, &gHeroFx.looks.shieldMaterial,
+                       &gHeroFx.looks.switchMaterial})
     if (m->base.name[0]) m->cacheTextures();
 }
 
 void bindHeroOverlayTextures() {
   using namespace herodraw;
-  nameOptionalTexture(&gReticleMain, "reticule_main.tif");
-  nameOptionalTexture(&gReticleInner, "reticule_inner.tif");
-  nameOptionalTexture(&gReticleOuter, "reticule_outer.tif");
-  nameOptionalTexture(&gReticle, "reticule.tif");
-  for (int i = 0; i < kCigarPuffVariants; i++) nameOptionalTexture(&gPuffTextures[i], kPuffTextureNames[i]);
+  nameOptionalTexture(&gHeroFx.looks.reticleMain, "reticule_main.tif");
+  nameOptionalTexture(&gHeroFx.looks.reticleInner, "reticule_inner.tif");
+  nameOptionalTexture(&gHeroFx.looks.reticleOuter, "reticule_outer.tif");
+  nameOptionalTexture(&gHeroFx.looks.reticle, "reticule.tif");
+  for (int i = 0; i < kCigarPuffVariants; i++)
+    nameOptionalTexture(&gHeroFx.looks.puffTextures[i], kPuffTextureNames[i]);
   // Loaded now rather than at their first draw in play.
-  for (STextureRef* ref : {&gReticleMain, &gReticleInner, &gReticleOuter, &gReticle})
+  for (STextureRef* ref :
+       {&gHeroFx.looks.reticleMain, &gHeroFx.looks.reticleInner, &gHeroFx.looks.reticleOuter, &gHeroFx.looks.reticle})
     if (ref->name[0]) setTexture(ref, 0);
-  for (STextureRef& ref : gPuffTextures)
+  for (STextureRef& ref : gHeroFx.looks.puffTextures)
     if (ref.name[0]) setTexture(&ref, 0);
-  gHeroDrawState = SHeroDrawState{};
+  gHeroFx.draw = SHeroDrawState{};
 }
 
 int CMainCharacter::render() {
@@ -301,7 +298,7 @@ int CMainCharacter::renderSecondPass() {
   if (onFire) {
     CMini3D::enableAlphaBlend();
     CMini3D::setAlpha(0.1f * burnTime);
-    drawModelOverlay(*this, &gFireMaterial);
+    drawModelOverlay(*this, &gHeroFx.looks.fireMaterial);
     CMini3D::setAlpha(1.0f);
     CMini3D::disableAlphaBlend();
   }
@@ -312,10 +309,10 @@ int CMainCharacter::renderSecondPass() {
     CMini3D::enableAlphaBlend();
     CMini3D::setBlendMode(kBlendModeAdd);
     CMini3D::setAlpha(0.75f * hurtFlashTime);
-    drawModelOverlay(*this, shielded ? &gShieldMaterial : &gHurtMaterial);
+    drawModelOverlay(*this, shielded ? &gHeroFx.looks.shieldMaterial : &gHeroFx.looks.hurtMaterial);
     if (shielded && alive && gun) {
       popTransform();
-      drawGunWithMaterial(gun, &gShieldMaterial, 1.0f);
+      drawGunWithMaterial(gun, &gHeroFx.looks.shieldMaterial, 1.0f);
       pushTransform();
     }
     CMini3D::setAlpha(1.0f);
@@ -328,7 +325,7 @@ int CMainCharacter::renderSecondPass() {
     CMini3D::enableAlphaBlend();
     CMini3D::setBlendMode(kBlendModeAdd);
     CMini3D::setAlpha(2.0f * weaponSwitchTime);
-    drawGunWithMaterial(gun, &gSwitchMaterial, 1.0f);
+    drawGunWithMaterial(gun, &gHeroFx.looks.switchMaterial, 1.0f);
     setTextureMatrix(nullptr);
     CMini3D::setAlpha(1.0f);
     CMini3D::setBlendMode(kBlendModeAlpha);

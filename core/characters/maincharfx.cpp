@@ -21,9 +21,7 @@ namespace herosetup {
 void cacheOptionalEffect(const char* name);
 }
 
-SCigarPuff gCigarPuff;
-SHeroCigar gHeroCigar;
-CModelInstance gCigarModel;
+SHeroFx gHeroFx;
 
 namespace herofx {
 
@@ -151,9 +149,9 @@ void updateCigar(CMainCharacter& hero, float dt) {
   placeCigar(hero, &tip);
   CVector worldTip, worldCigar;
   hero.localToWorld(worldTip, tip);
-  hero.localToWorld(worldCigar, gHeroCigar.position);
+  hero.localToWorld(worldCigar, gHeroFx.cigar.position);
   const bool still = cameraStill(hero);
-  SHeroCigar& c = gHeroCigar;
+  SHeroCigar& c = gHeroFx.cigar;
 
   c.smokeTimer -= dt;
   if (c.smokeTimer < 0) {
@@ -206,7 +204,7 @@ void bounceOrbOffsets(float phase, CVector out[4]) {
 }
 
 void updateCigarPuff(float dt) {
-  SCigarPuff& p = gCigarPuff;
+  SCigarPuff& p = gHeroFx.puff;
   if (!p.active) return;
   p.age += dt;
   if (p.age > kCigarPuffLife) {
@@ -223,24 +221,24 @@ void placeCigar(CMainCharacter& hero, CVector* tip) {
   CMatrix head;
   CVector headPosition;
   if (!herofx::headFrame(hero, &head, &headPosition)) return;
-  const CVector offset = gHeroCigar.offset.scaled(gGameState.bigHead ? herofx::kCheatScale : 1.0f);
-  gHeroCigar.position = headPosition.add(herofx::apply(head, offset));
-  head.toEuler(gHeroCigar.angles);
+  const CVector offset = gHeroFx.cigar.offset.scaled(gGameState.bigHead ? herofx::kCheatScale : 1.0f);
+  gHeroFx.cigar.position = headPosition.add(herofx::apply(head, offset));
+  head.toEuler(gHeroFx.cigar.angles);
   *tip = headPosition.add(herofx::apply(head, herofx::kTipOffset.add(offset)));
 }
 
 void stopCigarExhale() {
-  if (gHeroCigar.exhaleEffect) stopEffect(gHeroCigar.exhaleEffect);
+  if (gHeroFx.cigar.exhaleEffect) stopEffect(gHeroFx.cigar.exhaleEffect);
 }
 
 void prepareHeroCigar() {
-  SHeroCigar& c = gHeroCigar;
+  SHeroCigar& c = gHeroFx.cigar;
   // Named and cached at every set-up: the model caches may have been emptied since the last.
-  gCigarModel.setModelName("cigar.smf");
+  gHeroFx.looks.cigarModel.setModelName("cigar.smf");
   char error[256] = "";
-  c.modelReady = gCigarModel.tryCache(error);
+  c.modelReady = gHeroFx.looks.cigarModel.tryCache(error);
   if (!c.modelReady) debugPrintf("HERO: **WARNING** no cigar model: %s\n", error);
-  c.knobPart = c.modelReady ? gCigarModel.findPart("knob", false) : -1;
+  c.knobPart = c.modelReady ? gHeroFx.looks.cigarModel.findPart("knob", false) : -1;
   herosetup::cacheOptionalEffect("cigarSmoke.fx");
   herosetup::cacheOptionalEffect("cigarExhale.fx");
   c.smokeTimer = randomFloat(4.0f, 7.0f);
@@ -257,14 +255,14 @@ int flickCigar(CMainCharacter* hero) {
   placeCigar(*hero, &tip);
   CVector worldTip, worldCigar;
   hero->localToWorld(worldTip, tip);
-  hero->localToWorld(worldCigar, gHeroCigar.position);
+  hero->localToWorld(worldCigar, gHeroFx.cigar.position);
   const CVector v = unit(worldTip.subtract(worldCigar).add(kSmokeDrop));
-  SHeroCigar& c = gHeroCigar;
+  SHeroCigar& c = gHeroFx.cigar;
   if (isEffectActive(c.exhaleEffect))
     restartBodyEffect(c.exhaleEffect, worldCigar, v, kFlickValue);
   else
     c.exhaleEffect = startBodyEffect("cigarExhale.fx", worldCigar, v, kFlickValue);
-  SCigarPuff& p = gCigarPuff;
+  SCigarPuff& p = gHeroFx.puff;
   p.position = worldCigar;
   p.velocity = v.scaled(kPuffSpeed);
   p.acceleration = kPuffRise;

@@ -8,6 +8,8 @@
 #include "core/state/chudtimer.h"
 #include "engine/math/vector.h"
 #include "engine/model/modelinstance.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
 
 class CMainCharacter;
 
@@ -21,7 +23,6 @@ struct SCigarPuff {
   bool active = false;
   int32_t variant = 0;  // which of the seven puff textures
 };
-extern SCigarPuff gCigarPuff;
 constexpr float kCigarPuffLife = 2.0f;
 constexpr int kCigarPuffVariants = 7;
 
@@ -37,9 +38,6 @@ struct SHeroCigar {
   int32_t knobPart = -1;
   bool modelReady = false;
 };
-extern SHeroCigar gHeroCigar;
-// "cigar.smf"; drawn by the hero's drawing.
-extern CModelInstance gCigarModel;
 
 // The drawing's own state: the reticle's pulse after an ammunition change, the last count shown
 // and the glow of the cigar's tip.
@@ -49,7 +47,25 @@ struct SHeroDrawState {
   int32_t lastAmmo = 0;
   float knobGlow = 0;  // 0..1
 };
-extern SHeroDrawState gHeroDrawState;
+
+// What the hero's drawing loads: the overlay materials (prepareHeroMaterials), the reticle and
+// puff pictures (the hero's texture loading) and the cigar's model, "cigar.smf" (the cigar's
+// setup). Main thread only.
+struct SHeroLooks {
+  CMaterial fireMaterial, hurtMaterial, shieldMaterial, switchMaterial;
+  STextureRef reticleMain, reticleInner, reticleOuter, reticle;
+  STextureRef puffTextures[kCigarPuffVariants];
+  CModelInstance cigarModel;
+};
+
+// The hero's effects and drawing, written by the hero's calls; main thread only.
+struct SHeroFx {
+  SCigarPuff puff;
+  SHeroCigar cigar;
+  SHeroDrawState draw;
+  SHeroLooks looks;
+};
+extern SHeroFx gHeroFx;
 
 // The colour of the hero's head and fill lights for its shields.
 uint32_t heroBodyLightColour(const CMainCharacter& hero);

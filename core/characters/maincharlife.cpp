@@ -1,4 +1,4 @@
-// The hero's life and damage: its life state (which settles a death as it is asked), its damage
+// The hero's life and damage: its life state and the step's settling of a death, its damage
 // handler with the shields and fall mode, and the small overrides the step leans on.
 #include "core/characters/characterentry.h"
 #include "core/characters/mainchar.h"
@@ -17,17 +17,19 @@ enum : int { kSoundHurt = 9, kSoundDie = 11 };
 }  // namespace herolife
 
 int CMainCharacter::getLifeState() const {
-  // Asking settles a death: the program treats the answer as the moment the hero dies.
-  auto* self = const_cast<CMainCharacter*>(this);
   if (createStatus != CREATE_ACTIVE) return 2;
   if (hitPoints > 0 && appliedSoftBodyState != 3 && appliedSoftBodyState != 6) return 0;
-  self->hitPoints = 0;
+  return deathDelayTime > 0 && !deathDone ? 1 : 2;
+}
+
+void CMainCharacter::settleDeath() {
+  if (createStatus != CREATE_ACTIVE || getLifeState() == 0) return;
+  hitPoints = 0;
   stopCigarExhale();
-  self->releaseHeldTrigger();
-  if (deathDelayTime > 0 && !deathDone) return 1;
-  self->deathDone = 1;
-  dropAllOnDeath(self);
-  return 2;
+  releaseHeldTrigger();
+  if (getLifeState() != 2) return;
+  deathDone = 1;
+  dropAllOnDeath(this);
 }
 
 void CMainCharacter::onDamage(SDamage* d) {

@@ -61,20 +61,20 @@ void releaseJumpPack(CMainCharacter* h, int m, float height, int32_t& ask) {
     stopEffect(h->nozzleEffects[0]);
     stopEffect(h->nozzleEffects[1]);
     h->jetLightRate = -50.0f;
-    stopIfPlaying(gJumpPackSounds[kJetStart]);
-    stopIfPlaying(gJumpPackSounds[kJetLoop]);
-    gJumpPackSounds[kJetTail] = gSound.playSfx(h, "hero_jumppack_tail.wav @ 3.0");
+    stopIfPlaying(gHeroShared.jumpPackSounds[kJetStart]);
+    stopIfPlaying(gHeroShared.jumpPackSounds[kJetLoop]);
+    gHeroShared.jumpPackSounds[kJetTail] = gSound.playSfx(h, "hero_jumppack_tail.wav @ 3.0");
   } else if (m == kHeroFalling && height <= kFallHeight) {
     ask = kHeroLanding;
   }
 }
 
 void startJumpPack(CMainCharacter* h, float height, int32_t& ask) {
-  stopIfPlaying(gJumpPackSounds[kJetTail]);
-  stopIfPlaying(gJumpPackSounds[kJetStart]);
-  stopIfPlaying(gJumpPackSounds[kJetLoop]);
-  gJumpPackSounds[kJetStart] = gSound.playSfx(h, "hero_jumppack_start.wav @ 3.0");
-  gJumpPackSounds[kJetLoop] = gSound.playSfx(h, "hero_jumppack_loop.wav @ 3.0");
+  stopIfPlaying(gHeroShared.jumpPackSounds[kJetTail]);
+  stopIfPlaying(gHeroShared.jumpPackSounds[kJetStart]);
+  stopIfPlaying(gHeroShared.jumpPackSounds[kJetLoop]);
+  gHeroShared.jumpPackSounds[kJetStart] = gSound.playSfx(h, "hero_jumppack_start.wav @ 3.0");
+  gHeroShared.jumpPackSounds[kJetLoop] = gSound.playSfx(h, "hero_jumppack_loop.wav @ 3.0");
   ask = kHeroJetFire;
   h->jumpPackFloor = h->collisionProbe();
   const CVector none(0, 0, 0);

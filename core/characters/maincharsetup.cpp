@@ -111,10 +111,10 @@ void defineHandsAndNozzles(CMainCharacter* h) {
     CXform::fromEuler(h->nozzles[1].offset, CVector(0.25f, -0.5f, -0.634619f),
                       CEulerAngles{1.022302f, 2.600202f, 2.591227f});
   }
-  gHeroLeftHand = findCarryHand(h, "HAND_LEFT");
-  gHeroRightHand = findCarryHand(h, "HAND_RIGHT");
-  if (gHeroLeftHand >= 0) h->carryHands[gHeroLeftHand].part = h->partIndex[4];
-  if (gHeroRightHand >= 0) h->carryHands[gHeroRightHand].part = h->partIndex[5];
+  gHeroShared.leftHand = findCarryHand(h, "HAND_LEFT");
+  gHeroShared.rightHand = findCarryHand(h, "HAND_RIGHT");
+  if (gHeroShared.leftHand >= 0) h->carryHands[gHeroShared.leftHand].part = h->partIndex[4];
+  if (gHeroShared.rightHand >= 0) h->carryHands[gHeroShared.rightHand].part = h->partIndex[5];
 }
 
 void setupAim(CMainCharacter* h) {
@@ -205,7 +205,7 @@ bool CMainCharacter::setup(char* errorText, CStrList* messages) {
     currentWeapon = 0;
   }
   cacheOptionalEffect("jetpack.fx");
-  gJumpPackSounds[0] = gJumpPackSounds[1] = gJumpPackSounds[2] = 0;
+  gHeroShared.jumpPackSounds[0] = gHeroShared.jumpPackSounds[1] = gHeroShared.jumpPackSounds[2] = 0;
   gSound.preloadSamples("hero_jumppack_*.wav");
   jetLightRadius = jetLightRate = 0;
   nozzleEffects[0] = nozzleEffects[1] = 0;
@@ -223,7 +223,7 @@ bool CMainCharacter::setup(char* errorText, CStrList* messages) {
   for (const char* step : {"footstep-boot-MT-1.WAV", "footstep-boot-MT-2.WAV", "footstep-boot-MT-3.WAV",
                            "footstep-boot-MT-4.WAV"})
     gSound.preloadSamples(step);
-  gDeathCryHandle = -2;
+  gHeroShared.deathCryHandle = -2;
   idleCycle = 0;
   int bones = 0;
   for (const SBoneName& b : kBones) bones += b.field != &CMainCharacter::boneChest && this->*b.field >= 0;

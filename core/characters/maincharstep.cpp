@@ -28,16 +28,18 @@ void decrementTimer(float& t, float dt) { t = t - dt > 0 ? t - dt : 0; }
 
 // The held weapon: what the right hand carries when it is a weapon.
 CWeapon* heldWeapon(CMainCharacter* h) {
-  if (gHeroRightHand < 0 || gHeroRightHand >= h->numCarryHands) return nullptr;
-  return static_cast<CWeapon*>(castActor(h->carryHands[gHeroRightHand].carried, gWeaponType.hash));
+  if (gHeroShared.rightHand < 0 || gHeroShared.rightHand >= h->numCarryHands) return nullptr;
+  return static_cast<CWeapon*>(castActor(h->carryHands[gHeroShared.rightHand].carried, gWeaponType.hash));
 }
 
 void startDeathCry(CMainCharacter* h) {
-  if (gDeathCryHandle != -2 || gSound.isPlaying(uint32_t(gDeathCryHandle)) || gSound.isPlaying(h->speechSound)) return;
-  gDeathCryHandle = int32_t(gSound.playSfx(h, "red-dead-??.wav @ 6.0"));
+  if (gHeroShared.deathCryHandle != -2 || gSound.isPlaying(uint32_t(gHeroShared.deathCryHandle)) ||
+      gSound.isPlaying(h->speechSound))
+    return;
+  gHeroShared.deathCryHandle = int32_t(gSound.playSfx(h, "red-dead-??.wav @ 6.0"));
   // The length of the take that plays: the reference names a family of samples, not one.
   SampleInfo info;
-  if (gDeathCryHandle != 0 && getSfxSampleInfo(uint32_t(gDeathCryHandle), &info))
+  if (gHeroShared.deathCryHandle != 0 && getSfxSampleInfo(uint32_t(gHeroShared.deathCryHandle), &info))
     h->deathDelayTime = info.getLengthSeconds();
 }
 
@@ -107,8 +109,8 @@ void bossAim(CMainCharacter* h, float dt) {
     if (target < 0) target = 1.0f;
   }
   const float step = 12.0f * dt;
-  gBossAimRange += clampFloat(-step, target - gBossAimRange, step);
-  h->aimPoint = p.add(forward.scaled(gBossAimRange));
+  gHeroShared.bossAimRange += clampFloat(-step, target - gHeroShared.bossAimRange, step);
+  h->aimPoint = p.add(forward.scaled(gHeroShared.bossAimRange));
 }
 
 void fire(CMainCharacter* h, CWeapon* weapon, float dt) {
@@ -164,11 +166,12 @@ void CMainCharacter::stepHero(float dt) {
     if (hurtTimer > 0.5f) controls.forward = 0;
   }
   const bool burningNow = updateFire(this, dt) != 0;
+  settleDeath();
   if (getLifeState() == 2 && softBodyState <= 0 && !burningNow && deathDone) return;
   if (getLifeState() == 1) startDeathCry(this);
   motionSpeedFactor = adrenalineTime > 0 ? 3.0f : 1.0f;
   shieldPhase = bounceShieldTime > 0 ? wrapAngle2Pi(shieldPhase + dt * 2.0f) : 0;
-  gHeroPulsePhase = wrapAngle2Pi(gHeroPulsePhase + dt);
+  gHeroShared.pulsePhase = wrapAngle2Pi(gHeroShared.pulsePhase + dt);
   CWeapon* weapon = heldWeapon(this);
   turnBudget = kPi * 4.0f * dt;
   if (getLifeState() == 0 && hitPoints <= 0 && !captive) dieByHealth(this);
@@ -193,7 +196,7 @@ void CMainCharacter::stepHero(float dt) {
     const int m = model.motionList ? model.getCurrentMotionId() : (requestedState >= 0 ? requestedState : 0);
     appliedSoftBodyState = softBodyState;
     if (burningNow) touchDamageSweep(this);
-    if (!gGunHoldLock) {
+    if (!gHeroShared.gunHoldLock) {
       applyInputSource(followActor(dt), m, dt);
       updateLook(this, m, dt);
       applyGravity(dt, 4.0f);

@@ -16,12 +16,14 @@ constexpr int kGone = 1;  // life states above this are out of play
 
 bool charactersOverlap(CCharacter* a, CCharacter* b) {
   using namespace movementignore;
-  if (!a || !b || a == b || a->getLifeState() > kGone || b->getLifeState() > kGone) return false;
+  if (!a || !b || a == b) return false;
+  // Where they stand first: of a crowd, only the few that touch are asked for their life states.
   if (a->position.y + a->height + kSlack < b->position.y || a->position.y > b->position.y + b->height + kSlack)
     return false;
   const float dx = a->position.x - b->position.x, dz = a->position.z - b->position.z;
   const float reach = a->radius + b->radius + kSlack;
-  return dx * dx + dz * dz <= reach * reach;
+  if (dx * dx + dz * dz > reach * reach) return false;
+  return a->getLifeState() <= kGone && b->getLifeState() <= kGone;
 }
 
 bool CCharacter::addIgnoredActor(COrvexActor* actor) {

@@ -113,9 +113,11 @@ int CCharacter::steerToDestination(bool direct, float reachDistance) {
   for (const SActiveCharacter& entry : activeCharacters()) {
     if (entry.slot >= kMaxSteerActors) break;
     CCharacter* ally = entry.character;
-    if (ally == this || getRelationTo(ally) <= kAllyRelation || ally->getLifeState() != 0) continue;
+    if (ally == this) continue;
+    // Nearness first: the relation and the life state are asked only of the few within reach.
     const CVector away = ally->position - position;
     if (lengthSquared(away) > kAllyReach * kAllyReach) continue;
+    if (getRelationTo(ally) <= kAllyRelation || ally->getLifeState() != 0) continue;
     if (std::fabs(headingOf(toOwnFrame(matrix, away))) > kAllyCone) continue;
     if (!isVectorNotTiny(ally->steerVector)) ally->nudgeVector = unit(d) * kNudge;
     if (processOrder <= ally->processOrder) {

@@ -52,14 +52,14 @@ bool isTalking(CCharacter* c) {
   return playing(c->speechSound) || playing(c->soundSetHandle) || playing(c->ambientHandle);
 }
 
-// More than three allies within 60 units already talking. Every ally's life state is asked, near
-// or far: the question itself is what registers a corpse the first time its dead pose is seen.
+// More than three allies within 60 units already talking. Nearness first: the relation and the
+// life state are asked only of the characters within range.
 bool isCrowded(CCharacter* c) {
   int talking = 0;
   for (const SActiveCharacter& entry : activeCharacters()) {
     CCharacter* other = entry.character;
-    if (other == c || c->getRelationTo(other) < kAllyRelation || other->getLifeState() == 2) continue;
-    if (c->position.distanceSquared(other->position) > kCrowdRangeSq) continue;
+    if (other == c || c->position.distanceSquared(other->position) > kCrowdRangeSq) continue;
+    if (c->getRelationTo(other) < kAllyRelation || other->getLifeState() == 2) continue;
     if (isTalking(other)) talking++;
   }
   return talking > kCrowdLimit;

@@ -36,15 +36,13 @@ bool isUnset(const CVector& p) { return p.x >= 99999.9f; }
 
 }  // namespace bat
 
-CTVBat::CTVBat() {
+CTVBat::CTVBat() : CCharacter(&gBatType) {
   model.setModelName("bat.dfm");
   motionSpeed = randomFloat(0.9f, 1.1f);
   rotSpeed = randomFloat(0.9f, 1.1f) * 2.0f;
   moveSpeed = randomFloat(0.9f, 1.1f) * 10.0f;
   hoverOffset = randomFloat(0.0f, 1.0f);
 }
-
-SActorType* CTVBat::getActorType() { return &gBatType; }
 
 void CTVBat::requestMotion(int motionState) {
   if (model.getMotionList()) model.setDesiredState(motionState);

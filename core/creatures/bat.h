@@ -38,7 +38,6 @@ class CTVBat : public CCharacter {
   void process(float timeStep) override;
   int render() override;
   void onDamage(SDamage* damage) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
   int getLifeState() const override;

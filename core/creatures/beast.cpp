@@ -35,9 +35,7 @@ const SCreatureClass kBeastClass = {
 };
 // clang-format on
 
-CBeast::CBeast() : CCreature(kBeastClass) {}
-
-SActorType* CBeast::getActorType() { return &gBeastType; }
+CBeast::CBeast() : CCreature(kBeastClass, &gBeastType) {}
 
 bool CBeast::clawStrike(int state, int hand) {
   int bone;

@@ -24,7 +24,6 @@ class CBeast : public CCreature {
   };
 
   CBeast();
-  SActorType* getActorType() override;
 
  protected:
   bool clawStrike(int state, int hand) override;

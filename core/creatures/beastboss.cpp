@@ -23,9 +23,7 @@ using namespace vecops;
 
 SActorType gBeastBossType;
 
-CMaterial CBeastBoss::flashMaterial;
 SVertexBone CBeastBoss::tailTip{};
-SBossAttackSounds CBeastBoss::attackSounds;
 
 namespace beastboss {
 const char* const kBones[] = {"Head_3", "Tail_2", "R_Arm_Hind_Hand", "L_Arm_Hind_Hand", "Hip_Fore", "Tail_1"};
@@ -65,7 +63,7 @@ const SCreatureClass kBeastBossClass = {
 };
 // clang-format on
 
-CBeastBoss::CBeastBoss() : CCreature(kBeastBossClass) {
+CBeastBoss::CBeastBoss() : CCreature(kBeastBossClass, &gBeastBossType) {
   tailTrail.init(beastboss::kCreateTrailColour, beastboss::kCreateTrailFade);
 }
 
@@ -75,8 +73,6 @@ CBeastBoss::~CBeastBoss() {
     if (p.active && p.effect) gCreatureCalls.stopEffect(p.effect);
   if (volleySound && gSound.isPlaying(volleySound)) gSound.stopSfx(volleySound);
 }
-
-SActorType* CBeastBoss::getActorType() { return &gBeastBossType; }
 
 // --- Setup and the saved block ----------------------------------------------------------------
 
@@ -94,7 +90,7 @@ bool CBeastBoss::setup(char* errorText, CStrList* messages) {
   searchMode = 2;
   courageMeter = courage;
   cacheEffect(kProjectileEffect);
-  makeBossFlashMaterial(&flashMaterial);
+  makeBossFlashMaterial(&gBosses.beast.flash);
   if (!CCharacter::setup(errorText, messages)) return false;
   aiTimers[kAttackTimer] = randomFloat(2.0f, 4.0f);
   radius = kRadius;
@@ -134,6 +130,7 @@ void CBeastBoss::process(float dt) {
   const int fireLives = updateFire(this, dt);
   moveChargeGlow();
   updateProjectiles(dt);
+  settleBossCorpse(this);
   if (getLifeState() == 2 && !fireLives && poolMe) return;
 
   turnBudget = kPi * dt;
@@ -230,7 +227,7 @@ int CBeastBoss::render() {
 }
 
 int CBeastBoss::renderSecondPass() {
-  drawBossHitFlash(this, &flashMaterial, hitFlash);
+  drawBossHitFlash(this, &gBosses.beast.flash, hitFlash);
   return 0;
 }
 
@@ -250,11 +247,11 @@ void CBeastBoss::onDamage(SDamage* d) {
 // The corpse is registered once its dead pose plays; the boss leaves no score event.
 int CBeastBoss::getLifeState() const {
   auto* self = const_cast<CBeastBoss*>(this);
-  return bossLifeState(self, self->currentState() == kStateDead);
+  return bossLifeState(this, self->currentState() == kStateDead);
 }
 
 uint32_t CBeastBoss::playSoundSetSound(int kind) {
-  const SBossSounds sounds{"boss_beast", "", &ambientHandle, &speechSound, &attackSounds};
+  const SBossSounds sounds{"boss_beast", "", &ambientHandle, &speechSound, &gBosses.beast.attackSounds};
   switch (kind) {
     case kSoundAmbient: return playBossAmbient(this, sounds);
     case kSoundAttack:

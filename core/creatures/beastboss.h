@@ -63,14 +63,11 @@ class CBeastBoss : public CCreature {
   CVector leapVelocity{0, 0, 0};
   CVector aimOffset{0, 0, 0};
 
-  // Class-wide: the flash material, the tail's tip and the ring of two attack sounds.
-  static CMaterial flashMaterial;
+  // Class-wide: the tail's tip (the flash material and attack sounds are gBosses.beast).
   static SVertexBone tailTip;
-  static SBossAttackSounds attackSounds;
 
   CBeastBoss();
   ~CBeastBoss() override;
-  SActorType* getActorType() override;
 
   void process(float timeStep) override;
   int render() override;

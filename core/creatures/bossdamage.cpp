@@ -11,6 +11,8 @@
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 
+SBossKinds gBosses;
+
 float bossFixedAmount(const SDamage& d) {
   float amount = d.amount;
   if (d.damageType == kDamageExplosion) amount = 50.0f;
@@ -115,14 +117,16 @@ uint32_t playBossAttack(CCharacter* boss, const SBossSounds& s, int number) {
   return s.attacks->handles[s.attacks->last];
 }
 
-int bossLifeState(CCreature* boss, bool inDeadPose, bool* becameCorpse) {
+int bossLifeState(const CCreature* boss, bool inDeadPose) {
   if (boss->createStatus != CREATE_ACTIVE) return 2;
   if (boss->hitPoints > 0) return 0;
-  if (!inDeadPose) return 1;
+  return inDeadPose ? 2 : 1;
+}
+
+bool settleBossCorpse(CCreature* boss) {
+  if (boss->createStatus != CREATE_ACTIVE || boss->getLifeState() != 2) return false;
   boss->hitPoints = 0;
-  if (!boss->poolMe) {
-    boss->layCorpse();
-    if (becameCorpse) *becameCorpse = true;
-  }
-  return 2;
+  if (boss->poolMe) return false;
+  boss->layCorpse();
+  return true;
 }

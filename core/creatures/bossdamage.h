@@ -53,6 +53,20 @@ struct SBossAttackSounds {
   void play(const void* user, const char* reference);
 };
 
+// What all bosses of one kind share: the hit-flash material, made again by each setup, and the
+// attack sounds' ring of the kinds that play them through one ring (beast, crab, crawler, swarm;
+// the other kinds keep a ring each).
+struct SBossShared {
+  CMaterial flash;
+  SBossAttackSounds attackSounds;
+};
+// Written by the bosses' setup, drawing and sound calls; main thread only.
+struct SBossKinds {
+  SBossShared beast, crab, crawler, dog, parasite, piranha, roach, spider, swarm;
+  STextureRef dogBeamTexture{13, 0, "lightningScroll.tif"};
+};
+extern SBossKinds gBosses;
+
 // The sound-set sounds every boss plays alike, named "<base>-<what>-a-0<n>.wav<suffix>": the
 // ambient growl (1..3, none while the last still plays), the hurt cry (1..3, none while the last
 // cry still plays), death cry n (cutting the last cry short) and attack sound n through the
@@ -70,6 +84,8 @@ uint32_t playBossDeathCry(CCharacter* boss, const SBossSounds& s, int number);
 uint32_t playBossAttack(CCharacter* boss, const SBossSounds& s, int number);
 
 // A boss's life state: 2 out of the world or dead, 1 dying, 0 alive. It is dead once its dying
-// motion has reached the dead pose (inDeadPose); the first time, its blood bursts (unless it burned
-// to death), it becomes a corpse and its AI stops, and becameCorpse (when given) is set.
-int bossLifeState(CCreature* boss, bool inDeadPose, bool* becameCorpse = nullptr);
+// motion has reached the dead pose (inDeadPose). A plain read.
+int bossLifeState(const CCreature* boss, bool inDeadPose);
+// The boss's own step settles its death: the first step that finds it dead (its getLifeState 2)
+// bursts its blood (unless it burned to death), makes it a corpse and stops its AI; true then.
+bool settleBossCorpse(CCreature* boss);

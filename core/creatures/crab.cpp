@@ -35,9 +35,7 @@ const SCreatureClass kCrabClass = {
 };
 // clang-format on
 
-CCrab::CCrab() : CCreature(kCrabClass) {}
-
-SActorType* CCrab::getActorType() { return &gCrabType; }
+CCrab::CCrab() : CCreature(kCrabClass, &gCrabType) {}
 
 void CCrab::afterSetup() { initialHeading = orientation.heading; }
 

@@ -14,7 +14,6 @@ class CCrab : public CCreature {
   float initialHeading = 0;
 
   CCrab();
-  SActorType* getActorType() override;
   int getPostureClass() override { return 2; }
   int getCollisionBoxes(CVector*) override { return 0; }
 

@@ -22,8 +22,6 @@ using namespace vecops;
 SActorType gCrabBossType;
 
 SVertexBone CCrabBoss::limbEdgePoints[CCrabBoss::kLimbPointCount] = {};
-CMaterial CCrabBoss::flashMaterial;
-SBossAttackSounds CCrabBoss::attackSoundRing;
 
 namespace crabboss {
 const char* const kBones[] = {"R_Arm_Fore_Hand",
@@ -103,9 +101,7 @@ const SCreatureClass kCrabBossClass = {
 };
 // clang-format on
 
-CCrabBoss::CCrabBoss() : CCreature(kCrabBossClass) {}
-
-SActorType* CCrabBoss::getActorType() { return &gCrabBossType; }
+CCrabBoss::CCrabBoss() : CCreature(kCrabBossClass, &gCrabBossType) {}
 
 uint32_t CCrabBoss::playOwn(const char* reference) { return gCrabBossSounds.play(this, reference); }
 
@@ -128,7 +124,7 @@ void CCrabBoss::beforeCharacterSetup() {
   guardDistance = crabboss::kGuardDistance;
   cacheEffect("SpitAcidQueen.fx");
   cacheEffect("SpitAcidQueen_splash.fx");
-  makeBossFlashMaterial(&flashMaterial);
+  makeBossFlashMaterial(&gBosses.crab.flash);
 }
 
 void CCrabBoss::afterSetup() {
@@ -177,6 +173,10 @@ void CCrabBoss::process(float dt) {
   }
   if (landingPending && landingTimer <= 0) landSpit();
   const int fireLives = updateFire(this, dt);
+  if (settleBossCorpse(this)) {
+    if (ownPlaying(hitSound)) stopOwn(hitSound);
+    hitSound = playOwn("boss_crab_dieimpact-a-02.wav");
+  }
   if (getLifeState() == 2 && !fireLives) return;
   turnBudget = kPi * 0.5f * dt;
   const int now = currentState();
@@ -235,7 +235,7 @@ int CCrabBoss::render() {
 }
 
 int CCrabBoss::renderSecondPass() {
-  drawBossHitFlash(this, &flashMaterial, flashTimer);
+  drawBossHitFlash(this, &gBosses.crab.flash, flashTimer);
   return 0;
 }
 
@@ -313,14 +313,7 @@ void CCrabBoss::startDying() {
 }
 
 int CCrabBoss::getLifeState() const {
-  auto* self = const_cast<CCrabBoss*>(this);
-  bool corpse = false;
-  const int state = bossLifeState(self, self->currentState() == kStateDead, &corpse);
-  if (corpse) {
-    if (self->ownPlaying(hitSound)) self->stopOwn(hitSound);
-    self->hitSound = self->playOwn("boss_crab_dieimpact-a-02.wav");
-  }
-  return state;
+  return bossLifeState(this, const_cast<CCrabBoss*>(this)->currentState() == kStateDead);
 }
 
 uint32_t CCrabBoss::playSoundSetSound(int kind) {

@@ -86,13 +86,10 @@ class CCrabBoss : public CCreature {
   CMotionBlurStrip limbTrailA;
   CMotionBlurStrip limbTrailB;
 
-  // Class-wide: the limbs' trail points, the flash material, the two attack sounds.
+  // Class-wide: the limbs' trail points (the flash material and attack sounds are gBosses.crab).
   static SVertexBone limbEdgePoints[kLimbPointCount];
-  static CMaterial flashMaterial;
-  static SBossAttackSounds attackSoundRing;
 
   CCrabBoss();
-  SActorType* getActorType() override;
   void process(float timeStep) override;
   int render() override;
   int renderSecondPass() override;

@@ -132,7 +132,7 @@ void CCrabBoss::chooseMotion(int m) {
     } else {
       char reference[64];
       snprintf(reference, sizeof reference, "boss_crab-attacksuccess-a-0%d.wav", state);
-      attackSoundRing.play(this, reference);
+      gBosses.crab.attackSounds.play(this, reference);
     }
   } else if (takeRequest(&controls, kSpitRequest)) {
     state = kStateSpit;

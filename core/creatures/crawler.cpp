@@ -42,9 +42,7 @@ const SCreatureClass kCrawlerClass = {
 };
 // clang-format on
 
-CCrawler::CCrawler() : CCreature(kCrawlerClass) {}
-
-SActorType* CCrawler::getActorType() { return &gCrawlerType; }
+CCrawler::CCrawler() : CCreature(kCrawlerClass, &gCrawlerType) {}
 
 int CCrawler::getPostureClass() {
   const int m = currentState();

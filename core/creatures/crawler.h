@@ -18,7 +18,6 @@ class CCrawler : public CCreature {
   SVertexBone mouthPoint{};
 
   CCrawler();
-  SActorType* getActorType() override;
   int getPostureClass() override;
 
  protected:

@@ -24,7 +24,6 @@
 using namespace vecops;
 
 SActorType gCrawlerBossType;
-CMaterial gCrawlerBossFlash;
 
 namespace crawlerboss {
 const char* const kBones[] = {"R_Arm_Fore_Hand_Finger1_Upper",
@@ -70,7 +69,6 @@ const STrailPoint kTrailPoints[CCrawlerBoss::kTrailPointCount] = {
 };
 
 // The two attack sounds all crawler bosses share.
-SBossAttackSounds gAttackSoundRing;
 
 const SActorTypeRegistration kRegistration(&gCrawlerBossType, "CCrawlerBoss", createActorOf<CCrawlerBoss>,
                                            kCrawlerBossLatestVersion, &gCharacterType,
@@ -88,7 +86,7 @@ const SCreatureClass kCrawlerBossClass = {
 };
 // clang-format on
 
-CCrawlerBoss::CCrawlerBoss() : CCreature(kCrawlerBossClass) {
+CCrawlerBoss::CCrawlerBoss() : CCreature(kCrawlerBossClass, &gCrawlerBossType) {
   chunkModel.setModelName("RUBBLE_SMALL.SMF");
   const char* const rockModels[kRockCount] = {"rubble_beam.smf", "rubble_a.smf", "rubble_b.smf"};
   for (int i = 0; i < kRockCount; i++) {
@@ -96,8 +94,6 @@ CCrawlerBoss::CCrawlerBoss() : CCreature(kCrawlerBossClass) {
     rockList[i].spinRate = CEulerAngles{kPi * 0.5f, kPi * randomFloat(0.8f, 1.2f), 0};
   }
 }
-
-SActorType* CCrawlerBoss::getActorType() { return &gCrawlerBossType; }
 
 float CCrawlerBoss::getAttackRange() {
   using namespace crawlerboss;
@@ -122,7 +118,7 @@ void CCrawlerBoss::beforeCharacterSetup() {
   rockTimer = kFirstRockfall;
   cacheEffect(kProjectileEffect);
   cacheEffect(kDebrisEffect);
-  makeBossFlashMaterial(&gCrawlerBossFlash);
+  makeBossFlashMaterial(&gBosses.crawler.flash);
 }
 
 void CCrawlerBoss::afterSetup() {
@@ -158,6 +154,7 @@ void CCrawlerBoss::process(float dt) {
   updateSpeechAndGesture(this, dt);
   const int fireLives = updateFire(this, dt);
   keepChargeAtHand();
+  settleBossCorpse(this);
   if (getLifeState() == 2 && !fireLives && poolMe) return;
   turnBudget = kPi * dt;
   decrementTimer(this, &flashTimer, dt);
@@ -347,7 +344,7 @@ int CCrawlerBoss::render() {
   return drawn;
 }
 
-int CCrawlerBoss::renderSecondPass() { return drawBossHitFlash(this, &gCrawlerBossFlash, flashTimer) ? 1 : 0; }
+int CCrawlerBoss::renderSecondPass() { return drawBossHitFlash(this, &gBosses.crawler.flash, flashTimer) ? 1 : 0; }
 
 // --- Damage and the corpse ------------------------------------------------------------------
 
@@ -367,12 +364,12 @@ void CCrawlerBoss::onDamage(SDamage* d) {
 
 int CCrawlerBoss::getLifeState() const {
   auto* self = const_cast<CCrawlerBoss*>(this);
-  return bossLifeState(self, self->currentState() == crawlerboss::kDeadPose);
+  return bossLifeState(this, self->currentState() == crawlerboss::kDeadPose);
 }
 
 uint32_t CCrawlerBoss::playSoundSetSound(int kind) {
   using namespace crawlerboss;
-  const SBossSounds sounds{kSoundBase, "", &ambientSound, &hurtSound, &gAttackSoundRing};
+  const SBossSounds sounds{kSoundBase, "", &ambientSound, &hurtSound, &gBosses.crawler.attackSounds};
   switch (kind) {
     case kSoundAmbient: return playBossAmbient(this, sounds);
     case kSoundAttack: return playBossAttack(this, sounds, randomInt(1, 3));

@@ -72,7 +72,6 @@ class CCrawlerBoss : public CCreature {
   uint32_t rockSound = 0;
 
   CCrawlerBoss();
-  SActorType* getActorType() override;
   void process(float timeStep) override;
   int render() override;
   int renderSecondPass() override;
@@ -127,5 +126,3 @@ class CCrawlerBoss : public CCreature {
 extern SActorType gCrawlerBossType;
 constexpr int32_t kCrawlerBossLatestVersion = 2;
 extern const SCreatureClass kCrawlerBossClass;
-// The flash material all crawler bosses share.
-extern CMaterial gCrawlerBossFlash;

@@ -9,6 +9,7 @@
 #include "core/characters/charfire.h"
 #include "core/physics/vecops.h"
 #include "core/fx/effects.h"
+#include "core/state/actortype.h"
 #include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
@@ -76,7 +77,7 @@ SCreatureCalls gCreatureCalls = gameCreatureCalls();
 
 void resetCreatureCalls() { gCreatureCalls = gameCreatureCalls(); }
 
-CCreature::CCreature(const SCreatureClass& creatureClass) : cls(creatureClass) {
+CCreature::CCreature(const SCreatureClass& creatureClass, SActorType* type) : CCharacter(type), cls(creatureClass) {
   hitPoints = maxHitPoints = cls.hitPoints;
   model.setModelName(cls.modelName);
   radius = cls.radius;
@@ -86,6 +87,7 @@ CCreature::CCreature(const SCreatureClass& creatureClass) : cls(creatureClass) {
   soundSetLetter = 'a';
   goreKind = 2;
   creatureFlag = true;
+  kind = ECharacterKind::kCreature;
   evasiveness = randomFloat(0.5f, 1.0f);
   courage = randomFloat(0.5f, 1.0f);
   marksmanship = randomFloat(0.5f, 1.0f);
@@ -208,8 +210,9 @@ bool CCreature::hitTest(CCollisionInfo* query) {
 
 int CCreature::getRelationTo(COrvexActor* other) {
   if (cls.characterAnswers) return CCharacter::getRelationTo(other);
-  auto* creature = dynamic_cast<CCreature*>(other);
-  return creature && creature->aiActive ? 100 : -100;
+  auto* character = static_cast<CCharacter*>(castActor(other, gCharacterType.hash));
+  if (!character || character->kind != ECharacterKind::kCreature) return -100;
+  return static_cast<CCreature*>(character)->aiActive ? 100 : -100;
 }
 
 int CCreature::getPostureClass() {
@@ -262,6 +265,7 @@ void CCreature::process(float dt) {
   updateSpeechAndGesture(this, dt);
   beforeFire(dt);
   const int fireLives = updateFire(this, dt);
+  settleCorpse();
   if (getLifeState() == 2 && !fireLives && poolMe && isOnGround()) {
     burnTime = std::fmin(burnTime + dt, kMaxCorpseBurn);
     return;
@@ -517,10 +521,7 @@ void CCreature::standardDeath(SDamage* d, bool turns) {
 int CCreature::getLifeState() const {
   if (createStatus != CREATE_ACTIVE) return 2;
   if (hitPoints > 0) return 0;
-  auto* self = const_cast<CCreature*>(this);
-  if (!isCorpsePose(self->currentState())) return 1;
-  self->settleCorpse();
-  return 2;
+  return isCorpsePose(const_cast<CCreature*>(this)->currentState()) ? 2 : 1;
 }
 
 void CCreature::settleCorpse() {

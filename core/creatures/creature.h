@@ -189,7 +189,7 @@ class CCreature : public CCharacter {
   int32_t hitsDealt = 0;
   int32_t hitsTaken = 0;
 
-  explicit CCreature(const SCreatureClass& creatureClass);
+  CCreature(const SCreatureClass& creatureClass, SActorType* type);
 
   void process(float timeStep) override;
   int render() override;
@@ -202,8 +202,8 @@ class CCreature : public CCharacter {
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
   bool wantsNoCollision() override { return false; }
-  // 0 alive, 1 dying, 2 dead (in a dead pose) or not active. The first question that finds the dead
-  // pose registers the corpse (settleCorpse): when that happens is part of the game's random order.
+  // 0 alive, 1 dying, 2 dead (in a dead pose) or not active. A plain read: the creature's own step
+  // registers the corpse (settleCorpse).
   int getLifeState() const override;
   int getRelationTo(COrvexActor* other) override;
   int getPostureClass() override;
@@ -287,7 +287,8 @@ class CCreature : public CCharacter {
   virtual void onCorpseRegistered() {}
   // The corpse laid and counted: its score event, then the class's own step.
   void registerCorpse();
-  // Registers the corpse once its dying motion has come to rest in a dead pose.
+  // Registers the corpse once its dying motion has come to rest in a dead pose: called at the start
+  // of the creature's own step.
   void settleCorpse();
   // The poses in which a dead creature lies still: the class's dead poses unless it has its own.
   virtual bool isCorpsePose(int state) const { return isDeadPose(state); }

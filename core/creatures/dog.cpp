@@ -54,9 +54,7 @@ const SCreatureClass kDogClass = {
 };
 // clang-format on
 
-CDog::CDog() : CCreature(kDogClass) { shotModel.setModelName("dog_bullet.smf"); }
-
-SActorType* CDog::getActorType() { return &gDogType; }
+CDog::CDog() : CCreature(kDogClass, &gDogType) { shotModel.setModelName("dog_bullet.smf"); }
 
 void CDog::clearShot() {
   leapCooldown = shotCooldown = 0;

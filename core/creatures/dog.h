@@ -25,7 +25,6 @@ class CDog : public CCreature {
   SVertexBone muzzlePoint{};
 
   CDog();
-  SActorType* getActorType() override;
   int getPostureClass() override { return currentState() == 5 ? 3 : 2; }
   int getCollisionBoxes(CVector*) override { return 0; }
   int render() override;

@@ -90,19 +90,12 @@ const SCreatureClass kDogBossClass = {
 };
 // clang-format on
 
-CDogBoss::CDogBoss() : CCreature(kDogBossClass) {
+CDogBoss::CDogBoss() : CCreature(kDogBossClass, &gDogBossType) {
   rightTrail.init(dogboss::kTrailColourAtCreation, dogboss::kTrailFadeAtCreation);
   leftTrail.init(dogboss::kTrailColourAtCreation, dogboss::kTrailFadeAtCreation);
 }
 
-SActorType* CDogBoss::getActorType() { return &gDogBossType; }
-
 // --- Setup and the saved block --------------------------------------------------------------
-
-namespace dogboss {
-CMaterial gFlashMaterial;
-STextureRef gBeamTexture = {13, 0, "lightningScroll.tif"};
-}  // namespace dogboss
 
 bool CDogBoss::setup(char* errorText, CStrList* messages) {
   using namespace dogboss;
@@ -115,7 +108,7 @@ bool CDogBoss::setup(char* errorText, CStrList* messages) {
   if (hasPatrolPoints()) collectPatrolPoints(pathSearch.getWalkFlags());
   courageMeter = courage;
   hurtFlash = 0;
-  makeBossFlashMaterial(&gFlashMaterial);
+  makeBossFlashMaterial(&gBosses.dog.flash);
   bossState = kAtPost;
   homePosition = position;
   requestState(kStand);
@@ -125,7 +118,7 @@ bool CDogBoss::setup(char* errorText, CStrList* messages) {
   cacheEffect(kProjectileEffect);
   cacheEffect(kStarEffect);
   cacheEffect(kBeamHitEffect);
-  setTexture(&gBeamTexture, 0);
+  setTexture(&gBosses.dogBeamTexture, 0);
   trailsOn = 0;
   rightTrail.init(kTrailColour, kTrailFade);
   leftTrail.init(kTrailColour, kTrailFade);
@@ -162,6 +155,7 @@ void CDogBoss::process(float dt) {
   stepProjectiles(dt);
   stepBeam(dt);
   beamScroll = std::fmod(beamScroll + dt * kBeamScrollRate, 1.0f);
+  settleBossCorpse(this);
   if (getLifeState() == 2 && !burning && poolMe) return;
 
   const int m = currentState();
@@ -500,7 +494,7 @@ void CDogBoss::releaseGuardians() {
 
 int CDogBoss::getLifeState() const {
   auto* self = const_cast<CDogBoss*>(this);
-  return bossLifeState(self, self->isDeadPose(self->currentState()));
+  return bossLifeState(this, self->isDeadPose(self->currentState()));
 }
 
 // --- Sounds ---------------------------------------------------------------------------------

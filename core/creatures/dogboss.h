@@ -91,7 +91,6 @@ class CDogBoss : public CCreature {
   CVector leftTipBefore{0, 0, 0}, leftBaseBefore{0, 0, 0};
 
   CDogBoss();
-  SActorType* getActorType() override;
   void process(float timeStep) override;
   int render() override;
   int renderSecondPass() override;

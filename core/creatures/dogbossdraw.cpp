@@ -12,8 +12,6 @@
 using namespace vecops;
 
 namespace dogboss {
-extern CMaterial gFlashMaterial;
-extern STextureRef gBeamTexture;
 
 constexpr int kTrailSteps = 10;
 constexpr float kBeamHalfWidth = 1.0f, kOuterHalfWidth = 1.5f;
@@ -56,7 +54,7 @@ void CDogBoss::drawBeam() {
   CMini3D::setZMode(kDepthTestOnly);
   setTextureAddressMode(0, 0);
   CMini3D::setFullClipping();
-  setTexture(&gBeamTexture, 0);
+  setTexture(&gBosses.dogBeamTexture, 0);
   const CVector tail = boneWorldPosition(bones[kTail6]);
   drawBeamQuad(tail, beamEnd, kBeamHalfWidth, beamScroll, false);
   drawBeamQuad(tail, beamEnd, kOuterHalfWidth, beamScroll + kOuterScrollOffset, true);
@@ -66,7 +64,7 @@ void CDogBoss::drawBeam() {
 }
 
 int CDogBoss::renderSecondPass() {
-  drawBossHitFlash(this, &dogboss::gFlashMaterial, hurtFlash);
+  drawBossHitFlash(this, &gBosses.dog.flash, hurtFlash);
   return 0;
 }
 

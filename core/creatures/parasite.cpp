@@ -71,15 +71,13 @@ const SCreatureClass kParasiteClass = {
 };
 // clang-format on
 
-CParasite::CParasite() : CCreature(kParasiteClass) {
+CParasite::CParasite() : CCreature(kParasiteClass, &gParasiteType) {
   flySpeedScale = randomFloat(0.9f, 1.7f);
   shotModel.setModelName("parasite_bullet.smf");
   softBody = new (std::nothrow) CSoftBSimList;
 }
 
 CParasite::~CParasite() { delete softBody; }
-
-SActorType* CParasite::getActorType() { return &gParasiteType; }
 
 // --- Setup ----------------------------------------------------------------------------------
 
@@ -164,6 +162,7 @@ void CParasite::process(float dt) {
     flyNeedle(dt);
   else
     stopNeedleSounds();
+  settleDeath();
   const bool corpseAtRest = getLifeState() == 2 && softBodyState <= 0 && !fireLives && poolMe;
   if (corpseAtRest && (diedWithoutBody || isOnGround())) {
     burnTime = std::fmin(burnTime + dt, kMaxCorpseBurn);

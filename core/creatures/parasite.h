@@ -45,7 +45,6 @@ class CParasite : public CCreature {
 
   CParasite();
   ~CParasite() override;
-  SActorType* getActorType() override;
 
   void process(float timeStep) override;
   void onSleep(int reason) override;
@@ -99,6 +98,8 @@ class CParasite : public CCreature {
   void jumpToStand();
   // Once the dead body has come to rest: the corpse is registered.
   void noteSettledCorpse();
+  // The start of a dead parasite's step: its corpse's probe for an actor under it, once.
+  void settleDeath();
 };
 
 extern SActorType gParasiteType;

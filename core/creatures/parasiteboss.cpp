@@ -23,7 +23,6 @@
 using namespace vecops;
 
 SActorType gParasiteBossType;
-CMaterial gParasiteBossFlash;
 
 namespace parasiteboss {
 const char* const kBones[] = {"Head_6",
@@ -81,9 +80,9 @@ const SCreatureClass kParasiteBossClass = {
 };
 // clang-format on
 
-CParasiteBoss::CParasiteBoss() : CCreature(kParasiteBossClass) { projectileModel.setModelName("roach_bullet.smf"); }
-
-SActorType* CParasiteBoss::getActorType() { return &gParasiteBossType; }
+CParasiteBoss::CParasiteBoss() : CCreature(kParasiteBossClass, &gParasiteBossType) {
+  projectileModel.setModelName("roach_bullet.smf");
+}
 
 bool CParasiteBoss::effectLive(uint32_t handle) { return handle && gCreatureCalls.isEffectActive(handle); }
 
@@ -130,7 +129,7 @@ bool CParasiteBoss::setup(char* errorText, CStrList* messages) {
   for (const char* fx : kEffects) cacheEffect(fx);
   deathCount = 0;
   resurrectPending = halfHealthPassed = 0;
-  makeBossFlashMaterial(&gParasiteBossFlash);
+  makeBossFlashMaterial(&gBosses.parasite.flash);
   if (!CCharacter::setup(errorText, messages)) return false;
   aiTimers[kAttackTimer] = randomFloat(kFirstAttackMin, kFirstAttackMax);
   return true;
@@ -167,7 +166,7 @@ void CParasiteBoss::process(float dt) {
     d.push = forward() * kDeathPush;
     die(&d);
   }
-  getLifeState();
+  settleDeadPose();
   turnBudget = 0;
 
   const int m = currentState();
@@ -283,7 +282,7 @@ void CParasiteBoss::followEffects() {
 // --- Drawing --------------------------------------------------------------------------------
 
 int CParasiteBoss::renderSecondPass() {
-  drawBossHitFlash(this, &gParasiteBossFlash, hurtFlash);
+  drawBossHitFlash(this, &gBosses.parasite.flash, hurtFlash);
   return 0;
 }
 
@@ -337,36 +336,36 @@ void CParasiteBoss::die(SDamage* d) {
     requestState(motions.finalDeath);
 }
 
+int CParasiteBoss::getLifeState() const {
+  if (createStatus != CREATE_ACTIVE) return 2;
+  if (hitPoints > 0 && !resurrectPending) return 0;
+  return isAtDeadPose(const_cast<CParasiteBoss*>(this)->currentState()) ? 2 : 1;
+}
+
 // Each dead pose is counted once: the collapse's starts the resurrection glow and the wait to get
 // up; the final one raises "<name>Dead". A pose the boss is already leaving (a get-up asked for but
 // not yet playing) is not counted again.
-int CParasiteBoss::getLifeState() const {
+void CParasiteBoss::settleDeadPose() {
   using namespace parasiteboss;
-  if (createStatus != CREATE_ACTIVE) return 2;
-  if (hitPoints > 0 && !resurrectPending) return 0;
-  auto* self = const_cast<CParasiteBoss*>(this);
-  const int m = self->currentState();
-  if (!isAtDeadPose(m)) return 1;
-  const int32_t desired = self->model.getMotionList() ? self->model.desiredState : -1;
-  if (!poolMe && (desired < 0 || desired == m)) {
-    if (!burnedToDeath) gCreatureCalls.bloodBurst(self->boneWorldPosition(0), goreKind);
-    self->getUpDelay = kGetUpDelay;
-    self->resurrectPending = 0;
-    self->poolMe = 1;
-    const int32_t before = self->deathCount++;
-    if (before == 0 && !effectLive(resurrectEffect)) {
-      CVector above;
-      matrix.transform(above, CVector(0, kResurrectHeight, 0));
-      self->resurrectEffect =
-          gCreatureCalls.startEffect(kResurrectEffect, position + above, self->forward(), kResurrectLife);
-    }
-    if (before == 2) {
-      char event[kEventNameSize];
-      snprintf(event, sizeof event, "%.*sDead", kEventNameSize - 1 - kDeadEventExtra, name);
-      gEventList.setPersistentEvent(event, 1);
-    }
+  if (poolMe || getLifeState() != 2 || createStatus != CREATE_ACTIVE) return;
+  const int m = currentState();
+  const int32_t desired = model.getMotionList() ? model.desiredState : -1;
+  if (desired >= 0 && desired != m) return;
+  if (!burnedToDeath) gCreatureCalls.bloodBurst(boneWorldPosition(0), goreKind);
+  getUpDelay = kGetUpDelay;
+  resurrectPending = 0;
+  poolMe = 1;
+  const int32_t before = deathCount++;
+  if (before == 0 && !effectLive(resurrectEffect)) {
+    CVector above;
+    matrix.transform(above, CVector(0, kResurrectHeight, 0));
+    resurrectEffect = gCreatureCalls.startEffect(kResurrectEffect, position + above, forward(), kResurrectLife);
   }
-  return 2;
+  if (before == 2) {
+    char event[kEventNameSize];
+    snprintf(event, sizeof event, "%.*sDead", kEventNameSize - 1 - kDeadEventExtra, name);
+    gEventList.setPersistentEvent(event, 1);
+  }
 }
 
 uint32_t CParasiteBoss::playSoundSetSound(int kind) {

@@ -98,7 +98,6 @@ class CParasiteBoss : public CCreature {
   uint8_t halfHealthPassed = 0;
 
   CParasiteBoss();
-  SActorType* getActorType() override;
   bool setup(char* errorText, CStrList* messages) override;
   void process(float timeStep) override;
   int renderSecondPass() override;
@@ -121,6 +120,8 @@ class CParasiteBoss : public CCreature {
  protected:
   void approachVictim() override;
   void die(SDamage* damage) override;
+  // Counts a dead pose the step finds the boss in (see getLifeState for the answer it gives).
+  void settleDeadPose();
   void onMotionSignal(int signal) override;
 
  private:
@@ -134,5 +135,3 @@ class CParasiteBoss : public CCreature {
 extern SActorType gParasiteBossType;
 constexpr int32_t kParasiteBossLatestVersion = 1;
 extern const SCreatureClass kParasiteBossClass;
-// The flash material all parasite bosses share.
-extern CMaterial gParasiteBossFlash;

@@ -91,16 +91,22 @@ int CParasite::getLifeState() const {
   if (createStatus != CREATE_ACTIVE) return 2;
   if (hitPoints <= 0 && diedWithoutBody) return 2;
   if (hitPoints > 0 || (appliedSoftBodyState != kSoftBodyDead && appliedSoftBodyState != kSoftBodySettled)) return 0;
-  if (!poolMe) return 1;
-  auto* self = const_cast<CParasite*>(this);
+  return !poolMe || groundProbeArmed ? 1 : 2;
+}
+
+// A corpse laid by its soft body is probed once for an actor under it (and falls again from its pose
+// when one is there); a corpse at rest has no needle in flight.
+void CParasite::settleDeath() {
+  using namespace parasitedeath;
+  if (createStatus != CREATE_ACTIVE || (hitPoints <= 0 && diedWithoutBody) || !poolMe || getLifeState() == 0) return;
   if (groundProbeArmed) {
-    self->groundProbeArmed = 0;
+    groundProbeArmed = 0;
     SProbe probe = SProbe::movingSphere(position + CVector(0, kProbeAbove, 0), kProbeRadius,
                                         position - CVector(0, kProbeBelow, 0));
     probe.queryClass = 4;
     probe.actorsOnly = true;
     probe.anyHit = true;
-    probe.ignored = self;
+    probe.ignored = this;
     SProbeHit hit;
     if (worldQuery()->sweep(probe, &hit)) {
       // Lying on an actor: the corpse falls again from its pose.
@@ -109,12 +115,11 @@ int CParasite::getLifeState() const {
       again.damageType = kDamageGeneric;
       again.hitPointLocal = position;
       again.push = again.vectorA = again.vectorB = CVector(0, 0, 0);
-      self->enterDeathSoftBody(&again);
+      enterDeathSoftBody(&again);
     }
-    return 1;
+    return;
   }
-  self->shotAlive = 0;
-  return 2;
+  shotAlive = 0;
 }
 
 void CParasite::applySoftBodyHit(int state, SDamage* d) {

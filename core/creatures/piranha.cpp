@@ -47,9 +47,7 @@ const SCreatureClass kPiranhaClass = {
 };
 // clang-format on
 
-CPiranha::CPiranha() : CCreature(kPiranhaClass) {}
-
-SActorType* CPiranha::getActorType() { return &gPiranhaType; }
+CPiranha::CPiranha() : CCreature(kPiranhaClass, &gPiranhaType) {}
 
 void CPiranha::onModelReady() {
   mouthPoint = singleBonePoint(bones[kHead2], CVector(-0.0243508f, -0.911055f, 1.38404f));

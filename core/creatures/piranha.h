@@ -24,7 +24,6 @@ class CPiranha : public CCreature {
   SVertexBone mouthPoint{};
 
   CPiranha();
-  SActorType* getActorType() override;
   bool setup(char* errorText, CStrList* messages) override;
   void respawn(const CVector& newPosition, const CEulerAngles& newOrientation) override;
   void onDamage(SDamage* damage) override;

@@ -18,7 +18,6 @@
 using namespace vecops;
 
 SActorType gPiranhaBossType;
-CMaterial gPiranhaBossFlash;
 
 namespace piranhaboss {
 const char* const kBones[] = {"L_Arm_Mid_Hand",
@@ -76,12 +75,10 @@ const SCreatureClass kPiranhaBossClass = {
 };
 // clang-format on
 
-CPiranhaBoss::CPiranhaBoss() : CCreature(kPiranhaBossClass) {
+CPiranhaBoss::CPiranhaBoss() : CCreature(kPiranhaBossClass, &gPiranhaBossType) {
   ballModel.setModelName("SPIKED_BALL.SMF");
   for (CMotionBlurStrip& s : blurStrips) s.init(0xFFFFFF, 2400.0f);
 }
-
-SActorType* CPiranhaBoss::getActorType() { return &gPiranhaBossType; }
 
 bool CPiranhaBoss::effectLive(uint32_t handle) { return handle && gCreatureCalls.isEffectActive(handle); }
 
@@ -102,7 +99,7 @@ void CPiranhaBoss::beforeCharacterSetup() {
   flashTimer = 0;
   guardDistance = kGuardDistance;
   cacheEffect(kWormEffect);
-  makeBossFlashMaterial(&gPiranhaBossFlash);
+  makeBossFlashMaterial(&gBosses.piranha.flash);
 }
 
 void CPiranhaBoss::afterSetup() {
@@ -148,6 +145,7 @@ void CPiranhaBoss::process(float dt) {
     gCreatureCalls.stopEffect(ballEffect);
     if (ballSound) gSound.stopSfx(ballSound);
   }
+  settleBossCorpse(this);
   if (getLifeState() == 2 && !fireLives && poolMe) return;
   turnBudget = kPi / 2 * dt;
   decrementTimer(this, &flashTimer, dt);
@@ -273,7 +271,7 @@ void CPiranhaBoss::onDamage(SDamage* d) {
 
 int CPiranhaBoss::getLifeState() const {
   auto* self = const_cast<CPiranhaBoss*>(this);
-  return bossLifeState(self, self->currentState() == kDeadPose);
+  return bossLifeState(this, self->currentState() == kDeadPose);
 }
 
 uint32_t CPiranhaBoss::playSoundSetSound(int kind) {

@@ -84,7 +84,6 @@ class CPiranhaBoss : public CCreature {
   SVertexBone stripPoints[2 * kStripCount] = {};
 
   CPiranhaBoss();
-  SActorType* getActorType() override;
   void process(float timeStep) override;
   int render() override;
   int renderSecondPass() override;
@@ -126,5 +125,3 @@ class CPiranhaBoss : public CCreature {
 extern SActorType gPiranhaBossType;
 constexpr int32_t kPiranhaBossLatestVersion = 1;
 extern const SCreatureClass kPiranhaBossClass;
-// The flash material all piranha bosses share.
-extern CMaterial gPiranhaBossFlash;

@@ -163,7 +163,7 @@ int CPiranhaBoss::render() {
 }
 
 int CPiranhaBoss::renderSecondPass() {
-  drawBossHitFlash(this, &gPiranhaBossFlash, flashTimer);
+  drawBossHitFlash(this, &gBosses.piranha.flash, flashTimer);
   return 0;
 }
 

@@ -65,9 +65,7 @@ const SCreatureClass kRoachClass = {
 };
 // clang-format on
 
-CRoach::CRoach() : CCreature(kRoachClass) {}
-
-SActorType* CRoach::getActorType() { return &gRoachType; }
+CRoach::CRoach() : CCreature(kRoachClass, &gRoachType) {}
 
 void CRoach::onModelReady() {
   mouthPoint = SVertexBone{};

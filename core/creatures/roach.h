@@ -30,7 +30,6 @@ class CRoach : public CCreature {
   CActorRef targetItem;
 
   CRoach();
-  SActorType* getActorType() override;
   void onDamage(SDamage* damage) override;
   int getPostureClass() override { return 2; }
   int getCollisionBoxes(CVector*) override { return 0; }

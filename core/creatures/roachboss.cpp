@@ -20,7 +20,6 @@
 using namespace vecops;
 
 SActorType gRoachBossType;
-CMaterial gRoachBossFlash;
 
 namespace roachboss {
 const char* const kBones[] = {"Tail_1", "Head_1", "Hip_Fore", "Thorax_Fore", "R_Leg_Fore_Foot", "L_Leg_Fore_Foot"};
@@ -70,9 +69,7 @@ const SCreatureClass kRoachBossClass = {
 };
 // clang-format on
 
-CRoachBoss::CRoachBoss() : CCreature(kRoachBossClass) { shotModel.setModelName("roach_bullet.smf"); }
-
-SActorType* CRoachBoss::getActorType() { return &gRoachBossType; }
+CRoachBoss::CRoachBoss() : CCreature(kRoachBossClass, &gRoachBossType) { shotModel.setModelName("roach_bullet.smf"); }
 
 bool CRoachBoss::effectLive(uint32_t handle) { return handle && gCreatureCalls.isEffectActive(handle); }
 
@@ -99,7 +96,7 @@ bool CRoachBoss::setup(char* errorText, CStrList* messages) {
   courageMeter = courage;
   for (const char* fx : {kChargeEffect, kHurtShotEffect, kAbsorbEffect, kShieldEffect, kShieldGlowEffect})
     cacheEffect(fx);
-  makeBossFlashMaterial(&gRoachBossFlash);
+  makeBossFlashMaterial(&gBosses.roach.flash);
   waypointIndex = 0;
   for (int i = 0; i < kWaypointCount; i++)
     waypoints[i] = position + CVector(0, 0, kTrackStep * float(i == 3 ? 1 : i));
@@ -141,6 +138,7 @@ void CRoachBoss::process(float dt) {
     applyGravity(dt, kGravityScale);
     moveByVelocity(dt);
   }
+  if (settleBossCorpse(this)) playSoundSetSound(kSoundImpact);
   if (getLifeState() == 2 && !fireLives && poolMe) return;
   turnBudget = 0;
   decrementTimer(this, &holdTimer, dt);
@@ -350,17 +348,13 @@ void CRoachBoss::onDamage(SDamage* d) {
 }
 
 int CRoachBoss::getLifeState() const {
-  auto* self = const_cast<CRoachBoss*>(this);
-  bool corpse = false;
-  const int state = bossLifeState(self, self->currentState() == kDeadPose, &corpse);
-  if (corpse) self->playSoundSetSound(roachboss::kSoundImpact);
-  return state;
+  return bossLifeState(this, const_cast<CRoachBoss*>(this)->currentState() == kDeadPose);
 }
 
 // --- Drawing and sounds ---------------------------------------------------------------------
 
 int CRoachBoss::renderSecondPass() {
-  drawBossHitFlash(this, &gRoachBossFlash, flashTimer);
+  drawBossHitFlash(this, &gBosses.roach.flash, flashTimer);
   return 0;
 }
 

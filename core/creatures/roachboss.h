@@ -68,7 +68,6 @@ class CRoachBoss : public CCreature {
   uint32_t shotSound = 0;
 
   CRoachBoss();
-  SActorType* getActorType() override;
   void process(float timeStep) override;
   int renderSecondPass() override;
   int renderThirdPass() override;
@@ -112,5 +111,3 @@ class CRoachBoss : public CCreature {
 extern SActorType gRoachBossType;
 constexpr int32_t kRoachBossLatestVersion = 1;
 extern const SCreatureClass kRoachBossClass;
-// The flash material all roach bosses share.
-extern CMaterial gRoachBossFlash;

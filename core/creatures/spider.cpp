@@ -34,9 +34,7 @@ const SCreatureClass kSpiderClass = {
 };
 // clang-format on
 
-CSpider::CSpider() : CCreature(kSpiderClass) {}
-
-SActorType* CSpider::getActorType() { return &gSpiderType; }
+CSpider::CSpider() : CCreature(kSpiderClass, &gSpiderType) {}
 
 void CSpider::onModelReady() { bitePoint = singleBonePoint(bones[kHead3], CVector(0.129312f, -1.1636f, 3.93459f)); }
 

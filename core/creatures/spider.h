@@ -14,7 +14,6 @@ class CSpider : public CCreature {
   SVertexBone bitePoint{};
 
   CSpider();
-  SActorType* getActorType() override;
   int getPostureClass() override { return 2; }
   int getCollisionBoxes(CVector*) override { return 0; }
 

@@ -19,7 +19,6 @@
 using namespace vecops;
 
 SActorType gSpiderBossType;
-CMaterial gSpiderBossFlash;
 
 namespace spiderboss {
 const char* const kBones[] = {"R_Arm_Mid_Hand_Finger2_Upper",
@@ -72,9 +71,7 @@ const SCreatureClass kSpiderBossClass = {
 };
 // clang-format on
 
-CSpiderBoss::CSpiderBoss() : CCreature(kSpiderBossClass) {}
-
-SActorType* CSpiderBoss::getActorType() { return &gSpiderBossType; }
+CSpiderBoss::CSpiderBoss() : CCreature(kSpiderBossClass, &gSpiderBossType) {}
 
 bool CSpiderBoss::effectRunning(uint32_t handle) { return handle && gCreatureCalls.isEffectActive(handle); }
 
@@ -91,7 +88,7 @@ void CSpiderBoss::beforeCharacterSetup() {
   for (CVector& d : webDirections) d = CVector(0, 0, 0);
   cacheEffect(kWebEffect);
   cacheEffect(kProjectileEffect);
-  makeBossFlashMaterial(&gSpiderBossFlash);
+  makeBossFlashMaterial(&gBosses.spider.flash);
 }
 
 void CSpiderBoss::afterSetup() {
@@ -109,6 +106,7 @@ void CSpiderBoss::process(float dt) {
   followWebs();
   if (effectRunning(chargeEffect)) gCreatureCalls.setEffectPos(chargeEffect, boneWorldPosition(bones[kTail2]));
   updateShot(dt);
+  settleBossCorpse(this);
   if (getLifeState() == 2 && !fireLives && poolMe) return;
   turnBudget = kPi * dt;
   decrementTimer(this, &flashTimer, dt);
@@ -216,7 +214,7 @@ void CSpiderBoss::onMotionSignal(int signal) {
 // --- Drawing --------------------------------------------------------------------------------
 
 int CSpiderBoss::renderSecondPass() {
-  drawBossHitFlash(this, &gSpiderBossFlash, flashTimer);
+  drawBossHitFlash(this, &gBosses.spider.flash, flashTimer);
   return 0;
 }
 
@@ -236,7 +234,7 @@ void CSpiderBoss::onDamage(SDamage* d) {
 
 int CSpiderBoss::getLifeState() const {
   auto* self = const_cast<CSpiderBoss*>(this);
-  return bossLifeState(self, self->currentState() == kDeadPose);
+  return bossLifeState(this, self->currentState() == kDeadPose);
 }
 
 uint32_t CSpiderBoss::playSoundSetSound(int kind) {

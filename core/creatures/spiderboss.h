@@ -56,7 +56,6 @@ class CSpiderBoss : public CCreature {
   uint32_t shotSound = 0;
 
   CSpiderBoss();
-  SActorType* getActorType() override;
   void process(float timeStep) override;
   int renderSecondPass() override;
   void onDamage(SDamage* damage) override;
@@ -96,5 +95,3 @@ class CSpiderBoss : public CCreature {
 extern SActorType gSpiderBossType;
 constexpr int32_t kSpiderBossLatestVersion = 1;
 extern const SCreatureClass kSpiderBossClass;
-// The flash material all spider bosses share.
-extern CMaterial gSpiderBossFlash;

@@ -72,7 +72,7 @@ CBoundingBox3D CSwarm::swarmBox() { return {{-2.0f, 0, -2.5f}, {2.0f, 4.0f, 2.5f
 
 CBoundingBox3D CSwarm::memberBox() { return {{-1.0f, -0.5f, -0.5f}, {1.0f, 0.5f, 0.5f}}; }
 
-CSwarm::CSwarm() : CCreature(kSwarmClass) {
+CSwarm::CSwarm() : CCreature(kSwarmClass, &gSwarmType) {
   awareness = perception = 1.0f;
   const CBoundingBox3D box = swarmBox();
   setBounds(&box);
@@ -85,8 +85,6 @@ CSwarm::CSwarm() : CCreature(kSwarmClass) {
   }
   updateMembers(0);
 }
-
-SActorType* CSwarm::getActorType() { return &gSwarmType; }
 
 void CSwarm::beforeCharacterSetup() {
   initialHeading = 0;
@@ -198,6 +196,7 @@ void CSwarm::process(float dt) {
   updateMembers(dt);
   if (!updateSpeechAndGesture(this, dt)) return;
   updateFire(this, dt);
+  settleDeath();
   if (getLifeState() == 2 && poolMe) {
     burnTime = std::fmin(burnTime + dt, kMaxCorpseBurn);
     return;
@@ -353,14 +352,18 @@ void CSwarm::onDamage(SDamage* d) {
 
 int CSwarm::getLifeState() const {
   if (createStatus != CREATE_ACTIVE) return 2;
-  auto* self = const_cast<CSwarm*>(this);
-  if (flyingCount() == 0) self->hitPoints = 0;
-  if (hitPoints > 0) return 0;
-  if (deathDelay <= 0 && !poolMe) {
-    self->hitPoints = 0;
-    self->layCorpse();
-  }
-  return poolMe ? 2 : 1;
+  if (hitPoints > 0 && flyingCount() != 0) return 0;
+  return poolMe || deathDelay <= 0 ? 2 : 1;
+}
+
+// A swarm with none of its members flying is dead; once its death delay has run out, the step
+// lays its corpse.
+void CSwarm::settleDeath() {
+  if (createStatus != CREATE_ACTIVE) return;
+  if (flyingCount() == 0) hitPoints = 0;
+  if (hitPoints > 0 || deathDelay > 0 || poolMe) return;
+  hitPoints = 0;
+  layCorpse();
 }
 
 uint32_t CSwarm::playSoundSetSound(int kind) {

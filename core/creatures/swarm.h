@@ -35,7 +35,6 @@ class CSwarm : public CCreature {
   float initialHeading = 0;
 
   CSwarm();
-  SActorType* getActorType() override;
 
   void process(float timeStep) override;
   int render() override;
@@ -67,6 +66,8 @@ class CSwarm : public CCreature {
 
  private:
   void deathBlock(int32_t type);
+  // Lays the corpse of a dead swarm once its death delay has run out: the start of its step.
+  void settleDeath();
   void runAi(int state, float timeStep) override;
   void fallBack();
   bool strike(int state);

@@ -55,8 +55,6 @@ enum : int {
 };
 
 // The two attack sounds all swarm bosses share.
-SBossAttackSounds gAttackSoundRing;
-CMaterial gFlashMaterial;
 
 const SActorTypeRegistration kRegistration(&gSwarmBossType, "CSwarmBoss", createActorOf<CSwarmBoss>,
                                            kSwarmBossLatestVersion, &gCharacterType,
@@ -75,11 +73,9 @@ const SCreatureClass kSwarmBossClass = {
 };
 // clang-format on
 
-CSwarmBoss::CSwarmBoss() : CCreature(kSwarmBossClass) {
+CSwarmBoss::CSwarmBoss() : CCreature(kSwarmBossClass, &gSwarmBossType) {
   for (CMotionBlurStrip& trail : clawTrails) trail.init(swarmboss::kTrailColourAtCreation, swarmboss::kTrailFadeAtCreation);
 }
-
-SActorType* CSwarmBoss::getActorType() { return &gSwarmBossType; }
 
 // --- Setup ----------------------------------------------------------------------------------
 
@@ -101,7 +97,7 @@ bool CSwarmBoss::setup(char* errorText, CStrList* messages) {
   strikeLanded = 0;
   cacheEffect(kProjectileEffect);
   for (CMotionBlurStrip& trail : clawTrails) trail.init(kTrailColour, kTrailFade);
-  makeBossFlashMaterial(&gFlashMaterial);
+  makeBossFlashMaterial(&gBosses.swarm.flash);
   return true;
 }
 
@@ -113,6 +109,7 @@ void CSwarmBoss::process(float dt) {
   const int burning = updateFire(this, dt);
   decrementTimer(this, &flashTimer, dt);
   updateTimers(this, dt);
+  settleBossCorpse(this);
   if (getLifeState() == 2 && !burning && poolMe) return;
 
   stepProjectiles(dt);
@@ -195,7 +192,7 @@ int CSwarmBoss::render() {
 }
 
 int CSwarmBoss::renderSecondPass() {
-  drawBossHitFlash(this, &swarmboss::gFlashMaterial, flashTimer);
+  drawBossHitFlash(this, &gBosses.swarm.flash, flashTimer);
   return 0;
 }
 
@@ -219,14 +216,14 @@ void CSwarmBoss::onDamage(SDamage* d) {
 
 int CSwarmBoss::getLifeState() const {
   auto* self = const_cast<CSwarmBoss*>(this);
-  return bossLifeState(self, self->currentState() == kDeadPose);
+  return bossLifeState(this, self->currentState() == kDeadPose);
 }
 
 // --- Sounds ---------------------------------------------------------------------------------
 
 uint32_t CSwarmBoss::playSoundSetSound(int kind) {
   using namespace swarmboss;
-  const SBossSounds sounds{kSoundBase, "@3", &ambientHandle, &speechSound, &gAttackSoundRing};
+  const SBossSounds sounds{kSoundBase, "@3", &ambientHandle, &speechSound, &gBosses.swarm.attackSounds};
   switch (kind) {
     case kSoundAmbient: return playBossAmbient(this, sounds);
     case kSoundAttack: return playBossAttack(this, sounds, randomInt(1, 3));

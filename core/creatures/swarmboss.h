@@ -81,7 +81,6 @@ class CSwarmBoss : public CCreature {
   CMotionBlurStrip clawTrails[kTrailCount];
 
   CSwarmBoss();
-  SActorType* getActorType() override;
   void process(float timeStep) override;
   int render() override;
   int renderSecondPass() override;

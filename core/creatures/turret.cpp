@@ -26,6 +26,7 @@
 #include "engine/model/skeleton.h"
 
 SActorType gTurretType;
+STurretShared gTurretShared;
 
 namespace turret {
 
@@ -75,21 +76,11 @@ const char* const kPartNames[CTurret::kPartCount] = {"part_base",     "part_barr
 const CTurret::EPart kThrownParts[5] = {CTurret::kPartBarrel, CTurret::kPartCanister, CTurret::kPartBody,
                                         CTurret::kPartBox, CTurret::kPartPitch};
 
-// Bones shared by every turret, found again by each setup.
-int32_t gSwivelBone = -1, gTipBone = -1, gBarrelBone = -1;
-
-// Fire sounds of all turrets share one ring.
-constexpr int kSoundRing = 5;
-uint32_t gSoundRing[kSoundRing] = {};
-int gSoundRingIndex = 0;
-
 }  // namespace turret
 
-CTurret::CTurret() { model.setModelName("turret.dfm"); }
+CTurret::CTurret() : COrvexActor(&gTurretType) { model.setModelName("turret.dfm"); }
 
 CTurret::~CTurret() = default;
-
-SActorType* CTurret::getActorType() { return &gTurretType; }
 
 void CTurret::exchangeProperties() {
   COrvexActor::exchangeProperties();
@@ -121,9 +112,9 @@ bool CTurret::setup(char* errorText, CStrList* messages) {
   model.preCache();
   setBounds(model.getBoundingBox());
   CSkeleton* skeleton = model.getSkeleton();
-  turret::gSwivelBone = skeleton->findBone("swivel", true);
-  turret::gTipBone = skeleton->findBone("tip", true);
-  turret::gBarrelBone = skeleton->findBone("barrel01", true);
+  gTurretShared.swivelBone = skeleton->findBone("swivel", true);
+  gTurretShared.tipBone = skeleton->findBone("tip", true);
+  gTurretShared.barrelBone = skeleton->findBone("barrel01", true);
   for (int i = 0; i < kPartCount; i++) partIndex[i] = model.getModelPtr()->findPart(turret::kPartNames[i], true);
   model.computePose();
   target = checkActorClass(target.get(), gCharacterType, name, "target");
@@ -151,7 +142,7 @@ CVector CTurret::boneWorldPosition(int bone) {
 void CTurret::process(float dt) {
   if (isDead()) {
     if (turretClass == kFlameThrower && isEffectActive(flameEffect))
-      setEffectPos(flameEffect, boneWorldPosition(turret::gTipBone));
+      setEffectPos(flameEffect, boneWorldPosition(gTurretShared.tipBone));
     return;
   }
   for (float* countdown : {&fireCooldown, &reloadCountdown, &retargetCountdown, &flameCountdown}) {
@@ -171,14 +162,14 @@ void CTurret::process(float dt) {
   for (int i = 0; i < turret::kMaxAdvances && step > 0; i++) model.advance(step);
   model.computePose();
   if (getTarget()) computeAimPoint();
-  aim(turret::gSwivelBone, &desiredHeading, &currentHeading, &rotateHeadingSound, true, dt);
-  aim(turret::gBarrelBone, &desiredPitch, &currentPitch, &rotatePitchSound, false, dt);
+  aim(gTurretShared.swivelBone, &desiredHeading, &currentHeading, &rotateHeadingSound, true, dt);
+  aim(gTurretShared.barrelBone, &desiredPitch, &currentPitch, &rotatePitchSound, false, dt);
   poseBones();
   if (getTarget() && std::fabs(desiredHeading - currentHeading) < kFireAngle &&
       std::fabs(desiredPitch - currentPitch) < kFireAngle)
     fire();
   if (turretClass == kFlameThrower && isEffectActive(flameEffect)) {
-    setEffectPos(flameEffect, boneWorldPosition(turret::gTipBone));
+    setEffectPos(flameEffect, boneWorldPosition(gTurretShared.tipBone));
     sweepFlame();
   }
 }
@@ -262,7 +253,7 @@ bool CTurret::canSeeTarget(CCharacter* candidate) {
   }
   CVector centre;
   candidate->localToWorld(centre, candidate->localBoxMin.add(candidate->localBoxMax).scaled(0.5f));
-  SProbe sight = SProbe::ray(boneWorldPosition(turret::gTipBone), centre);
+  SProbe sight = SProbe::ray(boneWorldPosition(gTurretShared.tipBone), centre);
   sight.queryClass = turret::kSightQueryClass;
   sight.anyHit = true;
   sight.ignored = this;
@@ -303,8 +294,8 @@ void CTurret::aim(int bone, float* desired, float* current, uint32_t* rotateSoun
 }
 
 void CTurret::poseBones() {
-  model.setBoneWorldRotation(turret::gBarrelBone, CQuaternion::fromRotationX(currentPitch));
-  model.setBoneWorldRotation(turret::gSwivelBone, CQuaternion::fromRotationY(currentHeading));
+  model.setBoneWorldRotation(gTurretShared.barrelBone, CQuaternion::fromRotationX(currentPitch));
+  model.setBoneWorldRotation(gTurretShared.swivelBone, CQuaternion::fromRotationY(currentHeading));
 }
 
 // --- Firing ---------------------------------------------------------------------------------------
@@ -312,9 +303,9 @@ void CTurret::poseBones() {
 void CTurret::fire() {
   CCharacter* t = getTarget();
   if (fireCooldown > 0 || reloadCountdown > 0 || !t) return;
-  const CVector muzzleOrigin = boneWorldPosition(turret::gTipBone);
+  const CVector muzzleOrigin = boneWorldPosition(gTurretShared.tipBone);
   CVector tipLocal, muzzlePoint;
-  model.getBonePosition(&tipLocal, turret::gTipBone);
+  model.getBonePosition(&tipLocal, gTurretShared.tipBone);
   tipLocal.z += 0.2f;
   localToWorld(muzzlePoint, tipLocal);
   fireCooldown = fireRate > 0 ? 1.0f / fireRate : 1.0e30f;
@@ -335,7 +326,7 @@ void CTurret::fire() {
     if (flameCountdown <= 0) flameHitId = nextDamageId();
   } else {
     CVector inBone, direction;
-    CXform::transformVector(*model.getBoneMatrix(turret::gTipBone), inBone, CVector(0, 0, 1));
+    CXform::transformVector(*model.getBoneMatrix(gTurretShared.tipBone), inBone, CVector(0, 0, 1));
     matrix.transform(direction, inBone);
     direction.normalize();
     SDamage d;
@@ -387,7 +378,7 @@ void CTurret::sweepFlame() {
   d.pushScale = turret::kGoreFactor;
   d.source = this;
   d.attacker = getCarrier();
-  const CVector tip = boneWorldPosition(turret::gTipBone);
+  const CVector tip = boneWorldPosition(gTurretShared.tipBone);
   d.hitPosition = tip;
   d.flagA = 0;
   d.hitId = flameHitId;
@@ -410,11 +401,10 @@ uint32_t CTurret::playRingSound(const char* suffix) {
   char sample[128];
   snprintf(sample, sizeof sample, "%s%s", turretClass >= kSentryGun && turretClass <= kRocketLauncher ? translateMessage(prefix) : prefix,
            translateMessage(suffix));
-  int& at = turret::gSoundRingIndex;
-  if (turret::gSoundRing[at] != 0) at = (at + 1) % turret::kSoundRing;
-  gSound.stopSfx(turret::gSoundRing[at]);
+  uint32_t& slot = gTurretShared.soundRing.take();
+  gSound.stopSfx(slot);
   const uint32_t handle = playSound2(sample);
-  turret::gSoundRing[at] = handle;
+  slot = handle;
   return handle;
 }
 

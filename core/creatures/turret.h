@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/actors/sfxring.h"
 #include "core/state/actorref.h"
 #include "core/state/actortype.h"
 #include "core/state/orvexactor.h"
@@ -32,7 +33,6 @@ class CTurret : public COrvexActor {
   int render() override;
   bool hitTest(CCollisionInfo* query) override;
   void onDamage(SDamage* damage) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 
@@ -90,5 +90,13 @@ class CTurret : public COrvexActor {
   void dieApart();
   uint32_t playRingSound(const char* suffix);
 };
+
+// What all turrets share: the bones every setup finds again and one ring for their fire sounds.
+// Written by CTurret; main thread only.
+struct STurretShared {
+  int32_t swivelBone = -1, tipBone = -1, barrelBone = -1;
+  SSfxRing<5> soundRing;
+};
+extern STurretShared gTurretShared;
 
 extern SActorType gTurretType;

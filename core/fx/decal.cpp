@@ -17,11 +17,11 @@ const SActorTypeRegistration kDecalRegistration(&gDecalType, "CDecal", createAct
                                                 &gOrvexActorType, sizeof(CDecal));
 }  // namespace
 
+CDecal::CDecal() : COrvexActor(&gDecalType) {}
 CDecal::~CDecal() { CMini3D::free32(quad); }
 
 void CDecal::process(float) {}
 int CDecal::getFlagA() { return transparentFlag; }
-SActorType* CDecal::getActorType() { return &gDecalType; }
 
 void CDecal::exchangeProperties() {
   COrvexActor::exchangeProperties();
@@ -62,8 +62,8 @@ bool CDecal::setup(char* errorText, CStrList* messages) {
 
 int CDecal::renderSecondPass() {
   if (!quad) return 0;
-  if (onWater && gWaterGrid) {
-    position.y = gWaterGrid->getHeight(position) + kWaterLift;
+  if (onWater && gSetWater.grid) {
+    position.y = gSetWater.grid->getHeight(position) + kWaterLift;
     updateBoundsCentre();
   }
   CMini3D::setPosition(&position);

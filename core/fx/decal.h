@@ -21,11 +21,11 @@ class CDecal : public COrvexActor {
   int32_t doubleSided = 0;
   int32_t onWater = 0;
 
+  CDecal();
   ~CDecal() override;
   void process(float timeStep) override;
   int renderSecondPass() override;
   int getFlagA() override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 };

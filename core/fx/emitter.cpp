@@ -38,11 +38,9 @@ COrvexActor* heroZero() { return gHeroes.count > 0 ? static_cast<COrvexActor*>(g
 
 }  // namespace
 
-CEmitter::CEmitter() { model.setModelName("question.smf"); }
+CEmitter::CEmitter() : COrvexActor(&gEmitterType) { model.setModelName("question.smf"); }
 
 CEmitter::~CEmitter() = default;
-
-SActorType* CEmitter::getActorType() { return &gEmitterType; }
 
 void CEmitter::exchangeProperties() {
   COrvexActor::exchangeProperties();

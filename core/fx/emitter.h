@@ -21,7 +21,6 @@ class CEmitter : public COrvexActor {
   int render() override;
   int renderThirdPass() override;
   bool hitTest(CCollisionInfo* query) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

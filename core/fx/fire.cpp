@@ -12,34 +12,18 @@
 #include "engine/model/modelinstance.h"
 #include "engine/render/texture.h"
 
-bool gRestoringCheckpoint = false;
-
 CFire gFire;
 
 namespace firepools {
 
 constexpr size_t kMaxLoggedCalls = 4096;  // a long run keeps only its first calls
 
-STextureRef gDebrisTextures[CFire::kDebrisKinds + 1] = {
-    {13, 0, "flak256.TIF"},      {13, 0, "WOODSTRIP1.TIF"},  {13, 0, "rockstrip1.tif"},  {13, 0, "feathstrip1.tif"},
-    {13, 0, "METALSTRIP1.TIF"},  {13, 0, "GLASSSTRIP1.TIF"}, {13, 0, "BRICKSTRIP1.TIF"}, {13, 0, "gutstrip1.tif"},
-    {13, 0, "flameball.tif"},    {13, 0, "flameball2.tif"},  {13, 0, "explosion4.tif"},  {13, 0, "DUSTSTRIP1.TIF"},
-    {13, 0, "DUSTSTRIP1.TIF"},   {13, 0, "sparky.TIF"},      {13, 0, "flameball2.tif"},  {13, 0, "DUSTSTRIP1.TIF"},
-    {13, 0, "DUSTSTRIP1.TIF"},   {13, 0, "duststrip1.TIF"},  {13, 0, "eyefx.TIF"},       {13, 0, "DUSTSTRIP1.TIF"},
-    {13, 0, "flamestrip3.tif"},  {13, 0, "stmpfstrip1.tif"}, {13, 0, "flak4256.TIF"},    {13, 0, "flak4256.TIF"},
-    {13, 0, "fireball.tif"},     {13, 0, "splash.TIF"},      {13, 0, "flamestrip3.TIF"}, {13, 0, "flamestrip3.TIF"},
-    {13, 0, ""}};
-STextureRef gBlastTexture{13, 0, "BLAST1.TIF"};
-STextureRef gBlastCrackTexture{13, 0, "BLASTCRACK.TIF"};
-
 const char* const kModelNames[] = {"bullet.smf",           "bullettrail.smf",     "pansc_missle.smf",
                                    "grenade.smf",          "muzzleflashdbl.smf",  "muzzleflashchain.smf",
                                    "muzzleflash_sg.smf",   "muzzleflash_nailgun.smf"};
-CModelInstance gModels[8];
-
 // A model the demo data may lack: noted, never fatal.
 void bindModel(int index) {
-  CModelInstance& m = gModels[index];
+  CModelInstance& m = gFire.models[index];
   m.setModelName(kModelNames[index]);
   char error[256];
   if (!m.tryCache(error)) debugPrintf("CFire::cacheTextures - %s not bound\n", kModelNames[index]);
@@ -54,11 +38,11 @@ void loadTexture(STextureRef* ref) {
 
 STextureRef* debrisTexture(int kind) {
   if (kind < 0 || kind > CFire::kDebrisKinds) return nullptr;
-  return &firepools::gDebrisTextures[kind];
+  return &gFire.debrisTextures[kind];
 }
 
 CModelInstance* fireModel(int index) {
-  CModelInstance& m = firepools::gModels[index];
+  CModelInstance& m = gFire.models[index];
   return m.model ? &m : nullptr;
 }
 
@@ -131,14 +115,14 @@ void CFire::cacheTextures() {
   gSound.preloadSamples("bullet-by?.wav");
   cacheEffect("rocketTrail.fx");
   bindModel(3);
-  for (STextureRef& t : gDebrisTextures) loadTexture(&t);
+  for (STextureRef& t : debrisTextures) loadTexture(&t);
   for (int i = 4; i < 8; i++) bindModel(i);
   for (int i = 0; i < 10; i++) {  // the cache loads each only once
     cacheEffect("explosion.fx");
     cacheEffect("debris.fx");
   }
-  loadTexture(&gBlastTexture);
-  loadTexture(&gBlastCrackTexture);
+  loadTexture(&blastTexture);
+  loadTexture(&blastCrackTexture);
   loadTexture(boltTexture());
   setWhiteTexture(0);
   debugPrintf("} CFire::cacheTextures()\n");

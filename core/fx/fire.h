@@ -10,7 +10,10 @@
 
 #include "core/fx/firekinds.h"
 #include "engine/draw/renderstates.h"
+#include "engine/draw/vertex.h"
 #include "engine/math/vector.h"
+#include "engine/model/modelinstance.h"
+#include "engine/render/texture.h"
 
 class CMesh;
 class CModel;
@@ -18,7 +21,6 @@ class COrvexActor;
 struct CMaterial;
 struct CMatrix;
 struct SDamage;
-struct STextureRef;
 
 class CFire {
  public:
@@ -134,6 +136,31 @@ class CFire {
   EBlendMode batchBlend = kBlendModeAlpha;
   STextureRef* batchTexture = nullptr;
   int batchFlushes = 0;  // flushes that drew something (tests)
+  SDX8LVertex batch[kBatchVertices];
+  uint16_t batchIndices[kBatchVertices / 4 * 6];
+  CDebris* sorted[kMaxDebris];  // the live debris in draw order
+
+  // Textures and models, bound by cacheTextures. The debris kinds' textures end in an empty entry.
+  // clang-format off
+  STextureRef debrisTextures[kDebrisKinds + 1] = {
+      {13, 0, "flak256.TIF"},      {13, 0, "WOODSTRIP1.TIF"},  {13, 0, "rockstrip1.tif"},  {13, 0, "feathstrip1.tif"},
+      {13, 0, "METALSTRIP1.TIF"},  {13, 0, "GLASSSTRIP1.TIF"}, {13, 0, "BRICKSTRIP1.TIF"}, {13, 0, "gutstrip1.tif"},
+      {13, 0, "flameball.tif"},    {13, 0, "flameball2.tif"},  {13, 0, "explosion4.tif"},  {13, 0, "DUSTSTRIP1.TIF"},
+      {13, 0, "DUSTSTRIP1.TIF"},   {13, 0, "sparky.TIF"},      {13, 0, "flameball2.tif"},  {13, 0, "DUSTSTRIP1.TIF"},
+      {13, 0, "DUSTSTRIP1.TIF"},   {13, 0, "duststrip1.TIF"},  {13, 0, "eyefx.TIF"},       {13, 0, "DUSTSTRIP1.TIF"},
+      {13, 0, "flamestrip3.tif"},  {13, 0, "stmpfstrip1.tif"}, {13, 0, "flak4256.TIF"},    {13, 0, "flak4256.TIF"},
+      {13, 0, "fireball.tif"},     {13, 0, "splash.TIF"},      {13, 0, "flamestrip3.TIF"}, {13, 0, "flamestrip3.TIF"},
+      {13, 0, ""}};
+  // clang-format on
+  STextureRef blastTexture{13, 0, "BLAST1.TIF"};
+  STextureRef blastCrackTexture{13, 0, "BLASTCRACK.TIF"};
+  STextureRef lightningBoltTexture{0, 0, "LBOLT2.TIF"};
+  STextureRef steamJetTexture{13, 0, "steamstrip1.TIF"};
+  CModelInstance models[8];
+
+  // Set by the quick save while a checkpoint is put back: breaking set pieces again then must not
+  // blow up a second time, so explosions with the breakage flag are dropped.
+  bool restoringCheckpoint = false;
 
   void record(ECall kind, const CVector& position, const CVector& other, int type, float size, uint32_t colour,
               const void* source, bool counted = true);
@@ -149,10 +176,6 @@ class CFire {
   int tallyCount = 0;
 };
 extern CFire gFire;
-
-// Set while a quick save's checkpoint is put back: breaking set pieces again then must not blow
-// up a second time, so explosions with the breakage flag are dropped.
-extern bool gRestoringCheckpoint;
 
 // The debris kind that a surface of the ground type breaks into.
 int debrisKindForMaterial(int32_t groundType);

@@ -17,14 +17,12 @@
 using namespace vecops;
 
 namespace firechunk {
-STextureRef gBoltTexture{0, 0, "LBOLT2.TIF"};
-STextureRef gSteamTexture{13, 0, "steamstrip1.TIF"};
 constexpr float kFirstLightRadius = 10.0f;
 constexpr int kLightPhases = 16;  // a flying chunk looks its lights up again every 16th update
 }  // namespace firechunk
 
-STextureRef* boltTexture() { return &firechunk::gBoltTexture; }
-STextureRef* steamTexture() { return &firechunk::gSteamTexture; }
+STextureRef* boltTexture() { return &gFire.lightningBoltTexture; }
+STextureRef* steamTexture() { return &gFire.steamJetTexture; }
 
 void CFire::createChunk(const CVector& position, const CEulerAngles& orientation, CMesh* mesh, CMaterial* material,
                         const CVector& velocity, float loudness, int debrisKind, int, uint32_t) {

@@ -253,7 +253,7 @@ int CDebris::onImpact(const CVector&) {
 
 void CFire::createSplash(const CVector& position, float size) {
   spawnDebris(position, CVector(0, 0, 0), 25, size, 0, 2.0f, 0xFFFFFFFF, 1.0f, 0);
-  if (gWaterGrid && gWaterGrid->hasGrid()) gWaterGrid->disturb(position, size * 0.5f);
+  if (gSetWater.grid && gSetWater.grid->hasGrid()) gSetWater.grid->disturb(position, size * 0.5f);
   const int n = std::min(int(size) * 10, 20);
   CVector v(0, size * 10, 0);
   for (int i = 0; i < n; i++) {

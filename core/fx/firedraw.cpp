@@ -14,14 +14,6 @@
 
 using namespace vecops;
 
-namespace firedraw {
-
-SDX8LVertex gBatch[CFire::kBatchVertices];
-uint16_t gBatchIndices[CFire::kBatchVertices / 4 * 6];
-CDebris* gSorted[CFire::kMaxDebris];
-
-}  // namespace firedraw
-
 void CFire::renderSolid() {
   CMini3D::getCameraPosition(&cameraPosition);
   CMini3D::setFullClipping();
@@ -34,7 +26,6 @@ void CFire::renderSolid() {
 }
 
 void CFire::renderEffects() {
-  using namespace firedraw;
   CMini3D::setFullClipping();
   CEulerAngles angles;
   CMini3D::getCameraAngles(&angles);
@@ -73,10 +64,10 @@ void CFire::renderEffects() {
     if (f.life > 0.0f) f.render();
   int live = 0;
   for (int i = 0; i < debrisCount; i++)
-    if (debris[i].life > 0.0f) gSorted[live++] = &debris[i];
-  std::stable_sort(gSorted, gSorted + live, [](const CDebris* a, const CDebris* b) { return a->sortKey < b->sortKey; });
+    if (debris[i].life > 0.0f) sorted[live++] = &debris[i];
+  std::stable_sort(sorted, sorted + live, [](const CDebris* a, const CDebris* b) { return a->sortKey < b->sortKey; });
   if (live > 0) {
-    for (int i = 0; i < live; i++) gSorted[i]->render();
+    for (int i = 0; i < live; i++) sorted[i]->render();
     CMini3D::disableFog();
     CMini3D::enableAlphaBlend();
     flushSprites();
@@ -91,12 +82,11 @@ void CFire::renderEffects() {
 }
 
 void CFire::flushSprites() {
-  using namespace firedraw;
   if (batchVertexCount > 0) {
     if (batchTexture) setTexture(batchTexture, 0);
     CMini3D::setBlendMode(batchBlend);
     CMini3D::setZMode(batchDepthMode);
-    CMini3D::polyList(gBatch, batchVertexCount, gBatchIndices, batchVertexCount / 2);
+    CMini3D::polyList(batch, batchVertexCount, batchIndices, batchVertexCount / 2);
     batchFlushes++;
   }
   batchVertexCount = 0;
@@ -104,7 +94,6 @@ void CFire::flushSprites() {
 
 void CFire::drawSprite(const CVector& position, STextureRef* texture, int frame, float size, float angle, int rows,
                        int columns, uint32_t colour, EBlendMode blend, int flipU, int flipV) {
-  using namespace firedraw;
   if (batchVertexCount >= kBatchFlushAt || (batchVertexCount > 0 && (blend != batchBlend || texture != batchTexture)))
     flushSprites();
   batchBlend = blend;
@@ -126,13 +115,13 @@ void CFire::drawSprite(const CVector& position, STextureRef* texture, int frame,
   const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
   const int base = batchVertexCount;
   for (int i = 0; i < 4; i++) {
-    SDX8LVertex& v = gBatch[base + i];
+    SDX8LVertex& v = batch[base + i];
     v.x = corners[i].x, v.y = corners[i].y, v.z = corners[i].z;
     v.colour = colour;
     v.specular = 0;
     v.u = us[i], v.v = vs[i];
   }
-  uint16_t* ix = &gBatchIndices[base / 4 * 6];
+  uint16_t* ix = &batchIndices[base / 4 * 6];
   const uint16_t b0 = uint16_t(base);
   ix[0] = b0, ix[1] = uint16_t(b0 + 1), ix[2] = uint16_t(b0 + 2);
   ix[3] = b0, ix[4] = uint16_t(b0 + 2), ix[5] = uint16_t(b0 + 3);

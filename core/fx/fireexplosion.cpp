@@ -118,7 +118,7 @@ void CExplosion::update() {
 }
 
 void CFire::createExplosion(const CVector& position, float size, float strength, float, int type, const SDamage*) {
-  if (gRestoringCheckpoint && type == CExplosion::kVisualOnly) return;
+  if (restoringCheckpoint && type == CExplosion::kVisualOnly) return;
   if (size <= 0.0f) size = 1.0f;  // a zero or negative size would divide by zero or heal
   startBlast(position, size, strength, type);
 }

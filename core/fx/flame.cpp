@@ -15,8 +15,7 @@
 #include "engine/sound/sndmain.h"
 
 SActorType gFlameType;
-float gFlameFlickerRadius = 0;
-STorchVoice gTorchVoices[kTorchVoices] = {};
+SFlameShared gFlameShared;
 const uint16_t kFlameIndices[6] = {3, 2, 0, 2, 1, 0};
 
 namespace {
@@ -26,13 +25,11 @@ const SActorTypeRegistration kFlameRegistration(&gFlameType, "CFlame", createAct
 STextureRef gFlameStrips[3] = {{13, 0, "FLAMESTRIP1.TIF"}, {13, 0, "FLAMESTRIP2.TIF"}, {13, 0, "FLAMESTRIP3.TIF"}};
 }  // namespace
 
-CFlame::CFlame() {
+CFlame::CFlame() : COrvexActor(&gFlameType) {
   drawable = 0;
   alwaysDraw = 1;
-  gFlameFlickerRadius = globeScalar;
+  gFlameShared.flickerRadius = globeScalar;
 }
-
-SActorType* CFlame::getActorType() { return &gFlameType; }
 
 void CFlame::exchangeProperties() {
   COrvexActor::exchangeProperties();
@@ -88,11 +85,11 @@ void CFlame::updateSound() {
   // A free voice first; else the voice farthest away, if it is farther than this flame.
   int slot = -1;
   for (int i = 0; i < kTorchVoices && slot < 0; i++)
-    if (!gSound.isPlaying(gTorchVoices[i].handle)) slot = i;
+    if (!gSound.isPlaying(gFlameShared.torchVoices[i].handle)) slot = i;
   if (slot < 0) {
     float farthest = ownDistance;
     for (int i = 0; i < kTorchVoices; i++) {
-      const float d = gSound.distanceSqToListener(gTorchVoices[i].position);
+      const float d = gSound.distanceSqToListener(gFlameShared.torchVoices[i].position);
       if (d > farthest) {
         farthest = d;
         slot = i;
@@ -100,13 +97,13 @@ void CFlame::updateSound() {
     }
   }
   if (slot < 0) return;
-  gSound.stopSfx(gTorchVoices[slot].handle);
+  gSound.stopSfx(gFlameShared.torchVoices[slot].handle);
   pushSfxOptions();
   setNextSfxPlayPos(randomFloat(0, 1), 2);  // a fraction of its length
   char reference[48];
   snprintf(reference, sizeof reference, "torch.wav * %f", randomFloat(0.95f, 1.05f));
   torchSound = static_cast<COrvexActor*>(this)->playSound(reference);  // the int field hides the slot
-  gTorchVoices[slot] = {torchSound, position};
+  gFlameShared.torchVoices[slot] = {torchSound, position};
   popSfxOptions();
 }
 
@@ -133,10 +130,10 @@ void CFlame::process(float timeStep) {
   }
   if (globeScalar > 0) {
     const float lo = globeScalar * 0.45f * intensity, hi = globeScalar * 1.45f * intensity;
-    gFlameFlickerRadius = std::clamp(gFlameFlickerRadius + randomFloat(-randomness, randomness), lo, hi);
+    gFlameShared.flickerRadius = std::clamp(gFlameShared.flickerRadius + randomFloat(-randomness, randomness), lo, hi);
     const uint32_t r = uint32_t(randomInt(230, 255)), g = uint32_t(randomInt(210, 230)),
                    b = uint32_t(randomInt(180, 200));
-    gOrvexSet.addDynamicLight(position, gFlameFlickerRadius, 0xFF000000u | r << 16 | g << 8 | b, 0,
+    gOrvexSet.addDynamicLight(position, gFlameShared.flickerRadius, 0xFF000000u | r << 16 | g << 8 | b, 0,
                               uint8_t(castShadows), 0);
   }
 }

@@ -40,7 +40,6 @@ class CFlame : public COrvexActor {
   CFlame();
   void process(float timeStep) override;
   int renderSecondPass() override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 
@@ -56,14 +55,18 @@ class CFlame : public COrvexActor {
   void updateSound();
 };
 
-// The light radius every flame flickers, one for all of them.
-extern float gFlameFlickerRadius;
 constexpr int kTorchVoices = 4;
 struct STorchVoice {
   uint32_t handle;
   CVector position;
 };
-extern STorchVoice gTorchVoices[kTorchVoices];
+// What every flame shares: the light radius they all flicker and the torch sounds' voices.
+// Main thread only.
+struct SFlameShared {
+  float flickerRadius = 0;
+  STorchVoice torchVoices[kTorchVoices] = {};
+};
+extern SFlameShared gFlameShared;
 extern const uint16_t kFlameIndices[6];
 
 extern SActorType gFlameType;

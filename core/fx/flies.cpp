@@ -40,9 +40,8 @@ void moveFly(SFly* fly, float timeStep) {
   CSplineBasis::evalVector(&basis, &fly->position, &p[k], &p[(k + 1) & 3], &p[(k + 2) & 3], &p[(k + 3) & 3]);
 }
 
+CFlies::CFlies() : COrvexActor(&gFliesType) {}
 CFlies::~CFlies() { delete[] flyList; }
-
-SActorType* CFlies::getActorType() { return &gFliesType; }
 
 void CFlies::exchangeProperties() {
   COrvexActor::exchangeProperties();

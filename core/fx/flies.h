@@ -29,10 +29,10 @@ class CFlies : public COrvexActor {
   char loopWavName[20] = "";
   uint32_t loopSound = 0;
 
+  CFlies();
   ~CFlies() override;
   void process(float timeStep) override;
   int renderSecondPass() override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 };

@@ -15,20 +15,6 @@ using namespace vecops;
 
 CGore gGore;
 
-namespace gore {
-
-SParticleRing<CBloodParticle, CGore::kDrops> gDrops;
-SParticleRing<CBloodMist, CGore::kMists> gMists;
-SParticleRing<CLifeForceParticle, CGore::kLifeForces> gLifeForces;
-SSplat gSplats[CGore::kSplats];
-CVector gSplatCentres[CGore::kSplats];
-int gSplatCount = 0;
-int gSplatNext = 0;
-SBloodPool gPools[CGore::kPools];
-int gPoolNext = 0;
-
-}  // namespace gore
-
 using namespace gore;
 
 namespace {
@@ -53,7 +39,7 @@ void updateRing(Ring& ring, float dt, Step step) {
 }
 
 void growPools(float dt) {
-  for (SBloodPool& pool : gPools) {
+  for (SBloodPool& pool : gGore.pools) {
     if (!pool.used || pool.growth >= kPoolFull) continue;
     pool.growth += 4.0f * dt;
     if (pool.growth >= kPoolFull) pool.growth = kPoolHeld;
@@ -107,7 +93,7 @@ void CBloodParticle::start(const CVector& p, const CVector* v, int k) {
   frame = float(randomInt(0, 15));
   launch(p, v, kDropLife);
   colour = CGore::getBloodColour(k);
-  gDrops.activity = kDropLife;
+  gGore.dropRing.activity = kDropLife;
 }
 
 void CBloodParticle::update() {
@@ -126,7 +112,7 @@ void CBloodMist::start(const CVector& p, int k) {
   age = 0.0f;
   launch(p, nullptr, kDropLife);
   colour = CGore::getBloodColour(k);
-  gMists.activity = kDropLife;
+  gGore.mistRing.activity = kDropLife;
 }
 
 void CBloodMist::update() {
@@ -159,7 +145,7 @@ void CLifeForceParticle::start(const CVector& p, const CVector& t, float d, uint
   frame = float(randomInt(0, 15));
   colour = c;
   startHeight = p.y;
-  gLifeForces.activity = d;
+  gGore.lifeForceRing.activity = d;
 }
 
 void CLifeForceParticle::update() {
@@ -181,7 +167,7 @@ void CLifeForceParticle::update() {
 
 void CGore::spawnBloodParticle(const CVector& position, const CVector* velocity, int kind) {
   if (kind == 0) return;
-  gDrops.take().start(position, velocity, kind);
+  gGore.dropRing.take().start(position, velocity, kind);
 }
 
 void CGore::sprayBlood(const CVector& position, const CVector* velocity, int count, int kind) {
@@ -200,7 +186,7 @@ void CGore::sprayBlood(const CVector& position, const CVector* velocity, int cou
 
 void CGore::spawnBloodMist(const CVector& position, int kind) {
   if (kind == 0) return;
-  gMists.take().start(position, kind);
+  gGore.mistRing.take().start(position, kind);
 }
 
 void CGore::spawnBloodBurst(const CVector& position, int kind) {
@@ -210,7 +196,7 @@ void CGore::spawnBloodBurst(const CVector& position, int kind) {
 }
 
 void CGore::spawnLifeForce(const CVector& start, const CVector& target, float duration, uint32_t colour) {
-  gLifeForces.take().start(start, target, duration, colour);
+  gGore.lifeForceRing.take().start(start, target, duration, colour);
 }
 
 void CGore::addBloodPool(const CVector& position, int kind) {
@@ -220,8 +206,8 @@ void CGore::addBloodPool(const CVector& position, int kind) {
   query.queryClass = 6;
   query.ignoreAllActors();
   if (!fxCollideWorld(&query)) return;
-  SBloodPool& pool = gPools[gPoolNext];
-  gPoolNext = (gPoolNext + 1) % kPools;
+  SBloodPool& pool = gGore.pools[gGore.poolNext];
+  gGore.poolNext = (gGore.poolNext + 1) % kPools;
   pool.centre = CVector(position.x, query.hitPoint.y, position.z);
   pool.room = query.roomIndex;
   pool.breaker = query.breakerIndex;
@@ -241,30 +227,30 @@ void CGore::addBloodPool(const CVector& position, int kind) {
 // Frame
 
 void CGore::reset() {
-  for (auto& p : gDrops.items) p.clearGround();
-  for (auto& p : gMists.items) p.clearGround();
-  for (auto& p : gLifeForces.items) p.clearGround();
-  gDrops.next = gMists.next = gLifeForces.next = 0;
-  gDrops.activity = gMists.activity = gLifeForces.activity = 0.0f;
-  gSplatCount = gSplatNext = 0;
-  std::memset(static_cast<void*>(gSplats), 0, sizeof gSplats);
-  std::memset(static_cast<void*>(gSplatCentres), 0, sizeof gSplatCentres);
-  gPoolNext = 0;
-  std::memset(static_cast<void*>(gPools), 0, sizeof gPools);
+  for (auto& p : gGore.dropRing.items) p.clearGround();
+  for (auto& p : gGore.mistRing.items) p.clearGround();
+  for (auto& p : gGore.lifeForceRing.items) p.clearGround();
+  gGore.dropRing.next = gGore.mistRing.next = gGore.lifeForceRing.next = 0;
+  gGore.dropRing.activity = gGore.mistRing.activity = gGore.lifeForceRing.activity = 0.0f;
+  gGore.splatsUsed = gGore.splatNext = 0;
+  std::memset(static_cast<void*>(gGore.splats), 0, sizeof gGore.splats);
+  std::memset(static_cast<void*>(gGore.splatCentres), 0, sizeof gGore.splatCentres);
+  gGore.poolNext = 0;
+  std::memset(static_cast<void*>(gGore.pools), 0, sizeof gGore.pools);
   resetBodyParts();
 }
 
 void CGore::update() {
   const float dt = fxTimeStep();
-  updateRing(gDrops, dt, [](CBloodParticle& p) { p.update(); });
-  updateRing(gMists, dt, [](CBloodMist& p) { p.update(); });
-  updateRing(gLifeForces, dt, [](CLifeForceParticle& p) { p.update(); });
+  updateRing(gGore.dropRing, dt, [](CBloodParticle& p) { p.update(); });
+  updateRing(gGore.mistRing, dt, [](CBloodMist& p) { p.update(); });
+  updateRing(gGore.lifeForceRing, dt, [](CLifeForceParticle& p) { p.update(); });
   growPools(dt);
   updateBodyParts(dt);
 }
 
-CBloodParticle* CGore::drops() { return gDrops.items; }
-CBloodMist* CGore::mists() { return gMists.items; }
-int CGore::splatCount() { return gSplatCount; }
-const SSplat* CGore::splat(int index) { return index >= 0 && index < kSplats ? &gSplats[index] : nullptr; }
-const SBloodPool* CGore::pool(int index) { return index >= 0 && index < kPools ? &gPools[index] : nullptr; }
+CBloodParticle* CGore::drops() { return gGore.dropRing.items; }
+CBloodMist* CGore::mists() { return gGore.mistRing.items; }
+int CGore::splatCount() { return gGore.splatsUsed; }
+const SSplat* CGore::splat(int index) { return index >= 0 && index < kSplats ? &gGore.splats[index] : nullptr; }
+const SBloodPool* CGore::pool(int index) { return index >= 0 && index < kPools ? &gGore.pools[index] : nullptr; }

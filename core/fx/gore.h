@@ -1,6 +1,6 @@
 // Gore: flying blood drops, blood mist, life-force particles, splats and marks on walls and
-// floors, and blood pools that spread under bodies. One global object; all its state is static,
-// in fixed pools and rings that reuse their oldest entries. It also carries the body parts along
+// floors, and blood pools that spread under bodies. One global object, gGore, holding all the
+// state in fixed pools and rings that reuse their oldest entries. It also carries the body parts along
 // (their reset, update and drawing). Simulated always; drawn only while the blood setting is on.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include "core/fx/orvexparticle.h"
 #include "engine/draw/vertex.h"
 #include "engine/math/vector.h"
+#include "engine/render/texture.h"
 
 class CInStream;
 class COutStream;
@@ -77,6 +78,21 @@ struct SGoreRenderStats {
   int32_t drawCalls = 0;
 };
 
+// A ring of particles: take() hands out the oldest slot.
+template <class T, int N>
+struct SParticleRing {
+  T items[N];
+  int next = 0;
+  float activity = 0.0f;  // the life of the newest particle launched in it
+  bool updated = false;   // updated in the current frame
+
+  T& take() {
+    T& t = items[next];
+    next = (next + 1) % N;
+    return t;
+  }
+};
+
 class CGore {
  public:
   static constexpr int kDrops = 200;
@@ -124,5 +140,25 @@ class CGore {
   static int splatCount();
   static const SSplat* splat(int index);
   static const SBloodPool* pool(int index);
+
+  // The state. Written by the calls above (reset at level start); main thread only.
+  SParticleRing<CBloodParticle, kDrops> dropRing;
+  SParticleRing<CBloodMist, kMists> mistRing;
+  SParticleRing<CLifeForceParticle, kLifeForces> lifeForceRing;
+  SSplat splats[kSplats];
+  CVector splatCentres[kSplats];
+  int splatsUsed = 0;
+  int splatNext = 0;
+  SBloodPool pools[kPools];
+  int poolNext = 0;
+  // Drawing: the vertex lists (allocBuffers / freeBuffers) and the textures (cacheTextures).
+  SDX8LVertex* dropVertices = nullptr;
+  SDX8LVertex* mistVertices = nullptr;
+  SDX8LVertex* lifeForceVertices = nullptr;
+  SDX8LVertex* poolVertices = nullptr;
+  STextureRef gutsTexture{13, 0, "GUTSTRIP1.TIF"};
+  STextureRef dustTexture{13, 0, "DUSTSTRIP1.TIF"};
+  STextureRef splatTexture{13, 0, "BLOOD.TIF"};
+  STextureRef poolTexture{13, 0, "BLOOD_POOL.TIF"};
 };
 extern CGore gGore;

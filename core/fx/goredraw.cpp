@@ -31,30 +31,22 @@ constexpr float kCell = 0.25f;
 constexpr float kParticleInset = 0.015625f;
 constexpr float kCellUsed = 0.234375f;
 
-SDX8LVertex* gDropVertices = nullptr;
-SDX8LVertex* gMistVertices = nullptr;
-SDX8LVertex* gLifeForceVertices = nullptr;
-SDX8LVertex* gPoolVertexPool = nullptr;
 // Quad i is the triangles (4i, 4i+1, 4i+2) and (4i, 4i+2, 4i+3).
-uint16_t gQuadIndices[kMaxQuads * 6];
-bool gIndicesBuilt = false;
-
-STextureRef gGutsTexture{13, 0, "GUTSTRIP1.TIF"};
-STextureRef gDustTexture{13, 0, "DUSTSTRIP1.TIF"};
-STextureRef gSplatTexture{13, 0, "BLOOD.TIF"};
-STextureRef gPoolTexture{13, 0, "BLOOD_POOL.TIF"};
-
-const uint16_t* quadIndices() {
-  if (!gIndicesBuilt) {
-    for (int i = 0; i < kMaxQuads; i++) {
-      const auto n = uint16_t(i * 4);
-      const uint16_t t[6] = {n, uint16_t(n + 1), uint16_t(n + 2), n, uint16_t(n + 2), uint16_t(n + 3)};
-      for (int k = 0; k < 6; k++) gQuadIndices[i * 6 + k] = t[k];
-    }
-    gIndicesBuilt = true;
+struct SQuadIndices {
+  uint16_t v[kMaxQuads * 6];
+};
+constexpr SQuadIndices makeQuadIndices() {
+  SQuadIndices q{};
+  for (int i = 0; i < kMaxQuads; i++) {
+    const auto n = uint16_t(i * 4);
+    const uint16_t t[6] = {n, uint16_t(n + 1), uint16_t(n + 2), n, uint16_t(n + 2), uint16_t(n + 3)};
+    for (int k = 0; k < 6; k++) q.v[i * 6 + k] = t[k];
   }
-  return gQuadIndices;
+  return q;
 }
+constexpr SQuadIndices kQuadIndexList = makeQuadIndices();
+
+const uint16_t* quadIndices() { return kQuadIndexList.v; }
 
 // A camera-facing quad of half size h with the atlas cell (left, top) of width w.
 void putQuad(SDX8LVertex* v, const CVector& p, float h, const SCameraAxes& axes, uint32_t colour, float left,
@@ -90,17 +82,17 @@ void endBlended() {
 }  // namespace
 
 void CGore::allocBuffers() {
-  if (gDropVertices) return;
-  gDropVertices = static_cast<SDX8LVertex*>(CMini3D::alloc32(kDropVertices));
-  gMistVertices = static_cast<SDX8LVertex*>(CMini3D::alloc32(kMistVertices));
-  gLifeForceVertices = static_cast<SDX8LVertex*>(CMini3D::alloc32(kLifeForceVertices));
-  gPoolVertexPool = static_cast<SDX8LVertex*>(CMini3D::alloc32(kPoolVertices));
-  if (!gDropVertices || !gMistVertices || !gLifeForceVertices || !gPoolVertexPool)
+  if (gGore.dropVertices) return;
+  gGore.dropVertices = static_cast<SDX8LVertex*>(CMini3D::alloc32(kDropVertices));
+  gGore.mistVertices = static_cast<SDX8LVertex*>(CMini3D::alloc32(kMistVertices));
+  gGore.lifeForceVertices = static_cast<SDX8LVertex*>(CMini3D::alloc32(kLifeForceVertices));
+  gGore.poolVertices = static_cast<SDX8LVertex*>(CMini3D::alloc32(kPoolVertices));
+  if (!gGore.dropVertices || !gGore.mistVertices || !gGore.lifeForceVertices || !gGore.poolVertices)
     FATAL("CGore::allocBuffers - Out of memory");
 }
 
 void CGore::freeBuffers() {
-  for (SDX8LVertex** p : {&gDropVertices, &gMistVertices, &gLifeForceVertices, &gPoolVertexPool}) {
+  for (SDX8LVertex** p : {&gGore.dropVertices, &gGore.mistVertices, &gGore.lifeForceVertices, &gGore.poolVertices}) {
     CMini3D::free32(*p);
     *p = nullptr;
   }
@@ -108,49 +100,51 @@ void CGore::freeBuffers() {
 
 void CGore::cacheTextures() {
   debugPrint("CGore::cacheTextures() {\n");
-  for (STextureRef* t : {&gGutsTexture, &gDustTexture, &gSplatTexture, &gPoolTexture}) setTexture(t, 0);
+  for (STextureRef* t : {&gGore.gutsTexture, &gGore.dustTexture, &gGore.splatTexture, &gGore.poolTexture})
+    setTexture(t, 0);
   debugPrint("} CGore::cacheTextures()\n");
 }
 
 void CGore::render() {
-  if (!gGameState.bloodFlag || !gDropVertices) return;
+  if (!gGameState.bloodFlag || !gGore.dropVertices) return;
   const SCameraAxes axes = cameraAxes(false);
   float left, top;
   beginBlended();
   int quads = 0;
-  if (gDrops.updated) {
-    for (const CBloodParticle& d : gDrops.items) {
+  if (gGore.dropRing.updated) {
+    for (const CBloodParticle& d : gGore.dropRing.items) {
       if (d.life <= 0.0f) continue;
       cellOf(int(d.frame), &left, &top);
       CVector p = d.position, v = d.velocity;
       for (int k = 0; k < kDropQuads; k++) {
-        putQuad(&gDropVertices[quads++ * 4], p, 0.125f, axes, d.colour, left, top, kCellUsed);
+        putQuad(&gGore.dropVertices[quads++ * 4], p, 0.125f, axes, d.colour, left, top, kCellUsed);
         p = p - v * kStreakStep;
         v = v - d.acceleration * kStreakStep;
       }
     }
-    drawList(gDropVertices, quads, &gGutsTexture);
+    drawList(gGore.dropVertices, quads, &gGore.gutsTexture);
   }
   quads = 0;
-  for (const CBloodMist& m : gMists.items) {
+  for (const CBloodMist& m : gGore.mistRing.items) {
     if (m.life <= 0.0f) continue;
     const int whole = int(m.age);
     cellOf(whole, &left, &top);
     const auto alpha = uint32_t((1.0f - m.age / 16.0f) * 255.0f) & 0xFF;
-    putQuad(&gMistVertices[quads++ * 4], m.position, 0.25f * float(whole), axes, (m.colour & 0xFFFFFF) | alpha << 24,
-            left, top, kCellUsed);
+    putQuad(&gGore.mistVertices[quads++ * 4], m.position, 0.25f * float(whole), axes,
+            (m.colour & 0xFFFFFF) | alpha << 24, left, top, kCellUsed);
   }
-  drawList(gMistVertices, quads, &gGutsTexture);
+  drawList(gGore.mistVertices, quads, &gGore.gutsTexture);
   quads = 0;
-  for (const CLifeForceParticle& l : gLifeForces.items) {
+  for (const CLifeForceParticle& l : gGore.lifeForceRing.items) {
     if (l.life <= 0.0f) continue;
     cellOf(int(l.frame), &left, &top);
-    putQuad(&gLifeForceVertices[quads++ * 4], l.position, l.size, axes, l.colour | 0xFF000000u, left, top, kCellUsed);
+    putQuad(&gGore.lifeForceVertices[quads++ * 4], l.position, l.size, axes, l.colour | 0xFF000000u, left, top,
+            kCellUsed);
   }
   if (quads > 0) {
     CMini3D::setBlendMode(kBlendModeAdd);
     CMini3D::disableFog();
-    drawList(gLifeForceVertices, quads, &gDustTexture);
+    drawList(gGore.lifeForceVertices, quads, &gGore.dustTexture);
     CMini3D::enableFog();
     CMini3D::setBlendMode(kBlendModeAlpha);
   }
@@ -163,32 +157,32 @@ void CGore::drawSplats(SGoreRenderStats* stats) {
   CMini3D::setFullClipping();
   beginBlended();
   const int before = CMini3D::statTriangles, calls = CMini3D::statDrawCalls;
-  if (gSplatCount > 0) {
-    auto* v = static_cast<SDX8LVertex*>(CMini3D::alloc32(gSplatCount * 4));
+  if (gGore.splatsUsed > 0) {
+    auto* v = static_cast<SDX8LVertex*>(CMini3D::alloc32(gGore.splatsUsed * 4));
     if (!v) {
       debugPrint("Warning! Out of memory for temp splat vb\n");
     } else {
       const bool marksOff = fxRenderMode() == 2;
-      for (int i = 0; i < gSplatCount; i++) {
-        const SSplat& s = gSplats[i];
+      for (int i = 0; i < gGore.splatsUsed; i++) {
+        const SSplat& s = gGore.splats[i];
         const bool hide = marksOff && s.type >= 3;
         for (int c = 0; c < 4; c++) {
           const SSplatCorner& k = hide ? s.corners[0] : s.corners[c];
           v[i * 4 + c] = SDX8LVertex{k.x, k.y, k.z, 0, s.colour, 0, s.corners[c].u, s.corners[c].v};
         }
       }
-      drawList(v, gSplatCount, &gSplatTexture);
+      drawList(v, gGore.splatsUsed, &gGore.splatTexture);
       CMini3D::free32(v);
     }
   }
-  if (gPoolVertexPool) {
+  if (gGore.poolVertices) {
     int quads = 0;
-    for (const SBloodPool& pool : gPools) {
+    for (const SBloodPool& pool : gGore.pools) {
       if (!pool.used) continue;
-      for (int c = 0; c < 4; c++) gPoolVertexPool[quads * 4 + c] = pool.vertices[c];
+      for (int c = 0; c < 4; c++) gGore.poolVertices[quads * 4 + c] = pool.vertices[c];
       quads++;
     }
-    drawList(gPoolVertexPool, quads, &gPoolTexture);
+    drawList(gGore.poolVertices, quads, &gGore.poolTexture);
   }
   endBlended();
   if (stats) {

@@ -76,8 +76,8 @@ void CGore::addSplat(const CVector& at, const CVector& normalIn, int type, int k
   CMatrix frame;
   frame.fromEuler(angles);
   const SSplatLook look = lookOf(type, kind);
-  for (int i = 0; i < gSplatCount; i++)
-    if (isNear(gSplatCentres[i], position, look.size * 0.5f)) return;
+  for (int i = 0; i < gGore.splatsUsed; i++)
+    if (isNear(gGore.splatCentres[i], position, look.size * 0.5f)) return;
 
   const CVector a = matrixColumn(frame, 0) * look.size, b = matrixColumn(frame, 1) * look.size;
   const CVector axis = matrixColumn(frame, 2);
@@ -101,22 +101,22 @@ void CGore::addSplat(const CVector& at, const CVector& normalIn, int type, int k
   }
   s.type = type;
   s.colour = look.colour;
-  gSplats[gSplatNext] = s;
-  gSplatCentres[gSplatNext] = position;
-  gSplatNext = (gSplatNext + 1) % kSplats;
-  if (gSplatCount < kSplats) gSplatCount++;
+  gGore.splats[gGore.splatNext] = s;
+  gGore.splatCentres[gGore.splatNext] = position;
+  gGore.splatNext = (gGore.splatNext + 1) % kSplats;
+  if (gGore.splatsUsed < kSplats) gGore.splatsUsed++;
 }
 
 void CGore::removeHiddenSplats() {
-  for (int i = 0; i < gSplatCount; i++) {
-    const SSplat& s = gSplats[i];
+  for (int i = 0; i < gGore.splatsUsed; i++) {
+    const SSplat& s = gGore.splats[i];
     if (fxIsSurfaceHidden(s.room, s.breaker, s.part)) {
-      std::memset(static_cast<void*>(&gSplats[i]), 0, sizeof gSplats[i]);
+      std::memset(static_cast<void*>(&gGore.splats[i]), 0, sizeof gGore.splats[i]);
       // A cleared splat no longer keeps others away.
-      gSplatCentres[i] = CVector(1e30f, 1e30f, 1e30f);
+      gGore.splatCentres[i] = CVector(1e30f, 1e30f, 1e30f);
     }
   }
-  for (SBloodPool& pool : gPools)
+  for (SBloodPool& pool : gGore.pools)
     if (pool.used && fxIsSurfaceHidden(pool.room, pool.breaker, pool.part)) {
       for (SDX8LVertex& v : pool.vertices) v.x = v.y = v.z = 0.0f;
       pool.used = 0;
@@ -124,7 +124,7 @@ void CGore::removeHiddenSplats() {
 }
 
 void CGore::removePoolsAt(const CVector& position) {
-  for (SBloodPool& pool : gPools)
+  for (SBloodPool& pool : gGore.pools)
     if (pool.used && isNear(pool.centre, position, 1.0f)) {
       for (SDX8LVertex& v : pool.vertices) v.x = v.y = v.z = 0.0f;
       pool.used = 0;
@@ -132,7 +132,7 @@ void CGore::removePoolsAt(const CVector& position) {
 }
 
 bool CGore::findPoolAt(const CVector& position, int* kind) {
-  for (const SBloodPool& pool : gPools)
+  for (const SBloodPool& pool : gGore.pools)
     if (pool.used && isNear(pool.centre, position, 2.0f)) {
       if (kind && *kind != 0) *kind = bloodKindFromColour(pool.colour);
       return true;

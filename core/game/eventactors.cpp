@@ -35,8 +35,8 @@ int missionActorCommand(const char** cursor, bool on) {
   if (!fits(name, kActorNameMax)) return 0;
   COrvexActor* actor = resolveEventActor(name, hashActorTypeName("COrvexActor"), "COrvexActor");
   if (!actor) {
-    if (gEventParseOnly) return 0;
-    gEventErrorText[0] = 0;
+    if (gEventParse.parseOnly) return 0;
+    gEventParse.errorText[0] = 0;
     if (on)
       debugPrintf("EVENT: **WARNING** createActor('%s') - actor doesn't exist\n", name);
     else

@@ -50,7 +50,7 @@ inline COrvexActor* anyActor(char* name) {
   return resolveEventActor(name, hashActorTypeName("COrvexActor"), "COrvexActor");
 }
 
-inline bool active(COrvexActor* actor = nullptr) { return !gEventParseOnly && actor != unboundEventActor(); }
+inline bool active(COrvexActor* actor = nullptr) { return !gEventParse.parseOnly && actor != unboundEventActor(); }
 
 // "player0" or "inset0": the camera record, -1 with the error set.
 inline int viewCamera(char* name) {
@@ -94,7 +94,7 @@ inline int numbers(const char** cursor, EWorldEffect kind, int minSpan, const ch
 
 // A condition argument: its syntax is checked while only checking; otherwise its value.
 inline int conditionValue(const char* condition) {
-  if (gEventParseOnly) return gEventList.checkConditionSyntax(condition) ? -1 : 0;
+  if (gEventParse.parseOnly) return gEventList.checkConditionSyntax(condition) ? -1 : 0;
   return gEventList.evaluateCondition(condition);
 }
 
@@ -119,7 +119,7 @@ inline int oneName(const char** cursor, EWorldEffect kind, int max, const char* 
   trimWhite(name);
   if (!fits(name, max)) return 0;
   if (kind == kEffectAddObjective || kind == kEffectRemoveObjective) {
-    if (gEventParseOnly) {
+    if (gEventParse.parseOnly) {
       SWorldEffect q = effect(kQueryTextTag);
       q.text = name;
       return apply(q) ? 1 : eventError("Unknown dbtag '%s'", name);

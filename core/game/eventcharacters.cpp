@@ -38,7 +38,7 @@ int motionCommand(const char** cursor, bool motion) {
   if (index < 0)
     return eventError(motion ? "Model %s does not have motion %s" : "Model %s does not have state %s", character->model.modelName,
                       name);
-  if (gEventParseOnly) return 1;
+  if (gEventParse.parseOnly) return 1;
   if (motion) {
     character->model.setMotion(index, 0.0f);
     character->model.setDesiredState(character->model.getCurrentMotion()->state);
@@ -83,7 +83,7 @@ int hurtCommand(const char** cursor, const char* keyword, bool character) {
 int heroModeCommand(const char** cursor, void (CMainCharacter::*setMode)(bool)) {
   char condition[256];
   if (const char* error = readParenArgument(cursor, condition, sizeof condition)) return eventError("%s", error);
-  if (gEventParseOnly) return 1;
+  if (gEventParse.parseOnly) return 1;
   if (CMainCharacter* hero = mainHero()) (hero->*setMode)(gEventList.evaluateCondition(condition) != 0);
   return 1;
 }

@@ -50,7 +50,7 @@ int setSlowMoAvailability(const char** cursor) {
   Text condition;
   if (!scan(cursor, 0, "( %[^)] )%n", condition)) return eventError("Error parsing setSlowMoAvailability parms");
   trimWhite(condition);
-  if (gEventParseOnly) return gEventList.checkConditionSyntax(condition) ? 0 : 1;
+  if (gEventParse.parseOnly) return gEventList.checkConditionSyntax(condition) ? 0 : 1;
   COrvexActor* hero = gHeroes.count > 0 ? gHeroes.heroes[0] : nullptr;
   // Only evaluated: slow motion has no switch of its own to set.
   if (hero && isActorOfTypeHash(hero, hashActorTypeName("CMainCharacter"))) gEventList.evaluateCondition(condition);

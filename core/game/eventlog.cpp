@@ -22,28 +22,32 @@ struct SEventState {
   SNamedValues counters;
 };
 
-SEventState gLast;
-FILE* gFile = nullptr;
-bool gOpenedBefore = false;  // the environment was read: the file is open, or none is written
-bool gInLevel = false;
-int gFrame = 0;  // the level's frames, counted from its start
+// The log's state, written by its calls on the main thread only.
+struct SEventLog {
+  SEventState last;
+  FILE* file = nullptr;
+  bool openedBefore = false;  // the environment was read: the file is open, or none is written
+  bool inLevel = false;
+  int frame = 0;  // the level's frames, counted from its start
+};
+SEventLog gLog;
 
 // The file the environment names, opened at the first line of the run; null when none is named
 // or it cannot be written (said once).
 FILE* logFile() {
-  if (gFile || gOpenedBefore) return gFile;
-  gOpenedBefore = true;
+  if (gLog.file || gLog.openedBefore) return gLog.file;
+  gLog.openedBefore = true;
   const char* path = getenv(kEventLogVariable);
   if (!path || !*path) return nullptr;
-  gFile = fopen(path, "w");
-  if (!gFile) debugPrintf("EVENT: **WARNING** cannot write the event log %s\n", path);
-  return gFile;
+  gLog.file = fopen(path, "w");
+  if (!gLog.file) debugPrintf("EVENT: **WARNING** cannot write the event log %s\n", path);
+  return gLog.file;
 }
 
 // The number a line of the run outside the level's events begins with: the level's frame while
 // one plays, otherwise the frames presented so far (the front end, loading screens and levels all
 // present theirs, a fixed number each headless).
-int runFrame() { return gInLevel ? gFrame : int(gFrameCounter); }
+int runFrame() { return gLog.inLevel ? gLog.frame : int(gFrameCounter); }
 
 void writeRunLine(const char* kind, const char* text, const char* detail = "") {
   FILE* out = logFile();
@@ -110,38 +114,38 @@ void writeEventChanges(FILE* out, int frame) {
   const CEventList& e = gEventList;
   for (int i = 0; i < e.eventCount; i++) fprintf(out, "%d event %s\n", frame, e.events[i]);
   SEventState now = currentState();
-  writeNames(out, frame, "flag", now.persistent, gLast.persistent);
-  writeNames(out, frame, "game flag", now.gameFlags, gLast.gameFlags);
-  writeTimers(out, frame, "timer", now.timers, gLast.timers);
-  writeTimers(out, frame, "real timer", now.realTimers, gLast.realTimers);
-  writeCounters(out, frame, now.counters, gLast.counters);
-  gLast = std::move(now);
+  writeNames(out, frame, "flag", now.persistent, gLog.last.persistent);
+  writeNames(out, frame, "game flag", now.gameFlags, gLog.last.gameFlags);
+  writeTimers(out, frame, "timer", now.timers, gLog.last.timers);
+  writeTimers(out, frame, "real timer", now.realTimers, gLog.last.realTimers);
+  writeCounters(out, frame, now.counters, gLog.last.counters);
+  gLog.last = std::move(now);
 }
 
-void forgetEventState() { eventlog::gLast = eventlog::SEventState{}; }
+void forgetEventState() { eventlog::gLog.last = eventlog::SEventState{}; }
 
 void startEventLog() {
   using namespace eventlog;
-  if (gInLevel) endEventLog();
+  if (gLog.inLevel) endEventLog();
   if (!logFile()) return;
-  gInLevel = true;
-  gFrame = 0;
+  gLog.inLevel = true;
+  gLog.frame = 0;
   writeRunLine("level start", gMission.rootName);
   forgetEventState();
-  writeEventChanges(gFile, 0);
+  writeEventChanges(gLog.file, 0);
 }
 
 void logEventFrame() {
   using namespace eventlog;
-  if (gInLevel && gFile) writeEventChanges(gFile, ++gFrame);
+  if (gLog.inLevel && gLog.file) writeEventChanges(gLog.file, ++gLog.frame);
 }
 
 void endEventLog() {
   using namespace eventlog;
-  if (!gInLevel || !gFile) return;
-  writeEventChanges(gFile, ++gFrame);
+  if (!gLog.inLevel || !gLog.file) return;
+  writeEventChanges(gLog.file, ++gLog.frame);
   writeRunLine("level end", gMission.rootName);
-  gInLevel = false;
+  gLog.inLevel = false;
 }
 
 void logMenuChange(int32_t from, int32_t to) {
@@ -157,7 +161,7 @@ void logSaveGame(const char* kind, const char* fileName, bool done) {
 void closeEventLog() {
   using namespace eventlog;
   endEventLog();
-  if (gFile) fclose(gFile);
-  gFile = nullptr;
-  gOpenedBefore = false;
+  if (gLog.file) fclose(gLog.file);
+  gLog.file = nullptr;
+  gLog.openedBefore = false;
 }

@@ -119,7 +119,7 @@ int dropItem(const char** cursor) {
   if (byIndex) {
     if (hand < 0 || hand >= character->numCarryHands) return eventError("Invalid hand index: %d", hand);
   } else {
-    if (gEventParseOnly) return 1;
+    if (gEventParse.parseOnly) return 1;
     trimWhite(carriedName);
     hand = -1;
     for (int i = 0; i < character->numCarryHands && hand < 0; i++) {
@@ -129,7 +129,7 @@ int dropItem(const char** cursor) {
     if (hand < 0) return eventError("%s doesn't have a hand carrying %s", character->name, carriedName);
   }
   if (character->carryHands[hand].bone < 0) return eventError("%s doesn't have hand %d", character->name, hand);
-  if (!gEventParseOnly) character->dropCarried(hand, nullptr);
+  if (!gEventParse.parseOnly) character->dropCarried(hand, nullptr);
   return 1;
 }
 

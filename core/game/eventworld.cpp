@@ -34,10 +34,10 @@ int enableSetGeometry(const char** cursor) {
   if (found <= 0) return eventError("No such room '%s'", room);
   const int value = conditionValue(condition);
   if (value < 0) return 0;
-  SWorldEffect e = effect(gEventParseOnly ? kQueryRoomParts : kEffectSetGeometry);
+  SWorldEffect e = effect(gEventParse.parseOnly ? kQueryRoomParts : kEffectSetGeometry);
   e.count = int32_t(found - 1);
   e.text = pattern;
-  if (gEventParseOnly) {
+  if (gEventParse.parseOnly) {
     if (apply(e) < 1) return eventError("No parts in room '%s' found matching '%s'", room, pattern);
     return 1;
   }
@@ -104,7 +104,7 @@ int setWeather(const char** cursor) {
     if (!strcasecmp(type, kTypes[i])) code = i;
   if (code < 0) return eventError("Invalid weather type: %s", type);
   // A check preloads what the type draws with, so switching to it later does not stall.
-  SWorldEffect e = effect(gEventParseOnly ? kEffectWeatherCache : kEffectWeather);
+  SWorldEffect e = effect(gEventParse.parseOnly ? kEffectWeatherCache : kEffectWeather);
   e.count = code;
   apply(e);
   return 1;

@@ -19,7 +19,6 @@
 #include "shape/edtools.h"
 #include "wincore/keyboard.h"
 
-SFrameDrawStats gFrameDrawStats;
 SFrameDrawState gFrameDrawState;
 
 namespace framedraw {
@@ -29,7 +28,7 @@ constexpr float kDimRate = 0.25f;
 constexpr float kDimCap = 0.75f;
 
 void zeroFrameCounts() {
-  gFrameDrawStats = SFrameDrawStats{};
+  gFrameDrawState.stats = SFrameDrawStats{};
   // The per-class counts cost a walk of the table, so only the page that shows them pays for it.
   if (gGame.overlayPage == 2)
     for (SClassDrawStat& c : gClassDrawStats.entries) c.count = SDrawCount{};

@@ -10,7 +10,6 @@
 struct SFrameDrawStats {
   SDrawCount mirror, portal, glow, shadows, dynamicLights, actors, lightHalo, fire, gore;
 };
-extern SFrameDrawStats gFrameDrawStats;
 
 // The classes page 2 lists (the set's table, core/world/classdrawstats.h): most polygons and
 // vertices together first, down to the first class that drew no polygon. Returns how many it put
@@ -22,7 +21,9 @@ struct SFrameDrawState {
   float idleDim = 0.0f;     // 0..0.75 of black over an idle screen
   double frameRateSum = 0.0;  // rawDt summed since the overlay came on
   int32_t frameRateCount = 0;
+  SFrameDrawStats stats;  // what the frame drew
 };
+// Written by the frame's drawing on the game thread; not thread-safe.
 extern SFrameDrawState gFrameDrawState;
 
 // The wobble grid: 33 by 25 vertices, two triangles a cell.

@@ -41,9 +41,13 @@ constexpr float kMaxWobbleSpeed = 4.0f;
 constexpr int32_t kFallOrBossControl = 1;  // the hero's control mode while falling or in a boss fight
 constexpr int32_t kFarFallHeroMode = 2;    // the hero mode that lifts that camera higher
 
-// The hero position of the last normal follow: whether the hero moved since.
-CVector gLastHeroPosition{0, 0, 0};
-bool gHeroPositionKnown = false;
+// The hero position of the last normal follow: whether the hero moved since. Written by the
+// camera's update on the game thread only.
+struct SHeroFollow {
+  CVector lastPosition{0, 0, 0};
+  bool positionKnown = false;
+};
+SHeroFollow gFollow;
 
 float clampf(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
 
@@ -128,9 +132,9 @@ void CGameCamera::update(float dt) {
     }
     if (hero) {
       lookAt = false;
-      if (!gHeroPositionKnown) {
-        gLastHeroPosition = h;
-        gHeroPositionKnown = true;
+      if (!gFollow.positionKnown) {
+        gFollow.lastPosition = h;
+        gFollow.positionKnown = true;
       }
       orientation = CEulerAngles{0.0f, 0.0f, 0.0f};
       const SCameraHeroState state = readCameraHero(*hero);
@@ -145,7 +149,8 @@ void CGameCamera::update(float dt) {
         vectorToEuler(toward, look.subtract(position));
         orientation.heading = toward.heading;
       } else if (gGame.cameraOptionFlag == 0) {
-        const bool moved = h.x != gLastHeroPosition.x || h.y != gLastHeroPosition.y || h.z != gLastHeroPosition.z;
+        const bool moved =
+            h.x != gFollow.lastPosition.x || h.y != gFollow.lastPosition.y || h.z != gFollow.lastPosition.z;
         if (moved) gCameraFacing = state.facingSign;
         const float dy = clampf(h.y - ground, -kHeightClamp, kHeightClamp);
         const float zTarget = ceilingOffset(h, ground);
@@ -162,7 +167,7 @@ void CGameCamera::update(float dt) {
           followOffset.z = approachValue(kRestOffsetZ, 1.0f, followOffset.z, dt);
         }
         position = CVector(h.x + followOffset.x, position.y + followOffset.y, position.z + followOffset.z);
-        gLastHeroPosition = h;
+        gFollow.lastPosition = h;
       } else {
         gCameraFacing = state.facingSign;
         position.z += kAngledBack;

@@ -68,9 +68,9 @@ void pollGameEvents() {
   if (getMenu() == EMenuId::kNone && gameevents::isSet("EnteredTeleporter")) gameevents::refillHealth();
   if (getMenu() == EMenuId::kNone && gameevents::isSet("performQuickSave")) {
     gEventList.setGameFlag("performQuickSave", 0);
-    if (quickSaveCapture(&gQuickSave))
-      debugPrintf("GAME: quick save captured: %d breakers, %d powerups, level time %.1f\n",
-                  gQuickSave.breakerCount, gQuickSave.powerupCount, double(gQuickSave.levelTime));
+    if (quickSaveCapture(&gSaves.quick))
+      debugPrintf("GAME: quick save captured: %d breakers, %d powerups, level time %.1f\n", gSaves.quick.breakerCount,
+                  gSaves.quick.powerupCount, double(gSaves.quick.levelTime));
   }
   if (gameevents::isSet("startDestructTimer")) gameevents::stepDestructTimer();
   if (gameevents::isSet("Objective")) {

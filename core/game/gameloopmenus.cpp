@@ -77,11 +77,11 @@ void runMenu() {
     leave(false);
   } else if (result == kMenuResultLoadGame) {
     // The menu loaded a game into the current record: level play starts it next.
-    saveGameCaptureSettings(&gCurrentSave);
+    saveGameCaptureSettings(&gSaves.current);
     gOverlay.startLevel();
     gGame.cacheTextures();
-    gCurrentSave.gameplayTime = gGame.playTime;
-    gLevelStartSave = gCurrentSave;
+    gSaves.current.gameplayTime = gGame.playTime;
+    gSaves.levelStart = gSaves.current;
     leave(false);
   } else if (result == kMenuResultSkipCinematic) {
     skipCinematic();
@@ -156,8 +156,8 @@ void handleLevelEndAndDeath() {
     gScore.stopLevelTimer();
     gScore.addEvent(kScoreLevelEnd);
     if (isCreditsLevel()) {
-      quickSaveClear(&gQuickSave);
-      gLevelStartSave.mapName[0] = 0;
+      quickSaveClear(&gSaves.quick);
+      gSaves.levelStart.mapName[0] = 0;
       openMenu(EMenuId::kMain);
       gamemenus::leave(true);
       return;

@@ -78,7 +78,7 @@ void startGameLoopLevel() {
 
   openMenu(EMenuId::kNone);
   setPadArrowKeys(0);
-  memset(&gLevelStartSave, 0, sizeof gLevelStartSave);
+  memset(&gSaves.levelStart, 0, sizeof gSaves.levelStart);
   gFire.reset();
   gFire.reset();
   resetSonicState();  // no charge, wave or blast left from the last level
@@ -105,11 +105,11 @@ void startGameLoopLevel() {
 
   if (!isCreditsLevel())
     gSound.setLevelLoop(gSound.ambientMusicName(gGame.getLevelIndex()));
-  if (gQuickSaveLoadPending) {
-    quickSaveRestore(&gQuickSave);
-    gQuickSaveLoadPending = false;
+  if (gSaves.quickLoadPending) {
+    quickSaveRestore(&gSaves.quick);
+    gSaves.quickLoadPending = false;
   }
-  if (gCurrentSave.levelScores[0] > 0) gEventList.setPersistentEvent("IgnoreTutorial", 1);
+  if (gSaves.current.levelScores[0] > 0) gEventList.setPersistentEvent("IgnoreTutorial", 1);
   if (isCreditsLevel()) gGame.bigHead = gGame.bigFeet = 1;
   gSound.pauseGameSounds(false);
   if (isCreditsLevel()) startCreditsSong();

@@ -34,16 +34,17 @@ void drawGameMessage() {
   style.font = font;
   style.colour = uint32_t(alpha * 255.0f) << 24 | gamemessage::kMessageRgb;
   char error[kTextErrorSize] = {};
-  const int runs = layoutMessageText(style, game.messageText, w * 84 / 100, gTextRuns, gamemessage::kMessageRuns, error);
+  const int runs =
+      layoutMessageText(style, game.messageText, w * 84 / 100, gMessageText.runs, gamemessage::kMessageRuns, error);
   int lines = 1;
-  for (int i = 0; i < runs; i++) lines = std::max(lines, gTextRuns[i].line + 1);
+  for (int i = 0; i < runs; i++) lines = std::max(lines, gMessageText.runs[i].line + 1);
   const int lineHeight = font->charHeight('j');
   const int y = int(0.5f * float(h - lineHeight * (lines - 1)));
   if (runs < 0) {
     font->printCentred(w / 2, y, 0xFFFFFFFFu, 0xFF000000u, error);
   } else {
-    placeTextRuns(gTextRuns, runs, 0, y, w, lowest, 0, -1);
-    for (int i = 0; i < runs; i++) drawTextRun(gTextRuns[i]);
+    placeTextRuns(gMessageText.runs, runs, 0, y, w, lowest, 0, -1);
+    for (int i = 0; i < runs; i++) drawTextRun(gMessageText.runs[i]);
   }
   font->scale = savedScale;
 }

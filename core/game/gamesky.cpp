@@ -9,12 +9,13 @@
 #include "engine/draw/screenquad.h"
 #include "engine/math/random.h"
 
-STextureRef gSkyTextures[kSkyTextureCount] = {
-    {13, 0, "stars_2.tif"}, {13, 0, "stars_haze_vertical.tif"}, {13, 0, "stars_haze_diagonal.tif"},
-    {13, 0, "specnoise.tif"}, {13, 0, "planet02.tif"},        {13, 0, "moon1.tif"},
-    {13, 0, "moon2.tif"},
+SSky gSky = {
+    .textures = {
+        {13, 0, "stars_2.tif"}, {13, 0, "stars_haze_vertical.tif"}, {13, 0, "stars_haze_diagonal.tif"},
+        {13, 0, "specnoise.tif"}, {13, 0, "planet02.tif"},        {13, 0, "moon1.tif"},
+        {13, 0, "moon2.tif"},
+    },
 };
-SSkyState gSkyState;
 
 namespace gamesky {
 
@@ -41,7 +42,7 @@ void drawQuad(const SQuadRect& position, const SQuadRect& uv, float z, uint32_t 
 }
 
 void drawBody(int texture, const CVector& centre, float half) {
-  setTexture(&gSkyTextures[texture], 0);
+  setTexture(&gSky.textures[texture], 0);
   drawQuad({centre.x - half, centre.y - half, centre.x + half, centre.y + half}, {0, 0, 1, 1}, kBodyZ, kWhite);
 }
 
@@ -53,19 +54,19 @@ float wrapOffset(float offset) {
 
 }  // namespace gamesky
 
-void CGame::bindSpecNoiseTexture(int stage) { setTexture(&gSkyTextures[kSkySpecNoise], stage); }
+void CGame::bindSpecNoiseTexture(int stage) { setTexture(&gSky.textures[kSkySpecNoise], stage); }
 
 void CGame::drawSky() {
   using namespace gamesky;
   const float w = float(gamePIXX), h = float(gamePIXY);
   const SQuadRect screen{0, 0, w, h};
-  SSkyState& sky = gSkyState;
+  SSkyState& sky = gSky.state;
 
   CMini3D::setZMode(kDepthOff);
   CMini3D::enableAlphaBlend();
   CMini3D::setSourceBlend(kSourceBlendAlpha);
   CMini3D::setBlendMode(kBlendModeAlpha);
-  setTexture(&gSkyTextures[kSkyStars], 0);
+  setTexture(&gSky.textures[kSkyStars], 0);
   drawQuad(screen, {0, 0, 1, 1}, kBackdropZ, kWhite);
   CMini3D::setBlendMode(kBlendModeAdd);
   drawQuad(screen, {0, 0, 1, 1}, kBackdropZ, kWhite);
@@ -94,9 +95,9 @@ void CGame::drawSky() {
   sky.hazeU = wrapOffset(sky.hazeU - dt * 0.04f);
   sky.hazeV = wrapOffset(sky.hazeV + dt * 0.0075f);
   const float v0 = sky.hazeV + 2.0f, u0 = sky.hazeU + 2.0f;
-  setTexture(&gSkyTextures[kSkyHazeVertical], 0);
+  setTexture(&gSky.textures[kSkyHazeVertical], 0);
   drawQuad(screen, {0, v0, 1, v0 + 1.0f}, kBackdropZ, kVerticalHazeColour);
-  setTexture(&gSkyTextures[kSkyHazeDiagonal], 0);
+  setTexture(&gSky.textures[kSkyHazeDiagonal], 0);
   CMini3D::setBlendMode(kBlendModeAdd);
   drawQuad(screen, {u0, v0, u0 + 1.0f, v0 + 1.0f}, kBackdropZ, kDiagonalHazeColour);
 

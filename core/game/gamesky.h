@@ -16,13 +16,17 @@ enum ESkyTexture : int {
   kSkyMoon2,
   kSkyTextureCount
 };
-// In the order the game caches them.
-extern STextureRef gSkyTextures[kSkyTextureCount];
-
 struct SSkyState {
   float hazeU = 0.0f;
   float hazeV = 0.0f;
   CVector moonPosition[2] = {CVector(0, 0, 0), CVector(0, 0, 0)};
   float moonDirection[2] = {1.0f, 2.0f};  // pixels per second, signed
 };
-extern SSkyState gSkyState;
+
+// The sky's textures, in the order the game caches them, and its drift; written by the sky's
+// caching and drawing on the game thread, not thread-safe.
+struct SSky {
+  STextureRef textures[kSkyTextureCount];
+  SSkyState state;
+};
+extern SSky gSky;

@@ -34,13 +34,13 @@ void CGame::cacheTextures() {
   gOverlay.cacheTextures();
   gLevelMap.cacheTextures();
   // The medium font is held as the game's medium and text fonts: both handles are cached.
-  gametextures::cacheFont(gMediumFont);
-  gametextures::cacheFont(gTextFont);
-  gametextures::cacheFont(gDebugFont);
-  gametextures::cacheFont(gTitleFont);
+  gametextures::cacheFont(gFonts.medium);
+  gametextures::cacheFont(gFonts.text);
+  gametextures::cacheFont(gFonts.debug);
+  gametextures::cacheFont(gFonts.title);
   if (gScript) gScript->cache();
   gSound.preloadSamples("limb?.wav");
-  for (STextureRef& sky : gSkyTextures) setTexture(&sky, 0);
+  for (STextureRef& sky : gSky.textures) setTexture(&sky, 0);
   cacheTrash();
   scatterTrash();
   cacheMenuTextures();

@@ -28,13 +28,18 @@ void loadWithHero(const char* path, bool sameMission) {
 }
 
 void noStep() {}
-void (*gLevelStartHook)() = noStep;
-void (*gLevelEndReport)() = noStep;
+// The steps around each level's loop, set through setLevelStartHook and setLevelEndReport on the
+// game thread.
+struct SLevelHooks {
+  void (*start)() = noStep;
+  void (*endReport)() = noStep;
+};
+SLevelHooks gHooks;
 
 void playLoop() {
-  gLevelStartHook();
+  gHooks.start();
   gLevelCalls.gameLoop();
-  gLevelEndReport();
+  gHooks.endReport();
 }
 
 void copyPath(char* out, const char* path) {
@@ -59,8 +64,8 @@ void restoreHeroGuns() {
   for (int slot = 0; slot < CMainCharacter::kNumGuns; slot++) {
     CGun* gun = hero->getGun(slot);
     if (!gun) continue;
-    const SSaveGameWeapon& saved = gLevelStartSave.weapons[slot];
-    gun->setWeaponLevel(float(gLevelStartSave.weaponLevel));
+    const SSaveGameWeapon& saved = gSaves.levelStart.weapons[slot];
+    gun->setWeaponLevel(float(gSaves.levelStart.weaponLevel));
     // A gun with unlimited ammunition keeps what the mission gave it.
     if (gun->getAmmoCount() != float(kUnlimitedAmmo)) {
       gun->inArsenal = uint8_t(saved.owned ? 1 : 0);
@@ -71,7 +76,7 @@ void restoreHeroGuns() {
 }
 
 void CGame::playLevel(const char* path) {
-  playTime = gCurrentSave.gameplayTime;
+  playTime = gSaves.current.gameplayTime;
   gEventList.resetGameFlags();
   levelplay::copyPath(gCurrentMissionPath, path);
   startLoadBar(&gLoadBar, 5, path);
@@ -86,8 +91,8 @@ void CGame::playLevel(const char* path) {
   runLevelEndLoop();
 }
 
-void setLevelStartHook(void (*start)()) { levelplay::gLevelStartHook = start ? start : levelplay::noStep; }
-void setLevelEndReport(void (*report)()) { levelplay::gLevelEndReport = report ? report : levelplay::noStep; }
+void setLevelStartHook(void (*start)()) { levelplay::gHooks.start = start ? start : levelplay::noStep; }
+void setLevelEndReport(void (*report)()) { levelplay::gHooks.endReport = report ? report : levelplay::noStep; }
 
 void CGame::resumeGame() { runLevelEndLoop(); }
 
@@ -100,7 +105,7 @@ void runLevelEndLoop() {
       gLevelCalls.resetCaches();
       if (!strcasecmp(path, "video\\credits")) {
         gGame.rollCredits();
-        gLevelStartSave.mapName[0] = 0;  // the game ends after the credits
+        gSaves.levelStart.mapName[0] = 0;  // the game ends after the credits
       } else if (!strcasecmp(path, "video\\gameover")) {
         runGameOverMenu();
       } else {
@@ -109,22 +114,22 @@ void runLevelEndLoop() {
       gLevelCalls.resetCaches();
     }
     gGame.videoCount = 0;
-    if (!gLevelStartSave.mapName[0]) return;
+    if (!gSaves.levelStart.mapName[0]) return;
 
-    const char* name = gLevelStartSave.mapName;
+    const char* name = gSaves.levelStart.mapName;
     startLoadBar(&gLoadBar, 5, name);
     const bool sameMission = !strcasecmp(name, gCurrentMissionPath);
     if (!sameMission) levelplay::copyPath(gCurrentMissionPath, name);
     // A damaged record must not pick a difficulty the tuning has no entry for.
-    int32_t difficulty = gLevelStartSave.difficulty;
+    int32_t difficulty = gSaves.levelStart.difficulty;
     gGame.difficulty = difficulty < 0 ? 0 : difficulty > 4 ? 4 : difficulty;
     gSelfDestructTimer.restart();
     levelplay::loadWithHero(name, sameMission);
-    int32_t flags = gLevelStartSave.gameFlagCount;
+    int32_t flags = gSaves.levelStart.gameFlagCount;
     flags = flags < 0 ? 0 : flags > kSaveGameMaxFlags ? kSaveGameMaxFlags : flags;
-    gEventList.restoreGameFlags(flags, gLevelStartSave.gameFlags);
+    gEventList.restoreGameFlags(flags, gSaves.levelStart.gameFlags);
     gLevelCalls.resetMission();
-    gGame.playTime = gLevelStartSave.gameplayTime;
+    gGame.playTime = gSaves.levelStart.gameplayTime;
     restoreHeroGuns();
     levelplay::playLoop();
   }

@@ -49,7 +49,7 @@ void CGame::queueVideo(const char* name) {
 }
 
 void CGame::setNextLevel(const char* name) {
-  snprintf(gLevelStartSave.mapName, sizeof gLevelStartSave.mapName, "%s", name ? name : "");
+  snprintf(gSaves.levelStart.mapName, sizeof gSaves.levelStart.mapName, "%s", name ? name : "");
 }
 
 void runGameOverMenu() {
@@ -59,16 +59,16 @@ void runGameOverMenu() {
     switch (gLevelCalls.gameOverMenuFrame()) {
       case kMenuResultLoadGame:
         // The menu loaded a game into the current record: the next level starts from it.
-        saveGameCaptureSettings(&gCurrentSave);
+        saveGameCaptureSettings(&gSaves.current);
         gOverlay.startLevel();
         gLevelCalls.cacheTextures();
-        gCurrentSave.gameplayTime = gGame.playTime;
-        gLevelStartSave = gCurrentSave;
+        gSaves.current.gameplayTime = gGame.playTime;
+        gSaves.levelStart = gSaves.current;
         return;
       case kMenuResultLeave:
         return;
       case kMenuResultQuit:
-        gLevelStartSave.mapName[0] = 0;
+        gSaves.levelStart.mapName[0] = 0;
         return;
       default:
         break;

@@ -13,10 +13,9 @@
 #include "engine/draw/screenquad.h"
 #include "engine/draw/statesaver.h"
 
-STextRun gTextRuns[kSharedTextRuns];
-STextureRef gControllerIcons{13, 0, "controller_icons.tif"};
+SMessageText gMessageText;
 
-STextStyle::STextStyle() : font(gTitleFont), shadowColour(0xFF000000), colour(0xFFFFFFFF) {}
+STextStyle::STextStyle() : font(gFonts.title), shadowColour(0xFF000000), colour(0xFFFFFFFF) {}
 
 namespace messagetext {
 
@@ -101,7 +100,7 @@ bool makeTagRun(const STextStyle& style, const char* tagText, STextRun* run) {
   if (!name[0]) {
     // Nothing to show: an icon run that takes no room.
     run->kind = kTextRunIcon;
-    run->texture = &gControllerIcons;
+    run->texture = &gMessageText.controllerIcons;
     run->uMin = run->vMin = run->uMax = run->vMax = 0.0f;
     run->width = run->height = 0;
     return true;
@@ -379,16 +378,16 @@ void drawIconText(int32_t x, int32_t y, CFont* font, const char* text) {
   STextStyle style;
   style.font = font;
   char error[kTextErrorSize] = {};
-  const int32_t count = layoutMessageText(style, text, gGame.gamePIXX - x, gTextRuns, kSharedTextRuns, error);
+  const int32_t count = layoutMessageText(style, text, gGame.gamePIXX - x, gMessageText.runs, kSharedTextRuns, error);
   if (count < 0) {
     if (font) font->printAt(x, y, 0xFFFFFFFF, 0, error);
     return;
   }
-  placeTextRuns(gTextRuns, count, x, y, gGame.gamePIXX, gGame.gamePIXY, -1, -1);
-  for (int32_t i = 0; i < count; i++) drawTextRun(gTextRuns[i]);
+  placeTextRuns(gMessageText.runs, count, x, y, gGame.gamePIXX, gGame.gamePIXY, -1, -1);
+  for (int32_t i = 0; i < count; i++) drawTextRun(gMessageText.runs[i]);
 }
 
 void cacheControllerIcons() {
-  snprintf(gControllerIcons.name, sizeof gControllerIcons.name, "%s", "controller_icons.tif");
-  setTexture(&gControllerIcons, 0);
+  snprintf(gMessageText.controllerIcons.name, sizeof gMessageText.controllerIcons.name, "%s", "controller_icons.tif");
+  setTexture(&gMessageText.controllerIcons, 0);
 }

@@ -38,9 +38,13 @@ struct STextRun {
   float uMin, vMin, uMax, vMax;
 };
 
-// The runs every caller lays its text into.
-extern STextRun gTextRuns[kSharedTextRuns];
-extern STextureRef gControllerIcons;
+// The runs every caller lays its text into and the controller icons' atlas; written by the
+// message layout and the texture cache on the game thread, not thread-safe.
+struct SMessageText {
+  STextRun runs[kSharedTextRuns];
+  STextureRef controllerIcons{13, 0, "controller_icons.tif"};
+};
+extern SMessageText gMessageText;
 
 // Lays text out into at most maxRuns runs wrapped at maxWidth pixels; the number of runs, or -1
 // with the reason in errorText (kTextErrorSize bytes).

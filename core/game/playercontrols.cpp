@@ -46,13 +46,16 @@ constexpr float kMoveDeadZone = 0.3f;
 constexpr float kLookDeadZone = 0.2f;
 constexpr float kResponseExponent = 3.0f;
 
-// Keyboard axes ramp toward their keys rather than jumping, and remember where they were.
-float gForwardRamp = 0.0f;
-float gStrafeRamp = 0.0f;
-float gLookRamp = 0.0f;
-
-// The actions hero 0's player held as the last playerControls read them (0 when it read none).
-uint32_t gActionsDown = 0;
+// What the controls remember between reads; written by playerControls on the game thread only.
+struct SPlayerControls {
+  // Keyboard axes ramp toward their keys rather than jumping, and remember where they were.
+  float forwardRamp = 0.0f;
+  float strafeRamp = 0.0f;
+  float lookRamp = 0.0f;
+  // The actions hero 0's player held as the last playerControls read them (0 when it read none).
+  uint32_t actionsDown = 0;
+};
+SPlayerControls gControls;
 
 bool keyDown(const uint8_t* table, int32_t code) { return code >= 0 && code < kPreviousKeyCount && table[code]; }
 
@@ -86,15 +89,15 @@ void readKeyboardAndMouse(SCharacterControls* controls) {
   }
 
   const float step = kKeyRampRate * dt;
-  gStrafeRamp = rampAxis(gStrafeRamp, actionDown(gKeyTable, kActionStrafeLeft),
-                         actionDown(gKeyTable, kActionStrafeRight), step);
-  controls->strafe = gStrafeRamp;
-  gForwardRamp = rampAxis(gForwardRamp, actionDown(gKeyTable, kActionMoveLeft),
-                          actionDown(gKeyTable, kActionMoveRight), step);
-  controls->forward = gForwardRamp;
+  gControls.strafeRamp = rampAxis(gControls.strafeRamp, actionDown(gKeyTable, kActionStrafeLeft),
+                                  actionDown(gKeyTable, kActionStrafeRight), step);
+  controls->strafe = gControls.strafeRamp;
+  gControls.forwardRamp = rampAxis(gControls.forwardRamp, actionDown(gKeyTable, kActionMoveLeft),
+                                   actionDown(gKeyTable, kActionMoveRight), step);
+  controls->forward = gControls.forwardRamp;
   const bool lookUp = actionDown(gKeyTable, kActionLookUp), lookDown = actionDown(gKeyTable, kActionLookDown);
-  gLookRamp = rampAxis(gLookRamp, lookUp, lookDown, step);
-  if (lookUp || lookDown) controls->look = gLookRamp;
+  gControls.lookRamp = rampAxis(gControls.lookRamp, lookUp, lookDown, step);
+  if (lookUp || lookDown) controls->look = gControls.lookRamp;
 
   if (actionDown(gKeyTable, kActionTurnLeft)) controls->turn = -1.0f;
   else if (actionDown(gKeyTable, kActionTurnRight)) controls->turn = 1.0f;
@@ -102,7 +105,7 @@ void readKeyboardAndMouse(SCharacterControls* controls) {
   for (int a = 0; a < kNumControls; a++) {
     const bool down = actionDown(gKeyTable, a);
     updateControlButton(&controls->buttons[a], down, actionDown(g.previousKeyTable, a), dt);
-    if (down) gActionsDown |= 1u << a;
+    if (down) gControls.actionsDown |= 1u << a;
   }
 
   if (gDisplay.windowMode != 0) setMousePosition(g.gamePIXX / 2, g.gamePIXY / 2);
@@ -118,7 +121,7 @@ bool axisValue(const SControllerSlot& slot, int function, float* value) {
 
 }  // namespace playercontrols
 
-uint32_t playerActionsDown() { return playercontrols::gActionsDown; }
+uint32_t playerActionsDown() { return playercontrols::gControls.actionsDown; }
 
 void updateControlButton(SControlButton* button, bool down, bool wasDown, float dt) {
   if (down) {
@@ -152,7 +155,7 @@ void CGame::readGamepad(SCharacterControls* controls, int32_t playerIndex) {
     const int32_t b = gamepadButton[a];
     if (b < 0 || b >= kNumControllerButtons) continue;
     updateControlButton(&controls->buttons[a], slot.buttons[b] != 0, slot.previousButtons[b] != 0, dt);
-    if (playerIndex == 0 && slot.buttons[b]) gActionsDown |= 1u << a;
+    if (playerIndex == 0 && slot.buttons[b]) gControls.actionsDown |= 1u << a;
   }
   float v = 0.0f;
   controls->turn = axisValue(slot, kAxisTurn, &v) ? v : 0.0f;
@@ -172,7 +175,7 @@ void CGame::readGamepad(SCharacterControls* controls, int32_t playerIndex) {
 }
 
 void CGame::playerControls() {
-  playercontrols::gActionsDown = 0;
+  playercontrols::gControls.actionsDown = 0;
   if (isMenuOpen() || (gScript && gScript->menuActive)) {
     resetInput(true);
     return;

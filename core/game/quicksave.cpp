@@ -21,9 +21,6 @@ const char* const kQuickSaveEventNames[kQuickSaveEvents] = {
     "BlastDoor3Open",    "NetworkNodeHit",    "bossRoom1Complete", "bossRoom2Complete", "bossRoom3Complete",
     "DestructSwitch1",   "DestructSwitch2",   "DestructSwitch3",   "DestructSwitch4"};
 
-bool gQuickSaveLoadPending = false;
-SQuickSave gQuickSave;
-
 namespace quicksave {
 
 constexpr int kNameSize = 32;
@@ -75,13 +72,13 @@ void restorePowerups(const SQuickSave* save) {
 
 void restoreBreakers(const SQuickSave* save) {
   // Pieces broken before the checkpoint break again now; their explosions were seen already.
-  gRestoringCheckpoint = true;
+  gFire.restoringCheckpoint = true;
   for (int i = 0; i < gPortalSet.breakerCount; i++) {
     CBreaker& b = gPortalSet.breakers[i];
     for (int k = 0; k < save->breakerCount; k++)
       if (sameName(b.name, save->breakers[k].name)) b.setDamage(float(save->breakers[k].state));
   }
-  gRestoringCheckpoint = false;
+  gFire.restoringCheckpoint = false;
 }
 
 }  // namespace quicksave

@@ -44,10 +44,6 @@ struct SQuickSave {
 // The names of the events in SQuickSave::eventFlags, in that order.
 extern const char* const kQuickSaveEventNames[kQuickSaveEvents];
 
-extern SQuickSave gQuickSave;
-// Set by the game-over menu's continue item; the next level start restores the quick save.
-extern bool gQuickSaveLoadPending;
-
 void quickSaveClear(SQuickSave* save);
 // 0 when there is no hero, and nothing changes.
 int quickSaveCapture(SQuickSave* save);

@@ -1,4 +1,3 @@
 #include "core/game/savegame.h"
 
-SSaveGame gCurrentSave{};
-SSaveGame gLevelStartSave{};
+SSaves gSaves;

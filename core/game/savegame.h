@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/game/quicksave.h"
+
 constexpr int kSaveGameGuns = 8;
 constexpr int kSaveGameMaxFlags = 100;
 constexpr int kSaveGameFlagLength = 32;
@@ -37,10 +39,18 @@ struct SSaveGame {
 };
 static_assert(sizeof(SSaveGame) == 3420);
 
-// The record the save and load screens fill and write.
-extern SSaveGame gCurrentSave;
-// The record the next level starts from; an empty map name means no next level.
-extern SSaveGame gLevelStartSave;
+// The game's save records, written by the save and load screens, the level starts and the
+// game-over menu on the game thread; not thread-safe.
+struct SSaves {
+  // The record the save and load screens fill and write.
+  SSaveGame current{};
+  // The record the next level starts from; an empty map name means no next level.
+  SSaveGame levelStart{};
+  SQuickSave quick;
+  // Set by the game-over menu's continue item; the next level start restores the quick save.
+  bool quickLoadPending = false;
+};
+extern SSaves gSaves;
 
 class CInStream;
 class COutStream;

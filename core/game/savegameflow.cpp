@@ -43,7 +43,7 @@ std::vector<uint8_t> allocBlock(const char* who) {
 // The status frames of a storage operation: while it is pending two frames a check, then on
 // until the whole display has lasted its time. Answers the operation's final result.
 int32_t waitForStorage(int32_t result, EStorageOperation operation) {
-  const char* text = getStorageStatusText(operation, gMenuUpdate.saveDevice);
+  const char* text = getStorageStatusText(operation, gMenuState.update.saveDevice);
   float shown = 0.0f;
   while (result == kStorageBusy) {
     for (int i = 0; i < 2; i++) {
@@ -58,7 +58,7 @@ int32_t waitForStorage(int32_t result, EStorageOperation operation) {
 
 void showError(const char* format, int32_t code) {
   char message[kMessageSize];
-  snprintf(message, sizeof message, translateFormat(format), getStorageErrorText(code, gMenuUpdate.saveDevice));
+  snprintf(message, sizeof message, translateFormat(format), getStorageErrorText(code, gMenuState.update.saveDevice));
   callMessageMenu(message);
 }
 
@@ -66,7 +66,13 @@ void showText(const char* text) {
   callMessageMenu(translateMessage(text));
 }
 
-void copyName(char* to, const char* from) { snprintf(to, kSaveFileNameSize, "%s", from ? from : ""); }
+// Names on the save lists live side by side in one record: the copy may not assume apart.
+void copyName(char* to, const char* from) {
+  const char* name = from ? from : "";
+  const size_t length = strnlen(name, kSaveFileNameSize - 1);
+  memmove(to, name, length);
+  to[length] = 0;
+}
 
 bool heroAlive() {
   const CCharacter* hero = gHeroes.heroes[0];
@@ -75,14 +81,14 @@ bool heroAlive() {
 
 // A loaded save goes on from the mission after its last scored level.
 void takeLoadedGame() {
-  gCurrentSave = gLevelStartSave;  // the loaded scores choose the mission
-  snprintf(gLevelStartSave.mapName, sizeof gLevelStartSave.mapName, "%s", getNextMissionFile());
-  gCurrentSave = gLevelStartSave;
-  gGame.difficulty = gCurrentSave.difficulty;
-  saveGameApplySettings(&gCurrentSave);
+  gSaves.current = gSaves.levelStart;  // the loaded scores choose the mission
+  snprintf(gSaves.levelStart.mapName, sizeof gSaves.levelStart.mapName, "%s", getNextMissionFile());
+  gSaves.current = gSaves.levelStart;
+  gGame.difficulty = gSaves.current.difficulty;
+  saveGameApplySettings(&gSaves.current);
   gScore.setDefaultBestScores();
   gScore.raiseBestScores();
-  debugPrintf("loadGame - loaded %s, next mission %s\n", gCurrentSaveName, gLevelStartSave.mapName);
+  debugPrintf("loadGame - loaded %s, next mission %s\n", gMenuSave.currentName, gSaves.levelStart.mapName);
 }
 
 }  // namespace savegameflow
@@ -91,11 +97,11 @@ int32_t loadGame(const char* fileName) {
   using namespace savegameflow;
   if (!fileName) fileName = "";
   std::vector<uint8_t> block = allocBlock("loadGame");
-  int32_t result = readSaveFile(gMenuUpdate.saveDevice, fileName, block.data(), 0, kSaveBlockSize);
+  int32_t result = readSaveFile(gMenuState.update.saveDevice, fileName, block.data(), 0, kSaveBlockSize);
   result = waitForStorage(result, kLoading);
   if (result > 0) {
     int32_t length = 0;
-    switch (unpackSaveBlock(block.data(), &gLevelStartSave, &length)) {
+    switch (unpackSaveBlock(block.data(), &gSaves.levelStart, &length)) {
       case kSaveBlockGood:
         break;
       case kSaveBlockBadLength:
@@ -111,22 +117,22 @@ int32_t loadGame(const char* fileName) {
         result = kStorageBadSave;
         break;
     }
-    if (result == kStorageBadSave) memset(&gLevelStartSave, 0, sizeof gLevelStartSave);
+    if (result == kStorageBadSave) memset(&gSaves.levelStart, 0, sizeof gSaves.levelStart);
   } else {
     debugPrintf("loadGame - %s: read error %d\n", fileName, int(result));
   }
   logSaveGame("load", fileName, result >= 0);
   if (result < 0) {
-    gCurrentSaveName[0] = 0;
+    gMenuSave.currentName[0] = 0;
     if (result == kStorageBadSave || result == kStorageDiskError)
       showText("Unable to load saved game.");
     else
       showError("%s\nLoad failed.", result);
     return kMenuResultNothing;
   }
-  copyName(gCurrentSaveName, fileName);
-  gCurrentSaveDevice = gMenuUpdate.saveDevice;
-  saveGameApplySettings(&gCurrentSave);
+  copyName(gMenuSave.currentName, fileName);
+  gMenuSave.currentDevice = gMenuState.update.saveDevice;
+  saveGameApplySettings(&gSaves.current);
   return kMenuResultLeave;
 }
 
@@ -148,22 +154,22 @@ void makeSaveTitle(float playSeconds, const SSaveItem* listed, int32_t listedCou
 
 int32_t saveGame(const char* fileName, uint8_t resume) {
   using namespace savegameflow;
-  gCurrentSaveName[0] = 0;
-  gCurrentSave.gameplayTime = gGame.playTime;
-  gCurrentSave.difficulty = gGame.difficulty;
+  gMenuSave.currentName[0] = 0;
+  gSaves.current.gameplayTime = gGame.playTime;
+  gSaves.current.difficulty = gGame.difficulty;
 
   SSaveItem item{};
   SSaveItem listed[kSaveListSlots];
-  int32_t count = listSaveFiles(gMenuUpdate.saveDevice, listed, kSaveListSlots);
+  int32_t count = listSaveFiles(gMenuState.update.saveDevice, listed, kSaveListSlots);
   if (count < 0) count = 0;
-  makeSaveTitle(gCurrentSave.gameplayTime, listed, count, item.title);
+  makeSaveTitle(gSaves.current.gameplayTime, listed, count, item.title);
   copyName(item.fileName, fileName);
 
-  saveGameCaptureSettings(&gCurrentSave);
-  saveGameCaptureScores(&gCurrentSave);
-  saveGameCaptureWeapons(&gCurrentSave);
+  saveGameCaptureSettings(&gSaves.current);
+  saveGameCaptureScores(&gSaves.current);
+  saveGameCaptureWeapons(&gSaves.current);
   std::vector<uint8_t> block = allocBlock("saveGame");
-  if (!packSaveBlock(block.data(), &gCurrentSave)) {
+  if (!packSaveBlock(block.data(), &gSaves.current)) {
     // A cut text would load as a damaged save: nothing is written.
     debugPrintf("saveGame - save data does not fit in %d bytes\n", kSaveBlockData);
     logSaveGame("save", fileName, false);
@@ -173,15 +179,15 @@ int32_t saveGame(const char* fileName, uint8_t resume) {
   item.dataSize = kSaveBlockSize;
   CSaveIcon icon;
   icon.load("savegameicon");
-  int32_t result = writeSaveFile(gMenuUpdate.saveDevice, &item, &icon, block.data());
+  int32_t result = writeSaveFile(gMenuState.update.saveDevice, &item, &icon, block.data());
   result = waitForStorage(result, kSaving);
   logSaveGame("save", item.fileName, result >= 0);
   if (result < 0) {
     showError("%s\nSave failed.", result);
     return kMenuResultNothing;
   }
-  copyName(gCurrentSaveName, item.fileName);
-  gCurrentSaveDevice = gMenuUpdate.saveDevice;
+  copyName(gMenuSave.currentName, item.fileName);
+  gMenuSave.currentDevice = gMenuState.update.saveDevice;
   debugPrintf("saveGame - saved %s '%s'\n", item.fileName, item.title);
   if (resume && checkGamepad(1) == 0) {
     gGame.activeController[0] = 0;
@@ -197,7 +203,7 @@ int32_t runSaveSlot(int32_t slot) {
   if (slot < 0 || slot >= kSaveListSlots) return kMenuResultNothing;
   if (checkGamepad(1) != 0) return kMenuResultNothing;
   gGame.activeController[0] = 0;
-  copyName(gSaveFileName, gSaveSlotNames[slot]);
+  copyName(gMenuSave.fileName, gMenuSave.slotNames[slot]);
   switch (gMenuState.menuId) {
     case EMenuId::kLoadList:
       if (gMenuState.menuInGame && heroAlive()) {
@@ -206,29 +212,29 @@ int32_t runSaveSlot(int32_t slot) {
         callMenu(EMenuId::kLoadConfirm);
         return kMenuResultNothing;
       }
-      if (loadGame(gSaveFileName) == kMenuResultLeave) {
+      if (loadGame(gMenuSave.fileName) == kMenuResultLeave) {
         callMenu(EMenuId::kMain);
         takeLoadedGame();
       } else {
         // The message goes over the title menu: the failed load is shown once more from there.
         openMenu(EMenuId::kTitle);
-        loadGame(gSaveFileName);
+        loadGame(gMenuSave.fileName);
       }
       return kMenuResultNothing;
     case EMenuId::kSaveSlots:
       callMenu(EMenuId::kMain);
-      return loadGame(gSaveFileName);
+      return loadGame(gMenuSave.fileName);
     default:
-      if (gSaveFileName[0] == 0) return saveGame(gSaveFileName, 0);
+      if (gMenuSave.fileName[0] == 0) return saveGame(gMenuSave.fileName, 0);
       callMenu(EMenuId::kOverwriteConfirm);
       return kMenuResultNothing;
   }
 }
 
 void runQuickSave() {
-  quickSaveCapture(&gQuickSave);
-  gMenuUpdate.saveDevice = firstStorageDevice();
+  quickSaveCapture(&gSaves.quick);
+  gMenuState.update.saveDevice = firstStorageDevice();
   saveGame(kQuickSaveFileName, 0);
-  quickSaveCapture(&gQuickSave);
+  quickSaveCapture(&gSaves.quick);
   callMenu(EMenuId::kQuickSaved);
 }

@@ -24,27 +24,27 @@ namespace savegamelinks {
 
 void newGame(int32_t difficulty, uint8_t storeCopy) {
   gGame.difficulty = difficulty;
-  saveGameInitNew(&gCurrentSave);
+  saveGameInitNew(&gSaves.current);
   if (!storeCopy) return;
-  gCurrentSave.gameplayTime = 0.0f;
-  gLevelStartSave = gCurrentSave;
+  gSaves.current.gameplayTime = 0.0f;
+  gSaves.levelStart = gSaves.current;
 }
 
 void setMission(const char* name) {
-  snprintf(gCurrentSave.mapName, sizeof gCurrentSave.mapName, "%s", name ? name : "");
-  snprintf(gLevelStartSave.mapName, sizeof gLevelStartSave.mapName, "%s", name ? name : "");
+  snprintf(gSaves.current.mapName, sizeof gSaves.current.mapName, "%s", name ? name : "");
+  snprintf(gSaves.levelStart.mapName, sizeof gSaves.levelStart.mapName, "%s", name ? name : "");
 }
 
-const char* mission() { return gCurrentSave.mapName; }
+const char* mission() { return gSaves.current.mapName; }
 
-void clearStoredMission() { gLevelStartSave.mapName[0] = 0; }
+void clearStoredMission() { gSaves.levelStart.mapName[0] = 0; }
 
 void captureScores(uint8_t withWeapons) {
-  saveGameCaptureScores(&gCurrentSave);
-  if (withWeapons) saveGameCaptureWeapons(&gCurrentSave);
+  saveGameCaptureScores(&gSaves.current);
+  if (withWeapons) saveGameCaptureWeapons(&gSaves.current);
 }
 
-void storeSnapshot() { gLevelStartSave = gCurrentSave; }
+void storeSnapshot() { gSaves.levelStart = gSaves.current; }
 
 void freeLevelData() {
   debugPrintf("MENU: Freeing EVERYTHING...\n");
@@ -55,9 +55,9 @@ void freeLevelData() {
   plat::returnFreedMemory();
 }
 
-void clearQuickSave() { quickSaveClear(&gQuickSave); }
+void clearQuickSave() { quickSaveClear(&gSaves.quick); }
 
-void setRestartFromCheckpoint(uint8_t on) { gQuickSaveLoadPending = on != 0; }
+void setRestartFromCheckpoint(uint8_t on) { gSaves.quickLoadPending = on != 0; }
 
 void upgradeHeroGuns() {
   CMainCharacter* hero = mainHero();
@@ -74,36 +74,36 @@ void ownHeroGuns() {
 }
 
 int32_t levelScore(int32_t level) {
-  return level >= 0 && level < kSaveGameLevels ? gCurrentSave.levelScores[level] : 0;
+  return level >= 0 && level < kSaveGameLevels ? gSaves.current.levelScores[level] : 0;
 }
 
 void setSnapshotMission(const char* name) {
-  snprintf(gCurrentSave.mapName, sizeof gCurrentSave.mapName, "%s", name ? name : "");
+  snprintf(gSaves.current.mapName, sizeof gSaves.current.mapName, "%s", name ? name : "");
 }
 
-uint8_t quickSaveHeld() { return gQuickSave.valid != 0; }
+uint8_t quickSaveHeld() { return gSaves.quick.valid != 0; }
 
 void keepLevelEnd() {
-  memcpy(gCurrentSave.mapName, gLevelStartSave.mapName, sizeof gCurrentSave.mapName);
-  saveGameCaptureSettings(&gCurrentSave);
-  saveGameCaptureScores(&gCurrentSave);
-  saveGameCaptureWeapons(&gCurrentSave);
-  gLevelStartSave = gCurrentSave;
+  memcpy(gSaves.current.mapName, gSaves.levelStart.mapName, sizeof gSaves.current.mapName);
+  saveGameCaptureSettings(&gSaves.current);
+  saveGameCaptureScores(&gSaves.current);
+  saveGameCaptureWeapons(&gSaves.current);
+  gSaves.levelStart = gSaves.current;
 }
 
 // The options screen's settings go into the game's snapshot and its level-start copy.
 void keepOptions() {
-  saveGameCaptureSettings(&gCurrentSave);
-  saveGameCaptureScores(&gCurrentSave);
-  saveGameCaptureWeapons(&gCurrentSave);
-  saveGameApplySettings(&gCurrentSave);
-  gLevelStartSave = gCurrentSave;
+  saveGameCaptureSettings(&gSaves.current);
+  saveGameCaptureScores(&gSaves.current);
+  saveGameCaptureWeapons(&gSaves.current);
+  saveGameApplySettings(&gSaves.current);
+  gSaves.levelStart = gSaves.current;
 }
 
-float savedPlayTime() { return gCurrentSave.gameplayTime; }
+float savedPlayTime() { return gSaves.current.gameplayTime; }
 bool isSavedGun(int32_t slot) { return slot >= 0 && slot < kSaveGameGuns; }
-int32_t savedGunAmmo(int32_t slot) { return isSavedGun(slot) ? gCurrentSave.weapons[slot].ammoCount : 0; }
-bool savedGunOwned(int32_t slot) { return isSavedGun(slot) && gCurrentSave.weapons[slot].owned; }
+int32_t savedGunAmmo(int32_t slot) { return isSavedGun(slot) ? gSaves.current.weapons[slot].ammoCount : 0; }
+bool savedGunOwned(int32_t slot) { return isSavedGun(slot) && gSaves.current.weapons[slot].owned; }
 
 }  // namespace savegamelinks
 

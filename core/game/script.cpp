@@ -16,7 +16,7 @@ CScript gScriptObject;
 }
 
 CScript* gScript = &gScriptObject;
-float letterBoxBlackT = 0.0f;
+SLetterbox gLetterbox;
 
 CScript::CScript()
     : ended(0),
@@ -79,7 +79,7 @@ void CScript::resetOwnState() {
   objectiveCount = 0;
   fadeTime = 0.0f;
   for (int i = 0; i < 4; i++) fadeTarget[i] = fadeColour[i] = 0.0f;
-  letterBoxBlackT = 0.0f;
+  gLetterbox.blackT = 0.0f;
   gScriptStepContext.loopReported = false;
 
   menuActive = false;

@@ -132,7 +132,11 @@ class CScript {
 };
 
 extern CScript* gScript;
-// How far the cinematic bars have closed, 0..1.
-extern float letterBoxBlackT;
-// The last bar mode other than none, so bars sliding out keep their shape.
-extern int32_t gLastLetterboxMode;
+// The cinematic bars, stepped by the script's drawing and cleared by its reset on the game
+// thread; not thread-safe.
+struct SLetterbox {
+  float blackT = 0.0f;  // how far the bars have closed, 0..1
+  // The last bar mode other than none, so bars sliding out keep their shape.
+  int32_t lastMode = 0;
+};
+extern SLetterbox gLetterbox;

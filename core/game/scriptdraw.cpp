@@ -13,8 +13,6 @@
 #include "engine/draw/mini3d.h"
 #include "shape/edcontrols.h"
 
-int32_t gLastLetterboxMode = 0;
-
 namespace scriptdraw {
 
 constexpr float kBarSeconds = 0.35f;
@@ -41,25 +39,25 @@ void drawFade(const float* colour, int x0, int y0, int x1, int y1) {
 void drawSubtitle(const char* text, int x0, int x1, int y1, int bars) {
   CGame& game = gGame;
   STextStyle style;
-  style.font = gMediumFont;
+  style.font = gFonts.medium;
   style.colour = kWhite;
   style.shadowColour = kBlack;
   if (!style.font) return;
   const int wrap = game.letterboxMode != 0 ? game.getSafeWidth() : game.gamePIXX / 2;
   char error[kTextErrorSize] = {};
-  const int runs = layoutMessageText(style, text, wrap, gTextRuns, kSubtitleRuns, error);
+  const int runs = layoutMessageText(style, text, wrap, gMessageText.runs, kSubtitleRuns, error);
   if (runs < 0) {
     style.font->printCentred((x0 + x1) / 2, game.gamePIXY - bars, kWhite, 0, error);
     return;
   }
   const int bottom = y1 - game.getSafeTop();
-  const int height = getTextRunsHeight(gTextRuns, runs);
-  placeTextRuns(gTextRuns, runs, x0, std::min(bottom - height, game.gamePIXY - bars), x1, bottom, 0, 0);
-  for (int i = 0; i < runs; i++) drawTextRun(gTextRuns[i]);
+  const int height = getTextRunsHeight(gMessageText.runs, runs);
+  placeTextRuns(gMessageText.runs, runs, x0, std::min(bottom - height, game.gamePIXY - bars), x1, bottom, 0, 0);
+  for (int i = 0; i < runs; i++) drawTextRun(gMessageText.runs[i]);
 }
 
 void drawMenu(const CScript& script, int x0, int y0, int x1, int y1) {
-  CFont* font = gTitleFont;
+  CFont* font = gFonts.title;
   if (!font) return;
   advanceMenuPulse();
   const int v = getEdFontHeight(font);
@@ -80,11 +78,11 @@ void drawMenu(const CScript& script, int x0, int y0, int x1, int y1) {
 int32_t CScript::getLetterboxHeight() {
   if (gWideAspectMode) return 0;
   CGame& game = gGame;
-  const int charHeight = gMediumFont ? gMediumFont->charHeight('X') : 0;
+  const int charHeight = gFonts.medium ? gFonts.medium->charHeight('X') : 0;
   const float full = float(game.getSafeTop()) + 3.0f * float(charHeight) * float(game.gamePIXY) / 480.0f;
   float left, top, right, bottom;
   CMini3D::getViewport(&left, &top, &right, &bottom);
-  return int32_t((bottom - top) / float(game.gamePIXY) * full * letterBoxBlackT);
+  return int32_t((bottom - top) / float(game.gamePIXY) * full * gLetterbox.blackT);
 }
 
 void CScript::draw() {
@@ -105,12 +103,12 @@ void CScript::draw() {
   }
 
   if (game.letterboxMode != 0) {
-    gLastLetterboxMode = game.letterboxMode;
-    letterBoxBlackT += dt / kBarSeconds;
+    gLetterbox.lastMode = game.letterboxMode;
+    gLetterbox.blackT += dt / kBarSeconds;
   } else {
-    letterBoxBlackT -= dt / kBarSeconds;
+    gLetterbox.blackT -= dt / kBarSeconds;
   }
-  letterBoxBlackT = std::clamp(letterBoxBlackT, 0.0f, 1.0f);
+  gLetterbox.blackT = std::clamp(gLetterbox.blackT, 0.0f, 1.0f);
 
   drawFade(fadeColour, x0, y0, x1, y1);
 
@@ -118,7 +116,7 @@ void CScript::draw() {
   if (h > 0) {
     const uint32_t saved = CMini3D::getColour();
     CMini3D::setColourARGB(kBlack);
-    if (gLastLetterboxMode != kBottomOnly) CMini3D::fillRect(x0, y0, x1 - 1, h - 1);
+    if (gLetterbox.lastMode != kBottomOnly) CMini3D::fillRect(x0, y0, x1 - 1, h - 1);
     CMini3D::fillRect(x0, y1 - h, x1 - 1, y1 - 1);
     CMini3D::setColourARGB(saved);
   }

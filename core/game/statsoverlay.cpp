@@ -34,7 +34,7 @@ struct SLines {
 };
 
 void drawCounts(const SLines& at) {
-  const SFrameDrawStats& s = gFrameDrawStats;
+  const SFrameDrawStats& s = gFrameDrawState.stats;
   const struct {
     const char* format;
     const SDrawCount& count;
@@ -101,7 +101,7 @@ int listedClassStats(const SClassDrawStat* (&out)[kMaxClassDrawStats]) {
 void drawStatsOverlay() {
   using namespace statsoverlay;
   CGame& game = gGame;
-  CFont* font = gDebugFont;
+  CFont* font = gFonts.debug;
   if (!font) return;
   const SLines at{font, font->charHeight('X'), game.gamePIXY};
   SFrameDrawState& rate = gFrameDrawState;

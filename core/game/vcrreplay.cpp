@@ -17,9 +17,14 @@ namespace vcrreplay {
 
 constexpr size_t kMaxNameLength = 63;
 
-CVcrCapture gCapture;
-std::string gCapturePath;  // empty while no capture runs
-int gLevelsStarted = 0;    // levels started in this run
+// The run's capture, written by the level start, each frame and the level end on the game
+// thread only.
+struct SCaptureRun {
+  CVcrCapture capture;
+  std::string path;       // empty while no capture runs
+  int levelsStarted = 0;  // levels started in this run
+};
+SCaptureRun gRun;
 
 void putWord(std::vector<uint8_t>& out, const void* word) {
   const size_t at = out.size();
@@ -74,14 +79,14 @@ bool isPlainRecordingName(const char* name) {
 
 void startLevelReplay() {
   using namespace vcrreplay;
-  gCapturePath.clear();
+  gRun.path.clear();
   // Both switches name one level's input: the run's first level's. Later levels play by their
   // own scripts and keys.
-  if (gLevelsStarted++ > 0) return;
+  if (gRun.levelsStarted++ > 0) return;
   const char* capture = getenv(kVcrCaptureVariable);
   if (capture && *capture) {
-    gCapturePath = capture;
-    gCapture.begin(gGame.dt);
+    gRun.path = capture;
+    gRun.capture.begin(gGame.dt);
   }
   const char* play = getenv(kVcrPlayVariable);
   if (!play || !*play) return;
@@ -95,29 +100,29 @@ void startLevelReplay() {
 
 void captureHeroControls() {
   using namespace vcrreplay;
-  if (gCapturePath.empty()) return;
+  if (gRun.path.empty()) return;
   const CCharacter* hero = gHeroes.heroes[0];
   if (!hero) {
-    gCapture.addFrame(gGame.dt, 0, 0, 0, 0, 0);
+    gRun.capture.addFrame(gGame.dt, 0, 0, 0, 0, 0);
     return;
   }
   const SCharacterControls& c = hero->controls;
-  gCapture.addFrame(gGame.dt, c.forward, c.turn, c.look, c.strafe, playerActionsDown());
+  gRun.capture.addFrame(gGame.dt, c.forward, c.turn, c.look, c.strafe, playerActionsDown());
 }
 
 void endLevelReplay() {
   using namespace vcrreplay;
-  if (gCapturePath.empty()) return;
-  gCapture.end();
-  const std::vector<uint8_t> bytes = gCapture.bytes();
+  if (gRun.path.empty()) return;
+  gRun.capture.end();
+  const std::vector<uint8_t> bytes = gRun.capture.bytes();
   bool written = false;
-  if (FILE* file = fopen(gCapturePath.c_str(), "wb")) {
+  if (FILE* file = fopen(gRun.path.c_str(), "wb")) {
     written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     written = fclose(file) == 0 && written;
   }
   if (written)
-    debugPrintf("VCR: captured %d records into %s\n", int(gCapture.records().size()), gCapturePath.c_str());
+    debugPrintf("VCR: captured %d records into %s\n", int(gRun.capture.records().size()), gRun.path.c_str());
   else
-    debugPrintf("VCR: **WARNING** capture not written to %s\n", gCapturePath.c_str());
-  gCapturePath.clear();
+    debugPrintf("VCR: **WARNING** capture not written to %s\n", gRun.path.c_str());
+  gRun.path.clear();
 }

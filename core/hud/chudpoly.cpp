@@ -76,7 +76,14 @@ bool outsideClip(const SD3DTLVertex* v) {
 }
 
 constexpr int kBatchQuads = 64;
-uint16_t gBatchIndices[kBatchQuads * 6];
+constexpr auto kBatchIndices = [] {
+  struct {
+    uint16_t v[kBatchQuads * 6];
+  } list{};
+  for (int q = 0; q < kBatchQuads; q++)
+    for (int i = 0; i < 6; i++) list.v[q * 6 + i] = uint16_t(q * 4 + kQuadIndices[i]);
+  return list;
+}();
 
 // `quads` quads of consecutive corners.
 void drawTriangles(const SD3DTLVertex* v, int quads = 1) {
@@ -84,8 +91,7 @@ void drawTriangles(const SD3DTLVertex* v, int quads = 1) {
     CMini3D::polyList(v, 4, kQuadIndices, 2);
     return;
   }
-  if (gBatchIndices[6 * kBatchQuads - 1] == 0) setQuadIndices(gBatchIndices, kBatchQuads);
-  CMini3D::polyList(v, 4 * quads, gBatchIndices, 2 * quads);
+  CMini3D::polyList(v, 4 * quads, kBatchIndices.v, 2 * quads);
 }
 
 // Blending on with the given destination mode and source factor, draw, then blending off and

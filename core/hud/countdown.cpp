@@ -46,9 +46,9 @@ void renderCountdownPanel(float seconds) {
   SCountdownKey key;
   memset(&key, 0, sizeof key);
   formatCountdown(key.text, sizeof key.text, seconds);
-  key.scale = gPanelScale;
+  key.scale = gHud.panelScale;
   key.alpha = CMini3D::alpha;
-  key.font = gTitleFont;
+  key.font = gFonts.title;
   if (!needHudPicture(kHudPictureCountdown, &key, sizeof key)) return;
   const char* text = key.text;
   beginHudPicture();
@@ -71,12 +71,12 @@ void renderCountdownPanel(float seconds) {
   q.angle = -1.5707964f;
   q.draw(kHUDBlendOpaque);
 
-  if (gTitleFont) {
-    const float savedScale = gTitleFont->scale;
-    gTitleFont->scale = 1.0f * gPanelScale;
-    gTitleFont->printAt(int(kPicture * 0.5f - 25.0f), int(kPicture * 0.1f + kPicture * (1.0f / 3.0f)), kSteelBlue, 0,
-                        text);
-    gTitleFont->scale = savedScale;
+  if (gFonts.title) {
+    const float savedScale = gFonts.title->scale;
+    gFonts.title->scale = 1.0f * gHud.panelScale;
+    gFonts.title->printAt(int(kPicture * 0.5f - 25.0f), int(kPicture * 0.1f + kPicture * (1.0f / 3.0f)), kSteelBlue, 0,
+                          text);
+    gFonts.title->scale = savedScale;
   }
   flushFonts();
   endHudPicture();

@@ -22,19 +22,6 @@
 #include "engine/math/random.h"
 #include "engine/render/texture.h"
 
-extern CHUDTimer gHUDLoopTimer;
-extern CHUDTimer gLevelStartTimer;
-
-float gHUDBlinks[2] = {};
-float gHUDBlinkCompanions[2] = {};
-
-STextureRef gHudEffectTextures[kHudEffectTextureCount] = {
-    {13, 0, "WHITE.TIF"},          {13, 0, "temp_FlameBase1.tif"},  {13, 0, "temp_rays.tif"},
-    {13, 0, "temp_haze4.tif"},     {13, 0, "temp_pentMain.tif"},    {13, 0, "temp_pentOver.tif"},
-    {13, 0, "temp_sphere_alph.tif"}, {13, 0, "temp_sphere_norm.tif"}, {13, 0, "temp_CloudWrap2.tif"},
-    {13, 0, "temp_hell_skyline.tif"}, {13, 0, "temp_DAMeter.tif"},  {13, 0, "temp_dalveface2.tif"},
-};
-
 namespace hud2d {
 
 constexpr uint16_t kSpriteTriangles[6] = {2, 0, 1, 2, 1, 3};
@@ -54,15 +41,15 @@ constexpr float kBoltFrames[14][4] = {
 };
 constexpr uint32_t kBoltColours[4] = {0x40FFFFFFu, 0x6080C0FFu, 0x804080FFu, 0xFFFFFFFFu};
 
-float layoutX(float x) { return gHUDOffsetX + x * gHUDScaleX; }
-float layoutY(float y) { return y * gHUDScaleY; }
+float layoutX(float x) { return gHud.offsetX + x * gHud.scaleX; }
+float layoutY(float y) { return y * gHud.scaleY; }
 
 SHudSprite sprite(float x, float y, float width, float height, STextureRef* texture, uint32_t colour) {
   SHudSprite s{};
   s.x = layoutX(x);
   s.y = layoutY(y);
-  s.width = width * gHUDScaleX;
-  s.height = height * gHUDScaleY;
+  s.width = width * gHud.scaleX;
+  s.height = height * gHud.scaleY;
   s.right = s.bottom = s.textureSize = 1.0f;
   s.texture = texture;
   s.colour = colour;
@@ -85,7 +72,7 @@ uint32_t barColour(float share) {
 sBolt* boltGroup(int group) {
   const int table = group / kBoltGroups;
   const int first = (group % kBoltGroups) * kBoltGroupSize;
-  return table == 0 ? &gBolts[first] : &gBolts2[first];
+  return table == 0 ? &gHudFlames.bolts[first] : &gHudFlames.bolts2[first];
 }
 
 void renewBolt(sBolt& bolt, bool spark) {
@@ -144,9 +131,9 @@ void drawEnemyHealthBar2D(COverlay* hud, int index, int row) {
   if (!hud || index < 0 || index >= hud->healthBarCount) return;
   const auto* enemy = static_cast<const CCharacter*>(castActor(hud->healthBarActor[index], gCharacterType.hash));
   const float share = enemy && enemy->maxHitPoints > 0.0f ? enemy->hitPoints / enemy->maxHitPoints : 0.0f;
-  const float alpha = gLevelStartTimer.value;
+  const float alpha = gHud.levelStartTimer.value;
   const float y = 60.0f + float(row) * kBarRow;
-  STextureRef* white = &gHudEffectTextures[kHudFxWhite];
+  STextureRef* white = &gHudArt.effectTextures[kHudFxWhite];
   // The portrait: the sheet of faces shows one 64-texel frame, any other picture is whole.
   STextureRef* face = &hud->healthBarIcon[index];
   SHudSprite portrait = sprite(20.0f, y, 32.0f, 32.0f, face, withAlpha(kWhite, alpha));
@@ -176,7 +163,7 @@ void drawItemIcon(COverlay* hud, int icon, int state) {
   using namespace hud2d;
   if (icon < 0 || icon > 4) return;
   const float x = 590.0f - float(icon) * 36.0f;
-  STextureRef* sheet = &gHudEffectTextures[kHudFxMeter];
+  STextureRef* sheet = &gHudArt.effectTextures[kHudFxMeter];
   SHudSprite s = sprite(x, 20.0f, 32.0f, 32.0f, sheet, state == 1 ? 0xFE962828u : 0xFE787878u);
   s.left = float(icon % 4) * 32.0f;
   s.top = float(icon / 4) * 32.0f;
@@ -196,16 +183,16 @@ void drawItemIcon(COverlay* hud, int icon, int state) {
 void resetHudBlinks() {
   if (gHeroes.count == 0 || !gHeroes.heroes[0]) return;
   for (int i = 0; i < 2; i++) {
-    if (gHUDBlinks[i] >= 1.0f) {
-      gHUDBlinks[i] = 0.0f;
-      gHUDBlinkCompanions[i] = 0.0f;
+    if (gHud.blinks[i] >= 1.0f) {
+      gHud.blinks[i] = 0.0f;
+      gHud.blinkCompanions[i] = 0.0f;
     }
   }
 }
 
 void ageBolts() {
-  const float step = gHUDLoopTimer.step;
-  for (sBolt* table : {gBolts, gBolts2}) {
+  const float step = gHud.loopTimer.step;
+  for (sBolt* table : {gHudFlames.bolts, gHudFlames.bolts2}) {
     for (int i = 0; i < kHUDBolts; i++) {
       sBolt& bolt = table[i];
       bolt.age += step;
@@ -219,7 +206,7 @@ void drawBolt(float x, float y, float angle, float scaleX, float scaleY, int gro
   if (group < 0 || group >= 2 * kBoltGroups) return;
   sBolt* bolts = boltGroup(group);
   CHUDPoly quad;
-  quad.texture = &gHudEffectTextures[kHudFxFlameBase];
+  quad.texture = &gHudArt.effectTextures[kHudFxFlameBase];
   quad.align = kPolyAlignCentre;
   for (int j = 0; j < kBoltGroupSize; j++) {
     sBolt& bolt = bolts[j];
@@ -256,7 +243,7 @@ void drawSquareView() {
   const float strip = (w - h) * 0.5f;
   if (strip > 0.0f) {
     CHUDPoly side;
-    side.texture = &gHudEffectTextures[kHudFxWhite];
+    side.texture = &gHudArt.effectTextures[kHudFxWhite];
     side.colour = kBlack;
     side.width = strip;
     side.height = h;
@@ -270,18 +257,19 @@ void drawSquareView() {
 }
 
 void drawDebugNumber(float value) {
-  if (!gMediumFont) return;
-  gMediumFont->scale = 0.7f;
-  gMediumFont->printfCentred(75, 45, hud2d::kWhite, hud2d::kBlack, "%d", int(value));
-  gMediumFont->scale = 1.0f;
+  if (!gFonts.medium) return;
+  gFonts.medium->scale = 0.7f;
+  gFonts.medium->printfCentred(75, 45, hud2d::kWhite, hud2d::kBlack, "%d", int(value));
+  gFonts.medium->scale = 1.0f;
 }
 
 void drawScoreLine() {
-  if (!gTitleFont) return;
+  if (!gFonts.title) return;
   const float factor = float(gGameState.gamePIXX) / 640.0f;
-  const float scale = gTitleFont->scale;
-  gTitleFont->scale = 0.65f * factor;
-  gTitleFont->printfCentred(gGameState.gamePIXX / 2, int(45.0f * factor), 0xFFFAEBD2u, hud2d::kBlack, "%d", gScore.getTotal());
+  const float scale = gFonts.title->scale;
+  gFonts.title->scale = 0.65f * factor;
+  gFonts.title->printfCentred(gGameState.gamePIXX / 2, int(45.0f * factor), 0xFFFAEBD2u, hud2d::kBlack, "%d",
+                              gScore.getTotal());
   flushFonts();
-  gTitleFont->scale = scale;
+  gFonts.title->scale = scale;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/hud/hudtextures.h"
+
 class COverlay;
 struct STextureRef;
 
@@ -23,28 +25,6 @@ struct SHudSprite {
   int32_t gradient;     // nonzero: the gradient colours when leftColour is not 0
 };
 
-// The HUD's blink values that resetHudBlinks clears, each with its companion.
-extern float gHUDBlinks[2];
-extern float gHUDBlinkCompanions[2];
-
-// The textures only these drawings bind.
-enum EHudEffectTexture : int {
-  kHudFxWhite = 0,
-  kHudFxFlameBase,
-  kHudFxRays,
-  kHudFxHaze,
-  kHudFxPentMain,
-  kHudFxPentOver,
-  kHudFxSphereAlpha,
-  kHudFxSphereNormal,
-  kHudFxCloudWrap,
-  kHudFxSkyline,
-  kHudFxMeter,
-  kHudFxFace,
-  kHudEffectTextureCount
-};
-extern STextureRef gHudEffectTextures[kHudEffectTextureCount];
-
 // Corners about the centre, turned by the angle, drawn as the triangles (2, 0, 1), (2, 1, 3) of
 // top-left, top-right, bottom-left, bottom-right, depth test off, no clipping. Blending is on
 // for a colour alpha below 255 or with `additive` (then the destination weighs one).
@@ -57,7 +37,7 @@ void drawItemIcon(COverlay* hud, int icon, int state);
 void resetHudBlinks();
 // Every bolt segment of both tables ages by the loop ramp's step, held at its lifetime.
 void ageBolts();
-// Five segments and a spark of bolt group `group` (0 or 1: gBolts, gBolts2), four colour passes.
+// Five segments and a spark of bolt group `group` (0 or 1: bolts or bolts2), four colour passes.
 void drawBolt(float x, float y, float angle, float scaleX, float scaleY, int group);
 // The bound texture as a screen-high square in the middle, black strips at the sides.
 void drawSquareView();

@@ -6,6 +6,7 @@
 #include "core/hud/hud2d.h"
 #include "core/hud/hudflame.h"
 #include "core/hud/hudtextures.h"
+#include "core/hud/overlay.h"
 #include "core/state/character.h"
 #include "core/state/chudtimer.h"
 #include "core/state/heroes.h"
@@ -17,8 +18,6 @@
 #include "engine/model/model.h"
 #include "engine/render/texture.h"
 
-extern CHUDTimer gLevelStartTimer;
-
 namespace hudeffects {
 
 constexpr float kTwoPi = 6.28318530717959f;
@@ -28,8 +27,22 @@ constexpr int kStripVertices = 22;
 constexpr int kMeshVertices = kTubeRings * kTubeSides;
 constexpr int kMeshTriangles = (kTubeRings - 1) * (kTubeSides - 1) * 2;
 
-SVertexBasis gMesh[kMeshVertices];
-uint16_t gMeshIndices[kMeshTriangles * 3];
+// The wheel: the slot it shows, the step under way and its ramp.
+struct SWheel {
+  int shown = 0;
+  int next = 0;
+  bool moving = false;
+  CHUDTimer ramp;
+  bool built = false;
+};
+
+// The drawings' scratch mesh and the wheel, written by the drawings on the game thread only.
+struct SEffects {
+  SVertexBasis mesh[kMeshVertices];
+  uint16_t meshIndices[kMeshTriangles * 3];
+  SWheel wheel;
+};
+SEffects gEffects;
 
 // A clock of its own per drawing: built on first use, 0..10000 s in a loop at `rate`.
 struct SClock {
@@ -87,7 +100,7 @@ int gridIndices(int rings, int sides) {
     for (int s = 0; s + 1 < sides; s++) {
       const uint16_t a = uint16_t(r * sides + s), b = uint16_t(a + 1), c = uint16_t(a + sides), d = uint16_t(c + 1);
       const uint16_t tri[6] = {a, c, b, b, c, d};
-      for (uint16_t i : tri) gMeshIndices[n++] = i;
+      for (uint16_t i : tri) gEffects.meshIndices[n++] = i;
     }
   return n / 3;
 }
@@ -98,7 +111,7 @@ int buildTube(float radius, float height, float scroll) {
     for (int s = 0; s < kTubeSides; s++) {
       const float a = kTwoPi * float(s) / float(kTubeSides - 1);
       const float t = float(r) / float(kTubeRings - 1);
-      setVertex(gMesh[r * kTubeSides + s], radius * std::cos(a), height * t, radius * std::sin(a),
+      setVertex(gEffects.mesh[r * kTubeSides + s], radius * std::cos(a), height * t, radius * std::sin(a),
                 float(s) / float(kTubeSides - 1) + scroll, t);
     }
   return gridIndices(kTubeRings, kTubeSides);
@@ -110,8 +123,8 @@ int buildStrip(float inner, float outer, float height, float uOffset) {
   for (int k = 0; k < pairs; k++) {
     const float a = kTwoPi * float(k) / float(pairs - 1);
     const float u = float(k) / float(pairs - 1) + uOffset;
-    setVertex(gMesh[k], inner * std::cos(a), 0.0f, inner * std::sin(a), u, 1.0f);
-    setVertex(gMesh[pairs + k], outer * std::cos(a), height, outer * std::sin(a), u, 0.0f);
+    setVertex(gEffects.mesh[k], inner * std::cos(a), 0.0f, inner * std::sin(a), u, 1.0f);
+    setVertex(gEffects.mesh[pairs + k], outer * std::cos(a), height, outer * std::sin(a), u, 0.0f);
   }
   return gridIndices(2, pairs);
 }
@@ -119,20 +132,20 @@ int buildStrip(float inner, float outer, float height, float uOffset) {
 // A flat square of side `size` on the ground (y = 0) about the origin.
 int buildSquare(float size) {
   const float h = size * 0.5f;
-  setVertex(gMesh[0], -h, 0.0f, -h, 0.0f, 0.0f);
-  setVertex(gMesh[1], h, 0.0f, -h, 1.0f, 0.0f);
-  setVertex(gMesh[2], -h, 0.0f, h, 0.0f, 1.0f);
-  setVertex(gMesh[3], h, 0.0f, h, 1.0f, 1.0f);
+  setVertex(gEffects.mesh[0], -h, 0.0f, -h, 0.0f, 0.0f);
+  setVertex(gEffects.mesh[1], h, 0.0f, -h, 1.0f, 0.0f);
+  setVertex(gEffects.mesh[2], -h, 0.0f, h, 0.0f, 1.0f);
+  setVertex(gEffects.mesh[3], h, 0.0f, h, 1.0f, 1.0f);
   return gridIndices(2, 2);
 }
 
 void colourMesh(int count, uint32_t colour) {
-  for (int i = 0; i < count; i++) gMesh[i].colour = colour;
+  for (int i = 0; i < count; i++) gEffects.mesh[i].colour = colour;
 }
 
 void drawMeshAt(const CVector& position, const CEulerAngles& angles, int vertices, int triangles) {
   CMini3D::pushMatrix(&angles, &position);
-  CMini3D::drawDynamicMesh(gMesh, vertices, gMeshIndices, triangles);
+  CMini3D::drawDynamicMesh(gEffects.mesh, vertices, gEffects.meshIndices, triangles);
   CMini3D::popMatrix();
 }
 
@@ -141,19 +154,9 @@ void blendAdd() {
   CMini3D::setBlendMode(kBlendModeAdd);
 }
 
-STextureRef* fx(EHudEffectTexture which) { return &gHudEffectTextures[which]; }
+STextureRef* fx(EHudEffectTexture which) { return &gHudArt.effectTextures[which]; }
 
-float fade() { return gLevelStartTimer.value; }
-
-// The wheel: the slot it shows, the step under way and its ramp.
-struct SWheel {
-  int shown = 0;
-  int next = 0;
-  bool moving = false;
-  CHUDTimer ramp;
-  bool built = false;
-};
-SWheel gWheel;
+float fade() { return gHud.levelStartTimer.value; }
 
 float slotAngle(int slot) { return kTwoPi * 0.25f + float(slot) * kTwoPi / float(kWheelSlots); }
 
@@ -175,11 +178,11 @@ float interpolateKeys(const float* values, const float* keys, float x, int count
   return values[count - 1];
 }
 
-void resetWheelAngle() { hudeffects::gWheel = hudeffects::SWheel{}; }
+void resetWheelAngle() { hudeffects::gEffects.wheel = hudeffects::SWheel{}; }
 
 float getWheelAngle(int base, int selected) {
   using namespace hudeffects;
-  SWheel& w = gWheel;
+  SWheel& w = gEffects.wheel;
   if (!w.built) {
     w.ramp.set(0.0f, 1.0f, 5.0f, CHUDTimer::kOnce);
     w.built = true;
@@ -303,11 +306,11 @@ void drawHudBall(const CVector& position, const CEulerAngles& angles, float head
   using namespace hudeffects;
   if (mode == 1) {
     // The first flame stands beside the ball.
-    gFlames[0].scaleX = position.x + std::cos(heading);
-    gFlames[0].scaleY = position.z + std::sin(heading);
+    gHudFlames.flames[0].scaleX = position.x + std::cos(heading);
+    gHudFlames.flames[0].scaleY = position.z + std::sin(heading);
     return;
   }
-  if (mode != 2 || !gHUDBallModel) return;
+  if (mode != 2 || !gHudArt.ballModel) return;
   static SClock clock;
   const float t = clock.tick(1.0f);
   CLightScope scope;
@@ -315,7 +318,7 @@ void drawHudBall(const CVector& position, const CEulerAngles& angles, float head
   setTextureMatrix(scroll);
   blendAdd();
   CMini3D::pushMatrix(&angles, &position);
-  gHUDBallModel->render(nullptr);
+  gHudArt.ballModel->render(nullptr);
   CMini3D::popMatrix();
   setTextureMatrix(nullptr);
 }
@@ -409,8 +412,9 @@ void drawHeroRays() {
   const int pairs = 18;
   for (int k = 0; k < pairs; k++) {
     const float a = kTwoPi * float(k) / float(pairs - 1);
-    setVertex(gMesh[k], 0.3f * std::cos(a), 0.0f, 0.3f * std::sin(a), float(k) / float(pairs - 1), 1.0f);
-    setVertex(gMesh[pairs + k], 1.5f * std::cos(a), 0.4f, 1.5f * std::sin(a), float(k) / float(pairs - 1), 0.0f);
+    setVertex(gEffects.mesh[k], 0.3f * std::cos(a), 0.0f, 0.3f * std::sin(a), float(k) / float(pairs - 1), 1.0f);
+    setVertex(gEffects.mesh[pairs + k], 1.5f * std::cos(a), 0.4f, 1.5f * std::sin(a), float(k) / float(pairs - 1),
+              0.0f);
   }
   const int triangles = gridIndices(2, pairs);
   colourMesh(2 * pairs, uint32_t(fade() * 255.0f) << 24 | 0xFFF0C0u);

@@ -2,14 +2,11 @@
 
 #include <cmath>
 
+#include "core/hud/overlay.h"
 #include "core/state/chudtimer.h"
 #include "engine/math/random.h"
 
-extern CHUDTimer gHUDLongTimer;
-
-sFlame gFlames[kHUDFlames];
-sBolt gBolts[kHUDBolts];
-sBolt gBolts2[kHUDBolts];
+SHudFlames gHudFlames;
 
 namespace hudflame {
 
@@ -77,8 +74,8 @@ void resetFlame(sFlame* flame) {
 }
 
 void updateFlame(sFlame* flame) {
-  gHUDLongTimer.update();
-  const float step = gHUDLongTimer.step;
+  gHud.longTimer.update();
+  const float step = gHud.longTimer.step;
   for (int i = 0; i < kFlameParticles; i++) {
     bool spent = false;
     float leftOver[kFlameLayers];
@@ -103,7 +100,7 @@ void updateFlame(sFlame* flame) {
 }
 
 void initHudEffects() {
-  for (sFlame& flame : gFlames) flame = sFlame();
-  for (sBolt& bolt : gBolts) bolt = sBolt{};
-  for (sBolt& bolt : gBolts2) bolt = sBolt{};
+  for (sFlame& flame : gHudFlames.flames) flame = sFlame();
+  for (sBolt& bolt : gHudFlames.bolts) bolt = sBolt{};
+  for (sBolt& bolt : gHudFlames.bolts2) bolt = sBolt{};
 }

@@ -49,9 +49,14 @@ struct sBolt {
 };
 static_assert(sizeof(sBolt) == 24);
 
-extern sFlame gFlames[kHUDFlames];
-extern sBolt gBolts[kHUDBolts];
-extern sBolt gBolts2[kHUDBolts];
+// The flame records and the two bolt tables, written by initHudEffects and the HUD's drawings
+// on the game thread; nothing here is thread-safe.
+struct SHudFlames {
+  sFlame flames[kHUDFlames];
+  sBolt bolts[kHUDBolts];
+  sBolt bolts2[kHUDBolts];
+};
+extern SHudFlames gHudFlames;
 
 // A frame's edges as shares of the sheet; frames outside 0..19 give one pixel at the corner.
 void getFlameFrameRect(float* left, float* right, float* top, float* bottom, int frame);

@@ -93,32 +93,32 @@ void CHUDMessageList::draw() {
 
 // Plain messages print with the grimace font, the one the HUD calls its message font.
 void CHUDMessageList::drawPlain(const CTextMsg& m) {
-  if (!gGrimaceFont) return;
+  if (!gFonts.grimace) return;
   const float savedAlpha = CMini3D::alpha;
   CMini3D::setAlpha(hudMessageAlpha(m, true) * hudmessagedraw::kInvByte);
   const float p = hudMessagePopIn(m.duration - m.timeLeft);
-  const float savedScale = gGrimaceFont->scale;
-  gGrimaceFont->scale = p * p * 0.7f;
-  gGrimaceFont->printCentred(m.x, m.y, m.colour, hudmessagedraw::kShadow, m.text);
-  gGrimaceFont->scale = savedScale;
+  const float savedScale = gFonts.grimace->scale;
+  gFonts.grimace->scale = p * p * 0.7f;
+  gFonts.grimace->printCentred(m.x, m.y, m.colour, hudmessagedraw::kShadow, m.text);
+  gFonts.grimace->scale = savedScale;
   CMini3D::setAlpha(savedAlpha);
 }
 
 void CHUDMessageList::drawBanner(const CTextMsg& m) {
-  if (!gTitleFont) return;
+  if (!gFonts.title) return;
   const float s = hudmessagedraw::screenScale();
   const int w = gGameState.gamePIXX;
   char wrapped[128];
-  const int lines = gTitleFont->wrapText(m.text, wrapped, sizeof wrapped, int(float(w) * 0.75f));
+  const int lines = gFonts.title->wrapText(m.text, wrapped, sizeof wrapped, int(float(w) * 0.75f));
   const float savedAlpha = CMini3D::alpha;
   CMini3D::setAlpha(hudMessageAlpha(m, false) * hudmessagedraw::kInvByte);
   CMini3D::setAlpha(CMini3D::alpha * 0.8f);
-  gTitleFont->scale = float(w) * 0.65f / 640.0f;
+  gFonts.title->scale = float(w) * 0.65f / 640.0f;
   CMini3D::enableAlphaBlend();
-  const int h = gTitleFont->charHeight('j');
+  const int h = gFonts.title->charHeight('j');
   const int top = int(float(m.y) - float((lines - 1) * h) * 0.5f);
-  gTitleFont->printCentred(m.x, top, hudmessagedraw::kBannerTextColour, hudmessagedraw::kShadow, wrapped);
-  const float textWidth = gTitleFont->textWidth(wrapped);
+  gFonts.title->printCentred(m.x, top, hudmessagedraw::kBannerTextColour, hudmessagedraw::kShadow, wrapped);
+  const float textWidth = gFonts.title->textWidth(wrapped);
   const float iconY = float(m.y) + float(h) * 0.5f;
   const STextureRef icon = *hudTexture(kHUDTexIconTrain);
   const float alpha = CMini3D::alpha;
@@ -130,7 +130,7 @@ void CHUDMessageList::drawBanner(const CTextMsg& m) {
 }
 
 void CHUDMessageList::drawPowerupStack() {
-  if (!gTitleFont) return;
+  if (!gFonts.title) return;
   const float s = hudmessagedraw::screenScale();
   const float textX = 90.0f * s, iconX = 60.0f * s;
   float line = 45.0f * s;
@@ -144,16 +144,16 @@ void CHUDMessageList::drawPowerupStack() {
     const float savedAlpha = CMini3D::alpha;
     CMini3D::setAlpha(hudMessageAlpha(m, false) * hudmessagedraw::kInvByte);
     CMini3D::setAlpha(CMini3D::alpha * 0.9f);
-    gTitleFont->scale = float(gGameState.gamePIXX) * 0.5f / 640.0f;
+    gFonts.title->scale = float(gGameState.gamePIXX) * 0.5f / 640.0f;
     CMini3D::enableAlphaBlend();
-    gTitleFont->printAt(int(textX), int(line), m.colour, hudmessagedraw::kShadow, shown);
+    gFonts.title->printAt(int(textX), int(line), m.colour, hudmessagedraw::kShadow, shown);
     const float iconAlpha = CMini3D::alpha;
     CMini3D::setAlpha(savedAlpha);
     COrvexActor* source = castActor(powerupSource[i], powerupHash);
     if (!source) return;  // the older notices wait for a frame whose newer ones all are powerups
-    hudmessagedraw::drawIcon(iconX, line + float(gTitleFont->charHeight('j')) * 0.5f,
+    hudmessagedraw::drawIcon(iconX, line + float(gFonts.title->charHeight('j')) * 0.5f,
                              hudmessagedraw::powerupIcon(source), m.colour, iconAlpha);
-    gTitleFont->scale = 1.0f;
+    gFonts.title->scale = 1.0f;
     line += 45.0f;
   }
 }

@@ -128,9 +128,9 @@ void composeWeaponPicture(const SWeaponKey& key) {
     if (q.width > 0.0f) q.draw(kHUDBlendAdd);
   }
 
-  if (gTitleFont) {
-    const int h = gTitleFont->charHeight('J');
-    gTitleFont->printCentred(int(0.79f * P), int(3.0f * P / 4.0f - float(h) / 2.0f), key.iconColour, 0, key.text);
+  if (gFonts.title) {
+    const int h = gFonts.title->charHeight('J');
+    gFonts.title->printCentred(int(0.79f * P), int(3.0f * P / 4.0f - float(h) / 2.0f), key.iconColour, 0, key.text);
   }
 
   if (key.hero) {
@@ -169,7 +169,7 @@ void renderWeaponPanel(SGunInfo info) {
   static int lastWeapon = 0;
   static CHUDTimer iconFade = *CHUDTimer{}.set(1.0f, 0.0f, -2.0f, CHUDTimer::kOnce);
   static CHUDTimer overheat = *CHUDTimer{}.set(0.0f, 1.0f, 2.0f, CHUDTimer::kLoop);
-  const float s = gPanelScale;
+  const float s = gHud.panelScale;
 
   const int weapon = info.currentWeapon;
   if (weapon != lastWeapon) {
@@ -185,7 +185,7 @@ void renderWeaponPanel(SGunInfo info) {
   const bool known = weapon >= 0 && weapon < kHUDGunSlots;
   const int ammo = known ? info.ammo[weapon] : 0;
   weaponPanelText(ammo, key.text, sizeof key.text);
-  if (gTitleFont) gTitleFont->scale = 0.95f * s;
+  if (gFonts.title) gFonts.title->scale = 0.95f * s;
 
   CMainCharacter* hero = mainHero();
   if (ammo == kUnlimitedAmmo) {
@@ -206,7 +206,7 @@ void renderWeaponPanel(SGunInfo info) {
   key.level = hero && hero->gunList ? int(hero->gunList->weaponLevel) : 0;
   key.scale = s;
   key.alpha = CMini3D::alpha;
-  key.font = gTitleFont;
+  key.font = gFonts.title;
   if (!needHudPicture(kHudPictureWeapon, &key, sizeof key)) return;
   composeWeaponPicture(key);
 }
@@ -277,15 +277,15 @@ void composeHealthPicture(const SHealthKey& key) {
     q.draw(kHUDBlendAdd);
   }
 
-  const float savedScale = gTitleFont ? gTitleFont->scale : 1.0f;
-  if (gTitleFont) {
-    gTitleFont->scale = 0.65f * s;
-    gTitleFont->printAt(int(0.725f * P), int(0.44f * P), kSteelBlue, kBlack, key.cr);
-    gTitleFont->scale = s;
-    gTitleFont->printRight(int(0.705f * P), int(0.44f * P), kSteelBlue, kBlack, key.score);
+  const float savedScale = gFonts.title ? gFonts.title->scale : 1.0f;
+  if (gFonts.title) {
+    gFonts.title->scale = 0.65f * s;
+    gFonts.title->printAt(int(0.725f * P), int(0.44f * P), kSteelBlue, kBlack, key.cr);
+    gFonts.title->scale = s;
+    gFonts.title->printRight(int(0.705f * P), int(0.44f * P), kSteelBlue, kBlack, key.score);
   }
   flushFonts();
-  if (gTitleFont) gTitleFont->scale = savedScale;
+  if (gFonts.title) gFonts.title->scale = savedScale;
   endHudPicture();
 }
 
@@ -322,9 +322,9 @@ void renderHealthPanel(float health) {
   }
   scoreText(gScore.getTotal(), key.score, sizeof key.score);
   key.cr = translateMessage("cr");
-  key.scale = gPanelScale;
+  key.scale = gHud.panelScale;
   key.alpha = CMini3D::alpha;
-  key.font = gTitleFont;
+  key.font = gFonts.title;
   if (!needHudPicture(kHudPictureHealth, &key, sizeof key)) return;
   composeHealthPicture(key);
 }
@@ -370,11 +370,11 @@ void composeEnemyBarsPicture(const SEnemyBarsKey& key) {
     q.colour = key.barColour[i];
     q.draw(kHUDBlendAdd);
 
-    if (gTitleFont) {
-      const float savedScale = gTitleFont->scale;
-      gTitleFont->scale = s;
-      gTitleFont->printAt(int(P / 2.0f - 20.0f), int(0.1f * P + r), kSteelBlue, 0, key.label);
-      gTitleFont->scale = savedScale;
+    if (gFonts.title) {
+      const float savedScale = gFonts.title->scale;
+      gFonts.title->scale = s;
+      gFonts.title->printAt(int(P / 2.0f - 20.0f), int(0.1f * P + r), kSteelBlue, 0, key.label);
+      gFonts.title->scale = savedScale;
     }
     flushFonts();
   }
@@ -409,9 +409,9 @@ void renderEnemyHealthBars(int count) {
     key.barColour[i] = flash[i] > 0.0f ? frameFade(flash[i]) : kFrameBlue;
   }
   key.label = key.count > 0 ? translateMessage("BOSS") : nullptr;
-  key.scale = gPanelScale;
+  key.scale = gHud.panelScale;
   key.alpha = CMini3D::alpha;
-  key.font = gTitleFont;
+  key.font = gFonts.title;
   if (!needHudPicture(kHudPictureEnemyBars, &key, sizeof key)) return;
   composeEnemyBarsPicture(key);
 }

@@ -28,9 +28,32 @@ enum EHUDTexture : int {
 };
 static_assert(kHUDTextureCount == 23);
 
-extern STextureRef gHUDTextures[kHUDTextureCount];
-extern CModel* gHUDBallModel;
-extern CModel* gHUDBoxModel;
-extern CMaterial gHUDMaterial;
+// The textures only the flat drawings and the 3D effects bind.
+enum EHudEffectTexture : int {
+  kHudFxWhite = 0,
+  kHudFxFlameBase,
+  kHudFxRays,
+  kHudFxHaze,
+  kHudFxPentMain,
+  kHudFxPentOver,
+  kHudFxSphereAlpha,
+  kHudFxSphereNormal,
+  kHudFxCloudWrap,
+  kHudFxSkyline,
+  kHudFxMeter,
+  kHudFxFace,
+  kHudEffectTextureCount
+};
 
-inline STextureRef* hudTexture(EHUDTexture which) { return &gHUDTextures[which]; }
+// The HUD's pictures, models and material: cacheTextures loads them and the drawings bind them,
+// on the game thread; nothing here is thread-safe.
+struct SHudArt {
+  STextureRef textures[kHUDTextureCount];
+  STextureRef effectTextures[kHudEffectTextureCount];
+  CModel* ballModel = nullptr;
+  CModel* boxModel = nullptr;
+  CMaterial material;
+};
+extern SHudArt gHudArt;
+
+inline STextureRef* hudTexture(EHUDTexture which) { return &gHudArt.textures[which]; }

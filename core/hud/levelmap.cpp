@@ -11,23 +11,6 @@
 #include "engine/base/dosio.h"
 #include "engine/base/kvstream.h"
 
-// The ramps are built before the map: its construction restarts them.
-CHUDTimer gMapClock = *CHUDTimer{}.set(0.0f, 10000.0f, 1.0f, CHUDTimer::kLoop);
-CHUDTimer gMapPulse = *CHUDTimer{}.set(0.0f, 1.0f, 1.0f, CHUDTimer::kLoop);
-CHUDTimer gMapBlink = *CHUDTimer{}.set(0.0f, 1.0f, 1.0f, CHUDTimer::kPingPong);
-float gMapPulseValue = 0.0f;
-int32_t gMapNewObjectives = 0;
-int32_t gMapDrawnByHud = 0;
-int32_t gMapZoomReset = 1;
-
-STextureRef gMapCircuitTexture = {13, 0, "CircuitG2.tif"};
-STextureRef gMapBorderFadeTexture = {13, 0, "BorderFade.tif"};
-STextureRef gMapKioskTexture = {13, 0, "mapKiosk.tif"};
-STextureRef gMapLegendTexture = {13, 0, "MapLegend.tif"};
-STextureRef gMapBorderFadeInvTexture = {13, 0, "BorderFadeInv.tif"};
-STextureRef gMapHeroIconTexture = {13, 0, "mapHeroIcon.tif"};
-STextureRef gMapHeroIconPulseTexture = {13, 0, "mapHeroIconPulse.tif"};
-
 CLevelMap gLevelMap;
 
 namespace levelmapload {
@@ -107,17 +90,17 @@ void CLevelMap::resetView() {
   viewY = (at.y + 6.5f) / worldYMax;
   zoom = 1.0f;
   scrollX = scrollY = zoomSpeed = 0.0f;
-  gMapClock.restart();
-  gMapPulse.restart();
-  gMapBlink.restart();
+  clock.restart();
+  pulse.restart();
+  blink.restart();
 }
 
 void CLevelMap::cacheTextures() {
   forgetHudPictures();
   setTexture(&leftHalf, 0);
   setTexture(&rightHalf, 0);
-  for (STextureRef* picture : {&gMapCircuitTexture, &gMapBorderFadeTexture, &gMapBorderFadeInvTexture, &gMapKioskTexture,
-                               &gMapLegendTexture, &gMapHeroIconTexture, &gMapHeroIconPulseTexture})
+  for (STextureRef* picture : {&circuitTexture, &borderFadeTexture, &borderFadeInvTexture, &kioskTexture,
+                               &legendTexture, &heroIconTexture, &heroIconPulseTexture})
     setTexture(picture, 0);
 }
 

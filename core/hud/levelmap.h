@@ -121,24 +121,27 @@ class CLevelMap {
   int32_t objectiveCount = 0;
   COrvexActor* objectives[kMaxMapObjectives] = {};
 
+  // The ramps are built before the view: construction restarts them.
+  CHUDTimer clock = *CHUDTimer{}.set(0.0f, 10000.0f, 1.0f, CHUDTimer::kLoop);  // the map's frame time
+  CHUDTimer pulse = *CHUDTimer{}.set(0.0f, 1.0f, 1.0f, CHUDTimer::kLoop);      // the markers' pulse
+  CHUDTimer blink = *CHUDTimer{}.set(0.0f, 1.0f, 1.0f, CHUDTimer::kPingPong);  // the blink of new objectives
+  float pulseValue = 0.0f;
+  int32_t newObjectives = 0;
+  int32_t drawnByHud = 0;
+  int32_t zoomReset = 1;
+
+  STextureRef circuitTexture = {13, 0, "CircuitG2.tif"};
+  STextureRef borderFadeTexture = {13, 0, "BorderFade.tif"};
+  STextureRef kioskTexture = {13, 0, "mapKiosk.tif"};
+  STextureRef legendTexture = {13, 0, "MapLegend.tif"};
+  STextureRef borderFadeInvTexture = {13, 0, "BorderFadeInv.tif"};
+  STextureRef heroIconTexture = {13, 0, "mapHeroIcon.tif"};
+  STextureRef heroIconPulseTexture = {13, 0, "mapHeroIconPulse.tif"};
+
  private:
   void setCalibration(const SMapCalibration& c);
 };
 
+// Loaded at each level start and stepped by the HUD and the map screen, on the game thread; not
+// thread-safe.
 extern CLevelMap gLevelMap;
-
-extern CHUDTimer gMapClock;  // the map's frame time
-extern CHUDTimer gMapPulse;  // the markers' pulse
-extern CHUDTimer gMapBlink;  // the blink of new objectives
-extern float gMapPulseValue;
-extern int32_t gMapNewObjectives;
-extern int32_t gMapDrawnByHud;
-extern int32_t gMapZoomReset;
-
-extern STextureRef gMapCircuitTexture;
-extern STextureRef gMapBorderFadeTexture;
-extern STextureRef gMapKioskTexture;
-extern STextureRef gMapLegendTexture;
-extern STextureRef gMapBorderFadeInvTexture;
-extern STextureRef gMapHeroIconTexture;
-extern STextureRef gMapHeroIconPulseTexture;

@@ -120,14 +120,14 @@ void drawCells(const CLevelMap& map, const SMapPlacement& p) {
 }
 
 void drawMarker(const CLevelMap& map, const SMapPlacement& p, const CVector& at, SMarkerColour colour, int number) {
-  const float pulse = gMapPulseValue;
+  const float pulse = gLevelMap.pulseValue;
   const float u = at.x / map.worldXMax;
   const float v = (at.y + 2.0f) / map.worldYMax;
   CHUDPoly q;
   q.x = clampTo(kCentre + (map.pixxMax - map.pixxMin) * 0.5f * p.m * (u - map.viewX), kMarkerMin, kMarkerMax);
   q.y = clampTo(kCentre + (map.pixyMax - map.pixyMin) * 0.5f * p.m * (map.viewY - v), kMarkerMin, kMarkerMax);
   q.width = q.height = pulse < 0.3f ? 16.0f : 16.0f - (pulse - 0.3f) * 8.0f / 0.7f;
-  q.texture = &gMapHeroIconTexture;
+  q.texture = &gLevelMap.heroIconTexture;
   q.colour = kWhite;
   q.draw(kHUDBlendSubtract);
   q.colour = packColour(colour);
@@ -139,32 +139,32 @@ void drawMarker(const CLevelMap& map, const SMapPlacement& p, const CVector& at,
     colour = {colour.r * f, colour.g * f, colour.b * f};
   }
   const uint32_t grey = uint32_t(int((1.0f - pulse) * 255.0f));
-  q.texture = &gMapHeroIconPulseTexture;
+  q.texture = &gLevelMap.heroIconPulseTexture;
   q.colour = 0xFF000000u + grey * 65793u;
   q.draw(kHUDBlendSubtract);
   q.colour = packColour(colour);
   q.draw(kHUDBlendAdd);
 
-  if (number > 0 && !gMapDrawnByHud && gTitleFont) {
-    const float saved = gTitleFont->scale;
-    gTitleFont->scale = 0.45f;
+  if (number > 0 && !gLevelMap.drawnByHud && gFonts.title) {
+    const float saved = gFonts.title->scale;
+    gFonts.title->scale = 0.45f;
     char text[16];
     snprintf(text, sizeof text, "%d", number);
-    gTitleFont->printCentred(int(q.x), int(q.y - float(gTitleFont->charHeight('J')) / 2.0f), kWhite, kBlack, text);
-    gTitleFont->scale = saved;
+    gFonts.title->printCentred(int(q.x), int(q.y - float(gFonts.title->charHeight('J')) / 2.0f), kWhite, kBlack, text);
+    gFonts.title->scale = saved;
   }
 }
 
 void drawUpdateBlink() {
-  if (!gMapNewObjectives || gMapBlink.cycles >= kBlinkCycles || !gTitleFont) return;
-  const float saved = gTitleFont->scale;
-  gTitleFont->scale = 0.8f;
-  const uint32_t colour = gMapBlink.direction > 0 ? kWhite : 0xFF787878u;
+  if (!gLevelMap.newObjectives || gLevelMap.blink.cycles >= kBlinkCycles || !gFonts.title) return;
+  const float saved = gFonts.title->scale;
+  gFonts.title->scale = 0.8f;
+  const uint32_t colour = gLevelMap.blink.direction > 0 ? kWhite : 0xFF787878u;
   const char* text = translateMessage("UPDATE");
-  gTitleFont->printCentred(int(kCentre), 88, colour, 0, text);
-  gTitleFont->printCentred(int(kCentre), 168, colour, 0, text);
+  gFonts.title->printCentred(int(kCentre), 88, colour, 0, text);
+  gFonts.title->printCentred(int(kCentre), 168, colour, 0, text);
   flushFonts();
-  gTitleFont->scale = saved;
+  gFonts.title->scale = saved;
 }
 
 // Everything the map under the markers shows: the halves where the view puts them and the cells.
@@ -223,7 +223,7 @@ void renderPicture(CLevelMap& map) {
   CHUDPoly border;
   border.x = border.y = kCentre;
   border.width = border.height = kPicture;
-  border.texture = &gMapBorderFadeTexture;
+  border.texture = &gLevelMap.borderFadeTexture;
   border.draw(kHUDBlendSubtract);
   border.draw(kHUDBlendSubtract);
 
@@ -250,7 +250,7 @@ void drawComposite() {
   CMini3D::setPosition(&at);
   CMini3D::pushMatrix(&level, &origin);
   for (SDX8LVertex& corner : v) corner.colour = 0xFF3C3C3Cu;
-  setTexture(&gMapBorderFadeInvTexture, 0);
+  setTexture(&gLevelMap.borderFadeInvTexture, 0);
   CMini3D::setBlendMode(kBlendModeSubtract);
   CMini3D::setSourceBlend(kSourceBlendOne);
   CMini3D::polyList(v, 4, kQuadIndices, 2);
@@ -267,7 +267,7 @@ void drawComposite() {
 void drawLegendIcon(int entry, float x, float y, float width, float height) {
   const SMapIconRect r = CLevelMap::legendIcon(entry);
   CHUDPoly q;
-  q.texture = &gMapLegendTexture;
+  q.texture = &gLevelMap.legendTexture;
   q.uLeft = r.left, q.vTop = r.top, q.uRight = r.right, q.vBottom = r.bottom;
   q.x = x;
   q.y = y;
@@ -288,12 +288,12 @@ void CLevelMap::renderMiniMap() {
 
 void CLevelMap::drawPanels() {
   using namespace levelmapdraw;
-  CFont* font = gTitleFont;
+  CFont* font = gFonts.title;
   const float S = float(gGameState.gamePIXX) / 640.0f, k = 0.7f * S;
   const float W = float(gGameState.gamePIXX), H = float(gGameState.gamePIXY);
 
   CHUDPoly kiosk;
-  kiosk.texture = &gMapKioskTexture;
+  kiosk.texture = &kioskTexture;
   kiosk.colour = 0xFE28A0E5u;
   kiosk.uLeft = 0.01f, kiosk.uRight = 0.99f;
   kiosk.width = 502.76f * k;
@@ -325,7 +325,7 @@ void CLevelMap::drawPanels() {
     const float w = texels(r.left, r.right) * 0.9f * k, h = texels(r.top, r.bottom) * 0.9f * k;
     if (i < 2) {
       CHUDPoly icon;
-      icon.texture = &gMapHeroIconTexture;
+      icon.texture = &heroIconTexture;
       icon.x = x;
       icon.y = y;
       icon.width = w / 2.0f;

@@ -59,8 +59,8 @@ void CLevelMap::updateObjectives() {
     }
     objectives[objectiveCount++] = actor;
   }
-  gMapNewObjectives = objectiveCount >= oldCount ? 1 : 0;
-  gMapBlink.restart();
+  newObjectives = objectiveCount >= oldCount ? 1 : 0;
+  blink.restart();
 }
 
 const char* CLevelMap::objectiveText(const char* markerName) {

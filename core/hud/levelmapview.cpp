@@ -57,22 +57,22 @@ void startIfQuiet(uint32_t* handle, const char* name, float volume) {
 }  // namespace levelmapview
 
 void CLevelMap::stepTimers() {
-  gMapClock.update();
-  gMapPulse.update();
-  if (gMapNewObjectives) gMapBlink.update();
-  gMapPulseValue = gMapPulse.value;
+  clock.update();
+  pulse.update();
+  if (newObjectives) blink.update();
+  pulseValue = pulse.value;
 }
 
 void CLevelMap::animate() {
   stepTimers();
-  gMapZoomReset = 1;
+  zoomReset = 1;
   const CVector at = levelmapview::heroPosition();
   viewX = at.x / worldXMax;
   viewY = (at.y + 6.5f) / worldYMax;
   zoom = levelmapview::kHudZoom;
   scrollX = scrollY = zoomSpeed = 0.0f;
   explore(at);
-  gMapDrawnByHud = 1;
+  drawnByHud = 1;
 }
 
 void CLevelMap::readInput() {
@@ -94,7 +94,7 @@ void CLevelMap::readInput() {
 
 void CLevelMap::moveView() {
   using levelmapview::clampMoving;
-  const float dt = gMapClock.step;
+  const float dt = clock.step;
   const float h = baseTextureSize * 0.5f;
   zoom += dt * zoomSpeed;
   viewX += dt * scrollX * h / xMaxRez;
@@ -127,9 +127,9 @@ void CLevelMap::playScrollSounds() {
 }
 
 void CLevelMap::update() {
-  if (gMapZoomReset) {
+  if (zoomReset) {
     zoom = 0.0f;
-    gMapZoomReset = 0;
+    zoomReset = 0;
   }
   scrollX = scrollY = zoomSpeed = 0.0f;
   readInput();
@@ -140,6 +140,6 @@ void CLevelMap::update() {
   moveView();
   explore(levelmapview::heroPosition());
   playScrollSounds();
-  gMapNewObjectives = 0;
-  gMapDrawnByHud = 0;
+  newObjectives = 0;
+  drawnByHud = 0;
 }

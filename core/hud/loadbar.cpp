@@ -15,7 +15,6 @@
 #include "engine/draw/mini3d.h"
 
 SLoadBar gLoadBar = {0, 0, 0};
-uint32_t gLoadBarStartTime = 0;
 
 namespace loadbar {
 
@@ -27,16 +26,17 @@ constexpr uint32_t kFillColour = 0xDCD2B4;
 constexpr uint32_t kTextColour = 0xFFFFFFFFu;
 constexpr uint32_t kTextShadow = 0xFF000000u;
 
-float secondsSinceStart() { return float(readTimer() - gLoadBarStartTime) / 65536.0f / 18.0f; }
+float secondsSinceStart(const SLoadBar& bar) { return float(readTimer() - bar.startTime) / 65536.0f / 18.0f; }
 
 // A picture counts only when its file holds something.
 bool hasPicture(const char* name) { return getFileSize("art", name) > 0; }
 
 void drawText() {
-  if (!gTitleFont) return;
-  gTitleFont->scale = float(gGameState.gamePIXX) * 0.55f / 640.0f;
-  gTitleFont->print(translateMessage("Loading..."), gGameState.getSafeLeft(), gGameState.getSafeTop(), kTextColour, kTextShadow);
-  gTitleFont->flush();
+  if (!gFonts.title) return;
+  gFonts.title->scale = float(gGameState.gamePIXX) * 0.55f / 640.0f;
+  gFonts.title->print(translateMessage("Loading..."), gGameState.getSafeLeft(), gGameState.getSafeTop(), kTextColour,
+                      kTextShadow);
+  gFonts.title->flush();
 }
 
 void drawBar(const SLoadBar& bar) {
@@ -79,7 +79,7 @@ void startLoadBar(SLoadBar* bar, int total, const char* missionName) {
   // The bar divides by its total.
   bar->total = total < 1 ? 1 : total;
   debugPrintf("LOADBAR: Started\n");
-  gLoadBarStartTime = readTimer();
+  bar->startTime = readTimer();
   char picture[kMaxPath + 32];
   chooseLoadPicture(picture, int(sizeof picture), missionName);
   gCoreServices.showBitmap(picture, loadbar::kPictureSeconds);
@@ -87,7 +87,7 @@ void startLoadBar(SLoadBar* bar, int total, const char* missionName) {
 
 void updateLoadBar(SLoadBar* bar, const char* stage) {
   if (!bar || !bar->active) return;
-  debugPrintf("LOADBAR: Updated to '%s' at %.1f seconds\n", stage ? stage : "", loadbar::secondsSinceStart());
+  debugPrintf("LOADBAR: Updated to '%s' at %.1f seconds\n", stage ? stage : "", loadbar::secondsSinceStart(*bar));
   if (bar->calls < bar->total) bar->calls++;
   // Nothing is cleared: the loading picture stays under the bar.
   for (int i = 0; i < loadbar::kFramesPerUpdate; i++) {
@@ -103,5 +103,5 @@ void updateLoadBar(SLoadBar* bar, const char* stage) {
 void finishLoadBar(SLoadBar* bar) {
   if (!bar) return;
   bar->active = 0;
-  debugPrintf("LOADBAR: Finished, used %d calls, %.1f seconds\n", bar->calls, loadbar::secondsSinceStart());
+  debugPrintf("LOADBAR: Finished, used %d calls, %.1f seconds\n", bar->calls, loadbar::secondsSinceStart(*bar));
 }

@@ -10,10 +10,11 @@ struct SLoadBar {
   int32_t calls;   // stage updates drawn since the start, never above total
   int32_t total;   // stages expected
   int32_t active;  // 1 between start and finish
+  uint32_t startTime = 0;  // timer reading at the start
 };
 
+// The game's bar: the level loads start, step and finish it on the game thread; not thread-safe.
 extern SLoadBar gLoadBar;
-extern uint32_t gLoadBarStartTime;  // timer reading at the start
 
 // Starts the bar for total stages and shows the loading picture of the mission (the plain
 // in-game background when missionName is null).

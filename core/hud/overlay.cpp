@@ -27,17 +27,7 @@
 // Built for real by initHud: the object's start-up reads the screen size and the message list.
 COverlay gOverlay{COverlay::SUnbuilt{}};
 
-float gHUDScaleX = 1.0f, gHUDScaleY = 1.0f;
-float gHUDOffsetX = 0.0f;
-float gHUDRightX = 640.0f;
-float gPanelScale = 1.0f;
-char gInfoLines[kMaxInfoLines][kInfoLineSize];
-float gInfoLineTimes[kMaxInfoLines];
-int32_t gInfoLineCount = 0;
-
-// The HUD's ramps. Only the pulse is advanced by the game; the others serve drawings that
-// nothing shows.
-CHUDTimer gHUDTimerA, gHUDTimerB, gLevelStartTimer, gHUDLoopTimer, gHUDLongTimer, gHUDPulseTimer, gHUDFlameTimer;
+SHud gHud;
 
 namespace overlay {
 
@@ -48,9 +38,9 @@ constexpr uint32_t kCardColour = 0xFFFFFFFFu;
 constexpr float kInfoLineTime = 3.0f;
 
 void emptyInfoLines() {
-  gInfoLineCount = 0;
-  for (float& t : gInfoLineTimes) t = 0.0f;
-  memset(gInfoLines, 0, 40);
+  gHud.infoLineCount = 0;
+  for (float& t : gHud.infoLineTimes) t = 0.0f;
+  memset(gHud.infoLines, 0, 40);
 }
 
 int currentWeaponOf(CMainCharacter* hero) { return hero->getCurrentWeaponIndex(); }
@@ -87,28 +77,28 @@ COverlay::COverlay() {
   flagA = flagB = 0;
   overlay::emptyInfoLines();
   gHUDMessages->clear();
-  gHUDScaleX = float(gGameState.gamePIXX) * (1.0f / 640.0f);
-  gHUDScaleY = float(gGameState.gamePIXY) * (1.0f / 480.0f);
+  gHud.scaleX = float(gGameState.gamePIXX) * (1.0f / 640.0f);
+  gHud.scaleY = float(gGameState.gamePIXY) * (1.0f / 480.0f);
 }
 
 void initHud() {
   gOverlay = COverlay();
-  gPanelScale = overlay::kPanelPicture * (1.0f / 256.0f);
-  gHUDTimerA.set(0.0f, 200.0f, 1.0f, CHUDTimer::kOnce);
-  gHUDTimerB.set(0.0f, 2.0f, 1.0f, CHUDTimer::kOnce);
-  gLevelStartTimer.set(0.0f, 1.0f, 1.0f, CHUDTimer::kOnce);
-  gHUDLoopTimer.set(0.0f, 1.0f, 1.0f, CHUDTimer::kLoop);
-  gHUDLongTimer.set(0.0f, 100000.0f, 1.0f, CHUDTimer::kOnce);
-  gHUDMaterial = CMaterial();
-  gHUDPulseTimer.set(0.0f, 5.0f, 0.5f, CHUDTimer::kLoop);
+  gHud.panelScale = overlay::kPanelPicture * (1.0f / 256.0f);
+  gHud.timerA.set(0.0f, 200.0f, 1.0f, CHUDTimer::kOnce);
+  gHud.timerB.set(0.0f, 2.0f, 1.0f, CHUDTimer::kOnce);
+  gHud.levelStartTimer.set(0.0f, 1.0f, 1.0f, CHUDTimer::kOnce);
+  gHud.loopTimer.set(0.0f, 1.0f, 1.0f, CHUDTimer::kLoop);
+  gHud.longTimer.set(0.0f, 100000.0f, 1.0f, CHUDTimer::kOnce);
+  gHudArt.material = CMaterial();
+  gHud.pulseTimer.set(0.0f, 5.0f, 0.5f, CHUDTimer::kLoop);
   initGunInfo();
   initHudEffects();
-  gHUDFlameTimer.set(0.0f, 1.0f, 3.5f, CHUDTimer::kOnce);
+  gHud.flameTimer.set(0.0f, 1.0f, 3.5f, CHUDTimer::kOnce);
   gHUDMessages->clear();
 }
 
 void COverlay::startLevel() {
-  gLevelStartTimer.restart();
+  gHud.levelStartTimer.restart();
   gHUDMessages->clear();
   gLevelMap.load();
   timerShown = 0;
@@ -124,16 +114,16 @@ void COverlay::cacheTextures() {
   forgetHudPictures();
   gHUDMessages->whiteOut = 0;
   gHUDMessages->whiteOutTime = 0.0f;
-  for (STextureRef& texture : gHUDTextures) setTexture(&texture, 0);
-  gHUDBallModel = getModel("HUDBALL.SMF");
-  gHUDBoxModel = getModel("HUDBOX.SMF");
-  gHUDMaterial.clear();
-  snprintf(gHUDMaterial.base.name, sizeof gHUDMaterial.base.name, "%s", "bluespecgrad.tif");
-  gHUDMaterial.cacheTextures();
+  for (STextureRef& texture : gHudArt.textures) setTexture(&texture, 0);
+  gHudArt.ballModel = getModel("HUDBALL.SMF");
+  gHudArt.boxModel = getModel("HUDBOX.SMF");
+  gHudArt.material.clear();
+  snprintf(gHudArt.material.base.name, sizeof gHudArt.material.base.name, "%s", "bluespecgrad.tif");
+  gHudArt.material.cacheTextures();
 }
 
 void COverlay::update(float dt) {
-  gHUDPulseTimer.update();
+  gHud.pulseTimer.update();
   if (gHUDMessages->whiteOut) gHUDMessages->whiteOutTime += dt;
   gHUDMessages->step(dt);
   for (int i = 0; i < healthBarCount; i++) {
@@ -145,11 +135,11 @@ void COverlay::update(float dt) {
 void updateHudLayout() {
   const int w = gGameState.gamePIXX, h = gGameState.gamePIXY;
   if (4 * h / 3 <= w) {
-    gHUDScaleX = gHUDScaleY = float(h) * (1.0f / 480.0f);
-    gHUDOffsetX = (float(w) - float(4 * h) * (1.0f / 3.0f)) * 0.5f;
+    gHud.scaleX = gHud.scaleY = float(h) * (1.0f / 480.0f);
+    gHud.offsetX = (float(w) - float(4 * h) * (1.0f / 3.0f)) * 0.5f;
   } else {
-    gHUDScaleX = gHUDScaleY = float(w) * (1.0f / 640.0f);
-    gHUDOffsetX = 0.0f;
+    gHud.scaleX = gHud.scaleY = float(w) * (1.0f / 640.0f);
+    gHud.offsetX = 0.0f;
   }
 }
 
@@ -194,10 +184,10 @@ void COverlay::drawPanels() {
   gHUDMessages->draw();
   flushFonts();
   updateHudLayout();
-  mediumFont = gMediumFont;
-  debugFont = gDebugFont;
+  mediumFont = gFonts.medium;
+  debugFont = gFonts.debug;
   overlay::measureGlyphs(*this);
-  gHUDRightX = float(gGameState.gamePIXX) - gHUDOffsetX;
+  gHud.rightX = float(gGameState.gamePIXX) - gHud.offsetX;
   if (gHUDMessages->whiteOut == 1) drawWhiteOut();
   parkHudPictures();
 }
@@ -210,23 +200,23 @@ void COverlay::setFontSizes() {
 }
 
 void COverlay::addInfoLine(const char* text) {
-  if (gInfoLineCount == kMaxInfoLines) {
-    memmove(gInfoLines[0], gInfoLines[1], sizeof gInfoLines[0] * (kMaxInfoLines - 1));
-    memmove(&gInfoLineTimes[0], &gInfoLineTimes[1], sizeof gInfoLineTimes[0] * (kMaxInfoLines - 1));
-    gInfoLineCount--;
+  if (gHud.infoLineCount == kMaxInfoLines) {
+    memmove(gHud.infoLines[0], gHud.infoLines[1], sizeof gHud.infoLines[0] * (kMaxInfoLines - 1));
+    memmove(&gHud.infoLineTimes[0], &gHud.infoLineTimes[1], sizeof gHud.infoLineTimes[0] * (kMaxInfoLines - 1));
+    gHud.infoLineCount--;
   }
-  snprintf(gInfoLines[gInfoLineCount], kInfoLineSize, "%s", text ? text : "");
-  gInfoLineTimes[gInfoLineCount] = overlay::kInfoLineTime;
-  gInfoLineCount++;
+  snprintf(gHud.infoLines[gHud.infoLineCount], kInfoLineSize, "%s", text ? text : "");
+  gHud.infoLineTimes[gHud.infoLineCount] = overlay::kInfoLineTime;
+  gHud.infoLineCount++;
 }
 
 void COverlay::drawInfoLines() {
   if (!mediumFont) return;
   const float savedAlpha = CMini3D::alpha;
-  int y = int(100.0f * gHUDScaleY);
-  for (int i = 0; i < gInfoLineCount; i++) {
-    CMini3D::setAlpha(gInfoLineTimes[i] < 1.0f ? gInfoLineTimes[i] : 1.0f);
-    mediumFont->printAt(int(10.0f * gHUDScaleX) + int(gHUDOffsetX), y, 0xFFFFFFFFu, 0xFF000000u, gInfoLines[i]);
+  int y = int(100.0f * gHud.scaleY);
+  for (int i = 0; i < gHud.infoLineCount; i++) {
+    CMini3D::setAlpha(gHud.infoLineTimes[i] < 1.0f ? gHud.infoLineTimes[i] : 1.0f);
+    mediumFont->printAt(int(10.0f * gHud.scaleX) + int(gHud.offsetX), y, 0xFFFFFFFFu, 0xFF000000u, gHud.infoLines[i]);
     y += mediumFont->tallest;
   }
   CMini3D::setAlpha(savedAlpha);

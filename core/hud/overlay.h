@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/state/chudtimer.h"
 #include "engine/math/vector.h"
 #include "engine/render/texture.h"
 
@@ -103,16 +104,28 @@ class COverlay {
 };
 extern COverlay gOverlay;
 
-// The HUD's layout: the scale of its 640 x 480 design and the centred 4:3 area.
-extern float gHUDScaleX, gHUDScaleY;
-extern float gHUDOffsetX;
-extern float gHUDRightX;
-extern float gPanelScale;
+// The HUD's own state besides the object: the layout (the scale of its 640 x 480 design and the
+// centred 4:3 area), the info lines of the operations the game does not call, the ramps and the
+// blink values. initHud, the HUD's updates and its drawings write it on the game thread; nothing
+// here is thread-safe.
+struct SHud {
+  float scaleX = 1.0f, scaleY = 1.0f;
+  float offsetX = 0.0f;
+  float rightX = 640.0f;
+  float panelScale = 1.0f;
 
-// The info lines of the operations the game does not call.
-extern char gInfoLines[kMaxInfoLines][kInfoLineSize];
-extern float gInfoLineTimes[kMaxInfoLines];
-extern int32_t gInfoLineCount;
+  char infoLines[kMaxInfoLines][kInfoLineSize] = {};
+  float infoLineTimes[kMaxInfoLines] = {};
+  int32_t infoLineCount = 0;
+
+  // Only the pulse is advanced by the game; the others serve drawings that nothing shows.
+  CHUDTimer timerA, timerB, levelStartTimer, loopTimer, longTimer, pulseTimer, flameTimer;
+
+  // The blink values that resetHudBlinks clears, each with its companion.
+  float blinks[2] = {};
+  float blinkCompanions[2] = {};
+};
+extern SHud gHud;
 
 // The HUD's start-up, once before play in this order: the object, the panel scale, the ramps and
 // material, the weapon record, the message list.

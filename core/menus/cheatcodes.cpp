@@ -16,20 +16,43 @@
 
 // Code i unlocks bit i.
 const SCheatCode kCheatCodes[kCheatCodeCount] = {
-    {"17F97A71F.............." "\x4D\x8A\xE7\xFD\x78\x8D\x5F\xD4\xC4\x1F\x89", 34, 0},
-    {"1E919495J.............." "\x48\x08\xE6\xCA\x8C\xAC\xA9\x9A\x1A\x01\x12\x7D\xA2\xF4", 37, 1},
-    {"6FDDDB3EM.............." "\x26\xEA\x2C\x33\x47\xD7\x08\x3D\x47\xAF\x95\x44\x69\x32\x59", 38, 2},
-    {"1F6C60F4U.............." "\x57\x3A\x4A\x99\xF3\x99\xBA\x99\xC8\xD1\x8A\x01", 35, 3},
-    {"00C748BES.............." "\x41\x86\x3D\xE2\xBB\x07\x21\x0F\x19\xEB\x01\x87", 35, 4},
-    {"BE447D01Z.............." "\xE9\x21\xAF\xC0\x14\x79\x56\x4C\xB5\x84\x28\xD5\x9A", 36, 5},
-    {"A7F52547T.............." "\xE5\x55\x84\x16\x5D\xE5\xE6\x64\x61\x41\x1A\x3D\xF1\x38\xB6\x2C\xEF", 40, 6},
-    {"9BE8908EO.............." "\xD7\xAB\x7E\xB5\x69\xD0\xF3\x7A\xBD\xFA\x17\xBF\x0A\xE6\x24\xB2", 39, 7},
-    {"5B1A3ABBH.............." "\x15\x43\x32\x3D\x06\xD7\xE1\x29\xEA\xD8\x12\x8A\xEA", 36, 8},
-    {"788EF604I.............." "\x2A\x17\x2D\x30\x0D\xF1\x6C\x0D\x27\x7D", 33, 9},
-    {"E1F09A30A.............." "\xA4\xE7\xB7\xC9\x17\xE1\xA5\x16\x7D\x87\xD0\x6B\x4B", 36, 10},
-    {"3DE77390W.............." "\x6E\xAA\xC5\x0D\x10\x06\x77\xCB\x5A\x15\x7A\xCB\xD4", 36, 11},
+    {"17F97A71F.............."
+     "\x4D\x8A\xE7\xFD\x78\x8D\x5F\xD4\xC4\x1F\x89",
+     34, 0},
+    {"1E919495J.............."
+     "\x48\x08\xE6\xCA\x8C\xAC\xA9\x9A\x1A\x01\x12\x7D\xA2\xF4",
+     37, 1},
+    {"6FDDDB3EM.............."
+     "\x26\xEA\x2C\x33\x47\xD7\x08\x3D\x47\xAF\x95\x44\x69\x32\x59",
+     38, 2},
+    {"1F6C60F4U.............."
+     "\x57\x3A\x4A\x99\xF3\x99\xBA\x99\xC8\xD1\x8A\x01",
+     35, 3},
+    {"00C748BES.............."
+     "\x41\x86\x3D\xE2\xBB\x07\x21\x0F\x19\xEB\x01\x87",
+     35, 4},
+    {"BE447D01Z.............."
+     "\xE9\x21\xAF\xC0\x14\x79\x56\x4C\xB5\x84\x28\xD5\x9A",
+     36, 5},
+    {"A7F52547T.............."
+     "\xE5\x55\x84\x16\x5D\xE5\xE6\x64\x61\x41\x1A\x3D\xF1\x38\xB6\x2C\xEF",
+     40, 6},
+    {"9BE8908EO.............."
+     "\xD7\xAB\x7E\xB5\x69\xD0\xF3\x7A\xBD\xFA\x17\xBF\x0A\xE6\x24\xB2",
+     39, 7},
+    {"5B1A3ABBH.............."
+     "\x15\x43\x32\x3D\x06\xD7\xE1\x29\xEA\xD8\x12\x8A\xEA",
+     36, 8},
+    {"788EF604I.............."
+     "\x2A\x17\x2D\x30\x0D\xF1\x6C\x0D\x27\x7D",
+     33, 9},
+    {"E1F09A30A.............."
+     "\xA4\xE7\xB7\xC9\x17\xE1\xA5\x16\x7D\x87\xD0\x6B\x4B",
+     36, 10},
+    {"3DE77390W.............."
+     "\x6E\xAA\xC5\x0D\x10\x06\x77\xCB\x5A\x15\x7A\xCB\xD4",
+     36, 11},
 };
-const SCheatCode* gCheatCodes = kCheatCodes;
 
 namespace cheatcodes {
 
@@ -65,7 +88,7 @@ void setMessage(const char* text) {
 }
 
 void answer(int32_t valid, const char* message) {
-  gCheatValid = valid;
+  gCheat.valid = valid;
   setMessage(message);
   callMenu(EMenuId::kCheatResult);
 }
@@ -119,9 +142,9 @@ void addHeroHealth(float amount) {
 
 void submitCheatPhrase() {
   using namespace cheatcodes;
-  const char* text = cheatWordsToText(gCheatWords);
+  const char* text = cheatWordsToText(gCheat.words);
   for (int i = 0; i < kCheatCodeCount; i++) {
-    const SCheatCode& code = gCheatCodes[i];
+    const SCheatCode& code = gCheat.codes[i];
     if (!matchesCode(code, text)) continue;
     const uint32_t bit = 1u << code.bit;
     const bool had = (gGameState.unlockedCheats & bit) != 0;

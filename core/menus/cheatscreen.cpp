@@ -22,29 +22,27 @@ const char* const kCheatWordTable[kCheatWordTableSize] = {
     "TRAINING", "UGLY", "UNIFORM", "UP", "VELOCITY", "VICTOR", "WAS", "WEAPONS", "WHOOP", "WORDS", "WORK",
     "XRAY", "XYLOPHONE", "YESTERDAY", "YOUR", "ZEBRA", "ZEUS"};
 
-uint8_t gCheatWords[kCheatWordSlots] = {};
-int32_t gCheatValid = 0;
-char gCheatText[kCheatTextSize] = {};
+SCheatEntry gCheat;
 
 namespace cheatscreen {
 
 // Whether every word could stand at `position` after the words before it without the phrase
 // running past the safe width.
 bool everyWordFits(int32_t position) {
-  if (!gTitleFont) return true;
+  if (!gFonts.title) return true;
   uint8_t trial[kCheatWordSlots] = {};
-  memcpy(trial, gCheatWords, size_t(position));
+  memcpy(trial, gCheat.words, size_t(position));
   const float safeWidth = float(gGameState.getSafeWidth());
   for (int word = 1; word <= kLastCheatWord; word++) {
     trial[position] = uint8_t(word);
-    if (gTitleFont->textWidth(cheatWordsToText(trial)) > safeWidth) return false;
+    if (gFonts.title->textWidth(cheatWordsToText(trial)) > safeWidth) return false;
   }
   return true;
 }
 
 // Withdraws the position until any word fits there; it stops at the first word.
 void fitPhrase() {
-  int32_t& position = gMenuUpdate.cheatWordCount;
+  int32_t& position = gMenuState.update.cheatWordCount;
   while (position > 0 && !everyWordFits(position)) position--;
 }
 
@@ -52,23 +50,23 @@ void fitPhrase() {
 
 const char* cheatWordsToText(const uint8_t* words) {
   size_t length = 0;
-  gCheatText[0] = 0;
+  gCheat.text[0] = 0;
   for (int i = 0; i < kCheatWordSlots; i++) {
     const int word = words[i];
     if (word < 1 || word > kLastCheatWord) break;
-    const int written = snprintf(gCheatText + length, sizeof gCheatText - length, "%s", kCheatWordTable[word]);
-    if (written < 0 || size_t(written) >= sizeof gCheatText - length) break;
+    const int written = snprintf(gCheat.text + length, sizeof gCheat.text - length, "%s", kCheatWordTable[word]);
+    if (written < 0 || size_t(written) >= sizeof gCheat.text - length) break;
     length += size_t(written);
   }
-  return gCheatText;
+  return gCheat.text;
 }
 
 void runCheatEntry(int32_t command) {
-  int32_t& position = gMenuUpdate.cheatWordCount;
+  int32_t& position = gMenuState.update.cheatWordCount;
   if (position < 0) position = 0;
   if (position > kCheatPhraseWords - 1) position = kCheatPhraseWords - 1;
-  uint8_t& word = gCheatWords[position];
-  gCheatWords[position + 1] = 0;
+  uint8_t& word = gCheat.words[position];
+  gCheat.words[position + 1] = 0;
   switch (command) {
     case kMenuCmdCheatUp:
       word = word <= 1 ? kLastCheatWord : uint8_t(word - 1);
@@ -78,7 +76,7 @@ void runCheatEntry(int32_t command) {
       break;
     case kMenuCmdCheatConfirm:
       if (position < kCheatPhraseWords - 1) {
-        gCheatWords[position + 1] = word;
+        gCheat.words[position + 1] = word;
         position++;
       }
       break;

@@ -1,7 +1,7 @@
 // The cheat-code screen (menu 66): a phrase of up to four words from a fixed list, composed with
 // the direction keys and submitted to the cheat codes, the developer code, the joke phrases and
 // the praise and blame replies. The answer goes to menu 65 through gMenuMessage. The position
-// being edited is gMenuUpdate.cheatWordCount. Main thread only.
+// being edited is gMenuState.update.cheatWordCount. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +16,6 @@ constexpr uint32_t kAllCheatBits = (1u << kCheatCodeCount) - 1;
 
 extern const char* const kCheatWordTable[kCheatWordTableSize];
 
-// The word index of each entered position, 0 ending the phrase.
-extern uint8_t gCheatWords[kCheatWordSlots];
-// 1 after a code was accepted, 0 after a refusal or a joke.
-extern int32_t gCheatValid;
-// The phrase as letters, its words joined without spaces.
-extern char gCheatText[kCheatTextSize];
-
 // One cheat code: a block that decryptMessage turns into the phrase's letters, and the bit of the
 // unlocked cheats it sets.
 struct SCheatCode {
@@ -30,11 +23,21 @@ struct SCheatCode {
   int32_t size;  // the whole block, its zero at the end included
   int32_t bit;
 };
-// The twelve codes the screen compares with; tests may point it at a table of their own.
-extern const SCheatCode* gCheatCodes;
 extern const SCheatCode kCheatCodes[kCheatCodeCount];
 
-// Fills gCheatText with the words of the indices (1..127; anything else ends them) and returns it.
+// The cheat screen's entry, written by its item and the menu actions on the main thread; not
+// thread-safe.
+struct SCheatEntry {
+  uint8_t words[kCheatWordSlots] = {};  // the word index of each entered position, 0 ending the phrase
+  int32_t valid = 0;                    // 1 after a code was accepted, 0 after a refusal or a joke
+  char text[kCheatTextSize] = {};       // the phrase as letters, its words joined without spaces
+  // The twelve codes the screen compares with; tests may point it at a table of their own.
+  const SCheatCode* codes = kCheatCodes;
+  uint32_t sound = 0;  // the last cheat sound's handle
+};
+extern SCheatEntry gCheat;
+
+// Fills gCheat.text with the words of the indices (1..127; anything else ends them) and returns it.
 const char* cheatWordsToText(const uint8_t* words);
 
 // The screen's one item (action 40) with the frame's command: 6 and 7 step the word, 8 moves on,

@@ -12,7 +12,7 @@ constexpr int kCheatWheelWords = kCheatWordTableSize;
 
 struct SCheatEntryView {
   const char* const* words = kCheatWordTable;  // kCheatWheelWords entries, entry 0 empty
-  const uint8_t* entered = gCheatWords;        // word indices 1..127 per position, 0 ends the phrase
-  const int32_t* cursor = &gMenuUpdate.cheatWordCount;  // the position being edited
+  const uint8_t* entered = gCheat.words;       // word indices 1..127 per position, 0 ends the phrase
+  const int32_t* cursor = &gMenuState.update.cheatWordCount;  // the position being edited
 };
 extern SCheatEntryView gCheatEntryView;

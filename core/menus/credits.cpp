@@ -18,9 +18,7 @@
 #include "engine/sound/sndmain.h"
 #include "wincore/keyboard.h"
 
-char* gCreditLines[kMaxCreditLines] = {};
-int32_t gCreditLineCount = 0;
-float gCreditScrollY = kCreditStartY;
+SCredits gCredits;
 
 namespace credits {
 
@@ -30,30 +28,30 @@ constexpr uint32_t kShadow = 0xFF000000u;
 }  // namespace credits
 
 void loadCreditLines() {
-  freeCreditText(gCreditLines, gCreditLineCount);
-  gCreditLineCount = 0;
-  const int32_t count = loadCreditFile(gCreditLines);
+  freeCreditText(gCredits.lines, gCredits.lineCount);
+  gCredits.lineCount = 0;
+  const int32_t count = loadCreditFile(gCredits.lines);
   if (count < 0) return;
-  gCreditLineCount = count;
+  gCredits.lineCount = count;
   debugPrintf("loadCreditLines - %d lines\n", count);
-  gCreditScrollY = kCreditStartY;
+  gCredits.scrollY = kCreditStartY;
 }
 
 void freeCreditLines() {
-  freeCreditText(gCreditLines, gCreditLineCount);
-  gCreditLineCount = 0;
+  freeCreditText(gCredits.lines, gCredits.lineCount);
+  gCredits.lineCount = 0;
   gGameState.showExitPrompt = 0;
 }
 
 void drawPressStartPrompt() {
   using namespace credits;
-  CFont* font = gTitleFont;
+  CFont* font = gFonts.title;
   if (!font) return;
   const float savedScale = font->scale;
   font->scale = 0.5f;
   const int32_t h = font->textHeight("X");
   setPadArrowKeys(1);
-  if (printCreditLines(gCreditLines, gCreditLineCount, int32_t(gCreditScrollY), h, 46) >= 0) {
+  if (printCreditLines(gCredits.lines, gCredits.lineCount, int32_t(gCredits.scrollY), h, 46) >= 0) {
     const float width = float(gDisplay.width), s = width * 0.0015625f;
     font->printRight(int32_t(width - 46.0f * s), int32_t(60.0f * s), kPromptColour, kShadow, translateMessage("PRESS"));
     gCoreServices.drawIconText(int32_t(width - 86.0f * s), int32_t(85.0f * s), font,
@@ -61,7 +59,7 @@ void drawPressStartPrompt() {
     font->printRight(int32_t(width - 46.0f * s), int32_t(115.0f * s), kPromptColour, kShadow,
                      translateMessage("TO EXIT"));
     flushFonts();
-    if (gMenuState.menuId == EMenuId::kNone) gCreditScrollY -= kCreditScrollPerSecond * gGameState.getTimeStep();
+    if (gMenuState.menuId == EMenuId::kNone) gCredits.scrollY -= kCreditScrollPerSecond * gGameState.getTimeStep();
   }
   font->scale = savedScale;
 }

@@ -15,10 +15,14 @@ constexpr uint32_t kCreditTextColour = 0xFF808080u;
 constexpr float kCreditScrollPerSecond = 32.0f;
 constexpr float kCreditStartY = 480.0f;
 
-// The lines a level shows, null where none is held; their count; the screen y of the first.
-extern char* gCreditLines[kMaxCreditLines];
-extern int32_t gCreditLineCount;
-extern float gCreditScrollY;
+// The credits' lines, written by their load, scroll and free on the main thread.
+struct SCredits {
+  char* lines[kMaxCreditLines] = {};  // the lines a level shows, null where none is held
+  int32_t lineCount = 0;
+  float scrollY = kCreditStartY;  // the screen y of the first
+  int32_t held = 0;               // lines read into the heap and not yet freed, wherever they are kept
+};
+extern SCredits gCredits;
 
 // Reads lines into `lines` (all null on entry) until the end of the stream or 1024 lines: carriage
 // returns dropped, each cut to 255 characters, each a heap copy. Returns the count.

@@ -12,7 +12,6 @@
 namespace creditsfile {
 
 constexpr uint32_t kShadow = 0xFF000000u;
-int32_t gHeld = 0;
 
 }  // namespace creditsfile
 
@@ -26,7 +25,7 @@ int32_t readCreditLines(CInStream* stream, char** lines) {
     if (!copy) FATAL("CGame::rollCredits - Out of memory");
     memcpy(copy, line, size_t(length) + 1);
     lines[count++] = copy;
-    creditsfile::gHeld++;
+    gCredits.held++;
   }
   return count;
 }
@@ -41,13 +40,13 @@ int32_t loadCreditFile(char** lines) {
 
 void freeCreditText(char** lines, int32_t count) {
   for (int32_t i = 0; i < count; i++) {
-    if (lines[i]) creditsfile::gHeld--;
+    if (lines[i]) gCredits.held--;
     free(lines[i]);
     lines[i] = nullptr;
   }
 }
 
-int32_t creditLinesHeld() { return creditsfile::gHeld; }
+int32_t creditLinesHeld() { return gCredits.held; }
 
 uint32_t creditLineColour(const char* line) {
   return line[0] == '/' && line[1] == 'b' ? kCreditHeadingColour : kCreditTextColour;
@@ -61,12 +60,13 @@ const char* creditLineText(const char* line) {
 int32_t printCreditLines(char* const* lines, int32_t count, int32_t y, int32_t h, int32_t x) {
   const int32_t width = gDisplay.width, height = gDisplay.height;
   for (int32_t i = 0; i < count; i++, y += h) {
-    if (y < -h || y > height + h - 1 || !gTitleFont) continue;
+    if (y < -h || y > height + h - 1 || !gFonts.title) continue;
     const char* line = lines[i];
     if (x >= 0)
-      gTitleFont->printAt(x, y, creditLineColour(line), creditsfile::kShadow, creditLineText(line));
+      gFonts.title->printAt(x, y, creditLineColour(line), creditsfile::kShadow, creditLineText(line));
     else
-      gTitleFont->printCentredBetween(0, width, y, creditLineColour(line), creditsfile::kShadow, creditLineText(line));
+      gFonts.title->printCentredBetween(0, width, y, creditLineColour(line), creditsfile::kShadow,
+                                        creditLineText(line));
   }
   return y;
 }

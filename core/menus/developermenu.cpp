@@ -9,14 +9,11 @@
 #include "engine/base/globvar.h"
 #include "engine/render/hdr.h"
 
-int32_t gDevVarLabel = 0;
+SDeveloperMenu gDeveloperMenu;
 
 namespace developermenu {
 
 enum : int32_t { kVarInt = 0 };
-
-// The path graph's debug display: 0 off, 3 every node and link.
-int32_t gPathGraphDisplay = 0;
 
 bool isFlag(float minimum, float maximum, float step) { return minimum == 0.0f && maximum == 1.0f && step == 1.0f; }
 
@@ -40,7 +37,7 @@ void buildDeveloperVariables(int32_t labelPosition) {
   const CGlobalVarTable& table = *gVarTable;
   const char* label = table.getLabel(labelPosition);
   if (!label) return;
-  gDevVarLabel = labelPosition;
+  gDeveloperMenu.varLabel = labelPosition;
   setMenuTitle(label, false);
   for (int j = 0; j < table.getVariableCount(label); j++) {
     const char* name = table.getVariableName(label, j);
@@ -58,7 +55,7 @@ void buildDeveloperVariables(int32_t labelPosition) {
 
 void changeDeveloperVariable(int32_t command) {
   CGlobalVarTable& table = *gVarTable;
-  const char* label = table.getLabel(gDevVarLabel);
+  const char* label = table.getLabel(gDeveloperMenu.varLabel);
   if (!label) return;
   const char* name = table.getVariableName(label, gMenuState.menuSelection);
   if (!name) return;
@@ -72,7 +69,7 @@ void registerDeveloperTweaks() {
   if (registered) return;
   registered = true;
   gHDR.registerTweaks();
-  gVarTable->addVariable("Pathgraph", "Display Pathgraph", &gPathGraphDisplay, kVarInt, 0.0f, 3.0f, 3.0f);
+  gVarTable->addVariable("Pathgraph", "Display Pathgraph", &gDeveloperMenu.pathGraphDisplay, kVarInt, 0.0f, 3.0f, 3.0f);
 }
 
 bool buildDeveloperScreen(EMenuId id) {

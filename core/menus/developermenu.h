@@ -7,8 +7,12 @@
 
 #include "core/menus/menuids.h"
 
-// The label position whose variables menu 43 shows; kept after the menu is left.
-extern int32_t gDevVarLabel;
+// The developer screens' choices, kept after the menus are left; main thread only.
+struct SDeveloperMenu {
+  int32_t varLabel = 0;          // the label position whose variables menu 43 shows
+  int32_t pathGraphDisplay = 0;  // the path graph's debug display: 0 off, 3 every node and link
+};
+extern SDeveloperMenu gDeveloperMenu;
 
 void buildDeveloperLabels();
 void buildDeveloperVariables(int32_t labelPosition);

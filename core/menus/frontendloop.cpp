@@ -54,7 +54,6 @@ void reloadTextures() {
 }
 
 constexpr int kHeadlessUnscriptedFrames = 3;
-int gUnscriptedFrames = 0;
 
 // Play may have put the real clock back: each loop top takes the headless one again.
 void beginHeadlessTurn() {
@@ -62,7 +61,7 @@ void beginHeadlessTurn() {
 }
 
 void endHeadlessFrame() {
-  if (!plat::headless() || isInputScriptRunning() || ++gUnscriptedFrames < kHeadlessUnscriptedFrames) return;
+  if (!plat::headless() || isInputScriptRunning() || ++gFrontEnd.unscriptedFrames < kHeadlessUnscriptedFrames) return;
   if (!writeScreenshot("frontend.tga")) debugPrintf("**WARNING** runFrontEnd - frontend.tga not written\n");
   gQuitRequested = 1;
 }
@@ -76,9 +75,9 @@ struct SLoopState {
 void loopTop(SLoopState& s) {
   SMenuState& m = gMenuState;
   beginHeadlessTurn();
-  if (gFrontEndFirstPass) openMenu(EMenuId::kTitle);
+  if (gFrontEnd.firstPass) openMenu(EMenuId::kTitle);
   s.keepLevelData = m.menuId == EMenuId::kMain;
-  if (gFrontEndPlayMovies) {
+  if (gFrontEnd.playMovies) {
     if (s.movieStage == 0) {
       for (const char* movie : kIntroMovies) playVideo(movie, nullptr);
       s.movieStage = 1;
@@ -86,10 +85,10 @@ void loopTop(SLoopState& s) {
       playVideo(kAttractMovie, nullptr);
       s.keepLevelData = true;
     }
-    gFrontEndPlayMovies = false;
+    gFrontEnd.playMovies = false;
     m.frontEndReturnMenu = EMenuId::kTitle;
   }
-  gFrontEndFirstPass = 0;
+  gFrontEnd.firstPass = 0;
   m.menuInGame = 0;
   m.menuMissionName[0] = 0;
   resetInput();
@@ -124,7 +123,7 @@ bool frame(int32_t* result) {
   CMini3D::endScene();
   CMini3D::present();
   endHeadlessFrame();
-  if (getIdleTime() > kAttractIdleSeconds && gMenuState.menuId == EMenuId::kTitle) gFrontEndPlayMovies = true;
+  if (getIdleTime() > kAttractIdleSeconds && gMenuState.menuId == EMenuId::kTitle) gFrontEnd.playMovies = true;
   if (gKeyboard) {
     if (gKeyboard->isKeyDown(kKeyLeftCtrl) && gKeyboard->wasKeyPressed(kKeyM)) {
       muteSound(!isSoundMuted());
@@ -132,14 +131,14 @@ bool frame(int32_t* result) {
     }
     if (gKeyboard->isCtrlDown() && (gKeyboard->wasKeyPressed(kKeyD) || gKeyboard->wasKeyPressed(kKeyL))) return true;
   }
-  return *result != kMenuResultNothing || gFrontEndPlayMovies;
+  return *result != kMenuResultNothing || gFrontEnd.playMovies;
 }
 
 void startMission() {
   SMenuState& m = gMenuState;
   m.frontEndReturnMenu = EMenuId::kMain;
   m.menuInGame = 1;
-  gCurrentSaveName[0] = 0;
+  gMenuSave.currentName[0] = 0;
   gSound.silenceGameChannels();
   if (m.menuMissionName[0])
     gCoreServices.playLevel(m.menuMissionName);
@@ -158,8 +157,7 @@ void resumeLoadedGame() {
 
 }  // namespace frontendloop
 
-bool gFrontEndPlayMovies = true;
-int32_t gFrontEndFirstPass = 1;
+SFrontEnd gFrontEnd;
 
 void runFrontEnd() {
   using namespace frontendloop;
@@ -172,7 +170,7 @@ void runFrontEnd() {
       // No vertical sync to wait on in a window: the loop must not spin.
       if (!plat::headless()) sleepSeconds(kFrameSleepSeconds);
     }
-    if (gFrontEndPlayMovies && state.movieStage == 1) state.keepLevelData = true;
+    if (gFrontEnd.playMovies && state.movieStage == 1) state.keepLevelData = true;
     switch (result) {
       case kMenuResultStart:
         startMission();

@@ -9,9 +9,6 @@
 
 #include "core/menus/menuids.h"
 
-// The last cheat sound's handle.
-extern uint32_t gCheatSound;
-
 // The developer mission picker: the menus close, a mission file is chosen in the world folder
 // and played. Nothing calls it but the front end's start with no mission named.
 void pickDeveloperMission();

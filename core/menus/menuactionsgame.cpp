@@ -52,7 +52,7 @@ int32_t levelOfName(const char* name) {
 // finished, the level's score is kept and the game goes on.
 void continueFromScore() {
   if (gMenuState.scoreStage < kLastScoreStage) {
-    gMenuUpdate.scoreSkip = 1;
+    gMenuState.update.scoreSkip = 1;
     return;
   }
   const int32_t level = levelOfName(gMissionState.rootName);
@@ -93,13 +93,13 @@ int32_t runGameAction(EMenuAction code, int32_t command) {
       if (checkGamepad(0) == 0) return kMenuResultStart;
       break;
     case EMenuAction::kLoadGame:
-      gMenuUpdate.saveDevice = firstStorageDevice();
+      gMenuState.update.saveDevice = firstStorageDevice();
       callMenu(EMenuId::kLoadList);
       break;
     case EMenuAction::kLoadOver:
-      return gCoreServices.loadGame(gSaveFileName);
+      return gCoreServices.loadGame(gMenuSave.fileName);
     case EMenuAction::kSaveOver:
-      return gCoreServices.saveGame(gSaveFileName, 1);
+      return gCoreServices.saveGame(gMenuSave.fileName, 1);
     case EMenuAction::kRestart:
       if (menuactions::padMessage()) return kMenuResultNothing;
       setRestartFromCheckpoint(0);
@@ -110,11 +110,11 @@ int32_t runGameAction(EMenuAction code, int32_t command) {
       gCoreServices.clearStoredMission();
       return kMenuResultQuit;
     case EMenuAction::kSaveAtStart:
-      gMenuUpdate.saveDevice = firstStorageDevice();
+      gMenuState.update.saveDevice = firstStorageDevice();
       openMenu(EMenuId::kSaveList);
       break;
     case EMenuAction::kSaveList:
-      gMenuUpdate.saveDevice = firstStorageDevice();
+      gMenuState.update.saveDevice = firstStorageDevice();
       callMenu(EMenuId::kSaveList);
       break;
     case EMenuAction::kSkipCinematic:
@@ -137,12 +137,12 @@ int32_t runGameAction(EMenuAction code, int32_t command) {
       return kMenuResultStart;
     case EMenuAction::kFirstStorageDevice:
     case EMenuAction::kLastStorageDevice:
-      gMenuUpdate.saveDevice = storageDeviceOfSelection();
+      gMenuState.update.saveDevice = storageDeviceOfSelection();
       callMenu(EMenuId::kSaveSlots);
       break;
     case EMenuAction::kFileOptions:
       if (menuactions::padMessage()) return kMenuResultNothing;
-      gMenuUpdate.saveDevice = firstStorageDevice();
+      gMenuState.update.saveDevice = firstStorageDevice();
       callMenu(EMenuId::kFileOptions);
       break;
     case EMenuAction::kConfirmNewGame:

@@ -80,11 +80,11 @@ int32_t runScreenAction(EMenuAction code, int32_t command) {
       break;
     case EMenuAction::kSaveWarning:
       if (command != kMenuCmdConfirm) break;
-      gFrontEndFirstPass = 0;
+      gFrontEnd.firstPass = 0;
       gMenuState.menuPopup = 0;
       gMenuState.prevMenuPopup = 0;
       openMenu(EMenuId::kTitle);
-      gFrontEndPlayMovies = true;
+      gFrontEnd.playMovies = true;
       break;
     case EMenuAction::kMap:
       callMenu(gMenuState.menuInGame ? EMenuId::kLevelMap : EMenuId::kFrontEndMap);

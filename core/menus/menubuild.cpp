@@ -37,12 +37,14 @@ void stepBackdropPose() {
   SMenuState& m = gMenuState;
   if (m.panelDepthShown < m.panelDepth) {
     if (m.backdropPose < kMaxBackdropPose && !m.backdropMoving) m.backdropMoving = 1;
-    if (m.backdropPrevPose < m.backdropPose && gEvaluateBackdropPose) gEvaluateBackdropPose(m.backdropPose + 1);
+    if (m.backdropPrevPose < m.backdropPose && gMenuHooks.evaluateBackdropPose)
+      gMenuHooks.evaluateBackdropPose(m.backdropPose + 1);
     m.backdropPrevPose = m.backdropPose;
     m.backdropPose++;
   } else if (m.panelDepthShown > m.panelDepth) {
     if (m.backdropPose > 0 && !m.backdropMoving) m.backdropMoving = 1;
-    if (m.backdropPrevPose > m.backdropPose && gEvaluateBackdropPose) gEvaluateBackdropPose(m.backdropPose);
+    if (m.backdropPrevPose > m.backdropPose && gMenuHooks.evaluateBackdropPose)
+      gMenuHooks.evaluateBackdropPose(m.backdropPose);
     m.backdropPrevPose = m.backdropPose;
     m.backdropPose--;
   }

@@ -19,15 +19,7 @@
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 
-FMenuDrawStep gMenuDrawSaveSlotFrames = nullptr;
-FMenuDrawStep gMenuDrawLevelMap = [](SMenuDrawLayout*) { gLevelMap.draw(); };
-FMenuDrawStep gMenuDrawScreenBeforeRows = nullptr;
-FMenuDrawStep gMenuDrawSaveSlotRow = nullptr;
-FMenuDrawStep gMenuDrawScoreRow = nullptr;
-FMenuDrawStep gMenuDrawScreenAfterRows = nullptr;
-
-SMenuFrame gMenuBoxFrame;
-SMenuFrame gMenuListFrame;
+SMenuDrawHooks gMenuDrawHooks = {.levelMap = [](SMenuDrawLayout*) { gLevelMap.draw(); }};
 
 namespace menudraw {
 
@@ -154,8 +146,8 @@ void drawTitleBox(SDrawCall& call) {
   const float h = call.layout.h;
   const float centreY = call.height / 3.0f + h * 0.5f;
   if (!call.dialog && !m.menuSliding)
-    gMenuBoxFrame = box(1.5f * call.font->textWidth("New Save Game"), 1.5f * h, call.width * 0.5f, centreY);
-  call.titleBox = gMenuBoxFrame;
+    gMenuFrames.box = box(1.5f * call.font->textWidth("New Save Game"), 1.5f * h, call.width * 0.5f, centreY);
+  call.titleBox = gMenuFrames.box;
   if (call.dialog) {
     char title[kMenuTitleSize];
     if (m.menuSliding)
@@ -176,14 +168,14 @@ void drawTitleBox(SDrawCall& call) {
   if ((m.menuBody[0] || m.prevMenuBody[0]) && call.bodyShown) call.layout.lineStep = h;
   if (m.menuBody[0]) call.titleBox.width = call.width * 0.5f * (m.menuId == EMenuId::kHelp ? 1.05f : 1.0f);
   if (!call.dialog && (m.prevMenuPopup != 1 || !m.menuSliding))
-    gMenuBoxFrame = box(1.5f * call.font->textWidth("jjjjjjjjj"), 1.5f * h, call.width * 0.5f, centreY);
+    gMenuFrames.box = box(1.5f * call.font->textWidth("jjjjjjjjj"), 1.5f * h, call.width * 0.5f, centreY);
 }
 
 void drawBoxes(SDrawCall& call, bool listBox) {
   const SMenuState& m = gMenuState;
   if (!listBox) {
     if (call.dialogRows) {
-      const float weight = drawSlidingBox(call.titleBox, &gMenuBoxFrame, call);
+      const float weight = drawSlidingBox(call.titleBox, &gMenuFrames.box, call);
       playFrameSlideSound(weight, m.menuSliding ? 0 : 1);
     } else {
       playFrameSlideSound(1.1f, 1);
@@ -193,12 +185,12 @@ void drawBoxes(SDrawCall& call, bool listBox) {
   const float h = call.layout.h;
   if (!call.dialogRows) {
     if (m.prevMenuPopup != 1 || !m.menuSliding)
-      gMenuListFrame = box(call.listWidth, 4.5f * h, call.width * 0.5f, call.height / 3.0f + 5.0f * h);
+      gMenuFrames.list = box(call.listWidth, 4.5f * h, call.width * 0.5f, call.height / 3.0f + 5.0f * h);
     return;
   }
   const SMenuFrame list = box(call.listWidth, 1.5f * h + (call.lastRowY - call.firstRowY), call.titleBox.x,
                               (h + call.firstRowY + call.lastRowY) * 0.5f);
-  drawSlidingBox(list, &gMenuListFrame, call);
+  drawSlidingBox(list, &gMenuFrames.list, call);
 }
 
 void startCall(SDrawCall& call) {
@@ -206,7 +198,7 @@ void startCall(SDrawCall& call) {
   call.layout = {};
   call.lastLabelWidth = 0.0f;
   call.bodyLines = 0;
-  call.font = gTitleFont;
+  call.font = gFonts.title;
   call.width = float(gDisplay.width);
   call.height = float(gDisplay.height);
   SMenuDrawLayout& l = call.layout;
@@ -234,8 +226,8 @@ void startCall(SDrawCall& call) {
 
 void resetMenuFrames() {
   const float x = float(gDisplay.width) * 0.5f, y = float(gDisplay.height) * 0.5f;
-  gMenuBoxFrame = menudraw::box(100.0f, 100.0f, x, y);
-  gMenuListFrame = gMenuBoxFrame;
+  gMenuFrames.box = menudraw::box(100.0f, 100.0f, x, y);
+  gMenuFrames.list = gMenuFrames.box;
 }
 
 void blendMenuText(const char* oldText, const char* newText, char* out, size_t outSize, float t) {
@@ -262,7 +254,7 @@ void drawMenu() {
   using namespace menudraw;
   const CDrawingRandomScope drawing;
   const SMenuState& m = gMenuState;
-  if (m.menuId == EMenuId::kNone || !gTitleFont) return;
+  if (m.menuId == EMenuId::kNone || !gFonts.title) return;
   SDrawCall call;
   startCall(call);
   drawBackground(call);
@@ -273,13 +265,13 @@ void drawMenu() {
   drawTitleBox(call);
   // The slot frames also fade out while the save screen slides away.
   const bool slotFrames = m.menuId == EMenuId::kSaveSlots || (m.menuSliding && m.prevMenuId == EMenuId::kSaveSlots);
-  if (slotFrames && gMenuDrawSaveSlotFrames) gMenuDrawSaveSlotFrames(&call.layout);
+  if (slotFrames && gMenuDrawHooks.saveSlotFrames) gMenuDrawHooks.saveSlotFrames(&call.layout);
   drawBoxes(call, false);
-  if (m.menuId == EMenuId::kLevelMap && gMenuDrawLevelMap) gMenuDrawLevelMap(&call.layout);
+  if (m.menuId == EMenuId::kLevelMap && gMenuDrawHooks.levelMap) gMenuDrawHooks.levelMap(&call.layout);
   measureRows(call);
   drawBoxes(call, true);
   drawRows(call);
-  if (getMenuLook(m.menuId).afterRows && gMenuDrawScreenAfterRows) gMenuDrawScreenAfterRows(&call.layout);
+  if (getMenuLook(m.menuId).afterRows && gMenuDrawHooks.screenAfterRows) gMenuDrawHooks.screenAfterRows(&call.layout);
   // Over a level the game loop flushes the fonts after the rest of its 2D pass.
   if (!m.menuInGame) flushFonts();
 }

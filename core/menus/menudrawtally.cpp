@@ -45,7 +45,7 @@ int32_t shown(const SBonuses& b, int which) {
   const int32_t stage = gMenuState.scoreStage;
   const int bonusStage = which + 1;
   if (stage == 0 || stage < bonusStage) return b.value[which];
-  if (stage == bonusStage) return int32_t(float(b.value[which]) * (1.0f - gMenuUpdate.scoreProgress));
+  if (stage == bonusStage) return int32_t(float(b.value[which]) * (1.0f - gMenuState.update.scoreProgress));
   return 0;
 }
 
@@ -53,7 +53,7 @@ void tallySound() {
   const int32_t stage = gMenuState.scoreStage;
   const float count = gMenuState.scoreCountTimer.value;
   if (stage >= kStageEnemy && stage <= kStageTime && count >= 0.0f && count <= 1.0f)
-    playScoreSound(0.75f + 0.25f * gMenuUpdate.scoreProgress, 0);
+    playScoreSound(0.75f + 0.25f * gMenuState.update.scoreProgress, 0);
   else
     playScoreSound(-1.0f, 1);
 }

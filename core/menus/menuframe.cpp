@@ -6,19 +6,13 @@
 #include "engine/draw/mini3d.h"
 #include "engine/render/texture.h"
 
-const CHUDTimer* gMenuFrameHighlight = nullptr;
+SMenuFrames gMenuFrames;
 
 namespace menuframe {
 
 constexpr int kCullNone = 2;
 constexpr int kCullDefault = 0;
 constexpr int kFillSolid = 2;
-
-STextureRef gFrameBack{13, 0, "menuFrameBack.tif"};
-STextureRef gFrameLo{13, 0, "menuFrameLo.tif"};
-STextureRef gFrameHi{13, 0, "menuFrameHi.tif"};
-STextureRef gFrameSub{13, 0, "backFrameSub.tif"};
-STextureRef gFlexBar{13, 0, "flexBar.tif"};
 
 // The nine cells of the 4 x 4 grid, two triangles each.
 constexpr uint16_t cellIndex(int cell, int corner) {
@@ -87,23 +81,23 @@ void drawMenuFrame(SMenuFrame* frame) {
   for (int row = 0; row < 4; row++)
     for (int col = 0; col < 4; col++) setVertex(&v[row * 4 + col], xs[col], ys[row], uv[col], uv[row], 0);
 
-  const float highlight = gMenuFrameHighlight ? gMenuFrameHighlight->value : 0.0f;
+  const float highlight = gMenuFrames.highlight ? gMenuFrames.highlight->value : 0.0f;
   const float glow = frame->glow ? 255.0f * highlight * frame->alpha : 0.0f;
 
   CMini3D::enableAlphaBlend();
   CMini3D::setZMode(kDepthTestAndWrite);
   if (frame->style == kMenuFrameLayered) {
     CMini3D::setBlendMode(kBlendModeSubtract);
-    drawLayer(frame, v, &gFrameBack, greyColour(0xFF, colourByte(frame->alpha * 150.0f)));
+    drawLayer(frame, v, &gMenuFrames.back, greyColour(0xFF, colourByte(frame->alpha * 150.0f)));
     CMini3D::setBlendMode(kBlendModeAlpha);
     const uint32_t lo = colourByte(frame->alpha * 255.0f);
-    drawLayer(frame, v, &gFrameLo, greyColour(lo, lo));
+    drawLayer(frame, v, &gMenuFrames.lo, greyColour(lo, lo));
     const uint32_t hi = colourByte(glow);
-    drawLayer(frame, v, &gFrameHi, greyColour(hi, hi));
+    drawLayer(frame, v, &gMenuFrames.hi, greyColour(hi, hi));
     CMini3D::setBlendMode(kBlendModeAlpha);
   } else if (frame->style == kMenuFrameSub) {
     CMini3D::setBlendMode(kBlendModeSubtract);
-    drawLayer(frame, v, &gFrameSub,
+    drawLayer(frame, v, &gMenuFrames.sub,
               greyColour(colourByte(frame->alpha * 254.0f), colourByte(frame->alpha * 120.0f)));
     CMini3D::setBlendMode(kBlendModeAlpha);
   }
@@ -127,7 +121,7 @@ void drawMenuBar(const SMenuBar* bar) {
   }
   CMini3D::setCullMode(kCullNone);
   CMini3D::setZMode(kDepthOff);
-  setTexture(&gFlexBar, 0);
+  setTexture(&gMenuFrames.flexBar, 0);
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::polyList(v, 8, kBarIndices, 6);

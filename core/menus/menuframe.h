@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/render/texture.h"
+
 class CHUDTimer;
 
 enum EMenuFrameStyle : int32_t {
@@ -36,9 +38,23 @@ struct SMenuBar {
 };
 static_assert(sizeof(SMenuBar) == 24);
 
-// The selection highlight ramp the glowing layer follows; the menu state points it at its own.
-// Unset, a glowing frame's bright layer stays dark.
-extern const CHUDTimer* gMenuFrameHighlight;
+// The frames' pictures, the highlight they follow and the boxes a slide starts from; written by
+// the menu state, the texture cache and the menu drawing on the main thread.
+struct SMenuFrames {
+  // The selection highlight ramp the glowing layer follows; the menu state points it at its own.
+  // Unset, a glowing frame's bright layer stays dark.
+  const CHUDTimer* highlight = nullptr;
+  STextureRef back{13, 0, "menuFrameBack.tif"};
+  STextureRef lo{13, 0, "menuFrameLo.tif"};
+  STextureRef hi{13, 0, "menuFrameHi.tif"};
+  STextureRef sub{13, 0, "backFrameSub.tif"};
+  STextureRef flexBar{13, 0, "flexBar.tif"};
+  STextureRef backKeys{13, 0, "backKeys.tif"};  // the backdrop keys' picture
+  // The boxes last shown round a dialog-style menu's title and list; a slide starts from them.
+  SMenuFrame box;
+  SMenuFrame list;
+};
+extern SMenuFrames gMenuFrames;
 
 // Draws the box; writes only `frame->colour`.
 void drawMenuFrame(SMenuFrame* frame);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/hud/chudpoly.h"
+#include "core/menus/menuframe.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/texture.h"
 
@@ -45,8 +46,6 @@ constexpr float kPoseTwoStrength = 0.8f;
 constexpr uint32_t kStartColour = 0xFD000000u;
 constexpr uint32_t kDrawColour = 0xFF646464u;
 constexpr float kRampRate = 2.5f;
-
-STextureRef gKeysTexture{13, 0, "backKeys.tif"};
 
 float screenFactor() { return float(gDisplay.width) * 0.0015625f; }
 
@@ -178,7 +177,7 @@ void animateBackgroundKeys() {
   st.ramp.update();
   st.progress = st.ramp.value;
   CHUDPoly quad;
-  quad.texture = &backkeys::gKeysTexture;
+  quad.texture = &gMenuFrames.backKeys;
   for (SBackgroundKeys& p : st.pieces) {
     const SBackgroundKey at = backkeys::blendKeys(p, st.weights, st.progress);
     p.x = at.x;

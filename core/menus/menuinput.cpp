@@ -44,8 +44,7 @@ const char* axisPromptName(int32_t axis) {
 
 }  // namespace menuinput
 
-int32_t gRemapIndex = 0;
-int32_t gRemapAxisIndex = 0;
+SRemapTarget gRemap;
 
 const char* getKeyNameCopy(int code) {
   static char copy[256];
@@ -80,14 +79,14 @@ bool startInputAction(EMenuAction code) {
   using namespace menuinput;
   using enum EMenuAction;
   if (isMenuActionIn(code, kFirstKeyCapture, kLastKeyCapture)) {
-    gRemapIndex = menuActionIndex(code, kFirstKeyCapture);
-    startCapture("Push a new key for ", gGameState.getActionName(uint32_t(gRemapIndex)), EMenuId::kKeyCapture);
+    gRemap.index = menuActionIndex(code, kFirstKeyCapture);
+    startCapture("Push a new key for ", gGameState.getActionName(uint32_t(gRemap.index)), EMenuId::kKeyCapture);
   } else if (isMenuActionIn(code, kFirstButtonCapture, kLastButtonCapture)) {
-    gRemapIndex = menuActionIndex(code, kFirstButtonCapture);
-    startCapture("Push gamepad button for ", gGameState.getActionName(uint32_t(gRemapIndex)), EMenuId::kButtonCapture);
+    gRemap.index = menuActionIndex(code, kFirstButtonCapture);
+    startCapture("Push gamepad button for ", gGameState.getActionName(uint32_t(gRemap.index)), EMenuId::kButtonCapture);
   } else if (isMenuActionIn(code, kFirstAxisCapture, kLastAxisCapture)) {
-    gRemapAxisIndex = menuActionIndex(code, kFirstAxisCapture);
-    startCapture("Push gamepad axis for ", axisPromptName(gRemapAxisIndex), EMenuId::kAxisCapture);
+    gRemap.axisIndex = menuActionIndex(code, kFirstAxisCapture);
+    startCapture("Push gamepad axis for ", axisPromptName(gRemap.axisIndex), EMenuId::kAxisCapture);
   } else if (code == kCalibrate) {
     beginAxisCalibration(0);
     callMenu(EMenuId::kCalibrate);

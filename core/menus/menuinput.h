@@ -17,8 +17,12 @@ enum EMenuInputCommand : int32_t {
 
 // The control action a key or button capture binds (0..28), and the axis binding an axis
 // capture sets (0..7). Indexes past the game's bindings bind nothing.
-extern int32_t gRemapIndex;
-extern int32_t gRemapAxisIndex;
+// Written by the menu actions that start a capture, main thread only.
+struct SRemapTarget {
+  int32_t index = 0;
+  int32_t axisIndex = 0;
+};
+extern SRemapTarget gRemap;
 
 // getKeyName copied into a buffer of 256 bytes that the next call overwrites; 0 and negative
 // codes name "no key".

@@ -43,7 +43,7 @@ int32_t captureKey() {
   if (down != 1 || !isCapturableKey(code)) return kCaptureWaiting;
   gKeyboard->wasKeyPressed(code);
   if (code == kKeyEsc) return kCaptureCancel;
-  rebind(gGameState.keyButton, kNumControls, gRemapIndex, code, kKeyUnbound);
+  rebind(gGameState.keyButton, kNumControls, gRemap.index, code, kKeyUnbound);
   return kCaptureTaken;
 }
 
@@ -54,7 +54,7 @@ int32_t captureButton() {
   for (int b = 0; b < kNumControllerButtons; b++)
     if (pad.buttons[b] && !pad.previousButtons[b]) pressed++, button = b;
   if (pressed != 1) return kCaptureWaiting;
-  rebind(gGameState.gamepadButton, kNumControls, gRemapIndex, button, kUnboundPad);
+  rebind(gGameState.gamepadButton, kNumControls, gRemap.index, button, kUnboundPad);
   return kCaptureTaken;
 }
 
@@ -66,7 +66,7 @@ int32_t captureAxis() {
     if (std::fabs(pad.axes[a]) > kAxisPickThreshold) deflected++, axis = a;
   if (deflected != 1) return kCaptureWaiting;
   int32_t invert = pad.axes[axis] < 0.0f;
-  const int32_t index = gRemapAxisIndex;
+  const int32_t index = gRemap.axisIndex;
   if (index >= 0 && index < kNumPadAxes) {
     rebind(gGameState.gamepadAxis, kNumPadAxes, index, axis, kUnboundPad);
     // Forward is up on the stick, which reads negative.

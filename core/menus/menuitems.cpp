@@ -16,8 +16,8 @@ void copyText(char (&to)[N], const char* from) {
 
 // Widths are measured in the title font; without one (before the fonts load) they are 0.
 int32_t titleWidth(const char* text) {
-  if (!gTitleFont || !text) return 0;
-  return int32_t(gTitleFont->textWidth(text));
+  if (!gFonts.title || !text) return 0;
+  return int32_t(gFonts.title->textWidth(text));
 }
 
 void setValueText(SMenuItem* item, const char* valueText) {

@@ -9,13 +9,16 @@
 constexpr int kSaveFileNameSize = 16;
 constexpr int kSaveListSlots = 6;
 
-// The file chosen on a save list, empty for a new save.
-extern char gSaveFileName[kSaveFileNameSize];
-// The files of the listed saves, filled by the save list screens.
-extern char gSaveSlotNames[kSaveListSlots][kSaveFileNameSize];
-// The save the running game came from or went to; cleared at the start of every save and load.
-extern char gCurrentSaveName[kSaveFileNameSize];
-extern int32_t gCurrentSaveDevice;
+// The save screens' names, written by the save and load lists on the main thread.
+struct SMenuSave {
+  char fileName[kSaveFileNameSize] = {};  // the file chosen on a save list, empty for a new save
+  // The files of the listed saves, filled by the save list screens.
+  char slotNames[kSaveListSlots][kSaveFileNameSize] = {};
+  // The save the running game came from or went to; cleared at the start of every save and load.
+  char currentName[kSaveFileNameSize] = {};
+  int32_t currentDevice = 0;
+};
+extern SMenuSave gMenuSave;
 
 // The save list order: the later file time first, compared unsigned. As qsort wants it.
 int compareSaveItems(const void* a, const void* b);

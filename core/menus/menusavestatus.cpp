@@ -10,10 +10,7 @@
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 
-char gSaveFileName[kSaveFileNameSize];
-char gSaveSlotNames[kSaveListSlots][kSaveFileNameSize];
-char gCurrentSaveName[kSaveFileNameSize];
-int32_t gCurrentSaveDevice = 0;
+SMenuSave gMenuSave;
 
 namespace menusavestatus {
 
@@ -23,7 +20,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kShadow = 0xFF000000u;
 
 void drawStatusText(const char* text) {
-  CFont* font = gTitleFont;
+  CFont* font = gFonts.title;
   if (!font || !text) return;
   const float scale = font->scale;
   char lines[kStatusLines][kStatusLineSize] = {};

@@ -120,7 +120,7 @@ void buildLevelMapScreen() {
   playMapSound(0);
   addActionItem(EMenuAction::kNone, translateMessage(""), nullptr);
   // The map's first step as the screen opens: the whole map, and the end of the "UPDATE" blink.
-  if (gMenuLevelMapUpdate) gMenuLevelMapUpdate();
+  if (gMenuHooks.levelMapUpdate) gMenuHooks.levelMapUpdate();
 }
 
 void buildPlaceholder() { item(EMenuAction::kNone, "Under Construction"); }

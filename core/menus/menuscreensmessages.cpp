@@ -98,16 +98,16 @@ void buildCheatEntry(uint8_t fresh) {
   setMenuTitle("Enter Cheat Code");
   if (fresh) {
     resetInput();
-    gMenuUpdate.cheatWordCount = 0;
-    gCheatWords[0] = 1;
-    gCheatWords[1] = 0;
+    gMenuState.update.cheatWordCount = 0;
+    gCheat.words[0] = 1;
+    gCheat.words[1] = 0;
   }
   addActionItem(EMenuAction::kCheatEntry, "", nullptr);
 }
 
 void buildCheatResult() {
   setMenuTitle(gMenuState.menuMessage, false);
-  if (gCheatValid == 1) {
+  if (gCheat.valid == 1) {
     addActionItem(EMenuAction::kLeaveCheats, translateMessage("OK"), nullptr);
     return;
   }

@@ -58,9 +58,9 @@ void shortenTitle(const char* title, char* out, size_t size) {
 
 bool hasRoom() {
   for (int i = 0; i < gStorageDeviceCount; i++) {
-    if (gStorageDevices[i].id != gMenuUpdate.saveDevice) continue;
+    if (gStorageDevices[i].id != gMenuState.update.saveDevice) continue;
     if (gStorageDevices[i].kind != kDeviceStateChecked) return true;
-    return getStorageDeviceFreeSpace(gMenuUpdate.saveDevice) >= kLeastRoom;
+    return getStorageDeviceFreeSpace(gMenuState.update.saveDevice) >= kLeastRoom;
   }
   return true;
 }
@@ -80,20 +80,22 @@ void setEmptySlot(int32_t j) {
 }
 
 void selectCurrentSave(const SSaveItem& record, uint8_t fresh) {
-  if (fresh && gCurrentSaveDevice == gMenuUpdate.saveDevice && strcasecmp(record.fileName, gCurrentSaveName) == 0)
+  if (fresh && gMenuSave.currentDevice == gMenuState.update.saveDevice &&
+      strcasecmp(record.fileName, gMenuSave.currentName) == 0)
     gMenuState.menuSelection = gMenuState.menuItemCount - 1;
 }
 
 // The listing; false when it failed (the screen has then gone back and may show the message).
 bool listSaves(EMenuId id, std::vector<SSaveItem>& records, int32_t* count) {
-  *count = listSaveFiles(gMenuUpdate.saveDevice, records.data(), kSaveListSlots);
+  *count = listSaveFiles(gMenuState.update.saveDevice, records.data(), kSaveListSlots);
   if (*count >= 0) return true;
   const int32_t error = *count;
   goBackOneLevel();
   if (error != kStorageNoDevice) {
     char message[kMenuMessageSize];
-    snprintf(message, sizeof message, translateFormat(id == EMenuId::kLoadList ? "%s\nLoad failed." : "%s\nSave failed."),
-             getStorageErrorText(error, gMenuUpdate.saveDevice));
+    snprintf(message, sizeof message,
+             translateFormat(id == EMenuId::kLoadList ? "%s\nLoad failed." : "%s\nSave failed."),
+             getStorageErrorText(error, gMenuState.update.saveDevice));
     callMessageMenu(message);
   }
   return false;
@@ -112,7 +114,7 @@ void buildSaveList(EMenuId id, uint8_t fresh) {
   }
   qsort(records.data(), size_t(n), sizeof(SSaveItem), compareSaveItemsEntry);
   if (n < kSaveListSlots && id == EMenuId::kSaveList && hasRoom()) {
-    gSaveSlotNames[gMenuState.menuItemCount][0] = 0;
+    gMenuSave.slotNames[gMenuState.menuItemCount][0] = 0;
     addActionItem(EMenuAction::kFirstSaveSlot, translateMessage("(New save game)"), nullptr)->extra2 = 0;
   }
   for (int32_t i = 0; i < n; i++) {
@@ -122,7 +124,7 @@ void buildSaveList(EMenuId id, uint8_t fresh) {
     shortenTitle(record.title, title, sizeof title);
     joinCut(label, sizeof label, title, date);
     const int32_t position = gMenuState.menuItemCount;
-    snprintf(gSaveSlotNames[position], kSaveFileNameSize, "%s", record.fileName);
+    snprintf(gMenuSave.slotNames[position], kSaveFileNameSize, "%s", record.fileName);
     setListedSlot(i);
     SMenuItem* row = addActionItem(menuActionAt(EMenuAction::kFirstSaveSlot, position), label, nullptr);
     row->extra = 0;
@@ -149,13 +151,14 @@ void titleWithoutTime(const char* title, char* out, size_t size) {
 void buildSaveSlots(EMenuId id, uint8_t fresh) {
   gMenuState.panelDepth = 1;
   std::vector<SSaveItem> records(kSaveListSlots);
-  int32_t n = listSaveFiles(gMenuUpdate.saveDevice, records.data(), kSaveListSlots);
+  int32_t n = listSaveFiles(gMenuState.update.saveDevice, records.data(), kSaveListSlots);
   if (n < 0) {
     const int32_t error = n;
     goBackOneLevel();
     if (error != kStorageNoDevice) {
       char message[kMenuMessageSize];
-      snprintf(message, sizeof message, translateFormat("%s\nSave failed."), getStorageErrorText(error, gMenuUpdate.saveDevice));
+      snprintf(message, sizeof message, translateFormat("%s\nSave failed."),
+               getStorageErrorText(error, gMenuState.update.saveDevice));
       callMessageMenu(message);
     }
     return;
@@ -164,7 +167,7 @@ void buildSaveSlots(EMenuId id, uint8_t fresh) {
   for (int32_t i = 0; i < n; i++) {
     const SSaveItem& record = records[size_t(i)];
     const int32_t position = gMenuState.menuItemCount;
-    snprintf(gSaveSlotNames[position], kSaveFileNameSize, "%s", record.fileName);
+    snprintf(gMenuSave.slotNames[position], kSaveFileNameSize, "%s", record.fileName);
     setListedSlot(i);
     char label[kMenuLabelSize];
     titleWithoutTime(record.title, label, sizeof label);
@@ -176,7 +179,7 @@ void buildSaveSlots(EMenuId id, uint8_t fresh) {
     selectCurrentSave(record, fresh);
   }
   for (int32_t j = n; j < kSaveListSlots; j++) {
-    gSaveSlotNames[j][0] = 0;
+    gMenuSave.slotNames[j][0] = 0;
     addActionItem(EMenuAction::kNewGame, translateMessage("< EMPTY SAVE SLOT >"), nullptr);
     setEmptySlot(j);
   }

@@ -16,7 +16,6 @@ struct SMenuSounds {
   uint32_t scoreSoundLoop;
   uint32_t scoreSoundEnd;
 };
-extern SMenuSounds gMenuSounds;
 
 // The sound of a menu command: confirm, back, left/right (only once the last has ended), the
 // cheat screen's up and down (cutting the last off); nothing for the others.

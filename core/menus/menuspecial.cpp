@@ -19,7 +19,7 @@ namespace menuspecial {
 constexpr uint32_t kDarkening = 0x78000000u;
 
 SScreen screen(const SMenuDrawLayout* layout) {
-  return {float(gDisplay.width), float(gDisplay.height), layout->s, gTitleFont};
+  return {float(gDisplay.width), float(gDisplay.height), layout->s, gFonts.title};
 }
 
 SMenuFrame frame(float width, float height, float x, float y, float alpha) {
@@ -68,19 +68,19 @@ void drawBeforeRows(SMenuDrawLayout* layout) {
 }  // namespace menuspecial
 
 void linkSpecialMenuScreens() {
-  gMenuDrawSaveSlotFrames = drawSaveSlotFrames;
-  gMenuDrawSaveSlotRow = drawSaveSlotRow;
-  gMenuDrawScreenBeforeRows = menuspecial::drawBeforeRows;
-  gMenuDrawScoreRow = drawScoreTallyRow;
-  gMenuDrawScreenAfterRows = menuspecial::drawAfterRows;
+  gMenuDrawHooks.saveSlotFrames = drawSaveSlotFrames;
+  gMenuDrawHooks.saveSlotRow = drawSaveSlotRow;
+  gMenuDrawHooks.screenBeforeRows = menuspecial::drawBeforeRows;
+  gMenuDrawHooks.scoreRow = drawScoreTallyRow;
+  gMenuDrawHooks.screenAfterRows = menuspecial::drawAfterRows;
 }
 
 void unlinkSpecialMenuScreens() {
-  gMenuDrawSaveSlotFrames = nullptr;
-  gMenuDrawSaveSlotRow = nullptr;
-  gMenuDrawScreenBeforeRows = nullptr;
-  gMenuDrawScoreRow = nullptr;
-  gMenuDrawScreenAfterRows = nullptr;
+  gMenuDrawHooks.saveSlotFrames = nullptr;
+  gMenuDrawHooks.saveSlotRow = nullptr;
+  gMenuDrawHooks.screenBeforeRows = nullptr;
+  gMenuDrawHooks.scoreRow = nullptr;
+  gMenuDrawHooks.screenAfterRows = nullptr;
   gLevelSelectShown = SLevelSelectShown{};
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/hud/levelmap.h"
 #include "core/menus/menu.h"
 #include "core/menus/menudraw.h"
 #include "core/menus/menuframe.h"
@@ -12,7 +13,10 @@
 #include "core/menus/menuupdate.h"
 
 SMenuState gMenuState;
-void (*gEvaluateBackdropPose)(int pose) = evaluateBackgroundPose;
+SMenuHooks gMenuHooks = {
+    .evaluateBackdropPose = evaluateBackgroundPose,
+    .levelMapUpdate = [] { gLevelMap.update(); },
+};
 
 namespace menustate {
 
@@ -36,14 +40,12 @@ void setupMenuState() {
   for (SSaveGameMenuItems& item : m.saveGameMenuItems) menustate::setupSaveGameMenuItem(&item);
   m.menuHighlightTimer.set(0.0f, 1.0f, 1.0f, CHUDTimer::kPingPong);
   m.menuSlideTimer.set(0.0f, 1.0f, 4.0f, CHUDTimer::kOnce);
-  gMenuFrameHighlight = &m.menuHighlightTimer;
+  gMenuFrames.highlight = &m.menuHighlightTimer;
   resetMenuFrames();
 }
 
 void resetMenuState() {
   memset(&gMenuState, 0, sizeof gMenuState);
-  gMenuUpdate = SMenuUpdateState{};
-  gMenuSounds = SMenuSounds{};
   gMenuFade = 0.0f;
   setupMenuState();
 }

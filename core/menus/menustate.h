@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "core/menus/menuids.h"
+#include "core/menus/menusound.h"
+#include "core/menus/menuupdate.h"
 #include "core/state/chudtimer.h"
 
 constexpr int kMaxMenuItems = 129;
@@ -90,12 +92,21 @@ struct SMenuState {
   CHUDTimer scoreBounceTimer;
   int32_t scoreStage;
   SSaveGameMenuItems saveGameMenuItems[kSaveGameMenuSlots];
+  SMenuUpdateState update;  // what the update keeps from frame to frame
+  SMenuSounds sounds;       // the handles the players keep
 };
 
 extern SMenuState gMenuState;
 
-// Puts the pose of the backdrop pieces in place; set by their owner, empty until then.
-extern void (*gEvaluateBackdropPose)(int pose);
+// Steps the menus take through their owners' code; tests may replace them. Main thread only.
+struct SMenuHooks {
+  // Puts the pose of the backdrop pieces in place; empty does nothing.
+  void (*evaluateBackdropPose)(int pose) = nullptr;
+  // The level map's per-frame scrolling and zooming with its sounds (menu 50): the map's own
+  // update unless replaced. The map screen's build takes the first step through it too.
+  void (*levelMapUpdate)() = nullptr;
+};
+extern SMenuHooks gMenuHooks;
 
 // Program start: the ramps, the save-slot rows and the backdrop state, in that order.
 void setupMenuState();

@@ -23,16 +23,20 @@ const char* const kNames[kMenuTextureCount] = {
     "GlassHaze.tif", "title2.tif",
 };
 
-STextureRef gRefs[kMenuTextureCount];
-bool gNamed = false;
+// The menus' pictures, named on first use; the menus' calls run on the main thread only.
+struct SMenuTextures {
+  STextureRef refs[kMenuTextureCount];
+  bool named = false;
+};
+SMenuTextures gTextures;
 
 void nameRefs() {
   for (int i = 0; i < kMenuTextureCount; i++) {
-    gRefs[i] = {};
-    gRefs[i].flags = 13;
-    snprintf(gRefs[i].name, sizeof gRefs[i].name, "%s", kNames[i]);
+    gTextures.refs[i] = {};
+    gTextures.refs[i].flags = 13;
+    snprintf(gTextures.refs[i].name, sizeof gTextures.refs[i].name, "%s", kNames[i]);
   }
-  gNamed = true;
+  gTextures.named = true;
 }
 
 void load(int which) { setTexture(getMenuTexture(which), 0); }
@@ -40,9 +44,9 @@ void load(int which) { setTexture(getMenuTexture(which), 0); }
 }  // namespace menutextures
 
 STextureRef* getMenuTexture(int which) {
-  if (!menutextures::gNamed) menutextures::nameRefs();
+  if (!menutextures::gTextures.named) menutextures::nameRefs();
   if (which < 0 || which >= kMenuTextureCount) which = kMenuTexWhite;
-  return &menutextures::gRefs[which];
+  return &menutextures::gTextures.refs[which];
 }
 
 void resetMenuTextureNames() { menutextures::nameRefs(); }

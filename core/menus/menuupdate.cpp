@@ -33,11 +33,11 @@ constexpr int32_t kLeastFreeSpace = 65536;
 // The highlight starts over, from its brightest, whenever another menu comes up.
 void stepHighlight() {
   SMenuState& m = gMenuState;
-  if (!gMenuUpdate.idSeen) {
-    gMenuUpdate.idSeen = 1;
-    gMenuUpdate.lastIdSeen = m.menuId;
-  } else if (m.menuId != gMenuUpdate.lastIdSeen) {
-    gMenuUpdate.lastIdSeen = m.menuId;
+  if (!gMenuState.update.idSeen) {
+    gMenuState.update.idSeen = 1;
+    gMenuState.update.lastIdSeen = m.menuId;
+  } else if (m.menuId != gMenuState.update.lastIdSeen) {
+    gMenuState.update.lastIdSeen = m.menuId;
     m.menuHighlightTimer.restart(0);
     m.menuHighlightTimer.value = m.menuHighlightTimer.end;
     m.menuHighlightTimer.start = kHighlightRestart;
@@ -55,8 +55,8 @@ void stepScoreRamps() {
   bounce.rate = kScoreBounceRate;
   if (m.menuId == EMenuId::kLevelScore) {
     if (m.scoreStage == 0) count.rate = kScoreFirstCountRate;
-    if ((count.value >= kScoreCountEnd || gMenuUpdate.scoreSkip == 1) && m.scoreStage != kLastScoreStage) {
-      gMenuUpdate.scoreSkip = 0;
+    if ((count.value >= kScoreCountEnd || gMenuState.update.scoreSkip == 1) && m.scoreStage != kLastScoreStage) {
+      gMenuState.update.scoreSkip = 0;
       count.restart(0);
       bounce.restart(0);
       m.menuPulse = 1.0f;
@@ -65,8 +65,8 @@ void stepScoreRamps() {
   }
   count.update();
   bounce.update();
-  gMenuUpdate.scoreBounce = std::fabs(bounce.value);
-  gMenuUpdate.scoreProgress = count.value < 0.0f ? 0.0f : count.value > 1.0f ? 1.0f : count.value;
+  gMenuState.update.scoreBounce = std::fabs(bounce.value);
+  gMenuState.update.scoreProgress = count.value < 0.0f ? 0.0f : count.value > 1.0f ? 1.0f : count.value;
 }
 
 void stepSlide() {
@@ -96,7 +96,7 @@ void checkSaveDevice() {
     case EMenuId::kStorageList:
     case EMenuId::kLoadConfirm:
     case EMenuId::kOverwriteConfirm:
-      if (!deviceListed(gMenuUpdate.saveDevice)) goBackOneLevel();
+      if (!deviceListed(gMenuState.update.saveDevice)) goBackOneLevel();
       break;
     default:
       break;
@@ -110,18 +110,18 @@ bool checkStorage() {
     const int32_t space = getStorageDeviceFreeSpace(gStorageDevices[i].id);
     if (space > largest) largest = space;
   }
-  gMenuUpdate.storageFreeSpace = largest;
+  gMenuState.update.storageFreeSpace = largest;
   if (gStorageDeviceCount == 0) {
-    gMenuUpdate.storageStatus = kStorageNoDevice;
+    gMenuState.update.storageStatus = kStorageNoDevice;
   } else if (largest < kLeastFreeSpace) {
     // Too little room, or no device could say how much it has.
-    gMenuUpdate.storageStatus = kStorageNoSpace;
+    gMenuState.update.storageStatus = kStorageNoSpace;
   } else {
-    gMenuUpdate.storageStatus = 0;
+    gMenuState.update.storageStatus = 0;
     gMenuState.menuPopup = 0;
     gMenuState.prevMenuPopup = 0;
     openMenu(EMenuId::kTitle);
-    gFrontEndPlayMovies = true;
+    gFrontEnd.playMovies = true;
     return true;
   }
   return false;
@@ -142,9 +142,6 @@ int32_t runCommand(int32_t command) {
 }
 
 }  // namespace menuupdate
-
-SMenuUpdateState gMenuUpdate;
-void (*gMenuLevelMapUpdate)() = [] { gLevelMap.update(); };
 
 int32_t firstStorageDevice() { return gStorageDeviceCount > 0 ? gStorageDevices[0].id : -1; }
 
@@ -172,7 +169,7 @@ int32_t updateMenu() {
   if (m.menuId == EMenuId::kStorageCheck && checkStorage()) return kMenuResultNothing;
   gMenuFade -= gGameState.dt * kFadePerSecond;
   if (gMenuFade < 0.0f) gMenuFade = 0.0f;
-  if (m.menuId == EMenuId::kLevelMap && gMenuLevelMapUpdate) gMenuLevelMapUpdate();
+  if (m.menuId == EMenuId::kLevelMap && gMenuHooks.levelMapUpdate) gMenuHooks.levelMapUpdate();
   if (m.menuSliding) {
     // Keys pressed while the frame slides are dropped, not kept for after it.
     gKeyboard->wasKeyPressed(kKeyEnter);

@@ -44,11 +44,6 @@ struct SMenuUpdateState {
   int32_t saveDevice;      // the storage device the save and load screens work on
   int32_t cheatWordCount;  // words entered on the cheat screen
 };
-extern SMenuUpdateState gMenuUpdate;
-
-// The level map's per-frame scrolling and zooming with its sounds (menu 50): the map's own update
-// unless replaced. The map screen's build takes the first step through it too.
-extern void (*gMenuLevelMapUpdate)();
 
 // The item action table's one entry: runs the row of `code` for `command` and returns its result
 // code, or kMenuActionRebuild when the row returns none.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/hud/interfacesound.h"
+#include "core/menus/cheatscreen.h"
 #include "core/menus/menu.h"
 #include "core/menus/menuactions.h"
 #include "core/menus/menuareas.h"
@@ -18,8 +19,6 @@
 #include "engine/base/fatal.h"
 #include "engine/base/newmsg.h"
 #include "engine/sound/sndmain.h"
-
-uint32_t gCheatSound = 0;
 
 namespace menuactions {
 
@@ -78,8 +77,8 @@ bool padMessage() {
 }
 
 void playCheatSound() {
-  if (gCheatSound && gInterfaceSoundCalls.isPlaying(gCheatSound)) gInterfaceSoundCalls.stop(gCheatSound);
-  gCheatSound = gInterfaceSoundCalls.start("cheat.wav", 6.0f, 1.0f);
+  if (gCheat.sound && gInterfaceSoundCalls.isPlaying(gCheat.sound)) gInterfaceSoundCalls.stop(gCheat.sound);
+  gCheat.sound = gInterfaceSoundCalls.start("cheat.wav", 6.0f, 1.0f);
 }
 
 void restartSoundOutput() {

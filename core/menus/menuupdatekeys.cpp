@@ -122,7 +122,8 @@ bool mapButtonPressed() {
 
 // The cheat screen reads the same keys as its own commands.
 int32_t cheatCommand(int32_t command, const SMenuKeys& k) {
-  if (command == kMenuCmdConfirm) return gMenuUpdate.cheatWordCount < kCheatWords ? kMenuCmdCheatConfirm : command;
+  if (command == kMenuCmdConfirm)
+    return gMenuState.update.cheatWordCount < kCheatWords ? kMenuCmdCheatConfirm : command;
   if (command == kMenuCmdBack) return command;
   if (command == kMenuCmdStart) return kMenuCmdConfirm;
   if (k.left) command = kMenuCmdCheatErase;

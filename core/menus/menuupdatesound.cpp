@@ -10,10 +10,8 @@ constexpr float kPi = 3.14159265358979f;
 
 }  // namespace menusound
 
-SMenuSounds gMenuSounds;
-
 void playMenuSound(int32_t command) {
-  SMenuSounds& s = gMenuSounds;
+  SMenuSounds& s = gMenuState.sounds;
   switch (command) {
     case kMenuCmdConfirm:
     case kMenuCmdCheatConfirm:
@@ -39,12 +37,13 @@ void playMenuSound(int32_t command) {
 }
 
 void playMapSound(int32_t which) {
-  stopInterfaceSound(gMenuSounds.mapSound);
-  gMenuSounds.mapSound = gInterfaceSoundCalls.start(which == 0 ? "map_enter-a-01.wav" : "map_exit-a-01.wav", 1.0f, 1.0f);
+  stopInterfaceSound(gMenuState.sounds.mapSound);
+  gMenuState.sounds.mapSound =
+      gInterfaceSoundCalls.start(which == 0 ? "map_enter-a-01.wav" : "map_exit-a-01.wav", 1.0f, 1.0f);
 }
 
 void playFrameSlideSound(float t, int stop) {
-  SMenuSounds& s = gMenuSounds;
+  SMenuSounds& s = gMenuState.sounds;
   if (stop || !(t >= 0.0f && t <= 1.0f)) {
     stopInterfaceSound(s.slideSoundHi);
     stopInterfaceSound(s.slideSoundLo);
@@ -61,7 +60,7 @@ void playFrameSlideSound(float t, int stop) {
 }
 
 void playScoreSound(float t, int stop) {
-  SMenuSounds& s = gMenuSounds;
+  SMenuSounds& s = gMenuState.sounds;
   if (!stop && t >= 0.0f && t <= 1.0f) {
     if (!gInterfaceSoundCalls.isPlaying(s.scoreSoundLoop)) {
       stopInterfaceSound(s.scoreSoundStart);

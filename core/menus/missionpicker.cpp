@@ -20,12 +20,12 @@ constexpr int kChosenNameSize = 256;
 void pickDeveloperMission() {
   openMenu(EMenuId::kNone);
   CFont* const font = gEdFont;
-  if (gMediumFont) gEdFont = gMediumFont;
+  if (gFonts.medium) gEdFont = gFonts.medium;
   char chosen[missionpicker::kChosenNameSize] = {};
   const int picked = CEditorTools::chooseFile("Select mission to play", "world", "*.msn", chosen, 0);
   gEdFont = font;
   if (!picked || !chosen[0]) return;
   snprintf(gMenuState.menuMissionName, sizeof gMenuState.menuMissionName, "%s", chosen);
-  gCurrentSaveName[0] = 0;
+  gMenuSave.currentName[0] = 0;
   gCoreServices.playLevel(gMenuState.menuMissionName);
 }

@@ -9,9 +9,6 @@
 #include "engine/math/random.h"
 #include "engine/math/xform.h"
 
-float gFloatOne = 1.0f;
-uint32_t gSqrtHalfBias = 0x1FC00000;  // the bits of 1.0 shifted right by one
-uint32_t gRsqrtBias = 0x5F400000;     // the bits of 1.0 plus gSqrtHalfBias
 SSimXform gCurrentXform;
 
 namespace {
@@ -331,7 +328,7 @@ int readStringLine(CInStream* stream, char* buffer, int size) {
 float approximateSqrt(float x) {
   int32_t bits;
   memcpy(&bits, &x, 4);
-  bits = (bits >> 1) + int32_t(gSqrtHalfBias);
+  bits = (bits >> 1) + int32_t(kSqrtHalfBias);
   float r;
   memcpy(&r, &bits, 4);
   return r;

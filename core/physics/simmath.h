@@ -96,10 +96,10 @@ bool sphereInCone(const CVector& centre, float radius, const CVector& apex, cons
                   float cosine);
 void lowestBoxCorner(const CVector& min, const CVector& max, const CMatrix& m, CVector& corner, CVector& normal);
 
-// The bit-level square root: bits(x) >> 1 plus gSqrtHalfBias, for speed over precision.
-extern float gFloatOne;
-extern uint32_t gSqrtHalfBias;
-extern uint32_t gRsqrtBias;
+// The bit-level square root: bits(x) >> 1 plus kSqrtHalfBias, for speed over precision.
+constexpr float kFloatOne = 1.0f;
+constexpr uint32_t kSqrtHalfBias = 0x1FC00000;  // the bits of 1.0 shifted right by one
+constexpr uint32_t kRsqrtBias = 0x5F400000;     // the bits of 1.0 plus kSqrtHalfBias
 float approximateSqrt(float x);
 
 // One process-wide transform: a linear part and a translation.

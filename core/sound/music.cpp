@@ -11,8 +11,6 @@
 #include "engine/sound/samplecache.h"
 #include "engine/sound/sndmain.h"
 
-SMusicState gMusic;
-
 namespace {
 
 enum : int32_t { kAmbience = 0, kCombat = 1, kTail = 2, kRenewed = 3, kFadeA = 4, kFadeB = 5, kSilence = 6 };
@@ -51,20 +49,20 @@ void storeMusicName(char* to, const char* name) {
 }
 
 void setLoopVolume(float volume) {
-  gMusic.levelLoopVolume = volume;
-  setSfxVol(gMusic.loopHandle, volume);
+  gSound.music.levelLoopVolume = volume;
+  setSfxVol(gSound.music.loopHandle, volume);
 }
 
 void setMusicVolume(float volume) {
-  gMusic.musicVolume = volume;
-  setSfxVol(gMusic.musicHandle, volume);
+  gSound.music.musicVolume = volume;
+  setSfxVol(gSound.music.musicHandle, volume);
 }
 
 void startLoop(float volume) {
   pushSfxOptions();
   setNextSfxChannel(kSoundChannelLevelLoop);
   setNextSfxVol(volume);
-  gMusic.loopHandle = gSound.playSfx(&gSound, gMusic.loopName);
+  gSound.music.loopHandle = gSound.playSfx(&gSound, gSound.music.loopName);
   popSfxOptions();
   // The string's own volume (1.0) replaced the frame's: the loop is given its volume again.
   setLoopVolume(volume);
@@ -78,8 +76,8 @@ void resetGameChannels() {
 }
 
 void stopMusicVoice() {
-  stopSfx(gMusic.musicHandle);
-  gMusic.musicHandle = 0;
+  stopSfx(gSound.music.musicHandle);
+  gSound.music.musicHandle = 0;
 }
 
 }  // namespace
@@ -97,64 +95,64 @@ const char* CSound::combatMusicName(int levelIndex) {
 }
 
 void CSound::restartMusic() {
-  if (!isSoundOutputActive() || isSfxActive(gMusic.musicHandle) || !gMusic.musicName[0]) return;
+  if (!isSoundOutputActive() || isSfxActive(gSound.music.musicHandle) || !gSound.music.musicName[0]) return;
   pushSfxOptions();
   setNextSfxChannel(kSoundChannelMusic);
-  const bool loud = strcasecmp(gMusic.musicName, "music_zelkbeatv2.wav") == 0;
+  const bool loud = strcasecmp(gSound.music.musicName, "music_zelkbeatv2.wav") == 0;
   if (loud) setNextSfxVol(3.0f);
-  gMusic.musicHandle = playSfx(this, gMusic.musicName);
+  gSound.music.musicHandle = playSfx(this, gSound.music.musicName);
   popSfxOptions();
   if (loud) setMusicVolume(3.0f);  // over the string's own volume
 }
 
 void CSound::setMusic(const char* name) {
   if (!name) name = "";
-  if (strcasecmp(name, gMusic.musicName) != 0) {
+  if (strcasecmp(name, gSound.music.musicName) != 0) {
     stopMusicVoice();
-    storeMusicName(gMusic.musicName, name);
+    storeMusicName(gSound.music.musicName, name);
   }
   restartMusic();
 }
 
-void CSound::startCombatMusic() { gMusic.request = 1; }
+void CSound::startCombatMusic() { gSound.music.request = 1; }
 
-void CSound::endCombatMusic() { gMusic.request = 2; }
+void CSound::endCombatMusic() { gSound.music.request = 2; }
 
 void CSound::stopMusic() {
-  gMusic.stopRequest = 1;
-  gMusic.request = 0;
+  gSound.music.stopRequest = 1;
+  gSound.music.request = 0;
   updateMusic();
 }
 
 void CSound::setLevelLoop(const char* name) {
   if (!name) name = "";
-  stopSfx(gMusic.loopHandle);
-  gMusic.loopHandle = 0;
-  storeMusicName(gMusic.loopName, name);
-  if (gMusic.levelRunning && gMusic.loopName[0]) startLoop(2.0f);
+  stopSfx(gSound.music.loopHandle);
+  gSound.music.loopHandle = 0;
+  storeMusicName(gSound.music.loopName, name);
+  if (gSound.music.levelRunning && gSound.music.loopName[0]) startLoop(2.0f);
 }
 
 void CSound::restartLevelLoop() {
-  if (!gMusic.loopName[0] || isSfxActive(gMusic.loopHandle)) return;
-  stopSfx(gMusic.loopHandle);
-  gMusic.loopHandle = 0;
-  if (gMusic.levelRunning) startLoop(2.0f);
+  if (!gSound.music.loopName[0] || isSfxActive(gSound.music.loopHandle)) return;
+  stopSfx(gSound.music.loopHandle);
+  gSound.music.loopHandle = 0;
+  if (gSound.music.levelRunning) startLoop(2.0f);
 }
 
 void CSound::fadeLevelLoop(float target, float seconds) {
-  gMusic.loopFadeTarget = target;
-  gMusic.loopFadeTime = seconds;
+  gSound.music.loopFadeTarget = target;
+  gSound.music.loopFadeTime = seconds;
 }
 
 void CSound::startLevel(bool pause) {
-  gMusic.levelRunning = 0;
+  gSound.music.levelRunning = 0;
   resetGameChannels();
-  gMusic.windLevel = gMusic.windTarget = 0.0f;
-  gGameSound.lastListenerPos = CVector(1e10f, 1e10f, 1e10f);  // the next update moves the listener
+  gSound.music.windLevel = gSound.music.windTarget = 0.0f;
+  gSound.state.lastListenerPos = CVector(1e10f, 1e10f, 1e10f);  // the next update moves the listener
   setListenerVel(0, 0, 0);
   updateListener();
   if (!isSoundOutputActive()) {
-    setSoundReverb(int(gGameSound.reverb[0]), gGameSound.reverb[1], gGameSound.reverb[2]);
+    setSoundReverb(int(gSound.state.reverb[0]), gSound.state.reverb[1], gSound.state.reverb[2]);
     startSoundOutput();
   } else {
     pauseGameSounds(pause);
@@ -165,18 +163,18 @@ void CSound::pauseGameSounds(bool pause) {
   if (pause) {
     enableSfxChannel(kSoundChannelEffects, false);
     enableSfxChannel(kSoundChannelSpeech, false);
-    gMusic.levelRunning = 0;
+    gSound.music.levelRunning = 0;
     updateMusic();
   } else {
     if (!isSoundOutputActive()) startLevel(false);
     enableSfxChannel(kSoundChannelEffects, true);
     enableSfxChannel(kSoundChannelSpeech, true);
     if (gSoundWorld.restartLoopingSfx) gSoundWorld.restartLoopingSfx();
-    gMusic.levelRunning = 1;
-    if (gMusic.loopName[0] && !isSfxActive(gMusic.loopHandle)) {
-      gMusic.loopFadeVolume = gMusic.loopFadeTarget = 1.0f;
-      gMusic.loopFadeTime = 0.0f;
-      startLoop(gMusic.loopVolume);
+    gSound.music.levelRunning = 1;
+    if (gSound.music.loopName[0] && !isSfxActive(gSound.music.loopHandle)) {
+      gSound.music.loopFadeVolume = gSound.music.loopFadeTarget = 1.0f;
+      gSound.music.loopFadeTime = 0.0f;
+      startLoop(gSound.music.loopVolume);
     }
   }
   updateChannelVolumes();
@@ -184,7 +182,7 @@ void CSound::pauseGameSounds(bool pause) {
 }
 
 void CSound::stopGameSounds() {
-  gMusic.levelRunning = 0;
+  gSound.music.levelRunning = 0;
   resetGameChannels();
 }
 
@@ -193,7 +191,7 @@ void CSound::playFrontEndMusic(const char* name) {
   setSfxChannelVol(kSoundChannelMusic, std::min(getSfxChannelVol(kSoundChannelMusic), 0.3f));
   setSfxChannelVol(kSoundChannelEffects, std::min(getSfxChannelVol(kSoundChannelEffects), 0.5f));
   if (isSoundMuted()) return;
-  gMusic.levelRunning = 0;
+  gSound.music.levelRunning = 0;
   resetGameChannels();
   setSoundReverb(0, 0.0f, 0.0f);
   setListenerPos(0, 0, 0);
@@ -204,12 +202,12 @@ void CSound::playFrontEndMusic(const char* name) {
   setNextSfxChannel(kSoundChannelMusic);
   setNextSfxOptFlags(kSfxNotSpatialised);
   setNextSfxVol(2.0f);
-  gSoundStartSfx(name && name[0] ? name : "music_splash-44.wav");
+  gSound.engineStart(name && name[0] ? name : "music_splash-44.wav");
   popSfxOptions();
 }
 
 void CSound::updateMusic() {
-  SMusicState& m = gMusic;
+  SMusicState& m = gSound.music;
   if (!m.rampsBuilt) {
     m.stateRamp.set(0.0f, 15.0f, 1.0f, CHUDTimer::kOnce);
     m.stingerRamp.set(0.0f, 15.0f, 1.0f, CHUDTimer::kOnce);

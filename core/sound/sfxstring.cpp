@@ -15,8 +15,6 @@
 #include "engine/sound/sndlock.h"
 #include "engine/sound/sndmain.h"
 
-uint32_t (*gSoundStartSfx)(const char* name) = startSfx;
-
 namespace {
 
 constexpr int kMatchNameSize = 64;
@@ -162,7 +160,7 @@ uint32_t CSound::startSfxString(const void* user, const char* reference, float x
   setNextSfxUserData(1, uint32_t(key >> 32));
   setNextSfxVol(volume);
   setNextSfxFreq(frequency);
-  uint32_t handle = gSoundStartSfx(chosen);
+  uint32_t handle = gSound.engineStart(chosen);
   popSfxOptions();
   return handle;
 }

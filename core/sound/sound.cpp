@@ -24,7 +24,6 @@
 #include "wincore/winrun.h"
 
 CSound gSound;
-SGameSoundState gGameSound;
 
 namespace {
 
@@ -75,8 +74,8 @@ int environmentOfRoomType(int roomType) {
 }  // namespace
 
 void resetGameSoundState() {
-  gGameSound = SGameSoundState();
-  gMusic = SMusicState();
+  gSound.state = SGameSoundState();
+  gSound.music = SMusicState();
   gSound.intensity = 0.0f;
 }
 
@@ -134,7 +133,7 @@ void CSound::shutdown() {
 void CSound::updateChannelVolumes() {
   if (isSfxChannelEnabled(kSoundChannelMusic)) {
     enableSfxChannel(kSoundChannelLevelLoop, true);
-    setSfxChannelVol(kSoundChannelLevelLoop, getSfxChannelVol(kSoundChannelMusic) * gMusic.loopFadeVolume);
+    setSfxChannelVol(kSoundChannelLevelLoop, getSfxChannelVol(kSoundChannelMusic) * gSound.music.loopFadeVolume);
   } else {
     enableSfxChannel(kSoundChannelLevelLoop, false);
   }
@@ -148,8 +147,8 @@ void CSound::updateListener() {
   CVector hero;
   if (!gSoundWorld.getHeroPosition(&hero)) return;  // no hero 0: nothing to listen from
   CVector pos(hero.x, hero.y + 5.0f, hero.z - 4.0f);
-  CVector d(pos.x - gGameSound.lastListenerPos.x, pos.y - gGameSound.lastListenerPos.y,
-            pos.z - gGameSound.lastListenerPos.z);
+  CVector d(pos.x - gSound.state.lastListenerPos.x, pos.y - gSound.state.lastListenerPos.y,
+            pos.z - gSound.state.lastListenerPos.z);
   if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) < 0.0001f) return;
   // The ears keep one fixed orientation wherever the hero turns.
   CMatrix m;
@@ -160,8 +159,8 @@ void CSound::updateListener() {
   m.transform(forward, CVector(0, 0, 1));
   setListenerPos(pos.x, pos.y, pos.z);
   setListenerOrient(right.x, right.y, right.z, up.x, up.y, up.z, forward.x, forward.y, forward.z);
-  gGameSound.lastListenerPos = pos;
-  gMusic.windTarget = 0.0f;
+  gSound.state.lastListenerPos = pos;
+  gSound.music.windTarget = 0.0f;
   setSoundReverb(environmentOfRoomType(gSoundWorld.getRoomType(pos)), 1.0f, 0.0f);
 }
 
@@ -170,9 +169,9 @@ const char* CSound::reverbPresetName(int index) {
 }
 
 void CSound::setReverb(float environment, float mix, float decay) {
-  gGameSound.reverb[0] = environment;
-  gGameSound.reverb[1] = mix;
-  gGameSound.reverb[2] = decay;
+  gSound.state.reverb[0] = environment;
+  gSound.state.reverb[1] = mix;
+  gSound.state.reverb[2] = decay;
   setSoundReverb(int(environment), mix, float(int(decay)));
 }
 
@@ -189,13 +188,13 @@ void CSound::update() {
   lockSound();
   updateListener();
   // The wind: nothing raises its target, so it stays silent.
-  SMusicState& m = gMusic;
+  SMusicState& m = gSound.music;
   if (m.windLevel < m.windTarget)
     m.windLevel = std::min(m.windTarget, m.windLevel + dt * 0.5f);
   else
     m.windLevel = std::max(m.windTarget, m.windLevel - dt * 0.5f);
   if (m.windLevel > 0.001f) {
-    if (!isSfxActive(m.windHandle)) m.windHandle = gSoundStartSfx("wind-ctl.wav");
+    if (!isSfxActive(m.windHandle)) m.windHandle = gSound.engineStart("wind-ctl.wav");
     setSfxVol(m.windHandle, m.windLevel);
   } else {
     ::stopSfx(m.windHandle);
@@ -211,9 +210,9 @@ void CSound::update() {
   }
   updateChannelVolumes();
   restartLevelLoop();
-  if (gGameSound.requestedEnvironment != gGameSound.appliedEnvironment) {
-    setSoundReverb(gGameSound.requestedEnvironment, 1.0f, 0.0f);
-    gGameSound.appliedEnvironment = gGameSound.requestedEnvironment;
+  if (gSound.state.requestedEnvironment != gSound.state.appliedEnvironment) {
+    setSoundReverb(gSound.state.requestedEnvironment, 1.0f, 0.0f);
+    gSound.state.appliedEnvironment = gSound.state.requestedEnvironment;
   }
   updateMusic();
   // Busy moments push the ambience down; it creeps back when they pass.
@@ -231,7 +230,7 @@ void CSound::update() {
 void CSound::raiseIntensity(float value) { intensity = std::max(intensity, clampFloat(0.0f, value, 1.0f)); }
 
 void CSound::drawDebugOverlay() {
-  CFont* font = gDebugFont;
+  CFont* font = gFonts.debug;
   if (!font) return;
   const float scale = font->scale > 0.0f ? font->scale : 1.0f;
   const int lineStep = std::max(1, int(float(font->lineHeight) * scale));

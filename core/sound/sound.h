@@ -1,7 +1,8 @@
 // The game-side sound layer: sound-reference strings turned into sound starts, the sounds of the
 // game's objects, the listener on the hero with the room's reverb, the volume channels of the
 // game, and the music: the level's ambience loop, the combat music and its stingers, the front
-// end's music. One object; its state lives in the module.
+// end's music. One object, `gSound`, that holds the layer's state; it runs on the game thread and
+// none of it is thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "core/state/chudtimer.h"
 #include "engine/math/vector.h"
 #include "engine/sound/sampletable.h"  // start-up registers the sample chunk handler beside init
+#include "engine/sound/sndmain.h"
 
 // The game's volume channels.
 enum : int {
@@ -23,6 +25,37 @@ constexpr int kNumReverbPresets = 27;
 constexpr int kSfxNameSize = 100;  // the name part of a sound-reference string
 constexpr int kMaxSamplesMatching = 40;
 constexpr int kMusicNameSize = 40;
+
+// Module state of the game layer, readable for tests and the debug overlay.
+struct SGameSoundState {
+  CVector lastListenerPos{1e10f, 1e10f, 1e10f};
+  float reverb[3] = {0, 0, 0};  // environment, mix and decay given to setReverb
+  int32_t requestedEnvironment = 0;
+  int32_t appliedEnvironment = -1;
+};
+
+struct SMusicState {
+  char musicName[kMusicNameSize] = {};
+  uint32_t musicHandle = 0;
+  char loopName[kMusicNameSize] = {};
+  uint32_t loopHandle = 0;
+  int32_t levelRunning = 0;
+  float loopFadeVolume = 0, loopFadeTarget = 0, loopFadeTime = 0;
+  float loopVolume = 1.2f, loopVolumeBase = 1.2f;
+  uint32_t windHandle = 0;
+  float windLevel = 0, windTarget = 0;
+  int32_t state = 6, previousState = 6;
+  int32_t request = 0;  // 1 combat requested, 2 end of combat requested
+  int32_t stopRequest = 0;
+  int32_t nearCount = 0;
+  int32_t updateCounter = 0;
+  int32_t lastAmmo = 0, lastWeapon = 0;
+  uint32_t stingerHandle = 0;
+  bool rampsBuilt = false;
+  CHUDTimer stateRamp, stingerRamp;
+  float musicVolume = 0;      // last set on the music voice
+  float levelLoopVolume = 0;  // last set on the level loop voice
+};
 
 class CSound {
  public:
@@ -87,6 +120,10 @@ class CSound {
 
   int32_t cacheSizeKB = 0;
   float intensity = 0.0f;
+  SGameSoundState state;
+  SMusicState music;
+  // The engine start that the game layer's starts end in: tests put a recorder here.
+  uint32_t (*engineStart)(const char* name) = startSfx;
 
  private:
   bool started_ = false;
@@ -97,40 +134,5 @@ extern CSound gSound;
 // kMaxSamplesMatching names of 64 characters; their count.
 int findSamplesMatching(const char* pattern, char (*names)[64]);
 
-// The engine start that the game layer's starts end in: tests put a recorder here.
-extern uint32_t (*gSoundStartSfx)(const char* name);
-
-// Module state of the game layer, readable for tests and the debug overlay.
-struct SGameSoundState {
-  CVector lastListenerPos{1e10f, 1e10f, 1e10f};
-  float reverb[3] = {0, 0, 0};  // environment, mix and decay given to setReverb
-  int32_t requestedEnvironment = 0;
-  int32_t appliedEnvironment = -1;
-};
-extern SGameSoundState gGameSound;
-
-struct SMusicState {
-  char musicName[kMusicNameSize] = {};
-  uint32_t musicHandle = 0;
-  char loopName[kMusicNameSize] = {};
-  uint32_t loopHandle = 0;
-  int32_t levelRunning = 0;
-  float loopFadeVolume = 0, loopFadeTarget = 0, loopFadeTime = 0;
-  float loopVolume = 1.2f, loopVolumeBase = 1.2f;
-  uint32_t windHandle = 0;
-  float windLevel = 0, windTarget = 0;
-  int32_t state = 6, previousState = 6;
-  int32_t request = 0;  // 1 combat requested, 2 end of combat requested
-  int32_t stopRequest = 0;
-  int32_t nearCount = 0;
-  int32_t updateCounter = 0;
-  int32_t lastAmmo = 0, lastWeapon = 0;
-  uint32_t stingerHandle = 0;
-  bool rampsBuilt = false;
-  CHUDTimer stateRamp, stingerRamp;
-  float musicVolume = 0;  // last set on the music voice
-  float levelLoopVolume = 0;  // last set on the level loop voice
-};
-extern SMusicState gMusic;
 // Start-up state of the layer and the music (tests).
 void resetGameSoundState();

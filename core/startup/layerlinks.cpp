@@ -50,7 +50,7 @@ void releaseSpeaker(COrvexActor* character) {
 void addPowerupMessage(int kind, const char* text, COrvexActor* source) {
   COverlay::addPowerupMessage(gHUDMessages, kind, text, source);
 }
-int32_t savedWeaponPowerLevel() { return gCurrentSave.weaponLevel; }
+int32_t savedWeaponPowerLevel() { return gSaves.current.weaponLevel; }
 int soundLevelIndex() { return gGame.getLevelIndex(); }
 
 }  // namespace

@@ -137,7 +137,7 @@ int gameMain(int argc, char** argv) {
   setDefaultUiColours();
   initAsyncIO();
   initFonts();
-  showMemoryWarnings(gTotalPhysicalMemory, gAvailablePageFile);
+  showMemoryWarnings(gProcessEntry.totalPhysicalMemory, gProcessEntry.availablePageFile);
 
   if (gFirstTimeFlag) {
     gGame.gamePIXX = 640;

@@ -2,10 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-// Memory figures taken once at entry (64-bit: today's machines overflow 32 bits).
-extern int64_t gTotalPhysicalMemory;
-extern int64_t gAvailablePageFile;
+// What the process entry takes once, written by WinMain before the game starts; main thread only.
+struct SProcessEntry {
+  // Memory figures (64-bit: today's machines overflow 32 bits).
+  int64_t totalPhysicalMemory = 0;
+  int64_t availablePageFile = 0;
+  char commandLine[256] = {};  // the command line, cut in place into args
+  char* args[128] = {};
+  std::string programFolder;
+};
+extern SProcessEntry gProcessEntry;
 
 // The process entry's work; ends the process itself.
 [[noreturn]] void WinMain();

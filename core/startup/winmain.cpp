@@ -14,14 +14,7 @@
 #include "wincore/inputscript.h"
 #include "wincore/winrun.h"
 
-int64_t gTotalPhysicalMemory = 0;
-int64_t gAvailablePageFile = 0;
-
-namespace {
-char gCommandLineCopy[256];
-char* gArgs[128];
-std::string gProgramFolder;
-}  // namespace
+SProcessEntry gProcessEntry;
 
 int splitCommandLine(char* line, char** args, int maxArgs) {
   int count = 0;
@@ -53,7 +46,7 @@ void WinMain() {
   linkLayers();
   char folder[4096];
   programFolderOf(plat::programPath().c_str(), folder, sizeof folder);
-  gProgramFolder = folder;
+  gProcessEntry.programFolder = folder;
 
   // One instance at a time: a second copy ends at once.
   if (!plat::acquireInstanceLock(folder)) plat::exitNow(1);
@@ -63,8 +56,9 @@ void WinMain() {
   // The log is written a frame at a time, its repeats counted by the frames' clock.
   startFrameDebugLog(readPulseClock);
 
-  snprintf(gCommandLineCopy, sizeof gCommandLineCopy, "%s", plat::commandLine());
-  int argc = splitCommandLine(gCommandLineCopy, gArgs, int(sizeof gArgs / sizeof gArgs[0]));
+  snprintf(gProcessEntry.commandLine, sizeof gProcessEntry.commandLine, "%s", plat::commandLine());
+  int argc = splitCommandLine(gProcessEntry.commandLine, gProcessEntry.args,
+                              int(sizeof gProcessEntry.args / sizeof gProcessEntry.args[0]));
 
   installInputHook();
   // Read before the working folder moves, so a relative script path means what the caller meant.
@@ -76,10 +70,10 @@ void WinMain() {
   plat::setCurrentThreadPriority(plat::ThreadPriority::AboveNormal);
 
   plat::MemoryStatus mem = plat::memoryStatus();
-  gTotalPhysicalMemory = mem.totalPhysical;
-  gAvailablePageFile = mem.availablePageFile;
+  gProcessEntry.totalPhysicalMemory = mem.totalPhysical;
+  gProcessEntry.availablePageFile = mem.availablePageFile;
 
-  gameMain(argc, gArgs);
+  gameMain(argc, gProcessEntry.args);
   // The display's mode is never changed, so there is nothing to restore.
   exit(0);
 }

@@ -24,8 +24,9 @@ constexpr float kInvalidGroundCache = 9999.0f;
 
 void clearCharacterControls(SCharacterControls* controls) { *controls = SCharacterControls{}; }
 
-CCharacter::CCharacter()
-    : turnRate(2 * charactertype::kPi),
+CCharacter::CCharacter(SActorType* type)
+    : COrvexActor(type),
+      turnRate(2 * charactertype::kPi),
       cinematicTurnRate(charactertype::kPi),
       ghostTurnRate(charactertype::kPi),
       speedFactor(randomFloat(0.9f, 1.1f)) {
@@ -47,8 +48,6 @@ CCharacter::~CCharacter() {
   carryHands = nullptr;
   numCarryHands = 0;
 }
-
-SActorType* CCharacter::getActorType() { return &gCharacterType; }
 
 void CCharacter::setLocation(const CVector* newPosition, const CEulerAngles* newOrientation) {
   if (newPosition && (newPosition->x != position.x || newPosition->z != position.z ||

@@ -101,6 +101,10 @@ enum ECharacterGoal : int32_t {
 };
 
 // The states of a scripted walk (scriptWalkState); the hero's step also takes 4 as an end.
+// The character classes a typed check tells apart: the creature classes (CCreature and every class
+// built on it) and the rest.
+enum class ECharacterKind : uint8_t { kCharacter, kCreature };
+
 enum : int32_t { kWalkDone = 0, kWalkWalking = 1, kWalkRunning = 2, kWalkFailed = 3, kWalkEnded = 4 };
 
 // What the script's setVictim stores for "disable": the character must hunt no one.
@@ -154,6 +158,8 @@ struct SCarryHand {
     CXform::identity(target);
   }
 };
+
+extern SActorType gCharacterType;
 
 class CCharacter : public COrvexActor {
  public:
@@ -347,7 +353,8 @@ class CCharacter : public COrvexActor {
   int32_t fireState[2] = {0, 0};
   float groundCache = 9999.0f;
 
-  CCharacter();
+  CCharacter() : CCharacter(&gCharacterType) {}
+  explicit CCharacter(SActorType* type);
   ~CCharacter() override;
 
   // Drawing (core/characters/chardraw.cpp): the model at a level of detail chosen by distance and
@@ -365,7 +372,6 @@ class CCharacter : public COrvexActor {
   void hearNoise(const CVector& point, float noiseRadius) override;
   // 0 when dead or when the "STAND" state holds more than 0.95 of the blend (lookat.cpp).
   int isMoving() override;
-  SActorType* getActorType() override;
   // While alive, one below the top of the capsule, where the camera and the aim of others look;
   // otherwise the actor's own bounds centre.
   void getBoundsCentre(CVector& out) override;
@@ -519,6 +525,8 @@ class CCharacter : public COrvexActor {
   // the collide-and-slide move of the capsule, steering along the path graph and the list of
   // characters this one may pass through (core/characters/movement*.cpp).
   bool creatureFlag = false;  // set by the creature classes; a creature holding its post stays put
+  // What the character is, for the checks a crowd asks of every other character each frame.
+  ECharacterKind kind = ECharacterKind::kCharacter;
   float collisionProbe() override;
   void onOwnerMessage(SOwnerMessage* message) override;
   void invalidateGroundCache() { groundCache = 9999.0f; }
@@ -556,7 +564,6 @@ bool isVectorNotTiny(const CVector& v);
 // the characters' drawing; the game loop's debug key and the developer menu toggle it.
 inline int32_t& gCharacterDebugDraw = gCharacterDebugDisplay;
 
-extern SActorType gCharacterType;
 constexpr int32_t kCharacterLatestVersion = 19;
 
 // The capsule height set-up settles on: at least twice the radius and a little more; below that,

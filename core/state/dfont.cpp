@@ -7,14 +7,7 @@
 #include "engine/draw/font.h"
 #include "engine/draw/osfont.h"
 
-CFont* gGrimaceFont;
-CFont* gMediumFont;
-CFont* gTextFont;
-CFont* gTitleFont;
-CFont* gDebugFont;
-COSFont* gMediumOSFont;
-COSFont* gTinyOSFont;
-COSFont* gDebugOSFont;
+SFonts gFonts;
 
 namespace {
 
@@ -37,56 +30,56 @@ void setHudLook(CFont* font) {
 }  // namespace
 
 void initFonts() {
-  gGrimaceFont = newFont("Medium font object not allocated!");
-  gGrimaceFont->load("grimace.fnt");
-  setHudLook(gGrimaceFont);
+  gFonts.grimace = newFont("Medium font object not allocated!");
+  gFonts.grimace->load("grimace.fnt");
+  setHudLook(gFonts.grimace);
 
-  gMediumFont = newFont("Medium font object not allocated!");
-  gMediumFont->load("brfont.fnt");
-  setHudLook(gMediumFont);
+  gFonts.medium = newFont("Medium font object not allocated!");
+  gFonts.medium->load("brfont.fnt");
+  setHudLook(gFonts.medium);
 
-  gTitleFont = newFont("Title font object not allocated!");
-  gTitleFont->load("QL_MenuFont.fnt");
-  gTitleFont->shadowX = 2;
-  gTitleFont->shadowY = 2;
-  gTitleFont->setSpaceWidth(10);
-  gTitleFont->lineHeight = int(float(gTitleFont->tallest) * gTitleFont->scale);
-  gTextFont = gMediumFont;
-  gTitleFont->glyphs[127] = gTitleFont->glyphs[240];
+  gFonts.title = newFont("Title font object not allocated!");
+  gFonts.title->load("QL_MenuFont.fnt");
+  gFonts.title->shadowX = 2;
+  gFonts.title->shadowY = 2;
+  gFonts.title->setSpaceWidth(10);
+  gFonts.title->lineHeight = int(float(gFonts.title->tallest) * gFonts.title->scale);
+  gFonts.text = gFonts.medium;
+  gFonts.title->glyphs[127] = gFonts.title->glyphs[240];
 
-  gDebugFont = newFont("Debug font object not allocated!");
-  gDebugFont->load("fnte_pfd.fnt");
-  gEdFont = gDebugFont;
+  gFonts.debug = newFont("Debug font object not allocated!");
+  gFonts.debug->load("fnte_pfd.fnt");
+  gEdFont = gFonts.debug;
 
   // Double-byte languages draw through system fonts in the translation table's face.
   if (gMessageDoubleByte) {
-    gMediumOSFont = new (std::nothrow) CWinFont(gMessageFontName, 14);
-    if (!gMediumOSFont) FATAL("initFonts - Can't allocate gMediumOSFont");
-    gMediumFont->usesSystemFont = 1;
-    gMediumFont->systemFont = gMediumOSFont;
-    gTinyOSFont = new (std::nothrow) CWinFont(gMessageFontName, 12);
-    if (!gTinyOSFont) FATAL("initFonts - Can't allocate gTinyOSFont");
-    gDebugOSFont = new (std::nothrow) CWinFont(gMessageFontName, 10);
-    if (!gDebugOSFont) FATAL("initFonts - Can't allocate gDebugOSFont");
-    gDebugFont->usesSystemFont = 1;
-    gDebugFont->systemFont = gDebugOSFont;
+    gFonts.mediumOS = new (std::nothrow) CWinFont(gMessageFontName, 14);
+    if (!gFonts.mediumOS) FATAL("initFonts - Can't allocate gFonts.mediumOS");
+    gFonts.medium->usesSystemFont = 1;
+    gFonts.medium->systemFont = gFonts.mediumOS;
+    gFonts.tinyOS = new (std::nothrow) CWinFont(gMessageFontName, 12);
+    if (!gFonts.tinyOS) FATAL("initFonts - Can't allocate gFonts.tinyOS");
+    gFonts.debugOS = new (std::nothrow) CWinFont(gMessageFontName, 10);
+    if (!gFonts.debugOS) FATAL("initFonts - Can't allocate gFonts.debugOS");
+    gFonts.debug->usesSystemFont = 1;
+    gFonts.debug->systemFont = gFonts.debugOS;
   }
 }
 
 void freeFonts() {
-  delete gGrimaceFont;
-  gGrimaceFont = nullptr;
-  delete gMediumFont;
-  gMediumFont = nullptr;
-  gTextFont = nullptr;
-  delete gTitleFont;
-  gTitleFont = nullptr;
-  delete gDebugFont;
-  gDebugFont = nullptr;
+  delete gFonts.grimace;
+  gFonts.grimace = nullptr;
+  delete gFonts.medium;
+  gFonts.medium = nullptr;
+  gFonts.text = nullptr;
+  delete gFonts.title;
+  gFonts.title = nullptr;
+  delete gFonts.debug;
+  gFonts.debug = nullptr;
   gEdFont = nullptr;
   // The bitmap fonts destroyed the system fonts they used; the tiny one belongs to none.
-  delete gTinyOSFont;
-  gTinyOSFont = nullptr;
-  gMediumOSFont = nullptr;
-  gDebugOSFont = nullptr;
+  delete gFonts.tinyOS;
+  gFonts.tinyOS = nullptr;
+  gFonts.mediumOS = nullptr;
+  gFonts.debugOS = nullptr;
 }

@@ -5,15 +5,19 @@
 class CFont;
 class COSFont;
 
-extern CFont* gGrimaceFont;  // the HUD and level map
-extern CFont* gMediumFont;   // game flow, the world, the HUD
-extern CFont* gTextFont;     // the medium font again, for menus and credits
-extern CFont* gTitleFont;    // menus and front end
-extern CFont* gDebugFont;    // debug texts
-extern CFont* gEdFont;       // the tool windows' font: the debug font
-extern COSFont* gMediumOSFont;
-extern COSFont* gTinyOSFont;
-extern COSFont* gDebugOSFont;
+// Set by initFonts and cleared by freeFonts, on the main thread; read by the drawing there.
+struct SFonts {
+  CFont* grimace = nullptr;  // the HUD and level map
+  CFont* medium = nullptr;   // game flow, the world, the HUD
+  CFont* text = nullptr;     // the medium font again, for menus and credits
+  CFont* title = nullptr;    // menus and front end
+  CFont* debug = nullptr;    // debug texts
+  COSFont* mediumOS = nullptr;
+  COSFont* tinyOS = nullptr;
+  COSFont* debugOS = nullptr;
+};
+extern SFonts gFonts;
+extern CFont* gEdFont;  // the tool windows' font: the debug font
 
 void initFonts();
 void freeFonts();

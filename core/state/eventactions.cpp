@@ -38,12 +38,12 @@ bool nameFits(const char* name, const char* format) {
 constexpr const char* kNameTooLong = "name \"%s\" is too long, (max %d chars)";
 
 // The one reserved value no actor can have: the address of this byte.
-char gUnboundMarker;
+const char kUnboundMarker = 0;
 
 int flagCommand(const char** cursor, void (CEventList::*set)(const char*, int), int on) {
   char name[kEventNameSize];
   if (const char* error = readParenArgument(cursor, name, sizeof name)) return eventError("%s", error);
-  if (!gEventParseOnly) (gEventList.*set)(name, on);
+  if (!gEventParse.parseOnly) (gEventList.*set)(name, on);
   return 1;
 }
 int flagOn(const char** c) { return flagCommand(c, &CEventList::setPersistentEvent, 1); }
@@ -69,7 +69,7 @@ int setCounter(const char** cursor) {
   *cursor = p + 1;
   trimWhite(name);
   if (!nameFits(name, kNameTooLong)) return 0;
-  if (!gEventParseOnly) gEventList.setCounter(name, value);
+  if (!gEventParse.parseOnly) gEventList.setCounter(name, value);
   return 1;
 }
 
@@ -82,7 +82,7 @@ int stepCounter(const char** cursor, int step, const char* parseError) {
   *cursor += read;
   trimWhite(name);
   if (!nameFits(name, kNameTooLong)) return 0;
-  if (gEventParseOnly) return 1;
+  if (gEventParse.parseOnly) return 1;
   int64_t value = int64_t(gEventList.getCounter(name)) + step;
   if (value > INT32_MAX) value = INT32_MAX;
   if (value < INT32_MIN) value = INT32_MIN;
@@ -103,7 +103,7 @@ int timerCommand(const char** cursor, bool real) {
   if (!nameFits(name, real ? "RealTimer name \"%s\" is too long, (max %d chars)" : "Timer name \"%s\" is too long, (max %d chars)"))
     return 0;
   if (!(seconds >= 0.0f)) return eventError(real ? "Invalid RealTimer duration" : "Invalid timer duration");
-  if (gEventParseOnly) return 1;
+  if (gEventParse.parseOnly) return 1;
   if (real)
     gEventList.setRealTimerEvent(name, seconds);
   else
@@ -124,7 +124,7 @@ int getCharacterHealth(const char** cursor) {
   if (!nameFits(counter, kNameTooLong)) return 0;
   COrvexActor* actor = resolveEventActor(who, hashActorTypeName("CCharacter"), "CCharacter");
   if (!actor) return 0;
-  if (gEventParseOnly || actor == unboundEventActor()) return 1;
+  if (gEventParse.parseOnly || actor == unboundEventActor()) return 1;
   // Truncated toward zero, held within the counter's range.
   double health = static_cast<CCharacter*>(actor)->hitPoints;
   int32_t value = 0;
@@ -196,7 +196,9 @@ bool setEventCommand(const char* keyword, EventCommandFunction run) {
   return false;
 }
 
-COrvexActor* unboundEventActor() { return reinterpret_cast<COrvexActor*>(&eventactions::gUnboundMarker); }
+COrvexActor* unboundEventActor() {
+  return reinterpret_cast<COrvexActor*>(const_cast<char*>(&eventactions::kUnboundMarker));
+}
 
 const char* readParenArgument(const char** cursor, char* buffer, int size) {
   const char* p = eventactions::skipWhite(*cursor);
@@ -268,7 +270,7 @@ bool parseDamageType(const char* name, int* out) {
 }
 
 int CEventList::execute(const char* text) {
-  gEventParseOnly = 0;
+  gEventParse.parseOnly = 0;
   executeList(text);
   return 1;
 }
@@ -296,14 +298,14 @@ int CEventList::executeList(const char* text) {
     }
     p = next;
     if (ok) continue;
-    if (gEventParseOnly) return 0;
-    debugPrintf("EVENT: **WARNING** Error: %s\n", gEventErrorText);
+    if (gEventParse.parseOnly) return 0;
+    debugPrintf("EVENT: **WARNING** Error: %s\n", gEventParse.errorText);
   }
   return 1;
 }
 
 int CEventList::executeCommand(const char* command) {
-  gEventErrorText[0] = 0;
+  gEventParse.errorText[0] = 0;
   if (!command || !*command || !strcasecmp(command, "none")) return 1;
   if (*command == '.') command++;
   if (!strchr(command, '(')) return raiseEvent(command);
@@ -318,9 +320,9 @@ int CEventList::executeCommand(const char* command) {
 
 const char* CEventList::checkActionSyntax(const char* text) {
   if (!text || !*text) return nullptr;
-  const int previous = gEventParseOnly;
-  gEventParseOnly = 1;
+  const int previous = gEventParse.parseOnly;
+  gEventParse.parseOnly = 1;
   const int ok = executeList(text);
-  gEventParseOnly = previous;
-  return ok ? nullptr : gEventErrorText;
+  gEventParse.parseOnly = previous;
+  return ok ? nullptr : gEventParse.errorText;
 }

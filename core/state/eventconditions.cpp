@@ -27,11 +27,10 @@ namespace eventconditions {
 constexpr float kPi = 3.14159265358979f;
 // Parentheses and negations nest by recursion; a text from data cannot nest deeper than this.
 constexpr int kMaxNesting = 64;
-int gNesting = 0;
 
 struct SNestingGuard {
-  SNestingGuard() { gNesting++; }
-  ~SNestingGuard() { gNesting--; }
+  SNestingGuard() { gEventParse.conditionNesting++; }
+  ~SNestingGuard() { gEventParse.conditionNesting--; }
 };
 
 int fail(const char* message) {
@@ -517,7 +516,7 @@ int CEventList::parseCondition(const char* text, int* pos) {
   using eventconditions::fail;
   using eventconditions::skipWhite;
   const eventconditions::SNestingGuard nesting;
-  if (eventconditions::gNesting > eventconditions::kMaxNesting) return fail("Condition nested too deeply");
+  if (gEventParse.conditionNesting > eventconditions::kMaxNesting) return fail("Condition nested too deeply");
   skipWhite(text, pos);
   if (text[*pos] == '.') (*pos)++;
   const char c = text[*pos];
@@ -556,7 +555,7 @@ namespace eventconditions {
 
 // The parse of a whole text: the value, or -1 with the message set.
 int parseWhole(const char* text) {
-  gEventErrorText[0] = 0;
+  gEventParse.errorText[0] = 0;
   int pos = 0;
   const int value = gEventList.parseConditionExpr(text, &pos);
   if (value >= 0 && text[pos]) return fail("Syntax error");
@@ -568,18 +567,18 @@ int parseWhole(const char* text) {
 int CEventList::evaluateCondition(const char* text) {
   if (!text || !*text || !strcasecmp(text, "none")) return 0;
   if (!strcasecmp(text, "true")) return 1;
-  gEventParseOnly = 0;
+  gEventParse.parseOnly = 0;
   const int value = eventconditions::parseWhole(text);
   if (value >= 0) return value;
-  debugPrintf("%s\n", gEventErrorText);
+  debugPrintf("%s\n", gEventParse.errorText);
   return 0;
 }
 
 const char* CEventList::checkConditionSyntax(const char* text) {
   if (!text || !*text) return nullptr;
-  const int previous = gEventParseOnly;
-  gEventParseOnly = 1;
+  const int previous = gEventParse.parseOnly;
+  gEventParse.parseOnly = 1;
   const int value = eventconditions::parseWhole(text);
-  gEventParseOnly = previous;
-  return value < 0 ? gEventErrorText : nullptr;
+  gEventParse.parseOnly = previous;
+  return value < 0 ? gEventParse.errorText : nullptr;
 }

@@ -18,13 +18,12 @@
 #include "engine/sound/sndmain.h"
 
 CEventList gEventList;
-char gEventErrorText[kEventErrorSize];
-int gEventParseOnly = 0;
+SEventParse gEventParse;
 
 int eventError(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  vsnprintf(gEventErrorText, sizeof gEventErrorText, format, args);
+  vsnprintf(gEventParse.errorText, sizeof gEventParse.errorText, format, args);
   va_end(args);
   return 0;
 }
@@ -181,7 +180,7 @@ int CEventList::raiseEvent(const char* name) {
   }
   for (const char* c = name; *c; c++)
     if (!eventlist::isValidEventCharacter(*c)) return eventError("Event name %s is not valid", name);
-  if (gEventParseOnly) return 1;
+  if (gEventParse.parseOnly) return 1;
   strcpy(events[eventCount], name);
   eventlist::upperCase(events[eventCount++]);
   return 1;
@@ -351,7 +350,7 @@ void CEventList::forEachDebugLine(void (*emit)(const char* line, void* user), vo
 }
 
 void CEventList::drawDebugList() {
-  CFont* font = gDebugFont;
+  CFont* font = gFonts.debug;
   if (!font) return;
   float left = 0, top = 0, right = 0, bottom = 0;
   CMini3D::getViewport(&left, &top, &right, &bottom);

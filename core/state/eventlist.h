@@ -32,12 +32,18 @@ struct SEventSfxHandle {
   float volume;
 };
 
-// The parser's error text: every command and condition clears it; a failing one leaves its
-// message here.
-extern char gEventErrorText[kEventErrorSize];
-// 1 while a text is only checked: commands read and validate their arguments and change nothing.
-extern int gEventParseOnly;
-// Writes the message into gEventErrorText; returns 0, the failure result of a command.
+// The parser's state, written by the commands and conditions as they run, on the game thread
+// only.
+struct SEventParse {
+  // The error text: every command and condition clears it; a failing one leaves its message here.
+  char errorText[kEventErrorSize] = {};
+  // 1 while a text is only checked: commands read and validate their arguments and change nothing.
+  int parseOnly = 0;
+  // How deep conditions' parentheses and negations are nested in the one being read.
+  int conditionNesting = 0;
+};
+extern SEventParse gEventParse;
+// Writes the message into gEventParse.errorText; returns 0, the failure result of a command.
 int eventError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 class CEventList {
@@ -58,7 +64,7 @@ class CEventList {
   bool isEventSet(const char* name) const;
   // Whether the name was raised since the last update (not yet seen by conditions).
   bool isEventRaised(const char* name) const;
-  // Raises an event for the next frame; 0 with gEventErrorText set when the name is not valid.
+  // Raises an event for the next frame; 0 with gEventParse.errorText set when the name is not valid.
   int raiseEvent(const char* name);
   void setPersistentEvent(const char* name, int on);
   void setGameFlag(const char* name, int on);
@@ -91,7 +97,7 @@ class CEventList {
   // Conditions (eventconditions.cpp): 0 or 1; an error counts as 0 and is logged.
   int evaluateCondition(const char* text);
   const char* checkConditionSyntax(const char* text);
-  // An expression or one primary from *pos: 0, 1, or -1 with gEventErrorText set.
+  // An expression or one primary from *pos: 0, 1, or -1 with gEventParse.errorText set.
   int parseConditionExpr(const char* text, int* pos);
   int parseCondition(const char* text, int* pos);
 
@@ -122,7 +128,7 @@ extern CEventList gEventList;
 
 // Action helpers shared by the commands of every group.
 // One command: reads its arguments from *cursor (just past the keyword and the white space after
-// it) and leaves the cursor behind them; 1 on success, else 0 with gEventErrorText set.
+// it) and leaves the cursor behind them; 1 on success, else 0 with gEventParse.errorText set.
 using EventCommandFunction = int (*)(const char** cursor);
 // Binds a keyword of the action language to its command (the groups above the event list bind
 // theirs at start-up); false for a keyword the language does not have.
@@ -133,7 +139,7 @@ const char* readParenArgument(const char** cursor, char* buffer, int size);
 // What an actor reference names now that names nothing: commands parse on and do nothing.
 COrvexActor* unboundEventActor();
 // "@var", "$" or an actor name, filtered by class hash (when not 0) or else by class expression;
-// an actor, unboundEventActor(), or null with gEventErrorText set.
+// an actor, unboundEventActor(), or null with gEventParse.errorText set.
 COrvexActor* resolveEventActor(const char* reference, uint32_t classHash, const char* className);
 bool parseDeathType(const char* name, int* out);
 bool parseDamageType(const char* name, int* out);

@@ -14,13 +14,17 @@ int32_t gFrameTicks = kDefaultFrameUnits;
 
 namespace frametime {
 
-FrameClock gClock = nullptr;
+// The clocks the frame timer reads. The headless ticks may be read from any thread; the rest is
+// written and read on the game thread only.
+struct SFrameClocks {
+  FrameClock clock = nullptr;
+  std::atomic<uint32_t> headlessTicks{0};
+  uint64_t headlessSteps = 0;  // counted apart from the ticks, which wrap after about an hour
+  HeadlessClockObserver headlessObserver = nullptr;
+};
+SFrameClocks gClocks;
 
-std::atomic<uint32_t> gHeadlessTicks{0};
-uint64_t gHeadlessSteps = 0;  // counted apart from the ticks, which wrap after about an hour
-HeadlessClockObserver gHeadlessObserver = nullptr;
-
-uint32_t readClock() { return gClock ? gClock() : readTimer(); }
+uint32_t readClock() { return gClocks.clock ? gClocks.clock() : readTimer(); }
 
 // Units of 1/65536 s since the last frame; the signed difference keeps a backwards step visible.
 int32_t unitsSince(uint32_t reading, uint32_t last) { return int32_t(reading - last) / kTicksPerFrameUnit; }
@@ -34,17 +38,17 @@ void waitBriefly(int32_t unitsLeft) {
 
 }  // namespace frametime
 
-void setFrameClock(FrameClock clock) { frametime::gClock = clock; }
+void setFrameClock(FrameClock clock) { frametime::gClocks.clock = clock; }
 
-void setHeadlessClockObserver(HeadlessClockObserver observer) { frametime::gHeadlessObserver = observer; }
+void setHeadlessClockObserver(HeadlessClockObserver observer) { frametime::gClocks.headlessObserver = observer; }
 
 uint32_t stepHeadlessClock() {
-  const uint32_t ticks = frametime::gHeadlessTicks += kHeadlessFrameTicks;
-  ++frametime::gHeadlessSteps;
-  if (frametime::gHeadlessObserver) frametime::gHeadlessObserver(frametime::gHeadlessSteps);
+  const uint32_t ticks = frametime::gClocks.headlessTicks += kHeadlessFrameTicks;
+  ++frametime::gClocks.headlessSteps;
+  if (frametime::gClocks.headlessObserver) frametime::gClocks.headlessObserver(frametime::gClocks.headlessSteps);
   return ticks;
 }
-uint32_t readHeadlessClock() { return frametime::gHeadlessTicks.load(); }
+uint32_t readHeadlessClock() { return frametime::gClocks.headlessTicks.load(); }
 uint32_t readPulseClock() { return plat::headless() ? readHeadlessClock() : readTimer(); }
 
 void SGameState::resetFrameTimer() {

@@ -195,7 +195,7 @@ void SGameState::displayMessage(const char* text, float seconds) {
     messageTime = 0.0f;
     return;
   }
-  messageFont = gTitleFont;
+  messageFont = gFonts.title;
   const size_t length = strlen(text);
   messageTime = seconds < 0.0f ? 0.05f * float(length) + 1.0f : seconds;
   if (messageTime < 0.0f) messageTime = 0.0f;

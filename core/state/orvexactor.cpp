@@ -37,7 +37,7 @@ bool isRecent(int32_t stamp) { return stamp == gWorldFrame || stamp == gWorldFra
 
 }  // namespace
 
-COrvexActor::COrvexActor()
+COrvexActor::COrvexActor(SActorType* type)
     : name{},
       position(0, 0, 0),
       locationTag(0),
@@ -71,7 +71,8 @@ COrvexActor::COrvexActor()
       nextAttached(nullptr),
       attachedTo(nullptr),
       missionNext(nullptr),
-      missionPrevLink(nullptr) {
+      missionPrevLink(nullptr),
+      actorType(type) {
   matrix.identity();
   CXform::identity(attachXform);
   radius = 0.5f * localBoxMax.subtract(localBoxMin).length();
@@ -231,6 +232,7 @@ void COrvexActor::clearFlag(uint8_t* record) {
 void COrvexActor::getPosition(CVector& out) { out = position; }
 
 SActorType* COrvexActor::getActorType() {
+  if (actorType) return actorType;
   FATAL("COrvexActor::getActorType called for %s.  Should never be called for this base class!", name);
   return nullptr;
 }
@@ -337,6 +339,7 @@ bool COrvexActor::wasPassedRecently() const { return isRecent(passFrame); }
 void COrvexActor::relinkInSet() { gCoreServices.linkActorInSet(this); }
 
 void COrvexActor::unlinkFromSet() {
+  if (bspNode >= 0) gCoreServices.forgetNodeActor(bspNode, this);
   if (prevLink) *prevLink = nextInNode;
   if (nextInNode) nextInNode->prevLink = prevLink;
   nextInNode = nullptr;

@@ -70,8 +70,11 @@ class COrvexActor {
   // The mission's actor list.
   COrvexActor* missionNext;
   COrvexActor** missionPrevLink;
+  // The class's record, given once by the class's constructor; null for a bare base.
+  SActorType* const actorType;
 
-  COrvexActor();
+  COrvexActor() : COrvexActor(nullptr) {}
+  explicit COrvexActor(SActorType* type);
   COrvexActor(const COrvexActor&) = delete;
   COrvexActor& operator=(const COrvexActor&) = delete;
 
@@ -122,6 +125,7 @@ class COrvexActor {
   virtual void clearLinkFields(int32_t* record);
   virtual void clearFlag(uint8_t* record);
   virtual void getPosition(CVector& out);
+  // The class's record (actorType); fatal for a bare base.
   virtual SActorType* getActorType();
   virtual void onOwnerMessage(SOwnerMessage* message);
   virtual void exchangeProperties();

@@ -15,13 +15,13 @@ namespace rulelist {
 bool holds(const char* condition) {
   if (!condition[0] || !strcasecmp(condition, "none")) return false;
   if (!strcasecmp(condition, "true")) return true;
-  gEventParseOnly = 0;
-  gEventErrorText[0] = 0;
+  gEventParse.parseOnly = 0;
+  gEventParse.errorText[0] = 0;
   int pos = 0;
   int value = gEventList.parseConditionExpr(condition, &pos);
   if (value >= 0 && condition[pos]) value = eventError("Syntax error") - 1;
   if (value >= 0) return value != 0;
-  debugPrintf("%s\n", gEventErrorText);
+  debugPrintf("%s\n", gEventParse.errorText);
   return false;
 }
 
@@ -36,7 +36,7 @@ int CRuleList::findTrueRule() {
 int CRuleList::fire() {
   const int rule = findTrueRule();
   if (rule < 0) return 0;
-  gEventParseOnly = 0;
+  gEventParse.parseOnly = 0;
   gEventList.executeList(actions[rule]);
   return 1;
 }

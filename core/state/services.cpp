@@ -40,6 +40,7 @@ int32_t noSave(const char*, uint8_t) { return 0; }
 int32_t noSlot(int32_t) { return 0; }
 void noNewGame(int32_t, uint8_t) {}
 void noMission(const char*) {}
+void forgetNoNodeActor(int, COrvexActor*) {}
 const char* emptyMission() { return ""; }
 void noCapture(uint8_t) {}
 int32_t noScore(int32_t) { return 0; }
@@ -135,6 +136,7 @@ SCoreServices::SCoreServices()
       stopActorSounds(coreservices::addNothing),
       playFootstep(coreservices::noFootstep),
       linkActorInSet(coreservices::addNothing),
+      forgetNodeActor(coreservices::forgetNoNodeActor),
       removeSetActor(coreservices::addNothing),
       isActorVisible(coreservices::notVisible),
       hitTestBounds(coreservices::noHit) {}

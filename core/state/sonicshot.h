@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
-extern uint8_t gSonicShotActive;
-extern uint8_t gSonicBlastFlag;
-extern float gSonicFlash;
+// Written by the sonic gun on the game thread; read there by the lifts and whoever wants them.
+struct SSonicShot {
+  uint8_t active = 0;
+  uint8_t blastFlag = 0;
+  float flash = 0;
+};
+extern SSonicShot gSonicShot;

@@ -14,11 +14,9 @@ const SActorTypeRegistration kAmmoRegistration(&gAmmoType, "CAmmo", createActorO
 
 }  // namespace
 
-CAmmo::CAmmo() { model.setModelName("question.smf"); }
+CAmmo::CAmmo() : COrvexActor(&gAmmoType) { model.setModelName("question.smf"); }
 
 CAmmo::~CAmmo() = default;
-
-SActorType* CAmmo::getActorType() { return &gAmmoType; }
 
 void CAmmo::process(float) {}
 

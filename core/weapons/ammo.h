@@ -20,7 +20,6 @@ class CAmmo : public COrvexActor {
   void process(float timeStep) override;
   int render() override;
   int getPickupType(COrvexActor* toucher) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

@@ -25,6 +25,7 @@
 #include "engine/render/texture.h"
 
 SActorType gDroneType;
+SDroneShared gDroneShared;
 
 namespace drone {
 
@@ -58,16 +59,8 @@ const float kOrbitHeights[3] = {2.0f, 3.0f, 5.0f};
 const CVector kAttackOffsets[4] = {
     CVector(0, 1, 0), CVector(0, 0.7071f, -0.7071f), CVector(0, 1, 0), CVector(-0.57735f, 0.57735f, 0.57735f)};
 
-// Weapon sounds of all drones share one ring.
-constexpr int kSoundRing = 5;
-uint32_t gSoundRing[kSoundRing] = {};
-int gSoundRingIndex = 0;
-
-STextureRef gLaserBeamTexture{13, 0, "laserbeam.tif"};
-STextureRef gLightningTexture{13, 0, "lightning.tif"};
 enum { kGlowOrange, kGlowBlue, kGlowGreen, kGlowRed };
 const char* const kGlowTextures[4] = {"orangespecgrad.tif", "bluespecgrad.tif", "greenspecgrad.tif", "redspecgrad.tif"};
-CMaterial gGlowMaterials[4];
 
 CCharacter* heroZero() { return gHeroes.count > 0 ? gHeroes.heroes[0] : nullptr; }
 
@@ -91,14 +84,12 @@ float wrapPhase(float phase) {
 
 const SDroneKind* droneKind(int32_t type) { return type >= 0 && type < 3 ? &drone::kKinds[type] : nullptr; }
 
-CDrone::CDrone() {
+CDrone::CDrone() : COrvexActor(&gDroneType) {
   spinRates = CVector(drone::kPi / 2, drone::kPi, 0);
   model.setModelName("drone.SMF");
 }
 
 CDrone::~CDrone() { playWeaponSound(2); }
-
-SActorType* CDrone::getActorType() { return &gDroneType; }
 
 void CDrone::exchangeProperties() {
   COrvexActor::exchangeProperties();
@@ -115,15 +106,15 @@ bool CDrone::setup(char* errorText, CStrList* messages) {
   attackFlag = 0;
   target.clear();
   for (int i = 0; i < 4; i++) {
-    CMaterial& m = drone::gGlowMaterials[i];
+    CMaterial& m = gDroneShared.glowMaterials[i];
     m.clear();
     snprintf(m.base.name, sizeof m.base.name, "%s", drone::kGlowTextures[i]);
     setTexture(&m.base, 0);
   }
   glowTimer = 0;
   spinRates = CVector(drone::kPi / 2, drone::kPi * randomFloat(0.8f, 1.2f), 0);
-  setTexture(&drone::gLaserBeamTexture, 0);
-  setTexture(&drone::gLightningTexture, 0);
+  setTexture(&gDroneShared.laserBeamTexture, 0);
+  setTexture(&gDroneShared.lightningTexture, 0);
   if (const SDroneKind* k = droneKind(kind)) {
     rank = k->rank;
     attacksLeft = k->attacks;
@@ -528,11 +519,10 @@ void CDrone::playWeaponSound(int index) {
   char sample[128];
   snprintf(sample, sizeof sample, "%s%s", translateMessage(k ? k->soundPrefix : "45"),
            translateMessage(kSuffixes[index]));
-  int& at = drone::gSoundRingIndex;
-  if (drone::gSoundRing[at] != 0) at = (at + 1) % drone::kSoundRing;
-  gSound.stopSfx(drone::gSoundRing[at]);
+  uint32_t& slot = gDroneShared.soundRing.take();
+  gSound.stopSfx(slot);
   const uint32_t handle = playSound2(sample);
-  drone::gSoundRing[at] = handle;
+  slot = handle;
   (index == 1 ? loopSound : startSound) = handle;
 }
 
@@ -559,9 +549,9 @@ int CDrone::render() {
 void CDrone::drawBeam() {
   setTextureAddressMode(0, 0);
   if (kind == kDroneLaser)
-    drawBeamStrip(position, beamEnd, 0.5f, 0xFF999999u, &drone::gLaserBeamTexture, kSourceBlendAlpha);
+    drawBeamStrip(position, beamEnd, 0.5f, 0xFF999999u, &gDroneShared.laserBeamTexture, kSourceBlendAlpha);
   else
-    drawBeamStrip(position, beamEnd, 1.0f, 0x80FFFFFFu, &drone::gLightningTexture, kSourceBlendOne);
+    drawBeamStrip(position, beamEnd, 1.0f, 0x80FFFFFFu, &gDroneShared.lightningTexture, kSourceBlendOne);
 }
 
 // The model, then its visible parts again, added over it in the glow colour of the kind (red
@@ -588,7 +578,7 @@ void CDrone::drawModel() {
   CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::setZMode(kDepthTestOnly);
   // The material switches any texture transform off, so the glow's own goes in after it.
-  drone::gGlowMaterials[glow].apply();
+  gDroneShared.glowMaterials[glow].apply();
   const float shift[8] = {1, 0, 0, glowTimer, 0, 1, 0, 0};
   setTextureMatrix(shift);
   setShaderType(kShadeScrolledOverlay);

@@ -6,10 +6,13 @@
 
 #include <cstdint>
 
+#include "core/actors/sfxring.h"
 #include "core/state/actorref.h"
 #include "core/state/actortype.h"
 #include "core/state/orvexactor.h"
 #include "engine/model/modelinstance.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
 
 class CCharacter;
 
@@ -41,6 +44,16 @@ struct SDroneKind {
 // Null for a type outside the three kinds.
 const SDroneKind* droneKind(int32_t type);
 
+// What all drones share: one ring for their weapon sounds, the beam textures and the glow
+// materials (bound again by each drone's setup). Written by CDrone; main thread only.
+struct SDroneShared {
+  SSfxRing<5> soundRing;
+  STextureRef laserBeamTexture{13, 0, "laserbeam.tif"};
+  STextureRef lightningTexture{13, 0, "lightning.tif"};
+  CMaterial glowMaterials[4];
+};
+extern SDroneShared gDroneShared;
+
 class CDrone : public COrvexActor {
  public:
   static constexpr float kPickupDistance = 6.0f;
@@ -56,7 +69,6 @@ class CDrone : public COrvexActor {
   void onSleep(int reason) override;
   int render() override;
   bool hitTest(CCollisionInfo* query) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

@@ -7,6 +7,7 @@
 #include "core/state/game.h"
 #include "core/state/mission.h"
 #include "core/state/propexchange.h"
+#include "core/weapons/sonic.h"
 #include "engine/base/globvar.h"
 #include "engine/base/newmsg.h"
 #include "engine/model/model.h"
@@ -15,14 +16,7 @@
 #include "engine/sound/sndmain.h"
 
 SActorType gGunType;
-SGunSoundRings gGunSoundRings;
-uint32_t gSonicBlastEffect = 0;
-uint32_t gSonicChargeEffect = 0;
-STextureRef gSonicWaveTexture{13, 0, "master.tif"};
-float gGunLightLevel = 0;
-float gGunLightRate = 0;
-uint8_t gMuzzleLightToggle = 1;
-int32_t gGunLetterboxFlag = 1;
+SGunShared gGunShared;
 
 namespace gunkind {
 
@@ -68,11 +62,9 @@ const SGunKind* findGunKind(int32_t kind) {
   return &gunkind::kKinds[kind];
 }
 
-CGun::CGun() = default;
+CGun::CGun() : CWeapon(&gGunType) {}
 
 CGun::~CGun() = default;
-
-SActorType* CGun::getActorType() { return &gGunType; }
 
 int CGun::renderThirdPass() { return 1; }
 
@@ -135,8 +127,8 @@ bool CGun::setup(char* errorText, CStrList* messages) {
     if (kind->shellModel) getModel(kind->shellModel);
     if (gunType == kGunSonic) {
       // Forgotten, not stopped: the effects finish on their own.
-      gSonicBlastEffect = 0;
-      gSonicChargeEffect = 0;
+      gGunShared.sonic.blastEffect = 0;
+      gGunShared.sonic.chargeEffect = 0;
     }
     model.setModelName(kind->gunModel);
   }
@@ -149,7 +141,7 @@ bool CGun::setup(char* errorText, CStrList* messages) {
     preloadSample(sample, 0);
   }
 
-  kindEntry = &gWeapInitTable[gunType];
+  kindEntry = &gWeapInitTable.kinds[gunType];
   ammoCount = kindEntry->ammo;
   maxAmmo = kindEntry->maxAmmo;
   damage = kindEntry->damage;
@@ -166,7 +158,7 @@ bool CGun::setup(char* errorText, CStrList* messages) {
   flameEffect = 0;
   flameTipEffect = 0;
   for (const char* effect : {"flameThrower.fx", "flameTip.fx", "chargeup.fx", "blast.fx"}) cacheEffect(effect);
-  setTexture(&gSonicWaveTexture, 0);
+  setTexture(&gGunShared.sonicWaveTexture, 0);
 
   overheated = 0;
   heat = 0;
@@ -179,8 +171,8 @@ bool CGun::setup(char* errorText, CStrList* messages) {
 
 uint32_t CGun::startGunSound(const char* sample) {
   const bool hero = isCarriedByHero(this);
-  uint32_t* ring = hero ? gGunSoundRings.hero : gGunSoundRings.other;
-  int32_t& index = hero ? gGunSoundRings.heroIndex : gGunSoundRings.otherIndex;
+  uint32_t* ring = hero ? gGunShared.soundRings.hero : gGunShared.soundRings.other;
+  int32_t& index = hero ? gGunShared.soundRings.heroIndex : gGunShared.soundRings.otherIndex;
   const int size = hero ? kHeroGunSounds : kOtherGunSounds;
   if (ring[index] != 0) index = (index + 1) % size;
   stopSfx(ring[index]);
@@ -190,7 +182,7 @@ uint32_t CGun::startGunSound(const char* sample) {
     pushSfxOptions();
     setNextSfxVol(volume);
     addNextSfxOptFlags(kSfxNotSpatialised);
-    handle = gSoundStartSfx(sample);
+    handle = gSound.engineStart(sample);
     popSfxOptions();
   } else {
     // The reference's own volume is what the string start applies.

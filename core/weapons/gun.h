@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
+#include "core/weapons/sonic.h"
 #include "core/weapons/weapon.h"
-
-struct STextureRef;
+#include "engine/render/texture.h"
 
 constexpr int32_t kGunLatestVersion = 2;
 // The gun kinds (kind 8 does not exist).
@@ -53,7 +53,6 @@ class CGun : public CWeapon {
   void readTuning() override;
   void writeTuning() override;
   void setCarrier(COrvexActor* carrier) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 
@@ -123,19 +122,20 @@ struct SGunSoundRings {
   uint32_t other[kOtherGunSounds] = {};
   int32_t otherIndex = 0;
 };
-extern SGunSoundRings gGunSoundRings;
 
-// The sonic kind's blast and charge effects, shared by every sonic gun.
-extern uint32_t gSonicBlastEffect;
-extern uint32_t gSonicChargeEffect;
-// The sonic wave's texture, loaded by every gun's setup.
-extern STextureRef gSonicWaveTexture;
-// Shared by every gun: the light of the spitfire's flame and of the sonic flare (its level and
-// change per second), the six-shooter's every-second-shot muzzle light, and whether the guns may
-// sound (cleared once they have been silenced for letterbox mode).
-extern float gGunLightLevel;
-extern float gGunLightRate;
-extern uint8_t gMuzzleLightToggle;
-extern int32_t gGunLetterboxFlag;
+// What every gun shares. Written by the guns (and the sonic reset); main thread only.
+struct SGunShared {
+  SGunSoundRings soundRings;
+  // The sonic wave's texture, loaded by every gun's setup.
+  STextureRef sonicWaveTexture{13, 0, "master.tif"};
+  // The light of the spitfire's flame and of the sonic flare: its level and change per second.
+  float lightLevel = 0;
+  float lightRate = 0;
+  uint8_t muzzleLightToggle = 1;  // the six-shooter's every-second-shot muzzle light
+  // Whether the guns may sound: cleared once they have been silenced for letterbox mode.
+  int32_t letterboxFlag = 1;
+  SSonicState sonic;  // the sonic kind's charge, blast and wave
+};
+extern SGunShared gGunShared;
 
 extern SActorType gGunType;

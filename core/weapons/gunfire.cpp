@@ -85,7 +85,7 @@ int CGun::fire() {
   if (kindEntry->fireRate > 0) coolDown = 1.0f / kindEntry->fireRate;
 
   if (gunType == kGunSonic) {
-    if (triggerHeld || gSonicShotActive) return 0;
+    if (triggerHeld || gSonicShot.active) return 0;
     triggerHeld = 1;
     return 1;
   }
@@ -109,12 +109,12 @@ int CGun::fire() {
       switch (getEffectState(flameEffect)) {
         case kEffectDying:
           restartEffect(flameEffect, muzzle, aimVector, zero, zero, 0);
-          gGunLightRate = kFlameLightRate;
+          gGunShared.lightRate = kFlameLightRate;
           break;
         case kEffectDead:
           flameEffect = startEffect("flameThrower.fx", muzzle, aimVector, zero, zero, 0);
-          gGunLightRate = kFlameLightRate;
-          gGunLightLevel = 0;
+          gGunShared.lightRate = kFlameLightRate;
+          gGunShared.lightLevel = 0;
           break;
         default: break;  // still emitting
       }
@@ -173,11 +173,11 @@ int CGun::fire() {
     case kGunShotgun: addMuzzleLight(position, 25.0f); break;
     case kGunMinigun:
       // Every second shot: a light each frame would make the barrels strobe.
-      if (gMuzzleLightToggle) {
+      if (gGunShared.muzzleLightToggle) {
         addMuzzleLight(position, 10.0f);
-        gMuzzleLightToggle = 0;
+        gGunShared.muzzleLightToggle = 0;
       } else {
-        gMuzzleLightToggle = 1;
+        gGunShared.muzzleLightToggle = 1;
       }
       break;
     default: break;
@@ -190,7 +190,7 @@ void CGun::releaseTrigger() {
   if (!triggerHeld) return;
   if (gunType == kGunSpitfire) {
     stopEffect(flameEffect);  // the flame tip stays lit
-    gGunLightRate = gunfire::kFlameFadeRate;
+    gGunShared.lightRate = gunfire::kFlameFadeRate;
   }
   if (gunType == kGunSonic && !releaseSonic()) return;
   playWeaponSound(kGunSoundTail);

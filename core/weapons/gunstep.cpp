@@ -56,13 +56,13 @@ void CGun::process(float dt) {
   if (firing && (gunType == kGunMachinegun || gunType == kGunSpitfire || gunType == kGunMinigun))
     playWeaponSound(kGunSoundLoop);
   if (gGameState.letterboxMode != 0) {
-    if (gGunLetterboxFlag) {
+    if (gGunShared.letterboxFlag) {
       for (uint32_t handle : {loopSound, swapSound, tailSound, startSound}) stopSfx(handle);
       releaseTrigger();
-      gGunLetterboxFlag = 0;
+      gGunShared.letterboxFlag = 0;
     }
   } else {
-    gGunLetterboxFlag = 1;
+    gGunShared.letterboxFlag = 1;
   }
   if (gunType == kGunSpitfire) stepSpitfire(dt);
   if (gunType == kGunMachinegun) stepHeat(dt);
@@ -136,11 +136,11 @@ void CGun::stepSpitfire(float dt) {
       flameHitId = int32_t(nextDamageId());
     }
 
-    gGunLightLevel += gGunLightRate * dt;
+    gGunShared.lightLevel += gGunShared.lightRate * dt;
     flameHitTime = kFlameHitHold;
-    if (gGunLightLevel > kFlameLightLimit) gGunLightLevel = kFlameLightLimit;
-    if (gGunLightLevel <= 0) gGunLightLevel = 0;
-    else gOrvexSet.addDynamicLight(position, gGunLightLevel, kFlameLightColour, 0, 0, 0);
+    if (gGunShared.lightLevel > kFlameLightLimit) gGunShared.lightLevel = kFlameLightLimit;
+    if (gGunShared.lightLevel <= 0) gGunShared.lightLevel = 0;
+    else gOrvexSet.addDynamicLight(position, gGunShared.lightLevel, kFlameLightColour, 0, 0, 0);
   }
 
   if (triggerHeld) {

@@ -50,14 +50,12 @@ CVector minePush(const CVector& at, const CVector* hero) {
   return CVector(dx / length * CMine::kPushLength, 0, dz / length * CMine::kPushLength);
 }
 
-CMine::CMine() {
+CMine::CMine() : COrvexActor(&gMineType) {
   model.setModelName("mine.SMF");
   resetStroke();
 }
 
 CMine::~CMine() = default;
-
-SActorType* CMine::getActorType() { return &gMineType; }
 
 void CMine::resetStroke() {
   state = kArmed;

@@ -12,8 +12,6 @@ const int32_t gPowerPairValues[kPowerPairSlots] = {0, 1};
 
 namespace power {
 
-uint32_t gFeedbackHandle = 0;
-
 uint32_t startUnpositioned(const char* sample) { return gSound.playSfx(nullptr, sample); }
 
 void switchSound(int32_t* flag, int32_t on) {
@@ -24,16 +22,16 @@ void switchSound(int32_t* flag, int32_t on) {
 
 }  // namespace power
 
-uint32_t (*gPowerFeedbackStart)(const char* sample) = power::startUnpositioned;
+SPowerFeedback gPowerFeedback{0, power::startUnpositioned};
 
 void playPowerFeedbackSound(int index) {
   static const char* const kSamples[kPowerSoundNone] = {"ui-slider.wav", "ui-confirm.wav", "ui-cancel.wav"};
   if (index < 0 || index >= kPowerSoundNone) return;
-  if (power::gFeedbackHandle && gSound.isPlaying(power::gFeedbackHandle)) gSound.stopSfx(power::gFeedbackHandle);
+  if (gPowerFeedback.handle && gSound.isPlaying(gPowerFeedback.handle)) gSound.stopSfx(gPowerFeedback.handle);
   pushSfxOptions();
   setNextSfxChannel(kSoundChannelInterface);
   setNextSfxPlayPos(0, kPosFrames);
-  power::gFeedbackHandle = gPowerFeedbackStart(kSamples[index]);
+  gPowerFeedback.handle = gPowerFeedback.start(kSamples[index]);
   popSfxOptions();
 }
 

@@ -20,8 +20,13 @@ extern const int32_t gPowerPairValues[kPowerPairSlots];
 // The feedback sounds by index; 3 and above play nothing.
 enum : int { kPowerSoundSlider = 0, kPowerSoundConfirm = 1, kPowerSoundCancel = 2, kPowerSoundNone = 3 };
 void playPowerFeedbackSound(int index);
-// Starts a feedback sample unpositioned; the sound layer by default, a test may put a recorder.
-extern uint32_t (*gPowerFeedbackStart)(const char* sample);
+// The feedback sound playing, and what starts a sample unpositioned: the sound layer by default,
+// a test may put a recorder. Main thread only.
+struct SPowerFeedback {
+  uint32_t handle;
+  uint32_t (*start)(const char* sample);
+};
+extern SPowerFeedback gPowerFeedback;
 
 class CPowerSelector {
  public:

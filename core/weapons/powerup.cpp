@@ -97,15 +97,13 @@ int32_t remapPowerKind(int32_t kind, int32_t levelIndex, int32_t savedPowerLevel
   return savedPowerLevel > r.above ? r.becomes : kind;
 }
 
-CPowerup::CPowerup() {
+CPowerup::CPowerup() : COrvexActor(&gPowerupType) {
   model.setModelName("POWERUP.SMF");
   clock.set(0, 1.0f, 1.0f, CHUDTimer::kLoop);
   initLightRays(&rays);
 }
 
 CPowerup::~CPowerup() = default;
-
-SActorType* CPowerup::getActorType() { return &gPowerupType; }
 
 void CPowerup::exchangeProperties() {
   COrvexActor::exchangeProperties();

@@ -45,7 +45,6 @@ class CPowerup : public COrvexActor {
   int render() override;
   // The pickup test: a hero near enough collects it; never a hit.
   bool hitTest(CCollisionInfo* query) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

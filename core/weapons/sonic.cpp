@@ -86,19 +86,15 @@ void facingQuad(SDX8LVertex* out, const CVector& p0, const CVector& p1, float u0
 
 }  // namespace sonicgun
 
-SSonicState gSonic;
-
 SSonicState::SSonicState() { chargeRamp.set(0, 1.0f, 2.0f, CHUDTimer::kOnce); }
 
 void resetSonicState() {
-  gSonic = SSonicState();
-  gSonicShotActive = 0;
-  gSonicBlastFlag = 0;
-  gSonicFlash = 0;
-  gGunLightLevel = 0;
-  gGunLightRate = 0;
-  gSonicBlastEffect = 0;
-  gSonicChargeEffect = 0;
+  gGunShared.sonic = SSonicState();
+  gSonicShot.active = 0;
+  gSonicShot.blastFlag = 0;
+  gSonicShot.flash = 0;
+  gGunShared.lightLevel = 0;
+  gGunShared.lightRate = 0;
 }
 
 void CGun::setChargeSound(float level, bool stop) {
@@ -107,44 +103,44 @@ void CGun::setChargeSound(float level, bool stop) {
   setNextSfxChannel(0);
   const float scale = level < 0.2f ? level * 5.0f * 3.0f : 3.0f;
   if (stop || level > 1.0f || level < 0) {
-    stopIfPlaying(gSonic.loopA);
-    stopIfPlaying(gSonic.loopB);
+    stopIfPlaying(gGunShared.sonic.loopA);
+    stopIfPlaying(gGunShared.sonic.loopB);
   } else {
-    if (!playing(gSonic.loopA)) gSonic.loopA = gSound.playSfx(this, kChargeLoop);
-    if (!playing(gSonic.loopB)) gSonic.loopB = gSound.playSfx(this, kChargeLoop);
-    setSfxFreq(gSonic.loopB, 0.5f + 0.5f * level);
-    setSfxVol(gSonic.loopB, (1.0f - 0.5f * level) * scale);
-    setSfxFreq(gSonic.loopA, 1.5f - 0.5f * level - 0.1f);
-    setSfxVol(gSonic.loopA, level * scale);
+    if (!playing(gGunShared.sonic.loopA)) gGunShared.sonic.loopA = gSound.playSfx(this, kChargeLoop);
+    if (!playing(gGunShared.sonic.loopB)) gGunShared.sonic.loopB = gSound.playSfx(this, kChargeLoop);
+    setSfxFreq(gGunShared.sonic.loopB, 0.5f + 0.5f * level);
+    setSfxVol(gGunShared.sonic.loopB, (1.0f - 0.5f * level) * scale);
+    setSfxFreq(gGunShared.sonic.loopA, 1.5f - 0.5f * level - 0.1f);
+    setSfxVol(gGunShared.sonic.loopA, level * scale);
   }
   popSfxOptions();
 }
 
 void CGun::rewindSonicCharge() {
   setChargeSound(0, true);
-  CHUDTimer& ramp = gSonic.chargeRamp;
+  CHUDTimer& ramp = gGunShared.sonic.chargeRamp;
   ramp.start = 0;
   ramp.end = 1.0f;
   ramp.restart();
 }
 
 void CGun::resetSonicIdle() {
-  stopEffect(gSonicBlastEffect);
-  stopEffect(gSonicChargeEffect);
-  gSonicBlastFlag = 0;
-  gSonicFlash = 0;
-  gSonicShotActive = 0;
-  gSonic.waveDone = 0;
-  gSonic.waveTime = 0;
+  stopEffect(gGunShared.sonic.blastEffect);
+  stopEffect(gGunShared.sonic.chargeEffect);
+  gSonicShot.blastFlag = 0;
+  gSonicShot.flash = 0;
+  gSonicShot.active = 0;
+  gGunShared.sonic.waveDone = 0;
+  gGunShared.sonic.waveTime = 0;
   overheated = 0;
   if (model.model) model.setFrame(0);
-  stopSfx(gSonic.loopA);
-  stopSfx(gSonic.loopB);
+  stopSfx(gGunShared.sonic.loopA);
+  stopSfx(gGunShared.sonic.loopB);
 }
 
 void CGun::stepSonic(float dt) {
   using namespace sonicgun;
-  SSonicState& s = gSonic;
+  SSonicState& s = gGunShared.sonic;
   CHUDTimer& ramp = s.chargeRamp;
   CVector muzzleLocal;
   getMuzzlePoint(muzzleLocal);
@@ -161,13 +157,13 @@ void CGun::stepSonic(float dt) {
     }
     ramp.update();
     setChargeSound(ramp.value, false);
-    gSonicFlash = 0;
+    gSonicShot.flash = 0;
     if (model.model && model.frame >= kChargedFrame) {
       model.setFrame(kChargedFrame);
-      if (!isEffectActive(gSonicChargeEffect))
-        gSonicChargeEffect = startEffect("chargeup.fx", chargePoint, zero, zero, zero, 0);
+      if (!isEffectActive(gGunShared.sonic.chargeEffect))
+        gGunShared.sonic.chargeEffect = startEffect("chargeup.fx", chargePoint, zero, zero, zero, 0);
       else
-        setEffectPos(gSonicChargeEffect, chargePoint);
+        setEffectPos(gGunShared.sonic.chargeEffect, chargePoint);
       overheated = 1;
     }
     return;
@@ -184,8 +180,8 @@ void CGun::stepSonic(float dt) {
     return;
   }
 
-  stopIfActive(gSonicChargeEffect);
-  if (gSonicShotActive && !s.waveDone) {
+  stopIfActive(gGunShared.sonic.chargeEffect);
+  if (gSonicShot.active && !s.waveDone) {
     s.waveHead = s.waveHead.add(s.waveVelocity.scaled(dt));
     if (s.pieceCount < kMaxSonicPieces) {
       SSonicPiece& piece = s.pieces[s.pieceCount++];
@@ -209,13 +205,13 @@ void CGun::stepSonic(float dt) {
     }
     s.scrollA = std::fmod(s.scrollA - dt, 1.0f);
     s.scrollB = std::fmod(s.scrollB + dt, 1.0f);
-    setEffectPos(gSonicBlastEffect, blastPoint);
+    setEffectPos(gGunShared.sonic.blastEffect, blastPoint);
     s.waveTime += dt;
     if (s.waveTime > kWaveTime) {
       s.waveDone = 1;
       s.waveTime = 0;
-      gGunLightRate = kFlareFade;
-      stopIfActive(gSonicBlastEffect);
+      gGunShared.lightRate = kFlareFade;
+      stopIfActive(gGunShared.sonic.blastEffect);
     }
     // Restarted every frame, the ramp skips its first update: the loops stay at full level.
     ramp.restart();
@@ -228,16 +224,17 @@ void CGun::stepSonic(float dt) {
     ramp.rate = 0.5f;
     ramp.update();
     setChargeSound(1.0f - ramp.value, false);
-  } else if (gSonicShotActive) {
+  } else if (gSonicShot.active) {
     s.waveTime += dt;
     if (s.waveTime > kRetractStep) {
       s.retractIndex++;
       s.waveTime = 0;
     }
-    if (s.retractIndex < kMaxSonicPieces) setEffectPos(gSonicBlastEffect, s.pieces[s.retractIndex].worldPosition);
+    if (s.retractIndex < kMaxSonicPieces)
+      setEffectPos(gGunShared.sonic.blastEffect, s.pieces[s.retractIndex].worldPosition);
     if (s.retractIndex >= kRetractSteps) {
       s.waveDone = 0;
-      gSonicShotActive = 0;
+      gSonicShot.active = 0;
     }
     if (ramp.rate > 0) {
       ramp.rate = -4.0f;
@@ -249,35 +246,35 @@ void CGun::stepSonic(float dt) {
     setChargeSound(ramp.value > 0 ? ramp.value : 0, ramp.value <= 0);
   }
 
-  gGunLightLevel += gGunLightRate * dt;
-  gSonicFlash = gGunLightLevel * 0.01f;
-  if (gGunLightLevel > kFlareLimit) gGunLightLevel = kFlareLimit;
-  if (gGunLightLevel < 0) {
+  gGunShared.lightLevel += gGunShared.lightRate * dt;
+  gSonicShot.flash = gGunShared.lightLevel * 0.01f;
+  if (gGunShared.lightLevel > kFlareLimit) gGunShared.lightLevel = kFlareLimit;
+  if (gGunShared.lightLevel < 0) {
     // The flare has faded: the gun is no longer charged.
     overheated = 0;
-    gGunLightLevel = 0;
-  } else if (gGunLightLevel > 0) {
+    gGunShared.lightLevel = 0;
+  } else if (gGunShared.lightLevel > 0) {
     const CVector muzzle = toWorld(muzzleLocal);
-    for (int i = 0; i < 2; i++) gOrvexSet.addDynamicLight(muzzle, gGunLightLevel, kFlareColour, 0, 0, 0);
+    for (int i = 0; i < 2; i++) gOrvexSet.addDynamicLight(muzzle, gGunShared.lightLevel, kFlareColour, 0, 0, 0);
   }
 }
 
 bool CGun::releaseSonic() {
   using namespace sonicgun;
-  SSonicState& s = gSonic;
+  SSonicState& s = gGunShared.sonic;
   COrvexActor* character = castActor(carrier, gCharacterType.hash);
   if (!character || static_cast<CCharacter*>(character)->hitPoints <= 0) {
     // A dead or absent character cannot blast: the charge only stops.
-    stopIfActive(gSonicChargeEffect);
+    stopIfActive(gGunShared.sonic.chargeEffect);
     setChargeSound(0, true);
     s.chargeRamp.end = 1.0f;
     s.chargeRamp.start = 0;
     s.chargeRamp.restart();
     return false;
   }
-  if (!overheated || gSonicShotActive) return true;
+  if (!overheated || gSonicShot.active) return true;
 
-  gSonicShotActive = 1;
+  gSonicShot.active = 1;
   s.waveDone = 0;
   shots++;  // the pull only arms; the blast is what the gun lets go
   // An unlimited gun stays unlimited; any other pays one unit, never going below empty.
@@ -293,21 +290,21 @@ bool CGun::releaseSonic() {
   s.waveVelocity = unitOrZero(aimLocal).scaled(kWaveSpeed);
   s.retractIndex = 0;
   s.waveTime = 0;
-  gGunLightRate = kFlareRate;
-  gGunLightLevel = 0;
+  gGunShared.lightRate = kFlareRate;
+  gGunShared.lightLevel = 0;
   const CVector muzzle = toWorld(muzzleLocal);
   s.pieces[0].worldPosition = muzzle;
   s.pieces[0].localPosition = muzzleLocal;
   s.pieces[0].frame = 0;
   s.pieceCount = 1;
-  gSonicBlastFlag = 1;
+  gSonicShot.blastFlag = 1;
 
   const CVector zero(0, 0, 0);
   const CVector blastPoint = toWorld(muzzleLocal.add(CVector(0, 0, kChargeRise))).add(CVector(0, 0, -kBlastDrop));
-  if (!isEffectActive(gSonicBlastEffect))
-    gSonicBlastEffect = startEffect("blast.fx", blastPoint, zero, zero, zero, 0);
+  if (!isEffectActive(gGunShared.sonic.blastEffect))
+    gGunShared.sonic.blastEffect = startEffect("blast.fx", blastPoint, zero, zero, zero, 0);
   else
-    setEffectPos(gSonicBlastEffect, blastPoint);
+    setEffectPos(gGunShared.sonic.blastEffect, blastPoint);
 
   SDamage damage;
   damage.init();
@@ -329,13 +326,13 @@ bool CGun::releaseSonic() {
 }
 
 int CGun::render() {
-  if (gunType == kGunSonic && gSonicShotActive) renderSonicWave();
+  if (gunType == kGunSonic && gSonicShot.active) renderSonicWave();
   return CWeapon::render();
 }
 
 void CGun::renderSonicWave() {
   using namespace sonicgun;
-  const SSonicState& s = gSonic;
+  const SSonicState& s = gGunShared.sonic;
   if (s.pieceCount < 2) return;
   const CVector origin(0, 0, 0);
   CMini3D::setPosition(&origin);
@@ -352,12 +349,12 @@ void CGun::renderSonicWave() {
     CMini3D::setBlendMode(kBlendModeAdd);
     facingQuad(quad, a.worldPosition, b.worldPosition, a.uStart + s.scrollA, a.uEnd + s.scrollA, kWaveHalfWidth,
                0xFFFFFFFFu, false);
-    setTexture(&gSonicWaveTexture, 0);
+    setTexture(&gGunShared.sonicWaveTexture, 0);
     CMini3D::polyList(quad, 4, kQuadIndices, 2);
     CMini3D::setSourceBlend(kSourceBlendAlpha);
     facingQuad(quad, a.worldPosition, b.worldPosition, a.uStart + s.scrollB, a.uEnd + s.scrollB, kWaveHalfWidth,
                0xFFFFFFFFu, true);
-    setTexture(&gSonicWaveTexture, 0);
+    setTexture(&gGunShared.sonicWaveTexture, 0);
     CMini3D::polyList(quad, 4, kQuadIndices, 2);
   }
   CMini3D::setNoClipping();

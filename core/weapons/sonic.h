@@ -1,8 +1,7 @@
-// The sonic gun's shared state: one charge, one blast and one wave for every sonic gun in the
-// process. The wave is a chain of up to 12 points kept in the gun's own frame, so it moves with
-// the gun; the blast-active byte is gSonicShotActive (core/state/sonicshot.h), the blast and
-// charge effects are gSonicBlastEffect and gSonicChargeEffect (gun.h) and the flare shares the
-// gun light with the spitfire.
+// The sonic gun's shared state (gGunShared.sonic): one charge, one blast and one wave for every
+// sonic gun in the process. The wave is a chain of up to 12 points kept in the gun's own frame,
+// so it moves with the gun; the blast-active byte is gSonicShot.active (core/state/sonicshot.h)
+// and the flare shares the gun light with the spitfire (gGunShared).
 #pragma once
 
 #include <cstdint>
@@ -33,10 +32,12 @@ struct SSonicState {
   float scrollA = 0, scrollB = 0;
   CHUDTimer chargeRamp;  // level of the charge sounds
   uint32_t loopA = 0, loopB = 0, fireSound = 0;
+  // The blast and charge effects.
+  uint32_t blastEffect = 0;
+  uint32_t chargeEffect = 0;
 
   SSonicState();
 };
-extern SSonicState gSonic;
 
 // Back to the state at program start: no blast, no wave, the ramp rewound (tests, mission load).
 void resetSonicState();

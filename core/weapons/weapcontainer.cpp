@@ -37,11 +37,9 @@ CVector boxCentre(const CBoundingBox3D& box) { return box.min.add(box.max).scale
 
 }  // namespace weapcontainer
 
-CWeapContainer::CWeapContainer() { CWaveformControl::clear(&wave); }
+CWeapContainer::CWeapContainer() : COrvexActor(&gWeapContainerType) { CWaveformControl::clear(&wave); }
 
 CWeapContainer::~CWeapContainer() = default;
-
-SActorType* CWeapContainer::getActorType() { return &gWeapContainerType; }
 
 void CWeapContainer::exchangeProperties() {
   COrvexActor::exchangeProperties();

@@ -38,8 +38,7 @@ float grown(float base, float level) { return base + base * 2.0f * level / 4.0f;
 
 // ---- The kind table
 
-CWeapInit gWeapInitTable[kNumWeaponKinds];
-bool gWeapInitTableFilled = false;
+SWeapInitTable gWeapInitTable;
 
 CWeapInit::CWeapInit() : damage(1.0f), maxAmmo(1), ammo(0), fireRate(1.0f), range(1.0f), hitFactor(0), spinRate(0) {}
 
@@ -77,9 +76,9 @@ void CWeapInit::initForKind(CWeapInit* r, int kind) {
 }
 
 void fillWeapInitTable() {
-  if (gWeapInitTableFilled) return;
-  for (int kind = 0; kind < kNumWeaponKinds; kind++) CWeapInit::initForKind(&gWeapInitTable[kind], kind);
-  gWeapInitTableFilled = true;
+  if (gWeapInitTable.filled) return;
+  for (int kind = 0; kind < kNumWeaponKinds; kind++) CWeapInit::initForKind(&gWeapInitTable.kinds[kind], kind);
+  gWeapInitTable.filled = true;
 }
 
 // ---- The weapon
@@ -88,7 +87,7 @@ bool isCarriedByHero(const CWeapon* weapon) {
   return weapon->carrier && gHeroes.count >= 1 && weapon->carrier == reinterpret_cast<COrvexActor*>(gHeroes.heroes[0]);
 }
 
-CWeapon::CWeapon() { model.setModelName("MAC10.smf"); }
+CWeapon::CWeapon(SActorType* type) : COrvexActor(type) { model.setModelName("MAC10.smf"); }
 
 CWeapon::~CWeapon() = default;
 

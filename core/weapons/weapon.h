@@ -44,14 +44,18 @@ struct CWeapInit {
 };
 
 constexpr int kNumWeaponKinds = 11;
-extern CWeapInit gWeapInitTable[kNumWeaponKinds];
-extern bool gWeapInitTableFilled;
+// The rows of every kind, filled once by the first gun setup. Main thread only.
+struct SWeapInitTable {
+  CWeapInit kinds[kNumWeaponKinds];
+  bool filled = false;
+};
+extern SWeapInitTable gWeapInitTable;
 // Fills the table on the first call only.
 void fillWeapInitTable();
 
 class CWeapon : public COrvexActor {
  public:
-  CWeapon();
+  explicit CWeapon(SActorType* type);
   ~CWeapon() override;
 
   void process(float timeStep) override;

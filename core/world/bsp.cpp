@@ -1,6 +1,8 @@
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "core/state/orvexactor.h"
 #include "core/physics/collisioninfo.h"
@@ -74,6 +76,16 @@ SMovingQuerySides movingQuerySides(const SBspNode& n, const CCollisionInfo* q) {
     if (frontFirst ? d < 0 : d > 0) return {frontFirst, true};
   }
   return {frontFirst, false};
+}
+
+void CPortalSet::forgetNodeActor(int node, const COrvexActor* actor) {
+  if (!bspNodes || node < 0 || node >= bspNodeCount) return;
+  std::vector<SNodeActor>& listed = bspNodes[node].spheres;
+  for (size_t i = listed.size(); i-- > 0;) {
+    if (listed[i].actor != actor) continue;
+    listed.erase(listed.begin() + std::ptrdiff_t(i));
+    return;
+  }
 }
 
 void CPortalSet::loadBsp(CInStream* s, const char* source) {
@@ -214,11 +226,17 @@ bool CPortalSet::testNode(int index, CCollisionInfo* q) {
     }
   }
 
-  if (q->ignoreCount >= 0 && q->queryClass != 3 && n.actors) {
+  if (q->ignoreCount >= 0 && q->queryClass != 3 && !n.spheres.empty()) {
+    // The node's actors newest first, as its list holds them, passed over by their spheres alone
+    // when they stand clear of the query. A hit test may relink the actor it asks (its bounds
+    // brought up to date): the actors not yet asked keep their places below it.
     const SQueryReach reach = queryReach(q);
-    for (COrvexActor* a = n.actors; a; a = a->nextInNode) {
-      if (a->noCollision || isClearOf(reach, a->boundsCentre, a->radius)) continue;
-      if (q->isOutsideSphere(a->boundsCentre, a->radius) || q->isIgnored(a)) continue;
+    for (size_t i = n.spheres.size(); i-- > 0;) {
+      if (i >= n.spheres.size()) continue;
+      const SNodeActor& listed = n.spheres[i];
+      if (isClearOf(reach, listed.centre, listed.radius)) continue;
+      COrvexActor* a = listed.actor;
+      if (a->noCollision || q->isOutsideSphere(a->boundsCentre, a->radius) || q->isIgnored(a)) continue;
       if (a->hitTest(q)) {
         q->actor = a;
         result = true;

@@ -8,8 +8,7 @@
 
 using namespace vecops;
 
-CGlass* gCurrentMirror = nullptr;
-int32_t gMissionDrawState = 0;
+SMirrors gMirrors;
 
 namespace {
 
@@ -30,7 +29,7 @@ void reflectAxes(CMatrix* axes, const CVector& n) {
 
 bool isShownMirror(COrvexActor* actor) {
   CGlass* glass = dynamic_cast<CGlass*>(actor);
-  return glass && glass->mirrorFlag && (glass->reflectInEditor || !gMissionDrawState);
+  return glass && glass->mirrorFlag && (glass->reflectInEditor || !gMirrors.missionDrawState);
 }
 
 }  // namespace
@@ -56,7 +55,7 @@ bool renderMirror(COrvexSet* set, CGlass* glass) {
   // Just on the camera's side of the plane, so visibility starts in the mirror's own room.
   set->lookPoint = CVector(0.5001f * savedEye.x + 0.4999f * mirroredEye.x, 0.5001f * savedEye.y + 0.4999f * mirroredEye.y,
                            0.5001f * savedEye.z + 0.4999f * mirroredEye.z);
-  gCurrentMirror = glass;
+  gMirrors.current = glass;
   set->applyCamera();
   CMini3D::setCullMode(1);  // mirrored faces wind the other way
 
@@ -75,7 +74,7 @@ bool renderMirror(COrvexSet* set, CGlass* glass) {
   CMini3D::setCullMode(0);
   CMini3D::disableAlphaBlend();
   CMini3D::clear(2);
-  gCurrentMirror = nullptr;
+  gMirrors.current = nullptr;
   return true;
 }
 

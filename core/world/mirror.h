@@ -7,10 +7,14 @@
 class CGlass;
 class COrvexSet;
 
-// The mirror being drawn, null otherwise; weapon and sky drawing test it.
-extern CGlass* gCurrentMirror;
-// The mission's draw state: while set, mirrors without their second flag stay plain glass.
-extern int32_t gMissionDrawState;
+// Main thread only.
+struct SMirrors {
+  // The mirror being drawn, null otherwise; weapon and sky drawing test it.
+  CGlass* current = nullptr;
+  // The mission's draw state: while set, mirrors without their second flag stay plain glass.
+  int32_t missionDrawState = 0;
+};
+extern SMirrors gMirrors;
 
 // Draws the view mirrored in the glass; false when it faces away from the camera or is out of
 // view. The set's camera and look point are restored afterwards and depth is cleared.

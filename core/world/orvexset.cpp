@@ -24,7 +24,6 @@
 #include "engine/render/hdr.h"
 
 COrvexSet gOrvexSet;
-int32_t gSceneActive = 0;
 
 namespace {
 
@@ -103,13 +102,13 @@ void COrvexSet::startScene() {
   viewport[3] = float(gDisplay.height);
   clearLists();
   clearClassDrawStats();
-  gSceneActive = 1;
+  sceneActive = 1;
 }
 
 void COrvexSet::endScene() {
   gPortalSet.endScene();
   clearLists();
-  gSceneActive = 0;
+  sceneActive = 0;
 }
 
 void COrvexSet::trackCharacter(COrvexActor* actor) {

@@ -200,11 +200,12 @@ class COrvexSet {
   // into a free slot, or in place of the farthest when it is nearer to the hero.
   void trackCharacter(COrvexActor* actor);
 
+  // 1 between startScene and endScene.
+  int32_t sceneActive = 0;
+
  private:
   void clearLists();
   void considerLight(COrvexActor* actor, const CPortalLight* light);
 };
 
 extern COrvexSet gOrvexSet;
-// 1 between startScene and endScene.
-extern int32_t gSceneActive;

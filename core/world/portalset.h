@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/box.h"
 #include "engine/math/dirmat.h"
@@ -236,13 +237,23 @@ class CBreaker {
   bool collide(CCollisionInfo* query);
 };
 
+// An actor a node lists, with the bounds sphere it was last linked with (its boundsCentre and
+// radius): the walks that test a node's actors against a query read these first and reach the
+// actor itself only when its sphere can touch the query.
+struct SNodeActor {
+  CVector centre;
+  float radius;
+  COrvexActor* actor;
+};
+
 struct SBspNode {
   CVector normal;
   float distance;
   int32_t room;  // a leaf's room, -1 for an inner node
   int32_t front, back;
   int32_t nextLeaf;
-  COrvexActor* actors;
+  COrvexActor* actors;  // newest first
+  std::vector<SNodeActor> spheres;  // the same actors, newest last
   uint8_t visible;
 };
 
@@ -400,6 +411,8 @@ class CPortalSet {
   void printRoomStats(COutStream* stream) const;
   // Actors in the tree: linked at the deepest node that holds them whole.
   void linkActor(COrvexActor* actor);
+  // Drops the actor from the node's spheres: its unlinking from the node's list.
+  void forgetNodeActor(int node, const COrvexActor* actor);
   int findActorsInSphere(const CVector& centre, float radius, COrvexActor** out, int capacity,
                          const char* classExpression);
   // The set's light at a sample: ambient, sun and the lights of the sample's room, 0..255.

@@ -56,7 +56,7 @@ void renderWaterReflection() {
   gMirrored.eye = set.cameraPosition;
   gMirrored.axes = set.cameraMatrix;
   gMirrored.zoom = set.fieldOfView * kReflectionZoom / 18.0f;
-  mirrorInWater(gWater.currentHeight, &gMirrored.eye, &gMirrored.axes);
+  mirrorInWater(gSetWater.water.currentHeight, &gMirrored.eye, &gMirrored.axes);
   CMini3D::setCameraPosition(&gMirrored.eye);
   CMini3D::setCameraMatrix(&gMirrored.axes);
   gPortalSet.applyFog();

@@ -17,8 +17,7 @@
 #include "engine/math/random.h"
 #include "engine/render/texture.h"
 
-SDX8LVertex gStarVertices[kStarQuads * 4];
-uint16_t gStarIndices[kStarQuads * 6];
+SStarQuads gStars;
 
 namespace {
 
@@ -59,7 +58,7 @@ void buildStarQuads(float radius) {
     for (int c = 0; c < 4; c++) {
       const SQuadCorner offset = quadCorner({-d, -d, d, d}, c);
       float h = heading + offset.x, e = elevation + offset.y;
-      SDX8LVertex& v = gStarVertices[q * 4 + c];
+      SDX8LVertex& v = gStars.vertices[q * 4 + c];
       v.x = radius * std::cos(e) * std::sin(h);
       v.y = radius * std::sin(e);
       v.z = radius * std::cos(e) * std::cos(h);
@@ -69,7 +68,7 @@ void buildStarQuads(float radius) {
       v.u = v.v = 0.5f;
     }
   }
-  setQuadIndices(gStarIndices, kStarQuads);
+  setQuadIndices(gStars.indices, kStarQuads);
 }
 
 void CPortalSet::cache() {
@@ -231,15 +230,15 @@ void CPortalSet::step(float dt) {
       p.z = wrapInto(p.z, bounds.min.z, bounds.max.z);
     }
   }
-  if (gWaterGrid) gWaterGrid->update(dt);
+  if (gSetWater.grid) gSetWater.grid->update(dt);
   stepLights(dt, queueSetProjector);
   // The breakers' chunks have nothing to move.
 }
 
 void CPortalSet::setWaterHeight(float a, float b) {
-  if (gWaterGrid) gWaterGrid->setHeight(a, b);
+  if (gSetWater.grid) gSetWater.grid->setHeight(a, b);
 }
 
 float CPortalSet::getWaterGridHeight(const CVector& point) const {
-  return gWaterGrid ? gWaterGrid->getHeight(point) : -999.9f;
+  return gSetWater.grid ? gSetWater.grid->getHeight(point) : -999.9f;
 }

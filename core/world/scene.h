@@ -8,8 +8,12 @@
 constexpr int kStarQuads = 200;
 constexpr int kMaxVolumetricFogParticles = 4000;
 
-extern SDX8LVertex gStarVertices[kStarQuads * 4];
-extern uint16_t gStarIndices[kStarQuads * 6];
+// The star quads, built at scene start; main thread only.
+struct SStarQuads {
+  SDX8LVertex vertices[kStarQuads * 4];
+  uint16_t indices[kStarQuads * 6];
+};
+extern SStarQuads gStars;
 
 // 200 quads on a sphere of the radius around the camera, at random headings and elevations.
 void buildStarQuads(float radius);

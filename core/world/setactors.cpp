@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "core/state/actortype.h"
 #include "core/state/damage.h"
@@ -75,6 +76,15 @@ void CPortalSet::linkActor(COrvexActor* a) {
     node.actors = a;
     a->prevLink = &node.actors;
     a->bspNode = stop;
+    node.spheres.push_back({a->boundsCentre, a->radius, a});
+  } else {
+    std::vector<SNodeActor>& listed = bspNodes[stop].spheres;
+    for (size_t i = listed.size(); i-- > 0;) {
+      if (listed[i].actor != a) continue;
+      listed[i].centre = a->boundsCentre;
+      listed[i].radius = a->radius;
+      break;
+    }
   }
   // The room of the centre.
   int i = stop;
@@ -109,11 +119,13 @@ int CPortalSet::findActorsInSphere(const CVector& centre, float radius, COrvexAc
   auto search = [&](auto& self, int index) -> void {
     if (index < 0 || index >= bspNodeCount || count >= capacity) return;
     const SBspNode& n = bspNodes[index];
-    for (COrvexActor* a = n.actors; a && count < capacity; a = a->nextInNode) {
-      float reach = radius + a->radius;
-      if (reach * reach < a->boundsCentre.distanceSquared(centre)) continue;
-      if (classExpression && !filter.matches(a)) continue;
-      out[count++] = a;
+    // Newest first, as the node's list holds them.
+    for (size_t i = n.spheres.size(); i-- > 0 && count < capacity;) {
+      const SNodeActor& listed = n.spheres[i];
+      float reach = radius + listed.radius;
+      if (reach * reach < listed.centre.distanceSquared(centre)) continue;
+      if (classExpression && !filter.matches(listed.actor)) continue;
+      out[count++] = listed.actor;
     }
     if (n.room >= 0 || count >= capacity) return;
     float s = planeDistance(n, centre);

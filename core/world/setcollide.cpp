@@ -62,7 +62,7 @@ float COrvexSet::findGroundHeight(const CVector& position, float halfSize, CColl
 }
 
 float COrvexSet::getWaterHeight(const CVector& point) {
-  if (gWaterGrid) return gPortalSet.getWaterGridHeight(point);
+  if (gSetWater.grid) return gPortalSet.getWaterGridHeight(point);
   for (int i = 0; i < waterActorCount; i++) {
     const COrvexActor* a = waterActors[i];
     CVector local;

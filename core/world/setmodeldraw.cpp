@@ -198,7 +198,7 @@ void COrvexSet::renderPackets(CMaterial* material, const CXform* bones, int bone
   material->apply();
   const bool bump = material->bump.name[0] && gBumpMapFlag;
   const bool environment = material->specular.name[0] != 0;
-  if (gSceneActive) {
+  if (gOrvexSet.sceneActive) {
     if (material->flags & kMaterialUnlit) {
       CMini3D::setLighting(0);
       draw();

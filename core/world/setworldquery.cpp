@@ -101,7 +101,6 @@ class CSetWorldQuery final : public CWorldQuery {
   int forEachActorInBox(const CBoundingBox3D& box, CActorVisit visit) override {
     const CVector centre = box.min.add(box.max).scaled(0.5f);
     const float reach = 0.5f * box.max.subtract(box.min).length();
-    static COrvexActor* near[kMaxSetActors];  // game thread only
     const int n = gPortalSet.findActorsInSphere(centre, reach, near, kMaxSetActors, nullptr);
     int count = 0;
     for (int i = 0; i < n; i++) {
@@ -127,8 +126,6 @@ class CSetWorldQuery final : public CWorldQuery {
     if (start < 0 || goal < 0 || start >= set.roomCount || goal >= set.roomCount) return kWorldUnreached;
     // The rooms' own distances belong to the heroes' pass: this walk keeps its own, by the same
     // rule (origin to origin through the neighbour lists).
-    static float distance[kMaxRooms];
-    static int ring[kMaxRooms];
     std::fill(distance, distance + set.roomCount, kWorldUnreached);
     distance[start] = 0;
     int head = 0, count = 1;
@@ -163,15 +160,25 @@ class CSetWorldQuery final : public CWorldQuery {
     if (target) q.ignoreActor(target);
     return !gOrvexSet.collide(&q);
   }
+
+ private:
+  // Scratch of the box visit and the travel walk; game thread only.
+  COrvexActor* near[kMaxSetActors] = {};
+  float distance[kMaxRooms] = {};
+  int ring[kMaxRooms] = {};
 };
 
-CSetWorldQuery gSetWorldQuery;
-CWorldQuery* gWorldQuery = &gSetWorldQuery;
+// The set's answers and the query in use (a test may put its own in place).
+struct SWorldQueries {
+  CSetWorldQuery set;
+  CWorldQuery* current = &set;
+};
+constinit SWorldQueries gWorldQueries;
 
 }  // namespace setworldquery
 
-CWorldQuery* worldQuery() { return setworldquery::gWorldQuery; }
+CWorldQuery* worldQuery() { return setworldquery::gWorldQueries.current; }
 
 void setWorldQuery(CWorldQuery* query) {
-  setworldquery::gWorldQuery = query ? query : &setworldquery::gSetWorldQuery;
+  setworldquery::gWorldQueries.current = query ? query : &setworldquery::gWorldQueries.set;
 }

@@ -34,7 +34,7 @@ void drawThumbnail(int index, const char* lightName) {
   SD3DTLVertex quad[4];
   setQuadCorners(quad, SD3DTLVertex{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0}, {x0, y0, x1, y1}, {0, 0, 1, 1});
   CMini3D::polyList(quad, 4, kQuadIndices, 2);
-  if (gDebugFont) gDebugFont->print(lightName, int(x), int(y), 0xFF000000u, 0);
+  if (gFonts.debug) gFonts.debug->print(lightName, int(x), int(y), 0xFF000000u, 0);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ void CPortalSet::renderStarsAndFog() {
     CMini3D::enableAlphaBlend();
     CMini3D::setBlendMode(kBlendModeAdd);
     CMini3D::disableFog();
-    CMini3D::polyList(gStarVertices, kStarQuads * 4, gStarIndices, kStarQuads * 2);
+    CMini3D::polyList(gStars.vertices, kStarQuads * 4, gStars.indices, kStarQuads * 2);
   }
   if (volumetricFog && fogEnabled && fogAllowed && !volumetricFogOff && fogParticles) {
     setTexture(&gFogParticle, 0);
@@ -160,10 +160,10 @@ void CPortalSet::renderStarsAndFog() {
 }
 
 void CPortalSet::renderWater() {
-  if (!gWaterGrid) return;
+  if (!gSetWater.grid) return;
   for (int v = 0; v < visibleRoomCount; v++)
     if (waterRooms[visibleRooms[v]]) {
-      gWaterGrid->render();
+      gSetWater.grid->render();
       return;
     }
 }

@@ -16,9 +16,7 @@
 #include "engine/math/random.h"
 #include "engine/render/texture.h"
 
-SWaterState gWaterState;
-CWater gWater;
-CWater* gWaterGrid = nullptr;
+SSetWater gSetWater;
 
 namespace {
 
@@ -127,7 +125,7 @@ void CWater::initScene() {
     const float x = randomFloat(-128.0f, 128.0f), z = randomFloat(-128.0f, 128.0f);
     cellAt(x, z) -= kDropDepth;
   }
-  gWaterState.nextDropTimer = kDropInterval;
+  gSetWater.state.nextDropTimer = kDropInterval;
   for (int i = 0; i < 300; i++) simulationStep();
 
   // The far ring: 12 x 12 squares of 32 cells around the centre, less the 4 x 4 the detailed
@@ -164,7 +162,7 @@ void CWater::setHeight(float height, float seconds) {
 }
 
 void CWater::update(float dt) {
-  gWaterState.paused = isPausedLevel() ? 1 : 0;
+  gSetWater.state.paused = isPausedLevel() ? 1 : 0;
   if (rampTime > dt) {
     currentHeight += dt * (targetHeight - currentHeight) / rampTime;
     rampTime -= dt;
@@ -172,21 +170,21 @@ void CWater::update(float dt) {
     currentHeight = targetHeight;
     rampTime = 0;
   }
-  gWaterState.nextDropTimer -= dt;
-  if (gWaterState.nextDropTimer < 0) {
+  gSetWater.state.nextDropTimer -= dt;
+  if (gSetWater.state.nextDropTimer < 0) {
     const float x = randomFloat(-256.0f, 256.0f), z = randomFloat(-256.0f, 256.0f);
     if (hasGrid()) cellAt(x, z) -= kDropDepth;
-    gWaterState.nextDropTimer = kDropInterval;
+    gSetWater.state.nextDropTimer = kDropInterval;
   }
-  gWaterState.stepTimer -= dt;
-  if (gWaterState.stepTimer < 0) {
-    gWaterState.stepTimer += kStepSeconds;
+  gSetWater.state.stepTimer -= dt;
+  if (gSetWater.state.stepTimer < 0) {
+    gSetWater.state.stepTimer += kStepSeconds;
     simulationStep();
   }
 }
 
 void CWater::simulationStep() {
-  if (currentHeight < -900.0f || gWaterState.paused || !hasGrid()) return;
+  if (currentHeight < -900.0f || gSetWater.state.paused || !hasGrid()) return;
   if (gHeroes.count > 0 && gHeroes.heroes[0]) {
     const CVector& p = static_cast<const COrvexActor*>(gHeroes.heroes[0])->position;
     centreX = cellOf(p.x, cellSize);
@@ -217,7 +215,7 @@ float CWater::getHeight(const CVector& point) const {
 void CWater::disturb(const CVector& point, float amount) {
   if (!hasGrid()) return;
   cellAt(point.x, point.z) -= amount;
-  gWaterState.nextDropTimer = kDropInterval;
+  gSetWater.state.nextDropTimer = kDropInterval;
 }
 
 void CWater::drawWaterGrid(int firstRow, int firstColumn) {
@@ -230,14 +228,14 @@ void CWater::drawWaterGrid(int firstRow, int firstColumn) {
     const float* row = current[j & kWaterGridMask];
     const float* above = current[(j + 1) & kWaterGridMask];
     const float* below = current[(j - 1) & kWaterGridMask];
-    const bool pinnedRow = j == gWaterState.pinnedRows[0] || j == gWaterState.pinnedRows[1];
+    const bool pinnedRow = j == gSetWater.state.pinnedRows[0] || j == gSetWater.state.pinnedRows[1];
     for (int c = 0; c < kBlockSide; c++) {
       const int k = firstColumn + c;
       const float value = row[k & kWaterGridMask];
       SVertex& v = vertices[r * kBlockSide + c];
       v.x = float(k) * cellSize;
       v.z = float(j) * cellSize;
-      const bool pinned = pinnedRow || k == gWaterState.pinnedColumns[0] || k == gWaterState.pinnedColumns[1];
+      const bool pinned = pinnedRow || k == gSetWater.state.pinnedColumns[0] || k == gSetWater.state.pinnedColumns[1];
       v.y = pinned ? currentHeight : currentHeight + kHeightScale * (value - calmHeight);
       CVector n(0, 1, 0);
       if (v.y != currentHeight) {
@@ -257,7 +255,7 @@ void CWater::drawWaterGrid(int firstRow, int firstColumn) {
 }
 
 void CWater::render() {
-  if (currentHeight < -900.0f || gWaterState.paused || ringTriangleCount != kRingTriangles || !ringIndices) return;
+  if (currentHeight < -900.0f || gSetWater.state.paused || ringTriangleCount != kRingTriangles || !ringIndices) return;
   const bool reflect = gReflectionFlag != 0;
   if (reflect) renderWaterReflection();
 
@@ -276,10 +274,10 @@ void CWater::render() {
     setWhiteTexture(0);
   CMini3D::enableAlphaBlend();
 
-  gWaterState.pinnedRows[0] = centreZ - kDetailHalf;
-  gWaterState.pinnedRows[1] = centreZ + kDetailHalf;
-  gWaterState.pinnedColumns[0] = centreX - kDetailHalf;
-  gWaterState.pinnedColumns[1] = centreX + kDetailHalf;
+  gSetWater.state.pinnedRows[0] = centreZ - kDetailHalf;
+  gSetWater.state.pinnedRows[1] = centreZ + kDetailHalf;
+  gSetWater.state.pinnedColumns[0] = centreX - kDetailHalf;
+  gSetWater.state.pinnedColumns[1] = centreX + kDetailHalf;
   // The bump pass goes over the same blocks; its short fog must not cull them.
   int shown[kDetailBlocks][2];
   int shownCount = 0;
@@ -320,15 +318,15 @@ void CWater::render() {
 }
 
 void startSetWater(float height, const int32_t colour[3], float opacity) {
-  gWater.setHeight(height, 0);
-  for (int i = 0; i < 3; i++) gWater.colour[i] = colour[i];
-  gWater.opacity = opacity;
-  gWater.initScene();
-  gWaterGrid = &gWater;
+  gSetWater.water.setHeight(height, 0);
+  for (int i = 0; i < 3; i++) gSetWater.water.colour[i] = colour[i];
+  gSetWater.water.opacity = opacity;
+  gSetWater.water.initScene();
+  gSetWater.grid = &gSetWater.water;
 }
 
 void endSetWater() {
-  if (gWaterGrid != &gWater) return;
-  gWater.freeMemory();
-  gWaterGrid = nullptr;
+  if (gSetWater.grid != &gSetWater.water) return;
+  gSetWater.water.freeMemory();
+  gSetWater.grid = nullptr;
 }

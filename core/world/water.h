@@ -64,12 +64,15 @@ struct SWaterState {
   int32_t pinnedRows[2] = {};
   int32_t pinnedColumns[2] = {};
 };
-extern SWaterState gWaterState;
 
-// The set's water grid.
-extern CWater gWater;
-// The set's grid while a scene with water runs, else null.
-extern CWater* gWaterGrid;
+// The set's water: its grid, the state kept beside it, and the grid in use. Written by the scene
+// start and end and by the grid's calls; main thread only.
+struct SSetWater {
+  SWaterState state;
+  CWater water;
+  CWater* grid = nullptr;  // the set's grid while a scene with water runs, else null
+};
+extern SSetWater gSetWater;
 
 // Scene start of a set with water, from the set header: the initial height, colour and opacity.
 void startSetWater(float height, const int32_t colour[3], float opacity);

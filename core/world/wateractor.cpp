@@ -54,14 +54,12 @@ T* allocArray(int32_t count) {
 
 }  // namespace
 
-CWaterActor::CWaterActor() {
+CWaterActor::CWaterActor() : COrvexActor(&gWaterActorType) {
   drawable = 0;
   alwaysDraw = 1;  // drawn in the second pass only
 }
 
 CWaterActor::~CWaterActor() { freeGrids(); }
-
-SActorType* CWaterActor::getActorType() { return &gWaterActorType; }
 
 bool CWaterActor::hitTest(CCollisionInfo*) { return false; }
 

@@ -21,7 +21,6 @@ class CWaterActor : public COrvexActor {
   void process(float timeStep) override;
   int renderSecondPass() override;
   bool hitTest(CCollisionInfo* query) override;
-  SActorType* getActorType() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 

@@ -169,6 +169,18 @@ TEST(ActorRegistry, CreationByName) {
   EXPECT_DEATH(createActorByName("CFailingCreate"), "Not enough memory to create CFailingCreate");
 }
 
+// Each class's create function, the one a mission's load reaches by name, makes an actor that
+// reports that class and not a parent.
+TEST(ActorRegistry, EveryMadeActorReportsItsOwnClass) {
+  for (int i = 0; i < getActorTypeCount(); i++) {
+    SActorType* type = getActorTypeByIndex(i);
+    COrvexActor* made = type->create ? type->create() : nullptr;
+    if (!made) continue;
+    EXPECT_EQ(made->getActorType(), type) << type->name;
+    deleteActor(made);
+  }
+}
+
 TEST(ActorRegistry, TheTwoHundredFirstClassIsFatal) {
   EXPECT_DEATH(
       {

@@ -283,6 +283,7 @@ TEST_F(Beast, BurningDeathAndDeathByFire) {
   EXPECT_GT(burning->hitPoints, 0);
   EXPECT_TRUE(runUntil(burning, 10, [&] { return burning->hitPoints == 0; }));
   ASSERT_TRUE(runUntil(burning, 60, [&] { return burning->getLifeState() == 2; }));
+  step(burning);  // its own step lays the corpse
   EXPECT_FALSE(burning->burnedToDeath);
   EXPECT_EQ(recorders.bloodBursts.size(), 1u);
 
@@ -292,6 +293,7 @@ TEST_F(Beast, BurningDeathAndDeathByFire) {
   torched->onDamage(&d);
   EXPECT_TRUE(torched->burnedToDeath);
   ASSERT_TRUE(runUntil(torched, 60, [&] { return torched->getLifeState() == 2; }));
+  step(torched);
   EXPECT_EQ(recorders.bloodBursts.size(), 1u);
   EXPECT_EQ(recorders.scores.size(), 2u);
 }

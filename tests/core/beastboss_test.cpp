@@ -248,6 +248,7 @@ TEST_F(BeastBoss, HitsNeitherFlinchNorBurn) {
   b->onDamage(&d);
   ASSERT_TRUE(runUntil(b, 60, [&] { return b->getLifeState() == 2; }));
   EXPECT_EQ(b->currentState(), CBeastBoss::kStateDead);
+  step(b);  // its own step lays the corpse
   EXPECT_EQ(recorders.bloodBursts.size(), 1u);
   EXPECT_TRUE(recorders.scores.empty());
 }

@@ -529,7 +529,7 @@ class BreakableSounds : public testutil::SoundTest {
     resetSoundWorld();
   }
   ~BreakableSounds() override {
-    for (uint32_t& h : gBreakableSoundRing) h = 0;
+    for (uint32_t& h : gBreakableShared.soundRing) h = 0;
     resetSoundWorld();
   }
   SCaptureSound captureSound{work};
@@ -541,7 +541,7 @@ TEST_F(BreakableSounds, FiveSoundsKeepFour) {
   uint32_t handles[5];
   for (uint32_t& h : handles) {
     b.playHitSound(1.0f);
-    h = gBreakableSoundRing[gBreakableSoundRingIndex];
+    h = gBreakableShared.soundRing[gBreakableShared.soundRingIndex];
     ASSERT_NE(h, 0u);
   }
   EXPECT_FALSE(gSound.isPlaying(handles[0]));

@@ -74,12 +74,12 @@ class CharacterFire : public ::testing::Test {
     std::string table = tools::buildSampleList({torch});
     CInStreamMemory in(table.data(), int(table.size()));
     loadSampleTableStream(&in, "samplelist.txt");
-    gSoundStartSfx = recordStart;
+    gSound.engineStart = recordStart;
     gStarted.clear();
     gVoicesTaken = 0;
   }
   void TearDown() override {
-    gSoundStartSfx = startSfx;
+    gSound.engineStart = startSfx;
     for (int voice = 1; voice <= gVoicesTaken && voice < kNumSfxSlots; voice++) gSfxSlots[voice] = SfxSlot();
     freeSampleTable();  // no sample of this test is found by a later one
     killAllEffects();

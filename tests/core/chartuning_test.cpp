@@ -87,12 +87,12 @@ class CTextLog : public COSFont {
 class CharacterDebugText : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = gDebugFont;
+    saved_ = gFonts.debug;
     font_.lineHeight = 10;
     font_.scale = 1.0f;
     font_.usesSystemFont = 1;
     font_.systemFont = new CTextLog(&log_);
-    gDebugFont = &font_;
+    gFonts.debug = &font_;
     gHeroes = SHeroTable();
     gHeroes.heroes[0] = &hero_;
     gHeroes.count = 1;
@@ -103,7 +103,7 @@ class CharacterDebugText : public testing::Test {
     grunt_.pathSearch.waypoint = CVector(7, 8, 9);
   }
   void TearDown() override {
-    gDebugFont = saved_;
+    gFonts.debug = saved_;
     gHeroes = SHeroTable();
   }
   CFont font_;

@@ -50,22 +50,22 @@ class CheatScreen : public ::testing::Test {
     savedGame_ = gGame;
     resetMenuState();
     resetInput();
-    gCheatCodes = kCheatCodes;
+    gCheat.codes = kCheatCodes;
     gGame.unlockedCheats = 0;
     gGame.debugKeys = 0;
     gGame.gameControl = 0;
     gGame.gamePIXX = 640;
     gGame.dt = gGame.rawDt = 1.0f / 30.0f;
     gHeroes.heroes[0] = nullptr;
-    savedFont_ = gTitleFont;
-    gTitleFont = nullptr;  // no font: every phrase fits
-    gMenuUpdate.cheatWordCount = 0;
-    memset(gCheatWords, 0, sizeof gCheatWords);
+    savedFont_ = gFonts.title;
+    gFonts.title = nullptr;  // no font: every phrase fits
+    gMenuState.update.cheatWordCount = 0;
+    memset(gCheat.words, 0, sizeof gCheat.words);
   }
   void TearDown() override {
-    gCheatCodes = kCheatCodes;
+    gCheat.codes = kCheatCodes;
     gHeroes.heroes[0] = nullptr;
-    gTitleFont = savedFont_;
+    gFonts.title = savedFont_;
     gGame = savedGame_;  // the screen size, the cheats and the clock as the test found them
     resetMenuState();
     resetInput();
@@ -84,9 +84,9 @@ class CheatScreen : public ::testing::Test {
   }
   // Submits the words and answers the message.
   std::string submit(const std::vector<int>& words) {
-    memset(gCheatWords, 0, sizeof gCheatWords);
-    for (size_t i = 0; i < words.size(); i++) gCheatWords[i] = uint8_t(words[i]);
-    gMenuUpdate.cheatWordCount = int32_t(words.size()) - 1;
+    memset(gCheat.words, 0, sizeof gCheat.words);
+    for (size_t i = 0; i < words.size(); i++) gCheat.words[i] = uint8_t(words[i]);
+    gMenuState.update.cheatWordCount = int32_t(words.size()) - 1;
     gMenuState.menuId = EMenuId::kCheats;
     gMenuState.menuStackDepth = 0;
     runCheatEntry(kMenuCmdConfirm);
@@ -104,11 +104,11 @@ class CheatScreen : public ::testing::Test {
 };
 
 TEST_F(CheatScreen, TheWheelWrapsAndTheMakersNameIsTwoWords) {
-  gCheatWords[0] = 1;
+  gCheat.words[0] = 1;
   runCheatEntry(kMenuCmdCheatUp);
-  EXPECT_EQ(gCheatWords[0], 127);
+  EXPECT_EQ(gCheat.words[0], 127);
   runCheatEntry(kMenuCmdCheatDown);
-  EXPECT_EQ(gCheatWords[0], 1);
+  EXPECT_EQ(gCheat.words[0], 1);
   const uint8_t name[] = {105, 90, 0};
   EXPECT_STREQ(cheatWordsToText(name), "MORVANT");
   const uint8_t stops[] = {2, 128, 3, 0};  // an index past the table ends the words
@@ -118,25 +118,25 @@ TEST_F(CheatScreen, TheWheelWrapsAndTheMakersNameIsTwoWords) {
 TEST_F(CheatScreen, EnterMovesOnThreeTimesAndSubmitsTheFourth) {
   openEntry();
   ASSERT_EQ(getMenu(), EMenuId::kCheats);
-  EXPECT_EQ(gCheatWords[0], 1);
+  EXPECT_EQ(gCheat.words[0], 1);
   frame(80);  // down: word 2
   for (int32_t expected = 1; expected <= 3; expected++) {
     frame(kKeyEnter);
-    EXPECT_EQ(gMenuUpdate.cheatWordCount, expected);
+    EXPECT_EQ(gMenuState.update.cheatWordCount, expected);
     EXPECT_EQ(getMenu(), EMenuId::kCheats);
   }
   frame(kKeyEnter);
   EXPECT_EQ(getMenu(), EMenuId::kCheatResult);
-  EXPECT_STREQ(gCheatText, "ADAMADAMADAMADAM");
+  EXPECT_STREQ(gCheat.text, "ADAMADAMADAMADAM");
   EXPECT_STREQ(gMenuState.menuMessage, "Cheat Invalid");
-  EXPECT_EQ(gCheatValid, 0);
+  EXPECT_EQ(gCheat.valid, 0);
   // Left steps back; the dropped word ends at the next step.
   openEntry();
   frame(kKeyEnter);
   frame(75);
-  EXPECT_EQ(gMenuUpdate.cheatWordCount, 0);
+  EXPECT_EQ(gMenuState.update.cheatWordCount, 0);
   frame(80);
-  EXPECT_EQ(gCheatWords[1], 0);
+  EXPECT_EQ(gCheat.words[1], 0);
 }
 
 TEST_F(CheatScreen, ACodeUnlocksItsBitOnceAndTheTableStaysScrambled) {
@@ -147,14 +147,14 @@ TEST_F(CheatScreen, ACodeUnlocksItsBitOnceAndTheTableStaysScrambled) {
   for (SCheatCode& code : table) code = {other.data(), int32_t(other.size()), 0};
   table[0] = {"", 0, 0};  // a damaged entry matches nothing
   table[5] = {block.data(), int32_t(block.size()), 3};
-  gCheatCodes = table;
+  gCheat.codes = table;
   EXPECT_EQ(submit({"ADAM", "ALL"}), "Cheat unlocked!");
-  EXPECT_EQ(gCheatValid, 1);
+  EXPECT_EQ(gCheat.valid, 1);
   EXPECT_EQ(gGame.unlockedCheats, 1u << 3);
   EXPECT_EQ(block, original);
   EXPECT_EQ(submit({"ADAM", "ALL"}), "Cheat already unlocked");
   EXPECT_EQ(gGame.unlockedCheats, 1u << 3);
-  EXPECT_EQ(gCheatValid, 1);
+  EXPECT_EQ(gCheat.valid, 1);
 }
 
 TEST_F(CheatScreen, EveryGameCodeCanBeEnteredAndUnlocksItsOwnBit) {
@@ -173,13 +173,13 @@ TEST_F(CheatScreen, DeveloperCodeUnlocksEverythingAndTheKeys) {
   EXPECT_EQ(submit({"SUPPER", "XYLOPHONE", "POT"}), "Game unlocked!");
   EXPECT_EQ(gGame.unlockedCheats, kAllCheatBits);
   EXPECT_EQ(gGame.debugKeys, 1);
-  EXPECT_EQ(gCheatValid, 1);
+  EXPECT_EQ(gCheat.valid, 1);
 }
 
 TEST_F(CheatScreen, JokesGetTheirReplies) {
-  gCheatValid = 1;
+  gCheat.valid = 1;
   EXPECT_EQ(submit({"I", "AM", "LAZY"}), "COME ON!  You aren't even trying.");
-  EXPECT_EQ(gCheatValid, 0);
+  EXPECT_EQ(gCheat.valid, 0);
   EXPECT_EQ(submit({"GOD", "MODE", "STARTS"}), "God mode not-activated");
 }
 
@@ -205,7 +205,7 @@ TEST_F(CheatScreen, PraiseAndBlameChangeTheHerosHealthWithinItsRange) {
     for (const char* w : c.words) words.push_back(wordIndex(w));
     EXPECT_EQ(submit(words), c.reply) << c.words[0];
     EXPECT_FLOAT_EQ(hero.hitPoints, c.after) << c.words[0];
-    EXPECT_EQ(gCheatValid, 0);
+    EXPECT_EQ(gCheat.valid, 0);
   }
   gHeroes.heroes[0] = nullptr;
   EXPECT_EQ(submit({"LAZY", "MOR", "VANT"}), "Shut up, punk!");  // no hero: the reply alone
@@ -214,19 +214,19 @@ TEST_F(CheatScreen, PraiseAndBlameChangeTheHerosHealthWithinItsRange) {
 TEST_F(CheatScreen, TheFitStopsAtTheFirstWord) {
   CFont font;
   for (int c = 32; c < 127; c++) font.glyphs[c].width = 10;
-  gTitleFont = &font;
+  gFonts.title = &font;
   // The longest word runs past the safe width of a 640-pixel screen only after the fourth word.
-  gCheatWords[0] = gCheatWords[1] = 1;
-  gMenuUpdate.cheatWordCount = 1;
+  gCheat.words[0] = gCheat.words[1] = 1;
+  gMenuState.update.cheatWordCount = 1;
   runCheatEntry(kMenuCmdCheatConfirm);
-  EXPECT_EQ(gMenuUpdate.cheatWordCount, 2);
+  EXPECT_EQ(gMenuState.update.cheatWordCount, 2);
   // On a tiny screen no word fits anywhere: the position stops at 0.
   gGame.gamePIXX = 8;
-  gMenuUpdate.cheatWordCount = 2;
+  gMenuState.update.cheatWordCount = 2;
   runCheatEntry(kMenuCmdCheatDown);
-  EXPECT_EQ(gMenuUpdate.cheatWordCount, 0);
+  EXPECT_EQ(gMenuState.update.cheatWordCount, 0);
   runCheatEntry(kMenuCmdCheatConfirm);
-  EXPECT_EQ(gMenuUpdate.cheatWordCount, 0);
+  EXPECT_EQ(gMenuState.update.cheatWordCount, 0);
 }
 
 }  // namespace cheatscreentest

@@ -1,5 +1,6 @@
-// What every creature class shares: one corpse registration with its score kind, and bone tables
-// kept per creature, so two creatures of one class on different models keep their own indices.
+// What every creature class shares: one corpse registration with its score kind, made by its own
+// step and never by a question about its life state, and bone tables kept per creature, so two
+// creatures of one class on different models keep their own indices.
 #include <gtest/gtest.h>
 
 #include "core/creatures/beast.h"
@@ -20,11 +21,21 @@ TEST_F(Creatures, EachRegistersItsCorpseOnceWithItsScoreKind) {
   std::vector<CCreature*> all = {spawn<CBeast>(CVector(-30, 0, -30)), spawn<CCrab>(CVector(-10, 0, -30)),
                                  spawn<CCrawler>(CVector(10, 0, -30)), spawn<CDog>(CVector(-30, 0, 30)),
                                  spawn<CSpider>(CVector(-10, 0, 30))};
-  for (CCreature* c : all) {
+  for (size_t i = 0; i < all.size(); i++) {
+    CCreature* c = all[i];
     step(c);
     SDamage d = hit(101, 1000);
     c->onDamage(&d);
-    EXPECT_TRUE(runUntil(c, 60, [&] { return c->getLifeState() == 2; })) << c->cls.className;
+    EXPECT_EQ(c->getLifeState(), 1) << c->cls.className;
+    ASSERT_TRUE(runUntil(c, 60, [&] { return c->isDeadPose(c->currentState()); })) << c->cls.className;
+    // Dead, and asked as often as the crowd asks: the answer changes nothing until its own step.
+    for (int ask = 0; ask < 3; ask++) EXPECT_EQ(c->getLifeState(), 2) << c->cls.className;
+    EXPECT_EQ(recorders.scores.size(), i) << c->cls.className;
+    EXPECT_EQ(recorders.bloodBursts.size(), i) << c->cls.className;
+    EXPECT_EQ(c->poolMe, 0) << c->cls.className;
+    step(c);
+    EXPECT_EQ(recorders.scores.size(), i + 1) << c->cls.className;
+    EXPECT_EQ(c->poolMe, 1) << c->cls.className;
     run(c, 5);
   }
   EXPECT_EQ(recorders.scores, (std::vector<int32_t>{2, 2, 2, 1, 1}));

@@ -120,8 +120,8 @@ class Credits : public testing::Test {
     }
     snprintf(font_.page.name, sizeof font_.page.name, "%s", "CREDITFONT.TIF");
     font_.allocBatch();
-    savedFont_ = gTitleFont;
-    gTitleFont = &font_;
+    savedFont_ = gFonts.title;
+    gFonts.title = &font_;
     gGame.setTimeFactor(1.0f, 0.0f);
     gPresents = 0;
     gClockReading = 0;
@@ -135,7 +135,7 @@ class Credits : public testing::Test {
     freeCreditLines();
     resetInput();
     setPadArrowKeys(0);
-    gTitleFont = savedFont_;
+    gFonts.title = savedFont_;
     gDisplay = savedDisplay_;
   }
   void writeCredits(int lines) {
@@ -178,32 +178,32 @@ TEST_F(Credits, EscEndsTheRollSooner) {
 TEST_F(Credits, MissingFileGivesNoRollAndNoLines) {
   gGame.rollCredits();
   EXPECT_EQ(gPresents, 0);
-  gCreditScrollY = 100.0f;
+  gCredits.scrollY = 100.0f;
   loadCreditLines();
-  EXPECT_EQ(gCreditLineCount, 0);
-  EXPECT_EQ(gCreditScrollY, 100.0f);  // not reset
+  EXPECT_EQ(gCredits.lineCount, 0);
+  EXPECT_EQ(gCredits.scrollY, 100.0f);  // not reset
 }
 
 TEST_F(Credits, LevelLinesStandStillUnderAMenuAndFreeingClearsTheFlag) {
   writeCredits(12);
   loadCreditLines();
-  ASSERT_EQ(gCreditLineCount, 12);
-  EXPECT_EQ(gCreditScrollY, 480.0f);
+  ASSERT_EQ(gCredits.lineCount, 12);
+  EXPECT_EQ(gCredits.scrollY, 480.0f);
   gGame.showExitPrompt = 1;
   gGame.dt = 0.5f;
   gMenuState.menuId = EMenuId::kPause;
   drawPressStartPrompt();
-  EXPECT_EQ(gCreditScrollY, 480.0f);
+  EXPECT_EQ(gCredits.scrollY, 480.0f);
   EXPECT_EQ(font_.scale, 1.0f);  // the prompt's half scale is put back
   gMenuState.menuId = EMenuId::kNone;
   drawPressStartPrompt();
-  EXPECT_EQ(gCreditScrollY, 464.0f);
+  EXPECT_EQ(gCredits.scrollY, 464.0f);
   // Once the text has left the top it stays where it is.
-  gCreditScrollY = -12.0f * 10.0f - 1.0f;
+  gCredits.scrollY = -12.0f * 10.0f - 1.0f;
   drawPressStartPrompt();
-  EXPECT_EQ(gCreditScrollY, -121.0f);
+  EXPECT_EQ(gCredits.scrollY, -121.0f);
   freeCreditLines();
-  EXPECT_EQ(gCreditLineCount, 0);
+  EXPECT_EQ(gCredits.lineCount, 0);
   EXPECT_EQ(gGame.showExitPrompt, 0);
 }
 

@@ -60,7 +60,7 @@ TEST_F(DeveloperMenu, LabelsScreenListsTheLabels) {
 TEST_F(DeveloperMenu, ValueItemsShowTheirValueAndStepWithinTheRange) {
   openVariables(0);
   EXPECT_STREQ(gMenuState.menuTitle, "Camera");
-  EXPECT_EQ(gDevVarLabel, 0);
+  EXPECT_EQ(gDeveloperMenu.varLabel, 0);
   ASSERT_EQ(gMenuState.menuItemCount, 4);
   EXPECT_STREQ(item(0).label, "distance : 2.500000");
   EXPECT_EQ(item(0).kind, kMenuItemValue);
@@ -92,7 +92,7 @@ TEST_F(DeveloperMenu, FlagItemsToggle) {
   EXPECT_EQ(wireframe_, 0);
   step(0, kMenuCmdNext);
   EXPECT_EQ(wireframe_, 1);
-  EXPECT_EQ(gDevVarLabel, 1);  // a rebuild keeps the label
+  EXPECT_EQ(gDeveloperMenu.varLabel, 1);  // a rebuild keeps the label
 }
 
 }  // namespace developermenutest

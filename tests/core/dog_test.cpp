@@ -97,6 +97,7 @@ TEST_F(Dog, TheCorpseEndsTheShot) {
   SDamage kill = hit(101, 1000);
   d->onDamage(&kill);
   ASSERT_TRUE(runUntil(d, 60, [&] { return d->getLifeState() == 2; }));
+  step(d);  // its own step registers the corpse
   EXPECT_FALSE(d->shotAlive);
   EXPECT_EQ(recorders.scores, std::vector<int32_t>{1});
 }

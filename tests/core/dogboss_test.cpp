@@ -242,6 +242,7 @@ TEST_F(DogBoss, GuardiansReturnWithBlastsAtItsDeath) {
   EXPECT_FLOAT_EQ(gFire.callLog[0].position.z, 30.0f);
   EXPECT_FLOAT_EQ(gFire.callLog[0].size, 4.0f);
   ASSERT_TRUE(runUntil(b, 90, [&] { return b->getLifeState() == 2; }));
+  step(b);  // its own step lays the corpse
   EXPECT_EQ(recorders.bloodBursts.size(), 1u);
   EXPECT_TRUE(recorders.scores.empty());
 

@@ -67,13 +67,13 @@ class Elevators : public ::testing::Test {
     gHeroes.heroes[0] = &hero;
     hero.position = CVector(100, 0, 100);  // far away unless a test brings him
     clearCharacterControls(&hero.controls);
-    gSonicShotActive = 0;
+    gSonicShot.active = 0;
   }
   void TearDown() override {
     hero.owner = nullptr;  // ride() sets it without the car knowing, and the test's car is gone now
     gHeroes = SHeroTable();
     clearCharacterControls(&hero.controls);
-    gSonicShotActive = 0;
+    gSonicShot.active = 0;
     if (setLoaded) gPortalSet.freeMemory();
   }
   void make(CElevator& car, const CVector& at, std::initializer_list<int> stops, int startingFloor = 0) {
@@ -262,10 +262,10 @@ TEST_F(Elevators, AnnouncementsAndTheSonicShotPause) {
 
   car.currentFloor = 0;
   car.callToFloor(1);
-  gSonicShotActive = 1;
+  gSonicShot.active = 1;
   car.process(kStep);
   EXPECT_FLOAT_EQ(car.travelFraction, 0.0f);
-  gSonicShotActive = 0;
+  gSonicShot.active = 0;
   car.process(kStep);
   EXPECT_GT(car.travelFraction, 0.0f);
 }

@@ -111,7 +111,7 @@ class EventActors : public ::testing::Test {
     gHeroes = savedHeroes;
     gEventList = CEventList();
     gMission.freeMemory();
-    gEventParseOnly = 0;
+    gEventParse.parseOnly = 0;
     gOrvexSet.objectiveCount = 0;
     gGame.debugActor = nullptr;
     gGame.overlayPage = 0;
@@ -145,12 +145,12 @@ class EventActors : public ::testing::Test {
 
   static std::pair<std::string, std::string> run(const std::string& text, int parseOnly) {
     gCalls.clear();
-    gEventParseOnly = parseOnly;
+    gEventParse.parseOnly = parseOnly;
     const int ok = gEventList.executeCommand(text.c_str());
-    gEventParseOnly = 0;
+    gEventParse.parseOnly = 0;
     std::string calls;
     for (const std::string& c : gCalls) calls += (calls.empty() ? "" : "; ") + c;
-    return {ok ? "" : gEventErrorText, calls};
+    return {ok ? "" : gEventParse.errorText, calls};
   }
 
   // Every case in a fresh world, run and then only checked; a check never calls anything.

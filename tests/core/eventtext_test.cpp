@@ -130,7 +130,7 @@ TEST_F(EventText, ActionTextsAndWhatTheyLeave) {
     gEventList = CEventList();
     const char* error = gEventList.checkActionSyntax(c.text.c_str());
     EXPECT_EQ(summary(), "") << "the check changed the list";
-    EXPECT_EQ(gEventParseOnly, 0);
+    EXPECT_EQ(gEventParse.parseOnly, 0);
     if (c.error && *c.error) {
       ASSERT_NE(error, nullptr);
       EXPECT_STREQ(error, c.error);

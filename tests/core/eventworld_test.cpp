@@ -100,18 +100,18 @@ class EventWorld : public ::testing::Test {
     gHeroes = savedHeroes;
     gEventList = CEventList();
     gMission.freeMemory();
-    gEventParseOnly = 0;
+    gEventParse.parseOnly = 0;
   }
 
   // One command in one mode: its error ("" when accepted) and what it did.
   static std::pair<std::string, std::string> run(const std::string& text, int parseOnly) {
     gRecorded.clear();
-    gEventParseOnly = parseOnly;
+    gEventParse.parseOnly = parseOnly;
     const int ok = gEventList.executeCommand(text.c_str());
-    gEventParseOnly = 0;
+    gEventParse.parseOnly = 0;
     std::string effects;
     for (const std::string& r : gRecorded) effects += (effects.empty() ? "" : "; ") + r;
-    return {ok ? "" : gEventErrorText, effects};
+    return {ok ? "" : gEventParse.errorText, effects};
   }
 
   void check(const std::vector<SCase>& cases) {

@@ -237,10 +237,10 @@ TEST_F(Fire, AnExplosionDamagesOnceThroughTheRoomsWithLinearFalloff) {
 }
 
 TEST_F(Fire, AVisualExplosionIsDroppedWhileACheckpointIsRestored) {
-  gRestoringCheckpoint = true;
+  gFire.restoringCheckpoint = true;
   gFire.createExplosion(CVector(0, 1, 0), 4.0f, 10.0f, 0.0f, CExplosion::kVisualOnly);
   gFire.createExplosion(CVector(0, 1, 0), 4.0f, 10.0f, 0.0f, CExplosion::kFull);
-  gRestoringCheckpoint = false;
+  gFire.restoringCheckpoint = false;
   EXPECT_EQ(gFire.count(CFire::kExplosion), 1);
 }
 

@@ -23,12 +23,12 @@ TEST(DemoFonts, DebugFontDrawsFromThePageInThePods) {
   testutil::PodHooks hooks;
   testutil::startDemoFonts(work.path(), &hooks);
   if (HasFatalFailure()) return;
-  ASSERT_NE(gDebugFont, nullptr);
-  EXPECT_EQ(gEdFont, gDebugFont);
-  EXPECT_EQ(gTextFont, gMediumFont);
-  EXPECT_EQ(memcmp(&gTitleFont->glyphs[127], &gTitleFont->glyphs[240], sizeof(SFontGlyph)), 0);
-  EXPECT_EQ(gGrimaceFont->getSpaceWidth(), 10);
-  EXPECT_EQ(gGrimaceFont->lineHeight, gGrimaceFont->tallest);
+  ASSERT_NE(gFonts.debug, nullptr);
+  EXPECT_EQ(gEdFont, gFonts.debug);
+  EXPECT_EQ(gFonts.text, gFonts.medium);
+  EXPECT_EQ(memcmp(&gFonts.title->glyphs[127], &gFonts.title->glyphs[240], sizeof(SFontGlyph)), 0);
+  EXPECT_EQ(gFonts.grimace->getSpaceWidth(), 10);
+  EXPECT_EQ(gFonts.grimace->lineHeight, gFonts.grimace->tallest);
 
   const char* text = "Quelmar 0123";
   const int x0 = 8, y0 = 8;
@@ -36,7 +36,7 @@ TEST(DemoFonts, DebugFontDrawsFromThePageInThePods) {
     CMini3D::resetState();  // the text is drawn in the default state, whatever drew before
     testutil::SoftFrame frame(640, 480);
     testing::internal::CaptureStdout();
-    gDebugFont->print(text, x0, y0, 0xFFFFFFFF, 0);
+    gFonts.debug->print(text, x0, y0, 0xFFFFFFFF, 0);
     testing::internal::GetCapturedStdout();
     CImageFile shot;
     shot.width = 640;
@@ -61,7 +61,7 @@ TEST(DemoFonts, DebugFontDrawsFromThePageInThePods) {
 
   int pen = x0, inked = 0;
   for (const char* p = text; *p; p++) {
-    const SFontGlyph& g = gDebugFont->glyphs[static_cast<unsigned char>(*p)];
+    const SFontGlyph& g = gFonts.debug->glyphs[static_cast<unsigned char>(*p)];
     for (int r = 0; r < g.height; r++)
       for (int k = 0; k < g.width; k++) {
         int coverage = page.alphaPlane[(g.y + r) * page.width + g.x + k];
@@ -70,14 +70,15 @@ TEST(DemoFonts, DebugFontDrawsFromThePageInThePods) {
         ASSERT_EQ(frame.getPixel(pen + k, y0 + g.yOffset + r), expected) << *p << " " << k << "," << r;
         inked += c != 0;
       }
-    pen += g.width + gDebugFont->charGap;
+    pen += g.width + gFonts.debug->charGap;
   }
   EXPECT_GT(inked, 100);
 
   freeFonts();
   freeTextureCache();
-  for (CFont* f : {gGrimaceFont, gMediumFont, gTextFont, gTitleFont, gDebugFont, gEdFont}) EXPECT_EQ(f, nullptr);
-  EXPECT_EQ(gMediumOSFont, nullptr);
+  for (CFont* f : {gFonts.grimace, gFonts.medium, gFonts.text, gFonts.title, gFonts.debug, gEdFont})
+    EXPECT_EQ(f, nullptr);
+  EXPECT_EQ(gFonts.mediumOS, nullptr);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_P(FontLine, LettersWithoutDescendersEndOnOneRow) {
   frameHeight_ = 64;
   const char* text = "lbdkhtAEaceoxmnrsuvwz";
   const int x0 = 4, y0 = 8;
-  for (CFont* font : {gTitleFont, gGrimaceFont, gMediumFont}) {
+  for (CFont* font : {gFonts.title, gFonts.grimace, gFonts.medium}) {
     const float saved = font->scale;
     std::vector<uint32_t> frame = hardware([&] {
       font->scale = scale;

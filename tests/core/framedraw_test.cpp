@@ -93,10 +93,10 @@ class FrameDraw : public testing::Test {
     gFrameDrawState = SFrameDrawState{};
     makeFont(&font_);
     gGame.messageFont = &font_;
-    savedMedium_ = gMediumFont;
-    savedDebug_ = gDebugFont;
-    gMediumFont = gDebugFont = &font_;
-    letterBoxBlackT = 0;
+    savedMedium_ = gFonts.medium;
+    savedDebug_ = gFonts.debug;
+    gFonts.medium = gFonts.debug = &font_;
+    gLetterbox.blackT = 0;
     resetIdleTimers();
     recordingRenderer();
   }
@@ -105,11 +105,11 @@ class FrameDraw : public testing::Test {
     gGameCameras = savedCameras_;  // the frame rebuilt the view list
     gHDR.enableHDR = savedHDR_;
     gScript = savedScript_;
-    gMediumFont = savedMedium_;
-    gDebugFont = savedDebug_;
+    gFonts.medium = savedMedium_;
+    gFonts.debug = savedDebug_;
     openMenu(EMenuId::kNone);
     gMenuFade = 0.0f;
-    letterBoxBlackT = 0;
+    gLetterbox.blackT = 0;
     resetIdleTimers();
   }
 
@@ -226,14 +226,14 @@ TEST_F(FrameDraw, MessageFadesOverItsLastSecond) {
     gGame.messageTime = c.time;
     drawGameMessage();
     EXPECT_FLOAT_EQ(CMini3D::alpha, std::min(c.time, 1.0f)) << c.time;
-    EXPECT_EQ(gTextRuns[0].colour, c.alphaByte << 24 | 0xFAE6D2u) << c.time;
+    EXPECT_EQ(gMessageText.runs[0].colour, c.alphaByte << 24 | 0xFAE6D2u) << c.time;
   }
   // No time, no message.
   gGame.messageTime = 0.0f;
   CMini3D::setAlpha(1.0f);
-  gTextRuns[0].colour = 0;
+  gMessageText.runs[0].colour = 0;
   drawGameMessage();
-  EXPECT_EQ(gTextRuns[0].colour, 0u);
+  EXPECT_EQ(gMessageText.runs[0].colour, 0u);
 }
 
 TEST_F(FrameDraw, ThreeLineMessageStartsAt220) {
@@ -249,9 +249,9 @@ TEST_F(FrameDraw, ThreeLineMessageStartsAt220) {
   EXPECT_FLOAT_EQ(font_.scale, 1.0f);  // put back
   font_.scale = 0.65f;
   ASSERT_EQ(font_.charHeight('j'), 20);
-  EXPECT_EQ(gTextRuns[0].line, 0);
-  EXPECT_EQ(gTextRuns[2].line, 2);
-  EXPECT_EQ(gTextRuns[0].y, 220);
+  EXPECT_EQ(gMessageText.runs[0].line, 0);
+  EXPECT_EQ(gMessageText.runs[2].line, 2);
+  EXPECT_EQ(gMessageText.runs[0].y, 220);
 }
 
 TEST_F(FrameDraw, OverlayPagesFourAndEight) {

@@ -111,8 +111,8 @@ class FrontEndLoop : public ::testing::Test {
     gCoreServices.freeLevelData = recordFree;
     gCoreServices.rollCredits = recordCredits;
     setHeadlessClockObserver(step);
-    gFrontEndFirstPass = 1;
-    gFrontEndPlayMovies = true;
+    gFrontEnd.firstPass = 1;
+    gFrontEnd.playMovies = true;
     gQuitRequested = 0;
     resetInput();
   }
@@ -123,8 +123,8 @@ class FrontEndLoop : public ::testing::Test {
     stopInputScript();
     gScript = nullptr;
     gQuitRequested = 0;
-    gFrontEndFirstPass = 1;
-    gFrontEndPlayMovies = true;
+    gFrontEnd.firstPass = 1;
+    gFrontEnd.playMovies = true;
     setFrameClock(nullptr);
     gGame.resetFrameTimer();
     resetInput();
@@ -168,7 +168,7 @@ TEST_F(FrontEndLoop, AttractMovieAfterMoreThanThirtySecondsIdle) {
 }
 
 TEST_F(FrontEndLoop, ReloadKeysRestartTheLoopTop) {
-  gFrontEndPlayMovies = false;
+  gFrontEnd.playMovies = false;
   gScript = [](int frame) {
     if (frame == 4) {
       gKeyboard->pressKey(kKeyLeftCtrl);
@@ -194,7 +194,7 @@ TEST_F(FrontEndLoop, StartPlaysTheMissionOrOpensThePicker) {
   // The menus start only a mission whose file is in the data.
   ASSERT_TRUE(tools::makeFolders(work / "world"));
   ASSERT_TRUE(tools::writeFile(work / "world/02_docks.msn", std::string("mission")));
-  gFrontEndPlayMovies = false;
+  gFrontEnd.playMovies = false;
   static int started;
   started = 0;
   gScript = [](int frame) {
@@ -227,7 +227,7 @@ TEST_F(FrontEndLoop, StartPlaysTheMissionOrOpensThePicker) {
 int32_t loadedGame(const char*) { return kMenuResultLeave; }
 
 TEST_F(FrontEndLoop, LoadedGamesResumeAndCreditsReturnToTheMainMenu) {
-  gFrontEndPlayMovies = false;
+  gFrontEnd.playMovies = false;
   gCoreServices.loadGame = loadedGame;
   static int step;
   step = 0;

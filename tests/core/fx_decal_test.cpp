@@ -112,8 +112,8 @@ TEST_F(DecalTest, BlocksByVersionAndOpacityHeldToOne) {
 TEST_F(DecalTest, LilyFloatsOnTheWater) {
   CWater water;
   water.setHeight(3.0f, 0);
-  CWater* saved = gWaterGrid;
-  gWaterGrid = &water;
+  CWater* saved = gSetWater.grid;
+  gSetWater.grid = &water;
   for (const char* name : {"LILLYPAD.TIF", "big_Lilly2.tif"}) {
     CDecal d;
     strcpy(d.texture.name, name);
@@ -128,7 +128,7 @@ TEST_F(DecalTest, LilyFloatsOnTheWater) {
   dry.setupOrDie();
   draw(dry);
   EXPECT_EQ(dry.position.y, 0);
-  gWaterGrid = saved;
+  gSetWater.grid = saved;
 }
 
 TEST_F(DecalTest, SecondPassDraws) {

@@ -139,8 +139,8 @@ TEST_F(FlameTest, SharedFlickerStaysInItsBand) {
   float lo = 10, hi = 0;
   for (int i = 0; i < 2000; i++) {
     f.process(1.0f / 30);
-    lo = std::min(lo, gFlameFlickerRadius);
-    hi = std::max(hi, gFlameFlickerRadius);
+    lo = std::min(lo, gFlameShared.flickerRadius);
+    hi = std::max(hi, gFlameShared.flickerRadius);
   }
   EXPECT_NEAR(lo, 0.9f, 1e-5f);
   EXPECT_NEAR(hi, 2.9f, 1e-5f);
@@ -161,10 +161,10 @@ class FlameVoices : public testutil::SoundTest {
       return true;
     };
     seedRandom(5);
-    for (STorchVoice& v : gTorchVoices) v = {};
+    for (STorchVoice& v : gFlameShared.torchVoices) v = {};
   }
   ~FlameVoices() override {
-    for (STorchVoice& v : gTorchVoices) v = {};
+    for (STorchVoice& v : gFlameShared.torchVoices) v = {};
     resetSoundWorld();
   }
   SCaptureSound captureSound{work};

@@ -165,8 +165,8 @@ class GameLoop : public testing::Test {
     gFire.callLog.clear();
     gFire.logCalls = false;
     memset(gKeyTable, 0, sizeof gKeyTable);
-    memset(&gCurrentSave, 0, sizeof gCurrentSave);
-    memset(&gLevelStartSave, 0, sizeof gLevelStartSave);
+    memset(&gSaves.current, 0, sizeof gSaves.current);
+    memset(&gSaves.levelStart, 0, sizeof gSaves.levelStart);
     gGame.letterboxMode = 0;
     gGame.debugKeys = 0;
     gGame.playTime = 0.0f;
@@ -341,16 +341,16 @@ TEST_F(GameLoop, EscapeSkipsALetterboxCinematicOrPauses) {
 }
 
 TEST_F(GameLoop, LoadResultStartsTheCurrentRecordNext) {
-  snprintf(gCurrentSave.mapName, sizeof gCurrentSave.mapName, "07_docks");
+  snprintf(gSaves.current.mapName, sizeof gSaves.current.mapName, "07_docks");
   gAfterPresent = [](int frame) {
     if (frame == 2) openMenu(EMenuId::kPause);
   };
   gResultAtFrame[3] = kMenuResultLoadGame;
   EXPECT_FALSE(gGame.gameLoop());
-  EXPECT_STREQ(gLevelStartSave.mapName, "07_docks");
+  EXPECT_STREQ(gSaves.levelStart.mapName, "07_docks");
   EXPECT_GT(gGame.playTime, 0.0f);
-  EXPECT_EQ(gLevelStartSave.gameplayTime, gGame.playTime);  // the settings captured with it
-  EXPECT_EQ(gLevelStartSave.aimSpeed, gAimSpeed);
+  EXPECT_EQ(gSaves.levelStart.gameplayTime, gGame.playTime);  // the settings captured with it
+  EXPECT_EQ(gSaves.levelStart.aimSpeed, gAimSpeed);
   EXPECT_EQ(gFrame, 2);  // the loop leaves before presenting frame 3
 }
 
@@ -370,12 +370,12 @@ TEST_F(GameLoop, CreditsLevel) {
   TearDown();
   SetUp();
   snprintf(gMission.rootName, sizeof gMission.rootName, "11_credits");
-  gAfterPresent = [](int) { snprintf(gLevelStartSave.mapName, sizeof gLevelStartSave.mapName, "01_again"); };
+  gAfterPresent = [](int) { snprintf(gSaves.levelStart.mapName, sizeof gSaves.levelStart.mapName, "01_again"); };
   scripttest::loadSource(gScript, kEndsInFrameTwo);
-  gQuickSave.valid = 1;
+  gSaves.quick.valid = 1;
   EXPECT_TRUE(gGame.gameLoop());
-  EXPECT_STREQ(gLevelStartSave.mapName, "");
-  EXPECT_EQ(gQuickSave.valid, 0);  // the checkpoint goes with the game
+  EXPECT_STREQ(gSaves.levelStart.mapName, "");
+  EXPECT_EQ(gSaves.quick.valid, 0);  // the checkpoint goes with the game
 }
 
 TEST_F(GameLoop, LeaveSequenceRestoresTheFrontEndState) {
@@ -471,11 +471,11 @@ TEST_F(GameLoop, QuickSaveEventCapturesOnceAndSaysWhatItTook) {
   const std::string log = testing::internal::GetCapturedStdout();
   char line[96];
   snprintf(line, sizeof line, "GAME: quick save captured: %d breakers, %d powerups, level time ",
-           gQuickSave.breakerCount, gQuickSave.powerupCount);
+           gSaves.quick.breakerCount, gSaves.quick.powerupCount);
   EXPECT_EQ(occurrences(log, line), 1) << log;
-  EXPECT_EQ(gQuickSave.valid, 1);
+  EXPECT_EQ(gSaves.quick.valid, 1);
   EXPECT_EQ(gEventList.evaluateCondition("performQuickSave"), 0);
-  quickSaveClear(&gQuickSave);
+  quickSaveClear(&gSaves.quick);
   gHeroes.heroes[0] = &hero;
 }
 

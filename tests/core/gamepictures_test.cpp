@@ -72,13 +72,13 @@ class GamePictures : public testing::Test {
     gPressEscAfter = -1;
     drawfixture::startWithWhiteTexture();
     fillRecorder(&gRenderApi);
-    gSkyState = SSkyState{};
-    for (STextureRef& sky : gSkyTextures) sky.index = 0;
+    gSky.state = SSkyState{};
+    for (STextureRef& sky : gSky.textures) sky.index = 0;
   }
   void TearDown() override {
     gGame = saved_;
     resetTextureCache();  // a cache filled by the game's pictures would push out a later test's own
-    gSkyState = SSkyState{};
+    gSky.state = SSkyState{};
     resetInput();
     setFrameClock(nullptr);
   }
@@ -112,33 +112,33 @@ TEST_F(GamePictures, SkyQuadsInOrder) {
                   "t0:STARS_HAZE_DIAGONAL D ");
   const float px = 640 * 0.5f + 100, py = 480 * 0.5f - 100;
   for (int m = 0; m < 2; m++) {
-    EXPECT_NEAR(gSkyState.moonPosition[m].x, px, 50.0f);
-    EXPECT_NEAR(gSkyState.moonPosition[m].y, py, 50.0f);
+    EXPECT_NEAR(gSky.state.moonPosition[m].x, px, 50.0f);
+    EXPECT_NEAR(gSky.state.moonPosition[m].y, py, 50.0f);
   }
   EXPECT_EQ(CMini3D::zMode, kDepthTestAndWrite);
   EXPECT_EQ(CMini3D::alphaBlend, 0);
   // The haze offsets stay within 0..2.
   gGame.dt = 100.0f;
   gGame.drawSky();
-  EXPECT_GE(gSkyState.hazeU, 0.0f);
-  EXPECT_LT(gSkyState.hazeU, 2.0f);
-  EXPECT_GE(gSkyState.hazeV, 0.0f);
-  EXPECT_LT(gSkyState.hazeV, 2.0f);
+  EXPECT_GE(gSky.state.hazeU, 0.0f);
+  EXPECT_LT(gSky.state.hazeU, 2.0f);
+  EXPECT_GE(gSky.state.hazeV, 0.0f);
+  EXPECT_LT(gSky.state.hazeV, 2.0f);
 }
 
 TEST_F(GamePictures, MoonTwoTurnsAtTheCentrePlus59AndComesInFront) {
   const float px = 640 * 0.5f + 100;
-  gSkyState.moonPosition[0] = CVector(px, 100, 0);
-  gSkyState.moonPosition[1] = CVector(px + 58.5f, 100, 0);
+  gSky.state.moonPosition[0] = CVector(px, 100, 0);
+  gSky.state.moonPosition[1] = CVector(px + 58.5f, 100, 0);
   gGame.dt = 0.25f;
   gGame.drawSky();  // 59.0: not past yet
-  EXPECT_EQ(gSkyState.moonDirection[1], 2.0f);
+  EXPECT_EQ(gSky.state.moonDirection[1], 2.0f);
   gGame.drawSky();  // 59.5: turns
-  EXPECT_EQ(gSkyState.moonDirection[1], -2.0f);
+  EXPECT_EQ(gSky.state.moonDirection[1], -2.0f);
   gLog.clear();
   gGame.drawSky();
   EXPECT_NE(gLog.find("t0:PLANET02 D t0:MOON2 D"), std::string::npos) << gLog;
-  EXPECT_FLOAT_EQ(gSkyState.moonPosition[1].x, px + 59.0f);
+  EXPECT_FLOAT_EQ(gSky.state.moonPosition[1].x, px + 59.0f);
 }
 
 TEST_F(GamePictures, ShowBitmapFramesByTimeAndKey) {

@@ -90,7 +90,7 @@ class GameSound : public testutil::SoundTest {
     seedRandom(7);
   }
   ~GameSound() override {
-    gSoundStartSfx = startSfx;
+    gSound.engineStart = startSfx;
     for (int c = 0; c < 5; c++) {
       setSfxChannelVol(c, volumes[c]);
       enableSfxChannel(c, true);
@@ -113,7 +113,7 @@ class SfxStrings : public GameSound {
       addSound(n, 64, 0.1f);
     writeSoundFile("samplelist.txt", tools::buildSampleList(entries));
     loadSampleTable("samplelist.txt");
-    gSoundStartSfx = recordStart;
+    gSound.engineStart = recordStart;
   }
 };
 
@@ -214,7 +214,7 @@ TEST_F(SfxStrings, SampleLengthsAndPicks) {
 TEST_F(GameSound, ChannelsFollowEffectsAndMusic) {
   setSfxChannelVol(kSoundChannelEffects, 0.335f);
   setSfxChannelVol(kSoundChannelMusic, 0.2f);
-  gMusic.loopFadeVolume = 0.5f;
+  gSound.music.loopFadeVolume = 0.5f;
   gSound.updateChannelVolumes();
   EXPECT_FLOAT_EQ(getSfxChannelVol(kSoundChannelSpeech), 0.335f * 7.0f + 0.25f);
   EXPECT_FLOAT_EQ(getSfxChannelVol(kSoundChannelLevelLoop), 0.1f);
@@ -257,7 +257,7 @@ TEST_F(GameSound, ReverbPresets) {
   EXPECT_STREQ(gSound.reverbPresetName(26), "PSYCHOTIC");
   EXPECT_STREQ(gSound.reverbPresetName(27), "????");
   gSound.setReverbPreset(11);
-  EXPECT_FLOAT_EQ(gGameSound.reverb[1], 10.0f);
+  EXPECT_FLOAT_EQ(gSound.state.reverb[1], 10.0f);
   EXPECT_DEATH(gSound.setReverbPreset(27), "CSound::setReverbPreset - invalid index");
 }
 
@@ -292,9 +292,9 @@ class Music : public GameSound {
   }
   // Updates until the state changes; the seconds it took.
   float runUntilStateChanges(float limit = 60.0f) {
-    int state = gMusic.state;
+    int state = gSound.music.state;
     float t = 0;
-    while (gMusic.state == state && t < limit) {
+    while (gSound.music.state == state && t < limit) {
       gSound.update();
       t += gGame.dt;
     }
@@ -306,36 +306,36 @@ class Music : public GameSound {
 TEST_F(Music, AShotWithCharactersNearStartsCombatUntilItDiesAway) {
   gSound.setLevelLoop("music_AMB_L01.wav");
   gSound.stopMusic();
-  EXPECT_EQ(gMusic.state, 0);
-  EXPECT_EQ(gMusic.previousState, 6);
+  EXPECT_EQ(gSound.music.state, 0);
+  EXPECT_EQ(gSound.music.previousState, 6);
   gSound.startLevel(false);
   gSound.pauseGameSounds(false);
   ASSERT_TRUE(isSoundOutputActive());
-  EXPECT_EQ(voiceName(gMusic.loopHandle), "music_AMB_L01");
-  EXPECT_FLOAT_EQ(voiceVolume(gMusic.loopHandle), 1.2f);
+  EXPECT_EQ(voiceName(gSound.music.loopHandle), "music_AMB_L01");
+  EXPECT_FLOAT_EQ(voiceVolume(gSound.music.loopHandle), 1.2f);
   // Two characters near (entry 0 is never counted), seen at the 15th update.
   gNear = {1.0f, 100.0f, 200.0f, 300.0f};
   for (int i = 0; i < 15; i++) gSound.update();
-  EXPECT_EQ(gMusic.nearCount, 2);
-  EXPECT_EQ(gMusic.state, 0);
+  EXPECT_EQ(gSound.music.nearCount, 2);
+  EXPECT_EQ(gSound.music.state, 0);
   gGun.ammo = 49;  // one round gone from the same weapon
   gSound.update();
-  EXPECT_EQ(gMusic.state, 1);
-  EXPECT_EQ(voiceName(gMusic.musicHandle), "music_HVY_L01");
+  EXPECT_EQ(gSound.music.state, 1);
+  EXPECT_EQ(voiceName(gSound.music.musicHandle), "music_HVY_L01");
   gSound.update();
-  EXPECT_FLOAT_EQ(voiceVolume(gMusic.musicHandle), 3.0f);
-  EXPECT_FLOAT_EQ(gMusic.levelLoopVolume, 0.0f);
+  EXPECT_FLOAT_EQ(voiceVolume(gSound.music.musicHandle), 3.0f);
+  EXPECT_FLOAT_EQ(gSound.music.levelLoopVolume, 0.0f);
   gNear.clear();
   // 10 s of combat, 6 s of tail, 6 + 6 s of fade, 15 s of silence, then ambience again.
   const float expected[] = {10, 6, 6, 6, 15};
   const int next[] = {2, 4, 5, 6, 0};
   for (int i = 0; i < 5; i++) {
     EXPECT_NEAR(runUntilStateChanges(), expected[i], 0.25f) << "state " << i;
-    EXPECT_EQ(gMusic.state, next[i]);
+    EXPECT_EQ(gSound.music.state, next[i]);
   }
-  EXPECT_EQ(gMusic.musicName[0], 0);
-  EXPECT_FALSE(isSfxActive(gMusic.musicHandle));
-  EXPECT_FLOAT_EQ(gMusic.levelLoopVolume, gMusic.loopVolume);
+  EXPECT_EQ(gSound.music.musicName[0], 0);
+  EXPECT_FALSE(isSfxActive(gSound.music.musicHandle));
+  EXPECT_FLOAT_EQ(gSound.music.levelLoopVolume, gSound.music.loopVolume);
 }
 
 TEST_F(Music, EndOfCombatHalvesThenFadesThenFallsSilent) {
@@ -344,27 +344,27 @@ TEST_F(Music, EndOfCombatHalvesThenFadesThenFallsSilent) {
   gSound.stopMusic();
   gSound.startCombatMusic();
   gSound.update();
-  EXPECT_EQ(gMusic.state, 3);
-  EXPECT_EQ(voiceName(gMusic.musicHandle), "music_HVY_L01");
+  EXPECT_EQ(gSound.music.state, 3);
+  EXPECT_EQ(voiceName(gSound.music.musicHandle), "music_HVY_L01");
   for (int i = 0; i < 50; i++) gSound.update();  // held in renewed combat while requested
-  EXPECT_EQ(gMusic.state, 3);
-  EXPECT_FLOAT_EQ(gMusic.musicVolume, 3.0f);
+  EXPECT_EQ(gSound.music.state, 3);
+  EXPECT_FLOAT_EQ(gSound.music.musicVolume, 3.0f);
   gSound.endCombatMusic();
   gSound.update();
-  EXPECT_EQ(gMusic.state, 4);
+  EXPECT_EQ(gSound.music.state, 4);
   float t = 0;
-  for (; gMusic.state == 4; t += 0.1f) {
-    EXPECT_FLOAT_EQ(gMusic.musicVolume, 1.5f);
+  for (; gSound.music.state == 4; t += 0.1f) {
+    EXPECT_FLOAT_EQ(gSound.music.musicVolume, 1.5f);
     gSound.update();
   }
   EXPECT_NEAR(t, 6.0f, 0.25f);
   gSound.update();
   gSound.update();  // a restarted ramp sits out its first frame
-  EXPECT_LT(gMusic.musicVolume, 1.5f);
+  EXPECT_LT(gSound.music.musicVolume, 1.5f);
   EXPECT_NEAR(runUntilStateChanges(), 6.0f - 0.2f, 0.25f);
-  EXPECT_EQ(gMusic.state, 6);
+  EXPECT_EQ(gSound.music.state, 6);
   EXPECT_NEAR(runUntilStateChanges(), 15.0f, 0.25f);
-  EXPECT_EQ(gMusic.state, 0);
+  EXPECT_EQ(gSound.music.state, 0);
 }
 
 TEST_F(Music, StingersComeFourSecondsAfterTheLastAndStopMusicSilencesThem) {
@@ -372,32 +372,32 @@ TEST_F(Music, StingersComeFourSecondsAfterTheLastAndStopMusicSilencesThem) {
   gSound.pauseGameSounds(false);
   gSound.stopMusic();
   float t = 0;
-  while (!isSfxActive(gMusic.stingerHandle) && t < 10) {
+  while (!isSfxActive(gSound.music.stingerHandle) && t < 10) {
     gSound.update();
     t += 0.1f;
   }
   EXPECT_NEAR(t, 4.1f, 0.25f);
-  const std::string first = voiceName(gMusic.stingerHandle);
+  const std::string first = voiceName(gSound.music.stingerHandle);
   EXPECT_TRUE(first == "stinger-01" || first == "stinger-02") << first;
   for (int i = 0; i < 60; i++) gSound.update();  // still playing: no other one
-  const uint32_t playing = gMusic.stingerHandle;
+  const uint32_t playing = gSound.music.stingerHandle;
   EXPECT_TRUE(isSfxActive(playing));
   stopSfx(playing);  // it ends
   t = 0;
-  while (gMusic.stingerHandle == playing && t < 10) {
+  while (gSound.music.stingerHandle == playing && t < 10) {
     gSound.update();
     t += 0.1f;
   }
   EXPECT_NEAR(t, 4.1f, 0.25f);
   for (int i = 0; i < 5; i++) gSound.update();
   gSound.setMusic("music_HVY_L01.wav");
-  ASSERT_TRUE(isSfxActive(gMusic.musicHandle));
+  ASSERT_TRUE(isSfxActive(gSound.music.musicHandle));
   gSound.stopMusic();
-  EXPECT_FALSE(isSfxActive(gMusic.stingerHandle));
-  EXPECT_FALSE(isSfxActive(gMusic.musicHandle));
-  EXPECT_EQ(gMusic.musicName[0], 0);
-  EXPECT_EQ(gMusic.state, 0);
-  EXPECT_FLOAT_EQ(gMusic.levelLoopVolume, gMusic.loopVolume);
+  EXPECT_FALSE(isSfxActive(gSound.music.stingerHandle));
+  EXPECT_FALSE(isSfxActive(gSound.music.musicHandle));
+  EXPECT_EQ(gSound.music.musicName[0], 0);
+  EXPECT_EQ(gSound.music.state, 0);
+  EXPECT_FLOAT_EQ(gSound.music.levelLoopVolume, gSound.music.loopVolume);
 }
 
 TEST_F(Music, PauseKeepsMusicAndLoopAndResumeRestartsTheLoop) {
@@ -410,27 +410,27 @@ TEST_F(Music, PauseKeepsMusicAndLoopAndResumeRestartsTheLoop) {
   ASSERT_TRUE(isSfxActive(effect));
   gSound.pauseGameSounds(true);
   EXPECT_FALSE(isSfxActive(effect));
-  EXPECT_TRUE(isSfxActive(gMusic.musicHandle));
-  EXPECT_TRUE(isSfxActive(gMusic.loopHandle));
-  EXPECT_EQ(gMusic.levelRunning, 0);
-  stopSfx(gMusic.loopHandle);
-  gMusic.loopVolume = 0.9f;
+  EXPECT_TRUE(isSfxActive(gSound.music.musicHandle));
+  EXPECT_TRUE(isSfxActive(gSound.music.loopHandle));
+  EXPECT_EQ(gSound.music.levelRunning, 0);
+  stopSfx(gSound.music.loopHandle);
+  gSound.music.loopVolume = 0.9f;
   gSound.pauseGameSounds(false);
-  EXPECT_EQ(gMusic.levelRunning, 1);
-  ASSERT_TRUE(isSfxActive(gMusic.loopHandle));
-  EXPECT_FLOAT_EQ(voiceVolume(gMusic.loopHandle), 0.9f);
+  EXPECT_EQ(gSound.music.levelRunning, 1);
+  ASSERT_TRUE(isSfxActive(gSound.music.loopHandle));
+  EXPECT_FLOAT_EQ(voiceVolume(gSound.music.loopHandle), 0.9f);
   // The wind never starts: nothing raises its target.
   for (int i = 0; i < 10; i++) gSound.update();
-  EXPECT_EQ(gMusic.windHandle, 0u);
+  EXPECT_EQ(gSound.music.windHandle, 0u);
 }
 
 TEST_F(Music, LevelCallsPlayTheAmbienceOfTheLevel) {
   startLevelSounds("1_demo");
   stepLevelSounds();
-  EXPECT_EQ(voiceName(gMusic.loopHandle), "music_AMB_L01");
-  EXPECT_EQ(gMusic.state, 0);
+  EXPECT_EQ(voiceName(gSound.music.loopHandle), "music_AMB_L01");
+  EXPECT_EQ(gSound.music.state, 0);
   stopLevelSounds();
-  EXPECT_EQ(gMusic.levelRunning, 0);
+  EXPECT_EQ(gSound.music.levelRunning, 0);
 }
 
 TEST_F(Music, FrontEndMusicPlaysUnplacedOnTheMusicChannel) {

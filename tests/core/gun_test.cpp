@@ -90,7 +90,7 @@ TEST_F(GunSetup, KindZeroIsUnlimitedAndRefills) {
   EXPECT_EQ(gun.maxAmmo, 5000);
   EXPECT_EQ(gun.ammoType, 12);
   EXPECT_EQ(gun.damageType, 101);
-  EXPECT_EQ(gun.kindEntry, &gWeapInitTable[0]);
+  EXPECT_EQ(gun.kindEntry, &gWeapInitTable.kinds[0]);
   gun.fillAmmo();
   EXPECT_EQ(gun.ammoCount, kUnlimitedAmmo);
   EXPECT_STREQ(gun.getDisplayName(), "Machinegun");
@@ -180,16 +180,16 @@ class GunSounds : public testutil::SoundTest {
       addSound(n, 64, 0.1f);
     writeSoundFile("samplelist.txt", tools::buildSampleList(entries));
     loadSampleTable("samplelist.txt");
-    gSoundStartSfx = recordGunStart;
+    gSound.engineStart = recordGunStart;
     gGunStarts.clear();
-    gGunSoundRings = SGunSoundRings();
+    gGunShared.soundRings = SGunSoundRings();
     gHeroes.count = 1;
     gHeroes.heroes[0] = &hero;
     gGame.letterboxMode = 0;
   }
   ~GunSounds() override {
-    gSoundStartSfx = startSfx;
-    gGunSoundRings = SGunSoundRings();
+    gSound.engineStart = startSfx;
+    gGunShared.soundRings = SGunSoundRings();
     gHeroes = SHeroTable();
     gGame.letterboxMode = 0;
   }
@@ -213,8 +213,8 @@ TEST_F(GunSounds, HeroGunsStartUnpositionedOthersFollowTheirGun) {
   EXPECT_EQ(gGunStarts[1].vol, 3.0f);
   EXPECT_FALSE(gGunStarts[1].flags & kSfxNotSpatialised);
   EXPECT_EQ(heroGun.startSound, 64u);
-  EXPECT_EQ(gGunSoundRings.hero[0], 64u);
-  EXPECT_EQ(gGunSoundRings.other[0], 128u);
+  EXPECT_EQ(gGunShared.soundRings.hero[0], 64u);
+  EXPECT_EQ(gGunShared.soundRings.other[0], 128u);
 
   CGun nailgun;
   nailgun.gunType = kGunNailgun;
@@ -228,18 +228,18 @@ TEST_F(GunSounds, TheSixthOtherStartReusesTheFirstEntry) {
   gun.gunType = kGunShotgun;
   gun.setCarrier(&creature);
   for (int i = 0; i < 5; i++) gun.playWeaponSound(kGunSoundStart);
-  EXPECT_EQ(gGunSoundRings.otherIndex, 4);
-  EXPECT_EQ(gGunSoundRings.other[0], 64u);
+  EXPECT_EQ(gGunShared.soundRings.otherIndex, 4);
+  EXPECT_EQ(gGunShared.soundRings.other[0], 64u);
   gun.playWeaponSound(kGunSoundStart);
-  EXPECT_EQ(gGunSoundRings.otherIndex, 0);
-  EXPECT_EQ(gGunSoundRings.other[0], 6u * 64u);
+  EXPECT_EQ(gGunShared.soundRings.otherIndex, 0);
+  EXPECT_EQ(gGunShared.soundRings.other[0], 6u * 64u);
   // The hero's ring holds four.
   CGun heroGun;
   heroGun.gunType = kGunShotgun;
   heroGun.setCarrier(&hero);
   for (int i = 0; i < 5; i++) heroGun.playWeaponSound(kGunSoundStart);
-  EXPECT_EQ(gGunSoundRings.heroIndex, 0);
-  EXPECT_EQ(gGunSoundRings.hero[0], 11u * 64u);
+  EXPECT_EQ(gGunShared.soundRings.heroIndex, 0);
+  EXPECT_EQ(gGunShared.soundRings.hero[0], 11u * 64u);
 }
 
 TEST_F(GunSounds, MachinegunStartAndLetterboxAreSilent) {

@@ -45,7 +45,7 @@ TEST_F(GunFixture, OnePullByKind) {
       }
     EXPECT_EQ(gun.ammoCount, c.ammoAfter);
     EXPECT_EQ(gun.triggerHeld, 1);
-    EXPECT_EQ(gun.coolDown, 1.0f / gWeapInitTable[c.kind].fireRate);
+    EXPECT_EQ(gun.coolDown, 1.0f / gWeapInitTable.kinds[c.kind].fireRate);
     EXPECT_EQ(gun.fire(), 0) << "not ready again within the cool-down";
   }
 }
@@ -151,7 +151,7 @@ TEST_F(GunFixture, SixShooterLightsEverySecondShot) {
   for (int i = 0; i < 4; i++) {
     gun.coolDown = 0;
     ASSERT_EQ(gun.fire(), 1);
-    toggles.push_back(gMuzzleLightToggle);
+    toggles.push_back(gGunShared.muzzleLightToggle);
   }
   EXPECT_EQ(toggles, (std::vector<int>{0, 1, 0, 1}));
   EXPECT_EQ(logged(CFire::kShell), 8);
@@ -164,14 +164,14 @@ TEST_F(GunFixture, LetterboxReleasesTheSixShooterOnce) {
   gGame.letterboxMode = 1;
   gun.process(kDt);
   EXPECT_EQ(gun.triggerHeld, 0);
-  EXPECT_EQ(gGunLetterboxFlag, 0);
+  EXPECT_EQ(gGunShared.letterboxFlag, 0);
   gun.coolDown = 0;
   ASSERT_EQ(gun.fire(), 1);
   gun.process(kDt);
   EXPECT_EQ(gun.triggerHeld, 1) << "silenced once, not every frame";
   gGame.letterboxMode = 0;
   gun.process(kDt);
-  EXPECT_EQ(gGunLetterboxFlag, 1);
+  EXPECT_EQ(gGunShared.letterboxFlag, 1);
 }
 
 // ---- The spitfire
@@ -191,7 +191,7 @@ TEST_F(GunFixture, SpitfireFirstPullArmsTheNextLightsAndAUnitBurnsPerFiveSeconds
   gun.coolDown = 0;
   EXPECT_EQ(gun.fire(), 1);
   EXPECT_TRUE(isEffectActive(gun.flameEffect));
-  EXPECT_EQ(gGunLightRate, 30.0f);
+  EXPECT_EQ(gGunShared.lightRate, 30.0f);
 
   int frames = 1;
   while (gun.triggerHeld && frames < 400) {
@@ -201,7 +201,7 @@ TEST_F(GunFixture, SpitfireFirstPullArmsTheNextLightsAndAUnitBurnsPerFiveSeconds
   EXPECT_NEAR(frames * kDt, 5.0f, 0.05f);
   EXPECT_EQ(gun.ammoCount, 19);
   EXPECT_EQ(logged(CFire::kShell), 1) << "the spent canister";
-  EXPECT_EQ(gGunLightRate, -15.0f);
+  EXPECT_EQ(gGunShared.lightRate, -15.0f);
   EXPECT_EQ(gun.fuelTime, 0.0f);
 }
 

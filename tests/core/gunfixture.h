@@ -64,8 +64,8 @@ class GunFixture : public ::testing::Test {
     gFire.logCalls = true;
     gFire.cameraPosition = CVector(0, 1, 0);  // shells fly only near the camera, wherever a drawing left it
     resetSonicState();
-    gGunLetterboxFlag = 1;
-    gMuzzleLightToggle = 1;
+    gGunShared.letterboxFlag = 1;
+    gGunShared.muzzleLightToggle = 1;
     seedRandom(11);
   }
   ~GunFixture() override {

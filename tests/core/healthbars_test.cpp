@@ -34,14 +34,14 @@ class HealthBars : public testing::Test {
   }
   void TearDown() override {
     gScore = savedScore_;
-    gMusic.request = 0;
+    gSound.music.request = 0;
     gCoreServices = SCoreServices();
   }
   SCalls look() {
     // A start puts the boss timer back to its start value; a value off it marks "not started since".
-    SCalls c{gMusic.request, gScore.bossTimerRunning && gScore.bossTimer.value == gScore.bossTimer.start,
+    SCalls c{gSound.music.request, gScore.bossTimerRunning && gScore.bossTimer.value == gScore.bossTimer.start,
              wasRunning_ && !gScore.bossTimerRunning, gScore.killScore != 0.0f};
-    gMusic.request = 0;
+    gSound.music.request = 0;
     gScore.killScore = 0.0f;
     gScore.bossTimer.value = gScore.bossTimer.start + 1.0f;
     wasRunning_ = gScore.bossTimerRunning;

@@ -117,9 +117,9 @@ class HeroDraw : public ::testing::Test {
     gGame.rawDt = gGame.dt = 1.0f / 30.0f;
     gCharacterDebugDisplay = 0;
     gOrvexSet.renderToTexture = 0;
-    gHeroPulsePhase = 0;
-    gCigarPuff = SCigarPuff{};
-    gHeroCigar = SHeroCigar{};
+    gHeroShared.pulsePhase = 0;
+    gHeroFx.puff = SCigarPuff{};
+    gHeroFx.cigar = SHeroCigar{};
     setfixture::lookFrom(CVector(0, 1, -10), 0);
     const CVector origin(0, 0, 0);
     CMini3D::setPosition(&origin);  // the world frame, as the world pass sets it
@@ -133,9 +133,9 @@ class HeroDraw : public ::testing::Test {
     gCharacterDebugDisplay = savedDebug_;
     gOrvexSet.renderToTexture = savedToTexture_;
     gDrawingCamera = savedDrawingCamera_;
-    gCigarPuff = SCigarPuff{};
-    gHeroCigar = SHeroCigar{};
-    gHeroDrawState = SHeroDrawState{};
+    gHeroFx.puff = SCigarPuff{};
+    gHeroFx.cigar = SHeroCigar{};
+    gHeroFx.draw = SHeroDrawState{};
     modelManager_reset();
   }
 

@@ -14,8 +14,6 @@
 #include "core/state/score.h"
 #include "drawrecorder.h"
 
-extern CHUDTimer gHUDLoopTimer;
-
 namespace {
 
 using drawrecorder::gRecording;
@@ -29,15 +27,15 @@ class Hud2D : public testing::Test {
     savedGameY_ = gGame.gamePIXY;
     gGame.gamePIXX = 640;
     gGame.gamePIXY = 480;
-    gHUDScaleX = gHUDScaleY = 1.0f;
-    gHUDOffsetX = 0.0f;
-    savedMedium_ = gMediumFont;
-    savedTitle_ = gTitleFont;
-    gMediumFont = gTitleFont = &rec_.font;
+    gHud.scaleX = gHud.scaleY = 1.0f;
+    gHud.offsetX = 0.0f;
+    savedMedium_ = gFonts.medium;
+    savedTitle_ = gFonts.title;
+    gFonts.medium = gFonts.title = &rec_.font;
   }
   void TearDown() override {
-    gMediumFont = savedMedium_;
-    gTitleFont = savedTitle_;
+    gFonts.medium = savedMedium_;
+    gFonts.title = savedTitle_;
     gGame.gamePIXX = savedGame_;
     gGame.gamePIXY = savedGameY_;
   }
@@ -58,7 +56,7 @@ TEST_F(Hud2D, SpriteCornersTrianglesAndTexelsAboutItsCentre) {
   s.right = 64.0f;
   s.bottom = 16.0f;
   s.textureSize = 128.0f;
-  s.texture = &gHudEffectTextures[kHudFxWhite];
+  s.texture = &gHudArt.effectTextures[kHudFxWhite];
   s.colour = 0xFFFFFFFFu;
   drawSprite(&gOverlay, &s, 0);
   ASSERT_EQ(gRecording.quads.size(), 1u);
@@ -103,7 +101,7 @@ TEST_F(Hud2D, SpriteBlendsForTranslucencyAdditiveAndGradients) {
     SHudSprite s{};
     s.width = s.height = 10.0f;
     s.right = s.bottom = s.textureSize = 1.0f;
-    s.texture = &gHudEffectTextures[kHudFxWhite];
+    s.texture = &gHudArt.effectTextures[kHudFxWhite];
     s.colour = c.colour;
     s.gradient = c.gradient;
     s.leftColour = 0xFFFF0000u;
@@ -192,19 +190,19 @@ TEST_F(Hud2D, TextHelpersPrintInTheTextColourAtTheirAlpha) {
 
 TEST_F(Hud2D, BoltsAgeByTheLoopRampAndHoldAtTheirLifetime) {
   initHudEffects();
-  gBolts[0].life = 0.2f;
-  gBolts2[3].life = 1.0f;
-  gHUDLoopTimer.set(0.0f, 1.0f, 1.0f, CHUDTimer::kLoop);
+  gHudFlames.bolts[0].life = 0.2f;
+  gHudFlames.bolts2[3].life = 1.0f;
+  gHud.loopTimer.set(0.0f, 1.0f, 1.0f, CHUDTimer::kLoop);
   gFrameTicks = 65536 / 4;
-  gHUDLoopTimer.update();
+  gHud.loopTimer.update();
   ageBolts();
-  EXPECT_FLOAT_EQ(gBolts[0].age, 0.2f);
-  EXPECT_FLOAT_EQ(gBolts2[3].age, 0.25f);
+  EXPECT_FLOAT_EQ(gHudFlames.bolts[0].age, 0.2f);
+  EXPECT_FLOAT_EQ(gHudFlames.bolts2[3].age, 0.25f);
   // Spent segments take a new frame and lifetime as they are drawn.
   golden::installTexture("temp_FlameBase1.tif", golden::trueColourImage(4, [](int, int) { return ~0u; }));
   drawBolt(100.0f, 100.0f, 0.0f, 1.0f, 1.0f, 0);
-  EXPECT_EQ(gBolts[0].age, 0.0f);
-  EXPECT_GE(gBolts[0].life, 0.05f);
+  EXPECT_EQ(gHudFlames.bolts[0].age, 0.0f);
+  EXPECT_GE(gHudFlames.bolts[0].life, 0.05f);
   EXPECT_EQ(gRecording.quads.size(), 24u);  // six pieces, four colours
 }
 

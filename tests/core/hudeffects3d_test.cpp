@@ -6,6 +6,7 @@
 
 #include "core/hud/hudeffects3d.h"
 #include "core/hud/hudtextures.h"
+#include "core/hud/overlay.h"
 #include "core/menus/menubackdrops.h"
 #include "core/menus/menutextures.h"
 #include "core/state/chudtimer.h"
@@ -15,8 +16,6 @@
 #include "engine/math/vector.h"
 #include "tests/directx/backendgolden.h"
 #include "tests/engine/golden/softframe_fixture.h"
-
-extern CHUDTimer gLevelStartTimer;
 
 namespace {
 
@@ -66,9 +65,9 @@ class EffectsSmoke : public golden::BackendGolden {};
 
 TEST_F(EffectsSmoke, EveryDrawingRunsOnceOnTheBackEnd) {
   // No ball model and no hero: those drawings draw nothing here.
-  CModel* savedBall = gHUDBallModel;
+  CModel* savedBall = gHudArt.ballModel;
   const SHeroTable savedHeroes = gHeroes;
-  gHUDBallModel = nullptr;
+  gHudArt.ballModel = nullptr;
   gHeroes = SHeroTable{};
   const std::vector<uint32_t> frame = hardware([] {
     golden::installWhite();
@@ -81,8 +80,8 @@ TEST_F(EffectsSmoke, EveryDrawingRunsOnceOnTheBackEnd) {
                                return 0xFF000000u | uint32_t(30 * x) << 16 | uint32_t(30 * y) << 8 | 0x40u;
                              }));
     resetMenuTextureNames();
-    gLevelStartTimer.set(0.0f, 1.0f, 1.0f, CHUDTimer::kOnce);
-    gLevelStartTimer.value = 1.0f;
+    gHud.levelStartTimer.set(0.0f, 1.0f, 1.0f, CHUDTimer::kOnce);
+    gHud.levelStartTimer.value = 1.0f;
     gFrameTicks = 65536 / 30;
     const CVector camera{0.0f, 0.0f, -20.0f};
     const CEulerAngles view{0.0f, 0.0f, 0.0f};
@@ -121,7 +120,7 @@ TEST_F(EffectsSmoke, EveryDrawingRunsOnceOnTheBackEnd) {
     EXPECT_EQ(CMini3D::alpha, 1.0f);
     resetMenuBackdrops();
   });
-  gHUDBallModel = savedBall;
+  gHudArt.ballModel = savedBall;
   gHeroes = savedHeroes;
   // Something was drawn over the cleared frame.
   bool lit = false;

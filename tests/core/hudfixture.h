@@ -18,12 +18,13 @@ namespace hudfixture {
 inline void writeHudFiles() {
   ASSERT_TRUE(tools::makeFolders("art"));
   ASSERT_TRUE(tools::makeFolders("models"));
-  for (const STextureRef& texture : gHUDTextures) {
+  for (const STextureRef& texture : gHudArt.textures) {
     const std::string name = texture.name;
     drawfixture::writeSolidTexture(name.substr(0, name.rfind('.')).c_str(), 0xFFFFFFFFu);
   }
-  for (const STextureRef* map : {&gMapCircuitTexture, &gMapBorderFadeTexture, &gMapKioskTexture, &gMapLegendTexture,
-                                 &gMapBorderFadeInvTexture, &gMapHeroIconTexture, &gMapHeroIconPulseTexture}) {
+  for (const STextureRef* map :
+       {&gLevelMap.circuitTexture, &gLevelMap.borderFadeTexture, &gLevelMap.kioskTexture, &gLevelMap.legendTexture,
+        &gLevelMap.borderFadeInvTexture, &gLevelMap.heroIconTexture, &gLevelMap.heroIconPulseTexture}) {
     const std::string name = map->name;
     drawfixture::writeSolidTexture(name.substr(0, name.rfind('.')).c_str(), 0xFFFFFFFFu);
   }

@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/hud/hudflame.h"
+#include "core/hud/overlay.h"
 #include "core/state/chudtimer.h"
 #include "core/state/game.h"
-
-extern CHUDTimer gHUDLongTimer;
 
 namespace {
 
@@ -64,12 +63,12 @@ TEST(HudFlame, SeedingKeepsEachLayerInItsFramesAndSizesByTheFirstLayer) {
 }
 
 TEST(HudFlame, UpdateAgesByTheLongRampAndReseedsSpentParticlesWithTheRemainder) {
-  gHUDLongTimer.set(0.0f, 100000.0f, 1.0f, CHUDTimer::kOnce);
+  gHud.longTimer.set(0.0f, 100000.0f, 1.0f, CHUDTimer::kOnce);
   gFrameTicks = 65536 / 4;  // 0.25 s
   sFlame flame;
   flame.layers[1][4].x = 5.0f;  // a particle that does not start over keeps its place
   updateFlame(&flame);
-  EXPECT_FLOAT_EQ(gHUDLongTimer.step, 0.25f);
+  EXPECT_FLOAT_EQ(gHud.longTimer.step, 0.25f);
   for (int layer = 0; layer < kFlameLayers; layer++) {
     EXPECT_NEAR(flame.layers[layer][0].age, 0.25f, 1e-5f);
     EXPECT_NEAR(flame.layers[layer][9].age, 0.15f, 1e-5f);  // 1.15 of a life of 1

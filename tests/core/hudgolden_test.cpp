@@ -48,17 +48,18 @@ void installHudPictures() {
                      return 0xFF000000u | (tint + uint32_t(6 * x)) << 16 | uint32_t(60 + 8 * y) << 8 | (200u - tint);
                    }));
   };
-  for (const STextureRef& t : gHUDTextures) ramp(t.name);
-  for (const STextureRef* t : {&gMapHeroIconTexture, &gMapHeroIconPulseTexture, &gMapKioskTexture, &gMapLegendTexture})
+  for (const STextureRef& t : gHudArt.textures) ramp(t.name);
+  for (const STextureRef* t :
+       {&gLevelMap.heroIconTexture, &gLevelMap.heroIconPulseTexture, &gLevelMap.kioskTexture, &gLevelMap.legendTexture})
     ramp(t->name);
   // The border fades: black inside, white toward the edges (and the inverse).
   auto edge = [](int x, int y) {
     const int d = std::max(std::abs(2 * x - 15), std::abs(2 * y - 15));  // 1 .. 15
     return uint32_t(d < 11 ? 0 : (d - 10) * 51);
   };
-  installTexture(gMapBorderFadeTexture.name,
+  installTexture(gLevelMap.borderFadeTexture.name,
                  trueColourImage(16, [edge](int x, int y) { return 0xFF000000u | edge(x, y) * 0x010101u; }));
-  installTexture(gMapBorderFadeInvTexture.name,
+  installTexture(gLevelMap.borderFadeInvTexture.name,
                  trueColourImage(16, [edge](int x, int y) { return 0xFF000000u | (255u - edge(x, y)) * 0x010101u; }));
   ramp("golden_map_left.tif");
   ramp("golden_map_right.tif");
@@ -75,10 +76,10 @@ class HudGolden : public golden::BackendGolden {
     savedMap_ = gLevelMap;
     savedOverlay_ = gOverlay;
     savedTicks_ = gFrameTicks;
-    savedFont_ = gTitleFont;
+    savedFont_ = gFonts.title;
     goldenfont::makeClearFont(&font_);
-    gTitleFont = &font_;
-    gPanelScale = 1.0f;
+    gFonts.title = &font_;
+    gHud.panelScale = 1.0f;
 
     hero_.position = CVector(427.0f, 132.5f, 0.0f);
     hero_.hitPoints = 130.0f;
@@ -106,7 +107,7 @@ class HudGolden : public golden::BackendGolden {
     gLevelMap = savedMap_;
     gOverlay = savedOverlay_;
     gFrameTicks = savedTicks_;
-    gTitleFont = savedFont_;
+    gFonts.title = savedFont_;
     gHUDMessages->clear();
     gDisplay = SDisplay{};
   }
@@ -120,10 +121,10 @@ class HudGolden : public golden::BackendGolden {
     gFrameTicks = 65536;
     for (int i = 0; i < 3; i++) picture();
     gFrameTicks = 0;
-    gMapPulse.set(0.0f, 1.0f, 1.0f, CHUDTimer::kLoop);  // on its forward leg, whatever came before
-    gMapPulse.value = 0.4f;
-    gMapPulse.firstFrame = 0;
-    gMapNewObjectives = 0;
+    gLevelMap.pulse.set(0.0f, 1.0f, 1.0f, CHUDTimer::kLoop);  // on its forward leg, whatever came before
+    gLevelMap.pulse.value = 0.4f;
+    gLevelMap.pulse.firstFrame = 0;
+    gLevelMap.newObjectives = 0;
   }
 
   // The picture drawn by the software path into a frame of its size: the render target's

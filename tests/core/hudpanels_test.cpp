@@ -61,13 +61,13 @@ class HUDPanels : public testing::Test {
     savedGame_ = gGame;
     savedHeroes_ = gHeroes;
     savedTicks_ = gFrameTicks;
-    savedFont_ = gTitleFont;
+    savedFont_ = gFonts.title;
     savedOverlay_ = gOverlay;
     gGame.gamePIXX = 640;
     gGame.gamePIXY = 480;
     gHeroes = SHeroTable{};
-    gTitleFont = nullptr;  // text is checked through its own functions
-    gPanelScale = 1.0f;
+    gFonts.title = nullptr;  // text is checked through its own functions
+    gHud.panelScale = 1.0f;
     gFrameTicks = kEighth;
     ASSERT_TRUE(tools::makeFolders("art"));
     drawfixture::startWithWhiteTexture();
@@ -80,7 +80,7 @@ class HUDPanels : public testing::Test {
     gGame = savedGame_;
     gHeroes = savedHeroes_;
     gFrameTicks = savedTicks_;
-    gTitleFont = savedFont_;
+    gFonts.title = savedFont_;
     gOverlay = savedOverlay_;
     resetTextureCache();
   }
@@ -296,8 +296,8 @@ TEST_F(HUDPanels, TitleFontScaleAfterEachPicture) {
   CFont font;
   font.charGap = 0;
   for (int c = 32; c < 127; c++) font.glyphs[c].width = 10, font.glyphs[c].height = 20;
-  gTitleFont = &font;
-  gPanelScale = 1.0f;
+  gFonts.title = &font;
+  gHud.panelScale = 1.0f;
   CCharacter enemy;
   gOverlay.healthBarCount = 1;
   gOverlay.healthBarActor[0] = &enemy;

@@ -45,8 +45,9 @@ void installPictures() {
                              return 0xFF000000u | (tint + uint32_t(6 * x)) << 16 | uint32_t(50 + 9 * y) << 8 | 0x40u;
                            }));
   };
-  for (const STextureRef& t : gHUDTextures) ramp(t.name);
-  for (const STextureRef* t : {&gMapHeroIconTexture, &gMapHeroIconPulseTexture, &gMapBorderFadeTexture})
+  for (const STextureRef& t : gHudArt.textures) ramp(t.name);
+  for (const STextureRef* t :
+       {&gLevelMap.heroIconTexture, &gLevelMap.heroIconPulseTexture, &gLevelMap.borderFadeTexture})
     ramp(t->name);
   ramp("kept_map_left.tif");
   ramp("kept_map_right.tif");
@@ -76,14 +77,14 @@ class HudPictures : public golden::BackendGolden {
     savedMap_ = gLevelMap;
     savedOverlay_ = gOverlay;
     savedTicks_ = gFrameTicks;
-    savedFont_ = gTitleFont;
+    savedFont_ = gFonts.title;
     goldenfont::makeClearFont(&font_);
-    gTitleFont = &font_;
+    gFonts.title = &font_;
     // One of the game's fonts, so that a picture's text is flushed into the picture.
     savedFonts_ = gFontList;
     gFontList.fonts[0] = &font_;
     gFontList.count = 1;
-    gPanelScale = 1.0f;
+    gHud.panelScale = 1.0f;
     frameWidth_ = 640;
     frameHeight_ = 480;
     gGame.gamePIXX = 640;
@@ -110,7 +111,7 @@ class HudPictures : public golden::BackendGolden {
     gLevelMap = savedMap_;
     gOverlay = savedOverlay_;
     gFrameTicks = savedTicks_;
-    gTitleFont = savedFont_;
+    gFonts.title = savedFont_;
     gFontList = savedFonts_;
     gHUDMessages->clear();
     gDisplay = SDisplay{};
@@ -222,7 +223,7 @@ TEST_F(HudPictures, TheMiniMapsKeptMapGivesWayWhenTheViewOrACellChanges) {
         [this] {
           installPictures();
           // A border that takes nothing away, so that the whole map shows.
-          golden::installTexture(gMapBorderFadeTexture.name,
+          golden::installTexture(gLevelMap.borderFadeTexture.name,
                                  golden::trueColourImage(16, [](int, int) { return 0xFF000000u; }));
           gOverlay = COverlay();
           gFrameTicks = 0;

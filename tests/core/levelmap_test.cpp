@@ -220,17 +220,17 @@ TEST_F(LevelMap, ObjectivesAreWayPointsNamedObj) {
   ASSERT_EQ(map_.objectiveCount, 2);
   EXPECT_EQ(map_.objectives[0], &points[0]);
   EXPECT_EQ(map_.objectives[1], &points[1]);
-  EXPECT_EQ(gMapNewObjectives, 1);
+  EXPECT_EQ(map_.newObjectives, 1);
 
   gOrvexSet.clearSetActors();
   gOrvexSet.addSetActor(&points[1], "too many");
-  gMapBlink.value = 0.5f;
-  gMapBlink.cycles = 4;
+  map_.blink.value = 0.5f;
+  map_.blink.cycles = 4;
   map_.updateObjectives();
   EXPECT_EQ(map_.objectiveCount, 1);
-  EXPECT_EQ(gMapNewObjectives, 0);
-  EXPECT_EQ(gMapBlink.cycles, 0);  // restarted all the same
-  EXPECT_EQ(gMapBlink.value, 0.0f);
+  EXPECT_EQ(map_.newObjectives, 0);
+  EXPECT_EQ(map_.blink.cycles, 0);  // restarted all the same
+  EXPECT_EQ(map_.blink.value, 0.0f);
 }
 
 TEST_F(LevelMap, MoreThanTwentyObjectivesStopAtTwentyWithAWarning) {

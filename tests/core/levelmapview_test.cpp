@@ -62,7 +62,7 @@ class LevelMapView : public testing::Test {
     savedPad_ = gControllerSlots[0];
     savedMouse_ = gMouse;
     savedTicks_ = gFrameTicks;
-    savedTimers_[0] = gMapClock, savedTimers_[1] = gMapPulse, savedTimers_[2] = gMapBlink;
+    savedTimers_[0] = gLevelMap.clock, savedTimers_[1] = gLevelMap.pulse, savedTimers_[2] = gLevelMap.blink;
     gInterfaceSoundCalls = {startSound, isPlaying, stopSound, [](uint32_t, float) {}};
     gSounds.clear();
     gPlaying.clear();
@@ -72,7 +72,7 @@ class LevelMapView : public testing::Test {
     gMouse.motionX = gMouse.motionY = 0;
     map_ = CLevelMap();
     map_.viewX = map_.viewY = 0.5f;
-    gMapZoomReset = 0;
+    map_.zoomReset = 0;
   }
   void TearDown() override {
     resetInterfaceSoundCalls();
@@ -82,7 +82,7 @@ class LevelMapView : public testing::Test {
     gControllerSlots[0] = savedPad_;
     gMouse = savedMouse_;
     gFrameTicks = savedTicks_;
-    gMapClock = savedTimers_[0], gMapPulse = savedTimers_[1], gMapBlink = savedTimers_[2];
+    gLevelMap.clock = savedTimers_[0], gLevelMap.pulse = savedTimers_[1], gLevelMap.blink = savedTimers_[2];
   }
   // The pad in controller slot 0, assigned to player 0, with its axes at rest.
   static void attachPad() {
@@ -194,22 +194,22 @@ TEST_F(LevelMapView, HudStepFollowsTheHeroAndTheScreenOpensOnTheWholeMap) {
   hero.position = CVector(427.0f, 132.5f, 0.0f);
   gHeroes.count = 1;
   gHeroes.heroes[0] = &hero;
-  gMapNewObjectives = 1;
+  map_.newObjectives = 1;
   map_.scrollX = 1.0f;
   map_.animate();
   EXPECT_FLOAT_EQ(map_.viewX, 0.5f);
   EXPECT_FLOAT_EQ(map_.viewY, 0.5f);
   EXPECT_FLOAT_EQ(map_.zoom, 0.7f);
   EXPECT_EQ(map_.scrollX, 0.0f);
-  EXPECT_EQ(gMapZoomReset, 1);
-  EXPECT_EQ(gMapDrawnByHud, 1);
+  EXPECT_EQ(map_.zoomReset, 1);
+  EXPECT_EQ(map_.drawnByHud, 1);
   EXPECT_EQ(map_.cellState(14, 5), kMapCellVisited);  // explored where the hero stands
   detachPad();
   map_.update();
   EXPECT_EQ(map_.zoom, 0.0f);
-  EXPECT_EQ(gMapZoomReset, 0);
-  EXPECT_EQ(gMapNewObjectives, 0);  // the blink ends once the screen is seen
-  EXPECT_EQ(gMapDrawnByHud, 0);
+  EXPECT_EQ(map_.zoomReset, 0);
+  EXPECT_EQ(map_.newObjectives, 0);  // the blink ends once the screen is seen
+  EXPECT_EQ(map_.drawnByHud, 0);
 }
 
 class MiniMap : public LevelMapView {
@@ -224,16 +224,16 @@ class MiniMap : public LevelMapView {
     };
     gRenderApi.APIDLLbeginRenderTexture = [](int target) { return gTargets += "rt" + std::to_string(target) + " ", 1; };
     gRenderApi.APIDLLendRenderTexture = [] { return gTargets += "end ", 1; };
-    gMapPulse.value = 0.0f;  // markers 16 pixels, rings 8
+    gLevelMap.pulse.value = 0.0f;  // markers 16 pixels, rings 8
     gFrameTicks = 0;
-    savedFont_ = gTitleFont;
-    gTitleFont = nullptr;
+    savedFont_ = gFonts.title;
+    gFonts.title = nullptr;
     ASSERT_TRUE(tools::makeFolders("art"));
     drawfixture::startWithWhiteTexture();
     hudfixture::writeHudFiles();
   }
   void TearDown() override {
-    gTitleFont = savedFont_;
+    gFonts.title = savedFont_;
     resetTextureCache();
     LevelMapView::TearDown();
   }

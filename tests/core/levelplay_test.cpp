@@ -42,7 +42,7 @@ void freeMission() { gEvents.push_back("free"); }
 void resetCaches() { gEvents.push_back("caches"); }
 bool gameLoop() {
   gEvents.push_back("loop videos=" + std::to_string(gGame.videoCount));
-  memset(&gLevelStartSave, 0, sizeof gLevelStartSave);  // as the loop does when a level starts
+  memset(&gSaves.levelStart, 0, sizeof gSaves.levelStart);  // as the loop does when a level starts
   const int level = gLevelsPlayed++;
   if (level < int(gLevels.size()) && gLevels[level]) gLevels[level]();
   return true;
@@ -92,8 +92,8 @@ class LevelPlay : public testing::Test {
     gHeroes.count = 0;
     gHeroes.heroes[0] = nullptr;
     gMission.rootName[0] = 0;
-    memset(&gCurrentSave, 0, sizeof gCurrentSave);
-    memset(&gLevelStartSave, 0, sizeof gLevelStartSave);
+    memset(&gSaves.current, 0, sizeof gSaves.current);
+    memset(&gSaves.levelStart, 0, sizeof gSaves.levelStart);
     gGame.videoCount = 0;
     gGame.difficulty = 2;
     openMenu(EMenuId::kNone);
@@ -110,7 +110,7 @@ TEST_F(LevelPlay, CreditsEndPlayEvenWithANextMission) {
   }};
   gGame.playLevel("10_final");
   EXPECT_EQ(gLoads.size(), 1u);
-  EXPECT_STREQ(gLevelStartSave.mapName, "");
+  EXPECT_STREQ(gSaves.levelStart.mapName, "");
   EXPECT_EQ(gGame.videoCount, 0);
 }
 
@@ -167,9 +167,9 @@ TEST_F(LevelPlay, GameOverLoadOfTheSameMissionKeepsItsSet) {
     gGame.queueVideo("gameover");
     gGame.difficulty = 1;
   }};
-  snprintf(gCurrentSave.mapName, sizeof gCurrentSave.mapName, "05_LAB");
-  gCurrentSave.difficulty = 9;  // out of range: the level starts on the hardest there is
-  gCurrentSave.gameplayTime = 77.0f;
+  snprintf(gSaves.current.mapName, sizeof gSaves.current.mapName, "05_LAB");
+  gSaves.current.difficulty = 9;  // out of range: the level starts on the hardest there is
+  gSaves.current.gameplayTime = 77.0f;
   gMenuAnswers = {kMenuResultNothing, kMenuResultLoadGame};
   gGame.playLevel("05_lab");
   ASSERT_EQ(gLoads.size(), 2u);
@@ -201,9 +201,9 @@ TEST_F(LevelPlay, GunsCarriedByLevelAndRecord) {
   guns[2].ammoCount = kUnlimitedAmmo;
   guns[3].ammoCount = 10;
   guns[3].inArsenal = 1;
-  gLevelStartSave.weapons[3] = {50, 0};
-  gLevelStartSave.weapons[4] = {20, 1};
-  gLevelStartSave.weaponLevel = 1;
+  gSaves.levelStart.weapons[3] = {50, 0};
+  gSaves.levelStart.weapons[4] = {20, 1};
+  gSaves.levelStart.weaponLevel = 1;
   gGame.playLevel("03_mine");  // level index 2
   EXPECT_EQ(guns[0].inArsenal, 1);
   EXPECT_EQ(guns[0].ammoCount, kUnlimitedAmmo);

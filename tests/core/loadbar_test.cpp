@@ -42,8 +42,8 @@ class LoadBar : public testing::Test {
  protected:
   void SetUp() override {
     savedGame_ = gGame;
-    savedFont_ = gTitleFont;
-    gTitleFont = nullptr;  // the bar's rectangles alone
+    savedFont_ = gFonts.title;
+    gFonts.title = nullptr;  // the bar's rectangles alone
     gGame.gamePIXX = 640;
     gGame.gamePIXY = 480;
     gRects.clear();
@@ -56,7 +56,7 @@ class LoadBar : public testing::Test {
   }
   void TearDown() override {
     gGame = savedGame_;
-    gTitleFont = savedFont_;
+    gFonts.title = savedFont_;
     gEventList.resetGameFlags();
     gLoadBar = SLoadBar{0, 0, 0};
   }

@@ -26,12 +26,12 @@ class AimTest : public ::testing::Test {
   void SetUp() override {
     savedDt_ = gGame.dt;
     savedScheme_ = gGame.controlScheme;
-    savedHand_ = gHeroRightHand;
+    savedHand_ = gHeroShared.rightHand;
   }
   void TearDown() override {
     gGame.dt = savedDt_;
     gGame.controlScheme = savedScheme_;
-    gHeroRightHand = savedHand_;
+    gHeroShared.rightHand = savedHand_;
   }
   float savedDt_ = 0;
   int32_t savedScheme_ = 0;
@@ -171,7 +171,7 @@ class HeldAim : public AimTest {
  protected:
   void SetUp() override {
     AimTest::SetUp();
-    gHeroRightHand = 1;
+    gHeroShared.rightHand = 1;
     delete[] hero.carryHands;
     hero.carryHands = new SCarryHand[2];
     hero.numCarryHands = 2;

@@ -185,11 +185,11 @@ TEST_F(HeroDraw, OutOfViewOnlyTheGunAndThePuff) {
   hero.guns[0] = &gun;
   hero.currentWeapon = 0;
   hero.heroMode = kHeroModeBoss;
-  gCigarPuff.active = true;
-  gCigarPuff.position = CVector(0, 1, 0);
-  gCigarPuff.fade = 0.5f;
-  gCigarPuff.age = 1.0f;
-  gCigarPuff.variant = 2;
+  gHeroFx.puff.active = true;
+  gHeroFx.puff.position = CVector(0, 1, 0);
+  gHeroFx.puff.fade = 0.5f;
+  gHeroFx.puff.age = 1.0f;
+  gHeroFx.puff.variant = 2;
   EXPECT_EQ(hero.render(), 0);
   EXPECT_TRUE(drawsOf("skin").empty());
   EXPECT_EQ(drawsOf("mesh").size(), 1u);
@@ -217,23 +217,23 @@ TEST_F(HeroDraw, TheCigarsKnobGlowsWhileItIsAwayFromTheMouth) {
   CMainCharacter hero;
   placeHero(hero);
   prepareHeroCigar();
-  ASSERT_TRUE(gHeroCigar.modelReady);
-  ASSERT_EQ(gHeroCigar.knobPart, 1);
+  ASSERT_TRUE(gHeroFx.cigar.modelReady);
+  ASSERT_EQ(gHeroFx.cigar.knobPart, 1);
 
-  gHeroCigar.away = true;
+  gHeroFx.cigar.away = true;
   hero.render();
   const std::vector<SDraw> meshes = drawsOf("mesh");
   ASSERT_EQ(meshes.size(), 1u);
   EXPECT_EQ(meshes[0].count, 2) << "the whole cigar";
   for (int i = 1; i < 15; i++) hero.render();
-  EXPECT_NEAR(gHeroDrawState.knobGlow, 0.5f, 1e-4f) << "rising by the frame time";
+  EXPECT_NEAR(gHeroFx.draw.knobGlow, 0.5f, 1e-4f) << "rising by the frame time";
   for (int i = 0; i < 30; i++) hero.render();
-  EXPECT_FLOAT_EQ(gHeroDrawState.knobGlow, 1.0f);
-  gHeroCigar.away = false;
+  EXPECT_FLOAT_EQ(gHeroFx.draw.knobGlow, 1.0f);
+  gHeroFx.cigar.away = false;
   for (int i = 0; i < 30; i++) hero.render();
-  EXPECT_NEAR(gHeroDrawState.knobGlow, 0.5f, 1e-4f) << "falling by half the frame time";
+  EXPECT_NEAR(gHeroFx.draw.knobGlow, 0.5f, 1e-4f) << "falling by half the frame time";
   for (int i = 0; i < 31; i++) hero.render();
-  EXPECT_EQ(gHeroDrawState.knobGlow, 0.0f);
+  EXPECT_EQ(gHeroFx.draw.knobGlow, 0.0f);
 
   hero.hitPoints = 0;
   hero.deathDelayTime = 3;

@@ -154,13 +154,13 @@ TEST_F(HeroFeet, APoolGivesBloodyPrintsBehindTheFootAndAFootInTheAirIsSilent) {
   run();
   EXPECT_TRUE(hero.steps.empty());
   EXPECT_TRUE(swarm.received.empty());
-  EXPECT_EQ(gore::gSplatCount, 0);
+  EXPECT_EQ(gGore.splatsUsed, 0);
   EXPECT_EQ(hero.hitPoints, 100.0f);
 
   // Back on the floor in a pool of kind 1 blood.
   hero.position.y = 0;
   hero.bloodyFeetTime = 0;
-  SBloodPool& pool = gore::gPools[0];
+  SBloodPool& pool = gGore.pools[0];
   pool.used = 1;
   pool.centre = CVector(10, 0, 10);
   pool.colour = CGore::getBloodColour(1);
@@ -169,13 +169,13 @@ TEST_F(HeroFeet, APoolGivesBloodyPrintsBehindTheFootAndAFootInTheAirIsSilent) {
   EXPECT_EQ(hero.bloodKind, 1);
   run();
   ASSERT_FALSE(hero.steps.empty());
-  ASSERT_GE(gore::gSplatCount, 1);
+  ASSERT_GE(gGore.splatsUsed, 1);
   const CStepHero::SStep& first = hero.steps[0];
   CVector along = first.toe.subtract(first.foot);
   along.normalize();
   const CVector print = first.foot.subtract(along.scaled(0.25f));
-  EXPECT_NEAR(gore::gSplatCentres[0].x, print.x, 1e-3f);
-  EXPECT_NEAR(gore::gSplatCentres[0].z, print.z, 1e-3f);
+  EXPECT_NEAR(gGore.splatCentres[0].x, print.x, 1e-3f);
+  EXPECT_NEAR(gGore.splatCentres[0].z, print.z, 1e-3f);
 
   // Clean feet leave no prints.
   CGore::reset();
@@ -185,7 +185,7 @@ TEST_F(HeroFeet, APoolGivesBloodyPrintsBehindTheFootAndAFootInTheAirIsSilent) {
   hero.steps.clear();
   run();
   EXPECT_FALSE(hero.steps.empty());
-  EXPECT_EQ(gore::gSplatCount, 0);
+  EXPECT_EQ(gGore.splatsUsed, 0);
 }
 
 TEST_F(HeroFeet, TheFirstFootstepOfALifeIsLoggedOnce) {

@@ -124,20 +124,20 @@ TEST_F(HeroFx, TheCigarSmokesOnlyWhileTheCameraKeepsStill) {
   CMainCharacter hero;
   placeHero(hero);
   camera.followOffset = CVector(0, 0, -10);  // at rest
-  gHeroCigar.smokeTimer = 0.01f;
-  gHeroCigar.away = true;
+  gHeroFx.cigar.smokeTimer = 0.01f;
+  gHeroFx.cigar.away = true;
   updateBodyEffects(&hero, 0.1f);  // back to the mouth
   EXPECT_EQ(running("cigarSmoke.fx", 0), 1);
   EXPECT_EQ(running("cigarExhale.fx", 1.5f), 1);
-  EXPECT_GE(gHeroCigar.smokeTimer, 7.0f - 0.1f);
+  EXPECT_GE(gHeroFx.cigar.smokeTimer, 7.0f - 0.1f);
 
   camera.followOffset = CVector(1, 0, -10);  // moving
   updateBodyEffects(&hero, 0.1f);
   EXPECT_EQ(running("cigarSmoke.fx"), 0);
   EXPECT_EQ(stopping("cigarSmoke.fx"), 1) << "the smoke stops";
   killAllEffects();  // the smoke and the breath have faded
-  gHeroCigar.smokeTimer = 0.01f;
-  gHeroCigar.away = true;
+  gHeroFx.cigar.smokeTimer = 0.01f;
+  gHeroFx.cigar.away = true;
   updateBodyEffects(&hero, 0.1f);
   EXPECT_EQ(running("cigarExhale.fx"), 0) << "no breath while the camera moves";
 
@@ -145,7 +145,7 @@ TEST_F(HeroFx, TheCigarSmokesOnlyWhileTheCameraKeepsStill) {
   killAllEffects();
   hero.hitPoints = 0;
   hero.deathDelayTime = 3;
-  gHeroCigar.smokeTimer = 0.01f;
+  gHeroFx.cigar.smokeTimer = 0.01f;
   updateBodyEffects(&hero, 0.1f);
   EXPECT_EQ(running("cigarSmoke.fx"), 0);
   EXPECT_EQ(running("cigarExhale.fx"), 0);
@@ -156,22 +156,22 @@ TEST_F(HeroFx, AFlickBlowsAPuffThatLivesTwoSeconds) {
   placeHero(hero);
   flickCigar(&hero);
   EXPECT_EQ(running("cigarExhale.fx", 1.0f), 1);
-  const uint32_t breath = gHeroCigar.exhaleEffect;
-  ASSERT_TRUE(gCigarPuff.active);
-  EXPECT_GE(gCigarPuff.variant, 0);
-  EXPECT_LT(gCigarPuff.variant, kCigarPuffVariants);
-  const float rise = gCigarPuff.velocity.y;
+  const uint32_t breath = gHeroFx.cigar.exhaleEffect;
+  ASSERT_TRUE(gHeroFx.puff.active);
+  EXPECT_GE(gHeroFx.puff.variant, 0);
+  EXPECT_LT(gHeroFx.puff.variant, kCigarPuffVariants);
+  const float rise = gHeroFx.puff.velocity.y;
   getEffect(breath)->lifeTimer = 0.25f;  // part of its life gone
   flickCigar(&hero);
-  EXPECT_EQ(gHeroCigar.exhaleEffect, breath) << "the running breath starts over";
+  EXPECT_EQ(gHeroFx.cigar.exhaleEffect, breath) << "the running breath starts over";
   EXPECT_EQ(running("cigarExhale.fx", 1.0f), 1);
   for (int i = 0; i < 4; i++) updateCigarPuff(0.5f);
-  EXPECT_TRUE(gCigarPuff.active) << "still there at two seconds";
-  EXPECT_FLOAT_EQ(gCigarPuff.fade, 1.0f);
-  EXPECT_FLOAT_EQ(gCigarPuff.velocity.y, rise + 1.0f);
+  EXPECT_TRUE(gHeroFx.puff.active) << "still there at two seconds";
+  EXPECT_FLOAT_EQ(gHeroFx.puff.fade, 1.0f);
+  EXPECT_FLOAT_EQ(gHeroFx.puff.velocity.y, rise + 1.0f);
   updateCigarPuff(0.5f);
-  EXPECT_FALSE(gCigarPuff.active);
-  EXPECT_FLOAT_EQ(gCigarPuff.age, 2.0f);
+  EXPECT_FALSE(gHeroFx.puff.active);
+  EXPECT_FLOAT_EQ(gHeroFx.puff.age, 2.0f);
 }
 
 TEST_F(HeroFx, BigHeadHoldsTheCigarThreeTimesAsFar) {
@@ -180,10 +180,10 @@ TEST_F(HeroFx, BigHeadHoldsTheCigarThreeTimesAsFar) {
   CVector head, tip;
   hero.model.getBonePosition(&head, hero.boneHead);
   placeCigar(hero, &tip);
-  const float plain = gHeroCigar.position.subtract(head).length();
+  const float plain = gHeroFx.cigar.position.subtract(head).length();
   gGame.bigHead = 1;
   placeCigar(hero, &tip);
-  EXPECT_NEAR(gHeroCigar.position.subtract(head).length(), 3.0f * plain, 1e-4f);
+  EXPECT_NEAR(gHeroFx.cigar.position.subtract(head).length(), 3.0f * plain, 1e-4f);
 }
 
 }  // namespace herodrawtest

@@ -21,11 +21,11 @@ class MainCharacterGuns : public ::testing::Test {
   MainCharacterGuns() {
     herogunfiles::write(models);
     savedRoot = gMission.rootName;
-    savedRecord = gCurrentSave;
+    savedRecord = gSaves.current;
   }
   ~MainCharacterGuns() override {
     snprintf(gMission.rootName, sizeof gMission.rootName, "%s", savedRoot.c_str());
-    gCurrentSave = savedRecord;
+    gSaves.current = savedRecord;
   }
   actortest::CPropModels models{"crate"};
   std::string savedRoot;
@@ -35,10 +35,10 @@ class MainCharacterGuns : public ::testing::Test {
 TEST_F(MainCharacterGuns, OwnedByTheSaveRecordOrUnlockedByTheLevelIndex) {
   // The level index that unlocks each gun (0 for gun 0: always owned).
   const int unlockedAt[CMainCharacter::kNumGuns] = {0, 1, 2, 2, 3, 4, 5, 7};
-  gCurrentSave.weapons[2] = {1, 0};     // less than the gun starts with: not lowered
-  gCurrentSave.weapons[3] = {500, 1};   // more than it holds: filled to its capacity
-  gCurrentSave.weapons[6] = {0, 1};     // owned early by the record
-  gCurrentSave.weapons[0] = {3, 0};     // gun 0 keeps its own
+  gSaves.current.weapons[2] = {1, 0};    // less than the gun starts with: not lowered
+  gSaves.current.weapons[3] = {500, 1};  // more than it holds: filled to its capacity
+  gSaves.current.weapons[6] = {0, 1};    // owned early by the record
+  gSaves.current.weapons[0] = {3, 0};    // gun 0 keeps its own
   for (int level = 0; level < 8; level++) {
     snprintf(gMission.rootName, sizeof gMission.rootName, "%d_guns", level + 1);
     CMainCharacter hero;
@@ -48,10 +48,10 @@ TEST_F(MainCharacterGuns, OwnedByTheSaveRecordOrUnlockedByTheLevelIndex) {
     for (int i = 0; i < CMainCharacter::kNumGuns; i++) {
       const CGun* gun = hero.getGun(i);
       ASSERT_NE(gun->kindEntry, nullptr) << i;
-      const bool owned = level >= unlockedAt[i] || gCurrentSave.weapons[i].owned;
+      const bool owned = level >= unlockedAt[i] || gSaves.current.weapons[i].owned;
       EXPECT_EQ(gun->inArsenal != 0, owned) << "level " << level << " gun " << i;
       const int32_t start = gun->kindEntry->ammo;
-      const int32_t saved = gCurrentSave.weapons[i].ammoCount;
+      const int32_t saved = gSaves.current.weapons[i].ammoCount;
       const int32_t expected =
           i > 0 && start <= saved ? std::min(saved, int32_t(gun->getCapacity())) : start;
       EXPECT_EQ(gun->ammoCount, expected) << "level " << level << " gun " << i;

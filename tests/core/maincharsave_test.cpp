@@ -33,8 +33,8 @@ TEST(MainCharacterSave, TheGoldenBlockRoundTrips) {
 }
 
 TEST(MainCharacterSave, TheGunInTheHandIsNotSavedAndIsHeldAgainAfterwards) {
-  const int32_t savedHand = gHeroRightHand;
-  gHeroRightHand = 1;
+  const int32_t savedHand = gHeroShared.rightHand;
+  gHeroShared.rightHand = 1;
   CMainCharacter bare, armed;
   loadBlock(&bare, golden());
   loadBlock(&armed, golden());
@@ -58,7 +58,7 @@ TEST(MainCharacterSave, TheGunInTheHandIsNotSavedAndIsHeldAgainAfterwards) {
   EXPECT_EQ(hand.offset.m[0][3], 0.25f);
   EXPECT_EQ(gun.carrier, &armed);
   EXPECT_EQ(gun.weaponState, 2);
-  gHeroRightHand = savedHand;
+  gHeroShared.rightHand = savedHand;
 }
 
 }  // namespace maincharsavetest

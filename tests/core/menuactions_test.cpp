@@ -53,8 +53,8 @@ class MenuActions : public ::testing::Test {
     sensitivity_[1] = gGame.mouseSensitivityY;
     gGame.gameControl = 0;
     gScore.resetAll();
-    gCurrentSave = SSaveGame{};
-    gLevelStartSave = SSaveGame{};
+    gSaves.current = SSaveGame{};
+    gSaves.levelStart = SSaveGame{};
     gMenuState.menuInGame = 0;
   }
   void TearDown() override {
@@ -67,8 +67,8 @@ class MenuActions : public ::testing::Test {
     gGame.mouseSensitivityX = sensitivity_[0];
     gGame.mouseSensitivityY = sensitivity_[1];
     gScore.resetAll();
-    gCurrentSave = SSaveGame{};
-    gLevelStartSave = SSaveGame{};
+    gSaves.current = SSaveGame{};
+    gSaves.levelStart = SSaveGame{};
     gEventList.resetGameFlags();
     gGame.activeController[0] = 0;
   }
@@ -163,18 +163,18 @@ TEST_F(MenuActions, ScoreContinueHurriesThenRecordsOnce) {
   snprintf(gMission.rootName, sizeof gMission.rootName, "%s", "03_reactor");
   openMenu(EMenuId::kLevelScore);
   gMenuState.scoreStage = 2;
-  gMenuUpdate.scoreSkip = 0;
+  gMenuState.update.scoreSkip = 0;
   gScore.itemScore = 700.0f;
   ASSERT_GT(gScore.getTotal(), 0);
   EXPECT_EQ(runMenuAction(EMenuAction::kScoreContinue, kMenuCmdConfirm), kMenuActionRebuild);
-  EXPECT_EQ(gMenuUpdate.scoreSkip, 1);
+  EXPECT_EQ(gMenuState.update.scoreSkip, 1);
   EXPECT_EQ(gMenuState.menuId, EMenuId::kLevelScore);
   EXPECT_EQ(gScore.getLevelScore(2), 0);
 
   gMenuState.scoreStage = 4;
   runMenuAction(EMenuAction::kScoreContinue, kMenuCmdConfirm);
   EXPECT_EQ(gScore.getLevelScore(2), gScore.getTotal());
-  EXPECT_EQ(gCurrentSave.levelScores[2], gScore.getTotal());
+  EXPECT_EQ(gSaves.current.levelScores[2], gScore.getTotal());
   EXPECT_EQ(gMenuState.menuId, EMenuId::kAreaSavePrompt);
 }
 
@@ -193,14 +193,14 @@ TEST_F(MenuActions, MissionsAreNamedInBothSnapshots) {
     gMenuState.menuSelection = c.selection;
     EXPECT_EQ(runMenuAction(c.code, kMenuCmdConfirm), c.result) << c.mission;
     EXPECT_STREQ(gMenuState.menuMissionName, c.mission);
-    EXPECT_STREQ(gCurrentSave.mapName, c.mission);
-    EXPECT_STREQ(gLevelStartSave.mapName, c.mission);
+    EXPECT_STREQ(gSaves.current.mapName, c.mission);
+    EXPECT_STREQ(gSaves.levelStart.mapName, c.mission);
   }
   // The next mission by progress: two levels scored, the third area's.
-  gCurrentSave.levelScores[0] = gCurrentSave.levelScores[1] = 10;
+  gSaves.current.levelScores[0] = gSaves.current.levelScores[1] = 10;
   runMenuAction(EMenuAction::kNextMission, kMenuCmdConfirm);
   EXPECT_EQ(strncmp(gMenuState.menuMissionName, "03_", 3), 0) << gMenuState.menuMissionName;
-  EXPECT_STREQ(gLevelStartSave.mapName, gMenuState.menuMissionName);
+  EXPECT_STREQ(gSaves.levelStart.mapName, gMenuState.menuMissionName);
   EXPECT_EQ(gMenuState.menuId, EMenuId::kNextMission);
   EXPECT_EQ(runMenuAction(EMenuAction::kPickMission, kMenuCmdConfirm), kMenuResultStart);
   EXPECT_STREQ(gMenuState.menuMissionName, "");
@@ -219,7 +219,7 @@ TEST_F(MenuActions, PastTheLastMissionTheMenusGoOn) {
     gScore.itemScore = 700.0f;
     runMenuAction(EMenuAction::kScoreContinue, kMenuCmdConfirm);
   }
-  for (int level = 0; level < 3; level++) ASSERT_GT(gCurrentSave.levelScores[level], 0) << level;
+  for (int level = 0; level < 3; level++) ASSERT_GT(gSaves.current.levelScores[level], 0) << level;
 
   openMenu(EMenuId::kMain);
   runMenuAction(EMenuAction::kNextMission, kMenuCmdConfirm);
@@ -234,25 +234,25 @@ TEST_F(MenuActions, PastTheLastMissionTheMenusGoOn) {
 }
 
 TEST_F(MenuActions, NewGamesStartFresh) {
-  gCurrentSave.weapons[3] = {50, 1};
-  gCurrentSave.gameplayTime = 99.0f;
+  gSaves.current.weapons[3] = {50, 1};
+  gSaves.current.gameplayTime = 99.0f;
   runMenuAction(EMenuAction::kHard, kMenuCmdConfirm);
   EXPECT_EQ(gGame.difficulty, 3);
-  EXPECT_EQ(gCurrentSave.weapons[3].owned, 0);
+  EXPECT_EQ(gSaves.current.weapons[3].owned, 0);
   EXPECT_EQ(gMenuState.menuId, EMenuId::kMain);
-  EXPECT_EQ(gLevelStartSave.gameplayTime, 0.0f);  // not copied
+  EXPECT_EQ(gSaves.levelStart.gameplayTime, 0.0f);  // not copied
 
-  gCurrentSave.weapons[3] = {50, 1};
-  gLevelStartSave.weapons[3] = {50, 1};
+  gSaves.current.weapons[3] = {50, 1};
+  gSaves.levelStart.weapons[3] = {50, 1};
   runMenuAction(EMenuAction::kConfirmNewGame, kMenuCmdConfirm);
   EXPECT_EQ(gGame.difficulty, 2);
-  EXPECT_EQ(gLevelStartSave.weapons[3].owned, 0);
-  EXPECT_EQ(memcmp(&gLevelStartSave, &gCurrentSave, sizeof gCurrentSave), 0);
+  EXPECT_EQ(gSaves.levelStart.weapons[3].owned, 0);
+  EXPECT_EQ(memcmp(&gSaves.levelStart, &gSaves.current, sizeof gSaves.current), 0);
 }
 
 TEST_F(MenuActions, OpenAllLevelsScoresEveryLevel) {
   runMenuAction(EMenuAction::kOpenAllLevels, kMenuCmdConfirm);
-  for (int level = 0; level < 10; level++) EXPECT_EQ(gCurrentSave.levelScores[level], 1) << level;
+  for (int level = 0; level < 10; level++) EXPECT_EQ(gSaves.current.levelScores[level], 1) << level;
   EXPECT_EQ(gSounds.size(), 1u);
 }
 

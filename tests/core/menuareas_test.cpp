@@ -19,18 +19,18 @@ namespace menuareastest {
 class MenuAreas : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = gCurrentSave;
+    saved = gSaves.current;
     resetMenuState();
   }
   void TearDown() override {
-    gCurrentSave = saved;
+    gSaves.current = saved;
     resetMenuState();
     resetMenuTextureNames();
   }
   static void setScores(std::initializer_list<int> scores) {
     int i = 0;
-    for (int32_t& s : gCurrentSave.levelScores) s = 0;
-    for (int s : scores) gCurrentSave.levelScores[i++] = s;
+    for (int32_t& s : gSaves.current.levelScores) s = 0;
+    for (int s : scores) gSaves.current.levelScores[i++] = s;
   }
   SSaveGame saved;
 };
@@ -73,7 +73,7 @@ TEST_F(MenuAreas, NextMissionAndProgressFollowTheScores) {
   setScores({101, 101, 101, 101, 101, 101, 101, 101, 101, 101});
   EXPECT_STREQ(getNextMissionFile(), "01_airlock_port.msn");  // all played: the first again
   EXPECT_STREQ(getProgressLabel(), "COMPLETE");
-  gCurrentSave.levelScores[6] = 100;
+  gSaves.current.levelScores[6] = 100;
   EXPECT_STREQ(getProgressLabel(), "AREA 1");
 }
 

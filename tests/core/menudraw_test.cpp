@@ -112,13 +112,13 @@ class MenuDraw : public testing::TestWithParam<int> {
     font_.glyphs['j'].height = 20;
     snprintf(font_.page.name, sizeof font_.page.name, "%s", "MENUFONT.TIF");
     font_.allocBatch();
-    savedFont_ = gTitleFont;
-    gTitleFont = &font_;
+    savedFont_ = gFonts.title;
+    gFonts.title = &font_;
     resetMenuState();
     gMenuState.menuHighlightTimer.value = 0.5f;
   }
   void TearDown() override {
-    gTitleFont = savedFont_;
+    gFonts.title = savedFont_;
     gDisplay = saved_;
     resetMenuState();
   }
@@ -251,9 +251,9 @@ TEST_P(MenuDraw, QuitConfirmationBoxesBodyAndRows) {
   EXPECT_NEAR(title->x + 5 * title->glyphWidth, w() / 2, 1.0f);
   // The title box: half the screen wide with a body, 1.5 lines high; stored for the next slide.
   ASSERT_EQ(gFrames.size(), 6u);
-  EXPECT_FLOAT_EQ(gMenuBoxFrame.width, w() / 2);
-  EXPECT_FLOAT_EQ(gMenuBoxFrame.height, 1.5f * gh);
-  EXPECT_FLOAT_EQ(gMenuBoxFrame.y, h() / 3 + gh / 2);
+  EXPECT_FLOAT_EQ(gMenuFrames.box.width, w() / 2);
+  EXPECT_FLOAT_EQ(gMenuFrames.box.height, 1.5f * gh);
+  EXPECT_FLOAT_EQ(gMenuFrames.box.y, h() / 3 + gh / 2);
   // The body starts the rows; "Yes" one empty line below it, each a line apart.
   const float top = h() / 3 + 3 * gh;
   const SText* body = text("All progress will be lost.");
@@ -266,16 +266,16 @@ TEST_P(MenuDraw, QuitConfirmationBoxesBodyAndRows) {
   EXPECT_NEAR(text("No")->x + text("No")->glyphWidth, w() / 2, 1.0f);
   EXPECT_EQ(text("No")->colour, pulseMenuColour(0xFF813525, 0xFFFFE2C8));
   // The list box spans body to last row, at the title box's x.
-  EXPECT_FLOAT_EQ(gMenuListFrame.x, w() / 2);
-  EXPECT_FLOAT_EQ(gMenuListFrame.height, 1.5f * gh + 3 * gh);
-  EXPECT_FLOAT_EQ(gMenuListFrame.y, (gh + top + top + 3 * gh) / 2);
-  EXPECT_FLOAT_EQ(gMenuListFrame.width, w() / 2);
+  EXPECT_FLOAT_EQ(gMenuFrames.list.x, w() / 2);
+  EXPECT_FLOAT_EQ(gMenuFrames.list.height, 1.5f * gh + 3 * gh);
+  EXPECT_FLOAT_EQ(gMenuFrames.list.y, (gh + top + top + 3 * gh) / 2);
+  EXPECT_FLOAT_EQ(gMenuFrames.list.width, w() / 2);
 }
 
 TEST_P(MenuDraw, SlideBetweenTwoConfirmationsMorphsTheBoxesAndTexts) {
   open(EMenuId::kQuitConfirm, 1, "Quit game?", "All progress will be lost.", {"Yes", "No"}, 1);
   draw();
-  const SMenuFrame oldBox = gMenuBoxFrame;
+  const SMenuFrame oldBox = gMenuFrames.box;
   slideFrom();
   open(EMenuId::kLoadConfirm, 1, "Load?", "", {"Yes", "No"}, 1);
   gMenuState.menuSliding = 1;
@@ -283,7 +283,7 @@ TEST_P(MenuDraw, SlideBetweenTwoConfirmationsMorphsTheBoxesAndTexts) {
   draw();
   EXPECT_EQ(gMenuState.menuSlideTimer.rate, 4.0f);
   EXPECT_NE(text("Quit"), nullptr);  // the old title shrinking from its end
-  EXPECT_EQ(gMenuBoxFrame.width, oldBox.width);  // the stored box stays while sliding
+  EXPECT_EQ(gMenuFrames.box.width, oldBox.width);  // the stored box stays while sliding
   const float newWidth = 1.2f * 5 * kGlyph * 0.5f * s();
   const float mixed = std::max(newWidth, 1.2f * 3 * kGlyph * 0.5f * s()) * 0.25f + oldBox.width * 0.75f;
   ASSERT_GE(gFrames.size(), 3u);
@@ -301,7 +301,7 @@ TEST_P(MenuDraw, SlideBetweenTwoConfirmationsMorphsTheBoxesAndTexts) {
 TEST_P(MenuDraw, SlideIntoADialogShowsThreeGhostsWhereTheBoxStood) {
   open(EMenuId::kPause, 0, "PAUSE", "", {"Resume", "Exit Level"}, 1);
   draw();
-  const SMenuFrame oldBox = gMenuBoxFrame;
+  const SMenuFrame oldBox = gMenuFrames.box;
   slideFrom();
   open(EMenuId::kQuitConfirm, 1, "Quit game?", "", {"Yes", "No"}, 1);
   gMenuState.menuSliding = 1;

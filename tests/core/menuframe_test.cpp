@@ -43,11 +43,11 @@ class MenuFrame : public testing::Test {
     CMini3D::setBlendMode(kBlendModeAlpha);
     CMini3D::setCullMode(0);  // the frames draw both faces whatever an earlier drawing left
     highlight_.set(0.0f, 1.0f, 1.0f, CHUDTimer::kPingPong);
-    gMenuFrameHighlight = &highlight_;
+    gMenuFrames.highlight = &highlight_;
   }
   void TearDown() override {
     gDisplay.width = savedWidth_;
-    gMenuFrameHighlight = nullptr;
+    gMenuFrames.highlight = nullptr;
   }
   void draw(SMenuFrame& frame) {
     CRenderEntryScope renderer;
@@ -180,7 +180,7 @@ TEST_F(MenuFrame, GlowFollowsTheHighlightRamp) {
     EXPECT_EQ(gPasses[2].vertices[0].colour, g * 0x01010101u) << value;
   }
   // Without a ramp to follow the bright layer stays dark.
-  gMenuFrameHighlight = nullptr;
+  gMenuFrames.highlight = nullptr;
   gPasses.clear();
   SMenuFrame f = frame(200, 100, kMenuFrameLayered);
   draw(f);

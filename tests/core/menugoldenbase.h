@@ -46,12 +46,12 @@ class MenuGoldenBase : public golden::BackendGolden {
     frameWidth_ = kWidth;
     frameHeight_ = kHeight;
     goldenfont::makeClearFont(&font_);
-    savedFont_ = gTitleFont;
-    gTitleFont = &font_;
+    savedFont_ = gFonts.title;
+    gFonts.title = &font_;
   }
   void TearDown() override {
     if (IsSkipped()) return;
-    gTitleFont = savedFont_;
+    gFonts.title = savedFont_;
     resetMenuState();
     resetMenuFrames();
     gDisplay = SDisplay{};

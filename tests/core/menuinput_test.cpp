@@ -179,7 +179,7 @@ TEST_F(MenuInput, KeyCaptureCases) {
     resetInput();
     gGame.keyButton[3] = 16;
     gGame.keyButton[5] = 30;
-    gRemapIndex = 3;
+    gRemap.index = 3;
     for (int k : c.down) gKeyTable[k] = 1;
     EXPECT_EQ(runMenuCapture(EMenuId::kKeyCapture), c.command);
     EXPECT_EQ(gGame.keyButton[3], c.boundTo);
@@ -198,7 +198,7 @@ TEST_F(MenuInput, CaptureIndexPastTheBindingsBindsNothing) {
   memcpy(inverts, gGame.invertAxis, sizeof inverts);
 
   ASSERT_TRUE(startInputAction(EMenuAction::kLastKeyCapture));
-  EXPECT_EQ(gRemapIndex, kNumControls);
+  EXPECT_EQ(gRemap.index, kNumControls);
   gKeyTable[gGame.keyButton[0]] = 1;  // a key another action holds
   EXPECT_EQ(runMenuCapture(EMenuId::kKeyCapture), kCaptureTaken);
 
@@ -208,7 +208,7 @@ TEST_F(MenuInput, CaptureIndexPastTheBindingsBindsNothing) {
   EXPECT_EQ(runMenuCapture(EMenuId::kButtonCapture), kCaptureTaken);
 
   ASSERT_TRUE(startInputAction(EMenuAction::kLastAxisCapture));
-  EXPECT_EQ(gRemapAxisIndex, kNumPadAxes);
+  EXPECT_EQ(gRemap.axisIndex, kNumPadAxes);
   pad.state.x = 65535;
   pollInput();
   EXPECT_EQ(runMenuCapture(EMenuId::kAxisCapture), kCaptureTaken);
@@ -223,7 +223,7 @@ TEST_F(MenuInput, ButtonCaptureTakesOneNewPress) {
   attachPad();
   gGame.gamepadButton[2] = 4;
   gGame.gamepadButton[6] = 9;
-  gRemapIndex = 2;
+  gRemap.index = 2;
   // Held since the last poll: not new.
   pressButtons({5});
   pollInput();
@@ -261,7 +261,7 @@ TEST_F(MenuInput, AxisCaptureCases) {
     memcpy(gGame.gamepadAxis, defaults, sizeof defaults);
     for (int32_t& inv : gGame.invertAxis) inv = 1;
     gGame.gamepadAxis[4] = 1;  // holds the stick's up and down already
-    gRemapAxisIndex = c.index;
+    gRemap.axisIndex = c.index;
     // Raw reading for a value past the dead zone: t = |v| * 0.7 + 0.3 of the half range.
     auto raw = [](float v) {
       const float t = v == 0 ? 0.0f : (std::abs(v) * 0.7f + 0.3f) * (v < 0 ? -1.0f : 1.0f);
@@ -288,17 +288,17 @@ TEST_F(MenuInput, StartsWritePromptsAndPushScreens) {
     int32_t* index;
     int32_t value;
   } cases[] = {
-      {EMenuAction::kFirstKeyCapture, EMenuId::kKeyCapture, "Push a new key for Weapon Attack", &gRemapIndex, 0},
+      {EMenuAction::kFirstKeyCapture, EMenuId::kKeyCapture, "Push a new key for Weapon Attack", &gRemap.index, 0},
       {menuActionAt(EMenuAction::kFirstKeyCapture, 6), EMenuId::kKeyCapture, "Push a new key for Activate",
-       &gRemapIndex, 6},
+       &gRemap.index, 6},
       {menuActionAt(EMenuAction::kFirstButtonCapture, 27), EMenuId::kButtonCapture,
-       "Push gamepad button for Turn Right", &gRemapIndex, 27},
-      {EMenuAction::kFirstAxisCapture, EMenuId::kAxisCapture, "Push gamepad axis for Move forward", &gRemapAxisIndex,
+       "Push gamepad button for Turn Right", &gRemap.index, 27},
+      {EMenuAction::kFirstAxisCapture, EMenuId::kAxisCapture, "Push gamepad axis for Move forward", &gRemap.axisIndex,
        0},
       {menuActionAt(EMenuAction::kFirstAxisCapture, 3), EMenuId::kAxisCapture, "Push gamepad axis for Look up",
-       &gRemapAxisIndex, 3},
+       &gRemap.axisIndex, 3},
       {menuActionAt(EMenuAction::kFirstAxisCapture, 4), EMenuId::kAxisCapture, "Push gamepad axis for ",
-       &gRemapAxisIndex, 4},
+       &gRemap.axisIndex, 4},
   };
   for (const Case& c : cases) {
     resetMenuState();

@@ -57,11 +57,11 @@ class MenuLevelMap : public testing::Test {
     savedMouse_ = gMouse;
     savedHeroes_ = gHeroes;
     savedTicks_ = gFrameTicks;
-    savedTimers_[0] = gMapClock, savedTimers_[1] = gMapPulse, savedTimers_[2] = gMapBlink;
-    savedMusic_ = gMusic;  // leaving the map resumes the game's sounds
-    savedGameSound_ = gGameSound;
+    savedTimers_[0] = gLevelMap.clock, savedTimers_[1] = gLevelMap.pulse, savedTimers_[2] = gLevelMap.blink;
+    savedMusic_ = gSound.music;  // leaving the map resumes the game's sounds
+    savedGameSound_ = gSound.state;
     gInterfaceSoundCalls = {start, isPlaying, stop, volume};
-    gMenuSounds = SMenuSounds{};
+    gMenuState.sounds = SMenuSounds{};
     gLog.clear();
     gPlaying.clear();
     gNextHandle = 0;
@@ -76,8 +76,8 @@ class MenuLevelMap : public testing::Test {
     gLevelMap = CLevelMap();
     gLevelMap.viewX = gLevelMap.viewY = 0.5f;
     gLevelMap.zoom = 0.7f;
-    gMapZoomReset = 1;
-    gMapNewObjectives = 0;
+    gLevelMap.zoomReset = 1;
+    gLevelMap.newObjectives = 0;
     // A pad in controller slot 0, player 0's, its stick at rest and its map button known.
     SControllerSlot& pad = gControllerSlots[0];
     pad = SControllerSlot{};
@@ -90,16 +90,16 @@ class MenuLevelMap : public testing::Test {
   void TearDown() override {
     resetMenuState();
     resetInput();
-    gMusic = savedMusic_;
-    gGameSound = savedGameSound_;
-    gMenuSounds = SMenuSounds{};
+    gSound.music = savedMusic_;
+    gSound.state = savedGameSound_;
+    gMenuState.sounds = SMenuSounds{};
     resetInterfaceSoundCalls();
     gLevelMap = savedMap_;
     gControllerSlots[0] = savedPad_;
     gMouse = savedMouse_;
     gHeroes = savedHeroes_;
     gFrameTicks = savedTicks_;
-    gMapClock = savedTimers_[0], gMapPulse = savedTimers_[1], gMapBlink = savedTimers_[2];
+    gLevelMap.clock = savedTimers_[0], gLevelMap.pulse = savedTimers_[1], gLevelMap.blink = savedTimers_[2];
   }
   static void stick(float x) { gControllerSlots[0].axes[0] = x; }
   // One frame of the menus with the keys down.
@@ -126,7 +126,7 @@ class MenuLevelMap : public testing::Test {
 };
 
 TEST_F(MenuLevelMap, OpeningTakesTheMapsFirstStep) {
-  gMapNewObjectives = 1;  // the HUD is blinking "UPDATE"
+  gLevelMap.newObjectives = 1;  // the HUD is blinking "UPDATE"
   stick(1.0f);
   openMenu(EMenuId::kLevelMap);
   EXPECT_EQ(gMenuState.menuInGame, 1);
@@ -134,8 +134,8 @@ TEST_F(MenuLevelMap, OpeningTakesTheMapsFirstStep) {
   EXPECT_EQ(gMenuState.menuItems[0].action, EMenuAction::kNone);
   // The whole map, the blink over, and the view already on its way.
   EXPECT_EQ(gLevelMap.zoom, 0.0f);
-  EXPECT_EQ(gMapZoomReset, 0);
-  EXPECT_EQ(gMapNewObjectives, 0);
+  EXPECT_EQ(gLevelMap.zoomReset, 0);
+  EXPECT_EQ(gLevelMap.newObjectives, 0);
   EXPECT_NEAR(gLevelMap.viewX, 0.5f + kFullSpeed, 1e-6f);
   EXPECT_EQ(gLog, (std::vector<std::string>{"start map_enter-a-01.wav", "start map_scroll_x_fwd.wav"}));
 }
@@ -201,11 +201,11 @@ class MenuLevelMapDraw : public MenuLevelMap {
     hudfixture::writeHudFiles();
     drawfixture::writeSolidTexture("GOLDENFONT", 0xFFFFFFFFu);
     goldenfont::makeClearFont(&font_);
-    savedFont_ = gTitleFont;
-    gTitleFont = &font_;
+    savedFont_ = gFonts.title;
+    gFonts.title = &font_;
   }
   void TearDown() override {
-    gTitleFont = savedFont_;
+    gFonts.title = savedFont_;
     resetTextureCache();
     MenuLevelMap::TearDown();
   }

@@ -55,7 +55,7 @@ class MenuScreens : public ::testing::Test {
   void TearDown() override {
     resetMenuState();
     gHeroes.heroes[0] = nullptr;
-    gQuickSave.valid = 0;
+    gSaves.quick.valid = 0;
     gStorageDeviceCount = savedDevices;
     gGame.activeController[0] = 0;
     snprintf(gMission.rootName, sizeof gMission.rootName, "%s", savedRoot.c_str());  // the last area closes menus
@@ -64,7 +64,7 @@ class MenuScreens : public ::testing::Test {
   void arrange(const SWorld& w) {
     gHeroes.heroes[0] = w.hero ? reinterpret_cast<CCharacter*>(&heroStandIn) : nullptr;
     snprintf(gMission.rootName, sizeof gMission.rootName, "%s", w.rootName);
-    gQuickSave.valid = w.checkpoint;
+    gSaves.quick.valid = w.checkpoint;
     gStorageDeviceCount = w.devices;
     m.menuInGame = w.inGame;
     m.quickSaveRequested = w.quickSaveRequested;
@@ -240,8 +240,8 @@ TEST_F(MenuScreens, PadDrivesTheArrowKeysOnEveryOpenMenu) {
 TEST_F(MenuScreens, BackdropStepsOnePoseABuildAndNotWhileMoving) {
   static std::vector<int> evaluated;
   evaluated.clear();
-  void (*const saved)(int) = gEvaluateBackdropPose;
-  gEvaluateBackdropPose = [](int pose) { evaluated.push_back(pose); };
+  void (*const saved)(int) = gMenuHooks.evaluateBackdropPose;
+  gMenuHooks.evaluateBackdropPose = [](int pose) { evaluated.push_back(pose); };
   arrange({});
   m.panelDepth = 2;
   openMenu(EMenuId::kPause);
@@ -257,7 +257,7 @@ TEST_F(MenuScreens, BackdropStepsOnePoseABuildAndNotWhileMoving) {
   EXPECT_EQ(m.backdropPose, 0);
   EXPECT_EQ(m.backdropPrevPose, 1);
   EXPECT_EQ(evaluated, std::vector<int>{1});  // the previous pose lay below: nothing evaluated
-  gEvaluateBackdropPose = saved;
+  gMenuHooks.evaluateBackdropPose = saved;
 }
 
 }  // namespace menuscreenstest

@@ -70,15 +70,15 @@ TEST(MenuScreensFlow, ControlOptionsByDevice) {
 }
 
 TEST(MenuScreensFlow, LevelSelectOpensScoredAreas) {
-  gCurrentSave = SSaveGame{};
-  gCurrentSave.levelScores[3] = 1;
+  gSaves.current = SSaveGame{};
+  gSaves.current.levelScores[3] = 1;
   openMenu(EMenuId::kLevelSelect);
   ASSERT_EQ(gMenuState.menuItemCount, 10);
   for (int i = 0; i < 10; i++) {
     EXPECT_STREQ(gMenuState.menuItems[i].label, i == 3 ? "AREA : 4" : "LOCKED") << i;
     EXPECT_EQ(gMenuState.menuItems[i].action, i == 3 ? EMenuAction::kPlayArea : EMenuAction::kLockedArea) << i;
   }
-  gCurrentSave = SSaveGame{};
+  gSaves.current = SSaveGame{};
 }
 
 TEST(MenuScreensFlow, MainMenuStandsOverTheTitleAlone) {
@@ -99,10 +99,10 @@ class SaveListScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     initStorageDevices();
-    gMenuUpdate.saveDevice = kHardDiskDevice;
-    gCurrentSaveName[0] = 0;
+    gMenuState.update.saveDevice = kHardDiskDevice;
+    gMenuSave.currentName[0] = 0;
   }
-  void TearDown() override { gCurrentSaveName[0] = 0; }
+  void TearDown() override { gMenuSave.currentName[0] = 0; }
   // A save file with a title and a file time.
   void put(const char* name, const char* title, time_t when) {
     SSaveItem item{};
@@ -123,15 +123,15 @@ TEST_F(SaveListScreen, NewestFirstWithANewSaveItem) {
   put("GAME0001.SAV", "AREA 3 - 0:05:10", 100);
   put("GAME0002.SAV", "AREA 3 - 0:07:00", 300);
   put("GAME0003.SAV", "Untitled", 200);
-  snprintf(gCurrentSaveName, sizeof gCurrentSaveName, "%s", "game0003.sav");
-  gCurrentSaveDevice = kHardDiskDevice;
+  snprintf(gMenuSave.currentName, sizeof gMenuSave.currentName, "%s", "game0003.sav");
+  gMenuSave.currentDevice = kHardDiskDevice;
   openMenu(EMenuId::kSaveList);
   EXPECT_EQ(labels(), (std::vector<std::string>{"(New save game)", "AREA 3 - 01/01 00:05:00",
                                                 "Untitled01/01 00:03:20", "AREA 3 - 01/01 00:01:40"}));
   EXPECT_EQ(actions(), saveSlots(4));
-  EXPECT_STREQ(gSaveSlotNames[0], "");
-  EXPECT_STREQ(gSaveSlotNames[1], "GAME0002.SAV");
-  EXPECT_STREQ(gSaveSlotNames[3], "GAME0001.SAV");
+  EXPECT_STREQ(gMenuSave.slotNames[0], "");
+  EXPECT_STREQ(gMenuSave.slotNames[1], "GAME0002.SAV");
+  EXPECT_STREQ(gMenuSave.slotNames[3], "GAME0001.SAV");
   EXPECT_EQ(gMenuState.menuItems[1].extra2, 300);
   EXPECT_EQ(gMenuState.menuSelection, 2);  // the game in play's save
   gMenuState.menuSelection = 0;
@@ -156,7 +156,7 @@ TEST_F(SaveListScreen, EmptyAndFailedListings) {
 
   // A device the storage does not know: back, with no message.
   openMenu(EMenuId::kMain);
-  gMenuUpdate.saveDevice = 77;
+  gMenuState.update.saveDevice = 77;
   callMenu(EMenuId::kSaveList);
   EXPECT_EQ(gMenuState.menuId, EMenuId::kMain);
 }

@@ -139,30 +139,30 @@ TEST_F(MessageScreens, CheatsListShowsTheUnlockedCheatsInItsOrder) {
 }
 
 TEST_F(MessageScreens, CheatEntryStartsAfreshOnlyWhenOpened) {
-  gCheatWords[0] = 9;
-  gCheatWords[1] = 4;
-  gMenuUpdate.cheatWordCount = 1;
+  gCheat.words[0] = 9;
+  gCheat.words[1] = 4;
+  gMenuState.update.cheatWordCount = 1;
   std::vector<SItem> items = build(EMenuId::kCheats, 0);
-  EXPECT_EQ(gCheatWords[1], 4);  // a rebuild keeps the words
-  EXPECT_EQ(gMenuUpdate.cheatWordCount, 1);
+  EXPECT_EQ(gCheat.words[1], 4);  // a rebuild keeps the words
+  EXPECT_EQ(gMenuState.update.cheatWordCount, 1);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].action, EMenuAction::kCheatEntry);
   EXPECT_EQ(items[0].label, "");
   build(EMenuId::kCheats, 1);
-  EXPECT_EQ(gCheatWords[0], 1);
-  EXPECT_EQ(gCheatWords[1], 0);
-  EXPECT_EQ(gMenuUpdate.cheatWordCount, 0);
+  EXPECT_EQ(gCheat.words[0], 1);
+  EXPECT_EQ(gCheat.words[1], 0);
+  EXPECT_EQ(gMenuState.update.cheatWordCount, 0);
   EXPECT_STREQ(gMenuState.menuTitle, "Enter Cheat Code");
 }
 
 TEST_F(MessageScreens, CheatResultAndHelp) {
   snprintf(gMenuState.menuMessage, sizeof gMenuState.menuMessage, "%s", "Cheat unlocked!");
-  gCheatValid = 1;
+  gCheat.valid = 1;
   std::vector<SItem> items = build(EMenuId::kCheatResult);
   EXPECT_STREQ(gMenuState.menuTitle, "Cheat unlocked!");
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].action, EMenuAction::kLeaveCheats);
-  gCheatValid = 0;
+  gCheat.valid = 0;
   items = build(EMenuId::kCheatResult);
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].label, "Try again");

@@ -50,7 +50,7 @@ class MenuSpecial : public testing::Test {
     savedDisplay_ = gDisplay;
     savedGame_ = gGame;
     savedHeroes_ = gHeroes;
-    savedFont_ = gTitleFont;
+    savedFont_ = gFonts.title;
     savedScore_ = gScore;
     savedRoot_ = gMission.rootName;
     gDisplay.width = 640;
@@ -58,18 +58,18 @@ class MenuSpecial : public testing::Test {
     gGame.gamePIXX = 640;
     gGame.gamePIXY = 480;
     gHeroes = SHeroTable{};
-    gTitleFont = &rec_.font;
+    gFonts.title = &rec_.font;
     resetMenuState();
     resetMenuTextureNames();
     gMenuState.menuHighlightTimer.value = 0.5f;
-    gMenuUpdate.scoreProgress = 0.0f;
+    gMenuState.update.scoreProgress = 0.0f;
     linkSpecialMenuScreens();
     gCheatEntryView = SCheatEntryView{};
   }
   void TearDown() override {
     unlinkSpecialMenuScreens();
     gCheatEntryView = SCheatEntryView{};
-    gTitleFont = savedFont_;
+    gFonts.title = savedFont_;
     gDisplay = savedDisplay_;
     gGame = savedGame_;
     gHeroes = savedHeroes_;
@@ -311,7 +311,7 @@ class ScoreTally : public MenuSpecial {
   // One frame at a stage and a progress.
   void frame(int32_t stage, float progress) {
     gMenuState.scoreStage = stage;
-    gMenuUpdate.scoreProgress = progress;
+    gMenuState.update.scoreProgress = progress;
     gMenuState.scoreCountTimer.value = progress;
     draw();
   }

@@ -86,7 +86,7 @@ TEST_F(MenuSpecialGolden, ScoreTallyCounting) {
         openSettled(EMenuId::kLevelScore);
         gMenuState.menuInGame = 1;
         gMenuState.scoreStage = 2;
-        gMenuUpdate.scoreProgress = 0.5f;
+        gMenuState.update.scoreProgress = 0.5f;
         gMenuState.scoreCountTimer.value = 0.5f;
         CMini3D::setColour(0x406080);
         CMini3D::fillRect(0, 0, kWidth - 1, kHeight - 1);

@@ -195,7 +195,7 @@ TEST_F(MenuUpdate, TitleIgnoresUpAndDownAndEnterOpensTheFileOptions) {
   EXPECT_EQ(frame({kKeyEnter}), kMenuResultNothing);
   EXPECT_EQ(getMenu(), EMenuId::kFileOptions);
   EXPECT_EQ(stack(), std::vector<EMenuId>{EMenuId::kTitle});
-  EXPECT_EQ(gMenuUpdate.saveDevice, firstStorageDevice());
+  EXPECT_EQ(gMenuState.update.saveDevice, firstStorageDevice());
   EXPECT_EQ(gSoundLog, std::vector<std::string>{"start ui-confirm.wav 1.00 1.00"});
   // The file options' first item asks about a new game.
   settle();
@@ -222,7 +222,7 @@ TEST_F(MenuUpdate, CheatScreenReadsTheKeysAsItsOwnCommands) {
     openMenu(EMenuId::kPause);
     callMenu(EMenuId::kCheats);
     settle();
-    gMenuUpdate.cheatWordCount = c.words;
+    gMenuState.update.cheatWordCount = c.words;
     gSoundLog.clear();
     frame({c.key});
     ASSERT_FALSE(gSoundLog.empty()) << c.key;
@@ -268,7 +268,7 @@ TEST_F(MenuUpdate, QuitFlagAndALostSaveDevice) {
   gQuitRequested = 0;
 
   // A save list whose device went away goes back.
-  gMenuUpdate.saveDevice = 12345;
+  gMenuState.update.saveDevice = 12345;
   callMenu(EMenuId::kLoadList);
   frame();
   EXPECT_EQ(getMenu(), EMenuId::kPause);
@@ -277,14 +277,14 @@ TEST_F(MenuUpdate, QuitFlagAndALostSaveDevice) {
 TEST_F(MenuUpdate, ScoreTallyStagesStopAtFour) {
   openMenu(EMenuId::kLevelScore);
   for (int stage = 1; stage <= 5; stage++) {
-    gMenuUpdate.scoreSkip = 1;
+    gMenuState.update.scoreSkip = 1;
     frame();
     EXPECT_EQ(gMenuState.scoreStage, stage < 4 ? stage : 4);
   }
   // The count runs on and is clamped for the drawing.
   for (int i = 0; i < 200; i++) frame();
-  EXPECT_EQ(gMenuUpdate.scoreProgress, 1.0f);
-  EXPECT_GE(gMenuUpdate.scoreBounce, 0.0f);
+  EXPECT_EQ(gMenuState.update.scoreProgress, 1.0f);
+  EXPECT_GE(gMenuState.update.scoreBounce, 0.0f);
 }
 
 TEST_F(MenuUpdate, FadeFallsToZeroInAFewFrames) {
@@ -299,7 +299,7 @@ TEST_F(MenuUpdate, FadeFallsToZeroInAFewFrames) {
 TEST(MenuSounds, SlideVoicesCrossFadeAndStop) {
   SInterfaceSoundCalls saved = gInterfaceSoundCalls;
   gInterfaceSoundCalls = {recordStart, recordIsPlaying, recordStop, recordVolume};
-  gMenuSounds = SMenuSounds{};
+  gMenuState.sounds = SMenuSounds{};
   gSoundLog.clear();
   gPlaying.clear();
   gNextHandle = 0;
@@ -332,7 +332,7 @@ TEST(MenuSounds, SlideVoicesCrossFadeAndStop) {
             (std::vector<std::string>{"start map_enter-a-01.wav 1.00 1.00", "stop 6",
                                       "start map_exit-a-01.wav 1.00 1.00", "start ui-confirm.wav 1.00 1.00"}));
   gInterfaceSoundCalls = saved;
-  gMenuSounds = SMenuSounds{};
+  gMenuState.sounds = SMenuSounds{};
 }
 
 }  // namespace menuupdatetest

@@ -28,12 +28,13 @@ class MessageText : public testing::Test {
   // The runs as "line:text" (icons as "line:#"), or the error text.
   std::vector<std::string> layout(const char* text, int32_t width, int32_t maxRuns = kSharedTextRuns) {
     char error[kTextErrorSize] = {};
-    const int32_t n = layoutMessageText(style_, text, width, gTextRuns, maxRuns, error);
+    const int32_t n = layoutMessageText(style_, text, width, gMessageText.runs, maxRuns, error);
     if (n < 0) return {std::string("error: ") + error};
     std::vector<std::string> out;
     for (int32_t i = 0; i < n; i++)
-      out.push_back(std::to_string(gTextRuns[i].line) + ":" +
-                    (gTextRuns[i].kind == kTextRunIcon ? std::string("#") : std::string(gTextRuns[i].text)));
+      out.push_back(
+          std::to_string(gMessageText.runs[i].line) + ":" +
+          (gMessageText.runs[i].kind == kTextRunIcon ? std::string("#") : std::string(gMessageText.runs[i].text)));
     return out;
   }
 
@@ -90,21 +91,21 @@ TEST_F(MessageText, LongRunBreaksAtItsLastBlankBefore264) {
 
 TEST_F(MessageText, PlacingInABox) {
   ASSERT_EQ(layout("twenty characters!!!", 640).size(), 1u);
-  EXPECT_EQ(gTextRuns[0].width, 200);
-  placeTextRuns(gTextRuns, 1, 0, 0, 640, 480, 0, -1);
-  EXPECT_EQ(gTextRuns[0].x, 220);
-  EXPECT_EQ(gTextRuns[0].y, 0);
+  EXPECT_EQ(gMessageText.runs[0].width, 200);
+  placeTextRuns(gMessageText.runs, 1, 0, 0, 640, 480, 0, -1);
+  EXPECT_EQ(gMessageText.runs[0].x, 220);
+  EXPECT_EQ(gMessageText.runs[0].y, 0);
 
   // Two lines, right and bottom aligned; a shorter run stands on its line's bottom.
   ASSERT_EQ(layout("aaa bbb ccc", 75).size(), 2u);
-  EXPECT_EQ(getTextRunsHeight(gTextRuns, 2), 24);
-  gTextRuns[1].height = 8;
-  placeTextRuns(gTextRuns, 2, 0, 0, 640, 480, 1, 1);
-  EXPECT_EQ(gTextRuns[0].x, 640 - 70);
-  EXPECT_EQ(gTextRuns[1].x, 640 - 30);
-  EXPECT_EQ(gTextRuns[0].y, 480 - 20);
-  EXPECT_EQ(gTextRuns[1].y, 480 - 20 + 12);
-  EXPECT_EQ(getTextRunsHeight(gTextRuns, 0), 0);
+  EXPECT_EQ(getTextRunsHeight(gMessageText.runs, 2), 24);
+  gMessageText.runs[1].height = 8;
+  placeTextRuns(gMessageText.runs, 2, 0, 0, 640, 480, 1, 1);
+  EXPECT_EQ(gMessageText.runs[0].x, 640 - 70);
+  EXPECT_EQ(gMessageText.runs[1].x, 640 - 30);
+  EXPECT_EQ(gMessageText.runs[0].y, 480 - 20);
+  EXPECT_EQ(gMessageText.runs[1].y, 480 - 20 + 12);
+  EXPECT_EQ(getTextRunsHeight(gMessageText.runs, 0), 0);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class Witness : public COrvexActor {
     eyes.push_back(CMini3D::cameraPosition);
     forward.push_back(gOrvexSet.cameraMatrix.m[2][2]);
     culls.push_back(CMini3D::cullMode);
-    mirrors.push_back(gCurrentMirror);
+    mirrors.push_back(gMirrors.current);
     return 1;
   }
   SActorType* getActorType() override { return &gOrvexActorType; }
@@ -65,7 +65,7 @@ class Mirror : public ::testing::Test {
     gOrvexSet.visibleActorCount = 0;
     gPortalSet.freeMemory();
     gPortalSet.frustumOnly = 0;
-    gMissionDrawState = 0;
+    gMirrors.missionDrawState = 0;
   }
   void look(const CVector& eye, float heading) {
     gOrvexSet.setCamera(eye, CEulerAngles{0, heading, 0}, 18, nullptr);
@@ -102,7 +102,7 @@ TEST_F(Mirror, DrawsOnlyWhenItFacesTheCameraInView) {
     EXPECT_EQ(gOrvexSet.lookPoint.z, c.eye.z);
     EXPECT_EQ(CMini3D::cameraPosition.z, c.eye.z);
     EXPECT_EQ(CMini3D::cullMode, 0);
-    EXPECT_EQ(gCurrentMirror, nullptr);
+    EXPECT_EQ(gMirrors.current, nullptr);
   }
 }
 
@@ -132,7 +132,7 @@ TEST_F(Mirror, TheWorldPassStepPicksMirrorsByTheirFlags) {
     bool drawn;
   } cases[] = {{0, 0, true}, {1, 0, false}, {1, 1, true}};
   for (const auto& c : cases) {
-    gMissionDrawState = c.drawState;
+    gMirrors.missionDrawState = c.drawState;
     glass.reflectInEditor = c.secondFlag;
     gOrvexSet.visibleActorCount = 2;
     gOrvexSet.visibleActors[0] = &pane;

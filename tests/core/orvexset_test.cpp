@@ -218,10 +218,10 @@ TEST(OrvexSet, LoadStartEndAndUnload) {
   EXPECT_EQ(gPortalSet.roomCount, 3);
   EXPECT_EQ(shown, "Loading set geometry");
   gOrvexSet.startScene();
-  EXPECT_EQ(gSceneActive, 1);
+  EXPECT_EQ(gOrvexSet.sceneActive, 1);
   EXPECT_FLOAT_EQ(gOrvexSet.viewport[2], float(gDisplay.width));
   gOrvexSet.endScene();
-  EXPECT_EQ(gSceneActive, 0);
+  EXPECT_EQ(gOrvexSet.sceneActive, 0);
   gOrvexSet.unload();
   EXPECT_EQ(gOrvexSet.setName[0], '\0');
   EXPECT_EQ(gPortalSet.roomCount, 0);

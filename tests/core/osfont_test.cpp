@@ -168,15 +168,15 @@ TEST_F(SystemFont, InitFontsGivesTheMediumAndDebugFontsSystemFonts) {
   testutil::PodHooks hooks;
   testutil::startDemoFonts(work.path(), &hooks);
   if (HasFatalFailure()) return;
-  ASSERT_NE(gMediumOSFont, nullptr);
-  ASSERT_NE(gTinyOSFont, nullptr);
-  EXPECT_EQ(gMediumFont->systemFont, gMediumOSFont);
-  EXPECT_EQ(gDebugFont->systemFont, gDebugOSFont);
-  EXPECT_EQ(gGrimaceFont->systemFont, nullptr);
-  EXPECT_GT(gMediumOSFont->textHeight(kJapanese), gDebugOSFont->textHeight(kJapanese));
+  ASSERT_NE(gFonts.mediumOS, nullptr);
+  ASSERT_NE(gFonts.tinyOS, nullptr);
+  EXPECT_EQ(gFonts.medium->systemFont, gFonts.mediumOS);
+  EXPECT_EQ(gFonts.debug->systemFont, gFonts.debugOS);
+  EXPECT_EQ(gFonts.grimace->systemFont, nullptr);
+  EXPECT_GT(gFonts.mediumOS->textHeight(kJapanese), gFonts.debugOS->textHeight(kJapanese));
   freeFonts();
-  EXPECT_EQ(gMediumOSFont, nullptr);
-  EXPECT_EQ(gDebugOSFont, nullptr);
+  EXPECT_EQ(gFonts.mediumOS, nullptr);
+  EXPECT_EQ(gFonts.debugOS, nullptr);
   freeTextureCache();
 }
 

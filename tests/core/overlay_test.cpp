@@ -142,10 +142,10 @@ TEST_F(Overlay, LayoutKeepsACentredFourByThreeArea) {
     gGame.gamePIXX = c.w;
     gGame.gamePIXY = c.h;
     hud_.draw(0);
-    EXPECT_FLOAT_EQ(gHUDScaleX, c.scale) << c.w << "x" << c.h;
-    EXPECT_FLOAT_EQ(gHUDScaleY, c.scale) << c.w << "x" << c.h;
-    EXPECT_FLOAT_EQ(gHUDOffsetX, c.offset) << c.w << "x" << c.h;
-    EXPECT_FLOAT_EQ(gHUDRightX, float(c.w) - c.offset) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(gHud.scaleX, c.scale) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(gHud.scaleY, c.scale) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(gHud.offsetX, c.offset) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(gHud.rightX, float(c.w) - c.offset) << c.w << "x" << c.h;
   }
 }
 
@@ -189,13 +189,13 @@ TEST_F(Overlay, CachesItsTexturesInOrderAndSwitchesTheWhiteOutOff) {
   hud_.cacheTextures();
   EXPECT_EQ(gHUDMessages->whiteOut, 0);
   EXPECT_EQ(gHUDMessages->whiteOutTime, 0.0f);
-  EXPECT_NE(gHUDBallModel, nullptr);
-  EXPECT_NE(gHUDBoxModel, nullptr);
-  EXPECT_STREQ(gHUDMaterial.base.name, "bluespecgrad.tif");
-  EXPECT_STREQ(gHUDTextures[kHUDTexGrain].name, "grain.tif");
-  EXPECT_EQ(gHUDTextures[kHUDTexGrain].flags, 0);
-  EXPECT_STREQ(gHUDTextures[kHUDTexGun0 + 7].name, "sonic_gun.tif");
-  for (const STextureRef& t : gHUDTextures) EXPECT_TRUE(isTextureLoaded(const_cast<STextureRef*>(&t))) << t.name;
+  EXPECT_NE(gHudArt.ballModel, nullptr);
+  EXPECT_NE(gHudArt.boxModel, nullptr);
+  EXPECT_STREQ(gHudArt.material.base.name, "bluespecgrad.tif");
+  EXPECT_STREQ(gHudArt.textures[kHUDTexGrain].name, "grain.tif");
+  EXPECT_EQ(gHudArt.textures[kHUDTexGrain].flags, 0);
+  EXPECT_STREQ(gHudArt.textures[kHUDTexGun0 + 7].name, "sonic_gun.tif");
+  for (const STextureRef& t : gHudArt.textures) EXPECT_TRUE(isTextureLoaded(const_cast<STextureRef*>(&t))) << t.name;
 }
 
 }  // namespace overlaytest
@@ -217,11 +217,11 @@ class OverlayMessages : public Overlay {
   void SetUp() override {
     Overlay::SetUp();
     makeFont(&font_);
-    savedTitle_ = gTitleFont;
-    gTitleFont = &font_;
+    savedTitle_ = gFonts.title;
+    gFonts.title = &font_;
   }
   void TearDown() override {
-    gTitleFont = savedTitle_;
+    gFonts.title = savedTitle_;
     gHUDMessages->clear();
     Overlay::TearDown();
   }

@@ -266,10 +266,15 @@ TEST_F(Parasite, DiesThroughItsSoftBody) {
     EXPECT_EQ(p->poolMe, 1);
     EXPECT_EQ(recorders.bloodBursts.size(), 1u);
     rec::take();
-    EXPECT_EQ(p->getLifeState(), 1) << "the probe's own answer";
+    EXPECT_EQ(p->getLifeState(), 1) << "until its step probes under it";
+    EXPECT_EQ(p->getLifeState(), 1) << "asking probes nothing";
+    EXPECT_EQ(rec::take().find("bind dead"), std::string::npos);
+    rec::gSettled = false;
+    step(p);
     EXPECT_EQ(p->softBodyState, onAnActor ? kSoftBodyDead : kSoftBodySettled);
     EXPECT_EQ(rec::take().find("bind dead") != std::string::npos, onAnActor);
     EXPECT_EQ(p->getLifeState(), 2);
+    rec::gSettled = true;
     run(p, 3);
     EXPECT_EQ(p->softBodyState, kSoftBodySettled);
     EXPECT_EQ(recorders.bloodBursts.size(), 1u);
@@ -369,6 +374,7 @@ TEST_F(Parasite, ItsCorpseComesToRestInTheSimulatedBody) {
   EXPECT_LT(p->position.y, 3.0f);
   EXPECT_EQ(recorders.bloodBursts.size(), 1u);
   EXPECT_EQ(p->getLifeState(), 1);
+  step(p);  // its probe finds nothing under it
   EXPECT_EQ(p->getLifeState(), 2);
   run(p, 10);
   EXPECT_EQ(recorders.bloodBursts.size(), 1u);

@@ -185,6 +185,7 @@ TEST_F(Piranha, KnockedBackOnEveryHitAndWrithesThreeSeconds) {
   }
   EXPECT_NEAR(frames * kDt, 3.0f, 0.1f);
   ASSERT_TRUE(runUntil(p, 90, [&] { return p->getLifeState() == 2; }));
+  step(p);  // its own step registers the corpse
   EXPECT_EQ(recorders.scores, std::vector<int32_t>{0});
 }
 

@@ -42,7 +42,7 @@ class Platforms : public ::testing::Test {
  protected:
   void SetUp() override {
     gEventList.reset();
-    gPlatformResumeState = 0;
+    gPlatformShared.resumeState = 0;
     // Four keys along x, a second each: a path of 4 seconds whose first span starts slowly.
     path.path.keyCount = 4;
     for (int i = 0; i < 4; i++) path.path.keys[i].position = CVector(float(i), 0, 0);
@@ -104,7 +104,7 @@ TEST_F(Platforms, StopAndStartResumeTowardsTheEndOfTheStoppedDirection) {
   EXPECT_EQ(a.state, CPlatform::kStopped);
   EXPECT_FLOAT_EQ(a.param, 0.25f);
   EXPECT_EQ(a.sounds.back(), "at:halt");
-  EXPECT_EQ(gPlatformResumeState, CPlatform::kMovingToEnd);
+  EXPECT_EQ(gPlatformShared.resumeState, CPlatform::kMovingToEnd);
   gEventList.reset();
   gEventList.raiseEvent("start");
   gEventList.update();  // seen from the next frame on
@@ -126,7 +126,7 @@ TEST_F(Platforms, StopAndStartResumeTowardsTheEndOfTheStoppedDirection) {
   gEventList.update();  // seen from the next frame on
   run(a, 1);
   run(b, 1);
-  EXPECT_EQ(gPlatformResumeState, CPlatform::kMovingToStart);
+  EXPECT_EQ(gPlatformShared.resumeState, CPlatform::kMovingToStart);
   gEventList.reset();
   gEventList.raiseEvent("start");
   gEventList.update();  // seen from the next frame on
@@ -197,14 +197,14 @@ TEST_F(Platforms, VelocityFollowsThePathAndTheOwnerMoveIsIgnored) {
 TEST_F(Platforms, AFloatingPlatformRipplesTheWaterOnEveryHit) {
   static int ripples;
   ripples = 0;
-  const auto savedRipple = gPlatformDisturbWater;
-  gPlatformDisturbWater = [](const CVector&, float amount) {
+  const auto savedRipple = gPlatformShared.disturbWater;
+  gPlatformShared.disturbWater = [](const CVector&, float amount) {
     EXPECT_FLOAT_EQ(amount, 0.25f);
     ripples++;
   };
   CWater water;
   water.setHeight(-2.0f, 0);
-  gWaterGrid = &water;
+  gSetWater.grid = &water;
   CPlatform p;
   make(p);
   p.groundType = 7;
@@ -229,8 +229,8 @@ TEST_F(Platforms, AFloatingPlatformRipplesTheWaterOnEveryHit) {
   EXPECT_EQ(ripples, 2);
   p.enableCollisionFlag = 0;
   EXPECT_FALSE(hit());
-  gWaterGrid = nullptr;
-  gPlatformDisturbWater = savedRipple;
+  gSetWater.grid = nullptr;
+  gPlatformShared.disturbWater = savedRipple;
 }
 
 TEST_F(Platforms, WithoutAPathNothingMoves) {

@@ -101,7 +101,7 @@ TEST_F(DefaultPods, TheDemoArtHoldsTheHudEffectPicturesAndPowerupIcons) {
   gPod.mountDefaultPodFiles();
   testing::internal::GetCapturedStdout();
   std::vector<std::string> pictures;
-  for (const STextureRef& texture : gHudEffectTextures) pictures.push_back(texture.name);
+  for (const STextureRef& texture : gHudArt.effectTextures) pictures.push_back(texture.name);
   for (int32_t kind = -1; kind <= kPowerupKinds; kind++) pictures.push_back(powerupKindInfo(kind).icon);
   for (std::string name : pictures) {
     name = "art\\" + name.substr(0, name.rfind('.')) + ".tex";

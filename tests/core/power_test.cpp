@@ -19,12 +19,12 @@ class Selectors : public ::testing::Test {
  protected:
   Selectors() {
     gPlayed.clear();
-    gPowerFeedbackStart = record;
+    gPowerFeedback.start = record;
   }
-  ~Selectors() override { gPowerFeedbackStart = saved_; }
+  ~Selectors() override { gPowerFeedback.start = saved_; }
 
  private:
-  uint32_t (*saved_)(const char*) = gPowerFeedbackStart;
+  uint32_t (*saved_)(const char*) = gPowerFeedback.start;
 };
 
 TEST_F(Selectors, SelectByIdPlaysTheSliderAndAnUnknownIdIsSilent) {

@@ -28,7 +28,7 @@ class QuickSave : public ::testing::Test {
   QuickSave() { herogunfiles::write(models); }
   void SetUp() override {
     savedRoot_ = gMission.rootName;
-    savedRecord_ = gCurrentSave;
+    savedRecord_ = gSaves.current;
     savedMap_ = gLevelMap;
     gEventList = CEventList();
     gMission.freeMemory();
@@ -52,7 +52,7 @@ class QuickSave : public ::testing::Test {
     gFire.clearCounts();
     gLevelMap = savedMap_;
     snprintf(gMission.rootName, sizeof gMission.rootName, "%s", savedRoot_.c_str());
-    gCurrentSave = savedRecord_;
+    gSaves.current = savedRecord_;
   }
   COrvexActor* addPowerup(const char* name, bool available) {
     auto* p = new CPowerup();
@@ -187,11 +187,11 @@ TEST_F(QuickSave, BrokenPiecesBreakAgainWithoutExploding) {
   ASSERT_EQ(quickSaveRestore(&save), 1);
   EXPECT_EQ(gPortalSet.breakers[0].broken, 1);
   EXPECT_EQ(explosions(), 0);
-  EXPECT_FALSE(gRestoringCheckpoint);
+  EXPECT_FALSE(gFire.restoringCheckpoint);
   // Other explosions still happen during a restore.
-  gRestoringCheckpoint = true;
+  gFire.restoringCheckpoint = true;
   gFire.createExplosion(CVector(0, 0, 0), 4, 10, 4.0f, CExplosion::kFull);
-  gRestoringCheckpoint = false;
+  gFire.restoringCheckpoint = false;
   EXPECT_EQ(explosions(), 1);
 }
 

@@ -82,10 +82,10 @@ class SaveFlow : public ::testing::Test {
     setFrameClock(stepClock);
     gGame.resetFrameTimer();
     initStorageDevices();
-    gMenuUpdate.saveDevice = kHardDiskDevice;
-    gCurrentSave = sampleSave();
-    gLevelStartSave = SSaveGame{};
-    gCurrentSaveName[0] = 0;
+    gMenuState.update.saveDevice = kHardDiskDevice;
+    gSaves.current = sampleSave();
+    gSaves.levelStart = SSaveGame{};
+    gMenuSave.currentName[0] = 0;
     gGame.playTime = 4000.0f;
     gGame.difficulty = 3;
     gMenuState.menuInGame = 0;
@@ -99,14 +99,14 @@ class SaveFlow : public ::testing::Test {
     gScore.resetAll();
     gGame.difficulty = 2;
     gGame.playTime = 0.0f;
-    gCurrentSave = SSaveGame{};
-    gLevelStartSave = SSaveGame{};
+    gSaves.current = SSaveGame{};
+    gSaves.levelStart = SSaveGame{};
     seedRandom(1);
   }
   std::string fileBytes(const char* name) { return testutil::readText(work_ / (std::string("savegame/") + name)); }
   bool storedIsClear() {
     static const SSaveGame zero{};
-    return memcmp(&gLevelStartSave, &zero, sizeof zero) == 0;
+    return memcmp(&gSaves.levelStart, &zero, sizeof zero) == 0;
   }
 
   testutil::TempFolder log_;
@@ -154,22 +154,22 @@ TEST_F(SaveFlow, SaveListAndLoadRoundTrip) {
   EXPECT_EQ(gMenuState.menuId, EMenuId::kSaveComplete);
   SSaveItem items[6];
   ASSERT_EQ(listSaveFiles(kHardDiskDevice, items, 6), 1);
-  EXPECT_STREQ(gCurrentSaveName, items[0].fileName);
+  EXPECT_STREQ(gMenuSave.currentName, items[0].fileName);
   EXPECT_STREQ(items[0].title, "AREA 1 - 1:06:40");
   EXPECT_EQ(items[0].dataSize, kSaveBlockSize);
   // The status frames lasted their 1.5 s of frame time.
   EXPECT_GE(gGame.playTime, 4000.0f);
 
-  const SSaveGame saved = gCurrentSave;
-  gCurrentSaveName[0] = 0;
+  const SSaveGame saved = gSaves.current;
+  gMenuSave.currentName[0] = 0;
   ASSERT_EQ(loadGame(items[0].fileName), kMenuResultLeave);
-  EXPECT_STREQ(gCurrentSaveName, items[0].fileName);
-  EXPECT_EQ(gCurrentSaveDevice, kHardDiskDevice);
-  EXPECT_EQ(gLevelStartSave.gameplayTime, saved.gameplayTime);
-  EXPECT_EQ(gLevelStartSave.difficulty, 3);
-  EXPECT_EQ(memcmp(gLevelStartSave.weapons, saved.weapons, sizeof saved.weapons), 0);
-  EXPECT_STREQ(gLevelStartSave.gameFlags[0], "DOCKSOPEN");
-  EXPECT_EQ(gLevelStartSave.aimSpeed, saved.aimSpeed);
+  EXPECT_STREQ(gMenuSave.currentName, items[0].fileName);
+  EXPECT_EQ(gMenuSave.currentDevice, kHardDiskDevice);
+  EXPECT_EQ(gSaves.levelStart.gameplayTime, saved.gameplayTime);
+  EXPECT_EQ(gSaves.levelStart.difficulty, 3);
+  EXPECT_EQ(memcmp(gSaves.levelStart.weapons, saved.weapons, sizeof saved.weapons), 0);
+  EXPECT_STREQ(gSaves.levelStart.gameFlags[0], "DOCKSOPEN");
+  EXPECT_EQ(gSaves.levelStart.aimSpeed, saved.aimSpeed);
 }
 
 TEST_F(SaveFlow, SavingWithResumeClosesTheMenus) {
@@ -179,7 +179,7 @@ TEST_F(SaveFlow, SavingWithResumeClosesTheMenus) {
 
 TEST_F(SaveFlow, DamagedSavesAreRefusedWithTheirCause) {
   std::vector<uint8_t> good(kSaveBlockSize);
-  ASSERT_TRUE(packSaveBlock(good.data(), &gCurrentSave));
+  ASSERT_TRUE(packSaveBlock(good.data(), &gSaves.current));
   struct SCase {
     const char* name;
     void (*damage)(std::vector<uint8_t>& block);
@@ -209,13 +209,13 @@ TEST_F(SaveFlow, DamagedSavesAreRefusedWithTheirCause) {
     char name[16];
     snprintf(name, sizeof name, "GAME%04d.SAV", n++);
     putBlock(name, block.data(), c.size);
-    gLevelStartSave = sampleSave();
+    gSaves.levelStart = sampleSave();
     openMenu(EMenuId::kLoadList);
-    snprintf(gCurrentSaveName, sizeof gCurrentSaveName, "%s", "OLD.SAV");
+    snprintf(gMenuSave.currentName, sizeof gMenuSave.currentName, "%s", "OLD.SAV");
     EXPECT_EQ(loadGame(name), kMenuResultNothing);
     EXPECT_EQ(gMenuState.menuId, EMenuId::kMessage);
     EXPECT_STREQ(gMenuState.menuMessage, "Unable to load saved game.");
-    EXPECT_STREQ(gCurrentSaveName, "");
+    EXPECT_STREQ(gMenuSave.currentName, "");
     EXPECT_NE(logOf(log_).find(std::string("loadGame - ") + name + ": " + c.cause), std::string::npos) << logOf(log_);
     if (c.size == kSaveBlockSize) {
       EXPECT_TRUE(storedIsClear());
@@ -254,12 +254,12 @@ TEST_F(SaveFlow, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(saveGame("GAME0001.SAV", 1), kMenuResultNothing);
   EXPECT_EQ(gMenuState.menuId, EMenuId::kMessage);
   EXPECT_STREQ(gMenuState.menuMessage, "Error writing hard disk.\nSave failed.");
-  EXPECT_STREQ(gCurrentSaveName, "");
+  EXPECT_STREQ(gMenuSave.currentName, "");
   EXPECT_EQ(fileBytes("GAME0001.SAV"), old);
 }
 
 TEST(SaveTitle, ClashesCountFromTwo) {
-  gCurrentSave = SSaveGame{};
+  gSaves.current = SSaveGame{};
   SSaveItem listed[3] = {};
   snprintf(listed[0].title, sizeof listed[0].title, "%s", "AREA 1 - 0:01:05 (2)");
   snprintf(listed[1].title, sizeof listed[1].title, "%s", "AREA 1 - 0:01:05");
@@ -289,27 +289,27 @@ TEST_F(SaveFlow, LoadingFromTheListGoesOnFromTheNextArea) {
   // The run's event log takes each save and load with its file.
   testutil::ScopedVariable eventLog(kEventLogVariable, (log_ / "events.txt").c_str());
   closeEventLog();
-  gCurrentSave.levelScores[0] = 500;
-  gCurrentSave.levelScores[1] = 400;
+  gSaves.current.levelScores[0] = 500;
+  gSaves.current.levelScores[1] = 400;
   gScore.recordLevelScore(500, 0);
   gScore.recordLevelScore(400, 1);
   ASSERT_EQ(saveGame("GAME0003.SAV", 0), kMenuResultNothing);
-  gCurrentSave = SSaveGame{};
+  gSaves.current = SSaveGame{};
   gScore.resetAll();
   gGame.difficulty = 0;
   openMenu(EMenuId::kLoadList);
-  snprintf(gSaveSlotNames[1], sizeof gSaveSlotNames[1], "%s", "GAME0003.SAV");
+  snprintf(gMenuSave.slotNames[1], sizeof gMenuSave.slotNames[1], "%s", "GAME0003.SAV");
   EXPECT_EQ(runSaveSlot(1), kMenuResultNothing);
   EXPECT_EQ(gMenuState.menuId, EMenuId::kMain);
-  EXPECT_STREQ(gSaveFileName, "GAME0003.SAV");
+  EXPECT_STREQ(gMenuSave.fileName, "GAME0003.SAV");
   EXPECT_EQ(gGame.difficulty, 3);
-  EXPECT_EQ(gCurrentSave.levelScores[1], 400);
-  EXPECT_STRNE(gLevelStartSave.mapName, "");
-  EXPECT_EQ(strncmp(gLevelStartSave.mapName, "03_", 3), 0) << gLevelStartSave.mapName;
-  EXPECT_STREQ(gCurrentSave.mapName, gLevelStartSave.mapName);
+  EXPECT_EQ(gSaves.current.levelScores[1], 400);
+  EXPECT_STRNE(gSaves.levelStart.mapName, "");
+  EXPECT_EQ(strncmp(gSaves.levelStart.mapName, "03_", 3), 0) << gSaves.levelStart.mapName;
+  EXPECT_STREQ(gSaves.current.mapName, gSaves.levelStart.mapName);
 
   // A failed load from the list puts its message over the title menu.
-  snprintf(gSaveSlotNames[2], sizeof gSaveSlotNames[2], "%s", "MISSING.SAV");
+  snprintf(gMenuSave.slotNames[2], sizeof gMenuSave.slotNames[2], "%s", "MISSING.SAV");
   openMenu(EMenuId::kLoadList);
   EXPECT_EQ(runSaveSlot(2), kMenuResultNothing);
   EXPECT_EQ(gMenuState.menuId, EMenuId::kMessage);
@@ -326,8 +326,8 @@ TEST_F(SaveFlow, LoadingFromTheListGoesOnFromTheNextArea) {
 }
 
 TEST_F(SaveFlow, SaveListRowsSaveNewOrAskBeforeOverwriting) {
-  gSaveSlotNames[0][0] = 0;
-  snprintf(gSaveSlotNames[1], sizeof gSaveSlotNames[1], "%s", "GAME0009.SAV");
+  gMenuSave.slotNames[0][0] = 0;
+  snprintf(gMenuSave.slotNames[1], sizeof gMenuSave.slotNames[1], "%s", "GAME0009.SAV");
   openMenu(EMenuId::kSaveList);
   EXPECT_EQ(runSaveSlot(1), kMenuResultNothing);
   EXPECT_EQ(gMenuState.menuId, EMenuId::kOverwriteConfirm);
@@ -341,7 +341,7 @@ TEST_F(SaveFlow, SaveListRowsSaveNewOrAskBeforeOverwriting) {
 TEST_F(SaveFlow, QuickSaveWritesItsOwnFile) {
   runQuickSave();
   EXPECT_TRUE(testutil::fileExists(work_ / "savegame/Saved01.sav"));
-  EXPECT_STREQ(gCurrentSaveName, "Saved01.sav");
+  EXPECT_STREQ(gMenuSave.currentName, "Saved01.sav");
   EXPECT_EQ(gMenuState.menuId, EMenuId::kQuickSaved);
 }
 

@@ -53,10 +53,10 @@ TEST(SceneStart, ClampsFogParticlesBakesBrushesAndLogs) {
   EXPECT_FLOAT_EQ(baked.nx, first.nz);
   EXPECT_FLOAT_EQ(baked.u, first.u);
   // Stars lie on the sphere of radius fog far - 1 above the horizon.
-  const SDX8LVertex& star = gStarVertices[5];
+  const SDX8LVertex& star = gStars.vertices[5];
   EXPECT_NEAR(std::sqrt(star.x * star.x + star.y * star.y + star.z * star.z), set.fogFar - 1, 0.01f);
   EXPECT_GT(star.y, 0);
-  EXPECT_EQ(gStarIndices[6 * 199 + 5], 199 * 4 + 3);
+  EXPECT_EQ(gStars.indices[6 * 199 + 5], 199 * 4 + 3);
   const std::string text = log.text();
   EXPECT_NE(text.find("CPortalSet::cache() {\n"), std::string::npos);
   EXPECT_NE(text.find("} CPortalSet::cache()\n"), std::string::npos);

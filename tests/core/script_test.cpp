@@ -390,7 +390,7 @@ TEST(ScriptLoad, ResetAndReleaseActor) {
   script.menuItemCount = 2;
   strcpy(script.menuItemTags[1], "quit");
   script.fadeColour[3] = 1.0f;
-  letterBoxBlackT = 0.5f;
+  gLetterbox.blackT = 0.5f;
   gScriptStepContext.loopReported = true;
   script.reset();
   EXPECT_EQ(script.nextCmd, 0);
@@ -402,7 +402,7 @@ TEST(ScriptLoad, ResetAndReleaseActor) {
   EXPECT_EQ(script.menuItemCount, 0);
   EXPECT_STREQ(script.menuItemTags[1], "");
   EXPECT_EQ(script.fadeColour[3], 0.0f);
-  EXPECT_EQ(letterBoxBlackT, 0.0f);
+  EXPECT_EQ(gLetterbox.blackT, 0.0f);
   EXPECT_FALSE(gScriptStepContext.loopReported);
   EXPECT_EQ(script.lineCount, 9);  // the lines stay
 }

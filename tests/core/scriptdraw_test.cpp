@@ -46,11 +46,11 @@ class ScriptDraw : public testing::Test {
       font_.glyphs[c].height = 20;
     }
     font_.allocBatch();
-    savedMedium_ = gMediumFont;
-    savedTitle_ = gTitleFont;
-    gMediumFont = gTitleFont = &font_;
-    letterBoxBlackT = 0;
-    gLastLetterboxMode = 0;
+    savedMedium_ = gFonts.medium;
+    savedTitle_ = gFonts.title;
+    gFonts.medium = gFonts.title = &font_;
+    gLetterbox.blackT = 0;
+    gLetterbox.lastMode = 0;
     gWideAspectMode = 0;
     gGame.gamePIXX = 640;
     gGame.gamePIXY = 480;
@@ -58,9 +58,9 @@ class ScriptDraw : public testing::Test {
   }
   void TearDown() override {
     gGame = saved_;
-    gMediumFont = savedMedium_;
-    gTitleFont = savedTitle_;
-    letterBoxBlackT = 0;
+    gFonts.medium = savedMedium_;
+    gFonts.title = savedTitle_;
+    gLetterbox.blackT = 0;
     gWideAspectMode = 0;
   }
   // One frame of the layer at the given unscaled frame time; the quads it drew.
@@ -86,7 +86,7 @@ TEST_F(ScriptDraw, BarsComeInOverFourFramesOfATenth) {
   const float expected[] = {0.2857143f, 0.5714286f, 0.8571429f, 1.0f};
   for (float t : expected) {
     const std::vector<SQuad> quads = frame(0.1f);
-    EXPECT_NEAR(letterBoxBlackT, t, 1e-5);
+    EXPECT_NEAR(gLetterbox.blackT, t, 1e-5);
     ASSERT_EQ(quads.size(), 2u);  // top and bottom
     const int h = script_.getLetterboxHeight();
     EXPECT_GT(h, 0);
@@ -103,11 +103,11 @@ TEST_F(ScriptDraw, BottomOnlyBarsSlideOutAlone) {
   for (int i = 0; i < 4; i++) EXPECT_EQ(frame(0.1f).size(), 1u);
   gGame.letterboxMode = 0;
   std::vector<SQuad> quads = frame(0.1f);
-  EXPECT_NEAR(letterBoxBlackT, 1.0f - 0.2857143f, 1e-5);
+  EXPECT_NEAR(gLetterbox.blackT, 1.0f - 0.2857143f, 1e-5);
   ASSERT_EQ(quads.size(), 1u);
   EXPECT_GT(quads[0].y0, 240.0f);
   for (int i = 0; i < 3; i++) frame(0.1f);
-  EXPECT_EQ(letterBoxBlackT, 0.0f);
+  EXPECT_EQ(gLetterbox.blackT, 0.0f);
   EXPECT_TRUE(frame(0.1f).empty());
 }
 
@@ -161,10 +161,10 @@ TEST_F(ScriptDraw, SubtitlePastSixteenRunsShowsWhatFits) {
   for (int i = 0; i < 20; i++) text += std::string(30, char('a' + i)) + " ";
   snprintf(script_.currentMessage, sizeof script_.currentMessage, "%s", text.c_str());
   frame(0.1f);
-  EXPECT_EQ(gTextRuns[15].text[0], 'p');  // the sixteenth word is the last run
+  EXPECT_EQ(gMessageText.runs[15].text[0], 'p');  // the sixteenth word is the last run
   // Without bars the block sits on the bottom safe margin.
   int bottom = 0;
-  for (int i = 0; i < 16; i++) bottom = std::max(bottom, gTextRuns[i].y + gTextRuns[i].height);
+  for (int i = 0; i < 16; i++) bottom = std::max(bottom, gMessageText.runs[i].y + gMessageText.runs[i].height);
   EXPECT_LE(bottom, 480 - gGame.getSafeTop());
 }
 

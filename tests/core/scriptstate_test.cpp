@@ -176,20 +176,20 @@ TEST_F(ScriptState, ChainToMissionWaitsWhileTheHeroIsDead) {
   CStageCharacter* hero = addCharacter("hero");
   gHeroes.heroes[0] = hero;
   gHeroes.count = 1;
-  gLevelStartSave.mapName[0] = '\0';
+  gSaves.levelStart.mapName[0] = '\0';
   loadSource(&script, "chainToMission(02_docks)\nend\n");
   gGame.dt = 0.1f;
   hero->lifeState = 2;
   for (int i = 0; i < 3; i++) script.update();
   EXPECT_EQ(script.ended, 0);
   EXPECT_EQ(script.nextCmd, 0);
-  EXPECT_STREQ(gLevelStartSave.mapName, "");
+  EXPECT_STREQ(gSaves.levelStart.mapName, "");
   hero->lifeState = 0;
   script.update();
   EXPECT_EQ(script.ended, 1);
   EXPECT_EQ(script.nextCmd, 0);
-  EXPECT_STREQ(gLevelStartSave.mapName, "02_docks");
-  gLevelStartSave.mapName[0] = '\0';
+  EXPECT_STREQ(gSaves.levelStart.mapName, "02_docks");
+  gSaves.levelStart.mapName[0] = '\0';
 }
 
 }  // namespace scriptstatetest

@@ -1,6 +1,7 @@
 // The collision cache, the set's tree walk and the breakers' presence, on the demo set.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "collisionfixture.h"
@@ -224,6 +225,54 @@ TEST(SetWalk, ActorsLinkedToANodeAreTested) {
   gPortalSet.freeMemory();
   EXPECT_EQ(actor.bspNode, -1);
   EXPECT_EQ(actor.nextInNode, nullptr);
+  killScratchMemory();
+}
+
+// The walks read a node's actors by the spheres they were last linked with: an actor moved within
+// its node is met where it stands now, the newest is met first, and one deleted is never met again.
+TEST(SetWalk, NodeActorsAreMetWhereTheyStandNow) {
+  initScratchMemory();
+  loadSet(tools::makeDemoSet());
+  auto shotAlongZ = [](float x) {
+    CCollisionInfo q;
+    q.setSegment({x, 4, 3}, {x, 4, 16});
+    q.queryClass = 7;
+    q.stopAtFirstHit = 1;
+    return q;
+  };
+  auto older = std::make_unique<COrvexActor>();
+  older->position = CVector(5, 0, 10);
+  older->updateMatrix();
+  gPortalSet.linkActor(older.get());
+  ASSERT_EQ(older->bspNode, 2);
+
+  // Moved within the hall's leaf (its box 8 wide): met at x 15, no longer at x 5.
+  const CVector moved(15, 0, 10);
+  older->setLocation(&moved, &older->orientation);
+  ASSERT_EQ(older->bspNode, 2);
+  CCollisionInfo atOld = shotAlongZ(5), atNew = shotAlongZ(15);
+  EXPECT_FALSE(gPortalSet.collide(&atOld));
+  EXPECT_TRUE(gPortalSet.collide(&atNew));
+  EXPECT_EQ(atNew.actor, older.get());
+  COrvexActor* found[4];
+  EXPECT_EQ(gPortalSet.findActorsInSphere({15, 4, 10}, 1, found, 4, nullptr), 1);
+  EXPECT_EQ(gPortalSet.findActorsInSphere({5, 4, 10}, 1, found, 4, nullptr), 0);
+
+  // A newer actor at the same place is met first; once deleted, the older one again.
+  auto newer = std::make_unique<COrvexActor>();
+  newer->setLocation(&moved, &newer->orientation);
+  gPortalSet.linkActor(newer.get());
+  CCollisionInfo first = shotAlongZ(15);
+  EXPECT_TRUE(gPortalSet.collide(&first));
+  EXPECT_EQ(first.actor, newer.get());
+  EXPECT_EQ(gPortalSet.findActorsInSphere({15, 4, 10}, 1, found, 4, nullptr), 2);
+  EXPECT_EQ(found[0], newer.get());
+  newer.reset();
+  CCollisionInfo again = shotAlongZ(15);
+  EXPECT_TRUE(gPortalSet.collide(&again));
+  EXPECT_EQ(again.actor, older.get());
+  gPortalSet.freeMemory();
+  EXPECT_EQ(older->bspNode, -1);
   killScratchMemory();
 }
 

@@ -85,7 +85,7 @@ void drawDemoSet(const SCamera& camera, bool comparable) {
   seedRandom(1);                 // the fog particles and the stars
   // The water's detailed mesh follows the hero from frame to frame; with no frame stepped here it
   // stays where the last scene left it, so it starts where a fresh program has it.
-  gWater.centreX = gWater.centreZ = 0;
+  gSetWater.water.centreX = gSetWater.water.centreZ = 0;
   gOrvexSet.startScene();
   CGore::reset();
   resetEffects();

@@ -61,7 +61,7 @@ class SetMeshDraw : public ::testing::Test {
     gThirdTextureEnabled = 1;
     gOrvexSet.renderToTexture = 0;
     gShadowVolumeMode = 0;
-    gSceneActive = 0;
+    gOrvexSet.sceneActive = 0;
     gOrvexSet.projectorCount = 0;
     CMini3D::resetAllState();  // no fog or view left for the next test
   }
@@ -194,7 +194,7 @@ TEST_F(SetMeshDraw, PacketPassesInAndOutOfAScene) {
       {"menu, plain", &plain, 0, 0, 1, 6, "s29 D s0 D s0 "},
   };
   for (const Case& c : cases) {
-    gSceneActive = c.scene;
+    gOrvexSet.sceneActive = c.scene;
     gBumpMapFlag = c.bump;
     gThirdTextureEnabled = c.third;
     CVector at(0, 0, c.depth);

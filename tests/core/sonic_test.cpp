@@ -37,16 +37,16 @@ TEST_F(Sonic, ChargeBlastWaveAndFlare) {
   const int frames = charge(gun);
   EXPECT_NEAR(frames * kDt, 1.0f, 0.05f) << "frame 15 of 20 at 0.75 of the model per second";
   EXPECT_EQ(gun.model.frame, 15.0f);
-  EXPECT_TRUE(isEffectActive(gSonicChargeEffect));
+  EXPECT_TRUE(isEffectActive(gGunShared.sonic.chargeEffect));
   gun.process(kDt);
   EXPECT_EQ(gun.model.frame, 15.0f) << "held at the charged pose";
 
   gun.releaseTrigger();
   EXPECT_EQ(gun.triggerHeld, 0);
-  EXPECT_EQ(gSonicShotActive, 1);
-  EXPECT_EQ(gSonicBlastFlag, 1);
+  EXPECT_EQ(gSonicShot.active, 1);
+  EXPECT_EQ(gSonicShot.blastFlag, 1);
   EXPECT_EQ(gun.ammoCount, 0);
-  EXPECT_EQ(gSonic.pieceCount, 1);
+  EXPECT_EQ(gGunShared.sonic.pieceCount, 1);
   ASSERT_EQ(inside.received.size(), 1u);
   EXPECT_TRUE(outside.received.empty());
   const SDamage& blast = inside.received[0];
@@ -59,22 +59,22 @@ TEST_F(Sonic, ChargeBlastWaveAndFlare) {
   const CVector muzzle = gun.position.add(CVector(0, 0, 1.45f));
   for (int f = 1; f <= 12; f++) {
     gun.process(kDt);
-    EXPECT_EQ(gSonic.pieceCount, std::min(f + 1, kMaxSonicPieces));
+    EXPECT_EQ(gGunShared.sonic.pieceCount, std::min(f + 1, kMaxSonicPieces));
     EXPECT_EQ(gun.fire(), 0) << "a pull during the blast is refused";
   }
-  EXPECT_NEAR(gSonic.pieces[11].worldPosition.z - muzzle.z, 200.0f * 11 * kDt, 1e-3f);
-  EXPECT_NEAR(gSonic.waveHead.z - 1.45f, 80.0f, 1e-3f) << "the head runs on at 200 units per second";
+  EXPECT_NEAR(gGunShared.sonic.pieces[11].worldPosition.z - muzzle.z, 200.0f * 11 * kDt, 1e-3f);
+  EXPECT_NEAR(gGunShared.sonic.waveHead.z - 1.45f, 80.0f, 1e-3f) << "the head runs on at 200 units per second";
 
   int grow = 12;
-  while (!gSonic.waveDone && grow < 100) {
+  while (!gGunShared.sonic.waveDone && grow < 100) {
     gun.process(kDt);
     grow++;
   }
   EXPECT_NEAR(grow * kDt, 2.0f, 0.05f);
-  EXPECT_EQ(gSonic.pieceCount, kMaxSonicPieces);
-  EXPECT_GT(gSonicFlash, 0.0f);
+  EXPECT_EQ(gGunShared.sonic.pieceCount, kMaxSonicPieces);
+  EXPECT_GT(gSonicShot.flash, 0.0f);
   int retract = 0;
-  while (gSonicShotActive && retract < 100) {
+  while (gSonicShot.active && retract < 100) {
     EXPECT_EQ(gun.fire(), 0) << "a pull while the wave retracts is refused";
     gun.process(kDt);
     retract++;
@@ -87,7 +87,7 @@ TEST_F(Sonic, ChargeBlastWaveAndFlare) {
     fade++;
   }
   EXPECT_LE(fade * kDt, 1.0f);
-  EXPECT_EQ(gGunLightLevel, 0.0f);
+  EXPECT_EQ(gGunShared.lightLevel, 0.0f);
   EXPECT_EQ(inside.received.size(), 1u) << "one blast, not along the wave";
   gun.coolDown = 0;
   EXPECT_EQ(gun.fire(), 1);
@@ -100,7 +100,7 @@ TEST_F(Sonic, ReleasePaysUnlessTheOptionIsOnAndAnUnchargedReleaseOnlyFades) {
   gun.ammoCount = 1;
   charge(gun);
   gun.releaseTrigger();
-  EXPECT_EQ(gSonicShotActive, 1);
+  EXPECT_EQ(gSonicShot.active, 1);
   EXPECT_EQ(gun.ammoCount, 1);
 
   gGame.unlimitedAmmo = 0;
@@ -111,7 +111,7 @@ TEST_F(Sonic, ReleasePaysUnlessTheOptionIsOnAndAnUnchargedReleaseOnlyFades) {
     paying.ammoCount = before;
     charge(paying);
     paying.releaseTrigger();
-    EXPECT_EQ(gSonicShotActive, 1) << before;
+    EXPECT_EQ(gSonicShot.active, 1) << before;
     EXPECT_EQ(paying.ammoCount, before) << "empty stays empty and unlimited stays unlimited";
   }
 
@@ -122,10 +122,10 @@ TEST_F(Sonic, ReleasePaysUnlessTheOptionIsOnAndAnUnchargedReleaseOnlyFades) {
   for (int i = 0; i < 5; i++) other.process(kDt);
   other.releaseTrigger();
   EXPECT_EQ(other.triggerHeld, 0);
-  EXPECT_EQ(gSonicShotActive, 0);
+  EXPECT_EQ(gSonicShot.active, 0);
   other.process(kDt);
-  EXPECT_EQ(gSonic.chargeRamp.end, 0.0f);
-  EXPECT_LT(gSonic.chargeRamp.rate, 0.0f) << "the charge dies away";
+  EXPECT_EQ(gGunShared.sonic.chargeRamp.end, 0.0f);
+  EXPECT_LT(gGunShared.sonic.chargeRamp.rate, 0.0f) << "the charge dies away";
 }
 
 TEST_F(Sonic, ADeadOrNonCharacterCarrierOnlyCancels) {
@@ -141,9 +141,9 @@ TEST_F(Sonic, ADeadOrNonCharacterCarrierOnlyCancels) {
     if (dead) hero.hitPoints = 0;
     else gun.setCarrier(&prop);
     gun.releaseTrigger();
-    EXPECT_EQ(gSonicShotActive, 0);
+    EXPECT_EQ(gSonicShot.active, 0);
     EXPECT_EQ(gun.triggerHeld, 1) << "the trigger stays held";
-    EXPECT_NE(getEffectState(gSonicChargeEffect), kEmitting);
+    EXPECT_NE(getEffectState(gGunShared.sonic.chargeEffect), kEmitting);
     EXPECT_EQ(gun.ammoCount, 1);
   }
   EXPECT_TRUE(near.received.empty());
@@ -155,15 +155,15 @@ TEST_F(Sonic, PuttingTheGunDownResetsEverything) {
   charge(gun);
   gun.releaseTrigger();
   gun.process(kDt);
-  ASSERT_EQ(gSonicShotActive, 1);
+  ASSERT_EQ(gSonicShot.active, 1);
   gun.setCarrier(nullptr);
   gun.process(kDt);
-  EXPECT_EQ(gSonicShotActive, 0);
-  EXPECT_EQ(gSonicBlastFlag, 0);
-  EXPECT_EQ(gSonicFlash, 0.0f);
+  EXPECT_EQ(gSonicShot.active, 0);
+  EXPECT_EQ(gSonicShot.blastFlag, 0);
+  EXPECT_EQ(gSonicShot.flash, 0.0f);
   EXPECT_EQ(gun.overheated, 0);
   EXPECT_EQ(gun.model.frame, 0.0f);
-  EXPECT_NE(getEffectState(gSonicBlastEffect), kEmitting);
+  EXPECT_NE(getEffectState(gGunShared.sonic.blastEffect), kEmitting);
 }
 
 // The pull only arms the gun: the level's report counts the blast as the one shot, and a

@@ -102,6 +102,8 @@ TEST_F(SwarmBoss, HurtOnlyDuringAnAttackAndOnlyByHeroZero) {
   EXPECT_EQ(b->attackState, CSwarmBoss::kDead);
   EXPECT_EQ(b->getLifeState(), 1);
   ASSERT_TRUE(runUntil(b, 90, [&] { return b->getLifeState() == 2; }));
+  EXPECT_TRUE(recorders.bloodBursts.empty()) << "asking lays no corpse";
+  step(b);
   EXPECT_EQ(recorders.bloodBursts.size(), 1u);
   EXPECT_TRUE(recorders.scores.empty());
 }

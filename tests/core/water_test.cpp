@@ -39,7 +39,7 @@ class WaterGrid : public ::testing::Test {
     seedRandom(7);
     if (textureCacheCapacity() == 0) initTextureCache(64);
     drawfixture::writeSolidTexture("WHITE", 0xFFFFFFFFu);
-    gWaterState = SWaterState();
+    gSetWater.state = SWaterState();
     const int32_t colour[3] = {2, 136, 130};
     startSetWater(10.0f, colour, 0.75f);
     savedFog_ = {CMini3D::fogColour, CMini3D::fogStart, CMini3D::fogEnd};
@@ -68,7 +68,7 @@ class WaterGrid : public ::testing::Test {
 };
 
 TEST_F(WaterGrid, PointsMapToWrappedCells) {
-  CWater& w = gWater;
+  CWater& w = gSetWater.water;
   w.cellAt(0, 0) = w.calmHeight + 4;     // cell (0, 0)
   w.cellAt(254, 2) = w.calmHeight - 8;   // row 1, column 127
   struct SCase {
@@ -82,14 +82,14 @@ TEST_F(WaterGrid, PointsMapToWrappedCells) {
   };
   for (const SCase& c : cases) EXPECT_FLOAT_EQ(w.getHeight(CVector(c.x, 99, c.z)), c.height) << c.x << "," << c.z;
   // Splashes lower the cell they land in and hold off the next random drop.
-  gWaterState.nextDropTimer = 1;
+  gSetWater.state.nextDropTimer = 1;
   w.disturb(CVector(256.5f, 0, 0.5f), 2);
   EXPECT_FLOAT_EQ(w.current[0][0], w.calmHeight + 2);
-  EXPECT_FLOAT_EQ(gWaterState.nextDropTimer, 10.0f);
+  EXPECT_FLOAT_EQ(gSetWater.state.nextDropTimer, 10.0f);
 }
 
 TEST_F(WaterGrid, RingLeavesAHoleForTheDetailedMesh) {
-  const CWater& w = gWater;
+  const CWater& w = gSetWater.water;
   ASSERT_EQ(w.ringTriangleCount, 256);
   ASSERT_EQ(w.ringVertexCount, 169);
   EXPECT_FLOAT_EQ(w.ringVertices[0].x, -384);
@@ -138,7 +138,7 @@ SDrawnSurface drawFromAbove(const CVector& eye) {
   const CEulerAngles down{kPi / 2, 0, 0};
   CMini3D::setZoom(0.05f);  // wide enough to see every block
   CMini3D::setCameraAngles(&down);
-  gWater.render();
+  gSetWater.water.render();
   gDrawn = nullptr;
   return drawn;
 }
@@ -146,10 +146,10 @@ SDrawnSurface drawFromAbove(const CVector& eye) {
 TEST_F(WaterGrid, TheSurfaceIsSeamlessAcrossTheWrap) {
   // The hero in the last column of the grid, so the mesh runs on across column 127 into 128.
   standHeroAt(255.0f, 3.0f);
-  for (int i = 0; i < 40; i++) gWater.update(1.0f / 30);
-  ASSERT_EQ(gWater.centreX, 127);
-  gWater.disturb(CVector(256.5f, 0, 3.5f), 6);  // column 128, which is column 0
-  gWater.simulationStep();
+  for (int i = 0; i < 40; i++) gSetWater.water.update(1.0f / 30);
+  ASSERT_EQ(gSetWater.water.centreX, 127);
+  gSetWater.water.disturb(CVector(256.5f, 0, 3.5f), 6);  // column 128, which is column 0
+  gSetWater.water.simulationStep();
   const SDrawnSurface drawn = drawFromAbove(CVector(254, 300, 3));
   EXPECT_EQ(drawn.blocks, 256);
   EXPECT_EQ(drawn.rings, 1);
@@ -159,12 +159,12 @@ TEST_F(WaterGrid, TheSurfaceIsSeamlessAcrossTheWrap) {
     const int k = int(std::lround(v.x / 2)), j = int(std::lround(v.z / 2));
     const bool border = k == 127 - 64 || k == 127 + 64 || j == 1 - 64 || j == 1 + 64;
     if (border) {
-      EXPECT_FLOAT_EQ(v.y, gWater.currentHeight) << k << "," << j;
+      EXPECT_FLOAT_EQ(v.y, gSetWater.water.currentHeight) << k << "," << j;
       pinned++;
     } else {
       // What is drawn is what the height query answers, on both sides of the wrap.
-      EXPECT_FLOAT_EQ(v.y, gWater.getHeight(CVector(v.x, 0, v.z))) << k << "," << j;
-      moving += v.y != gWater.currentHeight;
+      EXPECT_FLOAT_EQ(v.y, gSetWater.water.getHeight(CVector(v.x, 0, v.z))) << k << "," << j;
+      moving += v.y != gSetWater.water.currentHeight;
     }
     // Blocks that share an edge agree on it.
     auto [it, fresh] = heights.try_emplace({v.x, v.z}, v.y);
@@ -186,34 +186,34 @@ TEST_F(WaterGrid, StepsThirtyTimesASecondAtMostOncePerFrame) {
     int steps;
   } cases[] = {{0.01f, 100, 30}, {1.0f / 30, 30, 30}, {0.1f, 10, 10}, {0.5f, 4, 4}};
   for (const SCase& c : cases) {
-    gWaterState.stepTimer = 0;
-    gWater.cellAt(0, 128) = gWater.calmHeight - 100;
-    const float before = gWater.cellAt(0, 128) - gWater.calmHeight;
-    for (int f = 0; f < c.frames; f++) gWater.update(c.dt);
-    const float after = gWater.cellAt(0, 128) - gWater.calmHeight;
+    gSetWater.state.stepTimer = 0;
+    gSetWater.water.cellAt(0, 128) = gSetWater.water.calmHeight - 100;
+    const float before = gSetWater.water.cellAt(0, 128) - gSetWater.water.calmHeight;
+    for (int f = 0; f < c.frames; f++) gSetWater.water.update(c.dt);
+    const float after = gSetWater.water.cellAt(0, 128) - gSetWater.water.calmHeight;
     const double steps = std::log(double(after) / before) / std::log(0.9999);
     EXPECT_NEAR(steps, c.steps, 1.01) << "dt " << c.dt;
   }
   // Under -900 the water is gone and nothing moves.
-  gWater.setHeight(-950, 0);
-  const float held = gWater.cellAt(0, 128);
-  gWater.update(0.1f);
-  EXPECT_EQ(gWater.cellAt(0, 128), held);
+  gSetWater.water.setHeight(-950, 0);
+  const float held = gSetWater.water.cellAt(0, 128);
+  gSetWater.water.update(0.1f);
+  EXPECT_EQ(gSetWater.water.cellAt(0, 128), held);
 }
 
 TEST_F(WaterGrid, SetHeightJumpsOrRamps) {
-  gWater.setHeight(4.0f, 0);
-  EXPECT_FLOAT_EQ(gWater.currentHeight, 4.0f);
-  EXPECT_NEAR(gWater.getHeight(CVector(1000, 0, 1000)) - 4.0f, 0.25f * (gWater.cellAt(1000, 1000) - gWater.calmHeight),
-              1e-5f);
-  gWater.setHeight(14.0f, 2.0f);
-  for (int f = 0; f < 30; f++) gWater.update(1.0f / 30);
-  EXPECT_NEAR(gWater.currentHeight, 9.0f, 1e-3f);
-  for (int f = 0; f < 30; f++) gWater.update(1.0f / 30);
-  EXPECT_NEAR(gWater.currentHeight, 14.0f, 1e-3f);
-  gWater.update(1.0f / 30);
-  EXPECT_FLOAT_EQ(gWater.currentHeight, 14.0f);
-  EXPECT_FLOAT_EQ(gWater.rampTime, 0.0f);
+  gSetWater.water.setHeight(4.0f, 0);
+  EXPECT_FLOAT_EQ(gSetWater.water.currentHeight, 4.0f);
+  EXPECT_NEAR(gSetWater.water.getHeight(CVector(1000, 0, 1000)) - 4.0f,
+              0.25f * (gSetWater.water.cellAt(1000, 1000) - gSetWater.water.calmHeight), 1e-5f);
+  gSetWater.water.setHeight(14.0f, 2.0f);
+  for (int f = 0; f < 30; f++) gSetWater.water.update(1.0f / 30);
+  EXPECT_NEAR(gSetWater.water.currentHeight, 9.0f, 1e-3f);
+  for (int f = 0; f < 30; f++) gSetWater.water.update(1.0f / 30);
+  EXPECT_NEAR(gSetWater.water.currentHeight, 14.0f, 1e-3f);
+  gSetWater.water.update(1.0f / 30);
+  EXPECT_FLOAT_EQ(gSetWater.water.currentHeight, 14.0f);
+  EXPECT_FLOAT_EQ(gSetWater.water.rampTime, 0.0f);
 }
 
 TEST_F(WaterGrid, BumpPassRestoresTheFog) {
@@ -232,16 +232,16 @@ TEST_F(WaterGrid, TheSubBayStopsWhereItsWaterRoomsAreOutOfSight) {
   snprintf(gMission.rootName, sizeof gMission.rootName, "%s", "ar_gh_subbay");
   gPortalSet.visibleRoomCount = 1;
   gPortalSet.visibleRooms[0] = 5;
-  gWater.cellAt(0, 128) = gWater.calmHeight - 10;
-  gWaterState.stepTimer = 0;
-  gWater.update(0.1f);
-  EXPECT_EQ(gWaterState.paused, 1);
-  EXPECT_FLOAT_EQ(gWater.cellAt(0, 128), gWater.calmHeight - 10);  // no step, not even damping
+  gSetWater.water.cellAt(0, 128) = gSetWater.water.calmHeight - 10;
+  gSetWater.state.stepTimer = 0;
+  gSetWater.water.update(0.1f);
+  EXPECT_EQ(gSetWater.state.paused, 1);
+  EXPECT_FLOAT_EQ(gSetWater.water.cellAt(0, 128), gSetWater.water.calmHeight - 10);  // no step, not even damping
   EXPECT_EQ(drawFromAbove(CVector(0, 300, 0)).blocks, 0);
   gPortalSet.visibleRooms[0] = 2;
-  gWater.update(0.1f);
-  EXPECT_EQ(gWaterState.paused, 0);
-  EXPECT_GT(gWater.cellAt(0, 128), gWater.calmHeight - 10);
+  gSetWater.water.update(0.1f);
+  EXPECT_EQ(gSetWater.state.paused, 0);
+  EXPECT_GT(gSetWater.water.cellAt(0, 128), gSetWater.water.calmHeight - 10);
   gPortalSet.visibleRoomCount = 0;
   gMission.rootName[0] = 0;
 }
@@ -536,9 +536,9 @@ class WaterGolden : public golden::SoftFrame {
 TEST_F(WaterGolden, TheBayBeyondTheYard) {
   // Whatever earlier tests left in the drawing layer and the grid's state does not show.
   CMini3D::resetAllState();
-  gWaterState = SWaterState();
+  gSetWater.state = SWaterState();
   gHeroes = SHeroTable();
-  gWater.centreX = gWater.centreZ = 0;
+  gSetWater.water.centreX = gSetWater.water.centreZ = 0;
   open(96, 72);
   drawfixture::startWithWhiteTexture();
   setfix::loadSet(tools::makeDemoSet());
@@ -546,8 +546,8 @@ TEST_F(WaterGolden, TheBayBeyondTheYard) {
   // The set header's water: its height, colour and opacity start the grid.
   ASSERT_EQ(gPortalSet.waterPresent, 1);
   startSetWater(gPortalSet.waterHeight, gPortalSet.waterParams, gPortalSet.waterParam);
-  EXPECT_FLOAT_EQ(gWater.currentHeight, -0.4f);
-  EXPECT_EQ(gWater.colour[1], 136);
+  EXPECT_FLOAT_EQ(gSetWater.water.currentHeight, -0.4f);
+  EXPECT_EQ(gSetWater.water.colour[1], 136);
   // The water alone, seen from above it: the world pass draws it only where a room in view shows
   // it, and the rooms' own frames are another test's.
   gOrvexSet.setViewport(0, 0, 96, 72);
@@ -557,7 +557,7 @@ TEST_F(WaterGolden, TheBayBeyondTheYard) {
   CMini3D::clear(2);
   gPortalSet.applyFog();
   CMini3D::setAmbientLevel(gPortalSet.ambient);
-  gWater.render();
+  gSetWater.water.render();
   CMini3D::endScene();
   // Teal water below the horizon.
   int teal = 0;

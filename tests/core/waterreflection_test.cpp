@@ -46,7 +46,7 @@ class WaterReflection : public Backend {
     CMini3D::beginScene();
     CMini3D::setColour(0);
     CMini3D::clear(0x13);
-    gWater.render();
+    gSetWater.water.render();
     CMini3D::endScene();
   }
   setfix::SceneFiles files_;

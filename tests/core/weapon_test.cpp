@@ -111,10 +111,10 @@ TEST_F(Weapons, AThrownWeaponIsTakenOnlyOnceItRests) {
 
 TEST_F(Weapons, KindTableIsFilledOnceAndRowEightStaysEmpty) {
   fillWeapInitTable();
-  EXPECT_STREQ(gWeapInitTable[1].name, "Shotgun");
-  EXPECT_EQ(gWeapInitTable[0].ammo, kUnlimitedAmmo);
-  EXPECT_EQ(gWeapInitTable[9].spinRate, 12.0f);
-  const CWeapInit& empty = gWeapInitTable[8];
+  EXPECT_STREQ(gWeapInitTable.kinds[1].name, "Shotgun");
+  EXPECT_EQ(gWeapInitTable.kinds[0].ammo, kUnlimitedAmmo);
+  EXPECT_EQ(gWeapInitTable.kinds[9].spinRate, 12.0f);
+  const CWeapInit& empty = gWeapInitTable.kinds[8];
   EXPECT_STREQ(empty.name, "");
   EXPECT_EQ(empty.damage, 1.0f);
   EXPECT_EQ(empty.maxAmmo, 1);
@@ -123,10 +123,10 @@ TEST_F(Weapons, KindTableIsFilledOnceAndRowEightStaysEmpty) {
   EXPECT_EQ(empty.range, 1.0f);
   EXPECT_EQ(empty.hitFactor, 0.0f);
   // A second fill changes nothing that a caller altered meanwhile.
-  gWeapInitTable[1].ammo = 77;
+  gWeapInitTable.kinds[1].ammo = 77;
   fillWeapInitTable();
-  EXPECT_EQ(gWeapInitTable[1].ammo, 77);
-  gWeapInitTable[1].ammo = 10;
+  EXPECT_EQ(gWeapInitTable.kinds[1].ammo, 77);
+  gWeapInitTable.kinds[1].ammo = 10;
 }
 
 TEST_F(Weapons, StatsOfAWeaponWithoutCapacityShowItEmpty) {

@@ -10,12 +10,12 @@
 // the watch must play and draw as the shipped game.
 bool reportLevelSave() {
   const CDetachedRandomScope untouched;
-  saveGameCaptureSettings(&gCurrentSave);
-  saveGameCaptureScores(&gCurrentSave);
-  saveGameCaptureWeapons(&gCurrentSave);
+  saveGameCaptureSettings(&gSaves.current);
+  saveGameCaptureScores(&gSaves.current);
+  saveGameCaptureWeapons(&gSaves.current);
   static char block[kSaveDataCapacity];  // the save screen's stream: a fixed size, never grown
   COutStreamMemory out(block, kSaveDataCapacity);
-  if (!saveGameWrite(&gCurrentSave, &out)) {
+  if (!saveGameWrite(&gSaves.current, &out)) {
     debugPrintf("SAVEGAME: **WARNING** the save data did not fit its %d bytes\n", kSaveDataCapacity);
     return false;
   }

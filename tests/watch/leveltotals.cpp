@@ -40,9 +40,9 @@ void reportPipes() {
 }
 
 void reportLevelWater() {
-  if (gWaterGrid)
-    debugPrintf("WATER: grid at %.2f around cell (%d, %d)\n", double(gWaterGrid->currentHeight), gWaterGrid->centreX,
-                gWaterGrid->centreZ);
+  if (gSetWater.grid)
+    debugPrintf("WATER: grid at %.2f around cell (%d, %d)\n", double(gSetWater.grid->currentHeight),
+                gSetWater.grid->centreX, gSetWater.grid->centreZ);
   for (int i = 0; i < gOrvexSet.waterActorCount; i++) {
     const auto* w = static_cast<const CWaterActor*>(gOrvexSet.waterActors[i]);
     debugPrintf("WATER: %s state %d param %.2f surface %.2f\n", w->name, w->state, double(w->param),

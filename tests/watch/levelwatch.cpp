@@ -90,7 +90,7 @@ void noteHeroLook(int frame) {
 // frame last presented as cinematic.
 bool gCinematicShot = false;
 void noteCinematic() {
-  if (gCinematicShot || !gScript || letterBoxBlackT < 1.0f || !gScript->currentMessage[0]) return;
+  if (gCinematicShot || !gScript || gLetterbox.blackT < 1.0f || !gScript->currentMessage[0]) return;
   gCinematicShot = true;
   debugPrintf("level watch: cinematic with the subtitle '%s'\n", gScript->currentMessage);
   keepPicture("cinematic");
