@@ -51,7 +51,7 @@ void CGame::rollCredits() {
   if (count < 0) return;
   debugPrintf("CGame::rollCredits - %d lines\n", count);
   ::resetInput();
-  const int32_t h = gTitleFont ? gTitleFont->textHeight("X") : 0;
+  const int32_t h = gFonts.title ? gFonts.title->textHeight("X") : 0;
   setPadArrowKeys(1);
   resetFrameTimer();
   CMini3D::setAlpha(1.0f);
