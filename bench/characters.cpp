@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/actors/actorlinks.h"
 #include "core/characters/characterentry.h"
 #include "core/game/game.h"
 #include "core/physics/collisioninfo.h"
@@ -36,6 +37,7 @@ void loadDemoSet() {
   static bool loaded = false;
   if (loaded) return;
   initScratchMemory();
+  linkActorServices();  // the actors link into the set and sound as the game links them
   std::vector<uint8_t> bytes;
   tools::buildBst(tools::makeDemoSet(), &bytes);
   CInStreamMemory in(bytes.data(), int(bytes.size()));

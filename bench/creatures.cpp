@@ -19,6 +19,7 @@
 
 #include "bench/herodata.h"
 #include "bench/logtofiles.h"
+#include "core/actors/actorlinks.h"
 #include "core/characters/characterentry.h"
 #include "core/characters/mainchar.h"
 #include "core/creatures/beast.h"
@@ -75,6 +76,7 @@ void enterCreatureWorld() {
   tools::makeFolders(dir + "/art");
   tools::writeTexFile(dir + "/art/inferno.tex", burn);
   bench::enterHeroDataTree(dir);
+  linkActorServices();  // the actors link into the set and sound as the game links them
   tools::buildBst(tools::makeDemoSet(), &bytes);
   CInStreamMemory in(bytes.data(), int(bytes.size()));
   gPortalSet.loadFromStream(&in, "bench.bst");

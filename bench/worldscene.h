@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/actors/actorlinks.h"
 #include "core/fx/effects.h"
 #include "core/fx/fxlinks.h"
 #include "core/fx/gore.h"
@@ -46,6 +47,7 @@ class SWorldScene {
       fprintf(stderr, "bench: demo set: %s\n", error.c_str());
       abort();
     }
+    linkActorServices();   // the actors link into the set as the game links them
     linkEffectServices();  // the pass draws the effects as the game links them
     linkGameServices();    // and the sky
     if (textureCacheCapacity() == 0) initTextureCache(64);

@@ -4,8 +4,8 @@
 
 #include "core/actors/pilotcontrols.h"
 #include "core/state/character.h"
+#include "core/state/worldquery.h"
 #include "core/physics/collisioninfo.h"
-#include "core/world/worldquery.h"
 
 SActorType gCameraType, gRedeemerCamType;
 

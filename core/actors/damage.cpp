@@ -7,15 +7,12 @@
 #include "core/state/orvexactor.h"
 #include "core/state/mission.h"
 #include "core/physics/collisioninfo.h"
-#include "core/sound/sound.h"
-#include "core/world/groundtypes.h"
 #include "engine/base/fatal.h"
 #include "engine/math/box.h"
 #include "engine/model/deformable.h"
 #include "engine/model/dfminstance.h"
 #include "engine/model/model.h"
 #include "engine/model/modelinstance.h"
-#include "engine/sound/sndmain.h"
 
 namespace {
 
@@ -31,11 +28,6 @@ const SDamageName kDamageNames[] = {
     {kDamageElectrocute, "electrocute"}, {kDamageExplode, "explode"}, {kDamageWater, "water"},
     {kDamageSunlight, "sunlight"},
 };
-
-// The footsteps of every actor share four voices.
-constexpr int kFootstepRing = 4;
-uint32_t gFootsteps[kFootstepRing] = {};
-int gFootstepIndex = 0;
 
 }  // namespace
 
@@ -83,25 +75,6 @@ const char* damageTypeName(int32_t type) {
   for (const SDamageName& d : kDamageNames)
     if (d.type == type) return d.name;
   return nullptr;
-}
-
-uint32_t COrvexActor::playFootstep(const CVector& at, int groundType, float volume, const char* baseName) {
-  if (!isInListenerRange(at.x, at.y, at.z, 20.0f) || groundType == kGroundNone) return 0;
-  if (groundType == kGroundDefault) {
-    debugPrintf("SOUND: **Warning** '%s' is walking on GROUND_DEFAULT\n", name);
-    groundType = kGroundMetal;
-  }
-  char reference[160];
-  if (baseName)
-    snprintf(reference, sizeof reference, "%s-%s-?.wav @ %f", baseName, getGroundFootstepCode(groundType),
-             double(volume));
-  else
-    snprintf(reference, sizeof reference, "footstep-str-0-%s-?.wav @ %f", getGroundFootstepCode(groundType),
-             double(volume));
-  stopSfx(gFootsteps[gFootstepIndex]);
-  gFootsteps[gFootstepIndex] = gSound.playSfxAt(this, reference, &at);
-  gFootstepIndex = (gFootstepIndex + 1) % kFootstepRing;
-  return gFootsteps[gFootstepIndex];
 }
 
 namespace {

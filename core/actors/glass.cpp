@@ -11,9 +11,9 @@
 #include "core/state/grenadepositions.h"
 #include "core/state/mission.h"
 #include "core/state/propexchange.h"
+#include "core/state/worldquery.h"
 #include "core/world/groundtypes.h"
 #include "core/world/orvexset.h"
-#include "core/world/worldquery.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 

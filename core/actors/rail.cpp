@@ -6,7 +6,7 @@
 
 #include "core/state/editingflag.h"
 #include "core/state/propexchange.h"
-#include "core/world/worldquery.h"
+#include "core/state/worldquery.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/spline.h"
 

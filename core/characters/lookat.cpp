@@ -10,7 +10,7 @@
 #include "core/state/actortype.h"
 #include "core/state/character.h"
 #include "core/state/heroes.h"
-#include "core/world/worldquery.h"
+#include "core/state/worldquery.h"
 #include "engine/base/fatal.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/random.h"

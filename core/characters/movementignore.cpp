@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/state/character.h"
-#include "core/world/worldquery.h"
+#include "core/state/worldquery.h"
 #include "engine/base/fatal.h"
 
 namespace movementignore {

@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "core/world/worldquery.h"
+#include "core/state/worldquery.h"
 #include "engine/base/scratch.h"
 
 struct SMoveQuery {

@@ -9,7 +9,7 @@
 #include "core/state/heroes.h"
 #include "core/state/modelexchange.h"
 #include "core/state/propexchange.h"
-#include "core/world/worldquery.h"
+#include "core/state/worldquery.h"
 #include "engine/math/random.h"
 #include "engine/sound/sndmain.h"
 

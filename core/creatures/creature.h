@@ -10,7 +10,7 @@
 #include <initializer_list>
 
 #include "core/state/character.h"
-#include "core/world/worldquery.h"
+#include "core/state/worldquery.h"
 #include "engine/draw/vertex.h"
 #include "engine/render/material.h"
 

@@ -15,7 +15,7 @@
 #include "core/state/game.h"
 #include "core/state/mission.h"
 #include "core/state/propexchange.h"
-#include "core/world/worldquery.h"
+#include "core/state/worldquery.h"
 #include "engine/math/random.h"
 
 using namespace vecops;

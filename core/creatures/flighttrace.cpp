@@ -1,7 +1,7 @@
 #include "core/creatures/flighttrace.h"
 
 #include "core/physics/vecops.h"
-#include "core/world/worldquery.h"
+#include "core/state/worldquery.h"
 
 using namespace vecops;
 

@@ -7,7 +7,7 @@
 #include "core/physics/vecops.h"
 #include "core/state/damage.h"
 #include "core/state/game.h"
-#include "core/world/worldquery.h"
+#include "core/state/worldquery.h"
 #include "engine/base/fatal.h"
 #include "engine/math/random.h"
 

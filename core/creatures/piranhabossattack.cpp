@@ -9,7 +9,7 @@
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/state/damage.h"
-#include "core/world/worldquery.h"
+#include "core/state/worldquery.h"
 #include "engine/draw/mini3d.h"
 #include "engine/draw/renderstates.h"
 #include "engine/math/random.h"

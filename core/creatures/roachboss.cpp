@@ -12,7 +12,7 @@
 #include "core/sound/sound.h"
 #include "core/state/damage.h"
 #include "core/state/game.h"
-#include "core/world/worldquery.h"
+#include "core/state/worldquery.h"
 #include "engine/base/fatal.h"
 #include "engine/math/random.h"
 #include "engine/model/skeleton.h"

@@ -8,7 +8,7 @@
 #include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
-#include "core/world/worldquery.h"
+#include "core/state/worldquery.h"
 #include "engine/base/fatal.h"
 #include "engine/math/random.h"
 

@@ -40,6 +40,7 @@ int32_t noSave(const char*, uint8_t) { return 0; }
 int32_t noSlot(int32_t) { return 0; }
 void noNewGame(int32_t, uint8_t) {}
 void noMission(const char*) {}
+void forgetNoNodeActor(int, COrvexActor*) {}
 const char* emptyMission() { return ""; }
 void noCapture(uint8_t) {}
 int32_t noScore(int32_t) { return 0; }
@@ -54,6 +55,10 @@ CVector muzzleAtOrigin(COrvexActor*) { return CVector(0, 0, 0); }
 void bindNothing(int) {}
 void readNoPad(SCharacterControls*, int32_t) {}
 void showNoPicture(const char*, float) {}
+uint32_t noActorSound(COrvexActor*, const char*, const CVector*, float, int) { return 0; }
+uint32_t noFootstep(COrvexActor*, const CVector&, int, float, const char*) { return 0; }
+bool notVisible(COrvexActor*) { return false; }
+bool noHit(COrvexActor*, CCollisionInfo*) { return false; }
 void printPlain(int32_t x, int32_t y, CFont* font, const char* text) {
   if (font) font->printAt(x, y, 0xFFFFFFFFu, 0, text);
 }
@@ -126,6 +131,14 @@ SCoreServices::SCoreServices()
       playLevel(coreservices::noMission),
       resumeGame(coreservices::noSet),
       rollCredits(coreservices::noSet),
-      drawIdleDim(coreservices::noSet) {}
+      drawIdleDim(coreservices::noSet),
+      playActorSound(coreservices::noActorSound),
+      stopActorSounds(coreservices::addNothing),
+      playFootstep(coreservices::noFootstep),
+      linkActorInSet(coreservices::addNothing),
+      forgetNodeActor(coreservices::forgetNoNodeActor),
+      removeSetActor(coreservices::addNothing),
+      isActorVisible(coreservices::notVisible),
+      hitTestBounds(coreservices::noHit) {}
 
 SCoreServices gCoreServices;

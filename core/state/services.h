@@ -19,6 +19,9 @@ struct SCharacterControls;
 
 enum : int { kLiftRequestUp = 0, kLiftRequestDown = 1 };
 
+// How playActorSound starts a sound (flags, combined).
+enum : int { kActorSoundAt = 0, kActorSoundFollow = 1, kActorSoundDelayed = 2 };
+
 // The stages of the set's world pass at which the effects draw their part, in drawing order.
 enum EEffectsStage : int {
   kEffectsSplats,     // the blood splats on the rooms, before anything stands on them
@@ -156,6 +159,23 @@ struct SCoreServices {
   void (*resumeGame)();
   void (*rollCredits)();
   void (*drawIdleDim)();
+
+  // What the actor base asks of the sound and the set above it (core/state/orvexactor.h). A sound
+  // by reference for an actor: at the point, or following it (kActorSoundFollow: the point is read
+  // for the voice's life), after a delay in seconds (kActorSoundDelayed); the sound's handle, 0 when
+  // nothing started. The actor's voices stopped; its footstep on a ground type (the handle of the
+  // oldest footstep still kept). Linking the actor into the set's tree and rooms, the tree node's
+  // list of actors forgetting it as it unlinks, removing it from the set's list (its destructor),
+  // whether the set sees it this frame, and its base hit test: a query of class 7 against its box,
+  // in its frame, answered at the nearest hit.
+  uint32_t (*playActorSound)(COrvexActor* actor, const char* reference, const CVector* at, float delay, int flags);
+  void (*stopActorSounds)(COrvexActor* actor);
+  uint32_t (*playFootstep)(COrvexActor* actor, const CVector& at, int groundType, float volume, const char* baseName);
+  void (*linkActorInSet)(COrvexActor* actor);
+  void (*forgetNodeActor)(int node, COrvexActor* actor);
+  void (*removeSetActor)(COrvexActor* actor);
+  bool (*isActorVisible)(COrvexActor* actor);
+  bool (*hitTestBounds)(COrvexActor* actor, CCollisionInfo* query);
 
   // Every entry back at its do-nothing default.
   SCoreServices();

@@ -7,10 +7,10 @@
 #include "core/physics/collisioninfo.h"
 #include "core/state/damage.h"
 #include "core/state/game.h"
+#include "core/state/worldquery.h"
 #include "core/weapons/gun.h"
 #include "core/weapons/weaponholder.h"
 #include "core/world/orvexset.h"
-#include "core/world/worldquery.h"
 #include "engine/model/model.h"
 #include "engine/sound/sndmain.h"
 

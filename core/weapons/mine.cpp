@@ -9,9 +9,9 @@
 #include "core/state/heroes.h"
 #include "core/state/modelexchange.h"
 #include "core/state/propexchange.h"
+#include "core/state/worldquery.h"
 #include "core/weapons/weaponholder.h"
 #include "core/world/orvexset.h"
-#include "core/world/worldquery.h"
 #include "engine/model/modelinstance.h"
 
 SActorType gMineType;

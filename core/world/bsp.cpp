@@ -78,17 +78,6 @@ SMovingQuerySides movingQuerySides(const SBspNode& n, const CCollisionInfo* q) {
   return {frontFirst, false};
 }
 
-void COrvexActor::unlinkFromSet() {
-  if (bspNode >= 0) gPortalSet.forgetNodeActor(bspNode, this);
-  if (prevLink) *prevLink = nextInNode;
-  if (nextInNode) nextInNode->prevLink = prevLink;
-  nextInNode = nullptr;
-  prevLink = nullptr;
-  bspNode = -1;
-  room = -1;
-  roomCount = 0;
-}
-
 void CPortalSet::forgetNodeActor(int node, const COrvexActor* actor) {
   if (!bspNodes || node < 0 || node >= bspNodeCount) return;
   std::vector<SNodeActor>& listed = bspNodes[node].spheres;

@@ -6,9 +6,9 @@
 #include "core/state/damage.h"
 #include "core/state/orvexactor.h"
 #include "core/state/character.h"
+#include "core/state/worldquery.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/portalset.h"
-#include "core/world/worldquery.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 

@@ -6,9 +6,9 @@
 #include "core/physics/collisioninfo.h"
 #include "core/state/damage.h"
 #include "core/state/orvexactor.h"
+#include "core/state/worldquery.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
-#include "core/world/worldquery.h"
 
 static_assert(kWorldUnreached == kUnreachedDistance);
 

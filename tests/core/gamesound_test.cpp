@@ -479,4 +479,35 @@ TEST_F(Music, FootstepsShareFourVoices) {
   EXPECT_TRUE(isSfxActive(voices[2]));
 }
 
+// An actor's four sound starts: at its position or following it, at once or after the delay.
+TEST_F(Music, ActorSoundsStartAtOrFollowingTheActor) {
+  ASSERT_TRUE(startSoundOutput());
+  actortest::CTestActor actor;
+  actor.position = CVector(0, 0, 5);
+  setListenerPos(0, 0, 0);
+  struct SCase {
+    int which;
+    bool follows;
+    bool delayed;  // by the half second asked; otherwise only by the sound's travel from 5 away
+  };
+  for (const SCase& c : {SCase{1, false, false}, SCase{2, true, false}, SCase{3, false, true}, SCase{4, true, true}}) {
+    SCOPED_TRACE(c.which);
+    uint32_t h = c.which == 1   ? actor.playSound("beep-01")
+                 : c.which == 2 ? actor.playSound2("beep-01")
+                 : c.which == 3 ? actor.playSound3("beep-01", 0.5f)
+                                : actor.playSound4("beep-01", 0.5f);
+    ASSERT_NE(h, 0u);
+    SfxOptions o;
+    ASSERT_TRUE(getSfxOptions(h, &o));
+    EXPECT_EQ(o.posSource, c.follows ? static_cast<const void*>(&actor.position.x) : nullptr);
+    if (c.delayed)
+      EXPECT_FLOAT_EQ(o.delay, 0.5f);
+    else
+      EXPECT_LT(o.delay, 0.1f);
+  }
+  // Out of the world, none of its voices plays on (the base's answer; the test actor only counts).
+  actor.COrvexActor::onSleep(0);
+  for (uint32_t h = getFirstSfx(); h; h = getNextSfx(h)) EXPECT_FALSE(isSfxActive(h));
+}
+
 }  // namespace

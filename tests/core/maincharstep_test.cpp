@@ -9,8 +9,8 @@
 #include "core/game/game.h"
 #include "core/state/actortype.h"
 #include "core/state/heroes.h"
+#include "core/state/worldquery.h"
 #include "core/world/portalset.h"
-#include "core/world/worldquery.h"
 
 namespace maincharstep {
 

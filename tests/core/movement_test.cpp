@@ -15,8 +15,8 @@
 #include "core/physics/vecops.h"
 #include "core/state/actortype.h"
 #include "core/state/character.h"
+#include "core/state/worldquery.h"
 #include "core/world/orvexset.h"
-#include "core/world/worldquery.h"
 #include "engine/base/scratch.h"
 #include "scenefixture.h"
 

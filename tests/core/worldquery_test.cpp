@@ -7,8 +7,8 @@
 
 #include "actorfixture.h"
 #include "core/state/damage.h"
+#include "core/state/worldquery.h"
 #include "core/world/portalset.h"
-#include "core/world/worldquery.h"
 #include "scenefixture.h"
 #include "tests/support/core/boxroom.h"
 #include "tools/lib/demoset.h"

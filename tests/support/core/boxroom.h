@@ -15,7 +15,7 @@
 
 #include <vector>
 
-#include "core/world/worldquery.h"
+#include "core/state/worldquery.h"
 
 // One actor's answer to a damage sweep, as the set gives it: the actor's own hit test on the
 // probe's query (its class and shape, the ignore lists), then, unless the filter refuses it, its

@@ -8,11 +8,7 @@
 #include "core/state/eventlist.h"
 #include "core/state/mission.h"
 #include "core/state/services.h"
-#include "core/physics/collisioninfo.h"
-#include "core/sound/sound.h"
-#include "core/world/orvexset.h"
-#include "core/world/portalset.h"
-#include "core/world/worldquery.h"
+#include "core/state/worldquery.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
 #include "engine/draw/mini3d.h"
@@ -102,7 +98,7 @@ COrvexActor::~COrvexActor() {
   unlinkFromList();
   createStatus = CREATE_DESTROYED;
   setupState = 0;
-  gOrvexSet.removeSetActor(this);
+  gCoreServices.removeSetActor(this);
 }
 
 void deleteActor(COrvexActor* actor) { delete actor; }
@@ -114,10 +110,10 @@ void COrvexActor::onWake() {}
 
 void COrvexActor::onSleep(int reason) {
   // Out of the world: no voice may keep following the actor.
-  if (reason == 0) gSound.stopSfxOfUser(this);
+  if (reason == 0) gCoreServices.stopActorSounds(this);
 }
 
-bool COrvexActor::isVisible() { return (drawable || alwaysDraw) && gPortalSet.isActorVisible(this); }
+bool COrvexActor::isVisible() { return (drawable || alwaysDraw) && gCoreServices.isActorVisible(this); }
 
 int COrvexActor::render() { return 0; }
 int COrvexActor::renderSecondPass() { return 0; }
@@ -127,28 +123,24 @@ void COrvexActor::readTuning() {}
 void COrvexActor::writeTuning() {}
 const char* COrvexActor::getFootstepSound() { return nullptr; }
 
-// playFootstep lives with the damage records and the other shared helpers.
-uint32_t COrvexActor::playSound(const char* reference) { return gSound.playSfxAt(this, reference, &position); }
-uint32_t COrvexActor::playSound2(const char* reference) { return gSound.playSfxFollow(this, reference, &position); }
-uint32_t COrvexActor::playSound3(const char* reference, float delay) {
-  return gSound.playSfxAtDelayed(this, reference, &position, delay);
-}
-uint32_t COrvexActor::playSound4(const char* reference, float delay) {
-  return gSound.playSfxFollowDelayed(this, reference, &position, delay);
+uint32_t COrvexActor::playFootstep(const CVector& at, int groundType, float volume, const char* baseName) {
+  return gCoreServices.playFootstep(this, at, groundType, volume, baseName);
 }
 
-bool COrvexActor::hitTest(CCollisionInfo* query) {
-  if (query->queryClass != 7) return false;
-  CCollisionInfo* local = query->toLocalFrameScratch(position, matrix);
-  CBoundingBox3D box = getLocalBox();
-  bool hit = local->testBox(&box);
-  if (hit) {
-    local->actor = this;
-    query->fromLocalFrame(position, matrix, *local);
-  }
-  CCollisionInfo::popCopy(local);
-  return hit;
+uint32_t COrvexActor::playSound(const char* reference) {
+  return gCoreServices.playActorSound(this, reference, &position, 0.0f, kActorSoundAt);
 }
+uint32_t COrvexActor::playSound2(const char* reference) {
+  return gCoreServices.playActorSound(this, reference, &position, 0.0f, kActorSoundFollow);
+}
+uint32_t COrvexActor::playSound3(const char* reference, float delay) {
+  return gCoreServices.playActorSound(this, reference, &position, delay, kActorSoundDelayed);
+}
+uint32_t COrvexActor::playSound4(const char* reference, float delay) {
+  return gCoreServices.playActorSound(this, reference, &position, delay, kActorSoundFollow | kActorSoundDelayed);
+}
+
+bool COrvexActor::hitTest(CCollisionInfo* query) { return gCoreServices.hitTestBounds(this, query); }
 
 float COrvexActor::collisionProbe() {
   // A segment from 2 above the position 100 down, through the set and its actors but this one.
@@ -344,7 +336,18 @@ bool COrvexActor::wasPassedRecently() const { return isRecent(passFrame); }
 
 // --- The set ------------------------------------------------------------------------------------
 
-void COrvexActor::relinkInSet() { gPortalSet.linkActor(this); }
+void COrvexActor::relinkInSet() { gCoreServices.linkActorInSet(this); }
+
+void COrvexActor::unlinkFromSet() {
+  if (bspNode >= 0) gCoreServices.forgetNodeActor(bspNode, this);
+  if (prevLink) *prevLink = nextInNode;
+  if (nextInNode) nextInNode->prevLink = prevLink;
+  nextInNode = nullptr;
+  prevLink = nullptr;
+  bspNode = -1;
+  room = -1;
+  roomCount = 0;
+}
 
 void COrvexActor::relinkIfInSet() {
   if (bspNode >= 0) relinkInSet();
