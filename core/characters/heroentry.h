@@ -1,6 +1,7 @@
-// Entry points of the hero's own pieces that are not in the program yet: its drawing materials,
-// overlay textures and cigar with its flick, the body contact sweep, the body effects and the
-// powerups. Each logs its first call once.
+// The hero's own pieces its step and drawing call: its drawing materials, overlay textures and
+// cigar with its flick (mainchardraw.cpp, maincharfx.cpp), the body contact sweep
+// (maincharpowers.cpp), the motion signals and footsteps (maincharsignals.cpp) and the body
+// effects. Main thread only.
 #pragma once
 
 #include <cstdint>
