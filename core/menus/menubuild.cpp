@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/menus/menuframekeys.h"
 #include "core/menus/menuitems.h"
 #include "core/menus/menustate.h"
 #include "engine/base/newmsg.h"
@@ -37,14 +38,12 @@ void stepBackdropPose() {
   SMenuState& m = gMenuState;
   if (m.panelDepthShown < m.panelDepth) {
     if (m.backdropPose < kMaxBackdropPose && !m.backdropMoving) m.backdropMoving = 1;
-    if (m.backdropPrevPose < m.backdropPose && gMenuHooks.evaluateBackdropPose)
-      gMenuHooks.evaluateBackdropPose(m.backdropPose + 1);
+    if (m.backdropPrevPose < m.backdropPose) evaluateBackgroundPose(m.backdropPose + 1);
     m.backdropPrevPose = m.backdropPose;
     m.backdropPose++;
   } else if (m.panelDepthShown > m.panelDepth) {
     if (m.backdropPose > 0 && !m.backdropMoving) m.backdropMoving = 1;
-    if (m.backdropPrevPose > m.backdropPose && gMenuHooks.evaluateBackdropPose)
-      gMenuHooks.evaluateBackdropPose(m.backdropPose);
+    if (m.backdropPrevPose > m.backdropPose) evaluateBackgroundPose(m.backdropPose);
     m.backdropPrevPose = m.backdropPose;
     m.backdropPose--;
   }

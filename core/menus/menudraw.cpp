@@ -13,13 +13,12 @@
 #include "core/menus/menudrawlocal.h"
 #include "core/menus/menulooks.h"
 #include "core/menus/menusound.h"
+#include "core/menus/menuspecial.h"
 #include "core/menus/menutextures.h"
 #include "core/state/dfont.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
-
-SMenuDrawHooks gMenuDrawHooks = {.levelMap = [](SMenuDrawLayout*) { gLevelMap.draw(); }};
 
 namespace menudraw {
 
@@ -265,13 +264,13 @@ void drawMenu() {
   drawTitleBox(call);
   // The slot frames also fade out while the save screen slides away.
   const bool slotFrames = m.menuId == EMenuId::kSaveSlots || (m.menuSliding && m.prevMenuId == EMenuId::kSaveSlots);
-  if (slotFrames && gMenuDrawHooks.saveSlotFrames) gMenuDrawHooks.saveSlotFrames(&call.layout);
+  if (slotFrames) drawSaveSlotFrames(&call.layout);
   drawBoxes(call, false);
-  if (m.menuId == EMenuId::kLevelMap && gMenuDrawHooks.levelMap) gMenuDrawHooks.levelMap(&call.layout);
+  if (m.menuId == EMenuId::kLevelMap) gLevelMap.draw();
   measureRows(call);
   drawBoxes(call, true);
   drawRows(call);
-  if (getMenuLook(m.menuId).afterRows && gMenuDrawHooks.screenAfterRows) gMenuDrawHooks.screenAfterRows(&call.layout);
+  if (getMenuLook(m.menuId).afterRows) drawSpecialAfterRows(&call.layout);
   // Over a level the game loop flushes the fonts after the rest of its 2D pass.
   if (!m.menuInGame) flushFonts();
 }

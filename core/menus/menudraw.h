@@ -27,17 +27,6 @@ struct SMenuDrawLayout {
 
 using FMenuDrawStep = void (*)(SMenuDrawLayout* layout);
 
-// The screens' own drawing steps; unset hooks draw nothing. The special screens set and clear
-// them; main thread only.
-struct SMenuDrawHooks {
-  FMenuDrawStep saveSlotFrames = nullptr;    // menu 16, before the title box
-  FMenuDrawStep levelMap = nullptr;          // menu 50, after the title box: the map's own draw
-  FMenuDrawStep screenBeforeRows = nullptr;  // menus 62 and 63, before row 0
-  FMenuDrawStep saveSlotRow = nullptr;       // menu 16, in place of each row's label
-  FMenuDrawStep scoreRow = nullptr;          // menu 63, in place of each row
-  FMenuDrawStep screenAfterRows = nullptr;   // menus 20, 26, 27, 34, 35, 55, 56, 62, 66
-};
-extern SMenuDrawHooks gMenuDrawHooks;
 // Both back to a 100-pixel box in the middle of the screen.
 void resetMenuFrames();
 

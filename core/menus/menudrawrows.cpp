@@ -167,7 +167,7 @@ void drawRows(SDrawCall& call) {
   for (int i = 0; i < call.rows; i++) {
     const SMenuItem& item = call.items[i];
     if (i == 0 && look.sidePanels) drawSidePanels(call);
-    if (i == 0 && look.beforeRows && gMenuDrawHooks.screenBeforeRows) gMenuDrawHooks.screenBeforeRows(&l);
+    if (i == 0 && look.beforeRows) drawSpecialBeforeRows(&l);
     const bool selected = i == m.menuSelection;
     const uint32_t colour = selected ? selectedColour() : kItemColour;
     font->scale = (selected ? 0.55f : 0.5f) * l.s;
@@ -175,7 +175,7 @@ void drawRows(SDrawCall& call) {
     l.rowColour = colour;
     if (id == EMenuId::kLevelScore) {
       // The tally draws its rows whole.
-      if (gMenuDrawHooks.scoreRow) gMenuDrawHooks.scoreRow(&l);
+      drawScoreTallyRow(&l);
       l.y += l.lineStep;
       font->scale = 0.5f * l.s;
       continue;
@@ -186,7 +186,7 @@ void drawRows(SDrawCall& call) {
       font->printCentred(int(call.width * 0.5f), int(call.height * 5.0f / 6.0f), colour, kShadow, item.label);
       CMini3D::setAlpha(1.0f);
     } else if (id == EMenuId::kSaveSlots) {
-      if (gMenuDrawHooks.saveSlotRow) gMenuDrawHooks.saveSlotRow(&l);
+      drawSaveSlotRow(&l);
     } else if (call.dialogRows) {
       if (i == 0 && body) drawBody(call);
       char label[kMenuLabelSize];

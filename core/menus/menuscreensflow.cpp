@@ -4,6 +4,7 @@
 // score and the demo menu.
 #include <cstdio>
 
+#include "core/hud/levelmap.h"
 #include "core/menus/menu.h"
 #include "core/menus/menuactions.h"
 #include "core/menus/menuareas.h"
@@ -120,7 +121,7 @@ void buildLevelMapScreen() {
   playMapSound(0);
   addActionItem(EMenuAction::kNone, translateMessage(""), nullptr);
   // The map's first step as the screen opens: the whole map, and the end of the "UPDATE" blink.
-  if (gMenuHooks.levelMapUpdate) gMenuHooks.levelMapUpdate();
+  gLevelMap.update();
 }
 
 void buildPlaceholder() { item(EMenuAction::kNone, "Under Construction"); }

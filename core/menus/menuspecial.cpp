@@ -1,4 +1,4 @@
-// The special screens' hooks, their shared helpers, and the control set-up screens with their
+// The special screens' steps around the rows, their shared helpers, and the control set-up screens with their
 // controller pictures.
 #include "core/menus/menuspecial.h"
 
@@ -43,7 +43,10 @@ float charH(CFont* font) { return float(font->charHeight('j')); }
 // Frame glows stay at full strength while the controls are set up.
 void holdHighlight() { gMenuState.menuHighlightTimer.value = 1.0f; }
 
-void drawAfterRows(SMenuDrawLayout* layout) {
+}  // namespace menuspecial
+
+void drawSpecialAfterRows(SMenuDrawLayout* layout) {
+  using namespace menuspecial;
   switch (gMenuState.menuId) {
     case EMenuId::kCheats: drawCheatWheel(layout); break;
     case EMenuId::kInitialOptions: drawControllerPicture(layout); break;
@@ -60,28 +63,9 @@ void drawAfterRows(SMenuDrawLayout* layout) {
   }
 }
 
-void drawBeforeRows(SMenuDrawLayout* layout) {
+void drawSpecialBeforeRows(SMenuDrawLayout* layout) {
   if (gMenuState.menuId == EMenuId::kInitialOptions) drawControllerBackdrop(layout);
   if (gMenuState.menuId == EMenuId::kLevelScore) drawScoreTally(layout);
-}
-
-}  // namespace menuspecial
-
-void linkSpecialMenuScreens() {
-  gMenuDrawHooks.saveSlotFrames = drawSaveSlotFrames;
-  gMenuDrawHooks.saveSlotRow = drawSaveSlotRow;
-  gMenuDrawHooks.screenBeforeRows = menuspecial::drawBeforeRows;
-  gMenuDrawHooks.scoreRow = drawScoreTallyRow;
-  gMenuDrawHooks.screenAfterRows = menuspecial::drawAfterRows;
-}
-
-void unlinkSpecialMenuScreens() {
-  gMenuDrawHooks.saveSlotFrames = nullptr;
-  gMenuDrawHooks.saveSlotRow = nullptr;
-  gMenuDrawHooks.screenBeforeRows = nullptr;
-  gMenuDrawHooks.scoreRow = nullptr;
-  gMenuDrawHooks.screenAfterRows = nullptr;
-  gLevelSelectShown = SLevelSelectShown{};
 }
 
 void drawControllerBackdrop(SMenuDrawLayout* layout) {

@@ -1,7 +1,7 @@
 // The menu screens that show more than their rows: the save slots, the pause screen's weapons,
 // the control set-up screens and their controller pictures, level select with its area picture
-// and scores, the level score tally and the cheat word wheel. drawMenu reaches them through its
-// hooks; linkSpecialMenuScreens sets those.
+// and scores, the level score tally and the cheat word wheel. drawMenu calls each at its point of
+// the pass. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,16 +10,17 @@
 
 struct SMenuDrawLayout;
 
-void linkSpecialMenuScreens();
-// The hooks back to unset.
-void unlinkSpecialMenuScreens();
-
 // Level select chooses its area picture again only when the selection or the menu changed.
 struct SLevelSelectShown {
   int32_t selection = -1;
   EMenuId menuId = EMenuId{-1};  // none yet
 };
 extern SLevelSelectShown gLevelSelectShown;
+
+// The screens' own steps around the rows, for the screens whose look asks for them; any other
+// screen draws nothing there.
+void drawSpecialBeforeRows(SMenuDrawLayout* layout);
+void drawSpecialAfterRows(SMenuDrawLayout* layout);
 
 // The screens, each drawn at its point of drawMenu's pass.
 void drawSaveSlotFrames(SMenuDrawLayout* layout);

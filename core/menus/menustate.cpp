@@ -2,21 +2,17 @@
 
 #include <cstring>
 
-#include "core/hud/levelmap.h"
 #include "core/menus/menu.h"
 #include "core/menus/menudraw.h"
 #include "core/menus/menuframe.h"
 #include "core/menus/menuframekeys.h"
 #include "core/menus/menuinput.h"
 #include "core/menus/menusound.h"
+#include "core/menus/menuspecial.h"
 #include "core/menus/menustack.h"
 #include "core/menus/menuupdate.h"
 
 SMenuState gMenuState;
-SMenuHooks gMenuHooks = {
-    .evaluateBackdropPose = evaluateBackgroundPose,
-    .levelMapUpdate = [] { gLevelMap.update(); },
-};
 
 namespace menustate {
 
@@ -46,6 +42,7 @@ void setupMenuState() {
 
 void resetMenuState() {
   memset(&gMenuState, 0, sizeof gMenuState);
+  gLevelSelectShown = SLevelSelectShown{};
   gMenuFade = 0.0f;
   setupMenuState();
 }

@@ -98,16 +98,6 @@ struct SMenuState {
 
 extern SMenuState gMenuState;
 
-// Steps the menus take through their owners' code; tests may replace them. Main thread only.
-struct SMenuHooks {
-  // Puts the pose of the backdrop pieces in place; empty does nothing.
-  void (*evaluateBackdropPose)(int pose) = nullptr;
-  // The level map's per-frame scrolling and zooming with its sounds (menu 50): the map's own
-  // update unless replaced. The map screen's build takes the first step through it too.
-  void (*levelMapUpdate)() = nullptr;
-};
-extern SMenuHooks gMenuHooks;
-
 // Program start: the ramps, the save-slot rows and the backdrop state, in that order.
 void setupMenuState();
 // Everything back to program start (zeros, then setupMenuState); for tests.

@@ -169,7 +169,7 @@ int32_t updateMenu() {
   if (m.menuId == EMenuId::kStorageCheck && checkStorage()) return kMenuResultNothing;
   gMenuFade -= gGameState.dt * kFadePerSecond;
   if (gMenuFade < 0.0f) gMenuFade = 0.0f;
-  if (m.menuId == EMenuId::kLevelMap && gMenuHooks.levelMapUpdate) gMenuHooks.levelMapUpdate();
+  if (m.menuId == EMenuId::kLevelMap) gLevelMap.update();
   if (m.menuSliding) {
     // Keys pressed while the frame slides are dropped, not kept for after it.
     gKeyboard->wasKeyPressed(kKeyEnter);

@@ -16,7 +16,6 @@
 #include "core/menus/credits.h"
 #include "core/menus/menu.h"
 #include "core/menus/menudraw.h"
-#include "core/menus/menuspecial.h"
 #include "core/menus/menuupdate.h"
 #include "core/sound/sound.h"
 #include "core/sound/soundworld.h"
@@ -86,7 +85,6 @@ void linkLayers() {
   gCoreServices.releaseSpeaker = releaseSpeaker;
   gCoreServices.addPowerupMessage = addPowerupMessage;
   gCoreServices.savedWeaponPowerLevel = savedWeaponPowerLevel;
-  linkSpecialMenuScreens();
   // The level map's hints and the credits' prompt show the controller's icons.
   gCoreServices.drawIconText = drawIconText;
   // A key script's "menu" line waits for the menu stack's open screen, by its number.

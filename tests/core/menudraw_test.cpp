@@ -220,8 +220,8 @@ TEST_P(MenuDraw, PauseMenuDimsTheLevelAndDrawsItsSidePanels) {
   font_.flush();
   ASSERT_GE(gQuads.size(), 1u);
   EXPECT_EQ(gQuads[0].colour, 0xBE000000u);
-  // Title and body panels, three passes each.
-  ASSERT_EQ(gFrames.size(), 6u);
+  // Title and body panels, three passes each; then the weapons panel's two frames.
+  ASSERT_EQ(gFrames.size(), 12u);
   const float panelX = (45 + 25 + 72) * s(), firstRow = (60 + 62) * s();
   EXPECT_NEAR((gFrames[0].x0 + gFrames[0].x1) / 2, panelX, 0.01f);
   EXPECT_NEAR((gFrames[0].y0 + gFrames[0].y1) / 2, firstRow - 2.5f * glyphH(), 0.01f);

@@ -57,10 +57,10 @@ TEST_F(MenuGolden, PauseMenuOverTheLevel) {
         CMini3D::fillRect(0, 0, kWidth - 1, kHeight / 2);
         CMini3D::setColour(0xB08040);
         CMini3D::fillRect(0, kHeight / 2, kWidth - 1, kHeight - 1);
-        drawMenu();
+        drawMenu();  // with the weapons panel beside the rows
         font_.flush();  // over a level the game loop flushes
       },
-      0x54eaca915a3c72e6ull, 0x8831381db228327full);
+      0x93d5b3cafa797102ull, 0x10b10418c57d987bull);
 }
 
 }  // namespace menugolden

@@ -13,6 +13,7 @@
 #include "core/game/quicksave.h"
 #include "core/menus/menu.h"
 #include "core/menus/menubuild.h"
+#include "core/menus/menuframekeys.h"
 #include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
 #include "core/state/heroes.h"
@@ -238,10 +239,9 @@ TEST_F(MenuScreens, PadDrivesTheArrowKeysOnEveryOpenMenu) {
 }
 
 TEST_F(MenuScreens, BackdropStepsOnePoseABuildAndNotWhileMoving) {
-  static std::vector<int> evaluated;
-  evaluated.clear();
-  void (*const saved)(int) = gMenuHooks.evaluateBackdropPose;
-  gMenuHooks.evaluateBackdropPose = [](int pose) { evaluated.push_back(pose); };
+  const SBackgroundKeyState saved = gBackgroundKeys;
+  initBackgroundKeys();  // pose 0: every key at home with no strength
+  const SBackgroundKeyState atHome = gBackgroundKeys;
   arrange({});
   m.panelDepth = 2;
   openMenu(EMenuId::kPause);
@@ -249,15 +249,21 @@ TEST_F(MenuScreens, BackdropStepsOnePoseABuildAndNotWhileMoving) {
   EXPECT_EQ(m.backdropPrevPose, 0);
   EXPECT_EQ(m.backdropMoving, 1);
   EXPECT_EQ(m.panelDepthShown, 2);
-  EXPECT_EQ(evaluated, std::vector<int>{1});
+  // Pose 1 was evaluated: its key strengths and weights are in place.
+  const float poseOneWeights[kNumBackgroundKeys - 1] = {0.25f, 0.65f, 0.9f, 1.0f};
+  for (int k = 0; k < kNumBackgroundKeys - 1; k++) EXPECT_FLOAT_EQ(gBackgroundKeys.weights[k], poseOneWeights[k]);
+  EXPECT_FLOAT_EQ(gBackgroundKeys.pieces[0].keys[1].strength, 0.4f);
+  EXPECT_NE(memcmp(&gBackgroundKeys.pieces, &atHome.pieces, sizeof atHome.pieces), 0);
+  const SBackgroundKeyState afterFirst = gBackgroundKeys;
   openMenu(EMenuId::kPause);  // nothing asked: no step
   EXPECT_EQ(m.backdropPose, 1);
   m.panelDepth = 0;
   openMenu(EMenuId::kPause);
   EXPECT_EQ(m.backdropPose, 0);
   EXPECT_EQ(m.backdropPrevPose, 1);
-  EXPECT_EQ(evaluated, std::vector<int>{1});  // the previous pose lay below: nothing evaluated
-  gMenuHooks.evaluateBackdropPose = saved;
+  // The previous pose lay below: nothing evaluated, so the keys did not go home.
+  EXPECT_EQ(memcmp(&gBackgroundKeys.pieces, &afterFirst.pieces, sizeof afterFirst.pieces), 0);
+  gBackgroundKeys = saved;
 }
 
 }  // namespace menuscreenstest

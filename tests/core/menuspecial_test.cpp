@@ -63,11 +63,9 @@ class MenuSpecial : public testing::Test {
     resetMenuTextureNames();
     gMenuState.menuHighlightTimer.value = 0.5f;
     gMenuState.update.scoreProgress = 0.0f;
-    linkSpecialMenuScreens();
     gCheatEntryView = SCheatEntryView{};
   }
   void TearDown() override {
-    unlinkSpecialMenuScreens();
     gCheatEntryView = SCheatEntryView{};
     gFonts.title = savedFont_;
     gDisplay = savedDisplay_;

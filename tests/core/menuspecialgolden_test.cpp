@@ -54,11 +54,9 @@ class MenuSpecialGolden : public menugoldenbase::MenuGoldenBase {
     savedRoot_ = gMission.rootName;
     gGame.gamePIXX = kWidth;
     gGame.gamePIXY = kHeight;
-    linkSpecialMenuScreens();
   }
   void TearDown() override {
     if (IsSkipped()) return;
-    unlinkSpecialMenuScreens();
     gCheatEntryView = SCheatEntryView{};
     gGame = savedGame_;
     gHeroes = savedHeroes_;
