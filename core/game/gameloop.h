@@ -6,9 +6,6 @@
 #include <cstdint>
 
 // The loop reaches the menus, the drawing and the frame's end through gLevelCalls (levelcalls.h).
-// A step of the level's own, run in each frame of the world's update after the player's controls
-// are read; null for none (the shipped program's).
-void setLevelFrameHook(void (*step)());
 // Frames a headless run plays when QUELMAR_HEADLESS_FRAMES names none, paced on the real clock;
 // 0 for no bound. Start-up sets it.
 extern int32_t gHeadlessDefaultFrames;

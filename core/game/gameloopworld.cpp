@@ -10,6 +10,7 @@
 #include "core/game/game.h"
 #include "core/game/gamecamera.h"
 #include "core/game/gameloop.h"
+#include "core/game/levelcalls.h"
 #include "core/game/mission.h"
 #include "core/game/script.h"
 #include "core/game/vcrreplay.h"
@@ -27,9 +28,6 @@
 #include "wincore/vibration.h"
 
 namespace gameworld {
-
-void noLevelStep() {}
-void (*gLevelFrameHook)() = noLevelStep;
 
 // While the world is frozen only the fly camera runs, from hero 0's place, and the hero goes
 // where it looks from: with Control held it keeps its place, turns with the camera and walks the
@@ -74,8 +72,6 @@ void updateRoomStreaming() {
 
 }  // namespace gameworld
 
-void setLevelFrameHook(void (*step)()) { gameworld::gLevelFrameHook = step ? step : gameworld::noLevelStep; }
-
 void updateGameWorld() {
   gWorldFrame++;
   gOrvexSet.applyCamera();
@@ -89,7 +85,7 @@ void updateGameWorld() {
   }
   gGame.playerControls();
   captureHeroControls();
-  gameworld::gLevelFrameHook();
+  gLevelCalls.levelFrame();
   if (gScript) gScript->update();
   gOrvexSet.beginFrameLights();
   CGore::update();

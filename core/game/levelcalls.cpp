@@ -23,6 +23,7 @@ bool gameLoop() { return gGame.gameLoop(); }
 void cacheTextures() { gGame.cacheTextures(); }
 void drawFrame() { gGame.drawFrame(); }
 void present() { CMini3D::present(); }
+void noStep() {}
 
 }  // namespace levelcalls
 
@@ -37,6 +38,9 @@ SLevelCalls::SLevelCalls()
       cacheTextures(levelcalls::cacheTextures),
       updateMenu(::updateMenu),
       drawFrame(levelcalls::drawFrame),
-      present(levelcalls::present) {}
+      present(levelcalls::present),
+      levelStarted(levelcalls::noStep),
+      levelFrame(levelcalls::noStep),
+      levelEnded(levelcalls::noStep) {}
 
 SLevelCalls gLevelCalls;

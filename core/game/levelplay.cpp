@@ -27,19 +27,10 @@ void loadWithHero(const char* path, bool sameMission) {
   if (gHeroes.count < 1 || !gHeroes.heroes[0]) FATAL("NO HERO");
 }
 
-void noStep() {}
-// The steps around each level's loop, set through setLevelStartHook and setLevelEndReport on the
-// game thread.
-struct SLevelHooks {
-  void (*start)() = noStep;
-  void (*endReport)() = noStep;
-};
-SLevelHooks gHooks;
-
 void playLoop() {
-  gHooks.start();
+  gLevelCalls.levelStarted();
   gLevelCalls.gameLoop();
-  gHooks.endReport();
+  gLevelCalls.levelEnded();
 }
 
 void copyPath(char* out, const char* path) {
@@ -91,8 +82,6 @@ void CGame::playLevel(const char* path) {
   runLevelEndLoop();
 }
 
-void setLevelStartHook(void (*start)()) { levelplay::gHooks.start = start ? start : levelplay::noStep; }
-void setLevelEndReport(void (*report)()) { levelplay::gHooks.endReport = report ? report : levelplay::noStep; }
 
 void CGame::resumeGame() { runLevelEndLoop(); }
 

@@ -11,12 +11,6 @@ constexpr int kMissionPathSize = 256;
 // The path of the mission last loaded; a load of the same name keeps its set and packages.
 extern char gCurrentMissionPath[kMissionPathSize];
 
-// A step run before each level's loop, after its mission's reset; null for none.
-void setLevelStartHook(void (*start)());
-// A report of the level as it ended, run after each level's loop while the mission is still
-// loaded; null for none.
-void setLevelEndReport(void (*report)());
-
 // Carries the hero's guns over from the level-start record, with the guns the level gives.
 void restoreHeroGuns();
 // Frees the level, plays its movies and plays each next mission until none is named.

@@ -122,7 +122,7 @@ class GameLoop : public testing::Test {
     gLevelCalls.updateMenu = gamelooptest::updateMenu;
     gLevelCalls.drawFrame = drawFrame;
     gLevelCalls.present = present;
-    setLevelFrameHook(levelStep);
+    gLevelCalls.levelFrame = levelStep;
     drawfixture::startWithWhiteTexture();  // the level's start caches its textures
     levelstartfiles::write();
     // The level has no map of its own: the first level's stands in.
@@ -150,7 +150,6 @@ class GameLoop : public testing::Test {
   }
   void TearDown() override {
     gLevelCalls = SLevelCalls();
-    setLevelFrameHook(nullptr);
     resetTextureCache();  // the level's pictures would push out a later test's own
     setFrameClock(nullptr);
     gHeroes.count = 0;

@@ -154,10 +154,9 @@ TEST_F(LevelPlay, QueuedMoviesPlayInOrderBeforeTheNextLevel) {
 
 // The level-end report sees each level's mission before it is freed, and only once per loop.
 TEST_F(LevelPlay, LevelEndReportRunsAfterEachLoopBeforeTheFree) {
-  setLevelEndReport([] { gEvents.push_back(std::string("report ") + gMission.rootName); });
+  gLevelCalls.levelEnded = [] { gEvents.push_back(std::string("report ") + gMission.rootName); };
   gLevels = {[] { gGame.setNextLevel("02_yard"); }};
   gGame.playLevel("01_start");
-  setLevelEndReport(nullptr);
   EXPECT_EQ(gEvents, (std::vector<std::string>{"reset", "loop videos=0", "report 01_start", "free", "reset",
                                                 "loop videos=0", "report 02_yard", "free"}));
 }

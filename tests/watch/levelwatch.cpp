@@ -8,6 +8,7 @@
 #include "core/fx/reticle.h"
 #include "core/game/game.h"
 #include "core/game/gameloop.h"
+#include "core/game/levelcalls.h"
 #include "core/game/levelplay.h"
 #include "core/game/mission.h"
 #include "core/game/script.h"
@@ -160,7 +161,7 @@ void endLevelWatch() {
 }
 
 void linkLevelWatch() {
-  setLevelStartHook(startLevelWatch);
-  setLevelFrameHook(stepLevelWatch);
-  setLevelEndReport(endLevelWatch);
+  gLevelCalls.levelStarted = startLevelWatch;
+  gLevelCalls.levelFrame = stepLevelWatch;
+  gLevelCalls.levelEnded = endLevelWatch;
 }
