@@ -19,7 +19,7 @@
 #include "core/characters/characterentry.h"
 #include "core/game/game.h"
 #include "core/physics/collisioninfo.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

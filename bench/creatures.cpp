@@ -29,7 +29,7 @@
 #include "core/creatures/dog.h"
 #include "core/creatures/spider.h"
 #include "core/game/game.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

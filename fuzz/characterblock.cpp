@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/characters/mainchar.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "engine/base/kvstream.h"
 #include "fuzzsupport.h"
 #include "tools/lib/characterwriter.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/game/mission.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "fuzzsupport.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/game/vcr.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "engine/base/kvstream.h"
 #include "fuzzsupport.h"
 #include "tools/lib/vcrwriter.h"

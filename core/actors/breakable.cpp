@@ -8,7 +8,7 @@
 #include "core/state/damage.h"
 #include "core/state/modelexchange.h"
 #include "core/state/propexchange.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/fx/effects.h"
 #include "core/fx/fire.h"
 #include "core/fx/gore.h"

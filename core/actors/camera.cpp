@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/actors/pilotcontrols.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/worldquery.h"
 #include "core/physics/collisioninfo.h"
 

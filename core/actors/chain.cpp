@@ -6,7 +6,7 @@
 
 #include "core/state/pointercheck.h"
 #include "core/state/propexchange.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/services.h"
 #include "core/world/setmodeldraw.h"
 #include "engine/base/fatal.h"

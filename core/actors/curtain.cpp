@@ -7,7 +7,7 @@
 
 #include "core/state/damage.h"
 #include "core/state/propexchange.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/eventlist.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/orvexset.h"
@@ -239,7 +239,7 @@ void CCurtain::resetCloth() {
 int CCurtain::gatherCylinders(const CVector& boxMin, const CVector& boxMax) {
   int count = 0;
   for (int i = 0; i < gOrvexSet.characterCount && count < kMaxCylinders; i++) {
-    auto* character = static_cast<CCharacter*>(castActor(gOrvexSet.characters[i], gCharacterType.hash));
+    auto* character = static_cast<CCharacterBase*>(castActor(gOrvexSet.characters[i], gCharacterType.hash));
     if (!character || character->getLifeState() != 0) continue;
     const CVector& at = character->position;
     const float h = character->height < 0 ? kDefaultCylinderHeight : character->height;

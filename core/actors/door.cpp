@@ -8,7 +8,7 @@
 #include "core/state/damage.h"
 #include "core/state/propexchange.h"
 #include "core/state/modelexchange.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "core/state/services.h"
@@ -197,7 +197,7 @@ bool CDoor::isLivingCharacterNear() {
   COrvexActor* found[kAutoCloseActors];
   int n = gCoreServices.findCharacters(position, kAutoCloseRadius, found, kAutoCloseActors);
   for (int i = 0; i < n; i++)
-    if (static_cast<CCharacter*>(found[i])->getLifeState() != 2) return true;
+    if (static_cast<CCharacterBase*>(found[i])->getLifeState() != 2) return true;
   return false;
 }
 

@@ -6,7 +6,7 @@
 
 #include "core/state/damage.h"
 #include "core/state/propexchange.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/fx/effects.h"
 #include "core/state/eventlist.h"
 #include "core/state/mission.h"
@@ -298,7 +298,7 @@ void CPipe::extinguishNearby() {
   COrvexActor* found[kSprinklerFireCount];
   const int n = worldQuery()->findActorsInSphere(position, kSprinklerFireRange, found, kSprinklerFireCount, "CCharacter");
   for (int i = 0; i < n; i++) {
-    CCharacter* character = static_cast<CCharacter*>(found[i]);
+    CCharacterBase* character = static_cast<CCharacterBase*>(found[i]);
     if (!character->burning) continue;
     if (pipeState == kIntact) {
       burst();

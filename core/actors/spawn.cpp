@@ -8,7 +8,7 @@
 #include "core/state/pointercheck.h"
 #include "core/state/propexchange.h"
 #include "core/actors/trigger.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/heroes.h"
 #include "core/state/services.h"
 #include "core/physics/collisioninfo.h"

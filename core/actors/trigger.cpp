@@ -8,7 +8,7 @@
 
 #include "core/state/damage.h"
 #include "core/state/propexchange.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/state/services.h"
@@ -154,7 +154,7 @@ bool CTrigger::isInside(COrvexActor* actor) {
   CVector p = actor->boundsCentre;
   if (pressurePlate) {
     // A plate is pressed by feet: a character in the air does not press it.
-    auto* character = static_cast<CCharacter*>(castActor(actor, gCharacterType.hash));
+    auto* character = static_cast<CCharacterBase*>(castActor(actor, gCharacterType.hash));
     if (character && !character->isOnGround()) return false;
     p.y = actor->position.y;  // the feet
   }
@@ -220,7 +220,7 @@ bool CTrigger::testWho(COrvexActor** found) {
       for (int i = 0; i < matchActorCount; i++) {
         COrvexActor* a = matchActorList[i];
         // A character counts only while alive: the dying and the dead no longer set it off.
-        auto* character = static_cast<CCharacter*>(castActor(a, gCharacterType.hash));
+        auto* character = static_cast<CCharacterBase*>(castActor(a, gCharacterType.hash));
         if (character && character->getLifeState() >= 1) continue;
         if (isInside(a)) return *found = a, true;
       }

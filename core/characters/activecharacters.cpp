@@ -6,7 +6,7 @@
 
 #include "core/state/actorref.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"
 

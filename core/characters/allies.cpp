@@ -5,7 +5,7 @@
 
 #include "core/characters/activecharacters.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/pathsearch.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

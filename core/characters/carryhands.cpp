@@ -9,7 +9,7 @@
 
 #include "core/actors/item.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/weapons/heldweapon.h"
 #include "engine/base/fatal.h"
 
@@ -110,13 +110,6 @@ void dropAllOnDeath(CCharacter* c) {
     auto* item = static_cast<CItem*>(castActor(carried, gItemType.hash));
     if (!item || item->getFlag()) c->dropCarried(i, nullptr);
   }
-}
-
-bool CCharacter::isCarryingWeapon() {
-  static const uint32_t weaponHash = hashActorTypeName("CWeapon");
-  for (int i = 0; i < numCarryHands; i++)
-    if (castActor(carryHands[i].carried, weaponHash)) return true;
-  return false;
 }
 
 bool CCharacter::getCarryHandMatrix(int hand, CXform* out) {

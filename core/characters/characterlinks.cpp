@@ -1,7 +1,7 @@
 #include "core/characters/characterlinks.h"
 
 #include "core/characters/mainchar.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/services.h"
 #include "engine/base/fatal.h"
 

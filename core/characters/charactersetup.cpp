@@ -1,7 +1,7 @@
 // A character's set-up: from its loaded properties to a playable state, run after loading and at
 // every mission reset. It sits with the characters because it loads the fire effect.
 #include "core/fx/effects.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "engine/base/fatal.h"
 #include "engine/model/deformable.h"
 #include "engine/model/skeleton.h"

@@ -9,7 +9,7 @@
 #include "core/fx/gore.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/damage.h"
 #include "core/state/eventlist.h"
 #include "core/state/game.h"

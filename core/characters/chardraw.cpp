@@ -2,7 +2,7 @@
 // and the developer overlays (the collision capsule with the last contact, the soft-body bodies,
 // the motion text, the collision boxes and the destination marker of the character under study).
 #include "core/characters/chardraw.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/game.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"

@@ -4,7 +4,7 @@
 #include "core/fx/effects.h"
 #include "core/fx/gore.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
 #include "engine/math/random.h"

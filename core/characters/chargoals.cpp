@@ -4,7 +4,7 @@
 
 #include "core/characters/characterentry.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
@@ -73,7 +73,7 @@ void CCharacter::updateVictim() {
     clearVictim();
     return;
   }
-  CCharacter* hero = gHeroes.heroes[0];
+  CCharacter* hero = heroCharacter(0);
   if (!hero) return;
   if (hero->getLifeState() != 0) {
     clearVictim();

@@ -8,7 +8,7 @@
 #include "core/fx/gore.h"
 #include "core/fx/orvexparticle.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "engine/math/random.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/characters/characterentry.h"
 #include "core/fx/gore.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
@@ -116,7 +116,7 @@ void moveBy(CCharacter* c, const CVector& offset) {
 
 // Hero 0's hold point; without a hero the target stays where it was.
 void followHeroHoldPoint(CCharacter* c) {
-  if (gHeroes.heroes[0]) gHeroes.heroes[0]->getHoldPoint(c->holdTarget);
+  if (gHeroes.heroes[0]) heroCharacter(0)->getHoldPoint(c->holdTarget);
 }
 
 // Harpoon and grabbed: the hold follows its target while the body hangs there.
@@ -190,7 +190,7 @@ bool CCharacter::setSoftBodyState(int state, bool reset) {
     gCharacterSoftBodyCalls.bindToModel(softBody, &model, list);
   setBoth(this, state);
   const bool captured = state == kSoftBodyGrabbed && captor;
-  if (captured) holdTarget = getBoneWorldPoint(captor, 1);
+  if (captured) holdTarget = getBoneWorldPoint(static_cast<CCharacter*>(captor), 1);
   if (state == kSoftBodyHarpoon) followHeroHoldPoint(this);
   if (captured || state == kSoftBodyHarpoon) {
     holdGrip.position = holdTarget;

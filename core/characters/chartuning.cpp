@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/dfont.h"
 #include "core/state/heroes.h"
 #include "engine/base/globvar.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/characters/characterentry.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/services.h"
 #include "engine/model/lipsync.h"
 #include "engine/model/skeleton.h"

@@ -1,6 +1,6 @@
 #include "core/characters/heroplaceholder.h"
 
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/mission.h"
 #include "core/state/propexchange.h"
 #include "engine/base/fatal.h"

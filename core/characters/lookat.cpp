@@ -8,7 +8,7 @@
 #include "core/actors/trigger.h"
 #include "core/characters/characterentry.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 #include "core/state/worldquery.h"
 #include "engine/base/fatal.h"

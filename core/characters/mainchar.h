@@ -5,7 +5,7 @@
 // the mainchar*.cpp files beside it.
 #pragma once
 
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/weapons/droneslots.h"
 #include "core/weapons/weaponholder.h"
 #include "engine/math/quaternion.h"

@@ -71,7 +71,7 @@ void CMainCharacter::die(SDamage* d, int lifeBefore) {
     floorAhead = gOrvexSet.collide(&q);
     if (floorAhead) {
       // Toward hero 0, which is the hero itself: no length, no direction.
-      const CCharacter* hero = gHeroes.heroes[0];
+      const CCharacter* hero = heroCharacter(0);
       if (hero) knock = unitOrZero(hero->position.subtract(position)).scaled(3.0f);
       knock.y += height - 2.0f;
     } else {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/characters/movementquery.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/game.h"
 #include "core/world/orvexset.h"
 #include "engine/model/motion.h"

@@ -3,7 +3,7 @@
 // they have moved apart, so no two characters are left stuck inside each other.
 #include <cmath>
 
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/worldquery.h"
 #include "engine/base/fatal.h"
 

@@ -7,7 +7,7 @@
 #include "core/actors/door.h"
 #include "core/characters/movementquery.h"
 #include "core/physics/vecops.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/game.h"
 #include "core/state/mission.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/characters/activecharacters.h"
 #include "core/physics/vecops.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "engine/math/random.h"
 
 using namespace vecops;

@@ -10,7 +10,7 @@
 #include "core/characters/face.h"
 #include "core/characters/lookat.h"
 #include "core/fx/fire.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/world/groundtypes.h"
 #include "engine/model/skeleton.h"
 

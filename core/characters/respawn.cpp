@@ -4,7 +4,7 @@
 
 #include "core/characters/charsoftbody.h"
 #include "core/fx/gore.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 #include "engine/base/fatal.h"
 #include "engine/math/random.h"
@@ -20,7 +20,7 @@ bool CCharacter::isRespawnable() {
   if (spawnType == 0) return false;
   if (createStatus == CREATE_ACTIVE && getLifeState() != 0) return true;
   // Without a hero there is no distance to measure.
-  const CCharacter* hero = gHeroes.heroes[0];
+  const CCharacter* hero = heroCharacter(0);
   if (hero && position.distanceSquared(hero->position) > kFarSquared) return true;
   return createStatus == CREATE_OUT_OF_WORLD && spawnType == 2;
 }
@@ -56,7 +56,7 @@ void CCharacter::respawn(const CVector& newPosition, const CEulerAngles& newOrie
     setSoftBodyState(kSoftBodyNone, false);
   }
   scriptVictim = nullptr;
-  CCharacter* hero = gHeroes.heroes[0];
+  CCharacter* hero = heroCharacter(0);
   if (!hero) return;
   victim = hero;
   victimStatus = kJustLost;

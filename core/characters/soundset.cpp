@@ -8,7 +8,7 @@
 #include "core/characters/characterentry.h"
 #include "core/characters/face.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/services.h"
 #include "engine/base/fatal.h"
 #include "engine/math/random.h"

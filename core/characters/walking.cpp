@@ -6,7 +6,7 @@
 
 #include "core/actors/door.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 #include "core/state/services.h"
 #include "engine/base/fatal.h"

@@ -137,7 +137,7 @@ void CTVBat::fall(float dt) {
 CVector CTVBat::flightTarget() const {
   using namespace bat;
   CVector target = homePos;
-  if (const CCharacter* h = gHeroes.heroes[0]) {
+  if (const CCharacter* h = heroCharacter(0)) {
     const float lift = kHoverBase + hoverOffset + float(heightSeed % kHeightSpread - kHeightSpread / 2) * kHeightStep;
     target = h->position + CVector(0, lift, 0);
   }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 
 class CTVBat : public CCharacter {
  public:

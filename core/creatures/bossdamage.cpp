@@ -5,7 +5,7 @@
 #include "core/characters/face.h"
 #include "core/creatures/creature.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/damage.h"
 #include "core/state/heroes.h"
 #include "engine/draw/mini3d.h"
@@ -25,7 +25,7 @@ float bossFixedAmount(const SDamage& d) {
 float bossDamageAmount(const SDamage& d, float hitPoints) { return bossKeptAmount(bossFixedAmount(d), hitPoints); }
 
 float bossKeptAmount(float amount, float hitPoints) {
-  const CCharacter* hero = gHeroes.heroes[0];
+  const CCharacter* hero = heroCharacter(0);
   const bool heroDown = hero && hero->hitPoints <= 0.0f;
   if (heroDown && hitPoints - amount <= 0.0f) return hitPoints - kBossKeptHitPoints;
   return amount;

@@ -98,7 +98,7 @@ CCreature::CCreature(const SCreatureClass& creatureClass, SActorType* type) : CC
   for (int32_t& b : bones) b = -1;
 }
 
-CCharacter* CCreature::hero() { return gHeroes.heroes[0]; }
+CCharacter* CCreature::hero() { return heroCharacter(0); }
 
 CVector CCreature::forward() const { return CVector(matrix.m[0][2], matrix.m[1][2], matrix.m[2][2]); }
 

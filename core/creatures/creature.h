@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/worldquery.h"
 #include "engine/draw/vertex.h"
 #include "engine/render/material.h"

@@ -8,7 +8,7 @@
 #include "core/fx/fire.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
@@ -199,7 +199,7 @@ void CTurret::retarget(float dt) {
   static COrvexActor* sFound[turret::kMaxFound];
   static SCandidate sCandidates[turret::kMaxFound];
   const int found = worldQuery()->findActorsInSphere(position, range, sFound, turret::kMaxFound, "CCharacter");
-  const CCharacter* hero = gHeroes.count > 0 ? gHeroes.heroes[0] : nullptr;
+  const CCharacter* hero = gHeroes.count > 0 ? heroCharacter(0) : nullptr;
   int count = 0;
   for (int i = 0; i < found; i++) {
     auto* c = static_cast<CCharacter*>(castActor(sFound[i], gCharacterType.hash));

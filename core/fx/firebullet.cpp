@@ -9,7 +9,7 @@
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/heroes.h"
 #include "core/state/orvexactor.h"
 #include "core/state/services.h"

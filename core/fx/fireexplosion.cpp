@@ -10,7 +10,7 @@
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/state/orvexactor.h"

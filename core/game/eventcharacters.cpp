@@ -8,7 +8,7 @@
 #include "core/game/eventactors.h"
 #include "core/game/game.h"
 #include "core/state/actorbools.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/damage.h"
 #include "core/state/heroes.h"
 
@@ -177,7 +177,7 @@ int killHero(const char** cursor) {
   trimWhite(deathName);
   int type = 0;
   if (!parseDeathType(deathName, &type)) return eventError("Unknown death type \"%s\" in killHero command.", deathName);
-  CCharacter* hero = gHeroes.count > 0 ? gHeroes.heroes[0] : nullptr;
+  CCharacter* hero = gHeroes.count > 0 ? heroCharacter(0) : nullptr;
   if (active() && hero) hero->kill(type, nullptr, -1.0f);
   return 1;
 }

@@ -3,7 +3,7 @@
 
 #include "core/game/eventargs.h"
 
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 
 namespace eventworld {

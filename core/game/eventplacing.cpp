@@ -2,7 +2,7 @@
 // character's carry hands taking up and letting go of actors.
 #include "core/characters/characterentry.h"
 #include "core/game/eventactors.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "engine/base/fatal.h"
 
 namespace eventactors {

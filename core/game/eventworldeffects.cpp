@@ -10,7 +10,7 @@
 #include "core/game/script.h"
 #include "core/game/vcr.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

@@ -5,7 +5,7 @@
 
 #include "core/actors/campath.h"
 #include "core/game/game.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 
 namespace gamecamera {
 

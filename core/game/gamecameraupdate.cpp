@@ -10,7 +10,7 @@
 #include "core/game/gamecamera.h"
 #include "core/game/gamecamerahero.h"
 #include "core/physics/simmath.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 #include "core/state/worldquery.h"
 #include "core/world/orvexset.h"
@@ -78,7 +78,7 @@ void CGameCamera::update(float dt) {
   previousPosition = position;
   insideGeometry = false;
   orbitActive = false;
-  CCharacter* heroZero = gHeroes.heroes[0];
+  CCharacter* heroZero = heroCharacter(0);
   target = heroZero;
 
   COrvexActor* subject = (mode == kModeFollow || mode == kModeOrbit) ? modeActor : heroZero;

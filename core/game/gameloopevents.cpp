@@ -10,7 +10,7 @@
 #include "core/hud/overlay.h"
 #include "core/menus/menu.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/chudtimer.h"
 #include "core/state/heroes.h"
@@ -19,7 +19,7 @@
 
 namespace gameevents {
 
-CCharacter* firstHero() { return gHeroes.count >= 1 ? gHeroes.heroes[0] : nullptr; }
+CCharacter* firstHero() { return gHeroes.count >= 1 ? heroCharacter(0) : nullptr; }
 
 bool isSet(const char* name) { return gEventList.evaluateCondition(name) != 0; }
 

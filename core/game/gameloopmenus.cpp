@@ -11,7 +11,7 @@
 #include "core/hud/overlay.h"
 #include "core/menus/menu.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 #include "core/state/score.h"
 #include "wincore/keyboard.h"
@@ -28,7 +28,7 @@ constexpr int kActionMap = 8;
 constexpr int kActionSkip = 15;  // the pad button that also closes menus
 constexpr float kDeathDelay = 4.0f;
 
-CCharacter* firstHero() { return gHeroes.count >= 1 ? gHeroes.heroes[0] : nullptr; }
+CCharacter* firstHero() { return gHeroes.count >= 1 ? heroCharacter(0) : nullptr; }
 bool inLetterbox() { return gGame.letterboxMode != 0; }
 
 // The pressed latch of the active controller's pad button bound to an action, or null.

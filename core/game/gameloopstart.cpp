@@ -17,7 +17,7 @@
 #include "core/menus/levelflags.h"
 #include "core/menus/menu.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "core/state/score.h"
@@ -32,7 +32,7 @@ namespace gameloopstart {
 
 constexpr const char* kCreditsSong = "quelmar-credits.wav @ 4.0";
 
-CCharacter* firstHero() { return gHeroes.count >= 1 ? gHeroes.heroes[0] : nullptr; }
+CCharacter* firstHero() { return gHeroes.count >= 1 ? heroCharacter(0) : nullptr; }
 
 }  // namespace gameloopstart
 

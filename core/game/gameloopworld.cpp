@@ -17,7 +17,7 @@
 #include "core/hud/overlay.h"
 #include "core/menus/menu.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "core/state/orvexactor.h"

@@ -8,7 +8,7 @@
 #include "core/state/orvexactor.h"
 #include "core/fx/effects.h"
 #include "core/fx/gore.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

@@ -16,7 +16,7 @@
 #include "core/hud/loadbar.h"
 #include "core/hud/overlay.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/gamecamera.h"
 #include "core/state/heroes.h"

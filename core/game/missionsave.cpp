@@ -4,7 +4,7 @@
 
 #include "core/game/mission.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 #include "core/state/orvexactor.h"
 #include "engine/base/fatal.h"

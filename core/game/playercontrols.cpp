@@ -180,7 +180,7 @@ void CGame::playerControls() {
     resetInput(true);
     return;
   }
-  CCharacter* hero = gHeroes.heroes[0];
+  CCharacter* hero = heroCharacter(0);
   if (debugPause || !hero || hero->playerIndex < 0) return;
   // The recorder plays into the block itself: the live keys would let go of its held buttons.
   if (gVcr.drives(hero)) {

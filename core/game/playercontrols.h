@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/state/character.h"
+#include "core/characters/character.h"
 
 // One request button over one frame: a press starts it held (state 1) with its time at 0, holding
 // adds dt, letting go leaves it released (2) until a consumer takes it. A consumer that resets it

@@ -16,7 +16,7 @@
 #include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 #include "core/state/score.h"
 #include "engine/base/fatal.h"
@@ -75,7 +75,7 @@ void copyName(char* to, const char* from) {
 }
 
 bool heroAlive() {
-  const CCharacter* hero = gHeroes.heroes[0];
+  const CCharacter* hero = heroCharacter(0);
   return hero && hero->getLifeState() == 0;
 }
 

@@ -6,7 +6,7 @@
 
 #include "core/game/scriptstep.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"

@@ -17,7 +17,7 @@
 #include "core/game/scriptscan.h"
 #include "core/hud/overlay.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "core/weapons/weapon.h"

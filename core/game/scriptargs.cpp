@@ -9,7 +9,7 @@
 #include "core/game/scriptevents.h"
 #include "core/game/scriptstep.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "core/state/orvexactor.h"

@@ -13,7 +13,7 @@
 #include "core/game/scriptscan.h"
 #include "core/sound/sound.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "engine/base/fatal.h"
 #include "engine/model/lipsync.h"
 #include "engine/sound/sndmain.h"

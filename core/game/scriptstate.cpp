@@ -14,7 +14,7 @@
 #include "core/game/vcr.h"
 #include "core/menus/credits.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "engine/base/dosio.h"
@@ -236,7 +236,7 @@ bool runScriptChainToMission(CScript& script, int) {
   if (const char* error = readScriptArgument(name, sizeof name)) return failScriptLine("%s", error);
   if (!isScriptRunMode()) return true;
   // A dying or dead hero holds the chain: the line is tried again every frame.
-  CCharacter* hero = gHeroes.heroes[0];
+  CCharacter* hero = heroCharacter(0);
   if (!hero || hero->getLifeState() == 0) {
     gGame.setNextLevel(name);
     script.ended = 1;

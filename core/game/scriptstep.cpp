@@ -11,7 +11,7 @@
 #include "core/game/messagetext.h"
 #include "core/game/script.h"
 #include "core/game/scriptcommands.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "engine/base/fatal.h"
 #include "shape/edtools.h"
 

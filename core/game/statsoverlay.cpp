@@ -6,7 +6,7 @@
 #include "core/game/framedraw.h"
 #include "core/game/game.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/dfont.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"

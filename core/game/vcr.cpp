@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/game/playercontrols.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
 

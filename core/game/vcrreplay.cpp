@@ -8,7 +8,7 @@
 
 #include "core/game/game.h"
 #include "core/game/playercontrols.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "engine/base/fatal.h"
@@ -101,7 +101,7 @@ void startLevelReplay() {
 void captureHeroControls() {
   using namespace vcrreplay;
   if (gRun.path.empty()) return;
-  const CCharacter* hero = gHeroes.heroes[0];
+  const CCharacter* hero = heroCharacter(0);
   if (!hero) {
     gRun.capture.addFrame(gGame.dt, 0, 0, 0, 0, 0);
     return;

@@ -5,7 +5,7 @@
 #include "core/hud/overlay.h"
 #include "core/sound/sound.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/score.h"
 #include "engine/base/fatal.h"
 

@@ -9,7 +9,7 @@
 #include "core/hud/hudflame.h"
 #include "core/hud/overlay.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/chudtimer.h"
 #include "core/state/dfont.h"
 #include "core/state/game.h"

@@ -7,7 +7,7 @@
 #include "core/hud/hudflame.h"
 #include "core/hud/hudtextures.h"
 #include "core/hud/overlay.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/chudtimer.h"
 #include "core/state/heroes.h"
 #include "core/state/orvexactor.h"
@@ -400,7 +400,7 @@ void drawHazeColumn(const CVector& position, const CEulerAngles& angles, float f
 
 void drawHeroRays() {
   using namespace hudeffects;
-  CCharacter* hero = gHeroes.count > 0 ? gHeroes.heroes[0] : nullptr;
+  CCharacter* hero = gHeroes.count > 0 ? heroCharacter(0) : nullptr;
   if (!hero) return;
   CVector eye;
   hero->getEyePosition(eye);

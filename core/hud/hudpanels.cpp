@@ -9,7 +9,7 @@
 #include "core/hud/hudtextures.h"
 #include "core/hud/overlay.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/dfont.h"
 #include "core/state/game.h"
 #include "core/state/score.h"

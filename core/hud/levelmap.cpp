@@ -5,7 +5,7 @@
 
 #include "core/hud/hudpictures.h"
 #include "core/hud/interfacesound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "engine/base/dosio.h"
@@ -85,7 +85,7 @@ void CLevelMap::load() {
 
 void CLevelMap::resetView() {
   CVector at(0.0f, 0.0f, 1.0f);
-  if (CCharacter* hero = gHeroes.heroes[0]) at = hero->position;
+  if (CCharacter* hero = heroCharacter(0)) at = hero->position;
   viewX = at.x / worldXMax;
   viewY = (at.y + 6.5f) / worldYMax;
   zoom = 1.0f;

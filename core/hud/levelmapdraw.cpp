@@ -9,7 +9,7 @@
 #include "core/hud/hudpanels.h"
 #include "core/hud/hudpictures.h"
 #include "core/hud/levelmap.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/dfont.h"
 #include "core/state/eventlist.h"
 #include "core/state/game.h"
@@ -216,7 +216,7 @@ void renderPicture(CLevelMap& map) {
   for (int i = 0; i < map.objectiveCount && i < kMaxMapObjectives; i++)
     if (const COrvexActor* objective = map.objectives[i])
       drawMarker(map, p, objective->position, kObjectiveColour, i + 1);
-  if (const CCharacter* hero = gHeroes.heroes[0]) drawMarker(map, p, hero->position, kHeroColour, 0);
+  if (const CCharacter* hero = heroCharacter(0)) drawMarker(map, p, hero->position, kHeroColour, 0);
   flushFonts();
   drawUpdateBlink();
 

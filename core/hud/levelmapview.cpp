@@ -2,7 +2,7 @@
 // step that scrolls and zooms it from the pad or the mouse with looping scroll sounds.
 #include "core/hud/levelmap.h"
 #include "core/hud/interfacesound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "engine/sound/sndmain.h"
@@ -16,7 +16,7 @@ constexpr float kDeadZone = 0.5f;
 constexpr int kZoomAxisBinding = 3;
 
 CVector heroPosition() {
-  if (CCharacter* hero = gHeroes.heroes[0]) return hero->position;
+  if (CCharacter* hero = heroCharacter(0)) return hero->position;
   return CVector(0.0f, 0.0f, 1.0f);
 }
 

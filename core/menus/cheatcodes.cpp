@@ -9,7 +9,7 @@
 #include "core/menus/menu.h"
 #include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "engine/base/newmsg.h"
@@ -132,7 +132,7 @@ const SReply* companyReply(const char* text) {
 }  // namespace cheatcodes
 
 void addHeroHealth(float amount) {
-  CCharacter* hero = gHeroes.heroes[0];
+  CCharacter* hero = heroCharacter(0);
   if (!hero) return;
   float points = hero->hitPoints + amount;
   if (points > hero->maxHitPoints) points = hero->maxHitPoints;

@@ -9,7 +9,7 @@
 #include "core/menus/menusave.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
@@ -41,7 +41,7 @@ void stepTimeFactor(int32_t command) {
 }
 
 void restoreHealth() {
-  if (CCharacter* hero = gHeroes.heroes[0]) hero->hitPoints = hero->maxHitPoints;
+  if (CCharacter* hero = heroCharacter(0)) hero->hitPoints = hero->maxHitPoints;
   menuactions::playCheatSound();
 }
 

@@ -4,7 +4,7 @@
 
 #include "core/state/orvexactor.h"
 #include "core/state/game.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/world/portalset.h"

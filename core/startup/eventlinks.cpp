@@ -2,7 +2,7 @@
 
 #include "core/actors/glass.h"
 #include "core/game/vcr.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/services.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

@@ -2,12 +2,12 @@
 
 #include <strings.h>
 
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 
 namespace {
 
 const SActorBoolVariable kActorBools[] = {
-    {kActorVariableBool, "invulnerableFlag", "CCharacter", &CCharacter::invulnerableFlag},
+    {kActorVariableBool, "invulnerableFlag", "CCharacter", &CCharacterBase::invulnerableFlag},
 };
 
 }  // namespace
@@ -19,5 +19,5 @@ const SActorBoolVariable* findActorBoolVariable(const char* name) {
 }
 
 int32_t& actorBoolField(const SActorBoolVariable& variable, COrvexActor* actor) {
-  return static_cast<CCharacter*>(actor)->*variable.field;
+  return static_cast<CCharacterBase*>(actor)->*variable.field;
 }

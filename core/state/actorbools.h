@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class CCharacter;
+class CCharacterBase;
 class COrvexActor;
 
 enum EActorVariableKind : int32_t { kActorVariableBool = 0 };
@@ -13,7 +13,7 @@ struct SActorBoolVariable {
   int32_t kind;
   char name[30];
   char classExpression[30];  // an actor must satisfy it to carry the variable
-  int32_t CCharacter::*field;
+  int32_t CCharacterBase::*field;
 };
 
 // The entry of that name (without regard to case); null when there is none.

@@ -2,7 +2,7 @@
 // the latest. Keys of older layouts that no longer mean anything are read and dropped.
 #include <cstring>
 
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/propexchange.h"
 #include "engine/base/kvstream.h"
 
@@ -32,7 +32,7 @@ bool inRange(int32_t version, int32_t first, int32_t last) { return version >= f
 
 // Saving: only the hands that hold something, by index. Loading: the hands named, each with its
 // carried actor and, from layout 11, its carry transform.
-void exchangeCarryHands(CCharacter* c, int32_t version) {
+void exchangeCarryHands(CCharacterBase* c, int32_t version) {
   if (!isExchangeLoading()) {
     int32_t held = 0;
     for (int i = 0; i < c->numCarryHands; i++)
@@ -75,7 +75,7 @@ void exchangeCarryHands(CCharacter* c, int32_t version) {
 }
 
 // The AI's properties; the hero has none of them.
-void exchangeCreatureProperties(CCharacter* c, int32_t version) {
+void exchangeCreatureProperties(CCharacterBase* c, int32_t version) {
   exchangeFloat(&c->speedFactor, "speed");
   exchangeInt(&c->poolMe, "poolMe");
   exchangeInt(&c->randomizeMe, "randomizeMe");
@@ -113,7 +113,7 @@ void exchangeCreatureProperties(CCharacter* c, int32_t version) {
 
 }  // namespace characterprops
 
-void CCharacter::exchangeProperties() {
+void CCharacterBase::exchangeProperties() {
   using namespace characterprops;
   COrvexActor::exchangeProperties();
   // Saving always writes the latest layout, so the older rows below are only ever read.

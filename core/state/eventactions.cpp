@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
@@ -126,7 +126,7 @@ int getCharacterHealth(const char** cursor) {
   if (!actor) return 0;
   if (gEventParse.parseOnly || actor == unboundEventActor()) return 1;
   // Truncated toward zero, held within the counter's range.
-  double health = static_cast<CCharacter*>(actor)->hitPoints;
+  double health = static_cast<CCharacterBase*>(actor)->hitPoints;
   int32_t value = 0;
   if (health >= double(INT32_MAX))
     value = INT32_MAX;

@@ -9,7 +9,7 @@
 
 #include "core/state/actorbools.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/eventlist.h"
 #include "core/state/game.h"
 #include "core/state/mission.h"
@@ -152,19 +152,19 @@ int exists(const char* args, int* used) {
   return r < 0 ? -1 : r;
 }
 
-int characterQuery(const char* args, int* used, const char* parseError, bool (CCharacter::*query)()) {
+int characterQuery(const char* args, int* used, const char* parseError, bool (CCharacterBase::*query)()) {
   char name[kEventCommandSize];
   if (readOneName(args, used, name, parseError) < 0) return -1;
   COrvexActor* actor;
   int r = resolve(name, characterHash(), "CCharacter", &actor);
   if (r <= 0) return r;
-  return (static_cast<CCharacter*>(actor)->*query)() ? 1 : 0;
+  return (static_cast<CCharacterBase*>(actor)->*query)() ? 1 : 0;
 }
 int isTalking(const char* a, int* u) {
-  return characterQuery(a, u, "Error parsing isTalking parameters.", &CCharacter::isSpeaking);
+  return characterQuery(a, u, "Error parsing isTalking parameters.", &CCharacterBase::isSpeaking);
 }
 int reachedDest(const char* a, int* u) {
-  return characterQuery(a, u, "Error parsing reachedDest parameters.", &CCharacter::isWalkDone);
+  return characterQuery(a, u, "Error parsing reachedDest parameters.", &CCharacterBase::isWalkDone);
 }
 
 int hasWeapons(const char* args, int* used) {
@@ -180,7 +180,7 @@ int hasWeapons(const char* args, int* used) {
   COrvexActor* actor;
   int r = resolve(name, characterHash(), "CCharacter", &actor);
   if (r <= 0) return r;
-  return static_cast<CCharacter*>(actor)->isCarryingWeapon() ? 1 : 0;
+  return static_cast<CCharacterBase*>(actor)->isCarryingWeapon() ? 1 : 0;
 }
 
 int isBroken(const char* args, int* used) {
@@ -215,7 +215,7 @@ int isCurrentSet(const char* args, int* used) {
 enum : int { kDeadOrNonExist, kDead, kDying, kNotAlive, kExistsAndNotAlive };
 
 // The life state asked while the character counts as in the world.
-int lifeStateAsActive(CCharacter* character) {
+int lifeStateAsActive(CCharacterBase* character) {
   const int32_t status = character->createStatus;
   character->createStatus = CREATE_ACTIVE;
   const int state = character->getLifeState();
@@ -252,7 +252,7 @@ int isDead(const char* args, int* used) {
   int r = resolve(name, characterHash(), "CCharacter", &actor);
   if (r < 0) return -1;
   if (r == 0) return kind == kDeadOrNonExist || kind == kNotAlive;
-  CCharacter* character = static_cast<CCharacter*>(actor);
+  CCharacterBase* character = static_cast<CCharacterBase*>(actor);
   const bool out = character->createStatus != CREATE_ACTIVE;
   if (out && kind != kDead) return kind == kDeadOrNonExist || kind == kNotAlive;
   const int life = lifeStateAsActive(character);
@@ -418,7 +418,7 @@ int isVictim(const char* args, int* used) {
   if (r <= 0) return r;
   for (COrvexActor* a = gMissionState.actorList; a; a = a->missionNext) {
     if (a->createStatus != CREATE_ACTIVE || !isActorOfTypeHash(a, characterHash())) continue;
-    CCharacter* hunter = static_cast<CCharacter*>(a);
+    CCharacterBase* hunter = static_cast<CCharacterBase*>(a);
     if (hunter->victim == actor && hunter->getLifeState() <= 0 && !hunter->getVictim()) return 1;
   }
   return 0;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/dfont.h"
 #include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
@@ -173,11 +173,11 @@ void SGameState::applyControlDevice() {
 }
 
 void SGameState::resetInput(bool keepPadLatches) {
-  CCharacter* first = gHeroes.heroes[0];
+  CCharacterBase* first = gHeroes.heroes[0];
   const int32_t controlMode = first ? first->controls.controlMode : 0;
   if (!keepPadLatches)
     for (SControllerSlot& slot : gControllerSlots) memset(slot.buttonLatch, 0, sizeof slot.buttonLatch);
-  for (CCharacter* hero : gHeroes.heroes)
+  for (CCharacterBase* hero : gHeroes.heroes)
     if (hero) clearCharacterControls(&hero->controls);
   if (first) first->controls.controlMode = controlMode;
   memset(previousKeyTable, 0, sizeof previousKeyTable);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/heroes.h"
 #include "core/state/services.h"
 #include "wincore/vibration.h"
@@ -28,7 +28,7 @@ constexpr int kShakeRumbleKind = 6;
 
 }  // namespace gamecamera
 
-void SGameCamera::init(CCharacter* character) {
+void SGameCamera::init(CCharacterBase* character) {
   // The view, its mode and the rooms the world linked it into belong to the view, not the follow.
   SGameCamera fresh;
   fresh.viewMode = viewMode;
@@ -59,7 +59,7 @@ void SGameCamera::setShake(float target, float time) {
 }
 
 void SGameCamera::shake(const CVector& point, float radius, float strength) {
-  CCharacter* hero = gHeroes.heroes[0];
+  CCharacterBase* hero = gHeroes.heroes[0];
   const CVector centre = hero ? hero->position : position;
   const float reach = 3.0f * radius;
   // A blast with no reach shakes nothing (and must not divide by its zero reach).

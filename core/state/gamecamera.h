@@ -14,7 +14,7 @@
 constexpr int kMaxGameCameras = 8;
 constexpr int kMaxCameraRooms = 8;
 
-class CCharacter;
+class CCharacterBase;
 class COrvexActor;
 
 struct SGameCamera {
@@ -26,7 +26,7 @@ struct SGameCamera {
   static constexpr float kRestOffsetZ = -10.0f;  // the follow offset's depth at rest
 
   // Back to the normal follow of the given character (none: no target) with nothing carried over.
-  void init(CCharacter* target);
+  void init(CCharacterBase* target);
   // The part of the screen the view draws into, in pixels; right and bottom are edges.
   void setViewRect(float left, float top, float right, float bottom);
   // An explosion of the given radius and strength at the point shakes the camera.
@@ -40,7 +40,7 @@ struct SGameCamera {
   int32_t viewMode = 0;  // 2 and 3 aura views, 4 slow motion, 6 and 8 rage
   int32_t roomCount = 0;
   int32_t rooms[kMaxCameraRooms] = {};
-  CCharacter* target = nullptr;
+  CCharacterBase* target = nullptr;
   float viewLeft = 0, viewTop = 0, viewRight = 0, viewBottom = 0;
 
   int32_t mode = kModeNormal;

@@ -10,7 +10,7 @@
 #include "core/state/orvexactor.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/heroes.h"
 
 SMissionState::SMissionState()

@@ -6,7 +6,7 @@
 #include "core/actors/facingstrip.h"
 #include "core/fx/effects.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/state/heroes.h"
@@ -62,7 +62,7 @@ const CVector kAttackOffsets[4] = {
 enum { kGlowOrange, kGlowBlue, kGlowGreen, kGlowRed };
 const char* const kGlowTextures[4] = {"orangespecgrad.tif", "bluespecgrad.tif", "greenspecgrad.tif", "redspecgrad.tif"};
 
-CCharacter* heroZero() { return gHeroes.count > 0 ? gHeroes.heroes[0] : nullptr; }
+CCharacterBase* heroZero() { return gHeroes.count > 0 ? gHeroes.heroes[0] : nullptr; }
 
 // Within the reach box of a point: at most 1.5 apart along each axis.
 bool inReach(const CVector& a, const CVector& b) {
@@ -135,16 +135,16 @@ bool CDrone::setup(char* errorText, CStrList* messages) {
   return true;
 }
 
-CCharacter* CDrone::getTarget() {
+CCharacterBase* CDrone::getTarget() {
   COrvexActor* a = target.get();
   if (a && a->createStatus != CREATE_ACTIVE) {
     target.clear();  // it has left the world
     return nullptr;
   }
-  return static_cast<CCharacter*>(a);
+  return static_cast<CCharacterBase*>(a);
 }
 
-void CDrone::setTarget(CCharacter* character) { target = character; }
+void CDrone::setTarget(CCharacterBase* character) { target = character; }
 
 // --- Pickup and the hero's slots --------------------------------------------------------------
 
@@ -212,7 +212,7 @@ void SDroneSlots::replaceDrone(CDrone* d) {
 }
 
 void SDroneSlots::update(float dt) {
-  const CCharacter* hero = drone::heroZero();
+  const CCharacterBase* hero = drone::heroZero();
   const float rate = dt * drone::kTwoPi;
   for (int slot = 0; slot < 3; slot++) {
     CDrone* d = drone(slot);
@@ -307,7 +307,7 @@ void CDrone::process(float dt) {
 
 void CDrone::startAttack() {
   state = kDroneAttacking;
-  CCharacter* t = getTarget();
+  CCharacterBase* t = getTarget();
   const CVector zero(0, 0, 0);
   switch (kind) {
     case kDroneLaser:
@@ -345,7 +345,7 @@ void CDrone::startAttack() {
 
 void CDrone::stepAttack(float dt) {
   beamTimer -= dt;
-  CCharacter* t = getTarget();
+  CCharacterBase* t = getTarget();
   if (kind == kDroneLaser) {
     beamEnd.x -= std::sin(beamTimer * drone::kPi);
     if (t) beamEnd.y = t->position.y;
@@ -411,16 +411,16 @@ void CDrone::findTarget(float dt) {
   retargetTimer = randomFloat(0.5f, 1.5f);
   target.clear();
   struct SCandidate {
-    CCharacter* character;
+    CCharacterBase* character;
     float distanceSquared;
   };
   static COrvexActor* sFound[drone::kMaxFound];
   static SCandidate sCandidates[drone::kMaxFound];
   const int found = worldQuery()->findActorsInSphere(position, searchRange, sFound, drone::kMaxFound, "CCharacter");
-  const CCharacter* hero = drone::heroZero();
+  const CCharacterBase* hero = drone::heroZero();
   int count = 0;
   for (int i = 0; i < found; i++) {
-    auto* c = static_cast<CCharacter*>(castActor(sFound[i], gCharacterType.hash));
+    auto* c = static_cast<CCharacterBase*>(castActor(sFound[i], gCharacterType.hash));
     if (!c || c->getLifeState() != 0 || c == hero) continue;
     const float d2 = c->position.distanceSquared(position);
     if (d2 > searchRange * searchRange || d2 < kMinTargetDistanceSquared) continue;
@@ -445,7 +445,7 @@ void CDrone::findTarget(float dt) {
   attackOffset = getTarget()->position.add(attackOffset);
 }
 
-bool CDrone::canSeeTarget(CCharacter* c) {
+bool CDrone::canSeeTarget(CCharacterBase* c) {
   CVector local;
   c->matrix.transformTransposed(local, position.subtract(c->position));
   local.x = clampFloat(c->localBoxMin.x, local.x, c->localBoxMax.x);
@@ -465,15 +465,15 @@ bool CDrone::canSeeTarget(CCharacter* c) {
 
 bool CDrone::readyToFire() {
   if (beamTimer <= 0) attackFlag = 0;
-  const CCharacter* t = getTarget();
-  const CCharacter* hero = drone::heroZero();
+  const CCharacterBase* t = getTarget();
+  const CCharacterBase* hero = drone::heroZero();
   if (cooldown > 0 || !t || !hero) return false;
   const float mine = position.x - hero->position.x, theirs = t->position.x - hero->position.x;
   return (mine > 0 && theirs > 0) || (mine < 0 && theirs < 0);
 }
 
 void CDrone::deliverHit() {
-  CCharacter* t = getTarget();
+  CCharacterBase* t = getTarget();
   if (!t) return;
   const CVector origin = position.subtract(CVector(0, 0, 1.0f));
   CVector direction = t->position.subtract(origin);

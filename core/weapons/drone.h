@@ -14,7 +14,7 @@
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 
-class CCharacter;
+class CCharacterBase;
 
 constexpr int32_t kDroneLatestVersion = 1;
 
@@ -74,7 +74,7 @@ class CDrone : public COrvexActor {
 
   void die();
   void findTarget(float timeStep);
-  bool canSeeTarget(CCharacter* character);
+  bool canSeeTarget(CCharacterBase* character);
   bool readyToFire();
   // One hit of the drone's damage on its target, pushing it along the aim.
   void deliverHit();
@@ -82,8 +82,8 @@ class CDrone : public COrvexActor {
   void playWeaponSound(int index);
 
   // The target, null when none (or once it has left the world).
-  CCharacter* getTarget();
-  void setTarget(CCharacter* character);
+  CCharacterBase* getTarget();
+  void setTarget(CCharacterBase* character);
 
   CModelInstance model;
   int32_t kind = kDroneLaser;

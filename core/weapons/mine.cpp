@@ -4,7 +4,7 @@
 
 #include "core/fx/effects.h"
 #include "core/physics/collisioninfo.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/damage.h"
 #include "core/state/heroes.h"
 #include "core/state/modelexchange.h"

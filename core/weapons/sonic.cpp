@@ -7,7 +7,7 @@
 
 #include "core/fx/effects.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/state/sonicshot.h"
@@ -263,7 +263,7 @@ bool CGun::releaseSonic() {
   using namespace sonicgun;
   SSonicState& s = gGunShared.sonic;
   COrvexActor* character = castActor(carrier, gCharacterType.hash);
-  if (!character || static_cast<CCharacter*>(character)->hitPoints <= 0) {
+  if (!character || static_cast<CCharacterBase*>(character)->hitPoints <= 0) {
     // A dead or absent character cannot blast: the charge only stops.
     stopIfActive(gGunShared.sonic.chargeEffect);
     setChargeSound(0, true);

@@ -1,6 +1,6 @@
 #include "core/weapons/weaponholder.h"
 
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/heroes.h"
 
 CWeaponHolder* weaponHolder(COrvexActor* actor) { return dynamic_cast<CWeaponHolder*>(actor); }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/heroes.h"
 #include "core/state/services.h"
 #include "core/physics/vecops.h"
@@ -41,7 +41,7 @@ void drawAuraFrame(COrvexSet* set) {
   gCoreServices.drawEffects(kEffectsSplats);
   const CVector forward(set->cameraMatrix.m[0][2], set->cameraMatrix.m[1][2], set->cameraMatrix.m[2][2]);
   for (int i = set->visibleActorCount - 1; i >= 0; i--) {
-    auto* character = static_cast<CCharacter*>(castActor(set->visibleActors[i], gCharacterType.hash));
+    auto* character = static_cast<CCharacterBase*>(castActor(set->visibleActors[i], gCharacterType.hash));
     if (!character || isHero(character) || character->getLifeState() != 0 || !character->drawable) continue;
     const float h = character->maxHitPoints > 0 ? character->hitPoints / character->maxHitPoints : 0.0f;
     CMini3D::setAmbientLevel(0);

@@ -8,7 +8,7 @@
 #include "core/physics/collisioninfo.h"
 #include "core/physics/rigidbody.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/game.h"
 #include "core/state/gamecamera.h"
 #include "core/state/heroes.h"
@@ -157,7 +157,7 @@ void COrvexSet::updateRoomDistances() {
       }
       if (!actor->wasPassedRecently()) actor->onWake();
       activeActors[activeActorCount++] = actor;
-      auto* character = static_cast<CCharacter*>(castActor(actor, gCharacterType.hash));
+      auto* character = static_cast<CCharacterBase*>(castActor(actor, gCharacterType.hash));
       if (character && character->getLifeState() == 0) trackCharacter(actor);
       break;
     }

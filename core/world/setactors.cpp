@@ -5,7 +5,7 @@
 #include "core/state/actortype.h"
 #include "core/state/damage.h"
 #include "core/state/orvexactor.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/worldquery.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/portalset.h"

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/gamecamera.h"
 #include "core/state/game.h"
 #include "core/physics/collisioninfo.h"
@@ -134,7 +134,7 @@ void COrvexSet::gatherActorLights(COrvexActor* actor, bool forShadows, int maxim
 
 void COrvexSet::applyActorLighting(COrvexActor* actor) {
   litActor = actor;
-  auto* character = static_cast<CCharacter*>(castActor(actor, gCharacterType.hash));
+  auto* character = static_cast<CCharacterBase*>(castActor(actor, gCharacterType.hash));
   if (character && getViewMode() == 2) {
     CMini3D::setAmbientLevel(0);
     float h = character->maxHitPoints != 0 ? character->hitPoints / character->maxHitPoints : 0;

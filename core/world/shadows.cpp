@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/physics/vecops.h"
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/dfont.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
@@ -56,7 +56,7 @@ void COrvexSet::renderCharacterShadow(COrvexActor* actor, CPortalLight* light) {
   const CVector& p = actor->position;
   if (cameraPosition.y < p.y) return;
   if (std::sqrt(lengthSquared(cameraPosition - p)) - actor->radius > kShadowReach) return;
-  auto* character = static_cast<CCharacter*>(castActor(actor, gCharacterType.hash));
+  auto* character = static_cast<CCharacterBase*>(castActor(actor, gCharacterType.hash));
   if (character && character->getLifeState() >= 2) return;
 
   const CVector v = actor->boundsCentre - light->position;

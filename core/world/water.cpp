@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/world/portalset.h"

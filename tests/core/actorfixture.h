@@ -9,7 +9,7 @@
 #include "core/state/orvexactor.h"
 #include "core/actors/spawn.h"
 #include "core/actors/trigger.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/creatures/beast.h"
 #include "engine/base/kvstream.h"
 

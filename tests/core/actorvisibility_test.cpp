@@ -9,7 +9,7 @@
 #include "core/state/actortype.h"
 #include "core/state/damage.h"
 #include "core/state/orvexactor.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "actorfixture.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/world/orvexset.h"
 #include "engine/base/scratch.h"
 #include "scenefixture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "actorfixture.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "engine/model/skeleton.h"
 #include "skeletalfixture.h"
 #include "tools/lib/demohero.h"

@@ -11,7 +11,7 @@
 #include "core/creatures/spiderboss.h"
 #include "core/creatures/swarmboss.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/damage.h"
 #include "core/state/heroes.h"
 #include "engine/draw/mini3d.h"

@@ -16,7 +16,7 @@
 #include "core/game/game.h"
 #include "core/game/gamecamera.h"
 #include "core/game/mission.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 #include "core/state/services.h"
 #include "engine/model/deformable.h"

@@ -12,7 +12,7 @@
 #include "core/fx/bodypart.h"
 #include "core/game/game.h"
 #include "core/physics/collisioninfo.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/damage.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"

@@ -14,7 +14,7 @@
 #include "core/fx/effects.h"
 #include "core/fx/gore.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "engine/base/kvstream.h"

@@ -7,7 +7,7 @@
 #include "core/game/game.h"
 #include "tests/support/core/boxroom.h"
 #include "core/characters/characterentry.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/characters/charsoftbody.h"
 #include "core/game/game.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/damage.h"
 #include "core/state/heroes.h"
 #include "breakablefixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/dfont.h"
 #include "core/state/heroes.h"
 #include "engine/base/globvar.h"

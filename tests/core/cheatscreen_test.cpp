@@ -14,7 +14,7 @@
 #include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/dfont.h"
 #include "core/state/heroes.h"
 #include "engine/base/newmsg.h"

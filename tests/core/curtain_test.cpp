@@ -9,7 +9,7 @@
 #include "actorfixture.h"
 #include "core/actors/curtain.h"
 #include "core/state/damage.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/physics/collisioninfo.h"
 #include "core/world/orvexset.h"

@@ -7,7 +7,7 @@
 
 #include "actorfixture.h"
 #include "core/actors/door.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "core/physics/collisioninfo.h"

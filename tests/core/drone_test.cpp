@@ -12,7 +12,7 @@
 #include "core/characters/mainchar.h"
 #include "core/fx/effects.h"
 #include "core/game/game.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/damage.h"
 #include "core/state/heroes.h"
 #include "core/weapons/drone.h"

@@ -13,7 +13,7 @@
 #include "core/actors/elevator.h"
 #include "core/characters/mainchar.h"
 #include "core/physics/collisioninfo.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/damage.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"

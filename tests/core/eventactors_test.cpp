@@ -18,7 +18,7 @@
 #include "core/characters/mainchar.h"
 #include "core/game/game.h"
 #include "core/game/mission.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/damage.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"

@@ -10,7 +10,7 @@
 
 #include "actorfixture.h"
 #include "core/game/mission.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "core/state/rulelist.h"

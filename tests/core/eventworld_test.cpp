@@ -12,7 +12,7 @@
 #include "core/actors/campath.h"
 #include "core/game/eventworld.h"
 #include "core/game/mission.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "core/game/vcr.h"

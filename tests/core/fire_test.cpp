@@ -11,7 +11,7 @@
 #include "core/fx/fire.h"
 #include "core/game/game.h"
 #include "core/physics/collisioninfo.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/damage.h"
 #include "core/game/gamecamera.h"
 #include "core/state/heroes.h"

@@ -8,7 +8,7 @@
 
 #include "core/game/game.h"
 #include "core/game/mission.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 #include "engine/base/newmsg.h"
 #include "fakepad.h"

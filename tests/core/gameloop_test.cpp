@@ -28,7 +28,7 @@
 #include "core/hud/countdown.h"
 #include "core/hud/hudmessages.h"
 #include "core/menus/menu.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/chudtimer.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"

@@ -13,7 +13,7 @@
 #include "core/state/damage.h"
 #include "core/actors/envobstacle.h"
 #include "core/actors/envturret.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/fx/effects.h"
 #include "core/fx/fire.h"
 #include "core/fx/ptclsysinfo.h"

@@ -10,7 +10,7 @@
 #include "core/hud/hudpanels.h"
 #include "core/hud/overlay.h"
 #include "core/sound/sound.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/score.h"
 #include "core/state/services.h"
 #include "scenefixture.h"

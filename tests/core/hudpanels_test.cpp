@@ -13,7 +13,7 @@
 #include "core/hud/guninfo.h"
 #include "core/hud/hudpanels.h"
 #include "core/hud/overlay.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/dfont.h"
 #include "core/state/heroes.h"
 #include "core/weapons/gun.h"

@@ -16,7 +16,7 @@
 #include "core/hud/hudtextures.h"
 #include "core/hud/levelmap.h"
 #include "core/hud/overlay.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/dfont.h"
 #include "core/state/heroes.h"
 #include "core/weapons/gun.h"

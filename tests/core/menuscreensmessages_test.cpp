@@ -11,7 +11,7 @@
 #include "core/menus/menubuild.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 
 namespace menuscreensmessagestest {

@@ -14,7 +14,7 @@
 #include "core/game/mission.h"
 #include "core/physics/vecops.h"
 #include "core/state/actortype.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/worldquery.h"
 #include "core/world/orvexset.h"
 #include "engine/base/scratch.h"

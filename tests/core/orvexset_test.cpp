@@ -8,7 +8,7 @@
 
 #include "core/game/game.h"
 #include "core/game/gamecamera.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 #include "core/state/services.h"
 #include "core/world/orvexset.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "actorfixture.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/weapons/ammo.h"
 #include "core/weapons/mine.h"
 #include "core/weapons/powerup.h"

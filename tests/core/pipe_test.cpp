@@ -12,7 +12,7 @@
 #include "core/game/game.h"
 #include "core/state/damage.h"
 #include "core/actors/pipe.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/fx/effects.h"
 #include "core/fx/fire.h"
 #include "core/state/eventlist.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/creatures/beast.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 #include "creaturefixture.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/game/scriptstep.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "engine/base/kvstream.h"
 #include "tools/lib/files.h"
 #include "tools/lib/scriptwriter.h"

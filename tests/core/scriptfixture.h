@@ -13,7 +13,7 @@
 #include "core/game/mission.h"
 #include "core/game/script.h"
 #include "core/game/scriptstep.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
 #include "engine/base/kvstream.h"

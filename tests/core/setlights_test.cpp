@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"
 #include "scenefixture.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/physics/vecops.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"

@@ -11,7 +11,7 @@
 
 #include "actorfixture.h"
 #include "core/characters/characterentry.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/world/orvexset.h"
 #include "engine/base/kvstream.h"
 #include "engine/model/lipsync.h"

@@ -7,7 +7,7 @@
 
 #include "actorfixture.h"
 #include "core/actors/spawn.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/heroes.h"
 #include "core/state/services.h"
 #include "engine/base/scratch.h"

@@ -10,7 +10,7 @@
 #include "core/state/damage.h"
 #include "core/state/propexchange.h"
 #include "core/actors/trigger.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/services.h"
 #include "engine/base/scratch.h"
 #include "tests/support/core/boxroom.h"

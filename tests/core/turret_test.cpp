@@ -16,7 +16,7 @@
 #include "core/game/game.h"
 #include "core/game/mission.h"
 #include "core/physics/collisioninfo.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/damage.h"
 #include "core/state/heroes.h"
 #include "engine/math/random.h"

@@ -7,7 +7,7 @@
 
 #include "core/game/vcr.h"
 #include "core/game/vcrreplay.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "engine/base/kvstream.h"
 #include "tools/lib/files.h"
 #include "tools/lib/vcrwriter.h"

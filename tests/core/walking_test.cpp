@@ -8,7 +8,7 @@
 
 #include "actorfixture.h"
 #include "core/actors/door.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/damage.h"
 #include "core/state/heroes.h"
 #include "core/state/services.h"

@@ -13,7 +13,7 @@
 #include "core/game/mission.h"
 #include "tests/engine/golden/softframe_fixture.h"
 #include "tools/lib/demoset.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/state/eventlist.h"
 #include "core/game/gamecamera.h"
 #include "core/state/heroes.h"

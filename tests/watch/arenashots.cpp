@@ -90,7 +90,7 @@ void resetArenaShots() {
 
 void noteArenaShots(int frame) {
   using namespace arenashots;
-  const CCharacter* hero = gHeroes.heroes[0];
+  const CCharacter* hero = heroCharacter(0);
   if (!hero || (gCreaturesShot && gWeaponsShot && gBroodShot)) return;
   constexpr int kMaxBeams = 16;
   const CDrone* beams[kMaxBeams];

@@ -5,7 +5,7 @@
 #include "core/actors/barrier.h"
 #include "core/actors/chain.h"
 #include "core/game/mission.h"
-#include "core/state/character.h"
+#include "core/characters/character.h"
 #include "core/fx/decal.h"
 #include "core/fx/flame.h"
 #include "core/fx/flies.h"

@@ -1,4 +1,4 @@
-#include "core/state/character.h"
+#include "core/state/characterbase.h"
 
 #include <cmath>
 #include <cstring>
@@ -24,7 +24,7 @@ constexpr float kInvalidGroundCache = 9999.0f;
 
 void clearCharacterControls(SCharacterControls* controls) { *controls = SCharacterControls{}; }
 
-CCharacter::CCharacter(SActorType* type)
+CCharacterBase::CCharacterBase(SActorType* type)
     : COrvexActor(type),
       turnRate(2 * charactertype::kPi),
       cinematicTurnRate(charactertype::kPi),
@@ -36,8 +36,8 @@ CCharacter::CCharacter(SActorType* type)
   for (CVector& p : patrolPoints) p = CVector(99999.9f, 0, 0);
 }
 
-CCharacter::~CCharacter() {
-  for (CCharacter*& hero : gHeroes.heroes)
+CCharacterBase::~CCharacterBase() {
+  for (CCharacterBase*& hero : gHeroes.heroes)
     if (hero == this) hero = nullptr;
   if (camera) {
     camera->init(nullptr);
@@ -49,48 +49,55 @@ CCharacter::~CCharacter() {
   numCarryHands = 0;
 }
 
-void CCharacter::setLocation(const CVector* newPosition, const CEulerAngles* newOrientation) {
+void CCharacterBase::setLocation(const CVector* newPosition, const CEulerAngles* newOrientation) {
   if (newPosition && (newPosition->x != position.x || newPosition->z != position.z ||
                       std::fabs(newPosition->y - position.y) > charactertype::kGroundCacheRise))
     groundCache = charactertype::kInvalidGroundCache;
   COrvexActor::setLocation(newPosition, newOrientation);
 }
 
-void CCharacter::setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation) {
+void CCharacterBase::setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation) {
   COrvexActor::setLocationIfChanged(newPosition, newOrientation);
   velocity = CVector(0, 0, 0);
 }
 
-void CCharacter::hearNoise(const CVector& point, float noiseRadius) {
+void CCharacterBase::hearNoise(const CVector& point, float noiseRadius) {
   // Something may have broken away under the feet: probe the ground again.
   const CVector d = point.subtract(position);
   if (d.x * d.x + d.y * d.y + d.z * d.z <= noiseRadius * noiseRadius)
     groundCache = charactertype::kInvalidGroundCache;
 }
 
-void CCharacter::getBoundsCentre(CVector& out) {
+void CCharacterBase::getBoundsCentre(CVector& out) {
   if (getLifeState() != 0) return COrvexActor::getBoundsCentre(out);
   out = CVector(position.x, position.y + height - 1.0f, position.z);
 }
 
-int CCharacter::getAimPoints(CVector* points) {
+int CCharacterBase::getAimPoints(CVector* points) {
   if (getLifeState() != 0) return 0;
   points[0] = localBoxMin.add(localBoxMax).scaled(0.5f);
   points[0].y += 1.0f;
   return 1;
 }
 
-int CCharacter::getPartBone(int part) {
+int CCharacterBase::getPartBone(int part) {
   if (!hasModel() || !model.model) return -1;
   return model.model->getPart(part)->boneIndex;
 }
 
-int CCharacter::getPartCount() {
+int CCharacterBase::getPartCount() {
   if (!hasModel() || !model.model) return 0;
   return model.model->partCount;
 }
 
-void CCharacter::resetBoneStates() {
+bool CCharacterBase::isCarryingWeapon() {
+  static const uint32_t weaponHash = hashActorTypeName("CWeapon");
+  for (int i = 0; i < numCarryHands; i++)
+    if (castActor(carryHands[i].carried, weaponHash)) return true;
+  return false;
+}
+
+void CCharacterBase::resetBoneStates() {
   int parts = getPartCount();
   if (parts > kMaxCharacterParts) parts = kMaxCharacterParts;
   for (int i = 0; i < parts; i++) boneStates[i] = {-1, 0, 0, 0, 3, 0, 0};

@@ -1,7 +1,9 @@
-// The base of the hero and every creature: an actor with a skinned model, health, a collision
-// capsule, the control block that player input or AI writes, carry hands, AI, face and fire state
-// and the soft-body binding. This file holds the class, its records and its table of operations;
-// set-up lives with the characters (it loads effects), the hero table in heroes.h.
+// The character's low half: the records a character is made of (controls, contacts, bone and carry
+// state, the AI goals and timers) and `CCharacterBase`, the actor with all of a character's data, the
+// operations whose bodies need nothing above this folder, and the behaviour the folders below the
+// characters ask of a character, declared here and answered by `CCharacter`
+// (core/characters/character.h). The type record `gCharacterType` is the character class's.
+// Game thread only.
 #pragma once
 
 #include <cstdint>
@@ -160,7 +162,7 @@ struct SCarryHand {
 
 extern SActorType gCharacterType;
 
-class CCharacter : public COrvexActor {
+class CCharacterBase : public COrvexActor {
  public:
   CDeformableModelInstance model;
 
@@ -192,8 +194,8 @@ class CCharacter : public COrvexActor {
   SSoftBodyConstraint constraints[2] = {{-1, {0, 0, 0}}, {-1, {0, 0, 0}}};
   int32_t softBodyState = -1;
   int32_t appliedSoftBodyState = -1;
-  CCharacter* captor = nullptr;
-  CCharacter* captive = nullptr;
+  CCharacterBase* captor = nullptr;
+  CCharacterBase* captive = nullptr;
   CVector holdTarget{0, 0, 0};
   // Where the simulation holds a harpooned or grabbed body (follows holdTarget).
   SSoftBsimGripSource holdGrip{{0, 0, 0}, 3};
@@ -351,213 +353,48 @@ class CCharacter : public COrvexActor {
 
   int32_t fireState[2] = {0, 0};
   float groundCache = 9999.0f;
+  bool creatureFlag = false;  // set by the creature classes; a creature holding its post stays put
+  // What the character is, for the checks a crowd asks of every other character each frame.
+  ECharacterKind kind = ECharacterKind::kCharacter;
 
-  CCharacter() : CCharacter(&gCharacterType) {}
-  explicit CCharacter(SActorType* type);
-  ~CCharacter() override;
-
-  // Drawing (core/characters/chardraw.cpp): the model at a level of detail chosen by distance and
-  // the developer overlays. render returns whether the box was visible; the second pass whether
-  // the character was processed lately; the third draws nothing and returns 1.
-  int render() override;
-  int renderSecondPass() override;
-  int renderThirdPass() override;
-  // The model and the developer capsule, inside the caller's transform and visibility test.
-  void drawModel();
+  explicit CCharacterBase(SActorType* type);
+  ~CCharacterBase() override;
 
   // Operations of the actor base with a character's behaviour.
   void setLocationIfChanged(const CVector* newPosition, const CEulerAngles* newOrientation) override;
   void setLocation(const CVector* newPosition, const CEulerAngles* newOrientation) override;
   void hearNoise(const CVector& point, float noiseRadius) override;
-  // 0 when dead or when the "STAND" state holds more than 0.95 of the blend (lookat.cpp).
-  int isMoving() override;
   // While alive, one below the top of the capsule, where the camera and the aim of others look;
   // otherwise the actor's own bounds centre.
   void getBoundsCentre(CVector& out) override;
   // The points other actors aim at are the character's aim points.
   int getCollisionBoxes(CVector* out) override { return getAimPoints(out); }
-  // Lets go of the actor in every hand that holds it (carryhands.cpp); the velocity is in the world.
-  void releaseHeld(COrvexActor* held, const CVector* velocity) override;
   void exchangeProperties() override;
-  bool setup(char* errorText, CStrList* messages) override;
-  // Personality tuning and the debug overlay's AI text (core/characters/chartuning.cpp): heroes
-  // register no variables; the text is drawn with the debug font, and no lines are returned.
-  void readTuning() override;
-  void writeTuning() override;
-  void getDebugText(CStrList* lines) override;
-
-  // The character's own operations, in table order.
-  virtual bool wantsNoCollision() { return false; }
-  virtual void moveByVelocity(float timeStep);
-  // Fire and bleeding (charfire.cpp).
-  virtual void ignite();
-  virtual void burnBoneSet(int /*bone*/) {}
-  // Soft-body binding (charsoftbody.cpp): "NULL" means no soft body.
-  virtual const char* getSoftBodySetName() { return "NULL"; }
-  virtual void applySoftBodyHit(int state, SDamage* damage);
-  virtual SSoftBsimValuesList* getSoftBodyValuesList(int state);
-  virtual void onSoftBodyStep(int /*state*/) {}
-  virtual void onSoftBodyStateEnd(int /*state*/) {}
-  virtual void getBoneWorldPosition(int bone, CVector& out);
-  virtual void getHoldPoint(CVector& out) { out = CVector(0, 0, 0); }
-  virtual void onCaptured(CCharacter* /*byCaptor*/) {}
-  virtual void extinguish() { burning = 0; }
-  // A footstep at a foot bone, splashing as the foot enters water (pose.cpp); option goes to the
-  // actor's footstep as its sound's base name.
-  virtual uint32_t playFootstepAtBone(int bone, float volume, const char* option);
-  // Damage and death (chardamage.cpp): nothing happens once the character is dying or dead.
-  virtual void takeDamage(int type, float amount);
-  // Always lethal; a negative spread keeps the record's own.
-  virtual void kill(int type, const CVector* direction, float spread);
-  void onDamage(SDamage* damage) override;
-  bool hitTest(CCollisionInfo* query) override;
   // Out of the world counts as dead; creatures report dying themselves.
   virtual int getLifeState() const { return createStatus != CREATE_ACTIVE ? 2 : lifeState; }
-  // In the model's space: the head bone's origin, or a standing eye height without one.
-  virtual void getEyePosition(CVector& out);
-  // Within angle degrees of straight ahead horizontally and a sight line to the nearest point of
-  // the other's box (lookat.cpp).
-  virtual bool canSee(COrvexActor* other, float angle = 360.0f);
-  virtual bool canSeePoint(const CVector& /*point*/) { return false; }
-  // 100 or more: an ally.
-  virtual int getRelationTo(COrvexActor* /*other*/) { return 0; }
-  virtual bool isBehindOrLost(COrvexActor* target);
-  virtual bool ignoresSoundCues() { return false; }
-  virtual bool isChasingOrAttacking() { return false; }
   // The bone the bound model's part hangs on; -1 without a model.
   virtual int getPartBone(int part);
   // In model space, at most 20: none unless alive, else the box's centre raised by 1.0.
   virtual int getAimPoints(CVector* points);
-  // Carry hands (carryhands.cpp). The velocity is in the character's frame; null drops dead.
-  virtual void dropCarried(int hand, const CVector* velocity);
-  // The carried actor's placement in model space: the hand's offset, then the bone.
-  virtual bool getCarryHandMatrix(int hand, CXform* out);
-  // Scripted walks and doors (walking.cpp). A null target ends the walk.
-  virtual void walkTo(COrvexActor* target, float walkDistance, float runDistance);
-  virtual void turnToFace(COrvexActor* target);
-  virtual void setWalkTimeout(float seconds) { scriptWalkTimer = seconds; }
-  virtual bool isWalkDone();
-  virtual void setDoorToOpen(COrvexActor* door) { scriptDoorToOpen = door; }
-  virtual void openPendingDoor();
-  virtual bool hasNoPendingDoor() { return scriptDoorToOpen == nullptr; }
-  // Who drives the character this frame: 0 its AI, 1 a player, pad or playback, 2 a scripted walk.
-  int followActor(float timeStep);
-  virtual int getPostureClass() { return 2; }
-  virtual bool answersSoundCues() { return false; }
-  virtual void clearQueryFlag() {}
-  virtual int getGoalGroup() { return 0; }
-  // Goals and victims (chargoals.cpp).
-  void setGoal(int32_t newGoal) { goal = newGoal; }
-  // The script's look-at target; null ends the look-at.
-  void setLookAtTarget(COrvexActor* target) { scriptLookTarget = target; }
-  // The script's victim: null lets the character choose, kNoVictimMarker makes it hunt no one.
-  // The timer before the search-area one starts over.
-  void setVictim(COrvexActor* forced) {
-    scriptVictim = forced;
-    aiTimers[kSearchAreaTimer - 1] = 0.0f;
-  }
-  void clearVictim();
-  virtual void updateVictim();
-  // The other actor within the half-angle of straight ahead and an unblocked eye-to-eye line.
-  bool hasLineOfSightTo(COrvexActor* other, float halfAngle, float unusedA, float unusedB);
-  // A hand holds a weapon (carryhands.cpp).
-  bool isCarryingWeapon();
-  // A timed line runs or the line's voice still plays (face.cpp).
-  bool isSpeaking();
-  virtual uint32_t playSoundSetSound(int /*kind*/) { return 0; }
-  // Own radius plus the victim's (own alone without a victim).
-  virtual float getAttackRange();
-  virtual void syncSoftBodyState();
-  virtual void updateSoftBody(float timeStep);
-  bool setSoftBodyState(int state, bool reset);
-  // The constraints leave the simulation, the simulation starts afresh, and no state runs.
-  void resetSoftBody();
-  // One simulation step that follows the character's own motion; false (position untouched)
-  // while no soft-body state runs.
-  bool advanceSoftBody(float timeStep, int state, const CVector& velocity, CVector* newPosition);
-
-  // Respawn (respawn.cpp).
-  bool isRespawnable() override;
-  void respawn(const CVector& newPosition, const CEulerAngles& newOrientation) override;
-
-  // Patrol and search points, reach and the allies (allies.cpp).
-  float getGoalReachDistance();
-  // False for an unset point; otherwise within the half-width in x and z and the half-height in y.
-  bool isPointInReach(const CVector& point, float halfWidth, float halfHeight);
-  bool isFacingPoint(const CVector& point, float halfAngleDegrees);
-  void collectPatrolPoints(int32_t flagMask);
-  bool hasPatrolPoints() const { return patrolNamePattern[0] != '\0'; }
-  void resetPatrolIndex() { currentPatrolPointIndex = -1; }
-  // Unset (x at 99999.9) when there is none.
-  void getNextPatrolPoint(CVector& out);
-  void clearSearchPoints();
-  void findSearchPoint(CVector& out, int32_t flagsA, float minDistance, float maxDistance, int32_t flagsB);
-  bool isAllyInLineOfFire(int32_t rule);
-  void shareVictimWithAllies(float radius);
-  // The eye point in the world.
-  void getPosition(CVector& out) override;
-
-  float& alertTimer() { return aiTimers[kAlertTimer]; }
-  float& speakTimer() { return aiTimers[kSpeakTimer]; }
-
-  // The body: bounds, blood at a hit, parts flying off (chardamage.cpp, charparts.cpp).
-  void updateBounds();
-  void emitHitGore(const SDamage* damage);
-  bool severLimb(void* bodyPart, int part, bool recurse);
-  bool detachPart(int part, const CVector* velocity, bool recurse);
-  void blowApart(const CVector* direction, float spread);
-  // The world point the bounds box's centre lies at.
-  CVector worldBoundsCentre() const;
-
   // Every part of the bound model back to unlinked, spread level 3, nothing burning or bleeding.
   void resetBoneStates();
   // The bound model's part count; 0 without a model.
   int getPartCount();
-  CVector& copyPosition(CVector& out) const {
-    out = position;
-    return out;
-  }
   // A model is bound when the instance has a model name.
   bool hasModel() const { return model.modelName[0] != '\0'; }
+  // The fire goes out.
+  virtual void extinguish() { burning = 0; }
+  // A hand holds a weapon.
+  bool isCarryingWeapon();
 
-  // Movement and collision: the cached ground probe, gravity, turning within the frame's budget,
-  // the collide-and-slide move of the capsule, steering along the path graph and the list of
-  // characters this one may pass through (core/characters/movement*.cpp).
-  bool creatureFlag = false;  // set by the creature classes; a creature holding its post stays put
-  // What the character is, for the checks a crowd asks of every other character each frame.
-  ECharacterKind kind = ECharacterKind::kCharacter;
-  float collisionProbe() override;
-  void onOwnerMessage(SOwnerMessage* message) override;
-  void invalidateGroundCache() { groundCache = 9999.0f; }
-  bool isOnGround();
-  void applyGravity(float timeStep, float scale);
-  void turnTowards(const CVector& point);
-  void applyTurn();
-  void setDestination(const CVector& point) { destination = point; }
-  bool findPathTo(const CVector& point);
-  // 1 arrived, 0 steering, -1 no path.
-  int steerToDestination(bool direct, float reachDistance);
-  int steerToPoint(const CVector& point, bool direct, float reachDistance);
-  // The displacement is in the character's own frame.
-  void moveWithCollision(const CVector& displacement);
-  // The displacement is in world space; what is left of it comes back.
-  void slideMove(CVector& displacement);
-  bool canCollideWith(CCharacter* other);
-  void getCollisionCapsule(CVector& lower, CVector& upper, float& capsuleRadius) const;
-  // False when the actor is already listed or the list is full (which warns).
-  bool addIgnoredActor(COrvexActor* actor);
-  // Drops the entries that no longer overlap (all of them while collision is off).
-  void pruneIgnoredActors();
-  // The motion's current name holds "noCollision": the motion places the character itself.
-  bool motionIgnoresCollision();
+  // What the folders below the characters ask of a character's behaviour; `CCharacter` answers.
+  // Standing on the ground by the cached ground probe (core/characters/movementground.cpp).
+  virtual bool isOnGround() = 0;
+  // A timed line runs or the line's voice still plays (core/characters/face.cpp).
+  virtual bool isSpeaking() = 0;
+  // No scripted walk, or it has ended and no door waits to be opened (core/characters/walking.cpp).
+  virtual bool isWalkDone() = 0;
 };
-
-// Collision switched on or off for the character; switching it back on lists the characters it
-// still overlaps, so that they separate instead of sticking.
-void setCharacterNoCollision(CCharacter* character, bool on);
-bool charactersOverlap(CCharacter* a, CCharacter* b);
-// False when every component lies within -0.01..0.01.
-bool isVectorNotTiny(const CVector& v);
 
 // The developer switch that adds the soft-body bodies, the motion text and the collision boxes to
 // the characters' drawing; the game loop's debug key and the developer menu toggle it.
