@@ -3,6 +3,7 @@
 #include "core/actors/actorsound.h"
 #include "core/actors/door.h"
 #include "core/actors/trigger.h"
+#include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/state/services.h"
 #include "core/physics/collisioninfo.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/actors/ownedactors.h"
+#include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/state/modelexchange.h"
 #include "core/state/propexchange.h"

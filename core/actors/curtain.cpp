@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/state/propexchange.h"
 #include "core/state/characterbase.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/physics/actorcollide.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/actors/facingstrip.h"
 #include "core/state/modelexchange.h"

@@ -1,5 +1,6 @@
 #include "core/actors/envturret.h"
 
+#include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/actors/facingstrip.h"
 #include "core/state/modelexchange.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "core/physics/actorcollide.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/state/damage.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/state/modelexchange.h"
 #include "core/state/pointercheck.h"

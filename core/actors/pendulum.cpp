@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/state/editingflag.h"
 #include "core/state/modelexchange.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/state/propexchange.h"
 #include "core/state/characterbase.h"

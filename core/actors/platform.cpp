@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/actors/campath.h"
+#include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/state/modelexchange.h"
 #include "core/state/pointercheck.h"

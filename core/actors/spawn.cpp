@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/state/pointercheck.h"
 #include "core/state/propexchange.h"

@@ -6,6 +6,7 @@
 #include <new>
 #include <strings.h>
 
+#include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/state/propexchange.h"
 #include "core/state/characterbase.h"

@@ -7,6 +7,7 @@
 #include "core/characters/characterentry.h"
 #include "core/fx/fire.h"
 #include "core/fx/gore.h"
+#include "core/physics/actorcollide.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
 #include "core/characters/character.h"

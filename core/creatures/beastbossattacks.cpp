@@ -6,6 +6,7 @@
 
 #include "core/characters/characterentry.h"
 #include "core/creatures/beastboss.h"
+#include "core/physics/actorcollide.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"

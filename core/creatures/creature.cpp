@@ -7,6 +7,7 @@
 
 #include "core/characters/characterentry.h"
 #include "core/characters/charfire.h"
+#include "core/physics/actorcollide.h"
 #include "core/physics/vecops.h"
 #include "core/fx/effects.h"
 #include "core/state/actortype.h"

@@ -6,6 +6,7 @@
 #include "core/fx/bodypart.h"
 #include "core/fx/effects.h"
 #include "core/fx/fire.h"
+#include "core/physics/actorcollide.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
 #include "core/characters/character.h"

@@ -1,9 +1,14 @@
-// The damage record's set-up, hit ids and damage type names.
+// The damage record's set-up, hit ids and damage type names, and the actor pointer check.
 #include "core/state/damage.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <strings.h>
 
+#include "core/state/mission.h"
 #include "core/state/orvexactor.h"
+#include "engine/base/fatal.h"
 
 namespace {
 
@@ -66,4 +71,61 @@ const char* damageTypeName(int32_t type) {
   for (const SDamageName& d : kDamageNames)
     if (d.type == type) return d.name;
   return nullptr;
+}
+
+void validateActorPointer(COrvexActor* actor, const char* file, int line) {
+  // The error is the caller's.
+  gFatalFile = file;
+  gFatalLine = line;
+  if (!actor) {
+    fatalError("NULL actor pointer detected, %s line %d", file, line);
+    return;
+  }
+  if (reinterpret_cast<uintptr_t>(actor) < 4096) {
+    fatalError("Invalid actor pointer %p detected at %s, line %d", static_cast<void*>(actor), file, line);
+    return;
+  }
+  // Only a listed actor is read: a freed one is never looked at.
+  bool live = false;
+  for (COrvexActor* a = gMissionState.actorList; a && !live; a = a->missionNext) live = a == actor;
+  if (!live) {
+    fatalError("Dangling/corrupt actor pointer detected at %s line %d:\nptr = %p\n(not a live actor)", file, line,
+               static_cast<void*>(actor));
+    return;
+  }
+  char shown[32];
+  snprintf(shown, sizeof shown, "%.31s", actor->name);
+  if (actor->createStatus != CREATE_ACTIVE && actor->createStatus != CREATE_OUT_OF_WORLD) {
+    fatalError("Dangling/corrupt actor pointer detected at %s line %d:\nptr = %p\nname = %s\ncreateStatus = %d", file,
+               line, static_cast<void*>(actor), shown, actor->createStatus);
+    return;
+  }
+  const CVector& p = actor->position;
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) ||
+      std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z) > 99999.0) {
+    fatalError("Dangling/corrupt actor pointer detected at %s line %d:\nptr = %p\nname = %s\npos = %g,%g,%g", file,
+               line, static_cast<void*>(actor), shown, double(p.x), double(p.y), double(p.z));
+    return;
+  }
+  if (!actor->matrix.isValid()) {
+    fatalError("Dangling/corrupt actor pointer detected at %s line %d:\nptr = %p\nname = %s\n(invalid dirmat)", file,
+               line, static_cast<void*>(actor), shown);
+    return;
+  }
+  // Printable up to a terminator within the first 31 characters.
+  bool terminated = false;
+  for (int i = 0; i < 31; i++) {
+    unsigned char c = uint8_t(actor->name[i]);
+    if (c == 0) {
+      terminated = true;
+      break;
+    }
+    if (c < 32 || c > 126) break;
+  }
+  if (!terminated) {
+    for (char& c : shown)
+      if (c && (uint8_t(c) < 32 || uint8_t(c) > 126)) c = '?';
+    fatalError("Dangling/corrupt actor pointer detected at %s line %d:\nptr = %p\nname = %s", file, line,
+               static_cast<void*>(actor), shown);
+  }
 }

@@ -1,6 +1,6 @@
 // One hit, filled by its producer on the stack and delivered to the victim's onDamage; the hit
-// ids, the damage type names and the helpers every actor class shares: the collision answer of
-// its box and the debug check of an actor pointer.
+// ids, the damage type names and the debug check of an actor pointer. The collision answers of an
+// actor's box, model or mesh are in core/physics/actorcollide.h.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +8,6 @@
 #include "engine/math/vector.h"
 
 class COrvexActor;
-class CCollisionInfo;
-class CCollisionMesh;
-struct CBoundingBox3D;
-class CModelInstance;
-class CDeformableModelInstance;
 
 enum : int32_t {
   kDamageExplode = 3,
@@ -65,21 +60,6 @@ void setDamageIdCounter(uint32_t value);
 // The type of a damage name (any case), -1 for none; the name of a type, null for an unnamed one.
 int32_t damageTypeFromName(const char* name);
 const char* damageTypeName(int32_t type);
-
-// Collision answers for hit tests: the query in the actor's frame against its local box, the box
-// of an instance's model, a mesh given in actor space or the visible parts of a skinned model; on
-// a hit the result is in the world.
-bool collideBounds(COrvexActor* actor, CCollisionInfo* query);
-// A box given in the actor's frame.
-bool collideBox(COrvexActor* actor, CCollisionInfo* query, const CBoundingBox3D& box);
-bool collideModel(COrvexActor* actor, CCollisionInfo* query, CModelInstance* instance);
-bool collideMesh(COrvexActor* actor, CCollisionInfo* query, const CCollisionMesh* mesh);
-// Segments by ray and spheres by distance against the parts; other queries against the 12
-// triangles of every visible part's box carried through its bone. The part hit goes to subIndex[0].
-bool collideDeformableModel(COrvexActor* actor, CCollisionInfo* query, CDeformableModelInstance* instance);
-// A triangle list in the world (index triples); the hit triangle's index goes to subIndex[2].
-bool collideTriangleList(CCollisionInfo* query, const CVector* vertices, int vertexCount, const int32_t* indices,
-                         int triangleCount);
 
 // Debug check behind a macro: fatal, with the caller's file and line, unless the pointer is a live
 // actor of the mission with a sane location, matrix and name.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/fx/effects.h"
+#include "core/physics/actorcollide.h"
 #include "core/physics/collisioninfo.h"
 #include "core/state/characterbase.h"
 #include "core/state/damage.h"

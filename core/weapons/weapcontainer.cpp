@@ -4,6 +4,7 @@
 
 #include "core/fx/effects.h"
 #include "core/fx/fire.h"
+#include "core/physics/actorcollide.h"
 #include "core/physics/collisioninfo.h"
 #include "core/state/damage.h"
 #include "core/state/propexchange.h"

@@ -4,6 +4,7 @@
 
 #include "actorfixture.h"
 #include "core/game/mission.h"
+#include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/actors/trigger.h"
 #include "core/physics/collisioninfo.h"

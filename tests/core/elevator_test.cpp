@@ -12,6 +12,7 @@
 #include "collisionfixture.h"
 #include "core/actors/elevator.h"
 #include "core/characters/mainchar.h"
+#include "core/physics/actorcollide.h"
 #include "core/physics/collisioninfo.h"
 #include "core/characters/character.h"
 #include "core/state/damage.h"

@@ -10,6 +10,7 @@
 #include "actorfixture.h"
 #include "capturesound.h"
 #include "core/game/game.h"
+#include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/actors/envobstacle.h"
 #include "core/actors/envturret.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/state/orvexactor.h"
 #include "core/state/pathsearch.h"

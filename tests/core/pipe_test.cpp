@@ -10,6 +10,7 @@
 #include "actorfixture.h"
 #include "breakablefixture.h"
 #include "core/game/game.h"
+#include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/actors/pipe.h"
 #include "core/characters/character.h"

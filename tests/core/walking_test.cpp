@@ -9,6 +9,7 @@
 #include "actorfixture.h"
 #include "core/actors/door.h"
 #include "core/characters/character.h"
+#include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/state/heroes.h"
 #include "core/state/services.h"
