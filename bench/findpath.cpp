@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/state/pathsearch.h"
+#include "core/world/pathsearch.h"
 #include "core/world/portalset.h"
 #include "engine/base/kvstream.h"
 #include "tools/lib/demoset.h"

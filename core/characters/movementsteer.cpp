@@ -6,6 +6,7 @@
 #include "core/characters/activecharacters.h"
 #include "core/physics/vecops.h"
 #include "core/characters/character.h"
+#include "core/world/pathsearch.h"
 #include "engine/math/random.h"
 
 using namespace vecops;

@@ -156,11 +156,6 @@ class CWorldQuery {
   virtual bool lineOfSight(const CVector& from, const CVector& to, COrvexActor* looker, COrvexActor* target) = 0;
 };
 
-// The collision query the set runs for a probe: its shape, class and what it passes through.
-void buildProbeQuery(const SProbe& probe, CCollisionInfo* query);
-// The same for a damage sweep: asked as damage unless the probe keeps its own class.
-void buildDamageQuery(const SProbe& area, CCollisionInfo* query);
-
 // The world query in force: the set's unless a test put another in place.
 CWorldQuery* worldQuery();
 // Null puts the set's back.

@@ -3,6 +3,7 @@
 
 #include "core/world/bstread.h"
 #include "core/state/pathsearch.h"
+#include "core/world/pathsearch.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 

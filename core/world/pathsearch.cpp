@@ -1,4 +1,4 @@
-#include "core/state/pathsearch.h"
+#include "core/world/pathsearch.h"
 
 #include <algorithm>
 #include <cctype>

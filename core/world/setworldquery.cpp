@@ -1,6 +1,8 @@
 // The set's answers to the world queries: each call builds the collision query the set already
 // understands and hands it to the set's walk, so an answer here is the answer the set's own
 // callers get.
+#include "core/world/setworldquery.h"
+
 #include <algorithm>
 
 #include "core/physics/collisioninfo.h"

@@ -12,6 +12,7 @@
 #include "core/state/orvexactor.h"
 #include "core/state/pathsearch.h"
 #include "core/world/orvexset.h"
+#include "core/world/pathsearch.h"
 #include "core/world/portalset.h"
 #include "scenefixture.h"
 

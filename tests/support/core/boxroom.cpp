@@ -8,6 +8,7 @@
 #include "core/state/actortype.h"
 #include "core/state/damage.h"
 #include "core/state/orvexactor.h"
+#include "core/world/setworldquery.h"
 
 using namespace vecops;
 
