@@ -14,15 +14,25 @@ constexpr float kSlack = 1.0f;
 constexpr int kGone = 1;  // life states above this are out of play
 }  // namespace movementignore
 
+namespace movementignore {
+// Their heights overlap and they stand within both radii (and the slack) of each other. Every
+// comparison is made, without a branch between them: in a crowd the answers come in no order a
+// branch could learn, and most are no.
+bool standTogether(const CCharacter* a, const CCharacter* b) {
+  const bool below = a->position.y + a->height + kSlack < b->position.y;
+  const bool above = a->position.y > b->position.y + b->height + kSlack;
+  const float dx = a->position.x - b->position.x, dz = a->position.z - b->position.z;
+  const float reach = a->radius + b->radius + kSlack;
+  const bool apart = dx * dx + dz * dz > reach * reach;
+  return !(below | above | apart);
+}
+}  // namespace movementignore
+
 bool charactersOverlap(CCharacter* a, CCharacter* b) {
   using namespace movementignore;
   if (!a || !b || a == b) return false;
   // Where they stand first: of a crowd, only the few that touch are asked for their life states.
-  if (a->position.y + a->height + kSlack < b->position.y || a->position.y > b->position.y + b->height + kSlack)
-    return false;
-  const float dx = a->position.x - b->position.x, dz = a->position.z - b->position.z;
-  const float reach = a->radius + b->radius + kSlack;
-  if (dx * dx + dz * dz > reach * reach) return false;
+  if (!standTogether(a, b)) return false;
   return a->getLifeState() <= kGone && b->getLifeState() <= kGone;
 }
 
