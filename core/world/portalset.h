@@ -245,7 +245,7 @@ struct SNodeActor {
   CVector centre;
   float radius;
   COrvexActor* actor;
-  const SActorType* type;  // the actor's actorType, null for a bare base
+  const SActorType* type;  // what its getActorType answered as it linked; null for a bare base
 };
 
 struct SBspNode {

@@ -53,6 +53,10 @@ CVector toActorFrame(const COrvexActor* a, const CVector& p) {
   return local;
 }
 
+// The class record a node keeps for its actor: what the actor answers, asked once as it links; a
+// bare base has none and is asked itself by the walks.
+const SActorType* nodeRecordOf(COrvexActor* a) { return a->actorType ? a->getActorType() : nullptr; }
+
 }  // namespace
 
 void CPortalSet::linkActor(COrvexActor* a) {
@@ -76,13 +80,12 @@ void CPortalSet::linkActor(COrvexActor* a) {
     node.actors = a;
     a->prevLink = &node.actors;
     a->bspNode = stop;
-    node.spheres.push_back({a->boundsCentre, a->radius, a, a->actorType});
+    node.spheres.push_back({a->boundsCentre, a->radius, a, nodeRecordOf(a)});
   } else {
     std::vector<SNodeActor>& listed = bspNodes[stop].spheres;
     for (size_t i = listed.size(); i-- > 0;) {
       if (listed[i].actor != a) continue;
-      listed[i].centre = a->boundsCentre;
-      listed[i].radius = a->radius;
+      listed[i] = {a->boundsCentre, a->radius, a, nodeRecordOf(a)};
       break;
     }
   }
