@@ -76,11 +76,16 @@ void setCharacterNoCollision(CCharacter* character, bool on) {
   if (!character->noCollision) return;
   character->noCollision = false;
   character->ignoreCount = 0;
+  // One out of play overlaps no one; otherwise its own life state is asked once, not per neighbour.
+  if (character->getLifeState() > kGone) return;
   COrvexActor* near[kMaxNear];
   const int n = worldQuery()->findActorsInSphere(character->position, kOverlapReach, near, kMaxNear, "CCharacter");
   for (int i = 0; i < n; i++) {
+    // A full list that has warned once takes no more and says nothing more.
+    if (character->ignoreCount >= kMaxIgnoredActors && character->ignoreListFullWarned) break;
     auto* other = static_cast<CCharacter*>(near[i]);  // the query answers characters only
-    if (charactersOverlap(character, other)) character->addIgnoredActor(other);
+    if (other && other != character && standTogether(character, other) && other->getLifeState() <= kGone)
+      character->addIgnoredActor(other);
   }
 }
 

@@ -18,6 +18,12 @@ namespace {
 const uint32_t kWaterHash = hashActorTypeName("CWaterActor");
 const uint32_t kGlassHash = hashActorTypeName("CGlass");
 
+// CVector::distanceSquared's sum, written out for the searches' inner loops.
+inline float distanceSq(const CVector& a, const CVector& b) {
+  const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+  return dx * dx + dy * dy + dz * dz;
+}
+
 float planeDistance(const SBspNode& n, const CVector& p) {
   return n.normal.x * p.x + n.normal.y * p.y + n.normal.z * p.z - n.distance;
 }
@@ -139,7 +145,7 @@ int CPortalSet::findActorsInSphere(const CVector& centre, float radius, COrvexAc
     for (size_t i = n.spheres.size(); i-- > 0 && count < capacity;) {
       const SNodeActor& listed = n.spheres[i];
       float reach = radius + listed.radius;
-      if (reach * reach < listed.centre.distanceSquared(centre) || !classMatches(listed)) continue;
+      if (reach * reach < distanceSq(listed.centre, centre) || !classMatches(listed)) continue;
       out[count++] = listed.actor;
     }
     if (n.room >= 0 || count >= capacity) return;
