@@ -12,12 +12,9 @@ constexpr float kOverlapReach = 50.0f;
 constexpr int kMaxNear = 100;
 constexpr float kSlack = 1.0f;
 constexpr int kGone = 1;  // life states above this are out of play
-}  // namespace movementignore
 
-namespace movementignore {
-// Their heights overlap and they stand within both radii (and the slack) of each other. Every
-// comparison is made, without a branch between them: in a crowd the answers come in no order a
-// branch could learn, and most are no.
+// Their heights overlap and they stand within both radii (and the slack) of each other. The tests
+// are combined without short-circuits: in a crowd their answers follow no order a branch could learn.
 bool standTogether(const CCharacter* a, const CCharacter* b) {
   const bool below = a->position.y + a->height + kSlack < b->position.y;
   const bool above = a->position.y > b->position.y + b->height + kSlack;
