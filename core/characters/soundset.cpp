@@ -52,17 +52,21 @@ bool isTalking(CCharacter* c) {
   return playing(c->speechSound) || playing(c->soundSetHandle) || playing(c->ambientHandle);
 }
 
-// More than three allies within 60 units already talking. Nearness first: the relation and the
-// life state are asked only of the characters within range.
+// A voice that may still play: a character with none of the three handles set cannot be talking.
+bool hasVoice(const CCharacter* c) { return c->speechSound || c->soundSetHandle || c->ambientHandle; }
+
+// More than three allies within 60 units already talking. Cheapest first: the handles, then
+// nearness; the relation and the life state are asked only of the characters that may be talking
+// within range, and the walk ends once the crowd is full.
 bool isCrowded(CCharacter* c) {
   int talking = 0;
   for (const SActiveCharacter& entry : activeCharacters()) {
     CCharacter* other = entry.character;
-    if (other == c || c->position.distanceSquared(other->position) > kCrowdRangeSq) continue;
+    if (other == c || !hasVoice(other) || c->position.distanceSquared(other->position) > kCrowdRangeSq) continue;
     if (c->getRelationTo(other) < kAllyRelation || other->getLifeState() == 2) continue;
-    if (isTalking(other)) talking++;
+    if (isTalking(other) && ++talking > kCrowdLimit) return true;
   }
-  return talking > kCrowdLimit;
+  return false;
 }
 
 // A free slot, else the farthest voice when it is farther from the listener than the speaker.

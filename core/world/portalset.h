@@ -17,6 +17,7 @@ class CInStream;
 class COutStream;
 class CCollisionInfo;
 class COrvexActor;
+struct SActorType;
 struct SCollisionTriangle;
 struct SDamage;
 
@@ -238,12 +239,13 @@ class CBreaker {
 };
 
 // An actor a node lists, with the bounds sphere it was last linked with (its boundsCentre and
-// radius): the walks that test a node's actors against a query read these first and reach the
-// actor itself only when its sphere can touch the query.
+// radius) and its class record: the walks that test a node's actors against a query read these
+// first and reach the actor itself only when its sphere can touch the query and its class is asked.
 struct SNodeActor {
   CVector centre;
   float radius;
   COrvexActor* actor;
+  const SActorType* type;  // what its getActorType answered as it linked; null for a bare base
 };
 
 struct SBspNode {

@@ -18,6 +18,12 @@ namespace {
 const uint32_t kWaterHash = hashActorTypeName("CWaterActor");
 const uint32_t kGlassHash = hashActorTypeName("CGlass");
 
+// CVector::distanceSquared's sum, written out for the searches' inner loops.
+inline float distanceSq(const CVector& a, const CVector& b) {
+  const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+  return dx * dx + dy * dy + dz * dz;
+}
+
 float planeDistance(const SBspNode& n, const CVector& p) {
   return n.normal.x * p.x + n.normal.y * p.y + n.normal.z * p.z - n.distance;
 }
@@ -53,6 +59,10 @@ CVector toActorFrame(const COrvexActor* a, const CVector& p) {
   return local;
 }
 
+// The class record a node keeps for its actor: what the actor answers, asked once as it links; a
+// bare base has none and is asked itself by the walks.
+const SActorType* nodeRecordOf(COrvexActor* a) { return a->actorType ? a->getActorType() : nullptr; }
+
 }  // namespace
 
 void CPortalSet::linkActor(COrvexActor* a) {
@@ -76,13 +86,12 @@ void CPortalSet::linkActor(COrvexActor* a) {
     node.actors = a;
     a->prevLink = &node.actors;
     a->bspNode = stop;
-    node.spheres.push_back({a->boundsCentre, a->radius, a});
+    node.spheres.push_back({a->boundsCentre, a->radius, a, nodeRecordOf(a)});
   } else {
     std::vector<SNodeActor>& listed = bspNodes[stop].spheres;
     for (size_t i = listed.size(); i-- > 0;) {
       if (listed[i].actor != a) continue;
-      listed[i].centre = a->boundsCentre;
-      listed[i].radius = a->radius;
+      listed[i] = {a->boundsCentre, a->radius, a, nodeRecordOf(a)};
       break;
     }
   }
@@ -116,6 +125,19 @@ int CPortalSet::findActorsInSphere(const CVector& centre, float radius, COrvexAc
                                    const char* classExpression) {
   int count = 0;
   const SClassFilter filter = resolveClassExpr(classExpression);
+  // The class from the node's record, the answer kept for a run of one class (a crowd is mostly
+  // one); a bare base has no record and is asked itself.
+  const SActorType* lastType = nullptr;
+  bool lastMatch = false;
+  auto classMatches = [&](const SNodeActor& listed) {
+    if (!classExpression) return true;
+    if (!listed.type) return filter.matches(listed.actor);
+    if (listed.type != lastType) {
+      lastType = listed.type;
+      lastMatch = filter.matches(listed.type);
+    }
+    return lastMatch;
+  };
   auto search = [&](auto& self, int index) -> void {
     if (index < 0 || index >= bspNodeCount || count >= capacity) return;
     const SBspNode& n = bspNodes[index];
@@ -123,8 +145,7 @@ int CPortalSet::findActorsInSphere(const CVector& centre, float radius, COrvexAc
     for (size_t i = n.spheres.size(); i-- > 0 && count < capacity;) {
       const SNodeActor& listed = n.spheres[i];
       float reach = radius + listed.radius;
-      if (reach * reach < listed.centre.distanceSquared(centre)) continue;
-      if (classExpression && !filter.matches(listed.actor)) continue;
+      if (reach * reach < distanceSq(listed.centre, centre) || !classMatches(listed)) continue;
       out[count++] = listed.actor;
     }
     if (n.room >= 0 || count >= capacity) return;
@@ -171,15 +192,33 @@ int CPortalSet::forEachActorHit(CCollisionInfo* query, const SDamage* damage, Ac
     if (index < 0 || index >= bspNodeCount) return;
     const SBspNode& n = bspNodes[index];
     if (q->ignoreCount >= 0) {
-      for (COrvexActor* a = n.actors; a; a = a->nextInNode) {
-        if (q->isOutsideSphere(a->boundsCentre, a->radius) || q->isIgnored(a)) continue;
+      auto test = [&](COrvexActor* a) {
+        if (q->isIgnored(a)) return;
         CCollisionInfo* hit = q->pushCopy();
         if (a->hitTest(hit)) {
           hit->actor = a;
           deliver(hit, toActorFrame(a, hit->hitPoint), [a](SDamage* d) { a->onDamage(d); });
         }
         CCollisionInfo::popCopy(hit);
+      };
+      // The node's actors newest first, as its list holds them, passed over by the spheres the
+      // node keeps for them (their bounds as linked), so those clear of the query are not reached.
+      // A hit may change the node's actors (one moved away, deleted or added): from there the walk
+      // follows the list itself.
+      const std::vector<SNodeActor>& listed = n.spheres;
+      COrvexActor* rest = nullptr;
+      for (size_t i = listed.size(); i-- > 0;) {
+        if (q->isOutsideSphere(listed[i].centre, listed[i].radius)) continue;
+        COrvexActor* a = listed[i].actor;
+        const size_t before = listed.size();
+        test(a);
+        if (listed.size() != before || listed[i].actor != a) {
+          rest = a->nextInNode;
+          break;
+        }
       }
+      for (COrvexActor* a = rest; a; a = a->nextInNode)
+        if (!q->isOutsideSphere(a->boundsCentre, a->radius)) test(a);
     }
     if (n.room < 0) {
       auto sideOf = [&](const CVector& p) { return planeDistance(n, p) > 0; };

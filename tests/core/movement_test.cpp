@@ -564,6 +564,41 @@ TEST_F(Movement, OverlappingCharactersArePassableAndANinthWarns) {
   EXPECT_TRUE(m.canCollideWith(&others[0]));
 }
 
+// Where two stand, to the edge of the reach, and whether both are still in play decide whether one
+// switching collision back on may pass through the other.
+TEST_F(Movement, TheIgnoreListTakesOverlapsOfCharactersInPlay) {
+  struct SCase {
+    const char* name;
+    CVector other;
+    int selfState, otherState;
+    int listed;
+  } cases[] = {
+      {"side by side", {1.5f, 0, 0}, 0, 0, 1},
+      {"touching at the reach", {3.0f, 0, 0}, 0, 0, 1},  // both radii and the slack
+      {"just beyond the reach", {3.01f, 0, 0}, 0, 0, 0},
+      {"standing on its head", {0, 7.0f, 0}, 0, 0, 1},  // its height and the slack
+      {"just above that", {0, 7.01f, 0}, 0, 0, 0},
+      {"just below its feet", {0, -7.01f, 0}, 0, 0, 0},
+      {"dying ones still count", {1.5f, 0, 0}, 1, 1, 1},
+      {"the other is gone", {1.5f, 0, 0}, 0, 2, 0},
+      {"this one is gone", {1.5f, 0, 0}, 2, 0, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMover m, other;
+    m.placeAt({0, 0, 0});
+    other.placeAt(c.other);
+    m.lifeState = c.selfState;
+    other.lifeState = c.otherState;
+    set.actors = {&m, &other};
+    setCharacterNoCollision(&m, true);
+    setCharacterNoCollision(&m, false);
+    EXPECT_EQ(m.ignoreCount, c.listed);
+    EXPECT_EQ(m.canCollideWith(&other), c.listed == 0);
+  }
+  set.actors.clear();
+}
+
 // A mission's event deletes a character another still passes through: the list lets it go
 // instead of reading it.
 TEST_F(Movement, ADeletedCharacterLeavesTheIgnoreList) {

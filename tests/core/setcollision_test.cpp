@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "collisionfixture.h"
+#include "core/actors/waypoint.h"
+#include "core/creatures/beast.h"
+#include "core/characters/character.h"
 #include "core/state/damage.h"
 #include "core/state/orvexactor.h"
 #include "core/state/eventlist.h"
@@ -340,6 +343,112 @@ TEST(SetActors, DeepestNodeRoomsNoiseAndHits) {
   EXPECT_EQ(s.forEachActorHit(&shot, &damage, refuse, nullptr), 0);
   s.freeMemory();
   EXPECT_EQ(inside.bspNode, -1);
+  killScratchMemory();
+}
+
+// A class search answers from the classes the node keeps for its actors: newest first, classes
+// mixed in one node, up to the capacity, and by what an actor's class getter answers.
+class CBeastBody : public CCharacter {
+ public:
+  SActorType* getActorType() override { return &gBeastType; }
+};
+
+TEST(SetActors, AClassSearchAnswersNewestFirstUpToItsCapacity) {
+  initScratchMemory();
+  loadSet(tools::makeDemoSet());
+  CPortalSet& s = gPortalSet;
+  CWayPoint way0, way2, way4;
+  CCharacter walker1;
+  CBeastBody beast3;
+  COrvexActor* linked[] = {&way0, &walker1, &way2, &beast3, &way4};
+  for (int i = 0; i < 5; i++) {
+    linked[i]->position = CVector(4.0f + 3.0f * float(i), 0, 6);
+    linked[i]->updateMatrix();
+    s.linkActor(linked[i]);
+    ASSERT_EQ(linked[i]->bspNode, 2);
+  }
+  struct SCase {
+    const char* classes;
+    int capacity;
+    std::vector<COrvexActor*> expected;
+  } cases[] = {
+      {"CCharacter", 4, {&beast3, &walker1}},
+      {"CCharacter", 1, {&beast3}},
+      {"CBeast", 4, {&beast3}},
+      {"CWayPoint", 4, {&way4, &way2, &way0}},
+      {"CWayPoint", 2, {&way4, &way2}},
+      {nullptr, 3, {&way4, &beast3, &way2}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.classes ? c.classes : "any class");
+    COrvexActor* found[8] = {};
+    const int n = s.findActorsInSphere({10, 0, 6}, 20, found, c.capacity, c.classes);
+    EXPECT_EQ(std::vector<COrvexActor*>(found, found + n), c.expected);
+  }
+  // An actor that moves within its node keeps its place and its class.
+  walker1.position = CVector(8, 0, 6);
+  walker1.updateMatrix();
+  ASSERT_EQ(walker1.bspNode, 2);
+  COrvexActor* found[4] = {};
+  ASSERT_EQ(s.findActorsInSphere({10, 0, 6}, 20, found, 4, "CCharacter"), 2);
+  EXPECT_EQ(found[1], &walker1);
+  for (COrvexActor* a : linked) a->unlinkFromSet();
+  s.freeMemory();
+  killScratchMemory();
+}
+
+// The actors a shot reaches in one node are asked newest first, as the node lists them; when a hit
+// changes the node (the hit one unlinks a neighbour not yet asked), the walk goes on as the list then
+// stands.
+class ChainedActor : public ListeningActor {
+ public:
+  std::vector<ChainedActor*>* order = nullptr;
+  COrvexActor* unlinkOnHit = nullptr;
+  void onDamage(SDamage* d) override {
+    ListeningActor::onDamage(d);
+    order->push_back(this);
+    if (unlinkOnHit) unlinkOnHit->unlinkFromSet();
+  }
+};
+
+TEST(SetActors, AShotAsksANodesActorsAsItsListStands) {
+  initScratchMemory();
+  loadSet(tools::makeDemoSet());
+  CPortalSet& s = gPortalSet;
+  struct SCase {
+    const char* name;
+    int unlinker, unlinked;  // indices into the actors, -1 for none
+    std::vector<int> expected;
+  } cases[] = {
+      {"nothing changes", -1, -1, {3, 2, 1, 0}},
+      {"the newest unlinks the next", 3, 2, {3, 1, 0}},
+      {"a middle one unlinks the oldest", 2, 0, {3, 2, 1}},
+      {"the oldest unlinks one already asked", 0, 3, {3, 2, 1, 0}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ChainedActor*> order;
+    ChainedActor actors[4];
+    for (int i = 0; i < 4; i++) {
+      actors[i].order = &order;
+      actors[i].position = CVector(4.0f + 3.0f * float(i), 0, 6);  // along the hall, in one node
+      actors[i].updateMatrix();
+      s.linkActor(&actors[i]);
+      ASSERT_EQ(actors[i].bspNode, 2);
+    }
+    if (c.unlinker >= 0) actors[c.unlinker].unlinkOnHit = &actors[c.unlinked];
+    CCollisionInfo shot;
+    shot.setSegment({2, 2, 4}, {18, 2, 4});
+    shot.actorsOnly = 1;
+    SDamage damage{};
+    damage.amount = 10;
+    EXPECT_EQ(s.forEachActorHit(&shot, &damage, nullptr, nullptr), int(c.expected.size()));
+    std::vector<ChainedActor*> expected;
+    for (int i : c.expected) expected.push_back(&actors[i]);
+    EXPECT_EQ(order, expected);
+    for (ChainedActor& a : actors) a.unlinkFromSet();
+  }
+  s.freeMemory();
   killScratchMemory();
 }
 

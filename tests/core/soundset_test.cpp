@@ -98,6 +98,14 @@ TEST_F(SoundSets, WhoMaySpeakNow) {
          for (CVoice* o : others) o->ambientHandle = fakePlay(o, "x", true);
        },
        "ene_beast", kDie, false},
+      {"die over four allies whose takes have ended",
+       [](CVoice*, std::vector<CVoice*>& others) {
+         for (CVoice* o : others) {
+           o->speechSound = o->soundSetHandle = o->ambientHandle = fakePlay(o, "x", true);
+           fakeStop(o->ambientHandle);  // the take has ended; the handles stay
+         }
+       },
+       "ene_beast", kDie, true},
       {"die over three talking allies",
        [](CVoice*, std::vector<CVoice*>& others) {
          for (size_t i = 0; i < 3; i++) others[i]->ambientHandle = fakePlay(others[i], "x", true);
