@@ -168,12 +168,16 @@ struct SHunt {
     gGame.godMode = 0;
   }
 
-  // The hero's step: he runs to and fro along the hall, turning at x 6 and x 18.
+  // The hero's step: he runs to and fro along the hall, turning at x 6 and x 18. He is the set's
+  // current actor while he steps, as the set's pass makes him: what his moves may pass through
+  // is asked of him.
   void stepHero(float dt) {
     if (hero.position.x < 6) run = 1.0f;
     if (hero.position.x > 18) run = -1.0f;
     hero.controls.forward = run;
+    gCurrentActor = &hero;
     hero.process(dt);
+    gCurrentActor = nullptr;
   }
   void stepCreatures(float dt) {
     gFrameCounter++;

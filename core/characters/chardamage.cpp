@@ -87,8 +87,9 @@ bool isCapsuleClearOfSweep(const CCollisionInfo* q, const CVector& a, const CVec
   const CVector axis = capsule ? q->capsuleAxis : CVector(0, 0, 0);
   const CVector middle = (capsule ? q->capsuleA : q->centre).add(axis.scaled(0.5f));
   const float halfAxis = 0.5f * std::sqrt(axis.x * axis.x + axis.z * axis.z);
+  // Only a contact no farther than the hit already found can be taken: the sweep ends there.
   const CVector from = middle.add(q->displacement.scaled(std::fmin(q->backOff, 0.0f)));
-  const CVector to = middle.add(q->displacement.scaled(std::fmax(q->hitFraction, 1.0f)));
+  const CVector to = middle.add(q->displacement.scaled(q->hitFraction));
   const float reach = (capsule ? q->capsuleRadius : q->radius) + r + halfAxis + kClearSlack;
   return flatSegmentsDistanceSquared(a, b, from, to) > reach * reach;
 }
@@ -187,16 +188,18 @@ bool CCharacter::hitTest(CCollisionInfo* q) {
       break;
     case CCollisionInfo::kMovingSphere:
     case CCollisionInfo::kMovingCapsule: {
+      // A mover that passes through this character asks no geometry at all: the hero's own moves
+      // go through the crowd this way.
+      auto* mover = static_cast<CCharacter*>(castActor(gCurrentActor, gCharacterType.hash));
+      if (mover && mover != this && passThrough(this, mover)) return false;
       CVector lower, upper;
       matrix.transform(lower, CVector(0, radius + 0.01f, 0));
       matrix.transform(upper, CVector(0, height - radius, 0));
       lower = position.add(lower);
       upper = position.add(upper);
       // A sweep through a crowd passes most of it: the capsule's box and its distance seen from
-      // above turn those away before the ignore lists and the exact test.
+      // above turn those away before the exact test.
       if (isCapsuleBoxOutside(q, lower, upper, radius) || isCapsuleClearOfSweep(q, lower, upper, radius)) return false;
-      auto* mover = static_cast<CCharacter*>(castActor(gCurrentActor, gCharacterType.hash));
-      if (mover && mover != this && passThrough(this, mover)) return false;
       hit = q->testCapsule(lower, upper, radius);
       break;
     }

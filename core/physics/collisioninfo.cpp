@@ -1,7 +1,6 @@
 #include "core/physics/collisioninfo.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -329,12 +328,15 @@ void CCollisionInfo::ignoreActor(COrvexActor* a) {
 }
 
 void CCollisionInfo::ignoreClass(const char* name) {
-  char expression[kClassExprSize * 2];
-  int n = ignoredClasses[0] ? snprintf(expression, sizeof expression, "%s|%s", ignoredClasses, name)
-                            : snprintf(expression, sizeof expression, "%s", name);
+  if (!name) return;
+  // Joined in place, as most queries build their filter afresh: "A|B".
+  const size_t have = strlen(ignoredClasses), add = strlen(name);
+  const size_t n = have ? have + 1 + add : add;
   // A cut expression would ignore the wrong classes.
-  if (n < 0 || n >= kClassExprSize) FATAL("CCollisionInfo::ignoreClass - class expression too long adding %s", name);
-  memcpy(ignoredClasses, expression, size_t(n) + 1);
+  if (n >= size_t(kClassExprSize)) FATAL("CCollisionInfo::ignoreClass - class expression too long adding %s", name);
+  char* out = ignoredClasses + have;
+  if (have) *out++ = '|';
+  memcpy(out, name, add + 1);
 }
 
 bool CCollisionInfo::isIgnored(COrvexActor* a) const {

@@ -41,9 +41,12 @@ SQueryReach queryReach(const CCollisionInfo* q) {
     case CCollisionInfo::kFaceGather:
       span(q->centre, q->centre, q->radius + kReachPad);
       break;
-    case CCollisionInfo::kMovingSphere:
-      span(q->centre, q->centre.add(q->unitDisplacement.scaled(q->displacementLength)), q->radius + kReachPad);
+    case CCollisionInfo::kMovingSphere: {
+      // Out to the hit found so far, when there is one: nothing farther can be taken.
+      const float length = q->hitFraction < 1.0f ? q->displacementLength * q->hitFraction : q->displacementLength;
+      span(q->centre, q->centre.add(q->unitDisplacement.scaled(length)), q->radius + kReachPad);
       break;
+    }
     case CCollisionInfo::kParabola:
     case CCollisionInfo::kSweptPolyhedron:
     case CCollisionInfo::kMovingCapsule:
@@ -230,7 +233,7 @@ bool CPortalSet::testNode(int index, CCollisionInfo* q) {
     // The node's actors newest first, as its list holds them, passed over by their spheres alone
     // when they stand clear of the query. A hit test may relink the actor it asks (its bounds
     // brought up to date): the actors not yet asked keep their places below it.
-    const SQueryReach reach = queryReach(q);
+    SQueryReach reach = queryReach(q);
     for (size_t i = n.spheres.size(); i-- > 0;) {
       if (i >= n.spheres.size()) continue;
       const SNodeActor& listed = n.spheres[i];
@@ -241,6 +244,7 @@ bool CPortalSet::testNode(int index, CCollisionInfo* q) {
         q->actor = a;
         result = true;
         if (q->stopAtFirstHit) return true;
+        reach = queryReach(q);  // drawn in to the nearer hit
       }
     }
   }

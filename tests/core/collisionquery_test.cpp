@@ -78,6 +78,9 @@ TEST(CollisionQuery, IgnoreListAndClassExpression) {
   CCollisionInfo full;
   full.ignoreClass("CSomeVeryLongClassName");
   EXPECT_DEATH(full.ignoreClass("CAnotherClass"), "CCollisionInfo::ignoreClass - class expression too long");
+  full.ignoreClass("CPowerup");  // 31 characters: the most it holds
+  EXPECT_STREQ(full.ignoredClasses, "CSomeVeryLongClassName|CPowerup");
+  EXPECT_DEATH(full.ignoreClass("C"), "class expression too long");
 }
 
 TEST(CollisionQuery, SettersSetBackOffAndBounds) {

@@ -1,5 +1,5 @@
 // Damage records: initial values, hit ids, the attacker's notice, type names and the actor pointer
-// check.
+// check; and a character's answer to moving queries.
 #include <gtest/gtest.h>
 
 #include "actorfixture.h"
@@ -8,6 +8,7 @@
 #include "core/state/damage.h"
 #include "core/actors/trigger.h"
 #include "core/physics/collisioninfo.h"
+#include "core/characters/character.h"
 #include "engine/base/scratch.h"
 #include "engine/model/dfminstance.h"
 #include "skeletalfixture.h"
@@ -182,6 +183,74 @@ TEST_F(SkinnedAnswer, HiddenPartsAndTurnedActors) {
   CCollisionInfo lying;
   lying.setSegment(CVector(10, 3.5f, -10), CVector(10, 3.5f, 10));
   EXPECT_FALSE(collideDeformableModel(&actor, &lying, &hero));
+}
+
+}  // namespace
+
+// A character's answer to moving queries: the cheap rejects in front of the exact capsule test
+// never turn away a contact the exact test takes, also once the sweep holds a nearer hit.
+namespace {
+
+// A standing character of the given size, its matrix up to date.
+void stand(CCharacter& c, const CVector& at, float radius, float height) {
+  c.position = at;
+  c.radius = radius;
+  c.height = height;
+  c.updateMatrix();
+}
+
+// The capsule the character's hit test uses.
+void capsuleOf(const CCharacter& c, CVector& lower, CVector& upper) {
+  c.matrix.transform(lower, CVector(0, c.radius + 0.01f, 0));
+  c.matrix.transform(upper, CVector(0, c.height - c.radius, 0));
+  lower = c.position.add(lower);
+  upper = c.position.add(upper);
+}
+
+struct SLcg {
+  uint32_t s = 12345;
+  float next(float lo, float hi) {
+    s = s * 1664525u + 1013904223u;
+    return lo + (hi - lo) * float(s >> 8) * (1.0f / 16777216.0f);
+  }
+};
+
+// A crowd of two: the sweep meets the near one first, then asks the far one. Whatever the near one
+// left in the query, the far one's answer is the exact test's answer, hit for hit.
+TEST(CharacterHitTest, RejectsNothingTheExactTestTakesBehindAHit) {
+  CCharacter nearBody, farBody;
+  stand(nearBody, CVector(2.0f, 0, 0), 0.8f, 4.0f);
+  SLcg rng;
+  int afterHit = 0, takenAfterHit = 0;
+  for (int i = 0; i < 4000; i++) {
+    stand(farBody, CVector(rng.next(1.0f, 6.0f), rng.next(-1.0f, 1.0f), rng.next(-2.5f, 2.5f)), rng.next(0.3f, 1.5f),
+          rng.next(2.0f, 6.0f));
+    const CVector from(rng.next(-2.0f, 0.5f), rng.next(-0.5f, 1.5f), rng.next(-1.5f, 1.5f));
+    const CVector move(rng.next(1.0f, 8.0f), rng.next(-0.5f, 0.5f), rng.next(-1.5f, 1.5f));
+    CCollisionInfo q;
+    q.queryClass = 0;
+    if (i % 2)
+      q.setMovingCapsule(from, from.add(CVector(0, rng.next(1.0f, 4.0f), 0)), rng.next(0.3f, 1.2f), move);
+    else
+      q.setMovingSphere(from, rng.next(0.3f, 2.0f), move);
+    const bool nearHit = nearBody.hitTest(&q);
+    CCollisionInfo exact = q;
+    CVector lower, upper;
+    capsuleOf(farBody, lower, upper);
+    const bool want = exact.testCapsule(lower, upper, farBody.radius);
+    ASSERT_EQ(farBody.hitTest(&q), want) << "case " << i;
+    if (want) {
+      EXPECT_EQ(q.hitFraction, exact.hitFraction) << "case " << i;
+      EXPECT_EQ(q.hitPoint.x, exact.hitPoint.x) << "case " << i;
+      EXPECT_EQ(q.hitPoint.z, exact.hitPoint.z) << "case " << i;
+    }
+    afterHit += nearHit ? 1 : 0;
+    takenAfterHit += nearHit && want ? 1 : 0;
+  }
+  // The table reaches the cases that matter: sweeps that already hold a hit, and far bodies still
+  // taken behind it.
+  EXPECT_GT(afterHit, 400);
+  EXPECT_GT(takenAfterHit, 40);
 }
 
 }  // namespace

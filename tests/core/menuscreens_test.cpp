@@ -11,6 +11,7 @@
 #include "core/game/game.h"
 #include "core/game/mission.h"
 #include "core/game/quicksave.h"
+#include "core/game/savegame.h"
 #include "core/menus/menu.h"
 #include "core/menus/menubuild.h"
 #include "core/menus/menuframekeys.h"

@@ -279,6 +279,59 @@ TEST(SetWalk, NodeActorsAreMetWhereTheyStandNow) {
   killScratchMemory();
 }
 
+// An upright body: a capsule from 0.5 to 3.5 above its feet, radius 0.5, as characters answer.
+class CPost : public COrvexActor {
+ public:
+  explicit CPost(float x) {
+    position = CVector(x, 0, 10);
+    updateMatrix();
+    CBoundingBox3D box{{-0.5f, 0, -0.5f}, {0.5f, 4, 0.5f}};
+    setBounds(&box);
+  }
+  bool hitTest(CCollisionInfo* q) override {
+    return q->testCapsule(position.add(CVector(0, 0.5f, 0)), position.add(CVector(0, 3.5f, 0)), 0.5f);
+  }
+};
+
+// A sweep through a row of bodies, the farthest met first: each hit draws the walk's reach in, and
+// the nearest body is still taken, with the very answer it gives alone; of two bodies on one spot
+// the one met last is taken, as the exact tests order it.
+TEST(SetWalk, SweepsThroughARowTakeTheNearestBody) {
+  initScratchMemory();
+  loadSet(tools::makeDemoSet());
+  std::vector<std::unique_ptr<CPost>> row;
+  for (float x : {6.0f, 9.0f, 12.0f, 15.0f}) row.push_back(std::make_unique<CPost>(x));
+  for (auto& p : row) gPortalSet.linkActor(p.get());
+  auto sweep = [](bool capsule, CCollisionInfo& q) {
+    if (capsule)
+      q.setMovingCapsule({2, 1, 10}, {2, 3, 10}, 0.6f, {16, 0, 0});
+    else
+      q.setMovingSphere({2, 2, 10}, 0.6f, {16, 0, 0});
+  };
+  for (bool capsule : {false, true}) {
+    SCOPED_TRACE(capsule ? "moving capsule" : "moving sphere");
+    CCollisionInfo alone;
+    sweep(capsule, alone);
+    ASSERT_TRUE(row[0]->hitTest(&alone));
+    CCollisionInfo q;
+    sweep(capsule, q);
+    q.actorsOnly = 1;
+    ASSERT_TRUE(gPortalSet.collide(&q));
+    EXPECT_EQ(q.actor, row[0].get());
+    EXPECT_EQ(q.hitFraction, alone.hitFraction);
+    EXPECT_EQ(q.hitPoint.x, alone.hitPoint.x);
+  }
+  CPost twin(6.0f);
+  gPortalSet.linkActor(&twin);  // the newest: met first
+  CCollisionInfo q;
+  sweep(false, q);
+  q.actorsOnly = 1;
+  ASSERT_TRUE(gPortalSet.collide(&q));
+  EXPECT_EQ(q.actor, row[0].get());
+  gPortalSet.freeMemory();
+  killScratchMemory();
+}
+
 class ListeningActor : public COrvexActor {
  public:
   int noises = 0;
