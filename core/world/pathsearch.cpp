@@ -219,6 +219,8 @@ bool walkTest(const CVector& a, const CVector& b) {
     q.computePolyhedronBounds();
     // The walker stands where the sweep starts: its own body is not in its way.
     if (gCurrentActor) q.ignoreActor(gCurrentActor);
+    // Only whether anything is in the way counts, so the first hit settles it.
+    q.stopAtFirstHit = 1;
     return !set.collide(&q);
   }
   return std::fabs(d.y) <= 3.0f;
