@@ -31,6 +31,7 @@
 #include "core/game/game.h"
 #include "core/characters/character.h"
 #include "core/state/heroes.h"
+#include "core/world/pathsearch.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "engine/base/kvstream.h"
@@ -125,6 +126,8 @@ struct SHunt {
   // kind < 0: the five classes in turn; linked: each actor linked into the set as a mission links it.
   explicit SHunt(int count = kCreatures, int kind = -1, bool linked = false) {
     seedRandom(77);
+    gFrameCounter = 0;
+    clearPathNodeCache();
     gGame.godMode = 1;  // the hero stays on his feet whatever reaches him
     gGame.enemiesFrozen = 0;
     gOrvexSet.activeActorCount = 0;
