@@ -339,11 +339,17 @@ void CCollisionInfo::ignoreClass(const char* name) {
   memcpy(out, name, add + 1);
 }
 
-bool CCollisionInfo::isIgnored(COrvexActor* a) const {
+SClassFilter CCollisionInfo::ignoredClassFilter() const {
+  return resolveClassExpr(ignoredClasses[0] ? ignoredClasses : nullptr);
+}
+
+bool CCollisionInfo::isIgnored(COrvexActor* a) const { return isIgnored(a, ignoredClassFilter()); }
+
+bool CCollisionInfo::isIgnored(COrvexActor* a, const SClassFilter& ignoredClassSet) const {
   if (ignoreCount == -1) return true;
   for (int i = 0; i < ignoreCount; i++)
     if (ignoredActors[i] == a) return true;
-  return ignoredClasses[0] && isActorOfClassExpr(a, ignoredClasses);
+  return ignoredClassSet.matches(a);
 }
 
 // ---- Actor frames

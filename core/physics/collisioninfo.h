@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "core/state/actortype.h"
 #include "engine/base/scratch.h"
 #include "engine/math/box.h"
 #include "engine/math/dirmat.h"
@@ -147,6 +148,10 @@ class CCollisionInfo {
   void ignoreClass(const char* name);
   void ignoreAllActors() { ignoreCount = -1; }
   bool isIgnored(COrvexActor* actor) const;
+  // The same with the ignored classes resolved once (ignoredClassFilter) for a walk over many
+  // actors, so no class name is read per actor.
+  SClassFilter ignoredClassFilter() const;
+  bool isIgnored(COrvexActor* actor, const SClassFilter& ignoredClassSet) const;
 
   // Actor frames: world = matrix x local + origin.
   void toLocalFrame(const CVector& origin, const CMatrix& matrix, CCollisionInfo* out) const;

@@ -121,7 +121,10 @@ bool SClassFilter::matches(const SActorType* record) const {
   return (bits[i / 64] >> (i % 64)) & 1;
 }
 
-bool SClassFilter::matches(COrvexActor* actor) const { return actor && matches(actor->getActorType()); }
+// An empty filter asks the actor nothing.
+bool SClassFilter::matches(COrvexActor* actor) const {
+  return actor && expression && matches(actor->getActorType());
+}
 
 bool typeMatchesClassExpr(const SActorType* record, const char* expression) {
   return resolveClassExpr(expression).matches(record);

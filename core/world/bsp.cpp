@@ -234,12 +234,13 @@ bool CPortalSet::testNode(int index, CCollisionInfo* q) {
     // when they stand clear of the query. A hit test may relink the actor it asks (its bounds
     // brought up to date): the actors not yet asked keep their places below it.
     SQueryReach reach = queryReach(q);
+    const SClassFilter ignoredClasses = q->ignoredClassFilter();
     for (size_t i = n.spheres.size(); i-- > 0;) {
       if (i >= n.spheres.size()) continue;
       const SNodeActor& listed = n.spheres[i];
       if (isClearOf(reach, listed.centre, listed.radius)) continue;
       COrvexActor* a = listed.actor;
-      if (a->noCollision || q->isOutsideSphere(a->boundsCentre, a->radius) || q->isIgnored(a)) continue;
+      if (a->noCollision || q->isOutsideSphere(a->boundsCentre, a->radius) || q->isIgnored(a, ignoredClasses)) continue;
       if (a->hitTest(q)) {
         q->actor = a;
         result = true;

@@ -179,6 +179,7 @@ int CPortalSet::forEachActorHit(CCollisionInfo* query, const SDamage* damage, Ac
   if (bspRoot < 0) return 0;
   CCollisionInfo* q = query->pushCopy();
   int delivered = 0;
+  const SClassFilter ignoredClasses = q->ignoredClassFilter();
   auto deliver = [&](CCollisionInfo* hit, const CVector& local, auto&& apply) {
     SDamage copy = *damage;
     copy.hitPointLocal = local;
@@ -193,7 +194,7 @@ int CPortalSet::forEachActorHit(CCollisionInfo* query, const SDamage* damage, Ac
     const SBspNode& n = bspNodes[index];
     if (q->ignoreCount >= 0) {
       auto test = [&](COrvexActor* a) {
-        if (q->isIgnored(a)) return;
+        if (q->isIgnored(a, ignoredClasses)) return;
         CCollisionInfo* hit = q->pushCopy();
         if (a->hitTest(hit)) {
           hit->actor = a;
@@ -295,10 +296,11 @@ int CPortalSet::damageActors(CCollisionInfo* query, SDamage* damage) {
   int count = findActorsInSphere(centre, radius, gathered, kMaxGathered, nullptr);
   query->queryClass = kDamageQueryClass;
   int damaged = 0;
+  const SClassFilter ignoredClasses = query->ignoredClassFilter();
   // One query for them all: each hit lowers its fraction for the actors tested after it.
   for (int i = 0; i < count; i++) {
     COrvexActor* a = gathered[i];
-    if (query->isIgnored(a) || !a->hitTest(query)) continue;
+    if (query->isIgnored(a, ignoredClasses) || !a->hitTest(query)) continue;
     SDamage copy = *damage;
     copy.hitPointLocal = toActorFrame(a, query->kind == CCollisionInfo::kSphere ? query->centre : query->hitPoint);
     int part = query->subIndex[0];
