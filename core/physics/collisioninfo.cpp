@@ -346,10 +346,14 @@ SClassFilter CCollisionInfo::ignoredClassFilter() const {
 bool CCollisionInfo::isIgnored(COrvexActor* a) const { return isIgnored(a, ignoredClassFilter()); }
 
 bool CCollisionInfo::isIgnored(COrvexActor* a, const SClassFilter& ignoredClassSet) const {
+  return isIgnoredActor(a) || ignoredClassSet.matches(a);
+}
+
+bool CCollisionInfo::isIgnoredActor(const COrvexActor* a) const {
   if (ignoreCount == -1) return true;
   for (int i = 0; i < ignoreCount; i++)
     if (ignoredActors[i] == a) return true;
-  return ignoredClassSet.matches(a);
+  return false;
 }
 
 // ---- Actor frames

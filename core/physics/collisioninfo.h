@@ -152,6 +152,8 @@ class CCollisionInfo {
   // actors, so no class name is read per actor.
   SClassFilter ignoredClassFilter() const;
   bool isIgnored(COrvexActor* actor, const SClassFilter& ignoredClassSet) const;
+  // Only the actors named one by one (ignoreActor), for a walk that has asked the class already.
+  bool isIgnoredActor(const COrvexActor* actor) const;
 
   // Actor frames: world = matrix x local + origin.
   void toLocalFrame(const CVector& origin, const CMatrix& matrix, CCollisionInfo* out) const;

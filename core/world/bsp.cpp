@@ -65,6 +65,12 @@ bool isClearOf(const SQueryReach& r, const CVector& c, float radius) {
                        c.y - radius > r.max.y || c.z + radius < r.min.z || c.z - radius > r.max.z);
 }
 
+// The node's class record answers for its actor; a bare base, which has none, is asked itself.
+bool isClassIgnored(const SClassFilter& ignored, const SNodeActor& listed) {
+  if (!ignored.expression) return false;
+  return listed.type ? ignored.matches(listed.type) : ignored.matches(listed.actor);
+}
+
 }  // namespace
 
 SMovingQuerySides movingQuerySides(const SBspNode& n, const CCollisionInfo* q) {
@@ -230,17 +236,18 @@ bool CPortalSet::testNode(int index, CCollisionInfo* q) {
   }
 
   if (q->ignoreCount >= 0 && q->queryClass != 3 && !n.spheres.empty()) {
-    // The node's actors newest first, as its list holds them, passed over by their spheres alone
-    // when they stand clear of the query. A hit test may relink the actor it asks (its bounds
-    // brought up to date): the actors not yet asked keep their places below it.
+    // The node's actors newest first, as its list holds them, passed over by their spheres and
+    // classes as the node keeps them when they stand clear of the query or are of a class it
+    // ignores. A hit test may relink the actor it asks (its bounds brought up to date): the actors
+    // not yet asked keep their places below it.
     SQueryReach reach = queryReach(q);
     const SClassFilter ignoredClasses = q->ignoredClassFilter();
     for (size_t i = n.spheres.size(); i-- > 0;) {
       if (i >= n.spheres.size()) continue;
       const SNodeActor& listed = n.spheres[i];
-      if (isClearOf(reach, listed.centre, listed.radius)) continue;
+      if (isClearOf(reach, listed.centre, listed.radius) || isClassIgnored(ignoredClasses, listed)) continue;
       COrvexActor* a = listed.actor;
-      if (a->noCollision || q->isOutsideSphere(a->boundsCentre, a->radius) || q->isIgnored(a, ignoredClasses)) continue;
+      if (a->noCollision || q->isOutsideSphere(a->boundsCentre, a->radius) || q->isIgnoredActor(a)) continue;
       if (a->hitTest(q)) {
         q->actor = a;
         result = true;
