@@ -202,24 +202,25 @@ int CPortalSet::forEachActorHit(CCollisionInfo* query, const SDamage* damage, Ac
         }
         CCollisionInfo::popCopy(hit);
       };
-      // The node's actors newest first, as its list holds them, passed over by the spheres the
-      // node keeps for them (their bounds as linked), so those clear of the query are not reached.
-      // A hit may change the node's actors (one moved away, deleted or added): from there the walk
-      // follows the list itself.
+      // The node's actors newest first, as its list holds them before any is asked, passed over by
+      // the spheres the node keeps for them (their bounds as linked), so those clear of the query
+      // are not reached. A hit may change the node's actors (one moved away, deleted or added):
+      // each is asked only while the node still lists it, found by its address alone, so one
+      // deleted by an earlier hit is never read and one that moved away does not end the walk.
       const std::vector<SNodeActor>& listed = n.spheres;
-      COrvexActor* rest = nullptr;
-      for (size_t i = listed.size(); i-- > 0;) {
-        if (q->isOutsideSphere(listed[i].centre, listed[i].radius)) continue;
-        COrvexActor* a = listed[i].actor;
-        const size_t before = listed.size();
-        test(a);
-        if (listed.size() != before || listed[i].actor != a) {
-          rest = a->nextInNode;
-          break;
+      std::vector<COrvexActor*> pending(listed.size());
+      for (size_t i = 0; i < listed.size(); i++) pending[listed.size() - 1 - i] = listed[i].actor;
+      for (size_t k = 0; k < pending.size(); k++) {
+        COrvexActor* a = pending[k];
+        size_t i = pending.size() - 1 - k;  // its place while the list is as it was
+        if (i >= listed.size() || listed[i].actor != a) {
+          i = listed.size();
+          for (size_t j = 0; j < listed.size(); j++)
+            if (listed[j].actor == a) i = j;
+          if (i == listed.size()) continue;  // no longer in this node
         }
+        if (!q->isOutsideSphere(listed[i].centre, listed[i].radius)) test(a);
       }
-      for (COrvexActor* a = rest; a; a = a->nextInNode)
-        if (!q->isOutsideSphere(a->boundsCentre, a->radius)) test(a);
     }
     if (n.room < 0) {
       auto sideOf = [&](const CVector& p) { return planeDistance(n, p) > 0; };

@@ -451,16 +451,21 @@ TEST(SetActors, AClassSearchAnswersNewestFirstUpToItsCapacity) {
 }
 
 // The actors a shot reaches in one node are asked newest first, as the node lists them; when a hit
-// changes the node (the hit one unlinks a neighbour not yet asked), the walk goes on as the list then
-// stands.
+// changes the node (the hit one unlinks a neighbour not yet asked, unlinks itself or walks out of
+// the node), the walk goes on with the actors the node still lists.
 class ChainedActor : public ListeningActor {
  public:
   std::vector<ChainedActor*>* order = nullptr;
   COrvexActor* unlinkOnHit = nullptr;
+  bool leaveOnHit = false;
   void onDamage(SDamage* d) override {
     ListeningActor::onDamage(d);
     order->push_back(this);
     if (unlinkOnHit) unlinkOnHit->unlinkFromSet();
+    if (leaveOnHit) {
+      const CVector store(30, 0, 6);  // beyond the shot, in the store's node
+      setLocation(&store, &orientation);
+    }
   }
 };
 
@@ -471,12 +476,16 @@ TEST(SetActors, AShotAsksANodesActorsAsItsListStands) {
   struct SCase {
     const char* name;
     int unlinker, unlinked;  // indices into the actors, -1 for none
+    int leaver;
     std::vector<int> expected;
   } cases[] = {
-      {"nothing changes", -1, -1, {3, 2, 1, 0}},
-      {"the newest unlinks the next", 3, 2, {3, 1, 0}},
-      {"a middle one unlinks the oldest", 2, 0, {3, 2, 1}},
-      {"the oldest unlinks one already asked", 0, 3, {3, 2, 1, 0}},
+      {"nothing changes", -1, -1, -1, {3, 2, 1, 0}},
+      {"the newest unlinks the next", 3, 2, -1, {3, 1, 0}},
+      {"a middle one unlinks the oldest", 2, 0, -1, {3, 2, 1}},
+      {"the oldest unlinks one already asked", 0, 3, -1, {3, 2, 1, 0}},
+      {"the newest unlinks itself", 3, 3, -1, {3, 2, 1, 0}},
+      {"the newest walks out of the node", -1, -1, 3, {3, 2, 1, 0}},
+      {"a middle one walks out of the node", -1, -1, 1, {3, 2, 1, 0}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -490,6 +499,7 @@ TEST(SetActors, AShotAsksANodesActorsAsItsListStands) {
       ASSERT_EQ(actors[i].bspNode, 2);
     }
     if (c.unlinker >= 0) actors[c.unlinker].unlinkOnHit = &actors[c.unlinked];
+    if (c.leaver >= 0) actors[c.leaver].leaveOnHit = true;
     CCollisionInfo shot;
     shot.setSegment({2, 2, 4}, {18, 2, 4});
     shot.actorsOnly = 1;
