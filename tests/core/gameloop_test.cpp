@@ -27,6 +27,7 @@
 #include "core/game/scriptstep.h"
 #include "core/hud/countdown.h"
 #include "core/hud/hudmessages.h"
+#include "core/hud/overlay.h"
 #include "core/menus/menu.h"
 #include "core/characters/character.h"
 #include "core/state/chudtimer.h"
@@ -171,6 +172,7 @@ class GameLoop : public testing::Test {
     gGame.playTime = 0.0f;
     resetLevelState();
     gSelfDestructTimer = CHUDTimer{};
+    gOverlay.timerShown = 0;  // a countdown handed to the HUD while a menu covered it waits for its next draw
     gHUDMessages->whiteOut = 0;
     gHUDMessages->whiteOutTime = 0.0f;
   }
