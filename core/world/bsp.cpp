@@ -8,6 +8,7 @@
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/world/bstread.h"
+#include "core/world/nodeclass.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 
@@ -63,12 +64,6 @@ SQueryReach queryReach(const CCollisionInfo* q) {
 bool isClearOf(const SQueryReach& r, const CVector& c, float radius) {
   return r.bounded && (c.x + radius < r.min.x || c.x - radius > r.max.x || c.y + radius < r.min.y ||
                        c.y - radius > r.max.y || c.z + radius < r.min.z || c.z - radius > r.max.z);
-}
-
-// The node's class record answers for its actor; a bare base, which has none, is asked itself.
-bool isClassIgnored(const SClassFilter& ignored, const SNodeActor& listed) {
-  if (!ignored.expression) return false;
-  return listed.type ? ignored.matches(listed.type) : ignored.matches(listed.actor);
 }
 
 }  // namespace
@@ -242,10 +237,11 @@ bool CPortalSet::testNode(int index, CCollisionInfo* q) {
     // not yet asked keep their places below it.
     SQueryReach reach = queryReach(q);
     const SClassFilter ignoredClasses = q->ignoredClassFilter();
+    CNodeClassTest ignored(ignoredClasses);
     for (size_t i = n.spheres.size(); i-- > 0;) {
       if (i >= n.spheres.size()) continue;
       const SNodeActor& listed = n.spheres[i];
-      if (isClearOf(reach, listed.centre, listed.radius) || isClassIgnored(ignoredClasses, listed)) continue;
+      if (isClearOf(reach, listed.centre, listed.radius) || ignored.matches(listed)) continue;
       COrvexActor* a = listed.actor;
       if (a->noCollision || q->isOutsideSphere(a->boundsCentre, a->radius) || q->isIgnoredActor(a)) continue;
       if (a->hitTest(q)) {

@@ -8,6 +8,7 @@
 #include "core/state/characterbase.h"
 #include "core/state/worldquery.h"
 #include "core/physics/collisioninfo.h"
+#include "core/world/nodeclass.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
@@ -125,19 +126,8 @@ int CPortalSet::findActorsInSphere(const CVector& centre, float radius, COrvexAc
                                    const char* classExpression) {
   int count = 0;
   const SClassFilter filter = resolveClassExpr(classExpression);
-  // The class from the node's record, the answer kept for a run of one class (a crowd is mostly
-  // one); a bare base has no record and is asked itself.
-  const SActorType* lastType = nullptr;
-  bool lastMatch = false;
-  auto classMatches = [&](const SNodeActor& listed) {
-    if (!classExpression) return true;
-    if (!listed.type) return filter.matches(listed.actor);
-    if (listed.type != lastType) {
-      lastType = listed.type;
-      lastMatch = filter.matches(listed.type);
-    }
-    return lastMatch;
-  };
+  CNodeClassTest ofClass(filter);
+  auto classMatches = [&](const SNodeActor& listed) { return !classExpression || ofClass.matches(listed); };
   auto search = [&](auto& self, int index) -> void {
     if (index < 0 || index >= bspNodeCount || count >= capacity) return;
     const SBspNode& n = bspNodes[index];
