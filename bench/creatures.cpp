@@ -48,6 +48,7 @@
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 30.0;
+constexpr int kCrowdFrames = 300;  // ten seconds of a crowd's play
 constexpr int kCreatures = 64;
 constexpr float kHalfPi = 1.5707964f;
 const char* const kClasses[] = {"CBeast", "CCrab", "CCrawler", "CDog", "CSpider"};
@@ -290,7 +291,9 @@ BENCHMARK(BM_CreaturesHunting)->Unit(benchmark::kMicrosecond);
 // A crowd of one kind (1 crab, 3 dog) and the hero, all linked into the set as a level links its
 // actors, with the debug log going to files a frame at a time: the crowd's step in milliseconds a
 // frame, one creature's and the hero's step in microseconds, and how many creatures press on the
-// hero at the end (his step tests each of those exactly).
+// hero at the end (his step tests each of those exactly). Every run plays the same ten seconds: the
+// crowd closes in as it plays, so a run of its own length would measure a faster build on a
+// denser crowd.
 void BM_CreaturesCrowdLinked(benchmark::State& state) {
   enterCreatureWorld();
   quietOutsideCalls();
@@ -313,6 +316,7 @@ void BM_CreaturesCrowdLinked(benchmark::State& state) {
 BENCHMARK(BM_CreaturesCrowdLinked)
     ->ArgNames({"kind", "n"})
     ->ArgsProduct({{1, 3}, {1, 10, 50, 100, 200}})
+    ->Iterations(kCrowdFrames)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
