@@ -19,6 +19,7 @@
 #include "engine/sound/sampletable.h"
 #include "engine/sound/sndmain.h"
 #include "soundfixture.h"
+#include "standinreader.h"
 #include "wincore/snddevices.h"
 
 namespace {
@@ -301,6 +302,9 @@ class Music : public GameSound {
     return t;
   }
   SCaptureSound captureSound{work};
+  // A sample that is not resident streams in through the background reader, as the game's does:
+  // without one its voice ends at the output's first poll.
+  testutil::StandInReader reader;
 };
 
 TEST_F(Music, AShotWithCharactersNearStartsCombatUntilItDiesAway) {

@@ -23,7 +23,7 @@ struct SCase {
 class Mp3Decode : public ::testing::TestWithParam<SCase> {
  protected:
   testutil::TempFolder dir;
-  testutil::Mp3Reader reader;
+  testutil::StandInReader reader;
 };
 
 TEST_P(Mp3Decode, MatchesTheReferenceDecoder) {

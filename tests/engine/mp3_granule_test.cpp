@@ -328,7 +328,7 @@ class Mp3ConstructedFrames : public ::testing::Test {
     EXPECT_LE(diff.rms, 16.0);
   }
   testutil::TempFolder dir;
-  testutil::Mp3Reader reader;
+  testutil::StandInReader reader;
 };
 
 TEST_F(Mp3ConstructedFrames, MixedAndShortBlocks) {

@@ -44,7 +44,7 @@ class Mp3Stream : public ::testing::Test {
   }
 
   testutil::TempFolder dir;
-  testutil::Mp3Reader reader;
+  testutil::StandInReader reader;
   tools::SMp3Written file;
   std::string path;
   std::unique_ptr<CMp3Decoder> decoder;
@@ -96,7 +96,7 @@ TEST_F(Mp3Stream, NoWaitReturnsNothingWhileTheFirstReadIsPending) {
   EXPECT_EQ(d->readPcm(out, 100, true), 0);
   d.reset();
   EXPECT_TRUE(released);
-  testutil::Mp3Reader restored;
+  testutil::StandInReader restored;
   // With a reader that serves its requests the same calls deliver once the data have arrived.
   d = std::make_unique<CMp3Decoder>();
   ASSERT_TRUE(d->open(path.c_str(), true));
@@ -181,7 +181,7 @@ TEST_F(Mp3Stream, NoWaitNeverWaitsInsideAFrame) {
   }
   EXPECT_EQ(got, want);
   d.reset();
-  testutil::Mp3Reader restored;
+  testutil::StandInReader restored;
 }
 
 // A waiting decode (loading, seeking) whose data the reader has not brought in yet reads them itself
@@ -243,7 +243,7 @@ TEST_F(Mp3Stream, WaitingDecodeReadsWhatHasNotArrived) {
   finished = true;
   late.join();
   d.reset();
-  testutil::Mp3Reader restored;
+  testutil::StandInReader restored;
 }
 
 TEST_F(Mp3Stream, SyncIsFoundAfterAnyLeadingByte) {

@@ -31,7 +31,7 @@ void PrintTo(const SSyncCase& c, std::ostream* os) { *os << c.name; }
 class Mp3Sync : public ::testing::TestWithParam<SSyncCase> {
  protected:
   testutil::TempFolder dir;
-  testutil::Mp3Reader reader;
+  testutil::StandInReader reader;
 };
 
 TEST_P(Mp3Sync, RateAndLengthAgreeWithTheReferenceDecoder) {

@@ -11,9 +11,7 @@
 
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
-#include "engine/sound/asyncread.h"
 #include "engine/sound/mp3decoder.h"
-#include "platform/os/files.h"
 #include "testutil.h"
 
 namespace testutil {
@@ -32,50 +30,6 @@ std::vector<int16_t> decodeAll(CMp3Decoder& d, int piece, bool noWait) {
     pcm.insert(pcm.end(), buffer.begin(), buffer.begin() + n * int(d.channels));
   }
   return pcm;
-}
-
-Mp3Reader::Mp3Reader() {
-  for (SRead& r : reads) r = SRead();
-  static const SAsyncReadFunctions api = {queue, state, release};
-  setAsyncReadFunctions(&api);
-}
-
-Mp3Reader::~Mp3Reader() { setAsyncReadFunctions(nullptr); }
-
-Mp3Reader::SRead Mp3Reader::reads[kSlots];
-
-int32_t Mp3Reader::queue(SFileInfo* info, int32_t offset, int32_t size, void* buffer) {
-  if (!info || offset < 0 || size < 0 || (size > 0 && !buffer) || int64_t(offset) + size > info->size) return 0;
-  for (int32_t handle = 1; handle < kSlots; handle++) {
-    SRead& r = reads[handle];
-    if (r.state != kFree) continue;
-    r = SRead{kSoundReadQueued, info->path, int64_t(info->offset) + offset, size, buffer, false};
-    return handle;
-  }
-  return 0;
-}
-
-int32_t Mp3Reader::state(int32_t handle) {
-  if (handle < 1 || handle >= kSlots) return kFailed;
-  SRead& r = reads[handle];
-  if (r.state != kSoundReadQueued) return r.state;
-  if (!r.polled) {
-    r.polled = true;
-    return r.state;
-  }
-  int done = 0;
-  plat::FileHandle file = plat::openForRead(r.path.c_str());
-  if (file != plat::kNoFile) {
-    for (int n; done < r.size; done += n)
-      if ((n = plat::readAt(file, r.offset + done, static_cast<uint8_t*>(r.buffer) + done, r.size - done)) <= 0) break;
-    plat::closeFile(file);
-  }
-  r.state = done == r.size ? int32_t(kSoundReadDone) : int32_t(kFailed);
-  return r.state;
-}
-
-void Mp3Reader::release(int32_t handle) {
-  if (handle >= 1 && handle < kSlots) reads[handle] = SRead();
 }
 
 SPcm referenceDecode(const std::string& path) {

@@ -1,11 +1,12 @@
-// Shared MP3 test helpers: a stand-in for the background file reader, a reference decode with
-// libmpg123 and PCM comparison.
+// Shared MP3 test helpers: a reference decode with libmpg123 and PCM comparison (the background
+// reader's stand-in is standinreader.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "standinreader.h"
 #include "tools/lib/mp3writer.h"
 #include "tools/lib/samplelistwriter.h"
 
@@ -14,31 +15,6 @@ struct SFileInfo;
 
 namespace testutil {
 
-// Hands the decoder a stand-in for the background file reader (which lives above the engine);
-// undone on destruction. A read is reported queued at its first poll and served at the next, so
-// callers that do not wait see it in flight before it arrives.
-class Mp3Reader {
- public:
-  Mp3Reader();
-  ~Mp3Reader();
-  Mp3Reader(const Mp3Reader&) = delete;
-  Mp3Reader& operator=(const Mp3Reader&) = delete;
-
- private:
-  enum : int32_t { kSlots = 32, kFree = 0, kFailed = -1 };  // handles 1..31, as the real reader's
-  struct SRead {
-    int32_t state = kFree;
-    std::string path;
-    int64_t offset = 0;
-    int32_t size = 0;
-    void* buffer = nullptr;
-    bool polled = false;
-  };
-  static int32_t queue(SFileInfo* info, int32_t offset, int32_t size, void* buffer);
-  static int32_t state(int32_t handle);
-  static void release(int32_t handle);
-  static SRead reads[kSlots];
-};
 
 struct SPcm {
   int rate = 0;
