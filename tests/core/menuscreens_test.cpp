@@ -64,7 +64,7 @@ class MenuScreens : public ::testing::Test {
   }
   // The world a screen reads, and a menu of three stacked entries over which it opens.
   void arrange(const SWorld& w) {
-    gHeroes.heroes[0] = w.hero ? reinterpret_cast<CCharacter*>(&heroStandIn) : nullptr;
+    gHeroes.heroes[0] = w.hero ? reinterpret_cast<CCharacterBase*>(&heroStandIn) : nullptr;
     snprintf(gMission.rootName, sizeof gMission.rootName, "%s", w.rootName);
     gSaves.quick.valid = w.checkpoint;
     gStorageDeviceCount = w.devices;
