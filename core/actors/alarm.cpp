@@ -56,6 +56,7 @@ void CAlarm::exchangeProperties() {
 
 bool CAlarm::setup(char* errorText, CStrList* messages) {
   if (!CBreakable::setup(errorText, messages)) return false;
+  pieceHitPoints = hitPoints;
   model.cache();
   setupBulb();
   return true;
@@ -85,16 +86,23 @@ void CAlarm::setupBulb() {
 }
 
 int CAlarm::pieceState() {
+  // Drawing and the bounds ask too, every frame: only a hit (hit points lower than when last
+  // asked) fails or breaks the alarm, so one silenced by deActivateAlarm stays silent and a
+  // destroyed one blows up once.
+  const bool hit = hitPoints < pieceHitPoints;
+  pieceHitPoints = hitPoints;
   if (hitPoints > 0.0f) {
     if (damagedPiece >= 0 && hitPoints < 0.5f * startHitPoints) {
-      if (alarmState != kDamaged) damagedTimer = kDamagedTime;
-      alarmState = kDamaged;
+      if (hit) {
+        if (alarmState != kDamaged) damagedTimer = kDamagedTime;
+        alarmState = kDamaged;
+      }
       return damagedPiece;
     }
     return intactPiece >= 0 ? intactPiece : 0;
   }
   if (brokenPiece >= 0) {
-    blowUp();
+    if (hit) blowUp();
     return brokenPiece;
   }
   return chunkCount > 0 ? -1 : 0;
@@ -183,6 +191,7 @@ void CAlarm::process(float timeStep) {
 void CAlarm::blowUp() {
   if (alarmState == kDestroyed) return;
   alarmState = kDestroyed;
+  pieceHitPoints = 0.0f;
   CVector down;
   matrix.transform(down, CVector(0, 0, -0.5f));
   const CVector p = position.add(down);

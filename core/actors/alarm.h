@@ -53,6 +53,8 @@ class CAlarm : public CBreakable {
   int32_t spawnCount = 0;
 
  private:
+  // The hit points when pieceState last asked: a drop since then is a hit.
+  float pieceHitPoints = 0.0f;
   void spark();
   void callSpawns();
 };

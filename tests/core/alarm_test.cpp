@@ -218,8 +218,28 @@ TEST_F(Alarms, DeactivateMakesAnyAlarmSilentAndLeavesItsHitPoints) {
   a->deactivate();
   EXPECT_EQ(a->alarmState, CAlarm::kSilent);
   EXPECT_FLOAT_EQ(a->hitPoints, 4.0f);
+  // Frames drawn and stepped before the next command leave it silent and unarmed.
+  a->render();
+  run(a.get(), 6.0f);
+  EXPECT_EQ(a->alarmState, CAlarm::kSilent);
+  EXPECT_EQ(explosions(), 0);
   a->activate();
   EXPECT_EQ(a->alarmState, CAlarm::kSounding);
+  // A new hit below half fails it again.
+  hurt(a.get(), 1);
+  EXPECT_EQ(a->alarmState, CAlarm::kDamaged);
+
+  // A destroyed alarm silenced and drawn does not blow up a second time.
+  auto b = make();
+  hurt(b.get(), 20);
+  ASSERT_EQ(b->alarmState, CAlarm::kDestroyed);
+  ASSERT_EQ(explosions(), 1);
+  b->deactivate();
+  b->render();
+  run(b.get(), 1.0f);
+  b->render();
+  EXPECT_EQ(explosions(), 1);
+  EXPECT_EQ(b->count(kBlast), 1);
 }
 
 TEST_F(Alarms, BreakingBlowsUpOnceWithOrWithoutADamagedPiece) {
