@@ -22,30 +22,10 @@ namespace {
 const SActorTypeRegistration kBoxActorRegistration(&gBoxActorType, "CBoxActor", createActorOf<CBoxActor>,
                                                    kBoxActorLatestVersion, &gOrvexActorType, sizeof(CBoxActor));
 
-constexpr const char* kBoxActorClass = "CBoxActor";
-
-// Whether a "|"-joined class expression already lists the name as one of its terms.
-bool expressionListsTerm(const char* expression, const char* term) {
-  const size_t length = strlen(term);
-  for (const char* p = expression; *p;) {
-    const char* end = strchr(p, '|');
-    const size_t n = end ? size_t(end - p) : strlen(p);
-    if (n == length && !strncmp(p, term, n)) return true;
-    if (!end) break;
-    p = end + 1;
-  }
-  return false;
-}
-
 // The bounds the shared impact search reads while this box steps.
 CBoundingBox3D gStepBounds;
 
 }  // namespace
-
-void ignoreBoxActorsInRigidBodyQuery() {
-  CCollisionInfo* query = CRigidBody::getCollisionInfo();
-  if (!expressionListsTerm(query->ignoredClasses, kBoxActorClass)) query->ignoreClass(kBoxActorClass);
-}
 
 CBoxActor::CBoxActor() : COrvexActor(&gBoxActorType) { model.setModelName("question.smf"); }
 
@@ -149,7 +129,6 @@ void CBoxActor::rebuildRigidBody() {
   state.mass = weightInPounds / getGravity();
   const CVector extents = localBoxMax.subtract(localBoxMin);
   boxInertia(state.inertia, state.mass, extents);
-  ignoreBoxActorsInRigidBodyQuery();
   rigidBody->centreOffsets[0] = localBoxMin.add(localBoxMax).scaled(0.5f);
   rigidBody->centreOffsets[1] = CVector(0, 0, 0);
 }
@@ -176,6 +155,10 @@ int CBoxActor::render() {
 }
 
 bool CBoxActor::hitTest(CCollisionInfo* query) {
+  // No body's impact search hits a weighted box: each is a body itself. The box answers that here
+  // rather than from an entry on the shared query's ignore list, which holds only twelve actors;
+  // boxes without weight stay solid to the bodies.
+  if (rigidBody && query == CRigidBody::getCollisionInfo()) return false;
   if (!collisionFlag && query->queryClass != 7) return false;
   if (!collideBounds(this, query)) return false;
   query->groundType = groundType;

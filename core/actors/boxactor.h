@@ -41,8 +41,4 @@ class CBoxActor : public COrvexActor {
   void exchangeRetiredKeys();
 };
 
-// Every rigid body's impact search passes box actors by their class, so there is no entry per box
-// to run out of or to outlive its actor.
-void ignoreBoxActorsInRigidBodyQuery();
-
 extern SActorType gBoxActorType;

@@ -197,8 +197,6 @@ class BoxPropWorld {
   ~BoxPropWorld() {
     modelManager_reset();
     gOrvexSet.resetFrameLists();
-    // Other tests hand the bodies' query actors of no class at all.
-    CRigidBody::getCollisionInfo()->ignoredClasses[0] = '\0';
   }
   setfix::ScratchScope scratch;
   testutil::WorkFolder dir;
@@ -300,7 +298,7 @@ const SBoxActorsAndItemsCase kBoxActorsAndItemsCases[] = {
        EXPECT_LT(box->position.y, 40);
        EXPECT_GT(box->position.y, 39);
      }},
-    {"box actors are passed by class: thirteen weighted boxes and restarts never fill the ignore list",
+    {"weighted boxes pass each other's impact search, thirteen and restarts with no ignore entry",
      [] {
        std::unique_ptr<CBoxActor> boxes[13];
        for (int round = 0; round < 3; round++) {
@@ -310,8 +308,16 @@ const SBoxActorsAndItemsCase kBoxActorsAndItemsCases[] = {
        }
        CCollisionInfo* q = CRigidBody::getCollisionInfo();
        EXPECT_EQ(q->ignoreCount, 0);
-       EXPECT_STREQ(q->ignoredClasses, "CBoxActor");
-       EXPECT_TRUE(q->isIgnored(boxes[0].get()));
+       q->setSegment(CVector(-5, 2.5f, 0), CVector(5, 2.5f, 0));
+       EXPECT_FALSE(boxes[0]->hitTest(q));
+       EXPECT_TRUE(blocksSegment(boxes[0].get(), 0));  // any other query still meets it
+     }},
+    {"a weighted box falls onto a box without weight and rests on it",
+     [] {
+       auto base = makeBox(0, CVector(0, 0, 0));  // its top at 1
+       auto box = makeBox(32.174f, CVector(0, 4, 0));
+       for (int i = 0; i < 300; i++) box->process(kFrame);
+       EXPECT_NEAR(box->position.y, 1, 0.2f);
      }},
     {"an item loaded carried is processed after its carrier and gives pickup type 0 until dropped",
      [] {
