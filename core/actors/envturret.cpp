@@ -213,6 +213,9 @@ void CEnvTurret::onDamage(SDamage* damage) {
   const CVector zero(0, 0, 0);
   explosionEffect = startEffect("turretexplosion.fx", position.subtract(CVector(0, 0, 1)), zero, zero, zero, 0.01f);
   flashVisible = false;
+  // A broken turret never steps again: a laser broken in mid-burst would hum on for ever.
+  gSound.stopSfx(laserStartSound);
+  gSound.stopSfx(laserLoopSound);
 }
 
 bool CEnvTurret::isVisible() { return turretState == kFiring || COrvexActor::isVisible(); }

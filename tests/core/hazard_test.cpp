@@ -605,7 +605,9 @@ TEST_F(Hazards, StripsAndTheBurnMarkAsDrawn) {
 class HazardVoices : public testutil::SoundTest {
  protected:
   HazardVoices() {
-    for (const char* name : {"ene_drone_blade_loop", "ene_drone_blade_waypoint"}) addSound(name, 5 * 22050, 0.2f, 300, 0);
+    for (const char* name : {"ene_drone_blade_loop", "ene_drone_blade_waypoint", "weapSfxLaser-start",
+                             "weapSfxLaser-loop"})
+      addSound(name, 5 * 22050, 0.2f, 300, 0);
     loadTable();
     EXPECT_TRUE(startSoundOutput());
     resetSoundWorld();
@@ -630,6 +632,29 @@ TEST_F(HazardVoices, TheBladeLoopStopsSixtyUnitsAway) {
   models.hero.position = CVector(60, 0, 0);
   blade.process(kFrame);
   EXPECT_FALSE(gSound.isPlaying(blade.moveLoopSound));
+  models.TearDown();
+}
+
+TEST_F(HazardVoices, ALaserTurretBrokenInMidBurstFallsSilent) {
+  struct Models : Hazards {
+    void TestBody() override {}
+  } models;
+  models.SetUp();
+  CEnvTurret t;
+  makeTurret(&t, CEnvTurret::kLaser, 40, 10.0f, 0);
+  models.hero.position = CVector(0, 0, 10);
+  t.process(kFrame);  // starts the burst
+  t.process(kFrame);  // the first pulse starts the loop
+  ASSERT_TRUE(gSound.isPlaying(t.laserLoopSound));
+  SDamage d;
+  d.init();
+  d.amount = t.hitPoints + 1;
+  d.attacker = &models.hero;
+  t.onDamage(&d);
+  ASSERT_LE(t.hitPoints, 0);
+  // A broken turret never steps again, so its break is where its sounds end.
+  EXPECT_FALSE(gSound.isPlaying(t.laserLoopSound));
+  EXPECT_FALSE(gSound.isPlaying(t.laserStartSound));
   models.TearDown();
 }
 
