@@ -414,9 +414,12 @@ void CPortalSet::linkSet() {
         FATAL("%s: light %s: room %d outside the set", kWho, lights[i].name, lights[i].rooms[k]);
   for (int i = 0; i < breakerCount; i++) {
     const CBreaker& b = breakers[i];
+    // A breaker without a room switches only its own parts' presence, whatever render parts they
+    // name, so only a roomed breaker's render parts must lie in its room.
+    if (b.room < 0) continue;
     for (int k = 0; k < b.partCount; k++) {
       int rp = b.parts[k].renderPart;
-      if (rp != -1 && (b.room < 0 || rp < 0 || rp >= rooms[b.room]->renderPartCount))
+      if (rp != -1 && (rp < 0 || rp >= rooms[b.room]->renderPartCount))
         FATAL("%s: breaker %s: render part %d outside its room", kWho, b.name, rp);
     }
   }

@@ -143,6 +143,32 @@ TEST(PortalSet, BreakersSortedByRoom) {
   EXPECT_EQ(gPortalSet.rooms[2]->firstBreaker, 1);
 }
 
+TEST(PortalSet, ABreakerWithoutARoomSwitchesOnlyItsOwnParts) {
+  // Its parts may name render parts by number; with no room they name none, so the set loads.
+  tools::SBstSet set = tools::makeDemoSet();
+  tools::SBstBreaker& b = set.breakers[0];
+  b.room = -1;
+  b.parts.resize(2);
+  b.parts[0] = {.kind = 1, .renderPart = 9};
+  b.parts[1] = {.kind = 3, .renderPart = 1};
+  loadSet(set);
+  ASSERT_EQ(gPortalSet.breakerCount, 1);
+  CBreaker& loaded = gPortalSet.breakers[0];
+  std::vector<int32_t> flagsBefore;
+  for (int r = 0; r < gPortalSet.roomCount; r++)
+    for (int p = 0; p < gPortalSet.rooms[r]->renderPartCount; p++)
+      flagsBefore.push_back(gPortalSet.rooms[r]->renderParts[p].flags);
+
+  loaded.setDamage(loaded.strength);
+  EXPECT_FALSE(loaded.parts[0].present);
+  EXPECT_TRUE(loaded.parts[1].present);
+  std::vector<int32_t> flagsAfter;
+  for (int r = 0; r < gPortalSet.roomCount; r++)
+    for (int p = 0; p < gPortalSet.rooms[r]->renderPartCount; p++)
+      flagsAfter.push_back(gPortalSet.rooms[r]->renderParts[p].flags);
+  EXPECT_EQ(flagsAfter, flagsBefore);
+}
+
 TEST(PortalSet, BrushInstanceCarriesNoMeshData) {
   // The yard's brush instance comes between its floor and grass; the grass mesh follows directly.
   loadSet(tools::makeDemoSet());
