@@ -34,7 +34,6 @@
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 #include "engine/model/model.h"
-#include "engine/render/hdr.h"
 #include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
 #include "engine/softbody/softbody.h"
@@ -122,12 +121,9 @@ int gameMain(int argc, char** argv) {
     shutdownGame();
     exit(1);
   }
-  // The dialog lists the cards either way; a run that asks for the software path draws there,
-  // without the world's glow, whose render textures only the back end has.
-  if (softwareDrawingAsked()) {
-    setRenderBackEnd(nullptr);
-    gHDR.enableHDR = 0;
-  }
+  // The dialog lists the cards either way; a run that asks for the software path draws there
+  // (the world's glow waits for a renderer, whose render textures it needs).
+  if (softwareDrawingAsked()) setRenderBackEnd(nullptr);
 
   createMainWindow();
   initTextureCache(1024);

@@ -14,6 +14,7 @@
 #include "engine/draw/mini3d.h"
 #include "engine/draw/screenquad.h"
 #include "engine/render/hdr.h"
+#include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
 
 namespace {
@@ -164,8 +165,12 @@ void COrvexSet::renderWorld() {
   CMini3D::disableFog();
   gCoreServices.drawEffects(kEffectsParticles);
 
-  gHDRCameraSteps = {setCameraToBackBuffer, setCameraAgain};
-  gHDR.render(int(viewport[0]), int(viewport[1]), int(viewport[2]), int(viewport[3]));
+  // The glow draws into render textures, which only a renderer in use has; the software path
+  // draws the world without it.
+  if (gRenderReady) {
+    gHDRCameraSteps = {setCameraToBackBuffer, setCameraAgain};
+    gHDR.render(int(viewport[0]), int(viewport[1]), int(viewport[2]), int(viewport[3]));
+  }
 
   renderActorsThirdPass();
   gCoreServices.drawEffects(kEffectsAfterPost);

@@ -63,7 +63,8 @@ void installSetTextures() {
 }
 
 // One frame of the started set from a camera; comparable: without what only the back end draws.
-void drawDemoSet(const SCamera& camera, bool comparable) {
+// The glow stays off unless asked for: it is a render-texture pass of its own, tested apart.
+void drawDemoSet(const SCamera& camera, bool comparable, bool glow = false) {
   installSetTextures();
   tools::SBstSet set = tools::makeDemoSet();
   if (comparable) {
@@ -89,8 +90,7 @@ void drawDemoSet(const SCamera& camera, bool comparable) {
   gOrvexSet.startScene();
   CGore::reset();
   resetEffects();
-  // The post effect is a render-texture pass of its own, tested apart.
-  gHDR.enableHDR = 0;
+  gHDR.enableHDR = glow;
   gOrvexSet.setViewport(0, 0, float(golden::kGoldenWidth), float(golden::kGoldenHeight));
   const CEulerAngles angles{0.08f, camera.heading, 0};
   CVector look = camera.eye;
@@ -104,17 +104,24 @@ void drawDemoSet(const SCamera& camera, bool comparable) {
 
 class SetGolden : public golden::SoftFrame {
  protected:
-  void draw(const SCamera& camera) {
+  void draw(const SCamera& camera, bool glow = false) {
     open(golden::kGoldenWidth, golden::kGoldenHeight);
     if (textureCacheCapacity() == 0) initTextureCache(64);
     resetTextureCache();  // no texels cached by earlier tests
-    drawDemoSet(camera, false);
+    drawDemoSet(camera, false, glow);
   }
   setfix::SceneFiles files_;
 };
 
 TEST_F(SetGolden, DownTheRowOfRooms) {
   draw(kRow);
+  expectFrame("set_row", 0xa91fe52b02bd4985ull);
+}
+
+// With the glow on, as a player's settings have it, a frame drawn without a renderer is the same:
+// the glow's render textures exist only on the back end, so the pass waits for one.
+TEST_F(SetGolden, TheGlowWaitsForARenderer) {
+  draw(kRow, true);
   expectFrame("set_row", 0xa91fe52b02bd4985ull);
 }
 
