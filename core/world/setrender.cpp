@@ -1,6 +1,9 @@
 // One view of the level: the camera applied to the drawing layer, the world pass in its fixed
 // order, the two actor passes far to near, and the start of a texture render pass.
 #include "core/state/orvexactor.h"
+#include "core/state/actortype.h"
+#include "core/state/characterbase.h"
+#include "core/state/heroes.h"
 #include "core/state/gamecamera.h"
 #include "core/state/services.h"
 #include "core/world/auraview.h"
@@ -79,6 +82,28 @@ void COrvexSet::beginTextureRender(int target, uint32_t colour) {
 
 namespace {
 
+const uint32_t kWeaponHash = hashActorTypeName("CWeapon");
+
+// A weapon in someone's hand: its holder draws it, lit and culled with the holder.
+bool isHeldWeapon(COrvexActor* actor) { return castActor(actor, kWeaponHash) && actor->getCarrier(); }
+
+// The weapons in the hands of a character other than the first hero (who draws his own gun):
+// slot 4, and slot 5 when asked, in pass one; slot 6 in pass two.
+void drawCarriedWeapons(COrvexActor* actor, bool thirdPass) {
+  auto* character = static_cast<CCharacterBase*>(castActor(actor, gCharacterType.hash));
+  if (!character || character == gHeroes.heroes[0]) return;
+  for (int i = 0; i < character->numCarryHands; i++) {
+    COrvexActor* carried = character->carryHands[i].carried;
+    if (!carried || !castActor(carried, kWeaponHash) || carried->createStatus != CREATE_ACTIVE) continue;
+    if (thirdPass) {
+      carried->renderThirdPass();
+    } else {
+      carried->render();
+      if (carried->alwaysDraw) carried->renderSecondPass();
+    }
+  }
+}
+
 // Both actor passes walk the visible actors far to near; pass one draws slots 4 and 5, pass two
 // slot 6. While the overlay shows them, what each actor drew goes to its class's statistics.
 void walkActors(COrvexSet* set, bool thirdPass) {
@@ -87,6 +112,7 @@ void walkActors(COrvexSet* set, bool thirdPass) {
   for (int i = set->visibleActorCount - 1; i >= 0; i--) {
     COrvexActor* actor = set->visibleActors[i];
     gCurrentActor = actor;
+    if (isHeldWeapon(actor)) continue;
     const SDrawCount before = drawnSoFar();
     set->applyActorLighting(actor);
     CMini3D::setAlpha(1.0f);
@@ -102,6 +128,7 @@ void walkActors(COrvexSet* set, bool thirdPass) {
       CMini3D::setAlpha(1.0f);
       if (actor->alwaysDraw) actor->renderSecondPass();
     }
+    drawCarriedWeapons(actor, thirdPass);
     if (byClass) addClassDraw(actor, before);
     resetAfterActor();
   }

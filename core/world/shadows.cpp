@@ -77,7 +77,10 @@ void COrvexSet::renderCharacterShadow(COrvexActor* actor, CPortalLight* light) {
     CMini3D::setLightColour(l == 0 ? 1.0f : 0.0f, l == 0 ? 1.0f : 0.0f, l == 0 ? 1.0f : 0.0f, l);
   }
   CMini3D::setAmbientLevel(0.5f);
-  // Carried actors are drawn by their carrier's render while characters carry nothing of their own.
+  // What the character carries casts its shadow with it.
+  if (character)
+    for (int i = 0; i < character->numCarryHands; i++)
+      if (COrvexActor* carried = character->carryHands[i].carried) carried->render();
   const int drawn = actor->render();
   CMini3D::setFullClipping();
   CMini3D::setColour(0);

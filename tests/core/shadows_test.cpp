@@ -189,6 +189,27 @@ TEST_F(Shadows, SomeCharactersCastNone) {
   }
 }
 
+TEST_F(Shadows, WhatACharacterCarriesCastsItsShadowWithIt) {
+  const auto whiteInTheSilhouette = [&] {
+    shadowFrame();
+    std::vector<uint32_t> rt(256 * 256);
+    EXPECT_TRUE(plat::gpu::readTarget(plat::gpu::textureLevel(gD3DRes.renderTextures[0], 0), rt.data()));
+    int white = 0;
+    for (uint32_t p : rt) white += (p & 0xFF) > 0x80;
+    return white;
+  };
+  const int alone = whiteInTheSilhouette();
+  // A second square held out beside the character, as a carried crate is.
+  CBlockCharacter crate;
+  crate.position = hero.position + CVector(1.5f, 0, 0);
+  hero.numCarryHands = 1;
+  hero.carryHands = new SCarryHand[1];
+  hero.carryHands[0].carried = &crate;
+  const int carrying = whiteInTheSilhouette();
+  hero.carryHands[0].carried = nullptr;
+  EXPECT_GT(carrying, alone + alone / 2);
+}
+
 TEST_F(Shadows, ThirteenThumbnailsAtMost) {
   gShowShadowTextures = 1;
   gOrvexSet.shadowThumbnailCount = 0;
