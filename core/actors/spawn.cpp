@@ -13,6 +13,7 @@
 #include "core/state/heroes.h"
 #include "core/state/services.h"
 #include "core/physics/collisioninfo.h"
+#include "core/sound/sound.h"
 #include "engine/base/fatal.h"
 #include "engine/sound/sndmain.h"
 
@@ -174,6 +175,8 @@ void CSpawnTrigger::playAmbience() {
     ambientHandle = playSfx(wavName);
   }
   float intensity = std::fmin(1.0f, std::sqrt(1.0f - d / kAmbientRange) * 1.2f);
+  // The level's ambience gives way to the sound near the hero.
+  gSound.raiseIntensity(intensity);
   if (ambientHandle && isSfxActive(ambientHandle)) setSfxVol(ambientHandle, intensity * 4.0f);
 }
 

@@ -171,7 +171,7 @@ void CBodyPart::clear() {
   restTime = 0.0f;
   boundsMin = CVector(-1, -1, -1);
   boundsMax = CVector(1, 1, 1);
-  lightCount = -1;
+  lights.count = -1;
   room = -1;
   hitRoom = hitPart = hitBreaker = -1;
   hitGroundType = 0;
@@ -216,7 +216,7 @@ void CBodyPart::launch() {
   randomSpin(spin);
   lastImpact = position;
   room = fxFindRoomAtPoint(position);
-  lightCount = -1;
+  lights.count = -1;
 }
 
 int CBodyPart::onImpact(const CVector&) {
@@ -247,11 +247,12 @@ void CBodyPart::render() {
   if (!model || isHidden() || !fxIsRoomVisible(room)) return;
   const float radius = boundsMax.length();
   if (!CMini3D::isSphereVisible(&position, radius) || CMini3D::projectedSize(radius, &position) < kMinScreenSize) return;
+  gOrvexSet.applyLights(&lights, position, 0, false);
   CMini3D::pushMatrix(&orientation, &position);
   const float lo[3] = {boundsMin.x, boundsMin.y, boundsMin.z}, hi[3] = {boundsMax.x, boundsMax.y, boundsMax.z};
-  if (CMini3D::isBoxVisible(lo, hi)) {
-    // The set's lights are not looked up yet: the model draws with the current lights.
-    if (lightCount <= 0 || moving) lightCount = 0;
+  if (gOrvexSet.isBoxVisible(lo, hi)) {
+    // A piece in flight passes other lights; one at rest keeps those it found.
+    if (lights.count <= 0 || moving) gOrvexSet.findLightsAtPoint(&lights, position, (boundsMax - boundsMin).length(), room, false);
     model->render(bones, boneCount, partFlags);
   }
   CMini3D::popMatrix();

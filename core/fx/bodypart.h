@@ -8,6 +8,7 @@
 
 #include "core/fx/bodypartmodel.h"
 #include "core/fx/orvexparticle.h"
+#include "core/world/orvexset.h"
 #include "engine/math/vector.h"
 #include "engine/math/xform.h"
 
@@ -40,7 +41,8 @@ class CBodyPart : public COrvexParticle {
   float restTime = 0.0f;
   CVector lastImpact{0, 0, 0};
   int32_t room = -1;
-  int32_t lightCount = -1;
+  // The set's lights it is drawn with; a count of -1 until they are looked up.
+  SLightList lights = {-1, {}, {}};
 
  private:
   void computeBounds();

@@ -169,7 +169,7 @@ void CSound::pauseGameSounds(bool pause) {
     if (!isSoundOutputActive()) startLevel(false);
     enableSfxChannel(kSoundChannelEffects, true);
     enableSfxChannel(kSoundChannelSpeech, true);
-    if (gSoundWorld.restartLoopingSfx) gSoundWorld.restartLoopingSfx();
+    gSoundWorld.restartLoopingSfx();
     gSound.music.levelRunning = 1;
     if (gSound.music.loopName[0] && !isSfxActive(gSound.music.loopHandle)) {
       gSound.music.loopFadeVolume = gSound.music.loopFadeTarget = 1.0f;

@@ -23,6 +23,7 @@ bool noGun(SHeroGunState*) { return false; }
 int noCharacters(float*, int) { return 0; }
 int currentLevelIndex() { return gLevelIndex; }
 float gameTimeStep() { return gGameState.dt; }
+void noLoopingSfx() {}
 
 int setRoomType(const CVector& point) {
   int room = gPortalSet.findRoomAtPoint(point);
@@ -30,11 +31,14 @@ int setRoomType(const CVector& point) {
   return gPortalSet.rooms[room]->environment;
 }
 
-constexpr SSoundWorld kDefaults = {missionHero, noGun, noCharacters, currentLevelIndex, gameTimeStep, setRoomType, nullptr};
+constexpr SSoundWorld kDefaults = {missionHero, noGun, noCharacters, currentLevelIndex, gameTimeStep, setRoomType,
+                                   noLoopingSfx};
 
 }  // namespace
 
 SSoundWorld gSoundWorld = kDefaults;
+
+const SSoundWorld& soundWorldDefaults() { return kDefaults; }
 
 void resetSoundWorld() {
   gSoundWorld = kDefaults;

@@ -1,6 +1,7 @@
 // What the game sound layer reads of the game around it: hero 0 and its gun, the characters awake
 // near it, the level, the frame's time step, the room type at a point and the event list's
-// looping sounds. The game fills the entries it has; the defaults answer as an empty world does.
+// looping sounds. Start-up fills the gun, the near characters, the level and the looping sounds
+// (linkSoundWorld); the defaults answer as an empty world does.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +28,15 @@ struct SSoundWorld {
   float (*getTimeStep)();
   // The room type of the room that holds the point, -1 outside every room.
   int (*getRoomType)(const CVector& point);
-  // Restarts the event list's remembered looping sounds that no longer play; may be null.
+  // Restarts the event list's remembered looping sounds that no longer play.
   void (*restartLoopingSfx)();
 };
 extern SSoundWorld gSoundWorld;
 // Back to the defaults (tests).
 void resetSoundWorld();
+// The defaults: the hero's position, the time step and the room type are the game's own; the
+// rest answer nothing.
+const SSoundWorld& soundWorldDefaults();
 
 // 0..9 from a mission root name "%d_%s" of levels 1..10, -1 otherwise.
 int levelIndexOfRootName(const char* rootName);

@@ -2,6 +2,7 @@
 
 #include "core/actors/actorlinks.h"
 #include "core/characters/characterlinks.h"
+#include "core/fx/dfmbodypart.h"
 #include "core/fx/fxlinks.h"
 #include "core/game/game.h"
 #include "core/game/script.h"
@@ -20,7 +21,9 @@
 #include "core/sound/sound.h"
 #include "core/sound/soundworld.h"
 #include "core/startup/eventlinks.h"
+#include "core/startup/pilotlinks.h"
 #include "core/startup/settingsfile.h"
+#include "core/startup/soundlinks.h"
 #include "core/state/services.h"
 #include "core/weapons/weaponlinks.h"
 #include "core/world/setcollide.h"
@@ -50,7 +53,6 @@ void addPowerupMessage(int kind, const char* text, COrvexActor* source) {
   COverlay::addPowerupMessage(gHUDMessages, kind, text, source);
 }
 int32_t savedWeaponPowerLevel() { return gSaves.current.weaponLevel; }
-int soundLevelIndex() { return gGame.getLevelIndex(); }
 
 }  // namespace
 
@@ -63,8 +65,8 @@ void linkLayers() {
 
   registerSettingsSections();
   gSoundPoller = pollSound;
-  // The music's combat track follows the level being played.
-  gSoundWorld.getLevelIndex = soundLevelIndex;
+  // The music follows the level, the hero's gun and the characters near him.
+  linkSoundWorld();
   // The input layer's idle timers and key repeat run on real time; a rumble stretches with the
   // game's speed and goes to the controller of the first player.
   gGameInputLinks = {&gGame.rawDt, &gGame.timeFactorEffective, &gGame.activeController[0]};
@@ -73,7 +75,9 @@ void linkLayers() {
   linkSoftBodySet();
   linkActorServices();
   linkEffectServices();
+  linkDismemberHook();
   linkCharacterServices();
+  linkPilotServices();
   linkWeaponServices();
   linkSetCollision();
   linkEventList();

@@ -9,7 +9,15 @@
 
 #include "actorfixture.h"
 #include "capturesound.h"
+#include "core/actors/spawn.h"
+#include "core/characters/mainchar.h"
 #include "core/game/game.h"
+#include "core/startup/soundlinks.h"
+#include "core/state/eventlist.h"
+#include "core/state/heroes.h"
+#include "core/state/mission.h"
+#include "core/weapons/gun.h"
+#include "core/world/orvexset.h"
 #include "core/sound/levelsound.h"
 #include "core/world/groundtypes.h"
 #include "core/sound/sound.h"
@@ -277,8 +285,8 @@ class Music : public GameSound {
  protected:
   Music() {
     for (const char* n : {"music_AMB_L01", "music_HVY_L01", "stinger-01", "stinger-02", "beep-01",
-                          "footstep-str-0-mt-1", "footstep-str-0-ct-1", "hero-wd-1"})
-      addSound(n, 4410, 0.2f, 440.0f, std::string(n).rfind("music", 0) == 0 ? 1 : 0);
+                          "footstep-str-0-mt-1", "footstep-str-0-ct-1", "hero-wd-1", "hum-loop"})
+      addSound(n, 4410, 0.2f, 440.0f, std::string(n).rfind("music", 0) == 0 || std::string(n) == "hum-loop" ? 1 : 0);
     loadTable();
     gGame.dt = 0.1f;
     gFrameTicks = 6554;  // the ramps' 0.1 s
@@ -426,6 +434,103 @@ TEST_F(Music, PauseKeepsMusicAndLoopAndResumeRestartsTheLoop) {
   // The wind never starts: nothing raises its target.
   for (int i = 0; i < 10; i++) gSound.update();
   EXPECT_EQ(gSound.music.windHandle, 0u);
+}
+
+// ---- The music as the game links it: hero 0's gun, the set pass's list of characters near him,
+// the event list's looping sounds and the spawn triggers' ambient sounds.
+class LinkedMusic : public Music {
+ protected:
+  LinkedMusic() {
+    resetSoundWorld();
+    linkSoundWorld();  // as start-up links it
+    snprintf(gMissionState.rootName, sizeof gMissionState.rootName, "1_demo");
+    gHeroes.count = 1;
+    gHeroes.heroes[0] = &hero;
+    newFrame();
+  }
+  ~LinkedMusic() override {
+    newFrame();
+    gHeroes = SHeroTable();
+    gMissionState.rootName[0] = 0;
+    gEventList.reset();
+  }
+  // The set pass starts its list afresh each frame, then tracks the hero and the characters awake.
+  static void newFrame() {
+    for (STrackedCharacter& t : gOrvexSet.tracked) t = {nullptr, 0};
+    gOrvexSet.trackedCount = 0;
+  }
+  void trackCrowd(int count) {
+    newFrame();
+    gOrvexSet.trackCharacter(&hero);
+    for (int i = 0; i < count; i++) {
+      crowd[i].position = CVector(2.0f + float(i), 0, 3.0f);
+      gOrvexSet.trackCharacter(&crowd[i]);
+    }
+  }
+  void startLevel() {
+    gSound.setLevelLoop("music_AMB_L01.wav");
+    gSound.stopMusic();
+    gSound.startLevel(false);
+    gSound.pauseGameSounds(false);
+    ASSERT_TRUE(isSoundOutputActive());
+  }
+  CMainCharacter hero;
+  CCharacter crowd[6];
+};
+
+TEST_F(LinkedMusic, TheHerosShotWithACrowdNearBringsInTheCombatTrackAndACrowdHoldsIt) {
+  startLevel();
+  trackCrowd(2);
+  for (int i = 0; i < 15; i++) gSound.update();
+  EXPECT_EQ(gSound.music.nearCount, 2);
+  CGun* gun = hero.getGun(hero.getCurrentWeaponIndex());
+  ASSERT_NE(gun, nullptr);
+  gun->ammoCount--;  // a round fired
+  gSound.update();
+  ASSERT_EQ(gSound.music.state, 1);
+  EXPECT_EQ(voiceName(gSound.music.musicHandle), "music_HVY_L01");
+  // Five near hold the combat past its 10 s.
+  trackCrowd(5);
+  EXPECT_GE(runUntilStateChanges(20.0f), 20.0f);
+  EXPECT_EQ(gSound.music.state, 1);
+  // With the crowd gone the combat dies away into its tail.
+  trackCrowd(0);
+  EXPECT_LT(runUntilStateChanges(20.0f), 20.0f);
+  EXPECT_EQ(gSound.music.state, 2);
+}
+
+TEST_F(LinkedMusic, TheScriptsLoopingSoundPlaysAgainAfterAPause) {
+  startLevel();
+  ASSERT_EQ(gEventList.execute("playSfx(hum-loop, hum)"), 1);
+  ASSERT_EQ(gEventList.sfxHandleCount, 1);
+  ASSERT_TRUE(isSfxActive(gEventList.sfxHandles[0].handle));
+  gSound.pauseGameSounds(true);  // an in-game menu
+  EXPECT_FALSE(isSfxActive(gEventList.sfxHandles[0].handle));
+  gSound.pauseGameSounds(false);
+  ASSERT_EQ(gEventList.sfxHandleCount, 1);
+  EXPECT_TRUE(isSfxActive(gEventList.sfxHandles[0].handle));
+}
+
+TEST_F(LinkedMusic, ASpawnTriggersAmbientSoundQuietensTheLevelLoopWhileTheHeroIsNear) {
+  startLevel();
+  CSpawnTrigger trigger;
+  snprintf(trigger.wavName, sizeof trigger.wavName, "beep-01");
+  char error[256] = "";
+  ASSERT_TRUE(trigger.setup(error, nullptr));
+  const float base = gSound.music.loopVolume;
+  auto frames = [&](int count) {
+    for (int i = 0; i < count; i++) {
+      trigger.process(gGame.dt);
+      gSound.update();
+    }
+  };
+  frames(20);  // the hero stands at the trigger: intensity 1
+  EXPECT_NEAR(gSound.music.loopVolume, base * 0.6f, 0.01f);
+  // The loop voice follows one update behind.
+  EXPECT_LT(gSound.music.levelLoopVolume, base * 0.65f);
+  hero.position = CVector(60, 0, 0);  // out of the sound's 45 units: the loop creeps back
+  frames(10);
+  EXPECT_NEAR(gSound.music.loopVolume, base * 0.8f, 0.01f);
 }
 
 TEST_F(Music, LevelCallsPlayTheAmbienceOfTheLevel) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/characters/character.h"
 #include "core/game/game.h"
 #include "core/game/mission.h"
 #include "core/game/quicksave.h"

@@ -5,7 +5,8 @@
 // not a fake world; an empty scratch stack, as start-up leaves it; no projectiles, debris or
 // lights left from an earlier test (their meshes may be gone); no menu open, no recorder holding
 // a character, no current actor of the set's pass; the menus linked to the saved games; and the
-// game object's behaviour linked for the folders below it.
+// game object's behaviour linked for the folders below it; a severed part handed to the body parts
+// and a piloting character's controls read, as start-up links them.
 #include <gtest/gtest.h>
 
 #include "core/actors/actorlinks.h"
@@ -13,6 +14,7 @@
 #include "core/characters/charsoftbody.h"
 #include "core/creatures/creature.h"
 #include "core/fx/fire.h"
+#include "core/fx/dfmbodypart.h"
 #include "core/fx/fxlinks.h"
 #include "core/fx/fxworld.h"
 #include "core/fx/gore.h"
@@ -23,6 +25,7 @@
 #include "core/menus/menustate.h"
 #include "core/state/orvexactor.h"
 #include "core/state/services.h"
+#include "core/startup/pilotlinks.h"
 #include "core/weapons/weaponlinks.h"
 #include "core/world/orvexset.h"
 #include "core/world/setcollide.h"
@@ -42,6 +45,8 @@ class CStandInServices : public testing::EmptyTestEventListener {
     linkActorServices();
     linkEffectServices();
     linkCharacterServices();
+    linkPilotServices();
+    linkDismemberHook();  // a severed part becomes a body part, as in play
     linkWeaponServices();
     resetCharacterSoftBodyCalls();
     resetCreatureCalls();
