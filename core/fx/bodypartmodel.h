@@ -1,7 +1,7 @@
-// What a body part needs of a character's skinned model, until the deformable models of the
-// skeletal animation code answer it themselves: the shared model a piece shows (its name, the
-// bounds of some of its parts in a pose, drawing some of its parts in a pose) and the character's
-// instance of it (whether it can give up a part, hiding the part, its current pose).
+// What a body part needs of a character's skinned model: the shared model a piece shows (its
+// name, the bounds of some of its parts in a pose, drawing some of its parts in a pose) and the
+// character's instance of it (whether it can give up a part, hiding the part, its current pose).
+// The deformable models answer it in core/fx/dfmbodypart.h; tests answer it with small fakes.
 #pragma once
 
 #include <cstdint>
