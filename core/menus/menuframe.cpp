@@ -66,7 +66,9 @@ void drawLayer(SMenuFrame* frame, SD3DTLVertex* v, STextureRef* texture, uint32_
 
 }  // namespace menuframe
 
-void drawMenuFrame(SMenuFrame* frame) {
+void drawMenuFrame(SMenuFrame* frame) { drawMenuBox(frame, {&gMenuFrames.back, &gMenuFrames.lo, &gMenuFrames.hi}); }
+
+void drawMenuBox(SMenuFrame* frame, const SMenuBoxPictures& pictures) {
   using namespace menuframe;
   const float s = screenFactor();
   const float c = 16.0f * s;
@@ -88,12 +90,12 @@ void drawMenuFrame(SMenuFrame* frame) {
   CMini3D::setZMode(kDepthTestAndWrite);
   if (frame->style == kMenuFrameLayered) {
     CMini3D::setBlendMode(kBlendModeSubtract);
-    drawLayer(frame, v, &gMenuFrames.back, greyColour(0xFF, colourByte(frame->alpha * 150.0f)));
+    drawLayer(frame, v, pictures.back, greyColour(0xFF, colourByte(frame->alpha * 150.0f)));
     CMini3D::setBlendMode(kBlendModeAlpha);
     const uint32_t lo = colourByte(frame->alpha * 255.0f);
-    drawLayer(frame, v, &gMenuFrames.lo, greyColour(lo, lo));
+    drawLayer(frame, v, pictures.lo, greyColour(lo, lo));
     const uint32_t hi = colourByte(glow);
-    drawLayer(frame, v, &gMenuFrames.hi, greyColour(hi, hi));
+    drawLayer(frame, v, pictures.hi, greyColour(hi, hi));
     CMini3D::setBlendMode(kBlendModeAlpha);
   } else if (frame->style == kMenuFrameSub) {
     CMini3D::setBlendMode(kBlendModeSubtract);
@@ -107,6 +109,11 @@ void drawMenuFrame(SMenuFrame* frame) {
 }
 
 void drawMenuBar(const SMenuBar* bar) {
+  const SMenuStripPass added{bar->colour, kBlendModeAdd};
+  drawMenuStrip(bar, &gMenuFrames.flexBar, &added, 1);
+}
+
+void drawMenuStrip(const SMenuBar* bar, STextureRef* texture, const SMenuStripPass* passes, int count) {
   using namespace menuframe;
   const float a = 32.0f * bar->scale;
   const float left = bar->x - bar->width / 2.0f, right = bar->x + bar->width / 2.0f;
@@ -116,15 +123,18 @@ void drawMenuBar(const SMenuBar* bar) {
   SD3DTLVertex local[8];
   SD3DTLVertex* v = vertexBuffer(local);
   for (int i = 0; i < 4; i++) {
-    setVertex(&v[i], xs[i], bar->y - a, us[i], vTop, bar->colour);
-    setVertex(&v[4 + i], xs[i], bar->y + a, us[i], vBottom, bar->colour);
+    setVertex(&v[i], xs[i], bar->y - a, us[i], vTop, 0);
+    setVertex(&v[4 + i], xs[i], bar->y + a, us[i], vBottom, 0);
   }
   CMini3D::setCullMode(kCullNone);
   CMini3D::setZMode(kDepthOff);
-  setTexture(&gMenuFrames.flexBar, 0);
+  setTexture(texture, 0);
   CMini3D::enableAlphaBlend();
-  CMini3D::setBlendMode(kBlendModeAdd);
-  CMini3D::polyList(v, 8, kBarIndices, 6);
+  for (int pass = 0; pass < count; pass++) {
+    for (int i = 0; i < 8; i++) v[i].colour = passes[pass].colour;
+    CMini3D::setBlendMode(passes[pass].blendMode);
+    CMini3D::polyList(v, 8, kBarIndices, 6);
+  }
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::setZMode(kDepthTestAndWrite);

@@ -1,10 +1,12 @@
 // The menus' two box primitives: `drawMenuFrame`, a nine-slice box in three layers (or one
 // darkening layer for a sub-frame) whose bright layer can pulse with the selection highlight,
-// and `drawMenuBar`, a bar of two end caps and a stretched middle. Sizes are screen pixels.
+// and `drawMenuBar`, a bar of two end caps and a stretched middle, with the two steps other box
+// drawers build on. Sizes are screen pixels.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/draw/renderstates.h"
 #include "engine/render/texture.h"
 
 class CHUDTimer;
@@ -60,3 +62,21 @@ extern SMenuFrames gMenuFrames;
 void drawMenuFrame(SMenuFrame* frame);
 // Draws the bar; the record is not changed.
 void drawMenuBar(const SMenuBar* bar);
+
+// What the other box drawers share with these two.
+// The three pictures of a layered box, darkened back first; a sub-frame keeps its own picture.
+struct SMenuBoxPictures {
+  STextureRef* back;
+  STextureRef* lo;
+  STextureRef* hi;
+};
+// drawMenuFrame in other pictures.
+void drawMenuBox(SMenuFrame* frame, const SMenuBoxPictures& pictures);
+// One pass of a row of pieces laid out as a bar: its colour and blend mode.
+struct SMenuStripPass {
+  uint32_t colour;
+  EBlendMode blendMode;
+};
+// The bar's caps and middle in `texture`, drawn once per pass in the bar's render state; the
+// bar's own colour is not read.
+void drawMenuStrip(const SMenuBar* bar, STextureRef* texture, const SMenuStripPass* passes, int count);
