@@ -40,6 +40,13 @@ constexpr SPushRow kPushRows[] = {
     {EMenuAction::kMissionComplete, EMenuId::kMissionComplete},
 };
 
+constexpr bool pushRowsInTable() {
+  for (const SPushRow& row : kPushRows)
+    if (!isMenuActionCode(row.code)) return false;
+  return true;
+}
+static_assert(pushRowsInTable(), "a push row's action code is past kMenuActionCodes (menuids.h): raise it");
+
 }  // namespace menuactionsscreens
 
 bool runPushRow(EMenuAction code) {

@@ -74,7 +74,7 @@ enum class EMenuId : int32_t {
   kDemoMenu = 68,
 };
 
-// The action codes, 0 to 244: what activating an item does (the rows are in menuactions*.cpp).
+// The action codes, 0 to kMenuActionCodes - 1: what activating an item does (the rows are in menuactions*.cpp).
 // Codes inside a block (the captures, the sound devices, the save slots) are the block's first
 // plus an index: see menuActionAt and menuActionIndex.
 enum class EMenuAction : int32_t {
@@ -214,8 +214,12 @@ enum class EMenuAction : int32_t {
   kDemoLastArea = 244,
 };
 
-// One past the last action code.
+// One past the last action code: the action table's size. runMenuAction refuses a code from here
+// up before it tries any row, push rows included; the tables check their codes against it when
+// they are built, so a new code past the end stops the build until this is raised.
 constexpr int32_t kMenuActionCodes = 245;
+
+constexpr bool isMenuActionCode(EMenuAction code) { return int32_t(code) >= 0 && int32_t(code) < kMenuActionCodes; }
 
 // The code `index` places after `first` (a capture, a device, a save slot).
 constexpr EMenuAction menuActionAt(EMenuAction first, int32_t index) { return EMenuAction(int32_t(first) + index); }

@@ -28,12 +28,19 @@ int32_t runNothing(EMenuAction, int32_t) { return kMenuActionRebuild; }
 
 using FRows = std::array<FRow, kMenuActionCodes>;
 
+// A code past the table stops the build (the table is built at compile time): raise
+// kMenuActionCodes (menuids.h) with it.
+constexpr void setRow(FRows& rows, FRow row, EMenuAction code) {
+  if (!isMenuActionCode(code)) throw "an action code is past kMenuActionCodes (menuids.h): raise it";
+  rows[size_t(code)] = row;
+}
+
 constexpr void setRows(FRows& rows, FRow row, std::initializer_list<EMenuAction> codes) {
-  for (EMenuAction code : codes) rows[size_t(code)] = row;
+  for (EMenuAction code : codes) setRow(rows, row, code);
 }
 
 constexpr void setRange(FRows& rows, FRow row, EMenuAction first, EMenuAction last) {
-  for (int32_t code = int32_t(first); code <= int32_t(last); code++) rows[size_t(code)] = row;
+  for (int32_t code = int32_t(first); code <= int32_t(last); code++) setRow(rows, row, EMenuAction(code));
 }
 
 // Every code not given a family does nothing (kBack also makes Enter act as back); the plain
