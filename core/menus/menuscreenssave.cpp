@@ -47,11 +47,16 @@ void formatDate(int32_t fileTime, char* out, size_t size) {
 }
 
 // A title the save flow wrote ("<progress> - <time>") keeps what stands up to the space after
-// its first dash.
+// its first dash, where the date follows. A title without a dash (a damaged save's, or one the
+// save flow did not write) is followed by the same " - ", so that its words never run into the
+// date.
 void shortenTitle(const char* title, char* out, size_t size) {
   snprintf(out, size, "%s", title);
   const char* dash = strchr(out, '-');
-  if (!dash) return;
+  if (!dash) {
+    joinCut(out, size, title, " - ");
+    return;
+  }
   const size_t end = size_t(dash - out) + 2;
   if (end < strlen(out)) out[end] = 0;
 }

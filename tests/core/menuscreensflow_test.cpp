@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <utime.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -127,7 +128,7 @@ TEST_F(SaveListScreen, NewestFirstWithANewSaveItem) {
   gMenuSave.currentDevice = kHardDiskDevice;
   openMenu(EMenuId::kSaveList);
   EXPECT_EQ(labels(), (std::vector<std::string>{"(New save game)", "AREA 3 - 01/01 00:05:00",
-                                                "Untitled01/01 00:03:20", "AREA 3 - 01/01 00:01:40"}));
+                                                "Untitled - 01/01 00:03:20", "AREA 3 - 01/01 00:01:40"}));
   EXPECT_EQ(actions(), saveSlots(4));
   EXPECT_STREQ(gMenuSave.slotNames[0], "");
   EXPECT_STREQ(gMenuSave.slotNames[1], "GAME0002.SAV");
@@ -143,6 +144,26 @@ TEST_F(SaveListScreen, NewestFirstWithANewSaveItem) {
   openMenu(EMenuId::kLoadList);
   openMenu(EMenuId::kSaveList);
   EXPECT_EQ(actions(), saveSlots(6));
+  utc.reset();
+  tzset();
+}
+
+// A save cut short to nothing (a write that never finished) is listed as damaged, its words kept
+// apart from its date as a saved game's progress label is.
+TEST_F(SaveListScreen, DamagedSaveRowKeepsItsNameApartFromItsDate) {
+  auto utc = std::make_unique<testutil::ScopedVariable>("TZ", "UTC");
+  tzset();
+  put("GAME0001.SAV", "AREA 2 - 0:01:00", 100);
+  const std::string empty = work_ / "savegame/GAME0002.SAV";
+  FILE* file = fopen(empty.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  fclose(file);
+  struct utimbuf times = {200, 200};
+  ASSERT_EQ(utime(empty.c_str(), &times), 0);
+  openMenu(EMenuId::kLoadList);
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Damaged save game - 01/01 00:03:20", "AREA 2 - 01/01 00:01:40"}));
+  EXPECT_EQ(actions(), saveSlots(2));
+  EXPECT_STREQ(gMenuSave.slotNames[0], "GAME0002.SAV");
   utc.reset();
   tzset();
 }
