@@ -74,9 +74,9 @@ enum class EMenuId : int32_t {
   kDemoMenu = 68,
 };
 
-// The action codes, 0 to kMenuActionCodes - 1: what activating an item does (the rows are in menuactions*.cpp).
-// Codes inside a block (the captures, the sound devices, the save slots) are the block's first
-// plus an index: see menuActionAt and menuActionIndex.
+// The action codes, 0 to kMenuActionCodes - 1: what activating an item does (the rows are in
+// menuactions*.cpp). Codes inside a block (the captures, the sound devices, the save slots) are
+// the block's first plus an index: see menuActionAt and menuActionIndex.
 enum class EMenuAction : int32_t {
   kNone = 0,
   kBack = 1,  // Enter acts as back
