@@ -1,5 +1,7 @@
 #include "engine/render/renderapi.h"
 
+#include "engine/render/texture.h"
+
 SRenderApi gRenderApi;
 int gRenderReady = 0;
 
@@ -26,6 +28,8 @@ void setRenderBackEnd(RenderBackEndFill fill) { gBackEnd = fill; }
 bool hasRenderBackEnd() { return gBackEnd != nullptr; }
 
 int bindRenderApi(HWND window) {
+  // Opening the back end drops every texture it holds: no cached handle may outlive the bind.
+  resetTextureCache();
   if (window) gRememberedWindow = window;
   // The built-in back end is always the one bound; no library is ever loaded.
   if (!gBackEnd) return 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/renderapi.h"
+#include "engine/render/texture.h"
 
 namespace {
 
@@ -106,6 +107,45 @@ TEST_F(RenderApi, FailedOpenLeavesTheSlotsFilled) {
   EXPECT_EQ(bindRenderApi(reinterpret_cast<HWND>(0x1)), 0);
   EXPECT_EQ(filledSlots(), kRenderApiSlots);
   EXPECT_EQ(gLog.selects, 0);
+}
+
+// The back end's textures: handles it made, and the ones it was told to free.
+struct STextureLog {
+  int made = 0, freed = 0, freedAll = 0;
+};
+STextureLog gTextures;
+
+void fillWithTextures(SRenderApi* api) {
+  fillFake(api);
+  api->APIDLLcreateTexture = [](const STextureEntry*, int) { return ++gTextures.made; };
+  api->APIDLLloadTexture = [](int, const STextureEntry*) { return 1; };
+  api->APIDLLsetTexture = [](int, int) { return 1; };
+  api->APIDLLfreeTexture = [](int) { return ++gTextures.freed, 1; };
+  api->APIDLLfreeAllTextures = [] { return ++gTextures.freedAll, 1; };
+}
+
+// Binding opens the back end afresh, which drops every texture it held: the cache gives up its
+// textures first, so no entry keeps a handle the back end no longer has.
+TEST_F(RenderApi, BindingAgainEmptiesTheTextureCache) {
+  testing::internal::CaptureStdout();  // the cache's log
+  initTextureCache(4);
+  gTextures = {};
+  setRenderBackEnd(fillWithTextures);
+  ASSERT_EQ(bindRenderApi(reinterpret_cast<HWND>(0x1)), 1);
+  gRenderReady = 1;
+  STextureRef checker = {13, 0, "checker"};
+  makeCheckerTexture(&checker);
+  STextureEntry* entry = findTextureEntry(&checker);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->handle, 1);
+
+  gRenderReady = 0;
+  ASSERT_EQ(bindRenderApi(nullptr), 1);  // as the video options dialog does
+  EXPECT_EQ(findTextureEntry(&checker), nullptr);
+  EXPECT_EQ(entry->handle, 0);
+  EXPECT_EQ(gTextures.freed, 1);
+  freeTextureCache();
+  testing::internal::GetCapturedStdout();
 }
 
 }  // namespace
