@@ -4,13 +4,17 @@
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"
 
-namespace {
+int softwareTargetWidth() {
+  int width = CMini3D::memoryTarget ? CMini3D::memoryTargetWidth : gDisplay.width;
+  return width < 0 ? 0 : width;
+}
 
-// Rows and bytes of the colour target, kept inside the row table.
-int targetRows() {
+int softwareTargetRows() {
   int rows = CMini3D::memoryTarget ? CMini3D::memoryTargetRows : gDisplay.height;
   return rows < 0 ? 0 : rows > kFrameRows ? kFrameRows : rows;
 }
+
+namespace {
 
 int targetBitsPerPixel() { return CMini3D::memoryTarget ? CMini3D::pixelDepth : gDisplay.bpp; }
 
@@ -19,8 +23,8 @@ int targetBitsPerPixel() { return CMini3D::memoryTarget ? CMini3D::pixelDepth : 
 void clearColourBuffer() {
   if (gRenderReady) return;
   // Exactly the row's pixels: no block rounding past the end of a row.
-  size_t bytes = size_t(gDisplay.width) * targetBitsPerPixel() / 8;
-  for (int y = 0, n = targetRows(); y < n; y++)
+  size_t bytes = size_t(softwareTargetWidth()) * targetBitsPerPixel() / 8;
+  for (int y = 0, n = softwareTargetRows(); y < n; y++)
     if (gFrameBufferRows[y]) memset(gFrameBufferRows[y], 0, bytes);
 }
 
@@ -40,8 +44,8 @@ void clearClipRect() {
   int right = CMini3D::clipRect[2], bottom = CMini3D::clipRect[3];
   if (left < 0) left = 0;
   if (top < 0) top = 0;
-  if (right >= gDisplay.width) right = gDisplay.width - 1;
-  if (bottom >= targetRows()) bottom = targetRows() - 1;
+  if (right >= softwareTargetWidth()) right = softwareTargetWidth() - 1;
+  if (bottom >= softwareTargetRows()) bottom = softwareTargetRows() - 1;
   if (right < left) return;
   int bytesPerPixel = targetBitsPerPixel() == 8 ? 1 : targetBitsPerPixel() == 16 ? 2 : 4;
   for (int y = top; y <= bottom; y++)

@@ -76,7 +76,9 @@ void plot(float sx, float sy, uint32_t colour) {
   int x = int(sx), y = int(sy);
   const int* clip = CMini3D::clipRect;
   if (x < clip[0] || x >= clip[2] || y < clip[1] || y >= clip[3]) return;
-  if (y < 0 || y >= kFrameRows || CMini3D::pixelDepth != 32) return;
+  // A clip rectangle may reach past the target (a viewport wider than it): a pixel off the row
+  // would land in the row beside it, or before the buffer.
+  if (x < 0 || x >= softwareTargetWidth() || y < 0 || y >= kFrameRows || CMini3D::pixelDepth != 32) return;
   uint8_t* row = gFrameBufferRows[y];
   if (row) reinterpret_cast<uint32_t*>(row)[x] = colour;
 }

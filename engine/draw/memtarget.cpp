@@ -1,5 +1,6 @@
 // Drawing into a caller's pixel block: only the coverage of the triangles, a silhouette. Positions
 // are projected, triangles culled and scan-filled with no colour, texture, depth or clipping.
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -15,15 +16,15 @@ struct SCoverageBounds {
   int lastColumn;
 } gBounds;
 
-bool outside(int row, int32_t xa, int32_t xb) {
-  return row < gBounds.topRow || row >= gBounds.bottomRow || row < 0 || row >= CMini3D::memoryTargetRows ||
-         xb < gBounds.left || xa >= gBounds.right;
-}
-
-void orderAndClamp(int32_t& xa, int32_t& xb) {
+// Orders the ends first: a triangle's winding decides which edge is passed as the left one, so
+// the tests against the block's edges must see the span's real left and right.
+bool orderAndClamp(int row, int32_t& xa, int32_t& xb) {
+  if (row < gBounds.topRow || row >= gBounds.bottomRow || row < 0 || row >= CMini3D::memoryTargetRows) return false;
   if (xa > xb) std::swap(xa, xb);
+  if (xb < gBounds.left || xa >= gBounds.right) return false;
   if (xa < gBounds.left) xa = gBounds.left;
   if (xb > gBounds.right) xb = gBounds.right;
+  return true;
 }
 
 void darken(uint8_t* pixel, uint32_t f) {
@@ -41,8 +42,7 @@ void coverageSpan(int y, SEdge* left, SEdge* right) {
 }  // namespace
 
 void coverageSpan32(int row, int32_t xa, int32_t xb) {
-  if (outside(row, xa, xb)) return;
-  orderAndClamp(xa, xb);
+  if (!orderAndClamp(row, xa, xb)) return;
   uint32_t f1 = uint32_t(xa >> 8) & 255, f2 = 255 - (uint32_t(xb >> 8) & 255);
   int x0 = xa >> 16, x1 = xb >> 16;
   auto* pixels = reinterpret_cast<uint32_t*>(gFrameBufferRows[row]);
@@ -53,8 +53,7 @@ void coverageSpan32(int row, int32_t xa, int32_t xb) {
 }
 
 void coverageSpan8(int row, int32_t xa, int32_t xb) {
-  if (outside(row, xa, xb)) return;
-  orderAndClamp(xa, xb);
+  if (!orderAndClamp(row, xa, xb)) return;
   uint8_t* pixels = gFrameBufferRows[row];
   int x0 = xa >> 16, x1 = xb >> 16;
   if (pixels && x1 > x0) memset(pixels + x0, 0, size_t(x1 - x0));
@@ -78,11 +77,13 @@ void CMini3D::polyListToMemory(const void* vertices, int vertexCount, const uint
   allocVertexList();
   if (vertexCount > kVertexPoolEntries) FATAL("CMini3D::polyList - Too many verticies : %d", vertexCount);
 
+  // From the viewport, kept inside the caller's block whatever viewport was set after it.
+  int lastColumn = std::min(int(vpRight), memoryTargetWidth - 1);
   gBounds.topRow = int(vpTop);
   gBounds.bottomRow = int(vpBottom);
-  gBounds.left = int32_t(int(vpLeft) * 65536);
-  gBounds.right = int32_t(int(vpRight) * 65536);
-  gBounds.lastColumn = int(vpRight);
+  gBounds.left = int32_t(std::max(int(vpLeft), 0) * 65536);
+  gBounds.right = int32_t(lastColumn * 65536);
+  gBounds.lastColumn = lastColumn;
 
   const SMatrixStackEntry* e = topEntry();
   const auto* bytes = static_cast<const uint8_t*>(vertices);

@@ -7,6 +7,7 @@
 #include "engine/base/fatal.h"
 #include "engine/math/dirmat.h"
 #include "engine/render/renderapi.h"
+#include "engine/render/texture.h"
 #include "platform/gpu/framebuffer.h"
 
 SDisplay gDisplay;
@@ -49,6 +50,7 @@ int CMini3D::openRenderer() {
   if (!gMini3DWindowHooks.applyVideoMode || !gMini3DWindowHooks.applyVideoMode()) return 0;
 
   resetState();
+  resetTextureCache();
   return 1;
 }
 
@@ -85,11 +87,14 @@ void CMini3D::resetState() {
   if (gRenderApi.APIDLLsetSrcBlend) gRenderApi.APIDLLsetSrcBlend(kSourceBlendAlpha);
 
   alphaBlend = 0;
-  shadingType = kShadePlain;
+  setShaderType(kShadePlain);
   fog = 0;
   if (gRenderApi.APIDLLsetFillMode) gRenderApi.APIDLLsetFillMode(2);
   cullMode = 0;
   if (gRenderApi.APIDLLsetCullMode && ready()) gRenderApi.APIDLLsetCullMode(0);
+
+  setTextureAddressMode(0, 0);
+  setTextureMatrix(nullptr);
 }
 
 void CMini3D::closeRenderer() {
@@ -203,6 +208,7 @@ void setMemoryTarget(int width, int height, uint8_t* pixels, int bytesPerPixel, 
     gFrameBufferRows[r] = pixels + size_t(r) * width * bytesPerPixel;
   }
   CMini3D::memoryTargetRows = height;
+  CMini3D::memoryTargetWidth = width;
   CMini3D::pixelDepth = bytesPerPixel * 8;
 }
 
@@ -220,6 +226,7 @@ void CMini3D::endMemoryTarget() {
   memoryTarget = 0;
   for (int r = 0; r < memoryTargetRows; r++) gFrameBufferRows[r] = gSavedRows[r];
   memoryTargetRows = 0;
+  memoryTargetWidth = 0;
   pixelDepth = 32;
   parallel = 0;
 }

@@ -99,6 +99,7 @@ struct SMini3DState {
   bool frameBufferLocked = false;
   int memoryTarget = 0;
   int memoryTargetRows = 0;
+  int memoryTargetWidth = 0;  // pixels per row of the caller's block
   int pixelDepth = 32;
 
   // Matrix stack.
@@ -396,6 +397,7 @@ class CMini3D {
   static constexpr bool& frameBufferLocked = state.frameBufferLocked;
   static constexpr int& memoryTarget = state.memoryTarget;
   static constexpr int& memoryTargetRows = state.memoryTargetRows;
+  static constexpr int& memoryTargetWidth = state.memoryTargetWidth;
   static constexpr int& pixelDepth = state.pixelDepth;
   static constexpr SMatrixStackEntry (&matrixStack)[kMatrixStackDepth] = state.matrixStack;
   static constexpr int& stackDepth = state.stackDepth;
@@ -436,6 +438,10 @@ class CMini3D {
 // out = a * b for 4x4 matrices stored row by row.
 void multiplyMatrix4x4(float* out, const float* a, const float* b);
 
+// Pixels per row and rows of what the software path writes: the caller's block while a memory
+// target is set, else the display (rows kept inside the row table).
+int softwareTargetWidth();
+int softwareTargetRows();
 // The frame-buffer clears of the software path.
 void clearColourBuffer();
 void clearDepthBuffer();

@@ -6,6 +6,7 @@
 
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"
+#include "engine/render/texture.h"
 #include "testutil.h"
 #include "workfolder.h"
 
@@ -297,6 +298,46 @@ TEST_F(Mini3D, ClearsAndRendererForwarding) {
   EXPECT_FALSE(CMini3D::frameBufferLocked);
   CMini3D::unlockFrameBuffer();
   EXPECT_EQ(gRenderReady, 0);
+}
+
+// What the renderer was last told about shading and texture addressing.
+struct STextureStateCalls {
+  int shaderType = -1, shaderCalls = 0;
+  int addressBits = -1, addressSlot = -1;
+  int matrixCalls = 0;
+  bool lastMatrixNone = false;
+};
+STextureStateCalls gTexCalls;
+
+// Starting to draw into another window sets the defaults again, the renderer's shading type,
+// texture addressing and texture transform included.
+TEST_F(Mini3D, ResetStateTellsTheRendererItsTextureDefaults) {
+  gTexCalls = {};
+  gRenderApi.APIDLLsetShaderType = [](int type) { return ++gTexCalls.shaderCalls, gTexCalls.shaderType = type, 1; };
+  gRenderApi.APIDLLsetTextureAddress = [](int bits, int slot) {
+    gTexCalls.addressBits = bits, gTexCalls.addressSlot = slot;
+    return 1;
+  };
+  gRenderApi.APIDLLsetTextureMatrix = [](const float* m) {
+    ++gTexCalls.matrixCalls, gTexCalls.lastMatrixNone = m == nullptr;
+    return 1;
+  };
+  gRenderReady = 1;
+  // A frame left a bump-mapping shading type, clamped addressing and a texture transform behind.
+  setShaderType(EShadingType(29));
+  setTextureAddressMode(7, 0);
+  const float scroll[8] = {1, 0, 0, 1, 0.5f, 0, 0, 0};
+  setTextureMatrix(scroll);
+  gTexCalls.shaderCalls = gTexCalls.matrixCalls = 0;
+
+  CMini3D::resetState();
+  EXPECT_EQ(CMini3D::shadingType, kShadePlain);
+  EXPECT_EQ(gTexCalls.shaderCalls, 1);
+  EXPECT_EQ(gTexCalls.shaderType, 0);
+  EXPECT_EQ(gTexCalls.addressBits, 0);
+  EXPECT_EQ(gTexCalls.addressSlot, 0);
+  EXPECT_EQ(gTexCalls.matrixCalls, 1);
+  EXPECT_TRUE(gTexCalls.lastMatrixNone);
 }
 
 TEST_F(Mini3D, PresentWithoutRendererCountsTheFrame) {

@@ -109,4 +109,16 @@ TEST_F(Lines, PointsArePlottedInsideTheClipRectangle) {
   EXPECT_EQ(at(32, 24), 0u);
 }
 
+// A viewport reaching past the frame's sides lets a point's clip test pass beyond them: such a
+// point is off the frame and plots nothing, in the row beside it or anywhere else.
+TEST_F(Lines, PointsOffTheFrameSidesAreNotPlotted) {
+  CMini3D::setViewport(-8, 0, float(width() + 16), float(height()));
+  const SD3DTLVertex s[3] = {{-3.0f, 10.0f, 1, 1, 0xFF112233, 0, 0, 0},
+                             {float(width() + 6), 10.0f, 1, 1, 0xFF445566, 0, 0, 0},
+                             {20.0f, 10.0f, 1, 1, 0xFF778899, 0, 0, 0}};
+  CMini3D::drawPoints2D(s, 3);
+  for (int y = 0; y < height(); y++)
+    for (int x = 0; x < width(); x++) ASSERT_EQ(at(x, y), x == 20 && y == 10 ? 0xFF778899u : 0u) << x << "," << y;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Coverage drawing into a caller's pixel block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "golden/softframe_fixture.h"
@@ -34,12 +35,13 @@ TEST_F(MemoryTarget, VertexAtTheEyeAbandonsTheWholeList) {
   EXPECT_EQ(block[16 * 32 + 15], 0xFF000000u);
 }
 
-// A parallel-projected quad from screen x0 to x1 over rows 2 to 8 (screen x = 15.5 + x).
-void drawQuad(float x0, float x1) {
+// A parallel-projected quad from screen x0 to x1 over rows 2 to 8 (screen x = 15.5 + x), wound
+// one way or the other.
+void drawQuad(float x0, float x1, bool reversed = false) {
   const SDX8LVertex v[4] = {at3(x0 - 15.5f, 13.5f, 5), at3(x1 - 15.5f, 13.5f, 5), at3(x1 - 15.5f, 7.2f, 5),
                             at3(x0 - 15.5f, 7.2f, 5)};
-  const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
-  CMini3D::polyList(v, 4, idx, 2);
+  const uint16_t forward[6] = {0, 1, 2, 0, 2, 3}, backward[6] = {0, 2, 1, 0, 3, 2};
+  CMini3D::polyList(v, 4, reversed ? backward : forward, 2);
 }
 
 TEST_F(MemoryTarget, EightBitRowsAreClearedBetweenTheEdges) {
@@ -61,6 +63,54 @@ TEST_F(MemoryTarget, SpanEndsAreDarkenedByTheirCover) {
   EXPECT_EQ(block[4 * 32 + 19], 0xFF000000u);
   EXPECT_EQ(block[4 * 32 + 20], 0x00959595u);  // a quarter covered: 191/256 left
   EXPECT_EQ(block[4 * 32 + 21], 0x00C8C8C8u);
+}
+
+// A triangle crossing the block's left or right edge covers its rows up to that edge, whichever
+// way it is wound.
+TEST_F(MemoryTarget, SpansCrossingTheBlocksEdgesAreKeptWhateverTheWinding) {
+  struct Case {
+    float x0, x1;
+    int first, last;  // bytes cleared in a covered row
+  } cases[] = {{-5.5f, 9.5f, 0, 9}, {19.5f, 39.5f, 20, 30}};
+  for (const Case& c : cases) {
+    for (bool reversed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.x0 << ".." << c.x1 << (reversed ? " reversed" : ""));
+      std::vector<uint8_t> block(32 * 32, 0xAA);
+      CMini3D::setMemoryTarget8(32, 32, block.data(), 1);
+      lookForward();
+      drawQuad(c.x0, c.x1, reversed);
+      for (int row = 0; row < 32; row++) {
+        if (row == 8) continue;  // the quad's last, partly covered row
+        const bool covered = row >= 2 && row <= 7;
+        for (int x = 0; x < 32; x++)
+          ASSERT_EQ(block[size_t(row) * 32 + x], covered && x >= c.first && x <= c.last ? 0 : 0xAA)
+              << "row " << row << " x " << x;
+      }
+      CMini3D::endMemoryTarget();
+    }
+  }
+}
+
+// A colour clear into a block narrower than the display clears the block's rows and nothing past
+// them.
+TEST_F(MemoryTarget, ColourClearStaysInsideTheBlock) {
+  constexpr int kBlockWidth = 16, kBlockRows = 8;
+  ASSERT_LT(kBlockWidth, width());
+  std::fill(colour.begin(), colour.end(), 0x11223344u);
+  for (bool eightBit : {false, true}) {
+    SCOPED_TRACE(eightBit ? "8-bit" : "32-bit");
+    const int bytesPerPixel = eightBit ? 1 : 4;
+    const size_t blockBytes = size_t(kBlockWidth) * kBlockRows * bytesPerPixel;
+    std::vector<uint8_t> memory(blockBytes + size_t(width()) * 4, 0x5A);  // the block, then what follows it
+    if (eightBit)
+      CMini3D::setMemoryTarget8(kBlockWidth, kBlockRows, memory.data(), 0);
+    else
+      CMini3D::setMemoryTarget32(kBlockWidth, kBlockRows, reinterpret_cast<uint32_t*>(memory.data()), 0);
+    CMini3D::clear(1);
+    CMini3D::endMemoryTarget();
+    for (size_t i = 0; i < memory.size(); i++) ASSERT_EQ(memory[i], i < blockBytes ? 0 : 0x5A) << "byte " << i;
+    for (uint32_t p : colour) ASSERT_EQ(p, 0x11223344u);  // the frame buffer's own rows untouched
+  }
 }
 
 }  // namespace
