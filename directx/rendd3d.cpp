@@ -70,11 +70,18 @@ void freeWindowRecords() {
   gD3D.current = nullptr;
 }
 
+static_assert(kSavedRows == kFrameRows, "every row the lock may move must be saved to be restored");
+
+// The rows of the caller's table that a lock may point elsewhere: exactly those saved.
+int savedRowCount(const SWindowRecord* w) {
+  int n = w->height < kSavedRows ? w->height : kSavedRows;
+  return n < 0 ? 0 : n;
+}
+
 void copyRows(SWindowRecord* w, uint8_t** rows) {
   w->rows = rows;
   if (!rows) return;
-  int n = w->height < kSavedRows ? w->height : kSavedRows;
-  for (int i = 0; i < n; i++) w->savedRows[i] = rows[i];
+  for (int i = 0, n = savedRowCount(w); i < n; i++) w->savedRows[i] = rows[i];
 }
 
 void showCursorUntilShown() {
@@ -485,7 +492,7 @@ int APIDLLlockBackBuffer() {
   if (!target || lockSurface(target, nullptr, &locked, kLockNoSysLock) != kOk) return 0;
   SWindowRecord* w = gD3D.windows[0];
   if (w && w->rows)
-    for (int y = 0; y < w->height && y < surfaceHeight(target); y++)
+    for (int y = 0, n = savedRowCount(w); y < n && y < surfaceHeight(target); y++)
       w->rows[y] = static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch;
   gD3D.lockedTarget = target;
   gD3D.backBufferLocked = true;
@@ -496,10 +503,8 @@ int APIDLLunlockBackBuffer() {
   if (!gD3D.backBufferLocked) return 0;
   gD3D.backBufferLocked = false;
   SWindowRecord* w = gD3D.windows[0];
-  if (w && w->rows) {
-    int n = w->height < kSavedRows ? w->height : kSavedRows;
-    for (int y = 0; y < n; y++) w->rows[y] = w->savedRows[y];
-  }
+  if (w && w->rows)
+    for (int y = 0, n = savedRowCount(w); y < n; y++) w->rows[y] = w->savedRows[y];
   if (unlockSurface(gD3D.lockedTarget) != kOk) FATAL("Cannot unlock back buffer");
   gD3D.lockedTarget = nullptr;
   return 1;

@@ -14,7 +14,7 @@
 // Device, windows and video modes
 
 constexpr int kMaxRenderWindows = 6;
-constexpr int kSavedRows = 2048;
+constexpr int kSavedRows = 8192;  // the drawing layer's whole row table: a window may be that high
 constexpr int kMaxAdapters = 16;
 
 struct SWindowRecord {

@@ -57,6 +57,18 @@ TEST_F(Backend, LockedBackBufferTakesSoftwarePixelsOverTheComposedFrame) {
   EXPECT_EQ(rgb(p[5 * kWidth + 8]), 0x102030u);
 }
 
+// A window taller than 2048 rows (a 2160-line display): the unlock gives back every row the lock
+// pointed into the back buffer, none is left pointing at surface memory a mode change frees.
+TEST_F(Backend, UnlockRestoresEveryRowOfATallWindow) {
+  constexpr int kTall = 2160;
+  ASSERT_EQ(gRenderApi.APIDLLsetVideoMode(8, kTall, 32, gFrameBufferRows, 0), 1);
+  std::vector<uint8_t*> before(gFrameBufferRows, gFrameBufferRows + kTall);
+  ASSERT_EQ(gRenderApi.APIDLLlockBackBuffer(), 1);
+  EXPECT_NE(gFrameBufferRows[kTall - 1], before[kTall - 1]);  // the software path writes there now
+  ASSERT_EQ(gRenderApi.APIDLLunlockBackBuffer(), 1);
+  for (int y = 0; y < kTall; y++) ASSERT_EQ(gFrameBufferRows[y], before[size_t(y)]) << "row " << y;
+}
+
 TEST_F(Backend, ClearingDepthClearsStencilToo) {
   gRenderApi.APIDLLbeginScene();
   gRenderApi.APIDLLsetStencilMode(1);
