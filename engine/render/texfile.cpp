@@ -276,14 +276,16 @@ bool STextureEntry::load(const char* textureName) {
 namespace {
 
 // Finds or allocates the slot of the reference's name and makes it a size x size texture of the
-// format, keeping its renderer texture when it already is one.
+// format, keeping its renderer texture when it already is one. Memory textures have one level: a
+// slot holding mip levels is made again, or its uploads would read levels the texels lack.
 STextureEntry* memoryTextureSlot(STextureRef* ref, int size, int32_t format, int32_t flags) {
   STextureEntry* entry = findTextureEntry(ref);
   if (!entry) {
     ref->index = allocTextureEntry();
     entry = textureEntry(ref->index);
   }
-  if (entry->format != format || entry->width != size || entry->height != size || entry->flags != flags) {
+  if (entry->format != format || entry->width != size || entry->height != size || entry->flags != flags ||
+      entry->mipLevels != 0) {
     entry->clear();
     snprintf(entry->name, sizeof entry->name, "%s", ref->name);
     entry->format = format;

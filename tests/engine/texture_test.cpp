@@ -158,14 +158,18 @@ TEST(TextureFiles, SizeRulesOfTheConverter) {
 // ---- The cache, with its files in the art folder of a work folder, and a fake renderer ----
 
 struct FakeRenderer {
-  static inline int nextHandle, creates, loads, frees, freeAlls, matrixCalls, lastBoundHandle, lastBoundStage;
+  static inline int nextHandle, creates, loads, frees, freeAlls, matrixCalls, lastBoundHandle, lastBoundStage,
+      lastLoadedMipLevels;
   static inline bool refuse;
   static void install() {
     nextHandle = 1;
     creates = loads = frees = freeAlls = matrixCalls = lastBoundHandle = lastBoundStage = 0;
     refuse = false;
     gRenderApi.APIDLLcreateTexture = [](const STextureEntry*, int) { return refuse ? 0 : (creates++, nextHandle++); };
-    gRenderApi.APIDLLloadTexture = [](int, const STextureEntry*) { return ++loads, 1; };
+    gRenderApi.APIDLLloadTexture = [](int, const STextureEntry* e) {
+      lastLoadedMipLevels = e->mipLevels;  // the levels the upload reads from the texels
+      return ++loads, 1;
+    };
     gRenderApi.APIDLLfreeTexture = [](int) { return ++frees, 1; };
     gRenderApi.APIDLLfreeAllTextures = [] { return ++freeAlls, 1; };
     gRenderApi.APIDLLsetTexture = [](int handle, int stage) {
@@ -412,6 +416,28 @@ TEST_F(TextureCache, RendererPathAndForwardingEntries) {
   unloadTexture(&a);
   EXPECT_DEATH(bind(&a, 0), "Can't allocate a texture on the video card.  Please lower your graphics settings.");
   EXPECT_DEATH(beginRenderToTexture(0), "Need DX8 driver to render to texture");
+}
+
+// A memory texture has one level: made over a cached mip-mapped texture of the same name and size,
+// it is uploaded as one level into a new renderer texture.
+TEST_F(TextureCache, MemoryTextureOverAMipMappedOneHasOneLevel) {
+  writeTex("m.tex", levels(1, 8, 8, 2));
+  FakeRenderer::install();
+  STextureRef ref = {13, 0, "m.tif"};
+  bind(&ref, 0);
+  ASSERT_NE(findTextureEntry(&ref), nullptr);
+  ASSERT_EQ(findTextureEntry(&ref)->mipLevels, 2);
+  ASSERT_EQ(FakeRenderer::creates, 1);
+  testing::internal::CaptureStdout();
+  makeMemoryTexture8(&ref, 8, static_cast<uint8_t*>(calloc(8 * 8, 1)), static_cast<uint8_t*>(calloc(768, 1)),
+                     nullptr);
+  testing::internal::GetCapturedStdout();
+  STextureEntry* entry = findTextureEntry(&ref);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->mipLevels, 0);
+  EXPECT_EQ(FakeRenderer::lastLoadedMipLevels, 0);
+  EXPECT_EQ(FakeRenderer::frees, 1);    // the three-level texture given back
+  EXPECT_EQ(FakeRenderer::creates, 2);  // and a one-level one made
 }
 
 TEST_F(TextureCache, MemoryTextOfThisFrame) {
