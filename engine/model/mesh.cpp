@@ -59,12 +59,13 @@ void CCollisionMesh::freeMemory() {
 
 void CModel::allocCollisionMemory(CCollisionMesh* mesh, int vertexCount, int faceCount) {
   mesh->freeMemory();
-  if (vertexCount > 0 && faceCount > 0) {
-    mesh->vertices = static_cast<CVector*>(malloc(size_t(vertexCount) * sizeof(CVector)));
-    if (!mesh->vertices) FATAL("CModel::allocCollisionMemory - Out of memory");
-    mesh->faces = static_cast<uint16_t*>(malloc(size_t(faceCount) * 6));
-    if (!mesh->faces) FATAL("CModel::allocCollisionMemory - Out of memory");
-  }
+  // Vertices without faces are still kept: the mesh's box bounds them. Faces need vertices.
+  if (vertexCount <= 0) return;
+  mesh->vertices = static_cast<CVector*>(malloc(size_t(vertexCount) * sizeof(CVector)));
+  if (!mesh->vertices) FATAL("CModel::allocCollisionMemory - Out of memory");
+  if (faceCount <= 0) return;
+  mesh->faces = static_cast<uint16_t*>(malloc(size_t(faceCount) * 6));
+  if (!mesh->faces) FATAL("CModel::allocCollisionMemory - Out of memory");
 }
 
 void CCollisionMesh::loadBinary(CInStream* stream, const char* source) {
@@ -78,9 +79,9 @@ void CCollisionMesh::loadBinary(CInStream* stream, const char* source) {
   smbCheckCount(stream, int64_t(newFaces) * 6 + int64_t(newVertices) * 12, 1, kWho, source, "face count");
   if (!vertices) {
     CModel::allocCollisionMemory(this, newVertices, newFaces);
-    // Arrays exist only when both counts are positive; a mesh without them keeps no counts.
+    // A mesh keeps only the arrays it was given room for, and no counts beyond them.
     vertexCount = vertices ? newVertices : 0;
-    faceCount = vertices ? newFaces : 0;
+    faceCount = faces ? newFaces : 0;
     if (!vertices) {
       // Nothing to keep: skip what the file holds for it.
       for (int64_t skip = int64_t(newVertices) * 12 + int64_t(newFaces) * 6; skip > 0;) {
@@ -95,7 +96,7 @@ void CCollisionMesh::loadBinary(CInStream* stream, const char* source) {
     FATAL("CModel::loadHeader - Streaming, but part counts do not match");
   }
   smbRead(stream, vertices, vertexCount * 12, kWho, source, "vertices");
-  smbRead(stream, faces, faceCount * 6, kWho, source, "faces");
+  if (faceCount > 0) smbRead(stream, faces, faceCount * 6, kWho, source, "faces");
   for (int i = 0; i < 3 * faceCount; i++)
     if (faces[i] >= vertexCount) FATAL("%s - %s: face index %d beyond %d vertices", kWho, source, faces[i], vertexCount);
   calcBoundingBox();

@@ -48,11 +48,12 @@ void CModelInstance::setModel(CModel* m) {
 }
 
 bool CModelInstance::allocMemory() {
+  CModel* m = getModelPtr();
   freeMemory();
-  int elements = model->getPartAndCollisionCount();
+  int elements = m->getPartAndCollisionCount();
   partStatus = new (std::nothrow) uint8_t[size_t(elements > 0 ? elements : 1)];
   if (!partStatus) return false;
-  if (model->isAnimated()) {
+  if (m->isAnimated()) {
     partMatrices = new (std::nothrow) CXform[size_t(elements > 0 ? elements : 1)];
     if (!partMatrices) return false;
   }

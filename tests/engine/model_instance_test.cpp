@@ -32,6 +32,8 @@ TEST_F(ModelInstances, BindingAndStatuses) {
   i.setModelName("crate");
   EXPECT_DEATH(i.getPartStatus(0),
                "Tried to do something with model crate, but modelPtr not set.  \\(CModelInstance::cache not called.\\)");
+  EXPECT_DEATH(i.allocMemory(),
+               "Tried to do something with model crate, but modelPtr not set.  \\(CModelInstance::cache not called.\\)");
   char error[256];
   CModelInstance unnamed;
   EXPECT_FALSE(unnamed.tryCache(error));

@@ -309,6 +309,36 @@ TEST(ModelLoad, ReReadKeepsArraysAndRefusesOtherCounts) {
   EXPECT_DEATH(loadFromBytes(&m, more), "CModel::loadHeader - Streaming, but part counts do not match");
 }
 
+// A collision mesh of points and no faces still bounds its points; one with no points has an
+// empty box.
+TEST(ModelLoad, CollisionMeshWithoutFacesBoundsItsVertices) {
+  tools::SSmbModel crate = tools::makeCrateModel(1);
+  crate.collisionMeshes[0].vertices = {CVector(-1, 2, 3), CVector(4, -5, 6), CVector(0, 0, -7)};
+  crate.collisionMeshes[0].faces.clear();
+  std::vector<uint8_t> bytes = smbBytes(crate);
+  CModel m;
+  loadFromBytes(&m, bytes);
+  const CCollisionMesh* mesh = m.getCollisionMesh(-1);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->vertexCount, 3);
+  EXPECT_EQ(mesh->faceCount, 0);
+  EXPECT_FLOAT_EQ(mesh->box.min.x, -1);
+  EXPECT_FLOAT_EQ(mesh->box.min.y, -5);
+  EXPECT_FLOAT_EQ(mesh->box.min.z, -7);
+  EXPECT_FLOAT_EQ(mesh->box.max.x, 4);
+  EXPECT_FLOAT_EQ(mesh->box.max.y, 2);
+  EXPECT_FLOAT_EQ(mesh->box.max.z, 6);
+  loadFromBytes(&m, bytes);  // a streamed re-read brings the same counts
+  EXPECT_EQ(m.getCollisionMesh(-1)->vertexCount, 3);
+
+  crate.collisionMeshes[0].vertices.clear();
+  bytes = smbBytes(crate);
+  CModel bare;
+  loadFromBytes(&bare, bytes);
+  EXPECT_EQ(bare.getCollisionMesh(-1)->vertexCount, 0);
+  EXPECT_GT(bare.getCollisionMesh(-1)->box.min.x, bare.getCollisionMesh(-1)->box.max.x);
+}
+
 TEST(ModelLoad, MaterialsFallBackToPartZerosAndThenTheDefault) {
   tools::SSmbModel crate = tools::makeCrateModel(1);
   crate.parts[1].material = 7;
