@@ -357,7 +357,9 @@ int CSoftBSimList::collideLimbSegment(int index, const CVector& position) {
   CVector j = joint->position.add(position);
   float nearest;
   int result = crossings(t, j, &nearest);
-  if (result > 0 && softbsim::distance(t, s.segmentTip) <= 10) {
+  // Too far from its last clean place to sweep back to it: taken as clean where it is.
+  if (result > 0 && softbsim::distance(t, s.segmentTip) > 10) result = 0;
+  if (result > 0) {
     // Sweep from the last clean segment to this one; the first crossing stops it.
     CVector was = s.segmentJoint.subtract(s.segmentTip), now = j.subtract(t);
     float moved = std::fmax(softbsim::distance(t, s.segmentTip), now.subtract(was).length());

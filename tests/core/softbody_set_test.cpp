@@ -201,4 +201,40 @@ TEST_F(SoftBodySet, AForearmThroughAThinShelfIsSweptBackFromItsLastCleanPlace) {
   EXPECT_EQ(soft.spheres[sphere].stuckCount, 0);
 }
 
+// A forearm found through the shelf more than 10 units from its last clean place (the body moved
+// that far in one step) has no sweep to go back along: it is taken as clean where it is, not
+// counted stuck.
+TEST_F(SoftBodySet, AForearmThroughAShelfFarFromItsCleanPlaceIsReseatedThere) {
+  tools::SBstSet set = tools::makeDemoSet();
+  set.rooms[0].collisionParts.push_back(tools::makeQuadPart("shelf", {kShelfX0, kShelfY, 9}, {kShelfX0, kShelfY, 11},
+                                                            {kShelfX1, kShelfY, 11}, {kShelfX1, kShelfY, 9}, 1));
+  set.rooms[0].collisionParts.push_back(tools::makeQuadPart("under", {kShelfX0, kShelfY, 9}, {kShelfX1, kShelfY, 9},
+                                                            {kShelfX1, kShelfY, 11}, {kShelfX0, kShelfY, 11}, 1));
+  loadSet(set);
+  bindAt(CVector(10, 0.2f, 10));
+  SSoftBsim& forearm = soft.bodies[11];
+  ASSERT_STREQ(forearm.values->name, "Bip01 R Forearm");
+  const int sphere = sphereOf(&forearm.tip);
+  ASSERT_GE(sphere, 0);
+  soft.growSphereBounds(true);
+  soft.collideWithSet(0, position, nullptr);
+  ASSERT_GE(CSoftBSimList::faceCacheCount(), 4);
+
+  // Last clean 12 units away along z, clear of everything there.
+  const CVector away = position.add(CVector(0, 0, 12));
+  EXPECT_EQ(soft.collideLimbSegment(sphere, away), 0);
+  EXPECT_NEAR(soft.spheres[sphere].segmentTip.z, forearm.tip.position.z + away.z, 1e-5);
+
+  // Now through the shelf here: wrist below it, elbow above.
+  const CVector in(-1.0f, 0, 0);
+  forearm.tip.position.addInPlace(in);
+  forearm.joint->position.addInPlace(in);
+  const CVector through = forearm.tip.position;
+  EXPECT_EQ(soft.collideLimbSegment(sphere, position), 0);
+  EXPECT_EQ(soft.spheres[sphere].stuckCount, 0);
+  EXPECT_LT(forearm.tip.position.subtract(through).length(), 1e-6f);  // not pushed
+  EXPECT_NEAR(soft.spheres[sphere].segmentTip.x, through.x + position.x, 1e-5);
+  EXPECT_NEAR(soft.spheres[sphere].segmentTip.z, through.z + position.z, 1e-5);
+}
+
 }  // namespace
