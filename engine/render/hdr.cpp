@@ -126,8 +126,11 @@ void CHDR::render(int x, int y, int width, int height) {
   int32_t savedBump = gBumpMapFlag;
   gBumpMapFlag = 0;
   // The render textures' depth is never cleared by the pass: its quads are not depth tested.
-  CRenderStateSaver saver(kSaveDepthMode);
+  // The effects drawn before the pass leave the world's fog on; the pass's screen quads carry no
+  // fog factor, so fogged they would add the fog's colour over the whole frame, not the glow.
+  CRenderStateSaver saver(kSaveDepthMode | kSaveFog);
   CMini3D::setZMode(kDepthOff);
+  CMini3D::disableFog();
 
   if (enableHDR) {
     CMini3D::endScene();

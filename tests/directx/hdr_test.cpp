@@ -80,6 +80,22 @@ TEST_F(BackendHdr, NothingAboveTheExposureAddsNothing) {
   EXPECT_EQ(rgb(scene()[24 * kWidth + 32]), 0x606060u);
 }
 
+// The effects drawn just before the pass leave the world's fog on; the pass's screen quads carry
+// no fog factor, so a fogged glow would add the fog's colour over the whole frame.
+TEST_F(BackendHdr, TheWorldsFogStaysOutOfTheGlow) {
+  CMini3D::setFog(70, 80, 100, 30.0f, 160.0f);
+  CMini3D::enableFog();
+  fillScene(0x303030);
+  gHDR.exposure = 0.7f;
+  for (int type : {0, 1}) {
+    gHDR.hdrType = type;
+    gHDR.render(0, 0, kWidth, kHeight);
+    EXPECT_EQ(rgb(scene()[24 * kWidth + 32]), 0x303030u) << "pattern " << type;
+  }
+  EXPECT_EQ(CMini3D::isFogEnabled(), 1);
+  CMini3D::disableFog();
+}
+
 TEST_F(BackendHdr, BrightFramesGlow) {
   fillScene(0xE0E0E0);
   gHDR.exposure = 0.5f;
