@@ -12,11 +12,14 @@ uint32_t argb(int a, int r, int g, int b) {
   return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
 }
 
-// A scattering of stars on black: a cheap hash picks which texels shine.
+// A scattering of stars on black: a cheap hash picks which texels shine. Every texel is opaque:
+// the star field is the first thing drawn each frame and nothing clears the frame before it, so a
+// see-through black would keep part of the last frame, glow and HUD included, and the world's glow
+// would build on it frame after frame.
 uint32_t starTexel(int x, int y) {
   const uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
   const int level = (h % 61u) == 0 ? 255 : (h % 23u) == 0 ? 110 : 0;
-  return argb(level ? 255 : 96, level, level, level);
+  return argb(255, level, level, level);
 }
 
 // Haze: soft bands, brighter towards the middle, as alpha over white so the vertex colour tints it.
