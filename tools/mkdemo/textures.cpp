@@ -64,8 +64,9 @@ uint32_t fogTexel(int x, int y) {
 }
 
 // The demo set's stone: grey flags with dark joints, dark enough that a lit floor stays under the
-// world glow's threshold and the HUD's cards added over it keep their contrast.
-uint32_t stoneTexel(int x, int y) { return (x % 16 == 0 || y % 16 == 0) ? 0xFF404040u : 0xFF6E6A64u; }
+// world glow's threshold and the HUD's cards added over it keep their contrast, even where a blast's
+// orange light falls on it under the health bar.
+uint32_t stoneTexel(int x, int y) { return (x % 16 == 0 || y % 16 == 0) ? 0xFF343434u : 0xFF585450u; }
 
 // Film grain for the post effect: grey noise from a fixed hash.
 uint32_t grainTexel(int x, int y) {
