@@ -12,6 +12,7 @@
 #include "core/fx/gore.h"
 #include "core/world/groundtypes.h"
 #include "engine/draw/mini3d.h"
+#include "engine/model/deformable.h"
 #include "engine/model/dfminstance.h"
 #include "fxfixture.h"
 #include "fxplane.h"
