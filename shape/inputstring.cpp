@@ -96,8 +96,10 @@ void CInputString::deleteSelection() {
 
 int CInputString::backspace() {
   if (caret > 0) {
-    deleteRange(caret - 1, caret);
-    caret--;
+    // deleteRange already pulls a caret at the end back to the new length.
+    int at = caret - 1;
+    deleteRange(at, caret);
+    caret = at;
   }
   anchor = caret;
   return caret;

@@ -74,6 +74,16 @@ TEST_F(Prompts, ColourWithoutTheStartFlagHasNoAlpha) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Please enter valie R,G,B triple"), std::string::npos);
 }
 
+TEST_F(Prompts, BackspaceRemovesOneCharacterBeforeTheCaret) {
+  char buffer[32] = "";
+  script(answer("abc\bX"));
+  EXPECT_EQ(CEditorTools::askString("Name", buffer, sizeof buffer, 0), 1);
+  EXPECT_STREQ(buffer, "abX");
+  script(answer("ab\b\b\bcd"));  // one too many at the start does nothing
+  EXPECT_EQ(CEditorTools::askString("Name", buffer, sizeof buffer, 0), 1);
+  EXPECT_STREQ(buffer, "cd");
+}
+
 TEST_F(Prompts, ABufferOfOneTakesNoCharacters) {
   char buffer[1] = {'\0'};
   script(answer("abc"));
