@@ -269,7 +269,7 @@ void CEditorTools::drawMousePointer() {
   CMini3D::setColourARGB(kCycle[(now() >> 16) & 3]);
   float vp[4];
   CMini3D::getViewport(&vp[0], &vp[1], &vp[2], &vp[3]);
-  CMini3D::setViewport(0, 0, float(screenWidth() - 1), float(screenHeight() - 1));
+  CMini3D::setViewport(0, 0, float(screenWidth()), float(screenHeight()));  // right and bottom exclusive
   int x = mouseX(), y = mouseY(), w = gPointerWidth, h = gPointerHeight;
   CMini3D::drawPoint(x, y);
   if (gPointerType == 0) {

@@ -155,6 +155,17 @@ TEST_F(Controls, PointerTypes) {
   CEditorTools::setMousePointerType(0, 9, 9);
 }
 
+TEST_F(Controls, PointerReachesTheLastColumnAndRow) {
+  CEditorTools::setMousePointerType(0, 9, 9);
+  const int w = frame->width, h = frame->height;
+  mouseX = w - 1, mouseY = h - 1;
+  for (auto& p : frame->pixels) p = 0xFF101010;
+  CEditorTools::drawMousePointer();
+  EXPECT_NE(frame->at(w - 1, h - 1), 0xFF101010u) << "the pointer's centre";
+  EXPECT_NE(frame->at(w - 5, h - 1), 0xFF101010u) << "its arm along the last row";
+  EXPECT_NE(frame->at(w - 1, h - 5), 0xFF101010u) << "its arm up the last column";
+}
+
 TEST_F(Controls, PointerColourCyclesThroughFourColours) {
   std::set<uint32_t> seen;
   mouseX = 50, mouseY = 50;

@@ -45,7 +45,7 @@ TEST_F(Golden, ThreeButtonBoxWithFocusAndHotKeys) {
   captureAtFrame = 2;
   script({{}, {"", {kEdKeyTab}}, {}});
   CEditorTools::askYesNoCancel("%s", "Save changes?");
-  expectFrame(captured, 0x462ccf1af8ae36bfull, "buttons");
+  expectFrame(captured, 0xd252b7da0125ad8full, "buttons");  // the pointer at (0, 0) whole
 }
 
 TEST_F(Golden, InputBoxWithASelection) {
