@@ -53,6 +53,30 @@ int askAboutReadOnly(const char* path) {
   return 1;
 }
 
+// A typed path taken from the folder being browsed: backslashes as slashes, a relative one joined to the folder,
+// and "." and ".." folded away, so the browser's folder always stays absolute.
+std::string resolveTypedPath(const char* directory, const char* typed) {
+  std::string text(typed);
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  if (text.empty() || text[0] != '/') text = std::string(directory) + "/" + text;
+  std::string out;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find('/', at);
+    if (end == std::string::npos) end = text.size();
+    std::string part = text.substr(at, end - at);
+    if (part == "..") {
+      size_t slash = out.rfind('/');
+      out.erase(slash == std::string::npos ? 0 : slash);
+    } else if (!part.empty() && part != ".") {
+      out += "/" + part;
+    }
+    at = end + 1;
+  }
+  return out.empty() ? "/" : out;
+}
+
 void closeWindow() {
   K::resetInput();
   if (gRenderReady) CMini3D::lockFrameBuffer();
@@ -194,11 +218,9 @@ int CEditorTools::browseFile(const char* title, const char* pattern, char* path,
     if (chosen == list.count - 1) {
       char typed[kPathSize] = "";
       while (inputBox("Enter new path", typed, sizeof typed, 0, 0)) {
-        int32_t attributes = getFileAttributes(nullptr, typed);
-        if (attributes != -1 && (attributes & kAttrDirectory)) {
-          snprintf(directory, sizeof directory, "%s", typed);
-          break;
-        }
+        const std::string wantedPath = resolveTypedPath(directory, typed);
+        int32_t attributes = getFileAttributes(nullptr, wantedPath.c_str());
+        if (attributes != -1 && (attributes & kAttrDirectory) && setPath(directory, wantedPath.c_str())) break;
         error("Can't change to %s", typed);
       }
       continue;

@@ -102,4 +102,30 @@ TEST_F(Files, BrowserGoesUpThroughTheParentRow) {
   EXPECT_EQ(std::string(path), work->path() + "/top.txt");
 }
 
+TEST_F(Files, ChangePathTakesARelativePathFromTheBrowsedFolder) {
+  const std::string folder = work->path() + "/browsed";
+  ASSERT_TRUE(tools::makeFolders(folder + "/sub"));
+  ASSERT_TRUE(tools::writeFile(folder + "/sub/inner.txt", "x"));
+  ASSERT_TRUE(tools::writeFile(folder + "/top.txt", "x"));
+  const std::string top = folder + "/top.txt";
+  const kittest::SFrameInput down{"", {kEdKeyDown + 256}};
+  // Rows: TOP.TXT, .., SUB, (Change Path). Down three times, Enter, then "sub" in the input box.
+  const std::vector<kittest::SFrameInput> toSub = {{}, {}, down, {}, down, {}, down, {"\r"}, {}, {}, {"sub\r"}};
+  char path[260];
+  snprintf(path, sizeof path, "%s", top.c_str());
+  std::vector<kittest::SFrameInput> pick = toSub;
+  pick.insert(pick.end(), {{}, {}, {"\r"}, {}});
+  script(pick);
+  ASSERT_EQ(CEditorTools::browseFile("Open", "*.txt", path, 1), 1);
+  EXPECT_EQ(std::string(path), folder + "/sub/inner.txt");
+
+  // From the folder reached so, ".." goes back to where it was typed.
+  snprintf(path, sizeof path, "%s", top.c_str());
+  std::vector<kittest::SFrameInput> back = toSub;
+  back.insert(back.end(), {{}, {}, down, {"\r"}, {}, {}, {"\r"}, {}});
+  script(back);
+  ASSERT_EQ(CEditorTools::browseFile("Open", "*.txt", path, 1), 1);
+  EXPECT_EQ(std::string(path), top);
+}
+
 }  // namespace
