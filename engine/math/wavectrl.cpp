@@ -16,6 +16,8 @@ float CWaveformControl::evaluate(const CWaveformControl* w, float time) {
   // The cycle position in double precision, so long times keep their fraction.
   double v = double(time) * double(w->frequency) + double(w->phase);
   float f = float(v - std::floor(v));
+  // A fraction just below 1 rounds up to 1.0 as a float: keep it inside the cycle.
+  if (f >= 1.0f) f = std::nextafter(1.0f, 0.0f);
   switch (w->type) {
     case kSaw:
       return w->amplitude * f + w->base;

@@ -117,6 +117,13 @@ TEST_F(Material, FlipbookCellCentre) {
   EXPECT_FLOAT_EQ(t[0] * 0.5f + t[3], 0.875f);  // cell 7: column 3
   EXPECT_FLOAT_EQ(t[5] * 0.5f + t[7], 0.75f);
 
+  // Just before the cycle's end the last cell shows, never a row past the grid.
+  m.columns = m.rows = 2;
+  m.frame = CWaveformControl{CWaveformControl::kSaw, 0, 1, 1.3f, 0};
+  m.getTextureTransform(0.76923078f, t);
+  EXPECT_FLOAT_EQ(t[0] * 0.5f + t[3], 0.75f);  // cell 3: column 1, row 1
+  EXPECT_FLOAT_EQ(t[5] * 0.5f + t[7], 0.75f);
+
   // Zero cells from a file count as one rather than dividing by zero.
   m.columns = m.rows = 0;
   m.getTextureTransform(0.9f, t);

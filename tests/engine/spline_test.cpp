@@ -56,6 +56,8 @@ TEST(WaveformControl, Shapes) {
       {wave(4, 0, 1, 1, 0), 0.25f, 0.5f},  {wave(4, 0, 1, 1, 0), 0.75f, 0.5f},  {wave(4, 0, 1, 1, 0), 0.5f, 1.0f},
       {wave(1, 0, 1, 1, 0), -0.25f, 0.75f}, {wave(5, 0, 2, 1, 0), 0.5f, 2.0f},  {wave(5, 0, 2, 1, 0), 0.8f, 0.0f},
       {wave(6, 0, 2, 1, 0), 0.8f, 2.0f},   {wave(9, 7, 2, 1, 0), 0.3f, 7.0f},
+      // 1.3 x 0.76923078f is 0.99999998 in double: a float of it rounds to 1, still the cycle's end.
+      {wave(2, 1, 3, 1.3f, 0), 0.76923078f, 4.0f},
   };
   for (const auto& k : cases) EXPECT_NEAR(CWaveformControl::evaluate(&k.w, k.time), k.value, 1e-5f) << k.w.type;
   CWaveformControl zero;
