@@ -11,6 +11,7 @@
 #include "engine/sound/samplecache.h"
 #include "engine/sound/sfxslot.h"
 #include "engine/sound/sndlock.h"
+#include "engine/sound/sndmain.h"
 #include "engine/sound/sounddevice.h"
 
 namespace {
@@ -37,14 +38,10 @@ int32_t roundDownToPacket(const SfxSample* s, int32_t frames) {
   return fpp > 1 ? frames - frames % fpp : frames;
 }
 
-// The owner voice's playback position, as the device reports it for a device voice.
+// The owner voice's playback position in frames of the sound. A device reports where it is in
+// its buffer (the ring of a stream); the voice's own update turns that into the position.
 bool pollVoicePosition(SfxSlot* voice, int32_t* position) {
-  if (voice->hwVoice) {
-    if (!gSoundDevice) return false;
-    int32_t p = gSoundDevice->getSfxPlaybackPos(voice);
-    if (p < 0) return false;
-    voice->playPos = p;
-  }
+  if (voice->hwVoice && !pollHwPlaybackPos(voice)) return false;
   *position = voice->playPos;
   return true;
 }

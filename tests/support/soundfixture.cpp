@@ -36,7 +36,17 @@ int FakeSoundDevice::unlockSample(int, int, int, const SampleInfo*) {
 
 int FakeSoundDevice::pollUnlockSample(int) { return ++unlockPolls >= pollsPerUnlock ? 1 : 0; }
 
-int FakeSoundDevice::getSfxPlaybackPos(SfxSlot* voice) { return voice->playPos; }
+int FakeSoundDevice::getSfxPlaybackPos(SfxSlot* voice) {
+  auto it = bufferPositions.find(voice->hwVoice);
+  return it != bufferPositions.end() ? it->second : voice->lastBufferPos;
+}
+
+void FakeSoundDevice::killSfx(SfxSlot* voice) { bufferPositions.erase(voice->hwVoice); }
+
+void FakeSoundDevice::play(SfxSlot* voice, int frames) {
+  const int length = voice->sample->bufferLength;
+  bufferPositions[voice->hwVoice] = int((int64_t(getSfxPlaybackPos(voice)) + frames) % length);
+}
 
 namespace {
 void resetSoundState() {

@@ -37,9 +37,15 @@ class FakeSoundDevice : public SoundDevice {
   void* lockSample(int handle, int first, int count, const SampleInfo* info) override;
   int unlockSample(int handle, int, int, const SampleInfo*) override;
   int pollUnlockSample(int handle) override;
+  // Where a device voice is in its sample's device buffer (a stream's ring), as a device answers:
+  // where the voice was placed until `play` moves it on.
   int getSfxPlaybackPos(SfxSlot* voice) override;
+  void killSfx(SfxSlot* voice) override;
+  // The device voice plays frames of its buffer, wrapping at the buffer's end.
+  void play(SfxSlot* voice, int frames);
 
   int mode = 1;
+  std::map<uint32_t, int> bufferPositions;  // by device voice, once it has played
   int capacity = 1 << 30;  // bytes over all samples
   int pollsPerUnlock = 0;  // 0: unlocks finish at once
   int unlockPolls = 0;     // polls of the current unlock

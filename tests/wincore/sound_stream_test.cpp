@@ -12,6 +12,7 @@
 #include "engine/sound/sampletable.h"
 #include "engine/sound/sfxslot.h"
 #include "engine/sound/sndlock.h"
+#include "engine/sound/sndmain.h"
 #include "soundfixture.h"
 #include "tools/lib/files.h"
 #include "wincore/wasyncio.h"
@@ -27,6 +28,7 @@ class SoundStreamBase : public testutil::SoundTest {
  protected:
   SoundStreamBase() { gSoundDevice = &device; }
   ~SoundStreamBase() override {
+    stopSoundOutput();
     resetSampleCache();
     gSoundDevice = nullptr;
   }
@@ -56,7 +58,15 @@ class SoundStreamBase : public testutil::SoundTest {
   void service() {
     lockSound();
     pollSampleStreams();
+    flushSfxChanges(true);  // a device voice starts once its stream holds enough
     unlockSound();
+  }
+  // Starts the sound as play does, on a device voice of the fake (voice 0).
+  SfxSample* startOnDevice(const char* name) {
+    gSoundDeviceMode = 1;
+    if (!isSoundOutputActive() && !startSoundOutput()) return nullptr;
+    if (!playSfx(name)) return nullptr;
+    return gSfxSlots[0].sample;
   }
   // Services until the condition holds; false after two seconds.
   bool serviceUntil(const std::function<bool()>& done) {
@@ -81,7 +91,18 @@ class SoundStreamBase : public testutil::SoundTest {
     return v;
   }
 
-  FakeSoundDevice device;
+  // The fake with device voices that start and play as they are told.
+  class VoiceDevice : public FakeSoundDevice {
+   public:
+    int allocateSfx(int) override { return 1; }
+    int setSfxPos(SfxSlot*, uint32_t) override { return 1; }
+    int startSfx(SfxSlot* v) override {
+      v->dirty &= ~kSfxDirtyStartPending;
+      return 1;
+    }
+    int isSfxPlaying(SfxSlot*) override { return 1; }
+  };
+  VoiceDevice device;
   std::vector<tools::SSampleListEntry> entries;
   std::map<std::string, std::vector<uint8_t>> fileFrames;
 };
@@ -124,27 +145,56 @@ TEST_F(SoundStream, LoopingStreamWrapsToItsStart) {
   EXPECT_EQ(s->sourcePos, 2000);
 }
 
+// A one-shot stream on a device voice: the device reports positions in the ring, and the voice
+// passing the sound's end frees the stream.
 TEST_F(SoundStream, OneShotFillsSilenceAndEnds) {
-  gSoundDeviceMode = 1;
   addSound("shot", 6000, 0, kCacheStream);
   loadTable();
-  SfxSample* s = start("shot", 0);
+  SfxSample* s = startOnDevice("shot");
   ASSERT_NE(s, nullptr);
   ASSERT_NE(s->deviceSample, 0);
   ASSERT_TRUE(serviceUntil([&] { return s->sourcePos == 4000 && readIdle(); }));
-  gSfxSlots[0].playPos = 3000;
+  ASSERT_FALSE(gSfxSlots[0].isStartPending());
+  device.play(&gSfxSlots[0], 3000);
   ASSERT_TRUE(serviceUntil([&] { return s->sourcePos == 6000 && readIdle(); }));
+  EXPECT_EQ(gSfxSlots[0].playPos, 3000);
   EXPECT_EQ(stored(s, 1999), source("shot", 5999));
-  gSfxSlots[0].playPos = 5500;
+  device.play(&gSfxSlots[0], 2500);  // ring position 1500, frame 5500 of the sound
   service();
+  EXPECT_EQ(gSfxSlots[0].playPos, 5500);
   EXPECT_EQ(stored(s, 2000), 0);
   EXPECT_EQ(stored(s, 3999), 0);
   EXPECT_EQ(stored(s, 1499), 0);
   EXPECT_EQ(s->sourcePos, 6000);
-  gSfxSlots[0].playPos = 6000;
+  device.play(&gSfxSlots[0], 500);
   service();
   EXPECT_TRUE(s->isEmpty());
   EXPECT_EQ(gSfxSlots[0].serial, 0);
+}
+
+// Looping music on a device voice for a minute, a tenth of a second at a time: each lap of the
+// 4-second ring keeps what is still to play, and the device always finds the music's next frames.
+TEST_F(SoundStream, LoopingMusicOnADeviceVoicePlaysAMinuteWithoutASkip) {
+  addSound("music", 10000, 1, kCacheStream);
+  loadTable();
+  SfxSample* s = startOnDevice("music");
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(serviceUntil([&] { return !gSfxSlots[0].isStartPending() && readIdle(); }));
+  SfxSlot& v = gSfxSlots[0];
+  int skips = 0, played = 0;
+  for (int step = 0; step < 600 && skips == 0; step++) {
+    const int ring = device.getSfxPlaybackPos(&v);
+    for (int k = 0; k < 100; k++)
+      if (stored(s, (ring + k) % s->bufferLength) != source("music", (played + k) % 10000)) skips++;
+    device.play(&v, 100);
+    played += 100;
+    ASSERT_TRUE(serviceUntil([&] { return readIdle(); }));
+    ASSERT_TRUE(v.isActive()) << step;
+    EXPECT_EQ(v.playPos, played % 10000) << step;
+    EXPECT_GT(s->filled, 0) << step;
+  }
+  EXPECT_EQ(skips, 0) << "frames that differed from the music after " << played << " frames";
+  EXPECT_EQ(played, 60000);
 }
 
 TEST_F(SoundStream, ReadLandingAfterASeekKillsTheVoices) {
