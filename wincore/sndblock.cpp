@@ -5,6 +5,11 @@
 #include "wincore/snddevices.h"
 
 int CBlockSoundDevice::setOutputMode(int bits, int channels, int hz, int* framesPerBlock) {
+  *framesPerBlock = 0;
+  if (!isPlayableOutputHz(hz)) {
+    soundError("Output rate of %d Hz refused", hz);
+    return 0;
+  }
   // A format we cannot take becomes the nearest we can.
   bits_ = bits == 8 ? 8 : 16;
   channels_ = std::clamp(channels, 1, kMaxOutputChannels);

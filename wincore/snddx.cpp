@@ -267,6 +267,11 @@ class DirectSoundDevice : public SoundDevice {
       releaseStream();
       return 0;
     }
+    if (!isPlayableOutputHz(hz)) {
+      soundError("DirectSux: Unable to %s.  (%s)", "Set Primary buffer format", "AL_INVALID_VALUE: output rate");
+      releaseStream();
+      return 0;
+    }
     gBits = bits, gChannels = channels, gHz = hz;
     gReverbSlot = al::newReverbSlot();
     if (!gReverbSlot) fail("Create temp secondary buffer for property set creation");

@@ -52,6 +52,11 @@ class SoundDevice {
   virtual int isSfxPlaying(SfxSlot*) { return 0; }
 };
 
+// The output rates a device plays; it refuses a mode outside them.
+constexpr int kMinOutputHz = 8000;
+constexpr int kMaxOutputHz = 192000;
+inline bool isPlayableOutputHz(int hz) { return hz >= kMinOutputHz && hz <= kMaxOutputHz; }
+
 // One entry of the list of output devices.
 struct SoundDeviceInfo {
   char name[256];

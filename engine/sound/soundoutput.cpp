@@ -28,7 +28,8 @@ int gDeviceCount = -1;
 int gSelected = -1;
 
 bool gOutputActive = false;
-int gBits = 16, gChannels = 2, gHz = 22050;
+constexpr int kDefaultBits = 16, kDefaultChannels = 2, kDefaultHz = 22050;
+int gBits = kDefaultBits, gChannels = kDefaultChannels, gHz = kDefaultHz;
 int gHwMixing = 1;
 int gReverbEnvironment = 0;
 float gReverbMix = 1.0f, gReverbDecay = 0.0f;
@@ -181,7 +182,15 @@ int startSoundOutput() {
     return 1;
   }
   lockSound();
-  if (!setSoundOutputMode(gBits, gChannels, gHz)) {
+  bool modeSet = setSoundOutputMode(gBits, gChannels, gHz) != 0;
+  // A mode the device refuses (an edited settings file, another machine's choice) would leave the
+  // game silent: say so and play on the default mode.
+  if (!modeSet && (gBits != kDefaultBits || gChannels != kDefaultChannels || gHz != kDefaultHz)) {
+    debugPrintf("SOUND: Output mode of %d bits, %d channels, %d Hz refused - using the default mode\n", gBits,
+                gChannels, gHz);
+    modeSet = setSoundOutputMode(kDefaultBits, kDefaultChannels, kDefaultHz) != 0;
+  }
+  if (!modeSet) {
     debugPrint("failed - can't set output mode\n");
     unlockSound();
     return 0;

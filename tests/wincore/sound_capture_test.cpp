@@ -187,6 +187,31 @@ TEST_F(SoundCapture, CloseWritesTheWavAndLogsIt) {
   EXPECT_NE(log().find("peak 16383"), std::string::npos);
 }
 
+// A rate no device plays, from the settings file: the log says so and the default mode plays.
+TEST_F(SoundCapture, ARefusedOutputModeFallsBackToTheDefault) {
+  addSound("dc", kRate, 0.5f);
+  tools::writeFile(work / "q.ini", std::string("[Sound]\r\nBits=8\r\nChannels=1\r\nHz=1\r\n"));
+  CIniFile ini("q.ini", "Sound");
+  loadSoundSettings(&ini);
+  EXPECT_EQ(getSoundOutputHz(), 1);
+  CPacedSoundDevice* d = open();
+  ASSERT_NE(d, nullptr) << log();
+  EXPECT_NE(log().find("SOUND: Output mode of 8 bits, 1 channels, 1 Hz refused - using the default mode\n"),
+            std::string::npos)
+      << log();
+  int bits, channels, hz;
+  getSoundOutputMode(&bits, &channels, &hz);
+  EXPECT_EQ(bits, 16);
+  EXPECT_EQ(channels, 2);
+  EXPECT_EQ(hz, 22050);
+  loadTable();  // opening empties the cache
+  ASSERT_NE(playSfx("dc"), 0u);
+  pull(d, 2);
+  const std::vector<int16_t> left = ear(d, 0);
+  ASSERT_GT(left.size(), 1000u);
+  EXPECT_NEAR(left[1000], 16383, 2);
+}
+
 TEST_F(SoundCapture, MuteInTheSettingsStopsOutput) {
   addSound("dc", kRate, 0.5f);
   ASSERT_NE(open(), nullptr);
