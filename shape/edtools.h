@@ -165,6 +165,11 @@ class CEditorTools {
   static int pickTexture(const char* title, STextureRef* texture, int flags, bool (*filter)(const SImageInfo*),
                          const char* pattern);
 
+  // ---- Sound
+  // Plays the named sound to its end, unpositioned, pumping messages meanwhile; output restarts
+  // afterwards when it was running. Nothing while muted or without a sound device.
+  static void playSoundAndWait(const char* name);
+
   // ---- Progress windows
   static void openPercentageWindow(const char* title, int flags);
   static int updatePercentageWindow(double done, double total, const char* text);

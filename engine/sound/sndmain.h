@@ -192,6 +192,9 @@ bool isSoundOutputActive();
 void enableHwSoundMixing(int level);
 int getHwSoundMixing();
 int getMixedBufferCount();
+// Set while the tool windows play a sound to its end: output that starts then keeps playing while
+// the program's window is inactive. Those windows are its only writer.
+extern uint8_t gSoundGlobalFocus;
 // The time output last started (the device voice poll measures from it).
 extern uint32_t gSoundStartTime;
 extern int32_t gMixedBufferCount;

@@ -12,6 +12,7 @@
 #include "engine/sound/sndmain.h"
 
 uint32_t gSoundStartTime = 0;
+uint8_t gSoundGlobalFocus = 0;
 
 namespace {
 
