@@ -14,10 +14,12 @@
 #include <functional>
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <thread>
 #include <vector>
 
+#include "engine/sound/asyncread.h"
 #include "engine/sound/sampleinfo.h"
 #include "engine/sound/sampletable.h"
 #include "engine/sound/samplecache.h"
@@ -29,6 +31,7 @@
 #include "tools/lib/wavwriter.h"
 #include "wincore/snddevices.h"
 #include "wincore/snddx.h"
+#include "wincore/wasyncio.h"
 
 namespace {
 
@@ -275,7 +278,7 @@ double rms(const std::vector<float>& v, size_t from, size_t to) {
 }
 
 // Runs one scenario of the child test in a fresh process on the wave back end; its output.
-SWaveOut runWaveChild(const std::string& folder, const char* scenario) {
+SWaveOut runWaveChild(const std::string& folder, const char* scenario, const char* child = "DISABLED_WaveChild") {
   const std::string conf = folder + "/alsoft.conf", wave = folder + "/" + scenario + ".wav";
   std::ofstream(conf) << "[wave]\nfile = $QUELMAR_AL_WAVE\n";
   pid_t pid = fork();
@@ -284,8 +287,9 @@ SWaveOut runWaveChild(const std::string& folder, const char* scenario) {
     setenv("ALSOFT_CONF", conf.c_str(), 1);
     setenv("QUELMAR_AL_WAVE", wave.c_str(), 1);
     setenv("QUELMAR_AL_CHILD", scenario, 1);
-    execl("/proc/self/exe", "test_wincore", "--gtest_filter=OpenAl.DISABLED_WaveChild",
-          "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+    const std::string filter = std::string("--gtest_filter=OpenAl.") + child;
+    execl("/proc/self/exe", "test_wincore", filter.c_str(), "--gtest_also_run_disabled_tests",
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
@@ -356,6 +360,81 @@ TEST_F(OpenAl, HeardThroughTheWaveBackEnd) {
   const size_t mixStart = onset(mix);
   EXPECT_GT(rms(mix.left, mixStart, mixStart + kWaveRate / 4) + rms(mix.right, mixStart, mixStart + kWaveRate / 4),
             0.01);
+}
+
+// ---- Streamed music heard through the wave back end
+
+// Seconds of music the child plays: two laps of the 4-second ring and more by default; a longer
+// run is asked for through QUELMAR_AL_MUSIC_SECONDS.
+double musicSeconds() {
+  const char* text = getenv("QUELMAR_AL_MUSIC_SECONDS");
+  return text && atof(text) > 0 ? atof(text) : 9.0;
+}
+
+// The music's tone: 125 frames a cycle, so the 5-second loop holds whole cycles while a jump of
+// the 1 second by which the loop outlasts the 4-second ring does not.
+constexpr double kMusicHz = kRate / 125.0;
+
+// A 5-second looping tone, streamed as the game streams its music, on a device voice with the
+// polling thread and the background reader running.
+TEST_F(OpenAl, DISABLED_MusicChild) {
+  addSound("music", 5 * kRate, 0.5f, float(kMusicHz), 1);
+  entries.back().cacheKind = kCacheStream;
+  initAsyncIO();
+  static const SAsyncReadFunctions reader = {queueAsyncRead, getAsyncReadState, releaseAsyncRead};
+  setAsyncReadFunctions(&reader);
+  ASSERT_TRUE(open(1));
+  loadTable();
+  ASSERT_NE(playSfx("music"), 0u);
+  const char* wave = getenv("QUELMAR_AL_WAVE");
+  ASSERT_NE(wave, nullptr);
+  const size_t wanted = size_t(musicSeconds() * kWaveRate);
+  std::uintmax_t looked = 0;
+  EXPECT_TRUE(waitFor(
+      [&] {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(wave, error);
+        if (error || size < looked + kWaveRate * 8) return false;
+        looked = size;
+        const SWaveOut w = readWave(wave);
+        const size_t start = onset(w);
+        return start < w.left.size() && w.left.size() >= start + wanted;
+      },
+      musicSeconds() * 3 + 10, 200));
+  closeSoundDevice();
+  setAsyncReadFunctions(nullptr);
+  killAsyncIO();
+}
+
+// A skip shows as a break in the sine: y[n+1] - 2 cos(w) y[n] + y[n-1] is 0 along a pure tone.
+// A measurement in real time (9 s, or QUELMAR_AL_MUSIC_SECONDS), run by hand with
+// --gtest_also_run_disabled_tests; QUELMAR_AL_MUSIC_BREAKS lists where each break lies. A loaded
+// machine that lets a device voice's queue run dry is heard as a break too.
+TEST_F(OpenAl, DISABLED_LoopingMusicStreamPlaysOnWithoutASkip) {
+  const SWaveOut w = runWaveChild(work.path(), "music", "DISABLED_MusicChild");
+  // Up to the asked length: after it the child stops the voice.
+  const size_t start = onset(w), end = start + size_t(musicSeconds() * kWaveRate);
+  ASSERT_GE(w.left.size(), end) << "too short";
+  const double c = 2 * std::cos(2 * M_PI * kMusicHz / kWaveRate);
+  float peak = 0;
+  for (size_t i = start; i < end; i++) peak = std::max(peak, std::fabs(w.left[i]));
+  // The voice fades in over its first frames: look from a tenth of a second on.
+  size_t breaks = 0, first = 0;
+  double worst = 0;
+  for (size_t i = start + kWaveRate / 10; i + 1 < end; i++) {
+    const double r = std::fabs(w.left[i + 1] - c * w.left[i] + w.left[i - 1]);
+    worst = std::max(worst, r);
+    if (r > 0.02 * peak && getenv("QUELMAR_AL_MUSIC_BREAKS"))
+      std::cout << "break at " << double(i - start) / kWaveRate << " s: " << r / peak << " of the peak\n";
+    if (r > 0.02 * peak && breaks++ == 0) first = i;
+  }
+  const double seconds = double(end - start) / kWaveRate;
+  std::cout << "music: " << seconds << " s heard, peak " << peak << ", largest break " << worst / peak
+            << " of the peak, " << breaks << " breaks\n";
+  EXPECT_EQ(breaks, 0u) << "first at " << double(first - start) / kWaveRate << " s";
+  // Nor does it fall silent: every half second holds the tone at its level.
+  for (size_t i = start + kWaveRate / 10; i + kWaveRate / 2 <= end; i += kWaveRate / 2)
+    EXPECT_GT(rms(w.left, i, i + kWaveRate / 2), 0.5 * peak) << double(i - start) / kWaveRate << " s";
 }
 
 }  // namespace
