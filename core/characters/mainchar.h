@@ -75,6 +75,8 @@ class CMainCharacter : public CCharacter, public CWeaponHolder {
   int32_t heroMode = kHeroModeNormal;
   float idleTime = 0;
   float deathDelayTime = 0;
+  // This life's death has run (die): health at 0 without a killing hit finds it handled.
+  bool deathHandled = false;
   float hurtFlashTime = 0;
   float weaponSwitchTime = 0;
   float adrenalineTime = 0, stealthTime = 0, absorbShieldTime = 0, bounceShieldTime = 0;

@@ -59,6 +59,7 @@ void setMotion(CMainCharacter* h, const char* motion) {
 void CMainCharacter::die(SDamage* d, int lifeBefore) {
   using namespace herodeath;
   debugPrintf("HERO: %s dies (type %d)\n", name, d->damageType);
+  deathHandled = true;
   bool floorAhead = false;
   CVector knock(0, 0, 0);
   if (d->damageType == kDamageBullet) {

@@ -59,8 +59,9 @@ void CMainCharacter::onDamage(SDamage* d) {
   d->notifySource(this);
   rumbleController(2, 0, d->amount, 0);
   d->flagA = 1;
-  // The hit's own reaction: taken before the amount can settle a death.
-  const int lifeBefore = getLifeState();
+  // The hit's own reaction: taken before the amount can settle a death. A death not yet handled
+  // (health gone without a hit) is still this life's first.
+  const int lifeBefore = deathHandled ? getLifeState() : 0;
   // A hero at no health has no courage left to lose.
   if (hitPoints > 0) {
     courageMeter -= d->amount / hitPoints;

@@ -176,6 +176,7 @@ bool CMainCharacter::setup(char* errorText, CStrList* messages) {
   shareVictimTimer = 0;
   goreKind = 2;
   deathDelayTime = 3.0f;
+  deathHandled = false;
   bloodyFeetTime = 0;
   bloodKind = 2;
   aiTimers[1] = aiTimers[2] = aiTimers[3] = 0;

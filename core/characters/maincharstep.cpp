@@ -53,7 +53,7 @@ void dieByHealth(CMainCharacter* h) {
   CVector forward;
   h->matrix.transform(forward, CVector(0, 0, 5.0f));
   d.vectorA = forward;
-  h->die(&d, 0);  // only asked of a hero still alive
+  h->die(&d, 0);  // the first death of this life
 }
 
 void contactCheck(CMainCharacter* h) {
@@ -174,7 +174,9 @@ void CMainCharacter::stepHero(float dt) {
   gHeroShared.pulsePhase = wrapAngle2Pi(gHeroShared.pulsePhase + dt);
   CWeapon* weapon = heldWeapon(this);
   turnBudget = kPi * 4.0f * dt;
-  if (getLifeState() == 0 && hitPoints <= 0 && !captive) dieByHealth(this);
+  // Health gone without a killing hit (fire on the body, the countdown's end): the death runs
+  // here, once a life.
+  if (!deathHandled && hitPoints <= 0 && !captive) dieByHealth(this);
 
   attackingWord = 0;
   for (float* t : {&shareVictimTimer, &bloodyFeetTime, &adrenalineTime, &stealthTime, &absorbShieldTime,
