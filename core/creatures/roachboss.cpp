@@ -151,7 +151,8 @@ void CRoachBoss::process(float dt) {
   controlStep(m, dt);
   updateShot(dt);
   updateSiblings();
-  if (!falling) moveByVelocity(dt);
+  // Only the walk moves it: its motions' root displacement is not added.
+  if (!falling) moveWithCollision(walkStep);
 
   advanceAndPose(dt);
   updatePose(this, dt);
@@ -265,6 +266,8 @@ void CRoachBoss::approachVictim() {
   if (goal != kGoalAttack || !snapVictim || snapStatus != kVictimFound) return;
   if (hurtCooldown() > 0) {
     setRequest(&controls, kShieldRequest);
+    // The hurt shot that ends the shield is a new hit: the last sphere's id may have landed.
+    swingId = nextDamageId();
   } else if (snapDistance <= getAttackRange()) {
     setRequest(&controls, kChargeRequest);
     holdTimer = kAttackPause;

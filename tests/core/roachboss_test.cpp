@@ -125,6 +125,30 @@ TEST_F(RoachBoss, TheShieldCycleThrowsTheSoakedCharge) {
   EXPECT_EQ(b->shotAlive, 0);
 }
 
+// A charged sphere lands; hurt with its shield down (as the player keeps shooting it), the boss
+// raises the shield, and the hurt shot it throws at the hero, who has come up close, lands too: a
+// new hit, not the sphere's again.
+TEST_F(RoachBoss, TheHurtShotAfterALandedSphereStillHurts) {
+  CRoachBoss* b = boss(CVector(0, 0, 10));
+  ASSERT_TRUE(runUntil(b, 150, [&] { return heroActor.landedHits() == 1; }));
+  auto shieldMoving = [&] {
+    const int m = b->currentState();
+    return m == CRoachBoss::kShieldRaise || m == CRoachBoss::kShieldUp || m == CRoachBoss::kShieldDown;
+  };
+  ASSERT_TRUE(runUntil(b, 300, [&] {
+    if (!shieldMoving() && b->hurtCooldown() < 1.0f) {
+      SDamage shot = hit(101, 10);
+      b->onDamage(&shot);
+    }
+    return b->currentState() == CRoachBoss::kShieldUp;
+  }));
+  ASSERT_EQ(heroActor.landedHits(), 1) << "no sphere since";
+  moveHero(b->position + CVector(0, 0, -4));
+  ASSERT_TRUE(runUntil(b, 150, [&] { return b->shotAlive == 1 && b->currentState() == CRoachBoss::kShieldDown; }));
+  ASSERT_TRUE(runUntil(b, 90, [&] { return b->shotAlive == 0; }));
+  EXPECT_EQ(heroActor.landedHits(), 2);
+}
+
 // Unhurt with hero 0 within 30 it charges, holds and throws the sphere from its body, the charge
 // back to 1: 7..13 on the hero. At 30.01 it stands at its waypoint in Attack and never charges.
 TEST_F(RoachBoss, ChargesWithinThirtyAndStandsBeyond) {
