@@ -136,10 +136,10 @@ bool CParasite::setup(char* errorText, CStrList* messages) {
   return true;
 }
 
+// The burn time is whatever set-up left: zero, so a parasite that burned to death comes back
+// unburnt rather than dying again in its first frame.
 void CParasite::respawn(const CVector& newPosition, const CEulerAngles& newOrientation) {
-  const float keptBurn = burnTime;
   CCreature::respawn(newPosition, newOrientation);
-  burnTime = keptBurn;
   lastSteerPoint = CVector(0, 0, 0);
 }
 

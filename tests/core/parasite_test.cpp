@@ -6,10 +6,13 @@
 
 #include <cmath>
 
+#include "core/actors/spawn.h"
 #include "core/characters/charsoftbody.h"
 #include "core/creatures/beast.h"
 #include "core/creatures/parasite.h"
 #include "core/game/game.h"
+#include "core/game/mission.h"
+#include "core/state/services.h"
 #include "core/world/softbsimset.h"
 #include "creaturefixture.h"
 #include "engine/softbody/softbsimvalues.h"
@@ -237,6 +240,48 @@ TEST_F(Parasite, BurnsToDeathInOneAndAHalfSecondsAndBobsGently) {
     room.remove(b);
   }
   EXPECT_EQ(recorders.scores, std::vector<int32_t>{0});
+}
+
+// Burnt to death and brought back by a parasite spawner (type 8) that takes it from the mission's
+// actors: it comes back alive and unburnt, with one death cry and one score behind it.
+TEST_F(Parasite, BurntToDeathItComesBackFromASpawnerAlive) {
+  placeHero(CVector(200, 0, 200));
+  CTestParasite* p = spawn<CTestParasite>(CVector(0, 5, 0));
+  struct SInMission {
+    explicit SInMission(COrvexActor* a) : saved(gCoreServices) {
+      gMissionState.addActor(a);
+      gCoreServices.pickRespawnActor = pickMissionRespawnActor;
+      gCoreServices.countActiveCharacters = [] { return 0; };
+      gCoreServices.addActiveCharacter = [](COrvexActor*) {};
+    }
+    ~SInMission() {
+      gMissionState.actorList = nullptr;  // the fixture owns the parasite
+      gCoreServices = saved;
+    }
+    SCoreServices saved;
+  } inMission(p);
+  step(p);
+  SDamage flame = hit(kDamageFire, 1);
+  p->onDamage(&flame);
+  ASSERT_TRUE(runUntil(p, 90, [&] { return p->hitPoints <= 0; }));
+  run(p, 30);
+  ASSERT_NE(p->getLifeState(), 0);
+  ASSERT_EQ(dieSounds(recorders), 1);
+  ASSERT_EQ(recorders.scores.size(), 1u);
+
+  CSpawn marker;
+  marker.enemySpawnType = 8;
+  marker.position = CVector(-10, 5, 0);
+  char error[256] = "";
+  ASSERT_TRUE(marker.setup(error, nullptr)) << error;
+  ASSERT_TRUE(marker.spawn());
+  EXPECT_EQ(p->position.x, -10.0f);
+  step(p);
+  EXPECT_EQ(p->getLifeState(), 0);
+  EXPECT_EQ(p->hitPoints, 20.0f);
+  EXPECT_EQ(p->softBodyState, kSoftBodyNone);
+  EXPECT_EQ(dieSounds(recorders), 1);
+  EXPECT_EQ(recorders.scores.size(), 1u);
 }
 
 // A bullet kills it into the dead soft body; at rest the corpse bleeds once, settles and is probed
