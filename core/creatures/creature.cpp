@@ -161,7 +161,7 @@ bool CCreature::setup(char* errorText, CStrList* messages) {
   loadBones();
   awareness = perception = 1.0f;
   guardDistance = 64.0f;
-  hitPoints = maxHitPoints = cls.hitPoints;
+  if (!cls.setupKeepsHitPoints) hitPoints = maxHitPoints = cls.hitPoints;
   pathSearch.setWalkFlags(64);
   if (hasPatrolPoints()) collectPatrolPoints(pathSearch.getWalkFlags());
   searchMode = 2;

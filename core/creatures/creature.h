@@ -152,6 +152,8 @@ struct SCreatureClass {
   // A respawn keeps the burn time it found (else it starts again at 0) and resets the bone states.
   bool respawnKeepsBurn = false;
   bool respawnResetsBones = false;
+  // Set-up leaves the hit points as the mission gave them (else it resets both to the class's).
+  bool setupKeepsHitPoints = false;
   bool dyingStill = false;      // the dying motion plays where it stands, without the dying turn
   bool neverFlees = false;      // the approach steers as to a victim in every goal
   bool boundsHitTest = false;   // a hit test against the bounding box alone

@@ -67,7 +67,7 @@ const SCreatureClass kPiranhaBossClass = {
     .firstDyingState = CPiranhaBoss::kDying, .stunState = -1,
     .attackSounds = {{1, 3}, {0, 0}, {0, 0}},
     .idleState = CPiranhaBoss::kStand,
-    .respawnKeepsBurn = true, .respawnResetsBones = true,
+    .respawnKeepsBurn = true, .respawnResetsBones = true, .setupKeepsHitPoints = true,
     .goals = {.guard = ECreatureGuard::kKeepVictim, .sighting = ECreatureSighting::kAttack,
               .searchNotFound = kGoalChase, .relaxedSighting = ERelaxedSighting::kAttack, .patrolWakes = false,
               .evades = false, .chaseIsAttack = true, .attack = {.onJustLost = kGoalAttack, .onFound = kGoalAttack},

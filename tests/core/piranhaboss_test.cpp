@@ -319,6 +319,25 @@ bool updating() {
   return v && *v && strcmp(v, "0") != 0;
 }
 
+// The hit points a mission gives it stay through its set-up.
+TEST_F(PiranhaBoss, SetUpKeepsTheHitPointsTheMissionGave) {
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(tools::readFile(goldenPath("piranhaboss-v1.txt"), bytes));
+  std::string block(bytes.begin(), bytes.end());
+  for (const char* key : {"\t100    // hitPoints\n", "\t100    // maxHitPoints\n"}) {
+    const size_t at = block.find(key);
+    ASSERT_NE(at, std::string::npos) << key;
+    block.replace(at + 1, 3, "350");
+  }
+  CPiranhaBoss boss;
+  actortest::loadBlockAt(&boss, gPiranhaBossType.loadVersion, kPiranhaBossLatestVersion, block, 1);
+  boss.createStatus = CREATE_ACTIVE;
+  char error[256] = "";
+  ASSERT_TRUE(boss.setup(error, nullptr)) << error;
+  EXPECT_EQ(boss.hitPoints, 350.0f);
+  EXPECT_EQ(boss.maxHitPoints, 350.0f);
+}
+
 // The pattern's block: the character's properties, then the model's name; it loads and saves the
 // same, and the ball's model is the class's own.
 TEST(PiranhaBossBlock, TheGoldenBlock) {
