@@ -234,7 +234,7 @@ int CCreature::render() {
     if (hasModel() && model.model) {
       const int32_t thirdTexture = gThirdTextureEnabled;
       if (cls.noThirdTexture) gThirdTextureEnabled = 0;
-      model.render(-1, nullptr);
+      drawModel();
       gThirdTextureEnabled = thirdTexture;
     }
     if (gCharacterDebugDisplay && !gOrvexSet.isRenderingToTexture()) {

@@ -285,7 +285,7 @@ int CSwarm::render() {
       if (f.state != SFlock::kFlying) continue;
       const CVector at = position + f.offset;
       CMini3D::pushMatrix3x3(&matrix, &at);
-      model.render(-1, nullptr);
+      drawModel();
       CMini3D::popMatrix();
     }
     if (model.getMotionList()) model.setPoseFromMotion(0, 0, 0);

@@ -1,6 +1,7 @@
 // A character's three draw passes through a recording drawing layer: out of view nothing is
 // drawn; the developer capsule's colours with and without collision, its contact triangle and
 // lines; no overlay into a texture; the destination marker of the character under study.
+#include "core/creatures/beast.h"
 #include "core/game/game.h"
 #include "herodrawfixture.h"
 
@@ -65,6 +66,27 @@ TEST_F(CharacterDraw, CapsuleColoursContactTriangleAndLines) {
     const std::vector<SDraw> lines = drawsOf("lines");
     ASSERT_EQ(lines.size(), t.lines) << t.contacts;
     for (const SDraw& l : lines) EXPECT_EQ(l.colour, 0xff0000ffu);
+  }
+}
+
+// The capsule draws with no face culling and leaves the default culling for the models drawn
+// after it; a creature draws it too, through the character's model drawing.
+TEST_F(CharacterDraw, TheCapsuleDrawsUnculledForCharactersAndCreatures) {
+  static std::vector<int> culls;
+  gRenderApi.APIDLLdrawLitVertices = [](const SDX8LVertex*, int, const uint16_t*, int, int) {
+    culls.push_back(CMini3D::state.cullMode);
+    return 1;
+  };
+  gGame.showDebugShapes = 1;
+  CCharacter plain;
+  CBeast beast;
+  for (CCharacter* c : {&plain, static_cast<CCharacter*>(&beast)}) {
+    culls.clear();
+    placeCharacter(*c, CVector(0, 0, 0));
+    CMini3D::setCullMode(0);
+    EXPECT_EQ(c->render(), 1);
+    EXPECT_EQ(culls, (std::vector<int>{2, 2, 2})) << "two spheres and the contact triangle";
+    EXPECT_EQ(CMini3D::state.cullMode, 0);
   }
 }
 
