@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/window/msgbox.h"
 #include "platform/window/window.h"
 
 namespace plat {
@@ -57,6 +58,15 @@ using DialogDriver = void (*)(HWND dialog);
 void setDialogDriver(DialogDriver driver);
 // Writes the dialog's widgets as an image file (PNG); false when it cannot.
 bool grabDialog(HWND dialog, const char* path);
+
+// ---- Message boxes on Qt, where the window layer's own box cannot be shown (an X server
+// without the fonts SDL's box needs). Waits for the player; false without showing anything when
+// nobody could see the box (Qt cannot start, or draws offscreen with no driver to answer).
+bool qtMessageBox(const char* caption, const char* text, MsgButtons buttons, MsgResult* pressed);
+// Tests: called once a Qt box is on screen (the offscreen one included); the box takes the
+// button it returns.
+using MessageBoxDriver = MsgResult (*)(const char* caption, const char* text);
+void setMessageBoxDriver(MessageBoxDriver driver);
 
 // ---- Bitmaps (for button faces)
 struct Bitmap;

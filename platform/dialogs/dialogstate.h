@@ -30,6 +30,8 @@ struct DialogState {
   intptr_t result = 0;
 };
 
+// Starts Qt once for the process; false when it cannot be started.
+bool startQt();
 DialogState* dialogState(HWND dialog);
 ControlState* controlState(HWND control);
 // Sends a control's notification to its dialog (kWmCommand with the code and identifier).

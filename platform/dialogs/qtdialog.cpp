@@ -36,17 +36,6 @@ std::map<HWND, ControlState*>& controls() {
 
 DialogDriver gDriver = nullptr;
 
-// Qt runs on the process's first dialog and stays; headless it draws offscreen.
-bool startQt() {
-  if (QApplication::instance()) return true;
-  if (headless() && !getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "quelmar";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives as long as the process
-  return QApplication::instance() != nullptr;
-}
-
 // Dialog units: a quarter of the dialog font's average character width across, an eighth of
 // its height down, measured on the font the dialog really gets (its face may be a stand-in).
 int gBaseX = 6, gBaseY = 13;
@@ -137,6 +126,17 @@ HWND buildDialog(int resourceId, HWND parent, DialogProc proc, bool modal) {
 }
 
 }  // namespace
+
+// Qt runs on the process's first dialog or box and stays; headless it draws offscreen.
+bool startQt() {
+  if (QApplication::instance()) return true;
+  if (headless() && !getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "quelmar";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);  // lives as long as the process
+  return QApplication::instance() != nullptr;
+}
 
 DialogState* dialogState(HWND dialog) {
   auto found = dialogs().find(dialog);

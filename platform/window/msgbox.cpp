@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dialogs/dialogs.h"
 #include "platform/os/debugout.h"
 
 namespace plat {
@@ -69,6 +70,9 @@ MsgResult messageBox(const char* caption, const char* text, MsgButtons buttons,
     SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, nullptr, caption, text, count, data, nullptr};
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) == 0 && pressed >= 0) return MsgResult(pressed);
+    // SDL's box needs the X server's core fonts, which a plain server may lack: Qt draws its own.
+    MsgResult answer;
+    if (qtMessageBox(caption, text, buttons, &answer)) return answer;
     // No box could be shown: fall through to the headless form.
   }
   std::string line = std::string(caption) + ": " + text + "\n";

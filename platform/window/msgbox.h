@@ -1,5 +1,6 @@
-// Modal message boxes: an SDL box where a display exists; headless, the text goes to the
-// debugger output and stderr and the box answers at once without waiting.
+// Modal message boxes: an SDL box where a display exists, a Qt box where SDL cannot show one;
+// headless, or when neither can, the text goes to the debugger output and stderr and the box
+// answers at once without waiting.
 #pragma once
 
 namespace plat {
