@@ -48,8 +48,14 @@ void WinMain() {
   programFolderOf(plat::programPath().c_str(), folder, sizeof folder);
   gProcessEntry.programFolder = folder;
 
-  // One instance at a time: a second copy ends at once.
-  if (!plat::acquireInstanceLock(folder)) plat::exitNow(1);
+  // One instance at a time: a second copy says why and ends at once.
+  if (!plat::acquireInstanceLock(folder)) {
+    const char* why = "Quelmar is already running.";
+    // The headless box writes stderr itself; a shown one leaves a line there too.
+    if (!plat::headless()) fprintf(stderr, "%s: %s\n", gApplication.name, why);
+    plat::messageBox(gApplication.name, why, plat::MsgButtons::Ok);
+    plat::exitNow(1);
+  }
 
   // A headless run is a test or a replay: the same seed every time, so that it plays the same.
   seedRandom(plat::headless() ? 1u : plat::milliseconds());

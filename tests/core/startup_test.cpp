@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -118,16 +120,40 @@ TEST(Program, StartsAndShutsDownInOrder) {
   EXPECT_FALSE(testutil::fileExists(dir / "config"));
 }
 
-TEST(Program, SecondInstanceEndsWithCodeOne) {
+TEST(Program, SecondInstanceSaysWhyAndEndsWithCodeOne) {
   TempFolder dir;
   testutil::installGame(dir.path());
-  int fd = open((dir / "quelmar.lock").c_str(), O_RDWR | O_CREAT, 0644);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);  // stands for the first instance
-  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1");
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.output, "");  // ended before start-up
-  close(fd);
+  // The first instance: a headless run, stopped once its debug log shows it started (it took the
+  // instance lock before anything else) so that it stays.
+  const std::string firstLog = dir / "first.log";
+  pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(127);
+    int log = open(firstLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(log, 1);
+    dup2(null, 2);
+    setenv("QUELMAR_HEADLESS", "1", 1);
+    execl("./quelmar", "./quelmar", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  bool started = false;
+  for (int i = 0; i < 30000 && !started; i++) {
+    started = !testutil::readText(firstLog).empty();
+    if (!started) usleep(1000);
+  }
+  kill(first, started ? SIGSTOP : SIGKILL);
+  if (!started) waitpid(first, nullptr, 0);
+  ASSERT_TRUE(started);
+  auto second = testutil::run(dir.path(), "sh -c './quelmar 2>second.err'", "QUELMAR_HEADLESS=1");
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  EXPECT_EQ(second.exitCode, 1);
+  // Ended before start-up: the box's text is all it wrote, on the debug output and on stderr.
+  EXPECT_EQ(second.output, "Quelmar: Quelmar is already running.\n");
+  EXPECT_NE(testutil::readText(dir / "second.err").find("already running"), std::string::npos);
+  // The lock goes with the first instance: a new start runs.
   EXPECT_EQ(testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1").exitCode, 0);
 }
 
