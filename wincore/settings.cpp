@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "engine/base/fatal.h"
 #include "engine/base/ini.h"
 #include "wincore/winrun.h"
 #include "wincore/winsave.h"
@@ -28,5 +29,27 @@ void setLanguageByName(const char* code) {
 
 int getLanguage() { return gApplication.language; }
 void setLanguage(int index) { gApplication.language = index; }
+
+void readIntSetting(CIniFile* ini, const char* key, int32_t* value, int32_t lo, int32_t hi) {
+  readIntSetting(ini, key, value, lo, hi, *value, *value);
+}
+
+void readIntSetting(CIniFile* ini, const char* key, int32_t* value, int32_t lo, int32_t hi, int32_t below,
+                    int32_t above) {
+  if (!ini->getInt(key, value) || (*value >= lo && *value <= hi)) return;
+  const int32_t read = *value;
+  *value = read < lo ? below : above;
+  debugPrintf("**WARNING** Settings: %s=%d is outside %d..%d; %d is used\n", key, int(read), int(lo), int(hi),
+              int(*value));
+}
+
+void readFloatSetting(CIniFile* ini, const char* key, float* value, float lo, float hi) {
+  const float before = *value;
+  if (!ini->getFloat(key, value) || (*value >= lo && *value <= hi)) return;  // NaN fails both
+  const double read = *value;
+  *value = before;
+  debugPrintf("**WARNING** Settings: %s=%g is outside %g..%g; %g is used\n", key, read, double(lo), double(hi),
+              double(before));
+}
 
 void registerWindowSettings() { addSettingsSection("game", readGameSection, nullptr); }

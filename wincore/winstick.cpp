@@ -9,6 +9,7 @@
 #include "engine/base/ini.h"
 #include "platform/pads/pads.h"
 #include "wincore/keyboard.h"
+#include "wincore/settings.h"
 
 SControllerSlot gControllerSlots[kNumControllerSlots];
 SAxisCalibration gAxisCalibration[kNumControllerSlots][kNumControllerAxes];
@@ -220,12 +221,13 @@ void readControllerSettings(CIniFile* ini) {
     int32_t kind = kControllerNone;
     int32_t port = slot;
     snprintf(key, sizeof key, "Controller_%d_type", slot);
-    ini->getInt(key, &kind);
+    readIntSetting(ini, key, &kind, kControllerNone, kControllerUnpolled);
     snprintf(key, sizeof key, "Controller_%d_pc_port", slot);
-    ini->getInt(key, &port);
+    readIntSetting(ini, key, &port, 0, kNumControllerSlots - 1);
     attachController(slot, kind, port);
     for (int a = 0; a < kNumControllerAxes; a++) {
       SAxisCalibration& c = gAxisCalibration[slot][a];
+      // Any calibration reads: one that is not min < center < max leaves the axis at rest.
       snprintf(key, sizeof key, "Controller_%d_axis_%d_min", slot, a);
       ini->getInt(key, &c.min);
       snprintf(key, sizeof key, "Controller_%d_axis_%d_max", slot, a);
@@ -233,7 +235,7 @@ void readControllerSettings(CIniFile* ini) {
       snprintf(key, sizeof key, "Controller_%d_axis_%d_center", slot, a);
       ini->getInt(key, &c.center);
       snprintf(key, sizeof key, "Controlle_%d_axis_%d_exists", slot, a);
-      ini->getInt(key, &gControllerSlots[slot].axisSeen[a]);
+      readIntSetting(ini, key, &gControllerSlots[slot].axisSeen[a], 0, 1);
     }
   }
 }

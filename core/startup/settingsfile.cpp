@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/game/game.h"
+#include "core/menus/menusliders.h"
 #include "engine/base/ini.h"
 #include "engine/base/settings.h"
 #include "engine/sound/sndmain.h"
@@ -12,31 +13,37 @@
 
 namespace {
 
+// The display sizes a screen can take, smallest to largest.
+constexpr int32_t kLeastWidth = 320, kMostWidth = 7680, kLeastHeight = 240, kMostHeight = 4320;
+
 // A key code from the file: anything outside the key table reads as unbound.
 void readKeyCode(CIniFile* ini, const char* key, int32_t* code) {
-  if (ini->getInt(key, code) && (*code < 0 || *code >= kNumKeyCodes)) *code = kKeyUnbound;
+  readIntSetting(ini, key, code, 0, kNumKeyCodes - 1, kKeyUnbound, kKeyUnbound);
 }
 
+// A switch: 0 off, 1 on.
+void readFlag(CIniFile* ini, const char* key, int32_t* value) { readIntSetting(ini, key, value, 0, 1); }
+
 void readGraphics(CIniFile* ini) {
-  ini->getInt("gamePIXX", &gGame.gamePIXX);
-  ini->getInt("gamePIXY", &gGame.gamePIXY);
-  ini->getInt("gameBPP", &gGame.gameBPP);
-  ini->getInt("useAGPFlag", &gUseAGPFlag);
+  readIntSetting(ini, "gamePIXX", &gGame.gamePIXX, kLeastWidth, kMostWidth);
+  readIntSetting(ini, "gamePIXY", &gGame.gamePIXY, kLeastHeight, kMostHeight);
+  readIntSetting(ini, "gameBPP", &gGame.gameBPP, 16, 32);
+  readFlag(ini, "useAGPFlag", &gUseAGPFlag);
   ini->getString("rendererDLLPath", gRendererDLLPath, 250);
-  ini->getInt("firstTimeFlag", &gFirstTimeFlag);
-  ini->getInt("subtitleMode", &gGame.subtitleMode);
-  ini->getInt("bloodFlag", &gGame.bloodFlag);
-  ini->getInt("shadowFlag", &gGame.shadowFlag);
-  ini->getInt("vextonFlag", &gGame.vextonFlag);
+  ini->getInt("firstTimeFlag", &gFirstTimeFlag);  // any value but 0 asks for the first-time display
+  readFlag(ini, "subtitleMode", &gGame.subtitleMode);
+  readFlag(ini, "bloodFlag", &gGame.bloodFlag);
+  readFlag(ini, "shadowFlag", &gGame.shadowFlag);
+  readFlag(ini, "vextonFlag", &gGame.vextonFlag);
   gCurrentBoard = 0;
-  ini->getInt("currentBoard", &gCurrentBoard);
-  ini->getFloat("gameBrightness", &gGameBrightness);
-  ini->getInt("gameRenderShadows", &gGameRenderShadows);
-  ini->getInt("bumpMapFlag", &gBumpMapFlag);
-  ini->getInt("textureDetail", &gTextureDetail);
-  ini->getInt("reflectionFlag", &gReflectionFlag);
-  ini->getInt("UseHardwareVertexBuffers", &gUseHardwareVertexBuffers);
-  ini->getInt("showVideoOptionsAtStartup", &gShowVideoOptions);
+  readIntSetting(ini, "currentBoard", &gCurrentBoard, 0, 15);
+  readFloatSetting(ini, "gameBrightness", &gGameBrightness, 0.0f, 1.0f);
+  readFlag(ini, "gameRenderShadows", &gGameRenderShadows);
+  readFlag(ini, "bumpMapFlag", &gBumpMapFlag);
+  readFlag(ini, "textureDetail", &gTextureDetail);
+  readFlag(ini, "reflectionFlag", &gReflectionFlag);
+  readFlag(ini, "UseHardwareVertexBuffers", &gUseHardwareVertexBuffers);
+  readFlag(ini, "showVideoOptionsAtStartup", &gShowVideoOptions);
 }
 
 void writeGraphics(CIniFile* ini) {
@@ -60,7 +67,8 @@ void writeGraphics(CIniFile* ini) {
 }
 
 void readControl(CIniFile* ini) {
-  ini->getInt("gameControl", &gGame.gameControl);
+  // 1 plays with the pad; a stored value above reads as 1, one below as keyboard and mouse.
+  readIntSetting(ini, "gameControl", &gGame.gameControl, 0, 1, 0, 1);
   // Every binding starts from the defaults of the control device just read.
   gGame.setDefaultControls();
   char key[64];
@@ -70,16 +78,16 @@ void readControl(CIniFile* ini) {
     snprintf(key, sizeof key, "alternateKeyButton%d", i);
     readKeyCode(ini, key, &gGame.alternateKeyButton[i]);
     snprintf(key, sizeof key, "gamepadButton%d", i);
-    ini->getInt(key, &gGame.gamepadButton[i]);
+    readIntSetting(ini, key, &gGame.gamepadButton[i], -1, kNumControllerButtons - 1);
   }
-  ini->getFloat("mouseSensitivityX", &gGame.mouseSensitivityX);
-  ini->getFloat("mouseSensitivityY", &gGame.mouseSensitivityY);
-  ini->getInt("autoCenterPitch", &gGame.autoCenterPitch);
+  readFloatSetting(ini, "mouseSensitivityX", &gGame.mouseSensitivityX, kSensitivityLeast, kSensitivityMost);
+  readFloatSetting(ini, "mouseSensitivityY", &gGame.mouseSensitivityY, kSensitivityLeast, kSensitivityMost);
+  readFlag(ini, "autoCenterPitch", &gGame.autoCenterPitch);
   for (int i = 0; i < kNumPadAxes; i++) {
     snprintf(key, sizeof key, "gamepadAxis%d", i);
-    ini->getInt(key, &gGame.gamepadAxis[i]);
+    readIntSetting(ini, key, &gGame.gamepadAxis[i], -1, kNumControllerAxes - 1);
     snprintf(key, sizeof key, "invertAxis%d", i);
-    ini->getInt(key, &gGame.invertAxis[i]);
+    readFlag(ini, key, &gGame.invertAxis[i]);
   }
   readControllerSettings(ini);
   gGame.applyControlDevice();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "testutil.h"
@@ -75,6 +76,47 @@ TEST(SettingsRun, FirstTimeFlagResetsTheDisplay) {
   EXPECT_TRUE(hasLine(text, "gamePIXX=640")) << text;
   EXPECT_TRUE(hasLine(text, "gamePIXY=480")) << text;
   EXPECT_TRUE(hasLine(text, "firstTimeFlag=0")) << text;
+}
+
+// A hand-edited file with every key out of its range still plays: each value reads as its rule or
+// its default, the log names it, and the game goes from the title into a level.
+TEST(SettingsRun, ValuesOutsideTheirRangePlayIntoALevel) {
+  testutil::TempFolder dir;
+  testutil::installGame(dir.path());
+  testutil::writeMenuKeys(dir.path());
+  std::filesystem::create_directories(dir / "system");
+  const char* const graphics[] = {"gamePIXX=-640", "gamePIXY=0", "gameBPP=99", "useAGPFlag=2",
+                                  "subtitleMode=5", "bloodFlag=-1", "shadowFlag=9", "vextonFlag=2", "currentBoard=-1",
+                                  "gameBrightness=-4", "gameRenderShadows=3", "bumpMapFlag=7", "textureDetail=-1",
+                                  "reflectionFlag=2", "UseHardwareVertexBuffers=5", "showVideoOptionsAtStartup=-1"};
+  const char* const control[] = {"gameControl=-1", "keyButton0=9999", "alternateKeyButton1=-9", "gamepadButton0=77",
+                                 "mouseSensitivityX=-1", "mouseSensitivityY=500", "autoCenterPitch=3",
+                                 "gamepadAxis0=12", "invertAxis0=-1", "Controller_0_type=-2", "Controller_0_pc_port=8",
+                                 "Controlle_0_axis_0_exists=4"};
+  std::string text = "[Graphics]\r\n";
+  for (const char* line : graphics) text += std::string(line) + "\r\n";
+  // The sound system holds its own keys to what its devices take.
+  text += "[Sound]\r\nBits=7\r\nChannels=0\r\nHz=-5\r\nMaxSwLatency=99\r\nMute=3\r\n[Control]\r\n";
+  for (const char* line : control) text += std::string(line) + "\r\n";
+  {
+    std::ofstream out(dir / "system/quelmar.ini", std::ios::binary);
+    out << text;
+  }
+  auto r = testutil::run(dir.path(), "./quelmar",
+                         "QUELMAR_HEADLESS=1 QUELMAR_HEADLESS_FRAMES=30 QUELMAR_INPUT_SCRIPT=menu_keys.txt");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::string lines[std::size(graphics) + std::size(control)];
+  int n = 0;
+  for (const char* line : graphics) lines[n++] = line;
+  for (const char* line : control) lines[n++] = line;
+  for (const std::string& line : lines)
+    EXPECT_NE(r.output.find("**WARNING** Settings: " + line + " is outside"), std::string::npos) << line;
+  EXPECT_NE(r.output.find("CGame::gameLoop() {"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("GAME: the headless frame bound ended the level"), std::string::npos);
+  // Written back in range.
+  const std::string after = testutil::readText(dir / "system/quelmar.ini");
+  EXPECT_TRUE(hasLine(after, "gameControl=0")) << after;
+  EXPECT_TRUE(hasLine(after, "gamePIXX=640")) << after;
 }
 
 }  // namespace

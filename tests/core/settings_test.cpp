@@ -1,7 +1,9 @@
 // The settings file read and written in a folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -185,6 +187,73 @@ TEST_F(SettingsTest, KeyCodesOutsideTheTableReadAsUnbound) {
   EXPECT_EQ(gGame.alternateKeyButton[2], kKeyUnbound);
   EXPECT_EQ(gGame.keyButton[3], 598);
   EXPECT_EQ(gGame.alternateKeyButton[0], -1);  // not in the file: the default stays
+}
+
+// Every ranged key given a value outside its range: each reads as its rule says (gameControl
+// holds to 0 or 1) or as the value it had, and the debug log names it.
+TEST_F(SettingsTest, ValuesOutsideTheirRangeReadAsTheRuleOrTheDefault) {
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+    int32_t* variable;
+    int32_t rule;  // what the value reads as; kDefault: the value the variable had
+  };
+  constexpr int32_t kDefault = INT32_MIN;
+  SControllerSlot& slot1 = gControllerSlots[1];
+  const Case cases[] = {
+      {"Graphics", "gamePIXX", "0", &gGame.gamePIXX, kDefault},
+      {"Graphics", "gamePIXY", "100000", &gGame.gamePIXY, kDefault},
+      {"Graphics", "gameBPP", "-32", &gGame.gameBPP, kDefault},
+      {"Graphics", "useAGPFlag", "2", &gUseAGPFlag, kDefault},
+      {"Graphics", "subtitleMode", "7", &gGame.subtitleMode, kDefault},
+      {"Graphics", "bloodFlag", "-1", &gGame.bloodFlag, kDefault},
+      {"Graphics", "shadowFlag", "3", &gGame.shadowFlag, kDefault},
+      {"Graphics", "vextonFlag", "9", &gGame.vextonFlag, kDefault},
+      {"Graphics", "currentBoard", "-2", &gCurrentBoard, 0},
+      {"Graphics", "gameRenderShadows", "5", &gGameRenderShadows, kDefault},
+      {"Graphics", "bumpMapFlag", "-4", &gBumpMapFlag, kDefault},
+      {"Graphics", "textureDetail", "12", &gTextureDetail, kDefault},
+      {"Graphics", "reflectionFlag", "2", &gReflectionFlag, kDefault},
+      {"Graphics", "UseHardwareVertexBuffers", "-1", &gUseHardwareVertexBuffers, kDefault},
+      {"Graphics", "showVideoOptionsAtStartup", "4", &gShowVideoOptions, kDefault},
+      {"Control", "gameControl", "-1", &gGame.gameControl, 0},
+      {"Control", "keyButton6", "1000", &gGame.keyButton[6], kKeyUnbound},
+      {"Control", "alternateKeyButton6", "-5", &gGame.alternateKeyButton[6], kKeyUnbound},
+      {"Control", "gamepadButton6", "32", &gGame.gamepadButton[6], 0},
+      {"Control", "autoCenterPitch", "2", &gGame.autoCenterPitch, 0},
+      {"Control", "gamepadAxis2", "7", &gGame.gamepadAxis[2], kDefault},
+      {"Control", "invertAxis5", "-1", &gGame.invertAxis[5], kDefault},
+      {"Control", "Controller_1_type", "99", &slot1.kind, kControllerNone},
+      {"Control", "Controlle_1_axis_0_exists", "2", &slot1.axisSeen[0], 0},
+  };
+  std::string graphics = "[Graphics]\n", control = "[Control]\n";
+  for (const Case& c : cases) (strcmp(c.section, "Graphics") == 0 ? graphics : control) += std::string(c.key) + "=" + c.value + "\n";
+  control += "mouseSensitivityX=0\nmouseSensitivityY=nan\n";
+  writeIni(graphics + "gameBrightness=1.5\n" + control);
+  int32_t before[std::size(cases)];
+  for (size_t i = 0; i < std::size(cases); i++) before[i] = *cases[i].variable;
+  const float brightness = gGameBrightness;
+
+  testing::internal::CaptureStdout();
+  readSettings();
+  const std::string log = testing::internal::GetCapturedStdout();
+  for (size_t i = 0; i < std::size(cases); i++) {
+    const Case& c = cases[i];
+    EXPECT_EQ(*c.variable, c.rule == kDefault ? before[i] : c.rule) << c.key << "=" << c.value;
+    EXPECT_NE(log.find(std::string("**WARNING** Settings: ") + c.key + "=" + c.value + " is outside"), std::string::npos)
+        << c.key << "\n" << log;
+  }
+  EXPECT_FLOAT_EQ(gGameBrightness, brightness);
+  EXPECT_FLOAT_EQ(gGame.mouseSensitivityX, 1.0f);
+  EXPECT_FLOAT_EQ(gGame.mouseSensitivityY, 1.0f);
+  EXPECT_NE(log.find("**WARNING** Settings: gameBrightness=1.5 is outside"), std::string::npos) << log;
+  EXPECT_NE(log.find("**WARNING** Settings: mouseSensitivityX=0 is outside"), std::string::npos) << log;
+
+  // A stored value above 1 reads as the pad.
+  writeIni("[Control]\ngameControl=5\n");
+  read();
+  EXPECT_EQ(gGame.gameControl, 1);
 }
 
 TEST_F(SettingsTest, Languages) {
