@@ -11,7 +11,8 @@ namespace menuitems {
 
 template <size_t N>
 void copyText(char (&to)[N], const char* from) {
-  snprintf(to, N, "%s", from ? from : "");
+  // A longer text is cut to the field: a menu line has room for no more.
+  snprintf(to, N, "%.*s", int(N - 1), from ? from : "");
 }
 
 // Widths are measured in the title font; without one (before the fonts load) they are 0.
