@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-class CMaterial;
+struct CMaterial;
 class COrvexActor;
 class CWeapon;
 
