@@ -8,7 +8,7 @@
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/world/bstread.h"
-#include "core/world/nodeclass.h"
+#include "core/world/nodeactors.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 
@@ -17,54 +17,6 @@ namespace {
 constexpr const char* kWho = "CPortalSet::loadBsp";
 
 float planeSide(const SBspNode& n, const CVector& p) { return n.normal.x * p.x + n.normal.y * p.y + n.normal.z * p.z; }
-
-// A box round what the query can still reach, a little larger than the query, so that the actors a
-// node lists are passed over by six comparisons when they stand clear of it; the exact tests decide
-// the rest. None for the kinds without one.
-struct SQueryReach {
-  CVector min, max;
-  bool bounded;
-};
-
-constexpr float kReachPad = 0.01f;
-
-SQueryReach queryReach(const CCollisionInfo* q) {
-  SQueryReach r{CVector(0, 0, 0), CVector(0, 0, 0), true};
-  auto span = [&r](const CVector& a, const CVector& b, float grow) {
-    r.min = CVector(std::fmin(a.x, b.x) - grow, std::fmin(a.y, b.y) - grow, std::fmin(a.z, b.z) - grow);
-    r.max = CVector(std::fmax(a.x, b.x) + grow, std::fmax(a.y, b.y) + grow, std::fmax(a.z, b.z) + grow);
-  };
-  switch (q->kind) {
-    case CCollisionInfo::kSegment:
-      span(q->segmentStart, q->segmentStart.add(q->segmentDirection.scaled(q->segmentLength * q->hitFraction)), kReachPad);
-      break;
-    case CCollisionInfo::kSphere:
-    case CCollisionInfo::kFaceGather:
-      span(q->centre, q->centre, q->radius + kReachPad);
-      break;
-    case CCollisionInfo::kMovingSphere: {
-      // Out to the hit found so far, when there is one: nothing farther can be taken.
-      const float length = q->hitFraction < 1.0f ? q->displacementLength * q->hitFraction : q->displacementLength;
-      span(q->centre, q->centre.add(q->unitDisplacement.scaled(length)), q->radius + kReachPad);
-      break;
-    }
-    case CCollisionInfo::kParabola:
-    case CCollisionInfo::kSweptPolyhedron:
-    case CCollisionInfo::kMovingCapsule:
-    case CCollisionInfo::kPolyhedron:
-      span(q->bounds.min, q->bounds.max, kReachPad);
-      break;
-    default:
-      r.bounded = false;
-      break;
-  }
-  return r;
-}
-
-bool isClearOf(const SQueryReach& r, const CVector& c, float radius) {
-  return r.bounded && (c.x + radius < r.min.x || c.x - radius > r.max.x || c.y + radius < r.min.y ||
-                       c.y - radius > r.max.y || c.z + radius < r.min.z || c.z - radius > r.max.z);
-}
 
 }  // namespace
 
@@ -230,28 +182,7 @@ bool CPortalSet::testNode(int index, CCollisionInfo* q) {
     }
   }
 
-  if (q->ignoreCount >= 0 && q->queryClass != 3 && !n.spheres.empty()) {
-    // The node's actors newest first, as its list holds them, passed over by their spheres and
-    // classes as the node keeps them when they stand clear of the query or are of a class it
-    // ignores. A hit test may relink the actor it asks (its bounds brought up to date): the actors
-    // not yet asked keep their places below it.
-    SQueryReach reach = queryReach(q);
-    const SClassFilter ignoredClasses = q->ignoredClassFilter();
-    CNodeClassTest ignored(ignoredClasses);
-    for (size_t i = n.spheres.size(); i-- > 0;) {
-      if (i >= n.spheres.size()) continue;
-      const SNodeActor& listed = n.spheres[i];
-      if (isClearOf(reach, listed.centre, listed.radius) || ignored.matches(listed)) continue;
-      COrvexActor* a = listed.actor;
-      if (a->noCollision || q->isOutsideSphere(a->boundsCentre, a->radius) || q->isIgnoredActor(a)) continue;
-      if (a->hitTest(q)) {
-        q->actor = a;
-        result = true;
-        if (q->stopAtFirstHit) return true;
-        reach = queryReach(q);  // drawn in to the nearer hit
-      }
-    }
-  }
+  if (collideListedActors(q, n.spheres)) result = true;
   return result;
 }
 

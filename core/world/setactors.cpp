@@ -8,6 +8,7 @@
 #include "core/state/characterbase.h"
 #include "core/state/worldquery.h"
 #include "core/physics/collisioninfo.h"
+#include "core/world/nodeactors.h"
 #include "core/world/nodeclass.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
@@ -18,12 +19,6 @@ namespace {
 // The classes the drawing order puts first.
 const uint32_t kWaterHash = hashActorTypeName("CWaterActor");
 const uint32_t kGlassHash = hashActorTypeName("CGlass");
-
-// CVector::distanceSquared's sum, written out for the searches' inner loops.
-inline float distanceSq(const CVector& a, const CVector& b) {
-  const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-  return dx * dx + dy * dy + dz * dz;
-}
 
 float planeDistance(const SBspNode& n, const CVector& p) {
   return n.normal.x * p.x + n.normal.y * p.y + n.normal.z * p.z - n.distance;
@@ -53,17 +48,6 @@ void addRoom(COrvexActor* a, int room) {
   if (a->roomCount < 8) a->rooms[a->roomCount++] = room;
 }
 
-// The local hit position of a damage copy: the world point in the actor's frame.
-CVector toActorFrame(const COrvexActor* a, const CVector& p) {
-  CVector local;
-  a->matrix.transformTransposed(local, p.subtract(a->position));
-  return local;
-}
-
-// The class record a node keeps for its actor: what the actor answers, asked once as it links; a
-// bare base has none and is asked itself by the walks.
-const SActorType* nodeRecordOf(COrvexActor* a) { return a->actorType ? a->getActorType() : nullptr; }
-
 }  // namespace
 
 void CPortalSet::linkActor(COrvexActor* a) {
@@ -87,12 +71,12 @@ void CPortalSet::linkActor(COrvexActor* a) {
     node.actors = a;
     a->prevLink = &node.actors;
     a->bspNode = stop;
-    node.spheres.push_back({a->boundsCentre, a->radius, a, nodeRecordOf(a)});
+    node.spheres.push_back(nodeEntryOf(a));
   } else {
     std::vector<SNodeActor>& listed = bspNodes[stop].spheres;
     for (size_t i = listed.size(); i-- > 0;) {
       if (listed[i].actor != a) continue;
-      listed[i] = {a->boundsCentre, a->radius, a, nodeRecordOf(a)};
+      listed[i] = nodeEntryOf(a);
       break;
     }
   }
@@ -127,17 +111,10 @@ int CPortalSet::findActorsInSphere(const CVector& centre, float radius, COrvexAc
   int count = 0;
   const SClassFilter filter = resolveClassExpr(classExpression);
   CNodeClassTest ofClass(filter);
-  auto classMatches = [&](const SNodeActor& listed) { return !classExpression || ofClass.matches(listed); };
   auto search = [&](auto& self, int index) -> void {
     if (index < 0 || index >= bspNodeCount || count >= capacity) return;
     const SBspNode& n = bspNodes[index];
-    // Newest first, as the node's list holds them.
-    for (size_t i = n.spheres.size(); i-- > 0 && count < capacity;) {
-      const SNodeActor& listed = n.spheres[i];
-      float reach = radius + listed.radius;
-      if (reach * reach < distanceSq(listed.centre, centre) || !classMatches(listed)) continue;
-      out[count++] = listed.actor;
-    }
+    count = pickListedActors(n.spheres, centre, radius, classExpression ? &ofClass : nullptr, out, count, capacity);
     if (n.room >= 0 || count >= capacity) return;
     float s = planeDistance(n, centre);
     if (s <= radius) self(self, n.back);
@@ -169,49 +146,10 @@ int CPortalSet::forEachActorHit(CCollisionInfo* query, const SDamage* damage, Ac
   if (bspRoot < 0) return 0;
   CCollisionInfo* q = query->pushCopy();
   int delivered = 0;
-  const SClassFilter ignoredClasses = q->ignoredClassFilter();
-  auto deliver = [&](CCollisionInfo* hit, const CVector& local, auto&& apply) {
-    SDamage copy = *damage;
-    copy.hitPointLocal = local;
-    copy.auxIndex = hit->subIndex[0];
-    copy.groundType = hit->groundType;
-    if (callback && !callback(hit, &copy, user)) return;
-    apply(&copy);
-    delivered++;
-  };
   auto walk = [&](auto& self, int index) -> void {
     if (index < 0 || index >= bspNodeCount) return;
     const SBspNode& n = bspNodes[index];
-    if (q->ignoreCount >= 0) {
-      auto test = [&](COrvexActor* a) {
-        if (q->isIgnored(a, ignoredClasses)) return;
-        CCollisionInfo* hit = q->pushCopy();
-        if (a->hitTest(hit)) {
-          hit->actor = a;
-          deliver(hit, toActorFrame(a, hit->hitPoint), [a](SDamage* d) { a->onDamage(d); });
-        }
-        CCollisionInfo::popCopy(hit);
-      };
-      // The node's actors newest first, as its list holds them before any is asked, passed over by
-      // the spheres the node keeps for them (their bounds as linked), so those clear of the query
-      // are not reached. A hit may change the node's actors (one moved away, deleted or added):
-      // each is asked only while the node still lists it, found by its address alone, so one
-      // deleted by an earlier hit is never read and one that moved away does not end the walk.
-      const std::vector<SNodeActor>& listed = n.spheres;
-      std::vector<COrvexActor*> pending(listed.size());
-      for (size_t i = 0; i < listed.size(); i++) pending[listed.size() - 1 - i] = listed[i].actor;
-      for (size_t k = 0; k < pending.size(); k++) {
-        COrvexActor* a = pending[k];
-        size_t i = pending.size() - 1 - k;  // its place while the list is as it was
-        if (i >= listed.size() || listed[i].actor != a) {
-          i = listed.size();
-          for (size_t j = 0; j < listed.size(); j++)
-            if (listed[j].actor == a) i = j;
-          if (i == listed.size()) continue;  // no longer in this node
-        }
-        if (!q->isOutsideSphere(listed[i].centre, listed[i].radius)) test(a);
-      }
-    }
+    delivered += visitListedActors(q, n.spheres, damage, callback, user);
     if (n.room < 0) {
       auto sideOf = [&](const CVector& p) { return planeDistance(n, p) > 0; };
       bool front = false, back = false;
@@ -251,9 +189,10 @@ int CPortalSet::forEachActorHit(CCollisionInfo* query, const SDamage* damage, Ac
     for (int b = rooms[room]->firstBreaker; b >= 0 && b < breakerCount && breakers[b].room == room; b++) {
       if (q->isOutsideBox(breakers[b].box)) continue;
       CCollisionInfo* hit = q->pushCopy();
-      if (breakers[b].collide(hit)) {
-        CBreaker* breaker = &breakers[b];
-        deliver(hit, hit->hitPoint, [breaker](SDamage* d) { breaker->addDamage(d); });
+      SDamage copy;
+      if (breakers[b].collide(hit) && offerHitDamage(hit, damage, hit->hitPoint, callback, user, &copy)) {
+        breakers[b].addDamage(&copy);
+        delivered++;
       }
       CCollisionInfo::popCopy(hit);
     }
@@ -294,12 +233,22 @@ int CPortalSet::damageActors(CCollisionInfo* query, SDamage* damage) {
     if (query->isIgnored(a, ignoredClasses) || !a->hitTest(query)) continue;
     SDamage copy = *damage;
     copy.hitPointLocal = toActorFrame(a, query->kind == CCollisionInfo::kSphere ? query->centre : query->hitPoint);
-    int part = query->subIndex[0];
-    if (query->kind == CCollisionInfo::kPolyhedron && part >= 0 && castActor(a, gCharacterType.hash))
-      copy.auxIndex = part;
+    const int part = query->subIndex[0];
+    if (query->kind == CCollisionInfo::kPolyhedron && part >= 0) {
+      if (auto* character = static_cast<CCharacterBase*>(castActor(a, gCharacterType.hash))) {
+        // A part overlapped by a polyhedron is hit at its bone, not at the overlap's corner.
+        const int bone = character->getPartBone(part);
+        if (bone >= 0) character->model.getBonePosition(&copy.hitPointLocal, bone);
+        copy.auxIndex = part;
+      }
+    }
     a->onDamage(&copy);
-    // A receiver that ignores or absorbs the hit writes type 127 or a zero amount.
-    if (copy.damageType != 127 && copy.amount > 0) damaged++;
+    // Only what the receiver dealt counts: one that ignored, absorbed or could not take the hit
+    // (asleep, dead) dealt nothing.
+    if (copy.dealtAmount > 0) {
+      damage->dealtAmount += copy.dealtAmount;
+      damaged++;
+    }
   }
   return damaged;
 }

@@ -1,6 +1,3 @@
-// The set's answers to the world queries: each call builds the collision query the set already
-// understands and hands it to the set's walk, so an answer here is the answer the set's own
-// callers get.
 #include "core/world/setworldquery.h"
 
 #include <algorithm>
@@ -64,60 +61,78 @@ bool sphereTouchesBox(const CVector& c, float r, const CBoundingBox3D& box) {
   return dx * dx + dy * dy + dz * dz <= r * r;
 }
 
-class CSetWorldQuery final : public CWorldQuery {
- public:
-  bool sweep(const SProbe& probe, SProbeHit* hit) override {
-    CCollisionInfo q;
-    buildProbeQuery(probe, &q);
-    if (!gOrvexSet.collide(&q)) return false;
-    hit->fraction = std::min(q.hitFraction, 1.0f);
-    hit->point = q.hitPoint;
-    hit->normal = q.hitNormal;
-    hit->actor = q.actor;
-    hit->room = q.roomIndex;
-    hit->groundType = q.groundType;
-    hit->part = q.actor ? q.subIndex[0] : q.partIndex;
-    hit->partFlags = q.partFlags;
-    hit->breaker = q.breakerIndex;
-    hit->face = q.hitFaceIndex;
-    for (int i = 0; i < 3; i++) hit->triangle[i] = q.hitTriangle[i];
-    return true;
-  }
+}  // namespace setworldquery
 
+using namespace setworldquery;
+
+bool CCollisionWorldQuery::sweep(const SProbe& probe, SProbeHit* hit) {
+  CCollisionInfo q;
+  buildProbeQuery(probe, &q);
+  if (!collide(&q)) return false;
+  hit->fraction = std::min(q.hitFraction, 1.0f);
+  hit->point = q.hitPoint;
+  hit->normal = q.hitNormal;
+  hit->actor = q.actor;
+  hit->room = q.roomIndex;
+  hit->groundType = q.groundType;
+  hit->part = q.actor ? q.subIndex[0] : q.partIndex;
+  hit->partFlags = q.partFlags;
+  hit->breaker = q.breakerIndex;
+  hit->face = q.hitFaceIndex;
+  for (int i = 0; i < 3; i++) hit->triangle[i] = q.hitTriangle[i];
+  return true;
+}
+
+int CCollisionWorldQuery::forEachActorOnRay(const SProbe& ray, CActorVisit visit) {
+  CCollisionInfo q;
+  buildProbeQuery(ray, &q);
+  q.actorsOnly = 1;
+  SDamage none;
+  none.init();
+  SRayVisit v{&visit, 0};
+  visitHits(&q, &none, visitActorHit, &v);
+  return v.count;
+}
+
+int CCollisionWorldQuery::forEachActorInBox(const CBoundingBox3D& box, CActorVisit visit) {
+  const CVector centre = box.min.add(box.max).scaled(0.5f);
+  const float reach = 0.5f * box.max.subtract(box.min).length();
+  const int n = findActorsInSphere(centre, reach, near_, kMaxSetActors, nullptr);
+  int count = 0;
+  for (int i = 0; i < n; i++) {
+    COrvexActor* a = near_[i];
+    if (!sphereTouchesBox(a->boundsCentre, a->radius, box)) continue;
+    visit(a, a->boundsCentre);
+    count++;
+  }
+  return count;
+}
+
+int CCollisionWorldQuery::damageActors(const SProbe& area, const SDamage& damage, CActorFilter accept) {
+  CCollisionInfo q;
+  buildDamageQuery(area, &q);
+  return visitHits(&q, &damage, acceptActorHit, &accept);
+}
+
+bool CCollisionWorldQuery::lineOfSight(const CVector& from, const CVector& to, COrvexActor* looker, COrvexActor* target) {
+  // A sight query: rooms that cannot see each other answer at once, and actors answer for
+  // whether they block sight.
+  CCollisionInfo q;
+  q.setSegment(from, to);
+  q.queryClass = 1;
+  q.stopAtFirstHit = 1;
+  if (looker) q.ignoreActor(looker);
+  if (target) q.ignoreActor(target);
+  return !collide(&q);
+}
+
+namespace setworldquery {
+
+class CSetWorldQuery final : public CCollisionWorldQuery {
+ public:
   int findActorsInSphere(const CVector& centre, float radius, COrvexActor** out, int capacity,
                          const char* classExpression) override {
     return gOrvexSet.findActorsInSphere(centre, radius, out, capacity, classExpression);
-  }
-
-  int forEachActorOnRay(const SProbe& ray, CActorVisit visit) override {
-    CCollisionInfo q;
-    buildProbeQuery(ray, &q);
-    q.actorsOnly = 1;
-    SDamage none;
-    none.init();
-    SRayVisit v{&visit, 0};
-    gOrvexSet.forEachActorHit(&q, &none, visitActorHit, &v);
-    return v.count;
-  }
-
-  int forEachActorInBox(const CBoundingBox3D& box, CActorVisit visit) override {
-    const CVector centre = box.min.add(box.max).scaled(0.5f);
-    const float reach = 0.5f * box.max.subtract(box.min).length();
-    const int n = gPortalSet.findActorsInSphere(centre, reach, near, kMaxSetActors, nullptr);
-    int count = 0;
-    for (int i = 0; i < n; i++) {
-      COrvexActor* a = near[i];
-      if (!sphereTouchesBox(a->boundsCentre, a->radius, box)) continue;
-      visit(a, a->boundsCentre);
-      count++;
-    }
-    return count;
-  }
-
-  int damageActors(const SProbe& area, const SDamage& damage, CActorFilter accept) override {
-    CCollisionInfo q;
-    buildDamageQuery(area, &q);
-    return gOrvexSet.forEachActorHit(&q, &damage, acceptActorHit, &accept);
   }
 
   int roomAt(const CVector& point) override { return gPortalSet.findRoomAtPoint(point); }
@@ -151,21 +166,15 @@ class CSetWorldQuery final : public CWorldQuery {
     return distance[goal];
   }
 
-  bool lineOfSight(const CVector& from, const CVector& to, COrvexActor* looker, COrvexActor* target) override {
-    // A sight query: rooms that cannot see each other answer at once, and actors answer for
-    // whether they block sight.
-    CCollisionInfo q;
-    q.setSegment(from, to);
-    q.queryClass = 1;
-    q.stopAtFirstHit = 1;
-    if (looker) q.ignoreActor(looker);
-    if (target) q.ignoreActor(target);
-    return !gOrvexSet.collide(&q);
+ protected:
+  bool collide(CCollisionInfo* query) override { return gOrvexSet.collide(query); }
+  int visitHits(CCollisionInfo* query, const SDamage* damage, CPortalSet::ActorHitCallback callback,
+                void* user) override {
+    return gOrvexSet.forEachActorHit(query, damage, callback, user);
   }
 
  private:
-  // Scratch of the box visit and the travel walk; game thread only.
-  COrvexActor* near[kMaxSetActors] = {};
+  // Scratch of the travel walk; game thread only.
   float distance[kMaxRooms] = {};
   int ring[kMaxRooms] = {};
 };

@@ -13,6 +13,7 @@
 #include "core/characters/heroentry.h"
 #include "core/characters/mainchar.h"
 #include "core/characters/pose.h"
+#include "core/creatures/swarm.h"
 #include "core/fx/gore.h"
 #include "core/fx/goreglobals.h"
 #include "core/physics/collisioninfo.h"
@@ -21,10 +22,14 @@
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
 #include "engine/model/skeleton.h"
+#include "breakablefixture.h"
 #include "fxplane.h"
 #include "setfixture.h"
 #include "skeletalfixture.h"
+#include "tools/lib/democreature.h"
 #include "tools/lib/demohero.h"
+#include "tools/lib/files.h"
+#include "tools/lib/texwriter.h"
 #include "tools/lib/demoset.h"
 
 namespace maincharfeettest {
@@ -59,7 +64,11 @@ class CStomped : public COrvexActor {
     q->hitPoint = boundsCentre;
     return true;
   }
-  void onDamage(SDamage* d) override { received.push_back(*d); }
+  // A live victim: it deals the whole amount.
+  void onDamage(SDamage* d) override {
+    d->dealtAmount = d->amount;
+    received.push_back(*d);
+  }
   std::vector<SDamage> received;
 
  private:
@@ -80,7 +89,17 @@ class CStepHero : public CMainCharacter {
     steps.push_back({bone, volume, option ? option : "", getBoneWorldPoint(this, bone), getBoneWorldPoint(this, toe)});
     return 0;
   }
+  uint32_t playSound(const char* reference) override {
+    sounds.push_back(reference);
+    return 0;
+  }
+  void onDamage(SDamage* d) override {
+    CMainCharacter::onDamage(d);
+    damages.push_back(*d);
+  }
+  std::vector<SDamage> damages;
   std::vector<SStep> steps;
+  std::vector<std::string> sounds;
 };
 
 std::string readLog(const std::string& path) {
@@ -104,6 +123,7 @@ class HeroFeet : public ::testing::Test {
     hero.boneRFoot = s->findBone("Bip01 R Foot", false);
     hero.boneLToe = s->findBone("Bip01 L Toe0", false);
     hero.boneRToe = s->findBone("Bip01 R Toe0", false);
+    hero.bonePelvis = s->findBone("Bip01 Pelvis", false);
     hero.position = CVector(10, 0, 10);
     hero.updateMatrix();
     hero.groundCache = 0;  // standing on the floor
@@ -144,6 +164,101 @@ TEST_F(HeroFeet, EachFootDownStompsSwarmsAndCostsTheHeroThree) {
   }
   EXPECT_TRUE(crate.received.empty()) << "only swarms are stomped";
   EXPECT_FLOAT_EQ(hero.hitPoints, 100.0f - 3.0f * float(hero.steps.size()));
+}
+
+// A swarm the hero's stomp or burning touch reaches but that takes nothing (asleep, out of view,
+// or dead) was not damaged: the stomp costs the hero nothing and the touch plays no body fall.
+class CWatchedSwarm : public CSwarm {
+ public:
+  bool hitTest(CCollisionInfo* q) override {
+    const bool hit = CSwarm::hitTest(q);
+    hits += hit ? 1 : 0;
+    return hit;
+  }
+  int hits = 0;
+};
+
+TEST_F(HeroFeet, ASwarmThatTakesNothingCostsNothingAndMakesNoSound) {
+  const tools::SDemoCreature kind = tools::demoCreatureOf("CSwarm");
+  folder.writeSkeleton(kind.name + ".skb", tools::makeCreatureSkeleton(kind));
+  folder.writeModel(kind.name + ".bfm", tools::makeCreatureModel(kind, (kind.name + ".skl").c_str(), ""));
+  tools::STexImage burn;  // the creatures' burn overlay
+  burn.format = 3;
+  burn.width = burn.height = 4;
+  burn.colours.assign(16, 0xFFFF8020u);
+  ASSERT_TRUE(tools::makeFolders(folder.dir / "art"));
+  ASSERT_TRUE(tools::writeTexFile(folder.dir / "art/inferno.tex", burn));
+  ASSERT_TRUE(breakabletest::cacheEffects({"onfire.fx"}));
+  for (const bool dead : {false, true}) {
+    SCOPED_TRACE(dead ? "dead" : "asleep");
+    CWatchedSwarm swarm;
+    swarm.createStatus = CREATE_ACTIVE;
+    const CVector at = hero.position;
+    const CEulerAngles facing{0, 0, 0};
+    swarm.setLocation(&at, &facing);
+    char error[256] = "";
+    ASSERT_TRUE(swarm.setup(error, nullptr)) << error;
+    swarm.setLocation(&at, &facing);
+    gPortalSet.linkActor(&swarm);
+    if (dead) {
+      SDamage blast;
+      blast.amount = 1;
+      blast.init();
+      blast.damageType = kDamageExplosion;
+      swarm.onDamage(&blast);
+      ASSERT_GT(swarm.getLifeState(), 0);
+    }
+    gWorldFrame += 2;  // frames in which nobody processed it: it sleeps
+    hero.hitPoints = 100;
+    hero.steps.clear();
+    run();
+    ASSERT_GE(hero.steps.size(), 2u);
+    // A dead swarm's members lie where they fell, away from the feet: only the touch reaches them.
+    if (!dead) {
+      EXPECT_GT(swarm.hits, 0) << "the stomp reaches the swarm";
+    }
+    EXPECT_EQ(hero.hitPoints, 100.0f);
+
+    swarm.hits = 0;
+    hero.sounds.clear();
+    hero.burning = 1;
+    hero.touchTimer = 0;
+    touchDamageSweep(&hero);
+    hero.burning = 0;
+    EXPECT_GT(swarm.hits, 0) << "the touch reaches the swarm";
+    EXPECT_TRUE(hero.sounds.empty()) << hero.sounds.front();
+    swarm.unlinkFromSet();
+  }
+}
+
+// A static polyhedron laid across a character's body hits the part it overlaps at that part's
+// bone; what the victims dealt adds up on the caller's record.
+using SetDamage = HeroFeet;
+
+TEST_F(SetDamage, AnOverlapOnABodyHitsThePartAtItsBone) {
+  hero.createStatus = CREATE_ACTIVE;
+  hero.hitPoints = 100;
+  hero.updateBounds();
+  gPortalSet.linkActor(&hero);
+  const CVector chest = hero.position.add(CVector(0, 3, 0));
+  CCollisionInfo q;
+  q.setTrianglePolyhedron(chest.add(CVector(-2, 0, -0.1f)), chest.add(CVector(2, 0, -0.1f)), chest.add(CVector(0, 0.5f, 0.4f)));
+  SDamage d;
+  d.amount = 4;
+  d.init();
+  d.damageType = kDamageGeneric;
+  EXPECT_EQ(gOrvexSet.damageActors(&q, &d), 1);
+  ASSERT_EQ(hero.damages.size(), 1u);
+  const SDamage& taken = hero.damages[0];
+  ASSERT_GE(taken.auxIndex, 0);
+  CVector bone;
+  hero.model.getBonePosition(&bone, hero.getPartBone(taken.auxIndex));
+  EXPECT_NEAR(taken.hitPointLocal.x, bone.x, 1e-4f);
+  EXPECT_NEAR(taken.hitPointLocal.y, bone.y, 1e-4f);
+  EXPECT_NEAR(taken.hitPointLocal.z, bone.z, 1e-4f);
+  EXPECT_GT(taken.dealtAmount, 0.0f);
+  EXPECT_EQ(d.dealtAmount, taken.dealtAmount);
+  hero.unlinkFromSet();
 }
 
 TEST_F(HeroFeet, APoolGivesBloodyPrintsBehindTheFootAndAFootInTheAirIsSilent) {
