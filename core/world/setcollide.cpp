@@ -55,8 +55,11 @@ float COrvexSet::findGroundHeight(const CVector& position, float halfSize, CColl
     q->queryClass = 8;
   }
   float height = top.y - 100.0f;
-  if (gPortalSet.collide(q)) height = top.y - 100.0f * q->hitFraction;
-  if (q->groundType == 0) q->groundType = defaultGroundType;
+  if (gPortalSet.collide(q)) {
+    height = top.y - 100.0f * q->hitFraction;
+    // Geometry with no surface of its own is the set's default ground; a miss names none.
+    if (q->groundType == 0) q->groundType = defaultGroundType;
+  }
   if (callerQuery) *callerQuery = *q;
   return height;
 }

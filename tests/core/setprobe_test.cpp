@@ -46,6 +46,18 @@ TEST(GroundProbe, GroundTypeZeroReportsTheDefault) {
   gOrvexSet.defaultGroundType = 2;
 }
 
+// A probe that finds nothing leaves the hit fields as the walk left them: no ground type, segment
+// or square alike.
+TEST(GroundProbe, AMissNamesNoGround) {
+  setfix::loadSet(setfix::floorSet(0, 0));
+  for (float halfSize : {0.0f, 0.5f}) {
+    CCollisionInfo q;
+    EXPECT_FLOAT_EQ(gOrvexSet.findGroundHeight(CVector(0, -3, 0), halfSize, &q), -101) << halfSize;
+    EXPECT_EQ(q.groundType, 0) << halfSize;
+    EXPECT_EQ(q.hitFraction, CCollisionInfo::kNoHit) << halfSize;
+  }
+}
+
 class CTestWater : public CWaterActor {};
 
 TEST(WaterHeight, ActorBoxesAnswerTheirTop) {
