@@ -21,6 +21,7 @@
 #include "core/state/damage.h"
 #include "core/world/portalset.h"
 #include "engine/base/fatal.h"
+#include "engine/math/random.h"
 #include "engine/model/skeleton.h"
 #include "breakablefixture.h"
 #include "fxplane.h"
@@ -191,6 +192,8 @@ TEST_F(HeroFeet, ASwarmThatTakesNothingCostsNothingAndMakesNoSound) {
   ASSERT_TRUE(breakabletest::cacheEffects({"onfire.fx"}));
   for (const bool dead : {false, true}) {
     SCOPED_TRACE(dead ? "dead" : "asleep");
+    // The members spread at random about the swarm's place: with this seed some lie under a foot.
+    seedRandom(4);
     CWatchedSwarm swarm;
     swarm.createStatus = CREATE_ACTIVE;
     const CVector at = hero.position;
