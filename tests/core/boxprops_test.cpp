@@ -317,7 +317,9 @@ const SBoxActorsAndItemsCase kBoxActorsAndItemsCases[] = {
        auto base = makeBox(0, CVector(0, 0, 0));  // its top at 1
        auto box = makeBox(32.174f, CVector(0, 4, 0));
        for (int i = 0; i < 300; i++) box->process(kFrame);
-       EXPECT_NEAR(box->position.y, 1, 0.2f);
+       // On top (at 1, give or take the tilt it settles at), not through to the floor at 0.
+       EXPECT_GT(box->position.y, 0.9f);
+       EXPECT_LT(box->position.y, 1.5f);
      }},
     {"an item loaded carried is processed after its carrier and gives pickup type 0 until dropped",
      [] {
