@@ -50,7 +50,7 @@ void fillPools() {
   for (int i = 0; i < CFire::kMaxBullets; i++) {
     SDamage d;
     d.init();
-    d.damageType = kDamageBullet;
+    d.damageType = EDamageType::kBullet;
     d.subType = 12;
     d.hitPosition = CVector(randomFloat(1, 19), 2, randomFloat(1, 19));
     CVector dir(randomFloat(-1, 1), randomFloat(-0.2f, 0.2f), randomFloat(-1, 1));

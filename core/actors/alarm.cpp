@@ -31,7 +31,6 @@ constexpr uint32_t kSparkColour = 0x32373737u;
 constexpr int kSparkDebrisKind = 13;
 constexpr float kSparkSize = 1.05f;
 constexpr int kBlowUpSparks = 200;
-constexpr int32_t kBlowUpDamageType = 110;
 constexpr float kBlowUpRadius = 4.0f;
 
 }  // namespace
@@ -198,7 +197,7 @@ void CAlarm::blowUp() {
   const SProbe blast = SProbe::sphere(p, kBlowUpRadius);
   SDamage d;
   d.init();
-  d.damageType = kBlowUpDamageType;
+  d.damageType = EDamageType::kClaw;  // the blown-up alarm hits as a claw does
   d.amount = randomFloat(5.0f, 15.0f);
   d.source = this;
   d.attacker = this;

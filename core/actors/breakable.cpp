@@ -296,7 +296,7 @@ void CBreakable::spawnSplinter(const CVector& localPoint, float size) {
 
 void CBreakable::onDamage(SDamage* d) {
   const CVector zero(0, 0, 0);
-  if (d->damageType == kDamageFire && groundType == kGroundWood) {
+  if (d->damageType == EDamageType::kFire && groundType == kGroundWood) {
     if (burnState != 0 || isEffectActive(effect)) return;
     burnState = 1;
     effect = startEffect("onfire.fx", position, CVector(orientation.pitch, orientation.heading, orientation.bank),
@@ -304,12 +304,12 @@ void CBreakable::onDamage(SDamage* d) {
     fuseTimer = kBurnTime + kFadeTime;
     return;
   }
-  if (d->damageType == kDamageBullet && groundType == kGroundWood) {
+  if (d->damageType == EDamageType::kBullet && groundType == kGroundWood) {
     spawnSplinter(d->hitPointLocal, randomFloat(0.25f, 1.25f));
     return;
   }
   if (!breakByPiece) d->flagA = 1;
-  if (requiresKick && d->damageType != kDamageExplosion && d->damageType != kDamageBlast) {
+  if (requiresKick && d->damageType != EDamageType::kExplosion && d->damageType != EDamageType::kBlast) {
     COrvexActor* hero = heroZero();
     if (hero && d->attacker == hero) gEventList.execute("MustKick");
     return;
@@ -319,7 +319,7 @@ void CBreakable::onDamage(SDamage* d) {
   lastHitId = d->hitId;
   if (d->amount < ignoreDamageThreshold) return;
   if (d->attacker == this && hitPoints == 0.0f) return;
-  if (moveUpWard && d->damageType != kDamageGeneric) {
+  if (moveUpWard && d->damageType != EDamageType::kGeneric) {
     // A rocket: the hit lights the fuse and launches it.
     if (fuseLit) return;
     fuseLit = 1;
@@ -347,7 +347,7 @@ void CBreakable::launchPiece(int part, const SDamage* d) {
   randomVectorInCone(turned, v, kMaxChunkSpread);
   const CVector velocity = turned * 0.5f;
   const float diagonal = (localBoxMax - localBoxMin).length();
-  const bool flag = explosiveForce > 0.0f || (d->damageType == kDamageExplosion && randomChance(0.25f));
+  const bool flag = explosiveForce > 0.0f || (d->damageType == EDamageType::kExplosion && randomChance(0.25f));
   gFire.createChunk(centre, orientation, m->meshes[part], m->getPartMaterial(part), velocity, 0.15f * diagonal,
                     debrisKindForMaterial(groundType), flag ? 1 : 0, debrisColour);
 }
@@ -468,7 +468,7 @@ void CBreakable::breakNow() {
   takeHit(&d);
 }
 
-void CBreakable::hurt(int32_t damageType, float amount) {
+void CBreakable::hurt(EDamageType damageType, float amount) {
   SDamage d;
   d.init();
   d.damageType = damageType;

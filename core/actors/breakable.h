@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/state/actortype.h"
+#include "core/state/damage.h"
 #include "core/state/orvexactor.h"
 #include "core/physics/box.h"
 #include "engine/model/modelinstance.h"
@@ -63,7 +64,7 @@ class CBreakable : public COrvexActor {
   void launchPiece(int part, const SDamage* damage);
   void setupBox();
   void updateBounds();
-  void hurt(int32_t damageType, float amount);
+  void hurt(EDamageType damageType, float amount);
   void pushBox();
   bool isAimTarget() const { return aimAtMe != 0 && hitPoints > 0.0f; }
   float getExplosiveForce() const { return explosiveForce; }

@@ -185,7 +185,7 @@ void CElevator::ride(float timeStep) {
   crush.ignoredClasses = "!CParasite";
   SDamage damage;
   damage.init();
-  damage.damageType = kDamageGeneric;
+  damage.damageType = EDamageType::kGeneric;
   damage.amount = kCrushAmount;
   damage.source = damage.attacker = this;
   damage.hitId = uint32_t(randomInt(0, 100000));

@@ -35,7 +35,6 @@ const SActorTypeRegistration kEnvObstacleRegistration(&gEnvObstacleType, "CEnvOb
                                                       sizeof(CEnvObstacle));
 
 // Damage of this type is counted even while the obstacle is stunned.
-constexpr int32_t kDamageThroughStun = 125;
 constexpr float kStunTime = 5;
 constexpr float kSoundRange = 60;
 constexpr float kLightningTime = 0.25f;
@@ -439,7 +438,7 @@ void CEnvObstacle::damageStep(float timeStep) {
   SProbe area;
   SDamage damage;
   damage.init();
-  damage.damageType = kDamageGeneric;
+  damage.damageType = EDamageType::kGeneric;
   damage.source = damage.attacker = this;
   damage.pushScale = 0.4f;
   const COrvexActor* hero = heroZero();
@@ -472,7 +471,7 @@ void CEnvObstacle::damageStep(float timeStep) {
 void CEnvObstacle::onDamage(SDamage* damage) {
   // Obstacles never hurt one another.
   if (damage->attacker && castActor(damage->attacker, gEnvObstacleType.hash)) return;
-  if (stunTimer > 0 && damage->damageType != kDamageThroughStun) return;
+  if (stunTimer > 0 && damage->damageType != EDamageType::kSonic) return;  // only sonic hurts through a stun
   hitpoints -= damage->amount;
   if (hitpoints > 0) return;
   stunTimer = kStunTime;

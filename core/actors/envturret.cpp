@@ -171,7 +171,7 @@ void CEnvTurret::fireBullet(const CVector& muzzleLocal, const CVector& direction
   localToWorld(muzzle, muzzleLocal);
   SDamage damage;
   damage.init();
-  damage.damageType = kDamageBullet;
+  damage.damageType = EDamageType::kBullet;
   damage.amount = randomFloat(1, 2);
   damage.subType = 11;
   damage.pushScale = 0.4f;
@@ -187,7 +187,7 @@ void CEnvTurret::fireBeam(int i) {
   getBeam(i, &a, &b);
   SDamage damage;
   damage.init();
-  damage.damageType = kDamageFire;
+  damage.damageType = EDamageType::kFire;
   damage.amount = damageStrength;
   damage.subType = 8;
   damage.pushScale = 0.4f;
@@ -205,7 +205,7 @@ void CEnvTurret::fireBeam(int i) {
 void CEnvTurret::onDamage(SDamage* damage) {
   if (hitPoints <= 0) return;
   COrvexActor::onDamage(damage);
-  if (damage->damageType == kDamageIgnored || damage->subType == 12 || damage->attacker == this) return;
+  if (damage->damageType == EDamageType::kIgnored || damage->subType == 12 || damage->attacker == this) return;
   hitPoints -= damage->amount;
   if (hitPoints > 0) return;
   if (intactPart >= 0) turretModel.setPartStatus(intactPart, 0);

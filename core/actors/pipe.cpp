@@ -37,8 +37,6 @@ constexpr float kGasMaxReach = 30.0f;
 constexpr float kGasRadius = 3.0f;
 constexpr float kSprinklerFireRange = 15.0f;
 constexpr int kSprinklerFireCount = 10;
-constexpr int32_t kDamageSpray = 124;
-constexpr int32_t kDamageSprinkler = 113;
 
 const char* const kSteamStart = "Steam_start.wav @3";
 const char* const kSteamLoop = "Steam?.wav @3";
@@ -230,21 +228,21 @@ void CPipe::burst() {
 }
 
 void CPipe::sprayStep() {
-  int32_t damageType;
+  EDamageType damageType;
   CVector push;
   switch (pipeType) {
     case kWater:
     case kSteam:
     case kGas:
-      damageType = kDamageSpray;
+      damageType = EDamageType::kContact;  // the spray hits as body contact
       push = CVector(0, 1.5f, -7.5f);
       break;
     case kSprinkler:
-      damageType = kDamageSprinkler;
+      damageType = EDamageType::kSprinkler;
       push = CVector(0, -50, 0);
       break;
     case kVolcano:
-      damageType = kDamageFire;
+      damageType = EDamageType::kFire;
       push = CVector(0, 50, 0);
       break;
     default: return;  // toilets and the plain pipe only spray to be seen

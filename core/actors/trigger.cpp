@@ -314,14 +314,14 @@ void CTrigger::onDamage(SDamage* damage) {
   if (damage->hitId == lastHitId) return;
   lastHitId = damage->hitId;
   bool counts;
-  if (damage->damageType == kDamageExplosion) {
+  if (damage->damageType == EDamageType::kExplosion) {
     counts = true;
     if (whoTriggers == 6) latchedHit = 1;
   } else {
     counts = whoTriggers == 7 && damage->attacker &&
              (!damageActorWildcard[0] || wildcardMatch(damageActorWildcard, damage->attacker->name, false));
   }
-  if (kickMe == 2 && damage->damageType != kDamageExplosion && damage->damageType != kDamageBlast) counts = false;
+  if (kickMe == 2 && damage->damageType != EDamageType::kExplosion && damage->damageType != EDamageType::kBlast) counts = false;
   if (!counts) return;
   currentHitPoints = std::fmax(0.0f, currentHitPoints - damage->amount);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/state/characterbase.h"
+#include "core/state/damage.h"
 #include "core/state/heroes.h"
 
 class CCharacter : public CCharacterBase {
@@ -53,9 +54,9 @@ class CCharacter : public CCharacterBase {
   // actor's footstep as its sound's base name.
   virtual uint32_t playFootstepAtBone(int bone, float volume, const char* option);
   // Damage and death (chardamage.cpp): nothing happens once the character is dying or dead.
-  virtual void takeDamage(int type, float amount);
+  virtual void takeDamage(EDamageType type, float amount);
   // Always lethal; a negative spread keeps the record's own.
-  virtual void kill(int type, const CVector* direction, float spread);
+  virtual void kill(EDamageType type, const CVector* direction, float spread);
   void onDamage(SDamage* damage) override;
   bool hitTest(CCollisionInfo* query) override;
   // In the model's space: the head bone's origin, or a standing eye height without one.

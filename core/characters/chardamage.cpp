@@ -21,7 +21,6 @@
 
 namespace chardamage {
 
-enum : int32_t { kDamageFallApart = 4, kDamageShatter = 5, kDamageChopped = 7 };
 enum : int32_t { kSurfaceCharacter = 16 };
 constexpr float kExplosionPower = 2.0f;
 constexpr float kExplosionDamage = 500.0f;
@@ -32,7 +31,7 @@ constexpr float kClearSlack = 0.01f;
 uint32_t gBulletHitSoundRing[3] = {};
 
 void reject(SDamage* d) {
-  d->damageType = kDamageIgnored;
+  d->damageType = EDamageType::kIgnored;
   d->amount = 0;
   d->dealtAmount = 0;
 }
@@ -101,7 +100,7 @@ bool passThrough(CCharacter* self, CCharacter* mover) {
 
 }  // namespace chardamage
 
-void CCharacter::takeDamage(int type, float amount) {
+void CCharacter::takeDamage(EDamageType type, float amount) {
   if (getLifeState() > 0) return;
   SDamage d;
   d.init();
@@ -110,7 +109,7 @@ void CCharacter::takeDamage(int type, float amount) {
   onDamage(&d);
 }
 
-void CCharacter::kill(int type, const CVector* direction, float spread) {
+void CCharacter::kill(EDamageType type, const CVector* direction, float spread) {
   if (getLifeState() > 0) return;
   SDamage d;
   d.init();
@@ -144,25 +143,25 @@ void CCharacter::onDamage(SDamage* d) {
     return;
   }
   if (d->amount <= 0) {
-    d->damageType = kDamageIgnored;
+    d->damageType = EDamageType::kIgnored;
     return;
   }
   lastHitId = d->hitId;
   const CVector* direction = d->push.length() > 0 ? &d->push : nullptr;
   switch (d->damageType) {
-    case kDamageExplode:
+    case EDamageType::kExplode:
       gFire.createExplosion(worldBoundsCentre(), kExplosionPower, kExplosionDamage, 0, 0);
       blowApart(direction, d->pushForce);
       break;
-    case kDamageFallApart:
-    case kDamageChopped:
+    case EDamageType::kFallApart:
+    case EDamageType::kChopped:
       blowApart(direction, d->pushForce);
       break;
-    case kDamageShatter:
+    case EDamageType::kShatter:
       playSound("glass-1.wav@2.0");
       gMissionState.setActorActive(this, false);
       break;
-    case kDamageBullet:
+    case EDamageType::kBullet:
       playBulletHitSound(this);
       break;
     default:

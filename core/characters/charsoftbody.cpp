@@ -22,7 +22,6 @@ constexpr int kHurtSound = 30;
 constexpr float kShareVictimRadius = 30.0f;
 constexpr int kHoldSlot = 3;  // the upper spine
 constexpr int32_t kSubKindNoCap = 14;
-constexpr int32_t kDamageFlail = 110;
 // By state; none names the set's first list, the default.
 const char* const kListNames[] = {nullptr, "harpoon", "hurt", "dead", "grabbed", "getup"};
 
@@ -294,8 +293,11 @@ void CCharacter::applySoftBodyHit(int state, SDamage* d) {
   }
   const bool dead = state == kSoftBodyDead;
   const float knockLength = knock.length();
-  switch (d->damageType) {
-    case kDamageBullet:
+  // The blast and the codes around it that no producer here deals push as the creatures' claws, bites and slams.
+  const int32_t code = damageTypeCode(d->damageType);
+  const bool strikeLike = code >= 116 && code <= 120;
+  switch (strikeLike ? EDamageType::kClaw : d->damageType) {
+    case EDamageType::kBullet:
       if (d->subType != kSubKindNoCap) {
         const CVector v = capSoftBodyPush(impulse, kSoftBodyPushLimit);
         if (dead && before == kSoftBodyDead)
@@ -308,20 +310,15 @@ void CCharacter::applySoftBodyHit(int state, SDamage* d) {
         gCharacterSoftBodyCalls.applyExplosion(softBody, point, impulse.length());
       }
       break;
-    case kDamageBlade:
-    case kDamageFlail:
-    case 116:  // the creatures' claws, bites and slams
-    case 117:
-    case 118:
-    case 119:
-    case 120:
+    case EDamageType::kBlade:
+    case EDamageType::kClaw:  // claws, bites and the flail of a falling body
       if (dead)
         gCharacterSoftBodyCalls.applyExplosion(softBody, point,
                                                knockLength < kSoftBodyPushLimit ? knockLength : kSoftBodyPushLimit);
       else
         gCharacterSoftBodyCalls.applyHit(softBody, point, knock);
       break;
-    case kDamageExplosion:
+    case EDamageType::kExplosion:
       if (point.y > 0) point.y *= -1.0f;
       gCharacterSoftBodyCalls.applyExplosion(softBody, point, knockLength);
       break;

@@ -22,7 +22,6 @@ namespace herodeath {
 constexpr int kSoundDie = 11;
 constexpr int kSpeechChannel = 2;
 constexpr int32_t kSubKindNoCap = 14;
-constexpr int32_t kDamageFlail = 110;
 constexpr int32_t kHeroGetUpFront = 10, kHeroGetUpBack = 11;
 constexpr int32_t kPushNormal = 75, kPushBoss = 150;
 constexpr float kTwist = 10.0f;
@@ -58,11 +57,11 @@ void setMotion(CMainCharacter* h, const char* motion) {
 
 void CMainCharacter::die(SDamage* d, int lifeBefore) {
   using namespace herodeath;
-  debugPrintf("HERO: %s dies (type %d)\n", name, d->damageType);
+  debugPrintf("HERO: %s dies (type %d)\n", name, damageTypeCode(d->damageType));
   deathHandled = true;
   bool floorAhead = false;
   CVector knock(0, 0, 0);
-  if (d->damageType == kDamageBullet) {
+  if (d->damageType == EDamageType::kBullet) {
     CVector ahead, below;
     matrix.transform(ahead, CVector(0, 0, 5.0f));
     matrix.transform(below, CVector(0, -2.0f, 5.0f));
@@ -82,7 +81,7 @@ void CMainCharacter::die(SDamage* d, int lifeBefore) {
     }
   }
   startDeathReaction(d, lifeBefore);
-  if (d->damageType == kDamageBullet && softBody) {
+  if (d->damageType == EDamageType::kBullet && softBody) {
     if (floorAhead) {
       twistSoftBody(randomChance(0.5f) ? -kTwist : kTwist);
       if (lifeBefore == 0) gCharacterSoftBodyCalls.applyExplosion(softBody, knock, 2.5f);
@@ -102,7 +101,7 @@ void CMainCharacter::startDeathReaction(SDamage* d, int lifeBefore) {
   if (lifeBefore == 0) {
     absorbShieldTime = adrenalineTime = bounceShieldTime = 0;
     if (partIndex[0] >= 0 && hasModel() && model.model) model.setPartStatus(partIndex[0], true);
-    if (d->damageType != kDamageFire) applySoftBodyHit(kSoftBodyDead, d);
+    if (d->damageType != EDamageType::kFire) applySoftBodyHit(kSoftBodyDead, d);
     if (speechSound && gSound.isPlaying(speechSound)) stopSpeech(this);
     playSoundSetSound(kSoundDie);
     return;
@@ -132,7 +131,7 @@ void CMainCharacter::applySoftBodyHit(int state, SDamage* d) {
   }
   const bool deadNow = appliedSoftBodyState == kSoftBodyDead;
   switch (d->damageType) {
-    case kDamageBullet:
+    case EDamageType::kBullet:
       if (d->subType == kSubKindNoCap) {
         if (deadNow)
           gCharacterSoftBodyCalls.applyHit(softBody, point, push);
@@ -146,14 +145,14 @@ void CMainCharacter::applySoftBodyHit(int state, SDamage* d) {
       else
         gCharacterSoftBodyCalls.applyHit(softBody, point, push);
       break;
-    case kDamageFlail:
+    case EDamageType::kClaw:  // claws, bites and flailing
       push = capSoftBodyPush(push, kSoftBodyPushLimit);
       if (deadNow)
         gCharacterSoftBodyCalls.applyExplosion(softBody, point, push.length());
       else
         gCharacterSoftBodyCalls.applyHit(softBody, point, push);
       break;
-    case kDamageExplosion:
+    case EDamageType::kExplosion:
       if (point.y > 0) point.y *= -1.0f;
       gCharacterSoftBodyCalls.applyExplosion(softBody, point, push.length());
       break;

@@ -9,9 +9,6 @@
 #include "wincore/vibration.h"
 
 namespace herolife {
-constexpr int32_t kDamageFall = 114;
-constexpr int32_t kDamageSoftBodyHit = 121;
-constexpr int32_t kDamageContact = 124;
 constexpr int32_t kFireKindIgnites = 5;
 enum : int { kSoundHurt = 9, kSoundDie = 11 };
 }  // namespace herolife
@@ -35,21 +32,21 @@ void CMainCharacter::settleDeath() {
 void CMainCharacter::onDamage(SDamage* d) {
   using namespace herolife;
   characterOnDamage(this, d);
-  if (d->damageType == kDamageIgnored || d->damageType == kDamageExplosion || d->source == this) return;
-  if (d->damageType == kDamageSoftBodyHit && softBodyState > 0) return;
-  if (d->damageType == kDamageFire && d->subType == kFireKindIgnites) {
+  if (d->damageType == EDamageType::kIgnored || d->damageType == EDamageType::kExplosion || d->source == this) return;
+  if (d->damageType == EDamageType::kHarpoon && softBodyState > 0) return;  // a soft-body hit
+  if (d->damageType == EDamageType::kFire && d->subType == kFireKindIgnites) {
     if (!burning) ::burnBones(this, d->amount);
     return;
   }
-  if (d->damageType == kDamageContact && !(getLifeState() == 0 && (softBodyState > 0 || hitPoints <= 0))) return;
-  if (bounceShieldTime > 0 && (d->damageType == kDamageBullet || d->damageType == kDamageFall)) {
+  if (d->damageType == EDamageType::kContact && !(getLifeState() == 0 && (softBodyState > 0 || hitPoints <= 0))) return;
+  if (bounceShieldTime > 0 && (d->damageType == EDamageType::kBullet || d->damageType == EDamageType::kMine)) {
     d->notifySource(this);
     hitGuardTime = 0.1f;
     d->flagA = 1;
     d->dealtAmount = 0;
     return;
   }
-  if (heroMode == kHeroModeFall && d->damageType == kDamageFall) d->amount = 0;
+  if (heroMode == kHeroModeFall && d->damageType == EDamageType::kMine) d->amount = 0;  // the fall mode rides out mines
   if (hurtTimer <= 0) {
     hurtFlashTime = 0.5f;
     hurtTimer = randomFloat(1.0f, 1.5f);
@@ -69,10 +66,10 @@ void CMainCharacter::onDamage(SDamage* d) {
   }
   const float applied = absorbShieldTime > 0 ? -(d->amount * 0.5f) : d->amount;
   hitPoints = clampFloat(0.0f, hitPoints - applied, maxHitPoints);
-  const bool hurtSound = d->damageType != kDamageFire && absorbShieldTime <= 0 && bounceShieldTime <= 0;
+  const bool hurtSound = d->damageType != EDamageType::kFire && absorbShieldTime <= 0 && bounceShieldTime <= 0;
   if (hitPoints <= 0) {
     hitPoints = 0;
-    if (d->damageType == kDamageFire) burnedToDeath = true;
+    if (d->damageType == EDamageType::kFire) burnedToDeath = true;
     die(d, lifeBefore);
     return;
   }

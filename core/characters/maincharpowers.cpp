@@ -49,7 +49,6 @@ constexpr uint32_t kBounceHeadColour = 0x7F9BFE5Cu, kBounceTailColour = 0x009BFE
 constexpr float kBounceSize = 0.125f;
 constexpr int32_t kPrimitiveSegment = 1;
 constexpr int32_t kShotQueryClass = 5;
-constexpr int32_t kDamageContact = 124;
 constexpr float kTouchEvery = 2.0f;
 
 bool raiseWeaponLevel(CMainCharacter* h) {
@@ -123,7 +122,7 @@ bool CMainCharacter::hitTest(CCollisionInfo* q) {
   SDamage d;
   d.amount = kBounceDamage;
   d.init();
-  d.damageType = kDamageBullet;
+  d.damageType = EDamageType::kBullet;
   d.source = this;
   d.hitPosition = hit;
   CVector direction;
@@ -144,11 +143,11 @@ void touchDamageSweep(CMainCharacter* hero) {
   d.amount = randomFloat(25.0f, 45.0f);
   d.init();
   if (burning) {
-    d.damageType = kDamageFire;
+    d.damageType = EDamageType::kFire;
   } else {
     if (gHeroes.heroes[0]) q.ignoreActor(gHeroes.heroes[0]);
     q.ignoreClass("CCharacter");
-    d.damageType = kDamageContact;
+    d.damageType = EDamageType::kContact;
   }
   d.source = d.attacker = h;
   if (h->touchTimer <= 0) {
@@ -170,7 +169,7 @@ void CMainCharacter::extinguish() {
   SDamage d;
   d.amount = 0;
   d.init();
-  d.damageType = kDamageGeneric;
+  d.damageType = EDamageType::kGeneric;
   const CVector chest = getBoneWorldPoint(this, boneChest).subtract(position);
   matrix.transformTransposed(d.hitPointLocal, chest);
   matrix.transform(d.push, CVector(0, 0, 5.0f));

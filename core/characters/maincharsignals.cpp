@@ -46,7 +46,7 @@ void footDown(CMainCharacter* h, int signal) {
   SDamage d;
   d.amount = kStompDamage;
   d.init();
-  d.damageType = kDamageGeneric;
+  d.damageType = EDamageType::kGeneric;
   d.source = d.attacker = h;
   d.hitId = h->touchHitId;
   if (gOrvexSet.damageActors(&q, &d) > 0) h->hitPoints -= kStompCost;

@@ -47,7 +47,7 @@ void dieByHealth(CMainCharacter* h) {
   SDamage d;
   d.amount = 0;
   d.init();
-  d.damageType = kDamageGeneric;
+  d.damageType = EDamageType::kGeneric;
   const CVector chest = getBoneWorldPoint(h, h->boneChest).subtract(h->position);
   h->matrix.transformTransposed(d.hitPointLocal, chest);
   CVector forward;
@@ -70,7 +70,7 @@ void contactCheck(CMainCharacter* h) {
   SDamage d;
   d.amount = 1.0f;
   d.init();
-  d.damageType = kDamageGeneric;
+  d.damageType = EDamageType::kGeneric;
   d.pushScale = 0.4f;
   d.source = q.actor;
   d.hitPointLocal = q.actor->position;

@@ -163,7 +163,7 @@ void CCharacter::moveWithCollision(const CVector& displacement) {
       velocityOfMove(kMaxStepSpeed);
   }
   // Fallen out of the world: killed at the mission's death altitude, taken out well below it.
-  if (position.y < gMissionState.deathAltitude && getLifeState() == kAlive) kill(2, nullptr, 0);
+  if (position.y < gMissionState.deathAltitude && getLifeState() == kAlive) kill(EDamageType::kFall, nullptr, 0);
   if (position.y < gMissionState.deathAltitude - kOutOfWorld) gMissionState.setActorActive(this, false);
 }
 

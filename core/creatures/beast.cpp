@@ -17,7 +17,6 @@ const char* const kBones[] = {"Tail",
                               "L_Leg_Mid_Foot"};
 const char* const kBurnBones[] = {"L_Leg_Mid_Lower", "R_Leg_Mid_Lower", "Spine_Hind", "Tail"};
 constexpr float kClawRadius = 3.0f;
-constexpr int32_t kDamageClaw = 110;
 
 const SActorTypeRegistration kRegistration(&gBeastType, "CBeast", createActorOf<CBeast>, 1,
                                            &gCharacterType, int32_t(sizeof(CBeast)));
@@ -39,15 +38,15 @@ CBeast::CBeast() : CCreature(kBeastClass, &gBeastType) {}
 
 bool CBeast::clawStrike(int state, int hand) {
   int bone;
-  int32_t type;
+  EDamageType type;
   float amount;
   if (state == 4) {
     bone = bones[hand == 0 ? kRightHindFinger : kLeftHindFinger];
-    type = beast::kDamageClaw;
+    type = EDamageType::kClaw;
     amount = randomFloat(4.0f, 8.0f);
   } else if (state == 2) {
     bone = bones[hand == 0 ? kLeftMidFoot : kLeftHindFinger];
-    type = kDamageGeneric;
+    type = EDamageType::kGeneric;
     amount = randomFloat(5.0f, 10.0f);
   } else {
     return false;

@@ -236,7 +236,7 @@ int CBeastBoss::renderSecondPass() {
 // No flinch, knock-back, fire or stun: the shared boss rule, the flash, and death at 0.
 void CBeastBoss::onDamage(SDamage* d) {
   CCharacter::onDamage(d);
-  if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
+  if (d->damageType == EDamageType::kIgnored || d->source == this || getLifeState() != 0) return;
   const float amount = bossDamageAmount(*d, hitPoints);
   hitFlash = kBossHitFlashTime;
   d->flagA = 1;

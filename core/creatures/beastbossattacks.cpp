@@ -236,7 +236,7 @@ bool CBeastBoss::strikeTest(int test) {
   query.queryClass = 0;
   const bool hit = row->modelParts ? h->hitTest(&query) : h->getLifeState() == 0 && collideBounds(h, &query);
   if (!hit) return false;
-  SDamage d = swingDamage(kDamageGeneric, randomFloat(row->minAmount, row->maxAmount), h->position - position, 0.4f);
+  SDamage d = swingDamage(EDamageType::kGeneric, randomFloat(row->minAmount, row->maxAmount), h->position - position, 0.4f);
   h->onDamage(&d);
   return true;
 }

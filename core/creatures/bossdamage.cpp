@@ -15,10 +15,10 @@ SBossKinds gBosses;
 
 float bossFixedAmount(const SDamage& d) {
   float amount = d.amount;
-  if (d.damageType == kDamageExplosion) amount = 50.0f;
+  if (d.damageType == EDamageType::kExplosion) amount = 50.0f;
   if (d.subType == kBossRocketAmmo) amount = 75.0f;
-  if (d.damageType == kBossHeavyHitType) amount = 100.0f;
-  if (d.damageType == kDamageStake) amount = 40.0f;
+  if (d.damageType == EDamageType::kSonic) amount = 100.0f;
+  if (d.damageType == EDamageType::kStake) amount = 40.0f;
   return amount;
 }
 
@@ -45,7 +45,7 @@ bool takeBossHit(CCreature* boss, SDamage* d, float amount, float goreFactor) {
 
 void startBossDeath(CCreature* boss, const SDamage& d, int dyingState) {
   boss->hitPoints = 0;
-  if (d.damageType == kDamageFire) boss->burnedToDeath = true;
+  if (d.damageType == EDamageType::kFire) boss->burnedToDeath = true;
   if (boss->speechSound && boss->isSpeaking()) stopSpeech(boss);
   boss->playSoundSetSound(kSoundDie);
   boss->requestState(dyingState);

@@ -15,8 +15,7 @@ class CCreature;
 constexpr float kBossHitFlashTime = 0.4f;
 constexpr float kRoachBossHitFlashTime = 0.3f;
 constexpr float kBossKeptHitPoints = 5.0f;
-// The kinds of hit whose amount a boss fixes.
-constexpr int32_t kBossHeavyHitType = 125;
+// The ammunition (rockets) whose hits a boss fixes at their own amount, whatever their kind.
 constexpr int32_t kBossRocketAmmo = 10;
 
 // The amount a hit of this kind takes from a boss, the carried amount when none is fixed. Fixed

@@ -152,7 +152,7 @@ bool CCrab::clawStrike(int m, int) {
     amount = randomFloat(6.0f, 8.0f);
   else
     return false;
-  if (!strikeSphere(boneWorldPosition(bones[kHead20]), crab::kPinchRadius, kDamageGeneric, amount)) return false;
+  if (!strikeSphere(boneWorldPosition(bones[kHead20]), crab::kPinchRadius, EDamageType::kGeneric, amount)) return false;
   evadeTimer() = randomFloat(2.0f * evasiveness, 3.0f * evasiveness);
   return true;
 }

@@ -42,7 +42,6 @@ constexpr float kGuardDistance = 40.0f;
 constexpr float kGravityScale = 4.0f;
 constexpr float kDeathCryDelay = 1.5f;
 constexpr float kBossGoreFactor = 7.0f;
-constexpr int32_t kDamageHeavy = 125;
 constexpr int32_t kSoundSecondCry = 25;
 const CVector kMouthOffset(0, -0.0415001f, 0.57398f);
 
@@ -272,10 +271,10 @@ void CCrabBoss::onDamage(SDamage* d) {
   d->flagA = 1;
   CCharacter::onDamage(d);
   if (getLifeState() != 0) {
-    if (d->damageType == kDamageBullet) emitHitGore(d);
+    if (d->damageType == EDamageType::kBullet) emitHitGore(d);
     return;
   }
-  if (d->damageType == kDamageIgnored || d->source == this) return;
+  if (d->damageType == EDamageType::kIgnored || d->source == this) return;
   flashTimer = kBossHitFlashTime;
   const float amount = bossDamageAmount(*d, hitPoints);
   d->dealtAmount = amount;
@@ -298,7 +297,7 @@ void CCrabBoss::onDamage(SDamage* d) {
     hitSound = playOwn(reference);
   }
   playSoundSetSound(kSoundHurt);
-  if (newStage || d->damageType == crabboss::kDamageHeavy) {
+  if (newStage || d->damageType == EDamageType::kSonic) {  // the heavy hit
     requestState(kStateStagger);
     staggerTimer = kStaggerTime;
     if (!ownPlaying(attackSound)) attackSound = playOwn("boss_crab-ambient-a-01.wav");

@@ -169,7 +169,7 @@ bool CCrabBoss::strike(int m) {
   }
   area.queryClass = 2;  // the set's damage class for every strike, the spit's sweep included
   area.ignored = this;
-  SDamage d = swingDamage(kDamageGeneric, amount, push, 0.4f);
+  SDamage d = swingDamage(EDamageType::kGeneric, amount, push, 0.4f);
   return worldQuery()->damageActors(area, d) > 0;
 }
 

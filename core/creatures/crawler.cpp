@@ -22,7 +22,6 @@ const char* const kBurnBones[] = {"Hip_Hind", "Shoulder_Fore", "R_Arm_Fore_Lower
 const char* const kBreathEffect = "fireBreath.fx";
 constexpr float kBreathTick = 0.4f;
 constexpr float kBreathReach = 11.0f;
-constexpr int32_t kDamageClaw = 110;
 
 const SActorTypeRegistration kRegistration(&gCrawlerType, "CCrawler", createActorOf<CCrawler>,
                                            1, &gCharacterType, int32_t(sizeof(CCrawler)));
@@ -134,13 +133,13 @@ void CCrawler::locomote(int, float dt) {
 bool CCrawler::clawStrike(int m, int) {
   bool struck;
   if (m == 2 || m == 3) {
-    struck = strikeSphere(boneWorldPosition(bones[kLeftClaw]), 2.5f, crawler::kDamageClaw, randomFloat(5.0f, 10.0f));
+    struck = strikeSphere(boneWorldPosition(bones[kLeftClaw]), 2.5f, EDamageType::kClaw, randomFloat(5.0f, 10.0f));
   } else if (m == 4) {
-    struck = strikeSphere(boneWorldPosition(bones[kHead2]), 3.0f, kDamageGeneric, randomFloat(5.0f, 10.0f));
+    struck = strikeSphere(boneWorldPosition(bones[kHead2]), 3.0f, EDamageType::kGeneric, randomFloat(5.0f, 10.0f));
   } else if (m == 5) {
     const CVector from = mouthWorld(), to = position + forward() * crawler::kBreathReach;
     SProbe sweep = SProbe::movingSphere(from, 2.5f, to);
-    struck = strikeProbe(sweep, kDamageGeneric, randomFloat(10.0f, 15.0f), to - from);
+    struck = strikeProbe(sweep, EDamageType::kGeneric, randomFloat(10.0f, 15.0f), to - from);
   } else {
     return false;
   }

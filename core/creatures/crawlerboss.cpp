@@ -247,11 +247,11 @@ void CCrawlerBoss::chooseMotion() {
 }
 
 bool CCrawlerBoss::strike() {
-  return hitHero(boneWorldPosition(bones[kLeftHindFoot]), crawlerboss::kStompRadius, kDamageGeneric,
+  return hitHero(boneWorldPosition(bones[kLeftHindFoot]), crawlerboss::kStompRadius, EDamageType::kGeneric,
                  randomFloat(10.0f, 15.0f));
 }
 
-bool CCrawlerBoss::hitHero(const CVector& centre, float sphereRadius, int32_t damageType, float amount) {
+bool CCrawlerBoss::hitHero(const CVector& centre, float sphereRadius, EDamageType damageType, float amount) {
   CCharacter* h = hero();
   if (!h) return false;
   CCollisionInfo query;
@@ -351,7 +351,7 @@ int CCrawlerBoss::renderSecondPass() { return drawBossHitFlash(this, &gBosses.cr
 void CCrawlerBoss::onDamage(SDamage* d) {
   using namespace crawlerboss;
   CCharacter::onDamage(d);
-  if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
+  if (d->damageType == EDamageType::kIgnored || d->source == this || getLifeState() != 0) return;
   float amount = bossFixedAmount(*d);
   const CVector off = d->hitPointLocal - weakPoint;
   if (std::fabs(off.x) > kWeakReach || std::fabs(off.y) > kWeakReach || std::fabs(off.z) > kWeakReach)

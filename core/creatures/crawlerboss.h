@@ -120,7 +120,7 @@ class CCrawlerBoss : public CCreature {
   void startChargeEffect();
   // A sphere tested against hero 0 alone (walls do not shield him); on contact the hit goes to
   // his damage handler with the current swing id. True when it touched him.
-  bool hitHero(const CVector& centre, float sphereRadius, int32_t damageType, float amount);
+  bool hitHero(const CVector& centre, float sphereRadius, EDamageType damageType, float amount);
 };
 
 extern SActorType gCrawlerBossType;

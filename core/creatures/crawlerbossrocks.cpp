@@ -32,7 +32,6 @@ constexpr float kRockSpread = 5.0f;
 constexpr float kRockSpinFactor = 4.0f;
 constexpr float kRockFallTime = 1.0f;
 constexpr float kDebrisLimit = 0.5f;
-constexpr int32_t kDamageClaw = 110;
 constexpr int kThrowEndState = 9;
 
 bool isLive(uint32_t effect) { return effect && gCreatureCalls.isEffectActive(effect); }
@@ -116,7 +115,7 @@ void CCrawlerBoss::updateChunk(float dt) {
     chunkSpin.heading += 4.0f * kPi * dt;
   }
   // A chunk that reaches a wall simply vanishes.
-  if (spent || hitHero(chunkPosition, kChunkRadius, kDamageGeneric, randomFloat(8.0f, 15.0f))) {
+  if (spent || hitHero(chunkPosition, kChunkRadius, EDamageType::kGeneric, randomFloat(8.0f, 15.0f))) {
     chunkFlying = 0;
     if (chunkEffect) gCreatureCalls.stopEffect(chunkEffect);
     if (chunkSound) gSound.stopSfx(chunkSound);
@@ -166,7 +165,7 @@ void CCrawlerBoss::updateRocks(float dt) {
     rock.rotation.bank += rock.spinRate.bank * turn;
   }
   for (SRock& rock : rockList)
-    if (rock.falling) hitHero(rock.position, kRockRadius, kDamageClaw, randomFloat(5.0f, 10.0f));
+    if (rock.falling) hitHero(rock.position, kRockRadius, EDamageType::kClaw, randomFloat(5.0f, 10.0f));
 }
 
 // --- Drawing --------------------------------------------------------------------------------

@@ -273,7 +273,7 @@ void CCreature::process(float dt) {
   }
   turnBudget = baseTurnRate() * dt;
   if (burnTime >= kBurnDeathTime) hitPoints = 0;
-  if (!isDyingState(currentState()) && hitPoints <= 0) dieWithType(kDamageGeneric);
+  if (!isDyingState(currentState()) && hitPoints <= 0) dieWithType(EDamageType::kGeneric);
   decrementTimer(this, &stunTimer, dt);
   lowerOwnTimers(dt);
   updateTimers(this, dt);
@@ -411,10 +411,10 @@ bool CCreature::stepMotion(int m, float dt) {
 void CCreature::endStun() {
   if (stunTimer > 0) return;
   hitPoints = 0;
-  dieWithType(125);
+  dieWithType(EDamageType::kSonic);
 }
 
-void CCreature::dieWithType(int32_t type) {
+void CCreature::dieWithType(EDamageType type) {
   SDamage d;
   d.init();
   d.damageType = type;
@@ -447,12 +447,12 @@ int CCreature::flinchState() { return getPostureClass() != 0 ? 7 : 6; }
 
 void CCreature::onDamage(SDamage* d) {
   // A creature outside the view takes only blasts, nails and the sonic wave.
-  if (!wasProcessedRecently() && d->damageType != kDamageExplosion && d->damageType != kDamageStake &&
-      d->damageType != 125)
+  if (!wasProcessedRecently() && d->damageType != EDamageType::kExplosion && d->damageType != EDamageType::kStake &&
+      d->damageType != EDamageType::kSonic)
     return;
   CCharacter::onDamage(d);
-  if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
-  if (d->damageType == 125) {
+  if (d->damageType == EDamageType::kIgnored || d->source == this || getLifeState() != 0) return;
+  if (d->damageType == EDamageType::kSonic) {
     if (currentState() != cls.stunState) {
       requestState(cls.stunState);
       stunTimer = cls.stunMin == cls.stunMax ? cls.stunMin : randomFloat(cls.stunMin, cls.stunMax);
@@ -465,7 +465,7 @@ void CCreature::onDamage(SDamage* d) {
   emitHitGore(d);
   if (!sufferHit(d)) return;
   float& hurt = aiTimers[kHurtTimer];
-  if (hurt > 0 || (d->damageType == kDamageFire && !cls.knockbackOnFire)) return;
+  if (hurt > 0 || (d->damageType == EDamageType::kFire && !cls.knockbackOnFire)) return;
   hurt = randomFloat(cls.hurtMin, cls.hurtMax);
   knockBack(d->push, randomFloat(cls.knockMin, cls.knockMax));
   requestState(flinchState());
@@ -491,7 +491,7 @@ void CCreature::knockBack(const CVector& push, float speed) {
 }
 
 void CCreature::catchFire(const SDamage* d, bool restartBurn) {
-  if (onFire || (d->damageType != kDamageFire && d->damageType != kDamageExplosion && d->subType != 10)) return;
+  if (onFire || (d->damageType != EDamageType::kFire && d->damageType != EDamageType::kExplosion && d->subType != 10)) return;
   ignite();
   if (restartBurn) burnTime = 0;
   if (cls.igniteFleeTime > 0) evadeTimer() = cls.igniteFleeTime;
@@ -505,7 +505,7 @@ void CCreature::onDamageDealt(COrvexActor* victimHit, SDamage* damage) {
 void CCreature::die(SDamage* d) { standardDeath(d, !cls.dyingStill); }
 
 void CCreature::standardDeath(SDamage* d, bool turns) {
-  if (d->damageType == kDamageFire) burnedToDeath = true;
+  if (d->damageType == EDamageType::kFire) burnedToDeath = true;
   if (speechSound && isSpeaking()) stopSpeech(this);
   playSoundSetSound(kSoundDie);
   const int k = randomInt(1, 3);

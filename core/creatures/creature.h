@@ -226,7 +226,7 @@ class CCreature : public CCharacter {
   void layCorpse();
   // A hit of the current swing: its type and amount, the swing's id, this creature as source and
   // attacker, the push (carried in both vectors too) and the gore scale of the push.
-  SDamage swingDamage(int32_t damageType, float amount, const CVector& push, float pushScale);
+  SDamage swingDamage(EDamageType damageType, float amount, const CVector& push, float pushScale);
 
  protected:
   // The per-frame steps a class may change; the base gives the pattern's.
@@ -357,9 +357,9 @@ class CCreature : public CCharacter {
   // From the creature to hero 0; zero without a hero.
   CVector heroOffset();
   // A strike sphere that only the hero can take; true when it hurt something.
-  bool strikeSphere(const CVector& centre, float radius, int32_t damageType, float amount);
+  bool strikeSphere(const CVector& centre, float radius, EDamageType damageType, float amount);
   // The same for any probe, with the push the damage carries.
-  bool strikeProbe(SProbe area, int32_t damageType, float amount, const CVector& push);
+  bool strikeProbe(SProbe area, EDamageType damageType, float amount, const CVector& push);
   // A point bound to one bone of the model, carried into the world.
   CVector vertexBoneWorld(const SVertexBone& point);
   // The evade point of FallBack: d along world x away from the hero at z 4.0, its height the
@@ -377,7 +377,7 @@ class CCreature : public CCharacter {
   void catchFire(const SDamage* damage, bool restartBurn = true);
   // The stun's end: death by type 125.
   void endStun();
-  void dieWithType(int32_t type);
+  void dieWithType(EDamageType type);
   void standardDeath(SDamage* damage, bool turns);
   bool reached(const CVector& point, float halfHeight);
   float& evadeTimer() { return aiTimers[kWantToEvadeTimer]; }

@@ -516,7 +516,7 @@ CVector CCreature::heroOffset() {
   return h ? h->position - position : CVector(0, 0, 0);
 }
 
-SDamage CCreature::swingDamage(int32_t damageType, float amount, const CVector& push, float pushScale) {
+SDamage CCreature::swingDamage(EDamageType damageType, float amount, const CVector& push, float pushScale) {
   SDamage d;
   d.init();
   d.damageType = damageType;
@@ -528,11 +528,11 @@ SDamage CCreature::swingDamage(int32_t damageType, float amount, const CVector& 
   return d;
 }
 
-bool CCreature::strikeSphere(const CVector& centre, float sphereRadius, int32_t damageType, float amount) {
+bool CCreature::strikeSphere(const CVector& centre, float sphereRadius, EDamageType damageType, float amount) {
   return strikeProbe(SProbe::sphere(centre, sphereRadius), damageType, amount, heroOffset());
 }
 
-bool CCreature::strikeProbe(SProbe area, int32_t damageType, float amount, const CVector& push) {
+bool CCreature::strikeProbe(SProbe area, EDamageType damageType, float amount, const CVector& push) {
   area.queryClass = 2;
   area.ignored = this;
   area.ignoredClasses = "!CMainCharacter";

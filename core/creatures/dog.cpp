@@ -33,7 +33,6 @@ constexpr float kBounceLife = 4.0f;
 constexpr float kShotQueryTime = 999.0f;
 constexpr float kShotLight = 10.0f;
 constexpr uint32_t kShotColour = 0xF9D81E;
-constexpr int32_t kDamageBite = 110;
 
 const SActorTypeRegistration kRegistration(&gDogType, "CDog", createActorOf<CDog>, 1,
                                            &gCharacterType, int32_t(sizeof(CDog)));
@@ -165,19 +164,19 @@ bool CDog::clawStrike(int m, int) { return strike(m, false); }
 
 // Only the hero can be struck; a hero behind a bounce shield turns the shot back unhurt.
 bool CDog::strike(int m, bool shot) {
-  int32_t type;
+  EDamageType type;
   float amount;
   if (shot) {
-    type = kDamageGeneric;
+    type = EDamageType::kGeneric;
     amount = randomFloat(3.0f, 7.0f);
   } else if (m == 3) {
-    type = kDamageGeneric;
+    type = EDamageType::kGeneric;
     amount = randomFloat(3.0f, 7.0f);
   } else if (m == 4) {
-    type = dog::kDamageBite;
+    type = EDamageType::kClaw;  // a bite
     amount = randomFloat(4.0f, 8.0f);
   } else if (m == 5) {
-    type = dog::kDamageBite;
+    type = EDamageType::kClaw;
     amount = randomFloat(5.0f, 10.0f);
   } else {
     return false;

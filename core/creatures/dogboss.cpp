@@ -68,7 +68,7 @@ float chargeSpeed() { return randomFloat(10.0f, 15.0f); }
 
 // A hit of type 100 from the boss, its direction the offset from the boss to hero 0.
 SDamage bossHit(CDogBoss* boss, const CCharacter* hero, float amount) {
-  return boss->swingDamage(kDamageGeneric, amount, hero->position - boss->position, kStrikeGore);
+  return boss->swingDamage(EDamageType::kGeneric, amount, hero->position - boss->position, kStrikeGore);
 }
 
 // Hands the hit to hero 0 when its own hit test takes the query; walls never shield it.
@@ -471,7 +471,7 @@ void CDogBoss::onDamage(SDamage* d) {
   // Nothing hurts it at its post, unless the enemies are frozen.
   if (bossState == kAtPost && !gGameState.enemiesFrozen) return;
   CCharacter::onDamage(d);
-  if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
+  if (d->damageType == EDamageType::kIgnored || d->source == this || getLifeState() != 0) return;
   const float amount = bossDamageAmount(*d, hitPoints);
   hurtFlash = kBossHitFlashTime;
   if (takeBossHit(this, d, amount, dogboss::kGoreFactor)) return;

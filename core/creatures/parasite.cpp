@@ -170,7 +170,7 @@ void CParasite::process(float dt) {
   }
   turnBudget = kTurnRate * dt;
   if (burnTime >= kBurnDeathTime) hitPoints = 0;
-  if (getLifeState() == 0 && hitPoints <= 0) dieWithType(kDamageGeneric);
+  if (getLifeState() == 0 && hitPoints <= 0) dieWithType(EDamageType::kGeneric);
   if (bobRamp) bobRamp->update();
   decrementTimer(this, &shotCooldown, dt);
   decrementTimer(this, &writheTimer, dt);
@@ -307,7 +307,7 @@ bool CParasite::strike(int code) {
   } else {
     return false;
   }
-  SDamage d = swingDamage(kDamageGeneric, amount, heroOffset(), 1.0f);
+  SDamage d = swingDamage(EDamageType::kGeneric, amount, heroOffset(), 1.0f);
   // Turned back by a bounce shield the needle hits everything but the hero, its parasite too
   // (which ignores its own damage); otherwise only the hero.
   SProbe area = SProbe::sphere(centre, kNeedleRadius);

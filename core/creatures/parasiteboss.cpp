@@ -161,7 +161,7 @@ void CParasiteBoss::process(float dt) {
   } else if (hitPoints <= 0 && !dyingOrDead(currentState())) {
     SDamage d;
     d.init();
-    d.damageType = kDamageGeneric;
+    d.damageType = EDamageType::kGeneric;
     d.hitPointLocal = position;
     d.push = forward() * kDeathPush;
     die(&d);
@@ -294,15 +294,15 @@ int CParasiteBoss::renderSecondPass() {
 void CParasiteBoss::onDamage(SDamage* d) {
   using namespace parasiteboss;
   CCharacter::onDamage(d);
-  if (d->damageType == kDamageIgnored || d->source == this) return;
+  if (d->damageType == EDamageType::kIgnored || d->source == this) return;
   if (!resurrectPending && getLifeState() != 0) return;
   if (deathCount == 1) return;
   // The fixed amounts but for nails, which are capped instead (a rocket's too).
   float amount = d->amount;
-  if (d->damageType == kDamageExplosion) amount = 50.0f;
+  if (d->damageType == EDamageType::kExplosion) amount = 50.0f;
   if (d->subType == kBossRocketAmmo) amount = 75.0f;
-  if (d->damageType == kBossHeavyHitType) amount = 100.0f;
-  if (d->damageType == kDamageStake) {
+  if (d->damageType == EDamageType::kSonic) amount = 100.0f;
+  if (d->damageType == EDamageType::kStake) {
     const int m = currentState();
     amount = std::fmin(amount, m == kGetUpA || m == kGetUpB ? kGetUpStakeCap : kStakeCap);
   }
@@ -327,7 +327,7 @@ void CParasiteBoss::onDamage(SDamage* d) {
 }
 
 void CParasiteBoss::die(SDamage* d) {
-  if (d->damageType == kDamageFire) burnedToDeath = true;
+  if (d->damageType == EDamageType::kFire) burnedToDeath = true;
   playSoundSetSound(kSoundDie);
   const SDeathMotions motions = deathMotionsFor(name);
   if (deathCount == 0)

@@ -248,7 +248,7 @@ bool CParasiteBoss::strike(EStrike which) {
   query.ignoreActor(this);
   query.ignoreClass("!CMainCharacter");
   if (!h->hitTest(&query)) return false;
-  SDamage d = swingDamage(kDamageGeneric, amount, h->position - position, kHeroHitGore);
+  SDamage d = swingDamage(EDamageType::kGeneric, amount, h->position - position, kHeroHitGore);
   d.hitFactor = 1.0f;
   h->onDamage(&d);
   return true;

@@ -16,8 +16,6 @@
 using namespace vecops;
 
 namespace parasitedeath {
-constexpr int32_t kDamageSonic = 125;
-constexpr int32_t kDamageHarpoon = 121;
 constexpr float kExplosionPush = 0.25f;
 constexpr float kProbeRadius = 1.0f;
 constexpr float kProbeAbove = 3.0f, kProbeBelow = 5.0f;
@@ -28,18 +26,18 @@ bool isZero(const CVector& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 void CParasite::updateWrithe() {
   if (writheTimer > 0) return;
   hitPoints = 0;
-  dieWithType(parasitedeath::kDamageSonic);
+  dieWithType(EDamageType::kSonic);
 }
 
 void CParasite::onDamage(SDamage* d) {
   using namespace parasitedeath;
-  if (!wasProcessedRecently() && d->damageType != kDamageExplosion && d->damageType != kDamageStake && d->damageType != kDamageSonic)
+  if (!wasProcessedRecently() && d->damageType != EDamageType::kExplosion && d->damageType != EDamageType::kStake && d->damageType != EDamageType::kSonic)
     return;
   CCharacter::onDamage(d);
-  if (d->damageType == kDamageIgnored || d->source == this || (d->damageType == kDamageHarpoon && softBodyState > 0)) return;
+  if (d->damageType == EDamageType::kIgnored || d->source == this || (d->damageType == EDamageType::kHarpoon && softBodyState > 0)) return;
   d->flagA = 1;  // a bullet ends in the parasite, in its corpse too
   if (getLifeState() != 0) return;
-  if (d->damageType == kDamageSonic) {
+  if (d->damageType == EDamageType::kSonic) {
     if (currentState() != kWrithe) {
       requestState(kWrithe);
       writheTimer = randomFloat(2.0f, 3.0f);
@@ -56,7 +54,7 @@ void CParasite::onDamage(SDamage* d) {
 void CParasite::die(SDamage* d) {
   enterDeathSoftBody(d);
   gCreatureCalls.addScore(cls.scoreKind);
-  if (d->damageType != kDamageBullet || getLifeState() != 0 || !softBody) return;
+  if (d->damageType != EDamageType::kBullet || getLifeState() != 0 || !softBody) return;
   CCharacter* h = hero();
   const CVector towardHero = h ? unit(h->position - position) : CVector(0, 0, 0);
   gCharacterSoftBodyCalls.applyExplosion(softBody, towardHero + CVector(0, height - 2.0f, 0),
@@ -65,10 +63,10 @@ void CParasite::die(SDamage* d) {
 
 void CParasite::enterDeathSoftBody(SDamage* d) {
   if (getLifeState() != 0) {
-    if (d->damageType != kDamageFire) applySoftBodyHit(kSoftBodyDead, d);
+    if (d->damageType != EDamageType::kFire) applySoftBodyHit(kSoftBodyDead, d);
     return;
   }
-  if (d->damageType == kDamageFire) burnedToDeath = true;
+  if (d->damageType == EDamageType::kFire) burnedToDeath = true;
   applySoftBodyHit(kSoftBodyDead, d);
   groundProbeArmed = 1;
   if (speechSound && isSpeaking()) stopSpeech(this);
@@ -112,7 +110,7 @@ void CParasite::settleDeath() {
       // Lying on an actor: the corpse falls again from its pose.
       SDamage again;
       again.init();
-      again.damageType = kDamageGeneric;
+      again.damageType = EDamageType::kGeneric;
       again.hitPointLocal = position;
       again.push = again.vectorA = again.vectorB = CVector(0, 0, 0);
       enterDeathSoftBody(&again);
@@ -139,14 +137,14 @@ void CParasite::applySoftBodyHit(int state, SDamage* d) {
     gCharacterSoftBodyCalls.startFromPose(softBody, &model, matrix, start);
   }
   switch (d->damageType) {
-    case kDamageBullet:
+    case EDamageType::kBullet:
       impulse = capSoftBodyPush(impulse, kSoftBodyPushLimit);
       if (appliedSoftBodyState == kSoftBodyDead && appliedBefore == kSoftBodyDead)
         gCharacterSoftBodyCalls.applyExplosion(softBody, point, std::fmin(impulse.length(), kSoftBodyPushLimit));
       else
         gCharacterSoftBodyCalls.applyHit(softBody, point, impulse);
       break;
-    case kDamageExplosion:
+    case EDamageType::kExplosion:
       if (point.y > 0) point.y = -point.y;
       gCharacterSoftBodyCalls.applyExplosion(softBody, point, impulse.length());
       break;

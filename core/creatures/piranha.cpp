@@ -94,7 +94,7 @@ bool CPiranha::stepMotion(int m, float dt) {
     strike(m);
   } else if (m == kStateWrithe && writheTimer <= 0) {
     hitPoints = 0;
-    dieWithType(125);
+    dieWithType(EDamageType::kSonic);
   }
   return false;
 }
@@ -209,7 +209,7 @@ void CPiranha::locomote(int, float) {
 
 bool CPiranha::strike(int m) {
   if (m != kStateBite && m != kStateChomp) return false;
-  if (!strikeSphere(vertexBoneWorld(mouthPoint), piranha::kBiteRadius, kDamageGeneric, randomFloat(1.0f, 3.0f)))
+  if (!strikeSphere(vertexBoneWorld(mouthPoint), piranha::kBiteRadius, EDamageType::kGeneric, randomFloat(1.0f, 3.0f)))
     return false;
   evadeTimer() = randomFloat(2.0f, 2.5f);
   requestState(0);
@@ -218,10 +218,10 @@ bool CPiranha::strike(int m) {
 
 // Every accepted hit knocks the piranha back; there is no hurt cooldown.
 void CPiranha::onDamage(SDamage* d) {
-  if (!wasProcessedRecently() && d->damageType != kDamageExplosion && d->damageType != kDamageStake && d->damageType != 125) return;
+  if (!wasProcessedRecently() && d->damageType != EDamageType::kExplosion && d->damageType != EDamageType::kStake && d->damageType != EDamageType::kSonic) return;
   CCharacter::onDamage(d);
-  if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
-  if (d->damageType == 125) {
+  if (d->damageType == EDamageType::kIgnored || d->source == this || getLifeState() != 0) return;
+  if (d->damageType == EDamageType::kSonic) {
     if (currentState() != kStateWrithe) {
       requestState(kStateWrithe);
       writheTimer = piranha::kWritheTime;

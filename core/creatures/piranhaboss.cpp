@@ -250,7 +250,7 @@ void CPiranhaBoss::approachVictim() {
 void CPiranhaBoss::onDamage(SDamage* d) {
   using namespace piranhaboss;
   CCharacter::onDamage(d);
-  if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
+  if (d->damageType == EDamageType::kIgnored || d->source == this || getLifeState() != 0) return;
   if (!vulnerable) {
     d->flagA = 1;
     CVector hit;

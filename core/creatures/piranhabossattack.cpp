@@ -104,7 +104,7 @@ bool CPiranhaBoss::strike(int code) {
   area.queryClass = 2;
   area.ignored = this;
   area.ignoredClasses = "!CMainCharacter";
-  SDamage d = swingDamage(kDamageGeneric, randomFloat(kBallDamageMin, kBallDamageMax), heroOffset(), kBallGore);
+  SDamage d = swingDamage(EDamageType::kGeneric, randomFloat(kBallDamageMin, kBallDamageMax), heroOffset(), kBallGore);
   if (worldQuery()->damageActors(area, d) <= 0) return false;
   ballAlive = 0;
   stopLive(ballEffect);

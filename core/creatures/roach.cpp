@@ -309,7 +309,7 @@ void CRoach::locomote(int m, float dt) {
 bool CRoach::strike(int m) {
   using namespace roach;
   if (m == kStateBite) {
-    return strikeSphere(boneWorldPosition(bones[kHead4]), kStrikeRadius, kDamageGeneric, randomFloat(3.0f, 7.0f));
+    return strikeSphere(boneWorldPosition(bones[kHead4]), kStrikeRadius, EDamageType::kGeneric, randomFloat(3.0f, 7.0f));
   }
   if (m != kStateBreath) return false;
   const CVector from = vertexBoneWorld(mouthPoint), to = position + forward() * kBreathLength;
@@ -317,16 +317,16 @@ bool CRoach::strike(int m) {
   area.queryClass = 2;
   area.ignored = this;
   area.ignoredClasses = "!CMainCharacter";
-  SDamage d = swingDamage(kDamageFire, randomFloat(8.0f, 12.0f), to - from, 0.4f);
+  SDamage d = swingDamage(EDamageType::kFire, randomFloat(8.0f, 12.0f), to - from, 0.4f);
   d.subType = kBreathAmmo;
   return worldQuery()->damageActors(area, d) > 0;
 }
 
 void CRoach::onDamage(SDamage* d) {
-  if (!wasProcessedRecently() && d->damageType != kDamageExplosion && d->damageType != kDamageStake && d->damageType != 125) return;
+  if (!wasProcessedRecently() && d->damageType != EDamageType::kExplosion && d->damageType != EDamageType::kStake && d->damageType != EDamageType::kSonic) return;
   CCharacter::onDamage(d);
-  if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
-  if (d->damageType == 125) {
+  if (d->damageType == EDamageType::kIgnored || d->source == this || getLifeState() != 0) return;
+  if (d->damageType == EDamageType::kSonic) {
     if (currentState() != kStateStun) {
       requestState(kStateStun);
       stunTimer = cls.stunMin;
@@ -338,7 +338,7 @@ void CRoach::onDamage(SDamage* d) {
   d->notifySource(this);
   emitHitGore(d);
   float& hurt = aiTimers[kHurtTimer];
-  const bool flinches = currentState() != kStateBreath && hurt <= 0 && d->damageType != kDamageFire;
+  const bool flinches = currentState() != kStateBreath && hurt <= 0 && d->damageType != EDamageType::kFire;
   if (flinches) knockBack(d->push, randomFloat(cls.knockMin, cls.knockMax));
   if (!sufferHit(d)) return;
   if (flinches) {
@@ -349,7 +349,7 @@ void CRoach::onDamage(SDamage* d) {
 
 void CRoach::die(SDamage* d) {
   if (breathLive()) gCreatureCalls.stopEffect(breathEffect);
-  if (d->damageType == kDamageFire) burnedToDeath = true;
+  if (d->damageType == EDamageType::kFire) burnedToDeath = true;
   if (speechSound && isSpeaking()) stopSpeech(this);
   playSoundSetSound(kSoundDie);
   requestState(cls.firstDyingState + randomInt(1, 3) - 1);

@@ -331,7 +331,7 @@ void CRoachBoss::startAttackEffects(int m) {
 void CRoachBoss::onDamage(SDamage* d) {
   using namespace roachboss;
   CCharacter::onDamage(d);
-  if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
+  if (d->damageType == EDamageType::kIgnored || d->source == this || getLifeState() != 0) return;
   float amount = bossFixedAmount(*d);
   flashTimer = kRoachBossHitFlashTime;
   d->flagA = 1;

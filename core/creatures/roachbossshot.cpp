@@ -101,7 +101,7 @@ bool CRoachBoss::shotHitTest() {
   query.ignoreActor(this);
   query.ignoreClass("!CMainCharacter");
   SDamage d =
-      swingDamage(kDamageGeneric, randomFloat(charge + 6.0f, charge + 12.0f), h->position - position, kHeroHitGore);
+      swingDamage(EDamageType::kGeneric, randomFloat(charge + 6.0f, charge + 12.0f), h->position - position, kHeroHitGore);
   if (!h->hitTest(&query)) return false;
   h->onDamage(&d);
   return true;

@@ -14,7 +14,6 @@ const char* const kBones[] = {"Shoulder_Mid",   "Thorax_Fore",    "R_Leg_Fore_Fo
                               "R_Arm_Mid_Hand", "L_Arm_Mid_Hand", "R_Arm_Fore_Hand",            "L_Arm_Fore_Hand",
                               "Head_1",         "Head_3"};
 const char* const kBurnBones[] = {"Head_1", "Shoulder_Mid", "Thorax_Fore"};
-constexpr int32_t kDamageClaw = 110;
 
 const SActorTypeRegistration kRegistration(&gSpiderType, "CSpider", createActorOf<CSpider>, 1,
                                            &gCharacterType, int32_t(sizeof(CSpider)));
@@ -117,7 +116,7 @@ bool CSpider::clawStrike(int m, int hand) {
   query.setSphere(centre, sphereRadius);
   query.queryClass = 2;
   if (!h->hitTest(&query)) return false;
-  SDamage d = swingDamage(spider::kDamageClaw, amount, h->position - position, 0.4f);
+  SDamage d = swingDamage(EDamageType::kClaw, amount, h->position - position, 0.4f);
   h->onDamage(&d);
   evadeTimer() = randomFloat(1.5f * evasiveness, 2.0f * evasiveness);
   return true;

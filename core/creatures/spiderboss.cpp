@@ -225,7 +225,7 @@ int CSpiderBoss::renderSecondPass() {
 void CSpiderBoss::onDamage(SDamage* d) {
   using namespace spiderboss;
   CCharacter::onDamage(d);
-  if (d->damageType == kDamageIgnored || d->source == this || getLifeState() != 0) return;
+  if (d->damageType == EDamageType::kIgnored || d->source == this || getLifeState() != 0) return;
   flashTimer = kBossHitFlashTime;
   const float amount = bossDamageAmount(*d, hitPoints);
   if (takeBossHit(this, d, amount, kOwnHitGore)) return;

@@ -155,7 +155,7 @@ bool CSpiderBoss::strike(bool shot) {
   query.ignoreClass("!CMainCharacter");
   if (!h->hitTest(&query)) return false;
   SDamage d =
-      swingDamage(kDamageGeneric, shot ? randomFloat(6.0f, 12.0f) : randomFloat(3.0f, 7.0f), direction, kHeroHitGore);
+      swingDamage(EDamageType::kGeneric, shot ? randomFloat(6.0f, 12.0f) : randomFloat(3.0f, 7.0f), direction, kHeroHitGore);
   h->onDamage(&d);
   return true;
 }

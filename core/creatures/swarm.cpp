@@ -42,7 +42,6 @@ constexpr float kRunSpeed = 8.0f, kJumpAirSpeed = 12.0f;
 constexpr float kStrikeRadius = 2.0f;
 constexpr float kMemberLife = 5.0f;
 constexpr int kBloodCount = 30;
-constexpr int32_t kDamageSonic = 125;
 constexpr int kWaitState = 2, kJumpState = 5, kAttackState = 6, kStunState = 7;
 
 const SActorTypeRegistration kRegistration(&gSwarmType, "CSwarm", createActorOf<CSwarm>, kSwarmLatestVersion,
@@ -143,7 +142,7 @@ void CSwarm::updateMembers(float dt) {
 
 void CSwarm::killMember(SDamage* d) {
   using namespace swarm;
-  const bool all = d->damageType == kDamageExplosion || d->damageType == kDamageSonic;
+  const bool all = d->damageType == EDamageType::kExplosion || d->damageType == EDamageType::kSonic;
   bool stoppedEarly = false;
   for (int i = 0; i < kMemberCount; i++) {
     SFlock& f = members[i];
@@ -173,11 +172,11 @@ void CSwarm::killMember(SDamage* d) {
   }
   hitPoints = 0;
   d->pushScale = 0;
-  if (d->damageType == kDamageFire || d->damageType == kDamageSonic) burnedToDeath = true;
+  if (d->damageType == EDamageType::kFire || d->damageType == EDamageType::kSonic) burnedToDeath = true;
   deathBlock(d->damageType);
 }
 
-void CSwarm::deathBlock(int32_t) {
+void CSwarm::deathBlock(EDamageType) {
   if (currentState() != swarm::kStunState) deathDelay = kDeathDelay;
   if (speechSound && isSpeaking()) stopSpeech(this);
   playSoundSetSound(kSoundDie);
@@ -203,7 +202,7 @@ void CSwarm::process(float dt) {
   }
   turnBudget = 2 * kPi * dt;
   if (burnTime >= kBurnDeathTime) hitPoints = 0;
-  if (hitPoints <= 0 && deathDelay == 0 && !poolMe) deathBlock(kDamageGeneric);
+  if (hitPoints <= 0 && deathDelay == 0 && !poolMe) deathBlock(EDamageType::kGeneric);
   decrementTimer(this, &deathDelay, dt);
   decrementTimer(this, &jumpCooldown, dt);
   decrementTimer(this, &stunTimer, dt);
@@ -265,7 +264,7 @@ bool CSwarm::stepMotion(int m, float dt) {
 
 bool CSwarm::strike(int) {
   using namespace swarm;
-  if (!strikeSphere(boneWorldPosition(bones[kRightForeLower]), kStrikeRadius, kDamageGeneric,
+  if (!strikeSphere(boneWorldPosition(bones[kRightForeLower]), kStrikeRadius, EDamageType::kGeneric,
                     randomFloat(1.0f, 2.0f)))
     return false;
   evadeTimer() = randomFloat(2.0f * evasiveness, 3.0f * evasiveness);
@@ -332,11 +331,11 @@ bool CSwarm::hitTest(CCollisionInfo* q) {
 
 void CSwarm::onDamage(SDamage* d) {
   using namespace swarm;
-  if (!wasProcessedRecently() && d->damageType != kDamageExplosion && d->damageType != kDamageStake && d->damageType != kDamageSonic)
+  if (!wasProcessedRecently() && d->damageType != EDamageType::kExplosion && d->damageType != EDamageType::kStake && d->damageType != EDamageType::kSonic)
     return;
   CCharacter::onDamage(d);
-  if (d->damageType == kDamageIgnored || d->attacker == this || getLifeState() != 0) return;
-  if (d->damageType == kDamageSonic) {
+  if (d->damageType == EDamageType::kIgnored || d->attacker == this || getLifeState() != 0) return;
+  if (d->damageType == EDamageType::kSonic) {
     if (currentState() != kStunState) {
       requestState(kStunState);
       stunTimer = randomFloat(cls.stunMin, cls.stunMax);

@@ -65,7 +65,7 @@ class CSwarm : public CCreature {
   void die(SDamage* damage) override;
 
  private:
-  void deathBlock(int32_t type);
+  void deathBlock(EDamageType type);
   // Lays the corpse of a dead swarm once its death delay has run out: the start of its step.
   void settleDeath();
   void runAi(int state, float timeStep) override;

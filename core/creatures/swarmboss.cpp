@@ -204,7 +204,7 @@ void CSwarmBoss::onDamage(SDamage* d) {
   if (attackState == kChoosing && !gGameState.enemiesFrozen) return;
   CCharacter::onDamage(d);
   const CCharacter* h = hero();
-  if (d->damageType == kDamageIgnored || d->attacker == this || !h || d->attacker != h || getLifeState() != 0)
+  if (d->damageType == EDamageType::kIgnored || d->attacker == this || !h || d->attacker != h || getLifeState() != 0)
     return;
   const float amount = bossDamageAmount(*d, hitPoints);
   d->flagA = 1;  // the shot stops in the boss

@@ -51,7 +51,7 @@ const int kTrailBases[CSwarmBoss::kTrailCount] = {CSwarmBoss::kRightForeLower, C
 
 // A hit of type 100 from the boss, its direction the offset from the boss to hero 0.
 SDamage bossHit(CSwarmBoss* boss, const CCharacter* hero, float amount) {
-  return boss->swingDamage(kDamageGeneric, amount, hero->position - boss->position, kStrikeGore);
+  return boss->swingDamage(EDamageType::kGeneric, amount, hero->position - boss->position, kStrikeGore);
 }
 
 // A sphere that only the hero can take, handed to hero 0's own hit test: walls never shield it.

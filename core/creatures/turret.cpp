@@ -56,16 +56,16 @@ constexpr float kNoCandidate = 1.0e20f;
 
 struct SKind {
   int32_t ammoType;
-  int32_t damageType;
+  EDamageType damageType;
   float hitFactor;
   float reloadTime;
   const char* soundPrefix;
 };
 const SKind kKinds[4] = {
-    {-1, 127, 0, 0, "45"},
-    {11, 101, 0.5f, 3.0f, "weapSfxSentry"},
-    {kFlameAmmo, 102, 0, 6.0f, "weapSfxflameThrower"},
-    {kRocketAmmo, 112, 1.0f, 10.0f, "weapSfxrocketLauncher"},
+    {-1, EDamageType::kIgnored, 0, 0, "45"},
+    {11, EDamageType::kBullet, 0.5f, 3.0f, "weapSfxSentry"},
+    {kFlameAmmo, EDamageType::kFire, 0, 6.0f, "weapSfxflameThrower"},
+    {kRocketAmmo, EDamageType::kExplosion, 1.0f, 10.0f, "weapSfxrocketLauncher"},
 };
 const SKind& kindOf(int32_t turretClass) {
   return turretClass >= CTurret::kSentryGun && turretClass <= CTurret::kRocketLauncher ? kKinds[turretClass] : kKinds[0];
@@ -434,7 +434,7 @@ void CTurret::playFireSound(int which) {
 // --- Hits, death, drawing -------------------------------------------------------------------------
 
 void CTurret::onDamage(SDamage* d) {
-  if (isDead() || d->damageType == 121 || d->damageType == 124 || d->attacker == this) return;
+  if (isDead() || d->damageType == EDamageType::kHarpoon || d->damageType == EDamageType::kContact || d->attacker == this) return;
   hitPoints -= d->amount;
   d->flagA = 1;
   if (hitPoints <= 0) dieApart();

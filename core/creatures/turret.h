@@ -10,6 +10,7 @@
 #include "core/actors/sfxring.h"
 #include "core/state/actorref.h"
 #include "core/state/actortype.h"
+#include "core/state/damage.h"
 #include "core/state/orvexactor.h"
 #include "engine/model/dfminstance.h"
 
@@ -59,7 +60,7 @@ class CTurret : public COrvexActor {
   float damage = 1.0f;
   int32_t turretClass = kSentryGun;
   int32_t ammoType = -1;
-  int32_t damageType = 127;
+  EDamageType damageType = EDamageType::kIgnored;
   float hitFactor = 0;
   float fireCooldown = 0;
   float reloadTime = 0;

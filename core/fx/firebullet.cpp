@@ -90,7 +90,7 @@ void CFire::createBullet(const CVector& trailOrigin, const CVector& direction, c
   b.headColour = headColour;
   b.tailColour = tailColour;
   b.halfWidth = halfWidth;
-  record(b.isRocket() ? kRocket : kBullet, trailOrigin, direction, damage->damageType, halfWidth, headColour,
+  record(b.isRocket() ? kRocket : kBullet, trailOrigin, direction, damageTypeCode(damage->damageType), halfWidth, headColour,
          damage->source);
 }
 

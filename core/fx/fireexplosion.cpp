@@ -85,7 +85,7 @@ void CExplosion::update() {
   const int n = world->findActorsInSphere(position, size, found, kMaxCandidates, nullptr);
   SDamage record;
   record.init();  // one record, one hit id, for every victim
-  record.damageType = kDamageExplosion;
+  record.damageType = EDamageType::kExplosion;
   for (int i = 0; i < n; i++) {
     COrvexActor* a = found[i];
     if (type == kSparesHero && a == hero()) continue;

@@ -62,7 +62,7 @@ int hurtCommand(const char** cursor, const char* keyword, bool character) {
   float amount = 0;
   if (!scan(cursor, 2, " ( %[^,], %[^,],%f)%n", who, typeName, &amount)) return eventError("Syntax error in %s() parms", keyword);
   trimWhite(typeName);
-  int type = 0;
+  EDamageType type = EDamageType::kGeneric;
   if (!parseDamageType(typeName, &type)) return eventError("Unknown damage type \"%s\" in %s command.", typeName, keyword);
   COrvexActor* actor = classActor(who, character ? "CCharacter" : "COrvexActor");
   if (!actor) return 0;
@@ -167,7 +167,7 @@ int killCharacter(const char** cursor) {
   if (!parseDeathType(deathName, &type)) return eventError("Unknown death type \"%s\" in killCharacter command.", deathName);
   COrvexActor* actor = classActor(who, "CCharacter");
   if (!actor) return 0;
-  if (active(actor)) static_cast<CCharacter*>(actor)->kill(type, directed ? &direction : nullptr, spread);
+  if (active(actor)) static_cast<CCharacter*>(actor)->kill(damageTypeFromCode(type), directed ? &direction : nullptr, spread);
   return 1;
 }
 
@@ -178,7 +178,7 @@ int killHero(const char** cursor) {
   int type = 0;
   if (!parseDeathType(deathName, &type)) return eventError("Unknown death type \"%s\" in killHero command.", deathName);
   CCharacter* hero = gHeroes.count > 0 ? heroCharacter(0) : nullptr;
-  if (active() && hero) hero->kill(type, nullptr, -1.0f);
+  if (active() && hero) hero->kill(damageTypeFromCode(type), nullptr, -1.0f);
   return 1;
 }
 

@@ -122,7 +122,7 @@ int createExplosion(const char** cursor) {
   if (*p == ',' && !scan(&p, 0, ", %[^,)] %n", damageName)) return eventError("Error parsing createExplosion() damageType parm");
   if (*p != ')') return eventError("Error parsing createExplosion() parms, expected matching ')'");
   *cursor = p + 1;
-  int damageType = -1;
+  EDamageType damageType = EDamageType::kGeneric;
   trimWhite(damageName);
   if (*damageName && !parseDamageType(damageName, &damageType))
     return eventError("Unknown damage type \"%s\" in createExplosion command.", damageName);
@@ -136,9 +136,7 @@ int createExplosion(const char** cursor) {
   SWorldEffect e = effect(kEffectExplosion);
   const float values[6] = {x, y, z, power, power * 25.0f, radius};
   memcpy(e.values, values, sizeof values);
-  int generic = 0;
-  parseDamageType("generic", &generic);
-  e.count = damageType == generic ? 1 : 0;  // no damage type named: not the generic kind
+  e.count = *damageName && damageType == EDamageType::kGeneric ? 1 : 0;  // no damage type named: not the generic kind
   apply(e);
   return 1;
 }

@@ -15,14 +15,15 @@ namespace {
 uint32_t gHitIdCounter = 0;
 
 struct SDamageName {
-  int32_t type;
+  EDamageType type;
   const char* name;
 };
 const SDamageName kDamageNames[] = {
-    {kDamageGeneric, "generic"}, {kDamageBullet, "bullet"}, {kDamageFire, "Fire"},
-    {kDamageBlade, "Blade"},     {kDamageStake, "Stake"},   {kDamageGas, "Gas"},
-    {kDamageElectrocute, "electrocute"}, {kDamageExplode, "explode"}, {kDamageWater, "water"},
-    {kDamageSunlight, "sunlight"},
+    {EDamageType::kGeneric, "generic"},         {EDamageType::kBullet, "bullet"},
+    {EDamageType::kFire, "Fire"},               {EDamageType::kBlade, "Blade"},
+    {EDamageType::kStake, "Stake"},             {EDamageType::kGas, "Gas"},
+    {EDamageType::kElectrocute, "electrocute"}, {EDamageType::kExplode, "explode"},
+    {EDamageType::kWater, "water"},             {EDamageType::kSunlight, "sunlight"},
 };
 
 }  // namespace
@@ -35,7 +36,7 @@ uint32_t nextDamageId() {
 void setDamageIdCounter(uint32_t value) { gHitIdCounter = value; }
 
 SDamage* SDamage::init() {
-  damageType = kDamageGeneric;
+  damageType = EDamageType::kGeneric;
   hitId = nextDamageId();
   subType = 0;
   hitPosition = CVector(0, 0, 0);
@@ -60,14 +61,14 @@ int SDamage::notifySource(COrvexActor* victim) {
   return 1;
 }
 
-int32_t damageTypeFromName(const char* name) {
-  if (!name) return -1;
+bool damageTypeFromName(const char* name, EDamageType* out) {
+  if (!name) return false;
   for (const SDamageName& d : kDamageNames)
-    if (strcasecmp(d.name, name) == 0) return d.type;
-  return -1;
+    if (strcasecmp(d.name, name) == 0) return *out = d.type, true;
+  return false;
 }
 
-const char* damageTypeName(int32_t type) {
+const char* damageTypeName(EDamageType type) {
   for (const SDamageName& d : kDamageNames)
     if (d.type == type) return d.name;
   return nullptr;

@@ -9,24 +9,42 @@
 
 class COrvexActor;
 
-enum : int32_t {
-  kDamageExplode = 3,
-  kDamageWater = 12,
-  kDamageSunlight = 13,
-  kDamageGeneric = 100,
-  kDamageBullet = 101,
-  kDamageFire = 102,
-  kDamageBlade = 103,
-  kDamageStake = 104,
-  kDamageGas = 105,
-  kDamageElectrocute = 106,
-  kDamageExplosion = 112,  // the blast of the weapons' explosions
-  kDamageBlast = 117,
-  kDamageIgnored = 127,  // written back by a receiver that ignored or absorbed the hit
+// What kind of harm a hit does. Saved games, mission properties and scripts store the numbers, so
+// they never change; a value read from such text becomes a kind only through an explicit cast.
+// Characters' kill also writes its death type here (kFall below, the rest come from scripts).
+enum class EDamageType : int32_t {
+  kFall = 2,  // the death type of a character that sank below the mission's lowest height
+  kExplode = 3,
+  kFallApart = 4,
+  kShatter = 5,
+  kChopped = 7,
+  kWater = 12,
+  kSunlight = 13,
+  kGeneric = 100,
+  kBullet = 101,
+  kFire = 102,
+  kBlade = 103,
+  kStake = 104,
+  kGas = 105,
+  kElectrocute = 106,
+  kClaw = 110,       // creature claws and bites, falling rocks, an alarm blown up
+  kExplosion = 112,  // the blast of the weapons' explosions
+  kSprinkler = 113,
+  kMine = 114,
+  kBlast = 117,
+  kHarpoon = 121,
+  kContact = 124,  // body contact, and the spray of a burst pipe
+  kSonic = 125,    // stuns creatures; a stunned creature's own death
+  kKmdc = 126,
+  kIgnored = 127,  // written back by a receiver that ignored or absorbed the hit
 };
 
+// The stored number of a kind, and the kind of a stored number (files, properties, scripts).
+constexpr int32_t damageTypeCode(EDamageType type) { return static_cast<int32_t>(type); }
+constexpr EDamageType damageTypeFromCode(int32_t code) { return static_cast<EDamageType>(code); }
+
 struct SDamage {
-  int32_t damageType;
+  EDamageType damageType;
   uint32_t hitId;
   float amount;
   int32_t subType;      // the weapon's ammunition code
@@ -57,9 +75,9 @@ struct SDamage {
 uint32_t nextDamageId();
 // The counter the next id follows (tests).
 void setDamageIdCounter(uint32_t value);
-// The type of a damage name (any case), -1 for none; the name of a type, null for an unnamed one.
-int32_t damageTypeFromName(const char* name);
-const char* damageTypeName(int32_t type);
+// The type of a damage name (any case), false for none; the name of a type, null for an unnamed one.
+bool damageTypeFromName(const char* name, EDamageType* out);
+const char* damageTypeName(EDamageType type);
 
 // Debug check behind a macro: fatal, with the caller's file and line, unless the pointer is a live
 // actor of the mission with a sane location, matrix and name.

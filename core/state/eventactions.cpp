@@ -258,16 +258,7 @@ bool parseDeathType(const char* name, int* out) {
   return false;
 }
 
-bool parseDamageType(const char* name, int* out) {
-  static const struct {
-    const char* name;
-    int code;
-  } kTypes[] = {{"generic", 100}, {"bullet", 101}, {"Fire", 102}, {"Blade", 103},  {"Stake", 104},
-                {"Gas", 105},     {"electrocute", 106}, {"explode", 3}, {"water", 12}, {"sunlight", 13}};
-  for (const auto& t : kTypes)
-    if (!strcasecmp(name, t.name)) return *out = t.code, true;
-  return false;
-}
+bool parseDamageType(const char* name, EDamageType* out) { return damageTypeFromName(name, out); }
 
 int CEventList::execute(const char* text) {
   gEventParse.parseOnly = 0;

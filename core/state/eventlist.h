@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "core/state/damage.h"
+
 class COrvexActor;
 
 constexpr int kEventNameSize = 32;  // names of events, flags, timers and counters: 31 characters
@@ -142,4 +144,4 @@ COrvexActor* unboundEventActor();
 // an actor, unboundEventActor(), or null with gEventParse.errorText set.
 COrvexActor* resolveEventActor(const char* reference, uint32_t classHash, const char* className);
 bool parseDeathType(const char* name, int* out);
-bool parseDamageType(const char* name, int* out);
+bool parseDamageType(const char* name, EDamageType* out);

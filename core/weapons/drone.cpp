@@ -37,7 +37,6 @@ constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kReachBox = 1.5f;
 constexpr int kMaxFound = 512;
 constexpr int32_t kSightQueryClass = 1;
-constexpr int32_t kBulletDamage = 101;
 constexpr int32_t kDroneAmmo = 11;
 constexpr float kDamageExtra = 0.1f;
 constexpr float kGoreFactor = 0.4f;
@@ -128,7 +127,7 @@ bool CDrone::setup(char* errorText, CStrList* messages) {
     cacheEffect(k->hitEffect);
   }
   damageCode = drone::kDroneAmmo;
-  damageType = drone::kBulletDamage;
+  damageType = EDamageType::kBullet;
   destructionEffect = uint32_t(-1);
   cacheEffect(drone::kDestructionEffect);
   velocity = attackOffset = beamEnd = returnPoint = savedAttackOffset = CVector(0, 0, 0);

@@ -9,6 +9,7 @@
 #include "core/actors/sfxring.h"
 #include "core/state/actorref.h"
 #include "core/state/actortype.h"
+#include "core/state/damage.h"
 #include "core/state/orvexactor.h"
 #include "engine/model/modelinstance.h"
 #include "engine/render/material.h"
@@ -101,7 +102,7 @@ class CDrone : public COrvexActor {
   float searchRange = 0;
   float damageAmount = 0;
   int32_t damageCode = 11;
-  int32_t damageType = 100;
+  EDamageType damageType = EDamageType::kGeneric;
   float damageExtra = 0;
   float cooldown = 0;
   float attackInterval = 0;

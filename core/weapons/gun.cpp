@@ -24,20 +24,20 @@ const SActorTypeRegistration kGunRegistration(&gGunType, "CGun", createActorOf<C
                                               int32_t(sizeof(CGun)));
 
 const SGunKind kKinds[kNumWeaponKinds] = {
-    {"Machinegun", "weapSfxSmg", "WEAP_MACHINEGUN.SMF", "SHELL_MG.SMF", 12, 101, {0, 0.1f, 1.9f}},
-    {"B-B Gun", "weapSfxShotgun", "WEAP_SHOTGUN.SMF", "SHELL_S.SMF", 14, 101, {0, 0, 1.75f}},
-    {"Spitfire", "weapSfxFlameThrower", "WEAP_SPITFIRE.SMF", "GRENADE.SMF", 5, 102, {0, -0.1f, 1.82f}},
-    {"Piece Maker", "weapSfxAssaultRifle", "WEAP_NAILGUN.SMF", nullptr, 18, 104, {0, 0, 0.85f}},
-    {"G79", "weapSfxGrenadeLauncher", "WEAP_G79.SMF", nullptr, 15, 112, {0, 0.44f, 1.9f}},
-    {"Six-shooter", "weapSfxMinigun", "WEAP_MINIGUN.SMF", "SHELL_M.SMF", 11, 101, {0.5f, 0.06f, 2.0f}},
-    {"Zeus", "weapSfxZeus", "WEAP_ZEUS.SMF", nullptr, 10, 112, {0, -0.42f, 2.8f}},
-    {"SonIC", "weapSfxSonic", "WEAP_SONIC.SMF", nullptr, 19, 125, {0, 0, 1.45f}},
-    {nullptr, nullptr, nullptr, nullptr, 0, 0, {0, 0, 0}},
-    {"Saws-all", "weapSfxChainsaw", "WEAP_CHAINSAW.SMF", nullptr, -1, 103, {0, 0, 2.18f}},
-    {"KMDC", "weapSfxKmdc", "WEAP_KMDC.SMF", nullptr, 20, 126, {0, 0.1f, 3.93f}},
+    {"Machinegun", "weapSfxSmg", "WEAP_MACHINEGUN.SMF", "SHELL_MG.SMF", 12, EDamageType::kBullet, {0, 0.1f, 1.9f}},
+    {"B-B Gun", "weapSfxShotgun", "WEAP_SHOTGUN.SMF", "SHELL_S.SMF", 14, EDamageType::kBullet, {0, 0, 1.75f}},
+    {"Spitfire", "weapSfxFlameThrower", "WEAP_SPITFIRE.SMF", "GRENADE.SMF", 5, EDamageType::kFire, {0, -0.1f, 1.82f}},
+    {"Piece Maker", "weapSfxAssaultRifle", "WEAP_NAILGUN.SMF", nullptr, 18, EDamageType::kStake, {0, 0, 0.85f}},
+    {"G79", "weapSfxGrenadeLauncher", "WEAP_G79.SMF", nullptr, 15, EDamageType::kExplosion, {0, 0.44f, 1.9f}},
+    {"Six-shooter", "weapSfxMinigun", "WEAP_MINIGUN.SMF", "SHELL_M.SMF", 11, EDamageType::kBullet, {0.5f, 0.06f, 2.0f}},
+    {"Zeus", "weapSfxZeus", "WEAP_ZEUS.SMF", nullptr, 10, EDamageType::kExplosion, {0, -0.42f, 2.8f}},
+    {"SonIC", "weapSfxSonic", "WEAP_SONIC.SMF", nullptr, 19, EDamageType::kSonic, {0, 0, 1.45f}},
+    {nullptr, nullptr, nullptr, nullptr, 0, EDamageType{}, {0, 0, 0}},
+    {"Saws-all", "weapSfxChainsaw", "WEAP_CHAINSAW.SMF", nullptr, -1, EDamageType::kBlade, {0, 0, 2.18f}},
+    {"KMDC", "weapSfxKmdc", "WEAP_KMDC.SMF", nullptr, 20, EDamageType::kKmdc, {0, 0.1f, 3.93f}},
 };
 // What a gun without a kind shows; setup refuses such a gun, so only a gun never set up gets it.
-const SGunKind kNoKind = {"BaseClass Weapon", "45", "WEAP_CHAINSAW.SMF", nullptr, 0, 0, {0, 0, 1.0f}};
+const SGunKind kNoKind = {"BaseClass Weapon", "45", "WEAP_CHAINSAW.SMF", nullptr, 0, EDamageType{}, {0, 0, 1.0f}};
 
 const char* const kPartSuffixes[4] = {"-start.wav", "-loop.wav", "-tail.wav", "-load.wav"};
 constexpr int kSoundNameSize = 128;

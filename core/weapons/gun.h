@@ -37,7 +37,7 @@ struct SGunKind {
   const char* gunModel;
   const char* shellModel;  // null: the kind throws no shells
   int32_t ammoType;
-  int32_t damageType;
+  EDamageType damageType;
   CVector muzzle;
 };
 const SGunKind* findGunKind(int32_t kind);

@@ -112,7 +112,7 @@ void CGun::stepSpitfire(float dt) {
 
     SDamage damage;
     damage.init();
-    damage.damageType = kDamageFire;
+    damage.damageType = EDamageType::kFire;
     damage.amount = getDamage();
     damage.subType = ammoType;
     damage.hitFactor = kindEntry ? kindEntry->hitFactor : 0;

@@ -30,7 +30,6 @@ constexpr float kLightRadius = 10.0f;
 constexpr uint32_t kLightColour = 0xFFFF6464u;
 constexpr int32_t kShotQueryClass = 5;
 constexpr int32_t kSolidQueryClass = 0;
-constexpr int32_t kDamageMine = 114;
 const char* const kEffect = "bouncingBetty.fx";
 
 bool heroInBossMode() {
@@ -137,7 +136,7 @@ void CMine::trigger() {
 void CMine::explode() {
   SDamage damage;
   damage.init();
-  damage.damageType = mine::kDamageMine;
+  damage.damageType = EDamageType::kMine;
   damage.amount = damageStrength;
   damage.source = this;
   damage.attacker = this;

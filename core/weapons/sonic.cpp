@@ -37,7 +37,6 @@ constexpr int kPieceFrames = 4;
 constexpr float kBlastRadius = 25.0f;
 constexpr float kBlastAmount = 10000.0f;
 constexpr float kBlastHitFactor = 1000.0f;
-constexpr int32_t kSonicDamage = 125;
 constexpr float kFlareRate = 300.0f;
 constexpr float kFlareFade = -100.0f;
 constexpr float kFlareLimit = 100.0f;
@@ -308,7 +307,7 @@ bool CGun::releaseSonic() {
 
   SDamage damage;
   damage.init();
-  damage.damageType = kSonicDamage;
+  damage.damageType = EDamageType::kSonic;
   damage.amount = kBlastAmount;
   damage.pushScale = 0.4f;
   damage.hitFactor = kBlastHitFactor;

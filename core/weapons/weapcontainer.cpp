@@ -25,7 +25,6 @@ const SActorTypeRegistration kRegistration(&gWeapContainerType, "CWeapContainer"
 const char* const kModel = "br_weapon_canister.smf";
 const char* const kTubeEffect = "tube.fx";
 const char* const kGlassEffect = "glassDebris.fx";
-constexpr int32_t kDamageSonic = 125;
 constexpr float kTubeLightRadius = 10.0f;
 constexpr uint32_t kTubeLightColour = 0xFF3232u;
 constexpr float kTubeLow = 0.5f, kTubeHigh = 10.5f;
@@ -198,7 +197,7 @@ bool CWeapContainer::hitTest(CCollisionInfo* query) {
 void CWeapContainer::onDamage(SDamage* damage) {
   damage->flagA = 1;
   const int32_t glass = gCanisterParts.breakCollision;
-  if (!((glass >= 0 && damage->auxIndex == glass) || damage->damageType == weapcontainer::kDamageSonic)) return;
+  if (!((glass >= 0 && damage->auxIndex == glass) || damage->damageType == EDamageType::kSonic)) return;
   hitPoints -= damage->amount;
   if (hitPoints < 0 && state == kIntact) state = kBreaking;
 }

@@ -9,6 +9,7 @@
 
 #include "core/physics/box.h"
 #include "core/state/actortype.h"
+#include "core/state/damage.h"
 #include "core/state/orvexactor.h"
 #include "engine/model/modelinstance.h"
 
@@ -133,7 +134,7 @@ class CWeapon : public COrvexActor {
   float fireRate = 1.0f;
   float damage = 10.0f;
   float dismemberProb = 0;
-  int32_t damageType = 0;
+  EDamageType damageType{};  // none until the gun's setup takes its kind's
   float weaponLevel = 0;
 
  protected:

@@ -118,7 +118,7 @@ class Alarms : public ::testing::Test {
   static void hurt(CAlarm* a, float amount) {
     SDamage d;
     d.init();
-    d.damageType = kDamageGeneric;
+    d.damageType = EDamageType::kGeneric;
     d.amount = amount;
     a->onDamage(&d);
   }

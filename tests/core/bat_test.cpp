@@ -130,7 +130,7 @@ TEST_F(Bat, FallsUntilTheGroundOrTenSeconds) {
   const CVector v = low->batVelocity;
   EXPECT_NEAR(v.length(), low->moveSpeed, 1e-3f);
   EXPECT_EQ(bloodDrops(1), 0);
-  SDamage d = hit(101, 20);
+  SDamage d = hit(EDamageType::kBullet, 20);
   low->onDamage(&d);
   EXPECT_EQ(low->state, CTVBat::kFalling);
   EXPECT_EQ(low->getLifeState(), 1);
@@ -144,7 +144,7 @@ TEST_F(Bat, FallsUntilTheGroundOrTenSeconds) {
 
   // High above everything: down after ten seconds anyway.
   CTVBat* high = makeBat(CVector(0, 100000, 0), CVector(0, 100000, 0));
-  SDamage kill = hit(101, 20);
+  SDamage kill = hit(EDamageType::kBullet, 20);
   high->onDamage(&kill);
   int frames = 0;
   while (high->state == CTVBat::kFalling && frames < 400) {
@@ -164,7 +164,7 @@ TEST_F(Bat, WithoutAFlightOrAHomeItStartsFromRest) {
   EXPECT_EQ(b->homePos.x, 5);
   EXPECT_EQ(b->homePos.y, 30);
   EXPECT_EQ(b->homePos.z, 5);
-  SDamage d = hit(101, 20);
+  SDamage d = hit(EDamageType::kBullet, 20);
   b->onDamage(&d);
   fly(b, 1);
   EXPECT_EQ(b->batVelocity.x, 0);
@@ -178,13 +178,13 @@ TEST_F(Bat, DamageOnlyCountsDown) {
   placeHero(CVector(0, 0, 4));
   CTVBat* b = makeBat(CVector(0, 8, 0), CVector(0, 8, 0));
   EXPECT_EQ(b->hitPoints, 10);
-  SDamage d = hit(101, 4);
+  SDamage d = hit(EDamageType::kBullet, 4);
   b->onDamage(&d);
   EXPECT_EQ(b->hitPoints, 6);
   EXPECT_EQ(b->state, CTVBat::kFlying);
   EXPECT_EQ(b->victim, nullptr);
   b->state = CTVBat::kDown;
-  SDamage again = hit(101, 7);
+  SDamage again = hit(EDamageType::kBullet, 7);
   b->onDamage(&again);
   EXPECT_EQ(b->state, CTVBat::kFalling);
   EXPECT_EQ(b->fallTime, 0);

@@ -10,6 +10,7 @@
 #include "core/game/game.h"
 #include "core/physics/collisioninfo.h"
 #include "creaturefixture.h"
+#include "damagetypeprint.h"
 
 namespace beasttest {
 
@@ -229,17 +230,17 @@ TEST_F(Beast, SearchThenSearchAreaThenRelaxed) {
 // Outside the view a beast takes only blasts, nails and the sonic wave.
 TEST_F(Beast, UndrawnItDropsAllButThreeDamageTypes) {
   const struct {
-    int32_t type;
+    EDamageType type;
     bool drawn;
     bool handled;
-  } cases[] = {{101, false, false}, {110, false, false}, {102, false, false}, {112, false, true},
-               {104, false, true},  {125, false, true},  {101, true, true}};
+  } cases[] = {{EDamageType::kBullet, false, false}, {EDamageType::kClaw, false, false}, {EDamageType::kFire, false, false}, {EDamageType::kExplosion, false, true},
+               {EDamageType::kStake, false, true},  {EDamageType::kSonic, false, true},  {EDamageType::kBullet, true, true}};
   for (const auto& c : cases) {
     CBeast* b = spawn<CBeast>(CVector(-20, 0, 4));
     run(b, 2, c.drawn);
     SDamage d = hit(c.type, 10);
     b->onDamage(&d);
-    const bool handled = c.type == 125 ? b->stunTimer > 0 : b->hitPoints < 150;
+    const bool handled = c.type == EDamageType::kSonic ? b->stunTimer > 0 : b->hitPoints < 150;
     EXPECT_EQ(handled, c.handled) << c.type << (c.drawn ? " drawn" : " undrawn");
     room.remove(b);
   }
@@ -250,13 +251,13 @@ TEST_F(Beast, UndrawnItDropsAllButThreeDamageTypes) {
 TEST_F(Beast, StunnedByTheSonicWaveThenDeadAndRegisteredOnce) {
   CBeast* b = spawn<CBeast>(CVector(-20, 0, 4));
   gHeroes = SHeroTable();
-  SDamage d = hit(125, 10);
+  SDamage d = hit(EDamageType::kSonic, 10);
   b->onDamage(&d);
   EXPECT_EQ(b->stunTimer, 3.0f);
   step(b);
   EXPECT_EQ(b->currentState(), 8);
   run(b, 30);
-  SDamage again = hit(125, 10);
+  SDamage again = hit(EDamageType::kSonic, 10);
   b->onDamage(&again);
   EXPECT_NEAR(b->stunTimer, 2.0f, 0.05f);
   EXPECT_EQ(b->hitPoints, 150);
@@ -276,7 +277,7 @@ TEST_F(Beast, BurningDeathAndDeathByFire) {
   gHeroes = SHeroTable();
   CBeast* burning = spawn<CBeast>(CVector(-20, 0, 4));
   step(burning);
-  SDamage alight = hit(102, 5);
+  SDamage alight = hit(EDamageType::kFire, 5);
   burning->onDamage(&alight);
   ASSERT_TRUE(burning->onFire);
   run(burning, 100);
@@ -289,7 +290,7 @@ TEST_F(Beast, BurningDeathAndDeathByFire) {
 
   CBeast* torched = spawn<CBeast>(CVector(20, 0, -10));
   step(torched);
-  SDamage d = hit(102, 500);
+  SDamage d = hit(EDamageType::kFire, 500);
   torched->onDamage(&d);
   EXPECT_TRUE(torched->burnedToDeath);
   ASSERT_TRUE(runUntil(torched, 60, [&] { return torched->getLifeState() == 2; }));
@@ -306,7 +307,7 @@ TEST_F(Beast, KnockBackDecaysAndTheFlinchFollowsThePosture) {
     CBeast* b = spawn<CBeast>(CVector(-20, 0, 4));
     step(b);
     b->model.setMotion(moving, 0);
-    SDamage d = hit(101, 5, CVector(1, 0, 0));
+    SDamage d = hit(EDamageType::kBullet, 5, CVector(1, 0, 0));
     b->onDamage(&d);
     EXPECT_EQ(b->model.desiredState, moving ? 6 : 7);
     const float k = b->knockbackSpeed;

@@ -111,7 +111,7 @@ TEST_F(BeastBoss, TheVolleyEndsTogetherUnlessOneHits) {
     EXPECT_EQ(recorders.effectLive[middleEffect], !heroInTheWay);
     EXPECT_EQ(heroActor.landedHits(), heroInTheWay ? 1 : 0);
     if (heroInTheWay) {
-      EXPECT_EQ(heroActor.damages[0].damageType, kDamageGeneric);
+      EXPECT_EQ(heroActor.damages[0].damageType, EDamageType::kGeneric);
       EXPECT_GE(heroActor.damages[0].amount, 6.0f);
       EXPECT_LE(heroActor.damages[0].amount, 14.0f);
     }
@@ -232,7 +232,7 @@ TEST_F(BeastBoss, HitsNeitherFlinchNorBurn) {
   CBeastBoss* b = boss(CVector(0, 0, 0));
   step(b);
   const int before = b->currentState();
-  SDamage d = hit(kDamageExplosion, 300.0f);
+  SDamage d = hit(EDamageType::kExplosion, 300.0f);
   b->onDamage(&d);
   EXPECT_EQ(b->hitPoints, 1150.0f);
   EXPECT_EQ(b->hitFlash, 0.4f);
@@ -241,10 +241,10 @@ TEST_F(BeastBoss, HitsNeitherFlinchNorBurn) {
   EXPECT_EQ(b->knockbackSpeed, 0.0f);
   step(b);
   EXPECT_EQ(b->currentState(), before);
-  d = hit(125, 1.0f);
+  d = hit(EDamageType::kSonic, 1.0f);
   b->onDamage(&d);
   EXPECT_EQ(b->hitPoints, 1050.0f);
-  d = hit(kDamageBullet, 2000.0f);
+  d = hit(EDamageType::kBullet, 2000.0f);
   b->onDamage(&d);
   ASSERT_TRUE(runUntil(b, 60, [&] { return b->getLifeState() == 2; }));
   EXPECT_EQ(b->currentState(), CBeastBoss::kStateDead);

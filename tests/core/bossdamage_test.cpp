@@ -33,7 +33,7 @@ struct SStandInBoss {
 struct SBossHitCase {
   const char* what;
   float flashTime;  // the boss class's flash
-  int32_t type;
+  EDamageType type;
   int32_t ammoType;
   float amount;
   float bossHitPoints;
@@ -43,23 +43,23 @@ struct SBossHitCase {
 
 TEST(BossDamage, OneRuleForEveryBossClass) {
   const SBossHitCase cases[] = {
-      {"plain bullet", kBossHitFlashTime, kDamageBullet, 0, 12.0f, 1200.0f, 100.0f, 1188.0f},
-      {"explosion 50 whatever it carries", kBossHitFlashTime, kDamageExplosion, 0, 500.0f, 1200.0f, 100.0f, 1150.0f},
-      {"rocket 75", kBossHitFlashTime, kDamageBullet, kBossRocketAmmo, 3.0f, 1200.0f, 100.0f, 1125.0f},
-      {"explosion of a rocket: the later match", kBossHitFlashTime, kDamageExplosion, kBossRocketAmmo, 1.0f, 1200.0f,
+      {"plain bullet", kBossHitFlashTime, EDamageType::kBullet, 0, 12.0f, 1200.0f, 100.0f, 1188.0f},
+      {"explosion 50 whatever it carries", kBossHitFlashTime, EDamageType::kExplosion, 0, 500.0f, 1200.0f, 100.0f, 1150.0f},
+      {"rocket 75", kBossHitFlashTime, EDamageType::kBullet, kBossRocketAmmo, 3.0f, 1200.0f, 100.0f, 1125.0f},
+      {"explosion of a rocket: the later match", kBossHitFlashTime, EDamageType::kExplosion, kBossRocketAmmo, 1.0f, 1200.0f,
        100.0f, 1125.0f},
-      {"type 125 100", kRoachBossHitFlashTime, kBossHeavyHitType, 0, 1.0f, 1200.0f, 100.0f, 1100.0f},
-      {"stake 40 over a rocket", kRoachBossHitFlashTime, kDamageStake, kBossRocketAmmo, 1.0f, 1200.0f, 100.0f,
+      {"type 125 100", kRoachBossHitFlashTime, EDamageType::kSonic, 0, 1.0f, 1200.0f, 100.0f, 1100.0f},
+      {"stake 40 over a rocket", kRoachBossHitFlashTime, EDamageType::kStake, kBossRocketAmmo, 1.0f, 1200.0f, 100.0f,
        1160.0f},
-      {"a killing blow while the hero lives", kBossHitFlashTime, kDamageBullet, 0, 30.0f, 20.0f, 100.0f, -10.0f},
-      {"a killing blow after the hero died", kBossHitFlashTime, kDamageBullet, 0, 30.0f, 20.0f, 0.0f, 5.0f},
-      {"the hero died: a hit that leaves more goes whole", kBossHitFlashTime, kDamageBullet, 0, 5.0f, 20.0f, -3.0f,
+      {"a killing blow while the hero lives", kBossHitFlashTime, EDamageType::kBullet, 0, 30.0f, 20.0f, 100.0f, -10.0f},
+      {"a killing blow after the hero died", kBossHitFlashTime, EDamageType::kBullet, 0, 30.0f, 20.0f, 0.0f, 5.0f},
+      {"the hero died: a hit that leaves more goes whole", kBossHitFlashTime, EDamageType::kBullet, 0, 5.0f, 20.0f, -3.0f,
        15.0f},
-      {"the hero died: a fixed amount stops at 5", kBossHitFlashTime, kDamageExplosion, 0, 1.0f, 30.0f, 0.0f, 5.0f},
-      {"crawler boss: rocket after the hero died", kBossHitFlashTime, kDamageBullet, kBossRocketAmmo, 1.0f, 900.0f,
+      {"the hero died: a fixed amount stops at 5", kBossHitFlashTime, EDamageType::kExplosion, 0, 1.0f, 30.0f, 0.0f, 5.0f},
+      {"crawler boss: rocket after the hero died", kBossHitFlashTime, EDamageType::kBullet, kBossRocketAmmo, 1.0f, 900.0f,
        0.0f, 825.0f},
-      {"crab queen: a nail 40 of her 600", kBossHitFlashTime, kDamageStake, 0, 1.0f, 600.0f, 100.0f, 560.0f},
-      {"dog boss: a rocket's blast after the hero died", kBossHitFlashTime, kDamageExplosion, kBossRocketAmmo, 1.0f,
+      {"crab queen: a nail 40 of her 600", kBossHitFlashTime, EDamageType::kStake, 0, 1.0f, 600.0f, 100.0f, 560.0f},
+      {"dog boss: a rocket's blast after the hero died", kBossHitFlashTime, EDamageType::kExplosion, kBossRocketAmmo, 1.0f,
        60.0f, 0.0f, 5.0f},
   };
   const SHeroTable savedHeroes = gHeroes;
@@ -114,14 +114,15 @@ const SBossClassRow kBossClasses[] = {
 TEST(BossDamage, EveryBossClassTakesHitsByTheRule) {
   const struct {
     const char* what;
-    int32_t type, ammoType;
+    EDamageType type;
+    int32_t ammoType;
     float amount, bossHitPoints, heroHitPoints, left;
   } cases[] = {
-      {"explosion", kDamageExplosion, 0, 500.0f, 400.0f, 100.0f, 350.0f},
-      {"rocket", kDamageBullet, kBossRocketAmmo, 1.0f, 400.0f, 100.0f, 325.0f},
-      {"type 125", kBossHeavyHitType, 0, 1.0f, 400.0f, 100.0f, 300.0f},
-      {"stake", kDamageStake, kBossRocketAmmo, 500.0f, 400.0f, 100.0f, 360.0f},
-      {"a killing blow after the hero died", kDamageBullet, 0, 30.0f, 20.0f, 0.0f, 5.0f},
+      {"explosion", EDamageType::kExplosion, 0, 500.0f, 400.0f, 100.0f, 350.0f},
+      {"rocket", EDamageType::kBullet, kBossRocketAmmo, 1.0f, 400.0f, 100.0f, 325.0f},
+      {"type 125", EDamageType::kSonic, 0, 1.0f, 400.0f, 100.0f, 300.0f},
+      {"stake", EDamageType::kStake, kBossRocketAmmo, 500.0f, 400.0f, 100.0f, 360.0f},
+      {"a killing blow after the hero died", EDamageType::kBullet, 0, 30.0f, 20.0f, 0.0f, 5.0f},
   };
   const SHeroTable savedHeroes = gHeroes;
   CCharacter hero;
@@ -142,7 +143,7 @@ TEST(BossDamage, EveryBossClassTakesHitsByTheRule) {
       d.amount = c.amount;
       if (row.open) row.open(actor, &d);
       boss->onDamage(&d);
-      const float left = c.type == kDamageStake ? c.bossHitPoints - row.nailAmount : c.left;
+      const float left = c.type == EDamageType::kStake ? c.bossHitPoints - row.nailAmount : c.left;
       EXPECT_FLOAT_EQ(boss->hitPoints, left) << row.className << ": " << c.what;
       EXPECT_FLOAT_EQ(row.hitFlash(actor), row.flashTime) << row.className << ": " << c.what;
       delete actor;

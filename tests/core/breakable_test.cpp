@@ -162,7 +162,7 @@ class Breakables : public ::testing::Test {
   std::unique_ptr<CBreakable> make(const char* modelName) {
     return make(modelName, [](CBreakable&) {});
   }
-  static SDamage hit(int32_t type, float amount) {
+  static SDamage hit(EDamageType type, float amount) {
     SDamage d;
     d.init();
     d.damageType = type;
@@ -185,7 +185,7 @@ TEST_F(Breakables, PiecesByNameAndTheBreak) {
   EXPECT_EQ(b->chunkCount, 2);
   EXPECT_FALSE(b->model.getPartStatus(1));
   EXPECT_FLOAT_EQ(b->localBoxMax.y, 2.0f);  // the intact piece's box
-  SDamage d = hit(kDamageGeneric, 20);
+  SDamage d = hit(EDamageType::kGeneric, 20);
   b->onDamage(&d);
   EXPECT_FLOAT_EQ(b->hitPoints, 0.0f);
   EXPECT_FALSE(b->model.getPartStatus(0));
@@ -200,7 +200,7 @@ TEST_F(Breakables, PiecesByNameAndTheBreak) {
   auto single = make("single");
   EXPECT_EQ(single->intactPiece, 0);
   EXPECT_EQ(single->chunkCount, 0);
-  single->hurt(kDamageGeneric, 50);
+  single->hurt(EDamageType::kGeneric, 50);
   EXPECT_EQ(single->pieceState(), 0);
   EXPECT_FALSE(single->model.getPartStatus(0));
 }
@@ -210,19 +210,19 @@ TEST_F(Breakables, WhatAHitCosts) {
     const char* what;
     int canBreak;
     int ground;
-    int type;
+    EDamageType type;
     float amount;
     float threshold;
     float expectHitPoints;
   };
   const SCase cases[] = {
-      {"a plain hit", 1, kGroundMetal, kDamageGeneric, 4, 0, 6},
-      {"below the threshold", 1, kGroundMetal, kDamageGeneric, 4, 5, 10},
-      {"canBreak 0", 0, kGroundMetal, kDamageGeneric, 4, 0, 10},
-      {"canBreak 2 is whole again", 2, kGroundMetal, kDamageGeneric, 4, 0, 10},
-      {"fire on metal goes the normal way", 1, kGroundMetal, kDamageFire, 4, 0, 6},
-      {"fire on wood only burns", 1, kGroundWood, kDamageFire, 4, 0, 10},
-      {"bullets on wood only splinter", 1, kGroundWood, kDamageBullet, 4, 0, 10},
+      {"a plain hit", 1, kGroundMetal, EDamageType::kGeneric, 4, 0, 6},
+      {"below the threshold", 1, kGroundMetal, EDamageType::kGeneric, 4, 5, 10},
+      {"canBreak 0", 0, kGroundMetal, EDamageType::kGeneric, 4, 0, 10},
+      {"canBreak 2 is whole again", 2, kGroundMetal, EDamageType::kGeneric, 4, 0, 10},
+      {"fire on metal goes the normal way", 1, kGroundMetal, EDamageType::kFire, 4, 0, 6},
+      {"fire on wood only burns", 1, kGroundWood, EDamageType::kFire, 4, 0, 10},
+      {"bullets on wood only splinter", 1, kGroundWood, EDamageType::kBullet, 4, 0, 10},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -237,14 +237,14 @@ TEST_F(Breakables, WhatAHitCosts) {
   }
   // The same hit id costs once.
   auto b = make("doorset");
-  SDamage d = hit(kDamageGeneric, 3);
+  SDamage d = hit(EDamageType::kGeneric, 3);
   b->onDamage(&d);
   b->onDamage(&d);
   EXPECT_FLOAT_EQ(b->hitPoints, 7.0f);
   // A breakable that is already broken ignores its own collisions.
   b->hitPoints = 0;
   b->canBreak = 2;
-  SDamage self = hit(kDamageGeneric, 1);
+  SDamage self = hit(EDamageType::kGeneric, 1);
   self.attacker = b.get();
   b->onDamage(&self);
   EXPECT_FLOAT_EQ(b->hitPoints, 0.0f);
@@ -255,7 +255,7 @@ TEST_F(Breakables, UnbreakableWoodStillSplintersAndBurnsOut) {
     b.canBreak = 0;
     b.groundType = kGroundWood;
   });
-  SDamage bullet = hit(kDamageBullet, 5);
+  SDamage bullet = hit(EDamageType::kBullet, 5);
   bullet.hitPointLocal = CVector(0.5f, 1, 0);
   b->onDamage(&bullet);
   ASSERT_EQ(count(CFire::kDebris), 1);
@@ -263,7 +263,7 @@ TEST_F(Breakables, UnbreakableWoodStillSplintersAndBurnsOut) {
   EXPECT_GE(gFire.callLog[0].size, 0.25f);
   EXPECT_LE(gFire.callLog[0].size, 1.25f);
   EXPECT_FLOAT_EQ(gFire.callLog[0].position.x, 0.5f);
-  SDamage fire = hit(kDamageFire, 5);
+  SDamage fire = hit(EDamageType::kFire, 5);
   b->onDamage(&fire);
   EXPECT_EQ(b->burnState, 1);
   EXPECT_TRUE(isEffectActive(b->effect));
@@ -286,24 +286,24 @@ TEST_F(Breakables, MustKick) {
   gHeroes.count = 1;
   gHeroes.heroes[0] = &hero;
   auto b = make("doorset", [](CBreakable& b) { b.requiresKick = 1; });
-  SDamage shot = hit(kDamageGeneric, 4);
+  SDamage shot = hit(EDamageType::kGeneric, 4);
   shot.attacker = &hero;
   b->onDamage(&shot);
   EXPECT_TRUE(gEventList.isEventRaised("MustKick"));
   EXPECT_FLOAT_EQ(b->hitPoints, 10.0f);
   gEventList.reset();
   CCharacter other;
-  SDamage stray = hit(kDamageGeneric, 4);
+  SDamage stray = hit(EDamageType::kGeneric, 4);
   stray.attacker = &other;
   b->onDamage(&stray);
   EXPECT_FALSE(gEventList.isEventRaised("MustKick"));
-  SDamage kick = hit(kDamageBlast, 4);
+  SDamage kick = hit(EDamageType::kBlast, 4);
   kick.attacker = &hero;
   b->onDamage(&kick);
   EXPECT_FLOAT_EQ(b->hitPoints, 6.0f);
   // Without a hero 0 nobody is told to kick.
   gHeroes = SHeroTable();
-  SDamage orphan = hit(kDamageGeneric, 4);
+  SDamage orphan = hit(EDamageType::kGeneric, 4);
   b->onDamage(&orphan);
   EXPECT_FALSE(gEventList.isEventRaised("MustKick"));
 }
@@ -313,7 +313,7 @@ TEST_F(Breakables, KnockingChunksOffOneByOne) {
   auto b = make("doorset", [](CBreakable& b) { b.breakByPiece = 1; });
   EXPECT_FLOAT_EQ(b->localBoxMax.y, 2.0f);  // the whole model's box
   // Near chunk b: it flies; the projectile stops.
-  SDamage near = hit(kDamageBullet, 1);
+  SDamage near = hit(EDamageType::kBullet, 1);
   near.hitPointLocal = CVector(0.6f, 0.5f, 0);
   b->onDamage(&near);
   EXPECT_EQ(near.auxIndex, 3);
@@ -322,20 +322,20 @@ TEST_F(Breakables, KnockingChunksOffOneByOne) {
   EXPECT_EQ(b->piecesBroken, 1);
   EXPECT_EQ(count(CFire::kChunk), 1);
   // Too far from any chunk: hit points go, nothing flies.
-  SDamage far = hit(kDamageBullet, 1);
+  SDamage far = hit(EDamageType::kBullet, 1);
   far.hitPointLocal = CVector(0, 40, 0);
   b->onDamage(&far);
   EXPECT_EQ(far.auxIndex, -1);
   EXPECT_EQ(far.flagA, 0);
   EXPECT_FLOAT_EQ(b->hitPoints, 8.0f);
   // A part index the model does not have knocks nothing off.
-  SDamage stray = hit(kDamageBullet, 1);
+  SDamage stray = hit(EDamageType::kBullet, 1);
   stray.auxIndex = 9;
   b->onDamage(&stray);
   EXPECT_EQ(b->piecesBroken, 1);
   EXPECT_EQ(count(CFire::kChunk), 1);
   // The last chunk gone: the breakable is spent.
-  SDamage last = hit(kDamageBullet, 1);
+  SDamage last = hit(EDamageType::kBullet, 1);
   last.auxIndex = 2;
   b->onDamage(&last);
   EXPECT_EQ(b->piecesBroken, 2);
@@ -354,7 +354,7 @@ TEST_F(Breakables, SolidUntilBrokenAndOwnedActorsLeaveWhatIsNotSolid) {
   b->groundType = kGroundMetal;
   EXPECT_EQ(query(0), kGroundMetal);
   EXPECT_EQ(query(1), -1);  // does not block the view
-  b->hurt(kDamageGeneric, 20);
+  b->hurt(EDamageType::kGeneric, 20);
   EXPECT_EQ(b->collisionFlag, 0);
   EXPECT_EQ(query(0), -1);
   EXPECT_EQ(query(7), -1);
@@ -407,10 +407,10 @@ TEST_F(Breakables, TheFuseLaunchesItAndBlowsItUp) {
     b.groundType = kGroundMetal;
     b.myVelocity = CVector(0, 30, 0);
   });
-  SDamage generic = hit(kDamageGeneric, 1);  // a generic hit is a plain hit
+  SDamage generic = hit(EDamageType::kGeneric, 1);  // a generic hit is a plain hit
   b->onDamage(&generic);
   EXPECT_FALSE(b->fuseLit);
-  SDamage shot = hit(kDamageBullet, 1);
+  SDamage shot = hit(EDamageType::kBullet, 1);
   b->onDamage(&shot);
   EXPECT_TRUE(b->fuseLit);
   EXPECT_FLOAT_EQ(b->fuseTimer, 2.0f);
@@ -511,7 +511,7 @@ TEST_F(Breakables, TheDrawListHoldsAtMost256PartsAndTheBurntOverlay) {
   wood->render();
   ASSERT_EQ(gDraws.size(), 1u);
   EXPECT_EQ(gDraws[0].count, 1);  // the intact piece
-  wood->hurt(kDamageFire, 1);
+  wood->hurt(EDamageType::kFire, 1);
   wood->render();
   ASSERT_EQ(gDraws.size(), 3u);
   EXPECT_EQ(gDraws[2].firstMaterial, &wood->burntMaterial);

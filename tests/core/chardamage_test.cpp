@@ -18,6 +18,7 @@
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "skeletalfixture.h"
+#include "damagetypeprint.h"
 
 namespace chardamagetest {
 
@@ -44,12 +45,12 @@ class CTarget : public CCharacter {
     return 0;
   }
   int handled = 0;
-  int lastType = 0;
+  EDamageType lastType{};
   float lastAmount = 0;
   std::vector<std::string> sounds;
 };
 
-SDamage record(int32_t type, float amount, uint32_t id) {
+SDamage record(EDamageType type, float amount, uint32_t id) {
   SDamage d;
   d.init();
   d.damageType = type;
@@ -80,24 +81,24 @@ class CharacterDamage : public ::testing::Test {
 
 TEST_F(CharacterDamage, ZeroAmountIsRejectedButLeavesTheHitIdForALaterHit) {
   CTarget c;
-  SDamage zero = record(kDamageGeneric, 0, 77);
+  SDamage zero = record(EDamageType::kGeneric, 0, 77);
   c.CCharacter::onDamage(&zero);
-  EXPECT_EQ(zero.damageType, kDamageIgnored);
+  EXPECT_EQ(zero.damageType, EDamageType::kIgnored);
   EXPECT_EQ(c.lastHitId, 0u);
-  SDamage real = record(kDamageGeneric, 5, 77);
+  SDamage real = record(EDamageType::kGeneric, 5, 77);
   c.CCharacter::onDamage(&real);
-  EXPECT_EQ(real.damageType, kDamageGeneric);
+  EXPECT_EQ(real.damageType, EDamageType::kGeneric);
   EXPECT_EQ(c.lastHitId, 77u);
   EXPECT_GE(c.alertTimer(), 10.0f);
   EXPECT_LE(c.alertTimer(), 30.0f);
 
   // The same shot touching another part counts once: it comes back having dealt nothing, with
   // the producer's own factor untouched.
-  SDamage again = record(kDamageGeneric, 5, 77);
+  SDamage again = record(EDamageType::kGeneric, 5, 77);
   again.hitFactor = 0.5f;
   again.dealtAmount = 5;
   c.CCharacter::onDamage(&again);
-  EXPECT_EQ(again.damageType, kDamageIgnored);
+  EXPECT_EQ(again.damageType, EDamageType::kIgnored);
   EXPECT_EQ(again.amount, 0.0f);
   EXPECT_EQ(again.dealtAmount, 0.0f);
   EXPECT_EQ(again.hitFactor, 0.5f);
@@ -108,9 +109,9 @@ TEST_F(CharacterDamage, InvulnerableReportsEveryHitEvenARepeatedOne) {
   c.invulnerableFlag = 1;
   for (int i = 0; i < 2; i++) {
     gEventList.reset();
-    SDamage d = record(kDamageBullet, 10, 5);
+    SDamage d = record(EDamageType::kBullet, 10, 5);
     c.CCharacter::onDamage(&d);
-    EXPECT_EQ(d.damageType, kDamageIgnored) << i;
+    EXPECT_EQ(d.damageType, EDamageType::kIgnored) << i;
     EXPECT_EQ(d.amount, 0.0f) << i;
     EXPECT_TRUE(eventRaised("SHOTINVULNERABLE")) << i;
   }
@@ -122,49 +123,49 @@ TEST_F(CharacterDamage, GodModeSparesOnlyTheFirstHero) {
   gHeroes.heroes[0] = &hero;
   gHeroes.count = 1;
   gGame.godMode = 1;
-  SDamage a = record(kDamageGeneric, 10, 1), b = record(kDamageGeneric, 10, 2);
+  SDamage a = record(EDamageType::kGeneric, 10, 1), b = record(EDamageType::kGeneric, 10, 2);
   hero.CCharacter::onDamage(&a);
   other.CCharacter::onDamage(&b);
-  EXPECT_EQ(a.damageType, kDamageIgnored);
-  EXPECT_EQ(b.damageType, kDamageGeneric);
+  EXPECT_EQ(a.damageType, EDamageType::kIgnored);
+  EXPECT_EQ(b.damageType, EDamageType::kGeneric);
 }
 
 TEST_F(CharacterDamage, KillIsLethalAndHappensOnce) {
   CTarget c;
   c.hitPoints = 40;
   const CVector push(0, 0, 3);
-  c.kill(kDamageGeneric, &push, -1);
+  c.kill(EDamageType::kGeneric, &push, -1);
   EXPECT_EQ(c.handled, 1);
   EXPECT_FLOAT_EQ(c.lastAmount, 40 * 2.0f + 9999.9f);
   c.lifeState = 1;  // dying
-  c.kill(kDamageGeneric, nullptr, 0);
-  c.takeDamage(kDamageGeneric, 5);
+  c.kill(EDamageType::kGeneric, nullptr, 0);
+  c.takeDamage(EDamageType::kGeneric, 5);
   EXPECT_EQ(c.handled, 1);
   c.lifeState = 0;
-  c.takeDamage(kDamageBlade, 5);
+  c.takeDamage(EDamageType::kBlade, 5);
   EXPECT_EQ(c.handled, 2);
-  EXPECT_EQ(c.lastType, kDamageBlade);
+  EXPECT_EQ(c.lastType, EDamageType::kBlade);
 }
 
 TEST_F(CharacterDamage, ShatterTakesTheCharacterOutWithGlass) {
   CTarget c;
-  SDamage d = record(5, 10, 9);
+  SDamage d = record(EDamageType::kShatter, 10, 9);
   c.CCharacter::onDamage(&d);
   EXPECT_EQ(c.sounds, std::vector<std::string>{"glass-1.wav@2.0"});
   EXPECT_EQ(c.getLifeState(), 2);
-  c.takeDamage(kDamageGeneric, 1);
+  c.takeDamage(EDamageType::kGeneric, 1);
   EXPECT_EQ(c.handled, 0);
 }
 
 TEST_F(CharacterDamage, BlowApartWithoutPartsStillSoundsAndBleeds) {
-  for (int type : {4, 7}) {
+  for (EDamageType type : {EDamageType::kFallApart, EDamageType::kChopped}) {
     CTarget c;
     SDamage d = record(type, 10, 3);
     c.CCharacter::onDamage(&d);
     EXPECT_EQ(c.sounds, std::vector<std::string>{"bodyhit-mangler?.wav"}) << type;
   }
   CTarget bullet;
-  SDamage d = record(kDamageBullet, 10, 4);
+  SDamage d = record(EDamageType::kBullet, 10, 4);
   bullet.CCharacter::onDamage(&d);
   EXPECT_EQ(bullet.sounds, std::vector<std::string>{"bodyhit-bullet?.wav @ 0.3"});
 }

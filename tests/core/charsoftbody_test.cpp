@@ -33,7 +33,7 @@ class CBody : public CCharacter {
   const char* setName;
 };
 
-SDamage hit(int32_t type, const CVector& push, const CVector& point = CVector(0, 0, 0), int32_t subKind = 0) {
+SDamage hit(EDamageType type, const CVector& push, const CVector& point = CVector(0, 0, 0), int32_t subKind = 0) {
   SDamage d;
   d.amount = 10;
   d.init();
@@ -56,7 +56,7 @@ class SoftBody : public ::testing::Test {
 
 TEST_F(SoftBody, NoSetOrNoListLeavesTheFailedState) {
   CBody none("NULL");
-  SDamage d = hit(101, CVector(1, 0, 0));
+  SDamage d = hit(EDamageType::kBullet, CVector(1, 0, 0));
   none.applySoftBodyHit(2, &d);
   EXPECT_EQ(none.softBodyState, -1);
   EXPECT_EQ(none.appliedSoftBodyState, -1);
@@ -123,11 +123,11 @@ TEST_F(SoftBody, PushesByDamageType) {
     SDamage d;
     const char* push;
   } cases[] = {
-      {"bullet on a dead body", 3, 3, hit(101, CVector(2, 0, 0)), "explode (0,0,0) 0.45\n"},
-      {"bullet on a living body", 0, 2, hit(101, CVector(0, 2, 0)), "hit (0,0,0) (0,0.45,0)\n"},
-      {"bullet of sub-kind 14", 2, 2, hit(101, CVector(0, 0, 2), CVector(0, 0, 0), 14), "explode (0,0,0) 2\n"},
-      {"sub-kind 14 on a dead body", 3, 3, hit(101, CVector(0, 0, 2), CVector(0, 0, 0), 14), "hit (0,0,0) (0,0,2)\n"},
-      {"explosion above the origin", 2, 2, hit(112, CVector(0, 0, 0), CVector(1, 2, 0)), "explode (1,-2,0) 0\n"},
+      {"bullet on a dead body", 3, 3, hit(EDamageType::kBullet, CVector(2, 0, 0)), "explode (0,0,0) 0.45\n"},
+      {"bullet on a living body", 0, 2, hit(EDamageType::kBullet, CVector(0, 2, 0)), "hit (0,0,0) (0,0.45,0)\n"},
+      {"bullet of sub-kind 14", 2, 2, hit(EDamageType::kBullet, CVector(0, 0, 2), CVector(0, 0, 0), 14), "explode (0,0,0) 2\n"},
+      {"sub-kind 14 on a dead body", 3, 3, hit(EDamageType::kBullet, CVector(0, 0, 2), CVector(0, 0, 0), 14), "hit (0,0,0) (0,0,2)\n"},
+      {"explosion above the origin", 2, 2, hit(EDamageType::kExplosion, CVector(0, 0, 0), CVector(1, 2, 0)), "explode (1,-2,0) 0\n"},
   };
   for (auto& k : cases) {
     CBody c("hero.sbs");
@@ -173,7 +173,7 @@ TEST_F(SoftBody, SetUpAgainResetsABodyThatStillRuns) {
   c.model.setModelName("hero");
   char error[256] = "";
   ASSERT_TRUE(c.setup(error, nullptr)) << error;
-  SDamage d = hit(101, CVector(1, 0, 0));
+  SDamage d = hit(EDamageType::kBullet, CVector(1, 0, 0));
   c.applySoftBodyHit(3, &d);
   ASSERT_EQ(c.softBodyState, 3);
   rec::take();

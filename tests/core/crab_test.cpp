@@ -87,13 +87,13 @@ TEST_F(Crab, BulletsPassAndFireMakesItFlee) {
   CBeast* beast = spawn<CBeast>(CVector(20, 0, -10));
   step(crab);
   step(beast);
-  SDamage a = hit(101, 1), b = hit(101, 1);
+  SDamage a = hit(EDamageType::kBullet, 1), b = hit(EDamageType::kBullet, 1);
   crab->onDamage(&a);
   beast->onDamage(&b);
   EXPECT_EQ(a.flagA, 0);
   EXPECT_EQ(a.dealtAmount, 1.0f);
   EXPECT_EQ(b.flagA, 1);
-  SDamage fire = hit(102, 1);
+  SDamage fire = hit(EDamageType::kFire, 1);
   crab->onDamage(&fire);
   EXPECT_TRUE(crab->onFire);
   EXPECT_EQ(crab->aiTimers[kWantToEvadeTimer], 10.0f);

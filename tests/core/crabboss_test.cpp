@@ -59,7 +59,7 @@ class CrabBoss : public CreatureFixture {
     return q;
   }
   // A shot at a point of her own frame.
-  static SDamage shotAt(const CVector& local, int32_t type = kDamageBullet, float amount = 10) {
+  static SDamage shotAt(const CVector& local, EDamageType type = EDamageType::kBullet, float amount = 10) {
     SDamage d = hit(type, amount);
     d.hitPointLocal = local;
     return d;
@@ -122,7 +122,7 @@ TEST_F(CrabBoss, TheWeakPointIsTheSpineMovedAlongTheThirdAxis) {
 TEST_F(CrabBoss, StaggersPerBandAndDroppedHitsRestartIt) {
   placeHero(CVector(200, 0, 200));
   COpenQueen* q = queen();
-  SDamage first = shotAt(q->weakPoint, kDamageBullet, 10);
+  SDamage first = shotAt(q->weakPoint, EDamageType::kBullet, 10);
   q->onDamage(&first);
   EXPECT_EQ(q->damageStage, 2);  // 590 lies in the band above 525
   step(q);
@@ -132,7 +132,7 @@ TEST_F(CrabBoss, StaggersPerBandAndDroppedHitsRestartIt) {
   q->onDamage(&blocked);
   EXPECT_FLOAT_EQ(q->staggerTimer, 2.5f);
   EXPECT_FLOAT_EQ(q->hitPoints, 590.0f);
-  SDamage onTarget = shotAt(q->weakPoint, kDamageBullet, 50);
+  SDamage onTarget = shotAt(q->weakPoint, EDamageType::kBullet, 50);
   q->onDamage(&onTarget);
   EXPECT_FLOAT_EQ(q->hitPoints, 590.0f);  // dropped too
   run(q, 70);
@@ -142,10 +142,10 @@ TEST_F(CrabBoss, StaggersPerBandAndDroppedHitsRestartIt) {
   // Within the band: no stagger. Across it: a stagger.
   const struct {
     const char* what;
-    int32_t type;
+    EDamageType type;
     float amount;
     bool staggers;
-  } hits[] = {{"inside the band", kDamageBullet, 40, false}, {"across into the next band", kDamageBullet, 40, true}};
+  } hits[] = {{"inside the band", EDamageType::kBullet, 40, false}, {"across into the next band", EDamageType::kBullet, 40, true}};
   for (const auto& h : hits) {
     ASSERT_TRUE(runUntil(q, 150, [&] { return q->currentState() == 0; })) << h.what;
     SDamage d = shotAt(q->weakPoint, h.type, h.amount);
@@ -160,14 +160,14 @@ TEST_F(CrabBoss, StaggersPerBandAndDroppedHitsRestartIt) {
 TEST_F(CrabBoss, TheBossRuleOnHerWeakPoint) {
   placeHero(CVector(200, 0, 200));
   COpenQueen* q = queen();
-  SDamage rocket = shotAt(q->weakPoint, kDamageBullet, 3);
+  SDamage rocket = shotAt(q->weakPoint, EDamageType::kBullet, 3);
   rocket.subType = kBossRocketAmmo;
   q->onDamage(&rocket);
   EXPECT_FLOAT_EQ(q->hitPoints, 525.0f);
   ASSERT_TRUE(runUntil(q, 150, [&] { return q->currentState() == 0; }));
   heroActor.hitPoints = 0;
   q->hitPoints = 20;
-  SDamage blast = shotAt(q->weakPoint, kDamageExplosion, 1);
+  SDamage blast = shotAt(q->weakPoint, EDamageType::kExplosion, 1);
   q->onDamage(&blast);
   EXPECT_FLOAT_EQ(q->hitPoints, 5.0f);
   EXPECT_EQ(q->getLifeState(), 0);
@@ -284,7 +284,7 @@ TEST_F(CrabBoss, FightsTheHeroInFrontWithTrailsBehindHerLimbs) {
 TEST_F(CrabBoss, DiesWithTwoCriesAndNoScore) {
   placeHero(CVector(200, 0, 200));
   COpenQueen* q = queen();
-  SDamage d = shotAt(q->weakPoint, kDamageBullet, 1000);
+  SDamage d = shotAt(q->weakPoint, EDamageType::kBullet, 1000);
   q->onDamage(&d);
   EXPECT_EQ(recorders.attackSounds.back(), "boss_crab-die-a-02.wav");
   run(q, 44);

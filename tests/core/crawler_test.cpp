@@ -61,7 +61,7 @@ TEST_F(Crawler, DeathStopsTheBreath) {
   ASSERT_EQ(attackAt(13, true, &c), 5);
   run(c, 12);
   ASSERT_TRUE(gCreatureCalls.isEffectActive(c->breathEffect));
-  SDamage d = hit(101, 1000);
+  SDamage d = hit(EDamageType::kBullet, 1000);
   c->onDamage(&d);
   EXPECT_FALSE(gCreatureCalls.isEffectActive(c->breathEffect));
 }
@@ -75,7 +75,7 @@ TEST_F(Crawler, DrawnSmallerAndStunnedTwoToThreeSeconds) {
   EXPECT_FLOAT_EQ(root->scale.y, 0.75f);
   EXPECT_FLOAT_EQ(root->translation.y, 1.5f * 0.75f);
   EXPECT_EQ(c->radius, 2.5f);
-  SDamage d = hit(125, 1);
+  SDamage d = hit(EDamageType::kSonic, 1);
   c->onDamage(&d);
   EXPECT_GE(c->stunTimer, 2.0f);
   EXPECT_LE(c->stunTimer, 3.0f);

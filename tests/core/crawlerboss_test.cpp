@@ -54,7 +54,7 @@ class CrawlerBoss : public CreatureFixture {
     placeHero(at + CVector(dx, 0, 0));
     return spawn<CCrawlerBoss>(at);
   }
-  static SDamage hitAt(const CVector& local, int32_t type, float amount, int32_t ammo = 0) {
+  static SDamage hitAt(const CVector& local, EDamageType type, float amount, int32_t ammo = 0) {
     SDamage d = hit(type, amount);
     d.subType = ammo;
     d.hitPointLocal = local;
@@ -71,18 +71,19 @@ TEST_F(CrawlerBoss, HalfDamageBeyondEightOfTheHipAndTheBossRule) {
   const struct {
     const char* what;
     CVector offset;
-    int32_t type, ammo;
+    EDamageType type;
+    int32_t ammo;
     float amount, hitPoints, heroHitPoints, left;
   } cases[] = {
-      {"bullet at the hip", {0, 0, 0}, 101, 0, 12, 900, 1000, 888},
-      {"bullet 7.9 off", {7.9f, -7.9f, 7.9f}, 101, 0, 12, 900, 1000, 888},
-      {"bullet 8.5 off in y", {0, 8.5f, 0}, 101, 0, 12, 900, 1000, 894},
-      {"explosion far: 50 halved", {-9, 0, 0}, 112, 0, 500, 900, 1000, 875},
-      {"rocket at the hip", {0, 0, 0}, 101, 10, 3, 900, 1000, 825},
-      {"sonic far", {0, 0, 9}, 125, 0, 1, 900, 1000, 850},
-      {"nail at the hip", {0, 0, 0}, 104, 10, 1, 900, 1000, 860},
-      {"killing blow after the hero died", {0, 0, 0}, 101, 0, 30, 20, 0, 5},
-      {"halved killing blow after the hero died", {0, 0, 20}, 101, 0, 60, 20, 0, 5},
+      {"bullet at the hip", {0, 0, 0}, EDamageType::kBullet, 0, 12, 900, 1000, 888},
+      {"bullet 7.9 off", {7.9f, -7.9f, 7.9f}, EDamageType::kBullet, 0, 12, 900, 1000, 888},
+      {"bullet 8.5 off in y", {0, 8.5f, 0}, EDamageType::kBullet, 0, 12, 900, 1000, 894},
+      {"explosion far: 50 halved", {-9, 0, 0}, EDamageType::kExplosion, 0, 500, 900, 1000, 875},
+      {"rocket at the hip", {0, 0, 0}, EDamageType::kBullet, 10, 3, 900, 1000, 825},
+      {"sonic far", {0, 0, 9}, EDamageType::kSonic, 0, 1, 900, 1000, 850},
+      {"nail at the hip", {0, 0, 0}, EDamageType::kStake, 10, 1, 900, 1000, 860},
+      {"killing blow after the hero died", {0, 0, 0}, EDamageType::kBullet, 0, 30, 20, 0, 5},
+      {"halved killing blow after the hero died", {0, 0, 20}, EDamageType::kBullet, 0, 60, 20, 0, 5},
   };
   for (const auto& c : cases) {
     b->hitPoints = c.hitPoints;
@@ -169,7 +170,7 @@ TEST_F(CrawlerBoss, TheThrowHitsTheHeroInFrontOnce) {
   ASSERT_TRUE(runUntil(b, 60, [&] { return heroActor.landedHits() > 0; }));
   run(b, 60);
   EXPECT_EQ(heroActor.landedHits(), 1);
-  EXPECT_EQ(heroActor.damages[0].damageType, 100);
+  EXPECT_EQ(heroActor.damages[0].damageType, EDamageType::kGeneric);
   EXPECT_GT(b->hitsDealt, 0);
 }
 
@@ -229,7 +230,7 @@ TEST_F(CrawlerBoss, WallsDoNotShield) {
   b->updateChunk(kDt);
   EXPECT_FALSE(b->chunkFlying);
   ASSERT_EQ(heroActor.landedHits(), 1);
-  EXPECT_EQ(heroActor.damages.back().damageType, 100);
+  EXPECT_EQ(heroActor.damages.back().damageType, EDamageType::kGeneric);
   // A rock carries the same swing id: a new one lets it land.
   b->swingId = nextDamageId();
   SRock& rock = b->rockList[0];
@@ -239,7 +240,7 @@ TEST_F(CrawlerBoss, WallsDoNotShield) {
   rock.velocity = CVector(0, -1, 0);
   b->updateRocks(kDt);
   EXPECT_EQ(heroActor.landedHits(), 2);
-  EXPECT_EQ(heroActor.damages.back().damageType, 110);
+  EXPECT_EQ(heroActor.damages.back().damageType, EDamageType::kClaw);
 }
 
 // Kept as it stands: once the throw delay has run out it stays at 0, so every frame of a charge
@@ -274,7 +275,7 @@ TEST_F(CrawlerBoss, DiesIntoItsDeadPoseWithoutAScore) {
   placeHero(CVector(60, 0, 4));  // out of its guard distance
   CCrawlerBoss* b = spawn<CCrawlerBoss>(CVector(-20, 0, 4));
   step(b);
-  SDamage d = hitAt(b->weakPoint, 101, 2000);
+  SDamage d = hitAt(b->weakPoint, EDamageType::kBullet, 2000);
   b->onDamage(&d);
   EXPECT_EQ(b->hitPoints, 0.0f);
   EXPECT_EQ(b->getLifeState(), 1);

@@ -57,7 +57,7 @@ class CRecordedHero : public CMainCharacter {
   // The hits that took health (the handler turns a repeated hit id away as type 127).
   int landedHits() const {
     int n = 0;
-    for (const SDamage& d : damages) n += d.damageType != kDamageIgnored ? 1 : 0;
+    for (const SDamage& d : damages) n += d.damageType != EDamageType::kIgnored ? 1 : 0;
     return n;
   }
   int hitTests = 0;
@@ -346,7 +346,7 @@ class CreatureFixture : public ::testing::Test {
     return done();
   }
 
-  static SDamage hit(int32_t type, float amount, const CVector& force = CVector(1, 0, 0)) {
+  static SDamage hit(EDamageType type, float amount, const CVector& force = CVector(1, 0, 0)) {
     SDamage d;
     d.init();
     d.damageType = type;

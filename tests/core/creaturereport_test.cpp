@@ -41,22 +41,22 @@ TEST_F(CreatureReport, TellsEachCreaturesFightAndCorpse) {
   snprintf(spider->name, sizeof spider->name, "spider01");
   // The beast is shot dead and lies registered.
   step(beast);
-  SDamage shot = hit(101, 1000);
+  SDamage shot = hit(EDamageType::kBullet, 1000);
   beast->onDamage(&shot);
   ASSERT_TRUE(runUntil(beast, 90, [&] { return beast->poolMe != 0; }));
   // The dog bites the hero twice; the hero's handler tells the dog each time. It took one shot.
   for (uint32_t swing : {7u, 8u}) {
-    SDamage bite = hit(100, 1);
+    SDamage bite = hit(EDamageType::kGeneric, 1);
     bite.source = bite.attacker = dog;
     bite.hitId = swing;
     heroActor.onDamage(&bite);
   }
   step(dog);
-  SDamage graze = hit(101, 10);
+  SDamage graze = hit(EDamageType::kBullet, 10);
   dog->onDamage(&graze);
   // The spider is killed as the level ends: dying, its corpse not yet registered, nor by the report.
   step(spider);
-  SDamage blast = hit(101, 1000);
+  SDamage blast = hit(EDamageType::kBullet, 1000);
   spider->onDamage(&blast);
 
   inSet({beast, &heroActor, dog, spider});
@@ -90,9 +90,9 @@ TEST_F(CreatureReport, TellsBatsParasitesAndRoachesByTheirOwnLifeStates) {
   bat.createStatus = CREATE_ACTIVE;
   char error[256] = "";
   ASSERT_TRUE(bat.setup(error, nullptr)) << error;
-  SDamage shot = hit(101, 4);
+  SDamage shot = hit(EDamageType::kBullet, 4);
   bat.onDamage(&shot);
-  SDamage again = hit(101, 20);
+  SDamage again = hit(EDamageType::kBullet, 20);
   bat.onDamage(&again);
 
   CParasite* parasite = spawn<CParasite>(CVector(-30, 0, -30));

@@ -24,7 +24,7 @@ TEST_F(Creatures, EachRegistersItsCorpseOnceWithItsScoreKind) {
   for (size_t i = 0; i < all.size(); i++) {
     CCreature* c = all[i];
     step(c);
-    SDamage d = hit(101, 1000);
+    SDamage d = hit(EDamageType::kBullet, 1000);
     c->onDamage(&d);
     EXPECT_EQ(c->getLifeState(), 1) << c->cls.className;
     ASSERT_TRUE(runUntil(c, 60, [&] { return c->isDeadPose(c->currentState()); })) << c->cls.className;

@@ -28,7 +28,7 @@ TEST(Damage, InitialValuesAndHitIdsThatNeverGiveZero) {
   a.init();
   b.init();
   EXPECT_EQ(b.hitId, a.hitId + 1);
-  EXPECT_EQ(a.damageType, 100);
+  EXPECT_EQ(a.damageType, EDamageType::kGeneric);
   EXPECT_EQ(a.auxIndex, -1);
   EXPECT_FLOAT_EQ(a.pushForce, 20.0f);
   EXPECT_EQ(a.attacker, nullptr);
@@ -50,12 +50,16 @@ TEST(Damage, TheAttackerHearsOfItsVictim) {
 }
 
 TEST(Damage, TypeNames) {
-  EXPECT_EQ(damageTypeFromName("FIRE"), kDamageFire);
-  EXPECT_EQ(damageTypeFromName("electrocute"), kDamageElectrocute);
-  EXPECT_EQ(damageTypeFromName("explode"), kDamageExplode);
-  EXPECT_EQ(damageTypeFromName("laser"), -1);
-  EXPECT_STREQ(damageTypeName(kDamageSunlight), "sunlight");
-  EXPECT_EQ(damageTypeName(kDamageExplosion), nullptr);
+  EDamageType type = EDamageType::kGeneric;
+  EXPECT_TRUE(damageTypeFromName("FIRE", &type));
+  EXPECT_EQ(type, EDamageType::kFire);
+  EXPECT_TRUE(damageTypeFromName("electrocute", &type));
+  EXPECT_EQ(type, EDamageType::kElectrocute);
+  EXPECT_TRUE(damageTypeFromName("explode", &type));
+  EXPECT_EQ(type, EDamageType::kExplode);
+  EXPECT_FALSE(damageTypeFromName("laser", &type));
+  EXPECT_STREQ(damageTypeName(EDamageType::kSunlight), "sunlight");
+  EXPECT_EQ(damageTypeName(EDamageType::kExplosion), nullptr);
 }
 
 TEST(Damage, ActorPointerCheck) {

@@ -13,7 +13,7 @@ using namespace creaturetest;
 class DamageSweep : public CreatureFixture {
  protected:
   static SDamage strike() {
-    SDamage d = hit(kDamageGeneric, 5);
+    SDamage d = hit(EDamageType::kGeneric, 5);
     d.hitId = nextDamageId();
     return d;
   }
@@ -81,7 +81,7 @@ TEST(DamageSweepBoxRoom, AsksTheCharactersOwnHitTest) {
     area.queryClass = k.queryClass;
     SDamage d;
     d.init();
-    d.damageType = kDamageGeneric;
+    d.damageType = EDamageType::kGeneric;
     d.amount = 5;
     EXPECT_EQ(worldQuery()->damageActors(area, d), k.delivered) << k.what;
   }

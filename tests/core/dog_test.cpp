@@ -80,7 +80,7 @@ TEST_F(Dog, TheBounceShieldTurnsTheShotBack) {
     } else {
       EXPECT_FALSE(d->shotAlive);
       EXPECT_EQ(heroActor.landedHits(), 1);
-      EXPECT_EQ(heroActor.damages[0].damageType, kDamageGeneric);
+      EXPECT_EQ(heroActor.damages[0].damageType, EDamageType::kGeneric);
     }
     room.remove(d);
   }
@@ -94,7 +94,7 @@ TEST_F(Dog, TheCorpseEndsTheShot) {
   d->victim = &heroActor;
   d->fireShot();
   step(d);
-  SDamage kill = hit(101, 1000);
+  SDamage kill = hit(EDamageType::kBullet, 1000);
   d->onDamage(&kill);
   ASSERT_TRUE(runUntil(d, 60, [&] { return d->getLifeState() == 2; }));
   step(d);  // its own step registers the corpse
@@ -135,7 +135,7 @@ TEST_F(Dog, ABiteSparesAFallenHero) {
   for (bool fallen : {false, true}) {
     placeHero(CVector(-17, 0, 4));
     if (fallen) {
-      SDamage killing = hit(kDamageGeneric, 5000);
+      SDamage killing = hit(EDamageType::kGeneric, 5000);
       heroActor.onDamage(&killing);
       ASSERT_GT(heroActor.getLifeState(), 0);
     }
@@ -155,7 +155,7 @@ TEST_F(Dog, ARecycledDogThatBurnedBitesAgain) {
   placeHero(CVector(-100, 50, 4));  // out of reach while it burns and dies
   CShootingDog* d = spawn<CShootingDog>(CVector(-20, 0, 4));
   step(d);
-  SDamage fire = hit(kDamageFire, 500);
+  SDamage fire = hit(EDamageType::kFire, 500);
   d->onDamage(&fire);
   ASSERT_TRUE(runUntil(d, 90, [&] { return d->getLifeState() == 2; }));
   placeHero(CVector(-16, 0, 4));

@@ -65,17 +65,18 @@ TEST_F(DogBoss, UntouchedAtItsPostAndTheBossRuleElsewhere) {
     const char* what;
     int32_t state;
     int frozen;
-    int32_t type, ammo;
+    EDamageType type;
+    int32_t ammo;
     float amount, heroHitPoints, left;
   } cases[] = {
-      {"at its post", CDogBoss::kAtPost, 0, 101, 0, 12, 1000, 500},
-      {"at its post, enemies frozen", CDogBoss::kAtPost, 1, 101, 0, 12, 1000, 488},
-      {"throwing", CDogBoss::kThrow, 0, 101, 0, 12, 1000, 488},
-      {"a grenade", CDogBoss::kBeam, 0, 112, 0, 400, 1000, 450},
-      {"a rocket", CDogBoss::kCharge, 0, 101, 10, 3, 1000, 425},
-      {"the sonic wave", CDogBoss::kThrow, 0, 125, 0, 1, 1000, 400},
-      {"a nail", CDogBoss::kThrow, 0, 104, 0, 1, 1000, 460},
-      {"a killing blow after the hero died", CDogBoss::kThrow, 0, 101, 0, 900, 0, 5},
+      {"at its post", CDogBoss::kAtPost, 0, EDamageType::kBullet, 0, 12, 1000, 500},
+      {"at its post, enemies frozen", CDogBoss::kAtPost, 1, EDamageType::kBullet, 0, 12, 1000, 488},
+      {"throwing", CDogBoss::kThrow, 0, EDamageType::kBullet, 0, 12, 1000, 488},
+      {"a grenade", CDogBoss::kBeam, 0, EDamageType::kExplosion, 0, 400, 1000, 450},
+      {"a rocket", CDogBoss::kCharge, 0, EDamageType::kBullet, 10, 3, 1000, 425},
+      {"the sonic wave", CDogBoss::kThrow, 0, EDamageType::kSonic, 0, 1, 1000, 400},
+      {"a nail", CDogBoss::kThrow, 0, EDamageType::kStake, 0, 1, 1000, 460},
+      {"a killing blow after the hero died", CDogBoss::kThrow, 0, EDamageType::kBullet, 0, 900, 0, 5},
   };
   CDogBoss* b = boss();
   for (const auto& c : cases) {
@@ -127,7 +128,7 @@ TEST_F(DogBoss, FiveProjectilesAtMostAndTheirEnds) {
   EXPECT_EQ(p.alive, 1);
   EXPECT_FLOAT_EQ(p.life, -1.0f);
   EXPECT_EQ(heroActor.landedHits(), 1);
-  EXPECT_EQ(heroActor.damages[0].damageType, kDamageGeneric);
+  EXPECT_EQ(heroActor.damages[0].damageType, EDamageType::kGeneric);
   EXPECT_GE(heroActor.damages[0].amount, 10.0f);
   EXPECT_LE(heroActor.damages[0].amount, 15.0f);
   step(thrower);
@@ -234,7 +235,7 @@ TEST_F(DogBoss, GuardiansReturnWithBlastsAtItsDeath) {
   deleted.reset();
   EXPECT_FALSE(b->guardian1);
   b->bossState = CDogBoss::kThrow;
-  SDamage d = hit(101, 1000);
+  SDamage d = hit(EDamageType::kBullet, 1000);
   b->onDamage(&d);
   EXPECT_EQ(b->bossState, CDogBoss::kDead);
   EXPECT_EQ(kept.createStatus, CREATE_ACTIVE);
@@ -249,7 +250,7 @@ TEST_F(DogBoss, GuardiansReturnWithBlastsAtItsDeath) {
   gFire.callLog.clear();
   CDogBoss* alone = spawn<CDogBoss>(CVector(-10, 0, 20), kPi);
   alone->bossState = CDogBoss::kThrow;
-  SDamage again = hit(101, 1000);
+  SDamage again = hit(EDamageType::kBullet, 1000);
   alone->onDamage(&again);
   EXPECT_EQ(explosions(), 0);
 }

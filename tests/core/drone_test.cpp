@@ -307,7 +307,7 @@ TEST_F(Drones, EveryKindHitsOnceAnAttackAndDiesAtTheReadyMomentAfterItsLast) {
     EXPECT_EQ(hero.drones.count, 0);
     ASSERT_FALSE(victim.hits.empty());
     const SDamage& h = victim.hits[0];
-    EXPECT_EQ(h.damageType, 101);
+    EXPECT_EQ(h.damageType, EDamageType::kBullet);
     EXPECT_EQ(h.amount, amounts[kind]);
     EXPECT_EQ(h.subType, 11);
     EXPECT_EQ(h.source, d.get());

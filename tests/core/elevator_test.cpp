@@ -221,7 +221,7 @@ TEST_F(Elevators, OnlyParasitesAreCrushed) {
   car.process(kStep);
   EXPECT_EQ(crate.hits, 0);
   ASSERT_EQ(parasite.hits, 1);
-  EXPECT_EQ(parasite.last.damageType, kDamageGeneric);
+  EXPECT_EQ(parasite.last.damageType, EDamageType::kGeneric);
   EXPECT_FLOAT_EQ(parasite.last.amount, 1000.0f);
   EXPECT_EQ(parasite.last.source, &car);
   EXPECT_EQ(parasite.last.attacker, &car);

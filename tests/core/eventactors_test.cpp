@@ -46,13 +46,13 @@ std::string placement(const char* name, const CVector* p, const CEulerAngles* o)
 class CProbe : public CCharacter {
  public:
   void onDamage(SDamage* d) override {
-    gCalls.push_back(std::string("damage:") + name + format(" %g %g", d->damageType, d->amount, 0));
+    gCalls.push_back(std::string("damage:") + name + format(" %g %g", damageTypeCode(d->damageType), d->amount, 0));
   }
-  void takeDamage(int type, float amount) override {
-    gCalls.push_back(std::string("hurt:") + name + format(" %g %g", type, amount, 0));
+  void takeDamage(EDamageType type, float amount) override {
+    gCalls.push_back(std::string("hurt:") + name + format(" %g %g", damageTypeCode(type), amount, 0));
   }
-  void kill(int type, const CVector* d, float spread) override {
-    std::string s = std::string("kill:") + name + " " + std::to_string(type);
+  void kill(EDamageType type, const CVector* d, float spread) override {
+    std::string s = std::string("kill:") + name + " " + std::to_string(damageTypeCode(type));
     s += d ? format(" %g,%g,%g", d->x, d->y, d->z) : std::string(" none");
     gCalls.push_back(s + format(" %.4f", spread, 0, 0));
   }
@@ -73,7 +73,7 @@ class CProbe : public CCharacter {
 class CProbeProp : public actortest::CTestActor {
  public:
   void onDamage(SDamage* d) override {
-    gCalls.push_back(std::string("damage:") + name + format(" %g %g", d->damageType, d->amount, 0));
+    gCalls.push_back(std::string("damage:") + name + format(" %g %g", damageTypeCode(d->damageType), d->amount, 0));
   }
   void setLocation(const CVector* p, const CEulerAngles* o) override {
     gCalls.push_back(placement(name, p, o));

@@ -88,7 +88,7 @@ class Fire : public ::testing::Test {
   SDamage shot(COrvexActor* attacker, int ammo) {
     SDamage d;
     d.init();
-    d.damageType = kDamageBullet;
+    d.damageType = EDamageType::kBullet;
     d.amount = 10;
     d.subType = ammo;
     d.hitPosition = CVector(0, 1, 0);
@@ -215,7 +215,7 @@ TEST_F(Fire, AnExplosionDamagesOnceThroughTheRoomsWithLinearFalloff) {
   gFire.update();
   ASSERT_EQ(near.received.size(), 1u);
   EXPECT_FLOAT_EQ(near.received[0].amount, 50.0f);
-  EXPECT_EQ(near.received[0].damageType, kDamageExplosion);
+  EXPECT_EQ(near.received[0].damageType, EDamageType::kExplosion);
   EXPECT_TRUE(unreachable.received.empty());
   EXPECT_TRUE(hero.received.empty());
   gFire.update();

@@ -89,7 +89,7 @@ TEST_F(GunSetup, KindZeroIsUnlimitedAndRefills) {
   EXPECT_EQ(gun.ammoCount, kUnlimitedAmmo);
   EXPECT_EQ(gun.maxAmmo, 5000);
   EXPECT_EQ(gun.ammoType, 12);
-  EXPECT_EQ(gun.damageType, 101);
+  EXPECT_EQ(gun.damageType, EDamageType::kBullet);
   EXPECT_EQ(gun.kindEntry, &gWeapInitTable.kinds[0]);
   gun.fillAmmo();
   EXPECT_EQ(gun.ammoCount, kUnlimitedAmmo);
@@ -112,7 +112,7 @@ TEST_F(GunSetup, ACustomGunKeepsModelAndAmmoAndTruncatesRateAndDamage) {
   EXPECT_EQ(gun.damage, 12.0f);
   EXPECT_EQ(gun.maxAmmo, 64);
   EXPECT_EQ(gun.ammoType, 14);
-  EXPECT_EQ(gun.damageType, 101);
+  EXPECT_EQ(gun.damageType, EDamageType::kBullet);
 }
 
 // Counts the refills that set-up asks for.

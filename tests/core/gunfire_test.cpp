@@ -60,7 +60,7 @@ TEST_F(GunFixture, TenPelletsInAFifteenDegreeConeEachItsOwnHit) {
   for (int i = 0; i < 10; i++) {
     const CBullet& b = gFire.bullets[(first + i) % CFire::kMaxBullets];
     ids.push_back(b.damage.hitId);
-    EXPECT_EQ(b.damage.damageType, 101);
+    EXPECT_EQ(b.damage.damageType, EDamageType::kBullet);
     EXPECT_EQ(b.damage.subType, 14);
     EXPECT_EQ(b.damage.attacker, &hero);
     EXPECT_EQ(b.damage.flagA, 0);
@@ -255,7 +255,7 @@ TEST_F(GunFixture, FlameReachesTwentyUnitsAfterThreeSecondsAndNeverBurnsTheHero)
   EXPECT_NEAR(gun.flameLength, 3.0f, 1e-4f);
   EXPECT_TRUE(heroLike.received.empty());
   const SDamage& hit = near.received.front();
-  EXPECT_EQ(hit.damageType, 102);
+  EXPECT_EQ(hit.damageType, EDamageType::kFire);
   EXPECT_EQ(hit.subType, 5);
   EXPECT_EQ(hit.source, &gun);
   EXPECT_EQ(hit.attacker, &creature);

@@ -263,7 +263,7 @@ TEST_F(Hazards, TurretsFireOnArrivalAfterThePauseAtTheirRate) {
   EXPECT_LE(frames, 7);  // the first shot a fifth of a second in
   EXPECT_TRUE(t.flashVisible);
   const CFire::SCall& shot = gFire.callLog[0];
-  EXPECT_EQ(shot.type, kDamageBullet);
+  EXPECT_EQ(shot.type, damageTypeCode(EDamageType::kBullet));
   EXPECT_EQ(shot.colour, 0x3FF9DF00u);
   EXPECT_EQ(shot.source, &t);
   EXPECT_NEAR(shot.position.z, 2, 1e-5f);
@@ -311,7 +311,7 @@ TEST_F(Hazards, ALaserTurretSweepsAHundredAndFiftyDegreesASecondAndItsBeamsHurt)
   t.process(kFrame);  // the first pulse, before the turn
   ASSERT_FALSE(victim.taken.empty());
   const SDamage& hit = victim.taken[0];
-  EXPECT_EQ(hit.damageType, kDamageFire);
+  EXPECT_EQ(hit.damageType, EDamageType::kFire);
   EXPECT_FLOAT_EQ(hit.amount, 7);
   EXPECT_EQ(hit.attacker, &t);
   EXPECT_NEAR(hit.push.y, -400, 1e-2f);
@@ -348,14 +348,15 @@ TEST_F(Hazards, TurretsIgnoreTheirOwnAndAbsorbedDamageAndBreakForGood) {
   actortest::CTestActor other;
   struct Case {
     const char* what;
-    int32_t type, ammoType;
+    EDamageType type;
+    int32_t ammoType;
     COrvexActor* attacker;
     float left;
   } cases[] = {
-      {"its own", kDamageBullet, 0, &t, 100},
-      {"absorbed", kDamageIgnored, 0, &other, 100},
-      {"sub-type 12", kDamageBullet, 12, &other, 100},
-      {"anyone else's", kDamageBullet, 0, &other, 60},
+      {"its own", EDamageType::kBullet, 0, &t, 100},
+      {"absorbed", EDamageType::kIgnored, 0, &other, 100},
+      {"sub-type 12", EDamageType::kBullet, 12, &other, 100},
+      {"anyone else's", EDamageType::kBullet, 0, &other, 60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -370,7 +371,7 @@ TEST_F(Hazards, TurretsIgnoreTheirOwnAndAbsorbedDamageAndBreakForGood) {
   }
   SDamage d;
   d.init();
-  d.damageType = kDamageBullet;
+  d.damageType = EDamageType::kBullet;
   d.attacker = &other;
   d.amount = 60;
   t.onDamage(&d);
@@ -462,7 +463,7 @@ TEST_F(Hazards, FiveDamageStunsAndOnlyType125CountsMeanwhile) {
   makeObstacle(&o, CEnvObstacle::kBladeDrone);
   makeObstacle(&other, CEnvObstacle::kBladeDrone);
   actortest::CTestActor someone;
-  auto hurt = [&](float amount, int32_t type, COrvexActor* attacker) {
+  auto hurt = [&](float amount, EDamageType type, COrvexActor* attacker) {
     SDamage d;
     d.init();
     d.damageType = type;
@@ -470,18 +471,18 @@ TEST_F(Hazards, FiveDamageStunsAndOnlyType125CountsMeanwhile) {
     d.attacker = attacker;
     o.onDamage(&d);
   };
-  hurt(100, kDamageGeneric, &other);  // obstacles never hurt each other
+  hurt(100, EDamageType::kGeneric, &other);  // obstacles never hurt each other
   EXPECT_FLOAT_EQ(o.hitpoints, 5);
-  hurt(3, kDamageBullet, &someone);
+  hurt(3, EDamageType::kBullet, &someone);
   EXPECT_FLOAT_EQ(o.hitpoints, 2);
   EXPECT_FLOAT_EQ(o.stunTimer, 0);
-  hurt(2, kDamageBullet, &someone);
+  hurt(2, EDamageType::kBullet, &someone);
   EXPECT_FLOAT_EQ(o.stunTimer, 5);
   EXPECT_FLOAT_EQ(o.hitpoints, 5);
   EXPECT_STREQ(effectName(o.stunEffect), "stunned.fx");
-  hurt(4, kDamageBullet, &someone);
+  hurt(4, EDamageType::kBullet, &someone);
   EXPECT_FLOAT_EQ(o.hitpoints, 5);
-  hurt(4, 125, &someone);
+  hurt(4, EDamageType::kSonic, &someone);
   EXPECT_FLOAT_EQ(o.hitpoints, 1);
   // Stunned, the drone neither patrols nor spins; five seconds later it does again.
   const float bank = o.orientation.bank;

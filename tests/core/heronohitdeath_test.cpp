@@ -77,7 +77,7 @@ class HeroNoHitDeath : public CreatureFixture {
 TEST_F(HeroNoHitDeath, BurntToDeathByTheFireOnHisBody) {
   // Every part of his body has fuel for the flames (set-up leaves none to any part).
   for (int i = 0; i < heroActor.getPartCount() && i < kMaxCharacterParts; i++) heroActor.boneStates[i].fuel = 8.0f;
-  SDamage flame = hit(kDamageFire, 1);
+  SDamage flame = hit(EDamageType::kFire, 1);
   flame.subType = 5;  // fire that sets him alight
   heroActor.onDamage(&flame);
   heroActor.damages.clear();

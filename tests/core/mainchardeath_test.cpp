@@ -29,7 +29,7 @@ class HeroDeath : public ::testing::Test {
     hero.updateMatrix();
   }
   void TearDown() override { gHeroes = SHeroTable(); }
-  static SDamage hit(int32_t type) {
+  static SDamage hit(EDamageType type) {
     SDamage d;
     d.amount = 10;
     d.init();
@@ -44,7 +44,7 @@ TEST_F(HeroDeath, ABulletAtALedgePushesFromBehindTheChest) {
   // High above any set: no floor 5 units ahead.
   hero.position = CVector(0, 100000, 0);
   hero.hitPoints = 5;
-  SDamage d = hit(101);
+  SDamage d = hit(EDamageType::kBullet);
   hero.onDamage(&d);
   EXPECT_EQ(hero.hitPoints, 0.0f);
   EXPECT_EQ(hero.softBodyState, 3);
@@ -60,7 +60,7 @@ TEST_F(HeroDeath, ABulletWithFloorAheadPushesFromAboveTheHero) {
   hero.updateMatrix();
   hero.hitPoints = 5;
   gHeroes.heroes[0] = &hero;  // the knock points at hero 0, the hero itself: no direction
-  SDamage d = hit(101);
+  SDamage d = hit(EDamageType::kBullet);
   hero.onDamage(&d);
   gPortalSet.freeMemory();
   EXPECT_EQ(hero.softBodyState, 3);
@@ -94,7 +94,7 @@ TEST_F(HeroDeath, TwistSpinsTheHipsAboutTheSpine) {
 // Burned to death in a hurt fall, the hero keeps that fall and its shields and adrenaline end;
 // stealth runs on. A hit on the hero already dying throws it dead, whatever the hit.
 TEST_F(HeroDeath, FireKeepsTheFallTheHeroIsIn) {
-  SDamage wound = hit(110);
+  SDamage wound = hit(EDamageType::kClaw);
   wound.amount = 95;
   hero.onDamage(&wound);
   hero.applySoftBodyHit(2, &wound);
@@ -102,7 +102,7 @@ TEST_F(HeroDeath, FireKeepsTheFallTheHeroIsIn) {
   rec::take();
   hero.bounceShieldTime = hero.adrenalineTime = 5;
   hero.stealthTime = 5;
-  SDamage fire = hit(102);
+  SDamage fire = hit(EDamageType::kFire);
   hero.onDamage(&fire);
   EXPECT_EQ(hero.hitPoints, 0.0f);
   EXPECT_TRUE(hero.burnedToDeath);
@@ -110,7 +110,7 @@ TEST_F(HeroDeath, FireKeepsTheFallTheHeroIsIn) {
   EXPECT_EQ(rec::take(), "");
   EXPECT_EQ(hero.bounceShieldTime + hero.adrenalineTime, 0.0f);
   EXPECT_EQ(hero.stealthTime, 5.0f);
-  SDamage again = hit(102);
+  SDamage again = hit(EDamageType::kFire);
   hero.onDamage(&again);
   EXPECT_EQ(hero.softBodyState, 3);
 }

@@ -158,7 +158,7 @@ TEST_F(HeroFeet, EachFootDownStompsSwarmsAndCostsTheHeroThree) {
   EXPECT_TRUE(hero.steps[0].bone == hero.boneLFoot || hero.steps[0].bone == hero.boneRFoot);
   ASSERT_EQ(swarm.received.size(), hero.steps.size());
   for (const SDamage& d : swarm.received) {
-    EXPECT_EQ(d.damageType, 100);
+    EXPECT_EQ(d.damageType, EDamageType::kGeneric);
     EXPECT_EQ(d.amount, 2000.0f);
     EXPECT_EQ(d.hitId, 77u);
     EXPECT_EQ(d.attacker, &hero);

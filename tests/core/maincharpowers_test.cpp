@@ -192,7 +192,7 @@ TEST_F(HeroPowerups, AFallenHeroSparesCharactersAndHurtsPropsOnceEveryTwoSeconds
     touchDamageSweep(&hero);
     touchDamageSweep(&hero);
     ASSERT_EQ(crate.received.size(), 2u);
-    EXPECT_EQ(crate.received[0].damageType, 124);
+    EXPECT_EQ(crate.received[0].damageType, EDamageType::kContact);
     EXPECT_EQ(crate.received[0].hitId, crate.received[1].hitId) << "one hit id for 2 seconds";
     EXPECT_GE(crate.received[0].amount, 25.0f);
     EXPECT_LE(crate.received[0].amount, 45.0f);
@@ -202,7 +202,7 @@ TEST_F(HeroPowerups, AFallenHeroSparesCharactersAndHurtsPropsOnceEveryTwoSeconds
     hero.touchTimer = 0;
     touchDamageSweep(&hero);
     ASSERT_EQ(guard.received.size(), 1u);
-    EXPECT_EQ(guard.received[0].damageType, 102);
+    EXPECT_EQ(guard.received[0].damageType, EDamageType::kFire);
     EXPECT_NE(guard.received[0].hitId, crate.received[0].hitId);
     // Settled and not burning: nothing.
     hero.burning = 0;

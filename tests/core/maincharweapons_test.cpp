@@ -10,6 +10,7 @@
 #include "core/world/portalset.h"
 #include "platform/pads/pads.h"
 #include "setfixture.h"
+#include "damagetypeprint.h"
 #include "wincore/vibration.h"
 
 namespace maincharweapons {
@@ -77,7 +78,7 @@ TEST(MainCharacterWeapons, AnIndexOutsideTheGunsReadsAsGunZeroAndNoAmmunition) {
   EXPECT_EQ(hero.getAmmoCount(8), 0);
 }
 
-SDamage hit(int32_t type, float amount, COrvexActor* source = nullptr) {
+SDamage hit(EDamageType type, float amount, COrvexActor* source = nullptr) {
   SDamage d{};
   d.amount = amount;
   d.init();
@@ -90,12 +91,12 @@ TEST(MainCharacterDamage, IgnoredKindsLeaveHealthAlone) {
   CMainCharacter hero;
   hero.createStatus = CREATE_ACTIVE;
   struct SCase {
-    int32_t type;
+    EDamageType type;
     bool self;
     int softBodyState;
   };
-  for (const SCase& c : {SCase{127, false, 0}, SCase{112, false, 0}, SCase{101, true, 0}, SCase{121, false, 2},
-                         SCase{124, false, 0}}) {
+  for (const SCase& c : {SCase{EDamageType::kIgnored, false, 0}, SCase{EDamageType::kExplosion, false, 0}, SCase{EDamageType::kBullet, true, 0}, SCase{EDamageType::kHarpoon, false, 2},
+                         SCase{EDamageType::kContact, false, 0}}) {
     hero.hitPoints = 100;
     hero.softBodyState = c.softBodyState;
     SDamage d = hit(c.type, 30, c.self ? &hero : nullptr);
@@ -111,7 +112,7 @@ TEST(MainCharacterDamage, AHitTakenShakesThePadByItsAmount) {
   gVibrationOption = 1;
   enableRumble();
   const int before = plat::forceFeedbackRequestCount();
-  SDamage d = hit(101, 90);
+  SDamage d = hit(EDamageType::kBullet, 90);
   hero.onDamage(&d);
   ASSERT_EQ(plat::forceFeedbackRequestCount(), before + 1);
   const plat::ForceFeedbackRequest r = plat::lastForceFeedbackRequest();
@@ -120,7 +121,7 @@ TEST(MainCharacterDamage, AHitTakenShakesThePadByItsAmount) {
   EXPECT_FLOAT_EQ(r.duration, 0.5f);
   stopRumble();
   hero.hitPoints = 100;
-  SDamage again = hit(101, 20);  // disarmed: the pad keeps still
+  SDamage again = hit(EDamageType::kBullet, 20);  // disarmed: the pad keeps still
   hero.onDamage(&again);
   EXPECT_EQ(plat::forceFeedbackRequestCount(), before + 1 + 4);  // the hit, then the stop of four slots
 }
@@ -131,19 +132,19 @@ TEST(MainCharacterDamage, ShieldsFallModeAndDeath) {
   hero.createStatus = CREATE_ACTIVE;
   hero.hitPoints = 70;
   hero.absorbShieldTime = 1;
-  SDamage absorbed = hit(101, 40);
+  SDamage absorbed = hit(EDamageType::kBullet, 40);
   hero.onDamage(&absorbed);
   EXPECT_EQ(hero.hitPoints, 90.0f);
   // The record comes back handled, so the shot ends at the hero, with what was dealt.
   EXPECT_EQ(absorbed.flagA, 1);
   EXPECT_EQ(absorbed.dealtAmount, 40.0f);
-  SDamage absorbedAgain = hit(101, 40);  // the same shot again would count once
+  SDamage absorbedAgain = hit(EDamageType::kBullet, 40);  // the same shot again would count once
   hero.onDamage(&absorbedAgain);
   EXPECT_EQ(hero.hitPoints, 100.0f);  // capped
   hero.absorbShieldTime = 0;
 
   hero.bounceShieldTime = 1;
-  SDamage bullet = hit(101, 40);
+  SDamage bullet = hit(EDamageType::kBullet, 40);
   hero.onDamage(&bullet);
   EXPECT_EQ(hero.hitPoints, 100.0f);
   EXPECT_FLOAT_EQ(hero.hitGuardTime, 0.1f);
@@ -152,17 +153,17 @@ TEST(MainCharacterDamage, ShieldsFallModeAndDeath) {
   hero.bounceShieldTime = 0;
 
   hero.heroMode = kHeroModeFall;
-  SDamage fall = hit(114, 50);
+  SDamage fall = hit(EDamageType::kMine, 50);
   hero.onDamage(&fall);
   EXPECT_EQ(hero.hitPoints, 100.0f);
   hero.heroMode = kHeroModeNormal;
 
-  SDamage lethal = hit(101, 150);
+  SDamage lethal = hit(EDamageType::kBullet, 150);
   hero.onDamage(&lethal);
   EXPECT_EQ(hero.hitPoints, 0.0f);
   // A hit at no health divides by nothing.
   hero.courageMeter = 0.5f;
-  SDamage contact = hit(124, 10);
+  SDamage contact = hit(EDamageType::kContact, 10);
   hero.onDamage(&contact);
   EXPECT_GE(hero.courageMeter, 0.0f);
 }

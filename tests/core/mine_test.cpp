@@ -127,7 +127,7 @@ TEST_F(Mines, LeapsFourUnitsAndBlastsEveryActorInRangeWithTheFullAmount) {
   ASSERT_EQ(near.received.size(), 1u);
   EXPECT_TRUE(far.received.empty());
   const SDamage& d = near.received[0];
-  EXPECT_EQ(d.damageType, 114);
+  EXPECT_EQ(d.damageType, EDamageType::kMine);
   EXPECT_EQ(d.amount, 35.0f);
   EXPECT_EQ(d.source, &mine);
   EXPECT_EQ(d.attacker, &mine);

@@ -178,7 +178,7 @@ class CMover : public CCharacter {
     snprintf(name, sizeof name, "mover");
   }
   SActorType* getActorType() override { return &actortest::gBeastType; }
-  void kill(int, const CVector*, float) override {
+  void kill(EDamageType, const CVector*, float) override {
     kills++;
     lifeState = 1;
   }

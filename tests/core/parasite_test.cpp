@@ -261,7 +261,7 @@ TEST_F(Parasite, BurntToDeathItComesBackFromASpawnerAlive) {
     SCoreServices saved;
   } inMission(p);
   step(p);
-  SDamage flame = hit(kDamageFire, 1);
+  SDamage flame = hit(EDamageType::kFire, 1);
   p->onDamage(&flame);
   ASSERT_TRUE(runUntil(p, 90, [&] { return p->hitPoints <= 0; }));
   run(p, 30);
@@ -296,7 +296,7 @@ TEST_F(Parasite, DiesThroughItsSoftBody) {
     CBeast* under = onAnActor ? spawn<CBeast>(CVector(0, 1, 0)) : nullptr;
     step(p);
     rec::take();
-    SDamage bullet = hit(kDamageBullet, 50);
+    SDamage bullet = hit(EDamageType::kBullet, 50);
     p->onDamage(&bullet);
     EXPECT_EQ(p->softBodyState, kSoftBodyDead);
     EXPECT_EQ(p->getLifeState(), 1);
@@ -324,7 +324,7 @@ TEST_F(Parasite, DiesThroughItsSoftBody) {
     EXPECT_EQ(p->softBodyState, kSoftBodySettled);
     EXPECT_EQ(recorders.bloodBursts.size(), 1u);
     EXPECT_EQ(recorders.scores.size(), 1u);
-    SDamage late = hit(kDamageBullet, 5);
+    SDamage late = hit(EDamageType::kBullet, 5);
     p->onDamage(&late);
     EXPECT_EQ(late.flagA, 1) << "the corpse stops the bullet";
     room.remove(p);
@@ -339,19 +339,19 @@ TEST_F(Parasite, KnockBackWritheAndHarpoonDamage) {
   CTestParasite* p = spawn<CTestParasite>(CVector(0, 5, 0));
   step(p);
   for (int i = 0; i < 2; i++) {
-    SDamage d = hit(kDamageGeneric, 1);
+    SDamage d = hit(EDamageType::kGeneric, 1);
     p->onDamage(&d);
     EXPECT_GE(p->knockbackSpeed, 20.0f);
     EXPECT_LE(p->knockbackSpeed, 25.0f);
   }
-  SDamage sonic = hit(125, 1);
+  SDamage sonic = hit(EDamageType::kSonic, 1);
   p->onDamage(&sonic);
   const float writhe = p->writheTimer;
   EXPECT_GE(writhe, 2.0f);
   EXPECT_LE(writhe, 3.0f);
   step(p);
   EXPECT_EQ(p->currentState(), CParasite::kWrithe);
-  SDamage again = hit(125, 1);
+  SDamage again = hit(EDamageType::kSonic, 1);
   p->onDamage(&again);
   EXPECT_NEAR(p->writheTimer, writhe - kDt, 1e-4f);
   ASSERT_TRUE(runUntil(p, 100, [&] { return p->softBodyState == kSoftBodyDead; }));
@@ -360,7 +360,7 @@ TEST_F(Parasite, KnockBackWritheAndHarpoonDamage) {
   CTestParasite* held = spawn<CTestParasite>(CVector(5, 5, 0));
   step(held);
   ASSERT_TRUE(held->setSoftBodyState(kSoftBodyHarpoon, false));
-  SDamage harpoon = hit(121, 5);
+  SDamage harpoon = hit(EDamageType::kHarpoon, 5);
   held->onDamage(&harpoon);
   EXPECT_EQ(held->hitPoints, 20.0f);
   EXPECT_EQ(harpoon.flagA, 0);
@@ -379,7 +379,7 @@ TEST_F(Parasite, ASetWithoutTheDeadStateDiesOnce) {
   setfix::LogCapture log;
   CTestParasite* p = spawn<CTestParasite>(CVector(0, 5, 0));
   step(p);
-  SDamage bullet = hit(kDamageBullet, 50);
+  SDamage bullet = hit(EDamageType::kBullet, 50);
   p->onDamage(&bullet);
   run(p, 30);
   EXPECT_EQ(p->getLifeState(), 2);
@@ -409,7 +409,7 @@ TEST_F(Parasite, ItsCorpseComesToRestInTheSimulatedBody) {
   setfixture::loadSet(tools::makeDemoSet());
   CTestParasite* p = spawn<CTestParasite>(CVector(10, 3, 10));
   step(p);
-  SDamage bullet = hit(kDamageBullet, 50);
+  SDamage bullet = hit(EDamageType::kBullet, 50);
   p->onDamage(&bullet);
   EXPECT_EQ(p->softBodyState, kSoftBodyDead);
   // The body lies on the demo hall's floor.

@@ -76,7 +76,7 @@ TEST_F(ParasiteBoss, AOneHitKillCollapsesGetsUpAndThenDiesOnce) {
     gEventList.reset();
     CParasiteBoss* b = named(c.name);
     step(b);
-    SDamage d = hit(kDamageBullet, 2000);
+    SDamage d = hit(EDamageType::kBullet, 2000);
     b->onDamage(&d);
     EXPECT_TRUE(b->resurrectPending) << c.name;
     EXPECT_LE(b->hitPoints, 0.0f) << c.name;
@@ -122,7 +122,7 @@ TEST_F(ParasiteBoss, AOneHitKillCollapsesGetsUpAndThenDiesOnce) {
 TEST_F(ParasiteBoss, ItFightsOnAfterGettingUpUntilItsHitPointsRunOut) {
   CParasiteBoss* b = named("ParasiteBoss1");
   step(b);
-  SDamage d = hit(kDamageBullet, 340);
+  SDamage d = hit(EDamageType::kBullet, 340);
   b->onDamage(&d);
   EXPECT_FLOAT_EQ(b->hitPoints, 335.0f);
   EXPECT_EQ(b->currentState(), CParasiteBoss::kDyingA);
@@ -130,11 +130,11 @@ TEST_F(ParasiteBoss, ItFightsOnAfterGettingUpUntilItsHitPointsRunOut) {
   ASSERT_TRUE(runUntil(b, 60, [&] { return b->currentState() == CParasiteBoss::kStand; }));
   EXPECT_EQ(b->getLifeState(), 0);
   EXPECT_FALSE(deadEventSet(b));
-  d = hit(kDamageBullet, 100);
+  d = hit(EDamageType::kBullet, 100);
   b->onDamage(&d);
   EXPECT_FLOAT_EQ(b->hitPoints, 235.0f);
   EXPECT_EQ(b->currentState(), CParasiteBoss::kStand);
-  d = hit(kDamageBullet, 300);
+  d = hit(EDamageType::kBullet, 300);
   b->onDamage(&d);
   EXPECT_EQ(b->hitPoints, 0.0f);
   EXPECT_EQ(b->currentState(), CParasiteBoss::kDyingC);
@@ -150,22 +150,23 @@ TEST_F(ParasiteBoss, TheCapsOnWhatAHitTakes) {
   const struct {
     const char* what;
     EWhen when;
-    int32_t type, ammo;
+    EDamageType type;
+    int32_t ammo;
     float amount, hitPoints, heroHitPoints, taken;
   } cases[] = {
-      {"bullet", kStanding, kDamageBullet, 0, 12, 600, 1000, 12},
-      {"explosion", kStanding, kDamageExplosion, 0, 500, 600, 1000, 50},
-      {"rocket", kStanding, kDamageBullet, 10, 3, 600, 1000, 75},
-      {"sonic", kStanding, 125, 0, 1, 600, 1000, 100},
-      {"nail below the cap", kStanding, kDamageStake, 0, 12, 600, 1000, 12},
-      {"nail", kStanding, kDamageStake, 0, 90, 600, 1000, 30},
-      {"rocket's nail", kStanding, kDamageStake, 10, 1, 600, 1000, 30},
-      {"nail getting up", kGettingUp, kDamageStake, 0, 90, 300, 1000, 4},
-      {"bullet getting up", kGettingUp, kDamageBullet, 0, 12, 300, 1000, 12},
-      {"explosion collapsing", kCollapsing, kDamageExplosion, 0, 1, 300, 1000, 4},
-      {"bullet collapsing", kCollapsing, kDamageBullet, 0, 2, 300, 1000, 2},
-      {"explosion lying", kLying, kDamageExplosion, 0, 1, 300, 1000, 0},
-      {"killing blow after the hero died", kStanding, kDamageBullet, 0, 30, 20, 0, 15},
+      {"bullet", kStanding, EDamageType::kBullet, 0, 12, 600, 1000, 12},
+      {"explosion", kStanding, EDamageType::kExplosion, 0, 500, 600, 1000, 50},
+      {"rocket", kStanding, EDamageType::kBullet, 10, 3, 600, 1000, 75},
+      {"sonic", kStanding, EDamageType::kSonic, 0, 1, 600, 1000, 100},
+      {"nail below the cap", kStanding, EDamageType::kStake, 0, 12, 600, 1000, 12},
+      {"nail", kStanding, EDamageType::kStake, 0, 90, 600, 1000, 30},
+      {"rocket's nail", kStanding, EDamageType::kStake, 10, 1, 600, 1000, 30},
+      {"nail getting up", kGettingUp, EDamageType::kStake, 0, 90, 300, 1000, 4},
+      {"bullet getting up", kGettingUp, EDamageType::kBullet, 0, 12, 300, 1000, 12},
+      {"explosion collapsing", kCollapsing, EDamageType::kExplosion, 0, 1, 300, 1000, 4},
+      {"bullet collapsing", kCollapsing, EDamageType::kBullet, 0, 2, 300, 1000, 2},
+      {"explosion lying", kLying, EDamageType::kExplosion, 0, 1, 300, 1000, 0},
+      {"killing blow after the hero died", kStanding, EDamageType::kBullet, 0, 30, 20, 0, 15},
   };
   for (const auto& c : cases) {
     CParasiteBoss* b = named("ParasiteBoss0");
@@ -194,11 +195,11 @@ TEST_F(ParasiteBoss, TheCapsOnWhatAHitTakes) {
 TEST_F(ParasiteBoss, HalfHealthCollapsesItOnce) {
   CParasiteBoss* b = named("ParasiteBoss0");
   step(b);
-  SDamage d = hit(kDamageBullet, 337);
+  SDamage d = hit(EDamageType::kBullet, 337);
   b->onDamage(&d);
   EXPECT_FALSE(b->resurrectPending);
   EXPECT_EQ(b->currentState(), CParasiteBoss::kStand);
-  d = hit(kDamageBullet, 1);
+  d = hit(EDamageType::kBullet, 1);
   b->onDamage(&d);
   EXPECT_TRUE(b->resurrectPending);
   EXPECT_TRUE(b->halfHealthPassed);

@@ -166,7 +166,7 @@ class Pipes : public ::testing::Test {
   static void hit(CPipe* p, float amount) {
     SDamage d;
     d.init();
-    d.damageType = kDamageGeneric;
+    d.damageType = EDamageType::kGeneric;
     d.amount = amount;
     p->onDamage(&d);
   }
@@ -248,7 +248,7 @@ TEST_F(Pipes, WhatTheSprayReachesAndWhereItPushes) {
   EXPECT_TRUE(far->hits.empty());
   ASSERT_FALSE(atOrigin->hits.empty());
   const SDamage& d = atOrigin->hits[0];
-  EXPECT_EQ(d.damageType, 124);
+  EXPECT_EQ(d.damageType, EDamageType::kContact);
   EXPECT_GE(d.amount, 1000.0f);
   EXPECT_LE(d.amount, 2000.0f);
   EXPECT_EQ(d.attacker, water.get());
@@ -278,7 +278,7 @@ TEST_F(Pipes, WhatTheSprayReachesAndWhereItPushes) {
   CTarget* under = target(CVector(-1, -10, 0));
   sprinkler->burst();
   ASSERT_EQ(under->hits.size(), 1u);
-  EXPECT_EQ(under->hits[0].damageType, 113);
+  EXPECT_EQ(under->hits[0].damageType, EDamageType::kSprinkler);
   EXPECT_NEAR(under->hits[0].push.y, -50.0f, 1e-3f);
 }
 

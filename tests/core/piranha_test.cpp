@@ -138,7 +138,7 @@ TEST_F(Piranha, SetAlightItSharesItsVictimWithin30) {
   p->victim = &heroActor;
   p->victimStatus = kVictimFound;
   step(p);
-  SDamage fire = hit(kDamageFire, 1);
+  SDamage fire = hit(EDamageType::kFire, 1);
   p->onDamage(&fire);
   ASSERT_TRUE(p->onFire);
   EXPECT_EQ(p->aiTimers[kWantToEvadeTimer], 10.0f);
@@ -155,7 +155,7 @@ TEST_F(Piranha, SetAlightItSharesItsVictimWithin30) {
 
   const size_t flames = recorders.effects.size();
   p->aiTimers[kWantToEvadeTimer] = 1.0f;
-  SDamage second = hit(kDamageFire, 1);
+  SDamage second = hit(EDamageType::kFire, 1);
   p->onDamage(&second);
   EXPECT_EQ(p->aiTimers[kWantToEvadeTimer], 1.0f);
   EXPECT_EQ(recorders.effects.size(), flames);
@@ -170,12 +170,12 @@ TEST_F(Piranha, KnockedBackOnEveryHitAndWrithesThreeSeconds) {
   for (int i = 0; i < 3; i++) {
     step(p);
     p->knockbackSpeed = 0;
-    SDamage d = hit(101, 1, CVector(0, 0, 1));
+    SDamage d = hit(EDamageType::kBullet, 1, CVector(0, 0, 1));
     p->onDamage(&d);
     EXPECT_GE(p->knockbackSpeed, 20.0f) << i;
     EXPECT_LE(p->knockbackSpeed, 25.0f) << i;
   }
-  SDamage sonic = hit(125, 1);
+  SDamage sonic = hit(EDamageType::kSonic, 1);
   p->onDamage(&sonic);
   EXPECT_FLOAT_EQ(p->writheTimer, 3.0f);
   int frames = 0;

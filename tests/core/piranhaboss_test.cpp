@@ -85,17 +85,18 @@ TEST_F(PiranhaBoss, ArmourSparksAndStopsTheShotUntilItOpens) {
   const struct {
     const char* what;
     uint8_t open;
-    int32_t type, ammo;
+    EDamageType type;
+    int32_t ammo;
     float amount, left;
   } cases[] = {
-      {"closed: bullet", 0, kDamageBullet, 0, 12, 200},
-      {"closed: explosion", 0, 112, 0, 500, 200},
-      {"closed: sonic", 0, 125, 0, 1, 200},
-      {"open: bullet keeps its amount", 1, kDamageBullet, 0, 12, 188},
-      {"open: explosion", 1, 112, 0, 500, 150},
-      {"open: a rocket whatever its type", 1, kDamageBullet, 10, 3, 125},
-      {"open: sonic", 1, 125, 0, 1, 100},
-      {"open: nail", 1, 104, 0, 1, 160},
+      {"closed: bullet", 0, EDamageType::kBullet, 0, 12, 200},
+      {"closed: explosion", 0, EDamageType::kExplosion, 0, 500, 200},
+      {"closed: sonic", 0, EDamageType::kSonic, 0, 1, 200},
+      {"open: bullet keeps its amount", 1, EDamageType::kBullet, 0, 12, 188},
+      {"open: explosion", 1, EDamageType::kExplosion, 0, 500, 150},
+      {"open: a rocket whatever its type", 1, EDamageType::kBullet, 10, 3, 125},
+      {"open: sonic", 1, EDamageType::kSonic, 0, 1, 100},
+      {"open: nail", 1, EDamageType::kStake, 0, 1, 160},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,7 +124,7 @@ TEST_F(PiranhaBoss, ArmourSparksAndStopsTheShotUntilItOpens) {
   // Its own hits and type 127 are no hits at all.
   b->vulnerable = 0;
   gFire.callLog.clear();
-  SDamage own = hit(kDamageBullet, 10);
+  SDamage own = hit(EDamageType::kBullet, 10);
   own.source = b;
   b->onDamage(&own);
   EXPECT_EQ(sparks(), 0);
@@ -198,7 +199,7 @@ TEST_F(PiranhaBoss, TheFireAttackFromTheChoiceToItsEnd) {
   EXPECT_EQ(b->ballAlive, 0);
   EXPECT_FALSE(CPiranhaBoss::effectLive(b->ballEffect));
   const SDamage& d = heroActor.damages[0];
-  EXPECT_EQ(d.damageType, kDamageGeneric);
+  EXPECT_EQ(d.damageType, EDamageType::kGeneric);
   EXPECT_GE(d.amount, 8.0f);
   EXPECT_LE(d.amount, 15.0f);
   EXPECT_FLOAT_EQ(d.pushScale, 1.0f);
@@ -295,11 +296,11 @@ TEST_F(PiranhaBoss, DiesIntoItsDeadPoseWithoutAScore) {
   step(b);
   b->vulnerable = 1;
   heroActor.hitPoints = 0;
-  SDamage first = hit(kDamageBullet, 2000);
+  SDamage first = hit(EDamageType::kBullet, 2000);
   b->onDamage(&first);
   EXPECT_FLOAT_EQ(b->hitPoints, 5.0f);
   heroActor.hitPoints = 1000;
-  SDamage d = hit(kDamageBullet, 2000);
+  SDamage d = hit(EDamageType::kBullet, 2000);
   b->onDamage(&d);
   EXPECT_EQ(b->hitPoints, 0.0f);
   EXPECT_EQ(b->getLifeState(), 1);

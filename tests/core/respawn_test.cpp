@@ -61,10 +61,10 @@ TEST_F(Respawn, ComesBackFreshAndHuntsTheHeroItHasNotSeen) {
     b->spawnType = 2;
     b->randomizeMe = 0;
     step(b);
-    SDamage fire = hit(kDamageFire, 5);
+    SDamage fire = hit(EDamageType::kFire, 5);
     b->onDamage(&fire);
     ASSERT_TRUE(b->onFire);
-    SDamage killing = hit(kDamageGeneric, 1000);
+    SDamage killing = hit(EDamageType::kGeneric, 1000);
     b->onDamage(&killing);
     ASSERT_TRUE(runUntil(b, 90, [&] { return b->getLifeState() == 2; }));
     const float searchBefore = b->aiTimers[kSearchAreaTimer];
@@ -93,7 +93,7 @@ TEST_F(Respawn, ComesBackFreshAndHuntsTheHeroItHasNotSeen) {
     }
     // A fresh fire hit sets it alight again, and it burns.
     step(b);
-    SDamage again = hit(kDamageFire, 5);
+    SDamage again = hit(EDamageType::kFire, 5);
     b->onDamage(&again);
     EXPECT_TRUE(b->onFire);
     run(b, 3);

@@ -9,6 +9,7 @@
 
 #include "core/actors/item.h"
 #include "creaturefixture.h"
+#include "damagetypeprint.h"
 
 namespace roachtest {
 
@@ -134,7 +135,7 @@ TEST_F(Roach, OneBreathHurtsOnce) {
   while (r->currentState() == CRoach::kStateBreath && frames++ < 120) step(r);
   EXPECT_EQ(recorders.effects, std::vector<std::string>{"fireBreath.fx"});
   ASSERT_EQ(heroActor.damages.size(), 1u);
-  EXPECT_EQ(heroActor.damages[0].damageType, kDamageFire);
+  EXPECT_EQ(heroActor.damages[0].damageType, EDamageType::kFire);
   EXPECT_EQ(heroActor.damages[0].subType, 8);
   EXPECT_EQ(r->breathArmed, 0);
 }
@@ -169,7 +170,7 @@ TEST_F(Roach, EvadesOnlyOverGround) {
 // flinch, and it runs at half speed while alight; a bullet knocks back and makes it flinch.
 TEST_F(Roach, FireNeitherKnocksBackNorFlinches) {
   placeHero(CVector(39, 0, 39));
-  for (int32_t type : {102, 101}) {
+  for (EDamageType type : {EDamageType::kFire, EDamageType::kBullet}) {
     CTestRoach* r = spawn<CTestRoach>(CVector(-20, 0, 4));
     step(r);
     const size_t sounds = recorders.soundSets.size();
@@ -178,7 +179,7 @@ TEST_F(Roach, FireNeitherKnocksBackNorFlinches) {
     EXPECT_FLOAT_EQ(r->hitPoints, 70) << type;
     EXPECT_GT(recorders.soundSets.size(), sounds) << type;
     step(r);
-    if (type == 102) {
+    if (type == EDamageType::kFire) {
       EXPECT_EQ(r->knockbackSpeed, 0) << type;
       EXPECT_NE(r->currentState(), CRoach::kStateFlinch) << type;
       EXPECT_TRUE(r->onFire);
@@ -200,7 +201,7 @@ TEST_F(Roach, DiesIntoItsDeadPosesAndScoresOnce) {
   placeHero(CVector(39, 0, 39));
   CRoach* r = spawn<CRoach>(CVector(-20, 0, 4));
   step(r);
-  SDamage d = hit(101, 1000);
+  SDamage d = hit(EDamageType::kBullet, 1000);
   r->onDamage(&d);
   ASSERT_TRUE(runUntil(r, 90, [&] { return r->getLifeState() == 2; }));
   EXPECT_GE(r->currentState(), 11);

@@ -13,6 +13,7 @@
 #include "core/creatures/roachboss.h"
 #include "core/game/game.h"
 #include "creaturefixture.h"
+#include "damagetypeprint.h"
 #include "tools/lib/demobossroach.h"
 
 namespace roachbosstest {
@@ -66,16 +67,16 @@ TEST_F(RoachBoss, TheShieldTakesNoDamageAndSoaksUpToFifty) {
     const char* what;
     int state;
     float cooldown;
-    int32_t type;
+    EDamageType type;
     float amount, chargeBefore, hitPoints, charge, cooldownAfter;
     int absorbs;
   } cases[] = {
-      {"rising", CRoachBoss::kShieldRaise, 2.0f, 101, 12, 1, 600, 1, 2.0f, 0},
-      {"up: soaked", CRoachBoss::kShieldUp, 2.0f, 101, 12, 1, 600, 13, 2.0f, 1},
-      {"up: a grenade soaks 50 to the cap", CRoachBoss::kShieldUp, 2.0f, 112, 400, 20, 600, 50, 2.0f, 1},
-      {"up, its clock run out: nothing", CRoachBoss::kShieldUp, 0.0f, 101, 12, 7, 600, 7, 0.0f, 0},
-      {"falling", CRoachBoss::kShieldDown, 2.0f, 101, 12, 30, 600, 30, 2.0f, 0},
-      {"down: hurt, the charge back to 1", CRoachBoss::kStand, 0.0f, 104, 1, 30, 560, 1, 5.0f, 0},
+      {"rising", CRoachBoss::kShieldRaise, 2.0f, EDamageType::kBullet, 12, 1, 600, 1, 2.0f, 0},
+      {"up: soaked", CRoachBoss::kShieldUp, 2.0f, EDamageType::kBullet, 12, 1, 600, 13, 2.0f, 1},
+      {"up: a grenade soaks 50 to the cap", CRoachBoss::kShieldUp, 2.0f, EDamageType::kExplosion, 400, 20, 600, 50, 2.0f, 1},
+      {"up, its clock run out: nothing", CRoachBoss::kShieldUp, 0.0f, EDamageType::kBullet, 12, 7, 600, 7, 0.0f, 0},
+      {"falling", CRoachBoss::kShieldDown, 2.0f, EDamageType::kBullet, 12, 30, 600, 30, 2.0f, 0},
+      {"down: hurt, the charge back to 1", CRoachBoss::kStand, 0.0f, EDamageType::kStake, 1, 30, 560, 1, 5.0f, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,14 +102,14 @@ TEST_F(RoachBoss, TheShieldTakesNoDamageAndSoaksUpToFifty) {
 // at the cap 56..62 on hero 0.
 TEST_F(RoachBoss, TheShieldCycleThrowsTheSoakedCharge) {
   CRoachBoss* b = boss(CVector(0, 0, 10));
-  SDamage first = hit(101, 10);
+  SDamage first = hit(EDamageType::kBullet, 10);
   b->onDamage(&first);
   ASSERT_FLOAT_EQ(b->hurtCooldown(), 5.0f);
   ASSERT_TRUE(runUntil(b, 120, [&] { return b->currentState() == CRoachBoss::kShieldUp; }));
   ASSERT_TRUE(runUntil(b, 30, [&] { return CRoachBoss::effectLive(b->shieldEffect); }));
   EXPECT_NEAR(b->hurtCooldown(), 2.5f, 0.05f);
   EXPECT_EQ(count("lightningSphereGreen.fx"), 1);
-  SDamage soak = hit(112, 1);
+  SDamage soak = hit(EDamageType::kExplosion, 1);
   b->onDamage(&soak);
   b->onDamage(&soak);
   EXPECT_FLOAT_EQ(b->charge, 50.0f);
@@ -121,7 +122,7 @@ TEST_F(RoachBoss, TheShieldCycleThrowsTheSoakedCharge) {
   ASSERT_TRUE(runUntil(b, 90, [&] { return !heroActor.damages.empty(); }));
   EXPECT_GE(heroActor.damages[0].amount, 56.0f);
   EXPECT_LE(heroActor.damages[0].amount, 62.0f);
-  EXPECT_EQ(heroActor.damages[0].damageType, kDamageGeneric);
+  EXPECT_EQ(heroActor.damages[0].damageType, EDamageType::kGeneric);
   EXPECT_EQ(b->shotAlive, 0);
 }
 
@@ -137,7 +138,7 @@ TEST_F(RoachBoss, TheHurtShotAfterALandedSphereStillHurts) {
   };
   ASSERT_TRUE(runUntil(b, 300, [&] {
     if (!shieldMoving() && b->hurtCooldown() < 1.0f) {
-      SDamage shot = hit(101, 10);
+      SDamage shot = hit(EDamageType::kBullet, 10);
       b->onDamage(&shot);
     }
     return b->currentState() == CRoachBoss::kShieldUp;
@@ -297,11 +298,11 @@ TEST_F(RoachBoss, TheFallLandsOnceAndTheCorpse) {
   CRoachBoss* b = boss(CVector(0, 6, 20));
   ASSERT_GT(b->position.y, 5.0f);
   heroActor.hitPoints = 0;
-  SDamage kill = hit(101, 900);
+  SDamage kill = hit(EDamageType::kBullet, 900);
   b->onDamage(&kill);
   EXPECT_FLOAT_EQ(b->hitPoints, 5.0f);
   heroActor.hitPoints = 1000;
-  SDamage second = hit(101, 900);
+  SDamage second = hit(EDamageType::kBullet, 900);
   b->onDamage(&second);
   EXPECT_FLOAT_EQ(b->hitPoints, 0.0f);
   // Dying high above the floor: from the kill on it only goes down, never through the floor, and

@@ -50,7 +50,7 @@ TEST_F(Sonic, ChargeBlastWaveAndFlare) {
   ASSERT_EQ(inside.received.size(), 1u);
   EXPECT_TRUE(outside.received.empty());
   const SDamage& blast = inside.received[0];
-  EXPECT_EQ(blast.damageType, 125);
+  EXPECT_EQ(blast.damageType, EDamageType::kSonic);
   EXPECT_EQ(blast.amount, 10000.0f);
   EXPECT_EQ(blast.hitFactor, 1000.0f);
   EXPECT_EQ(blast.attacker, &hero);

@@ -93,7 +93,7 @@ TEST_F(SpiderBoss, WebsAreTestedOnlyInTheSecondSegmentAndHurtOnce) {
   ASSERT_GE(heroActor.damages.size(), 2u);
   EXPECT_EQ(heroActor.landedHits(), 1);
   for (const SDamage& d : heroActor.damages) EXPECT_EQ(d.hitId, heroActor.damages[0].hitId);
-  EXPECT_EQ(heroActor.damages[0].damageType, 100);
+  EXPECT_EQ(heroActor.damages[0].damageType, EDamageType::kGeneric);
   EXPECT_GE(heroActor.damages[0].amount, 3.0f);
   EXPECT_LE(heroActor.damages[0].amount, 7.0f);
 }
@@ -161,7 +161,7 @@ TEST_F(SpiderBoss, TheThrowHitsTheHeroOnce) {
   EXPECT_FALSE(b->shotAlive);
   run(b, 30);
   EXPECT_EQ(heroActor.landedHits(), 1);
-  EXPECT_EQ(heroActor.damages[0].damageType, 100);
+  EXPECT_EQ(heroActor.damages[0].damageType, EDamageType::kGeneric);
   EXPECT_GE(heroActor.damages[0].amount, 6.0f);
   EXPECT_LE(heroActor.damages[0].amount, 12.0f);
   EXPECT_GT(b->hitsDealt, 0);
@@ -198,15 +198,16 @@ TEST_F(SpiderBoss, BulletsPassThroughAndTheBossRuleHolds) {
   step(b, false);
   const struct {
     const char* what;
-    int32_t type, ammo;
+    EDamageType type;
+    int32_t ammo;
     float amount, heroHitPoints, hitPoints, left;
   } cases[] = {
-      {"bullet, not drawn", kDamageBullet, 0, 12, 1000, 600, 588},
-      {"explosion", 112, 0, 500, 1000, 600, 550},
-      {"rocket", kDamageBullet, 10, 3, 1000, 600, 525},
-      {"sonic", 125, 0, 1, 1000, 600, 500},
-      {"nail", 104, 0, 1, 1000, 600, 560},
-      {"killing blow after the hero died", kDamageBullet, 0, 30, 0, 20, 5},
+      {"bullet, not drawn", EDamageType::kBullet, 0, 12, 1000, 600, 588},
+      {"explosion", EDamageType::kExplosion, 0, 500, 1000, 600, 550},
+      {"rocket", EDamageType::kBullet, 10, 3, 1000, 600, 525},
+      {"sonic", EDamageType::kSonic, 0, 1, 1000, 600, 500},
+      {"nail", EDamageType::kStake, 0, 1, 1000, 600, 560},
+      {"killing blow after the hero died", EDamageType::kBullet, 0, 30, 0, 20, 5},
   };
   for (const auto& c : cases) {
     b->hitPoints = c.hitPoints;
@@ -229,7 +230,7 @@ TEST_F(SpiderBoss, DiesIntoItsDeadPoseWithoutAScore) {
   placeHero(CVector(60, 0, 4));
   CSpiderBoss* b = spawn<CSpiderBoss>(CVector(-10, 0, 4));
   step(b);
-  SDamage d = hit(kDamageBullet, 2000);
+  SDamage d = hit(EDamageType::kBullet, 2000);
   b->onDamage(&d);
   EXPECT_EQ(b->hitPoints, 0.0f);
   EXPECT_EQ(b->getLifeState(), 1);

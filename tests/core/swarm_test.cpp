@@ -13,6 +13,7 @@
 #include "core/game/game.h"
 #include "core/physics/collisioninfo.h"
 #include "creaturefixture.h"
+#include "damagetypeprint.h"
 #include "tools/lib/files.h"
 
 namespace swarmtest {
@@ -64,7 +65,7 @@ TEST_F(Swarm, EightHitsKill) {
   CSwarm* s = spawn<CSwarm>(CVector(0, 0, 0));
   step(s);
   for (int i = 1; i <= 8; i++) {
-    SDamage d = hit(kDamageBullet, 1);
+    SDamage d = hit(EDamageType::kBullet, 1);
     s->onDamage(&d);
     EXPECT_EQ(fallen(s), i);
     EXPECT_EQ(s->members[i - 1].state, SFlock::kFalling);
@@ -86,14 +87,14 @@ TEST_F(Swarm, EightHitsKill) {
 // A blast drops every member at once; so does the end of the stun a sonic hit starts, and the
 // stunned death is a burned one (no blood burst).
 TEST_F(Swarm, ABlastOrTheStunsEndDropsAll) {
-  for (int32_t type : {int32_t(kDamageExplosion), int32_t(125)}) {
+  for (EDamageType type : {EDamageType::kExplosion, EDamageType::kSonic}) {
     recorders = SRecorders();
     placeHero(CVector(200, 0, 200));
     CSwarm* s = spawn<CSwarm>(CVector(0, 0, 0));
     step(s);
     SDamage d = hit(type, 1);
     s->onDamage(&d);
-    if (type == 125) {
+    if (type == EDamageType::kSonic) {
       EXPECT_EQ(fallen(s), 0);
       EXPECT_GE(s->stunTimer, 1.5f);
       EXPECT_LE(s->stunTimer, 2.0f);
@@ -103,7 +104,7 @@ TEST_F(Swarm, ABlastOrTheStunsEndDropsAll) {
     run(s, 3);
     EXPECT_EQ(s->getLifeState(), 2) << type;
     EXPECT_EQ(recorders.scores, std::vector<int32_t>{0}) << type;
-    EXPECT_EQ(recorders.bloodBursts.size(), type == 125 ? 0u : 1u) << type;
+    EXPECT_EQ(recorders.bloodBursts.size(), type == EDamageType::kSonic ? 0u : 1u) << type;
     room.remove(s);
   }
 }
@@ -113,12 +114,12 @@ TEST_F(Swarm, BloodOnlyWithGore) {
   placeHero(CVector(200, 0, 200));
   CSwarm* s = spawn<CSwarm>(CVector(0, 0, 0));
   step(s);
-  SDamage clean = hit(kDamageBullet, 1);
+  SDamage clean = hit(EDamageType::kBullet, 1);
   clean.pushScale = 0;
   s->onDamage(&clean);
   EXPECT_EQ(fallen(s), 1);
   EXPECT_EQ(flyingDrops(), 0);
-  SDamage bloody = hit(kDamageBullet, 1);
+  SDamage bloody = hit(EDamageType::kBullet, 1);
   bloody.pushScale = 0.4f;
   s->onDamage(&bloody);
   EXPECT_EQ(fallen(s), 2);

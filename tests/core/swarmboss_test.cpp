@@ -16,6 +16,7 @@
 #include "core/game/game.h"
 #include "creaturefixture.h"
 #include "engine/base/fatal.h"
+#include "damagetypeprint.h"
 #include "tools/lib/demobossswarm.h"
 
 namespace swarmbosstest {
@@ -45,7 +46,7 @@ class SwarmBoss : public CreatureFixture {
     placeHero(heroAt);
     return spawn<CSwarmBoss>(CVector(0, 0, 20), kPi);
   }
-  SDamage heroHit(int32_t type, float amount, int32_t ammo = 0) {
+  SDamage heroHit(EDamageType type, float amount, int32_t ammo = 0) {
     SDamage d = hit(type, amount);
     d.subType = ammo;
     d.attacker = d.source = &heroActor;
@@ -63,21 +64,22 @@ TEST_F(SwarmBoss, HurtOnlyDuringAnAttackAndOnlyByHeroZero) {
     int32_t attack;
     int frozen;
     int attacker;  // 0 hero 0, 1 the boss itself, 2 another character
-    int32_t type, ammo;
+    EDamageType type;
+    int32_t ammo;
     float amount, heroHitPoints, left;
   } cases[] = {
-      {"choosing", CSwarmBoss::kChoosing, 0, 0, 101, 0, 12, 1000, 500},
-      {"choosing, enemies frozen", CSwarmBoss::kChoosing, 1, 0, 101, 0, 12, 1000, 488},
-      {"swiping", CSwarmBoss::kSwipeAll, 0, 0, 101, 0, 12, 1000, 488},
-      {"tail strike", CSwarmBoss::kTailStrike, 0, 0, 101, 0, 12, 1000, 488},
-      {"volley", CSwarmBoss::kVolley, 0, 0, 101, 0, 12, 1000, 488},
-      {"its own shot", CSwarmBoss::kVolley, 0, 1, 101, 0, 12, 1000, 500},
-      {"another's shot", CSwarmBoss::kSwipeLeft, 0, 2, 101, 0, 12, 1000, 500},
-      {"a grenade", CSwarmBoss::kSwipeRight, 0, 0, 112, 0, 400, 1000, 450},
-      {"a rocket", CSwarmBoss::kVolley, 0, 0, 101, 10, 3, 1000, 425},
-      {"the sonic wave", CSwarmBoss::kVolley, 0, 0, 125, 0, 1, 1000, 400},
-      {"a nail", CSwarmBoss::kVolley, 0, 0, 104, 0, 1, 1000, 460},
-      {"a killing blow after the hero died", CSwarmBoss::kVolley, 0, 0, 101, 0, 900, 0, 5},
+      {"choosing", CSwarmBoss::kChoosing, 0, 0, EDamageType::kBullet, 0, 12, 1000, 500},
+      {"choosing, enemies frozen", CSwarmBoss::kChoosing, 1, 0, EDamageType::kBullet, 0, 12, 1000, 488},
+      {"swiping", CSwarmBoss::kSwipeAll, 0, 0, EDamageType::kBullet, 0, 12, 1000, 488},
+      {"tail strike", CSwarmBoss::kTailStrike, 0, 0, EDamageType::kBullet, 0, 12, 1000, 488},
+      {"volley", CSwarmBoss::kVolley, 0, 0, EDamageType::kBullet, 0, 12, 1000, 488},
+      {"its own shot", CSwarmBoss::kVolley, 0, 1, EDamageType::kBullet, 0, 12, 1000, 500},
+      {"another's shot", CSwarmBoss::kSwipeLeft, 0, 2, EDamageType::kBullet, 0, 12, 1000, 500},
+      {"a grenade", CSwarmBoss::kSwipeRight, 0, 0, EDamageType::kExplosion, 0, 400, 1000, 450},
+      {"a rocket", CSwarmBoss::kVolley, 0, 0, EDamageType::kBullet, 10, 3, 1000, 425},
+      {"the sonic wave", CSwarmBoss::kVolley, 0, 0, EDamageType::kSonic, 0, 1, 1000, 400},
+      {"a nail", CSwarmBoss::kVolley, 0, 0, EDamageType::kStake, 0, 1, 1000, 460},
+      {"a killing blow after the hero died", CSwarmBoss::kVolley, 0, 0, EDamageType::kBullet, 0, 900, 0, 5},
   };
   for (const auto& c : cases) {
     b->hitPoints = 500;
@@ -96,7 +98,7 @@ TEST_F(SwarmBoss, HurtOnlyDuringAnAttackAndOnlyByHeroZero) {
   // A killing hit during an attack: dying, and nothing more hurts it.
   heroActor.hitPoints = 1000;
   b->attackState = CSwarmBoss::kSwipeAll;
-  SDamage last = heroHit(101, 600);
+  SDamage last = heroHit(EDamageType::kBullet, 600);
   b->onDamage(&last);
   EXPECT_FLOAT_EQ(b->hitPoints, 0.0f);
   EXPECT_EQ(b->attackState, CSwarmBoss::kDead);

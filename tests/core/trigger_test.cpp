@@ -168,7 +168,7 @@ TEST_F(Triggers, DamageCountsOncePerHit) {
     setUp(t, 2);
     SDamage d;
     d.init();
-    d.damageType = kDamageBullet;
+    d.damageType = EDamageType::kBullet;
     d.amount = 60;
     d.attacker = &hero;
     d.flagA = 1;
@@ -187,12 +187,12 @@ TEST_F(Triggers, DamageCountsOncePerHit) {
   setUp(t, 2);
   SDamage d;
   d.init()->amount = 10;
-  d.damageType = kDamageBullet;
+  d.damageType = EDamageType::kBullet;
   d.attacker = &hero;
   t.onDamage(&d);
   EXPECT_FLOAT_EQ(t.currentHitPoints, 100.0f);
   d.init()->amount = 10;
-  d.damageType = kDamageExplosion;
+  d.damageType = EDamageType::kExplosion;
   t.onDamage(&d);
   EXPECT_FLOAT_EQ(t.currentHitPoints, 90.0f);
 }

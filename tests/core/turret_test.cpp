@@ -182,7 +182,7 @@ TEST_F(Turrets, FiresFiveShotsASecondApartThenReloadsByKind) {
     EXPECT_EQ(gFire.count(CFire::kShell), c.turretClass == CTurret::kSentryGun ? 6 : 0);
     if (c.turretClass == CTurret::kFlameThrower) {
       EXPECT_FALSE(hero.hits.empty()) << "the flame sweeps over the hero";
-      EXPECT_EQ(hero.hits.back().damageType, 102);
+      EXPECT_EQ(hero.hits.back().damageType, EDamageType::kFire);
     }
     const std::string prefix = c.turretClass == CTurret::kSentryGun      ? "weapSfxSentry"
                                : c.turretClass == CTurret::kFlameThrower ? "weapSfxflameThrower"
@@ -248,7 +248,7 @@ TEST_F(Turrets, TurnsAtAQuarterTurnASecondAndFiresOnlyWithin5DegreesThenSwingsBa
 
 TEST_F(Turrets, IgnoresItsOwnShotsAnd121And124ThenDiesThrowingFiveParts) {
   auto t = makeTurret(CTurret::kSentryGun);
-  auto hit = [&](int32_t type, float amount, COrvexActor* attacker) {
+  auto hit = [&](EDamageType type, float amount, COrvexActor* attacker) {
     SDamage d;
     d.init();
     d.damageType = type;
@@ -257,21 +257,21 @@ TEST_F(Turrets, IgnoresItsOwnShotsAnd121And124ThenDiesThrowingFiveParts) {
     t->onDamage(&d);
     return d.flagA;
   };
-  EXPECT_EQ(hit(121, 5, nullptr), 0);
-  EXPECT_EQ(hit(124, 5, nullptr), 0);
-  EXPECT_EQ(hit(101, 5, t.get()), 0);
+  EXPECT_EQ(hit(EDamageType::kHarpoon, 5, nullptr), 0);
+  EXPECT_EQ(hit(EDamageType::kContact, 5, nullptr), 0);
+  EXPECT_EQ(hit(EDamageType::kBullet, 5, t.get()), 0);
   EXPECT_EQ(t->hitPoints, 10.0f);
-  EXPECT_EQ(hit(101, 4, &hero), 1) << "a turret stops every bullet";
+  EXPECT_EQ(hit(EDamageType::kBullet, 4, &hero), 1) << "a turret stops every bullet";
   EXPECT_EQ(t->hitPoints, 6.0f);
   EXPECT_EQ(gFire.count(CFire::kExplosion), 0);
-  EXPECT_EQ(hit(112, 6, &hero), 1);
+  EXPECT_EQ(hit(EDamageType::kExplosion, 6, &hero), 1);
   EXPECT_TRUE(t->isDead());
   EXPECT_EQ(gFire.count(CFire::kExplosion), 1);
   EXPECT_EQ(bodyPartsInUse(), 5);
   EXPECT_TRUE(t->model.getPartStatus(t->partIndex[CTurret::kPartBase]));
   for (int p = CTurret::kPartBarrel; p < CTurret::kPartCount; p++) EXPECT_FALSE(t->model.getPartStatus(t->partIndex[p])) << p;
   // Dead: no more hits, steps or answers.
-  EXPECT_EQ(hit(101, 4, &hero), 0);
+  EXPECT_EQ(hit(EDamageType::kBullet, 4, &hero), 0);
   t->process(kDt);
   EXPECT_EQ(t->getTarget(), nullptr);
   EXPECT_EQ(t->shotsFired, 0);

@@ -80,7 +80,7 @@ class Canisters : public ::testing::Test {
     gFire.callLog.clear();
   }
   // A hit of the amount on the part (the canister's part index), of the type.
-  SDamage hit(float amount, int32_t part, int32_t type = kDamageBullet) {
+  SDamage hit(float amount, int32_t part, EDamageType type = EDamageType::kBullet) {
     SDamage d;
     d.init();
     d.damageType = type;
@@ -117,7 +117,7 @@ TEST_F(Canisters, BaseHitsNeverBreakItButStopTheShot) {
   EXPECT_EQ(canister.hitPoints, 0.0f);
   canister.process(kDt);
   EXPECT_EQ(canister.state, CWeapContainer::kIntact) << "exactly 15 leaves it whole";
-  hit(0.5f, gCanisterParts.mainCollision, 125);
+  hit(0.5f, gCanisterParts.mainCollision, EDamageType::kSonic);
   EXPECT_EQ(canister.state, CWeapContainer::kBreaking) << "the sonic gun counts anywhere";
 }
 
