@@ -39,7 +39,6 @@ constexpr int kMaxFound = 512;
 constexpr int kMaxAdvances = 16;
 constexpr int32_t kSightQueryClass = 1;
 constexpr int32_t kFlameQueryClass = 0;
-constexpr int32_t kDamageQueryClass = 2;
 constexpr int32_t kShotQueryClass = 5;
 constexpr int32_t kMetalSurface = 5;
 constexpr int32_t kFlameAmmo = 5;
@@ -390,7 +389,7 @@ void CTurret::sweepFlame() {
   flame.ignored = this;
   SProbeHit hit;
   if (worldQuery()->sweep(flame, &hit)) {
-    flame.queryClass = turret::kDamageQueryClass;  // the set delivers damage as class 2
+    flame.queryClass = kDamageQueryClass;
     worldQuery()->damageActors(flame, d);
     flameHitId = nextDamageId();
   }
@@ -456,7 +455,7 @@ void CTurret::dieApart() {
 
 bool CTurret::hitTest(CCollisionInfo* query) {
   if (isDead()) return false;
-  if (query->queryClass != turret::kDamageQueryClass && query->queryClass != turret::kShotQueryClass) return false;
+  if (query->queryClass != kDamageQueryClass && query->queryClass != turret::kShotQueryClass) return false;
   if (!collideBounds(this, query)) return false;
   query->groundType = turret::kMetalSurface;
   return true;

@@ -27,7 +27,6 @@ constexpr uint32_t kFlameLightColour = 0xFF8040u;
 constexpr float kFlameHitHold = 0.3f;
 constexpr float kHeroMotionShare = 0.8f;
 constexpr float kChainsawIdleSpeed = 0.33f;
-constexpr int32_t kDamageClass = 2;
 
 float clampTo(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -126,7 +125,7 @@ void CGun::stepSpitfire(float dt) {
     CVector forward;
     matrix.transform(forward, CVector(0, 0, flameLength * kFlameReach));
     SProbe flame = SProbe::movingSphere(muzzle, kFlameRadius, position.add(forward));
-    flame.queryClass = kDamageClass;
+    flame.queryClass = kDamageQueryClass;
     flame.ignored = this;
     // The flame never burns the hero, whoever carries it.
     flame.ignoredClasses = "CMainCharacter";
