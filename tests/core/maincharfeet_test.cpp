@@ -207,7 +207,7 @@ TEST_F(HeroFeet, ASwarmThatTakesNothingCostsNothingAndMakesNoSound) {
       SDamage blast;
       blast.amount = 1;
       blast.init();
-      blast.damageType = kDamageExplosion;
+      blast.damageType = EDamageType::kExplosion;
       swarm.onDamage(&blast);
       ASSERT_GT(swarm.getLifeState(), 0);
     }
@@ -249,7 +249,7 @@ TEST_F(SetDamage, AnOverlapOnABodyHitsThePartAtItsBone) {
   SDamage d;
   d.amount = 4;
   d.init();
-  d.damageType = kDamageGeneric;
+  d.damageType = EDamageType::kGeneric;
   EXPECT_EQ(gOrvexSet.damageActors(&q, &d), 1);
   ASSERT_EQ(hero.damages.size(), 1u);
   const SDamage& taken = hero.damages[0];
