@@ -232,6 +232,7 @@ int CPortalSet::damageActors(CCollisionInfo* query, SDamage* damage) {
     COrvexActor* a = gathered[i];
     if (query->isIgnored(a, ignoredClasses) || !a->hitTest(query)) continue;
     SDamage copy = *damage;
+    copy.dealtAmount = 0;  // what this receiver deals, apart from what the caller has gathered
     copy.hitPointLocal = toActorFrame(a, query->kind == CCollisionInfo::kSphere ? query->centre : query->hitPoint);
     const int part = query->subIndex[0];
     if (query->kind == CCollisionInfo::kPolyhedron && part >= 0) {

@@ -52,7 +52,11 @@ class BoxActor : public COrvexActor {
   }
   void onDamage(SDamage* d) override {
     received.push_back(*d);
-    if (absorbs) d->amount = 0;
+    // A live prop takes what it is dealt; an absorbing one takes nothing.
+    if (absorbs)
+      d->amount = 0;
+    else
+      d->dealtAmount = d->amount;
   }
   SActorType* type_;
   bool absorbs = false;
@@ -140,6 +144,7 @@ TEST_F(ActorVisibility, DamageGoesToEveryActorTheQueryTouches) {
   SDamage damage;
   damage.init()->amount = 7;
   EXPECT_EQ(gPortalSet.damageActors(&q, &damage), 1);  // b absorbed its hit
+  EXPECT_FLOAT_EQ(damage.dealtAmount, 7);                // what a dealt, gathered for the caller
   EXPECT_EQ(q.queryClass, 2);
   ASSERT_EQ(a.received.size(), 1u);
   ASSERT_EQ(b.received.size(), 1u);

@@ -69,18 +69,21 @@ TEST(MenuRowsFit, LevelSelectRowsLieInsideTheListPanel) {
   }
   gDisplay = savedDisplay;
   resetMenuState();
+  freeFonts();  // their pages lie in this test's folder, gone once it ends
 
   // The side panels' frame layers, in drawing order: the title panel, then the body panel.
   std::vector<SDrawn> panels;
   for (const SDrawn& d : gDrawn)
     if (d.texture == "menuFrameLo.tif") panels.push_back(d);
   ASSERT_GE(panels.size(), 2u);
-  const SDrawn& body = panels[1];
-  // The rows' glyphs (not their shadows, nor the title printed on the title panel).
+  const SDrawn &title = panels[0], &body = panels[1];
+  // The rows' glyphs (not their shadows, nor the screen's title printed on the title panel above
+  // the list, whatever colour the menu's pulse gives it when drawn).
   std::set<int> rowTops;
   int glyphs = 0;
   for (const SDrawn& d : gDrawn) {
-    if (d.texture != gFontPage || (d.colour & 0xFFFFFF) == 0 || d.colour == 0xFFEADAC6u) continue;
+    if (d.texture != gFontPage || (d.colour & 0xFFFFFF) == 0) continue;
+    if (d.y0 >= title.y0 && d.y1 <= title.y1 && d.y1 <= body.y0) continue;
     glyphs++;
     rowTops.insert(int(d.y0));
     EXPECT_GE(d.x0, body.x0);

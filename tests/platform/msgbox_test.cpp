@@ -84,7 +84,8 @@ TEST_F(MessageBoxFallback, OffscreenQtWithNobodyToAnswerIsNotWaitedFor) {
   plat::MsgResult result = plat::messageBox("Quelmar", "Nobody sees this", plat::MsgButtons::Ok);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(result, plat::MsgResult::Ok);
-  EXPECT_EQ(err, "Quelmar: Nobody sees this\n");
+  // Qt may add a line of its own the first time it starts in the process.
+  EXPECT_NE(err.find("Quelmar: Nobody sees this\n"), std::string::npos) << err;
 }
 
 }  // namespace
