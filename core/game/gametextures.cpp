@@ -1,7 +1,6 @@
 // Everything a level draws is loaded before its first frame, so no frame waits on the disk: the
 // set, projectiles, gore, HUD and map, the game's fonts, the script's icons, the limb sounds, the
-// sky, the litter, the in-game menus and the heroes' ragdoll values.
-#include "core/characters/character.h"
+// sky, the litter and the in-game menus.
 #include "core/fx/fire.h"
 #include "core/fx/gore.h"
 #include "core/fx/trash.h"
@@ -22,15 +21,6 @@ namespace gametextures {
 
 void cacheFont(CFont* font) {
   if (font) font->cacheTexture();
-}
-
-// A hero's ragdoll values (its soft body set and every list in it) are otherwise read from disk
-// in the middle of play, the first time the hero is hurt, grabbed or killed.
-void cacheHeroSoftBodies() {
-  for (int i = 0; i < gHeroes.count; i++) {
-    CCharacter* hero = heroCharacter(i);
-    if (hero && hero->hasModel()) hero->getSoftBodyValuesList(0);
-  }
 }
 
 }  // namespace gametextures
@@ -55,6 +45,5 @@ void CGame::cacheTextures() {
   scatterTrash();
   cacheMenuTextures();
   cacheMenuTextures();
-  gametextures::cacheHeroSoftBodies();
   debugPrintf("} CGame::cacheTextures\n");
 }
