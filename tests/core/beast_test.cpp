@@ -60,8 +60,10 @@ TEST_F(Beast, AttacksThenFallsBackAndEvadesThenRelaxes) {
 // Each swing keeps one hit id through both of its hands: the hero takes it once however often the
 // claws touch, and every new swing can land again.
 TEST_F(Beast, OneSwingHurtsOnceAndANewSwingAgain) {
-  placeHero(CVector(-17.5f, 0, 4));
-  CBeast* b = spawn<CBeast>(CVector(-20, 0, 4));
+  // Backed against the wall at x -40, it has nowhere to fall back to after a swing, and swings
+  // again from where it stands.
+  placeHero(CVector(-35, 0, 4));
+  CBeast* b = spawn<CBeast>(CVector(-37.5f, 0, 4));
   run(b, 200);
   std::vector<uint32_t> ids;
   for (const SDamage& d : heroActor.damages)
@@ -94,11 +96,14 @@ TEST_F(Beast, LeapsAtAHeroHighAboveAtAnyDistance) {
 // character does not.
 TEST_F(Beast, AnActorInTheSweepBlocksACharacterDoesNot) {
   placeHero(CVector(-17.5f, 0, 4));
-  actortest::CTestActor door;
+  // A solid prop: its sphere answers every query.
+  class CDoor : public actortest::CTestActor {
+   public:
+    bool hitTest(CCollisionInfo* query) override { return hitPlacedSphere(this, query); }
+  } door;
   CBeast other;
   for (COrvexActor* between : {static_cast<COrvexActor*>(&door), static_cast<COrvexActor*>(&other)}) {
-    between->position = CVector(-18.75f, 0, 4);
-    room.add(between, 2.0f, 0.5f);
+    room.place(between, CVector(-18.75f, 2, 4), 0.5f);
     CBeast* b = spawn<CBeast>(CVector(-20, 0, 4));
     bool struck = false;
     for (int i = 0; i < 4; i++) {
@@ -128,7 +133,7 @@ TEST_F(Beast, TheApproachSweepFitsTheSetsCollisionQuery) {
   placeHero(CVector(-17.5f, 0, 4));
   CBeast* b = spawn<CBeast>(CVector(-20, 0, 4));
   CSweepWatch watch;
-  watch.bodies = room.bodies;
+  for (COrvexActor* a : room.listedActors()) watch.add(a);
   run(b, 4);
   setWorldQuery(&room);
   ASSERT_FALSE(watch.expressions.empty());

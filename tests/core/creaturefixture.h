@@ -65,145 +65,20 @@ class CRecordedHero : public CMainCharacter {
 };
 
 // Floor y = 0; walls at x and z = +-40 up to 20; a ledge, a solid block x 20..26, y 0..6 across the
-// room; actors are spheres around their position raised by their lift. The door is an actor of the
-// test prop class that stands in the way of sweeps.
-class CCreatureRoom : public CWorldQuery {
+// room; all of it one room. Its actors (the hero, the creatures, a test's props) are asked as the
+// set asks them: by their bounds, their classes and their own hit tests.
+class CCreatureRoom : public CBoxRoom {
  public:
   static constexpr float kHalf = 40, kWallTop = 20;
   static constexpr float kLedgeX0 = 20, kLedgeX1 = 26, kLedgeTop = 6;
 
-  CCreatureRoom() { setWorldQuery(this); }
-  ~CCreatureRoom() override { setWorldQuery(nullptr); }
+  CCreatureRoom() : CBoxRoom(SBoxRoomShape{kHalf, kWallTop, kLedgeX0, kLedgeX1, kLedgeTop}) {}
 
-  struct SBody {
-    COrvexActor* actor;
-    float lift;
-    float radius;
-  };
-  void add(COrvexActor* actor, float lift, float bodyRadius) { bodies.push_back({actor, lift, bodyRadius}); }
-  void remove(COrvexActor* actor) {
-    for (size_t i = 0; i < bodies.size(); i++)
-      if (bodies[i].actor == actor) bodies.erase(bodies.begin() + long(i));
-  }
+  void add(COrvexActor* actor) { list(actor); }
+  void remove(COrvexActor* actor) { unlist(actor); }
 
-  static CVector centreOf(const SBody& b) { return b.actor->position + CVector(0, b.lift, 0); }
-
-  bool sweep(const SProbe& p, SProbeHit* hit) override {
-    const float r = p.shape == SProbe::kRay ? 0.0f : p.radius;
-    bool any = false;
-    SProbeHit best;
-    auto take = [&](float t, COrvexActor* actor) {
-      if (t < 0 || t > 1 || (any && t >= best.fraction)) return;
-      any = true;
-      best = SProbeHit();
-      best.fraction = t;
-      best.point = p.from + (p.to - p.from) * t;
-      best.actor = actor;
-      best.room = actor ? -1 : 0;
-    };
-    if (!p.actorsOnly) {
-      if (p.shape == SProbe::kSphere) {
-        if (geometryOverlaps(p.from, r)) take(0, nullptr);
-      } else {
-        take(geometryEntry(p.from, p.to, r), nullptr);
-      }
-    }
-    if (!p.worldOnly) {
-      for (const SBody& b : bodies) {
-        if (!passes(p, b.actor)) continue;
-        const CVector c = centreOf(b);
-        if (p.shape == SProbe::kSphere)
-          take(lengthSquared(c - p.from) <= (b.radius + r) * (b.radius + r) ? 0.0f : -1.0f, b.actor);
-        else
-          take(enterSphere(p.from, p.to - p.from, c, b.radius + r), b.actor);
-      }
-    }
-    if (any) *hit = best;
-    return any;
-  }
-  int findActorsInSphere(const CVector& centre, float r, COrvexActor** out, int capacity,
-                         const char* classExpression) override {
-    int n = 0;
-    for (const SBody& b : bodies) {
-      if (n >= capacity) break;
-      if (classExpression && !isActorOfClassExpr(b.actor, classExpression)) continue;
-      if (lengthSquared(centreOf(b) - centre) <= (r + b.radius) * (r + b.radius)) out[n++] = b.actor;
-    }
-    return n;
-  }
-  int forEachActorOnRay(const SProbe&, CActorVisit) override { return 0; }
-  int forEachActorInBox(const CBoundingBox3D&, CActorVisit) override { return 0; }
-  // As the set answers it: each body's own hit test decides.
-  int damageActors(const SProbe& area, const SDamage& damage, CActorFilter accept) override {
-    int delivered = 0;
-    const std::vector<SBody> now = bodies;  // a victim may leave the room as it is hit
-    for (const SBody& b : now) delivered += deliverSweepDamage(b.actor, area, damage, accept) ? 1 : 0;
-    return delivered;
-  }
   int roomAt(const CVector&) override { return 0; }
   float travelDistance(const CVector&, const CVector&) override { return 0; }
-  bool lineOfSight(const CVector& from, const CVector& to, COrvexActor*, COrvexActor*) override {
-    return geometryEntry(from, to, 0) > 1;
-  }
-
-  std::vector<SBody> bodies;
-
- private:
-  static bool passes(const SProbe& p, COrvexActor* actor) {
-    if (p.worldOnly || actor == p.ignored) return false;
-    return !(p.ignoredClasses && p.ignoredClasses[0] && isActorOfClassExpr(actor, p.ignoredClasses));
-  }
-  static float enterSphere(const CVector& from, const CVector& d, const CVector& c, float r) {
-    const CVector m = from - c;
-    const float cc = dot(m, m) - r * r;
-    if (cc <= 0) return 0;
-    const float a = dot(d, d), b = dot(m, d);
-    if (a <= 0 || b >= 0) return 2;
-    const float disc = b * b - a * cc;
-    if (disc < 0) return 2;
-    return (-b - std::sqrt(disc)) / a;
-  }
-  // The first fraction at which a sphere of radius r going from a to b meets the ledge, the floor
-  // or a wall; above 1 when it meets none.
-  static float geometryEntry(const CVector& a, const CVector& b, float r) {
-    const CVector d = b - a;
-    float best = 2;
-    // The ledge, grown by r: the slab test.
-    float t0 = 0, t1 = 1;
-    const float lo[3] = {kLedgeX0 - r, -100, -kHalf - r}, hi[3] = {kLedgeX1 + r, kLedgeTop + r, kHalf + r};
-    const float o[3] = {a.x, a.y, a.z}, v[3] = {d.x, d.y, d.z};
-    bool inside = true;
-    for (int i = 0; i < 3 && inside; i++) {
-      if (std::fabs(v[i]) < 1e-9f) {
-        inside = o[i] >= lo[i] && o[i] <= hi[i];
-        continue;
-      }
-      float e = (lo[i] - o[i]) / v[i], x = (hi[i] - o[i]) / v[i];
-      if (e > x) std::swap(e, x);
-      t0 = std::fmax(t0, e);
-      t1 = std::fmin(t1, x);
-      inside = t0 <= t1;
-    }
-    if (inside) best = t0;
-    // The floor and the four walls as planes the sphere may not cross.
-    // Walls stop what crosses them below their top; the floor everything.
-    auto plane = [&](float start, float delta, float limit, bool below, bool wall) {
-      const float end = start + delta;
-      if (!(below ? (start >= limit && end < limit) : (start <= limit && end > limit))) return;
-      const float t = (limit - start) / delta;
-      if (!wall || a.y + d.y * t < kWallTop) best = std::fmin(best, t);
-    };
-    plane(a.y, d.y, r, true, false);
-    plane(a.x, d.x, kHalf - r, false, true);
-    plane(a.x, d.x, -kHalf + r, true, true);
-    plane(a.z, d.z, kHalf - r, false, true);
-    plane(a.z, d.z, -kHalf + r, true, true);
-    return best;
-  }
-  static bool geometryOverlaps(const CVector& c, float r) {
-    if (c.y < r || std::fabs(c.x) > kHalf - r || std::fabs(c.z) > kHalf - r) return true;
-    return c.x > kLedgeX0 - r && c.x < kLedgeX1 + r && c.y < kLedgeTop + r;
-  }
 };
 
 // What the creatures' outside calls did.
@@ -299,8 +174,7 @@ class CreatureFixture : public ::testing::Test {
     heroActor.radius = 1.0f;
     heroActor.height = 6.0f;
     moveHero(at);
-    room.remove(&heroActor);
-    room.add(&heroActor, 3.0f, 1.5f);
+    room.add(&heroActor);
   }
   void moveHero(const CVector& at) {
     const CEulerAngles facing{0, 0, 0};
@@ -320,7 +194,7 @@ class CreatureFixture : public ::testing::Test {
     char error[256] = "";
     EXPECT_TRUE(c->setup(error, nullptr)) << error;
     c->setLocation(&at, &facing);
-    room.add(c, 2.0f, c->radius);
+    room.add(c);
     creatures.push_back(std::move(owned));
     gOrvexSet.activeActors[gOrvexSet.activeActorCount++] = c;
     gOrvexSet.activeActors[gOrvexSet.activeActorCount] = nullptr;

@@ -75,8 +75,12 @@ TEST(DamageSweepBoxRoom, AsksTheCharactersOwnHitTest) {
     c.height = 6;
     c.createStatus = k.fallen ? CREATE_OUT_OF_WORLD : CREATE_ACTIVE;
     c.invulnerableFlag = k.invulnerable ? 1 : 0;
-    box.place(&c, CVector(-5, 0, 0), 1.0f);
-    c.updateMatrix();
+    // Standing in the room as set-up leaves it: its bounds round its capsule.
+    const CVector at(-5, 0, 0);
+    const CEulerAngles facing{0, 0, 0};
+    c.setLocation(&at, &facing);
+    c.updateBounds();
+    box.list(&c);
     SProbe area = SProbe::movingSphere(CVector(-9, 2, 0), 0.5f, CVector(-1, 2, 0));
     area.queryClass = k.queryClass;
     SDamage d;

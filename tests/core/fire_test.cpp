@@ -35,6 +35,7 @@ namespace firetest {
 class CVictim : public actortest::CTestActor {
  public:
   bool hitTest(CCollisionInfo* query) override {
+    if (!hitPlacedSphere(this, query)) return false;
     query->subIndex[0] = 4;
     return true;
   }
@@ -49,6 +50,7 @@ class CVictim : public actortest::CTestActor {
 class CHeroVictim : public CCharacter {
  public:
   bool hitTest(CCollisionInfo* query) override {
+    if (!hitPlacedSphere(this, query)) return false;
     query->subIndex[0] = 0;
     return true;
   }

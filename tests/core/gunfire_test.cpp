@@ -236,9 +236,11 @@ TEST_F(GunFixture, FlameReachesTwentyUnitsAfterThreeSecondsAndNeverBurnsTheHero)
   arm(gun, kGunSpitfire, &creature, CVector(0, 1, -9));
   CRecorder near, far, heroLike{&gMainCharacterType};
   room.place(&near, CVector(0, 1, -5), 0.5f);
-  // Its near side 21.5 units ahead: within the sphere's reach only at the full length of 20.
-  room.place(&far, CVector(0, 1, 13), 0.5f);
-  room.place(&heroLike, CVector(0, 1, -6), 0.5f);
+  // Its near side 21.4 units ahead: within the sphere's reach (20 and its radius of 1.5) only in
+  // the last frames of growth. A body that the sweep's end only grazes is a hit or not by rounding.
+  room.place(&far, CVector(0, 1, 12.9f), 0.5f);
+  // In the flame's path, clear of the sphere it starts as: only its class keeps it unburnt.
+  room.place(&heroLike, CVector(0, 1, -3), 0.5f);
   ASSERT_EQ(gun.fire(), 1);
   gun.process(kDt);
   gun.coolDown = 0;

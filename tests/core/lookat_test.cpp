@@ -86,8 +86,9 @@ TEST_F(LookAt, TheSearchSkipsWhatAWallHidesAndTheLaterOfEqualsWins) {
   const CVector eye = getBoneWorldPoint(&body, bodytest::kHeadBone);
   room.place(&other, CVector(0, eye.y, 2), 0.5f);       // not a point of interest
   room.place(&hidden, CVector(0, eye.y, 10.5f), 0.5f);  // behind the wall at z 10
-  room.place(&left, CVector(-3, eye.y, 6), 0.5f);
+  // The room answers newest first, as a node of the set lists them: left comes after right.
   room.place(&right, CVector(3, eye.y, 6), 0.5f);
+  room.place(&left, CVector(-3, eye.y, 6), 0.5f);
   updateLookTarget(&body, 1.0f / 30, nullptr, nullptr);
   EXPECT_EQ(body.lookTarget, &right);
   EXPECT_GE(body.lookRepickTime, 1.0f);

@@ -171,8 +171,9 @@ TEST_F(Parasite, EvadePointsAcrossTheVictim) {
     EXPECT_EQ(p->evadeAfterAttack, 0);
     EXPECT_EQ(p->destination.z, 9.0f);
     if (c.wall) {
-      // The sweep of radius 1.25 meets the wall plane at x -38.75.
-      EXPECT_NEAR(p->destination.x, -38.75f + 0.95f, 1e-3f);
+      // The sweep meets the wall at its face, x -40 (the contact point, as the set reports it):
+      // 0.95 short of it is still within the sweep's 1.25 of the wall, so it rises or sinks in place.
+      EXPECT_NEAR(p->destination.x, c.x, 1e-3f);
     } else {
       EXPECT_NEAR(p->destination.x, c.expectX, 1e-3f);
     }
@@ -293,7 +294,13 @@ TEST_F(Parasite, DiesThroughItsSoftBody) {
     placeHero(CVector(200, 0, 200));
     rec::gSettled = false;
     CTestParasite* p = spawn<CTestParasite>(CVector(0, 5, 0));
-    CBeast* under = onAnActor ? spawn<CBeast>(CVector(0, 1, 0)) : nullptr;
+    // A crate under it answers the corpse's probe, as a solid prop does; a character never does.
+    class CCrate : public actortest::CTestActor {
+     public:
+      bool hitTest(CCollisionInfo* query) override { return hitPlacedSphere(this, query); }
+    } crate;
+    COrvexActor* under = onAnActor ? &crate : nullptr;
+    if (under) room.place(under, CVector(0, 3, 0), 1.5f);
     step(p);
     rec::take();
     SDamage bullet = hit(EDamageType::kBullet, 50);

@@ -32,8 +32,7 @@ class Roach : public CreatureFixture {
     items.push_back(std::make_unique<CItem>());
     CItem* i = items.back().get();
     i->createStatus = CREATE_ACTIVE;
-    i->position = at;
-    room.add(i, 0.0f, 0.5f);
+    room.place(i, at, 0.5f);
     return i;
   }
   std::vector<std::unique_ptr<CItem>> items;
@@ -46,14 +45,15 @@ TEST_F(Roach, ChoosesTheNearestOfTheFirstTenItemsInReach) {
   item(CVector(-20, 0, 34));                   // 30 away
   item(CVector(-15, 4, 4));                    // 4 above
   CItem* chosen = item(CVector(-8, 2.5f, 4));  // 12 away, 2.5 above
-  item(CVector(-20, 0, 20));                   // 16 away
+  CItem* sixteen = item(CVector(-20, 0, 20));  // 16 away
   r->searchItem();
   EXPECT_EQ(r->targetItem.get(), chosen);
 
-  for (int i = 0; i < 8; i++) item(CVector(-20, 0, -16));  // the tenth taken is the last of these
-  item(CVector(-20, 0, 6));                                // eleventh: nearer, never looked at
+  // The query gives the newest first, as a node of the set lists them: these nine, then the one
+  // 16 away as the tenth; the nearer chosen one comes eleventh and is never looked at.
+  for (int i = 0; i < 9; i++) item(CVector(-20, 0, -16));  // 20 away
   r->searchItem();
-  EXPECT_EQ(r->targetItem.get(), chosen);
+  EXPECT_EQ(r->targetItem.get(), sixteen);
 
   // Nothing in reach: none, and the search runs again.
   CRoach* lonely = spawn<CRoach>(CVector(30, 0, -35));

@@ -84,7 +84,7 @@ TEST(BoxRoom, SweepsMeetWallsFloorLedgeAndActors) {
       {"a ray into the ledge's side", SProbe::ray({-2, 1, 0}, {8, 1, 0}), true, 0.4f, {2, 1, 0}, {-1, 0, 0},
        CBoxRoom::kLedgeGround, false},
       {"over the walls nothing is hit", SProbe::ray({-5, 12, 0}, {20, 12, 0}), false, 0, {}, {}, 0, false},
-      {"a sphere at rest on the floor", SProbe::sphere({-5, 0.5f, -5}, 1), true, 0, {-5, 0, -5}, {0, 1, 0},
+      {"a sphere at rest on the floor", SProbe::sphere({-5, 0.5f, -5}, 1), true, 0.5f, {-5, 0, -5}, {0, 1, 0},
        CBoxRoom::kFloorGround, false},
       {"an actor in the way", SProbe::ray({-5, 1, 0}, {-5, 1, 20}), true, 0.2f, {-5, 1, 4}, {0, 0, -1}, 0, true},
       {"world only passes the actor", worldOnly(SProbe::ray({-5, 1, 0}, {-5, 1, 20})), true, 0.5f, {-5, 1, 10},
@@ -119,7 +119,8 @@ TEST(BoxRoom, FindsVisitsAndDamagesActors) {
   EXPECT_EQ(q->findActorsInSphere({0, 1, 0}, 20, found, 4, "CCharacter"), 1);
   EXPECT_EQ(found[0], &beast);
 
-  // The ray across the room passes the beast and the near prop; the ignored beast is not visited.
+  // The ray across the room passes the beast and the near prop, visited newest first as a node of
+  // the set lists them; the ignored beast is not visited.
   std::vector<COrvexActor*> seen;
   std::vector<CVector> points;
   auto record = [&](COrvexActor* a, const CVector& p) {
@@ -128,9 +129,9 @@ TEST(BoxRoom, FindsVisitsAndDamagesActors) {
   };
   SProbe across = SProbe::ray({-9, 1, 0}, {9, 1, 0});
   EXPECT_EQ(q->forEachActorOnRay(across, record), 2);
-  EXPECT_EQ(seen, (std::vector<COrvexActor*>{&beast, &near}));
-  expectNear(points[0], {-6, 1, 0});
-  expectNear(points[1], {5, 1, 0});
+  EXPECT_EQ(seen, (std::vector<COrvexActor*>{&near, &beast}));
+  expectNear(points[0], {5, 1, 0});
+  expectNear(points[1], {-6, 1, 0});
   across.ignored = &beast;
   seen.clear();
   EXPECT_EQ(q->forEachActorOnRay(across, record), 1);
@@ -268,3 +269,96 @@ TEST_F(SetWorldQuery, FindsVisitsAndDamagesLinkedActors) {
   EXPECT_EQ(target.taken.size(), 1u);
   target.unlinkFromSet();
 }
+
+// The box room's sweeps and damage sweeps against the set's, one per query class and shape, on a
+// living and on a dead character standing in the open: the same victim answers both the same way.
+namespace worldquerytest {
+
+struct SSameCase {
+  SProbe::EShape shape;
+  int32_t queryClass;
+  bool dead;
+};
+
+struct SAnswers {
+  bool swept;
+  COrvexActor* actor;
+  int damaged;
+};
+
+// The probe across the victim's body, from 4 before it to 4 past it, 2 up.
+SProbe acrossBody(const SSameCase& c, const CVector& feet) {
+  const CVector from = feet.add(CVector(-4, 2, 0)), to = feet.add(CVector(4, 2, 0));
+  SProbe p = c.shape == SProbe::kMovingSphere
+                 ? SProbe::movingSphere(from, 0.5f, to)
+                 : SProbe::movingCapsule(from, from.add(CVector(0, 1, 0)), 0.5f, to.subtract(from));
+  p.queryClass = c.queryClass;
+  p.actorsOnly = true;
+  return p;
+}
+
+SAnswers answersAt(CCharacter* victim, const SSameCase& c) {
+  SAnswers a{};
+  SProbeHit hit;
+  const SProbe p = acrossBody(c, victim->position);
+  a.swept = worldQuery()->sweep(p, &hit);
+  a.actor = a.swept ? hit.actor : nullptr;
+  SDamage d;
+  d.init();
+  d.amount = 1;
+  SProbe own = p;
+  own.ownClass = true;
+  a.damaged = worldQuery()->damageActors(own, d);
+  return a;
+}
+
+void standAt(CCharacter* c, const CVector& at) {
+  const CEulerAngles facing{0, 0, 0};
+  c->setLocation(&at, &facing);
+  c->updateBounds();
+}
+
+class SameAnswers : public ::testing::TestWithParam<SSameCase> {};
+
+TEST_P(SameAnswers, BoxRoomAndSetAgree) {
+  const SSameCase& c = GetParam();
+  CCharacter victim;
+  victim.height = 6;
+  victim.createStatus = c.dead ? CREATE_OUT_OF_WORLD : CREATE_ACTIVE;
+  SAnswers room{}, set{};
+  {
+    CBoxRoom box;
+    standAt(&victim, CVector(-5, 0, 0));
+    box.list(&victim);
+    room = answersAt(&victim, c);
+  }
+  setfix::ScratchScope scratch;
+  setfix::loadSet(tools::makeDemoSet());
+  standAt(&victim, CVector(10, 0, 10));
+  gPortalSet.linkActor(&victim);
+  set = answersAt(&victim, c);
+  victim.unlinkFromSet();
+  gPortalSet.freeMemory();
+  // A living body stops a solid sweep; no body stops sight.
+  if (c.queryClass == 0 && !c.dead) {
+    EXPECT_TRUE(set.swept);
+  }
+  if (c.queryClass == 1) {
+    EXPECT_FALSE(set.swept);
+  }
+  EXPECT_EQ(room.swept, set.swept);
+  EXPECT_EQ(room.actor, set.actor);
+  EXPECT_EQ(room.damaged, set.damaged);
+}
+
+std::vector<SSameCase> sameCases() {
+  std::vector<SSameCase> cases;
+  for (SProbe::EShape shape : {SProbe::kMovingSphere, SProbe::kMovingCapsule})
+    for (int32_t queryClass : {0, 1, 2, 3, 4, 5, 7, 8, 9})
+      for (bool dead : {false, true}) cases.push_back({shape, queryClass, dead});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassesShapesAndLives, SameAnswers, ::testing::ValuesIn(sameCases()));
+
+}  // namespace worldquerytest

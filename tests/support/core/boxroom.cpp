@@ -8,7 +8,8 @@
 #include "core/state/actortype.h"
 #include "core/state/damage.h"
 #include "core/state/orvexactor.h"
-#include "core/world/setworldquery.h"
+#include "core/world/nodeactors.h"
+#include "core/world/nodeclass.h"
 
 using namespace vecops;
 
@@ -19,19 +20,6 @@ constexpr float kNone = 2;  // beyond any fraction
 CVector along(const SProbe& p, float t) { return p.from + (p.to - p.from) * t; }
 
 float probeRadius(const SProbe& p) { return p.shape == SProbe::kRay ? 0.0f : p.radius; }
-
-// The first t in [0, 1] at which a + t d is within r of c; 0 when it starts within.
-float enterSphere(const CVector& a, const CVector& d, const CVector& c, float r) {
-  const CVector m = a - c;
-  const float cc = dot(m, m) - r * r;
-  if (cc <= 0) return 0;
-  const float aa = dot(d, d), b = dot(m, d);
-  if (aa <= 0 || b >= 0) return kNone;
-  const float disc = b * b - aa * cc;
-  if (disc < 0) return kNone;
-  const float t = (-b - std::sqrt(disc)) / aa;
-  return t <= 1 ? t : kNone;
-}
 
 // The first t in [0, 1] at which a + t d is inside the box, and the face's outward normal.
 float enterBox(const CVector& a, const CVector& d, const CBoundingBox3D& box, CVector* normal) {
@@ -61,9 +49,9 @@ float enterBox(const CVector& a, const CVector& d, const CBoundingBox3D& box, CV
   return enter;
 }
 
-CBoundingBox3D ledge(float grow) {
-  return {CVector(CBoxRoom::kLedgeX0 - grow, -grow, -CBoxRoom::kHalfWidth - grow),
-          CVector(CBoxRoom::kLedgeX1 + grow, CBoxRoom::kLedgeTop + grow, CBoxRoom::kHalfWidth + grow)};
+CBoundingBox3D ledge(const SBoxRoomShape& s, float grow) {
+  return {CVector(s.ledgeX0 - grow, -grow, -s.halfWidth - grow),
+          CVector(s.ledgeX1 + grow, s.ledgeTop + grow, s.halfWidth + grow)};
 }
 
 CVector closestInBox(const CVector& p, const CBoundingBox3D& b) {
@@ -75,42 +63,88 @@ CVector closestInBox(const CVector& p, const CBoundingBox3D& b) {
 
 using namespace boxroom;
 
-bool deliverSweepDamage(COrvexActor* actor, const SProbe& area, const SDamage& damage, const CActorFilter& accept) {
-  CCollisionInfo q;
-  buildDamageQuery(area, &q);
-  if (q.ignoreCount < 0 || q.isIgnored(actor) || !actor->hitTest(&q)) return false;
-  SDamage copy = damage;
-  actor->matrix.transformTransposed(copy.hitPointLocal, q.hitPoint - actor->position);
-  copy.auxIndex = q.subIndex[0];
-  copy.groundType = q.groundType;
-  if (!accept(actor)) return false;
-  actor->onDamage(&copy);
-  return true;
+CStandInSet::CStandInSet() { setWorldQuery(this); }
+
+CStandInSet::~CStandInSet() { setWorldQuery(nullptr); }
+
+void CStandInSet::list(COrvexActor* actor) {
+  unlist(actor);
+  actors_.push_back(actor);
 }
 
-CBoxRoom::CBoxRoom() { setWorldQuery(this); }
+void CStandInSet::unlist(COrvexActor* actor) { std::erase(actors_, actor); }
 
-CBoxRoom::~CBoxRoom() { setWorldQuery(nullptr); }
+std::vector<SNodeActor> CStandInSet::entries() const {
+  std::vector<SNodeActor> listed;
+  listed.reserve(actors_.size());
+  for (COrvexActor* actor : actors_) listed.push_back(nodeEntryOf(actor));
+  return listed;
+}
+
+int CStandInSet::findActorsInSphere(const CVector& centre, float radius, COrvexActor** out, int capacity,
+                                    const char* classExpression) {
+  const SClassFilter filter = resolveClassExpr(classExpression);
+  CNodeClassTest ofClass(filter);
+  return pickListedActors(entries(), centre, radius, classExpression ? &ofClass : nullptr, out, 0, capacity);
+}
+
+bool CStandInSet::collide(CCollisionInfo* query) {
+  const bool geometry = !query->actorsOnly && collideGeometry(query);
+  if (geometry && query->stopAtFirstHit) return true;
+  return collideListedActors(query, entries()) || geometry;
+}
+
+int CStandInSet::visitHits(CCollisionInfo* query, const SDamage* damage, CPortalSet::ActorHitCallback callback,
+                           void* user) {
+  // The actors answer the query as it stood before the visit; the set tests its rooms on the
+  // caller's query as the visit passes them.
+  const int delivered = visitListedActors(query, entries(), damage, callback, user);
+  if (!query->actorsOnly) collideGeometry(query);
+  return delivered;
+}
+
+bool CStandInSet::probeOfQuery(const CCollisionInfo& q, SProbe* probe) {
+  switch (q.kind) {
+    case CCollisionInfo::kSegment:
+      *probe = SProbe::ray(q.segmentStart, q.segmentEnd);
+      return true;
+    case CCollisionInfo::kSphere:
+      *probe = SProbe::sphere(q.centre, q.radius);
+      return true;
+    case CCollisionInfo::kMovingSphere:
+      *probe = SProbe::movingSphere(q.centre, q.radius, q.centre + q.displacement);
+      return true;
+    case CCollisionInfo::kMovingCapsule:
+      *probe = SProbe::movingCapsule(q.capsuleA, q.capsuleB, q.capsuleRadius, q.capsuleDisplacement);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CStandInSet::recordGeometryHit(CCollisionInfo* q, float fraction, const CVector& point, const CVector& normal,
+                                    int32_t ground, int32_t room, int32_t breaker) {
+  q->recordHit(fraction);
+  q->hitPoint = point;
+  q->hitNormal = normal;
+  q->groundType = ground;
+  q->roomIndex = room;
+  q->breakerIndex = breaker;
+}
 
 void CBoxRoom::place(COrvexActor* actor, const CVector& centre, float radius) {
   actor->position = actor->boundsCentre = centre;
   actor->radius = radius;
-  actors_.push_back(actor);
-}
-
-bool CBoxRoom::passes(const SProbe& probe, COrvexActor* actor) const {
-  if (probe.worldOnly || actor == probe.ignored) return false;
-  for (int i = 0; i < probe.extraIgnoredCount; i++)
-    if (actor == probe.extraIgnored[i]) return false;
-  return !(probe.ignoredClasses && probe.ignoredClasses[0] && isActorOfClassExpr(actor, probe.ignoredClasses));
+  list(actor);
 }
 
 bool CBoxRoom::sweepGeometry(const SProbe& probe, SProbeHit* hit) const {
   const float r = probeRadius(probe);
   const CVector& a = probe.from;
+  const float half = shape_.halfWidth, wallTop = shape_.wallHeight;
   if (probe.shape == SProbe::kSphere) {
     // At rest: whatever surface the sphere overlaps, ledge first.
-    const CVector onLedge = closestInBox(a, ledge(0));
+    const CVector onLedge = closestInBox(a, ledge(shape_, 0));
     struct SContact {
       bool touches;
       CVector point, normal;
@@ -118,13 +152,13 @@ bool CBoxRoom::sweepGeometry(const SProbe& probe, SProbeHit* hit) const {
     } contacts[] = {
         {lengthSquared(onLedge - a) <= r * r, onLedge, unit(a - onLedge), kLedgeGround},
         {a.y - r <= 0, CVector(a.x, 0, a.z), CVector(0, 1, 0), kFloorGround},
-        {a.x + r >= kHalfWidth, CVector(kHalfWidth, a.y, a.z), CVector(-1, 0, 0), kWallGround},
-        {a.x - r <= -kHalfWidth, CVector(-kHalfWidth, a.y, a.z), CVector(1, 0, 0), kWallGround},
-        {a.z + r >= kHalfWidth, CVector(a.x, a.y, kHalfWidth), CVector(0, 0, -1), kWallGround},
-        {a.z - r <= -kHalfWidth, CVector(a.x, a.y, -kHalfWidth), CVector(0, 0, 1), kWallGround},
+        {a.x + r >= half, CVector(half, a.y, a.z), CVector(-1, 0, 0), kWallGround},
+        {a.x - r <= -half, CVector(-half, a.y, a.z), CVector(1, 0, 0), kWallGround},
+        {a.z + r >= half, CVector(a.x, a.y, half), CVector(0, 0, -1), kWallGround},
+        {a.z - r <= -half, CVector(a.x, a.y, -half), CVector(0, 0, 1), kWallGround},
     };
     for (const SContact& c : contacts) {
-      if (!c.touches || (c.ground == kWallGround && a.y - r > kWallHeight)) continue;
+      if (!c.touches || (c.ground == kWallGround && a.y - r > wallTop)) continue;
       *hit = SProbeHit{0, c.point, c.normal, nullptr, -1, c.ground};
       return true;
     }
@@ -142,22 +176,22 @@ bool CBoxRoom::sweepGeometry(const SProbe& probe, SProbeHit* hit) const {
     }
   };
   // The walls and floor, each moved in by the radius; a wall stops only what meets it below its top.
-  const float inner = kHalfWidth - r;
+  const float inner = half - r;
   const float axisFrom[2] = {a.x, a.z}, axisMove[2] = {d.x, d.z};
   for (int i = 0; i < 2; i++) {
     if (axisMove[i] == 0) continue;
     const float plane = axisMove[i] > 0 ? inner : -inner;
     const float t = (plane - axisFrom[i]) / axisMove[i];
     const float s = axisMove[i] > 0 ? -1.0f : 1.0f;
-    if (along(probe, t).y - r <= kWallHeight) consider(t, i == 0 ? CVector(s, 0, 0) : CVector(0, 0, s), kWallGround);
+    if (along(probe, t).y - r <= wallTop) consider(t, i == 0 ? CVector(s, 0, 0) : CVector(0, 0, s), kWallGround);
   }
   if (d.y < 0) {
     const float t = (r - a.y) / d.y;
     const CVector at = along(probe, t);
-    if (std::fabs(at.x) <= kHalfWidth && std::fabs(at.z) <= kHalfWidth) consider(t, CVector(0, 1, 0), kFloorGround);
+    if (std::fabs(at.x) <= half && std::fabs(at.z) <= half) consider(t, CVector(0, 1, 0), kFloorGround);
   }
   CVector ledgeNormal(0, 0, 0);
-  const float t = enterBox(a, d, ledge(r), &ledgeNormal);
+  const float t = enterBox(a, d, ledge(shape_, r), &ledgeNormal);
   consider(t, ledgeNormal, kLedgeGround);
   if (best > 1) return false;
   *hit = SProbeHit{best, along(probe, best) - normal * r, normal, nullptr, -1, ground};
@@ -165,61 +199,17 @@ bool CBoxRoom::sweepGeometry(const SProbe& probe, SProbeHit* hit) const {
   return true;
 }
 
-bool CBoxRoom::sweep(const SProbe& probe, SProbeHit* hit) {
-  SProbeHit nearest;
-  bool any = !probe.actorsOnly && sweepGeometry(probe, &nearest);
-  const float r = probeRadius(probe);
-  const CVector d = probe.shape == SProbe::kSphere ? CVector(0, 0, 0) : probe.to - probe.from;
-  for (COrvexActor* actor : actors_) {
-    if (!passes(probe, actor)) continue;
-    const float t = enterSphere(probe.from, d, actor->boundsCentre, actor->radius + r);
-    if (t > 1 || (any && t >= nearest.fraction)) continue;
-    const CVector centre = probe.from + d * t;
-    const CVector n = unit(centre - actor->boundsCentre);
-    nearest = SProbeHit{t, centre - n * r, n, actor, -1, 0};
-    any = true;
-  }
-  if (!any) return false;
-  nearest.room = roomAt(nearest.point);
-  *hit = nearest;
+bool CBoxRoom::collideGeometry(CCollisionInfo* q) {
+  SProbe probe;
+  SProbeHit hit;
+  if (!probeOfQuery(*q, &probe) || !sweepGeometry(probe, &hit)) return false;
+  // A sphere at rest meets at its contact's distance over its radius, as the set's face test has it.
+  float fraction = hit.fraction;
+  if (probe.shape == SProbe::kSphere)
+    fraction = probe.radius > 0 ? std::sqrt(lengthSquared(hit.point - probe.from)) / probe.radius : 0;
+  if (fraction >= q->hitFraction) return false;
+  recordGeometryHit(q, fraction, hit.point, hit.normal, hit.groundType, roomAt(hit.point), hit.breaker);
   return true;
-}
-
-int CBoxRoom::findActorsInSphere(const CVector& centre, float radius, COrvexActor** out, int capacity,
-                                 const char* classExpression) {
-  int count = 0;
-  for (COrvexActor* actor : actors_) {
-    if (count >= capacity) break;
-    const float reach = radius + actor->radius;
-    if (lengthSquared(actor->boundsCentre - centre) > reach * reach) continue;
-    if (classExpression && !isActorOfClassExpr(actor, classExpression)) continue;
-    out[count++] = actor;
-  }
-  return count;
-}
-
-int CBoxRoom::forEachActorOnRay(const SProbe& ray, CActorVisit visit) {
-  int count = 0;
-  const CVector d = ray.to - ray.from;
-  for (COrvexActor* actor : actors_) {
-    if (!passes(ray, actor)) continue;
-    const float t = enterSphere(ray.from, d, actor->boundsCentre, actor->radius + probeRadius(ray));
-    if (t > 1) continue;
-    visit(actor, ray.from + d * t);
-    count++;
-  }
-  return count;
-}
-
-int CBoxRoom::forEachActorInBox(const CBoundingBox3D& box, CActorVisit visit) {
-  int count = 0;
-  for (COrvexActor* actor : actors_) {
-    const CVector& c = actor->boundsCentre;
-    if (lengthSquared(closestInBox(c, box) - c) > actor->radius * actor->radius) continue;
-    visit(actor, c);
-    count++;
-  }
-  return count;
 }
 
 bool hitPlacedSphere(COrvexActor* actor, CCollisionInfo* query) {
@@ -231,27 +221,14 @@ bool hitPlacedSphere(COrvexActor* actor, CCollisionInfo* query) {
   return true;
 }
 
-int CBoxRoom::damageActors(const SProbe& area, const SDamage& damage, CActorFilter accept) {
-  int delivered = 0;
-  const std::vector<COrvexActor*> now = actors_;  // a victim may leave the room as it is hit
-  for (COrvexActor* actor : now) delivered += deliverSweepDamage(actor, area, damage, accept) ? 1 : 0;
-  return delivered;
-}
-
 int CBoxRoom::roomAt(const CVector& p) {
-  if (std::fabs(p.x) > kHalfWidth || std::fabs(p.z) > kHalfWidth || p.y < 0 || p.y > kWallHeight) return -1;
+  if (std::fabs(p.x) > shape_.halfWidth || std::fabs(p.z) > shape_.halfWidth || p.y < 0 || p.y > shape_.wallHeight)
+    return -1;
   return p.x < 0 ? 0 : 1;
 }
 
 float CBoxRoom::travelDistance(const CVector& from, const CVector& to) {
   const int a = roomAt(from), b = roomAt(to);
   if (a < 0 || b < 0) return kWorldUnreached;
-  return a == b ? 0.0f : kHalfWidth;  // origin (-5, 0, 0) to origin (5, 0, 0)
-}
-
-bool CBoxRoom::lineOfSight(const CVector& from, const CVector& to, COrvexActor*, COrvexActor*) {
-  SProbe sight = SProbe::ray(from, to);
-  sight.worldOnly = true;
-  SProbeHit hit;
-  return !sweepGeometry(sight, &hit);
+  return a == b ? 0.0f : shape_.halfWidth;  // origin to origin: half the width apart
 }
