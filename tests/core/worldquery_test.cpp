@@ -278,6 +278,7 @@ struct SSameCase {
   SProbe::EShape shape;
   int32_t queryClass;
   bool dead;
+  bool fromInside;  // starting inside the body and moving out of it
 };
 
 struct SAnswers {
@@ -286,9 +287,9 @@ struct SAnswers {
   int damaged;
 };
 
-// The probe across the victim's body, from 4 before it to 4 past it, 2 up.
+// The probe across the victim's body, from 4 before it to 4 past it, 2 up; or from its middle out.
 SProbe acrossBody(const SSameCase& c, const CVector& feet) {
-  const CVector from = feet.add(CVector(-4, 2, 0)), to = feet.add(CVector(4, 2, 0));
+  const CVector from = feet.add(CVector(c.fromInside ? 0.0f : -4.0f, 2, 0)), to = feet.add(CVector(4, 2, 0));
   SProbe p = c.shape == SProbe::kMovingSphere
                  ? SProbe::movingSphere(from, 0.5f, to)
                  : SProbe::movingCapsule(from, from.add(CVector(0, 1, 0)), 0.5f, to.subtract(from));
@@ -340,10 +341,14 @@ TEST_P(SameAnswers, BoxRoomAndSetAgree) {
   victim.unlinkFromSet();
   gPortalSet.freeMemory();
   // A living body stops a solid sweep; no body stops sight.
-  if (c.queryClass == 0 && !c.dead) {
+  if (c.queryClass == 0 && !c.dead && !c.fromInside) {
     EXPECT_TRUE(set.swept);
   }
   if (c.queryClass == 1) {
+    EXPECT_FALSE(set.swept);
+  }
+  // A sweep does not meet a body it starts inside: a mover steps away from what it touches.
+  if (c.fromInside) {
     EXPECT_FALSE(set.swept);
   }
   EXPECT_EQ(room.swept, set.swept);
@@ -355,7 +360,9 @@ std::vector<SSameCase> sameCases() {
   std::vector<SSameCase> cases;
   for (SProbe::EShape shape : {SProbe::kMovingSphere, SProbe::kMovingCapsule})
     for (int32_t queryClass : {0, 1, 2, 3, 4, 5, 7, 8, 9})
-      for (bool dead : {false, true}) cases.push_back({shape, queryClass, dead});
+      for (bool dead : {false, true}) cases.push_back({shape, queryClass, dead, false});
+  for (SProbe::EShape shape : {SProbe::kMovingSphere, SProbe::kMovingCapsule})
+    for (int32_t queryClass : {0, 2}) cases.push_back({shape, queryClass, false, true});
   return cases;
 }
 
