@@ -4,6 +4,8 @@
 // pack's nozzle flames go out.
 #include <gtest/gtest.h>
 
+#include "core/hud/overlay.h"
+
 #include <algorithm>
 #include <string>
 
@@ -45,6 +47,7 @@ class HeroNoHitDeath : public CreatureFixture {
   void TearDown() override {
     gEventList.resetGameFlags();
     gSelfDestructTimer = CHUDTimer{};
+    gOverlay.timerShown = 0;  // the countdown handed to the HUD would wait for its next draw
     gHUDMessages->whiteOut = 0;
     gFire.logCalls = false;
     gFire.callLog.clear();
