@@ -40,6 +40,8 @@ class WaterGrid : public ::testing::Test {
     if (textureCacheCapacity() == 0) initTextureCache(64);
     drawfixture::writeSolidTexture("WHITE", 0xFFFFFFFFu);
     gSetWater.state = SWaterState();
+    // The grid follows hero 0 from step to step; with none it starts where a fresh program has it.
+    gSetWater.water.centreX = gSetWater.water.centreZ = 0;
     const int32_t colour[3] = {2, 136, 130};
     startSetWater(10.0f, colour, 0.75f);
     savedFog_ = {CMini3D::fogColour, CMini3D::fogStart, CMini3D::fogEnd};
