@@ -61,6 +61,16 @@ class SoftBodySet : public ::testing::Test {
       for (const SSoftBsimPoint* p : {&soft.bodies[i].tip, &soft.bodies[i].base})
         ASSERT_TRUE(std::isfinite(p->position.x) && std::isfinite(p->position.y) && std::isfinite(p->position.z));
   }
+  // The demo set with a thin shelf (both faces) beside the body, bound standing at (10, 0.2, 10).
+  void standBesideTheShelf() {
+    tools::SBstSet set = tools::makeDemoSet();
+    set.rooms[0].collisionParts.push_back(tools::makeQuadPart("shelf", {kShelfX0, kShelfY, 9}, {kShelfX0, kShelfY, 11},
+                                                              {kShelfX1, kShelfY, 11}, {kShelfX1, kShelfY, 9}, 1));
+    set.rooms[0].collisionParts.push_back(tools::makeQuadPart("under", {kShelfX0, kShelfY, 9}, {kShelfX1, kShelfY, 9},
+                                                              {kShelfX1, kShelfY, 11}, {kShelfX0, kShelfY, 11}, 1));
+    loadSet(set);
+    bindAt(CVector(10, 0.2f, 10));
+  }
   int sphereOf(const SSoftBsimPoint* p) const {
     for (int i = 0; i < soft.sphereCount + soft.sphereExtraCount; i++)
       if (soft.spheres[i].point == p) return i;
@@ -152,13 +162,7 @@ TEST_F(SoftBodySet, ABipedBlownAgainstAWallStaysOnItsSide) {
 }
 
 TEST_F(SoftBodySet, AForearmThroughAThinShelfIsSweptBackFromItsLastCleanPlace) {
-  tools::SBstSet set = tools::makeDemoSet();
-  set.rooms[0].collisionParts.push_back(tools::makeQuadPart("shelf", {kShelfX0, kShelfY, 9}, {kShelfX0, kShelfY, 11},
-                                                            {kShelfX1, kShelfY, 11}, {kShelfX1, kShelfY, 9}, 1));
-  set.rooms[0].collisionParts.push_back(tools::makeQuadPart("under", {kShelfX0, kShelfY, 9}, {kShelfX1, kShelfY, 9},
-                                                            {kShelfX1, kShelfY, 11}, {kShelfX0, kShelfY, 11}, 1));
-  loadSet(set);
-  bindAt(CVector(10, 0.2f, 10));
+  standBesideTheShelf();
   SSoftBsim& forearm = soft.bodies[11];
   ASSERT_STREQ(forearm.values->name, "Bip01 R Forearm");
   const int sphere = sphereOf(&forearm.tip);
@@ -205,13 +209,7 @@ TEST_F(SoftBodySet, AForearmThroughAThinShelfIsSweptBackFromItsLastCleanPlace) {
 // that far in one step) has no sweep to go back along: it is taken as clean where it is, not
 // counted stuck.
 TEST_F(SoftBodySet, AForearmThroughAShelfFarFromItsCleanPlaceIsReseatedThere) {
-  tools::SBstSet set = tools::makeDemoSet();
-  set.rooms[0].collisionParts.push_back(tools::makeQuadPart("shelf", {kShelfX0, kShelfY, 9}, {kShelfX0, kShelfY, 11},
-                                                            {kShelfX1, kShelfY, 11}, {kShelfX1, kShelfY, 9}, 1));
-  set.rooms[0].collisionParts.push_back(tools::makeQuadPart("under", {kShelfX0, kShelfY, 9}, {kShelfX1, kShelfY, 9},
-                                                            {kShelfX1, kShelfY, 11}, {kShelfX0, kShelfY, 11}, 1));
-  loadSet(set);
-  bindAt(CVector(10, 0.2f, 10));
+  standBesideTheShelf();
   SSoftBsim& forearm = soft.bodies[11];
   ASSERT_STREQ(forearm.values->name, "Bip01 R Forearm");
   const int sphere = sphereOf(&forearm.tip);
