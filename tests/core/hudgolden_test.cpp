@@ -273,10 +273,14 @@ TEST_F(HudGolden, MiniMapPicture) {
 // fogged they would all take the fog colour. The HUD draws the same whatever the world left, and
 // leaves the world's fog switch as it found it.
 TEST_F(HudGolden, WorldFogLeftOnDoesNotTintTheHud) {
+  // The fog's range is also the view's far plane: put it back for the tests that follow.
+  const uint32_t colour = CMini3D::getFogColour();
+  const float start = CMini3D::fogStart, end = CMini3D::fogEnd;
   const std::vector<uint32_t> clear = hudFrame(640, 480);
   const std::vector<uint32_t> fogged = hudFrame(640, 480, true);
   EXPECT_EQ(CMini3D::isFogEnabled(), 1);
   CMini3D::disableFog();
+  CMini3D::setFog(int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF), start, end);
   size_t differing = 0;
   for (size_t i = 0; i < clear.size(); i++) differing += clear[i] != fogged[i];
   EXPECT_EQ(differing, 0u);

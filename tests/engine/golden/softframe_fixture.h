@@ -150,6 +150,11 @@ inline void installTexture(const char* name, const tools::STexImage& image) {
   ASSERT_TRUE(tools::buildTexFile(image, &bytes, &error)) << error;
   CInStreamMemory stream(bytes.data(), int(bytes.size()));
   ASSERT_TRUE(loadPackageTexture(name, &stream));
+  // A picture installed for a test counts as just bound, as one loaded by setTexture does: when
+  // earlier tests filled the table, the next install evicts their pictures, not this one.
+  STextureRef ref = {0, 0, ""};
+  snprintf(ref.name, sizeof ref.name, "%s", name);
+  if (STextureEntry* entry = findTextureEntry(&ref)) entry->lastUse = textureBindClock();
 }
 
 // A 32-bit texture of size x size texels from a function of (x, y).
