@@ -1,10 +1,11 @@
-// Level select as play shows it at 640 x 480, on the demo's own menu font through a recording
-// renderer: each of its ten rows lies inside the list's panel, the body panel below the title.
-// (The title panel reaches down into the list by its own size: its lower edge shows through the
-// body panel wherever the frame picture lets it.)
+// Side-panel menus as play shows them at 640 x 480 on the demo's own data. Through a recording
+// renderer: each of level select's ten rows lies inside the list's panel, the body panel below the
+// title. Through the back end: the title panel reaches down into the list by its own size, and
+// nothing of its edge shows across the list (the body panel, drawn over it, hides it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/render/texture.h"
 #include "podfixture.h"
 #include "renderentry.h"
+#include "tests/directx/backendgolden.h"
 #include "workfolder.h"
 
 namespace menurowsfittest {
@@ -93,6 +95,68 @@ TEST(MenuRowsFit, LevelSelectRowsLieInsideTheListPanel) {
   }
   EXPECT_EQ(glyphs, 10 * 6);  // "LOCKED" ten times
   EXPECT_EQ(rowTops.size(), 10u);
+}
+
+// The demo's fonts and pictures, drawn by the back end as the player's screen shows them.
+class MenuRowsOnScreen : public golden::BackendGolden {
+ protected:
+  void SetUp() override {
+    golden::BackendGolden::SetUp();
+    if (IsSkipped()) return;
+    frameWidth_ = 640;
+    frameHeight_ = 480;
+    savedDisplay_ = gDisplay;
+  }
+  void TearDown() override {
+    if (IsSkipped()) return;
+    resetMenuState();
+    resetMenuFrames();
+    gDisplay = savedDisplay_;
+  }
+  SDisplay savedDisplay_{};
+};
+
+TEST_F(MenuRowsOnScreen, NoOtherPanelsEdgeShowsAcrossTheList) {
+  testutil::WorkFolder work;
+  testutil::PodHooks hooks;
+  testutil::startDemoFonts(work.path(), &hooks);
+  if (HasFatalFailure()) return;
+  // Inside each list's panel, clear of its texts, where the title panel's lower edge (and, over
+  // the wide panel, its right edge) lies beneath.
+  struct SCase {
+    EMenuId menu;
+    int x0, y0, x1, y1;
+  };
+  for (const SCase& c : {SCase{EMenuId::kLevelSelect, 140, 122, 200, 262},  // beside the ten rows
+                         SCase{EMenuId::kOptions, 190, 196, 380, 262}}) {
+    SCOPED_TRACE(int(c.menu));
+    const std::vector<uint32_t> frame = hardware([&] {
+      resetMenuState();
+      resetMenuFrames();
+      openMenu(c.menu);
+      gMenuState.menuSliding = 0;
+      gMenuState.menuSlideTimer.value = 1.0f;
+      drawMenu();
+      flushFonts();
+    });
+    // An edge is a step between neighbouring pixels; the panel's own plate (or what shows through
+    // it) changes smoothly.
+    int worst = 0, worstX = 0, worstY = 0;
+    const auto step = [&](int x, int y, uint32_t a, uint32_t b) {
+      for (int shift : {0, 8, 16}) {
+        const int d = std::abs(int(a >> shift & 255) - int(b >> shift & 255));
+        if (d > worst) worst = d, worstX = x, worstY = y;
+      }
+    };
+    for (int y = c.y0; y < c.y1; y++)
+      for (int x = c.x0; x < c.x1; x++) {
+        const uint32_t here = frame[size_t(y) * 640 + x];
+        step(x, y, here, frame[size_t(y) * 640 + x + 1]);
+        step(x, y, here, frame[size_t(y + 1) * 640 + x]);
+      }
+    EXPECT_LE(worst, 3) << "an edge at " << worstX << "," << worstY;
+  }
+  freeFonts();  // their pages lie in this test's folder, gone once it ends
 }
 
 }  // namespace menurowsfittest

@@ -7,12 +7,16 @@
 #include "tools/mkdemo/textures.h"
 
 bool addDemoMenuPictures() {
-  const auto frame = [](int x, int y) {
-    const bool edge = x < 2 || y < 2 || x > 13 || y > 13;
-    return edge ? 0xFFB0C8E0u : 0x80203040u;
-  };
+  const auto edge = [](int x, int y) { return x < 2 || y < 2 || x > 13 || y > 13; };
+  const auto frame = [edge](int x, int y) { return edge(x, y) ? 0xFFB0C8E0u : 0x80203040u; };
+  // The box's own layer is a solid plate: menus lay one panel over part of another (a side
+  // panel's title box reaches down into its list), and only an opaque plate keeps the edge of the
+  // panel beneath from showing across the rows of the one drawn over it. Its colour is what a
+  // half-clear plate showed over the menus' backdrop.
+  const auto plate = [edge](int x, int y) { return edge(x, y) ? 0xFFB0C8E0u : 0xFF16222Fu; };
+  if (!addDemoPatternTexture("menuFrameLo.tex", 16, plate)) return false;
   for (const char* name :
-       {"menuFrameHi", "menuFrameLo", "menuFrameBack", "hud_up_arrow", "credit_background",
+       {"menuFrameHi", "menuFrameBack", "hud_up_arrow", "credit_background",
         "controller_icons", "menu_background_title_pc", "menu_overlay_ingame", "menu_overlay_title", "guitxt",
         "UIScreen", "menuBorderHi", "menuBorderLo", "menuBorderBack", "saveSlotFrame2", "backKeys", "backFrameSub",
         "GlowBlock2", "GlowBlockInv3", "GlowFluff1", "cloud2", "cloudInv2", "CircuitB1", "speed", "dustLight",
