@@ -63,6 +63,7 @@ int gBlockFrames = 0, gBlockBytes = 0, gNextBlock = 0;
 uint32_t gStream = 0;
 uint32_t gStreamBuffers[kBlockCount];
 std::vector<uint8_t> gBlock;
+std::vector<uint8_t> gLoopedChunk;  // a looping voice's buffer that runs over its sample's end
 int gEnvironment = -1;
 
 void fail(const char* action) { soundError("DirectSux: Unable to %s.  (%s)", action, al::lastError()); }
@@ -106,6 +107,22 @@ int32_t chunkFrames(const SHwSampleBuffer& s) {
   return n < 256 ? 256 : n;
 }
 
+// A looping voice's buffer runs on over the sample's end from its start, so that every buffer
+// holds a whole chunk: a short one there would leave the queue too little to play on until the
+// polling thread's next pass, and the voice would fall silent for a moment at each lap.
+const uint8_t* loopedChunk(const SHwSampleBuffer& s, int32_t first, int32_t count) {
+  const int32_t frames = sampleFrames(s);
+  const size_t frameBytes = size_t(s.frameBytesX256 / 256);
+  gLoopedChunk.resize(size_t(count) * frameBytes);
+  for (int32_t done = 0, at = first; done < count; at = 0) {
+    const int32_t run = std::min(count - done, frames - at);
+    memcpy(gLoopedChunk.data() + size_t(done) * frameBytes, s.memory.data() + size_t(at) * frameBytes,
+           size_t(run) * frameBytes);
+    done += run;
+  }
+  return gLoopedChunk.data();
+}
+
 bool feedVoice(SHwSfxBuffer& v) {
   const SHwSampleBuffer& s = gHwSamples[v.sample];
   const int32_t frames = sampleFrames(s);
@@ -115,17 +132,18 @@ bool feedVoice(SHwSfxBuffer& v) {
       if (!v.looping) break;
       v.feedFrame = 0;
     }
-    int32_t n = frames - v.feedFrame;
-    if (n > chunkFrames(s)) n = chunkFrames(s);
+    int32_t n = std::min(frames - v.feedFrame, chunkFrames(s));
+    const uint8_t* data = s.memory.data() + size_t(v.feedFrame) * frameBytes;
+    if (v.looping && n < chunkFrames(s)) {
+      n = chunkFrames(s);
+      data = loopedChunk(s, v.feedFrame, n);
+    }
     uint32_t buffer = v.freeBuffers[v.freeCount - 1];
-    if (!al::bufferData(buffer, s.bits, s.channels, s.memory.data() + size_t(v.feedFrame) * frameBytes,
-                        n * frameBytes, s.rate) ||
-        !al::queue(v.source, buffer))
+    if (!al::bufferData(buffer, s.bits, s.channels, data, n * frameBytes, s.rate) || !al::queue(v.source, buffer))
       return false;
     v.freeCount--;
     v.queuedFrames[v.queuedCount++] = n;
-    v.feedFrame += n;
-    if (v.looping && v.feedFrame >= frames) v.feedFrame = 0;
+    v.feedFrame = v.looping ? int32_t((int64_t(v.feedFrame) + n) % frames) : v.feedFrame + n;
   }
   return true;
 }

@@ -162,6 +162,14 @@ bool bufferData(uint32_t buffer, int bits, int channels, const void* data, int b
   return ok();
 }
 
+int bufferFrames(uint32_t buffer) {
+  ALint bytes = 0, bits = 0, channels = 0;
+  alGetBufferi(buffer, AL_SIZE, &bytes);
+  alGetBufferi(buffer, AL_BITS, &bits);
+  alGetBufferi(buffer, AL_CHANNELS, &channels);
+  return ok() && bits >= 8 && channels > 0 ? bytes / (bits / 8 * channels) : 0;
+}
+
 bool queue(uint32_t source, uint32_t buffer) {
   alSourceQueueBuffers(source, 1, &buffer);
   return ok();

@@ -44,6 +44,8 @@ uint32_t newBuffer();
 void deleteBuffer(uint32_t buffer);
 // bits 8 (unsigned) or 16 (signed), 1 or 2 channels.
 bool bufferData(uint32_t buffer, int bits, int channels, const void* data, int bytes, int hz);
+// Frames the buffer holds (0 for none).
+int bufferFrames(uint32_t buffer);
 bool queue(uint32_t source, uint32_t buffer);
 int processedCount(uint32_t source);
 int queuedCount(uint32_t source);

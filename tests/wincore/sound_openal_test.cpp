@@ -239,6 +239,47 @@ TEST_F(OpenAl, LoopingVoiceWrapsItsSample) {
   EXPECT_TRUE(isSfxActive(h));
 }
 
+// A looping voice keeps four whole 50 ms buffers queued, also where they run over its sample's
+// end (a lap that is no whole number of buffers, or shorter than one): with less, the voice runs
+// dry before the polling thread's next pass and falls silent for a moment at each lap.
+TEST_F(OpenAl, LoopingVoiceKeepsItsWholeLeadOverItsSampleEnd) {
+  constexpr int kChunk = kRate / 20;
+  const struct {
+    const char* name;
+    int frames;
+  } loops[] = {{"lap", 4 * kChunk + 2}, {"short", 300}};
+  for (const auto& l : loops) addSound(l.name, l.frames, 0.5f, 441.0f, 1);
+  ASSERT_TRUE(open(1));
+  loadTable();
+  for (const auto& l : loops) {
+    uint32_t h = playSfx(l.name);
+    ASSERT_NE(h, 0u) << l.name;
+    // Every answer of the position services the voice; look at its queue over several laps.
+    int looks = 0, shortLooks = 0, least = INT32_MAX;
+    waitFor(
+        [&] {
+          if (getSfxPlaybackPos(h, kPosFrames) < 0) return false;
+          lockSound();
+          for (const SHwSfxBuffer& v : gHwVoices) {
+            if (!v.source || !v.playing) continue;
+            int frames = 0;
+            if (plat::al::queuedCount(v.source) == kVoiceQueueBuffers)
+              for (uint32_t b : v.buffers) frames += plat::al::bufferFrames(b);
+            looks++;
+            shortLooks += frames < kVoiceQueueBuffers * kChunk ? 1 : 0;
+            least = std::min(least, frames);
+          }
+          unlockSound();
+          return false;
+        },
+        0.6, 20);
+    EXPECT_GT(looks, 10) << l.name;
+    EXPECT_EQ(shortLooks, 0) << l.name << ": " << looks << " looks, least queued " << least << " frames";
+    EXPECT_TRUE(isSfxActive(h)) << l.name;
+    stopSfx(h);
+  }
+}
+
 // ---- Heard through the wave back end
 
 struct SWaveOut {
