@@ -96,6 +96,9 @@ void KitTest::SetUp() {
   gDisplay.width = 640;
   gDisplay.height = 480;
   gDisplay.windowMode = 0;
+  // The drawing state of a fresh program: earlier tests draw without presenting, so the 2D depth
+  // (and with it where a point on the viewport's edge lands after clipping) would carry over.
+  CMini3D::resetAllState();
   frame = std::make_unique<testutil::SoftFrame>(640, 480, 0xFF101010);
   CMini3D::setViewport(0, 0, 639, 479);
   // Glyphs of 6 x 10 pixels ('j' 12 tall, space 4 wide), each a hollow box so frames show text.
