@@ -1,6 +1,7 @@
 // Everything a level draws is loaded before its first frame, so no frame waits on the disk: the
 // set, projectiles, gore, HUD and map, the game's fonts, the script's icons, the limb sounds, the
-// sky, the litter and the in-game menus.
+// sky, the litter, the in-game menus and the heroes' ragdoll values.
+#include "core/characters/character.h"
 #include "core/fx/fire.h"
 #include "core/fx/gore.h"
 #include "core/fx/trash.h"
@@ -21,6 +22,15 @@ namespace gametextures {
 
 void cacheFont(CFont* font) {
   if (font) font->cacheTexture();
+}
+
+// A hero's ragdoll values (its soft body set and every list in it) are otherwise read from disk
+// in the middle of play, the first time the hero is hurt, grabbed or killed.
+void cacheHeroSoftBodies() {
+  for (int i = 0; i < gHeroes.count; i++) {
+    CCharacter* hero = heroCharacter(i);
+    if (hero && hero->hasModel()) hero->getSoftBodyValuesList(0);
+  }
 }
 
 }  // namespace gametextures
@@ -45,5 +55,6 @@ void CGame::cacheTextures() {
   scatterTrash();
   cacheMenuTextures();
   cacheMenuTextures();
+  gametextures::cacheHeroSoftBodies();
   debugPrintf("} CGame::cacheTextures\n");
 }

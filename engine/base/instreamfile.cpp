@@ -46,6 +46,7 @@ void parkHandle(plat::FileHandle handle, const char* path) {
     }
   }
   if (!slot) {
+    const CFileRandomScope file;
     slot = &gHandleCache[randomDraw() % kHandleCacheSlots];
     freeSlot(*slot);
   }

@@ -10,6 +10,7 @@ namespace {
 thread_local uint32_t gGameState = 1;
 thread_local uint32_t gDrawingState = 1;
 thread_local uint32_t gSoundState = 1;
+thread_local uint32_t gFileState = 1;
 thread_local uint32_t* gRandomState = &gGameState;
 
 // The float nearest to 1/32767; products with it are formed in double and rounded once.
@@ -21,7 +22,7 @@ double unitDraw() { return randomDraw() * kInvMax; }
 
 }  // namespace
 
-void seedRandom(uint32_t seed) { gGameState = gDrawingState = gSoundState = seed; }
+void seedRandom(uint32_t seed) { gGameState = gDrawingState = gSoundState = gFileState = seed; }
 
 int randomDraw() {
   uint32_t& state = *gRandomState;
@@ -29,14 +30,14 @@ int randomDraw() {
   return int((state >> 16) & 0x7FFF);
 }
 
-CDrawingRandomScope::CDrawingRandomScope() : previous(gRandomState) { gRandomState = &gDrawingState; }
-CDrawingRandomScope::~CDrawingRandomScope() { gRandomState = previous; }
+CRandomStateScope::CRandomStateScope(uint32_t* state) : previous(gRandomState) { gRandomState = state; }
+CRandomStateScope::~CRandomStateScope() { gRandomState = previous; }
 
-CSoundRandomScope::CSoundRandomScope() : previous(gRandomState) { gRandomState = &gSoundState; }
-CSoundRandomScope::~CSoundRandomScope() { gRandomState = previous; }
+CDrawingRandomScope::CDrawingRandomScope() : CRandomStateScope(&gDrawingState) {}
+CSoundRandomScope::CSoundRandomScope() : CRandomStateScope(&gSoundState) {}
+CFileRandomScope::CFileRandomScope() : CRandomStateScope(&gFileState) {}
 
-CDetachedRandomScope::CDetachedRandomScope() : copy(*gRandomState), previous(gRandomState) { gRandomState = &copy; }
-CDetachedRandomScope::~CDetachedRandomScope() { gRandomState = previous; }
+CDetachedRandomScope::CDetachedRandomScope() : CRandomStateScope(&copy), copy(*previous) {}
 
 float randomUnit() { return float(unitDraw()); }
 

@@ -6,52 +6,58 @@
 struct CVector;
 
 // The system's 15-bit generator: one state per thread, draws in [0, 32767]. Seeding sets the
-// game's state, the drawing's and the sound's alike.
+// game's state, the drawing's, the sound's and the file layer's alike.
 void seedRandom(uint32_t seed);
 int randomDraw();
+
+// While one lives, this thread draws from the given state; the scope's kinds below name theirs.
+class CRandomStateScope {
+ public:
+  CRandomStateScope(const CRandomStateScope&) = delete;
+  CRandomStateScope& operator=(const CRandomStateScope&) = delete;
+
+ protected:
+  explicit CRandomStateScope(uint32_t* state);
+  ~CRandomStateScope();
+
+  uint32_t* const previous;  // the state this thread drew from before
+};
 
 // While one lives, this thread draws from the drawing's own state: what a frame draws differs
 // between the drawing paths, with the HUD on or off and with a menu open, and must never move
 // the game's sequence. Scopes nest.
-class CDrawingRandomScope {
+class CDrawingRandomScope : public CRandomStateScope {
  public:
   CDrawingRandomScope();
-  ~CDrawingRandomScope();
-  CDrawingRandomScope(const CDrawingRandomScope&) = delete;
-  CDrawingRandomScope& operator=(const CDrawingRandomScope&) = delete;
-
- private:
-  uint32_t* previous;
 };
 
 // While one lives, this thread draws from the sound's own state: which of a name's matching
 // samples a start plays. When a sound starts can hang on how long another has played on the
 // device's clock, which runs on through menus and the front end, and on what the map and the
 // menus play; none of it may move the game's sequence. Scopes nest, with drawing scopes too.
-class CSoundRandomScope {
+class CSoundRandomScope : public CRandomStateScope {
  public:
   CSoundRandomScope();
-  ~CSoundRandomScope();
-  CSoundRandomScope(const CSoundRandomScope&) = delete;
-  CSoundRandomScope& operator=(const CSoundRandomScope&) = delete;
+};
 
- private:
-  uint32_t* previous;
+// While one lives, this thread draws from the file layer's own state: which cached pod handle a
+// full cache gives up. When a file is read hangs on the drawing path (what a frame or a loading
+// screen draws loads its textures then) and on what was read before; none of it may move the
+// game's sequence. Scopes nest, with the others too.
+class CFileRandomScope : public CRandomStateScope {
+ public:
+  CFileRandomScope();
 };
 
 // While one lives, this thread draws from a copy of the state it drew from, dropped at the end:
 // that sequence goes on as if nothing had been drawn inside. For a tool that only looks at the
 // game (the level watch's reports). Scopes nest; one opened inside draws from its own state.
-class CDetachedRandomScope {
+class CDetachedRandomScope : public CRandomStateScope {
  public:
   CDetachedRandomScope();
-  ~CDetachedRandomScope();
-  CDetachedRandomScope(const CDetachedRandomScope&) = delete;
-  CDetachedRandomScope& operator=(const CDetachedRandomScope&) = delete;
 
  private:
   uint32_t copy;
-  uint32_t* previous;
 };
 
 float randomUnit();

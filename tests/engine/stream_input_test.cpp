@@ -8,6 +8,7 @@
 
 #include "engine/base/dosio.h"
 #include "engine/base/kvstream.h"
+#include "engine/math/random.h"
 #include "podfixture.h"
 #include "testutil.h"
 #include "tools/lib/files.h"
@@ -138,20 +139,29 @@ TEST(LineReaders, ReadLineSkipLinesAndWhiteSpace) {
   EXPECT_EQ(skipWhiteSpace(&in4), -1);
 }
 
+// Six mounted pods of one file each, f0.txt .. f5.txt in p0.pod .. p5.pod, and an empty cache.
+void mountSixPods(const WorkFolder& dir, testutil::PodHooks* hooks) {
+  for (int i = 0; i < 6; i++) {
+    std::string pod = "p" + std::to_string(i) + ".pod";
+    testutil::writeTestPod(dir / pod, tools::PodLayout::Pod2, {{"f" + std::to_string(i) + ".txt", {'x'}, 0}});
+    ASSERT_TRUE(hooks->mount(pod));
+  }
+  clearHandleCache();
+}
+
+// Reads each of the six pods' files, all open at once, and closes them: the sixth close finds
+// the cache full.
+void readSixPods() {
+  CInStreamFile streams[6];
+  for (int i = 0; i < 6; i++) ASSERT_TRUE(streams[i].open("", ("f" + std::to_string(i) + ".txt").c_str(), 1));
+}
+
 TEST(HandleCache, KeepsFivePodHandlesAndDropsThemByName) {
   WorkFolder dir;
   testutil::PodHooks hooks;
   ASSERT_TRUE(tools::makeFolders(dir / "other"));
-  for (int i = 0; i < 6; i++) {
-    std::string pod = "p" + std::to_string(i) + ".pod";
-    testutil::writeTestPod(dir / pod, tools::PodLayout::Pod2, {{"f" + std::to_string(i) + ".txt", {'x'}, 0}});
-    ASSERT_TRUE(hooks.mount(pod));
-  }
-  clearHandleCache();
-  {
-    CInStreamFile streams[6];
-    for (int i = 0; i < 6; i++) ASSERT_TRUE(streams[i].open("", ("f" + std::to_string(i) + ".txt").c_str(), 1));
-  }
+  ASSERT_NO_FATAL_FAILURE(mountSixPods(dir, &hooks));
+  ASSERT_NO_FATAL_FAILURE(readSixPods());
   EXPECT_EQ(countCachedHandles(), 5);  // the sixth close replaced a slot
 
   // A cached pod handle is taken again by the next open of a file in that pod (the last one
@@ -176,6 +186,21 @@ TEST(HandleCache, KeepsFivePodHandlesAndDropsThemByName) {
 
   closeAllCachedHandles();
   EXPECT_EQ(countCachedHandles(), 0);
+}
+
+// Which slot a full cache gives up is drawn from the file layer's own state: when a file is read
+// hangs on the drawing path and on what was loaded before, and must not move the game's sequence.
+TEST(HandleCache, AFullCacheLeavesTheGamesRandomSequenceAlone) {
+  WorkFolder dir;
+  testutil::PodHooks hooks;
+  ASSERT_NO_FATAL_FAILURE(mountSixPods(dir, &hooks));
+  seedRandom(11);
+  const int next = randomDraw();
+  seedRandom(11);
+  ASSERT_NO_FATAL_FAILURE(readSixPods());
+  ASSERT_EQ(countCachedHandles(), 5);
+  EXPECT_EQ(randomDraw(), next);
+  closeAllCachedHandles();
 }
 
 TEST(CopyStream, CopiesTheCountOrWhatThereIs) {
