@@ -5,6 +5,7 @@
 #include <EGL/eglext.h>
 #include <SDL.h>
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstring>
 #include <string>
@@ -18,7 +19,7 @@ namespace plat::gpu {
 namespace {
 
 struct SContext {
-  EGLDisplay display = EGL_NO_DISPLAY;  // kept for the whole run once initialised
+  EGLDisplay display = EGL_NO_DISPLAY;  // kept once initialised, until closeOpenGL
   EGLContext egl = EGL_NO_CONTEXT;
   SDL_GLContext sdl = nullptr;
   SDL_Window* sdlWindow = nullptr;
@@ -37,6 +38,9 @@ struct SEgl {
   PFNEGLCHOOSECONFIGPROC chooseConfig = nullptr;
   PFNEGLCREATECONTEXTPROC createContext = nullptr;
   PFNEGLMAKECURRENTPROC makeCurrent = nullptr;
+  PFNEGLDESTROYCONTEXTPROC destroyContext = nullptr;
+  PFNEGLTERMINATEPROC terminate = nullptr;
+  PFNEGLRELEASETHREADPROC releaseThread = nullptr;
 };
 SEgl gEgl;
 
@@ -50,9 +54,12 @@ bool openEgl() {
   gEgl.bindAPI = reinterpret_cast<PFNEGLBINDAPIPROC>(find("eglBindAPI"));
   gEgl.chooseConfig = reinterpret_cast<PFNEGLCHOOSECONFIGPROC>(find("eglChooseConfig"));
   gEgl.createContext = reinterpret_cast<PFNEGLCREATECONTEXTPROC>(find("eglCreateContext"));
+  gEgl.destroyContext = reinterpret_cast<PFNEGLDESTROYCONTEXTPROC>(find("eglDestroyContext"));
+  gEgl.terminate = reinterpret_cast<PFNEGLTERMINATEPROC>(find("eglTerminate"));
+  gEgl.releaseThread = reinterpret_cast<PFNEGLRELEASETHREADPROC>(find("eglReleaseThread"));
   PFNEGLMAKECURRENTPROC makeCurrent = reinterpret_cast<PFNEGLMAKECURRENTPROC>(find("eglMakeCurrent"));
   if (!gEgl.getProcAddress || !gEgl.initialize || !gEgl.bindAPI || !gEgl.chooseConfig || !gEgl.createContext ||
-      !makeCurrent)
+      !gEgl.destroyContext || !gEgl.terminate || !gEgl.releaseThread || !makeCurrent)
     return false;
   gEgl.makeCurrent = makeCurrent;
   return true;
@@ -176,6 +183,37 @@ void destroyContext() {
   gContext.sdlWindow = nullptr;
   gContext.window = nullptr;
   gContext.current = false;
+}
+
+namespace {
+
+// The display's end unloads the driver Mesa loaded for it (a *_dri.so, with LLVM beneath it):
+// it is kept loaded for the run instead, so that a display started again finds it as it was and
+// what it keeps in its globals stays where the leak checker looks.
+void keepDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        const size_t length = name ? strlen(name) : 0;
+        if (length > 7 && strcmp(name + length - 7, "_dri.so") == 0)
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
+}  // namespace
+
+void closeOpenGL() {
+  destroyContext();
+  if (gContext.display == EGL_NO_DISPLAY) return;
+  keepDriverLoaded();
+  // Not current on any thread now, so the driver frees it (and joins its rasteriser threads) here.
+  if (gContext.egl != EGL_NO_CONTEXT) gEgl.destroyContext(gContext.display, gContext.egl);
+  gEgl.terminate(gContext.display);
+  gEgl.releaseThread();
+  gContext.egl = EGL_NO_CONTEXT;
+  gContext.display = EGL_NO_DISPLAY;
 }
 
 bool contextCurrent() { return gContext.current; }

@@ -19,6 +19,10 @@ const char* openGLRenderer();
 // An existing context is kept when it serves the same window.
 bool createContext(HWND window);
 void destroyContext();
+// Ends OpenGL for the run: the context, and the surfaceless display with the driver's worker
+// threads, so that none of them runs on while the process ends. The probe's answer stands; a
+// later createContext starts the display again.
+void closeOpenGL();
 bool contextCurrent();
 // The window frames go to (null headless) and whether it swaps an OpenGL surface of its own.
 HWND contextWindow();

@@ -2,10 +2,14 @@
 // stencil and texture uploads, read back from the off-screen targets.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "platform/gpu/glcontext.h"
 #include "platform/gpu/gpu.h"
+#include "threadlist.h"
 
 using namespace plat::gpu;
 
@@ -241,6 +245,30 @@ TEST_F(GpuDevice, CopyLevelCopiesARenderedPictureOnTheDevice) {
   release(from);
   release(to);
   release(other);
+}
+
+}  // namespace
+
+namespace {
+
+// Closing OpenGL ends the driver's worker threads with the display (no test here leaves a thread
+// of its own running), and a device can be made again after it.
+TEST(OpenGLClose, EndsTheDriversThreadsAndOpensAgain) {
+  if (!openSystem()) GTEST_SKIP() << "no OpenGL context on this machine";
+  for (int round = 0; round < 2; round++) {
+    SPresentParams p;
+    p.width = 16;
+    p.height = 16;
+    p.backBufferFormat = Format::X8R8G8B8;
+    ASSERT_EQ(createDevice(0, nullptr, p), kOk) << "round " << round;
+    ASSERT_EQ(clear(kClearTarget, 0xFF204060u, 1.0f, 0), kOk);
+    std::vector<uint32_t> pixels(16 * 16);
+    ASSERT_TRUE(readTarget(backBuffer(), pixels.data()));
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0x204060u) << "round " << round;
+    releaseDevice();
+    closeOpenGL();
+    EXPECT_EQ(testutil::otherThreadsOnceThey("", std::chrono::seconds(2)), "") << "round " << round;
+  }
 }
 
 }  // namespace
