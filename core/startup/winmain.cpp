@@ -9,6 +9,8 @@
 #include "core/state/game.h"
 #include "engine/base/fatal.h"
 #include "engine/math/random.h"
+#include "platform/gpu/glcontext.h"
+#include "platform/gpu/gpu.h"
 #include "platform/os/os.h"
 #include "platform/window/msgbox.h"
 #include "wincore/inputscript.h"
@@ -80,6 +82,9 @@ void WinMain() {
   gProcessEntry.availablePageFile = mem.availablePageFile;
 
   gameMain(argc, gProcessEntry.args);
-  // The display's mode is never changed, so there is nothing to restore.
+  // The display's mode is never changed, so there is nothing to restore. The OpenGL driver's
+  // worker threads end with its display, before the process does.
+  plat::gpu::releaseDevice();
+  plat::gpu::closeOpenGL();
   exit(0);
 }
