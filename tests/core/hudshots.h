@@ -3,11 +3,27 @@
 // first mission's open yard is not washed out toward white.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 namespace hudshots {
+
+// How far a value's ink must stand above its card: three eighths of the brightness range.
+constexpr int kThreeEighthsRange = 96;
+
+enum EHudValue { kAmmoValue, kCreditsValue, kHealthValue };
+
+struct SContrast {
+  int ink;   // the brightest fiftieth of the value's box
+  int card;  // the middle of the box
+};
+
+// A value's ink and card in a 640 x 480 frame; `pixel` gives 0x..RRGGBB at (x, y), y downward.
+SContrast valueContrast(const std::function<uint32_t(int, int)>& pixel, EHudValue value);
+const char* valueName(EHudValue value);
 
 // Checks the mission shots in `shotFolder` (the sshot folder of a headless run of the demo
 // campaign at 640 x 480): in each, every value's ink differs from its card's background by at
