@@ -135,8 +135,10 @@ void addArenaFlockActors(tools::SMissionFile& mission) {
                          {{"CParasite", 1}, {"CPiranha", 1}, {"CRoach", 1}, {"CSwarm", 2}, {"CTVBat", 1}});
   const float west = -kQuarterTurn;  // facing the doorway
   const SPlaced creatures[] = {
-      // Over the floor, in the hero's line of fire from the doorway.
-      {"CParasite", "parasite01", "ENEMY_PARASITE.dfm", 70, 3.5f, 4, west},
+      // Over the floor. The first hovers right under the grenade chute, so the first grenade dropped
+      // meets it before it can fly off after its needle: a parasite dies in every fight, not only
+      // when a blast happens to come early. The second, farther in, is left to the fight's luck.
+      {"CParasite", "parasite01", "ENEMY_PARASITE.dfm", kArenaGrenadeX, kArenaGrenadeY - 3.5f, kArenaGrenadeZ, west},
       {"CParasite", "parasite02", "ENEMY_PARASITE.dfm", 73, 4.5f, 7, west},
       // By the doorway, north of it.
       {"CPiranha", "piranha01", "enemy_piranha.dfm", 61.5f, 0, 13.5f, west},

@@ -171,7 +171,7 @@ void addCreatureDemoActors(tools::SMissionFile& mission) {
   grenades.name = "arenaGrenades";
   grenades.active = 0;
   grenades.eventOn = kFightFlag;
-  grenades.x = 68, grenades.y = 8.5f, grenades.z = 6;
+  grenades.x = kArenaGrenadeX, grenades.y = kArenaGrenadeY, grenades.z = kArenaGrenadeZ;
   grenades.heading = west;
   grenades.emitterType = 18;
   grenades.periodicFlag = 1;

@@ -12,6 +12,9 @@
 #include "tools/lib/missionwriter.h"
 #include "tools/lib/samplelistwriter.h"
 
+// Where the arena's grenades are dropped from, under its ceiling.
+constexpr float kArenaGrenadeX = 68, kArenaGrenadeY = 8.5f, kArenaGrenadeZ = 6;
+
 // Appends the actors and their classes to the mission, and their models, effects and textures to
 // the pods.
 void addCreatureDemoActors(tools::SMissionFile& mission);
