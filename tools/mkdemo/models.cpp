@@ -90,6 +90,15 @@ void dimForTheGlow(tools::SBstSet* set) {
       if (room.texture == bright) room.texture = dim;
 }
 
+// The shared set lays its "grass" over the yard's floor: the same quad in the same place. The room
+// pass draws the pair as one, but a light's splash is added to every surface it reaches, so the
+// yard's floor took each light twice and a blast's light saturated it and the HUD's cards added
+// over it. The mission's yard keeps one floor.
+void dropTheYardsSecondFloor(tools::SBstSet* set) {
+  for (tools::SBstRoom& room : set->rooms)
+    std::erase_if(room.renderParts, [](const tools::SBstRenderPart& part) { return part.name == "grass"; });
+}
+
 }  // namespace
 
 bool addDemoModels() {
@@ -100,6 +109,7 @@ bool addDemoModels() {
   set.litterCount = 80;  // paper blowing about the hall
   addDemoArena(&set);
   dimForTheGlow(&set);
+  dropTheYardsSecondFloor(&set);
   if (!tools::buildBst(set, &bytes, &error)) {
     fprintf(stderr, "mkdemo: DEMO.BST: %s\n", error.c_str());
     return false;
