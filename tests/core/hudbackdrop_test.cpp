@@ -5,6 +5,7 @@
 // yet clip, each value then stands out from its card as the campaign's shots require.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "core/characters/mainchar.h"
@@ -19,6 +20,7 @@
 #include "core/weapons/gun.h"
 #include "demofonts.h"
 #include "hudshots.h"
+#include "hudstate.h"
 #include "podfixture.h"
 #include "tests/directx/backendgolden.h"
 #include "workfolder.h"
@@ -32,12 +34,8 @@ class HudBackdrop : public golden::BackendGolden {
   void SetUp() override {
     golden::BackendGolden::SetUp();
     if (IsSkipped()) return;
-    savedGame_ = gGame;
-    savedHeroes_ = gHeroes;
-    savedMap_ = gLevelMap;
-    savedOverlay_ = gOverlay;
+    kept_.emplace();
     savedScore_ = gScore;
-    savedTicks_ = gFrameTicks;
     savedFonts_ = gFonts;
     savedEdFont_ = gEdFont;
     testutil::startDemoFonts(work_.path(), &hooks_);
@@ -56,18 +54,12 @@ class HudBackdrop : public golden::BackendGolden {
   }
   void TearDown() override {
     if (IsSkipped()) return;
-    gGame = savedGame_;
-    gHeroes = savedHeroes_;
-    gLevelMap = savedMap_;
-    gOverlay = savedOverlay_;
     gScore = savedScore_;
-    gFrameTicks = savedTicks_;
     // The demo's fonts read their pages from pods that close with the test.
     freeFonts();
+    kept_.reset();
     gFonts = savedFonts_;
     gEdFont = savedEdFont_;
-    gHUDMessages->clear();
-    gDisplay = SDisplay{};
   }
 
   // The whole HUD over a backdrop of one colour, every ramp of the pictures at rest first.
@@ -89,12 +81,8 @@ class HudBackdrop : public golden::BackendGolden {
   testutil::WorkFolder work_;
   testutil::PodHooks hooks_;
   CMainCharacter hero_;
-  CGame savedGame_;
-  SHeroTable savedHeroes_;
-  CLevelMap savedMap_;
-  COverlay savedOverlay_{COverlay::SUnbuilt{}};
+  std::optional<hudtest::CKeptHudState> kept_;
   CScore savedScore_;
-  int32_t savedTicks_ = 0;
   SFonts savedFonts_;
   CFont* savedEdFont_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "core/characters/mainchar.h"
@@ -26,6 +27,7 @@
 #include "core/state/dfont.h"
 #include "core/state/heroes.h"
 #include "core/weapons/gun.h"
+#include "hudstate.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "tests/directx/backendgolden.h"
@@ -71,12 +73,7 @@ class HudGolden : public golden::BackendGolden {
   void SetUp() override {
     golden::BackendGolden::SetUp();
     if (IsSkipped()) return;
-    savedGame_ = gGame;
-    savedHeroes_ = gHeroes;
-    savedMap_ = gLevelMap;
-    savedOverlay_ = gOverlay;
-    savedTicks_ = gFrameTicks;
-    savedFont_ = gFonts.title;
+    kept_.emplace();
     goldenfont::makeClearFont(&font_);
     gFonts.title = &font_;
     gHud.panelScale = 1.0f;
@@ -102,14 +99,7 @@ class HudGolden : public golden::BackendGolden {
   }
   void TearDown() override {
     if (IsSkipped()) return;
-    gGame = savedGame_;
-    gHeroes = savedHeroes_;
-    gLevelMap = savedMap_;
-    gOverlay = savedOverlay_;
-    gFrameTicks = savedTicks_;
-    gFonts.title = savedFont_;
-    gHUDMessages->clear();
-    gDisplay = SDisplay{};
+    kept_.reset();
   }
 
   // The screen and its layout, every ramp of the pictures at rest (a second a frame, three
@@ -229,14 +219,9 @@ class HudGolden : public golden::BackendGolden {
   }
 
   CFont font_;
-  CFont* savedFont_ = nullptr;
   CMainCharacter hero_;
   CCharacter enemies_[2];
-  CGame savedGame_;
-  SHeroTable savedHeroes_;
-  CLevelMap savedMap_;
-  COverlay savedOverlay_{COverlay::SUnbuilt{}};
-  int32_t savedTicks_ = 0;
+  std::optional<hudtest::CKeptHudState> kept_;
 };
 
 TEST_F(HudGolden, PanelPictures) {

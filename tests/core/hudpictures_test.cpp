@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "core/characters/mainchar.h"
@@ -24,6 +25,7 @@
 #include "engine/draw/mini3d.h"
 #include "engine/render/texture.h"
 #include "goldenfont.h"
+#include "hudstate.h"
 #include "tests/directx/backendgolden.h"
 #include "tests/engine/golden/softframe_fixture.h"
 
@@ -72,12 +74,7 @@ class HudPictures : public golden::BackendGolden {
   void SetUp() override {
     golden::BackendGolden::SetUp();
     if (IsSkipped()) return;
-    savedGame_ = gGame;
-    savedHeroes_ = gHeroes;
-    savedMap_ = gLevelMap;
-    savedOverlay_ = gOverlay;
-    savedTicks_ = gFrameTicks;
-    savedFont_ = gFonts.title;
+    kept_.emplace();
     goldenfont::makeClearFont(&font_);
     gFonts.title = &font_;
     // One of the game's fonts, so that a picture's text is flushed into the picture.
@@ -106,15 +103,8 @@ class HudPictures : public golden::BackendGolden {
   }
   void TearDown() override {
     if (IsSkipped()) return;
-    gGame = savedGame_;
-    gHeroes = savedHeroes_;
-    gLevelMap = savedMap_;
-    gOverlay = savedOverlay_;
-    gFrameTicks = savedTicks_;
-    gFonts.title = savedFont_;
+    kept_.reset();
     gFontList = savedFonts_;
-    gHUDMessages->clear();
-    gDisplay = SDisplay{};
   }
 
   // One HUD with every card and a banner (its two icons are one picture), no time passing.
@@ -128,15 +118,10 @@ class HudPictures : public golden::BackendGolden {
   }
 
   CFont font_;
-  CFont* savedFont_ = nullptr;
   SFontList savedFonts_{};
   CMainCharacter hero_;
   CCharacter enemy_;
-  CGame savedGame_;
-  SHeroTable savedHeroes_;
-  CLevelMap savedMap_;
-  COverlay savedOverlay_{COverlay::SUnbuilt{}};
-  int32_t savedTicks_ = 0;
+  std::optional<hudtest::CKeptHudState> kept_;
 };
 
 TEST_F(HudPictures, UnchangedPicturesAreShownAgainWithoutBeingComposed) {
