@@ -89,7 +89,7 @@ void CSound::init() {
   setAsyncReadFunctions(headless ? &readerAtOnce : &reader);
   setSoundTimer(headless ? readHeadlessClock : readTimer);
   setSoundThreadless(headless, kHeadlessFrameTicks);
-  registerSoundDevices();
+  registerSoundDevices();  // start-up has listed them for the settings; listing again keeps them
   initSound();
   cacheSizeKB = 8192;
   setNumberOfSfxChannels(3);

@@ -40,6 +40,7 @@
 #include "platform/os/os.h"
 #include "platform/window/msgbox.h"
 #include "shape/edtools.h"
+#include "wincore/snddevices.h"
 #include "wincore/videoopts.h"
 #include "wincore/wasyncio.h"
 #include "wincore/window.h"
@@ -103,6 +104,8 @@ int gameMain(int argc, char** argv) {
   setupMenuState();
   initScratchMemory();
   clearHandleCache();
+  // The settings name the sound device to use: the devices must be listed before they are read.
+  registerSoundDevices();
   readSettings();
   gPod.init();
   initTimer();

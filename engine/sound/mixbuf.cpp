@@ -28,6 +28,15 @@ void allocMixBuffers(int32_t minFrames, int32_t blockCount) {
     gMixBuffers.block[c] = allocValues(gMixBuffers.block[c], length);
     gMixBuffers.pair[c] = allocValues(gMixBuffers.pair[c], 2 * int64_t(length));
   }
+  // A mode with fewer channels than the last leaves no buffers of the old length behind: whatever
+  // walks every channel's buffers (the start's clearing, the levels) finds the new length or none.
+  for (int c = channels; c < kMaxOutputChannels; c++) {
+    free(gMixBuffers.history[c]);
+    free(gMixBuffers.block[c]);
+    free(gMixBuffers.pair[c]);
+    gMixBuffers.history[c] = gMixBuffers.block[c] = gMixBuffers.pair[c] = nullptr;
+  }
+  for (int32_t& generation : gMixBuffers.spectrumOf) generation = -1;
   gMixBuffers.mixLength = length;
   gMixBuffers.blockCount = blockCount;
   gMixBuffers.blockPos = 0;

@@ -9,11 +9,13 @@
 
 struct SMixBuffers {
   float* history[kMaxOutputChannels];  // blockCount blocks of mixLength values
-  float* block[kMaxOutputChannels];    // one block
-  float* pair[kMaxOutputChannels];     // two blocks
+  float* block[kMaxOutputChannels];    // one block: the newest buffer's spectrum magnitudes
+  float* pair[kMaxOutputChannels];     // two blocks: the spectrum's complex values
   int32_t mixLength;
   int32_t blockCount;
   int32_t blockPos;
+  // The mix generation (gMixedBufferCount) whose spectrum block and pair hold; -1 none.
+  int32_t spectrumOf[kMaxOutputChannels];
 };
 extern SMixBuffers gMixBuffers;
 // The output channels the mixer serves (the output mode's channel count).

@@ -129,6 +129,15 @@ int32_t CMp3Decoder::readPcm(int16_t* out, int32_t count, bool noWait) {
   return written;
 }
 
+int32_t CMp3Decoder::decodeAhead(bool noWait) {
+  if (leftover > 0) return leftover;
+  int32_t r = decodeFrame(frameBuffer, noWait);
+  if (r < 1) return r;
+  leftover = r;
+  leftoverPos = frameBuffer;
+  return r;
+}
+
 int32_t CMp3Decoder::decodeFrame(int16_t* out, bool noWait) {
   if (failed_) return -1;
   // At the end of the file nothing will come later: a stream that stops short learns it here.

@@ -31,6 +31,10 @@ class CMp3Decoder {
   void reset();
   // Up to count frames into out; the number written, or when none, the last decode result.
   int32_t readPcm(int16_t* out, int32_t count, bool noWait);
+  // Decodes the next frame into frameBuffer when none is held there, so that rate and channels
+  // are known before a caller sizes what readPcm writes; the frames wait for readPcm. The frames
+  // held, or the decode result when none (0 nothing decoded now, -1 no further frame).
+  int32_t decodeAhead(bool noWait);
   // The next frame handed out is frame `position` of the file; false when the file ends first.
   bool seek(int32_t position);
   // Frames decoded into out (nothing written when out is null); 0 when nothing was decoded now,

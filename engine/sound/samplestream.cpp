@@ -52,6 +52,19 @@ void finishInitialFill(SfxSample* s) {
   s->streamMode = kStreamResident;
 }
 
+// The decoder writes frames of the file's own channels: they must be the frames the buffer was
+// sized for, or a file that disagrees with its sample's description would write past the buffer.
+// Until a header has been read the decoder cannot tell, so a frame is decoded ahead first (its
+// frames wait in the decoder); false while none has arrived, or when the file disagrees.
+bool decoderMatches(SfxSample* s) {
+  if (s->decoder->channels == 0) {
+    int32_t r = s->decoder->decodeAhead(true);
+    if (r < 0) s->length = s->sourcePos;  // the file ends before its stated length
+    if (r < 1) return false;
+  }
+  return int32_t(s->decoder->channels) == s->channels;
+}
+
 }  // namespace
 
 bool isAsyncSampleReadPending() { return gRead.sample != nullptr; }
@@ -167,6 +180,13 @@ int32_t SfxSample::pollStream() {
     int32_t batch = roundDownToPacket(this, chunk);
     if (!silence && !decoder) return batch;
     if (getPendingUnlockSample() && getPendingUnlockSample() != this) return 0;
+    if (!silence && !decoderMatches(this)) {
+      if (decoder->channels == 0) return 0;  // no frame has arrived to tell
+      soundError("Can't stream '%s': its MP3 file has %d channel(s) where the sample has %d", name,
+                 int(decoder->channels), channels);
+      freeMemory();
+      return -1;
+    }
     uint8_t* target;
     if (deviceSample) {
       target = gDecodeBuffer;

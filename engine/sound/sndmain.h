@@ -152,6 +152,9 @@ float getMaxSwSoundLatency();
 void loadSoundSettings(CIniFile* ini);
 void saveSoundSettings(CIniFile* ini);
 void getMixLevel(int channel, float* peak, float* mean);
+// The spectrum level of the band lowHz .. highHz (at least one bin) of the output channel's newest
+// mix buffer; 0 without mix buffers.
+float getMixBandLevel(int channel, float lowHz, float highHz);
 
 // ---- Output control and devices
 // A device family: enumerate fills entry `index` of the family (false past its end); create opens

@@ -67,9 +67,10 @@ void freeEverySample() {
 }  // namespace
 
 void registerSoundDeviceFamily(const SSoundDeviceFamily* family) {
-  if (gFamilyCount >= kMaxFamilies) FATAL("registerSoundDeviceFamily - too many families");
+  // A family registered again keeps its place, and the list and the choice made from it stay.
   for (int i = 0; i < gFamilyCount; i++)
     if (gFamilies[i] == family) return;
+  if (gFamilyCount >= kMaxFamilies) FATAL("registerSoundDeviceFamily - too many families");
   gFamilies[gFamilyCount++] = family;
   gDeviceCount = -1;
 }

@@ -219,3 +219,78 @@ void getMixLevel(int channel, float* peak, float* mean) {
   }
   unlockSound();
 }
+
+namespace {
+
+// A full-scale sine alone in a one-bin band reads (nearly) 1.0; a sine of amplitude a, sqrt(a).
+constexpr float kBandLevelScale = 1.0f;
+
+// In-place radix-2 transform of n complex values (re, im pairs); n a power of two.
+void fourierTransform(float* v, int32_t n) {
+  for (int32_t i = 1, j = 0; i < n; i++) {
+    int32_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) {
+      std::swap(v[2 * i], v[2 * j]);
+      std::swap(v[2 * i + 1], v[2 * j + 1]);
+    }
+  }
+  for (int32_t len = 2; len <= n; len <<= 1) {
+    const double angle = -2.0 * M_PI / len;
+    const int32_t half = len / 2;
+    for (int32_t k = 0; k < half; k++) {
+      const float wr = float(std::cos(angle * k)), wi = float(std::sin(angle * k));
+      for (int32_t a = k; a < n; a += len) {
+        const int32_t b = a + half;
+        const float xr = v[2 * b] * wr - v[2 * b + 1] * wi;
+        const float xi = v[2 * b] * wi + v[2 * b + 1] * wr;
+        v[2 * b] = v[2 * a] - xr;
+        v[2 * b + 1] = v[2 * a + 1] - xi;
+        v[2 * a] += xr;
+        v[2 * a + 1] += xi;
+      }
+    }
+  }
+}
+
+// The magnitudes of bins 0 .. n/2 of the channel's newest mix buffer, transformed once a buffer.
+const float* mixSpectrum(int channel) {
+  float* magnitudes = gMixBuffers.block[channel];
+  if (gMixBuffers.spectrumOf[channel] == gMixedBufferCount) return magnitudes;
+  const int32_t n = gMixBuffers.mixLength;
+  const float* newest = gMixBuffers.history[channel] + int64_t(gMixBuffers.blockCount - 1) * n;
+  float* values = gMixBuffers.pair[channel];
+  for (int32_t i = 0; i < n; i++) {
+    values[2 * i] = newest[i];
+    values[2 * i + 1] = 0.0f;
+  }
+  fourierTransform(values, n);
+  for (int32_t k = 0; k <= n / 2; k++) magnitudes[k] = std::hypot(values[2 * k], values[2 * k + 1]);
+  gMixBuffers.spectrumOf[channel] = gMixedBufferCount;
+  return magnitudes;
+}
+
+}  // namespace
+
+float getMixBandLevel(int channel, float lowHz, float highHz) {
+  float level = 0.0f;
+  lockSound();
+  const int hz = getSoundOutputHz();
+  if (channel >= 0 && channel < kMaxOutputChannels && gMixBuffers.history[channel] && gMixBuffers.block[channel] &&
+      gMixBuffers.pair[channel] && gMixBuffers.mixLength > 0 && hz > 0) {
+    const int32_t n = gMixBuffers.mixLength, last = n / 2;
+    // Bin k of an n-value transform holds the frequency k x rate / n.
+    auto binOf = [&](float f) {
+      const double bin = double(f) * n / hz;
+      return !(bin > 0.0) ? 0 : bin >= last ? last : int32_t(bin);
+    };
+    const int32_t low = binOf(lowHz), high = std::max(low, binOf(highHz));
+    const float* magnitudes = mixSpectrum(channel);
+    double sum = 0.0;
+    for (int32_t k = low; k <= high; k++) sum += magnitudes[k];
+    level = float(std::sqrt(sum / (high - low + 1) / (last + 1))) * kBandLevelScale;
+  }
+  unlockSound();
+  return level;
+}

@@ -13,6 +13,7 @@
 #include "engine/base/dosio.h"
 #include "engine/base/ini.h"
 #include "engine/sound/asyncread.h"
+#include "engine/sound/mixbuf.h"
 #include "engine/sound/mp3decoder.h"
 #include "engine/sound/samplecache.h"
 #include "engine/sound/sampletable.h"
@@ -227,6 +228,70 @@ TEST_F(SoundCapture, MuteInTheSettingsStopsOutput) {
   EXPECT_FALSE(isSoundOutputActive());
   EXPECT_EQ(playSfx("dc"), 0u);
   muteSound(false);
+}
+
+// A mode of fewer channels and a longer mix, set while the device is open and output stopped: no
+// channel keeps buffers of the old length for the levels to read or the next start to clear.
+TEST_F(SoundCapture, FewerChannelsAtALongerMixLeaveNoShortBuffer) {
+  addSound("dc", kRate, 0.5f);
+  ASSERT_EQ(openSoundDevice(), 1);
+  ASSERT_EQ(setSoundOutputMode(16, 2, 11025), 1);
+  ASSERT_EQ(setSoundOutputMode(16, 1, 44100), 1);
+  float peak = -1.0f, mean = -1.0f;
+  getMixLevel(1, &peak, &mean);
+  EXPECT_EQ(peak, 0.0f);
+  EXPECT_EQ(mean, 0.0f);
+  EXPECT_EQ(getMixBandLevel(1, 0.0f, 22050.0f), 0.0f);
+  CPacedSoundDevice* d = getCaptureSoundDevice();
+  ASSERT_NE(d, nullptr);
+  d->paced = false;
+  ASSERT_EQ(startSoundOutput(), 1);
+  loadTable();  // opening empties the cache
+  ASSERT_NE(playSfx("dc"), 0u);
+  pull(d, 1);
+  getMixLevel(0, &peak, &mean);
+  EXPECT_NEAR(peak, 0.5f, 0.001f);
+  getMixLevel(1, &peak, &mean);
+  EXPECT_EQ(peak, 0.0f);
+}
+
+// The spectrum of the newest mix buffer: a tone on one of its bins reads in the bands that hold
+// that bin alone, and each new buffer is transformed anew.
+TEST_F(SoundCapture, BandLevelFindsTheToneOfTheNewestBuffer) {
+  EXPECT_EQ(getMixBandLevel(0, 0.0f, 20000.0f), 0.0f);  // no mix buffers yet
+  CPacedSoundDevice* d = open();
+  ASSERT_NE(d, nullptr);
+  const int n = gMixBuffers.mixLength;
+  const float binHz = float(kRate) / float(n);
+  const float toneHz = 93 * binHz;  // whole periods in a buffer: nothing leaks into other bins
+  addSound("tone", kRate, 0.5f, toneHz, 1);
+  loadTable();  // opening empties the cache
+  ASSERT_NE(playSfx("tone"), 0u);
+  pull(d, 1);
+  float peak, mean;
+  getMixLevel(0, &peak, &mean);
+  ASSERT_NEAR(peak, 0.5f, 0.01f);
+  const float alone = std::sqrt(peak);  // a sine of amplitude a alone in a one-bin band
+  struct SCase {
+    float low, high, level;
+  } cases[] = {
+      {93.25f * binHz, 93.5f * binHz, alone},                     // its bin
+      {93.25f * binHz, 0.0f, alone},                              // bounds reversed: the low bound's bin
+      {83.25f * binHz, 103.25f * binHz, alone / std::sqrt(21.0f)},  // 21 bins, the tone in one
+      {-1000.0f, 1e9f, alone / std::sqrt(float(n / 2 + 1))},        // clamped: bins 0 .. n/2
+      {toneHz / 2 - 50.0f, toneHz / 2 + 50.0f, 0.0f},              // half its pitch
+      {5000.0f, 6000.0f, 0.0f},
+  };
+  for (const SCase& c : cases)
+    EXPECT_NEAR(getMixBandLevel(0, c.low, c.high), c.level, 0.01f * alone) << c.low << " .. " << c.high << " Hz";
+  EXPECT_NEAR(getMixBandLevel(1, 93.25f * binHz, 93.5f * binHz), alone, 0.01f * alone);  // the other ear
+
+  // The voice stopped, the next buffers are silent, and so is their spectrum.
+  stopAllSfx();
+  pull(d, 4);
+  getMixLevel(0, &peak, &mean);
+  ASSERT_EQ(peak, 0.0f);
+  EXPECT_EQ(getMixBandLevel(0, 93.25f * binHz, 93.5f * binHz), 0.0f);
 }
 
 TEST_F(SoundCapture, ThreadRunsWhileOutputDoes) {

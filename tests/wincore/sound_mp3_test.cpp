@@ -146,6 +146,53 @@ TEST_F(SoundMp3, FileShorterThanItsListedLengthShortensTheSample) {
   EXPECT_EQ(s->length, length);
 }
 
+// A file whose channels differ from its table entry's would have the decoder write frames of
+// another size than the buffer's: twice its bytes for a stereo file under a mono entry. The stream
+// refuses it, as a continuous stream and as an initial fill, and the slot is freed.
+TEST_F(SoundMp3, FileOfOtherChannelsThanItsEntryIsRefused) {
+  struct SCase {
+    tools::Mp3Mode mode;
+    int listedChannels;
+    int cacheKind;
+    int voice;
+  } cases[] = {
+      {tools::Mp3Mode::jointStereo, 1, kCacheStream, 0},
+      {tools::Mp3Mode::stereo, 1, kCacheNormal, -1},
+      {tools::Mp3Mode::mono, 2, kCacheStream, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.listedChannels);
+    const int channels = c.mode == tools::Mp3Mode::mono ? 1 : 2;
+    std::vector<int16_t> pcm = tools::makeSweep(kRate, channels, 2 * kRate, 200.0, 3000.0, 7);
+    tools::SMp3Options options;
+    options.rate = kRate;
+    options.mode = c.mode;
+    options.bitrate = 64;
+    tools::SMp3Written mp3;
+    ASSERT_TRUE(tools::encodeMp3(pcm.data(), 2 * kRate, options, &mp3));
+    writeSoundFile("wide.mp3", mp3.bytes);
+    tools::SSampleListEntry e = testutil::describeMp3("wide", options, mp3);
+    e.channels = c.listedChannels;
+    e.cacheKind = c.cacheKind;
+    entries = {e};
+    freeSampleTable();
+    loadTable();
+    clearLog();
+    SfxSample* s = loadSample("wide", kLoadForVoice, c.voice);
+    ASSERT_NE(s, nullptr);
+    if (c.voice >= 0) playOn(c.voice, s);
+    ASSERT_TRUE(serviceUntil([&] { return s->isEmpty(); })) << log();
+    char message[128];
+    snprintf(message, sizeof message, "Can't stream 'wide': its MP3 file has %d channel(s) where the sample has %d",
+             channels, c.listedChannels);
+    EXPECT_NE(log().find(message), std::string::npos) << log();
+    if (c.voice >= 0) {
+      EXPECT_FALSE(gSfxSlots[c.voice].isActive());
+    }
+    resetSampleCache();
+  }
+}
+
 TEST_F(SoundMp3, OptionFileWithoutLengthTakesTheFilesLength) {
   const int length = addMp3("described", kRate / 2, 0, kCacheNormal);
   writeSoundFile("described.sfx", tools::buildSfxFile({"loop"}));
