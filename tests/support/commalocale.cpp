@@ -2,7 +2,6 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <locale.h>
 
 #include "testutil.h"
 
@@ -10,13 +9,11 @@ namespace testutil {
 
 namespace {
 
+// Tried through setlocale: newlocale leaks its path list when LOCPATH is set.
 bool takesCommas(const char* name) {
-  locale_t locale = newlocale(LC_ALL_MASK, name, locale_t(0));
-  if (!locale) return false;
-  locale_t previous = uselocale(locale);
-  const bool comma = std::string(localeconv()->decimal_point) == ",";
-  uselocale(previous);
-  freelocale(locale);
+  const std::string previous = setlocale(LC_ALL, nullptr);
+  const bool comma = setlocale(LC_ALL, name) && std::string(localeconv()->decimal_point) == ",";
+  setlocale(LC_ALL, previous.c_str());
   return comma;
 }
 
