@@ -6,6 +6,7 @@
 #include "core/state/services.h"
 #include "core/sound/sound.h"
 #include "core/world/groundtypes.h"
+#include "engine/base/cnumbers.h"
 #include "engine/base/fatal.h"
 #include "engine/sound/sndmain.h"
 
@@ -41,11 +42,11 @@ uint32_t playActorFootstep(COrvexActor* actor, const CVector& at, int groundType
   }
   char reference[160];
   if (baseName)
-    snprintf(reference, sizeof reference, "%s-%s-?.wav @ %f", baseName, getGroundFootstepCode(groundType),
-             double(volume));
+    formatC(reference, sizeof reference, "%s-%s-?.wav @ %f", baseName, getGroundFootstepCode(groundType),
+            double(volume));
   else
-    snprintf(reference, sizeof reference, "footstep-str-0-%s-?.wav @ %f", getGroundFootstepCode(groundType),
-             double(volume));
+    formatC(reference, sizeof reference, "footstep-str-0-%s-?.wav @ %f", getGroundFootstepCode(groundType),
+            double(volume));
   stopSfx(gFootsteps[gFootstepIndex]);
   gFootsteps[gFootstepIndex] = gSound.playSfxAt(actor, reference, &at);
   gFootstepIndex = (gFootstepIndex + 1) % kFootstepRing;

@@ -21,6 +21,7 @@
 #include "core/sound/sound.h"
 #include "core/world/groundtypes.h"
 #include "core/world/orvexset.h"
+#include "engine/base/cnumbers.h"
 #include "engine/base/fatal.h"
 #include "engine/base/textutil.h"
 #include "engine/draw/mini3d.h"
@@ -276,7 +277,7 @@ void CBreakable::playHitSound(float volume) {
   getHitSoundName(sound, int(sizeof sound));
   if (!sound[0]) return;
   char reference[100];
-  snprintf(reference, sizeof reference, "%s @%f", sound, double(volume));
+  formatC(reference, sizeof reference, "%s @%f", sound, double(volume));
   playRingSound(reference);
 }
 

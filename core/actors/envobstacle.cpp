@@ -16,6 +16,7 @@
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
 #include "core/world/orvexset.h"
+#include "engine/base/cnumbers.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/draw/quadlist.h"
@@ -513,9 +514,9 @@ void CEnvObstacle::updateWeaponSounds(bool weaponActive) {
   if (ObstacleType < kLightningDrone || ObstacleType > kFlameDrone) return;
   const SWeaponSounds& names = kWeaponSounds[ObstacleType];
   char start[96], loop[96], tail[96];
-  snprintf(start, sizeof start, "%s @ %f", names.start, double(names.volume));
-  snprintf(loop, sizeof loop, "%s @ %f", names.loop, double(names.volume));
-  snprintf(tail, sizeof tail, "%s @ %f", names.tail, double(names.volume));
+  formatC(start, sizeof start, "%s @ %f", names.start, double(names.volume));
+  formatC(loop, sizeof loop, "%s @ %f", names.loop, double(names.volume));
+  formatC(tail, sizeof tail, "%s @ %f", names.tail, double(names.volume));
   if (ObstacleType == kLightningDrone) {
     if (weaponActive && !gSound.isPlaying(weaponStartSound)) {
       setNextSfxVol(names.volume);

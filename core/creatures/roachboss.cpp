@@ -13,6 +13,7 @@
 #include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/state/worldquery.h"
+#include "engine/base/cnumbers.h"
 #include "engine/base/fatal.h"
 #include "engine/math/random.h"
 #include "engine/model/skeleton.h"
@@ -365,7 +366,7 @@ uint32_t CRoachBoss::playFootstepAtBone(int bone, float volume, const char* name
   const CVector at = boneWorldPosition(bone);
   if (!name) return 0;
   char reference[96];
-  snprintf(reference, sizeof reference, "%s-mt-?.wav @ %f", name, double(volume));
+  formatC(reference, sizeof reference, "%s-mt-?.wav @ %f", name, double(volume));
   if (footstepSound) gSound.stopSfx(footstepSound);
   footstepSound = gSound.playSfxAt(this, reference, &at);
   return footstepSound;

@@ -12,6 +12,7 @@
 #include "core/state/game.h"
 #include "core/physics/vecops.h"
 #include "core/world/groundtypes.h"
+#include "engine/base/cnumbers.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/dirmat.h"
@@ -233,7 +234,7 @@ int CBodyPart::onImpact(const CVector&) {
       if (strength > 20.0f) {
         fxStopSfx(gSounds[gNextSound]);
         char reference[64];
-        snprintf(reference, sizeof reference, "bodypart-%s.wav @ %f", surface, double(std::min(strength / 64.0f + 0.2f, 1.5f)));
+        formatC(reference, sizeof reference, "bodypart-%s.wav @ %f", surface, double(std::min(strength / 64.0f + 0.2f, 1.5f)));
         gSounds[gNextSound] = fxPlaySfxAt(reference, position);
         gNextSound = (gNextSound + 1) % kSoundSlots;
       }

@@ -16,6 +16,7 @@
 #include "core/state/worldquery.h"
 #include "core/world/groundtypes.h"
 #include "core/world/orvexset.h"
+#include "engine/base/cnumbers.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/draw/vertex.h"
@@ -292,7 +293,7 @@ void CFire::playImpactEffect(const CVector& point, const CVector& normal, int gr
     ricochetIndex = (ricochetIndex + 1) % 3;
     if (ricochetSounds[ricochetIndex]) gSound.stopSfx(ricochetSounds[ricochetIndex]);
     char name[64];
-    snprintf(name, sizeof name, "ric-%s0?.wav @%f", "mt", 4.0);
+    formatC(name, sizeof name, "ric-%s0?.wav @%f", "mt", 4.0);
     ricochetSounds[ricochetIndex] = gSound.playSfx(nullptr, name);
   }
 }

@@ -16,6 +16,7 @@
 #include "core/state/orvexactor.h"
 #include "core/state/worldquery.h"
 #include "core/world/orvexset.h"
+#include "engine/base/cnumbers.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/dirmat.h"
@@ -206,7 +207,7 @@ int CGrenade::onImpact(const CVector&) {
   if (speed > 5.5f) {
     if (bounceSound) gSound.stopSfx(bounceSound);
     char name[64];
-    snprintf(name, sizeof name, "grend-bounce-ct-?.wav @%f", double(std::min(speed / 3.0f, 2.0f)));
+    formatC(name, sizeof name, "grend-bounce-ct-?.wav @%f", double(std::min(speed / 3.0f, 2.0f)));
     bounceSound = gSound.playSfxAt(this, name, &position);
   }
   return 0;

@@ -10,6 +10,7 @@
 #include "core/sound/sound.h"
 #include "core/world/orvexset.h"
 #include "core/world/setmodeldraw.h"
+#include "engine/base/cnumbers.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
 #include "engine/sound/sndmain.h"
@@ -101,7 +102,7 @@ void CFlame::updateSound() {
   pushSfxOptions();
   setNextSfxPlayPos(randomFloat(0, 1), 2);  // a fraction of its length
   char reference[48];
-  snprintf(reference, sizeof reference, "torch.wav * %f", randomFloat(0.95f, 1.05f));
+  formatC(reference, sizeof reference, "torch.wav * %f", randomFloat(0.95f, 1.05f));
   torchSound = static_cast<COrvexActor*>(this)->playSound(reference);  // the int field hides the slot
   gFlameShared.torchVoices[slot] = {torchSound, position};
   popSfxOptions();

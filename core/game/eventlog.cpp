@@ -7,6 +7,7 @@
 
 #include "core/game/mission.h"
 #include "core/state/eventlist.h"
+#include "engine/base/cnumbers.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 
@@ -90,6 +91,7 @@ void writeNames(FILE* out, int frame, const char* kind, const std::vector<std::s
 // A timer is worth a line when it starts or is set again (its time left grows) and when it runs
 // out; its running down is not.
 void writeTimers(FILE* out, int frame, const char* kind, const SNamedValues& now, const SNamedValues& before) {
+  CCNumbers numbers;  // the log reads alike under every locale
   for (const auto& [name, seconds] : now) {
     const auto* was = find(before, name);
     if (!was || seconds > was->second) fprintf(out, "%d %s %s %.3f\n", frame, kind, name.c_str(), double(seconds));

@@ -1,16 +1,15 @@
 // The save data's text: writing version 4 and reading versions 1 to 4. Lines are read whole and
 // each number must be a plain decimal, so a damaged file is refused rather than half taken.
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 #include "core/game/game.h"
 #include "core/game/savegame.h"
 #include "core/state/eventlist.h"
 #include "core/state/score.h"
+#include "engine/base/cnumbers.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
 #include "engine/math/random.h"
@@ -22,17 +21,8 @@ constexpr int kLineCapacity = 128;
 constexpr int kHeaderLetters = 20;
 constexpr int kV3LinesBeforeCheats = 10;
 
-locale_t cLocale() {
-  static locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-  return locale;
-}
-
 // "%g" in the C locale whatever the process's locale is.
-void formatReal(char (&out)[40], float value) {
-  locale_t previous = uselocale(cLocale());
-  snprintf(out, sizeof out, "%g", double(value));
-  uselocale(previous);
-}
+void formatReal(char (&out)[40], float value) { formatC(out, sizeof out, "%g", double(value)); }
 
 // Reads the text one line at a time and counts the lines, for the warning.
 class CLineReader {
@@ -121,7 +111,7 @@ const char* parseReal(const char* p, char end, float* out) {
   if (p - start >= int(sizeof text)) return nullptr;
   memcpy(text, start, size_t(p - start));
   text[p - start] = 0;
-  double value = strtod_l(text, nullptr, cLocale());
+  double value = parseDoubleC(text);
   if (!std::isfinite(value) || std::fabs(value) > 3.4e38) return nullptr;
   p = skipTrailing(p, end);
   if (*p != end) return nullptr;

@@ -16,9 +16,10 @@ namespace {
 // The display sizes a screen can take, smallest to largest.
 constexpr int32_t kLeastWidth = 320, kMostWidth = 7680, kLeastHeight = 240, kMostHeight = 4320;
 
-// A key code from the file: anything outside the key table reads as unbound.
+// A key code from the file: a code of the key table, or -1, which the default controls hold for
+// "no key" and the file keeps as written; anything else reads as unbound.
 void readKeyCode(CIniFile* ini, const char* key, int32_t* code) {
-  readIntSetting(ini, key, code, 0, kNumKeyCodes - 1, kKeyUnbound, kKeyUnbound);
+  readIntSetting(ini, key, code, -1, kNumKeyCodes - 1, kKeyUnbound, kKeyUnbound);
 }
 
 // A switch: 0 off, 1 on.

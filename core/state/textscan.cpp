@@ -1,12 +1,11 @@
 #include "core/state/textscan.h"
 
-#include <locale.h>
-
 #include <cerrno>
 #include <cstring>
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/base/cnumbers.h"
 #include "engine/base/fatal.h"
 
 namespace textscan {
@@ -85,8 +84,7 @@ bool CTextScanner::scanReal(const SScanArg* arg) {
   for (int i = 0; i < length; i++) number[i] = text_[pos_ + i];
   number[length] = 0;
   // Numbers in event and script texts are read in the C locale whatever the process's locale is.
-  static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-  double value = strtod_l(number, nullptr, cLocale);
+  double value = parseDoubleC(number);
   pos_ = p;
   if (arg) *static_cast<float*>(arg->pointer) = float(value);
   return true;

@@ -8,6 +8,7 @@
 #include "core/state/mission.h"
 #include "core/state/propexchange.h"
 #include "core/weapons/sonic.h"
+#include "engine/base/cnumbers.h"
 #include "engine/base/globvar.h"
 #include "engine/base/newmsg.h"
 #include "engine/model/model.h"
@@ -187,7 +188,7 @@ uint32_t CGun::startGunSound(const char* sample) {
   } else {
     // The reference's own volume is what the string start applies.
     char reference[gunkind::kSoundNameSize + 16];
-    snprintf(reference, sizeof reference, "%s@%g", sample, double(volume));
+    formatC(reference, sizeof reference, "%s@%g", sample, double(volume));
     handle = playSound2(reference);
   }
   ring[index] = handle;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/cnumbers.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
@@ -375,13 +376,13 @@ int CIniFile::getInt(const char* key, int32_t* value) {
 int CIniFile::getFloat(const char* key, float* value) {
   char text[kLineSize] = "";
   if (!getString(key, text, sizeof text)) return 0;
-  return sscanf(text, "%f", value) == 1 ? 1 : 0;
+  return scanC(text, "%f", value) == 1 ? 1 : 0;
 }
 
 int CIniFile::getDouble(const char* key, double* value) {
   char text[kLineSize] = "";
   if (!getString(key, text, sizeof text)) return 0;
-  return sscanf(text, "%lf", value) == 1 ? 1 : 0;
+  return scanC(text, "%lf", value) == 1 ? 1 : 0;
 }
 
 int CIniFile::getBool(const char* key, uint8_t* value) {
@@ -399,13 +400,13 @@ int CIniFile::setInt(const char* key, int32_t value) {
 
 int CIniFile::setFloat(const char* key, float value) {
   char text[64];
-  snprintf(text, sizeof text, "%g", double(value));
+  formatC(text, sizeof text, "%g", double(value));
   return setString(key, text);
 }
 
 int CIniFile::setDouble(const char* key, double value) {
   char text[64];
-  snprintf(text, sizeof text, "%g", value);
+  formatC(text, sizeof text, "%g", value);
   return setString(key, text);
 }
 

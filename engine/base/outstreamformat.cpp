@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sys/types.h>
 
+#include "engine/base/cnumbers.h"
 #include "engine/base/kvstream.h"
 
 namespace {
@@ -31,6 +32,8 @@ int writeFormatted(COutStream* stream, const char* format, ...) {
 }
 
 int writeFormattedV(COutStream* stream, const char* format, va_list args) {
+  // Whatever the process's locale, the text is the file's: numbers in the C locale.
+  CCNumbers numbers;
   va_list ap;
   va_copy(ap, args);
   int total = 0;

@@ -1,12 +1,11 @@
 // The formatted reader. Its rules differ from the C library's where the text formats rely on
 // it: a line feed in the format skips the rest of the input line, a conversion that matches
 // nothing does not stop the scan, and the end of the data keeps what was collected.
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <utility>
 
+#include "engine/base/cnumbers.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
 
@@ -31,11 +30,8 @@ int digitValue(int c, int base) {
   return value < base ? value : -1;
 }
 
-double textToDouble(const char* text) {
-  // Numbers in data files are read in the C locale whatever the process's locale is.
-  static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-  return strtod_l(text, nullptr, cLocale);
-}
+// Numbers in data files are read in the C locale whatever the process's locale is.
+double textToDouble(const char* text) { return parseDoubleC(text); }
 
 class CScanner {
  public:

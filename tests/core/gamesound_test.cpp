@@ -9,6 +9,7 @@
 
 #include "actorfixture.h"
 #include "capturesound.h"
+#include "commalocale.h"
 #include "core/actors/spawn.h"
 #include "core/characters/mainchar.h"
 #include "core/game/game.h"
@@ -586,6 +587,24 @@ TEST_F(Music, FootstepsShareFourVoices) {
   walker.playFootstep(near, kGroundDefault, 1.0f, nullptr);
   EXPECT_FALSE(isSfxActive(voices[1]));
   EXPECT_TRUE(isSfxActive(voices[2]));
+}
+
+// A player's locale with a decimal comma (the dialog toolkit takes it from the environment) still
+// gives a footstep its volume: the sound reference is made in the C locale.
+TEST_F(Music, AFootstepUnderACommaLocaleKeepsItsVolume) {
+  std::string reason;
+  const std::string locale = testutil::commaLocale(&reason);
+  if (locale.empty()) GTEST_SKIP() << reason;
+  ASSERT_TRUE(startSoundOutput());
+  actortest::CTestActor walker;
+  snprintf(walker.name, sizeof walker.name, "walker");
+  setListenerPos(0, 0, 0);
+  testutil::CCommaLocale comma(locale);
+  walker.playFootstep(CVector(0, 0, 10), kGroundConcrete, 0.5f, nullptr);
+  uint32_t newest = 0;
+  for (uint32_t h = getFirstSfx(); h; h = getNextSfx(h)) newest = h;
+  EXPECT_EQ(voiceName(newest), "footstep-str-0-ct-1");
+  EXPECT_FLOAT_EQ(voiceVolume(newest), 0.5f);
 }
 
 // An actor's four sound starts: at its position or following it, at once or after the delay.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/game/game.h"
+#include "core/menus/menuinput.h"
 #include "core/startup/settingsfile.h"
 #include "engine/sound/sndmain.h"
 #include "fakepad.h"
@@ -187,6 +188,24 @@ TEST_F(SettingsTest, KeyCodesOutsideTheTableReadAsUnbound) {
   EXPECT_EQ(gGame.alternateKeyButton[2], kKeyUnbound);
   EXPECT_EQ(gGame.keyButton[3], 598);
   EXPECT_EQ(gGame.alternateKeyButton[0], -1);  // not in the file: the default stays
+}
+
+// The game's own key defaults, written as exit writes them, read back unchanged at the next start
+// and without a warning: no action is left unmapped by a read alone.
+TEST_F(SettingsTest, DefaultKeysReadBackUnchangedAndUnwarned) {
+  const CGame written = gGame;
+  write();
+  gGame = CGame();
+  testing::internal::CaptureStdout();
+  readSettings();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(log.find("**WARNING**"), std::string::npos) << log;
+  for (int i = 0; i < kNumControls; i++) {
+    EXPECT_EQ(gGame.keyButton[i], written.keyButton[i]) << i;
+    EXPECT_EQ(gGame.alternateKeyButton[i], written.alternateKeyButton[i]) << i;
+    EXPECT_EQ(gGame.gamepadButton[i], written.gamepadButton[i]) << i;
+  }
+  EXPECT_FALSE(hasUnmappedKeys());
 }
 
 // Every ranged key given a value outside its range: each reads as its rule says (gameControl

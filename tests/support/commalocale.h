@@ -1,0 +1,26 @@
+// A locale that writes numbers with a decimal comma, as a German player's desktop runs the game.
+#pragma once
+
+#include <string>
+
+namespace testutil {
+
+// The name of a comma locale that setlocale takes: one installed on the machine, or one compiled
+// once per process with localedef into a temporary folder (LOCPATH then names it). Empty when
+// neither works; why is in reason.
+std::string commaLocale(std::string* reason);
+
+// While one lives, the process runs under the comma locale (as after the dialog toolkit took the
+// environment's); the previous locale comes back when it ends.
+class CCommaLocale {
+ public:
+  explicit CCommaLocale(const std::string& name);
+  ~CCommaLocale();
+  CCommaLocale(const CCommaLocale&) = delete;
+  CCommaLocale& operator=(const CCommaLocale&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+}  // namespace testutil
