@@ -31,3 +31,8 @@ void setInputScriptMenuQuery(InputScriptMenuQuery query);
 // Where `level` lines learn whether a level's loop runs. Until one is set, none does.
 using InputScriptLevelQuery = bool (*)();
 void setInputScriptLevelQuery(InputScriptLevelQuery query);
+// The two queries in place (listed with the start-up links).
+namespace inputscript {
+extern InputScriptMenuQuery gMenuQuery;
+extern InputScriptLevelQuery gLevelQuery;
+}  // namespace inputscript

@@ -56,6 +56,7 @@ void CAlarm::exchangeProperties() {
 bool CAlarm::setup(char* errorText, CStrList* messages) {
   if (!CBreakable::setup(errorText, messages)) return false;
   pieceHitPoints = hitPoints;
+  blownUp = alarmState == kDestroyed;  // a wreck stays one when its state is loaded
   model.cache();
   setupBulb();
   return true;
@@ -123,12 +124,12 @@ void CAlarm::deactivate() {
 }
 
 bool CAlarm::hitTest(CCollisionInfo* query) {
-  if (alarmState == kDestroyed) return false;
+  if (isWreck()) return false;
   return collideBounds(this, query);
 }
 
 void CAlarm::onDamage(SDamage* damage) {
-  if (alarmState == kDestroyed) return;
+  if (isWreck()) return;
   CBreakable::onDamage(damage);
 }
 
@@ -188,8 +189,9 @@ void CAlarm::process(float timeStep) {
 }
 
 void CAlarm::blowUp() {
-  if (alarmState == kDestroyed) return;
+  if (isWreck()) return;
   alarmState = kDestroyed;
+  blownUp = true;
   pieceHitPoints = 0.0f;
   CVector down;
   matrix.transform(down, CVector(0, 0, -0.5f));

@@ -55,6 +55,10 @@ class CAlarm : public CBreakable {
  private:
   // The hit points when pieceState last asked: a drop since then is a hit.
   float pieceHitPoints = 0.0f;
+  // Set by the blast: an alarm blows up once a life, whatever deActivateAlarm does to its state
+  // afterwards; the wreck takes no damage and stops nothing. A mission reset builds a new alarm.
+  bool blownUp = false;
+  bool isWreck() const { return blownUp || alarmState == kDestroyed; }
   void spark();
   void callSpawns();
 };

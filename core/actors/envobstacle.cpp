@@ -482,8 +482,10 @@ void CEnvObstacle::onDamage(SDamage* damage) {
   obstacleState = kIdle;
 }
 
-void CEnvObstacle::onSleep(int) {
+void CEnvObstacle::onSleep(int reason) {
   for (uint32_t handle : {hitEffect, flameEffect1, flameEffect2, stunEffect, smokeEffect}) stopEffect(handle);
+  // Out of the world its machine loop and weapon sounds stop, as every actor's do.
+  COrvexActor::onSleep(reason);
 }
 
 // ---- Sounds -----------------------------------------------------------------------------------

@@ -17,8 +17,6 @@ namespace {
 constexpr float kBoundsMargin = 0.05f;
 constexpr float kSweepBackOffDistance = 1.0f / 12.0f;
 
-BreakerDamageHandler gBreakerDamageHandler = nullptr;
-
 void growBox(CBoundingBox3D* box, float by) {
   box->min = box->min - CVector(by, by, by);
   box->max = box->max + CVector(by, by, by);
@@ -47,6 +45,8 @@ CVector toWorldDirection(const CMatrix& m, const CVector& d) {
 float sweepBackOff(float length) { return length > 0.0f ? -kSweepBackOffDistance / length : 0.0f; }
 
 }  // namespace
+
+BreakerDamageHandler gBreakerDamageHandler = nullptr;
 
 void setBreakerDamageHandler(BreakerDamageHandler handler) { gBreakerDamageHandler = handler; }
 
@@ -447,6 +447,6 @@ void CCollisionInfo::damageHitObject(SDamage* damage) const {
     actor->onDamage(damage);
   } else if (breakerIndex >= 0) {
     damage->hitPointLocal = hitPoint;
-    if (gBreakerDamageHandler) gBreakerDamageHandler(breakerIndex, damage);
+    applyBreakerDamage(breakerIndex, damage);
   }
 }

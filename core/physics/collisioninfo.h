@@ -32,8 +32,10 @@ struct SCollisionTriangle {
 };
 static_assert(sizeof(SCollisionTriangle) == 48);
 
-// Breakable set pieces take the damage of queries that hit them through the world's handler.
+// Breakable set pieces take the damage of queries that hit them through the world's handler,
+// which start-up puts in place (listed with the start-up links).
 using BreakerDamageHandler = void (*)(int breakerIndex, SDamage* damage);
+extern BreakerDamageHandler gBreakerDamageHandler;
 void setBreakerDamageHandler(BreakerDamageHandler handler);
 // Hands the damage to the breakable set piece through the handler in place (none: nothing).
 void applyBreakerDamage(int breakerIndex, SDamage* damage);

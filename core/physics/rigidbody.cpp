@@ -250,10 +250,12 @@ void CRigidBody::simulate(float dt) {
     const bool pushed = lengthSquared(state.linearMomentum) > 0 || lengthSquared(state.angularMomentum) > 0;
     const bool moved = state.position.x != sleepPosition.x || state.position.y != sleepPosition.y ||
                        state.position.z != sleepPosition.z;
-    if (!pushed && !moved) {
+    if (!pushed && !moved && isSupportUnder()) {
       force = torque = CVector(0, 0, 0);
       return;
     }
+    // Pushed, moved, or left in the air by a support that went away (a lift car that left, a
+    // pane that broke): it wakes and steps from here.
     asleep = 0;
     if (moved) support = 0;  // its old support is elsewhere now
     state.computeDerived();
@@ -274,6 +276,16 @@ void CRigidBody::simulate(float dt) {
     asleep = 1;
     sleepPosition = state.position;
   }
+}
+
+bool CRigidBody::isSupportUnder() {
+  if (!support) return false;
+  CCollisionInfo& q = gQuery;
+  q.setMaxFraction(CCollisionInfo::kNoHit);
+  buildBoxPolyhedron(state, supportNormal * -rigidbody::kSupportReach);
+  if (gCoreServices.collideWithSet(&q)) return true;
+  support = 0;
+  return false;
 }
 
 void CRigidBody::buildBoxPolyhedron(const CSimState& at, const CVector& sweep) {

@@ -61,7 +61,7 @@ class CRigidBody {
   CVector supportNormal{0, 0, 0};
   CVector supportPoint{0, 0, 0};
   // A supported body that has come to rest sleeps: its steps do nothing until it is given
-  // momentum or moved from where it fell asleep.
+  // momentum, moved from where it fell asleep, or its support is no longer under it.
   uint8_t asleep = 0;
   CVector sleepPosition{0, 0, 0};
 
@@ -87,6 +87,8 @@ class CRigidBody {
   void restOnContact(const CVector& normal, const CVector& point, float pressed);
   // A pressed body that met nothing: still on its support when it finds it just below.
   void keepSupport(const CVector& normal, float pressed);
+  // A sleeping body's support still just below it; when gone the support is cleared.
+  bool isSupportUnder();
   void bounceOnContact();
 };
 

@@ -15,14 +15,25 @@
 #include "core/game/mission.h"
 #include "core/game/scriptspeech.h"
 #include "core/hud/interfacesound.h"
+#include "core/physics/collisioninfo.h"
+#include "core/sound/sound.h"
 #include "core/sound/soundworld.h"
+#include "core/state/frametime.h"
 #include "core/state/services.h"
+#include "core/weapons/power.h"
+#include "engine/base/fatal.h"
+#include "engine/base/podaudit.h"
 #include "engine/draw/mini3d.h"
 #include "engine/model/dfminstance.h"
 #include "engine/model/worldhooks.h"
 #include "engine/render/hdr.h"
+#include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
 #include "engine/softbody/softbsimset.h"
+#include "engine/sound/asyncread.h"
+#include "engine/sound/sndmain.h"
+#include "shape/edshell.h"
+#include "wincore/inputscript.h"
 #include "wincore/keyboard.h"
 #include "wincore/window.h"
 #include "wincore/winrun.h"
@@ -149,6 +160,19 @@ const SLayerLink* list(int* count) {
       LATER(gKeptTextureHooks, generation, "the render back end's table fill"),
       LATER(gKeptTextureHooks, copy, "the render back end's table fill"),
       WHOLE(gInputScriptStep, ELinkFill::kEmptyOnPurpose, "set only while a key script drives the game"),
+      // Hooks the lower layers read that are filled through their setters.
+      WHOLE(gBreakerDamageHandler, ELinkFill::kAtStartUp, nullptr),
+      WHOLE(inputscript::gMenuQuery, ELinkFill::kAtStartUp, nullptr),
+      WHOLE(inputscript::gLevelQuery, ELinkFill::kAtStartUp, nullptr),
+      WHOLE(gSoundTimer, ELinkFill::kLaterStep, "CSound::init"),
+      WHOLE(gAsyncReadFunctions, ELinkFill::kLaterStep, "CSound::init"),
+      WHOLE(gRenderBackEnd, ELinkFill::kLaterStep, "registerRenderBackEnd, where OpenGL opens; none: software drawing"),
+      WHOLE(gDebugLogClock, ELinkFill::kLaterStep, "winMain's startFrameDebugLog"),
+      WHOLE(gPodAuditReport, ELinkFill::kLaterStep, "installEdToolsShell"),
+      {"edToolsShell()", "", &edToolsShell(), nullptr, sizeof(SEdToolsShell), ELinkFill::kLaterStep,
+       "installEdToolsShell"},
+      LATER(frametime::gClocks, clock, "the game loop and the front end's loop, in headless runs; else the timer"),
+      EMPTY(frametime::gClocks, headlessObserver, nullptr, "only benches and tests watch the headless clock"),
       // Tables that hold the game's own answer from the start; tests put fakes in their place.
       OWN(gFxWorld, collide),
       OWN(gFxWorld, collidePortals),
@@ -217,6 +241,8 @@ const SLayerLink* list(int* count) {
       OWN(gSoundWorld, getRoomType),
       WHOLE(gWorldEffect, ELinkFill::kOwnAnswer, nullptr),
       WHOLE(gLiteBulbAddLight, ELinkFill::kOwnAnswer, nullptr),
+      OWN(gPowerFeedback, start),
+      OWN(gSound, engineStart),
       // The level watch's steps: the tests' level reports fill them; the shipped game watches nothing.
       EMPTY(gLevelCalls, levelStarted, nullptr, "the level watch's step; the shipped game watches nothing"),
       EMPTY(gLevelCalls, levelFrame, nullptr, "the level watch's step; the shipped game watches nothing"),

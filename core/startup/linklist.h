@@ -4,10 +4,14 @@
 // linkLayers, so an entry added to a table and never filled fails there instead of doing nothing
 // in play while the tests' fakes pass.
 //
-// Registrations that keep lists (fatal-error steps, settings sections, package handlers, file-info
-// hooks, the render back end, the key script's menu and level queries, the sound timer and the
-// background reader) are made by the same start-up and are not slots a lower layer reads blind;
-// they are not listed here.
+// A hook filled through a setter (the breakers' damage handler, the key script's menu and level
+// queries, the sound timer, the background reader, the render back end, ...) is listed by the
+// global its setter fills. Registrations that keep lists (fatal-error steps, settings sections,
+// package handlers, file-info hooks, sound devices) are made by the same start-up and are not
+// slots a lower layer reads blind; they are not listed. Nor are hooks a library fills for itself
+// (the keyboard's key names and cursor from the window layer, the sound thread's own fatal
+// hand-off), nor seams whose setter puts the layer's own answer back for null and that only tests
+// change (the world query in force, the path combiner, the game camera's reader of the hero).
 #pragma once
 
 #include <cstdint>

@@ -14,14 +14,6 @@ int32_t gFrameTicks = kDefaultFrameUnits;
 
 namespace frametime {
 
-// The clocks the frame timer reads. The headless ticks may be read from any thread; the rest is
-// written and read on the game thread only.
-struct SFrameClocks {
-  FrameClock clock = nullptr;
-  std::atomic<uint32_t> headlessTicks{0};
-  uint64_t headlessSteps = 0;  // counted apart from the ticks, which wrap after about an hour
-  HeadlessClockObserver headlessObserver = nullptr;
-};
 SFrameClocks gClocks;
 
 uint32_t readClock() { return gClocks.clock ? gClocks.clock() : readTimer(); }

@@ -10,6 +10,7 @@
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
 #include "engine/base/textutil.h"
+#include "engine/render/rendpkt.h"
 #include "engine/render/texture.h"
 
 CPortalSet gPortalSet;
@@ -379,6 +380,11 @@ void CPortalSet::loadBinary(CInStream* s, const char* source) {
   for (int i = 0; i < hc; i++) {
     brushes[i].loadHeader(s);
     brushes[i].loadData(s);
+    // Scene start bakes brushes from the position, normal and texture coordinates of each vertex:
+    // plain and bump-map vertices carry them, lit and bone vertices do not.
+    const CRenderPacket& packet = brushes[i].packet;
+    if (packet.vertexCount > 0 && packet.type != CRenderPacket::kVertex && packet.type != CRenderPacket::kBasisVertex)
+      FATAL("%s - %s: brush %d: vertex type %d; a brush takes vertex types 1 and 6", kWho, source, i, packet.type);
   }
 
   loadBsp(s, source);

@@ -14,7 +14,9 @@
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/draw/screenquad.h"
+#include "engine/draw/vertex.h"
 #include "engine/math/random.h"
+#include "engine/render/rendpkt.h"
 #include "engine/render/texture.h"
 
 SStarQuads gStars;
@@ -23,6 +25,16 @@ namespace {
 
 STextureRef gMoonTexture = {13, 0, "moonface.tif"};
 STextureRef gFogTexture = {13, 0, "VOLFOG.TIF"};
+
+// The position, normal and texture coordinates of a brush's vertex, read from its own record. The
+// set loader takes brushes of plain and bump-map vertices only.
+SVertex bakeSource(const CRenderPacket& brush, int index) {
+  if (brush.type == CRenderPacket::kBasisVertex) {
+    const SVertexBasis& b = static_cast<const SVertexBasis*>(brush.vertices)[index];
+    return SVertex{b.x, b.y, b.z, b.nx, b.ny, b.nz, b.u, b.v};
+  }
+  return static_cast<const SVertex*>(brush.vertices)[index];
+}
 
 // The set's own projector lights join the frame's projected lights of the facade.
 void queueSetProjector(CPortalLight* light) {
@@ -128,14 +140,14 @@ void CPortalSet::initScene() {
       if (!vertices) FATAL("CPortalSet::initScene - Out of memory");
       auto* faces = static_cast<uint16_t*>(malloc(size_t(faceCount ? faceCount : 1) * 6));
       if (!faces) FATAL("CPortalSet::initScene - Out of memory");
-      const auto* source = static_cast<const SVertex*>(from.vertices);
       setBoxEmpty(&part.mesh.box);
       for (int v = 0; v < vertexCount; v++) {
+        const SVertex source = bakeSource(from, v);
         CVector p, n;
-        part.matrix.transform(p, CVector(source[v].x, source[v].y, source[v].z));
+        part.matrix.transform(p, CVector(source.x, source.y, source.z));
         p.addInPlace(part.position);
-        part.matrix.transform(n, CVector(source[v].nx, source[v].ny, source[v].nz));
-        vertices[v] = SVertex{p.x, p.y, p.z, n.x, n.y, n.z, source[v].u, source[v].v};
+        part.matrix.transform(n, CVector(source.nx, source.ny, source.nz));
+        vertices[v] = SVertex{p.x, p.y, p.z, n.x, n.y, n.z, source.u, source.v};
         extendBoxByPoint(&part.mesh.box, &p);
       }
       if (faceCount) memcpy(faces, from.faces, size_t(faceCount) * 6);

@@ -14,6 +14,10 @@ bool COrvexSet::collide(CCollisionInfo* query) { return gPortalSet.collide(query
 namespace setcollide {
 
 bool collideWithSet(CCollisionInfo* query) { return gOrvexSet.collide(query); }
+// A query's hit on a breakable set piece hands it the damage.
+void damageBreaker(int index, SDamage* damage) {
+  if (index >= 0 && index < gPortalSet.breakerCount) gPortalSet.breakers[index].addDamage(damage);
+}
 void cameraJumped() { gPortalSet.cameraJumped = 1; }
 
 }  // namespace setcollide
@@ -21,6 +25,7 @@ void cameraJumped() { gPortalSet.cameraJumped = 1; }
 void linkSetCollision() {
   gCoreServices.collideWithSet = setcollide::collideWithSet;
   gCoreServices.cameraJumped = setcollide::cameraJumped;
+  setBreakerDamageHandler(setcollide::damageBreaker);
 }
 
 int COrvexSet::damageActors(CCollisionInfo* query, SDamage* damage) { return gPortalSet.damageActors(query, damage); }

@@ -34,7 +34,6 @@ struct SRecentLine {
   char start[72] = "";   // the line's start, for its count
 };
 SRecentLine gRecentLines[kRecentLines];
-uint32_t (*gRepeatClock)() = nullptr;
 bool gMidLine = false;  // the last text written did not end its line
 
 void writeLog(const char* text) {
@@ -63,11 +62,11 @@ uint64_t hashText(const char* text, size_t size) {
 // part of a line (its start, or the end of one begun by an earlier text), or several lines, is
 // always written.
 bool countedAsRepeat(const char* text) {
-  if (!gRepeatClock || gMidLine) return false;
+  if (!gDebugLogClock || gMidLine) return false;
   const size_t size = strlen(text);
   if (size == 0 || text[size - 1] != '\n' || memchr(text, '\n', size - 1)) return false;
   const uint64_t hash = hashText(text, size);
-  const uint32_t now = gRepeatClock();
+  const uint32_t now = gDebugLogClock();
   SRecentLine* slot = nullptr;  // a free one, else the one written longest ago
   for (SRecentLine& line : gRecentLines) {
     if (line.used && line.hash == hash) {
@@ -125,10 +124,12 @@ void writeAllRepeats() {
   }
 }
 
+uint32_t (*gDebugLogClock)() = nullptr;
+
 void startFrameDebugLog(uint32_t (*clock)()) {
   writeAllRepeats();
   std::lock_guard<std::mutex> g(gLogLock);
-  gRepeatClock = clock;
+  gDebugLogClock = clock;
   plat::bufferDebugOutput(clock != nullptr);
   // Registered after the output's own flush at exit, so it runs before it.
   static const bool registered = clock && atexit(writeAllRepeats) == 0;
@@ -138,8 +139,8 @@ void startFrameDebugLog(uint32_t (*clock)()) {
 void endDebugLogFrame() {
   {
     std::lock_guard<std::mutex> g(gLogLock);
-    if (gRepeatClock) {
-      const uint32_t now = gRepeatClock();
+    if (gDebugLogClock) {
+      const uint32_t now = gDebugLogClock();
       for (SRecentLine& line : gRecentLines)
         if (line.used && now - line.window >= kRepeatWindow) {
           writeRepeats(line);

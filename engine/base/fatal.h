@@ -52,6 +52,8 @@ void setLogFile(const char* path);
 // that second; the count follows in a line of its own once the second is over (or at exit). The game passes its frame clock, so
 // that a headless run logs alike every time. Null writes every text at once again.
 void startFrameDebugLog(uint32_t (*clock)());
+// The clock given (listed with the start-up links); read under the log's lock.
+extern uint32_t (*gDebugLogClock)();
 // A frame's end: the counts whose second is over are written, then everything held.
 void endDebugLogFrame();
 bool isDebuggerAttached();

@@ -136,18 +136,19 @@ uint32_t computeOneFileCRC(const CPodFile* pod, int index) {
 
 namespace {
 
-const SPodAuditReport* gReport = nullptr;
 
 void reportStatus(const char* text) {
-  if (gReport && gReport->status)
-    gReport->status(text);
+  if (gPodAuditReport && gPodAuditReport->status)
+    gPodAuditReport->status(text);
   else
     debugPrintf("%s\n", text);
 }
 
 }  // namespace
 
-void setPodAuditReport(const SPodAuditReport* report) { gReport = report; }
+const SPodAuditReport* gPodAuditReport = nullptr;
+
+void setPodAuditReport(const SPodAuditReport* report) { gPodAuditReport = report; }
 
 bool verifyPod(const CPodFile* pod) {
   if (pod->version == 0 || pod->path[0] == 0) return false;
@@ -155,20 +156,21 @@ bool verifyPod(const CPodFile* pod) {
     FATAL("Invalid pod version for %s: %d", pod->path, pod->version);
 
   if (pod->version == 200 || pod->version == 300) {
-    bool progress = gReport && gReport->openProgress && gReport->updateProgress && gReport->closeProgress;
+    const SPodAuditReport* report = gPodAuditReport;
+    bool progress = report && report->openProgress && report->updateProgress && report->closeProgress;
     if (progress)
-      gReport->openProgress("Checking individual file CRCs");
+      gPodAuditReport->openProgress("Checking individual file CRCs");
     else
       debugPrint("Checking individual file CRCs\n");
     std::vector<const char*> failed;
     for (int i = 0; i < pod->entryCount; i++) {
-      if (progress) gReport->updateProgress(double(i), double(pod->entryCount), pod->entries[i].name);
+      if (progress) gPodAuditReport->updateProgress(double(i), double(pod->entryCount), pod->entries[i].name);
       if (computeOneFileCRC(pod, i) != pod->entries[i].checksum) failed.push_back(pod->entries[i].name);
     }
-    if (progress) gReport->closeProgress();
+    if (progress) gPodAuditReport->closeProgress();
     if (!failed.empty()) {
-      if (gReport && gReport->showFailures) {
-        gReport->showFailures("!!!CRC CHECK FAILED!! on these files:", failed.data(), int(failed.size()));
+      if (gPodAuditReport && gPodAuditReport->showFailures) {
+        gPodAuditReport->showFailures("!!!CRC CHECK FAILED!! on these files:", failed.data(), int(failed.size()));
       } else {
         debugPrint("!!!CRC CHECK FAILED!! on these files:\n");
         for (const char* name : failed) debugPrintf("  %s\n", name);

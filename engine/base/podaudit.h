@@ -38,6 +38,8 @@ struct SPodAuditReport {
 };
 // Null goes back to the debug log.
 void setPodAuditReport(const SPodAuditReport* report);
+// The report in place (listed with the start-up links).
+extern const SPodAuditReport* gPodAuditReport;
 
 // True when every checksum the pod carries matches; the names of entries that fail are listed
 // through the report.

@@ -239,6 +239,8 @@ void SBoneSpring::step(float dt, CDeformableModelInstance* instance, const CVect
       float y = d.x * r[0][1] + d.y * r[1][1] + d.z * r[2][1];
       float z = d.x * r[0][2] + d.y * r[1][2] + d.z * r[2][2];
       if (z < 0 || z > c.length) continue;
+      // A cross-section of radius 0 has no inside: the cylinder holds no point.
+      if (c.radiusX == 0 || c.radiusY == 0) continue;
       float ex = x * c.inverseRadiusX, ey = y * c.inverseRadiusY;
       if (sqrtf(ex * ex + ey * ey) >= 1) continue;
       float l = sqrtf(x * x + y * y);

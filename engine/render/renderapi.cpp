@@ -12,7 +12,6 @@ int32_t gUseAGPDefault = 0;
 int gBound = 0;
 HWND gRememberedWindow = nullptr;
 int gAdapterIndex = 0;
-RenderBackEndFill gBackEnd = nullptr;
 
 }  // namespace
 
@@ -24,17 +23,19 @@ const SRenderBackEndName gRenderBackEndNames[3] = {
     {nullptr, nullptr},
 };
 
-void setRenderBackEnd(RenderBackEndFill fill) { gBackEnd = fill; }
-bool hasRenderBackEnd() { return gBackEnd != nullptr; }
+RenderBackEndFill gRenderBackEnd = nullptr;
+
+void setRenderBackEnd(RenderBackEndFill fill) { gRenderBackEnd = fill; }
+bool hasRenderBackEnd() { return gRenderBackEnd != nullptr; }
 
 int bindRenderApi(HWND window) {
   // Opening the back end drops every texture it holds: no cached handle may outlive the bind.
   resetTextureCache();
   if (window) gRememberedWindow = window;
   // The built-in back end is always the one bound; no library is ever loaded.
-  if (!gBackEnd) return 0;
+  if (!gRenderBackEnd) return 0;
   gRenderApi = SRenderApi{};
-  gBackEnd(&gRenderApi);
+  gRenderBackEnd(&gRenderApi);
   gBound = 1;
   if (!gRenderApi.APIDLLopen || !gRenderApi.APIDLLopen(gRememberedWindow, &gRenderOptions)) return 0;
   if (!gRenderApi.APIDLLselectAdapter) return 0;

@@ -128,6 +128,8 @@ extern SRenderOptions gRenderOptions;
 using RenderBackEndFill = void (*)(SRenderApi* api);
 void setRenderBackEnd(RenderBackEndFill fill);
 bool hasRenderBackEnd();
+// The back end registered (listed with the start-up links).
+extern RenderBackEndFill gRenderBackEnd;
 
 int bindRenderApi(HWND window);
 int unbindRenderApi();

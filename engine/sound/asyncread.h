@@ -20,6 +20,8 @@ struct SAsyncReadFunctions {
 };
 
 void setAsyncReadFunctions(const SAsyncReadFunctions* functions);
+// The functions in place (listed with the start-up links).
+extern SAsyncReadFunctions gAsyncReadFunctions;
 int32_t soundQueueAsyncRead(SFileInfo* info, int32_t offset, int32_t size, void* buffer);
 int32_t soundGetAsyncReadState(int32_t handle);
 void soundReleaseAsyncRead(int32_t handle);

@@ -120,6 +120,8 @@ void computeEarPositions();
 // Time in ticks of 1/1,179,648 s; the engine's own clock until start-up hands over the game timer.
 uint32_t soundTicks();
 void setSoundTimer(uint32_t (*timer)());
+// The timer in place (listed with the start-up links).
+extern uint32_t (*gSoundTimer)();
 void flushSfxChanges(bool force);
 bool startSoundThread(double period);
 bool killSoundThread();

@@ -25,7 +25,6 @@ uint32_t steadyTicks() {
   return uint32_t(int64_t(double(ns) * (kSoundTicksPerSecond / 1e9)));
 }
 
-uint32_t (*gTimer)() = steadyTicks;
 uint32_t gLastFlush = 0;
 uint32_t gLastService = 0;
 uint32_t gLastVoicePass = 0;
@@ -45,8 +44,10 @@ bool due(uint32_t now, uint32_t last, uint32_t interval) { return uint32_t(now -
 
 }  // namespace
 
-uint32_t soundTicks() { return gTimer(); }
-void setSoundTimer(uint32_t (*timer)()) { gTimer = timer ? timer : steadyTicks; }
+uint32_t (*gSoundTimer)() = steadyTicks;
+
+uint32_t soundTicks() { return gSoundTimer(); }
+void setSoundTimer(uint32_t (*timer)()) { gSoundTimer = timer ? timer : steadyTicks; }
 
 void flushSfxChanges(bool force) {
   if (!gSoundDevice || getSoundDeviceMode() < 1 || !isSoundOutputActive()) return;

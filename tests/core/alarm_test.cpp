@@ -242,6 +242,37 @@ TEST_F(Alarms, DeactivateMakesAnyAlarmSilentAndLeavesItsHitPoints) {
   EXPECT_EQ(b->count(kBlast), 1);
 }
 
+// Blown up on its own fuse, then silenced by deActivateAlarm and shot: the wreck stays a wreck. No
+// second blast, sparks or blast sound, and the breakable's break script does not run either.
+TEST_F(Alarms, AnAlarmBlownUpOnItsFuseBlowsUpOnceAfterDeactivateToo) {
+  auto a = make();
+  snprintf(a->brokeEvent, sizeof a->brokeEvent, "sirenWrecked");
+  hurt(a.get(), 6);
+  ASSERT_EQ(a->alarmState, CAlarm::kDamaged);
+  run(a.get(), 5.1f);
+  ASSERT_EQ(a->alarmState, CAlarm::kDestroyed);
+  ASSERT_EQ(explosions(), 1);
+  auto sparks = [] {
+    int n = 0;
+    for (const CFire::SCall& c : gFire.callLog) n += c.kind == CFire::kDebris && c.type == 13;
+    return n;
+  };
+  const int sparksOfTheBlast = sparks();
+  a->deactivate();
+  EXPECT_EQ(a->alarmState, CAlarm::kSilent);
+  for (int shot = 0; shot < 2; shot++) {
+    hurt(a.get(), 5);
+    run(a.get(), 0.5f);
+  }
+  EXPECT_EQ(explosions(), 1);
+  EXPECT_EQ(a->count(kBlast), 1);
+  EXPECT_EQ(sparks(), sparksOfTheBlast);
+  EXPECT_FALSE(gEventList.isEventRaised("sirenWrecked"));
+  CCollisionInfo q;
+  q.setSphere(a->position, 2.0f);
+  EXPECT_FALSE(a->hitTest(&q));
+}
+
 TEST_F(Alarms, BreakingBlowsUpOnceWithOrWithoutADamagedPiece) {
   for (const char* model : {"alarmfixture.smf", "plainalarm.smf"}) {
     SCOPED_TRACE(model);

@@ -6,7 +6,10 @@
 #include "core/fx/effects.h"
 
 #include "core/game/game.h"
+#include "core/state/worldquery.h"
+#include "core/world/portalset.h"
 #include "gunfixture.h"
+#include "setfixture.h"
 
 namespace guntest {
 
@@ -48,6 +51,31 @@ TEST_F(GunFixture, OnePullByKind) {
     EXPECT_EQ(gun.coolDown, 1.0f / gWeapInitTable.kinds[c.kind].fireRate);
     EXPECT_EQ(gun.fire(), 0) << "not ready again within the cool-down";
   }
+}
+
+// The hero's machinegun fired at the demo set's crate stack: the bullet ends on the stack and its
+// damage moves the stack to its damaged stage, as a shot in play does.
+TEST_F(GunFixture, AShotAtTheDemoSetsCrateStackMovesItsDamageStage) {
+  setWorldQuery(nullptr);  // the loaded set answers, not the box room
+  setfixture::loadSet(tools::makeDemoSet());
+  CBreaker& crates = gPortalSet.breakers[0];  // strength 40, one damaged stage, x = 26 facing -x
+  ASSERT_EQ(crates.stage, 0);
+  CGun gun;
+  arm(gun, kGunMachinegun, &hero, CVector(22, 1.5f, 4));
+  const CEulerAngles alongX{0, 1.5707964f, 0};
+  gun.setLocation(&gun.position, &alongX);
+  const int slot = gFire.bulletIndex % CFire::kMaxBullets;
+  ASSERT_EQ(gun.fire(), 1);
+  CBullet& bullet = gFire.bullets[slot];
+  EXPECT_NEAR(bullet.endPoint.x, 26, 0.01f);
+  EXPECT_EQ(bullet.endBreaker, 0);
+  for (int i = 0; i < 30 && bullet.active; i++) gFire.update();
+  EXPECT_FALSE(bullet.active);
+  EXPECT_GT(crates.damage, 0);
+  EXPECT_EQ(crates.stage, 1);
+  EXPECT_TRUE(gPortalSet.rooms[1]->renderParts[1].flags & kPartHidden);  // the intact stack
+  EXPECT_FALSE(gPortalSet.rooms[1]->renderParts[2].flags & kPartHidden);  // the damaged one
+  gPortalSet.freeMemory();
 }
 
 TEST_F(GunFixture, TenPelletsInAFifteenDegreeConeEachItsOwnHit) {

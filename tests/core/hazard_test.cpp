@@ -19,6 +19,7 @@
 #include "core/fx/fire.h"
 #include "core/fx/ptclsysinfo.h"
 #include "core/state/heroes.h"
+#include "core/state/mission.h"
 #include "core/physics/collisioninfo.h"
 #include "core/sound/sound.h"
 #include "core/sound/soundworld.h"
@@ -620,7 +621,7 @@ class HazardVoices : public testutil::SoundTest {
   SCaptureSound captureSound{work};
 };
 
-TEST_F(HazardVoices, TheBladeLoopStopsSixtyUnitsAway) {
+TEST_F(HazardVoices, TheBladeLoopStopsSixtyUnitsAwayAndOutOfTheWorld) {
   struct Models : Hazards {
     void TestBody() override {}
   } models;
@@ -632,6 +633,13 @@ TEST_F(HazardVoices, TheBladeLoopStopsSixtyUnitsAway) {
   ASSERT_TRUE(gSound.isPlaying(blade.moveLoopSound));
   models.hero.position = CVector(60, 0, 0);
   blade.process(kFrame);
+  EXPECT_FALSE(gSound.isPlaying(blade.moveLoopSound));
+  // Near again it hums; a script's deleteActor or a group command takes it out of the world as
+  // the mission does, and it falls silent there and then.
+  models.hero.position = CVector(10, 0, 0);
+  blade.process(kFrame);
+  ASSERT_TRUE(gSound.isPlaying(blade.moveLoopSound));
+  gMissionState.setActorActive(&blade, false);
   EXPECT_FALSE(gSound.isPlaying(blade.moveLoopSound));
   models.TearDown();
 }

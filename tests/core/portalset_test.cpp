@@ -191,6 +191,14 @@ TEST(PortalSetDeathTest, BadFilesAreRefused) {
       {"doorway room", [](tools::SBstSet& s) { s.doorways[0].roomB = 3; }, "doorway 0: rooms 0 and 3"},
       {"material", [](tools::SBstSet& s) { s.rooms[1].renderParts[0].material = 5; }, "material 5 outside"},
       {"brush", [](tools::SBstSet& s) { s.rooms[2].renderParts[1].brush = 1; }, "brush 1 outside"},
+      // Scene start bakes a brush from its vertices' normals: lit and bone vertices carry none.
+      {"lit brush", [](tools::SBstSet& s) { s.brushes[0].packetType = 2; }, "brush 0: vertex type 2; a brush takes"},
+      {"bone brush",
+       [](tools::SBstSet& s) {
+         s.brushes[0].packetType = 4;
+         s.brushes[0].vertexBytes.assign(size_t(s.brushes[0].vertexCount) * 128, 0);
+       },
+       "brush 0: vertex type 4; a brush takes"},
       {"bsp child", [](tools::SBstSet& s) { s.nodes[1].front = 1; }, "node 1: child outside"},
       {"bsp leaf room", [](tools::SBstSet& s) { s.nodes[2].room = 3; }, "node 2: room 3 outside"},
       {"visible entry", [](tools::SBstSet& s) { s.rooms[0].visible.push_back(int32_t(0x80000002u)); },

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/state/damage.h"
 #include "core/state/orvexactor.h"
 #include "core/physics/box.h"
 #include "core/physics/collisioninfo.h"
@@ -181,6 +182,44 @@ INSTANTIATE_TEST_SUITE_P(FloorContacts, RigidBodyOnTheFloor, ::testing::ValuesIn
                          [](const ::testing::TestParamInfo<SFloorContactCase>& info) {
                            return testutil::caseName(info.param.what);
                          });
+
+// Asleep on a breakable shelf above the floor, it falls once the shelf breaks under it, as a box
+// does when the pane it rests on breaks or the lift car under it leaves.
+TEST(RigidBody, ASleepingBodyFallsWhenItsSupportGoesAway) {
+  tools::SBstSet set = setfix::floorSet(0);
+  // A ceiling, facing down, gives the room its height: the set's walk visits a room's pieces
+  // only where its bounds reach.
+  set.rooms[0].collisionParts.push_back(
+      tools::makeQuadPart("ceiling", {-50, 10, -50}, {50, 10, -50}, {50, 10, 50}, {-50, 10, 50}, 2));
+  tools::SBstBreaker shelf;
+  shelf.name = "shelf";
+  shelf.strength = 10;
+  tools::SBstBreakerPart board{1, -1, -1, true,
+                               tools::makeQuadPart("board", {-3, 3, -3}, {-3, 3, 3}, {3, 3, 3}, {3, 3, -3}, 7)};
+  shelf.parts = {board};
+  set.breakers = {shelf};
+  setfix::loadSet(set);
+  CBoundingBox3D box = {{-1, -1, -1}, {1, 1, 1}};
+  std::unique_ptr<CRigidBody> body = makeBody(&box, 20, CVector(0, 6, 0));
+  for (int i = 0; i < 200 && !body->asleep; i++) body->simulate(kStep);
+  ASSERT_TRUE(body->asleep);
+  EXPECT_NEAR(body->state.position.y, 4.005f, 2e-3f);
+  for (int i = 0; i < 30; i++) body->simulate(kStep);
+  EXPECT_TRUE(body->asleep);
+  EXPECT_NEAR(body->state.position.y, 4.005f, 2e-3f);
+
+  SDamage blow;
+  blow.init();
+  blow.amount = 10;
+  gPortalSet.breakers[0].addDamage(&blow);
+  body->simulate(kStep);
+  EXPECT_FALSE(body->asleep);
+  EXPECT_LT(body->state.position.y, 4.005f);
+  for (int i = 0; i < 200 && !body->asleep; i++) body->simulate(kStep);
+  EXPECT_TRUE(body->asleep);
+  EXPECT_NEAR(body->state.position.y, 1.005f, 2e-3f);  // on the floor
+  gPortalSet.freeMemory();
+}
 
 TEST(RigidBody, SpinIsCappedAndZeroMassIsFatal) {
   CSimState s;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/world/portalset.h"
 #include "core/world/scene.h"
@@ -68,6 +69,46 @@ TEST(SceneStart, ClampsFogParticlesBakesBrushesAndLogs) {
   EXPECT_NEAR(set.fogParticles[0].x, before + 1 > set.bounds.max.x ? before + 1 - (set.bounds.max.x - set.bounds.min.x) : before + 1, 1e-3f);
   set.endScene();
   EXPECT_EQ(set.fogParticles, nullptr);
+}
+
+// A brush of bump-map vertices bakes exactly as the same brush of plain vertices: each vertex is
+// read from its own 80-byte record, whatever its basis, second coordinates and colour hold.
+TEST(SceneStart, BakesABrushOfBumpMapVerticesFromItsOwnRecords) {
+  setfix::SceneFiles files;
+  auto bakedRock = [](const tools::SBstSet& set) {
+    setfix::loadSet(set);
+    gPortalSet.initScene();
+    std::vector<SVertex> out;
+    const CRoom::CRenderPart* rock = findPart("rock");
+    EXPECT_NE(rock, nullptr);
+    if (rock) {
+      EXPECT_EQ(rock->mesh.packet.type, CRenderPacket::kVertex);
+      const auto* v = static_cast<const SVertex*>(rock->mesh.packet.vertices);
+      out.assign(v, v + rock->mesh.packet.vertexCount);
+    }
+    gPortalSet.endScene();
+    return out;
+  };
+  tools::SBstSet set = tools::makeDemoSet();
+  const std::vector<SVertex> plain = bakedRock(set);
+  tools::SSmbPart& brush = set.brushes[0];
+  ASSERT_EQ(brush.packetType, 1);
+  std::vector<SVertexBasis> records(size_t(brush.vertexCount));
+  for (size_t i = 0; i < records.size(); i++) {
+    SVertex v;
+    memcpy(&v, brush.vertexBytes.data() + i * sizeof v, sizeof v);
+    SVertexBasis& b = records[i];
+    b = SVertexBasis{v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v, {1, 0, 0}, {0, 0, 1}, 0.5f, 0.25f, {7, 8, 9}, 0xFF808080u};
+  }
+  brush.setBasisVertices(records);
+  const std::vector<SVertex> bump = bakedRock(set);
+  ASSERT_FALSE(plain.empty());
+  ASSERT_EQ(bump.size(), plain.size());
+  for (size_t i = 0; i < plain.size(); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(0, memcmp(&bump[i], &plain[i], sizeof(SVertex)));
+  }
+  gPortalSet.freeMemory();
 }
 
 TEST(SceneStart, NegativeFogCountGivesNoParticles) {

@@ -144,4 +144,32 @@ TEST_F(Springs, TipsAreKeptOutOfCylindersAndTurnTheBone) {
   EXPECT_DEATH(sim.setup(&hero), "Can't orient bone with no children!");
 }
 
+// A cross-section with a radius of 0 has no inside: a tip beside the axis, within the length,
+// moves exactly as it does with no cylinder at all.
+TEST_F(Springs, ACylinderOfRadiusZeroHoldsNoPoint) {
+  tools::SSpringDefinition d;
+  d.springs = {{kLeftHand, 500, 0.99f, 0, 0, 1, {0, -1, 0}}};
+  auto tipAfterAStep = [&](const tools::SSpringDefinition& def) {
+    std::string text = tools::springDefinitionText(def);
+    CInStreamMemory in(text.data(), int(text.size()));
+    CBoneSim sim;
+    sim.loadText(&in);
+    sim.setup(&hero);
+    sim.step(1.0f / 30, &hero, nullptr);
+    return sim.springs[0].tip;
+  };
+  const CVector free = tipAfterAStep(d);
+  const struct {
+    float radiusX, radiusY;
+  } cases[] = {{0, 0}, {0, 5}, {5, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "radii " << c.radiusX << ", " << c.radiusY);
+    d.collideBones = {{"Bip01 L Forearm", c.radiusX, c.radiusY, {1, 0, 0}, 0, 0, 0, 10}};
+    const CVector tip = tipAfterAStep(d);
+    EXPECT_FLOAT_EQ(tip.x, free.x);
+    EXPECT_FLOAT_EQ(tip.y, free.y);
+    EXPECT_FLOAT_EQ(tip.z, free.z);
+  }
+}
+
 }  // namespace

@@ -24,19 +24,25 @@ struct SBytes : SByteWriter {
   }
 };
 
-}  // namespace
-
-void SSmbPart::setVertices(const std::vector<SVertex>& vertices) {
-  packetType = 1;
-  vertexCount = int32_t(vertices.size());
-  vertexBytes.resize(vertices.size() * sizeof(SVertex));
-  if (!vertices.empty()) memcpy(vertexBytes.data(), vertices.data(), vertexBytes.size());
-  setBoxEmpty(&box);
-  for (const SVertex& v : vertices) {
+// The vertex records of one type, and the part box around their positions.
+template <class Vertex>
+void setRecords(SSmbPart* part, int32_t type, const std::vector<Vertex>& vertices) {
+  part->packetType = type;
+  part->vertexCount = int32_t(vertices.size());
+  part->vertexBytes.resize(vertices.size() * sizeof(Vertex));
+  if (!vertices.empty()) memcpy(part->vertexBytes.data(), vertices.data(), part->vertexBytes.size());
+  setBoxEmpty(&part->box);
+  for (const Vertex& v : vertices) {
     CVector p(v.x, v.y, v.z);
-    extendBoxByPoint(&box, &p);
+    extendBoxByPoint(&part->box, &p);
   }
 }
+
+}  // namespace
+
+void SSmbPart::setVertices(const std::vector<SVertex>& vertices) { setRecords(this, 1, vertices); }
+
+void SSmbPart::setBasisVertices(const std::vector<SVertexBasis>& vertices) { setRecords(this, 6, vertices); }
 
 void appendMeshHeader(const SSmbPart& p, std::vector<uint8_t>* out) {
   SBytes b{out};

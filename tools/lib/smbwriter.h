@@ -18,12 +18,14 @@ struct SSmbPart {
   std::string name;  // at most 31 characters
   uint16_t material = 0;
   CBoundingBox3D box{};
-  int32_t packetType = 1;            // 1 SVertex, 2 lit vertices: 32 bytes each
+  int32_t packetType = 1;            // models: 1 SVertex, 2 lit vertices (32 bytes each)
   std::vector<uint8_t> vertexBytes;  // vertexCount records of the type's size
   int32_t vertexCount = 0;
   std::vector<uint16_t> faces;  // three indices a face
   // Sets the vertices and the part box around them.
   void setVertices(const std::vector<SVertex>& vertices);
+  // The same with bump-map vertices (type 6, 80 bytes each), as sets may hold them in brushes.
+  void setBasisVertices(const std::vector<SVertexBasis>& vertices);
 };
 
 struct SSmbCollisionMesh {
