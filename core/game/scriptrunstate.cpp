@@ -88,7 +88,7 @@ class CStateReader {
   // The text between the first and the last double quote of the line, or the bare word given.
   void quoted(const char* what, char* out, int size, const char* bareWord) {
     out[0] = '\0';
-    if (!next()) return fail("%s is missing", what);
+    if (!next()) return;
     if (bareWord && !strcmp(line_, bareWord)) return;
     const size_t length = strlen(line_);
     if (length < 2 || line_[0] != '"' || line_[length - 1] != '"') return fail("%s is not in double quotes", what);
@@ -97,15 +97,8 @@ class CStateReader {
     out[length - 2] = '\0';
   }
 
-  void fail(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    if (!ok()) return;
-    va_list args;
-    va_start(args, format);
-    char reason[200];
-    vsnprintf(reason, sizeof reason, format, args);
-    va_end(args);
-    snprintf(error_, sizeof error_, "line %d: %s", lineNumber_, reason);
-  }
+  // Keeps the first reason, with the line it was found on.
+  void fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
  private:
   // The next line without its end; false (with the reason kept) at the end of the data or on a
@@ -130,6 +123,16 @@ class CStateReader {
   int lineNumber_ = 0;
   char error_[256] = {};
 };
+
+void CStateReader::fail(const char* format, ...) {
+  if (!ok()) return;
+  va_list args;
+  va_start(args, format);
+  char reason[200];
+  vsnprintf(reason, sizeof reason, format, args);
+  va_end(args);
+  snprintf(error_, sizeof error_, "line %d: %s", lineNumber_, reason);
+}
 
 // What a read takes before it changes anything.
 struct SRunState {
