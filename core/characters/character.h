@@ -13,6 +13,8 @@ class CCharacter : public CCharacterBase {
  public:
   CCharacter() : CCharacter(&gCharacterType) {}
   explicit CCharacter(SActorType* type) : CCharacterBase(type) {}
+  // Takes the character's tuning variables off the developer table, so it never holds a freed one.
+  ~CCharacter() override;
 
   // Drawing (core/characters/chardraw.cpp): the model at a level of detail chosen by distance and
   // the developer overlays. render returns whether the box was visible; the second pass whether
@@ -29,8 +31,9 @@ class CCharacter : public CCharacterBase {
   // Lets go of the actor in every hand that holds it (carryhands.cpp); the velocity is in the world.
   void releaseHeld(COrvexActor* held, const CVector* velocity) override;
   bool setup(char* errorText, CStrList* messages) override;
-  // Personality tuning and the debug overlay's AI text (core/characters/chartuning.cpp): heroes
-  // register no variables; the text is drawn with the debug font, and no lines are returned.
+  // Personality tuning and the debug overlay's AI text (core/characters/chartuning.cpp): setup
+  // registers the variables under the character's name (heroes register none) and the destructor
+  // removes them; the text is drawn with the debug font, and no lines are returned.
   void readTuning() override;
   void writeTuning() override;
   void getDebugText(CStrList* lines) override;

@@ -96,5 +96,7 @@ bool CCharacter::setup(char* errorText, CStrList* messages) {
   // Loaded now, so that catching fire never reads a file.
   cacheEffect("onfire.fx");
   if (hasModel()) model.computePose();
+  // Named and set up, with the hero table made: the personality goes on the developer page.
+  readTuning();
   return true;
 }

@@ -97,6 +97,8 @@ CVector heroPosition() {
 
 }  // namespace chartuning
 
+CCharacter::~CCharacter() { CCharacter::writeTuning(); }
+
 void CCharacter::readTuning() {
   CGlobalVarTable* table = gVarTable;
   if (!table || chartuning::isInHeroTable(this)) return;

@@ -12,6 +12,7 @@
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
 #include "engine/render/renderapi.h"
+#include "engine/render/texture.h"
 #include "platform/window/msgbox.h"
 #include "wincore/keyboard.h"
 #include "wincore/vibration.h"
@@ -44,6 +45,7 @@ bool scriptEnded() { return gScript && gScript->ended; }
 int32_t gHeadlessDefaultFrames = 0;
 
 bool CGame::gameLoop() {
+  setTextureGameFlag(1);
   startGameLoopLevel();
   gLoop.framesLeft = gameloop::askedHeadlessFrames();
   const bool stepped = gLoop.framesLeft > 0;
@@ -96,6 +98,7 @@ bool CGame::gameLoop() {
   }
   gLoop.running = false;
   leaveGameLoop();
+  setTextureGameFlag(0);
   // The picture's tenth of a second runs on the level's clock: headless, a fixed number of frames.
   // A headless run keeps that clock for what level play shows next (the queued movies, the
   // credits roll), so those play alike every time too.

@@ -13,6 +13,7 @@ extern int32_t gHeadlessDefaultFrames;
 struct SGameLoopState {
   float deathTimer = 0.0f;  // -1: open the game-over menu now; 0 or more: seconds since death
   float skipTimer = 0.0f;   // seconds the skip key has been held during a cinematic
+  bool skipKeyPressed = false;  // Escape pressed the skip key for the player; the skip lets it go
   uint32_t creditsSong = 0;
   bool firstFrame = true;
   bool levelEnded = false;

@@ -102,6 +102,7 @@ void handleEscape() {
   CCharacter* hero = firstHero();
   if (inLetterbox()) {
     gKeyboard->pressKey(kKeyEnter);  // the skip below takes it as held long enough
+    gLoop.skipKeyPressed = true;
     gLoop.skipTimer = 1.0f;
   } else if (hero && hero->getLifeState() > 0) {
     gLoop.deathTimer = -1.0f;
@@ -144,6 +145,11 @@ void handlePlayerKeys() {
       skipCinematic();
       resumeGame();
       gGame.resetInput(false);
+      // The next cinematic's skip starts from nothing, and a key pressed for the player goes up:
+      // held on, it would skip that cinematic at once and choose for the script's next menu.
+      gLoop.skipTimer = 0.0f;
+      if (gLoop.skipKeyPressed) gKeyboard->releaseKey(kKeyEnter);
+      gLoop.skipKeyPressed = false;
     }
   }
 }

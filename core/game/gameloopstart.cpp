@@ -24,8 +24,8 @@
 #include "core/weapons/sonic.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
-#include "engine/base/heapreport.h"
 #include "engine/base/kvstream.h"
+#include "shape/edtools.h"
 #include "wincore/keyboard.h"
 
 namespace gameloopstart {
@@ -60,7 +60,9 @@ void startCreditsSong() {
 
 void startGameLoopLevel() {
   debugPrintf("CGame::gameLoop() {\n");
-  heapReport(&gDebugStream);
+  char heap[256];
+  CEditorTools::heapReport(heap, int(sizeof heap));
+  debugPrintf("%s\n", heap);
   int stackMark = 0;
   debugPrintf("ESP: %p\n", static_cast<void*>(&stackMark));
 

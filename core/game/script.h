@@ -6,10 +6,12 @@
 #include <cstdint>
 
 class CInStream;
+class COutStream;
 class COrvexActor;
 class CCharacter;
 
 constexpr int kScriptVersion = 1;
+constexpr int kScriptStateVersion = 7;  // the run state's text
 constexpr int kMaxObjectives = 8;
 constexpr int kScriptTagSize = 60;         // tags: at most 59 characters
 constexpr int kScriptSoundNameSize = 64;   // a tag of 59 characters and ".wav"
@@ -62,6 +64,14 @@ class CScript {
   void addObjective(const char* tag);
   void removeObjective(const char* tag);
   int findObjective(const char* tag) const;
+
+  // The run state as text: the line to run, the subtitle, the timed command, the speaker, the call
+  // stack and the game's cinematic switches, with a CRC-32 of the line texts. Reading refuses a
+  // damaged text (the debug log says why) and changes nothing then; a CRC of other lines only
+  // brings up a warning box. Nothing in play saves or restores it.
+  void saveState(COutStream* stream) const;
+  bool loadState(CInStream* stream);
+  uint32_t getLinesCrc() const;
 
   // A speaker whose speech ended: when it speaks the current line, the subtitle goes too.
   void releaseActor(const COrvexActor* actor);

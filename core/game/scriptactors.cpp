@@ -33,14 +33,13 @@ constexpr float kNoTurnLimit = 1.0e30f;
 constexpr float kDefaultRunDistance = 1.0e10f;
 
 // The actor the name means, of the class; false when the line fails. *out stays null when the
-// lookup is tolerated (an unbound variable, no hero): the command then does nothing.
+// lookup is tolerated (an unbound variable, no hero): the line then no longer executes.
 template <class T>
 bool resolve(const char* name, const char* className, T** out) {
-  *out = nullptr;
-  COrvexActor* actor = findCommandActor(name, className);
-  if (!actor) return gScriptStepContext.lookupTolerated;
+  COrvexActor* actor = nullptr;
+  const bool ok = resolveCommandActor(name, className, &actor);
   *out = static_cast<T*>(actor);
-  return true;
+  return ok;
 }
 
 bool isCharacter(COrvexActor* actor) { return isActorOfTypeHash(actor, hashActorTypeName("CCharacter")) != 0; }
@@ -154,7 +153,7 @@ bool runScriptAttachActorToActor(CScript&, int) {
   if (!readTwoNames(child, parent)) return failScriptLine("Error parsing attachActorToActor command parms");
   COrvexActor *c, *p;
   if (!resolve(child.get(), "COrvexActor", &c) || !resolve(parent.get(), "COrvexActor", &p)) return false;
-  if (isScriptRunMode() && c && p) COrvexActor::attachActor(p, c);
+  if (scriptCommandActs()) COrvexActor::attachActor(p, c);
   return true;
 }
 
@@ -165,7 +164,7 @@ bool runScriptAttachActorToPlatform(CScript&, int) {
   COrvexActor* c;
   CPlatform* p;
   if (!resolve(child.get(), "COrvexActor", &c) || !resolve(parent.get(), "CPlatform", &p)) return false;
-  if (isScriptRunMode() && c && p) COrvexActor::attachActor(p, c);
+  if (scriptCommandActs()) COrvexActor::attachActor(p, c);
   return true;
 }
 
@@ -175,7 +174,7 @@ bool runScriptDetachActorFromActor(CScript&, int) {
   if (!readOneName(name)) return failScriptLine("Error parsing detachActorFromActor command parms");
   COrvexActor* actor;
   if (!resolve(name.get(), "COrvexActor", &actor)) return false;
-  if (isScriptRunMode() && actor) COrvexActor::detachActor(actor);
+  if (scriptCommandActs()) COrvexActor::detachActor(actor);
   return true;
 }
 
@@ -195,7 +194,7 @@ bool runScriptWalkTo(CScript&, int) {
   CCharacter* character = nullptr;
   COrvexActor* target;
   if (!resolve(who.get(), "CCharacter", &character) || !resolve(where.get(), "COrvexActor", &target)) return false;
-  if (isScriptRunMode() && character && target) character->walkTo(target, distances[0], distances[1]);
+  if (scriptCommandActs()) character->walkTo(target, distances[0], distances[1]);
   return true;
 }
 
@@ -213,7 +212,7 @@ bool runScriptCancelWalkTo(CScript&, int) {
   }
   CCharacter* character = nullptr;
   if (!resolve(name, "CCharacter", &character)) return false;
-  if (isScriptRunMode() && character) character->walkTo(nullptr, 0.0f, 0.0f);
+  if (scriptCommandActs()) character->walkTo(nullptr, 0.0f, 0.0f);
   return true;
 }
 
@@ -225,7 +224,7 @@ bool runScriptSetWalkTimeout(CScript&, int) {
     return failScriptLine("Error parsing setWalkTimeout parms");
   CCharacter* character = nullptr;
   if (!resolve(who.get(), "CCharacter", &character)) return false;
-  if (isScriptRunMode() && character) character->setWalkTimeout(seconds);
+  if (scriptCommandActs()) character->setWalkTimeout(seconds);
   return true;
 }
 
@@ -236,7 +235,7 @@ bool runScriptOpenDoor(CScript& script, int) {
   CCharacter* character = nullptr;
   CDoor* door;
   if (!resolve(who.get(), "CCharacter", &character) || !resolve(which.get(), "CDoor", &door)) return false;
-  if (!isScriptRunMode() || !character || !door) return true;
+  if (!scriptCommandActs()) return true;
   if (script.cmdTimer < 0.0f) {
     character->setDoorToOpen(door);
     script.cmdTimer = 1.0f;  // started
@@ -262,7 +261,7 @@ bool runScriptTurnToFace(CScript&, int) {
     if (!scanAtCursor(" ,%f %n", &maxDegPerSec) || maxDegPerSec < 0.0f) return failScriptLine("%s", message);
   }
   if (!takeClosingParen()) return failScriptLine("%s", message);
-  if (!isScriptRunMode() || !actor || !target) return true;
+  if (!scriptCommandActs()) return true;
   if (isCharacter(actor)) {
     static_cast<CCharacter*>(actor)->turnToFace(target);
     return true;
@@ -278,7 +277,7 @@ bool runScriptSnapToFace(CScript&, int) {
   if (!readTwoNames(who, whom)) return failScriptLine("Error snaping snapToFace command parms");
   COrvexActor *actor, *target;
   if (!resolve(who.get(), "COrvexActor", &actor) || !resolve(whom.get(), "COrvexActor", &target)) return false;
-  if (!isScriptRunMode() || !actor || !target) return true;
+  if (!scriptCommandActs()) return true;
   CEulerAngles towards;
   vectorToEuler(towards, target->position.subtract(actor->position));
   actor->orientation.heading = towards.heading;
@@ -296,7 +295,7 @@ bool runScriptMovePlatform(CScript&, int) {
   if (!resolve(which.get(), "CPlatform", &platform)) return false;
   if (!(goal >= 0.0f && goal <= 1.0f)) return failScriptLine("Paramater must be in range 0.0 .. 1.0");
   if (!(rate > 0.0f)) return failScriptLine("Invalid movement rate %f", double(rate));
-  if (isScriptRunMode() && platform) platform->moveTo(goal, rate);
+  if (scriptCommandActs()) platform->moveTo(goal, rate);
   return true;
 }
 
@@ -310,7 +309,7 @@ bool runScriptSetEyes(CScript&, int) {
     return failScriptLine("Error parsing setEyes parms");
   CCharacter* character = nullptr;
   if (!resolve(who.get(), "CCharacter", &character)) return false;
-  if (isScriptRunMode() && character) {
+  if (scriptCommandActs()) {
     setEyes(character, 0, left, seconds);
     setEyes(character, 1, right, seconds);
   }
@@ -326,7 +325,7 @@ bool runScriptSetMouth(CScript&, int) {
     return failScriptLine("Error parsing setMouth parms");
   CCharacter* character = nullptr;
   if (!resolve(who.get(), "CCharacter", &character)) return false;
-  if (isScriptRunMode() && character) setMouth(character, value, seconds);
+  if (scriptCommandActs()) setMouth(character, value, seconds);
   return true;
 }
 
@@ -370,7 +369,7 @@ bool runScriptLookAt(CScript&, int) {
   COrvexActor* target = nullptr;
   if (!resolve(who.get(), "CCharacter", &character)) return false;
   if (!whom.empty() && !resolve(whom.get(), "COrvexActor", &target)) return false;
-  if (isScriptRunMode() && character) character->setLookAtTarget(target);
+  if (scriptCommandActs()) character->setLookAtTarget(target);
   return true;
 }
 
@@ -393,7 +392,7 @@ bool runScriptSetVictim(CScript&, int) {
     if (!resolve(whom.get(), "CCharacter", &chosen)) return false;
     victim = chosen;
   }
-  if (isScriptRunMode() && character) character->setVictim(victim);
+  if (scriptCommandActs()) character->setVictim(victim);
   return true;
 }
 
@@ -405,7 +404,7 @@ bool runScriptSetCharacterHealth(CScript&, int) {
     return failScriptLine("Error parsing setCharacterHealth parms");
   CCharacter* character = nullptr;
   if (!resolve(who.get(), "CCharacter", &character)) return false;
-  if (isScriptRunMode() && character) character->hitPoints = character->maxHitPoints * fraction;
+  if (scriptCommandActs()) character->hitPoints = character->maxHitPoints * fraction;
   return true;
 }
 
@@ -415,7 +414,7 @@ bool runScriptFireWeapon(CScript&, int) {
   if (!readOneName(which)) return failScriptLine("Error parsing fireWeapon parameters.");
   CWeapon* weapon;
   if (!resolve(which.get(), "CWeapon", &weapon)) return false;
-  if (isScriptRunMode() && weapon) weapon->fire();
+  if (scriptCommandActs()) weapon->fire();
   return true;
 }
 
@@ -437,7 +436,7 @@ bool runScriptDismember(CScript&, int) {
   }
   if (!takeClosingParen())
     return failScriptLine("Error parsing dismember command parms near '%s'", gScriptStepContext.cursor);
-  if (!isScriptRunMode() || !character) return true;
+  if (!scriptCommandActs()) return true;
   CVector direction{values[0], values[1], values[2]};
   if (directed && values[3] > 0.0f) {
     const float s = values[3] * kPi / 180.0f;
@@ -477,7 +476,7 @@ bool runScriptGetTriggerActor(CScript&, int) {
   if (!isValidActorVariableName(variable.get())) return false;
   CTrigger* trigger;
   if (!resolve(name.get(), "CTrigger", &trigger)) return false;
-  if (isScriptRunMode() && trigger) gEventList.setActorVariable(variable.get(), trigger->triggeringActor);
+  if (scriptCommandActs()) gEventList.setActorVariable(variable.get(), trigger->triggeringActor);
   return true;
 }
 

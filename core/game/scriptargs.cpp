@@ -99,3 +99,11 @@ COrvexActor* findCommandActor(const char* name, const char* className) {
   }
   return actor;
 }
+
+bool resolveCommandActor(const char* name, const char* className, COrvexActor** actor) {
+  *actor = findCommandActor(name, className);
+  if (*actor) return true;
+  if (!gScriptStepContext.lookupTolerated) return false;
+  gScriptStepContext.execute = false;
+  return true;
+}

@@ -19,3 +19,7 @@ bool isValidActorVariableName(const char* name);
 // errorText set when there is none. lookupTolerated says whether the command should then go on
 // parsing and do nothing (an unbound "@" variable, no hero) rather than fail.
 COrvexActor* findCommandActor(const char* name, const char* className);
+// findCommandActor as a command's actor argument: false when the line fails. A tolerated lookup
+// gives true with a null actor and clears the line's execute flag, so the command goes on
+// parsing and then does nothing.
+bool resolveCommandActor(const char* name, const char* className, COrvexActor** actor);

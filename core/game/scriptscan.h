@@ -44,6 +44,9 @@ bool scanAtCursor(const char* format, Args&&... args) {
 }
 
 inline bool isScriptRunMode() { return gScriptStepContext.checkMode == SCRIPT_RUN; }
+// Whether the running line's command acts: in run mode, unless one of its actor arguments was
+// tolerated as missing.
+inline bool scriptCommandActs() { return gScriptStepContext.execute; }
 
 // The next character at the cursor after blanks, the cursor left where it was.
 inline char peekScriptCharacter() {

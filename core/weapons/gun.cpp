@@ -65,7 +65,8 @@ const SGunKind* findGunKind(int32_t kind) {
 
 CGun::CGun() : CWeapon(&gGunType) {}
 
-CGun::~CGun() = default;
+// The gun's tuning variables leave the developer table before the gun is freed.
+CGun::~CGun() { CGun::writeTuning(); }
 
 int CGun::renderThirdPass() { return 1; }
 
@@ -167,6 +168,8 @@ bool CGun::setup(char* errorText, CStrList* messages) {
   preloadSample("weap_mount_swap.wav", 0);
   preloadSample("weapSfxsmg-overheat.wav", 0);
   startSound = loopSound = tailSound = swapSound = 0;
+  // Set up under its name: its tuning goes on the developer page until the gun is freed.
+  readTuning();
   return true;
 }
 

@@ -27,6 +27,8 @@ class CModelInstance {
   CModelInstance& operator=(const CModelInstance&) = delete;
 
   void setModelName(const char* name);
+  // The name given, bound or not (the script names it in its messages).
+  const char* getModelName() const { return modelName; }
   void cache();
   bool tryCache(char* errorText);
   void setModel(CModel* m);

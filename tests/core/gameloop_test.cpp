@@ -35,6 +35,7 @@
 #include "core/state/heroes.h"
 #include "engine/base/dosio.h"
 #include "engine/base/fatal.h"
+#include "engine/render/texture.h"
 #include "scriptfixture.h"
 #include "levelstartfiles.h"
 #include "scenefixture.h"
@@ -339,6 +340,60 @@ TEST_F(GameLoop, EscapeSkipsALetterboxCinematicOrPauses) {
     EXPECT_EQ(firstFrameSeeing(EMenuId::kPause), letterbox ? -1 : 3) << letterbox;
     TearDown();
   }
+}
+
+// Escape skips a cinematic by pressing Enter for the player; the skip lets that key go and starts
+// its timer over, so the next cinematic plays until the player skips it and the script's next
+// menu waits for a choice.
+TEST_F(GameLoop, EscapeSkipLetsGoOfTheKeyItPressed) {
+  scripttest::loadSource(gScript,
+                         "letterbox(true)\nsetSkipLabel(skip1)\nwait(1000)\n:skip1\nletterbox(false)\nwait(0.2)\n"
+                         "letterbox(true)\nsetSkipLabel(skip2)\nwait(0.5)\nflagOn(watched)\n:skip2\nletterbox(false)\n"
+                         "menuAddItem(first, pickedOne)\nmenuAddItem(second, pickedTwo)\nmenuRun(title)\n"
+                         "wait(1000)\nend\n");
+  float skipTimerAfterSkip = -1.0f;
+  int enterAfterSkip = -1;
+  gAfterPresent = [&](int frame) {
+    if (frame == 1) gKeyTable[1] = 1;  // Escape
+    if (frame == 2) {
+      skipTimerAfterSkip = gLoop.skipTimer;
+      enterAfterSkip = gKeyTable[28];
+    }
+    if (frame == 40) gQuitRequested = 1;
+  };
+  gGame.gameLoop();
+  EXPECT_EQ(skipTimerAfterSkip, 0.0f);
+  EXPECT_EQ(enterAfterSkip, 0);
+  EXPECT_TRUE(gEventList.evaluateCondition("watched"));  // the second cinematic played through
+  EXPECT_EQ(gScript->menuItemCount, 2);                    // and the menu still waits
+  EXPECT_EQ(gScript->nextCmd, 14);
+}
+
+// The texture cache is told when the game runs: from the level's start to its leave.
+TEST_F(GameLoop, TextureCacheKnowsWhileTheGameRuns) {
+  ASSERT_EQ(getTextureGameFlag(), 0);
+  std::vector<int> flags;
+  gAfterPresent = [&](int frame) {
+    flags.push_back(getTextureGameFlag());
+    if (frame == 2) gQuitRequested = 1;
+  };
+  gGame.gameLoop();
+  EXPECT_EQ(flags, (std::vector<int>{1, 1}));
+  EXPECT_EQ(getTextureGameFlag(), 0);
+}
+
+// The level's start logs the heap as the tool kit's one-line report.
+TEST_F(GameLoop, LevelStartLogsTheHeapInOneLine) {
+  scripttest::loadSource(gScript, kEndsInFrameTwo);
+  const std::string log = runLogged();
+  const std::string start = "CGame::gameLoop() {\n";
+  const size_t at = log.find(start);
+  ASSERT_NE(at, std::string::npos) << log;
+  const size_t esp = log.find("ESP: ", at);
+  ASSERT_NE(esp, std::string::npos) << log;
+  const std::string heap = log.substr(at + start.size(), esp - at - start.size());
+  EXPECT_EQ(occurrences(heap, "\n"), 1) << heap;
+  EXPECT_TRUE(heap.rfind("Blocks: ", 0) == 0 || heap == "Heap is empty.\n") << heap;
 }
 
 TEST_F(GameLoop, LoadResultStartsTheCurrentRecordNext) {

@@ -146,6 +146,25 @@ TEST_F(GunSetup, GunsTheMissionSetsUpFillTheirAmmunition) {
   EXPECT_EQ(alone.fills, 0);
 }
 
+// A gun the mission sets up puts its tuning on the developer page; freeing it takes it off, so
+// the page never reaches a freed gun.
+TEST_F(GunSetup, TheMissionsGunsTuningLastsAsLongAsTheGun) {
+  golden::installWhite();
+  gMissionLoaders.loadPackage = [](const char*) { return true; };
+  auto* gun = new CGun;
+  snprintf(gun->name, sizeof gun->name, "%s", "Rifle");
+  gun->createStatus = CREATE_OUT_OF_WORLD;
+  gMission.addActor(gun);
+  CStrList errors, warnings;
+  ASSERT_TRUE(gMission.setupActors(&errors, &warnings));
+  ASSERT_EQ(gVarTable->getVariableCount("Rifle"), 5);
+  gVarTable->setValue("Rifle", "fireRate", 3.0f);
+  EXPECT_EQ(gun->fireRate, 3.0f);
+  gMission.freeMemory();
+  gMissionLoaders = SMissionLoaders();
+  EXPECT_EQ(gVarTable->getVariableCount("Rifle"), 0);
+}
+
 TEST_F(GunSetup, AGunWithoutAKindIsRefused) {
   for (int kind : {8, 11, -1}) {
     CGun gun;

@@ -14,6 +14,7 @@
 #include "core/game/gamecamera.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
+#include "engine/base/globvar.h"
 #include "engine/math/random.h"
 #include "drawfixture.h"
 #include "workfolder.h"
@@ -97,6 +98,28 @@ TEST_F(MissionReset, TheLoadedSetIsNotLoadedAgain) {
   EXPECT_TRUE(gCalls.geometry.empty());
   EXPECT_EQ(gCalls.packages, (std::vector<std::string>{"W32_common.pkg", "W32_3_docks.pkg", "W32_common.pkg",
                                                         "W32_3_docks.pkg"}));
+}
+
+// The mission's characters put their tuning on the developer page when the level is set up (the
+// hero none) and take it off when the mission frees them, so the page never reaches a freed one.
+TEST_F(MissionReset, CharactersTuningLastsAsLongAsTheCharacter) {
+  tools::SMissionFile m = heroMission(true);
+  // A second of the hero's class: only the one in the hero table is the hero.
+  CMainCharacter grunt;
+  strcpy(grunt.name, "Grunt");
+  m.actors.push_back({"CMainCharacter", "Grunt", saveBlock(&grunt)});
+  loadMission(m);
+  testing::internal::CaptureStdout();
+  gMission.reset();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(gVarTable->getVariableCount("Grunt"), 14);
+  EXPECT_EQ(gVarTable->getVariableCount("Hero"), 0);
+  auto* live = static_cast<CCharacter*>(gMission.findActor("Grunt"));
+  ASSERT_NE(live, nullptr);
+  gVarTable->setValue("Grunt", "courage", 0.25f);
+  EXPECT_EQ(live->courage, 0.25f);
+  gMission.freeMemory();
+  EXPECT_EQ(gVarTable->getVariableCount("Grunt"), 0);
 }
 
 // A level started again (a Continue after dying) keeps its caches and runs its script's init

@@ -155,6 +155,30 @@ TEST_F(ScriptActors, VictimsLookTargetsAndVariables) {
   EXPECT_STREQ(gScriptStepContext.errorText, "Error parsing setActorVariable command parms");
 }
 
+// A second actor named by an unbound variable leaves the command without effect: the look-at and
+// the forced victim stay; naming no second actor ends the look-at and lifts the victim.
+TEST_F(ScriptActors, UnboundSecondActorLeavesLookAndVictimAlone) {
+  CStageCharacter* guard = addCharacter("guard");
+  CStageCharacter* hero = addCharacter("hero");
+  gGame.dt = 0.1f;
+  loadSource(&script,
+             "lookAt(guard, hero)\nsetVictim(guard, hero)\nwait(1)\n"
+             "lookAt(guard, @nobody)\nsetVictim(guard, @nobody)\nwalkTo(guard, @nobody)\nwait(1)\n"
+             "lookAt(guard)\nsetVictim(guard)\nend\n");
+  script.update();
+  EXPECT_EQ(guard->scriptLookTarget, hero);
+  EXPECT_EQ(guard->scriptVictim, hero);
+  for (int frame = 0; frame < 10; frame++) script.update();
+  EXPECT_EQ(script.nextCmd, 6) << gScriptStepContext.errorText;
+  EXPECT_EQ(guard->scriptLookTarget, hero);
+  EXPECT_EQ(guard->scriptVictim, hero);
+  EXPECT_TRUE(guard->walks.empty());
+  for (int frame = 0; frame < 11 && !script.ended; frame++) script.update();
+  ASSERT_EQ(script.ended, 1) << gScriptStepContext.errorText;
+  EXPECT_EQ(guard->scriptLookTarget, nullptr);
+  EXPECT_EQ(guard->scriptVictim, nullptr);
+}
+
 TEST_F(ScriptActors, AllowHeroControlsLocksAndResetsInput) {
   struct Case {
     const char* line;

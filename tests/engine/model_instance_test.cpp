@@ -41,7 +41,9 @@ TEST_F(ModelInstances, BindingAndStatuses) {
   CModelInstance missing;
   missing.setModelName("barrel");
   EXPECT_DEATH(missing.cache(), "Can't cache model barrel.  Can't open file models");
+  EXPECT_STREQ(i.getModelName(), "crate");  // known before binding, without the fatal check
   i.cache();
+  EXPECT_STREQ(i.getModelName(), "crate");
   EXPECT_TRUE(i.getPartStatus(2));  // the collision hull shares the index space
   i.setPartStatus(1, 7);
   EXPECT_TRUE(i.getPartStatus(1));
@@ -62,6 +64,11 @@ TEST_F(ModelInstances, BindingAndStatuses) {
   CBoundingBox3D* box = i.getBoundingBox();
   EXPECT_EQ(box->min.x, -1);
   EXPECT_EQ(box->max.z, 1);
+  // A swapped model answers with its new name at once; a name longer than 63 characters is cut.
+  i.setModelName("lid");
+  EXPECT_STREQ(i.getModelName(), "lid");
+  i.setModelName(std::string(70, 'm').c_str());
+  EXPECT_EQ(std::string(i.getModelName()), std::string(63, 'm'));
 }
 
 TEST_F(ModelInstances, FramesClampAndDrawQueuesCarryMatrices) {
