@@ -16,6 +16,7 @@
 #include "core/game/scriptspeech.h"
 #include "core/hud/interfacesound.h"
 #include "core/sound/soundworld.h"
+#include "core/state/gamecamera.h"
 #include "core/state/services.h"
 #include "engine/draw/mini3d.h"
 #include "engine/model/dfminstance.h"
@@ -127,6 +128,8 @@ const SLayerLink* list(int* count) {
       AT_START_UP(gSoundWorld, &soundIdle.getHeroGun, getHeroGun),
       AT_START_UP(gSoundWorld, &soundIdle.getAwakeCharacters, getAwakeCharacters),
       AT_START_UP(gSoundWorld, &soundIdle.restartLoopingSfx, restartLoopingSfx),
+      // The cameras in use, which explosions, respawns and the set's room distances read.
+      WHOLE(gGameCameras, ELinkFill::kAtStartUp, nullptr),
       // The engine's and the window layer's links to the game.
       WHOLE(gDismemberHook, ELinkFill::kAtStartUp, nullptr),
       AT_START_UP(gModelWorldHooks, nullptr, renderMeshParts),
