@@ -12,6 +12,7 @@
 #include "core/weapons/gun.h"
 #include "core/weapons/sonic.h"
 #include "creaturefixture.h"
+#include "engine/model/model.h"
 #include "herogunfiles.h"
 
 namespace maincharhands {
@@ -37,6 +38,7 @@ class HeroHands : public CreatureFixture {
     resetSonicState();
     snprintf(gMission.rootName, sizeof gMission.rootName, "%s", savedRoot_.c_str());
     CreatureFixture::TearDown();
+    modelManager_reset();  // the guns' models go with the folder they came from
   }
   // One frame of play with the player's buttons as given.
   void frame(int fire, int nextWeapon = kButtonIdle) {
