@@ -112,9 +112,13 @@ void dropAllOnDeath(CCharacter* c) {
   }
 }
 
+CXform placeOnBone(CCharacter* c, int bone, const CXform& offset) {
+  return CXform::multiply(offset, carryhands::boneMatrix(c, bone));
+}
+
 bool CCharacter::getCarryHandMatrix(int hand, CXform* out) {
   if (hand < 0 || hand >= numCarryHands) return false;
-  *out = CXform::multiply(carryHands[hand].offset, carryhands::boneMatrix(this, carryHands[hand].bone));
+  *out = placeOnBone(this, carryHands[hand].bone, carryHands[hand].offset);
   return true;
 }
 
@@ -122,7 +126,7 @@ void getHandSlotMatrix(CCharacter* c, CXform& out, int hand) {
   const SCarryHand& h = c->carryHands[hand];
   CXform slot;
   CXform::fromEuler(slot, h.position, h.orientation);
-  out = CXform::multiply(slot, carryhands::boneMatrix(c, h.bone));
+  out = placeOnBone(c, h.bone, slot);
 }
 
 void updateCarryHands(CCharacter* c, float dt) {

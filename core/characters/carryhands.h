@@ -23,6 +23,9 @@ void pickupObjectNow(CCharacter* character, COrvexActor* actor, int hand, float 
 void dropAllOnDeath(CCharacter* character);
 // Moves every carried actor with its hand.
 void updateCarryHands(CCharacter* character, float timeStep);
+// A placement given against a bone, carried into model space: the offset first, then the bone's
+// matrix (the offset alone for a character without a model or a bone below 0).
+CXform placeOnBone(CCharacter* character, int bone, const CXform& offset);
 // The slot's own placement in model space: its position and orientation, then the bone.
 void getHandSlotMatrix(CCharacter* character, CXform& out, int hand);
 // The bone's new local rotation that swings a held weapon's barrel (from the grip, in the world)

@@ -32,7 +32,11 @@ void CMainCharacter::settleDeath() {
 void CMainCharacter::onDamage(SDamage* d) {
   using namespace herolife;
   characterOnDamage(this, d);
-  if (d->damageType == EDamageType::kIgnored || d->damageType == EDamageType::kExplosion || d->source == this) return;
+  // His own hits never hurt him: what he deals himself, and what his gun deals for him (the sonic
+  // blast reaches everything around the gun, its wielder too).
+  if (d->damageType == EDamageType::kIgnored || d->damageType == EDamageType::kExplosion || d->source == this ||
+      d->attacker == this)
+    return;
   if (d->damageType == EDamageType::kHarpoon && softBodyState > 0) return;  // a soft-body hit
   if (d->damageType == EDamageType::kFire && d->subType == kFireKindIgnites) {
     if (!burning) ::burnBones(this, d->amount);
@@ -83,14 +87,8 @@ int CMainCharacter::getPostureClass() {
 
 bool CMainCharacter::getCarryHandMatrix(int hand, CXform* out) {
   if (hand < 0 || hand >= numCarryHands) return false;
-  const SCarryHand& h = carryHands[hand];
-  CXform offset;
-  CXform::fromEuler(offset, h.position, h.orientation);
-  if (h.bone < 0 || !hasModel() || !model.model) {
-    *out = offset;
-    return true;
-  }
-  CXform::concat(*out, *model.getBoneMatrix(h.bone), offset);
+  // Rebuilt from the slot every frame, so the gun sits where the hand's slot says.
+  getHandSlotMatrix(this, *out, hand);
   return true;
 }
 

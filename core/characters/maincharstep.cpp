@@ -136,10 +136,7 @@ void updateNozzles(CMainCharacter* h) {
   CXform::fromEuler(world, h->position, h->orientation);
   for (CMainCharacter::SNozzleInfo& n : h->nozzles) {
     if (n.bone < 0) break;
-    CXform bone;
-    CXform::identity(bone);
-    if (h->hasModel() && h->model.model) bone = *h->model.getBoneMatrix(n.bone);
-    const CXform t = CXform::multiply(world, CXform::multiply(bone, n.offset));
+    const CXform t = CXform::multiply(placeOnBone(h, n.bone, n.offset), world);
     CXform::getTranslation(t, n.position);
     CXform::transformVector(t, n.direction, CVector(0, 0, 1.0f));
   }

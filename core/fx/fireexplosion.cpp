@@ -84,9 +84,10 @@ void CExplosion::update() {
   COrvexActor* found[kMaxCandidates];
   CWorldQuery* world = worldQuery();
   const int n = world->findActorsInSphere(position, size, found, kMaxCandidates, nullptr);
-  SDamage record;
-  record.init();  // one record, one hit id, for every victim
-  record.damageType = EDamageType::kExplosion;
+  SDamage blast;
+  blast.amount = 0;
+  blast.init();  // one hit id for every victim
+  blast.damageType = EDamageType::kExplosion;
   for (int i = 0; i < n; i++) {
     COrvexActor* a = found[i];
     if (type == kSparesHero && a == hero()) continue;
@@ -106,6 +107,9 @@ void CExplosion::update() {
     const float d = std::sqrt(lengthSquared(position - nearest));
     if (d > size) continue;
     if (world->travelDistance(position, a->position) >= reach) continue;
+    // Each victim gets the blast as dealt, whatever an earlier one wrote back into its copy (a
+    // refused hit comes back as kIgnored).
+    SDamage record = blast;
     const float falloff = std::max(d, 1.0f);
     // Never a heal: actors nearer than 1 to a small blast take nothing rather than a negative hit.
     record.amount = std::max(0.0f, (size - falloff) * strength / size);

@@ -41,4 +41,6 @@ void linkGameServices() {
   gCoreServices.rollCredits = rollCredits;
   gCoreServices.drawIdleDim = drawIdleDim;
   gCoreServices.pickRespawnActor = pickMissionRespawnActor;
+  // The camera list that explosions, respawns and the world read: the players' views.
+  gGame.rebuildViews();
 }

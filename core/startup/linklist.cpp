@@ -19,6 +19,7 @@
 #include "core/sound/sound.h"
 #include "core/sound/soundworld.h"
 #include "core/state/frametime.h"
+#include "core/state/gamecamera.h"
 #include "core/state/services.h"
 #include "core/weapons/power.h"
 #include "engine/base/fatal.h"
@@ -138,6 +139,8 @@ const SLayerLink* list(int* count) {
       AT_START_UP(gSoundWorld, &soundIdle.getHeroGun, getHeroGun),
       AT_START_UP(gSoundWorld, &soundIdle.getAwakeCharacters, getAwakeCharacters),
       AT_START_UP(gSoundWorld, &soundIdle.restartLoopingSfx, restartLoopingSfx),
+      // The cameras in use, which explosions, respawns and the set's room distances read.
+      WHOLE(gGameCameras, ELinkFill::kAtStartUp, nullptr),
       // The engine's and the window layer's links to the game.
       WHOLE(gDismemberHook, ELinkFill::kAtStartUp, nullptr),
       AT_START_UP(gModelWorldHooks, nullptr, renderMeshParts),

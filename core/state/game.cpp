@@ -230,6 +230,10 @@ void SGameState::rebuildViews() {
   views[viewCount++] = viewCameras[0];
   if (numPlayers > 1) views[viewCount++] = viewCameras[1];
   if (insetActive) views[viewCount++] = viewCameras[2];
+  // The cameras in use are the players' views; the inset only shows.
+  gGameCameras.count = 0;
+  for (int i = 0; i < (numPlayers > 1 ? 2 : 1); i++)
+    if (viewCameras[i]) gGameCameras.cameras[gGameCameras.count++] = viewCameras[i];
   // The rectangle is kept in a 640 by 480 screen; the third and fourth values are edges.
   const float w = float(gamePIXX), h = float(gamePIXY);
   viewCameras[2]->setViewRect(insetLeft * w / 640.0f, insetTop * h / 480.0f, insetRight * w / 640.0f,

@@ -53,7 +53,9 @@ struct SGameState {
   void setInsetView(float left, float top, float right, float bottom);
   void clearInsetView();
   bool isMultiView() const { return numPlayers > 1; }
-  // Rebuilds the list of views drawn each frame: player 0, player 1 with two players, the inset.
+  // Rebuilds the list of views drawn each frame: player 0, player 1 with two players, the inset;
+  // and the game's camera list (gGameCameras) of the player views, which explosions, respawns,
+  // sound distances and the world read.
   void rebuildViews();
 
   // Frame time (frametime.cpp).

@@ -12,6 +12,7 @@
 #include "core/game/game.h"
 #include "core/physics/collisioninfo.h"
 #include "core/characters/character.h"
+#include "core/characters/mainchar.h"
 #include "core/state/damage.h"
 #include "core/game/gamecamera.h"
 #include "core/state/heroes.h"
@@ -22,12 +23,14 @@
 #include "engine/draw/vertex.h"
 #include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
+#include "platform/pads/pads.h"
 #include "renderentry.h"
 #include "scenefixture.h"
 #include "softframe.h"
 #include "tools/lib/files.h"
 #include "workfolder.h"
 #include "tests/support/core/boxroom.h"
+#include "wincore/vibration.h"
 
 namespace firetest {
 
@@ -236,6 +239,66 @@ TEST_F(Fire, AnExplosionDamagesOnceThroughTheRoomsWithLinearFalloff) {
   // Two lights at most.
   EXPECT_EQ(gFire.explosionLights, 2);
   EXPECT_EQ(gFire.explosions[2].light, 0);
+}
+
+// The player's hero in God mode: his own damage handler refuses the blast and writes that back.
+class CGodModeHero : public CMainCharacter {
+ public:
+  bool hitTest(CCollisionInfo* query) override { return hitPlacedSphere(this, query); }
+  void onDamage(SDamage* d) override {
+    CMainCharacter::onDamage(d);
+    received.push_back(*d);
+  }
+  std::vector<SDamage> received;
+};
+
+TEST_F(Fire, AVictimThatRefusesTheBlastLeavesItWholeForTheOthers) {
+  CBoxRoom room;
+  CGodModeHero god;
+  god.createStatus = CREATE_ACTIVE;
+  god.hitPoints = god.maxHitPoints = 100;
+  gHeroes.heroes[0] = &god;
+  gGame.godMode = 1;
+  CVictim before, after;
+  place(room, &before, CVector(-5, 1, -5.5f), 0.5f);
+  place(room, &god, CVector(-5, 1, 5.5f), 0.5f);  // listed between the two
+  place(room, &after, CVector(-5, 6.5f, 0), 0.5f);  // each nearest box point 5 from the centre
+  ASSERT_EQ(room.listedActors().size(), 3u);
+  ASSERT_EQ(room.listedActors()[1], &god);
+  gFire.createExplosion(CVector(-5, 1, 0), 10.0f, 100.0f, 0.0f, CExplosion::kFull);
+  gFire.update();
+  ASSERT_EQ(god.received.size(), 1u);
+  EXPECT_EQ(god.received[0].damageType, EDamageType::kIgnored);
+  EXPECT_EQ(god.hitPoints, 100.0f);
+  for (CVictim* v : {&before, &after}) {
+    ASSERT_EQ(v->received.size(), 1u);
+    EXPECT_EQ(v->received[0].damageType, EDamageType::kExplosion);
+    EXPECT_FLOAT_EQ(v->received[0].amount, 50.0f);
+    EXPECT_EQ(v->received[0].hitId, god.received[0].hitId) << "one blast, one hit id";
+  }
+  gGame.godMode = 0;
+  gHeroes.heroes[0] = &hero;
+}
+
+// The camera list as start-up and the frame's views leave it, not as a test fills it: the
+// player's camera shakes when a thrown grenade goes off near the hero, and the pad rumbles.
+TEST_F(Fire, AGrenadesBlastShakesThePlayersCameraAndRumblesThePad) {
+  CGameCamera* player = getGameViewCamera(0);
+  ASSERT_EQ(getPlayerCamera(), player);
+  player->shakeTime = player->shakeStrength = 0;
+  CBoxRoom room;
+  place(room, &hero, CVector(-5, 1, 0), 0.5f);
+  gVibrationOption = 1;
+  enableRumble();
+  const int rumbles = plat::forceFeedbackRequestCount();
+  gFire.launchGrenade(CVector(-5, 1, 2), CVector(0, 0, 0), 0, 0.1f, 0);
+  for (int i = 0; i < 10 && gFire.count(CFire::kExplosion) == 0; i++) gFire.update();
+  ASSERT_EQ(gFire.count(CFire::kExplosion), 1);
+  EXPECT_EQ(player->shakeTime, 1.0f);
+  EXPECT_GT(player->shakeStrength, 0.0f);
+  EXPECT_GT(plat::forceFeedbackRequestCount(), rumbles);
+  stopRumble();
+  player->shakeTime = player->shakeStrength = 0;
 }
 
 TEST_F(Fire, AVisualExplosionIsDroppedWhileACheckpointIsRestored) {

@@ -240,3 +240,30 @@ TEST(GameCameraHero, TheDefaultReaderReadsTheMainCharacter) {
 }
 
 }  // namespace gamecameratest
+
+namespace gamecameratest {
+
+// The cameras in use follow the views the game draws: the player's, and the second player's with
+// two views; the inset only shows and is never one of them.
+TEST(GameCameraList, HoldsThePlayersViewsAsTheViewsAreRebuilt) {
+  const struct {
+    int32_t players;
+    uint8_t inset;
+    int count;
+  } cases[] = {{1, 0, 1}, {1, 1, 1}, {2, 0, 2}, {2, 1, 2}};
+  for (const auto& c : cases) {
+    gGame.numPlayers = c.players;
+    gGame.insetActive = c.inset;
+    gGame.rebuildViews();
+    ASSERT_EQ(gGameCameras.count, c.count) << c.players << " players, inset " << int(c.inset);
+    EXPECT_EQ(getPlayerCamera(), getGameViewCamera(0));
+    if (c.count == 2) {
+      EXPECT_EQ(gGameCameras.cameras[1], getGameViewCamera(1));
+    }
+  }
+  gGame.numPlayers = 1;
+  gGame.insetActive = 0;
+  gGame.rebuildViews();
+}
+
+}  // namespace gamecameratest

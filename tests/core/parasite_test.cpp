@@ -14,6 +14,7 @@
 #include "core/game/mission.h"
 #include "core/state/services.h"
 #include "core/world/softbsimset.h"
+#include "core/game/gamecamera.h"
 #include "creaturefixture.h"
 #include "engine/softbody/softbsimvalues.h"
 #include "scenefixture.h"
@@ -247,6 +248,12 @@ TEST_F(Parasite, BurnsToDeathInOneAndAHalfSecondsAndBobsGently) {
 // actors: it comes back alive and unburnt, with one death cry and one score behind it.
 TEST_F(Parasite, BurntToDeathItComesBackFromASpawnerAlive) {
   placeHero(CVector(200, 0, 200));
+  // The player's camera follows him, far from the parasite too (a spawn passes over what a camera
+  // sees from near).
+  CGameCamera* camera = getGameViewCamera(0);
+  camera->init(&heroActor);
+  camera->update(kDt);
+  ASSERT_EQ(getPlayerCamera(), camera);
   CTestParasite* p = spawn<CTestParasite>(CVector(0, 5, 0));
   struct SInMission {
     explicit SInMission(COrvexActor* a) : saved(gCoreServices) {

@@ -4,7 +4,8 @@
 // links at their defaults, whatever the test before it put there); the effects asking the set,
 // not a fake world; an empty scratch stack, as start-up leaves it; no projectiles, debris or
 // lights left from an earlier test (their meshes may be gone); no menu open, no recorder holding
-// a character, no current actor of the set's pass; the menus linked to the saved games; and the
+// a character, no current actor of the set's pass; the menus linked to the saved games; the
+// views' cameras fresh and listed as the game's cameras in use; and the
 // game object's behaviour linked for the folders below it; a severed part handed to the body parts
 // and a piloting character's controls read, as start-up links them.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "core/fx/fxworld.h"
 #include "core/fx/gore.h"
 #include "core/game/game.h"
+#include "core/game/gamecamera.h"
 #include "core/game/savegameflow.h"
 #include "core/game/vcr.h"
 #include "core/hud/interfacesound.h"
@@ -63,6 +65,8 @@ class CStandInServices : public testing::EmptyTestEventListener {
     gCurrentActor = nullptr;
     resetInterfaceSoundCalls();
     linkMenuServices();
+    // The views' cameras fresh, none where an earlier test left it, listed as start-up lists them.
+    for (int i = 0; i < kMaxGameViews; i++) getGameViewCamera(i)->init(nullptr);
     linkGameServices();
   }
 };

@@ -1,0 +1,106 @@
+// The demo hero after his set-up, stepped as play steps him: the gun in his right hand and the jump
+// pack's nozzles at his shoulders, and the blast of his own charged sonic gun, which reaches him
+// and must leave him alive whether he lets go of the trigger or switches weapons.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/characters/carryhands.h"
+#include "core/characters/mainchar.h"
+#include "core/characters/pose.h"
+#include "core/game/mission.h"
+#include "core/weapons/gun.h"
+#include "core/weapons/sonic.h"
+#include "creaturefixture.h"
+#include "engine/model/model.h"
+#include "herogunfiles.h"
+
+namespace maincharhands {
+
+using namespace creaturetest;
+
+class HeroHands : public CreatureFixture {
+ protected:
+  void SetUp() override {
+    CreatureFixture::SetUp();
+    herogunfiles::write(folder.dir);
+    savedRoot_ = gMission.rootName;
+    snprintf(gMission.rootName, sizeof gMission.rootName, "1_hands");  // the sonic gun not yet his
+    gGame.dt = kDt;
+    snprintf(heroActor.name, sizeof heroActor.name, "hero");
+    char error[256] = "";
+    ASSERT_TRUE(heroActor.setup(error, nullptr)) << error;
+    placeHero(CVector(0, 0, 4));
+    heroActor.playerIndex = 0;
+    resetSonicState();
+  }
+  void TearDown() override {
+    resetSonicState();
+    snprintf(gMission.rootName, sizeof gMission.rootName, "%s", savedRoot_.c_str());
+    CreatureFixture::TearDown();
+    modelManager_reset();  // the guns' models go with the folder they came from
+  }
+  // One frame of play with the player's buttons as given.
+  void frame(int fire, int nextWeapon = kButtonIdle) {
+    gWorldFrame++;
+    heroActor.controls.buttons[kButtonWeaponAttack].state = fire;
+    heroActor.controls.buttons[kButtonNextWeapon].state = nextWeapon;
+    heroActor.process(kDt);
+  }
+  float distanceToBone(const CVector& point, int bone) {
+    return point.subtract(getBoneWorldPoint(&heroActor, bone)).length();
+  }
+
+  std::string savedRoot_;
+};
+
+TEST_F(HeroHands, TheGunSitsInHisHandAndTheNozzlesAtHisShoulders) {
+  ASSERT_GE(gHeroShared.rightHand, 0);
+  const SCarryHand& hand = heroActor.carryHands[gHeroShared.rightHand];
+  ASSERT_GE(hand.bone, 0);
+  CGun* gun = heroActor.getCurrentGun();
+  ASSERT_NE(gun, nullptr);
+  ASSERT_EQ(hand.carried, gun);
+  // Standing and running, the gun follows the hand: the slot lies under half a unit from its bone.
+  for (int i = 0; i < 20; i++) {
+    heroActor.controls.forward = i < 10 ? 0.0f : 1.0f;
+    frame(kButtonIdle);
+    EXPECT_LT(distanceToBone(gun->position, hand.bone), 0.5f) << "frame " << i;
+  }
+  for (int i = 0; i < 2; i++) {
+    const CMainCharacter::SNozzleInfo& nozzle = heroActor.nozzles[i];
+    ASSERT_GE(nozzle.bone, 0) << i;
+    EXPECT_LT(distanceToBone(nozzle.position, nozzle.bone), 1.0f) << "nozzle " << i;
+    EXPECT_NEAR(nozzle.direction.length(), 1.0f, 1e-4f);
+  }
+}
+
+class HeroSonicBlast : public HeroHands, public testing::WithParamInterface<bool> {};
+
+TEST_P(HeroSonicBlast, HisOwnChargedGunLetGoSparesHim) {
+  const bool switchAway = GetParam();
+  ASSERT_TRUE(heroActor.giveWeapon(kGunSonic));  // as a weapon canister hands it over
+  CGun* sonic = heroActor.getGun(kGunSonic);
+  sonic->setAmmoCount(3);
+  ASSERT_EQ(heroActor.getCurrentGun(), sonic);
+  const float health = heroActor.hitPoints;
+  int frames = 0;
+  while (!sonic->overheated && frames++ < 90) frame(kButtonHeld);
+  ASSERT_TRUE(sonic->overheated) << "charged after about a second of holding the trigger";
+  if (switchAway)
+    frame(kButtonHeld, kButtonHeld);  // Next Weapon with the trigger still held
+  else
+    frame(kButtonReleased);
+  // The blast went off (a gun put away resets its wave at once) and reached its wielder.
+  EXPECT_EQ(sonic->ammoCount, 2);
+  int blasts = 0;
+  for (const SDamage& d : heroActor.damages) blasts += d.damageType == EDamageType::kSonic && d.attacker == &heroActor;
+  ASSERT_EQ(blasts, 1);
+  for (int i = 0; i < 30; i++) frame(kButtonIdle);
+  EXPECT_EQ(heroActor.getLifeState(), 0);
+  EXPECT_EQ(heroActor.hitPoints, health);
+}
+
+INSTANTIATE_TEST_SUITE_P(LetGoOrSwitched, HeroSonicBlast, testing::Bool());
+
+}  // namespace maincharhands
