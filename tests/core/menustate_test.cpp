@@ -10,6 +10,12 @@
 #include "core/menus/menuitems.h"
 #include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
+#include "core/menus/menutextures.h"
+#include "drawfixture.h"
+#include "engine/base/dosio.h"
+#include "engine/base/fatal.h"
+#include "engine/render/texture.h"
+#include "testutil.h"
 #include "wincore/keyboard.h"
 
 namespace menustatetest {
@@ -98,6 +104,37 @@ TEST_F(MenuState, ClosingEveryMenuEmptiesTheStackAndReleasesThePad) {
   openMenu(EMenuId::kNone);
   EXPECT_EQ(m.menuStackDepth, 0);
   EXPECT_EQ(getPadArrowKeys(), 0);
+}
+
+// Over a running level the white picture the screens draw on stays loaded when the last menu
+// closes, so the next map, pause or save screen reads nothing from the disk; in the front end it
+// goes back with the last menu.
+TEST_F(MenuState, OverALevelTheWhitePictureStaysForTheNextScreen) {
+  drawfixture::startWithWhiteTexture();
+  for (int inGame : {1, 0}) {
+    m.menuInGame = inGame;
+    setTexture(getMenuTexture(kMenuTexWhite), 0);  // loaded, as the level's cache step loads it
+    testutil::TempFolder logFolder;
+    const std::string logPath = logFolder / "debug.log";
+    setLogFile(logPath.c_str());
+    gWarnSyncDiskAccess = 1;  // as the game loop leaves it after each frame
+    for (int round = 0; round < 2; round++) {
+      // Escape: every menu closed, then the pause menu, which draws its background, and back.
+      openMenu(EMenuId::kNone);
+      openMenu(EMenuId::kPause);
+      setTexture(getMenuTexture(kMenuTexWhite), 0);
+      openMenu(EMenuId::kNone);
+    }
+    gWarnSyncDiskAccess = 0;
+    setLogFile(nullptr);
+    const std::string log = testutil::fileExists(logPath) ? testutil::readText(logPath) : "";
+    int reads = 0;
+    for (size_t at = log.find("Opening art\\WHITE.tex"); at != std::string::npos; at = log.find("Opening art\\WHITE.tex", at + 1))
+      reads++;
+    EXPECT_EQ(reads, inGame ? 0 : 2) << log;
+    EXPECT_EQ(isTextureLoaded(getMenuTexture(kMenuTexWhite)), inGame != 0);
+  }
+  resetTextureCache();
 }
 
 TEST_F(MenuState, MessageMenuCopyIsBounded) {
