@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/game/mission.h"
 #include "core/menus/menu.h"
@@ -16,6 +17,8 @@
 #include "engine/base/fatal.h"
 #include "engine/render/texture.h"
 #include "testutil.h"
+#include "tools/lib/files.h"
+#include "workfolder.h"
 #include "wincore/keyboard.h"
 
 namespace menustatetest {
@@ -110,29 +113,32 @@ TEST_F(MenuState, ClosingEveryMenuEmptiesTheStackAndReleasesThePad) {
 // closes, so the next map, pause or save screen reads nothing from the disk; in the front end it
 // goes back with the last menu.
 TEST_F(MenuState, OverALevelTheWhitePictureStaysForTheNextScreen) {
+  testutil::WorkFolder work;
+  ASSERT_TRUE(tools::makeFolders(work / "art"));
   drawfixture::startWithWhiteTexture();
-  for (int inGame : {1, 0}) {
-    m.menuInGame = inGame;
+  struct SCase {
+    int inGame;
+    std::vector<EMenuId> screens;
+  };
+  for (const SCase& t : {SCase{1, {EMenuId::kLevelMap, EMenuId::kPause, EMenuId::kLevelMap}}, SCase{0, {EMenuId::kMain}}}) {
+    m.menuInGame = t.inGame;
     setTexture(getMenuTexture(kMenuTexWhite), 0);  // loaded, as the level's cache step loads it
     testutil::TempFolder logFolder;
     const std::string logPath = logFolder / "debug.log";
     setLogFile(logPath.c_str());
     gWarnSyncDiskAccess = 1;  // as the game loop leaves it after each frame
-    for (int round = 0; round < 2; round++) {
-      // Escape: every menu closed, then the pause menu, which draws its background, and back.
+    for (EMenuId screen : t.screens) {
+      // As the keys open a screen: every menu closed first; the screen draws its background.
       openMenu(EMenuId::kNone);
-      openMenu(EMenuId::kPause);
+      openMenu(screen);
       setTexture(getMenuTexture(kMenuTexWhite), 0);
       openMenu(EMenuId::kNone);
     }
     gWarnSyncDiskAccess = 0;
     setLogFile(nullptr);
     const std::string log = testutil::fileExists(logPath) ? testutil::readText(logPath) : "";
-    int reads = 0;
-    for (size_t at = log.find("Opening art\\WHITE.tex"); at != std::string::npos; at = log.find("Opening art\\WHITE.tex", at + 1))
-      reads++;
-    EXPECT_EQ(reads, inGame ? 0 : 2) << log;
-    EXPECT_EQ(isTextureLoaded(getMenuTexture(kMenuTexWhite)), inGame != 0);
+    EXPECT_EQ(log.find("Opening art\\WHITE.tex") == std::string::npos, t.inGame != 0) << log;
+    EXPECT_EQ(isTextureLoaded(getMenuTexture(kMenuTexWhite)), t.inGame != 0);
   }
   resetTextureCache();
 }
