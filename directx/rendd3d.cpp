@@ -479,14 +479,18 @@ int APIDLLselectWindow(int index, uint8_t** rows) {
 }
 
 int APIDLLlockBackBuffer() {
-  if (gD3D.sceneOpen) {
-    endScene();
-    gD3D.sceneOpen = false;
-  }
   if (gD3D.backBufferLocked) return 1;
-  gD3D.frameComposed = false;
-  compose(0);
-  gD3D.frameComposed = true;
+  if (gD3D.sceneOpen) {
+    // In the middle of a scene (the system fonts' texts between other drawing) the frame is taken
+    // as drawn so far and the scene goes on after the unlock, with its target and states as they
+    // were. Only window 0's back buffer has the rows to lock: a texture pass or another window
+    // refuses.
+    if (!renderTarget() || renderTarget() != backBuffer()) return 0;
+  } else {
+    gD3D.frameComposed = false;
+    compose(0);
+    gD3D.frameComposed = true;
+  }
   Surface* target = renderTarget();
   SLockedRect locked;
   if (!target || lockSurface(target, nullptr, &locked, kLockNoSysLock) != kOk) return 0;

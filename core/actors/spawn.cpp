@@ -6,6 +6,7 @@
 
 #include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
+#include "core/state/editingflag.h"
 #include "core/state/pointercheck.h"
 #include "core/state/propexchange.h"
 #include "core/actors/trigger.h"
@@ -61,11 +62,32 @@ bool CSpawn::setup(char* errorText, CStrList* messages) {
   if (!COrvexActor::setup(errorText, messages)) return false;
   drawable = 0;
   dormant = 1;
-  alwaysDraw = gTriggerEditView ? 1 : 0;
+  alwaysDraw = isMissionEditing();
   CBoundingBox3D box{{-0.5f, -0.1f, -0.5f}, {0.5f, 1.1f, 0.5f}};
   setBounds(&box);
   if (const char* c = classOfSpawnType(enemySpawnType)) snprintf(spawnClass, sizeof spawnClass, "%s", c);
   return true;
+}
+
+int CSpawn::renderSecondPass() {
+  if (!isMissionEditing() || !isEditViewBoxInView(this)) return 0;
+  struct SColour {
+    int red, green, blue;
+  };
+  SColour c{255, 255, 255};
+  switch (enemySpawnType) {
+    case 2: case 5: c = {255, 0, 255}; break;
+    case 3: case 6: c = {0, 255, 0}; break;
+    case 7: c = {0, 0, 255}; break;
+    case 8: c = {255, 255, 0}; break;
+    case 9: c = {0, 255, 255}; break;
+    case 10: c = {128, 0, 0}; break;
+    case 11: c = {255, 0, 0}; break;
+    case 12: c = {255, 128, 0}; break;
+    default: break;
+  }
+  debugDrawBounds(c.red, c.green, c.blue, 64);
+  return 1;
 }
 
 bool CSpawn::spawn() {
@@ -108,11 +130,17 @@ bool CSpawnTrigger::setup(char* errorText, CStrList* messages) {
   if (!COrvexActor::setup(errorText, messages)) return false;
   drawable = 0;
   activeDistance = testRadius;
-  alwaysDraw = gTriggerEditView ? 1 : 0;
+  alwaysDraw = isMissionEditing();
   CBoundingBox3D box{{-triggerSize.x * 0.5f, 0.0f, -triggerSize.z * 0.5f},
                      {triggerSize.x * 0.5f, triggerSize.y, triggerSize.z * 0.5f}};
   setBounds(&box);
   return true;
+}
+
+int CSpawnTrigger::renderSecondPass() {
+  if (!isTriggerViewOn() || !isEditViewBoxInView(this)) return 0;
+  debugDrawBounds(255, 255, 0, triggerState == 1 ? 128 : 64);
+  return 1;
 }
 
 bool CSpawnTrigger::hitTest(CCollisionInfo* query) { return query->queryClass == 7 && collideBounds(this, query); }
@@ -181,7 +209,7 @@ void CSpawnTrigger::playAmbience() {
 }
 
 void CSpawnTrigger::process(float timeStep) {
-  alwaysDraw = gTriggerEditView ? 1 : 0;
+  alwaysDraw = isTriggerViewOn() ? 1 : 0;
   delayTimer = std::fmax(0.0f, delayTimer - timeStep);
   if (wavName[0]) playAmbience();
   if (delayTimer > 0.0f && sequenceIndex == -1) return;

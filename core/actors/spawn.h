@@ -11,10 +11,11 @@ constexpr int32_t kSpawnLatestVersion = 1;
 constexpr int32_t kSpawnTriggerLatestVersion = 3;
 constexpr int kMaxActiveCharacters = 80;
 
-// A marker draws nothing of its own: the editing view draws the set's boxes itself.
+// A marker: drawn only in the editing view, as its box in a colour by creature kind.
 class CSpawn : public COrvexActor {
  public:
   CSpawn();
+  int renderSecondPass() override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;
 
@@ -32,6 +33,7 @@ class CSpawnTrigger : public COrvexActor {
   CSpawnTrigger();
   ~CSpawnTrigger() override;
   void process(float timeStep) override;
+  int renderSecondPass() override;
   bool hitTest(CCollisionInfo* query) override;
   void exchangeProperties() override;
   bool setup(char* errorText, CStrList* messages) override;

@@ -7,9 +7,11 @@
 #include <strings.h>
 
 #include "core/physics/actorcollide.h"
-#include "core/state/damage.h"
-#include "core/state/propexchange.h"
 #include "core/state/characterbase.h"
+#include "core/state/damage.h"
+#include "core/state/editingflag.h"
+#include "core/state/game.h"
+#include "core/state/propexchange.h"
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/state/services.h"
@@ -21,7 +23,6 @@
 #include "shape/edtools.h"
 
 SActorType gTriggerType, gTeleporterType;
-bool gTriggerEditView = false;
 
 namespace {
 
@@ -39,6 +40,16 @@ void clearNone(char* text) {
 }
 
 }  // namespace
+
+bool isTriggerViewOn() { return isMissionEditing() || gGameState.setDebugView || gGameState.showTriggers; }
+
+bool isEditViewBoxInView(COrvexActor* actor) {
+  if (gOrvexSet.isRenderingToTexture()) return false;
+  actor->pushTransform();
+  const bool visible = gOrvexSet.isBoxVisible(&actor->localBoxMin.x, &actor->localBoxMax.x);
+  actor->popTransform();
+  return visible;
+}
 
 int findMissionHero(COrvexActor** out, int capacity) {
   if (gHeroes.count < 1 || !gHeroes.heroes[0] || capacity < 1) return 0;
@@ -114,7 +125,7 @@ void CTrigger::computeTestRadius() {
 bool CTrigger::setup(char* errorText, CStrList* messages) {
   if (!COrvexActor::setup(errorText, messages)) return false;
   drawable = 0;
-  alwaysDraw = gTriggerEditView ? 1 : 0;
+  alwaysDraw = isMissionEditing();
   noCollision = whoTriggers == 4 || whoTriggers == 5 || whoTriggers == 7 || whoTriggers == 10 ? 0 : 1;
   latchedHit = 0;
   matchedActor = nullptr;
@@ -247,7 +258,7 @@ bool CTrigger::isOnOffSide(COrvexActor* actor, int direction) {
 }
 
 void CTrigger::process(float) {
-  alwaysDraw = gTriggerEditView ? 1 : 0;
+  alwaysDraw = isTriggerViewOn() ? 1 : 0;
   COrvexActor* previous = triggeringActor;
   triggeringActor = nullptr;
   COrvexActor* found = nullptr;
@@ -327,25 +338,40 @@ void CTrigger::onDamage(SDamage* damage) {
 }
 
 int CTrigger::renderSecondPass() {
-  if (!gTriggerEditView) return 0;
+  if (!isTriggerViewOn() || !isEditViewBoxInView(this)) return 0;
   static const uint8_t kColours[10][3] = {{0, 255, 0},   {255, 0, 255}, {255, 255, 255}, {0, 0, 255},
                                           {255, 255, 0}, {0, 255, 255}, {255, 128, 0},   {255, 0, 0},
                                           {128, 0, 0},   {0, 255, 0}};
   const uint8_t* c = kColours[whoTriggers >= 1 && whoTriggers <= 8 ? whoTriggers : 0];
   const int alpha = triggerState == 1 ? 128 : 64;
+  const uint32_t previous = CMini3D::getColour();
+  CMini3D::setColourARGB(uint32_t(alpha) << 24 | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+  pushTransform();
   if (shape == 1) {
-    // The cylinder that the box holds.
-    uint32_t previous = CMini3D::getColour();
-    CMini3D::setColourARGB(uint32_t(alpha) << 24 | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
-    pushTransform();
-    CVector bottom(0, 0, 0), top(0, triggerSize.y, 0);
+    // The cylinder round the volume's upright axis.
+    const CVector bottom(0, 0, 0), top(0, triggerSize.y, 0);
     CEditorTools::drawCylinder(&bottom, &top, std::fmax(triggerSize.x, triggerSize.z) * 0.5f, 1, 1, 12);
-    popTransform();
-    CMini3D::setColourARGB(previous);
   } else {
-    debugDrawBounds(c[0], c[1], c[2], alpha);
+    CEditorTools::drawBox(&localBoxMin, &localBoxMax);
   }
+  if (triggerType == 4) drawFlowArrow();
+  popTransform();
+  CMini3D::setColourARGB(previous);
   return 1;
+}
+
+void CTrigger::drawFlowArrow() {
+  // From the volume's middle out through the side the direction names, the head beyond it.
+  static const CVector kAxes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  if (flowDirection < 0 || flowDirection > 5) return;
+  const CVector& axis = kAxes[flowDirection];
+  const CVector half(triggerSize.x * 0.5f, triggerSize.y * 0.5f, triggerSize.z * 0.5f);
+  const float reach = std::fabs(axis.x) * half.x + std::fabs(axis.y) * half.y + std::fabs(axis.z) * half.z;
+  const CVector middle(0, half.y, 0);
+  const CVector side(middle.x + axis.x * reach, middle.y + axis.y * reach, middle.z + axis.z * reach);
+  const CVector tip(side.x + axis.x * kFlowArrowHead, side.y + axis.y * kFlowArrowHead, side.z + axis.z * kFlowArrowHead);
+  CEditorTools::drawCylinder(&middle, &side, kFlowArrowHead * 0.15f, 1, 0, 8);
+  CEditorTools::drawCone(&side, &tip, kFlowArrowHead * 0.4f, 0.0f, 1, 0, 8);
 }
 
 CTeleporter::CTeleporter() : CTrigger(&gTeleporterType) {
@@ -354,7 +380,7 @@ CTeleporter::CTeleporter() : CTrigger(&gTeleporterType) {
 }
 
 int CTeleporter::renderSecondPass() {
-  if (!gTriggerEditView) return 0;
+  if (!isTriggerViewOn() || !isEditViewBoxInView(this)) return 0;
   debugDrawBounds(255, 51, 204, 64);
   return 1;
 }

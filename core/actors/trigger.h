@@ -65,8 +65,11 @@ class CTrigger : public COrvexActor {
   int32_t flowDirection = 5;
 
  private:
+  static constexpr float kFlowArrowHead = 1.0f;
   bool testWho(COrvexActor** found);
   void freeMatchList();
+  // Drawn in the trigger's frame: an arrow through the side its flow direction names.
+  void drawFlowArrow();
 };
 
 class CTeleporter : public CTrigger {
@@ -77,6 +80,9 @@ class CTeleporter : public CTrigger {
 
 // The heroes a trigger looks for until the hero table exists: the mission's hero 0.
 int findMissionHero(COrvexActor** out, int capacity);
-// While set the volumes are drawn and kept in view: the mission's editing flag or the game's debug
-// view.
-extern bool gTriggerEditView;
+// Trigger volumes are drawn while the mission is edited or one of the game's debug views that show
+// them (the debug view, the trigger display) is on.
+bool isTriggerViewOn();
+// Whether an editing-view drawing of the actor goes ahead in this pass: never into a texture, and
+// only while its box is in view.
+bool isEditViewBoxInView(COrvexActor* actor);

@@ -11,6 +11,7 @@
 #include "core/hud/levelmap.h"
 #include "core/hud/overlay.h"
 #include "core/menus/menu.h"
+#include "core/menus/menutextures.h"
 #include "core/sound/sound.h"
 #include "core/state/dfont.h"
 #include "core/world/orvexset.h"
@@ -55,6 +56,8 @@ void CGame::cacheTextures() {
   scatterTrash();
   cacheMenuTextures();
   cacheMenuTextures();
+  // The map, pause and save screens draw over the level on the white picture.
+  setTexture(getMenuTexture(kMenuTexWhite), 0);
   gametextures::cacheHeroSoftBodies();
   debugPrintf("} CGame::cacheTextures\n");
 }

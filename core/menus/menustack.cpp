@@ -41,7 +41,10 @@ void openMenu(EMenuId id) {
   } else {
     buildMenu(0);
   }
-  if (m.menuId == EMenuId::kNone) unloadTexture(getMenuTexture(kMenuTexWhite));
+  // The white picture goes back with the last menu, except over a running level: there the
+  // level's cache step loaded it for the world and these screens, and giving it back would only
+  // read it from the disk again at the next map, pause or save screen.
+  if (m.menuId == EMenuId::kNone && !m.menuInGame) unloadTexture(getMenuTexture(kMenuTexWhite));
   if (id == EMenuId::kSoundOptions)
     setTexture(getMenuTexture(kMenuTexEaxLogo), 0);
   else

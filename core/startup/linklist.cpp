@@ -147,6 +147,7 @@ const SLayerLink* list(int* count) {
       AT_START_UP(gModelWorldHooks, nullptr, renderPackets),
       AT_START_UP(gModelWorldHooks, nullptr, isRenderingToTexture),
       AT_START_UP(gModelWorldHooks, nullptr, executeEvent),
+      AT_START_UP(gModelWorldHooks, nullptr, debugFont),
       AT_START_UP(gSoftBsimSetLinks, nullptr, gatherFaces),
       AT_START_UP(gSoftBsimSetLinks, nullptr, sweepSphere),
       WHOLE(gSoundPoller, ELinkFill::kAtStartUp, nullptr),

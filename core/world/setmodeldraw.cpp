@@ -1,5 +1,6 @@
 #include "core/world/setmodeldraw.h"
 
+#include "core/state/dfont.h"
 #include "core/state/eventlist.h"
 #include "core/state/gamecamera.h"
 #include "core/state/services.h"
@@ -297,8 +298,10 @@ namespace {
 
 void executeEvent(const char* text) { gEventList.execute(text); }
 
+CFont* debugFont() { return gFonts.debug; }
+
 }  // namespace
 
 void linkModelHooks() {
-  gModelWorldHooks = {setRenderMeshParts, setRenderPackets, setIsRenderingToTexture, executeEvent};
+  gModelWorldHooks = {setRenderMeshParts, setRenderPackets, setIsRenderingToTexture, executeEvent, debugFont};
 }

@@ -30,8 +30,11 @@ int COSFont::queueText(const char* line, int atX, int atY, uint32_t textColour, 
 }
 
 void COSFont::flush() {
-  // A back end with text output of its own keeps the back buffer unlocked.
-  bool locked = gRenderReady && !gRenderApi.APIDLLhasTextOutput;
+  // The texts are written into the frame pixel by pixel: with a renderer ready, into its locked
+  // back buffer. Only a back end that answers that it puts text out itself keeps it unlocked; ours
+  // fills the slot but answers 0, and without the lock the rows would point at no frame at all.
+  const bool ownTextOutput = gRenderApi.APIDLLhasTextOutput && gRenderApi.APIDLLhasTextOutput() != 0;
+  const bool locked = gRenderReady && !ownTextOutput;
   if (locked) CMini3D::lockFrameBuffer();
   for (int i = 0; i < count; i++) drawText(text[i], x[i], y[i], colour[i], shadow[i]);
   if (locked) CMini3D::unlockFrameBuffer();

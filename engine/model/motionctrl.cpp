@@ -6,7 +6,7 @@
 
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
-#include "engine/draw/debugtext.h"
+#include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "engine/model/worldhooks.h"
 
@@ -18,6 +18,12 @@ constexpr float kStepFloor = 1e-5f;
 constexpr int kMaxRounds = 5;
 
 bool isTweenKind(int kind) { return kind >= STransition::kTweenPosePose && kind <= STransition::kTweenMotionMotion; }
+
+// The characters' debug lines: white over a black shadow, one font line apart.
+constexpr uint32_t kDebugTextColour = 0xFFFFFFFFu;
+constexpr uint32_t kDebugTextShadow = 0xFF000000u;
+
+int debugLineStep(const CFont* font) { return int(float(font->lineHeight) * font->scale); }
 
 }  // namespace
 
@@ -393,32 +399,36 @@ void CMotionController::load(CInStream* stream) {
 
 void CMotionController::drawDebugText(const char* ownerName, float boxTop) {
   if (!gCharacterDebugDisplay || modelIsRenderingToTexture() || !motionList) return;
+  CFont* font = modelDebugFont();
+  if (!font) return;
   CVector top(0, boxTop, 0);
   SVertexClip v;
   CMini3D::projectPoint(&top, &v);
   if (v.clipFlags) return;
-  int x = int(v.sx) - 35, y = int(v.sy) - 33;
-  ::drawDebugText(ownerName, x, y);
-  drawDebugTextAt(x, y + kDebugGlyphRows + 1);
+  const int x = int(v.sx) - 35, y = int(v.sy) - 33;
+  font->print(ownerName, x, y, kDebugTextColour, kDebugTextShadow);
+  drawDebugTextAt(x, y + debugLineStep(font));
 }
 
 void CMotionController::drawDebugTextAt(int x, int y) {
   static const char* const kTweens[4] = {"Tween pose->pose %.3f", "Tween pose->motion %.3f",
                                          "Tween motion->pose %.3f", "Tween motion->motion %.3f"};
-  if (!motionList) return;
+  CFont* font = modelDebugFont();
+  if (!motionList || !font) return;
   char line[128];
-  const int step = kDebugGlyphRows + 1;
+  const int step = debugLineStep(font);
+  auto print = [&](int at) { font->print(line, x, at, kDebugTextColour, kDebugTextShadow); };
   if (desiredState >= 0 && desiredState != getCurrentMotion()->state && desiredState < motionList->stateCount)
     snprintf(line, sizeof line, "%s -> %s", getCurrentStateName(), motionList->stateNames[desiredState]);
   else
     snprintf(line, sizeof line, "%s", getCurrentStateName());
-  ::drawDebugText(line, x, y);
+  print(y);
   snprintf(line, sizeof line, "%s : %5.2f", getCurrentMotion()->name, double(currentFrame));
-  ::drawDebugText(line, x, y += step);
+  print(y += step);
   if (tweenFraction >= 0 && isTweenKind(tweenType)) {
     snprintf(line, sizeof line, kTweens[tweenType - 3], double(tweenFraction));
-    ::drawDebugText(line, x, y += step);
+    print(y += step);
     snprintf(line, sizeof line, "From %s %5.2f", motionList->motion(previousMotion)->name, double(previousFrame));
-    ::drawDebugText(line, x, y += step);
+    print(y += step);
   }
 }

@@ -18,3 +18,5 @@ bool modelIsRenderingToTexture() {
 void modelExecuteEvent(const char* text) {
   if (gModelWorldHooks.executeEvent) gModelWorldHooks.executeEvent(text);
 }
+
+CFont* modelDebugFont() { return gModelWorldHooks.debugFont ? gModelWorldHooks.debugFont() : nullptr; }

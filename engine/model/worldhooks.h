@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class CFont;
 class CMesh;
 struct CMaterial;
 struct CRenderPacket;
@@ -18,6 +19,8 @@ struct SModelWorldHooks {
   int (*isRenderingToTexture)();
   // An action text for the game's event list ("signal%d" from motions).
   void (*executeEvent)(const char* text);
+  // The game's debug font, which the characters' debug texts are drawn with; null until loaded.
+  CFont* (*debugFont)();
 };
 extern SModelWorldHooks gModelWorldHooks;
 
@@ -26,3 +29,4 @@ void modelRenderPackets(CRenderPacket** packets, int count, CMaterial* material,
                         int boneCount);
 bool modelIsRenderingToTexture();
 void modelExecuteEvent(const char* text);
+CFont* modelDebugFont();

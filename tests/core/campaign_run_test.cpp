@@ -85,10 +85,9 @@ TEST(CampaignRun, ThePlayFindsAllItsData) {
   EXPECT_EQ(missingDataReported(played.output, false), "");
 }
 
-// What a level needs is loaded before it plays: the only synchronous disk accesses of the play are
-// the white texture (the menus give it back whenever none is open, so the next drawing that needs
-// it loads it again) and the save screen's (the save's file and the next mission's file, after
-// the level has ended).
+// What a level needs is loaded before it plays, the pictures of the map, pause and save screens
+// included: the only synchronous disk accesses of the play are the save screen's (the save's file
+// and the next mission's file, after the level has ended).
 TEST(CampaignRun, PlayHitsTheDiskOnlyForMenusAndSaves) {
   const campaign::SPlayedCampaign& played = campaign::playedCampaign();
   ASSERT_EQ(played.exitCode, 0) << played.output;
@@ -101,13 +100,12 @@ TEST(CampaignRun, PlayHitsTheDiskOnlyForMenusAndSaves) {
       const size_t from = at + prefix.size();
       const std::string name = log.substr(from, log.find('\n', from) - from);
       count++;
-      const bool menus = prefix == opening && name == "art\\WHITE.tex";
       const bool saves = (prefix == opening && name.rfind("world\\", 0) == 0 && name.find(".msn") != std::string::npos) ||
                          (prefix == querying && name.rfind("savegame\\", 0) == 0);
-      EXPECT_TRUE(menus || saves) << prefix.substr(1) << name;
+      EXPECT_TRUE(saves) << prefix.substr(1) << name;
     }
   }
-  EXPECT_GT(count, 0);  // the menus' and the saves' are there: the warning is on during play
+  EXPECT_GT(count, 0);  // the saves' are there: the warning is on during play
 }
 
 // The demo's path graphs cover where its creatures walk and go: no path search finds its start or

@@ -4,12 +4,21 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/game/mission.h"
 #include "core/menus/menu.h"
 #include "core/menus/menuitems.h"
 #include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
+#include "core/menus/menutextures.h"
+#include "drawfixture.h"
+#include "engine/base/dosio.h"
+#include "engine/base/fatal.h"
+#include "engine/render/texture.h"
+#include "testutil.h"
+#include "tools/lib/files.h"
+#include "workfolder.h"
 #include "wincore/keyboard.h"
 
 namespace menustatetest {
@@ -98,6 +107,40 @@ TEST_F(MenuState, ClosingEveryMenuEmptiesTheStackAndReleasesThePad) {
   openMenu(EMenuId::kNone);
   EXPECT_EQ(m.menuStackDepth, 0);
   EXPECT_EQ(getPadArrowKeys(), 0);
+}
+
+// Over a running level the white picture the screens draw on stays loaded when the last menu
+// closes, so the next map, pause or save screen reads nothing from the disk; in the front end it
+// goes back with the last menu.
+TEST_F(MenuState, OverALevelTheWhitePictureStaysForTheNextScreen) {
+  testutil::WorkFolder work;
+  ASSERT_TRUE(tools::makeFolders(work / "art"));
+  drawfixture::startWithWhiteTexture();
+  struct SCase {
+    int inGame;
+    std::vector<EMenuId> screens;
+  };
+  for (const SCase& t : {SCase{1, {EMenuId::kLevelMap, EMenuId::kPause, EMenuId::kLevelMap}}, SCase{0, {EMenuId::kMain}}}) {
+    m.menuInGame = t.inGame;
+    setTexture(getMenuTexture(kMenuTexWhite), 0);  // loaded, as the level's cache step loads it
+    testutil::TempFolder logFolder;
+    const std::string logPath = logFolder / "debug.log";
+    setLogFile(logPath.c_str());
+    gWarnSyncDiskAccess = 1;  // as the game loop leaves it after each frame
+    for (EMenuId screen : t.screens) {
+      // As the keys open a screen: every menu closed first; the screen draws its background.
+      openMenu(EMenuId::kNone);
+      openMenu(screen);
+      setTexture(getMenuTexture(kMenuTexWhite), 0);
+      openMenu(EMenuId::kNone);
+    }
+    gWarnSyncDiskAccess = 0;
+    setLogFile(nullptr);
+    const std::string log = testutil::fileExists(logPath) ? testutil::readText(logPath) : "";
+    EXPECT_EQ(log.find("Opening art\\WHITE.tex") == std::string::npos, t.inGame != 0) << log;
+    EXPECT_EQ(isTextureLoaded(getMenuTexture(kMenuTexWhite)), t.inGame != 0);
+  }
+  resetTextureCache();
 }
 
 TEST_F(MenuState, MessageMenuCopyIsBounded) {

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/draw/osfont.h"
+
 using namespace d3dtest;
 
 namespace {
@@ -170,6 +172,40 @@ TEST_F(BackendDraw, BasisBatchesDrawOverTheirFill) {
   CMini3D::flushTransform();
   ASSERT_EQ(gRenderApi.APIDLLdrawBasisBuffer(tri, 1, 0xC0), 1);
   EXPECT_EQ(gD3DRes.cursor[kBasisBuffer], cursor);
+}
+
+}  // namespace
+
+namespace {
+
+// Texts of a system font put in between the drawing of a scene: they reach the presented frame
+// in their colour, and what the scene draws afterwards is drawn too.
+TEST_F(BackendDraw, SystemFontTextsReachThePresentedFrameAndTheSceneGoesOn) {
+  CWinFont font("DejaVu Sans", 14);
+  if (!font.font) GTEST_SKIP() << "no system font face";
+  constexpr uint32_t kInk = 0xFF20C040u;
+  quad(40, 30, 47, 40, 0xFFFF8000u);
+  font.queueText("Ab", 2, 2, kInk, 0);
+  font.flush();
+  EXPECT_EQ(gRenderReady, 1);
+  quad(52, 30, 60, 40, 0xFF0080FFu);
+  gRenderApi.APIDLLendScene();
+  gRenderApi.APIDLLpresent();
+  const std::vector<uint32_t> p = presented();
+  int ink = 0, outside = 0;
+  for (int y = 0; y < kHeight; y++)
+    for (int x = 0; x < kWidth; x++) {
+      if (rgb(p[size_t(y * kWidth + x)]) != (kInk & 0xFFFFFF)) continue;
+      if (x >= 2 && x < 40 && y >= 2 && y < 22)
+        ink++;
+      else
+        outside++;
+    }
+  EXPECT_GT(ink, 10);
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(rgb(p[35 * kWidth + 44]), 0xFF8000u);
+  EXPECT_EQ(rgb(p[35 * kWidth + 56]), 0x0080FFu) << "drawn after the texts";
+  EXPECT_EQ(rgb(p[45 * kWidth + 30]), 0u);
 }
 
 }  // namespace

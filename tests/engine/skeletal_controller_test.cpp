@@ -1,15 +1,21 @@
 // The motion controller: transitions, events, tweens, phases and the save line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/base/kvstream.h"
-#include "engine/model/motionctrl.h"
+#include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
+#include "engine/model/motionctrl.h"
+#include "engine/render/renderapi.h"
+#include "engine/render/texture.h"
 #include "skeletalfixture.h"
 #include "softframe.h"
+#include "tools/lib/fontwriter.h"
+#include "workfolder.h"
 
 namespace {
 
@@ -272,28 +278,131 @@ int inkedPixels(const testutil::SoftFrame& frame) {
   return n;
 }
 
-TEST(Controller, DebugTextOverTheOwnersHead) {
-  testutil::SoftFrame frame(320, 240, 0x12345678);
+// A debug font whose printable glyphs are solid 4 x 6 blocks, lines 8 pixels apart, the shadow one
+// pixel down and right.
+class ControllerDebugText : public testing::Test {
+ protected:
+  void SetUp() override {
+    tools::SFontDescription f;
+    f.lineHeight = 8;
+    f.shadowX = f.shadowY = 1;
+    f.first = 33;
+    f.last = 126;
+    f.pageWidth = 512;
+    f.pageHeight = 8;
+    f.coverage.assign(size_t(f.pageWidth * f.pageHeight), 0);
+    for (int c = f.first; c <= f.last; c++) {
+      const int left = (c - f.first) * 5;
+      f.glyphs.push_back({left, 0, 4, 6, 0});
+      for (int y = 0; y < 6; y++)
+        for (int x = 0; x < 4; x++) f.coverage[size_t(y * f.pageWidth + left + x)] = 255;
+    }
+    ASSERT_TRUE(tools::writeFont(work.path(), "debug", f));
+    if (textureCacheCapacity() == 0) initTextureCache(64);
+    resetTextureCache();
+    ASSERT_EQ(font.load("debug.fnt"), 1);
+    recorder.debugFont = &font;
+    CVector eye(0, 1, -10);
+    CEulerAngles look{0, 0, 0};
+    CMini3D::setCameraPosition(&eye);
+    CMini3D::setCameraAngles(&look);
+    CMini3D::setViewport(0, 0, 320, 240);
+    CMini3D::setPosition(&gZeroVector);
+    CMini3D::setAlpha(1.0f);
+    const CVector head(0, 2, 0);
+    SVertexClip v;
+    CMini3D::projectPoint(&head, &v);
+    textLeft = int(v.sx) - 35;
+    textTop = int(v.sy) - 33;
+    list.give(0, &toState1);
+    c.setMotionList(&list);
+  }
+  void TearDown() override { gCharacterDebugDisplay = 0; }
+
+  testutil::WorkFolder work;
   testutil::ModelCallRecorder recorder;
-  CVector eye(0, 1, -10);
-  CEulerAngles look{0, 0, 0};
-  CMini3D::setCameraPosition(&eye);
-  CMini3D::setCameraAngles(&look);
-  CMini3D::setViewport(0, 0, 320, 240);
-  CMini3D::setPosition(&gZeroVector);
-  CTestList list(2);
+  CFont font;
+  CTestList list{2};
+  std::vector<STransition> toState1{transition(1, STransition::kWait, 1)};
   CTestController c;
-  c.setMotionList(&list);
+  int textLeft = 0, textTop = 0;
+};
+
+TEST_F(ControllerDebugText, OnlyWithTheSwitchOnAndNeverIntoATexture) {
+  testutil::SoftFrame frame(320, 240, 0x12345678);
   c.drawDebugText("hero", 2);  // the switch is off
   EXPECT_EQ(inkedPixels(frame), 0);
   gCharacterDebugDisplay = 1;
   recorder.renderingToTexture = 1;
-  c.drawDebugText("hero", 2);  // never into a texture pass
+  c.drawDebugText("hero", 2);
   EXPECT_EQ(inkedPixels(frame), 0);
   recorder.renderingToTexture = 0;
   c.drawDebugText("hero", 2);
   EXPECT_GT(inkedPixels(frame), 50);
-  gCharacterDebugDisplay = 0;
+}
+
+// In software the glyphs go into the frame: white over a black shadow, the name's first glyph at 35
+// pixels left and 33 above the projected head, each line one font line below the last.
+TEST_F(ControllerDebugText, SoftwareFrameGetsWhiteTextOverABlackShadow) {
+  testutil::SoftFrame frame(320, 240, 0x12345678);
+  gCharacterDebugDisplay = 1;
+  c.setDesiredState(1);  // "s0 -> s1"
+  c.drawDebugText("hero", 2);
+  int whiteLeft = 320, whiteTop = 240, black = 0;
+  std::vector<int> lineTops;
+  for (int y = 0; y < 240; y++)
+    for (int x = 0; x < 320; x++) {
+      const uint32_t p = frame.pixels[size_t(y * 320 + x)] & 0xFFFFFF;
+      if (p == 0) black++;
+      if ((p & 0xFF) < 0xF0 || (p >> 8 & 0xFF) < 0xF0 || (p >> 16) < 0xF0) continue;
+      whiteLeft = std::min(whiteLeft, x);
+      whiteTop = std::min(whiteTop, y);
+      if (x == textLeft && (lineTops.empty() || y > lineTops.back() + 6)) lineTops.push_back(y);
+    }
+  EXPECT_EQ(whiteLeft, textLeft);
+  EXPECT_EQ(whiteTop, textTop);
+  EXPECT_GT(black, 20) << "the shadow";
+  EXPECT_EQ(lineTops, (std::vector<int>{textTop, textTop + 8, textTop + 16})) << "the name, the state, the motion";
+}
+
+// With the renderer ready the lines go to it as the font's quads, drawn when the fonts are flushed:
+// nothing is written into the frame-buffer rows, which point at no locked surface then.
+TEST_F(ControllerDebugText, RendererGetsTheFontsQuads) {
+  struct SQuad {
+    float x, y;
+    uint32_t colour;
+  };
+  static std::vector<SQuad> quads;
+  quads.clear();
+  testutil::SoftFrame frame(320, 240, 0x12345678);
+  const SRenderApi savedApi = gRenderApi;
+  const int savedReady = gRenderReady;
+  gRenderApi = SRenderApi{};
+  gRenderApi.APIDLLdrawTLVertices = [](const SD3DTLVertex* v, int n, const uint16_t*, int, int) {
+    for (int i = 0; i + 3 < n; i += 4) quads.push_back({v[i].x, v[i].y, v[i].colour});
+    return 1;
+  };
+  gRenderReady = 1;
+  gCharacterDebugDisplay = 1;
+  c.drawDebugText("hero", 2);
+  flushFonts();
+  gRenderApi = savedApi;
+  gRenderReady = savedReady;
+  EXPECT_EQ(inkedPixels(frame), 0);
+  float left = 1e9f;
+  std::vector<float> whiteRows;
+  int shadows = 0;
+  for (const SQuad& q : quads) {
+    if (q.colour == 0xFF000000u) shadows++;
+    if (q.colour != 0xFFFFFFFFu) continue;
+    left = std::min(left, q.x);
+    if (std::find(whiteRows.begin(), whiteRows.end(), q.y) == whiteRows.end()) whiteRows.push_back(q.y);
+  }
+  EXPECT_NEAR(left, float(textLeft), 0.5f);
+  ASSERT_EQ(whiteRows.size(), 3u);
+  EXPECT_NEAR(whiteRows[0], float(textTop), 0.5f);
+  EXPECT_NEAR(whiteRows[2] - whiteRows[0], 16.0f, 0.01f);
+  EXPECT_GT(shadows, 0);
 }
 
 TEST(Controller, BaseClassHasNoEntryFrame) {

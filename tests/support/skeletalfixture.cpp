@@ -31,6 +31,7 @@ ModelCallRecorder::ModelCallRecorder() {
   };
   gModelWorldHooks.isRenderingToTexture = [] { return gRecorder->renderingToTexture; };
   gModelWorldHooks.executeEvent = [](const char* text) { gRecorder->events.push_back(text); };
+  gModelWorldHooks.debugFont = [] { return gRecorder->debugFont; };
 }
 
 ModelCallRecorder::~ModelCallRecorder() {

@@ -9,6 +9,7 @@
 #include "tools/lib/skbwriter.h"
 #include "workfolder.h"
 
+class CFont;
 struct CRenderPacket;
 struct CMaterial;
 
@@ -31,6 +32,7 @@ class ModelCallRecorder {
   std::vector<int> meshPartCounts;
   std::vector<std::string> events;
   int renderingToTexture = 0;
+  CFont* debugFont = nullptr;  // the font the debug texts are drawn with
 };
 
 // A work folder with data/ and models/, the trig tables and scratch stack set up and the
