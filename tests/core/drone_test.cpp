@@ -323,24 +323,30 @@ TEST_F(Drones, EveryKindHitsOnceAnAttackAndDiesAtTheReadyMomentAfterItsLast) {
 }
 
 // Frames of up to a quarter second (the game's cap), steady or as one hitch, carry the drone onto
-// its attack point and back onto its orbit, never past them.
+// its attack point and back onto its orbit, never past them. Each target stands where such steps
+// would carry the drone through the small box around its point.
 TEST_F(Drones, LongFramesStopTheFlightOnItsPointsNotPastThem) {
   const struct {
     const char* what;
     float dt;
     bool hitch;  // 30 frames a second, but the first frame of each flight takes dt
-  } cases[] = {{"8 frames a second", 0.125f, false}, {"4 frames a second", 0.25f, false}, {"one hitch", 0.25f, true}};
+    CVector target;
+  } cases[] = {{"8 frames a second", 0.125f, false, CVector(0, 1, 0)},
+               {"5 frames a second", 0.2f, false, CVector(-2, 1, 0)},
+               {"4 frames a second", 0.25f, false, CVector(0, 1, 0)},
+               {"one hitch", 0.25f, true, CVector(0, 1, 0)}};
   for (const auto& c : cases) {
+    seedRandom(7);  // the same orbit for every case
     hero.drones.clear();
     hero.position = CVector(-6, 0, -6);
     auto d = makeDrone(kDroneLaser);
     hero.drones.addDrone(d.get());
     CVictim victim;
-    room.place(&victim, CVector(-1, 1, 0), 0.5f);
+    room.place(&victim, c.target, 0.5f);
     d->attacksLeft = 1;
-    bool attacked = false, back = false;
+    bool attacked = false, back = false, flewOff = false;
     int32_t last = d->state, lastStart = d->state;
-    for (float t = 0; t < 20.0f && !back;) {
+    for (float t = 0; t < 20.0f && !back && !flewOff;) {
       const bool flying = last == kDroneFlyingOut || last == kDroneReturning;
       const float dt = !c.hitch || (flying && lastStart != last) ? c.dt : kDt;
       lastStart = last;
@@ -349,8 +355,9 @@ TEST_F(Drones, LongFramesStopTheFlightOnItsPointsNotPastThem) {
       attacked = attacked || d->state == kDroneAttacking;
       back = attacked && last == kDroneReturning && d->state == kDroneOrbiting;
       last = d->state;
-      ASSERT_LT(d->position.distanceSquared(hero.position), 30.0f * 30.0f) << c.what << ": flew off";
+      flewOff = d->position.distanceSquared(hero.position) > 30.0f * 30.0f;
     }
+    EXPECT_FALSE(flewOff) << c.what;
     EXPECT_TRUE(attacked) << c.what;
     EXPECT_TRUE(back) << c.what;
     EXPECT_EQ(victim.hits.size(), 1u) << c.what;
