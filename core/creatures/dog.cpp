@@ -62,6 +62,11 @@ void CDog::clearShot() {
   shotLife = 0;
 }
 
+void CDog::endShot() {
+  shotAlive = 0;
+  shotLife = 0;
+}
+
 void CDog::onModelReady() { muzzlePoint = singleBonePoint(bones[kThoraxMid], CVector(0, -0.0806f, -1.06393f)); }
 
 void CDog::beforeCharacterSetup() {
@@ -200,7 +205,7 @@ bool CDog::strike(int m, bool shot) {
   if (!damaged && !worldQuery()->sweep(geometry, &hit)) return false;
   if (!onFire) evadeTimer() = randomFloat(2.0f * evasiveness, 3.0f * evasiveness);
   if (shot) {
-    shotAlive = 0;
+    endShot();
     if (shotEffect) gCreatureCalls.stopEffect(shotEffect);
   }
   return true;

@@ -48,12 +48,14 @@ class CDog : public CCreature {
   void onModelReady() override;
   void beforeCharacterSetup() override;
   void afterSetup() override;
-  void onCorpseRegistered() override { shotAlive = 0; }
+  void onCorpseRegistered() override { endShot(); }
   void fireShot();
   void leapStep(float timeStep);
   // The strike sphere; shot: the flying shot's (the state is ignored).
   bool strike(int state, bool shot);
   void clearShot();
+  // The shot stops flying with no flight time left, so a new one may be chosen.
+  void endShot();
 };
 
 extern SActorType gDogType;

@@ -78,6 +78,8 @@ class CFire {
   void drawSprite(const CVector& position, STextureRef* texture, int frame, float size, float angle, int rows,
                   int columns, uint32_t colour, EBlendMode blend, int flipU, int flipV);
   void flushSprites();
+  // What the drawing layer counted since it stood at these counts goes to the drawn statistics.
+  void addDrawnSince(int triangles, int vertices);
 
   // Where the live grenades were in the last update.
   int getGrenadePositions(const CVector** out) const {
@@ -120,6 +122,8 @@ class CFire {
   int steamJetIndex = 0, muzzleFlashIndex = 0, explosionIndex = 0, shellIndex = 0, bulletIndex = 0,
       grenadeIndex = 0, boltIndex = 0;
   int hackGravity = 0;  // evaluated each update; nothing reads it
+  // Polygons and vertices the two draw passes added to the drawing layer's counts; the frame's
+  // drawing zeroes them before it starts and reads them around each view.
   int drawnStats[2] = {};
   int explosionLights = 0;
   uint32_t flyBySounds[3] = {};

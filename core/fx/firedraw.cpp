@@ -14,7 +14,13 @@
 
 using namespace vecops;
 
+void CFire::addDrawnSince(int triangles, int vertices) {
+  drawnStats[0] += CMini3D::statTriangles - triangles;
+  drawnStats[1] += CMini3D::statVertices - vertices;
+}
+
 void CFire::renderSolid() {
+  const int triangles = CMini3D::statTriangles, vertices = CMini3D::statVertices;
   CMini3D::getCameraPosition(&cameraPosition);
   CMini3D::setFullClipping();
   for (int i = 0; i < chunkCount; i++)
@@ -23,9 +29,11 @@ void CFire::renderSolid() {
   CMini3D::setAlpha(1.0f);
   CMini3D::disableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAlpha);
+  addDrawnSince(triangles, vertices);
 }
 
 void CFire::renderEffects() {
+  const int triangles = CMini3D::statTriangles, vertices = CMini3D::statVertices;
   CMini3D::setFullClipping();
   CEulerAngles angles;
   CMini3D::getCameraAngles(&angles);
@@ -79,6 +87,7 @@ void CFire::renderEffects() {
   CMini3D::setAlpha(1.0f);
   CMini3D::disableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAlpha);
+  addDrawnSince(triangles, vertices);
 }
 
 void CFire::flushSprites() {

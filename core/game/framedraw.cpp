@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/fx/fire.h"
 #include "core/game/game.h"
 #include "core/game/gamecamera.h"
 #include "core/game/script.h"
@@ -29,6 +30,7 @@ constexpr float kDimCap = 0.75f;
 
 void zeroFrameCounts() {
   gFrameDrawState.stats = SFrameDrawStats{};
+  gFire.drawnStats[0] = gFire.drawnStats[1] = 0;
   // The per-class counts cost a walk of the table, so only the page that shows them pays for it.
   if (gGame.overlayPage == 2)
     for (SClassDrawStat& c : gClassDrawStats.entries) c.count = SDrawCount{};
@@ -97,7 +99,12 @@ void CGame::drawFrame() {
   rebuildViews();
 
   if (!isMenuOpen() || gMenuFade != 0.0f) {
-    for (int i = 0; i < viewCount; i++) gameCamera(views[i])->renderView();
+    for (int i = 0; i < viewCount; i++) {
+      const SDrawCount fire{gFire.drawnStats[0], gFire.drawnStats[1]};
+      gameCamera(views[i])->renderView();
+      gFrameDrawState.stats.fire.polygons += gFire.drawnStats[0] - fire.polygons;
+      gFrameDrawState.stats.fire.vertices += gFire.drawnStats[1] - fire.vertices;
+    }
   } else {
     CMini3D::beginScene();
   }

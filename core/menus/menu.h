@@ -24,6 +24,9 @@ void openMenu(EMenuId id);
 int32_t updateMenu();
 // Draws the open screen over the frame.
 void drawMenu();
+// A whole-screen shade: the level darkened in game, the menus' black and glowing backdrop in the
+// front end. Nothing draws it at present.
+void drawMenuShade();
 
 inline bool isMenuOpen() { return getMenu() != EMenuId::kNone; }
 // Not 0 while the game shows through the open menu's background.

@@ -11,8 +11,6 @@
 
 namespace menubuild {
 
-constexpr int32_t kMaxBackdropPose = 4;
-
 void startBuild(uint8_t fresh) {
   SMenuState& m = gMenuState;
   if (fresh) {
@@ -33,20 +31,14 @@ void startBuild(uint8_t fresh) {
   for (SMenuItem& item : m.menuItems) item.label[0] = 0;
 }
 
-// One build moves the backdrop at most one pose toward the depth the screen asks for.
+// One build moves the backdrop at most one pose toward the depth the screen asks for, and none
+// while a move runs.
 void stepBackdropPose() {
   SMenuState& m = gMenuState;
-  if (m.panelDepthShown < m.panelDepth) {
-    if (m.backdropPose < kMaxBackdropPose && !m.backdropMoving) m.backdropMoving = 1;
-    if (m.backdropPrevPose < m.backdropPose) evaluateBackgroundPose(m.backdropPose + 1);
-    m.backdropPrevPose = m.backdropPose;
-    m.backdropPose++;
-  } else if (m.panelDepthShown > m.panelDepth) {
-    if (m.backdropPose > 0 && !m.backdropMoving) m.backdropMoving = 1;
-    if (m.backdropPrevPose > m.backdropPose) evaluateBackgroundPose(m.backdropPose);
-    m.backdropPrevPose = m.backdropPose;
-    m.backdropPose--;
-  }
+  if (m.panelDepthShown < m.panelDepth)
+    stepBackgroundPoseUp();
+  else if (m.panelDepthShown > m.panelDepth)
+    stepBackgroundPoseDown();
   m.panelDepthShown = m.panelDepth;
 }
 

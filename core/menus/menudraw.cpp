@@ -15,6 +15,7 @@
 #include "core/menus/menusound.h"
 #include "core/menus/menuspecial.h"
 #include "core/menus/menutextures.h"
+#include "core/state/chudtimer.h"
 #include "core/state/dfont.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
@@ -53,6 +54,16 @@ void drawBackground(const SDrawCall& call) {
   screenQuad(kMenuTexWhite, 0xFF000000u, kHUDBlendOpaque, call.width, call.height);
   screenQuad(kMenuTexWhite, 0xFF000000u, kHUDBlendAlpha, call.width, call.height);
   screenQuad(kMenuTexBackgroundInGame, 0xFFFFFFFFu, kHUDBlendAdd, call.width, call.height);
+}
+
+// The shade's glow drifts on a clock of its own.
+CHUDTimer& shadeClock() {
+  static CHUDTimer clock = [] {
+    CHUDTimer t{};
+    t.set(0.0f, 10000.0f, 1.0f, CHUDTimer::kLoop);
+    return t;
+  }();
+  return clock;
 }
 
 void drawTitlePicture(const SDrawCall& call) {
@@ -248,6 +259,27 @@ void blendMenuText(const char* oldText, const char* newText, char* out, size_t o
 }
 
 void menudraw::copyMenuText(const char* text, char* out, size_t outSize) { blendMenuText(text, text, out, outSize, 0.0f); }
+
+void drawMenuShade() {
+  using namespace menudraw;
+  const float w = float(gDisplay.width), h = float(gDisplay.height);
+  if (gMenuState.menuInGame) {
+    screenQuad(kMenuTexWhite, kDimColour, kHUDBlendAlpha, w, h);
+    return;
+  }
+  screenQuad(kMenuTexWhite, 0xFF000000u, kHUDBlendOpaque, w, h);
+  CHUDTimer& clock = shadeClock();
+  clock.update();
+  // A screen-high glow block that slides to the right a screen width every 20 s and comes round.
+  CHUDPoly glow;
+  glow.x = std::fmod(clock.value * w / 20.0f, w);
+  glow.y = h * 0.5f;
+  glow.width = glow.height = h;
+  glow.colour = 0xFFFFFFFFu;
+  glow.texture = getMenuTexture(kMenuTexGlowBlock);
+  glow.draw(kHUDBlendAdd);
+  screenQuad(kMenuTexBackgroundInGame, 0xFFFFFFFFu, kHUDBlendAdd, w, h);
+}
 
 void drawMenu() {
   using namespace menudraw;

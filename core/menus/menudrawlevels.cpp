@@ -30,7 +30,7 @@ void drawLevelSelect(SMenuDrawLayout* layout) {
   const SScreen sc = screen(layout);
   const float s = sc.s;
   const bool next = m.menuId == EMenuId::kNextMission;
-  const int level = next ? getAreaNumber(getNextMissionFile()) : m.menuSelection;
+  const int level = next ? m.nextMissionArea : m.menuSelection;
   const bool selectedOk = m.menuSelection >= 0 && m.menuSelection < m.menuItemCount;
   const bool playable = next || (selectedOk && m.menuItems[m.menuSelection].action == EMenuAction::kPlayArea);
   if (m.menuSelection != gLevelSelectShown.selection || m.menuId != gLevelSelectShown.menuId) {

@@ -20,6 +20,17 @@ struct SMenuSave {
 };
 extern SMenuSave gMenuSave;
 
+// One save file's CRC-32 (crcBegin and crcUpdate of the storage layer fill it); it is finished
+// when the record goes. Nothing keeps one at present.
+struct SConsoleSaveFileCrc {
+  uint32_t crc;
+  SConsoleSaveFileCrc() {}  // the caller begins the CRC
+  ~SConsoleSaveFileCrc();
+  SConsoleSaveFileCrc(const SConsoleSaveFileCrc&) = delete;
+  SConsoleSaveFileCrc& operator=(const SConsoleSaveFileCrc&) = delete;
+};
+static_assert(sizeof(SConsoleSaveFileCrc) == 4);
+
 // The save list order: the later file time first, compared unsigned. As qsort wants it.
 int compareSaveItems(const void* a, const void* b);
 

@@ -9,8 +9,11 @@
 #include "core/state/game.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
+#include "wincore/winsave.h"
 
 SMenuSave gMenuSave;
+
+SConsoleSaveFileCrc::~SConsoleSaveFileCrc() { crcEnd(&crc); }
 
 namespace menusavestatus {
 

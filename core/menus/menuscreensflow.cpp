@@ -154,6 +154,7 @@ void buildLevelSelect() {
 }
 
 void buildNextMission() {
+  gMenuState.nextMissionArea = getAreaNumber(getNextMissionFile());
   setMenuTitle("NEXT MISSION");
   item(EMenuAction::kStartMission, "Start Mission");
   item(EMenuAction::kOptions, "Options");

@@ -29,9 +29,6 @@ void setupMenuState() {
   SMenuState& m = gMenuState;
   m.scoreCountTimer.set(0.0f, 5.0f, 10.0f, CHUDTimer::kOnce);
   m.scoreBounceTimer.set(-1.0f, 1.0f, 10.0f, CHUDTimer::kOnce);
-  m.backdropPose = 0;
-  m.backdropPrevPose = -1;
-  m.backdropMoving = 0;
   initBackgroundKeys();
   for (SSaveGameMenuItems& item : m.saveGameMenuItems) menustate::setupSaveGameMenuItem(&item);
   m.menuHighlightTimer.set(0.0f, 1.0f, 1.0f, CHUDTimer::kPingPong);

@@ -77,15 +77,15 @@ struct SMenuState {
   float menuPulse;  // seconds, in [0, 2)
   char menuMessage[kMenuMessageSize];  // what the message box shows
   char menuMissionName[128];  // the mission the front end starts next
+  // The area the next-mission screen shows: worked out by its build, which looks the mission up
+  // in the data, not by every frame's drawing.
+  int32_t nextMissionArea;
   // Read by the save-complete screen; only the quick-save prompt sets it.
   uint8_t quickSaveRequested;
-  // The backdrop pose the current screen asks for, and the one last stepped to.
+  // The backdrop pose depth the current screen asks for, and the one last stepped to (the pose
+  // itself is the backdrop pieces', gBackgroundKeys).
   int32_t panelDepth;
   int32_t panelDepthShown;
-  // The backdrop pieces' pose: index, the one before (-1 at start), and whether a move runs.
-  int32_t backdropPose;
-  int32_t backdropPrevPose;
-  int32_t backdropMoving;
   EMenuId frontEndReturnMenu;
   // The level score tally's ramps and stage.
   CHUDTimer scoreCountTimer;

@@ -276,18 +276,15 @@ void CDrone::process(float dt) {
         setEffectPos(destructionEffect, position);
       }
       return;
-    case kDroneFlyingOut: {
-      const CVector at = position.add(velocity.scaled(dt));
-      setLocation(&at, nullptr);
+    case kDroneFlyingOut:
+      flyToward(attackOffset, dt);
       if (drone::inReach(attackOffset, position)) startAttack();
       return;
-    }
     case kDroneAttacking:
       stepAttack(dt);
       return;
     case kDroneReturning: {
-      const CVector at = position.add(velocity.scaled(dt));
-      setLocation(&at, nullptr);
+      flyToward(returnPoint, dt);
       if (drone::inReach(returnPoint, position)) {
         gSound.stopSfx(ambientSound);
         state = kDroneOrbiting;
@@ -302,6 +299,15 @@ void CDrone::process(float dt) {
       break;
   }
   stepAmbientSound();
+}
+
+// A long frame (a slow machine, a hitch) would carry the drone past the small box around its point
+// and on for good.
+void CDrone::flyToward(const CVector& point, float dt) {
+  const CVector step = velocity.scaled(dt);
+  const float left = point.distanceSquared(position);
+  const CVector at = step.x * step.x + step.y * step.y + step.z * step.z >= left ? point : position.add(step);
+  setLocation(&at, nullptr);
 }
 
 void CDrone::startAttack() {

@@ -119,6 +119,8 @@ class CDrone : public COrvexActor {
 
  private:
   void pickUp();
+  // One step of the flight toward a point; a step that would pass it ends on it.
+  void flyToward(const CVector& point, float timeStep);
   void startAttack();
   void stepAttack(float timeStep);
   void stepOrbit(float timeStep);

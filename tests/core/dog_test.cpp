@@ -102,6 +102,28 @@ TEST_F(Dog, TheCorpseEndsTheShot) {
   EXPECT_EQ(recorders.scores, std::vector<int32_t>{1});
 }
 
+// A shot that ends on a wall with flight time left leaves the dog free to spit again once its
+// cool-down has run out.
+TEST_F(Dog, SpitsAgainAfterItsShotHitAWall) {
+  placeHero(CVector(-100, 50, 4));  // out of reach: the shot flies on to the wall at x -40
+  heroActor.boundsCentre = CVector(-30, 3, 4);
+  CShootingDog* d = spawn<CShootingDog>(CVector(-20, 0, 4), -1.5707964f);
+  d->victim = &heroActor;
+  d->fireShot();
+  const float life = d->shotLife;
+  int frames = 0;
+  while (d->shotAlive && frames++ < 60) step(d);
+  ASSERT_FALSE(d->shotAlive);
+  ASSERT_LT(float(frames) * kDt, life) << "the wall ended it, not its life";
+  EXPECT_EQ(recorders.effects, std::vector<std::string>{"dogBullet.fx"});
+
+  // The hero walks into the middle range in front of it.
+  placeHero(CVector(-30, 0, 4));
+  ASSERT_TRUE(runUntil(d, 120, [&] { return recorders.effects.size() == 2; }))
+      << "no second shot; flight time left " << d->shotLife;
+  EXPECT_EQ(recorders.effects[1], "dogBullet.fx");
+}
+
 // A hero more than 4 above with an x offset of 2..10 draws a leap, then no other for 3 s; below 2
 // the dog only sets its evade timer to 0.5.
 TEST_F(Dog, LeapsAtARaisedHeroEveryThreeSeconds) {

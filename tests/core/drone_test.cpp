@@ -93,10 +93,10 @@ class Drones : public ::testing::Test {
     return d;
   }
   // One frame as the game runs it: the drone's own step, the hero's slots, the effects.
-  void frame(CDrone* d) {
-    d->process(kDt);
-    hero.drones.update(kDt);
-    gGame.dt = kDt;
+  void frame(CDrone* d, float dt = kDt) {
+    d->process(dt);
+    hero.drones.update(dt);
+    gGame.dt = dt;
     updateEffects();
   }
 
@@ -319,6 +319,48 @@ TEST_F(Drones, EveryKindHitsOnceAnAttackAndDiesAtTheReadyMomentAfterItsLast) {
     EXPECT_FLOAT_EQ(h.hitFactor, 0.1f);
     EXPECT_NE(victim.hits[0].hitId, victim.hits[1].hitId);
     EXPECT_NE(std::find(d->sounds.begin(), d->sounds.end(), "droneDie.wav@3"), d->sounds.end());
+  }
+}
+
+// Frames of up to a quarter second (the game's cap), steady or as one hitch, carry the drone onto
+// its attack point and back onto its orbit, never past them. Each target stands where such steps
+// would carry the drone through the small box around its point.
+TEST_F(Drones, LongFramesStopTheFlightOnItsPointsNotPastThem) {
+  const struct {
+    const char* what;
+    float dt;
+    bool hitch;  // 30 frames a second, but the first frame of each flight takes dt
+    CVector target;
+  } cases[] = {{"8 frames a second", 0.125f, false, CVector(0, 1, 0)},
+               {"5 frames a second", 0.2f, false, CVector(-2, 1, 0)},
+               {"4 frames a second", 0.25f, false, CVector(0, 1, 0)},
+               {"one hitch", 0.25f, true, CVector(0, 1, 0)}};
+  for (const auto& c : cases) {
+    seedRandom(7);  // the same orbit for every case
+    hero.drones.clear();
+    hero.position = CVector(-6, 0, -6);
+    auto d = makeDrone(kDroneLaser);
+    hero.drones.addDrone(d.get());
+    CVictim victim;
+    room.place(&victim, c.target, 0.5f);
+    d->attacksLeft = 1;
+    bool attacked = false, back = false, flewOff = false;
+    int32_t last = d->state, lastStart = d->state;
+    for (float t = 0; t < 20.0f && !back && !flewOff;) {
+      const bool flying = last == kDroneFlyingOut || last == kDroneReturning;
+      const float dt = !c.hitch || (flying && lastStart != last) ? c.dt : kDt;
+      lastStart = last;
+      frame(d.get(), dt);
+      t += dt;
+      attacked = attacked || d->state == kDroneAttacking;
+      back = attacked && last == kDroneReturning && d->state == kDroneOrbiting;
+      last = d->state;
+      flewOff = d->position.distanceSquared(hero.position) > 30.0f * 30.0f;
+    }
+    EXPECT_FALSE(flewOff) << c.what;
+    EXPECT_TRUE(attacked) << c.what;
+    EXPECT_TRUE(back) << c.what;
+    EXPECT_EQ(victim.hits.size(), 1u) << c.what;
   }
 }
 

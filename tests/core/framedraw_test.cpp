@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fx/fire.h"
 #include "core/game/framedraw.h"
 #include "core/game/game.h"
 #include "core/game/messagetext.h"
@@ -288,6 +289,25 @@ TEST_F(FrameDraw, PageTwoListsTheClassesThatDrewMostFirst) {
   EXPECT_EQ(listedClassStats(listed), 0);
   EXPECT_EQ(gClassDrawStats.entries[0].rooms, 2);
   gClassDrawStats = SClassDrawStats{};
+}
+
+// Page 2's "Fire:" line: what the projectile manager's two passes drew in this frame's views.
+TEST_F(FrameDraw, TheFireCountsAreWhatTheProjectilesDrewThisFrame) {
+  drawfixture::writeSolidTexture("LBOLT2", 0xFF8080FFu);
+  gGame.overlayPage = 2;
+  gFire.createLightning(CVector(-1, 0, 6), CVector(1, 0, 6), 0, 0.2f, 0.2f);
+  gGame.drawFrame();
+  const SDrawCount fire = gFrameDrawState.stats.fire;
+  EXPECT_GT(fire.polygons, 0);
+  EXPECT_GT(fire.vertices, fire.polygons);
+  EXPECT_EQ(fire.polygons, gFire.drawnStats[0]);
+  EXPECT_EQ(fire.vertices, gFire.drawnStats[1]);
+  EXPECT_LT(fire.polygons, CMini3D::statTriangles) << "the sky and the HUD are not the projectiles'";
+  // Nothing flies in the next frame: its count starts from zero.
+  gFire.reset();
+  gGame.drawFrame();
+  EXPECT_EQ(gFrameDrawState.stats.fire.polygons, 0);
+  EXPECT_EQ(gFrameDrawState.stats.fire.vertices, 0);
 }
 
 TEST_F(FrameDraw, IdleDimFromFiveMinutesGoneAfterAKey) {

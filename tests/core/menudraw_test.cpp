@@ -12,6 +12,7 @@
 #include "core/menus/menuitems.h"
 #include "core/menus/menustate.h"
 #include "core/state/dfont.h"
+#include "core/state/game.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"
@@ -88,7 +89,7 @@ class MenuDraw : public testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     for (const char* name : {"menuFrameBack.tif", "menuFrameLo.tif", "menuFrameHi.tif", "WHITE.TIF",
-                             "menu_background_ingame.tif", "QLTitleText.tif", "MENUFONT.TIF"})
+                             "menu_background_ingame.tif", "QLTitleText.tif", "MENUFONT.TIF", "GlowBlock2.tif"})
       golden::installTexture(name, golden::trueColourImage(4, [](int, int) { return ~0u; }));
     gTexts.clear();
     gQuads.clear();
@@ -342,6 +343,38 @@ TEST_P(MenuDraw, ToggleAndSliderRows) {
   EXPECT_NEAR(rects[0].x1, int(right + 2) + 1, 0.01f);
   EXPECT_NEAR(rects[1].x0, int(right - 178 * s()), 0.01f);
   EXPECT_NEAR(rects[1].x1, int(right - 89 * s()) + 1, 0.01f);
+}
+
+// In game the shade only darkens the level; in the front end it lays the black, the drifting glow
+// block and the backdrop picture over the whole screen.
+TEST_P(MenuDraw, TheShadeDarkensTheLevelOrLaysTheGlowingBackdrop) {
+  gMenuState.menuInGame = 1;
+  drawMenuShade();
+  ASSERT_EQ(gQuads.size(), 1u);
+  EXPECT_EQ(gQuads[0].colour, 0xBE000000u);
+  EXPECT_EQ(gQuads[0].texture, "WHITE.TIF");
+  EXPECT_FLOAT_EQ(gQuads[0].x1 - gQuads[0].x0, w());
+  EXPECT_FLOAT_EQ(gQuads[0].y1 - gQuads[0].y0, h());
+
+  gMenuState.menuInGame = 0;
+  const int32_t savedTicks = gFrameTicks;
+  gFrameTicks = 65536;  // a second a frame
+  float glowX[2] = {};
+  for (float& x : glowX) {
+    gQuads.clear();
+    drawMenuShade();
+    ASSERT_EQ(gQuads.size(), 3u);
+    EXPECT_EQ(gQuads[0].texture, "WHITE.TIF");
+    EXPECT_EQ(gQuads[0].colour, 0xFF000000u);
+    EXPECT_EQ(gQuads[1].texture, "GlowBlock2.tif");
+    EXPECT_FLOAT_EQ(gQuads[1].y1 - gQuads[1].y0, h());
+    EXPECT_EQ(gQuads[2].texture, "menu_background_ingame.tif");
+    EXPECT_FLOAT_EQ(gQuads[2].x1 - gQuads[2].x0, w());
+    x = (gQuads[1].x0 + gQuads[1].x1) / 2;
+  }
+  gFrameTicks = savedTicks;
+  // It drifts a twentieth of the screen a second, coming round at the right edge.
+  EXPECT_NEAR(std::fmod(glowX[1] - glowX[0] + w(), w()), w() / 20, 0.01f * w());
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, MenuDraw, testing::Values(640, 1280));

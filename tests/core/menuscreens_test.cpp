@@ -245,11 +245,11 @@ TEST_F(MenuScreens, BackdropStepsOnePoseABuildAndNotWhileMoving) {
   initBackgroundKeys();  // pose 0: every key at home with no strength
   const SBackgroundKeyState atHome = gBackgroundKeys;
   arrange({});
-  m.panelDepth = 2;
+  m.panelDepth = 2;  // two deeper: one pose only
   openMenu(EMenuId::kPause);
-  EXPECT_EQ(m.backdropPose, 1);
-  EXPECT_EQ(m.backdropPrevPose, 0);
-  EXPECT_EQ(m.backdropMoving, 1);
+  EXPECT_EQ(gBackgroundKeys.pose, 1);
+  EXPECT_EQ(gBackgroundKeys.previousPose, 0);
+  EXPECT_EQ(gBackgroundKeys.moving, 1);
   EXPECT_EQ(m.panelDepthShown, 2);
   // Pose 1 was evaluated: its key strengths and weights are in place.
   const float poseOneWeights[kNumBackgroundKeys - 1] = {0.25f, 0.65f, 0.9f, 1.0f};
@@ -258,13 +258,16 @@ TEST_F(MenuScreens, BackdropStepsOnePoseABuildAndNotWhileMoving) {
   EXPECT_NE(memcmp(&gBackgroundKeys.pieces, &atHome.pieces, sizeof atHome.pieces), 0);
   const SBackgroundKeyState afterFirst = gBackgroundKeys;
   openMenu(EMenuId::kPause);  // nothing asked: no step
-  EXPECT_EQ(m.backdropPose, 1);
-  m.panelDepth = 0;
-  openMenu(EMenuId::kPause);
-  EXPECT_EQ(m.backdropPose, 0);
-  EXPECT_EQ(m.backdropPrevPose, 1);
-  // The previous pose lay below: nothing evaluated, so the keys did not go home.
-  EXPECT_EQ(memcmp(&gBackgroundKeys.pieces, &afterFirst.pieces, sizeof afterFirst.pieces), 0);
+  EXPECT_EQ(gBackgroundKeys.pose, 1);
+  // The move started above still runs: neither a shallower nor a deeper screen steps the pose.
+  for (int32_t depth : {0, 3}) {
+    m.panelDepth = depth;
+    openMenu(EMenuId::kPause);
+    EXPECT_EQ(gBackgroundKeys.pose, 1) << depth;
+    EXPECT_EQ(gBackgroundKeys.previousPose, 0) << depth;
+    EXPECT_EQ(m.panelDepthShown, depth);
+    EXPECT_EQ(memcmp(&gBackgroundKeys.pieces, &afterFirst.pieces, sizeof afterFirst.pieces), 0) << depth;
+  }
   gBackgroundKeys = saved;
 }
 

@@ -11,6 +11,7 @@
 #include "core/characters/mainchar.h"
 #include "core/game/game.h"
 #include "core/game/mission.h"
+#include "core/game/savegame.h"
 #include "core/menus/cheatwheel.h"
 #include "core/menus/menu.h"
 #include "core/menus/menudraw.h"
@@ -24,6 +25,9 @@
 #include "core/state/score.h"
 #include "core/weapons/gun.h"
 #include "drawrecorder.h"
+#include "engine/base/dosio.h"
+#include "workfolder.h"
+#include "worldmissions.h"
 
 namespace menuspecialtest {
 
@@ -294,6 +298,42 @@ TEST_F(MenuSpecial, LevelSelectSwapsItsPictureOncePerChangeAndShowsScores) {
   draw();
   EXPECT_STREQ(area->name, "AREA-LOCKED.tif");
   EXPECT_EQ(text("High Score :"), nullptr);
+}
+
+namespace nextmission {
+int gMissionLookups = 0;
+bool countMissionLookups(SFileInfo* info) {
+  if (strstr(info->name, ".msn")) gMissionLookups++;
+  return false;  // the disk answers
+}
+}  // namespace nextmission
+
+// The next-mission screen shows the area its build worked out; its frames do not look the
+// mission up in the data again.
+TEST_F(MenuSpecial, NextMissionLooksItsMissionUpOnceABuildNotEveryFrame) {
+  using nextmission::gMissionLookups;
+  testutil::WorkFolder work;
+  ASSERT_TRUE(worldmissions::writeAreaMissions(3));
+  const SSaveGame savedSave = gSaves.current;
+  for (int32_t& score : gSaves.current.levelScores) score = 0;
+  gSaves.current.levelScores[0] = gSaves.current.levelScores[1] = 5;
+  addGetFileInfoHook(nextmission::countMissionLookups);
+  addGetFileInfoHook(queryDiskFileInfo);
+  openMenu(EMenuId::kMain);
+  runMenuAction(EMenuAction::kNextMission, kMenuCmdConfirm);
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kNextMission);
+  gMenuState.menuSliding = 0;
+  gMenuState.menuSlideTimer.value = 1.0f;
+  gMissionLookups = 0;
+  for (int frame = 0; frame < 10; frame++) draw();
+  EXPECT_EQ(gMissionLookups, 0);
+  EXPECT_NE(text("CARGO: STARBOARD"), nullptr);
+  EXPECT_STREQ(getMenuTexture(kMenuTexAreaPicture)->name, "AREA-03.tif");
+  openMenu(EMenuId::kNextMission);  // a rebuild looks again
+  EXPECT_EQ(gMissionLookups, 1);
+  removeGetFileInfoHook(queryDiskFileInfo);
+  removeGetFileInfoHook(nextmission::countMissionLookups);
+  gSaves.current = savedSave;
 }
 
 class ScoreTally : public MenuSpecial {

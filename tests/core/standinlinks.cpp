@@ -3,11 +3,11 @@
 // entries, the characters' soft-body calls and the set's collision; the event list's
 // links at their defaults, whatever the test before it put there); the effects asking the set,
 // not a fake world; an empty scratch stack, as start-up leaves it; no projectiles, debris or
-// lights left from an earlier test (their meshes may be gone); no menu open, no recorder holding
-// a character, no current actor of the set's pass; the menus linked to the saved games; the
-// views' cameras fresh and listed as the game's cameras in use; and the
-// game object's behaviour linked for the folders below it; a severed part handed to the body parts
-// and a piloting character's controls read, as start-up links them.
+// lights left from an earlier test (their meshes may be gone); every effect slot free, as a
+// program starts; no menu open, no recorder holding a character, no current actor of the set's
+// pass; the menus linked to the saved games; the views' cameras fresh and listed as the game's
+// cameras in use; and the game object's behaviour linked for the folders below it; a severed part
+// handed to the body parts and a piloting character's controls read, as start-up links them.
 #include <gtest/gtest.h>
 
 #include "core/actors/actorlinks.h"
@@ -16,6 +16,7 @@
 #include "core/creatures/creature.h"
 #include "core/fx/fire.h"
 #include "core/fx/dfmbodypart.h"
+#include "core/fx/effects.h"
 #include "core/fx/fxlinks.h"
 #include "core/fx/fxworld.h"
 #include "core/fx/gore.h"
@@ -56,6 +57,7 @@ class CStandInServices : public testing::EmptyTestEventListener {
     initScratchMemory();
     gFire.reset();
     gFire.clearCounts();
+    killAllEffects();
     resetFxWorld();  // the effects ask the set, not a fake world an earlier test left
     CGore::reset();  // no blood of an earlier test is drawn by a later world pass
     gOrvexSet.clearFrameLights();  // nor its lights and projectors
