@@ -357,7 +357,7 @@ int CParasite::render() {
 
 int CParasite::renderThirdPass() {
   if (shotAlive != 1) return 0;
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::setZMode(kDepthTestOnly);
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAlpha);
@@ -367,7 +367,7 @@ int CParasite::renderThirdPass() {
   if (shotModel.model) shotModel.render(nullptr);
   CMini3D::setPosition(&origin);
   CMini3D::setZMode(kDepthTestAndWrite);
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::popMatrix();
   return 1;

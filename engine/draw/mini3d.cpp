@@ -90,8 +90,8 @@ void CMini3D::resetState() {
   setShaderType(kShadePlain);
   fog = 0;
   if (gRenderApi.APIDLLsetFillMode) gRenderApi.APIDLLsetFillMode(2);
-  cullMode = 0;
-  if (gRenderApi.APIDLLsetCullMode && ready()) gRenderApi.APIDLLsetCullMode(0);
+  cullMode = kCullCounterClockwise;
+  if (gRenderApi.APIDLLsetCullMode && ready()) gRenderApi.APIDLLsetCullMode(kCullCounterClockwise);
 
   setTextureAddressMode(0, 0);
   setTextureMatrix(nullptr);
