@@ -104,6 +104,10 @@ void knownState() {
   setRenderStateCached(kRsStencilRef, 1);
   setRenderStateCached(kRsStencilMask, 0xFFFFFFFFu);
   setRenderStateCached(kRsStencilWriteMask, 0xFFFFFFFFu);
+  // The draws give culling and lighting only when they differ from what the device was last
+  // given, so that record must say what the device holds now.
+  gImmediate.deviceCull = kCullNone;
+  gImmediate.deviceLighting = 0;
   forgetDrawState();
   if (endScene() != kOk) FATAL("Unable to put D3D in a known state");
 }

@@ -203,9 +203,9 @@ int CChain::renderSecondPass() {
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::setAlpha(1.0f);
-  CMini3D::setCullMode(2);  // neither side culled
+  CMini3D::setCullMode(kCullOff);  // neither side culled
   CMini3D::polyList(strip, segments * kVerticesPerSegment, indices, segments * 4);
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
   CMini3D::disableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAlpha);
   return 1;

@@ -647,10 +647,10 @@ void CEnvObstacle::drawBurnMark() {
   CMini3D::setSourceBlend(kSourceBlendAlpha);
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::setZMode(kDepthOff);
-  CMini3D::setCullMode(1);
+  CMini3D::setCullMode(kCullClockwise);
   quads.flush();
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::setZMode(kDepthTestAndWrite);
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
 }

@@ -242,7 +242,7 @@ int CEnvTurret::render() {
 }
 
 void CEnvTurret::drawFlash(const CVector& muzzleLocal) {
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::enableAlphaBlend();
   CMini3D::setZMode(kDepthTestOnly);
   CMini3D::setBlendMode(kBlendModeAdd);
@@ -257,7 +257,7 @@ void CEnvTurret::drawFlash(const CVector& muzzleLocal) {
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::setZMode(kDepthTestAndWrite);
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
 }
 
 void CEnvTurret::drawBeam(int i) {

@@ -39,7 +39,7 @@ void drawBeamStrip(const CVector& a, const CVector& b, float halfWidth, uint32_t
   SDX8LVertex strip[4];
   buildFacingStrip(strip, a, b, halfWidth, colour);
   CMini3D::setPosition(&gZeroVector);
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::setFullClipping();
   CMini3D::setZMode(kDepthTestOnly);
   CMini3D::enableAlphaBlend();
@@ -52,5 +52,5 @@ void drawBeamStrip(const CVector& a, const CVector& b, float halfWidth, uint32_t
   CMini3D::disableAlphaBlend();
   CMini3D::setZMode(kDepthTestAndWrite);
   CMini3D::setNoClipping();
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
 }

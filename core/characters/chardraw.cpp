@@ -21,7 +21,6 @@ constexpr uint32_t kContactLineColour = 0xff0000ff;
 constexpr uint32_t kSoftBodyColour = 0xff0000ff;
 constexpr float kContactLift = 0.1f;
 constexpr int kSphereSegments = 8;
-constexpr int kCullNone = 2, kCullDefault = 0;
 
 struct SGoalColour {
   int32_t goal;
@@ -78,7 +77,7 @@ void drawCapsule(CCharacter& c) {
   STextureRef savedTexture = *getStageTexture(0);
   CMini3D::enableAlphaBlend();
   setWhiteTexture(0);
-  CMini3D::setCullMode(kCullNone);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::setZMode(kDepthTestOnly);
   CMini3D::setColourARGB(c.noCollision ? kCapsuleNoCollisionColour : kCapsuleColour);
   drawSphereAt(CVector(0, c.radius + 0.01f, 0), c.radius);
@@ -105,7 +104,7 @@ void drawCapsule(CCharacter& c) {
   CMini3D::setAlpha(1.0f);
   CMini3D::setZMode(kDepthTestAndWrite);
   setTexture(&savedTexture, 0);
-  CMini3D::setCullMode(kCullDefault);  // what every model drawn after it expects
+  CMini3D::setCullMode(kCullCounterClockwise);  // what every model drawn after it expects
 }
 
 }  // namespace chardraw

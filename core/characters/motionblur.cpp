@@ -73,11 +73,11 @@ void CMotionBlurStrip::breakStrip() {
 void CMotionBlurStrip::render() {
   if (count < 4) return;
   const uint16_t* indices = motionBlurIndices();
-  const int savedCull = CMini3D::state.cullMode;
+  const ECullMode savedCull = CMini3D::state.cullMode;
   const int savedZ = CMini3D::getZMode();
   const int savedBlend = CMini3D::isAlphaBlendEnabled();
   setWhiteTexture(0);
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::enableAlphaBlend();
   CMini3D::setZMode(kDepthTestOnly);
   SDX8LVertex lit[kRing];

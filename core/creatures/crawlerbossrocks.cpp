@@ -172,7 +172,7 @@ void CCrawlerBoss::updateRocks(float dt) {
 
 namespace crawlerbossrocks {
 void drawPiece(CModelInstance* model, const CVector& at, const CEulerAngles& turn) {
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::setZMode(kDepthTestOnly);
   CMini3D::setPosition(&at);
   const CVector origin(0, 0, 0);
@@ -182,7 +182,7 @@ void drawPiece(CModelInstance* model, const CVector& at, const CEulerAngles& tur
   CMini3D::popMatrix();
   CMini3D::setPosition(&origin);
   CMini3D::setZMode(kDepthTestAndWrite);
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
 }
 }  // namespace crawlerbossrocks
 

@@ -255,13 +255,13 @@ int CDog::render() {
 
 int CDog::renderThirdPass() {
   if (!shotAlive) return 0;
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::setZMode(kDepthTestOnly);
   CMini3D::setPosition(&shotPosition);
   if (shotModel.model) shotModel.render(nullptr);
   const CVector origin(0, 0, 0);
   CMini3D::setPosition(&origin);
   CMini3D::setZMode(kDepthTestAndWrite);
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
   return 1;
 }

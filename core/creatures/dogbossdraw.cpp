@@ -50,7 +50,7 @@ void CDogBoss::drawBeam() {
   CMini3D::setPosition(&origin);
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
   CMini3D::setZMode(kDepthTestOnly);
   setTextureAddressMode(0, 0);
   CMini3D::setFullClipping();

@@ -21,6 +21,7 @@
 #include "engine/draw/mini3d.h"
 #include "engine/draw/renderstates.h"
 #include "engine/math/random.h"
+#include "engine/render/texture.h"
 #include "engine/softbody/softbsim.h"
 #include "shape/edtools.h"
 
@@ -357,19 +358,23 @@ int CParasite::render() {
 
 int CParasite::renderThirdPass() {
   if (shotAlive != 1) return 0;
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::setZMode(kDepthTestOnly);
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAlpha);
+  setShaderType(kShadePlain);
   CMini3D::setPosition(&shotPosition);
   const CVector origin(0, 0, 0);
   CMini3D::pushMatrix(&shotOrientation, &origin);
   if (shotModel.model) shotModel.render(nullptr);
+  // Placing the geometry changes the top entry: pop the needle's turn first, so that the entry
+  // the frame goes on with is the one put back at the origin.
+  CMini3D::popMatrix();
   CMini3D::setPosition(&origin);
   CMini3D::setZMode(kDepthTestAndWrite);
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
+  setShaderType(kShadePlain);
   CMini3D::setBlendMode(kBlendModeAlpha);
-  CMini3D::popMatrix();
   return 1;
 }
 

@@ -159,7 +159,7 @@ int CParasiteBoss::renderThirdPass() {
   if (!projectilesFlying) return 0;
   const CVector origin(0, 0, 0);
   for (SProjectile& p : projectiles) {
-    CMini3D::setCullMode(2);
+    CMini3D::setCullMode(kCullOff);
     CMini3D::setZMode(kDepthTestOnly);
     CMini3D::enableAlphaBlend();
     CMini3D::setBlendMode(kBlendModeAlpha);
@@ -171,7 +171,7 @@ int CParasiteBoss::renderThirdPass() {
     CMini3D::popMatrix();
     CMini3D::setPosition(&origin);
     CMini3D::setZMode(kDepthTestAndWrite);
-    CMini3D::setCullMode(0);
+    CMini3D::setCullMode(kCullCounterClockwise);
     setShaderType(kShadePlain);
     CMini3D::setBlendMode(kBlendModeAlpha);
   }

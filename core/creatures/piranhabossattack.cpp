@@ -169,7 +169,7 @@ int CPiranhaBoss::renderSecondPass() {
 
 int CPiranhaBoss::renderThirdPass() {
   if (!ballAlive) return 0;
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::setZMode(kDepthTestOnly);
   CMini3D::setPosition(&ballPosition);
   const CVector origin(0, 0, 0);
@@ -179,6 +179,6 @@ int CPiranhaBoss::renderThirdPass() {
   CMini3D::popMatrix();
   CMini3D::setPosition(&origin);
   CMini3D::setZMode(kDepthTestAndWrite);
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
   return 1;
 }

@@ -109,7 +109,7 @@ bool CRoachBoss::shotHitTest() {
 
 int CRoachBoss::renderThirdPass() {
   if (!shotAlive) return 0;
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::setZMode(kDepthTestOnly);
   CMini3D::setPosition(&shotPosition);
   const CVector origin(0, 0, 0);
@@ -119,6 +119,6 @@ int CRoachBoss::renderThirdPass() {
   CMini3D::popMatrix();
   CMini3D::setPosition(&origin);
   CMini3D::setZMode(kDepthTestAndWrite);
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
   return 1;
 }

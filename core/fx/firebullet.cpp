@@ -250,7 +250,7 @@ void CMuzzleFlash::render() {
   CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::disableFog();
   CMini3D::setAlpha(0.5f);
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
   CMini3D::enableAlphaBlend();
   instance->render(nullptr);
   CMini3D::popMatrix();

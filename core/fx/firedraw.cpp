@@ -76,8 +76,6 @@ void CFire::renderEffects() {
   std::stable_sort(sorted, sorted + live, [](const CDebris* a, const CDebris* b) { return a->sortKey < b->sortKey; });
   if (live > 0) {
     for (int i = 0; i < live; i++) sorted[i]->render();
-    CMini3D::disableFog();
-    CMini3D::enableAlphaBlend();
     flushSprites();
     CMini3D::enableFog();
     CMini3D::setZMode(kDepthTestBlended);
@@ -90,8 +88,12 @@ void CFire::renderEffects() {
   addDrawnSince(triangles, vertices);
 }
 
+// Every batch draws blended and without fog: a sprite's fog is already in its alpha. A flush
+// comes in the middle of the sprites' draws too, whatever state the pass is in then.
 void CFire::flushSprites() {
   if (batchVertexCount > 0) {
+    CMini3D::disableFog();
+    CMini3D::enableAlphaBlend();
     if (batchTexture) setTexture(batchTexture, 0);
     CMini3D::setBlendMode(batchBlend);
     CMini3D::setZMode(batchDepthMode);

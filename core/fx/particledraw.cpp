@@ -106,8 +106,8 @@ void CParticleSystem::draw() {
   setTexture(&info.TextureFilename, 0);
   const bool attached = info.AttachFlag != 0;
   if (info.Anchored) {
-    const int cull = CMini3D::cullMode;
-    CMini3D::setCullMode(2);
+    const ECullMode cull = CMini3D::cullMode;
+    CMini3D::setCullMode(kCullOff);
     CVector camera;
     CMini3D::getCameraPosition(&camera);
     if (attached) {
@@ -122,11 +122,11 @@ void CParticleSystem::draw() {
     if (attached) CMini3D::popMatrix();
     CMini3D::setCullMode(cull);
   } else if (info.orientToDirection) {
-    CMini3D::setCullMode(2);
+    CMini3D::setCullMode(kCullOff);
     if (attached) CMini3D::pushTranslation(&position);
     drawOriented(head, info, direction);
     if (attached) CMini3D::popTranslation();
-    CMini3D::setCullMode(0);
+    CMini3D::setCullMode(kCullCounterClockwise);
   } else {
     if (attached) CMini3D::pushMatrix(&frameAngles, &position);
     drawBillboards(head, info);

@@ -75,7 +75,7 @@ void drawTargetReticle() {
   setTexture(&gBorderTexture, 0);
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
-  CMini3D::setCullMode(2);  // neither side culled
+  CMini3D::setCullMode(kCullOff);  // neither side culled
   CMini3D::polyList(vertices, 12, kReticleIndices, 4);
   CMini3D::popMatrix();
   CMini3D::setBlendMode(kBlendModeAlpha);

@@ -156,12 +156,12 @@ void drawTrash() {
   if (quads == 0) return;
   CRenderStateSaver saver(kSaveDepthMode);
   setTexture(&gTrashTexture, 0);
-  CMini3D::setCullMode(2);  // neither side culled
+  CMini3D::setCullMode(kCullOff);  // neither side culled
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::setFullClipping();
   CMini3D::setZMode(kDepthTestOnly);
   CMini3D::polyList(gTrashVertices, 4 * quads, gTrashIndices, 2 * quads);
   CMini3D::disableAlphaBlend();
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
 }

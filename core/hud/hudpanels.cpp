@@ -433,7 +433,7 @@ void releaseCardCamera(const SCardCamera& kept) {
   CMini3D::setZMode(kDepthTestAndWrite);
   CMini3D::setCameraAngles(&kept.angles);
   CMini3D::setCameraPosition(&kept.position);
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
   CMini3D::setFillMode(2);
 }
 
@@ -451,7 +451,7 @@ void drawPanelCard(const CVector& position, const CEulerAngles& angles, uint32_t
   CMini3D::setZMode(kDepthOff);
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::setPosition(&position);
   CMini3D::pushMatrix(&angles, &origin);
   CMini3D::polyList(v, 4, kQuadIndices, 2);

@@ -244,7 +244,7 @@ void drawComposite() {
                       {1.0f, kHigh, 0, 0, 0, 0, 1, 0},
                       {-1.0f, kHigh, 0, 0, 0, 0, 0, 0}};
   CMini3D::setZMode(kDepthOff);
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::enableAlphaBlend();
   const CVector at{0.13f, 0.0f, 2.25f};
   CMini3D::setPosition(&at);

@@ -10,8 +10,6 @@ SMenuFrames gMenuFrames;
 
 namespace menuframe {
 
-constexpr int kCullNone = 2;
-constexpr int kCullDefault = 0;
 constexpr int kFillSolid = 2;
 
 // The nine cells of the 4 x 4 grid, two triangles each.
@@ -126,7 +124,7 @@ void drawMenuStrip(const SMenuBar* bar, STextureRef* texture, const SMenuStripPa
     setVertex(&v[i], xs[i], bar->y - a, us[i], vTop, 0);
     setVertex(&v[4 + i], xs[i], bar->y + a, us[i], vBottom, 0);
   }
-  CMini3D::setCullMode(kCullNone);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::setZMode(kDepthOff);
   setTexture(texture, 0);
   CMini3D::enableAlphaBlend();
@@ -138,5 +136,5 @@ void drawMenuStrip(const SMenuBar* bar, STextureRef* texture, const SMenuStripPa
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::setZMode(kDepthTestAndWrite);
-  CMini3D::setCullMode(kCullDefault);
+  CMini3D::setCullMode(kCullCounterClockwise);
 }

@@ -54,13 +54,13 @@ void initFonts() {
   // Double-byte languages draw through system fonts in the translation table's face.
   if (gMessageDoubleByte) {
     gFonts.mediumOS = new (std::nothrow) CWinFont(gMessageFontName, 14);
-    if (!gFonts.mediumOS) FATAL("initFonts - Can't allocate gFonts.mediumOS");
+    if (!gFonts.mediumOS) FATAL("initFonts - Can't allocate gMediumOSFont");
     gFonts.medium->usesSystemFont = 1;
     gFonts.medium->systemFont = gFonts.mediumOS;
     gFonts.tinyOS = new (std::nothrow) CWinFont(gMessageFontName, 12);
-    if (!gFonts.tinyOS) FATAL("initFonts - Can't allocate gFonts.tinyOS");
+    if (!gFonts.tinyOS) FATAL("initFonts - Can't allocate gTinyOSFont");
     gFonts.debugOS = new (std::nothrow) CWinFont(gMessageFontName, 10);
-    if (!gFonts.debugOS) FATAL("initFonts - Can't allocate gFonts.debugOS");
+    if (!gFonts.debugOS) FATAL("initFonts - Can't allocate gDebugOSFont");
     gFonts.debug->usesSystemFont = 1;
     gFonts.debug->systemFont = gFonts.debugOS;
   }

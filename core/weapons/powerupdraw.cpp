@@ -118,7 +118,7 @@ void CPowerup::drawModel(float f, float t) {
 
 void CPowerup::drawRays(float f, float t) {
   const float k = active ? 0 : 6.0f * (1.0f - f);
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullOff);  // both walls of each additive cone show
   const float c[3] = {powerupdraw::channel(colour, 16), powerupdraw::channel(colour, 8),
                       powerupdraw::channel(colour, 0)};
   for (int i = 0; i < 3; i++) {
@@ -141,7 +141,7 @@ void CPowerup::drawRays(float f, float t) {
       drawLightRays(&rays);
     }
   }
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
   CMini3D::disableAlphaBlend();
   setTextureMatrix(nullptr);
 }

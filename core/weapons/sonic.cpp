@@ -336,7 +336,7 @@ void CGun::renderSonicWave() {
   const CVector origin(0, 0, 0);
   CMini3D::setPosition(&origin);
   CMini3D::enableAlphaBlend();
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
   CMini3D::setZMode(kDepthTestOnly);
   setTextureAddressMode(0, 0);
   CMini3D::setFullClipping();
@@ -357,7 +357,7 @@ void CGun::renderSonicWave() {
     CMini3D::polyList(quad, 4, kQuadIndices, 2);
   }
   CMini3D::setNoClipping();
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
   CMini3D::setFillMode(2);
   CMini3D::disableAlphaBlend();
   CMini3D::setZMode(kDepthTestAndWrite);

@@ -57,7 +57,7 @@ bool renderMirror(COrvexSet* set, CGlass* glass) {
                            0.5001f * savedEye.z + 0.4999f * mirroredEye.z);
   gMirrors.current = glass;
   set->applyCamera();
-  CMini3D::setCullMode(1);  // mirrored faces wind the other way
+  CMini3D::setCullMode(kCullClockwise);  // mirrored faces wind the other way
 
   gPortalSet.updateVisibility(&set->lookPoint);
   gPortalSet.renderSky();
@@ -71,7 +71,7 @@ bool renderMirror(COrvexSet* set, CGlass* glass) {
   set->cameraPosition = savedEye;
   set->cameraMatrix = savedAxes;
   set->applyCamera();
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
   CMini3D::disableAlphaBlend();
   CMini3D::clear(2);
   gMirrors.current = nullptr;

@@ -60,13 +60,13 @@ void renderWaterReflection() {
   CMini3D::setCameraPosition(&gMirrored.eye);
   CMini3D::setCameraMatrix(&gMirrored.axes);
   gPortalSet.applyFog();
-  CMini3D::setCullMode(1);
+  CMini3D::setCullMode(kCullClockwise);
   if (gReflectionFlag >= 2) {
     gPortalSet.renderRooms();
     if (strcasecmp(gMissionState.rootName, "LA_SWAMP") != 0) set.renderActors();
   }
   gPortalSet.renderStarsAndFog();
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
   CMini3D::endScene();
   endRenderToTexture();
   CMini3D::beginScene();

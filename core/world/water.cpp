@@ -314,7 +314,7 @@ void CWater::render() {
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::enableFog();
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
 }
 
 void startSetWater(float height, const int32_t colour[3], float opacity) {

@@ -79,6 +79,9 @@ void drawSkyFlash(float flashTime) {
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::polyList(quad, 4, kQuadIndices, 2);
+  // A flash outlasts its bolt, and a stormy sky draws nothing after it to put blending back.
+  CMini3D::setBlendMode(kBlendModeAlpha);
+  CMini3D::disableAlphaBlend();
 }
 
 void drawBolt(const CVector& eye) {

@@ -19,7 +19,11 @@ int32_t* gDepthBufferRows[kFrameRows];
 
 namespace {
 
+// The frame buffer's own row pointers that memory targets have replaced since the last end, and
+// how many: a second target set before the end keeps what the first saved and saves only the
+// rows beyond it.
 uint8_t* gSavedRows[kFrameRows];
+int gSavedRowCount = 0;
 
 bool ready() { return gRenderReady != 0; }
 
@@ -90,8 +94,8 @@ void CMini3D::resetState() {
   setShaderType(kShadePlain);
   fog = 0;
   if (gRenderApi.APIDLLsetFillMode) gRenderApi.APIDLLsetFillMode(2);
-  cullMode = 0;
-  if (gRenderApi.APIDLLsetCullMode && ready()) gRenderApi.APIDLLsetCullMode(0);
+  cullMode = kCullCounterClockwise;
+  if (gRenderApi.APIDLLsetCullMode && ready()) gRenderApi.APIDLLsetCullMode(kCullCounterClockwise);
 
   setTextureAddressMode(0, 0);
   setTextureMatrix(nullptr);
@@ -200,13 +204,13 @@ namespace {
 void setMemoryTarget(int width, int height, uint8_t* pixels, int bytesPerPixel, int parallel) {
   if (height < 1 || height > kFrameRows || width < 1)
     FATAL("CMini3D::setMemoryTarget - bad size %d x %d", width, height);
+  if (!CMini3D::memoryTarget) gSavedRowCount = 0;  // every row still the frame buffer's
   CMini3D::parallel = parallel;
   CMini3D::memoryTarget = 1;
   CMini3D::setViewport(0.0f, 0.0f, float(width - 1), float(height - 1));
-  for (int r = 0; r < height; r++) {
-    gSavedRows[r] = gFrameBufferRows[r];
-    gFrameBufferRows[r] = pixels + size_t(r) * width * bytesPerPixel;
-  }
+  for (int r = gSavedRowCount; r < height; r++) gSavedRows[r] = gFrameBufferRows[r];
+  if (height > gSavedRowCount) gSavedRowCount = height;
+  for (int r = 0; r < height; r++) gFrameBufferRows[r] = pixels + size_t(r) * width * bytesPerPixel;
   CMini3D::memoryTargetRows = height;
   CMini3D::memoryTargetWidth = width;
   CMini3D::pixelDepth = bytesPerPixel * 8;
@@ -223,8 +227,10 @@ void CMini3D::setMemoryTarget8(int width, int height, uint8_t* pixels, int paral
 }
 
 void CMini3D::endMemoryTarget() {
+  if (memoryTarget)
+    for (int r = 0; r < gSavedRowCount; r++) gFrameBufferRows[r] = gSavedRows[r];
   memoryTarget = 0;
-  for (int r = 0; r < memoryTargetRows; r++) gFrameBufferRows[r] = gSavedRows[r];
+  gSavedRowCount = 0;
   memoryTargetRows = 0;
   memoryTargetWidth = 0;
   pixelDepth = 32;

@@ -118,7 +118,7 @@ struct SMini3DState {
   float alpha = 1.0f;
   int intAlpha = 255;
   int alphaRef = 0;
-  int cullMode = 0;
+  ECullMode cullMode = kCullCounterClockwise;
   int lighting = 1;
   float ambient[3] = {0.5f, 0.5f, 0.5f};
   float lightRed[3] = {1.0f, 0.0f, 0.0f};
@@ -204,7 +204,7 @@ class CMini3D {
   static void setAlpha(float alpha);
   static void setAlphaRef(int reference);
   static int getAlphaRef();
-  static void setCullMode(int mode);
+  static void setCullMode(ECullMode mode);
   static void setFillMode(int mode);
   static void setLighting(int on);
   static void setSpareValue(float value);
@@ -412,7 +412,7 @@ class CMini3D {
   static constexpr float& alpha = state.alpha;
   static constexpr int& intAlpha = state.intAlpha;
   static constexpr int& alphaRef = state.alphaRef;
-  static constexpr int& cullMode = state.cullMode;
+  static constexpr ECullMode& cullMode = state.cullMode;
   static constexpr int& lighting = state.lighting;
   static constexpr float (&ambient)[3] = state.ambient;
   static constexpr float (&lightRed)[3] = state.lightRed;

@@ -192,7 +192,7 @@ void CMini3D::setAlphaRef(int reference) {
 
 int CMini3D::getAlphaRef() { return alphaRef; }
 
-void CMini3D::setCullMode(int mode) {
+void CMini3D::setCullMode(ECullMode mode) {
   cullMode = mode;
   if (gRenderApi.APIDLLsetCullMode && ready()) gRenderApi.APIDLLsetCullMode(mode);
 }

@@ -118,10 +118,10 @@ void walkEdges(void (*span)(int y, SEdge* left, SEdge* right), bool xOnly) {
 }
 
 bool CMini3D::keepsWinding(const SVertexClip* a, const SVertexClip* b, const SVertexClip* c) {
-  if (cullMode != 0 && cullMode != 1) return true;
+  if (cullMode != kCullCounterClockwise && cullMode != kCullClockwise) return true;
   float m = (b->sx - a->sx) * (c->sy - b->sy);
   float o = (b->sy - a->sy) * (c->sx - b->sx);
-  return cullMode == 0 ? m > o : m < o;
+  return cullMode == kCullCounterClockwise ? m > o : m < o;
 }
 
 void CMini3D::setupEdge(const SVertexClip* p, const SVertexClip* q) { addEdge(p, q, true); }

@@ -55,6 +55,13 @@ enum ESourceBlend : int {
   kSourceBlendZero = 2,
 };
 
+// Cull modes (CMini3D::setCullMode): which faces a draw drops by their winding on screen.
+enum ECullMode : int {
+  kCullCounterClockwise = 0,  // the default: the faces turned away from the eye
+  kCullClockwise = 1,         // for mirrored geometry, whose faces wind the other way
+  kCullOff = 2,               // both sides drawn
+};
+
 // Shading types (setShaderType): the back end picks textures and shaders by them.
 enum EShadingType : int {
   kShadePlain = 0,

@@ -35,7 +35,8 @@ class CRenderStateSaver {
   int baseFlags, alphaBlend, fog;
   EBlendMode destBlendMode;
   ESourceBlend srcBlendMode;
-  int cullMode, lighting, alphaRef;
+  ECullMode cullMode;
+  int lighting, alphaRef;
   EShadingType shadingType;
   float alpha;
 };

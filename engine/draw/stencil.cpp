@@ -17,15 +17,15 @@ void CMini3D::drawStencilVolume(const SVertexStencil* records, int recordCount, 
   setStencilOp(capped ? 3 : 1);
   enableAlphaBlend();
   setBlendMode(kBlendModeAdd);
-  setCullMode(0);
+  setCullMode(kCullCounterClockwise);
   polyList(records, recordCount, indices, triangleCount);
-  setCullMode(1);
+  setCullMode(kCullClockwise);
   setStencilOp(capped ? 2 : 0);
   polyList(records, recordCount, indices, triangleCount);
   setStencilEnable(0);
   gShadowVolumeMode = 0;
   setBlendMode(kBlendModeAlpha);
-  setCullMode(0);
+  setCullMode(kCullCounterClockwise);
 }
 
 int gShadowVolumeMode = 0;

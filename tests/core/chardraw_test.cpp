@@ -83,7 +83,7 @@ TEST_F(CharacterDraw, TheCapsuleDrawsUnculledForCharactersAndCreatures) {
   for (CCharacter* c : {&plain, static_cast<CCharacter*>(&beast)}) {
     culls.clear();
     placeCharacter(*c, CVector(0, 0, 0));
-    CMini3D::setCullMode(0);
+    CMini3D::setCullMode(kCullCounterClockwise);
     EXPECT_EQ(c->render(), 1);
     EXPECT_EQ(culls, (std::vector<int>{2, 2, 2})) << "two spheres and the contact triangle";
     EXPECT_EQ(CMini3D::state.cullMode, 0);

@@ -559,4 +559,42 @@ TEST_F(FireDraw, TheEffectsPassDrawsBulletsThenBoltsThenTheSortedSprites) {
   EXPECT_EQ(gDrawLog, "tracer bolt sprites ");
 }
 
+// Smoke and sparks alive together make two batches, the first flushed by the change of texture
+// in the middle of the sprites' draws: both go out blended, without fog and with the depth test
+// only, each in its own blend mode.
+TEST_F(FireDraw, EveryBatchOfSpritesDrawsBlendedWithoutFog) {
+  struct SBatch {
+    int vertices, flags, destBlend;
+  };
+  static std::vector<SBatch> batches;
+  static int destBlend;
+  batches.clear();
+  destBlend = -1;
+  gRenderApi.APIDLLsetFog = [](float, float, float, float, float) { return 1; };
+  gRenderApi.APIDLLsetDestBlend = [](int mode) {
+    destBlend = mode;
+    return 1;
+  };
+  gRenderApi.APIDLLdrawLitVertices = [](const SDX8LVertex*, int vertexCount, const uint16_t*, int, int flags) {
+    batches.push_back({vertexCount, flags, destBlend});
+    return 1;
+  };
+  gFire.spawnDebris(CVector(0, 0, 6), CVector(0, 0, 0), 0, 0.5f, 0, 5.0f, 0xFFFFFFFF, 1.0f, 0);      // smoke
+  gFire.spawnDebris(CVector(0.5f, 0, 6), CVector(0, 0, 0), 13, 0.5f, 0, 5.0f, 0xFFFFFFFF, 1.0f, 0);  // a spark
+  gFire.renderEffects();
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[0].vertices, 4);       // the puff
+  EXPECT_EQ(batches[1].vertices, 6 * 4);  // the spark and its streak
+  const int blends[2] = {kBlendModeAlpha, kBlendModeAdd};
+  for (int i = 0; i < 2; i++) {
+    EXPECT_EQ(batches[i].flags & kRenderFog, 0) << i;
+    EXPECT_EQ(batches[i].flags & kRenderAlphaBlendFlags, kRenderAlphaBlendFlags) << i;
+    EXPECT_EQ(batches[i].flags & kDepthTestAndWrite, kDepthTestOnly) << i;
+    EXPECT_EQ(batches[i].destBlend, blends[i]) << i;
+  }
+  // The pass hands the world back with fog on and blending off.
+  EXPECT_EQ(CMini3D::isFogEnabled(), 1);
+  EXPECT_EQ(CMini3D::isAlphaBlendEnabled(), 0);
+}
+
 }  // namespace firetest

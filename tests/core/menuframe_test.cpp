@@ -41,7 +41,7 @@ class MenuFrame : public testing::Test {
     gDisplay.width = 640;
     CMini3D::setAlphaBlendEnabled(0);
     CMini3D::setBlendMode(kBlendModeAlpha);
-    CMini3D::setCullMode(0);  // the frames draw both faces whatever an earlier drawing left
+    CMini3D::setCullMode(kCullCounterClockwise);  // the frames draw both faces whatever an earlier drawing left
     highlight_.set(0.0f, 1.0f, 1.0f, CHUDTimer::kPingPong);
     gMenuFrames.highlight = &highlight_;
   }
@@ -209,7 +209,7 @@ TEST_F(MenuFrame, BarCapsMiddleAndFlip) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     gPasses.clear();
-    CMini3D::setCullMode(0);
+    CMini3D::setCullMode(kCullCounterClockwise);
     draw(c.bar);
     ASSERT_EQ(gPasses.size(), 1u);
     const SPass& p = gPasses[0];

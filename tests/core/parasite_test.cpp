@@ -16,6 +16,7 @@
 #include "core/world/softbsimset.h"
 #include "core/game/gamecamera.h"
 #include "creaturefixture.h"
+#include "engine/draw/mini3d.h"
 #include "engine/softbody/softbsimvalues.h"
 #include "scenefixture.h"
 #include "setfixture.h"
@@ -114,6 +115,30 @@ TEST_F(Parasite, NeedleLifeFromTheGeometryAndInOpenSpace) {
     EXPECT_NEAR(frames * kDt, life / 2, 2 * kDt) << c.what;
     room.remove(p);
   }
+}
+
+// The set's last pass draws a flying needle at its place; what the frame draws after it stands
+// where it stood before, at the origin of the set.
+TEST_F(Parasite, AFlyingNeedlesDrawGivesTheGeometryBackAtTheOrigin) {
+  placeHero(CVector(12, 0, 4));
+  CTestParasite* p = hunter(CVector(0, 1, 4));
+  p->fireNeedle();
+  ASSERT_EQ(p->shotAlive, 1);
+  step(p);  // it flies a frame, away from where it was fired
+  ASSERT_EQ(p->shotAlive, 1);
+  const CVector eye(-5, 3, -20);
+  const CEulerAngles level{0, 0, 0};
+  CMini3D::setCameraPosition(&eye);
+  CMini3D::setCameraAngles(&level);
+  CMini3D::setPosition(&gZeroVector);  // as the pass places every actor's drawing
+  const int depth = CMini3D::stackDepth;
+  const SMatrixStackEntry before = *CMini3D::topEntry();
+  EXPECT_EQ(p->renderThirdPass(), 1);
+  EXPECT_EQ(CMini3D::stackDepth, depth);
+  const SMatrixStackEntry& after = *CMini3D::topEntry();
+  for (int i = 0; i < 3; i++) EXPECT_FLOAT_EQ(after.eye[i], before.eye[i]) << i;
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 4; c++) EXPECT_FLOAT_EQ(after.view[r][c], before.view[r][c]) << r << c;
 }
 
 // A hero behind a bounce shield turns the needle back unhurt; it then hurts what stands in its

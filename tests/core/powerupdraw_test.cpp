@@ -2,10 +2,14 @@
 // weapons, an unknown kind) puts something on screen, and a collected one is gone a second later.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/characters/heroentry.h"
 #include "core/characters/mainchar.h"
+#include "core/fx/screenfx.h"
 #include "core/state/heroes.h"
 #include "core/weapons/powerup.h"
+#include "engine/render/renderapi.h"
 #include "powerupfixture.h"
 #include "propmodels.h"
 
@@ -44,6 +48,16 @@ class PowerupDraw : public golden::SoftFrame {
       for (int x = 0; x < width(); x++) at(x, y) = 0, depthAt(x, y) = 0;
   }
 
+  // A pickup of the kind set up below the eye.
+  static testing::AssertionResult setUpPowerup(CPowerup& p, int32_t kind) {
+    p.kind = kind;
+    p.position = CVector(0, -3, 0);
+    p.createStatus = CREATE_OUT_OF_WORLD;
+    char error[256] = {};
+    if (!p.setup(error, nullptr)) return testing::AssertionFailure() << error;
+    return testing::AssertionSuccess();
+  }
+
   actortest::CPropModels models{"POWERUP"};
 };
 
@@ -52,11 +66,7 @@ TEST_F(PowerupDraw, EveryKindOfDrawShowsAndACollectedOneFadesOut) {
                        int32_t(kPowerupWeaponShotgun), int32_t(40)}) {
     clear();
     CPowerup p;
-    p.kind = kind;
-    p.position = CVector(0, -3, 0);
-    p.createStatus = CREATE_OUT_OF_WORLD;
-    char error[256] = {};
-    ASSERT_TRUE(p.setup(error, nullptr)) << error;
+    ASSERT_TRUE(setUpPowerup(p, kind));
     p.process(1.0f / 30.0f);
     p.process(1.0f / 30.0f);
     EXPECT_EQ(p.render(), 1) << kind;
@@ -67,11 +77,7 @@ TEST_F(PowerupDraw, EveryKindOfDrawShowsAndACollectedOneFadesOut) {
   gHeroes.count = 1;
   gHeroes.heroes[0] = &hero;
   CPowerup p;
-  p.kind = kPowerupHealth;
-  p.position = CVector(0, -3, 0);
-  p.createStatus = CREATE_OUT_OF_WORLD;
-  char error[256] = {};
-  ASSERT_TRUE(p.setup(error, nullptr)) << error;
+  ASSERT_TRUE(setUpPowerup(p, kPowerupHealth));
   hero.position = p.position;
   p.collect(nullptr);
   ASSERT_EQ(p.active, 0);
@@ -81,6 +87,30 @@ TEST_F(PowerupDraw, EveryKindOfDrawShowsAndACollectedOneFadesOut) {
   clear();
   EXPECT_EQ(p.render(), 0) << "gone a second after collection";
   EXPECT_EQ(litPixels(), 0);
+}
+
+// The glow under a pickup is additive cones seen from outside and through: every cone goes to
+// the renderer with culling off, and the default is given back after them.
+TEST_F(PowerupDraw, TheRaysDrawWithCullingOff) {
+  static int givenCull;
+  static std::vector<int> coneCulls;
+  givenCull = -1;
+  coneCulls.clear();
+  gRenderApi.APIDLLsetCullMode = [](int mode) {
+    givenCull = mode;
+    return 1;
+  };
+  gRenderApi.APIDLLdrawLitVertices = [](const SDX8LVertex*, int vertexCount, const uint16_t*, int, int) {
+    if (vertexCount == 2 * SLightRays::kSegments) coneCulls.push_back(givenCull);
+    return 1;
+  };
+  gRenderReady = 1;  // the rest of the pickup falls back to the software frame
+  CPowerup p;
+  ASSERT_TRUE(setUpPowerup(p, kPowerupHealth));
+  p.process(1.0f / 30.0f);
+  EXPECT_EQ(p.render(), 1);
+  EXPECT_EQ(coneCulls, (std::vector<int>{kCullOff, kCullOff, kCullOff, kCullOff}));  // layer 0 twice
+  EXPECT_EQ(givenCull, kCullCounterClockwise);
 }
 
 }  // namespace poweruptest

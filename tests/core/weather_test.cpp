@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "capturesound.h"
 #include "core/game/mission.h"
@@ -175,6 +177,41 @@ TEST_F(Weather, NoLightningFlashCutsTheFlashNotTheBolt) {
   EXPECT_NEAR(gWeatherState.boltBrightness, 0.8f, 1e-5f);
   for (int i = 0; i < 10; i++) gWeather.update(0.01f);
   EXPECT_FLOAT_EQ(gWeatherState.boltBrightness, 0);
+}
+
+// A stormy sky's flash lasts longer than its bolt: drawn alone it is still additive, and what the
+// world pass draws after the weather is blended normally again.
+TEST_F(Weather, AFlashThatOutlastsItsBoltLeavesNormalBlending) {
+  static std::vector<std::pair<int, int>> flashes;  // render flags and blend mode of each quad
+  static int destBlend;
+  for (float dt : {1.0f / 30.0f, 1.0f / 60.0f}) {
+    flashes.clear();
+    gWeather.setType(CWeather::kPrestorm);
+    gWeather.lightning(0.5f, true);  // the script's flash with thunder
+    while (gWeatherState.boltBrightness > 0) gWeather.update(dt);
+    ASSERT_EQ(gWeather.flashOn, 1) << dt;
+    {
+      CRenderEntryScope scope;
+      destBlend = -1;
+      gRenderApi.APIDLLsetDestBlend = [](int mode) {
+        destBlend = mode;
+        return 1;
+      };
+      gRenderApi.APIDLLdrawTLVertices = [](const SD3DTLVertex*, int, const uint16_t*, int, int flags) {
+        flashes.push_back({flags, destBlend});
+        return 1;
+      };
+      CMini3D::disableAlphaBlend();
+      CMini3D::setBlendMode(kBlendModeAlpha);
+      gWeather.render();
+      ASSERT_EQ(flashes.size(), 1u) << dt;
+      EXPECT_NE(flashes[0].first & kRenderBlended, 0) << dt;
+      EXPECT_EQ(flashes[0].second, kBlendModeAdd) << dt;
+      EXPECT_EQ(CMini3D::isAlphaBlendEnabled(), 0) << dt;
+      EXPECT_EQ(destBlend, kBlendModeAlpha) << dt;
+    }
+    gWeather.setType(CWeather::kNone);
+  }
 }
 
 TEST_F(Weather, WindLoopsBelongToTheirLevels) {

@@ -66,7 +66,7 @@ TEST_F(BackendFixed, LitTrianglesAreLitByTheDeviceLights) {
   CMini3D::setLightColour(1, 0, 0, 0);
   CMini3D::setAmbientColour(0.25f, 0.25f, 0.25f);
   CMini3D::baseFlags = 0x205;
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   SVertex v[3] = {{-4, -4, 4, 0, 0, -1, 0, 0}, {-4, 4, 4, 0, 0, -1, 0, 1}, {4, 4, 4, 0, 0, -1, 1, 1}};
   ASSERT_EQ(CMini3D::polyList(v, 3, kTri, 1), 1);
   gRenderApi.APIDLLendScene();
@@ -74,6 +74,21 @@ TEST_F(BackendFixed, LitTrianglesAreLitByTheDeviceLights) {
   EXPECT_NEAR(int((p >> 16) & 255), 255, 2);
   EXPECT_NEAR(int((p >> 8) & 255), 64, 3);
   EXPECT_NEAR(int(p & 255), 64, 3);
+}
+
+// The device comes back from a focus return with its lighting off; a lit draw turns it on again.
+TEST_F(BackendFixed, LightingReachesTheDeviceAgainAfterAFocusReturn) {
+  SVertex v[3] = {{-4, -4, 4, 0, 0, -1, 0, 0}, {-4, 4, 4, 0, 0, -1, 0, 1}, {4, 4, 4, 0, 0, -1, 1, 1}};
+  CMini3D::setCullMode(kCullOff);
+  CMini3D::setLighting(1);
+  ASSERT_EQ(CMini3D::polyList(v, 3, kTri, 1), 1);
+  ASSERT_EQ(plat::gpu::renderState(plat::gpu::kRsLighting), 1u);
+  gRenderApi.APIDLLendScene();
+  gRenderApi.APIDLLreleaseResources();
+  gRenderApi.APIDLLrestoreResources();
+  gRenderApi.APIDLLbeginScene();
+  ASSERT_EQ(CMini3D::polyList(v, 3, kTri, 1), 1);
+  EXPECT_EQ(plat::gpu::renderState(plat::gpu::kRsLighting), 1u);
 }
 
 TEST_F(BackendFixed, ShadingTypesTheDeviceCannotDoTakeOtherRoads) {

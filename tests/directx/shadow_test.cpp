@@ -89,9 +89,9 @@ std::vector<SVertex> occluder() {
       {-1, -1, 5, 0, 0, 0, 0, 0}, {1, -1, 5, 0, 0, 0, 0, 0}, {1, 1, 5, 0, 0, 0, 0, 0}, {-1, 1, 5, 0, 0, 0, 0, 0}};
   SDX8LVertex lit[4];
   for (int i = 0; i < 4; i++) lit[i] = SDX8LVertex{v[size_t(i)].x, v[size_t(i)].y, v[size_t(i)].z, 0, 0xFFFFFFFFu, 0, 0, 0};
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::polyList(lit, 4, kQuad, 2);
-  CMini3D::setCullMode(0);
+  CMini3D::setCullMode(kCullCounterClockwise);
   return v;
 }
 

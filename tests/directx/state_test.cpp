@@ -121,6 +121,33 @@ TEST_F(BackendState, AlphaTestCullAndFillEntries) {
   EXPECT_DEATH(gRenderApi.APIDLLsetFillMode(3), "Invalid fill mode 3.");
 }
 
+// A focus return or a new video mode puts the device in its known state, culling nothing; the
+// next draw with the default cull mode culls again.
+TEST_F(BackendState, TheCullModeReachesTheDeviceAgainAfterAReset) {
+  const struct {
+    const char* what;
+    void (*reset)();
+  } cases[] = {
+      {"focus return",
+       [] {
+         gRenderApi.APIDLLreleaseResources();
+         gRenderApi.APIDLLrestoreResources();
+       }},
+      {"new video mode", [] { gRenderApi.APIDLLsetVideoMode(kWidth, kHeight, 32, gFrameBufferRows, 0); }},
+  };
+  for (const auto& c : cases) {
+    CMini3D::setCullMode(kCullCounterClockwise);
+    draw(0);
+    ASSERT_EQ(renderState(kRsCullMode), kCullCcw) << c.what;
+    gRenderApi.APIDLLendScene();
+    c.reset();
+    ASSERT_EQ(renderState(kRsCullMode), kCullNone) << c.what;
+    gRenderApi.APIDLLbeginScene();
+    draw(0);
+    EXPECT_EQ(renderState(kRsCullMode), kCullCcw) << c.what;
+  }
+}
+
 // The alpha test and fog are built into the pixel programs per state: each state draws as its
 // own, and going back to an earlier state draws as that one again.
 TEST_F(BackendState, AlphaTestAndFogDrawAsTheirStatesAsk) {

@@ -30,7 +30,7 @@ void changeEverything() {
   CMini3D::disableFog();
   CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::setSourceBlend(kSourceBlendOne);
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::setLighting(0);
   CMini3D::setAlpha(0.25f);
   CMini3D::setAlphaRef(32);

@@ -18,7 +18,7 @@ class Clipping : public golden::SoftFrame {
   void SetUp() override {
     SoftFrame::SetUp();
     lookForward();
-    CMini3D::setCullMode(2);
+    CMini3D::setCullMode(kCullOff);
     golden::captureScreenSpace();
   }
 };

@@ -13,7 +13,7 @@ class MemoryTarget : public golden::SoftFrame {
   void SetUp() override {
     SoftFrame::SetUp();
     lookForward();
-    CMini3D::setCullMode(2);
+    CMini3D::setCullMode(kCullOff);
   }
   void TearDown() override {
     CMini3D::endMemoryTarget();
@@ -110,6 +110,29 @@ TEST_F(MemoryTarget, ColourClearStaysInsideTheBlock) {
     CMini3D::endMemoryTarget();
     for (size_t i = 0; i < memory.size(); i++) ASSERT_EQ(memory[i], i < blockBytes ? 0 : 0x5A) << "byte " << i;
     for (uint32_t p : colour) ASSERT_EQ(p, 0x11223344u);  // the frame buffer's own rows untouched
+  }
+}
+
+// A second target set before the end (shorter or taller than the first) still ends on the frame
+// buffer: a clear afterwards clears the whole frame and neither block.
+TEST_F(MemoryTarget, ASecondTargetBeforeTheEndStillEndsOnTheFrameBuffer) {
+  constexpr int kBlockWidth = 16;
+  const struct {
+    int firstRows, secondRows;
+  } cases[] = {{24, 8}, {8, 24}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.firstRows << " rows, then " << c.secondRows);
+    std::fill(colour.begin(), colour.end(), 0x11223344u);
+    std::vector<uint32_t> first(size_t(kBlockWidth) * c.firstRows, 0x5A5A5A5Au);
+    std::vector<uint32_t> second(size_t(kBlockWidth) * c.secondRows, 0x5A5A5A5Au);
+    CMini3D::setMemoryTarget32(kBlockWidth, c.firstRows, first.data(), 0);
+    CMini3D::setMemoryTarget32(kBlockWidth, c.secondRows, second.data(), 0);
+    CMini3D::endMemoryTarget();
+    CMini3D::clear(1);
+    for (uint32_t p : first) ASSERT_EQ(p, 0x5A5A5A5Au);
+    for (uint32_t p : second) ASSERT_EQ(p, 0x5A5A5A5Au);
+    for (int y = 0; y < height(); y++)
+      for (int x = 0; x < width(); x++) ASSERT_EQ(at(x, y), 0u) << x << ", " << y;
   }
 }
 

@@ -16,7 +16,7 @@ class PolyList : public golden::SoftFrame {
   void SetUp() override {
     SoftFrame::SetUp();
     lookForward();
-    CMini3D::setCullMode(2);
+    CMini3D::setCullMode(kCullOff);
   }
 
   // One triangle of SVertex at depth z with the given normal, captured.

@@ -10,7 +10,7 @@ class Raster : public golden::SoftFrame {
   void SetUp() override {
     SoftFrame::SetUp();
     lookForward();
-    CMini3D::setCullMode(2);
+    CMini3D::setCullMode(kCullOff);
     CMini3D::composeRenderFlags();
   }
 };
@@ -70,9 +70,9 @@ TEST_F(Raster, TrianglesFillRowsOfTallFrames) {
 TEST_F(Raster, CullModesKeepOneWinding) {
   SVertexClip a = screenVertex(5, 5), b = screenVertex(30, 5), c = screenVertex(5, 30);  // clockwise on screen
   const struct {
-    int mode;
+    ECullMode mode;
     bool drawn;
-  } cases[] = {{0, true}, {1, false}, {2, true}, {7, true}};
+  } cases[] = {{kCullCounterClockwise, true}, {kCullClockwise, false}, {kCullOff, true}, {ECullMode(7), true}};
   for (const auto& k : cases) {
     std::fill(colour.begin(), colour.end(), 0u);
     CMini3D::setCullMode(k.mode);

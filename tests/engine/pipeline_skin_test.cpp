@@ -96,7 +96,7 @@ int drawBasis(const uint16_t*, int triangles, int) { return gDrawn = triangles; 
 TEST_F(SkinDraw, DynamicMeshUsesTheBasisBufferOrDrawsPlainWithoutIt) {
   lookForward();
   CMini3D::baseFlags = 0x204;
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   const SVertexBasis v[3] = {basisVertex(-1, -1, 5), basisVertex(1, -1, 5), basisVertex(0, 1, 5)};
   const uint16_t idx[3] = {0, 1, 2};
   CMini3D::drawDynamicMesh(v, 3, idx, 1);

@@ -102,7 +102,7 @@ inline void fogRampScene() {
     auto a = uint16_t(2 * k);
     for (uint16_t i : {a, uint16_t(a + 2), uint16_t(a + 3), a, uint16_t(a + 3), uint16_t(a + 1)}) idx.push_back(i);
   }
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::polyList(floor.data(), int(floor.size()), idx.data(), int(idx.size() / 3));
   CMini3D::disableFog();
 }
@@ -189,7 +189,7 @@ inline void skinnedStripScene(std::vector<SVertex>* twin, std::vector<uint16_t>*
   stripBones(bones);
   std::vector<SVertexBone> skinned;
   skinnedStrip(twin, &skinned, idx);
-  CMini3D::setCullMode(2);
+  CMini3D::setCullMode(kCullOff);
   CMini3D::baseFlags = 0x204;
   CMini3D::polyList(skinned.data(), int(skinned.size()), idx->data(), int(idx->size() / 3), bones, 2);
 }
