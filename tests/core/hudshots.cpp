@@ -55,9 +55,11 @@ double meanGrey(const CImageFile& image) {
 
 SContrast valueContrast(const std::function<uint32_t(int, int)>& pixel, EHudValue value) {
   const SBox& box = kBoxes[value];
-  std::vector<int> levels;
+  const int width = box.x1 - box.x0, height = box.y1 - box.y0;
+  std::vector<int> grid;  // the box's brightness, row by row
   for (int y = box.y0; y < box.y1; y++)
-    for (int x = box.x0; x < box.x1; x++) levels.push_back(brightness(pixel(x, y)));
+    for (int x = box.x0; x < box.x1; x++) grid.push_back(brightness(pixel(x, y)));
+  std::vector<int> levels = grid;
   std::sort(levels.begin(), levels.end());
   // The ink: the brightest fiftieth (a one-digit score inks fewer texels than a twentieth of its
   // box); the background: the middle of the box.
@@ -65,7 +67,28 @@ SContrast valueContrast(const std::function<uint32_t(int, int)>& pixel, EHudValu
   int ink = 0;
   for (size_t i = inkFrom; i < levels.size(); i++) ink += levels[i];
   ink /= int(levels.size() - inkFrom);
-  return {ink, levels[levels.size() / 2]};
+  int card = levels[levels.size() / 2];
+  if (value == kAmmoValue) {
+    // The count is a few small glyphs on a see-through card: where the world behind the card is
+    // uneven (a crate's lit top beside its shadow), the box's middle is not what the glyphs stand
+    // on. Their card is the middle of what lies within two texels of their ink.
+    const int inkLevel = levels[inkFrom];
+    std::vector<int> ring;
+    for (int y = 0; y < height; y++)
+      for (int x = 0; x < width; x++) {
+        if (grid[size_t(y * width + x)] >= inkLevel) continue;
+        bool nearInk = false;
+        for (int dy = -2; dy <= 2 && !nearInk; dy++)
+          for (int dx = -2; dx <= 2 && !nearInk; dx++) {
+            const int nx = x + dx, ny = y + dy;
+            nearInk = nx >= 0 && nx < width && ny >= 0 && ny < height && grid[size_t(ny * width + nx)] >= inkLevel;
+          }
+        if (nearInk) ring.push_back(grid[size_t(y * width + x)]);
+      }
+    std::sort(ring.begin(), ring.end());
+    if (!ring.empty()) card = ring[ring.size() / 2];
+  }
+  return {ink, card};
 }
 
 const char* valueName(EHudValue value) { return kValueNames[value]; }

@@ -18,7 +18,7 @@ enum EHudValue { kAmmoValue, kCreditsValue, kHealthValue };
 
 struct SContrast {
   int ink;   // the brightest fiftieth of the value's box
-  int card;  // the middle of the box
+  int card;  // the middle of the box; for the count, the middle of what lies around its ink
 };
 
 // A value's ink and card in a 640 x 480 frame; `pixel` gives 0x..RRGGBB at (x, y), y downward.
