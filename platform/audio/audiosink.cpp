@@ -11,10 +11,18 @@ bool initAudio() { return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(
 }  // namespace
 
 bool outputDeviceOpens(char* why) {
-  AudioSink probe;
-  if (probe.open(16, 2, 22050)) return true;
-  snprintf(why, 256, "%s", probe.error()[0] ? probe.error() : "no device");
-  return false;
+  // The probe leaves SDL's audio as it found it: the device list is made before the first
+  // dialog, and while SDL's audio (and so its event queue) is up, SDL turns SIGTERM and SIGINT
+  // into a quit event that nothing reads until the game's window runs.
+  const bool wasUp = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+  bool opens;
+  {
+    AudioSink probe;
+    opens = probe.open(16, 2, 22050);
+    if (!opens) snprintf(why, 256, "%s", probe.error()[0] ? probe.error() : "no device");
+  }
+  if (!wasUp && SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return opens;
 }
 
 bool AudioSink::open(int bits, int channels, int hz) {
