@@ -43,6 +43,7 @@ TEST(CommaLocaleRun, WhatTheGameWritesAfterTheFirstDialogReadsBackEqual) {
   if (locale.empty()) GTEST_SKIP() << reason;
   testutil::ScopedVariable all("LC_ALL", locale.c_str());
   testutil::ScopedVariable lang("LANG", locale.c_str());
+  testutil::CLocalePath path;
 
   // A mission as the data ships it: a crane at 1.5, 2.25, -0.5.
   tools::SMissionFile file;

@@ -10,6 +10,20 @@ namespace testutil {
 // neither works; why is in reason.
 std::string commaLocale(std::string* reason);
 
+// While one lives, LOCPATH names the folder of a compiled comma locale (when commaLocale compiled
+// one), so that setlocale can load it; outside, the programs tests start do not inherit it.
+class CLocalePath {
+ public:
+  CLocalePath();
+  ~CLocalePath();
+  CLocalePath(const CLocalePath&) = delete;
+  CLocalePath& operator=(const CLocalePath&) = delete;
+
+ private:
+  bool had_;
+  std::string previous_;
+};
+
 // While one lives, the process runs under the comma locale (as after the dialog toolkit took the
 // environment's); the previous locale comes back when it ends.
 class CCommaLocale {
