@@ -176,6 +176,14 @@ class CreatureFixture : public ::testing::Test {
     moveHero(at);
     room.add(&heroActor);
   }
+  // The demo hero set up as a level sets him up, standing at `at` as player 0.
+  void setUpHeroAt(const CVector& at) {
+    snprintf(heroActor.name, sizeof heroActor.name, "hero");
+    char error[256] = "";
+    ASSERT_TRUE(heroActor.setup(error, nullptr)) << error;
+    placeHero(at);
+    heroActor.playerIndex = 0;
+  }
   void moveHero(const CVector& at) {
     const CEulerAngles facing{0, 0, 0};
     heroActor.setLocation(&at, &facing);

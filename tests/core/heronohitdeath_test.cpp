@@ -31,11 +31,8 @@ class HeroNoHitDeath : public CreatureFixture {
     rec::install();
     EXPECT_TRUE(breakabletest::cacheEffects({"jetpack.fx"}));
     gGame.dt = kDt;
-    snprintf(heroActor.name, sizeof heroActor.name, "hero");
-    char error[256] = "";
-    ASSERT_TRUE(heroActor.setup(error, nullptr)) << error;
-    placeHero(CVector(0, 0, 4));
-    heroActor.playerIndex = 0;
+    setUpHeroAt(CVector(0, 0, 4));
+    if (HasFatalFailure()) return;
     heroActor.hitPoints = heroActor.maxHitPoints = 100;
     // Picked up on the way: both shields, adrenaline and stealth.
     for (int kind : {5, 6, 8, 9}) ASSERT_TRUE(heroActor.applyPowerup(kind)) << kind;

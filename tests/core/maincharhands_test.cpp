@@ -27,11 +27,8 @@ class HeroHands : public CreatureFixture {
     savedRoot_ = gMission.rootName;
     snprintf(gMission.rootName, sizeof gMission.rootName, "1_hands");  // the sonic gun not yet his
     gGame.dt = kDt;
-    snprintf(heroActor.name, sizeof heroActor.name, "hero");
-    char error[256] = "";
-    ASSERT_TRUE(heroActor.setup(error, nullptr)) << error;
-    placeHero(CVector(0, 0, 4));
-    heroActor.playerIndex = 0;
+    setUpHeroAt(CVector(0, 0, 4));
+    if (HasFatalFailure()) return;
     resetSonicState();
   }
   void TearDown() override {
