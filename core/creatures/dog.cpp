@@ -57,9 +57,8 @@ CDog::CDog() : CCreature(kDogClass, &gDogType) { shotModel.setModelName("dog_bul
 
 void CDog::clearShot() {
   leapCooldown = shotCooldown = 0;
-  shotAlive = 0;
   shotPosition = shotVelocity = CVector(0, 0, 0);
-  shotLife = 0;
+  endShot();
 }
 
 void CDog::endShot() {

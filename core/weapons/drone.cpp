@@ -5,6 +5,7 @@
 
 #include "core/actors/facingstrip.h"
 #include "core/fx/effects.h"
+#include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/state/characterbase.h"
 #include "core/state/damage.h"
@@ -306,7 +307,7 @@ void CDrone::process(float dt) {
 void CDrone::flyToward(const CVector& point, float dt) {
   const CVector step = velocity.scaled(dt);
   const float left = point.distanceSquared(position);
-  const CVector at = step.x * step.x + step.y * step.y + step.z * step.z >= left ? point : position.add(step);
+  const CVector at = vecops::lengthSquared(step) >= left ? point : position.add(step);
   setLocation(&at, nullptr);
 }
 
