@@ -4,6 +4,7 @@
 
 #include "core/state/eventlist.h"
 #include "engine/sound/sampleinfo.h"
+#include "engine/sound/sndlock.h"
 #include "engine/sound/sndmain.h"
 #include "soundfixture.h"
 
@@ -71,6 +72,50 @@ TEST_F(EventSounds, ARememberedSoundResumesWhereItHadGotToAtItsVolume) {
   EXPECT_FALSE(gEventList.evaluateCondition("isSfxActive(hum)"));
   EXPECT_DEATH(gEventList.setSfxHandle("twentyCharactersName", 1),
                "sfx handle name twentyCharactersName is too long - max 19 characters");
+}
+
+// The mixer's step of one voice over the given seconds, as the sound thread runs it.
+bool mixVoice(uint32_t handle, float seconds) {
+  lockSound();
+  SfxSlot* voice = getSfxSlot(handle, false);
+  const bool playing = voice && voice->compute(seconds);
+  unlockSound();
+  return playing;
+}
+
+// A script fades a remembered loop out with killSfx; the player opens the pause menu during the
+// fade, which silences the game's sounds, and closes it, which starts the remembered sounds again.
+// The loop comes back where the fade had got to and still fades out and ends: a pause must not
+// bring a sound back for good that the script had stopped.
+TEST_F(EventSounds, ALoopFadingOutWhenTheGamePausesStillEndsAfterTheResume) {
+  ASSERT_EQ(startSoundOutput(), 1);
+  tools::SSampleListEntry hum = writeTone("hum", 44100);
+  hum.loop = 1;
+  entries.push_back(hum);
+  loadTable();
+  gEventList.execute("playSfx(hum, alarm)");
+  ASSERT_EQ(gEventList.sfxHandleCount, 1);
+  gEventList.execute("killSfx(alarm, 2.0)");
+  ASSERT_TRUE(mixVoice(gEventList.sfxHandles[0].handle, 0.5f));
+  gEventList.update();
+  const float fading = gEventList.sfxHandles[0].volume;
+  EXPECT_LT(fading, 1.0f);
+
+  enableSfxChannel(0, false);  // the pause menu silences the game
+  enableSfxChannel(0, true);   // and lets it play again when it closes
+  gEventList.restartLoopingSfx();
+  ASSERT_EQ(gEventList.sfxHandleCount, 1);
+  const uint32_t resumed = gEventList.sfxHandles[0].handle;
+  SfxOptions options;
+  ASSERT_TRUE(getSfxOptions(resumed, &options));
+  EXPECT_FLOAT_EQ(options.vol, fading);
+
+  // The fade had 1.5 s left; two more seconds of mixing end it.
+  bool playing = true;
+  for (int i = 0; i < 8 && playing; i++) playing = mixVoice(resumed, 0.25f);
+  EXPECT_FALSE(playing) << "the faded-out loop plays on after the pause";
+  gEventList.refreshSfxHandles();
+  EXPECT_FALSE(gEventList.evaluateCondition("isSfxActive(alarm)"));
 }
 
 }  // namespace
