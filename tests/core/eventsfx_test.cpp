@@ -118,4 +118,27 @@ TEST_F(EventSounds, ALoopFadingOutWhenTheGamePausesStillEndsAfterTheResume) {
   EXPECT_FALSE(gEventList.evaluateCondition("isSfxActive(alarm)"));
 }
 
+// A script fades a remembered sound down over a second and later sets its volume at once (a time
+// of 0): the sound takes the new volume and keeps it while it plays on.
+TEST_F(EventSounds, AVolumeSetAtOnceAfterAFadeHolds) {
+  ASSERT_EQ(startSoundOutput(), 1);
+  tools::SSampleListEntry hum = writeTone("hum", 44100);
+  hum.loop = 1;
+  entries.push_back(hum);
+  loadTable();
+  gEventList.execute("playSfx(hum, ambience)");
+  ASSERT_EQ(gEventList.sfxHandleCount, 1);
+  const uint32_t handle = gEventList.sfxHandles[0].handle;
+  gEventList.execute("fadeSfx(ambience, 0.2, 1.0)");
+  for (int i = 0; i < 6; i++) ASSERT_TRUE(mixVoice(handle, 0.25f));
+  SfxOptions options;
+  ASSERT_TRUE(getSfxOptions(handle, &options));
+  EXPECT_FLOAT_EQ(options.vol, 0.2f);
+
+  gEventList.execute("fadeSfx(ambience, 0.9, 0)");
+  for (int i = 0; i < 4; i++) ASSERT_TRUE(mixVoice(handle, 0.25f));
+  ASSERT_TRUE(getSfxOptions(handle, &options));
+  EXPECT_FLOAT_EQ(options.vol, 0.9f) << "the finished fade pulls the volume back";
+}
+
 }  // namespace
