@@ -2,6 +2,8 @@
 // refresh keeps, and a remembered sound started again where it had got to.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/state/eventlist.h"
 #include "engine/sound/sampleinfo.h"
 #include "engine/sound/sndlock.h"
@@ -30,6 +32,16 @@ class EventSounds : public testutil::SoundTest {
     gSoundDevice = nullptr;
     gSoundDeviceMode = 0;
     setSoundTimer(nullptr);
+  }
+  // A looping tone started by a script's playSfx and remembered under the name.
+  void playRememberedLoop(const char* name) {
+    ASSERT_EQ(startSoundOutput(), 1);
+    tools::SSampleListEntry hum = writeTone("hum", 44100);
+    hum.loop = 1;
+    entries.push_back(hum);
+    loadTable();
+    gEventList.execute(("playSfx(hum, " + std::string(name) + ")").c_str());
+    ASSERT_EQ(gEventList.sfxHandleCount, 1);
   }
   testutil::FakeSoundDevice device;
 };
@@ -88,13 +100,7 @@ bool mixVoice(uint32_t handle, float seconds) {
 // The loop comes back where the fade had got to and still fades out and ends: a pause must not
 // bring a sound back for good that the script had stopped.
 TEST_F(EventSounds, ALoopFadingOutWhenTheGamePausesStillEndsAfterTheResume) {
-  ASSERT_EQ(startSoundOutput(), 1);
-  tools::SSampleListEntry hum = writeTone("hum", 44100);
-  hum.loop = 1;
-  entries.push_back(hum);
-  loadTable();
-  gEventList.execute("playSfx(hum, alarm)");
-  ASSERT_EQ(gEventList.sfxHandleCount, 1);
+  ASSERT_NO_FATAL_FAILURE(playRememberedLoop("alarm"));
   gEventList.execute("killSfx(alarm, 2.0)");
   ASSERT_TRUE(mixVoice(gEventList.sfxHandles[0].handle, 0.5f));
   gEventList.update();
@@ -121,13 +127,7 @@ TEST_F(EventSounds, ALoopFadingOutWhenTheGamePausesStillEndsAfterTheResume) {
 // A script fades a remembered sound down over a second and later sets its volume at once (a time
 // of 0): the sound takes the new volume and keeps it while it plays on.
 TEST_F(EventSounds, AVolumeSetAtOnceAfterAFadeHolds) {
-  ASSERT_EQ(startSoundOutput(), 1);
-  tools::SSampleListEntry hum = writeTone("hum", 44100);
-  hum.loop = 1;
-  entries.push_back(hum);
-  loadTable();
-  gEventList.execute("playSfx(hum, ambience)");
-  ASSERT_EQ(gEventList.sfxHandleCount, 1);
+  ASSERT_NO_FATAL_FAILURE(playRememberedLoop("ambience"));
   const uint32_t handle = gEventList.sfxHandles[0].handle;
   gEventList.execute("fadeSfx(ambience, 0.2, 1.0)");
   for (int i = 0; i < 6; i++) ASSERT_TRUE(mixVoice(handle, 0.25f));
