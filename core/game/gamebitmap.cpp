@@ -11,6 +11,7 @@
 #include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
 #include "wincore/keyboard.h"
+#include "wincore/winrun.h"
 
 namespace gamebitmap {
 
@@ -26,6 +27,8 @@ void drawFrame() {
 }
 
 bool wantsToLeave() {
+  // A closed window ends the picture as it ends every other loop: no key will come any more.
+  if (gQuitRequested) return true;
   if (!gKeyboard) return false;
   return gKeyboard->isKeyDown(kKeyEnter) || gKeyboard->isKeyDown(kKeyEsc) || gKeyboard->isKeyDown(kKeyMouseMiddle);
 }

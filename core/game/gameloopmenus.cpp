@@ -63,6 +63,15 @@ bool boundKeyPressed(int action) {
   return (key > 0 && gKeyboard->wasKeyPressed(key)) || (alternate > 0 && gKeyboard->wasKeyPressed(alternate));
 }
 
+// The key the pad's map button presses for the player: the one "Map" is bound to, so that the
+// map check below takes it (and lets it go) after the player moved the map to another key; M
+// when neither the key nor the alternate is a key code.
+int mapKey() {
+  for (int key : {gGame.keyButton[kActionMap], gGame.alternateKeyButton[kActionMap]})
+    if (key > 0 && key < kNumKeyCodes) return key;
+  return kKeyM;
+}
+
 void leave(bool levelEnded) {
   gLoop.leave = true;
   gLoop.levelEnded = levelEnded;
@@ -128,7 +137,7 @@ void handlePlayerKeys() {
     int32_t* latch = padLatch(kActionMap);
     if (latch && *latch) {
       *latch = 0;
-      gKeyboard->pressKey(kKeyM);
+      gKeyboard->pressKey(mapKey());
     }
   }
   if (boundKeyPressed(kActionMap) && getMenu() == EMenuId::kNone && !isCreditsLevel()) {

@@ -15,6 +15,8 @@
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "engine/sound/sampleinfo.h"
+#include "engine/sound/sfxslot.h"
+#include "engine/sound/sndlock.h"
 #include "engine/sound/sndmain.h"
 
 CEventList gEventList;
@@ -109,6 +111,17 @@ void runTimers(char (*names)[kEventNameSize], float* seconds, int32_t* count, fl
       i++;
   }
 }
+
+// The fade each remembered sound was in at the last refresh, index for index with the handles
+// (every change to the handle list ends with a refresh, which writes them anew): seconds left
+// (negative: none), the volume it fades to and whether it stops at the end. A restart carries
+// the fade on.
+struct SSfxFade {
+  float timeLeft = -1.0f;
+  float target = 0.0f;
+  bool stop = false;
+};
+SSfxFade gSfxFades[kMaxSfxHandles];
 
 bool isValidEventCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
@@ -290,6 +303,11 @@ void CEventList::refreshSfxHandles() {
     h.playPosition = float(position);
     snprintf(h.sampleName, sizeof h.sampleName, "%s", info.name);
     h.volume = options.vol;
+    eventlist::gSfxFades[i] = eventlist::SSfxFade{};
+    if (const SfxSlot* voice = getSfxSlot(h.handle, true)) {
+      eventlist::gSfxFades[i] = {voice->fadeTimeLeft, voice->fadeTargetVol, voice->fadeStop != 0.0f};
+      unlockSound();
+    }
     i++;
   }
 }
@@ -305,6 +323,10 @@ void CEventList::restartLoopingSfx() {
     setNextSfxVol(h.volume);
     h.handle = startSfx(h.sampleName);
     popSfxOptions();
+    // A sound that was fading (killSfx and fadeSfx with a time) goes on fading from where it
+    // was: a loop being faded out must not play on for good after the game's sounds resume.
+    const eventlist::SSfxFade& fade = eventlist::gSfxFades[i];
+    if (fade.timeLeft >= 0.0f) fadeSfx(h.handle, fade.target, fade.timeLeft, fade.stop);
   }
   refreshSfxHandles();
 }

@@ -43,6 +43,7 @@
 #include "testutil.h"
 #include "wincore/keyboard.h"
 #include "wincore/winrun.h"
+#include "wincore/winstick.h"
 
 namespace gamelooptest {
 
@@ -340,6 +341,25 @@ TEST_F(GameLoop, EscapeSkipsALetterboxCinematicOrPauses) {
     EXPECT_EQ(firstFrameSeeing(EMenuId::kPause), letterbox ? -1 : 3) << letterbox;
     TearDown();
   }
+}
+
+// A player who moved "Map" to another key in the controls menu and plays with the pad: the pad's
+// map button still opens the map, and leaves no key held down behind it.
+TEST_F(GameLoop, ThePadsMapButtonOpensTheMapWhicheverKeyMapIsOn) {
+  const int32_t mapKey = gGame.keyButton[8];
+  gGame.keyButton[8] = 15;  // Tab
+  static int32_t* latch;
+  latch = &gControllerSlots[gGame.activeController[0]].buttonLatch[gGame.gamepadButton[8]];
+  gAfterPresent = [](int frame) {
+    if (frame == 1) *latch = 1;  // the pad's map button went down
+    if (frame == 4) gQuitRequested = 1;
+  };
+  gGame.gameLoop();
+  gGame.keyButton[8] = mapKey;
+  EXPECT_EQ(firstFrameSeeing(EMenuId::kLevelMap), 3);
+  EXPECT_EQ(*latch, 0);
+  EXPECT_EQ(gKeyTable[50], 0) << "the M key is left down";
+  EXPECT_EQ(gKeyTable[15], 0);
 }
 
 // Escape skips a cinematic by pressing Enter for the player; the skip lets that key go and starts

@@ -10,6 +10,7 @@
 #include "core/fx/fire.h"
 #include "core/game/game.h"
 #include "core/game/gamesky.h"
+#include "core/state/eventlist.h"
 #include "core/hud/levelmap.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
@@ -27,6 +28,7 @@
 #include "tools/lib/files.h"
 #include "tools/lib/fxwriter.h"
 #include "wincore/keyboard.h"
+#include "wincore/winrun.h"
 
 namespace gamepicturestest {
 
@@ -35,6 +37,7 @@ std::map<int, std::string> gNames;
 int gNextHandle = 0;
 int gPresents = 0;
 int gPressEscAfter = -1;  // presents before Escape goes down; -1 never
+int gCloseAfter = -1;     // presents before the player closes the window; -1 never
 
 void fillRecorder(SRenderApi* api) {
   api->APIDLLopen = [](HWND, const SRenderOptions*) { return 1; };
@@ -54,6 +57,7 @@ void fillRecorder(SRenderApi* api) {
   api->APIDLLpresent = [] {
     gPresents++;
     if (gPresents == gPressEscAfter && gKeyboard) gKeyboard->pressKey(kKeyEsc);
+    if (gPresents == gCloseAfter) gQuitRequested = 1;  // what the message pump does on a close
     return 1;
   };
 }
@@ -70,6 +74,7 @@ class GamePictures : public testing::Test {
     gNextHandle = 0;
     gPresents = 0;
     gPressEscAfter = -1;
+    gCloseAfter = -1;
     drawfixture::startWithWhiteTexture();
     fillRecorder(&gRenderApi);
     gSky.state = SSkyState{};
@@ -81,6 +86,7 @@ class GamePictures : public testing::Test {
     gSky.state = SSkyState{};
     resetInput();
     setFrameClock(nullptr);
+    gQuitRequested = 0;
   }
   // The loading-screen picture and a bound recording renderer, as showBitmap needs them.
   void bindForPictures() {
@@ -170,6 +176,17 @@ TEST_F(GamePictures, ShowBitmapFramesByTimeAndKey) {
   unbindPictures();
   gGame.showBitmap("loadscreen_demo.tif", 2.0f);
   EXPECT_EQ(gPresents, 0);
+}
+
+// A mission's displayBitmap without a time waits for a key. A player who closes the window
+// instead gets the program back: the picture ends as every other loop of the game does.
+TEST_F(GamePictures, APictureWaitingForAKeyEndsWhenTheWindowCloses) {
+  bindForPictures();
+  gCloseAfter = 7;
+  gPressEscAfter = 300;  // keeps the test itself from waiting for ever
+  gEventList.execute("displayBitmap(loadscreen_demo.tif)");
+  EXPECT_LE(gPresents, 8) << "the picture went on after the window closed";
+  unbindPictures();
 }
 
 // During play the loop warns of every disk access; the picture's own load is expected and is
