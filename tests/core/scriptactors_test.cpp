@@ -2,8 +2,10 @@
 // turning props within a rate, victims, gestures, limbs, actor variables and the permissions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "breakablefixture.h"
 #include "core/actors/door.h"
@@ -64,6 +66,9 @@ TEST_F(ScriptActors, WalkToDefaultsAndCancelAll) {
   CStageCharacter* away = addCharacter("away");
   gMission.setActorActive(away, false);
   gMission.buildActiveSetActorList();
+  // The pass's lists as an earlier test left them, given back at the end.
+  const int32_t savedAwake = gOrvexSet.activeActorCount, savedTracked = gOrvexSet.trackedCount;
+  const std::vector<STrackedCharacter> savedTracks(gOrvexSet.tracked, gOrvexSet.tracked + kMaxTrackedCharacters);
   gOrvexSet.updateRoomDistances();  // the frame's pass: none of them is near enough to wake
   ASSERT_EQ(gOrvexSet.activeActorCount, 0);
   guard->walks.clear();
@@ -74,6 +79,9 @@ TEST_F(ScriptActors, WalkToDefaultsAndCancelAll) {
     EXPECT_EQ(c->walks[0].runDistance, 0.0f);
   }
   EXPECT_TRUE(away->walks.empty());
+  gOrvexSet.activeActorCount = savedAwake;  // its entries were not written: none woke
+  gOrvexSet.trackedCount = savedTracked;
+  std::copy(savedTracks.begin(), savedTracks.end(), gOrvexSet.tracked);
 }
 
 TEST_F(ScriptActors, OpenDoorWaitsUntilNoDoorIsPending) {
