@@ -90,6 +90,11 @@ void COrvexMission::resetCaches() {
 
 void COrvexMission::freeMemory() {
   debugPrintf("MISSION: freeMemory()\n");
+  // The recorder drives a character of this mission: it lets go with it, so that nothing of the
+  // recording drives the next level's characters (a level started again keeps its caches, and
+  // with them the recorder's state).
+  gVcr.stop();
+  gVcr.actor = nullptr;
   while (actorList) deleteActor(actorList);  // the destructor leaves the list and the set
   buildSetActorList();
   activeListDirty = true;

@@ -204,8 +204,10 @@ bool runScriptCancelWalkTo(CScript&, int) {
   if (const char* error = readScriptArgument(name, sizeof name)) return failScriptLine("%s", error);
   if (!strcasecmp(name, "all")) {
     if (!isScriptRunMode()) return true;
-    for (int i = 0; i < gOrvexSet.activeActorCount; i++) {
-      COrvexActor* actor = gOrvexSet.activeActors[i];
+    // Every character in the world, also one too far away to be awake now: asleep, it would
+    // walk on when it wakes.
+    for (int i = 0; i < gOrvexSet.setActorCount; i++) {
+      COrvexActor* actor = gOrvexSet.setActors[i];
       if (actor && isCharacter(actor)) static_cast<CCharacter*>(actor)->walkTo(nullptr, 0.0f, 0.0f);
     }
     return true;

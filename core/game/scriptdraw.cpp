@@ -11,6 +11,7 @@
 #include "core/state/dfont.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/statesaver.h"
 #include "shape/edcontrols.h"
 
 namespace scriptdraw {
@@ -31,6 +32,11 @@ void drawFade(const float* colour, int x0, int y0, int x1, int y1) {
   const float r = colour[0], g = colour[1], b = colour[2], a = colour[3];
   if (!(a > kFadeVisible)) return;
   const uint32_t saved = CMini3D::getColour();
+  // The fill covers the picture by its alpha, whatever blending the drawing before it left.
+  const CRenderStateSaver blending(kSaveAlphaBlend | kSaveSourceBlend | kSaveDestBlend);
+  CMini3D::enableAlphaBlend();
+  CMini3D::setSourceBlend(kSourceBlendAlpha);
+  CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::setColourARGB(toByte(a) << 24 | toByte(r) << 16 | toByte(g) << 8 | toByte(b));
   CMini3D::fillRect(x0, y0, x1, y1);
   CMini3D::setColourARGB(saved);

@@ -19,6 +19,7 @@
 #include "core/menus/frontend.h"
 #include "core/menus/menustate.h"
 #include "core/sound/sound.h"
+#include "core/state/score.h"
 #include "core/startup/edshell.h"
 #include "core/startup/layerlinks.h"
 #include "core/startup/podmain.h"
@@ -147,9 +148,7 @@ int gameMain(int argc, char** argv) {
 
   initSkeletonTrigTables();
   gSound.init();
-  gMission = COrvexMission();
-  gVcr.resetCache();
-  resetEffects();
+  buildGameObjects();
   // The display driver's settings belong to the user; nothing here changes them.
 
   addPackageLoadHandler(fourCC("1tex"), packageHandlerTexture);
@@ -165,6 +164,13 @@ int gameMain(int argc, char** argv) {
   runGame();
   shutdownGame();
   return 0;
+}
+
+void buildGameObjects() {
+  gMission = COrvexMission();
+  gScore.resetGame();
+  gVcr.resetCache();
+  resetEffects();
 }
 
 void runGame() {

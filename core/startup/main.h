@@ -26,6 +26,9 @@ void programFolderOf(const char* programPath, char* out, int outSize);
 
 // The program's main: start-up, the run and shut-down, in order.
 int gameMain(int argc, char** argv);
+// The game's long-lived objects as play begins with them: the mission empty, the score keeper's
+// whole game reset (no level played, default best scores), no recording cached, no effects.
+void buildGameObjects();
 void runGame();
 void shutdownGame();
 void setDefaultUiColours();

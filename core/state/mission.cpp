@@ -34,6 +34,12 @@ void SMissionState::addActor(COrvexActor* actor) {
   nameIndexCount = -1;
 }
 
+void SMissionState::removeActor(COrvexActor* actor) {
+  if (!actor) return;
+  actor->unlinkFromList();
+  nameIndexCount = -1;
+}
+
 int SMissionState::countActors() const {
   int count = 0;
   for (COrvexActor* a = actorList; a; a = a->missionNext) count++;

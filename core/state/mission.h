@@ -22,6 +22,9 @@ struct SMissionState {
   const char* getSetPath() const { return setName; }
 
   void addActor(COrvexActor* actor);
+  // Takes the actor off the list; it is not deleted (it is the caller's from then on) and names
+  // no longer find it.
+  void removeActor(COrvexActor* actor);
   COrvexActor* findActor(const char* name);
   void makeUniqueName(char* out, const char* base);
   void nameActorFromClass(COrvexActor* actor);

@@ -25,6 +25,7 @@
 #include "drawfixture.h"
 #include "hudfixture.h"
 #include "renderentry.h"
+#include "scriptfixture.h"
 #include "workfolder.h"
 #include "wincore/keyboard.h"
 
@@ -34,6 +35,7 @@ struct SDraw {
   int vertexCount, triangleCount;
   std::vector<SD3DTLVertex> vertices;
   std::vector<uint16_t> indices;
+  int flags;  // the render flags the draw went with
 };
 std::string gLog;
 std::vector<SDraw> gDraws;
@@ -47,9 +49,10 @@ void recordingRenderer() {
   // The HUD composes its pictures in render texture 1.
   gRenderApi.APIDLLbeginRenderTexture = [](int target) { return gLog += "rt" + std::to_string(target) + " ", 1; };
   gRenderApi.APIDLLendRenderTexture = [] { return gLog += "/rt ", 1; };
-  gRenderApi.APIDLLdrawTLVertices = [](const SD3DTLVertex* v, int n, const uint16_t* idx, int triangles, int) {
+  gRenderApi.APIDLLdrawTLVertices = [](const SD3DTLVertex* v, int n, const uint16_t* idx, int triangles, int flags) {
     gLog += "D ";
-    gDraws.push_back({n, triangles, std::vector<SD3DTLVertex>(v, v + n), std::vector<uint16_t>(idx, idx + triangles * 3)});
+    gDraws.push_back(
+        {n, triangles, std::vector<SD3DTLVertex>(v, v + n), std::vector<uint16_t>(idx, idx + triangles * 3), flags});
     return 1;
   };
 }
@@ -215,6 +218,34 @@ TEST_F(FrameDraw, WobbleGrid) {
   // After the world pass's quads (four corners each), the grid, then the HUD's seven picture quads.
   ASSERT_GE(gDraws.size(), 8u);
   EXPECT_EQ(gDraws[gDraws.size() - 8].vertexCount, 825);
+}
+
+// A fade the script runs in a cinematic covers the picture partly while it ramps: its fill is
+// blended with what the frame drew, whatever blending the drawing before it left, at 2 and at 60
+// frames a second.
+TEST_F(FrameDraw, AScriptFadeIsBlendedWithThePictureWhileItRamps) {
+  for (const int framesPerSecond : {2, 60}) {
+    SCOPED_TRACE(framesPerSecond);
+    gGame.clearFrames = 0;
+    gLetterbox.blackT = 0;
+    scripttest::loadSource(&script_, "letterbox(true)\nfade(255, 0, 0, 0, 2)\nwait(10)\nend\n");
+    gGame.dt = gGame.rawDt = 1.0f / float(framesPerSecond);
+    // Frames until half a second of the two-second fade to black has run: a quarter black.
+    for (int frame = 0; frame < framesPerSecond / 2; frame++) {
+      script_.update();
+      gDraws.clear();
+      gGame.drawFrame();
+    }
+    ASSERT_EQ(gGame.letterboxMode, 1);
+    ASSERT_NEAR(script_.fadeColour[3], 0.25f, 1e-3);
+    const SDraw* fade = nullptr;
+    for (const SDraw& d : gDraws)
+      if (d.vertexCount == 4 && (d.vertices[0].colour & 0x00FFFFFFu) == 0 && d.vertices[0].colour >> 24 == 63u)
+        fade = &d;
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->flags & kRenderAlphaBlendFlags, kRenderAlphaBlendFlags);
+  }
+  script_.freeMemory();
 }
 
 TEST_F(FrameDraw, MessageFadesOverItsLastSecond) {

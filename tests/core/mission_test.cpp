@@ -100,6 +100,30 @@ TEST(MissionFile, ReadsWhatTheWriterLaysOut) {
   EXPECT_EQ(gOrvexSet.characterCount, 0);  // deleted actors leave the set's lists
 }
 
+// An actor taken off the list is no longer found by its name, also when the index was built before;
+// it is not deleted, and added again it is found again, at the list's end.
+TEST(MissionFile, RemovingAnActorLeavesTheListAndTheNameIndex) {
+  loadMission(demoMission());
+  COrvexActor* hook = gMission.findActor("Hook");  // the index is built here
+  ASSERT_NE(hook, nullptr);
+  gMission.removeActor(hook);
+  EXPECT_EQ(gMission.findActor("Hook"), nullptr);
+  EXPECT_EQ(gMission.countActors(), 2);
+  EXPECT_NE(gMission.findActor("Crane"), nullptr);
+  EXPECT_NE(gMission.findActor("Hero"), nullptr);
+  EXPECT_EQ(hook->createStatus, CREATE_OUT_OF_WORLD);  // still the actor it was
+  gMission.removeActor(nullptr);
+  EXPECT_EQ(gMission.countActors(), 2);
+
+  gMission.addActor(hook);
+  EXPECT_EQ(gMission.findActor("hook"), hook);
+  COrvexActor* last = gMission.actorList;
+  while (last->missionNext) last = last->missionNext;
+  EXPECT_EQ(last, hook);
+  gMission.freeMemory();
+  EXPECT_EQ(gMission.actorList, nullptr);
+}
+
 TEST(MissionFile, LoadsFromTheWorldFolder) {
   testutil::WorkFolder work;
   std::string text = tools::buildMissionText(demoMission());

@@ -2,8 +2,10 @@
 // turning props within a rate, victims, gestures, limbs, actor variables and the permissions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "breakablefixture.h"
 #include "core/actors/door.h"
@@ -57,14 +59,18 @@ TEST_F(ScriptActors, WalkToDefaultsAndCancelAll) {
   EXPECT_EQ(runFirstLine(&script, "walkTo(guard, door1, 5\nend\n", SCRIPT_RUN), -1);
   EXPECT_STREQ(gScriptStepContext.errorText, "Missing closing parenthesis on walkTo parms");
 
-  // "ALL" stops every character of the set's active list, the hero among them, and no prop.
+  // "ALL" stops every character of the set's active list (the mission's actors in the world), the
+  // hero among them, also those too far from the hero to be awake this frame; no prop is asked,
+  // and no character out of the world.
   CStageCharacter* hero = addCharacter("hero");
-  const int32_t savedCount = gOrvexSet.activeActorCount;
-  COrvexActor* saved[3] = {gOrvexSet.activeActors[0], gOrvexSet.activeActors[1], gOrvexSet.activeActors[2]};
-  gOrvexSet.activeActors[0] = guard;
-  gOrvexSet.activeActors[1] = door;
-  gOrvexSet.activeActors[2] = hero;
-  gOrvexSet.activeActorCount = 3;
+  CStageCharacter* away = addCharacter("away");
+  gMission.setActorActive(away, false);
+  gMission.buildActiveSetActorList();
+  // The pass's lists as an earlier test left them, given back at the end.
+  const int32_t savedAwake = gOrvexSet.activeActorCount, savedTracked = gOrvexSet.trackedCount;
+  const std::vector<STrackedCharacter> savedTracks(gOrvexSet.tracked, gOrvexSet.tracked + kMaxTrackedCharacters);
+  gOrvexSet.updateRoomDistances();  // the frame's pass: none of them is near enough to wake
+  ASSERT_EQ(gOrvexSet.activeActorCount, 0);
   guard->walks.clear();
   EXPECT_EQ(runFirstLine(&script, "cancelWalkTo(ALL)\nend\n", SCRIPT_RUN), 1);
   for (CStageCharacter* c : {guard, hero}) {
@@ -72,8 +78,10 @@ TEST_F(ScriptActors, WalkToDefaultsAndCancelAll) {
     EXPECT_EQ(c->walks[0].target, nullptr);
     EXPECT_EQ(c->walks[0].runDistance, 0.0f);
   }
-  gOrvexSet.activeActorCount = savedCount;
-  for (int i = 0; i < 3; i++) gOrvexSet.activeActors[i] = saved[i];
+  EXPECT_TRUE(away->walks.empty());
+  gOrvexSet.activeActorCount = savedAwake;  // its entries were not written: none woke
+  gOrvexSet.trackedCount = savedTracked;
+  std::copy(savedTracks.begin(), savedTracks.end(), gOrvexSet.tracked);
 }
 
 TEST_F(ScriptActors, OpenDoorWaitsUntilNoDoorIsPending) {

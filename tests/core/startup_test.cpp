@@ -7,10 +7,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/game/mission.h"
 #include "core/startup/main.h"
+#include "core/state/game.h"
+#include "core/state/score.h"
 #include "testutil.h"
 
 namespace {
@@ -80,6 +84,46 @@ TEST(MemoryWarnings, ThresholdsAndText) {
   EXPECT_NE(testing::internal::GetCapturedStdout().find("The system is reporting 50.0MB of free swap disk space.\n"
                                                        "Quelmar runs best with at least 200MB free."),
             std::string::npos);
+}
+
+// Start-up resets the score keeper's whole game: whatever a level played before left there (its
+// timers, its parts, a recorded and a best score) is gone when play begins.
+TEST(StartUp, BeginsWithTheScoreKeepersWholeGameReset) {
+  ASSERT_EQ(gMission.actorList, nullptr);
+  const auto savedMission = std::make_unique<COrvexMission>(gMission);
+  const CScore savedScore = gScore;
+  const int32_t savedTicks = gFrameTicks;
+
+  // A level played as the game loop and the menus play it: a minute at 8 frames a second, a
+  // pickup and a kill, then its total recorded and shown as the new best.
+  gScore.resetLevel();
+  gScore.resumeTimers();
+  gScore.startLevelTimer();
+  gFrameTicks = 8192;  // 1/8 s
+  for (int frame = 0; frame < 8 * 60; frame++) gScore.advanceTimers();
+  gScore.addEvent(kScorePickup);
+  gScore.addEvent(kScoreLargeKill);
+  gScore.pauseTimers();
+  gScore.stopLevelTimer();
+  gScore.addEvent(kScoreLevelEnd);
+  gScore.recordLevelScore(gScore.getTotal(), 0);
+  gScore.setBestScoreIn(gScore.getTotal(), 1);
+  ASSERT_GT(gScore.getLevelScore(0), 0);
+
+  buildGameObjects();
+  const CScore fresh;
+  for (int level = 0; level < kNumScoreLevels; level++) {
+    EXPECT_EQ(gScore.getLevelScore(level), 0) << level;
+    EXPECT_EQ(gScore.getBestScoreIn(level), fresh.getBestScoreIn(level)) << level;
+  }
+  EXPECT_EQ(gScore.getTotal(), 0);
+  EXPECT_EQ(gScore.levelTime, 0.0f);
+  EXPECT_EQ(gScore.levelTimer.value, 0.0f);
+  EXPECT_EQ(gScore.bossTimer.value, 0.0f);
+
+  gFrameTicks = savedTicks;
+  gScore = savedScore;
+  gMission = *savedMission;
 }
 
 // The start-up and shut-down sequences, as a run shows them in the debug log.

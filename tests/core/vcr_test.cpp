@@ -5,11 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "actorfixture.h"
+#include "core/characters/mainchar.h"
+#include "core/game/eventworld.h"
+#include "core/game/mission.h"
 #include "core/game/vcr.h"
 #include "core/game/vcrreplay.h"
 #include "core/characters/character.h"
+#include "core/startup/eventlinks.h"
+#include "core/state/eventlist.h"
 #include "engine/base/kvstream.h"
 #include "tools/lib/files.h"
+#include "tools/lib/missionwriter.h"
 #include "tools/lib/vcrwriter.h"
 #include "workfolder.h"
 
@@ -204,6 +211,52 @@ TEST(Vcr, HoldsItsCharacterFromPlayUntilStopEvenOnceEnded) {
   run.vcr.stop();
   EXPECT_FALSE(run.vcr.drives(hero));  // stopped: let go, its own input source takes over
   EXPECT_FALSE(run.vcr.drives(nullptr));
+}
+
+// A level started again (the same mission, its caches kept, as after a restart or a continue
+// from the checkpoint) while a recording drove the hero of the level before: the recorder let go
+// with the freed level, so no recording reads as playing and none holds the new hero.
+TEST(VcrLevel, ALevelStartedAgainPlaysNoRecordingOfTheLevelBefore) {
+  testutil::WorkFolder folder;
+  ASSERT_TRUE(tools::makeFolders(folder / "data"));
+  const std::vector<uint8_t> walk = tools::buildVcr({{60, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}});
+  ASSERT_TRUE(tools::writeFile(folder / "data/walk.vcr", walk.data(), walk.size()));
+  linkEventList();  // the event list asks the recorder, as start-up links it
+  const WorldEffectFunction savedEffect = gWorldEffect;
+  gWorldEffect = applyWorldEffect;
+
+  tools::SMissionFile m;
+  m.rootName = "1_walk";
+  m.setName = "sets\\walk.pst";
+  for (const char* name : {"COrvexActor", "CCharacter", "CMainCharacter"})
+    m.classes.push_back({name, findActorType(name)->latestVersion});
+  {
+    CMainCharacter hero;
+    strcpy(hero.name, "Hero");
+    m.actors = {{"CMainCharacter", "Hero", actortest::saveBlock(&hero)}};
+  }
+  m.hero = "Hero";
+  const std::string text = tools::buildMissionText(m);
+  auto startLevel = [&text] {
+    actortest::CTextStream in(text);
+    gMission.loadFromStream(&in, true);
+  };
+
+  startLevel();
+  gEventList.execute("vcrPlay($, walk.vcr)");
+  ASSERT_TRUE(gVcr.drives(heroCharacter(0)));
+  EXPECT_EQ(gEventList.evaluateCondition("isVcrPlaying()"), 1);
+
+  gMission.freeMemory();  // the level ends
+  startLevel();           // and the same mission starts again
+  EXPECT_EQ(gEventList.evaluateCondition("isVcrPlaying()"), 0);
+  EXPECT_FALSE(gVcr.drives(heroCharacter(0)));
+  EXPECT_EQ(gVcr.actor, nullptr);
+  EXPECT_EQ(gVcr.findCached("walk.vcr"), 0);  // the level's caches stay
+
+  gMission.freeMemory();
+  gVcr.resetCache();
+  gWorldEffect = savedEffect;
 }
 
 TEST(VcrReplay, OnlyPlainFileNamesArePlayedFromTheEnvironment) {
