@@ -121,7 +121,8 @@ bool CPickerItem_image::load() {
 void CPickerItem_image::draw(int x0, int y0, int x1, int y1) {
   float vp[4];
   CMini3D::getViewport(&vp[0], &vp[1], &vp[2], &vp[3]);
-  CMini3D::setViewport(float(x0), float(y0), float(x1), float(y1));
+  // The cell's right and bottom are inclusive, the viewport's exclusive.
+  CMini3D::setViewport(float(x0), float(y0), float(x1 + 1), float(y1 + 1));
   CMini3D::setZoom(1.0f);
   CVector origin(0, 0, 0);
   CEulerAngles forward{0, 0, 0};

@@ -38,6 +38,14 @@ int gTallest = 0;
 
 int scaled(int value) { return int(float(value) * gEdFont->scale); }
 
+// Whether the frame-buffer rows reach the frame: the renderer's back buffer while the drawing layer
+// holds it locked, or the software frame when no renderer draws. Outside a lock the layer points
+// every row at its scratch line, which holds no picture of the screen.
+bool frameBufferReachable() {
+  if (CMini3D::frameBufferLocked) return true;
+  return !gRenderReady && gFrameBufferRows[0] && gFrameBufferRows[0] != CMini3D::scratchLine;
+}
+
 }  // namespace
 
 CEditorTools gEditorTools;
@@ -150,7 +158,7 @@ void CEditorTools::openWindow(int left, int top, int right, int bottom, const ch
   if (!(flags & 1)) {
     bool lockedHere = false;
     if (gDepth == 1 && gRenderReady) lockedHere = CMini3D::lockFrameBuffer() != 0;
-    if (gFrameBufferRows[0]) {
+    if (frameBufferReachable()) {
       size_t rowBytes = size_t(W) * size_t(gDisplay.bpp) / 8;
       w.background = static_cast<uint8_t*>(malloc(rowBytes * size_t(H)));
       if (w.background) {
@@ -204,7 +212,7 @@ void CEditorTools::popWindow() {
 void CEditorTools::paintWindowBackground() {
   if (gDepth <= 0) FATAL("paintWindowBackground called but no window was opened!");
   SEdWindow& w = gWindows[gDepth - 1];
-  if (!w.background) return;
+  if (!w.background || !frameBufferReachable()) return;
   // A copy taken in another display mode no longer fits the frame buffer.
   if (w.backgroundMode[0] != screenWidth() || w.backgroundMode[1] != screenHeight() ||
       w.backgroundMode[2] != gDisplay.bpp)
@@ -221,7 +229,9 @@ void CEditorTools::paintWindow() {
   SEdWindow& w = gWindows[gDepth - 1];
   float vp[4];
   CMini3D::getViewport(&vp[0], &vp[1], &vp[2], &vp[3]);
-  CMini3D::setViewport(float(w.left), float(w.top), float(w.right - 1), float(w.bottom - 1));
+  // The viewport's right and bottom are exclusive: its clip rectangle ends on the frame's last
+  // column and row.
+  CMini3D::setViewport(float(w.left), float(w.top), float(w.right), float(w.bottom));
   setEdColour(2);
   CMini3D::drawRect(w.left, w.top, w.right - 1, w.bottom - 1);
   setEdColour(1);

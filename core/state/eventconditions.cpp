@@ -18,6 +18,7 @@
 #include "core/state/textscan.h"
 #include "engine/base/fatal.h"
 #include "engine/base/stub.h"
+#include "engine/base/textutil.h"
 #include "engine/math/dirmat.h"
 #include "engine/math/random.h"
 #include "engine/math/vector.h"
@@ -60,29 +61,6 @@ int resolve(const char* reference, uint32_t hash, const char* className, COrvexA
   if (found == unboundEventActor()) return 0;
   *actor = found;
   return 1;
-}
-
-// "*" and "?" without regard to case; a star backs up at most to the last one, so a pattern of
-// many stars takes linear steps per star, not exponential ones.
-bool wildcardMatch(const char* pattern, const char* text) {
-  const char* star = nullptr;
-  const char* resume = nullptr;
-  while (*text) {
-    if (*pattern == '*') {
-      star = pattern++;
-      resume = text;
-    } else if (*pattern == '?' || (*pattern && tolower(uint8_t(*pattern)) == tolower(uint8_t(*text)))) {
-      pattern++;
-      text++;
-    } else if (star) {
-      pattern = star + 1;
-      text = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (*pattern == '*') pattern++;
-  return !*pattern;
 }
 
 // The file name without folder and extension.
@@ -199,7 +177,7 @@ int isBroken(const char* args, int* used) {
 int isCurrentRoom(const char* args, int* used) {
   char pattern[kEventCommandSize];
   if (readOneName(args, used, pattern, "Error parsing isCurrentRoom parameters.") < 0) return -1;
-  return wildcardMatch(pattern, gCoreServices.currentRoomName()) ? 1 : 0;
+  return wildcardMatch(pattern, gCoreServices.currentRoomName(), false) ? 1 : 0;
 }
 
 int isCurrentSet(const char* args, int* used) {
@@ -331,7 +309,7 @@ int isInRoom(const char* args, int* used) {
   int r = resolve(name, hashActorTypeName("COrvexActor"), "COrvexActor", &actor);
   if (r <= 0) return r;
   const char* room = gCoreServices.roomNameAtPoint(actor->position);
-  return room && wildcardMatch(pattern, room) ? 1 : 0;
+  return room && wildcardMatch(pattern, room, false) ? 1 : 0;
 }
 
 int isInSunlight(const char* args, int* used) {

@@ -1,5 +1,6 @@
 #include "engine/base/cnumbers.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,6 +32,20 @@ int scanC(const char* text, const char* format, ...) {
   }
   va_end(args);
   return n;
+}
+
+bool scanFiniteC(const char* text, float* value) {
+  float read = 0.0f;
+  if (scanC(text, "%f", &read) != 1 || !std::isfinite(read)) return false;
+  *value = read;
+  return true;
+}
+
+bool scanFiniteC(const char* text, double* value) {
+  double read = 0.0;
+  if (scanC(text, "%lf", &read) != 1 || !std::isfinite(read)) return false;
+  *value = read;
+  return true;
 }
 
 double parseDoubleC(const char* text, char** end) { return strtod_l(text, end, cNumbersLocale()); }

@@ -376,13 +376,13 @@ int CIniFile::getInt(const char* key, int32_t* value) {
 int CIniFile::getFloat(const char* key, float* value) {
   char text[kLineSize] = "";
   if (!getString(key, text, sizeof text)) return 0;
-  return scanC(text, "%f", value) == 1 ? 1 : 0;
+  return scanFiniteC(text, value) ? 1 : 0;
 }
 
 int CIniFile::getDouble(const char* key, double* value) {
   char text[kLineSize] = "";
   if (!getString(key, text, sizeof text)) return 0;
-  return scanC(text, "%lf", value) == 1 ? 1 : 0;
+  return scanFiniteC(text, value) ? 1 : 0;
 }
 
 int CIniFile::getBool(const char* key, uint8_t* value) {

@@ -24,8 +24,8 @@ class CIniFile {
 
   void setSection(const char* name);
 
-  // Each changes the variable only when the key exists and converts; returns the number of
-  // values converted.
+  // Each changes the variable only when the key exists and converts (a float or double only to a
+  // finite number: "nan" and "inf" do not convert); returns the number of values converted.
   int getInt(const char* key, int32_t* value);
   int getFloat(const char* key, float* value);
   int getDouble(const char* key, double* value);

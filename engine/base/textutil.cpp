@@ -41,26 +41,31 @@ void stripQuotes(char* text) {
 }
 
 bool wildcardMatch(const char* pattern, const char* text, bool caseSensitive) {
-  for (; *pattern; pattern++) {
+  auto same = [caseSensitive](char p, char c) {
+    if (caseSensitive) return p == c;
+    return tolower(uint8_t(p)) == tolower(uint8_t(c));
+  };
+  // A star takes the shortest run first; on a mismatch only the last star's run grows by one, since
+  // whatever an earlier star would take instead the last one can take too. So a pattern of many
+  // stars costs at most pattern length times text length steps, never one try per way to split.
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*text) {
     if (*pattern == '*') {
-      // Shortest run first: try the rest of the pattern at every position of the text.
-      for (const char* t = text;; t++) {
-        if (wildcardMatch(pattern + 1, t, caseSensitive)) return true;
-        if (!*t) return false;
-      }
+      star = pattern++;
+      resume = text;
+    } else if (*pattern && (*pattern == '?' || same(*pattern, *text))) {
+      pattern++;
+      text++;
+    } else if (star) {
+      pattern = star + 1;
+      text = ++resume;
+    } else {
+      return false;
     }
-    if (!*text) return false;
-    if (*pattern != '?') {
-      char p = *pattern, c = *text;
-      if (!caseSensitive) {
-        p = char(tolower(uint8_t(p)));
-        c = char(tolower(uint8_t(c)));
-      }
-      if (p != c) return false;
-    }
-    text++;
   }
-  return *text == 0;
+  while (*pattern == '*') pattern++;
+  return !*pattern;
 }
 
 void formatByteSize(double bytes, char* out) {

@@ -121,8 +121,12 @@ void SfxSlot::pollSfx() {
   uint32_t now = soundTicks();
   // Threadless, the pass runs at every service, on the frame's own time, so that its phase never
   // carries from the frames before.
-  if (!gThreadless && !due(now, gLastVoicePass, kVoicePassTicks)) return;
-  uint32_t elapsed = now - gLastVoicePass;
+  // The pass measures from the last one, or from the start of output when that came later: the
+  // voices of a restarted output have played only since it started, whenever the last pass ran.
+  const uint32_t since =
+      uint32_t(now - gSoundStartTime) < uint32_t(now - gLastVoicePass) ? gSoundStartTime : gLastVoicePass;
+  if (!gThreadless && !due(now, since, kVoicePassTicks)) return;
+  uint32_t elapsed = now - since;
   if (gThreadless) elapsed = std::min(elapsed, gThreadlessFrame);
   gLastVoicePass = now;
   if (gNumListeners < 2) computeEarPositions();

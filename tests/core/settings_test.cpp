@@ -180,6 +180,28 @@ TEST_F(SettingsTest, HandEditedShadowFlagSurvivesAWrite) {
   EXPECT_TRUE(hasLine(iniText(), "shadowFlag=0"));
 }
 
+// A float key holding no finite number ("nan", an infinity, a number beyond a float) reads as a
+// value that does not convert: every float keeps what it had, and a write puts numbers back.
+TEST_F(SettingsTest, FloatKeysThatAreNotFiniteKeepTheirValues) {
+  setMaxSwSoundLatency(0.5f);
+  writeIni("[Graphics]\r\ngameBrightness=inf\r\n[Sound]\r\nMaxSwLatency=nan\r\nSfxChannel0Vol=-inf\r\n"
+           "[Control]\r\nmouseSensitivityX=infinity\r\nmouseSensitivityY=1e999\r\n");
+  read();
+  EXPECT_FLOAT_EQ(getMaxSwSoundLatency(), 0.5f);
+  EXPECT_FLOAT_EQ(getSfxChannelVol(0), 1.0f);
+  EXPECT_FLOAT_EQ(gGameBrightness, 0.05f);
+  EXPECT_FLOAT_EQ(gGame.mouseSensitivityX, 1.0f);
+  EXPECT_FLOAT_EQ(gGame.mouseSensitivityY, 1.0f);
+  write();
+  const std::string text = iniText();
+  for (const char* line : {"MaxSwLatency=0.5", "SfxChannel0Vol=1", "gameBrightness=0.05", "mouseSensitivityX=1",
+                           "mouseSensitivityY=1"})
+    EXPECT_TRUE(hasLine(text, line)) << line << "\n" << text;
+  EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+  EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+  setMaxSwSoundLatency(0.5f);
+}
+
 TEST_F(SettingsTest, KeyCodesOutsideTheTableReadAsUnbound) {
   writeIni("[Control]\nkeyButton0=600\nkeyButton1=-7\nalternateKeyButton2=100000\nkeyButton3=598\n");
   read();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "engine/base/ini.h"
 #include "engine/base/dosio.h"
@@ -315,6 +316,32 @@ TEST_F(IniTest, TypedValues) {
   EXPECT_EQ(i, INT32_MAX);
 
   EXPECT_EQ(readIniInt("Game", "i", 0, path.c_str()), -42);
+}
+
+// No float or double key takes a value that is not a number or not finite: each reads as a value
+// that does not convert, whatever its spelling.
+TEST_F(IniTest, FloatKeysRefuseNanAndInfinity) {
+  CIniFile ini(path.c_str(), "Game");
+  for (const char* text : {"nan", "NaN", "-nan", "nan(1)", " nan", "inf", "-inf", "INF", "infinity", "-Infinity",
+                           "1e39", "-1e40", "1e999"}) {
+    ini.setString("v", text);
+    float f = 0.5f;
+    EXPECT_EQ(ini.getFloat("v", &f), 0) << text;
+    EXPECT_EQ(f, 0.5f) << text;
+    double d = 0.25;
+    const bool doubleRange = strcmp(text, "1e39") == 0 || strcmp(text, "-1e40") == 0;
+    EXPECT_EQ(ini.getDouble("v", &d), doubleRange ? 1 : 0) << text;
+    if (!doubleRange) {
+      EXPECT_EQ(d, 0.25) << text;
+    }
+  }
+  // Finite numbers read as before, what follows them ignored.
+  for (auto [text, value] : {std::pair{"0.05", 0.05f}, {" -2.5", -2.5f}, {"1e3", 1000.0f}, {"0.5s", 0.5f}}) {
+    ini.setString("v", text);
+    float f = 0.0f;
+    EXPECT_EQ(ini.getFloat("v", &f), 1) << text;
+    EXPECT_FLOAT_EQ(f, value) << text;
+  }
 }
 
 TEST_F(IniTest, SectionsSwitchAndMisuseIsFatal) {

@@ -2,6 +2,7 @@
 // device that plays voices itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -36,9 +37,14 @@ class VoiceDevice : public testutil::FakeSoundDevice {
   }
   void commit() override { commits++; }
   int isSfxPlaying(SfxSlot*) override { return playing; }
+  // A device that mixes voices itself runs the voice pass from its poll.
+  int poll() override {
+    if (passesVoices) SfxSlot::pollSfx();
+    return 1;
+  }
 
   int nextVoice = 1;
-  bool refuseVoices = false, refuseUpdates = false, refuseStarts = false;
+  bool refuseVoices = false, refuseUpdates = false, refuseStarts = false, passesVoices = false;
   int playing = 1;
   std::vector<uint32_t> updates;
   int starts = 0, commits = 0;
@@ -56,6 +62,7 @@ class SoundVoices : public testutil::SoundTest {
     gSoundDevice = nullptr;
     gSoundDeviceMode = 0;
     setSoundTimer(nullptr);
+    setSoundThreadless(false);
   }
   void open(int mode) {
     device.mode = mode;
@@ -358,6 +365,51 @@ TEST_F(SoundVoices, StreamedStartWaitsForASecondOfData) {
   lockSound();
   unlockSound();
   EXPECT_EQ(device.starts, 1);
+}
+
+// Output stopped and started again (as the options menus restart it) after a while of play, and a
+// fade begun with the start (as a level's music fades in): the voice pass measures from the start,
+// so the fade keeps to the clock from its first step, at any frame rate, with the polling thread
+// or serviced once a frame as a headless run is.
+TEST_F(SoundVoices, AFadeBegunAsOutputRestartsKeepsToTheClock) {
+  device.passesVoices = true;
+  open(1);
+  addTone("loop", 30000, 1, 1);
+  loadTable();
+  constexpr uint32_t kSecond = kSoundTicksPerSecond;
+  for (bool threadless : {false, true}) {
+    setSoundThreadless(threadless);
+    for (uint32_t frame : {kSecond / 60, kSecond / 30, kSecond / 8, kSecond / 5, kSecond / 4}) {
+      const uint32_t before = playSfx("loop");
+      for (int i = 0; i < 40; i++) {
+        gNow += frame;
+        pollSound();
+      }
+      ASSERT_TRUE(isSfxActive(before));
+      ASSERT_EQ(stopSoundOutput(), 1);
+      gNow += kSecond / 2;
+      ASSERT_EQ(startSoundOutput(), 1);
+      const uint32_t begun = gNow;
+      const uint32_t h = playSfx("loop");
+      const float full = voiceOf(h).options.vol;
+      ASSERT_GT(full, 0.0f);
+      ASSERT_TRUE(fadeSfx(h, 0.0f, 2.0f, false));
+      const float frameSeconds = float(frame) / float(kSecond);
+      while (gNow - begun < 3 * kSecond) {
+        gNow += frame;
+        pollSound();
+        const float played = float(gNow - begun) / float(kSecond);
+        const float vol = voiceOf(h).options.vol / full;
+        // Never ahead of the clock; behind it by at most a voice pass and a frame.
+        EXPECT_GE(vol, 1.0f - played / 2.0f - 1e-4f) << played << " s at " << frame << " ticks a frame";
+        EXPECT_LE(vol, std::max(0.0f, 1.0f - (played - 0.1f - frameSeconds) / 2.0f) + 1e-4f)
+            << played << " s at " << frame << " ticks a frame";
+      }
+      EXPECT_EQ(voiceOf(h).options.vol, 0.0f);
+      EXPECT_TRUE(isSfxActive(h));
+      stopSfx(h);
+    }
+  }
 }
 
 }  // namespace

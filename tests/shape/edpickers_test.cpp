@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kitfixture.h"
@@ -57,6 +58,22 @@ TEST_F(Pickers, ANonSquarePictureIsCheckedButFails) {
   EXPECT_STREQ(text, "128x64 32-bit");
   EXPECT_EQ(getImageInfo("art\\missing.tga", false), nullptr);
   EXPECT_EQ(getImageInfo("art\\square.tga", true)->status, 2) << "cached";
+}
+
+// A picture fills its cell to the cell's last column and row, where the focus frame is drawn,
+// and nothing beyond.
+TEST_F(Pickers, APictureFillsItsCellToItsLastColumnAndRow) {
+  writeImage("square.tga", 64, 64);
+  CPickerItem_image square;
+  snprintf(square.path, sizeof square.path, "art\\square.tga");
+  ASSERT_TRUE(square.check());
+  ASSERT_TRUE(square.load());
+  const uint32_t background = frame->at(0, 0);
+  square.draw(100, 120, 163, 183);
+  for (auto [x, y] : {std::pair{100, 150}, {163, 150}, {130, 120}, {130, 183}, {163, 183}})
+    EXPECT_NE(frame->at(x, y), background) << x << ", " << y;
+  for (auto [x, y] : {std::pair{99, 150}, {164, 150}, {130, 119}, {130, 184}})
+    EXPECT_EQ(frame->at(x, y), background) << x << ", " << y;
 }
 
 TEST_F(Pickers, APictureInAPodAndOnTheDiskIsShownOnce) {

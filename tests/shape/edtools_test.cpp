@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <iterator>
 
+#include "kitedges.h"
 #include "kitfixture.h"
 #include "platform/window/numlock.h"
 #include "shape/edcontrols.h"
@@ -115,6 +118,28 @@ TEST_F(Boxes, AnyTypedCharacterDismissesAMessageBox) {
     CEditorTools::message("%s", "hello");
     EXPECT_EQ(framesShown(), 2) << int(key[0]);
     EXPECT_EQ(CEditorTools::windowDepth(), 0);
+  }
+}
+
+// Each of the box kinds, as the game draws them full screen in its own colours: the window's frame
+// has all four lines, its bottom row and right column in the dark edge colour.
+TEST_F(Boxes, EveryBoxShowsTheFourEdgesOfItsWindow) {
+  gEdColours[1] = 0xFF323C64;
+  gEdColours[2] = 0xFF3C4678;
+  gEdColours[3] = 0xFF1E1E46;
+  const std::function<void()> boxes[] = {
+      [] { CEditorTools::message("%s", "The level is saved."); },
+      [] { CEditorTools::error("%s", "The pod is damaged."); },
+      [] { CEditorTools::askYesNoCancel("%s", "Save changes?"); },
+  };
+  for (size_t i = 0; i < std::size(boxes); i++) {
+    captured.clear();
+    captureAtFrame = 1;
+    script({{}, {"\x1b"}, {}});
+    boxes[i]();
+    ASSERT_EQ(captured.size(), size_t(640 * 480)) << "box " << i;
+    const kitedges::SEdges e = kitedges::findWindow(captured, 640, 480, 320, 240, 0xFF101010);
+    EXPECT_EQ(kitedges::edgeProblem(captured, 640, e, gEdColours[2], gEdColours[3]), "") << "box " << i;
   }
 }
 

@@ -38,14 +38,14 @@ class Golden : public KitTest {
 TEST_F(Golden, MessageBox) {
   captureAtFrame = 1;
   CEditorTools::message("%s", "The level is saved.");
-  expectFrame(captured, 0xc08b954505ba54fcull, "message");
+  expectFrame(captured, 0xdb7eaa1449ea10e3ull, "message");
 }
 
 TEST_F(Golden, ThreeButtonBoxWithFocusAndHotKeys) {
   captureAtFrame = 2;
   script({{}, {"", {kEdKeyTab}}, {}});
   CEditorTools::askYesNoCancel("%s", "Save changes?");
-  expectFrame(captured, 0xd252b7da0125ad8full, "buttons");  // the pointer at (0, 0) whole
+  expectFrame(captured, 0x7cfa9621eb15ac70ull, "buttons");  // the pointer at (0, 0) whole
 }
 
 TEST_F(Golden, InputBoxWithASelection) {
@@ -53,7 +53,7 @@ TEST_F(Golden, InputBoxWithASelection) {
   ticks = 1u << 18;  // the caret shows
   char buffer[40] = "selected";
   CEditorTools::askString("Name", buffer, sizeof buffer, 1);
-  expectFrame(captured, 0x4d48fab0e9f40e43ull, "input");
+  expectFrame(captured, 0xca8d49b0795f37fcull, "input");
 }
 
 TEST_F(Golden, PickListInScrollModeTwo) {
@@ -62,14 +62,14 @@ TEST_F(Golden, PickListInScrollModeTwo) {
   captureAtFrame = 1;
   list.run("Choose", 5, 0);
   EXPECT_EQ(list.scrollMode, 2);
-  expectFrame(captured, 0x9d9a984d303a9d94ull, "picklist");
+  expectFrame(captured, 0x277fbdf67b00f4afull, "picklist");
 }
 
 TEST_F(Golden, ProgressWindow) {
   CEditorTools::openPercentageWindow("Copying", kProgressText | kProgressBytes | kProgressCancel);
   ticks = 6 * 1179648;
   CEditorTools::updatePercentageWindow(512 * 1024, 1024 * 1024, "level1.pod");
-  expectFrame(frame->pixels, 0x2447f1eea4cc1dffull, "progress");
+  expectFrame(frame->pixels, 0x6d542540e79d2bbcull, "progress");
   CEditorTools::closePercentageWindow();
 }
 
