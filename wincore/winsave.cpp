@@ -88,8 +88,9 @@ bool writeSave(FILE* file, const SSaveItem& item, const void* data) {
 }
 
 // What a failed write tells the player: a disk (or the file size it allows) that is full has no
-// space; anything else refused the write.
-int32_t writeFailure(int error) {
+// space; anything else refused the write. The debug log keeps the file and the system's reason.
+int32_t writeFailure(const char* path, int error) {
+  debugPrintf("writeSaveFile - %s: %s\n", path, strerror(error));
   return error == ENOSPC || error == EDQUOT || error == EFBIG ? kStorageNoSpace : kStorageWriteError;
 }
 
@@ -169,10 +170,12 @@ int32_t readSaveFile(int32_t device, const char* fileName, void* buffer, int32_t
     return kStorageDiskError;
   CInStreamFile in;
   if (!in.open(kSaveFolder, fileName, 1)) return kStorageDiskError;
-  if (!in.seek(kSaveHeaderSize + offset, 0)) return kStorageDiskError;
+  // A save that opens but ends early (before its data, or inside them) was cut short: its data
+  // are bad, the disk is not.
+  if (!in.seek(kSaveHeaderSize + offset, 0)) return kStorageBadSave;
   int n = count > 0 ? in.read(buffer, count) : 0;
   in.close();
-  if (n != count) return kStorageDiskError;
+  if (n != count) return kStorageBadSave;
   cipherRun(CCheesyCipher::kDecipher, static_cast<uint8_t*>(buffer), count);
   return kStorageDone;
 }
@@ -196,15 +199,19 @@ int32_t writeSaveFile(int32_t device, SSaveItem* item, CSaveIcon*, const void* d
   makeDirectories(kSaveFolder);
   errno = 0;
   FILE* file = plat::openFile(temporary, "wb");
-  if (!file) return writeFailure(errno);
+  if (!file) return writeFailure(temporary, errno ? errno : EIO);
   // On the disk before the rename, so that a crash leaves the old save or the whole new one.
   int error = 0;
   if (!writeSave(file, *item, data) || !plat::syncFile(file)) error = errno ? errno : EIO;
   if (fclose(file) != 0 && !error) error = errno ? errno : EIO;
-  if (!error && !renameFile(temporary, path)) error = errno ? errno : EIO;
+  const char* failed = temporary;
+  if (!error && !renameFile(temporary, path)) {
+    error = errno ? errno : EIO;
+    failed = path;
+  }
   if (error) {
     deleteFile(temporary);
-    return writeFailure(error);
+    return writeFailure(failed, error);
   }
   // The rename itself lasts only once the folder is on the disk.
   plat::syncFolder(kSaveFolder);

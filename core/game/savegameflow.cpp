@@ -93,8 +93,10 @@ void takeLoadedGame() {
 
 }  // namespace savegameflow
 
-int32_t loadGame(const char* fileName) {
-  using namespace savegameflow;
+namespace savegameflow {
+
+// A failed load's message stands over the screen the load was chosen on, or over the title menu.
+int32_t loadGameFrom(const char* fileName, bool messageOverTitle) {
   if (!fileName) fileName = "";
   std::vector<uint8_t> block = allocBlock("loadGame");
   int32_t result = readSaveFile(gMenuState.update.saveDevice, fileName, block.data(), 0, kSaveBlockSize);
@@ -124,10 +126,18 @@ int32_t loadGame(const char* fileName) {
   logSaveGame("load", fileName, result >= 0);
   if (result < 0) {
     gMenuSave.currentName[0] = 0;
-    if (result == kStorageBadSave || result == kStorageDiskError)
+    if (messageOverTitle) openMenu(EMenuId::kTitle);
+    if (result == kStorageBadSave) {
+      // The player is told the file itself is bad, not that the disk failed.
+      char message[kMessageSize];
+      snprintf(message, sizeof message, "%s\n%s", translateMessage("Unable to load saved game."),
+               translateMessage("The saved game is damaged."));
+      callMessageMenu(message);
+    } else if (result == kStorageDiskError) {
       showText("Unable to load saved game.");
-    else
+    } else {
       showError("%s\nLoad failed.", result);
+    }
     return kMenuResultNothing;
   }
   copyName(gMenuSave.currentName, fileName);
@@ -135,6 +145,10 @@ int32_t loadGame(const char* fileName) {
   saveGameApplySettings(&gSaves.current);
   return kMenuResultLeave;
 }
+
+}  // namespace savegameflow
+
+int32_t loadGame(const char* fileName) { return savegameflow::loadGameFrom(fileName, false); }
 
 void makeSaveTitle(float playSeconds, const SSaveItem* listed, int32_t listedCount, char* title) {
   using namespace savegameflow;
@@ -212,13 +226,10 @@ int32_t runSaveSlot(int32_t slot) {
         callMenu(EMenuId::kLoadConfirm);
         return kMenuResultNothing;
       }
-      if (loadGame(gMenuSave.fileName) == kMenuResultLeave) {
+      // A failed load is read and told once, its message over the title menu.
+      if (loadGameFrom(gMenuSave.fileName, true) == kMenuResultLeave) {
         callMenu(EMenuId::kMain);
         takeLoadedGame();
-      } else {
-        // The message goes over the title menu: the failed load is shown once more from there.
-        openMenu(EMenuId::kTitle);
-        loadGame(gMenuSave.fileName);
       }
       return kMenuResultNothing;
     case EMenuId::kSaveSlots:

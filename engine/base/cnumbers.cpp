@@ -34,18 +34,26 @@ int scanC(const char* text, const char* format, ...) {
   return n;
 }
 
-bool scanFiniteC(const char* text, float* value) {
-  float read = 0.0f;
-  if (scanC(text, "%f", &read) != 1 || !std::isfinite(read)) return false;
+namespace {
+// What the scan read, kept only when it is a finite number.
+template <typename T>
+bool keepFinite(int scanned, T read, int used, const char* text, T* value, const char** end) {
+  if (scanned != 1 || !std::isfinite(read)) return false;
   *value = read;
+  if (end) *end = text + used;
   return true;
 }
+}  // namespace
 
-bool scanFiniteC(const char* text, double* value) {
+bool scanFiniteC(const char* text, float* value, const char** end) {
+  float read = 0.0f;
+  int used = 0;
+  return keepFinite(scanC(text, "%f%n", &read, &used), read, used, text, value, end);
+}
+bool scanFiniteC(const char* text, double* value, const char** end) {
   double read = 0.0;
-  if (scanC(text, "%lf", &read) != 1 || !std::isfinite(read)) return false;
-  *value = read;
-  return true;
+  int used = 0;
+  return keepFinite(scanC(text, "%lf%n", &read, &used), read, used, text, value, end);
 }
 
 double parseDoubleC(const char* text, char** end) { return strtod_l(text, end, cNumbersLocale()); }

@@ -29,11 +29,12 @@ int formatC(char* out, size_t size, const char* format, ...) __attribute__((form
 int formatCV(char* out, size_t size, const char* format, va_list args) __attribute__((format(printf, 3, 0)));
 int scanC(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
 
-// A number at the start of the text (blanks before it skipped, what follows it ignored) in the C
-// locale, as sscanf's %f and %lf read one; false, with *value untouched, when there is none or when
-// it is not finite ("nan", "inf", or beyond the type's range): no setting can take one.
-bool scanFiniteC(const char* text, float* value);
-bool scanFiniteC(const char* text, double* value);
+// A number at the start of the text (blanks before it skipped) in the C locale, as sscanf's %f and
+// %lf read one; end, when given, receives the first character not taken. False, with *value
+// untouched, when there is none or when it is not finite ("nan", "inf", or beyond the type's
+// range): no setting can take one.
+bool scanFiniteC(const char* text, float* value, const char** end = nullptr);
+bool scanFiniteC(const char* text, double* value, const char** end = nullptr);
 
 // strtod in the C locale; end, when given, receives the first character not taken.
 double parseDoubleC(const char* text, char** end = nullptr);

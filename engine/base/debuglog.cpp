@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/base/cnumbers.h"
 #include "engine/base/fatal.h"
 #include "engine/base/timer.h"
 #include "platform/os/debugout.h"
@@ -105,7 +106,7 @@ void debugPrintf(const char* format, ...) {
   char line[1024];
   va_list ap;
   va_start(ap, format);
-  vsnprintf(line, sizeof line, format, ap);
+  formatCV(line, sizeof line, format, ap);  // one way on every start, whatever locale the dialogs set
   va_end(ap);
   debugPrint(line);
 }

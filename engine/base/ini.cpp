@@ -38,14 +38,16 @@ const char* valueIfKey(const char* line, const char* key) {
   return equals + 1;
 }
 
-// "%d": blanks, an optional sign and digits; out-of-range text saturates instead of wrapping.
-bool parseInt(const char* text, int32_t* value) {
+// "%d": blanks, an optional sign and digits; out-of-range text saturates instead of wrapping. rest,
+// when given, receives the first character not taken.
+bool parseInt(const char* text, int32_t* value, const char** rest = nullptr) {
   char* end;
   long long v = strtoll(text, &end, 10);
   if (end == text) return false;
   if (v > INT32_MAX) v = INT32_MAX;
   if (v < INT32_MIN) v = INT32_MIN;
   *value = int32_t(v);
+  if (rest) *rest = end;
   return true;
 }
 
@@ -367,22 +369,59 @@ int CIniFile::setString(const char* key, const char* value) {
   return 0;
 }
 
+namespace {
+
+// Only blanks after a number: "1,5" or "12 dB" is no number as a whole.
+bool restIsBlank(const char* text) {
+  while (*text == ' ' || *text == '\t' || *text == '\r') text++;
+  return *text == 0;
+}
+
+// A value that is not a number as a whole leaves the variable as it was; a hand-edited file would
+// otherwise lose it without a word (and have it rewritten at the next save of the settings).
+void logNotANumber(const char* fileName, const char* section, const char* key, const char* text, double kept) {
+  debugPrintf("**WARNING** %s [%s]: %s=%s is not a number; %g is used\n", fileName, section, key, text, kept);
+}
+
+}  // namespace
+
 int CIniFile::getInt(const char* key, int32_t* value) {
   char text[kLineSize] = "";
   if (!getString(key, text, sizeof text)) return 0;
-  return parseInt(text, value) ? 1 : 0;
+  int32_t read = 0;
+  const char* rest = text;
+  if (parseInt(text, &read, &rest) && restIsBlank(rest)) {
+    *value = read;
+    return 1;
+  }
+  logNotANumber(fileName, section, key, text, *value);
+  return 0;
 }
 
 int CIniFile::getFloat(const char* key, float* value) {
   char text[kLineSize] = "";
   if (!getString(key, text, sizeof text)) return 0;
-  return scanFiniteC(text, value) ? 1 : 0;
+  float read = 0.0f;
+  const char* rest = text;
+  if (scanFiniteC(text, &read, &rest) && restIsBlank(rest)) {
+    *value = read;
+    return 1;
+  }
+  logNotANumber(fileName, section, key, text, *value);
+  return 0;
 }
 
 int CIniFile::getDouble(const char* key, double* value) {
   char text[kLineSize] = "";
   if (!getString(key, text, sizeof text)) return 0;
-  return scanFiniteC(text, value) ? 1 : 0;
+  double read = 0.0;
+  const char* rest = text;
+  if (scanFiniteC(text, &read, &rest) && restIsBlank(rest)) {
+    *value = read;
+    return 1;
+  }
+  logNotANumber(fileName, section, key, text, *value);
+  return 0;
 }
 
 int CIniFile::getBool(const char* key, uint8_t* value) {

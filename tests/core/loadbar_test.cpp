@@ -3,12 +3,14 @@
 // bar of five, nothing after the finish, and a total below 1.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/game/game.h"
 #include "core/hud/loadbar.h"
 #include "core/state/dfont.h"
+#include "commalocale.h"
 #include "core/state/eventlist.h"
 #include "drawfixture.h"
 #include "engine/draw/mini3d.h"
@@ -129,6 +131,29 @@ TEST_F(LoadBar, StagesFillTheBarInWholePixels) {
   EXPECT_EQ(updates, 6u) << text;
   EXPECT_NE(text.find("LOADBAR: Finished, used 5 calls, "), std::string::npos) << text;
   EXPECT_EQ(text.find("after the finish"), std::string::npos) << text;
+}
+
+// After the first start's dialog the process runs under the player's locale: the log's seconds
+// are written with a point all the same, as on every later start.
+TEST_F(LoadBar, TheLogsSecondsTakeAPointUnderACommaLocale) {
+  std::string reason;
+  const std::string locale = testutil::commaLocale(&reason);
+  if (locale.empty()) GTEST_SKIP() << reason;
+  setfix::LogCapture log;
+  testutil::CCommaLocale comma(locale);
+  startLoadBar(&gLoadBar, 2, nullptr);
+  updateLoadBar(&gLoadBar, "stage");
+  finishLoadBar(&gLoadBar);
+  const std::string text = log.text();
+  // The seconds as "<digits>.<digit>".
+  for (const char* start : {"LOADBAR: Updated to 'stage' at ", "LOADBAR: Finished, used 1 calls, "}) {
+    const size_t at = text.find(start);
+    ASSERT_NE(at, std::string::npos) << start << text;
+    const std::string seconds = text.substr(at + strlen(start), text.find(" seconds\n", at) - at - strlen(start));
+    ASSERT_GE(seconds.size(), 3u) << seconds;
+    EXPECT_EQ(seconds[seconds.size() - 2], '.') << seconds;
+    EXPECT_EQ(seconds.find_first_not_of("0123456789."), std::string::npos) << seconds;
+  }
 }
 
 TEST_F(LoadBar, TotalBelowOneCountsAsOne) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +21,10 @@
 #include "core/game/savegameblock.h"
 #include "core/menus/menu.h"
 #include "core/menus/menusave.h"
+#include "core/menus/menustack.h"
 #include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
+#include "wincore/keyboard.h"
 #include "core/state/score.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
@@ -68,6 +71,8 @@ void putBlock(const char* name, const uint8_t* block, int32_t size, const char* 
   item.dataSize = size;
   ASSERT_EQ(writeSaveFile(kHardDiskDevice, &item, nullptr, block), kStorageDone);
 }
+
+constexpr const char* kDamagedMessage = "Unable to load saved game.\nThe saved game is damaged.";
 
 void writeLE32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; i++) p[i] = uint8_t(v >> (8 * i));
@@ -193,7 +198,7 @@ TEST_F(SaveFlow, DamagedSavesAreRefusedWithTheirCause) {
        "bad length 6000"},
       {"length 5113", [](std::vector<uint8_t>& b) { writeLE32(b.data() + 4, 5113); }, kSaveBlockSize,
        "bad length 5113"},
-      {"truncated", [](std::vector<uint8_t>&) {}, 3000, "read error -6"},
+      {"truncated", [](std::vector<uint8_t>&) {}, 3000, "read error -7"},
       {"refused text",
        [](std::vector<uint8_t>& b) {
          memcpy(b.data() + 8, "garbage\n", 8);
@@ -214,7 +219,7 @@ TEST_F(SaveFlow, DamagedSavesAreRefusedWithTheirCause) {
     snprintf(gMenuSave.currentName, sizeof gMenuSave.currentName, "%s", "OLD.SAV");
     EXPECT_EQ(loadGame(name), kMenuResultNothing);
     EXPECT_EQ(gMenuState.menuId, EMenuId::kMessage);
-    EXPECT_STREQ(gMenuState.menuMessage, "Unable to load saved game.");
+    EXPECT_STREQ(gMenuState.menuMessage, kDamagedMessage);
     EXPECT_STREQ(gMenuSave.currentName, "");
     EXPECT_NE(logOf(log_).find(std::string("loadGame - ") + name + ": " + c.cause), std::string::npos) << logOf(log_);
     if (c.size == kSaveBlockSize) {
@@ -240,7 +245,7 @@ TEST_F(SaveFlow, DamagedSavesAreRefusedWithTheirCause) {
   const int32_t listed = listSaveFiles(kHardDiskDevice, items, 6);
   for (int32_t i = 0; i < listed; i++) EXPECT_STRNE(items[i].fileName, "GAMEFFFF.SAV");
   EXPECT_EQ(loadGame("GAMEFFFF.SAV"), kMenuResultNothing);
-  EXPECT_STREQ(gMenuState.menuMessage, "Unable to load saved game.");
+  EXPECT_STREQ(gMenuState.menuMessage, kDamagedMessage);
   EXPECT_TRUE(storedIsClear());
 }
 
@@ -256,6 +261,20 @@ TEST_F(SaveFlow, AFailedWriteKeepsTheOldFile) {
   EXPECT_STREQ(gMenuState.menuMessage, "Error writing hard disk.\nSave failed.");
   EXPECT_STREQ(gMenuSave.currentName, "");
   EXPECT_EQ(fileBytes("GAME0001.SAV"), old);
+  // The debug log names the file and the system's reason.
+  const std::string reason = std::string("GAME0001.SAV.tmp: ") + strerror(EISDIR);
+  EXPECT_NE(logOf(log_).find(reason), std::string::npos) << logOf(log_);
+  ASSERT_EQ(rmdir((work_ / "savegame/GAME0001.SAV.tmp").c_str()), 0);
+
+  // A folder the player may not write to (the superuser writes anyway).
+  if (geteuid() != 0) {
+    ASSERT_EQ(chmod((work_ / "savegame").c_str(), 0555), 0);
+    openMenu(EMenuId::kSaveList);
+    EXPECT_EQ(saveGame("GAME0001.SAV", 0), kMenuResultNothing);
+    ASSERT_EQ(chmod((work_ / "savegame").c_str(), 0755), 0);
+    EXPECT_NE(logOf(log_).find(std::string("GAME0001.SAV.tmp: ") + strerror(EACCES)), std::string::npos)
+        << logOf(log_);
+  }
 }
 
 TEST(SaveTitle, ClashesCountFromTwo) {
@@ -322,6 +341,58 @@ TEST_F(SaveFlow, LoadingFromTheListGoesOnFromTheNextArea) {
   for (const char* line : {" save GAME0003.SAV\n", " load GAME0003.SAV\n", " load MISSING.SAV failed\n"}) {
     at = events.find(line, at);
     ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << events;
+  }
+}
+
+// Enter on a damaged save in the load list, from the title (one whose data fail their check, and
+// one cut short that the list calls damaged): the file is read once, and one box over the title
+// menu says it is damaged.
+TEST_F(SaveFlow, ChoosingADamagedSaveReadsItOnceAndSaysSo) {
+  std::vector<uint8_t> block(kSaveBlockSize);
+  ASSERT_TRUE(packSaveBlock(block.data(), &gSaves.current));
+  block[40] ^= 0x01;
+  struct SCase {
+    const char* name;
+    int32_t size;
+    const char* cause;
+  };
+  for (const SCase& c : {SCase{"GAME0007.SAV", kSaveBlockSize, "bad CRC"}, SCase{"GAME0008.SAV", 0, "read error -7"}}) {
+    SCOPED_TRACE(c.name);
+    testutil::TempFolder events;
+    testutil::ScopedVariable eventLog(kEventLogVariable, (events / "events.txt").c_str());
+    closeEventLog();
+    putBlock(c.name, block.data(), c.size);
+    if (c.size == 0) {
+      ASSERT_EQ(truncate((work_ / (std::string("savegame/") + c.name)).c_str(), 0), 0);
+    }
+    openMenu(EMenuId::kTitle);
+    callMenu(EMenuId::kFileOptions);
+    callMenu(EMenuId::kLoadList);
+    ASSERT_STREQ(gMenuSave.slotNames[0], c.name);
+    const int32_t savedTicks = gFrameTicks;
+    gFrameTicks = 65536 / 30;  // the menus' timers step a frame at 30 frames a second
+    for (int i = 0; i < 200 && gMenuState.menuSliding; i++) updateMenu();
+    gFrameTicks = savedTicks;
+    ASSERT_EQ(gMenuState.menuSliding, 0);
+    gKeyboard->pressKey(kKeyEnter);
+    updateMenu();
+    gKeyboard->releaseKey(kKeyEnter);
+
+    EXPECT_EQ(gMenuState.menuId, EMenuId::kMessage);
+    EXPECT_STREQ(gMenuState.menuMessage, kDamagedMessage);
+    ASSERT_EQ(gMenuState.menuStackDepth, 1);
+    EXPECT_EQ(gMenuState.menuStackIds[0], EMenuId::kTitle);
+    closeEventLog();
+    const std::string lines = testutil::readText(events / "events.txt");
+    auto count = [&](const std::string& text, const std::string& line) {
+      int n = 0;
+      for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) n++;
+      return n;
+    };
+    EXPECT_EQ(count(lines, std::string(" load ") + c.name + " failed\n"), 1) << lines;
+    EXPECT_EQ(count(lines, " -> 38\n"), 1) << lines;
+    EXPECT_EQ(count(logOf(log_), std::string("loadGame - ") + c.name + ": " + c.cause + "\n"), 1) << logOf(log_);
+    ASSERT_EQ(unlink((work_ / (std::string("savegame/") + c.name)).c_str()), 0);
   }
 }
 

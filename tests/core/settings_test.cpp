@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/menus/menuinput.h"
 #include "core/startup/settingsfile.h"
 #include "engine/sound/sndmain.h"
+#include "commalocale.h"
 #include "fakepad.h"
 #include "testutil.h"
 #include "workfolder.h"
@@ -295,6 +297,41 @@ TEST_F(SettingsTest, ValuesOutsideTheirRangeReadAsTheRuleOrTheDefault) {
   writeIni("[Control]\ngameControl=5\n");
   read();
   EXPECT_EQ(gGame.gameControl, 1);
+}
+
+// A hand-edited value that is not a number as a whole ("1,5" as a German desktop writes it) keeps
+// the default, and the debug log names the key, the text found and the value used; the value
+// written back at exit is that default.
+TEST_F(SettingsTest, ValuesThatAreNoNumbersKeepTheirDefaultAndAreLogged) {
+  std::string reason;
+  const std::string locale = testutil::commaLocale(&reason);
+  std::unique_ptr<testutil::CCommaLocale> comma;
+  if (!locale.empty()) comma = std::make_unique<testutil::CCommaLocale>(locale);
+  writeIni(
+      "[Graphics]\r\ngamePIXX=800x600\r\ngameBrightness=abc\r\n"
+      "[Sound]\r\nSfxChannel1Vol=0,25\r\n"
+      "[Control]\r\nkeyButton4=\r\nmouseSensitivityX=1,5\r\nmouseSensitivityY=2.5 \r\n");
+  const float volume = getSfxChannelVol(1);
+  testing::internal::CaptureStdout();
+  readSettings();
+  std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(gGame.gamePIXX, 640);
+  EXPECT_FLOAT_EQ(gGameBrightness, 0.05f);
+  EXPECT_FLOAT_EQ(getSfxChannelVol(1), volume);
+  EXPECT_EQ(gGame.keyButton[4], 17);
+  EXPECT_FLOAT_EQ(gGame.mouseSensitivityX, 1.0f);
+  EXPECT_FLOAT_EQ(gGame.mouseSensitivityY, 2.5f);  // blanks after a number are no harm
+  for (const char* line : {"[Graphics]: gamePIXX=800x600 is not a number; 640 is used",
+                           "[Graphics]: gameBrightness=abc is not a number; 0.05 is used",
+                           "[Control]: keyButton4= is not a number; 17 is used",
+                           "[Control]: mouseSensitivityX=1,5 is not a number; 1 is used"})
+    EXPECT_NE(log.find(std::string("**WARNING** .\\system\\quelmar.ini ") + line + "\n"), std::string::npos)
+        << line << "\n" << log;
+  EXPECT_NE(log.find("SfxChannel1Vol=0,25 is not a number; "), std::string::npos) << log;
+  EXPECT_EQ(log.find("mouseSensitivityY"), std::string::npos) << log;
+  write();
+  EXPECT_TRUE(hasLine(iniText(), "mouseSensitivityX=1")) << iniText();
+  EXPECT_TRUE(hasLine(iniText(), "gameBrightness=0.05")) << iniText();
 }
 
 TEST_F(SettingsTest, Languages) {

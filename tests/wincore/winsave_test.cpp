@@ -157,7 +157,7 @@ TEST_F(SaveStorage, SavesShorterThanTheirHeaderAreListedAsDamaged) {
     EXPECT_STREQ(items[0].title, "Damaged save game");
     EXPECT_EQ(items[0].dataSize, 0);
     std::vector<uint8_t> back(kBlockSize);
-    EXPECT_EQ(readSaveFile(kHardDiskDevice, "SHORT.SAV", back.data(), 0, kBlockSize), kStorageDiskError) << size;
+    EXPECT_EQ(readSaveFile(kHardDiskDevice, "SHORT.SAV", back.data(), 0, kBlockSize), kStorageBadSave) << size;
   }
 }
 
@@ -200,7 +200,7 @@ TEST_F(SaveStorage, CorruptedSavesAreRefusedWithTheirCode) {
 
   // Cut short: the data are not all there.
   ASSERT_TRUE(tools::writeFile(path, raw.data(), raw.size() - 1));
-  EXPECT_EQ(readSaveFile(kHardDiskDevice, item.fileName, back.data(), 0, kBlockSize), kStorageDiskError);
+  EXPECT_EQ(readSaveFile(kHardDiskDevice, item.fileName, back.data(), 0, kBlockSize), kStorageBadSave);
 
   EXPECT_EQ(readSaveFile(kHardDiskDevice, "NOSUCH.SAV", back.data(), 0, 10), kStorageDiskError);
   for (const char* name : {"..\\x.sav", "a/b.sav", "/etc/passwd", "", "..", "WAYTOOLONGNAME.SAV"})
