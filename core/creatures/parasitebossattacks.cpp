@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/creatures/parasiteboss.h"
 #include "core/actors/shotpath.h"
+#include "core/creatures/parasiteboss.h"
 #include "core/fx/effects.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"

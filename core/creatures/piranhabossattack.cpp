@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/creatures/piranhaboss.h"
 #include "core/actors/shotpath.h"
+#include "core/creatures/piranhaboss.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"

@@ -47,6 +47,8 @@ using actortest::propBlock;
 using actortest::saveBlock;
 
 constexpr float kFrame = 1.0f / 30;
+// Frame times from a fast machine down to the frame clock's longest step.
+constexpr float kFrameTimes[] = {1 / 60.0f, 1 / 30.0f, 1 / 8.0f, 1 / 5.0f, 0.25f};
 
 // ---- Blocks -----------------------------------------------------------------------------------
 
@@ -464,7 +466,7 @@ TEST_F(Hazards, DronesPatrolTheirLoopAndStopAtAMissingPoint) {
 // points (the lightning drone also after each strike at the hero standing on its path).
 TEST_F(Hazards, DronesKeepToTheirLoopAtEveryFrameRate) {
   for (int kind : {CEnvObstacle::kLightningDrone, CEnvObstacle::kBladeDrone}) {
-    for (float dt : {1 / 60.0f, 1 / 30.0f, 1 / 8.0f, 1 / 5.0f, 0.25f}) {
+    for (float dt : kFrameTimes) {
       SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << 1 / dt << " frames a second");
       hero.position = CVector(12, 0, 0);
       actortest::CTestActor a, b;
@@ -493,7 +495,7 @@ TEST_F(Hazards, DronesKeepToTheirLoopAtEveryFrameRate) {
 // However long the frames, a blade drone cuts what stands on its way between two frames' ends.
 TEST_F(Hazards, TheBladesCutAlongTheWayAtEveryFrameRate) {
   setfix::loadSet(setfix::floorSet(-50));
-  for (float dt : {1 / 60.0f, 1 / 30.0f, 1 / 8.0f, 1 / 5.0f, 0.25f}) {
+  for (float dt : kFrameTimes) {
     SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
     CTarget victim;
     placeBox(&victim, CVector(12.5f, 0, 0), 0.5f);  // 2.5 from where the long frames stop

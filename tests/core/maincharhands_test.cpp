@@ -142,6 +142,6 @@ TEST_P(HeroSonicFrameRate, EveryBlastEndsAndTheNextPullIsTaken) {
   EXPECT_EQ(sonic->ammoCount, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, HeroSonicFrameRate, testing::Values(1 / 60.0f, 1 / 30.0f, 1 / 8.0f, 1 / 5.0f, 0.25f));
+INSTANTIATE_TEST_SUITE_P(FrameRates, HeroSonicFrameRate, testing::ValuesIn(kFrameTimes));
 
 }  // namespace maincharhands

@@ -33,8 +33,8 @@ namespace rec = softbodyrecorder;
 class CTestParasite : public CParasite {
  public:
   using CParasite::approachVictim;
-  using CParasite::flyNeedle;
   using CParasite::chooseDestination;
+  using CParasite::flyNeedle;
 };
 
 class Parasite : public CreatureFixture {
