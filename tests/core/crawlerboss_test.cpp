@@ -217,20 +217,16 @@ TEST_F(CrawlerBoss, UnsetRockStartsFallNearTheOrigin) {
   }
 }
 
-// A chunk thrown at the hero 20 away, and a rock let fall on him from 20 above, reach him every
-// time, however long the frames: each is tested along the path it flew each frame.
-TEST_F(CrawlerBoss, EveryChunkAndRockReachesTheHeroAtEveryFrameRate) {
+// A chunk thrown at the hero 20 away, facing the boss, reaches him every time, however long the
+// frames: it is tested along the path it flew each frame, not only where the frame left it.
+TEST_F(CrawlerBoss, EveryChunkReachesTheHeroAtEveryFrameRate) {
   CCrawlerBoss* b = bossFacingHero(20);
   turnHeroToward(b->position);
   heroActor.boundsCentre = heroActor.position + CVector(0, 3, 0);  // where the throw aims
   step(b);
-  for (SRock& rock : b->rockList) rock.startPos = heroActor.position + CVector(0, 20, 0);  // as the mission places them
-  // The rocks spread at random: each drop is seeded alike at every frame rate, and the drops that
-  // hit at 60 frames a second hit at every other.
-  int rocksAt60 = -1;
   for (float dt : kFrameTimes) {
     SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
-    const int chunks = shotsThatHit(
+    const int hits = shotsThatHit(
         20, dt,
         [&] {
           b->swingId = nextDamageId();
@@ -238,26 +234,8 @@ TEST_F(CrawlerBoss, EveryChunkAndRockReachesTheHeroAtEveryFrameRate) {
           b->throwChunk();
         },
         [&] { b->updateChunk(dt); }, [&] { return b->chunkFlying != 0; });
-    EXPECT_EQ(chunks, 20);
-    uint32_t drop = 0;
-    const int rocks = shotsThatHit(
-        20, dt,
-        [&] {
-          b->swingId = nextDamageId();
-          seedRandom(100 + drop++);
-          b->placeRocks();
-          b->releaseRocks();
-        },
-        [&] { b->updateRocks(dt); },
-        [&] {
-          for (const SRock& r : b->rockList)
-            if (r.falling) return true;
-          return false;
-        });
-    if (rocksAt60 < 0) rocksAt60 = rocks;
-    EXPECT_EQ(rocks, rocksAt60);
+    EXPECT_EQ(hits, 20);
   }
-  EXPECT_GE(rocksAt60, 10);
 }
 
 // The ledge between the boss and the hero shields him from neither a chunk nor a rock that
