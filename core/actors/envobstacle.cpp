@@ -6,6 +6,8 @@
 #include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/actors/facingstrip.h"
+#include "core/actors/shotpath.h"
+#include "core/actors/steptoward.h"
 #include "core/state/modelexchange.h"
 #include "core/state/propexchange.h"
 #include "core/state/characterbase.h"
@@ -289,9 +291,17 @@ bool CEnvObstacle::patrol(float timeStep) {
     headForPathPoint();
     reached = true;
   }
-  const CVector moved = position.add(velocity.scaled(timeStep));
-  setLocation(&moved, nullptr);
+  moveOnPatrol(timeStep);
   return reached;
+}
+
+// The frame's move at `velocity`; a step that would pass the point the drone heads for ends on it
+// (it turns there next frame) rather than carrying it past the point's box for good.
+void CEnvObstacle::moveOnPatrol(float timeStep) {
+  const COrvexActor* target = pathIndex >= 0 && pathIndex < numPoints ? pathPoint[pathIndex] : nullptr;
+  const CVector moved =
+      target ? stepToward(position, target->position, velocity, timeStep) : position.add(velocity.scaled(timeStep));
+  setLocation(&moved, nullptr);
 }
 
 void CEnvObstacle::stepLightningDrone(float timeStep, bool* weaponActive, bool* pointReached) {
@@ -323,8 +333,7 @@ void CEnvObstacle::stepLightningDrone(float timeStep, bool* weaponActive, bool* 
   }
   if (!gSound.isPlaying(weaponStartSound)) weaponStartSound = playSound("ene_lightning_wpn_start.wav");
   *weaponActive = true;
-  const CVector moved = position.add(velocity.scaled(timeStep));
-  setLocation(&moved, nullptr);
+  moveOnPatrol(timeStep);
 }
 
 void CEnvObstacle::stepLaser(float timeStep, bool* weaponActive) {
@@ -382,8 +391,9 @@ void CEnvObstacle::stepLaser(float timeStep, bool* weaponActive) {
 void CEnvObstacle::stepBladeDrone(float timeStep, bool* pointReached) {
   if (obstacleState != kIdle) return;
   gOrvexSet.addDynamicLight(position, 10, 0xD0D0D0u, 0, 0, 0);
+  const CVector from = position;
   if (patrol(timeStep)) *pointReached = true;
-  damageStep(timeStep);
+  damageStep(timeStep, from);
   CEulerAngles turned = orientation;
   turned.bank = wrapAngle2Pi(turned.bank + 5 * kPi * timeStep);
   setLocation(&position, &turned);
@@ -435,7 +445,7 @@ void CEnvObstacle::stepFlameDrone(float timeStep, bool* weaponActive) {
   *weaponActive = true;
 }
 
-void CEnvObstacle::damageStep(float timeStep) {
+void CEnvObstacle::damageStep(float timeStep, const CVector& from) {
   SProbe area;
   SDamage damage;
   damage.init();
@@ -455,9 +465,14 @@ void CEnvObstacle::damageStep(float timeStep) {
       damage.amount = damageStrength;  // a frame's worth, whatever the frame's length
       break;
     case kBladeDrone:
-      area = SProbe::sphere(position, kBladeReach);
+      // A long frame's step would carry the blades past what stood between its ends.
       damage.amount = damageStrength * timeStep;
-      break;
+      alongShotPath(from, position, kBladeReach, [&](const CVector& at) {
+        SProbe blades = SProbe::sphere(at, kBladeReach);
+        blades.ignored = this;
+        return worldQuery()->damageActors(blades, damage) > 0;
+      });
+      return;
     case kFlameDrone:
       area = SProbe::sphere(position, kFlameReach);
       damage.amount = damageStrength * timeStep;

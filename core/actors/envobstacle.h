@@ -97,13 +97,16 @@ class CEnvObstacle : public COrvexActor {
  private:
   void aimLaser();
   bool patrol(float timeStep);
+  void moveOnPatrol(float timeStep);
   void headForPathPoint();
   void stepLightningDrone(float timeStep, bool* weaponActive, bool* pointReached);
   void stepLaser(float timeStep, bool* weaponActive);
   void stepBladeDrone(float timeStep, bool* pointReached);
   void stepFlameDrone(float timeStep, bool* weaponActive);
   void aimFlameJet(const CVector& nozzle, CVector* origin, CVector* direction) const;
-  void damageStep(float timeStep);
+  // The kind's hurt for the frame; the blade drone cuts along the way it came, from `from`.
+  void damageStep(float timeStep, const CVector& from);
+  void damageStep(float timeStep) { damageStep(timeStep, position); }
   void updateMoveSounds(bool pointReached, float volume);
   void updateWeaponSounds(bool weaponActive);
   void drawOverlay();

@@ -83,8 +83,8 @@ class CBeastBoss : public CCreature {
   // The volley of motion signal 900.
   void launchVolley();
   // The sphere test of a strike state or of projectile kFirstProjectileTest + k against hero 0;
-  // true when it hit.
-  bool strikeTest(int test);
+  // true when it hit. A projectile is tested along the path it flew this frame, from `shotFrom`.
+  bool strikeTest(int test, const CVector* shotFrom = nullptr);
   // The vertical leap while airborne, capped at ceilingYPos.
   void updateLeap(float timeStep);
   void updateProjectiles(float timeStep);

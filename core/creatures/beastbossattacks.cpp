@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/actors/shotpath.h"
 #include "core/characters/characterentry.h"
 #include "core/creatures/beastboss.h"
 #include "core/physics/actorcollide.h"
@@ -192,6 +193,8 @@ void CBeastBoss::launchVolley() {
 void CBeastBoss::updateProjectiles(float dt) {
   using namespace beastbossattacks;
   if (!projectilesActive) return;
+  CVector from[kProjectileCount];
+  for (int k = 0; k < kProjectileCount; k++) from[k] = projectiles[k].position;
   for (SProjectile& p : projectiles) {
     p.life -= dt;
     if (p.life < 0 && p.active) {
@@ -206,14 +209,14 @@ void CBeastBoss::updateProjectiles(float dt) {
   }
   if (!projectilesActive) return;
   for (int k = 0; k < kProjectileCount; k++)
-    if (projectiles[k].active && strikeTest(kFirstProjectileTest + k)) clearProjectile(projectiles[k]);
+    if (projectiles[k].active && strikeTest(kFirstProjectileTest + k, &from[k])) clearProjectile(projectiles[k]);
 }
 
 // --- Strike tests -----------------------------------------------------------------------------
 
 // Only hero 0 is tested, so walls do not shield it: the tail's sphere through the hero's own hit
 // test (its model's parts), the head's and the projectiles' against its bounds box while it lives.
-bool CBeastBoss::strikeTest(int test) {
+bool CBeastBoss::strikeTest(int test, const CVector* shotFrom) {
   using namespace beastbossattacks;
   const SStrikeRow* row = nullptr;
   CVector centre;
@@ -230,11 +233,14 @@ bool CBeastBoss::strikeTest(int test) {
   if (row->bone >= 0) centre = boneWorldPosition(bones[row->bone]);
   CCharacter* h = hero();
   if (!h || h == this) return false;
-  CCollisionInfo query;
-  query.init();
-  query.setSphere(centre, row->radius);
-  query.queryClass = 0;
-  const bool hit = row->modelParts ? h->hitTest(&query) : h->getLifeState() == 0 && collideBounds(h, &query);
+  const auto touches = [&](const CVector& at) {
+    CCollisionInfo query;
+    query.init();
+    query.setSphere(at, row->radius);
+    query.queryClass = 0;
+    return row->modelParts ? h->hitTest(&query) : h->getLifeState() == 0 && collideBounds(h, &query);
+  };
+  const bool hit = shotFrom ? alongShotPath(*shotFrom, centre, row->radius, touches) : touches(centre);
   if (!hit) return false;
   SDamage d = swingDamage(EDamageType::kGeneric, randomFloat(row->minAmount, row->maxAmount), h->position - position, 0.4f);
   h->onDamage(&d);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/actors/shotpath.h"
 #include "core/characters/characterentry.h"
 #include "core/fx/effects.h"
 #include "core/physics/collisioninfo.h"
@@ -252,13 +253,21 @@ bool CCrawlerBoss::strike() {
 }
 
 bool CCrawlerBoss::hitHero(const CVector& centre, float sphereRadius, EDamageType damageType, float amount) {
+  return hitHeroAlong(centre, centre, sphereRadius, damageType, amount);
+}
+
+bool CCrawlerBoss::hitHeroAlong(const CVector& from, const CVector& to, float sphereRadius, EDamageType damageType,
+                                float amount) {
   CCharacter* h = hero();
   if (!h) return false;
-  CCollisionInfo query;
-  query.setSphere(centre, sphereRadius);
-  query.ignoreActor(this);
-  query.ignoreClass("!CMainCharacter");
-  if (!h->hitTest(&query)) return false;
+  const bool touched = alongShotPath(from, to, sphereRadius, [&](const CVector& at) {
+    CCollisionInfo query;
+    query.setSphere(at, sphereRadius);
+    query.ignoreActor(this);
+    query.ignoreClass("!CMainCharacter");
+    return h->hitTest(&query);
+  });
+  if (!touched) return false;
   SDamage d = swingDamage(damageType, amount, h->position - position, crawlerboss::kHeroHitGore);
   h->onDamage(&d);
   return true;

@@ -121,6 +121,8 @@ class CCrawlerBoss : public CCreature {
   // A sphere tested against hero 0 alone (walls do not shield him); on contact the hit goes to
   // his damage handler with the current swing id. True when it touched him.
   bool hitHero(const CVector& centre, float sphereRadius, EDamageType damageType, float amount);
+  // A thrown or falling piece against hero 0 along the path it flew this frame, from `from` to `to`.
+  bool hitHeroAlong(const CVector& from, const CVector& to, float sphereRadius, EDamageType damageType, float amount);
 };
 
 extern SActorType gCrawlerBossType;

@@ -109,13 +109,14 @@ void CCrawlerBoss::updateChunk(float dt) {
   if (!chunkFlying) return;
   chunkTime -= dt;
   const bool spent = chunkTime < 0;
+  const CVector from = chunkPosition;
   if (!spent) {
     chunkPosition = chunkPosition + chunkVelocity * dt;
     chunkSpin.pitch += 2.0f * kPi * dt;
     chunkSpin.heading += 4.0f * kPi * dt;
   }
   // A chunk that reaches a wall simply vanishes.
-  if (spent || hitHero(chunkPosition, kChunkRadius, EDamageType::kGeneric, randomFloat(8.0f, 15.0f))) {
+  if (spent || hitHeroAlong(from, chunkPosition, kChunkRadius, EDamageType::kGeneric, randomFloat(8.0f, 15.0f))) {
     chunkFlying = 0;
     if (chunkEffect) gCreatureCalls.stopEffect(chunkEffect);
     if (chunkSound) gSound.stopSfx(chunkSound);
@@ -152,6 +153,8 @@ void CCrawlerBoss::releaseRocks() {
 
 void CCrawlerBoss::updateRocks(float dt) {
   using namespace crawlerbossrocks;
+  CVector from[kRockCount];
+  for (int i = 0; i < kRockCount; i++) from[i] = rockList[i].position;
   for (SRock& rock : rockList) {
     if (!rock.falling) continue;
     if (rock.fallTimer <= 0) {
@@ -164,8 +167,9 @@ void CCrawlerBoss::updateRocks(float dt) {
     rock.rotation.heading += rock.spinRate.heading * turn;
     rock.rotation.bank += rock.spinRate.bank * turn;
   }
-  for (SRock& rock : rockList)
-    if (rock.falling) hitHero(rock.position, kRockRadius, EDamageType::kClaw, randomFloat(5.0f, 10.0f));
+  for (int i = 0; i < kRockCount; i++)
+    if (rockList[i].falling)
+      hitHeroAlong(from[i], rockList[i].position, kRockRadius, EDamageType::kClaw, randomFloat(5.0f, 10.0f));
 }
 
 // --- Drawing --------------------------------------------------------------------------------

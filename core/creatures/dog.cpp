@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/actors/shotpath.h"
 #include "core/characters/characterentry.h"
 #include "core/characters/mainchar.h"
 #include "core/fx/effects.h"
@@ -167,7 +168,7 @@ void CDog::leapStep(float dt) {
 bool CDog::clawStrike(int m, int) { return strike(m, false); }
 
 // Only the hero can be struck; a hero behind a bounce shield turns the shot back unhurt.
-bool CDog::strike(int m, bool shot) {
+bool CDog::strike(int m, bool shot, const CVector& shotFrom) {
   EDamageType type;
   float amount;
   if (shot) {
@@ -185,23 +186,33 @@ bool CDog::strike(int m, bool shot) {
   } else {
     return false;
   }
-  const CVector centre = shot ? shotPosition : boneWorldPosition(bones[kHead6]);
   SDamage d = swingDamage(type, amount, heroOffset(), 0.4f);
-  // The hero's own hit test decides the touch (a dying hero is not struck).
-  SProbe area = SProbe::sphere(centre, dog::kStrikeRadius);
-  area.ignored = this;
-  area.ignoredClasses = "!CMainCharacter";
-  area.ownClass = true;  // a solid touch (class 0): a fallen hero is passed over
-  const int damaged = worldQuery()->damageActors(area, d, [this](COrvexActor* touched) {
-    if (!behindBounceShield(touched)) return true;
-    shotVelocity = shotVelocity * -1.0f;
-    shotLife = dog::kBounceLife;
-    return false;
-  });
-  SProbe geometry = SProbe::sphere(centre, dog::kStrikeRadius);
-  geometry.worldOnly = true;
-  SProbeHit hit;
-  if (!damaged && !worldQuery()->sweep(geometry, &hit)) return false;
+  bool struck = false, bounced = false;
+  const auto touches = [&](const CVector& centre) {
+    // The hero's own hit test decides the touch (a dying hero is not struck).
+    SProbe area = SProbe::sphere(centre, dog::kStrikeRadius);
+    area.ignored = this;
+    area.ignoredClasses = "!CMainCharacter";
+    area.ownClass = true;  // a solid touch (class 0): a fallen hero is passed over
+    const int damaged = worldQuery()->damageActors(area, d, [&](COrvexActor* touched) {
+      if (!behindBounceShield(touched)) return true;
+      shotVelocity = shotVelocity * -1.0f;
+      shotLife = dog::kBounceLife;
+      bounced = true;
+      return false;
+    });
+    SProbe geometry = SProbe::sphere(centre, dog::kStrikeRadius);
+    geometry.worldOnly = true;
+    SProbeHit hit;
+    struck = damaged || worldQuery()->sweep(geometry, &hit);
+    if (bounced && shot) shotPosition = centre;  // turned back where the shield stands
+    return struck || bounced;
+  };
+  if (shot)
+    alongShotPath(shotFrom, shotPosition, dog::kStrikeRadius, touches);
+  else
+    touches(boneWorldPosition(bones[kHead6]));
+  if (!struck) return false;
   if (!onFire) evadeTimer() = randomFloat(2.0f * evasiveness, 3.0f * evasiveness);
   if (shot) {
     endShot();
@@ -241,8 +252,9 @@ void CDog::afterControl(float dt) {
   if (!shotAlive) return;
   shotLife -= dt;
   if (shotLife < 0) shotAlive = 0;
+  const CVector from = shotPosition;
   shotPosition = shotPosition + shotVelocity * dt;
-  strike(0, true);
+  strike(0, true, from);
   if (shotEffect) gCreatureCalls.setEffectPos(shotEffect, shotPosition);
   gCreatureCalls.addLight(shotPosition, dog::kShotLight, dog::kShotColour);
 }

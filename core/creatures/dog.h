@@ -51,8 +51,10 @@ class CDog : public CCreature {
   void onCorpseRegistered() override { endShot(); }
   void fireShot();
   void leapStep(float timeStep);
-  // The strike sphere; shot: the flying shot's (the state is ignored).
-  bool strike(int state, bool shot);
+  // The strike sphere; shot: the flying shot's along the path it flew this frame, from `shotFrom`
+  // to where it is (the state is ignored).
+  bool strike(int state, bool shot, const CVector& shotFrom);
+  bool strike(int state, bool shot) { return strike(state, shot, shotPosition); }
   void clearShot();
   // The shot stops flying with no flight time left, so a new one may be chosen.
   void endShot();

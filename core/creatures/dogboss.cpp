@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/actors/shotpath.h"
 #include "core/characters/characterentry.h"
 #include "core/fx/effects.h"
 #include "core/fx/fire.h"
@@ -408,6 +409,7 @@ void CDogBoss::stepProjectiles(float dt) {
   CCharacter* h = hero();
   for (SDogBossProjectile& p : projectiles) {
     if (!p.alive) continue;
+    const CVector from = p.position;
     p.life -= dt;
     if (p.life >= 0) {
       p.position = p.position + p.velocity * dt;
@@ -419,12 +421,15 @@ void CDogBoss::stepProjectiles(float dt) {
       if (p.sound) gSound.stopSfx(p.sound);
     }
     if (!p.alive || !h) continue;
-    CCollisionInfo query;
-    query.init();
-    query.setSphere(p.position, kProjectileRadius);
-    query.ignoreActor(this);
     SDamage d = bossHit(this, h, randomFloat(10.0f, 15.0f));
-    if (hitHero(h, &query, &d)) {
+    const bool struck = alongShotPath(from, p.position, kProjectileRadius, [&](const CVector& at) {
+      CCollisionInfo query;
+      query.init();
+      query.setSphere(at, kProjectileRadius);
+      query.ignoreActor(this);
+      return hitHero(h, &query, &d);
+    });
+    if (struck) {
       // It ends in the next frame.
       p.life = -1.0f;
       if (p.sound) gSound.stopSfx(p.sound);

@@ -108,6 +108,8 @@ class CDogBoss : public CCreature {
   void startCharge();
   // Signal 23 (right hand) or 69 (left hand); nothing when all five fly.
   void throwProjectile(bool rightHand);
+  // The projectiles' flight for a frame, as the step runs it.
+  void stepProjectiles(float timeStep);
   // Signal 100.
   void startBeam();
   int flyingCount() const;
@@ -117,7 +119,6 @@ class CDogBoss : public CCreature {
   void onMotionSignal(int signal) override;
 
  private:
-  void stepProjectiles(float timeStep);
   void stepBeam(float timeStep);
   void startBackOff(float speed);
   void chooseAttack();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <new>
 
+#include "core/actors/shotpath.h"
 #include "core/characters/characterentry.h"
 #include "core/characters/charsoftbody.h"
 #include "core/characters/mainchar.h"
@@ -256,10 +257,11 @@ void CParasite::flyNeedle(float dt) {
     shotAlive = 0;
     stopNeedleSounds();
   }
+  const CVector from = shotPosition;
   shotPosition = shotPosition + shotVelocity * dt;
   shotOrientation.pitch += 2.5f * kPi * dt;
   shotOrientation.heading += 5.0f * kPi * dt;
-  strike(kNeedleStrike);
+  strike(kNeedleStrike, from);
   if (shotEffect && gCreatureCalls.isEffectActive(shotEffect)) gCreatureCalls.setEffectPos(shotEffect, shotPosition);
 }
 
@@ -295,7 +297,7 @@ void CParasite::fireNeedle() {
     shotEffect = gCreatureCalls.startEffect(kNeedleEffect, shotPosition, CVector(0, 0, 0), 0);
 }
 
-bool CParasite::strike(int code) {
+bool CParasite::strike(int code, const CVector& needleFrom) {
   using namespace parasite;
   CVector centre;
   float amount;
@@ -309,24 +311,35 @@ bool CParasite::strike(int code) {
     return false;
   }
   SDamage d = swingDamage(EDamageType::kGeneric, amount, heroOffset(), 1.0f);
-  // Turned back by a bounce shield the needle hits everything but the hero, its parasite too
-  // (which ignores its own damage); otherwise only the hero.
-  SProbe area = SProbe::sphere(centre, kNeedleRadius);
-  area.queryClass = 2;
-  area.ignored = shotDeflected ? nullptr : this;
-  area.ignoredClasses = shotDeflected ? "CMainCharacter" : "!CMainCharacter";
-  const int reached = worldQuery()->damageActors(area, d, [this](COrvexActor* touched) {
-    if (!behindBounceShield(touched)) return true;
-    shotVelocity = shotVelocity * -1.0f;
-    shotDeflected = 1;
-    shotLife = kDeflectedLife;
-    return false;
-  });
-  SProbe geometry = SProbe::sphere(centre, kNeedleRadius);
-  geometry.worldOnly = true;
-  geometry.queryClass = 2;
-  SProbeHit hit;
-  if (!reached && !worldQuery()->sweep(geometry, &hit)) return false;
+  bool struck = false, bounced = false;
+  const auto touches = [&](const CVector& at) {
+    // Turned back by a bounce shield the needle hits everything but the hero, its parasite too
+    // (which ignores its own damage); otherwise only the hero.
+    SProbe area = SProbe::sphere(at, kNeedleRadius);
+    area.queryClass = 2;
+    area.ignored = shotDeflected ? nullptr : this;
+    area.ignoredClasses = shotDeflected ? "CMainCharacter" : "!CMainCharacter";
+    const int reached = worldQuery()->damageActors(area, d, [&](COrvexActor* touched) {
+      if (!behindBounceShield(touched)) return true;
+      shotVelocity = shotVelocity * -1.0f;
+      shotDeflected = 1;
+      shotLife = kDeflectedLife;
+      bounced = true;
+      return false;
+    });
+    SProbe geometry = SProbe::sphere(at, kNeedleRadius);
+    geometry.worldOnly = true;
+    geometry.queryClass = 2;
+    SProbeHit hit;
+    struck = reached || worldQuery()->sweep(geometry, &hit);
+    if (bounced && code == kNeedleStrike) shotPosition = at;  // turned back where the shield stands
+    return struck || bounced;
+  };
+  if (code == kNeedleStrike)
+    alongShotPath(needleFrom, centre, kNeedleRadius, touches);
+  else
+    touches(centre);
+  if (!struck) return false;
   if (code == kNeedleStrike) {
     shotAlive = 0;
     if (shotEffect) gCreatureCalls.stopEffect(shotEffect);

@@ -64,8 +64,10 @@ class CParasite : public CCreature {
 
   // The needle leaves the tail toward the aim point (the motion's signal 5000).
   void fireNeedle();
-  // A sphere of radius 1 at the needle (code 99) or the tail (code 2); whether it hit.
-  bool strike(int code);
+  // A sphere of radius 1 at the tail (code 2), or the needle's along the path it flew this frame
+  // from `needleFrom` to where it is (code 99); whether it hit.
+  bool strike(int code, const CVector& needleFrom);
+  bool strike(int code) { return strike(code, shotPosition); }
   // Sweeps a sphere from a to b against the geometry and doors; false with the hit point when
   // blocked, false without one when a point is not finite.
   bool isPathClear(const CVector& a, const CVector& b, float sweepRadius, CVector* hitPoint);
@@ -82,8 +84,11 @@ class CParasite : public CCreature {
   void onFrozenApproach() override { relaxFromTheHunt(); }
   void die(SDamage* damage) override;
 
- private:
+ protected:
+  // The needle's flight for a frame, as the step runs it.
   void flyNeedle(float timeStep);
+
+ private:
   void stopNeedleSounds();
   void forgetNeedle();
   void runControl(float timeStep);

@@ -112,8 +112,10 @@ class CParasiteBoss : public CCreature {
   void spit();
   void launchProjectiles();
   void updateProjectiles(float timeStep);
-  // The strike's sphere tested against hero 0 alone; true when it hurt him.
-  bool strike(EStrike which);
+  // The strike's sphere tested against hero 0 alone; true when it hurt him. The projectile's is
+  // tested along the path the first shot flew this frame, from `projectileFrom` to where it is.
+  bool strike(EStrike which, const CVector& projectileFrom);
+  bool strike(EStrike which) { return strike(which, projectiles[0].position); }
   // A point offset from the bone in model space, carried into the world.
   CVector bonePointWorld(int bone, const CVector& offset);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/actors/shotpath.h"
 #include "core/creatures/parasiteboss.h"
 #include "core/fx/effects.h"
 #include "core/physics/collisioninfo.h"
@@ -141,8 +142,9 @@ void CParasiteBoss::updateProjectiles(float dt) {
     stopRunning(projectileEffect);
     return;
   }
+  const CVector from = projectiles[0].position;
   for (SProjectile& p : projectiles) p.position = p.position + p.velocity * dt;
-  if (strike(kProjectileStrike)) {
+  if (strike(kProjectileStrike, from)) {
     stopRunning(projectileEffect);
     if (projectileSound) gSound.stopSfx(projectileSound);
     projectilesFlying = 0;
@@ -224,30 +226,37 @@ void CParasiteBoss::updateSplash() {
 
 // --- The strike -----------------------------------------------------------------------------
 
-bool CParasiteBoss::strike(EStrike which) {
+bool CParasiteBoss::strike(EStrike which, const CVector& projectileFrom) {
   using namespace parasitebossattacks;
   CCharacter* h = hero();
   if (!h) return false;
-  CCollisionInfo query;
+  const auto touches = [&](const CVector& at, float radius) {
+    CCollisionInfo query;
+    query.setSphere(at, radius);
+    query.ignoreActor(this);
+    query.ignoreClass("!CMainCharacter");
+    return h->hitTest(&query);
+  };
+  const CVector lift(0, kStrikeLift, 0);
   float amount = 0;
+  bool touched = false;
   switch (which) {
     case kProjectileStrike:
-      query.setSphere(projectiles[0].position + CVector(0, kStrikeLift, 0), kProjectileRadius);
       amount = randomFloat(6.0f, 13.0f);
+      touched = alongShotPath(projectileFrom + lift, projectiles[0].position + lift, kProjectileRadius,
+                              [&](const CVector& at) { return touches(at, kProjectileRadius); });
       break;
     case kSplashStrike:
       if (!h->isOnGround()) return false;
-      query.setSphere(splashPoint + CVector(0, kStrikeLift, 0), kSplashRadius);
       amount = randomFloat(5.0f, 10.0f);
+      touched = touches(splashPoint + lift, kSplashRadius);
       break;
     case kSnapStrike:
-      query.setSphere(boneWorldPosition(bones[kMouth]), kSnapRadius);
       amount = randomFloat(5.0f, 10.0f);
+      touched = touches(boneWorldPosition(bones[kMouth]), kSnapRadius);
       break;
   }
-  query.ignoreActor(this);
-  query.ignoreClass("!CMainCharacter");
-  if (!h->hitTest(&query)) return false;
+  if (!touched) return false;
   SDamage d = swingDamage(EDamageType::kGeneric, amount, h->position - position, kHeroHitGore);
   d.hitFactor = 1.0f;
   h->onDamage(&d);

@@ -100,8 +100,9 @@ class CPiranhaBoss : public CCreature {
   // Signal 700: the ball leaves for the victim.
   void fireBall(int state);
   void updateBall(float timeStep);
-  // Only the ball's code does anything: its sphere against the hero; true when it hurt him.
-  bool strike(int code);
+  // Only the ball's code does anything: its sphere against the hero along the path it flew this
+  // frame, from `from` to where it is; true when it hurt him.
+  bool strike(int code, const CVector& from);
   void findCompanions();
   // The scale by the companions' deaths once both are known; 1.0 (and a new search) until then.
   void updateCompanions();

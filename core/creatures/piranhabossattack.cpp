@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/actors/shotpath.h"
 #include "core/creatures/piranhaboss.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
@@ -87,25 +88,29 @@ void CPiranhaBoss::updateBall(float dt) {
     stopLive(ballEffect);
     return;
   }
+  const CVector from = ballPosition;
   ballPosition = ballPosition + ballVelocity * dt;
   ballOrientation.pitch += kTwoPi * dt;
   ballOrientation.heading += 2 * kTwoPi * dt;
-  strike(kBallStrike);
+  strike(kBallStrike, from);
   if (effectLive(ballEffect)) {
     gCreatureCalls.setEffectPos(ballEffect, ballPosition);
     gCreatureCalls.addLight(ballPosition, kLightRadius, kLightColour);
   }
 }
 
-bool CPiranhaBoss::strike(int code) {
+bool CPiranhaBoss::strike(int code, const CVector& from) {
   using namespace piranhabossattack;
   if (code != kBallStrike || !worldQuery()) return false;
-  SProbe area = SProbe::sphere(ballPosition, kBallRadius);
-  area.queryClass = 2;
-  area.ignored = this;
-  area.ignoredClasses = "!CMainCharacter";
   SDamage d = swingDamage(EDamageType::kGeneric, randomFloat(kBallDamageMin, kBallDamageMax), heroOffset(), kBallGore);
-  if (worldQuery()->damageActors(area, d) <= 0) return false;
+  const bool hit = alongShotPath(from, ballPosition, kBallRadius, [&](const CVector& at) {
+    SProbe area = SProbe::sphere(at, kBallRadius);
+    area.queryClass = 2;
+    area.ignored = this;
+    area.ignoredClasses = "!CMainCharacter";
+    return worldQuery()->damageActors(area, d) > 0;
+  });
+  if (!hit) return false;
   ballAlive = 0;
   stopLive(ballEffect);
   if (ballSound) gSound.stopSfx(ballSound);

@@ -96,7 +96,8 @@ class CRoachBoss : public CCreature {
   // The shot.
   void launchShot();
   void updateShot(float timeStep);
-  bool shotHitTest();
+  // The shot against hero 0 along the path it flew this frame, from `from` to where it is.
+  bool shotHitTest(const CVector& from);
 
   // The tail and body points carried into the world.
   CVector tailPointWorld();

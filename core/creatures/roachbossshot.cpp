@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/actors/shotpath.h"
 #include "core/creatures/flighttrace.h"
 #include "core/creatures/roachboss.h"
 #include "core/physics/collisioninfo.h"
@@ -75,8 +76,9 @@ void CRoachBoss::updateShot(float dt) {
     stopEffect(&shotEffect);
     return;
   }
+  const CVector from = shotPosition;
   shotPosition = shotPosition + shotVelocity * dt;
-  if (shotHitTest()) {
+  if (shotHitTest(from)) {
     stopEffect(&hurtShotEffect);
     stopEffect(&shotEffect);
     if (shotSound) gSound.stopSfx(shotSound);
@@ -92,17 +94,20 @@ void CRoachBoss::updateShot(float dt) {
   }
 }
 
-bool CRoachBoss::shotHitTest() {
+bool CRoachBoss::shotHitTest(const CVector& from) {
   using namespace roachbossshot;
   CCharacter* h = hero();
   if (!h) return false;
-  CCollisionInfo query;
-  query.setSphere(shotPosition, kShotRadius);
-  query.ignoreActor(this);
-  query.ignoreClass("!CMainCharacter");
   SDamage d =
       swingDamage(EDamageType::kGeneric, randomFloat(charge + 6.0f, charge + 12.0f), h->position - position, kHeroHitGore);
-  if (!h->hitTest(&query)) return false;
+  const bool touched = alongShotPath(from, shotPosition, kShotRadius, [&](const CVector& at) {
+    CCollisionInfo query;
+    query.setSphere(at, kShotRadius);
+    query.ignoreActor(this);
+    query.ignoreClass("!CMainCharacter");
+    return h->hitTest(&query);
+  });
+  if (!touched) return false;
   h->onDamage(&d);
   return true;
 }

@@ -71,9 +71,10 @@ class CSpiderBoss : public CCreature {
   // Signal 700: the shot leaves the tail toward the victim.
   void launchShot();
   void updateShot(float timeStep);
-  // The shot's sphere, or in motion 2 one web's sweep, tested against hero 0 alone; true when it
-  // touched him.
-  bool strike(bool shot);
+  // The shot's sphere along the path it flew this frame (from `shotFrom` to where it is), or in
+  // motion 2 one web's sweep, tested against hero 0 alone; true when it touched him.
+  bool strike(bool shot, const CVector& shotFrom);
+  bool strike(bool shot) { return strike(shot, shotPosition); }
   // The bone's z axis of length `length` in the world.
   CVector boneAxis(int bone, float length);
   static bool effectRunning(uint32_t handle);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/actors/shotpath.h"
 #include "core/creatures/flighttrace.h"
 #include "core/creatures/spiderboss.h"
 #include "core/fx/effects.h"
@@ -123,8 +124,9 @@ void CSpiderBoss::updateShot(float dt) {
     stopRunning(shotEffect);
     return;
   }
+  const CVector from = shotPosition;
   shotPosition = shotPosition + shotVelocity * dt;
-  if (strike(true)) {
+  if (strike(true, from)) {
     stopRunning(shotEffect);
     if (shotSound && gSound.isPlaying(shotSound)) gSound.stopSfx(shotSound);
     shotAlive = 0;
@@ -135,25 +137,34 @@ void CSpiderBoss::updateShot(float dt) {
 
 // --- The strike -----------------------------------------------------------------------------
 
-bool CSpiderBoss::strike(bool shot) {
+bool CSpiderBoss::strike(bool shot, const CVector& shotFrom) {
   using namespace spiderbossattacks;
   CCharacter* h = hero();
   if (!h) return false;
-  CCollisionInfo query;
+  const auto touches = [&](CCollisionInfo& query) {
+    query.ignoreActor(this);
+    query.ignoreClass("!CMainCharacter");
+    return h->hitTest(&query);
+  };
   CVector direction;
+  bool touched;
   if (shot) {
-    query.setSphere(shotPosition, kShotRadius);
     direction = h->position - position;
+    touched = alongShotPath(shotFrom, shotPosition, kShotRadius, [&](const CVector& at) {
+      CCollisionInfo query;
+      query.setSphere(at, kShotRadius);
+      return touches(query);
+    });
   } else {
     if (currentState() != kWebAttack) return false;
     const int web = webToggle ? 1 : 0;
     webToggle = webToggle ? 0 : 1;
     direction = webDirections[web] * kWebReach;
+    CCollisionInfo query;
     query.setMovingSphere(boneWorldPosition(bones[kWebBones[web][0]]), kWebRadius, direction);
+    touched = touches(query);
   }
-  query.ignoreActor(this);
-  query.ignoreClass("!CMainCharacter");
-  if (!h->hitTest(&query)) return false;
+  if (!touched) return false;
   SDamage d =
       swingDamage(EDamageType::kGeneric, shot ? randomFloat(6.0f, 12.0f) : randomFloat(3.0f, 7.0f), direction, kHeroHitGore);
   h->onDamage(&d);

@@ -98,6 +98,8 @@ class CSwarmBoss : public CCreature {
   // The claws' or the tail's strike of motion m against hero 0, once per attack.
   bool strike(int m);
   void launchVolley();
+  // The volley's flight for a frame, as the step runs it.
+  void stepProjectiles(float timeStep);
   // The next wait at full health times clamp(hit points fraction, 0.25, 1).
   float pissedOffScale() const;
   // Where a claw tip (0..3) or the tail tip (4) stands in the world now.
@@ -107,7 +109,6 @@ class CSwarmBoss : public CCreature {
   void onMotionSignal(int signal) override;
 
  private:
-  void stepProjectiles(float timeStep);
   void chooseAttack();
   void extendTrail(int trail);
   void shakeCameras(float reach, float strength);

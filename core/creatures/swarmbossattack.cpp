@@ -2,6 +2,7 @@
 // tail strikes, the claw trails, and the volley of five shots from the tail's tip.
 #include <cmath>
 
+#include "core/actors/shotpath.h"
 #include "core/creatures/swarmboss.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/vecops.h"
@@ -239,6 +240,7 @@ void CSwarmBoss::stepProjectiles(float dt) {
   SDamage d;
   if (h) d = bossHit(this, h, randomFloat(10.0f, 15.0f));
   for (SSwarmBossProjectile& p : projectiles) {
+    const CVector from = p.position;
     if (p.active) {
       p.life -= dt;
       if (p.life >= 0) {
@@ -254,6 +256,8 @@ void CSwarmBoss::stepProjectiles(float dt) {
     }
     if (!p.active || !h) continue;
     // It ends in the next frame.
-    if (hitHero(this, h, p.position, kShotRadius, &d)) p.life = -1.0f;
+    if (alongShotPath(from, p.position, kShotRadius,
+                      [&](const CVector& at) { return hitHero(this, h, at, kShotRadius, &d); }))
+      p.life = -1.0f;
   }
 }

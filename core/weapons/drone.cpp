@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "core/actors/facingstrip.h"
+#include "core/actors/steptoward.h"
 #include "core/fx/effects.h"
-#include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/state/characterbase.h"
 #include "core/state/damage.h"
@@ -305,9 +305,7 @@ void CDrone::process(float dt) {
 // A long frame (a slow machine, a hitch) would carry the drone past the small box around its point
 // and on for good.
 void CDrone::flyToward(const CVector& point, float dt) {
-  const CVector step = velocity.scaled(dt);
-  const float left = point.distanceSquared(position);
-  const CVector at = vecops::lengthSquared(step) >= left ? point : position.add(step);
+  const CVector at = stepToward(position, point, velocity, dt);
   setLocation(&at, nullptr);
 }
 

@@ -168,7 +168,11 @@ void CGun::stepSonic(float dt) {
     return;
   }
 
-  if (!overheated) {
+  // A wave that has begun to retract draws itself in whether or not the flare has faded: on long
+  // frames (a slow machine, a fast game speed) the flare is out before the ten retract steps are
+  // done, and the blast must still end.
+  const bool retracting = gSonicShot.active && s.waveDone;
+  if (!overheated && !retracting) {
     // The charge dies away.
     if (ramp.value == ramp.end) ramp.direction = 1;
     ramp.start = 1.0f;
@@ -223,7 +227,7 @@ void CGun::stepSonic(float dt) {
     ramp.rate = 0.5f;
     ramp.update();
     setChargeSound(1.0f - ramp.value, false);
-  } else if (gSonicShot.active) {
+  } else if (retracting) {
     s.waveTime += dt;
     if (s.waveTime > kRetractStep) {
       s.retractIndex++;
@@ -244,6 +248,7 @@ void CGun::stepSonic(float dt) {
     ramp.update();
     setChargeSound(ramp.value > 0 ? ramp.value : 0, ramp.value <= 0);
   }
+  if (!overheated) return;  // the flare is out; only the wave was left to draw in
 
   gGunShared.lightLevel += gGunShared.lightRate * dt;
   gSonicShot.flash = gGunShared.lightLevel * 0.01f;

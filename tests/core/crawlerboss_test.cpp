@@ -217,6 +217,27 @@ TEST_F(CrawlerBoss, UnsetRockStartsFallNearTheOrigin) {
   }
 }
 
+// A chunk thrown at the hero 20 away, facing the boss, reaches him every time, however long the
+// frames: it is tested along the path it flew each frame, not only where the frame left it.
+TEST_F(CrawlerBoss, EveryChunkReachesTheHeroAtEveryFrameRate) {
+  CCrawlerBoss* b = bossFacingHero(20);
+  turnHeroToward(b->position);
+  heroActor.boundsCentre = heroActor.position + CVector(0, 3, 0);  // where the throw aims
+  step(b);
+  for (float dt : kFrameTimes) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    const int hits = shotsThatHit(
+        20, dt,
+        [&] {
+          b->swingId = nextDamageId();
+          b->victim = &heroActor;
+          b->throwChunk();
+        },
+        [&] { b->updateChunk(dt); }, [&] { return b->chunkFlying != 0; });
+    EXPECT_EQ(hits, 20);
+  }
+}
+
 // The ledge between the boss and the hero shields him from neither a chunk nor a rock that
 // overlaps him.
 TEST_F(CrawlerBoss, WallsDoNotShield) {

@@ -42,6 +42,8 @@ namespace creaturetest {
 using namespace vecops;
 
 constexpr float kDt = 1.0f / 30.0f;
+// Frame times from a fast machine down to the frame clock's longest step.
+constexpr float kFrameTimes[] = {1 / 60.0f, 1 / 30.0f, 1 / 8.0f, 1 / 5.0f, 0.25f};
 
 // The game's hero, recording what reaches its hit test (slot 16) and its damage handler (slot 27).
 class CRecordedHero : public CMainCharacter {
@@ -184,6 +186,12 @@ class CreatureFixture : public ::testing::Test {
     placeHero(at);
     heroActor.playerIndex = 0;
   }
+  // The hero turned on the spot to face the point (heading 0 faces +z, pi/2 faces +x).
+  void turnHeroToward(const CVector& point) {
+    const CVector d = point - heroActor.position;
+    const CEulerAngles facing{0, std::atan2(d.x, d.z), 0};
+    heroActor.setLocation(&heroActor.position, &facing);
+  }
   void moveHero(const CVector& at) {
     const CEulerAngles facing{0, 0, 0};
     heroActor.setLocation(&at, &facing);
@@ -226,6 +234,22 @@ class CreatureFixture : public ::testing::Test {
       step(c);
     }
     return done();
+  }
+
+  // Shots thrown at the hero one after another, each flown at its own step until it ends (at most
+  // five seconds); how many of them reached him. The hero is healed before each throw.
+  template <class Throw, class Fly, class Alive>
+  int shotsThatHit(int throws, float dt, Throw throwShot, Fly fly, Alive alive) {
+    int hits = 0;
+    for (int i = 0; i < throws; i++) {
+      heroActor.hitPoints = heroActor.maxHitPoints;
+      const size_t before = heroActor.damages.size();
+      throwShot();
+      if (!alive()) continue;
+      for (float t = 0; alive() && t < 5; t += dt) fly();
+      hits += heroActor.damages.size() > before ? 1 : 0;
+    }
+    return hits;
   }
 
   static SDamage hit(EDamageType type, float amount, const CVector& force = CVector(1, 0, 0)) {

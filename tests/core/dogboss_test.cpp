@@ -94,6 +94,23 @@ TEST_F(DogBoss, UntouchedAtItsPostAndTheBossRuleElsewhere) {
   }
 }
 
+// A projectile thrown at the hero 20 away reaches him every time, however long the frames: it is
+// tested along the path it flew each frame, not only where the frame left it.
+TEST_F(DogBoss, EveryProjectileAtTheHeroReachesHimAtEveryFrameRate) {
+  CDogBoss* b = boss();
+  for (float dt : kFrameTimes) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    const int hits = shotsThatHit(
+        20, dt,
+        [&] {
+          b->swingId = nextDamageId();
+          b->throwProjectile(true);
+        },
+        [&] { b->stepProjectiles(dt); }, [&] { return b->flyingCount() > 0; });
+    EXPECT_EQ(hits, 20);
+  }
+}
+
 // Five fly at most; a projectile that reaches hero 0 hurts once and ends in the next frame; one
 // whose path meets the level ends at that hit's time, else after 1.5 s.
 TEST_F(DogBoss, FiveProjectilesAtMostAndTheirEnds) {

@@ -47,6 +47,8 @@ using actortest::propBlock;
 using actortest::saveBlock;
 
 constexpr float kFrame = 1.0f / 30;
+// Frame times from a fast machine down to the frame clock's longest step.
+constexpr float kFrameTimes[] = {1 / 60.0f, 1 / 30.0f, 1 / 8.0f, 1 / 5.0f, 0.25f};
 
 // ---- Blocks -----------------------------------------------------------------------------------
 
@@ -457,6 +459,55 @@ TEST_F(Hazards, DronesPatrolTheirLoopAndStopAtAMissingPoint) {
   gGame.enemiesFrozen = 1;
   blade.process(kFrame);
   EXPECT_NEAR(blade.orientation.bank, 5 * kPi * kFrame, 1e-5f);
+}
+
+// However long the frames, a patrolling drone keeps to its loop: a step that would pass its point
+// ends on it and the drone turns there, so over a minute it never leaves the line between its
+// points (the lightning drone also after each strike at the hero standing on its path).
+TEST_F(Hazards, DronesKeepToTheirLoopAtEveryFrameRate) {
+  for (int kind : {CEnvObstacle::kLightningDrone, CEnvObstacle::kBladeDrone}) {
+    for (float dt : kFrameTimes) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << 1 / dt << " frames a second");
+      hero.position = CVector(12, 0, 0);
+      actortest::CTestActor a, b;
+      CEnvObstacle d;
+      givePoints(&d, &a, &b, 0, 27.5f);  // no whole number of 5, 8 or 10 unit steps from a
+      d.speed = 40;
+      makeObstacle(&d, kind);
+      int turns = 0, index = d.pathIndex;
+      float lowest = 0, highest = 0;
+      for (int i = 0; i < int(60 / dt); i++) {
+        d.process(dt);
+        turns += d.pathIndex != index;
+        index = d.pathIndex;
+        lowest = std::fmin(lowest, d.position.x);
+        highest = std::fmax(highest, d.position.x);
+        ASSERT_LT(std::fabs(d.position.y) + std::fabs(d.position.z), 1e-3f) << "frame " << i;
+      }
+      EXPECT_GE(lowest, -1e-3f);
+      EXPECT_LE(highest, 27.5f + 1e-3f);
+      EXPECT_GE(turns, 30) << "it goes on turning at both ends";
+    }
+  }
+  hero.position = CVector(0, 0, 100);
+}
+
+// However long the frames, a blade drone cuts what stands on its way between two frames' ends.
+TEST_F(Hazards, TheBladesCutAlongTheWayAtEveryFrameRate) {
+  setfix::loadSet(setfix::floorSet(-50));
+  for (float dt : kFrameTimes) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    CTarget victim;
+    placeBox(&victim, CVector(12.5f, 0, 0), 0.5f);  // 2.5 from where the long frames stop
+    actortest::CTestActor a, b;
+    CEnvObstacle d;
+    givePoints(&d, &a, &b, 0, 27.5f);
+    d.speed = 40;
+    makeObstacle(&d, CEnvObstacle::kBladeDrone);
+    for (float t = 0; t < 0.5f; t += dt) d.process(dt);
+    EXPECT_FALSE(victim.taken.empty()) << "passed by unhurt";
+  }
+  gPortalSet.freeMemory();
 }
 
 TEST_F(Hazards, FiveDamageStunsAndOnlyType125CountsMeanwhile) {

@@ -3,12 +3,14 @@
 // and must leave him alive whether he lets go of the trigger or switches weapons.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/characters/carryhands.h"
 #include "core/characters/mainchar.h"
 #include "core/characters/pose.h"
 #include "core/game/mission.h"
+#include "core/state/sonicshot.h"
 #include "core/weapons/gun.h"
 #include "core/weapons/sonic.h"
 #include "creaturefixture.h"
@@ -42,13 +44,14 @@ class HeroHands : public CreatureFixture {
     gWorldFrame++;
     heroActor.controls.buttons[kButtonWeaponAttack].state = fire;
     heroActor.controls.buttons[kButtonNextWeapon].state = nextWeapon;
-    heroActor.process(kDt);
+    heroActor.process(frameTime);
   }
   float distanceToBone(const CVector& point, int bone) {
     return point.subtract(getBoneWorldPoint(&heroActor, bone)).length();
   }
 
   std::string savedRoot_;
+  float frameTime = kDt;
 };
 
 TEST_F(HeroHands, TheGunSitsInHisHandAndTheNozzlesAtHisShoulders) {
@@ -99,5 +102,46 @@ TEST_P(HeroSonicBlast, HisOwnChargedGunLetGoSparesHim) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LetGoOrSwitched, HeroSonicBlast, testing::Bool());
+
+// However long the frames (a slow machine, the frame clock's longest step), a blast ends: the wave
+// draws itself in, the lifts may move again and the next pull is taken; the second blast ends as
+// the first did.
+class HeroSonicFrameRate : public HeroHands, public testing::WithParamInterface<float> {
+ protected:
+  void TearDown() override {
+    gGame.dt = kDt;
+    HeroHands::TearDown();
+  }
+};
+
+TEST_P(HeroSonicFrameRate, EveryBlastEndsAndTheNextPullIsTaken) {
+  frameTime = GetParam();
+  gGame.dt = frameTime;
+  ASSERT_TRUE(heroActor.giveWeapon(kGunSonic));
+  CGun* sonic = heroActor.getGun(kGunSonic);
+  sonic->setAmmoCount(3);
+  ASSERT_EQ(heroActor.getCurrentGun(), sonic);
+  const auto framesFor = [&](float seconds) { return int(std::ceil(seconds / frameTime)); };
+  for (int blast = 0; blast < 2; blast++) {
+    SCOPED_TRACE(blast);
+    int frames = 0;
+    while (!sonic->overheated && frames++ < framesFor(3)) frame(kButtonHeld);
+    ASSERT_TRUE(sonic->overheated) << "charged";
+    frame(kButtonReleased);
+    ASSERT_EQ(gSonicShot.active, 1) << "the blast went off";
+    // Two seconds of wave, then ten retract steps of one frame each.
+    frames = 0;
+    while (gSonicShot.active && frames++ < framesFor(2.0f) + 12) frame(kButtonIdle);
+    EXPECT_EQ(gSonicShot.active, 0) << "the wave has drawn in after " << frames << " frames";
+    frames = 0;
+    while (sonic->overheated && frames++ < framesFor(1.5f)) frame(kButtonIdle);
+    EXPECT_EQ(sonic->overheated, 0) << "the flare has faded";
+    frame(kButtonHeld);
+    EXPECT_EQ(sonic->triggerHeld, 1) << "the next pull is taken";
+  }
+  EXPECT_EQ(sonic->ammoCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, HeroSonicFrameRate, testing::ValuesIn(kFrameTimes));
 
 }  // namespace maincharhands

@@ -34,6 +34,7 @@ class CTestParasite : public CParasite {
  public:
   using CParasite::approachVictim;
   using CParasite::chooseDestination;
+  using CParasite::flyNeedle;
 };
 
 class Parasite : public CreatureFixture {
@@ -114,6 +115,26 @@ TEST_F(Parasite, NeedleLifeFromTheGeometryAndInOpenSpace) {
     }
     EXPECT_NEAR(frames * kDt, life / 2, 2 * kDt) << c.what;
     room.remove(p);
+  }
+}
+
+// A needle fired straight at the hero 20 away, facing the parasite, reaches him every time, however long the frames: it
+// is tested along the path it flew each frame, not only where the frame left it.
+TEST_F(Parasite, EveryNeedleAtTheHeroReachesHimAtEveryFrameRate) {
+  placeHero(CVector(10, 0, 4));
+  heroActor.boundsCentre = CVector(10, 2, 4);
+  CTestParasite* p = hunter(CVector(-10, 1, 4));
+  turnHeroToward(p->position);
+  for (float dt : kFrameTimes) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    const int hits = shotsThatHit(
+        20, dt,
+        [&] {
+          p->swingId = nextDamageId();
+          p->fireNeedle();
+        },
+        [&] { p->flyNeedle(dt); }, [&] { return p->shotAlive != 0; });
+    EXPECT_EQ(hits, 20);
   }
 }
 

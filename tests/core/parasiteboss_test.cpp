@@ -283,6 +283,27 @@ TEST_F(ParasiteBoss, TheSnapBitesAHeroAtTheMouth) {
   EXPECT_LE(heroActor.damages[0].amount, 10.0f);
 }
 
+// The lightning shots launched at the hero 20 away, facing the boss, reach him every time, however long the frames:
+// the first is tested along the path it flew each frame, not only where the frame left it.
+TEST_F(ParasiteBoss, EveryVolleyAtTheHeroReachesHimAtEveryFrameRate) {
+  CParasiteBoss* b = named("ParasiteBoss0");
+  placeHero(CVector(10, 0, 4));
+  turnHeroToward(b->position);
+  step(b);
+  for (float dt : kFrameTimes) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    const int hits = shotsThatHit(
+        20, dt,
+        [&] {
+          b->victim = &heroActor;
+          b->swingId = nextDamageId();
+          b->launchProjectiles();
+        },
+        [&] { b->updateProjectiles(dt); }, [&] { return b->projectilesFlying != 0; });
+    EXPECT_EQ(hits, 20);
+  }
+}
+
 // Only the first shot's sphere is tested: the second on the hero does nothing, the first hurts
 // him once and ends both; the flight of both ends with the first one's time.
 TEST_F(ParasiteBoss, OnlyTheFirstLightningShotCounts) {

@@ -270,6 +270,25 @@ TEST_F(PiranhaBoss, TheBallFliesStraightAndWhereItEnds) {
   EXPECT_EQ(b->ballAlive, 0);
 }
 
+// A ball thrown straight at the hero 20 away, facing the boss, reaches him every time, however long the frames: it
+// is tested along the path it flew each frame, not only where the frame left it.
+TEST_F(PiranhaBoss, EveryBallThrownAtTheHeroReachesHimAtEveryFrameRate) {
+  placeHero(CVector(0, 0, 4));
+  CPiranhaBoss* b = spawn<CPiranhaBoss>(CVector(0, 0, -16), 0);
+  for (float dt : kFrameTimes) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    const int hits = shotsThatHit(
+        20, dt,
+        [&] {
+          b->victim = &heroActor;
+          b->swingId = nextDamageId();  // as each attack's choice takes one
+          b->fireBall(CPiranhaBoss::kFire);
+        },
+        [&] { b->updateBall(dt); }, [&] { return b->ballAlive != 0; });
+    EXPECT_EQ(hits, 20);
+  }
+}
+
 // A hero within 50 is taken and kept at any distance after (66 here); attacks come beyond the
 // attack range of 35. A hero at 55 is never taken.
 TEST_F(PiranhaBoss, TheVictimWithinFiftyIsKeptAndAttackedBeyondRange) {

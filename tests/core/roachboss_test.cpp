@@ -253,6 +253,23 @@ TEST_F(RoachBoss, ShotSpeedBySiblingsDead) {
   EXPECT_TRUE(a->siblings[0] && a->siblings[1]);
 }
 
+// A shot launched straight at the hero 20 away reaches him every time, however long the frames:
+// it is tested along the path it flew each frame, not only where the frame left it.
+TEST_F(RoachBoss, EveryShotAtTheHeroReachesHimAtEveryFrameRate) {
+  CRoachBoss* b = boss();
+  for (float dt : kFrameTimes) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    const int hits = shotsThatHit(
+        20, dt,
+        [&] {
+          b->victim = &heroActor;
+          b->launchShot();
+        },
+        [&] { b->updateShot(dt); }, [&] { return b->shotAlive != 0; });
+    EXPECT_EQ(hits, 20);
+  }
+}
+
 // A launch without a victim leaves the shot in flight untouched; a new launch replaces it; a shot
 // whose path meets the set ends at that time; a charged sphere in flight hurts by the charge at
 // the moment it reaches the hero.

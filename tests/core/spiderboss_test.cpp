@@ -167,6 +167,26 @@ TEST_F(SpiderBoss, TheThrowHitsTheHeroOnce) {
   EXPECT_GT(b->hitsDealt, 0);
 }
 
+// A shot launched straight at the hero 20 away reaches him every time, however long the frames:
+// it is tested along the path it flew each frame, not only where the frame left it.
+TEST_F(SpiderBoss, EveryShotAtTheHeroReachesHimAtEveryFrameRate) {
+  placeHero(CVector(10, 0, 4));
+  CSpiderBoss* b = spawn<CSpiderBoss>(CVector(-10, 0, 4));
+  turnHeroToward(b->position);
+  step(b);
+  for (float dt : kFrameTimes) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    const int hits = shotsThatHit(
+        20, dt,
+        [&] {
+          b->victim = &heroActor;
+          b->launchShot();
+        },
+        [&] { b->updateShot(dt); }, [&] { return b->shotAlive != 0; });
+    EXPECT_EQ(hits, 20);
+  }
+}
+
 // A shot whose flight meets the ledge ends there, well before a second, without reaching the
 // hero behind it.
 TEST_F(SpiderBoss, AShotEndsAtTheFirstWall) {
