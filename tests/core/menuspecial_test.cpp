@@ -314,7 +314,8 @@ TEST_F(MenuSpecial, NextMissionLooksItsMissionUpOnceABuildNotEveryFrame) {
   using nextmission::gMissionLookups;
   testutil::WorkFolder work;
   ASSERT_TRUE(worldmissions::writeAreaMissions(3));
-  const SSaveGame savedSave = gSaves.current;
+  // The item names the next level's start, as in play: both records are given back.
+  const SSaveGame savedSave = gSaves.current, savedStart = gSaves.levelStart;
   for (int32_t& score : gSaves.current.levelScores) score = 0;
   gSaves.current.levelScores[0] = gSaves.current.levelScores[1] = 5;
   addGetFileInfoHook(nextmission::countMissionLookups);
@@ -334,6 +335,7 @@ TEST_F(MenuSpecial, NextMissionLooksItsMissionUpOnceABuildNotEveryFrame) {
   removeGetFileInfoHook(queryDiskFileInfo);
   removeGetFileInfoHook(nextmission::countMissionLookups);
   gSaves.current = savedSave;
+  gSaves.levelStart = savedStart;
 }
 
 class ScoreTally : public MenuSpecial {

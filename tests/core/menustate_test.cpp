@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game/mission.h"
+#include "core/hud/levelmap.h"
 #include "core/menus/menu.h"
 #include "core/menus/menuitems.h"
 #include "core/menus/menustack.h"
@@ -23,14 +24,24 @@
 
 namespace menustatetest {
 
+// The level map screen steps the game's map as it opens (its ramps, view and explored cells):
+// the map and the mission's name the tests set are given back as they were found.
 class MenuState : public ::testing::Test {
  protected:
   void SetUp() override {
     resetMenuState();
+    savedMap_ = gLevelMap;
+    snprintf(savedRoot_, sizeof savedRoot_, "%s", gMission.rootName);
     snprintf(gMission.rootName, sizeof gMission.rootName, "%s", "02_science_port");
   }
-  void TearDown() override { resetMenuState(); }
+  void TearDown() override {
+    resetMenuState();
+    gLevelMap = savedMap_;
+    snprintf(gMission.rootName, sizeof gMission.rootName, "%s", savedRoot_);
+  }
   SMenuState& m = gMenuState;
+  CLevelMap savedMap_;
+  char savedRoot_[sizeof gMission.rootName] = {};
 };
 
 TEST_F(MenuState, OpeningAnotherIdStartsFreshTheSameIdRebuildsInPlace) {

@@ -1,13 +1,14 @@
-// Every test starts with the game record as the first test found it; the services record as the
-// game links it (the actor layer's, the effects' and the set's entries, the characters' and the weapons' own
-// entries, the characters' soft-body calls and the set's collision; the event list's
-// links at their defaults, whatever the test before it put there); the effects asking the set,
-// not a fake world; an empty scratch stack, as start-up leaves it; no projectiles, debris or
-// lights left from an earlier test (their meshes may be gone); every effect slot free, as a
-// program starts; no menu open, no recorder holding a character, no current actor of the set's
-// pass; the menus linked to the saved games; the views' cameras fresh and listed as the game's
-// cameras in use; and the game object's behaviour linked for the folders below it; a severed part
-// handed to the body parts and a piloting character's controls read, as start-up links them.
+// Every test starts with the game record and the frame step as the first test found them; the
+// services record as the game links it (the actor layer's, the effects' and the set's entries, the
+// characters' and the weapons' own entries, the characters' soft-body calls and the set's
+// collision; the event list's links at their defaults, whatever the test before it put there); the
+// effects asking the set, not a fake world; an empty scratch stack, as start-up leaves it; no
+// projectiles, debris or lights left from an earlier test (their meshes may be gone); every effect
+// slot free, as a program starts; no menu open, no recorder holding a character, no current actor
+// of the set's pass; the menus linked to the saved games; the views' cameras fresh and listed as
+// the game's cameras in use; and the game object's behaviour linked for the folders below it; a
+// severed part handed to the body parts and a piloting character's controls read, as start-up links
+// them.
 #include <gtest/gtest.h>
 
 #include "core/actors/actorlinks.h"
@@ -41,7 +42,9 @@ class CStandInServices : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
     // The game record as the first test found it: screen size, clock, flags and cheats.
     static const CGame pristine = gGame;
+    static const int32_t pristineTicks = gFrameTicks;
     gGame = pristine;
+    gFrameTicks = pristineTicks;  // the frame clock's step the HUD's ramps take, with the game's clock
     gAimSpeed = 0.325f;  // the player's options as a fresh program has them
     gGameBrightness = 0.05f;
     gCoreServices = SCoreServices();

@@ -78,9 +78,11 @@ TEST(Mutex, RecursiveWithTimeOutAcrossThreads) {
         auto* a = static_cast<Args*>(p);
         a->quick->store(lockMutexTimeout(a->m, 0.0005));  // truncates to 0 ms
         auto t0 = std::chrono::steady_clock::now();
-        a->timed->store(lockMutexTimeout(a->m, 0.1));
+        const int timedOut = lockMutexTimeout(a->m, 0.1);
+        // The wait is stored first: the test reads it as soon as the answer is there.
         a->waitedMs->store(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        a->timed->store(timedOut);
       },
       &args);
   ASSERT_NE(t, nullptr);
