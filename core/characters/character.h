@@ -142,6 +142,9 @@ class CCharacter : public CCharacterBase {
 
   float& alertTimer() { return aiTimers[kAlertTimer]; }
   float& speakTimer() { return aiTimers[kSpeakTimer]; }
+  float& hurtTimer() { return aiTimers[kHurtTimer]; }
+  float hurtTimer() const { return aiTimers[kHurtTimer]; }
+  float& standAmbientTimer() { return aiTimers[kStandAmbientTimer]; }
 
   // The body: bounds, blood at a hit, parts flying off (chardamage.cpp, charparts.cpp).
   void updateBounds();

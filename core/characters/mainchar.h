@@ -43,6 +43,9 @@ enum : int {
 enum : int32_t { kHeroModeNormal = 0, kHeroModeBoss = 1, kHeroModeFall = 2 };
 
 constexpr int kHeroPartCount = 28;
+// The hero's push weight (processOrder, which also decides who gives way while steering): below
+// the creatures' in play, above it in boss mode.
+constexpr int32_t kHeroPushWeight = 75, kHeroBossPushWeight = 150;
 
 class CMainCharacter : public CCharacter, public CWeaponHolder {
  public:
@@ -110,21 +113,19 @@ class CMainCharacter : public CCharacter, public CWeaponHolder {
   // takes states its list has, and a hero without a motion list counts it as its current state.
   int32_t requestedState = -1;
 
-  // Character words by role that the shared character code will own (hurt, death, AI and walk
-  // state, tuning copies); the hero keeps them until that code lands.
-  float hurtTimer = 0;
+  // Character words by role that only the hero's code reads or writes (the AI and walk state,
+  // the hit flags, the tuning copies). The timers the hero shares with every character (the hurt
+  // timer, the idle-animation and victim-sharing timers) are the character's AI timers, which
+  // updateTimers counts down; its push weight is the actor's processOrder and its motion speed
+  // factor the character's speedFactor.
   bool aiDriven = false;
   bool firedFlag = false;
   bool hitFlag = false;
   bool burnedToDeath = false;
   int32_t attackingWord = 0;
-  float standAmbientTimer = 0;
-  float shareVictimTimer = 0;
   float tunedGuardDistance = 0, tunedVictimHeight = 0;
   int32_t aiModeA = 0, aiModeB = 0;
   int32_t goalStep = 0;
-  int32_t pushWeight = 0;
-  float motionSpeedFactor = 1.0f;
   // The victim record's saved copy.
   COrvexActor* savedVictim = nullptr;
   float savedVictimDistance = 1e20f;

@@ -23,7 +23,6 @@ constexpr int kSoundDie = 11;
 constexpr int kSpeechChannel = 2;
 constexpr int32_t kSubKindNoCap = 14;
 constexpr int32_t kHeroGetUpFront = 10, kHeroGetUpBack = 11;
-constexpr int32_t kPushNormal = 75, kPushBoss = 150;
 constexpr float kTwist = 10.0f;
 
 bool isZero(const CVector& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
@@ -230,7 +229,7 @@ void CMainCharacter::onSoftBodyStateEnd(int state) {
   }
   if (hasModel() && model.model && model.motionList) {
     model.computePose();
-    float step = gGameState.getTimeStep() * motionSpeedFactor;
+    float step = gGameState.getTimeStep() * speedFactor;
     handleMotionSignal(this, model.advance(step));
   }
 }
@@ -242,7 +241,7 @@ void CMainCharacter::setBossMode(bool on) {
   if (on) {
     heroMode = kHeroModeBoss;
     drones.killAll();
-    pushWeight = kPushBoss;
+    processOrder = kHeroBossPushWeight;
     pendingYaw = facingSign == -1.0f ? -kPi / 2 : kPi / 2;
     applyTurn();
     aimPitch = 0;
@@ -250,7 +249,7 @@ void CMainCharacter::setBossMode(bool on) {
     controls.controlMode = 1;
     return;
   }
-  pushWeight = kPushNormal;
+  processOrder = kHeroPushWeight;
   facingSign = -1.0f;
   heroMode = kHeroModeNormal;
   pendingYaw = 3 * kPi / 2;  // faces -x

@@ -302,7 +302,7 @@ int CMainCharacter::renderSecondPass() {
     CMini3D::setAlpha(1.0f);
     CMini3D::disableAlphaBlend();
   }
-  const bool hurt = hurtTimer > 0 && hurtFlashTime > 0;
+  const bool hurt = hurtTimer() > 0 && hurtFlashTime > 0;
   if (hurt) {
     const bool shielded = absorbShieldTime > 0;
     CMini3D::setZMode(kDepthTestOnly);

@@ -51,9 +51,9 @@ void CMainCharacter::onDamage(SDamage* d) {
     return;
   }
   if (heroMode == kHeroModeFall && d->damageType == EDamageType::kMine) d->amount = 0;  // the fall mode rides out mines
-  if (hurtTimer <= 0) {
+  if (hurtTimer() <= 0) {
     hurtFlashTime = 0.5f;
-    hurtTimer = randomFloat(1.0f, 1.5f);
+    hurtTimer() = randomFloat(1.0f, 1.5f);
   }
   hitFlag = true;
   d->dealtAmount = d->amount;

@@ -95,10 +95,10 @@ int32_t chooseGroundState(CMainCharacter* h, int m, float height) {
   if (c.forward > 0) return h->facingSign >= 0 ? kHeroRun : kHeroRunBack;
   if (c.forward < 0) return h->facingSign >= 0 ? kHeroRunBack : kHeroRun;
   const bool cameraStill = !h->camera || h->camera->isLookUnchanged();
-  if (h->idleTime > kIdleAfter && cameraStill && gGameState.letterboxMode == 0 && h->standAmbientTimer <= 0) {
+  if (h->idleTime > kIdleAfter && cameraStill && gGameState.letterboxMode == 0 && h->standAmbientTimer() <= 0) {
     const int32_t next = kIdleSequence[h->idleCycle];
     h->idleCycle = (h->idleCycle + 1) % 10;
-    h->standAmbientTimer = kIdleRepeat;
+    h->standAmbientTimer() = kIdleRepeat;
     return next;
   }
   if (m >= 1 && m <= 9 && c.look == 0 && !isHeld(c.buttons[kButtonWeaponAttack])) return -1;
@@ -167,7 +167,7 @@ void CMainCharacter::applyMovementRequests(int m, float dt) {
     return;
   }
 
-  const float speed = motionSpeedFactor * kRunSpeed;
+  const float speed = speedFactor * kRunSpeed;
   if (c.forward < 0) c.forward = -1.0f;
   else if (c.forward > 0) c.forward = 1.0f;
   walkStep.z += facingSign * c.forward * speed * dt;
@@ -179,7 +179,7 @@ void CMainCharacter::updateJumpPackFlight(float dt) {
   using namespace heromove;
   const float lift = clampFloat(0.0f, 1.0f - (position.y - jumpPackFloor) * (1.0f / kJetCeiling), 1.0f);
   const int m = model.motionList ? model.getCurrentMotionId() : requestedState;
-  float drift = clampFloat(-kJetDrift, motionSpeedFactor * facingSign * controls.forward * kJetDrift * dt, kJetDrift);
+  float drift = clampFloat(-kJetDrift, speedFactor * facingSign * controls.forward * kJetDrift * dt, kJetDrift);
   if (m == kHeroLanding && lift >= 1.0f) drift = 0;
   const float g = gGameState.gravity;
   const float rise = m == kHeroJetFire ? ((kJetClimb - g) * lift + g) * dt : 0.0f;

@@ -173,7 +173,7 @@ bool CMainCharacter::setup(char* errorText, CStrList* messages) {
   resetBoneStates();
   captureRestRotations(this);
   aiTimers[0] = 0;
-  shareVictimTimer = 0;
+  aiTimers[kShareVictimTimer] = 0;
   goreKind = 2;
   deathDelayTime = 3.0f;
   deathHandled = false;
@@ -200,7 +200,7 @@ bool CMainCharacter::setup(char* errorText, CStrList* messages) {
     softBodyState = 0;
   }
   drones.clear();
-  pushWeight = 75;
+  processOrder = kHeroPushWeight;
   if (prepareGuns(this, errorText, messages)) {
     holdInRightHand(getGun(0));
     currentWeapon = 0;

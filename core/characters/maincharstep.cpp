@@ -50,9 +50,8 @@ void dieByHealth(CMainCharacter* h) {
   d.damageType = EDamageType::kGeneric;
   const CVector chest = getBoneWorldPoint(h, h->boneChest).subtract(h->position);
   h->matrix.transformTransposed(d.hitPointLocal, chest);
-  CVector forward;
-  h->matrix.transform(forward, CVector(0, 0, 5.0f));
-  d.vectorA = forward;
+  // The record's direction, not its push: no hit threw him, so the fall has no push of its own.
+  h->matrix.transform(d.push, CVector(0, 0, 5.0f));
   h->die(&d, 0);  // the first death of this life
 }
 
@@ -160,13 +159,13 @@ void CMainCharacter::stepHero(float dt) {
   SControlButton* b = controls.buttons;
   if (heroMode == kHeroModeFall) {
     b[kButtonWeaponAttack].state = b[kButtonJetPack].state = kButtonReleased;
-    if (hurtTimer > 0.5f) controls.forward = 0;
+    if (hurtTimer() > 0.5f) controls.forward = 0;
   }
   const bool burningNow = updateFire(this, dt) != 0;
   settleDeath();
   if (getLifeState() == 2 && softBodyState <= 0 && !burningNow && deathDone) return;
   if (getLifeState() == 1) startDeathCry(this);
-  motionSpeedFactor = adrenalineTime > 0 ? 3.0f : 1.0f;
+  speedFactor = adrenalineTime > 0 ? 3.0f : 1.0f;
   shieldPhase = bounceShieldTime > 0 ? wrapAngle2Pi(shieldPhase + dt * 2.0f) : 0;
   gHeroShared.pulsePhase = wrapAngle2Pi(gHeroShared.pulsePhase + dt);
   CWeapon* weapon = heldWeapon(this);
@@ -176,11 +175,12 @@ void CMainCharacter::stepHero(float dt) {
   if (!deathHandled && hitPoints <= 0 && !captive) dieByHealth(this);
 
   attackingWord = 0;
-  for (float* t : {&shareVictimTimer, &bloodyFeetTime, &adrenalineTime, &stealthTime, &absorbShieldTime,
-                   &bounceShieldTime, &hitGuardTime, &weaponSwitchTime})
+  // The victim-sharing timer is one of the AI timers, which updateTimers counts below.
+  for (float* t : {&bloodyFeetTime, &adrenalineTime, &stealthTime, &absorbShieldTime, &bounceShieldTime,
+                   &hitGuardTime, &weaponSwitchTime})
     decrementTimer(*t, dt);
   if (getLifeState() == 1) decrementTimer(deathDelayTime, dt);
-  if (hurtTimer > 0) decrementTimer(hurtFlashTime, dt);
+  if (hurtTimer() > 0) decrementTimer(hurtFlashTime, dt);
   const bool asked = b[kButtonWeaponAttack].state == kButtonHeld || b[kButtonJetPack].state == kButtonHeld ||
                      std::fabs(controls.look) != 0 || std::fabs(controls.forward) != 0;
   idleTime = asked ? 0 : idleTime + dt;
@@ -199,7 +199,7 @@ void CMainCharacter::stepHero(float dt) {
       applyInputSource(followActor(dt), m, dt);
       updateLook(this, m, dt);
       applyGravity(dt, 4.0f);
-      if (hurtTimer <= 0) contactCheck(this);
+      if (hurtTimer() <= 0) contactCheck(this);
       noCollision = true;
       if (getPostureClass() == 3)
         moveWithCollision(walkStep);
@@ -207,7 +207,7 @@ void CMainCharacter::stepHero(float dt) {
         moveByVelocity(dt);
       noCollision = false;
       applyTurn();
-      handleMotionSignals(this, dt * motionSpeedFactor, m);
+      handleMotionSignals(this, dt * speedFactor, m);
       if (hasModel() && model.model) model.computePose();
       updateAimPoint();
       updateArmAim(dt);

@@ -47,8 +47,9 @@ enum : int {
 // What the victim upkeep reports.
 enum : int32_t { kVictimNone = 0, kVictimFound = 1, kVictimJustLost = 2 };
 
-// The creature timers among the character's general-purpose AI timers.
-enum : int { kHurtTimer = 0, kHoldTimer = 1 };
+// The creature timers among the character's general-purpose AI timers (kHurtTimer is every
+// character's).
+enum : int { kHoldTimer = 1 };
 
 constexpr float kNoPoint = 99999.9f;
 // A destination or waypoint that was never set (or was cleared) lies at kNoPoint.

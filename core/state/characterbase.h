@@ -59,6 +59,9 @@ constexpr int kPatrolPatternSize = 32;
 
 // The AI timer block: the first 16 are the creature classes' and the hero's own.
 enum : int {
+  // A hit's pause before the next hurt reaction: the creatures' flinch, the hero's flash and the
+  // hold on his contact hits.
+  kHurtTimer = 0,
   kSearchAreaTimer = 16,
   kAlertTimer,
   kSpeakTimer,

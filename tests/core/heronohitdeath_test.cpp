@@ -1,7 +1,7 @@
 // The hero's health gone without a killing hit, as play takes it: fire burning on his body, and
 // the self-destruct countdown running out. Either way he dies once: the die take plays once, his
-// shields and adrenaline end (stealth runs on), he falls into the dead soft body and the jump
-// pack's nozzle flames go out.
+// shields and adrenaline end (stealth runs on), he falls into the dead soft body without a push and
+// the jump pack's nozzle flames go out.
 #include <gtest/gtest.h>
 
 #include "core/hud/overlay.h"
@@ -67,6 +67,13 @@ class HeroNoHitDeath : public CreatureFixture {
     EXPECT_GE(heroActor.softBodyState, kSoftBodyDead);
     const std::string calls = rec::take();
     EXPECT_NE(calls.find("bind dead"), std::string::npos) << calls;
+    // No hit threw him: the body is not pushed (the record's direction is no push of its own).
+    size_t at = calls.find("explode ");
+    ASSERT_NE(at, std::string::npos) << calls;
+    for (; at != std::string::npos; at = calls.find("explode ", at + 1)) {
+      const std::string line = calls.substr(at, calls.find('\n', at) - at);
+      EXPECT_EQ(line.substr(line.rfind(' ') + 1), "0") << line;
+    }
     EXPECT_EQ(heroActor.absorbShieldTime + heroActor.bounceShieldTime + heroActor.adrenalineTime, 0.0f);
     EXPECT_GT(heroActor.stealthTime, 0.0f);
     for (uint32_t nozzle : heroActor.nozzleEffects) EXPECT_NE(getEffectState(nozzle), 0) << "still flaming";

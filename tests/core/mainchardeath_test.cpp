@@ -145,13 +145,13 @@ TEST_F(HeroDeath, FallModeEndsOnlyThroughBossModeOff) {
   hero.setBossMode(false);
   EXPECT_EQ(hero.heroMode, kHeroModeNormal);
   EXPECT_EQ(hero.facingSign, -1.0f);
-  EXPECT_EQ(hero.pushWeight, 75);
+  EXPECT_EQ(hero.processOrder, 75);
   EXPECT_EQ(hero.controls.controlMode, 0);
   EXPECT_NEAR(std::sin(hero.orientation.heading), -1.0f, 1e-5f) << "faces -x";
   EXPECT_EQ(hero.aimVector.z, 4.0f);
   hero.setBossMode(true);
   EXPECT_EQ(hero.heroMode, kHeroModeBoss);
-  EXPECT_EQ(hero.pushWeight, 150);
+  EXPECT_EQ(hero.processOrder, 150);
   EXPECT_NEAR(std::sin(hero.orientation.heading), -1.0f, 1e-5f) << "facing -1 turns to -pi/2";
   EXPECT_EQ(hero.aimVector.z, 10.0f);
 }

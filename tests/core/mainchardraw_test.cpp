@@ -127,7 +127,7 @@ TEST_F(HeroDraw, SecondPassFlashes) {
     placeGun(gun, CVector(0, 1, 2));
     hero.guns[1] = &gun;
     hero.currentWeapon = 1;
-    hero.hurtTimer = t.hurt;
+    hero.hurtTimer() = t.hurt;
     hero.hurtFlashTime = t.hurt;
     hero.absorbShieldTime = t.absorb;
     hero.weaponSwitchTime = t.weaponSwitch;
@@ -160,7 +160,7 @@ TEST_F(HeroDraw, NothingExtraIntoATexture) {
   hero.currentWeapon = 0;
   hero.heroMode = kHeroModeBoss;
   hero.absorbShieldTime = 2;
-  hero.hurtTimer = hero.hurtFlashTime = 1;
+  hero.hurtTimer() = hero.hurtFlashTime = 1;
   hero.weaponSwitchTime = 1;
   hero.onFire = true;
   hero.burnTime = 5;

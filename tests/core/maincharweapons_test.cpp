@@ -174,7 +174,7 @@ TEST(MainCharacterMove, ForwardRunsDigitallyAndAdrenalineTriples) {
     hero.position.y = 10000.0f;  // far above any set an earlier test left loaded
     hero.facingSign = 1;
     hero.orientation.heading = 1.5707964f;
-    hero.motionSpeedFactor = factor;
+    hero.speedFactor = factor;
     hero.position.y = 1000;  // far above any floor an earlier test's set may have left
     hero.controls.forward = 0.3f;
     hero.applyMovementRequests(0, 0.1f);
