@@ -493,6 +493,21 @@ TEST_F(Fire, AChunkKeepsTheLightsThatReachItAndLooksAgainEverySixteenthUpdate) {
   EXPECT_EQ(c.lights.count, 0);
 }
 
+// A chunk thrown where nothing lies below never rests. Frame steps the frame clock makes exactly
+// (8 a second, its quarter-second cap) bring its lifetime down to 0 exactly, so it flies on
+// unseen; once its flight time is spent it must still leave the list.
+TEST_F(Fire, AChunkWithNothingBelowLeavesTheListAtEveryFrameRate) {
+  for (const float dt : {65536.0f / 8 / 65536.0f, 0.25f, 13107.0f / 65536.0f, 1092.0f / 65536.0f}) {
+    gFire.reset();
+    gGame.dt = dt;
+    gFire.createChunk(CVector(0, 5, 0), CEulerAngles{0, 0, 0}, nullptr, nullptr, CVector(1, 0, 0), 0, 0, 0, 0);
+    ASSERT_EQ(gFire.chunkCount, 1);
+    for (float t = 0; t < 16.0f; t += dt) gFire.update();
+    EXPECT_EQ(gFire.chunkCount, 0) << dt << " s steps: lifetime " << gFire.chunks[0].lifetime;
+  }
+  gGame.dt = 1.0f / 30.0f;
+}
+
 }  // namespace firetest
 
 namespace firetest {
