@@ -16,6 +16,7 @@
 #include "core/state/damage.h"
 #include "core/game/gamecamera.h"
 #include "core/state/heroes.h"
+#include "core/state/services.h"
 #include "core/weapons/gun.h"
 #include "engine/math/random.h"
 #include "drawfixture.h"
@@ -610,6 +611,37 @@ TEST_F(FireDraw, EveryBatchOfSpritesDrawsBlendedWithoutFog) {
   // The pass hands the world back with fog on and blending off.
   EXPECT_EQ(CMini3D::isFogEnabled(), 1);
   EXPECT_EQ(CMini3D::isAlphaBlendEnabled(), 0);
+}
+
+// In the aura view an objective's flare shows through walls: its sprites go out without the depth
+// test, while a spark sorted before it and a flame strip sorted after it keep theirs.
+TEST_F(FireDraw, AnObjectivesFlareAloneDrawsWithoutTheDepthTest) {
+  struct SBatch {
+    int vertices, depth;
+  };
+  static std::vector<SBatch> batches;
+  batches.clear();
+  gRenderApi.APIDLLdrawLitVertices = [](const SDX8LVertex*, int vertexCount, const uint16_t*, int, int flags) {
+    batches.push_back({vertexCount, flags & kDepthTestAndWrite});
+    return 1;
+  };
+  for (const char* name : {"DUSTSTRIP1", "flamestrip3"}) drawfixture::writeSolidTexture(name, 0xFF808080u);
+  const SGameCameraList saved = gGameCameras;
+  CGameCamera aura;
+  aura.viewMode = 2;
+  gGameCameras.count = 1;
+  gGameCameras.cameras[0] = &aura;
+  gFire.spawnDebris(CVector(0.5f, 0, 6), CVector(0, 0, 0), 13, 0.5f, 0, 5.0f, 0xFFFFFFFF, 1.0f, 0);  // a spark
+  gCoreServices.flareObjective(CVector(0, 0, 6), 0.5f);
+  gFire.spawnDebris(CVector(-0.5f, 0, 6), CVector(0, 0, 0), 20, 0.5f, 0, 5.0f, 0xFFFFFFFF, 1.0f, 0);  // a flame
+  gFire.renderEffects();
+  gGameCameras = saved;
+  ASSERT_EQ(batches.size(), 3u);
+  const SBatch expected[3] = {{6 * 4, kDepthTestOnly}, {4, kDepthOff}, {4, kDepthTestOnly}};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(batches[i].vertices, expected[i].vertices) << i;
+    EXPECT_EQ(batches[i].depth, expected[i].depth) << i;
+  }
 }
 
 }  // namespace firetest
