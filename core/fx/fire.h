@@ -133,8 +133,9 @@ class CFire {
   CVector spriteRight{1, 0, 0}, spriteUp{0, 1, 0};
   CVector grenadePositions[kMaxGrenades];
   int grenadePositionCount = 0;
-  // The sprite batch.
+  // The sprite batch. The depth mode the next sprites take, and the one the batch's sprites took.
   EDepthMode batchDepthMode = kDepthTestOnly;
+  EDepthMode batchSpriteDepth = kDepthTestOnly;
   bool fogFade = true;
   int batchVertexCount = 0;
   EBlendMode batchBlend = kBlendModeAlpha;

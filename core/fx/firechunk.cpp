@@ -50,7 +50,8 @@ void CFire::createChunk(const CVector& position, const CEulerAngles& orientation
 }
 
 void CChunk::update() {
-  if (!moving) {
+  // One whose flight time ran out without its coming to rest (nothing below it) moves no more.
+  if (!moving || life <= 0.0f) {
     life = 0;
     active = 0;
     return;

@@ -96,7 +96,7 @@ void CFire::flushSprites() {
     CMini3D::enableAlphaBlend();
     if (batchTexture) setTexture(batchTexture, 0);
     CMini3D::setBlendMode(batchBlend);
-    CMini3D::setZMode(batchDepthMode);
+    CMini3D::setZMode(batchSpriteDepth);
     CMini3D::polyList(batch, batchVertexCount, batchIndices, batchVertexCount / 2);
     batchFlushes++;
   }
@@ -105,10 +105,14 @@ void CFire::flushSprites() {
 
 void CFire::drawSprite(const CVector& position, STextureRef* texture, int frame, float size, float angle, int rows,
                        int columns, uint32_t colour, EBlendMode blend, int flipU, int flipV) {
-  if (batchVertexCount >= kBatchFlushAt || (batchVertexCount > 0 && (blend != batchBlend || texture != batchTexture)))
+  // Sprites of another depth mode start a batch of their own (an objective's flare shows through
+  // walls, the sprites sorted around it do not).
+  if (batchVertexCount >= kBatchFlushAt ||
+      (batchVertexCount > 0 && (blend != batchBlend || texture != batchTexture || batchDepthMode != batchSpriteDepth)))
     flushSprites();
   batchBlend = blend;
   batchTexture = texture;
+  batchSpriteDepth = batchDepthMode;
   if (fogFade) {
     const int scale = int((1.0f - CMini3D::fogAmount(&position)) * 255);
     const uint32_t alpha = (colour >> 24) * uint32_t(std::clamp(scale, 0, 255)) / 256;

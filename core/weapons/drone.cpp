@@ -43,6 +43,9 @@ constexpr float kDamageExtra = 0.1f;
 constexpr float kGoreFactor = 0.4f;
 constexpr float kHitStrength = 20.0f;
 constexpr float kPlasmaHitInterval = 1.5f;
+// The laser's sweep is given per thirtieth of a second: over its second the beam end moves back
+// about 19 units, from 5 beyond the target across it, whatever the frame rate.
+constexpr float kSweepStepsPerSecond = 30.0f;
 const char* const kDestructionEffect = "dronekaput.fx";
 const char* const kHoverSound = "drone_ambient_hover.wav @0.5";
 
@@ -104,6 +107,7 @@ bool CDrone::setup(char* errorText, CStrList* messages) {
   orbitCentre = CVector(0, 0, 0);
   ambientSound = 0;
   attackFlag = 0;
+  aimed = 0;
   target.clear();
   for (int i = 0; i < 4; i++) {
     CMaterial& m = gDroneShared.glowMaterials[i];
@@ -182,7 +186,7 @@ void SDroneSlots::addDrone(CDrone* d) {
 void SDroneSlots::replaceDrone(CDrone* d) {
   auto refill = [&](CDrone* kept) {
     kept->attacksLeft = kept->attacksAfterRefill;
-    d->state = kDroneGone;
+    d->retire();
   };
   for (int slot = 0; slot < 3; slot++) {
     CDrone* kept = drone(slot);
@@ -197,7 +201,7 @@ void SDroneSlots::replaceDrone(CDrone* d) {
     if (kept && kept->rank < d->rank && (lowest < 0 || kept->rank < drone(lowest)->rank)) lowest = slot;
   }
   if (lowest >= 0) {
-    drone(lowest)->state = kDroneGone;
+    drone(lowest)->retire();
     drones[lowest] = d;
     d->state = kDroneOrbiting;
     d->orbitPhase = randomFloat(0, drone::kTwoPi);
@@ -207,7 +211,7 @@ void SDroneSlots::replaceDrone(CDrone* d) {
   if (CDrone* kept = drone(slot)) {
     refill(kept);
   } else {
-    d->state = kDroneGone;
+    d->retire();
   }
 }
 
@@ -312,18 +316,18 @@ void CDrone::flyToward(const CVector& point, float dt) {
 void CDrone::startAttack() {
   state = kDroneAttacking;
   CCharacterBase* t = getTarget();
+  // A target gone from the world meanwhile is aimed at where it was found.
+  const CVector seen = t ? t->position : attackOffset.subtract(savedAttackOffset);
   const CVector zero(0, 0, 0);
   switch (kind) {
     case kDroneLaser:
-      if (t) beamEnd = CVector(t->position.x + 5.0f, t->position.y, t->position.z);
+      beamEnd = CVector(seen.x + 5.0f, seen.y, seen.z);
       beamTimer = 1.0f;
       hitEffect = startEffect("laserHit.fx", beamEnd, zero, zero, zero, 0);
       break;
     case kDroneLightning: {
-      if (t) {
-        t->updateBoundsCentre();
-        beamEnd = t->boundsCentre.subtract(CVector(0, 1.0f, 0));
-      }
+      if (t) t->updateBoundsCentre();
+      beamEnd = (t ? t->boundsCentre : seen).subtract(CVector(0, 1.0f, 0));
       beamTimer = 0.25f;
       CVector camera;
       CMini3D::getCameraPosition(&camera);
@@ -333,7 +337,7 @@ void CDrone::startAttack() {
       break;
     }
     case kDronePlasma: {
-      if (t) beamEnd = CVector(t->position.x, position.y, t->position.z);
+      beamEnd = CVector(seen.x, position.y, seen.z);
       beamTimer = 1.0f;
       CVector aim = beamEnd.subtract(position);
       aim.normalize();
@@ -351,7 +355,7 @@ void CDrone::stepAttack(float dt) {
   beamTimer -= dt;
   CCharacterBase* t = getTarget();
   if (kind == kDroneLaser) {
-    beamEnd.x -= std::sin(beamTimer * drone::kPi);
+    beamEnd.x -= std::sin(beamTimer * drone::kPi) * dt * drone::kSweepStepsPerSecond;
     if (t) beamEnd.y = t->position.y;
     setEffectPos(hitEffect, beamEnd);
   } else if (kind == kDronePlasma) {
@@ -368,6 +372,7 @@ void CDrone::stepAttack(float dt) {
   state = kDroneReturning;
   velocity = drone::velocityToward(position, returnPoint);
   attackOffset = savedAttackOffset;
+  aimed = 0;
   stopEffect(hitEffect);
   playWeaponSound(2);
 }
@@ -378,6 +383,9 @@ void CDrone::stepOrbit(float dt) {
     if (*timer < 0) *timer = 0;
   }
   if (!getTarget()) {
+    // A target that left the world before the attack leaves the drone its own offset again.
+    if (aimed) attackOffset = savedAttackOffset;
+    aimed = 0;
     findTarget(dt);
     return;
   }
@@ -447,6 +455,7 @@ void CDrone::findTarget(float dt) {
   }
   savedAttackOffset = attackOffset;
   attackOffset = getTarget()->position.add(attackOffset);
+  aimed = 1;
 }
 
 bool CDrone::canSeeTarget(CCharacterBase* c) {
@@ -503,19 +512,30 @@ void CDrone::die() {
   destructionEffect = startEffect(drone::kDestructionEffect, position, CVector(0, 0, -1), CVector(0, 0, 0),
                                   CVector(0, 0, 0), randomFloat(1.2f, 1.5f));
   gSound.stopSfx(ambientSound);
+  playWeaponSound(2);  // dying on the way out or in an attack
   playSound("droneDie.wav@3");
   attackFlag = 0;
   target.clear();
 }
 
+void CDrone::retire() {
+  if (isEffectActive(hitEffect)) stopEffect(hitEffect);
+  gSound.stopSfx(ambientSound);
+  playWeaponSound(2);
+  state = kDroneGone;
+  attackFlag = 0;
+  target.clear();
+}
+
 void CDrone::playWeaponSound(int index) {
-  if (gGameState.letterboxMode != 0) return;
-  static const char* const kSuffixes[4] = {"-start.wav", "-loop.wav", "-tail.wav", "-load.wav"};
-  if (index < 0 || index > 3) return;  // names "You-Suck.wav" and plays nothing
+  // Letter-box mode silences the weapon, but a loop still ends when its attack does.
   if (index == 2) {
     if (gSound.isPlaying(loopSound)) gSound.stopSfx(loopSound);
     return;
   }
+  if (gGameState.letterboxMode != 0) return;
+  static const char* const kSuffixes[4] = {"-start.wav", "-loop.wav", "-tail.wav", "-load.wav"};
+  if (index < 0 || index > 3) return;  // names "You-Suck.wav" and plays nothing
   if (index == 0 && gSound.isPlaying(startSound)) return;
   if (index == 1 && gSound.isPlaying(loopSound)) return;
   if (index == 3) gSound.stopSfx(startSound);

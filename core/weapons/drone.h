@@ -74,6 +74,8 @@ class CDrone : public COrvexActor {
   bool setup(char* errorText, CStrList* messages) override;
 
   void die();
+  // Leaves the hero's slots for good: its effects and sounds end with it.
+  void retire();
   void findTarget(float timeStep);
   bool canSeeTarget(CCharacterBase* character);
   bool readyToFire();
@@ -110,6 +112,7 @@ class CDrone : public COrvexActor {
   float retargetTimer = 0;
   float plasmaHitTimer = 0;
   uint8_t attackFlag = 0;
+  uint8_t aimed = 0;  // the attack offset holds the attack point of the target found
   CVector attackOffset{0, 0, 0};
   CVector savedAttackOffset{0, 0, 0};
   CVector beamEnd{0, 0, 0};

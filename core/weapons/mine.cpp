@@ -172,8 +172,9 @@ int CMine::render() {
 
 int CMine::renderThirdPass() { return 1; }
 
+// Gone once exploded: a shot there no longer meets it.
 bool CMine::hitTest(CCollisionInfo* query) {
-  if (query->queryClass != mine::kShotQueryClass) return false;
+  if (state == kExploded || query->queryClass != mine::kShotQueryClass) return false;
   return collideBounds(this, query);
 }
 

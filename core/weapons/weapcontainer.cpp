@@ -28,6 +28,9 @@ const char* const kGlassEffect = "glassDebris.fx";
 constexpr float kTubeLightRadius = 10.0f;
 constexpr uint32_t kTubeLightColour = 0xFF3232u;
 constexpr float kTubeLow = 0.5f, kTubeHigh = 10.5f;
+// The bob wave gives the glow's move per thirtieth of a second: so over a period the glows cross
+// the 10 units between the tube's ends whatever the frame rate.
+constexpr float kBobStepsPerSecond = 30.0f;
 constexpr float kChunkSpeedMin = 10.0f, kChunkSpeedMax = 20.0f;
 constexpr float kDebrisOffset = 2.0f, kDebrisLife = 0.01f;
 constexpr float kBlastAbove = 7.0f, kBlastBelow = -11.0f;
@@ -101,8 +104,10 @@ bool CWeapContainer::setup(char* errorText, CStrList* messages) {
 
 void CWeapContainer::bobTubes(float dt) {
   using namespace weapcontainer;
+  // The wave at the frame's start: its sum over a period is 0 at any step, so the glows start
+  // from their ends and come back to them.
+  const float v = CWaveformControl::evaluate(&wave, bobTime) * dt * kBobStepsPerSecond;
   bobTime += dt;
-  const float v = CWaveformControl::evaluate(&wave, bobTime);
   const CVector zero(0, 0, 0);
   for (int i = 0; i < 2; i++) {
     CVector& point = tubePoints[i];

@@ -15,6 +15,7 @@
 #include "core/characters/character.h"
 #include "core/state/damage.h"
 #include "core/state/heroes.h"
+#include "core/state/mission.h"
 #include "core/weapons/drone.h"
 #include "core/world/setmodeldraw.h"
 #include "engine/draw/mini3d.h"
@@ -26,6 +27,11 @@
 #include "propmodels.h"
 #include "renderentry.h"
 #include "tests/support/core/boxroom.h"
+#include "capturesound.h"
+#include "core/sound/sound.h"
+#include "core/sound/soundworld.h"
+#include "engine/sound/sndmain.h"
+#include "soundfixture.h"
 #include "tools/lib/files.h"
 #include "tools/lib/fxwriter.h"
 
@@ -364,6 +370,76 @@ TEST_F(Drones, LongFramesStopTheFlightOnItsPointsNotPastThem) {
   }
 }
 
+// A target that a script takes out of the world before the attack: the drone aims at the next
+// one from its own offset, not from the point it meant for the first, and a target gone while
+// the drone flies out leaves the beam where it was last seen.
+TEST_F(Drones, ATargetThatLeavesTheWorldLeavesNoAimBehind) {
+  hero.position = CVector(-6, 0, -6);
+  auto d = makeDrone(kDroneLaser);
+  hero.drones.addDrone(d.get());
+  CVictim first, next;
+  room.place(&first, CVector(-6, 1, 8), 0.5f);  // straight ahead of the hero: the drone holds fire
+  room.place(&next, CVector(-1, 6, 9), 0.5f);   // farther off, to the hero's right
+  for (int i = 0; i < 30 && d->getTarget() != &first; i++) frame(d.get());
+  ASSERT_EQ(d->getTarget(), &first);
+  for (int i = 0; i < 30; i++) frame(d.get());
+  ASSERT_EQ(d->state, kDroneOrbiting) << "held its fire";
+  const CVector offset = d->savedAttackOffset;
+  gMissionState.setActorActive(&first, false);
+  room.unlist(&first);
+
+  int32_t last = d->state;
+  bool attacked = false;
+  for (int i = 0; i < 30 * 20 && !attacked; i++) {
+    frame(d.get());
+    if (d->state == kDroneAttacking && last != kDroneAttacking) {
+      attacked = true;
+      EXPECT_LT(d->position.subtract(next.position.add(offset)).length(), 1.5f * 1.8f) << "at the next one's attack point";
+    }
+    last = d->state;
+  }
+  ASSERT_TRUE(attacked);
+  for (int i = 0; i < 30 * 20 && d->state != kDroneOrbiting; i++) frame(d.get());
+  EXPECT_NEAR(d->attackOffset.subtract(offset).length(), 0.0f, 1e-5f) << "its own offset again";
+
+  // The next target leaves as the drone flies out to it.
+  next.position = next.boundsCentre = CVector(-1, 6, 8);
+  for (int i = 0; i < 30 * 20 && d->state != kDroneFlyingOut; i++) frame(d.get());
+  ASSERT_EQ(d->state, kDroneFlyingOut);
+  ASSERT_EQ(d->getTarget(), &next);
+  gMissionState.setActorActive(&next, false);
+  room.unlist(&next);
+  for (int i = 0; i < 30 * 5 && d->state == kDroneFlyingOut; i++) frame(d.get());
+  ASSERT_EQ(d->state, kDroneAttacking);
+  EXPECT_LT(d->beamEnd.subtract(CVector(4, 6, 8)).length(), 1e-3f) << "5 beyond where it was last seen";
+}
+
+// The laser's beam sweeps from 5 beyond its target back across it, the same way over the second
+// of an attack at every frame rate, from five frames a second to sixty and the quarter-second cap.
+TEST_F(Drones, TheLaserSweepsTheSameWayAtEveryFrameRate) {
+  for (const float dt : {kDt, 1.0f / 60, 0.125f, 0.2f, 0.25f}) {
+    seedRandom(7);
+    hero.drones.clear();
+    hero.position = CVector(-6, 0, -6);
+    auto d = makeDrone(kDroneLaser);
+    hero.drones.addDrone(d.get());
+    CVictim victim;
+    room.place(&victim, CVector(-1, 1, 0), 0.5f);
+    float start = 0, end = 0;
+    bool attacked = false;
+    for (float t = 0; t < 20.0f && !(attacked && d->state != kDroneAttacking); t += dt) {
+      frame(d.get(), dt);
+      if (d->state != kDroneAttacking) continue;
+      if (!attacked) start = d->beamEnd.x;
+      attacked = true;
+      end = d->beamEnd.x;
+    }
+    ASSERT_TRUE(attacked) << dt;
+    EXPECT_FLOAT_EQ(start, victim.position.x + 5) << dt;
+    EXPECT_NEAR(start - end, 30 * 2 / 3.14159f, 2.5f) << dt << " s frames";
+  }
+}
+
 TEST_F(Drones, WeaponSoundsByKindSilentInLetterboxMode) {
   auto d = makeDrone(kDronePlasma);
   d->sounds.clear();
@@ -490,6 +566,74 @@ TEST(DroneBlock, KeepsItsKind) {
   actortest::loadBlockAt(d.get(), gDroneType.loadVersion, kDroneLatestVersion, text, 1);
   EXPECT_EQ(d->kind, kDronePlasma);
   EXPECT_EQ(actortest::saveBlock(d.get()), text);
+}
+
+// Real voices on the capture device: the weapon loop of a drone on an attack.
+class DroneVoices : public testutil::SoundTest {
+ protected:
+  DroneVoices() {
+    addSound("weapSfxLaser-start", 22050, 0.2f, 300, 0);
+    addSound("weapSfxLaser-loop", 22050, 0.2f, 300, 1);
+    loadTable();
+    EXPECT_TRUE(startSoundOutput());
+    resetSoundWorld();
+  }
+  ~DroneVoices() override {
+    stopAllSfx();
+    resetSoundWorld();
+  }
+  SCaptureSound captureSound{work};
+};
+
+// Its loop ends with the attack however the attack ends: the drone dies on the way out (its hero
+// killed), a better drone takes its slot in mid-attack, or the attack ends in letter-box mode.
+TEST_F(DroneVoices, ADronesWeaponLoopEndsHoweverItsAttackEnds) {
+  struct SScene : Drones {
+    void TestBody() override {}
+    using Drones::frame;
+    using Drones::hero;
+    using Drones::room;
+    std::unique_ptr<CDrone> drone(int32_t kind) {
+      auto d = std::make_unique<CDrone>();
+      snprintf(d->name, sizeof d->name, "drone%d", kind);
+      d->kind = kind;
+      d->createStatus = CREATE_OUT_OF_WORLD;
+      d->position = CVector(0, 1, 0);
+      char error[256] = {};
+      EXPECT_TRUE(d->setup(error, nullptr)) << error;
+      return d;
+    }
+  };
+  enum { kKilled, kReplaced, kLetterbox };
+  for (int ending : {kKilled, kReplaced, kLetterbox}) {
+    SCOPED_TRACE(ending);
+    SScene s;
+    s.hero.position = CVector(-6, 0, -6);
+    auto d = s.drone(kDroneLaser);
+    std::unique_ptr<CDrone> others[3] = {s.drone(kDronePlasma), s.drone(kDronePlasma), s.drone(kDroneLightning)};
+    s.hero.drones.addDrone(d.get());
+    CVictim victim;
+    s.room.place(&victim, CVector(-1, 1, 0), 0.5f);
+    const int32_t until = ending == kKilled ? kDroneFlyingOut : kDroneAttacking;
+    for (int i = 0; i < 30 * 20 && d->state != until; i++) s.frame(d.get());
+    ASSERT_EQ(d->state, until);
+    ASSERT_TRUE(gSound.isPlaying(d->loopSound));
+    if (ending == kKilled) {
+      s.hero.drones.killAll();
+    } else if (ending == kReplaced) {
+      s.hero.drones.addDrone(others[0].get());
+      s.hero.drones.addDrone(others[1].get());
+      s.hero.drones.addDrone(others[2].get());  // outranks the laser drone
+      ASSERT_EQ(d->state, kDroneGone);
+    } else {
+      gGame.letterboxMode = 1;
+    }
+    for (int i = 0; i < 30 * 2; i++) s.frame(d.get());
+    EXPECT_NE(d->state, kDroneAttacking);
+    EXPECT_FALSE(gSound.isPlaying(d->loopSound));
+    EXPECT_FALSE(isEffectActive(d->hitEffect)) << "its hit effect ends with it";
+    gGame.letterboxMode = 0;
+  }
 }
 
 }  // namespace dronetest

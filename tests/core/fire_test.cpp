@@ -16,6 +16,7 @@
 #include "core/state/damage.h"
 #include "core/game/gamecamera.h"
 #include "core/state/heroes.h"
+#include "core/state/services.h"
 #include "core/weapons/gun.h"
 #include "engine/math/random.h"
 #include "drawfixture.h"
@@ -493,6 +494,21 @@ TEST_F(Fire, AChunkKeepsTheLightsThatReachItAndLooksAgainEverySixteenthUpdate) {
   EXPECT_EQ(c.lights.count, 0);
 }
 
+// A chunk thrown where nothing lies below never rests. Frame steps the frame clock makes exactly
+// (8 a second, its quarter-second cap) bring its lifetime down to 0 exactly, so it flies on
+// unseen; once its flight time is spent it must still leave the list.
+TEST_F(Fire, AChunkWithNothingBelowLeavesTheListAtEveryFrameRate) {
+  for (const float dt : {65536.0f / 8 / 65536.0f, 0.25f, 13107.0f / 65536.0f, 1092.0f / 65536.0f}) {
+    gFire.reset();
+    gGame.dt = dt;
+    gFire.createChunk(CVector(0, 5, 0), CEulerAngles{0, 0, 0}, nullptr, nullptr, CVector(1, 0, 0), 0, 0, 0, 0);
+    ASSERT_EQ(gFire.chunkCount, 1);
+    for (float t = 0; t < 16.0f; t += dt) gFire.update();
+    EXPECT_EQ(gFire.chunkCount, 0) << dt << " s steps: lifetime " << gFire.chunks[0].lifetime;
+  }
+  gGame.dt = 1.0f / 30.0f;
+}
+
 }  // namespace firetest
 
 namespace firetest {
@@ -595,6 +611,37 @@ TEST_F(FireDraw, EveryBatchOfSpritesDrawsBlendedWithoutFog) {
   // The pass hands the world back with fog on and blending off.
   EXPECT_EQ(CMini3D::isFogEnabled(), 1);
   EXPECT_EQ(CMini3D::isAlphaBlendEnabled(), 0);
+}
+
+// In the aura view an objective's flare shows through walls: its sprites go out without the depth
+// test, while a spark sorted before it and a flame strip sorted after it keep theirs.
+TEST_F(FireDraw, AnObjectivesFlareAloneDrawsWithoutTheDepthTest) {
+  struct SBatch {
+    int vertices, depth;
+  };
+  static std::vector<SBatch> batches;
+  batches.clear();
+  gRenderApi.APIDLLdrawLitVertices = [](const SDX8LVertex*, int vertexCount, const uint16_t*, int, int flags) {
+    batches.push_back({vertexCount, flags & kDepthTestAndWrite});
+    return 1;
+  };
+  for (const char* name : {"DUSTSTRIP1", "flamestrip3"}) drawfixture::writeSolidTexture(name, 0xFF808080u);
+  const SGameCameraList saved = gGameCameras;
+  CGameCamera aura;
+  aura.viewMode = 2;
+  gGameCameras.count = 1;
+  gGameCameras.cameras[0] = &aura;
+  gFire.spawnDebris(CVector(0.5f, 0, 6), CVector(0, 0, 0), 13, 0.5f, 0, 5.0f, 0xFFFFFFFF, 1.0f, 0);  // a spark
+  gCoreServices.flareObjective(CVector(0, 0, 6), 0.5f);
+  gFire.spawnDebris(CVector(-0.5f, 0, 6), CVector(0, 0, 0), 20, 0.5f, 0, 5.0f, 0xFFFFFFFF, 1.0f, 0);  // a flame
+  gFire.renderEffects();
+  gGameCameras = saved;
+  ASSERT_EQ(batches.size(), 3u);
+  const SBatch expected[3] = {{6 * 4, kDepthTestOnly}, {4, kDepthOff}, {4, kDepthTestOnly}};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(batches[i].vertices, expected[i].vertices) << i;
+    EXPECT_EQ(batches[i].depth, expected[i].depth) << i;
+  }
 }
 
 }  // namespace firetest

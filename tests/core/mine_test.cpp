@@ -144,6 +144,13 @@ TEST_F(Mines, LeapsFourUnitsAndBlastsEveryActorInRangeWithTheFullAmount) {
   shot.init();
   mine.onDamage(&shot);
   EXPECT_EQ(shot.flagA, 0);
+  // Shots fly through where it hung: it no longer takes a place among a bullet's victims, nor
+  // ends a rocket's trail.
+  mine.updateMatrix();
+  CCollisionInfo q;
+  q.setSegment(at.subtract(CVector(5, 0, 0)), at.add(CVector(5, 0, 0)));
+  q.queryClass = 5;
+  EXPECT_FALSE(mine.hitTest(&q));
 }
 
 TEST_F(Mines, ShotsCountOnlyWhileTheMineWasDrawnRecently) {

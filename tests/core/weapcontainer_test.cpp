@@ -2,6 +2,7 @@
 // breaks on the step after the killing hit, and the powerup inside can be taken at any time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/characters/heroentry.h"
@@ -157,6 +158,31 @@ TEST_F(Canisters, ThePowerupInsideIsTakenWheneverTheHeroReachesIt) {
   shotAt(1.0f);
   EXPECT_EQ(canister.powerup.active, 0);
   EXPECT_EQ(canister.state, CWeapContainer::kIntact);
+}
+
+// The two glows bob across the tube between its ends, 0.5 and 10.5 above the powerup, the lower
+// one rising as the upper one sinks; over a wave's period the way they travel is the same at every
+// frame rate, from five frames a second to sixty and the frame clock's quarter-second cap.
+TEST_F(Canisters, TheTubeGlowsCrossTheTubeAtEveryFrameRate) {
+  for (const float dt : {kDt, 1.0f / 60, 0.125f, 0.2f, 0.25f}) {
+    CWeapContainer c;
+    c.position = CVector(0, 0, 0);
+    c.createStatus = CREATE_OUT_OF_WORLD;
+    char error[256] = {};
+    ASSERT_TRUE(c.setup(error, nullptr)) << error;
+    const float low = c.tubePoints[0].y, high = c.tubePoints[1].y;
+    float lowest = low, highest = low, upperLowest = high;
+    for (float t = 0; t < 4.0f; t += dt) {
+      c.process(dt);
+      lowest = std::min(lowest, c.tubePoints[0].y);
+      highest = std::max(highest, c.tubePoints[0].y);
+      upperLowest = std::min(upperLowest, c.tubePoints[1].y);
+    }
+    EXPECT_NEAR(lowest, low, 0.5f) << dt;
+    EXPECT_NEAR(highest - lowest, 9.55f, 0.75f) << dt << ": the lower glow rises about the tube's length";
+    EXPECT_NEAR(high - upperLowest, highest - low, 1e-3f) << dt << ": the upper one mirrors it";
+    c.onSleep(0);
+  }
 }
 
 }  // namespace canistertest
