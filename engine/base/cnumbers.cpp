@@ -48,12 +48,14 @@ bool keepFinite(int scanned, T read, int used, const char* text, T* value, const
 bool scanFiniteC(const char* text, float* value, const char** end) {
   float read = 0.0f;
   int used = 0;
-  return keepFinite(scanC(text, "%f%n", &read, &used), read, used, text, value, end);
+  const int scanned = scanC(text, "%f%n", &read, &used);
+  return keepFinite(scanned, read, used, text, value, end);
 }
 bool scanFiniteC(const char* text, double* value, const char** end) {
   double read = 0.0;
   int used = 0;
-  return keepFinite(scanC(text, "%lf%n", &read, &used), read, used, text, value, end);
+  const int scanned = scanC(text, "%lf%n", &read, &used);
+  return keepFinite(scanned, read, used, text, value, end);
 }
 
 double parseDoubleC(const char* text, char** end) { return strtod_l(text, end, cNumbersLocale()); }

@@ -335,8 +335,8 @@ TEST_F(IniTest, FloatKeysRefuseNanAndInfinity) {
       EXPECT_EQ(d, 0.25) << text;
     }
   }
-  // Finite numbers read as before, what follows them ignored.
-  for (auto [text, value] : {std::pair{"0.05", 0.05f}, {" -2.5", -2.5f}, {"1e3", 1000.0f}, {"0.5s", 0.5f}}) {
+  // Finite numbers read as before, blanks around them ignored.
+  for (auto [text, value] : {std::pair{"0.05", 0.05f}, {" -2.5", -2.5f}, {"1e3", 1000.0f}, {"0.5 ", 0.5f}}) {
     ini.setString("v", text);
     float f = 0.0f;
     EXPECT_EQ(ini.getFloat("v", &f), 1) << text;
