@@ -28,9 +28,11 @@
 #include "core/state/score.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
+#include "engine/base/settings.h"
 #include "engine/math/random.h"
 #include "engine/sound/sndmain.h"
 #include "testutil.h"
+#include "wincore/vibration.h"
 #include "wincore/winsave.h"
 #include "workfolder.h"
 #include "worldmissions.h"
@@ -83,6 +85,12 @@ class SaveFlow : public ::testing::Test {
   void SetUp() override {
     gScore.resetAll();
     for (int c = 0; c < 2; c++) volumes_[c] = getSfxChannelVol(c);
+    // A load applies the save's settings: they go back after the test.
+    brightness_ = gGameBrightness;
+    aimSpeed_ = gAimSpeed;
+    vibration_ = gVibrationOption;
+    scheme_ = gGame.controlScheme;
+    cheats_ = gGame.unlockedCheats;
     setLogFile((log_ / "debug.log").c_str());
     setFrameClock(stepClock);
     gGame.resetFrameTimer();
@@ -101,6 +109,11 @@ class SaveFlow : public ::testing::Test {
     gGame.resetFrameTimer();
     setLogFile(nullptr);
     for (int c = 0; c < 2; c++) setSfxChannelVol(c, volumes_[c]);
+    gGameBrightness = brightness_;
+    gAimSpeed = aimSpeed_;
+    gVibrationOption = vibration_;
+    gGame.setControlMode(uint32_t(scheme_));
+    gGame.unlockedCheats = cheats_;
     gScore.resetAll();
     gGame.difficulty = 2;
     gGame.playTime = 0.0f;
@@ -117,6 +130,10 @@ class SaveFlow : public ::testing::Test {
   testutil::TempFolder log_;
   testutil::WorkFolder work_;
   float volumes_[2] = {};
+  float brightness_ = 0.0f, aimSpeed_ = 0.0f;
+  uint8_t vibration_ = 0;
+  int32_t scheme_ = 0;
+  uint32_t cheats_ = 0;
 };
 
 TEST(SaveBlock, CrcAndLayout) {
