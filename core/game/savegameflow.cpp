@@ -1,5 +1,6 @@
 #include "core/game/savegameflow.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -152,7 +153,11 @@ int32_t loadGame(const char* fileName) { return savegameflow::loadGameFrom(fileN
 
 void makeSaveTitle(float playSeconds, const SSaveItem* listed, int32_t listedCount, char* title) {
   using namespace savegameflow;
-  const int seconds = playSeconds > 0.0f ? int(playSeconds) : 0;
+  // A save may carry any play time a number can hold: the title counts up to the largest int.
+  constexpr float kPastLargestSecond = 2147483648.0f;
+  const int seconds = !(playSeconds > 0.0f)              ? 0
+                      : playSeconds < kPastLargestSecond ? int(playSeconds)
+                                                         : INT_MAX;
   char time[32];
   snprintf(time, sizeof time, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
   char base[kTitleSize - 16];  // room for the clash counter

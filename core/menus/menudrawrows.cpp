@@ -150,9 +150,11 @@ void drawSlider(const SDrawCall& call, const SMenuItem& item, bool selected) {
   const uint32_t before = CMini3D::getColour();
   CMini3D::setColour(selected ? kSliderOutlineSelected : kSliderOutline);
   CMini3D::fillRect(int(r - 180.0f * s - 2.0f), int(y + step * 0.5f - 2.0f), int(r + 2.0f), int(y + 0.75f * step + 2.0f));
+  // The fill's corners are inclusive: one of no width would still show a column, so a value at
+  // the bottom leaves the outline empty.
+  const int fillLeft = int(r - 178.0f * s), fillRight = int(r - (1.0f - item.floatValue) * 178.0f * s);
   CMini3D::setColour(selected ? kSliderFillSelected : kSliderFill);
-  CMini3D::fillRect(int(r - 178.0f * s), int(y + step * 0.5f), int(r - (1.0f - item.floatValue) * 178.0f * s),
-                    int(y + 0.75f * step));
+  if (fillRight != fillLeft) CMini3D::fillRect(fillLeft, int(y + step * 0.5f), fillRight, int(y + 0.75f * step));
   CMini3D::setColour(before);
 }
 

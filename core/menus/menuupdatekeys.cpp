@@ -36,11 +36,9 @@ float heroAimSpeed() {
   return hero ? hero->getAimSpeed() : kNoHeroAimSpeed;
 }
 
-// A held key counts every frame; its press is read too, so a tap shorter than a frame counts.
-bool pressedOrHeld(int code) {
-  const bool was = pressed(code);
-  return was || gKeyboard->isKeyDown(code);
-}
+// A held key counts every frame it stays down. Its press is left unread: reading it would take
+// the key out of the table until the system repeats it.
+bool held(int code) { return gKeyboard->isKeyDown(code) != 0; }
 
 SMenuKeys readKeys(EMenuId menu) {
   SMenuKeys k{};
@@ -48,9 +46,9 @@ SMenuKeys readKeys(EMenuId menu) {
   k.down = pressed(kKeyDown);
   // The aim speed slider runs while its key is held, until it reaches its end.
   const float aim = menu == EMenuId::kOptions ? heroAimSpeed() : 0.0f;
-  const bool held = menu == EMenuId::kOptions && aim > 0.0f && aim < 1.0f;
-  k.left = held ? pressedOrHeld(kKeyLeft) : pressed(kKeyLeft);
-  k.right = held ? pressedOrHeld(kKeyRight) : pressed(kKeyRight);
+  const bool whileHeld = menu == EMenuId::kOptions && aim > 0.0f && aim < 1.0f;
+  k.left = whileHeld ? held(kKeyLeft) : pressed(kKeyLeft);
+  k.right = whileHeld ? held(kKeyRight) : pressed(kKeyRight);
   k.home = pressed(kKeyHome);
   k.end = pressed(kKeyEnd);
   return k;

@@ -17,6 +17,9 @@
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
+#include "engine/base/settings.h"
+#include "engine/sound/sndmain.h"
+#include "core/menus/menusliders.h"
 #include "renderentry.h"
 #include "tests/engine/golden/softframe_fixture.h"
 
@@ -343,6 +346,36 @@ TEST_P(MenuDraw, ToggleAndSliderRows) {
   EXPECT_NEAR(rects[0].x1, int(right + 2) + 1, 0.01f);
   EXPECT_NEAR(rects[1].x0, int(right - 178 * s()), 0.01f);
   EXPECT_NEAR(rects[1].x1, int(right - 89 * s()) + 1, 0.01f);
+}
+
+// The options screen as the player opens it with the effects silenced: that slider's outline
+// stands empty (the fill's corners are inclusive, so a fill of no width would still show a
+// column), while the music slider at its top is full.
+TEST_P(MenuDraw, ASilencedVolumeShowsAnEmptySlider) {
+  const float savedVolumes[2] = {getSfxChannelVol(0), getSfxChannelVol(1)};
+  const float savedBrightness = gGameBrightness;
+  gGameBrightness = 0.5f;
+  setSfxChannelVol(0, 0.0f);
+  setSfxChannelVol(1, kMusicVolumeMost);
+  openMenu(EMenuId::kOptions);
+  ASSERT_EQ(gMenuState.menuItems[1].action, EMenuAction::kEffectsVolume);
+  ASSERT_EQ(gMenuState.menuItems[2].action, EMenuAction::kMusicVolume);
+  gMenuState.menuSliding = 0;  // a list menu does not slide
+  draw();
+  setSfxChannelVol(0, savedVolumes[0]);
+  setSfxChannelVol(1, savedVolumes[1]);
+  gGameBrightness = savedBrightness;
+  std::vector<SQuad> outlines, fills;
+  for (const SQuad& q : gQuads) {
+    if (q.texture != "WHITE.TIF") continue;
+    if ((q.colour & 0xFFFFFF) == 0x00005Au) outlines.push_back(q);
+    if ((q.colour & 0xFFFFFF) == 0x00008Eu) fills.push_back(q);
+  }
+  ASSERT_EQ(outlines.size(), 3u);  // effects, music, brightness; the aim speed row is selected
+  ASSERT_EQ(fills.size(), 2u);
+  for (const SQuad& fill : fills) EXPECT_GT(fill.y0, outlines[0].y1);  // none in the effects row
+  const float right = w() - 45 * s() - 25 * s();  // the side panels move the rows in
+  EXPECT_NEAR(fills[0].x1, int(right) + 1, 0.01f);  // music: full
 }
 
 // In game the shade only darkens the level; in the front end it lays the black, the drifting glow

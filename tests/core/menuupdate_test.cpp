@@ -287,6 +287,34 @@ TEST_F(MenuUpdate, ScoreTallyStagesStopAtFour) {
   EXPECT_GE(gMenuState.update.scoreBounce, 0.0f);
 }
 
+// On the options screen a held Right moves the slider every frame it stays down (the key goes
+// down once, as a keyboard sends it), at 8 and 60 frames a second; held for a minute it ends at
+// the top and stays there. A tap moves it once.
+TEST_F(MenuUpdate, OptionsSlidersRunWhileTheirKeyIsHeld) {
+  const float savedAim = gAimSpeed;
+  for (int fps : {8, 60}) {
+    SCOPED_TRACE(fps);
+    resetMenuState();
+    gGame.dt = gGame.rawDt = 1.0f / float(fps);
+    gFrameTicks = 65536 / fps;
+    gAimSpeed = 0.5f;
+    openMenu(EMenuId::kOptions);
+    settle();
+    ASSERT_EQ(gMenuState.menuItems[0].action, EMenuAction::kAimSpeed);
+    frame({kKeyRight});  // a tap
+    EXPECT_NEAR(gAimSpeed, 0.505f, 1e-4f);
+    gKeyboard->pressKey(kKeyRight);
+    for (int i = 0; i < fps; i++) updateMenu();
+    EXPECT_NEAR(gAimSpeed, 0.505f + 0.005f * float(fps), 1e-3f);
+    for (int i = 0; i < 60 * fps; i++) updateMenu();
+    EXPECT_EQ(gAimSpeed, 1.0f);
+    gKeyboard->releaseKey(kKeyRight);
+    updateMenu();
+    EXPECT_EQ(gAimSpeed, 1.0f);
+  }
+  gAimSpeed = savedAim;
+}
+
 TEST_F(MenuUpdate, FadeFallsToZeroInAFewFrames) {
   openMenu(EMenuId::kPause);
   EXPECT_EQ(gMenuFade, 1.0f);

@@ -28,9 +28,11 @@
 #include "core/state/score.h"
 #include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
+#include "engine/base/settings.h"
 #include "engine/math/random.h"
 #include "engine/sound/sndmain.h"
 #include "testutil.h"
+#include "wincore/vibration.h"
 #include "wincore/winsave.h"
 #include "workfolder.h"
 #include "worldmissions.h"
@@ -83,6 +85,12 @@ class SaveFlow : public ::testing::Test {
   void SetUp() override {
     gScore.resetAll();
     for (int c = 0; c < 2; c++) volumes_[c] = getSfxChannelVol(c);
+    // A load applies the save's settings: they go back after the test.
+    brightness_ = gGameBrightness;
+    aimSpeed_ = gAimSpeed;
+    vibration_ = gVibrationOption;
+    scheme_ = gGame.controlScheme;
+    cheats_ = gGame.unlockedCheats;
     setLogFile((log_ / "debug.log").c_str());
     setFrameClock(stepClock);
     gGame.resetFrameTimer();
@@ -101,6 +109,11 @@ class SaveFlow : public ::testing::Test {
     gGame.resetFrameTimer();
     setLogFile(nullptr);
     for (int c = 0; c < 2; c++) setSfxChannelVol(c, volumes_[c]);
+    gGameBrightness = brightness_;
+    gAimSpeed = aimSpeed_;
+    gVibrationOption = vibration_;
+    gGame.setControlMode(uint32_t(scheme_));
+    gGame.unlockedCheats = cheats_;
     gScore.resetAll();
     gGame.difficulty = 2;
     gGame.playTime = 0.0f;
@@ -117,6 +130,10 @@ class SaveFlow : public ::testing::Test {
   testutil::TempFolder log_;
   testutil::WorkFolder work_;
   float volumes_[2] = {};
+  float brightness_ = 0.0f, aimSpeed_ = 0.0f;
+  uint8_t vibration_ = 0;
+  int32_t scheme_ = 0;
+  uint32_t cheats_ = 0;
 };
 
 TEST(SaveBlock, CrcAndLayout) {
@@ -394,6 +411,60 @@ TEST_F(SaveFlow, ChoosingADamagedSaveReadsItOnceAndSaysSo) {
     EXPECT_EQ(count(logOf(log_), std::string("loadGame - ") + c.name + ": " + c.cause + "\n"), 1) << logOf(log_);
     ASSERT_EQ(unlink((work_ / (std::string("savegame/") + c.name)).c_str()), 0);
   }
+}
+
+// A save whose play time is huge but a number (the reader takes it) loads from the list; the
+// next save from the main menu, as the player makes it, is titled with a whole, positive time.
+TEST_F(SaveFlow, AHugePlayTimeLoadsAndTheNextSaveKeepsAWholeTitle) {
+  gSaves.current.gameplayTime = 3.0e30f;
+  std::vector<uint8_t> block(kSaveBlockSize);
+  ASSERT_TRUE(packSaveBlock(block.data(), &gSaves.current));
+  putBlock("GAME0004.SAV", block.data(), kSaveBlockSize, "AREA 1 - 1:00:00");
+  gSaves.current = SSaveGame{};
+  gGame.playTime = 0.0f;
+
+  const int32_t savedTicks = gFrameTicks;
+  gFrameTicks = 65536 / 30;
+  auto settle = [] {
+    for (int i = 0; i < 200 && gMenuState.menuSliding; i++) updateMenu();
+    ASSERT_EQ(gMenuState.menuSliding, 0);
+  };
+  auto press = [](int key) {
+    gKeyboard->pressKey(key);
+    updateMenu();
+    gKeyboard->releaseKey(key);
+  };
+  openMenu(EMenuId::kTitle);
+  callMenu(EMenuId::kFileOptions);
+  callMenu(EMenuId::kLoadList);
+  ASSERT_STREQ(gMenuSave.slotNames[0], "GAME0004.SAV");
+  settle();
+  press(kKeyEnter);
+  ASSERT_EQ(gMenuState.menuId, EMenuId::kMain);
+  EXPECT_EQ(gGame.playTime, 3.0e30f);
+
+  // Main menu, "Save", then "(New save game)".
+  settle();
+  for (int i = 0; i < 8 && gMenuState.menuItems[gMenuState.menuSelection].action != EMenuAction::kSaveList; i++)
+    press(80);
+  ASSERT_EQ(gMenuState.menuItems[gMenuState.menuSelection].action, EMenuAction::kSaveList);
+  press(kKeyEnter);
+  ASSERT_EQ(gMenuState.menuId, EMenuId::kSaveList);
+  settle();
+  press(71);  // Home: the list opens on the loaded save; "(New save game)" heads it
+  ASSERT_EQ(gMenuState.menuSelection, 0);
+  ASSERT_EQ(gMenuSave.slotNames[0][0], 0);
+  press(kKeyEnter);
+  gFrameTicks = savedTicks;
+  EXPECT_EQ(gMenuState.menuId, EMenuId::kSaveComplete);
+
+  SSaveItem items[6];
+  ASSERT_EQ(listSaveFiles(kHardDiskDevice, items, 6), 2);
+  const SSaveItem& made = strcmp(items[0].fileName, "GAME0004.SAV") == 0 ? items[1] : items[0];
+  const std::string title = made.title;
+  const size_t dash = title.find(" - ");
+  ASSERT_NE(dash, std::string::npos) << title;
+  EXPECT_EQ(title.substr(dash), " - 596523:14:07") << title;
 }
 
 TEST_F(SaveFlow, SaveListRowsSaveNewOrAskBeforeOverwriting) {
