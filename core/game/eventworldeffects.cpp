@@ -68,14 +68,10 @@ int64_t applyWorldEffect(const SWorldEffect& e) {
         fadeSfx(e.handle, 0.0f, v[0], true);
       break;
     case kEffectFadeSfx:
-      if (v[1] <= 0.0f) {
+      if (v[1] <= 0.0f)
         setSfxVol(e.handle, v[0]);
-        // A fade that ended earlier keeps pulling the voice to its target: the new volume
-        // becomes that target, so it holds.
-        fadeSfx(e.handle, v[0], 0.0f, false);
-      } else {
+      else
         fadeSfx(e.handle, v[0], v[1], false);
-      }
       break;
     case kEffectFadeAmbient: gSound.fadeLevelLoop(v[0], v[1]); break;
     case kEffectMusic: gSound.setMusic(e.text); break;

@@ -101,6 +101,13 @@ void loadSampleTableStream(CInStream* stream, const char* fileName) {
       soundError("Sample name '%s' in %s is too long", name, fileName);
       continue;
     }
+    // Samples are read into memory by this description before their file's header is seen, and
+    // mixed as 8- or 16-bit frames of one or two channels: another shape would be read past its end.
+    if ((channels != 1 && channels != 2) || (type == kSampleWavPcm && bits != 8 && bits != 16)) {
+      soundError("Sample '%s' in %s has %d bits and %d channels, which can't be played", name, fileName, bits,
+                 channels);
+      continue;
+    }
     SampleInfo info;
     info.setDefaults();
     strcpy(info.name, name);

@@ -54,7 +54,9 @@ bool SfxSlot::compute(float step) {
       kill();
       return false;
     } else {
+      // The fade has ended: the voice keeps its target until someone sets another volume.
       options.vol = fadeTargetVol;
+      fadeTimeLeft = -1.0f;
     }
     dirty |= kSfxDirtyVol;
   }

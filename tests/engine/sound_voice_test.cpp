@@ -13,6 +13,7 @@
 #include "engine/sound/sndlock.h"
 #include "engine/sound/sndmain.h"
 #include "soundfixture.h"
+#include "standinreader.h"
 
 namespace {
 
@@ -410,6 +411,66 @@ TEST_F(SoundVoices, AFadeBegunAsOutputRestartsKeepsToTheClock) {
       stopSfx(h);
     }
   }
+}
+
+// A loop faded down to a fifth over a second, then set louder at once a while later (as a script or
+// an emitter sets a volume): the fade has ended, so the new volume holds for the minute that
+// follows, at any frame rate, with the polling thread or serviced once a frame.
+TEST_F(SoundVoices, AVolumeSetAfterAFadeEndedHolds) {
+  device.passesVoices = true;
+  open(1);
+  addTone("loop", 30000, 1, 1);
+  loadTable();
+  constexpr uint32_t kSecond = kSoundTicksPerSecond;
+  for (bool threadless : {false, true}) {
+    setSoundThreadless(threadless);
+    for (uint32_t frame : {kSecond / 60, kSecond / 8, kSecond / 5, kSecond / 4}) {
+      const uint32_t h = playSfx("loop");
+      ASSERT_TRUE(fadeSfx(h, 0.2f, 1.0f, false));
+      auto play = [&](uint32_t ticks) {
+        for (uint32_t played = 0; played < ticks; played += frame) {
+          gNow += frame;
+          pollSound();
+        }
+      };
+      play(2 * kSecond);
+      ASSERT_FLOAT_EQ(voiceOf(h).options.vol, 0.2f) << frame << " ticks a frame";
+      ASSERT_TRUE(setSfxVol(h, 0.9f));
+      play(60 * kSecond);
+      EXPECT_FLOAT_EQ(voiceOf(h).options.vol, 0.9f) << "the ended fade pulls the volume back at " << frame
+                                                      << " ticks a frame";
+      EXPECT_TRUE(isSfxActive(h));
+      stopSfx(h);
+    }
+  }
+}
+
+// A sample list whose entry gives a 16-bit file 12 bits a sample: a start reads the file into memory
+// by that description, and the mixer reads 8- and 16-bit frames. The entry is refused as the list
+// loads, so nothing reads past the sample.
+TEST_F(SoundVoices, AListedSampleOfAnUnplayableFormatIsRefused) {
+  testutil::StandInReader reader;
+  open(0);
+  tools::SSampleListEntry odd = writeTone("odd", 4000);
+  odd.bits = 12;
+  entries.push_back(odd);
+  entries.push_back(writeTone("beep", 4000));
+  writeSoundFile("samplelist.txt", tools::buildSampleList(entries));
+  loadSampleTable("samplelist.txt");
+  EXPECT_NE(log().find("SOUND: **ERROR** Sample 'odd' in samplelist.txt has 12 bits and 1 channels, which can't "
+                       "be played"),
+            std::string::npos);
+  allocMixBuffers(1024, 4);
+  const uint32_t h = playSfx("odd");
+  for (int i = 0; i < 20 && h && isSfxActive(h) && voiceOf(h).sample->streamMode != kStreamResident; i++)
+    pollSoundSync();
+  std::vector<int16_t> out(2 * 4096);
+  void* outputs[2] = {out.data(), out.data() + 1};
+  lockSound();
+  nextMixingBuffer(outputs, 16, 2, 22050, 4096, 4);
+  unlockSound();
+  freeMixBuffers();
+  EXPECT_EQ(h, 0u);
 }
 
 }  // namespace
