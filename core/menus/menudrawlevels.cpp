@@ -33,10 +33,11 @@ void drawLevelSelect(SMenuDrawLayout* layout) {
   const int level = next ? m.nextMissionArea : m.menuSelection;
   const bool selectedOk = m.menuSelection >= 0 && m.menuSelection < m.menuItemCount;
   const bool playable = next || (selectedOk && m.menuItems[m.menuSelection].action == EMenuAction::kPlayArea);
-  if (m.menuSelection != gLevelSelectShown.selection || m.menuId != gLevelSelectShown.menuId) {
-    gLevelSelectShown.selection = m.menuSelection;
-    gLevelSelectShown.menuId = m.menuId;
-    setAreaPicture(playable ? level : -1);
+  const int area = playable ? level : -1;
+  SLevelSelectShown& shown = gLevelSelectShown;
+  if (m.menuSelection != shown.selection || m.menuId != shown.menuId || area != shown.area) {
+    shown = {m.menuSelection, m.menuId, area};
+    setAreaPicture(area);
   }
   const float panelW = 281.6f * s, panelH = 332.8f * s;
   const float cx = 0.65f * sc.w, cy = sc.h * 0.5f;

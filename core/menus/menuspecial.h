@@ -10,10 +10,12 @@
 
 struct SMenuDrawLayout;
 
-// Level select chooses its area picture again only when the selection or the menu changed.
+// Level select chooses its area picture again only when the selection, the menu or the area the
+// row stands for changed: between two visits a played area opens and the next mission moves on.
 struct SLevelSelectShown {
   int32_t selection = -1;
   EMenuId menuId = EMenuId{-1};  // none yet
+  int32_t area = -2;             // the area whose picture is up, -1 the locked picture
 };
 extern SLevelSelectShown gLevelSelectShown;
 

@@ -26,6 +26,7 @@
 #include "core/weapons/gun.h"
 #include "drawrecorder.h"
 #include "engine/base/dosio.h"
+#include "wincore/keyboard.h"
 #include "workfolder.h"
 #include "worldmissions.h"
 
@@ -336,6 +337,58 @@ TEST_F(MenuSpecial, NextMissionLooksItsMissionUpOnceABuildNotEveryFrame) {
   removeGetFileInfoHook(nextmission::countMissionLookups);
   gSaves.current = savedSave;
   gSaves.levelStart = savedStart;
+}
+
+// The player goes from the main menu to a screen and back, plays, and comes again: the row
+// selected and the menu are those of last time, but the area the row stands for has moved on
+// (the next mission) or opened (level select), and the picture follows it.
+TEST_F(MenuSpecial, AreaPictureFollowsItsAreaFromVisitToVisit) {
+  testutil::WorkFolder work;
+  ASSERT_TRUE(worldmissions::writeAreaMissions(3));
+  const SSaveGame savedSave = gSaves.current;
+  const int32_t savedTicks = gFrameTicks;
+  gFrameTicks = 65536 / 30;
+  gGame.gameControl = 0;  // keyboard and mouse: no pad check stands in the way
+  constexpr int kKeyHome = 71, kKeyDown = 80;
+  auto frame = [this](int key) {
+    if (key) gKeyboard->pressKey(key);
+    updateMenu();
+    if (key) gKeyboard->releaseKey(key);
+    draw();
+  };
+  // Main menu row, the screen it opens, the picture before area 1 is played and after.
+  struct Case {
+    int row;
+    EMenuId screen;
+    const char* before;
+    const char* after;
+    const char* name;
+  } cases[] = {{0, EMenuId::kNextMission, "AREA-01.tif", "AREA-02.tif", "RESEARCH: PORT"},
+               {1, EMenuId::kLevelSelect, "AREA-LOCKED.tif", "AREA-01.tif", "AIRLOCK: PORT"}};
+  for (const Case& c : cases) {
+    installScreenPictures();  // a swap unloads the picture it replaces
+    resetMenuState();
+    resetMenuTextureNames();
+    for (int32_t& score : gSaves.current.levelScores) score = 0;
+    openMenu(EMenuId::kMain);
+    const STextureRef* area = getMenuTexture(kMenuTexAreaPicture);
+    for (int visit = 0; visit < 2; visit++) {
+      frame(kKeyHome);
+      for (int k = 0; k < c.row; k++) frame(kKeyDown);
+      frame(kKeyEnter);
+      for (int k = 0; k < 5; k++) frame(0);
+      ASSERT_EQ(gMenuState.menuId, c.screen);
+      EXPECT_STREQ(area->name, visit == 0 ? c.before : c.after) << int(c.screen) << " visit " << visit;
+      if (visit == 1) {
+        EXPECT_NE(text(c.name), nullptr) << c.name;
+      }
+      frame(kKeyEsc);
+      ASSERT_EQ(gMenuState.menuId, EMenuId::kMain);
+      gSaves.current.levelScores[0] = 500;  // area 1 played and scored in between
+    }
+  }
+  gFrameTicks = savedTicks;
+  gSaves.current = savedSave;
 }
 
 class ScoreTally : public MenuSpecial {
