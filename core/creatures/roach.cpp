@@ -81,7 +81,7 @@ void CRoach::onModelReady() {
 void CRoach::beforeCharacterSetup() {
   cacheEffect(roach::kBreathEffect);
   breathTickTimer = 0;
-  breathArmed = evadeAfterAttack = 0;
+  breathArmed = evadeAfterAttack = breathClockStarted = 0;
   breathEffect = 0;
 }
 
@@ -101,6 +101,7 @@ void CRoach::lowerOwnTimers(float dt) { decrementTimer(this, &breathTickTimer, d
 
 void CRoach::runAi(int m, float dt) {
   aiSuspended = true;
+  if (m != kStateBreath) breathClockStarted = 0;
   switch (m) {
     case kStateBite: {
       const float phase = model.getMotionPhase();
@@ -134,9 +135,15 @@ void CRoach::runAi(int m, float dt) {
 void CRoach::breathe() {
   using namespace roach;
   const float phase = model.getMotionPhase();
-  if (phase >= 1.0f && phase <= 2.0f && !breathLive()) {
-    breathEffect = gCreatureCalls.startEffect(kBreathEffect, vertexBoneWorld(mouthPoint), forward(), 1.0f);
-    breathTickTimer = kBreathFirstTick;
+  if (phase >= 1.0f && phase <= 2.0f) {
+    if (!breathLive())
+      breathEffect = gCreatureCalls.startEffect(kBreathEffect, vertexBoneWorld(mouthPoint), forward(), 1.0f);
+    // The first test waits 0.7 s from the flame's first showing, once a breath: a flame that cannot
+    // start (every effect slot in use) or ends early would otherwise put it off frame after frame.
+    if (!breathClockStarted) {
+      breathTickTimer = kBreathFirstTick;
+      breathClockStarted = 1;
+    }
   }
   if (phase > 3.0f) breathArmed = 0;
   if (phase >= 1.0f && phase <= 3.0f && breathArmed && breathTickTimer <= 0) {

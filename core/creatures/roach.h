@@ -24,6 +24,8 @@ class CRoach : public CCreature {
   uint32_t breathEffect = 0;
   float breathTickTimer = 0;
   uint8_t breathArmed = 0;
+  // Set once the breath's first test has been timed: one clock a breath, whatever becomes of its flame.
+  uint8_t breathClockStarted = 0;
   uint8_t evadeAfterAttack = 0;
   // The item a relaxed roach walks to and feeds at; it never outlives the item, and an item that is
   // carried or taken out of the world is let go.

@@ -94,6 +94,7 @@ bool CRoachBoss::setup(char* errorText, CStrList* messages) {
   searchMode = 2;
   footstepSound = 0;
   shieldEffect = chargeEffect = shieldGlowEffect = shotEffect = hurtShotEffect = 0;
+  shieldClockStarted = 0;
   courageMeter = courage;
   for (const char* fx : {kChargeEffect, kHurtShotEffect, kAbsorbEffect, kShieldEffect, kShieldGlowEffect})
     cacheEffect(fx);
@@ -149,6 +150,7 @@ void CRoachBoss::process(float dt) {
   updateTimers(this, dt);
 
   const int m = currentState();
+  if (m != kShieldUp) shieldClockStarted = 0;
   controlStep(m, dt);
   updateShot(dt);
   updateSiblings();
@@ -289,16 +291,17 @@ void CRoachBoss::locomote(int, float dt) {
   const float speed = (1.0f - e) * kSlowSpeed + e * kFastSpeed;
   walkStep = walkStep + unit(CVector(sideInput, 0, forwardInput)) * (speed * dt);
   int state;
-  if (takeRequest(&controls, kShieldRequest))
+  if (takeRequest(&controls, kShieldRequest)) {
     state = kShieldRaise;
-  else if (takeRequest(&controls, kChargeRequest))
+  } else if (takeRequest(&controls, kChargeRequest)) {
     state = kChargeStart;
-  else if (isPointInReach(destination, getGoalReachDistance(), height))
+  } else if (isPointInReach(destination, getGoalReachDistance(), height)) {
     state = kStand;
-  else if (forwardInput <= 0)
+  } else if (forwardInput <= 0) {
     state = kWalkBackward;
-  else
+  } else {
     state = kWalkForward;
+  }
   requestState(state);
 }
 
@@ -315,9 +318,13 @@ void CRoachBoss::startAttackEffects(int m) {
   using namespace roachboss;
   const CVector none(0, 0, 0);
   if (m == kShieldUp) {
-    if (!effectLive(shieldGlowEffect)) {
+    if (!effectLive(shieldGlowEffect))
       shieldGlowEffect = gCreatureCalls.startEffect(kShieldGlowEffect, tailPointWorld(), forward(), kGlowLimit);
+    // The clock starts with the first glow of a raise, not with each: a glow that cannot start (every
+    // effect slot taken) or dies early would otherwise hold the shield up for good.
+    if (!shieldClockStarted) {
       hurtCooldown() = kRaisedShieldTime;
+      shieldClockStarted = 1;
     }
     if (!effectLive(shieldEffect))
       shieldEffect = gCreatureCalls.startEffect(kShieldEffect, boneWorldPosition(bones[kThoraxFore]), none, 0);

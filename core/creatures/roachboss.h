@@ -51,6 +51,9 @@ class CRoachBoss : public CCreature {
   uint32_t shieldEffect = 0;
   uint32_t chargeEffect = 0;
   uint32_t shieldGlowEffect = 0;
+  // Set when the raised shield's clock has started: it runs once per raise, whatever becomes of the
+  // glow that shows it.
+  uint8_t shieldClockStarted = 0;
   // Not owned: a sibling deleted meanwhile reads empty and is sought again.
   CActorRef siblings[2];
   float shotSpeedFactor = 1.0f;

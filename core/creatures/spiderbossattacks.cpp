@@ -58,12 +58,16 @@ CVector CSpiderBoss::boneAxis(int bone, float length) {
 
 void CSpiderBoss::followWebs() {
   using namespace spiderbossattacks;
+  // Through the web motion the webs' aim follows their bones whether or not their effects could be
+  // shown (every effect slot in use): what they hurt never hangs on what is drawn.
+  const bool webbing = currentState() == kWebAttack;
   for (int i = 0; i < kWebCount; i++) {
-    if (!effectRunning(webEffects[i])) continue;
-    gCreatureCalls.setEffectPos(webEffects[i], boneWorldPosition(bones[kWebBones[i][0]]));
+    const bool shown = effectRunning(webEffects[i]);
+    if (!shown && !webbing) continue;
+    if (shown) gCreatureCalls.setEffectPos(webEffects[i], boneWorldPosition(bones[kWebBones[i][0]]));
     const CVector axis = boneAxis(bones[kWebBones[i][1]], kWebFollowLength);
     webDirections[i] = lengthSquared(axis) > 0 ? unit(axis) : CVector(0, 0, 0);
-    setEffectDir(webEffects[i], webDirections[i]);
+    if (shown) setEffectDir(webEffects[i], webDirections[i]);
   }
 }
 

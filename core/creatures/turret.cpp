@@ -47,6 +47,7 @@ constexpr int32_t kFiringMotion = 1;
 constexpr float kFlameRadius = 1.5f;
 constexpr float kFlameReach = 30.0f;
 constexpr float kFlameHold = 0.3f;
+constexpr float kFlameLife = 1.0f;  // the flame effect's time limit, seconds
 constexpr float kLoadCooldown = 0.666f;
 constexpr float kGoreFactor = 0.4f;
 constexpr float kShotStrength = 20.0f;
@@ -145,7 +146,7 @@ void CTurret::process(float dt) {
       setEffectPos(flameEffect, boneWorldPosition(gTurretShared.tipBone));
     return;
   }
-  for (float* countdown : {&fireCooldown, &reloadCountdown, &retargetCountdown, &flameCountdown}) {
+  for (float* countdown : {&fireCooldown, &reloadCountdown, &retargetCountdown, &flameCountdown, &unshownFlameTime}) {
     *countdown -= dt;
     if (*countdown < 0) *countdown = 0;
   }
@@ -170,6 +171,8 @@ void CTurret::process(float dt) {
     fire();
   if (turretClass == kFlameThrower && isEffectActive(flameEffect)) {
     setEffectPos(flameEffect, boneWorldPosition(gTurretShared.tipBone));
+    sweepFlame();
+  } else if (turretClass == kFlameThrower && flameEffect == 0 && unshownFlameTime > 0) {
     sweepFlame();
   }
 }
@@ -322,7 +325,8 @@ void CTurret::fire() {
   shotsFired++;
   const CVector zero(0, 0, 0);
   if (ammoType == turret::kFlameAmmo) {
-    flameEffect = startEffect("flameThrower.fx", muzzleOrigin, t->position.subtract(position), zero, zero, 1.0f);
+    flameEffect = startEffect("flameThrower.fx", muzzleOrigin, t->position.subtract(position), zero, zero, turret::kFlameLife);
+    unshownFlameTime = flameEffect ? 0.0f : turret::kFlameLife;
     if (flameCountdown <= 0) flameHitId = nextDamageId();
   } else {
     CVector inBone, direction;

@@ -73,6 +73,9 @@ class CTurret : public COrvexActor {
   float maxPitch = 35.0f, minPitch = -20.0f, maxHeading = -180.0f, minHeading = 180.0f;
   uint32_t flameEffect = 0;
   float flameCountdown = 0;
+  // A flame whose effect could not be started (every effect slot in use) still burns for the
+  // effect's time.
+  float unshownFlameTime = 0;
   uint32_t flameHitId = 0;
   int32_t alert = 0;
   uint8_t firing = 0;

@@ -166,6 +166,52 @@ TEST_F(Roach, EvadesOnlyOverGround) {
   }
 }
 
+// A breath whose flame cannot be shown (every effect slot in use) burns as one whose flame shows:
+// its first test comes 0.7 s after the breath began, not 0.7 s after the last frame it tried to
+// show the flame. At each frame rate the two hurt alike, and at 60 and 30 frames a second once.
+TEST_F(Roach, ABreathWithoutItsFlameEffectBurnsAsOneWithIt) {
+  struct SGameStep {
+    ~SGameStep() { gGame.dt = kDt; }
+  } restoreStep;
+  const auto recorded = gCreatureCalls.startEffect;
+  const auto noFreeSlot = [](const char* name, const CVector&, const CVector&, float) -> uint32_t {
+    gRecorders->effects.push_back(name);
+    return 0;
+  };
+  const auto breathHits = [&](float dt) {
+    gGame.dt = dt;
+    placeHero(CVector(-12, 0, 4));
+    CTestRoach* r = spawn<CTestRoach>(CVector(-20, 0, 4));
+    r->speedFactor = 1.0f;  // its mission's "speed": both breaths play alike
+    step(r);
+    clearCharacterControls(&r->controls);
+    setRequest(&r->controls, kBreathRequest);
+    r->breathArmed = 1;
+    r->locomote(0, dt);
+    heroActor.damages.clear();
+    bool breathed = false;
+    for (int frame = 0; frame < 600 && (!breathed || r->currentState() == CRoach::kStateBreath); frame++) {
+      gWorldFrame++;
+      r->stampFrame();
+      r->process(dt);
+      breathed = breathed || r->currentState() == CRoach::kStateBreath;
+    }
+    EXPECT_TRUE(breathed);
+    room.remove(r);
+    return heroActor.landedHits();
+  };
+  for (float dt : {1 / 60.0f, kDt, 1 / 8.0f, 1 / 5.0f, 0.25f}) {
+    SCOPED_TRACE(testing::Message() << dt << " s frames");
+    gCreatureCalls.startEffect = recorded;
+    const int withFlame = breathHits(dt);
+    gCreatureCalls.startEffect = noFreeSlot;
+    EXPECT_EQ(breathHits(dt), withFlame);
+    if (dt <= kDt) {
+      EXPECT_EQ(withFlame, 1);
+    }
+  }
+}
+
 // Fire lowers its hit points and plays the hurt sound, but neither knocks it back nor makes it
 // flinch, and it runs at half speed while alight; a bullet knocks back and makes it flinch.
 TEST_F(Roach, FireNeitherKnocksBackNorFlinches) {

@@ -126,6 +126,50 @@ TEST_F(RoachBoss, TheShieldCycleThrowsTheSoakedCharge) {
   EXPECT_EQ(b->shotAlive, 0);
 }
 
+// The shield's clock runs once per raise, whatever becomes of its glow: with the effect slots all
+// taken (the glow never starts) or with a glow that dies out early, a hurt boss still lowers its
+// shield within the 5 s of its clock, throws, and can be hurt again; over a minute it does so
+// again and again.
+TEST_F(RoachBoss, TheShieldFallsWhenItsGlowCannotStartOrDiesEarly) {
+  for (const bool glowStarts : {false, true}) {
+    SCOPED_TRACE(glowStarts ? "a glow over as soon as it starts" : "no free effect slot");
+    if (glowStarts)
+      gCreatureCalls.startEffect = [](const char* name, const CVector&, const CVector&, float) -> uint32_t {
+        const uint32_t h = gRecorders->nextHandle++;
+        // The glow is over as soon as it starts; every other effect runs on.
+        gRecorders->effectLive[h] = strcmp(name, "lightningSphereGreen.fx") != 0;
+        return h;
+      };
+    else
+      gCreatureCalls.startEffect = [](const char* name, const CVector&, const CVector&, float) -> uint32_t {
+        if (strcmp(name, "lightningSphereGreen.fx") == 0) return 0;  // the set's effects are all in use
+        const uint32_t h = gRecorders->nextHandle++;
+        gRecorders->effectLive[h] = true;
+        return h;
+      };
+    CRoachBoss* b = boss(CVector(0, 0, 10));
+    int falls = 0, raises = 0;
+    int last = b->currentState();
+    for (int frame = 0; frame < 60 * 30; frame++) {
+      // The player keeps shooting it: each hit with its shield down starts the clock again.
+      if (frame % 30 == 0) {
+        SDamage d = hit(EDamageType::kBullet, 1);
+        b->onDamage(&d);
+      }
+      heroActor.hitPoints = heroActor.maxHitPoints;
+      step(b);
+      const int m = b->currentState();
+      if (m != last && m == CRoachBoss::kShieldUp) raises++;
+      if (m != last && m == CRoachBoss::kShieldDown) falls++;
+      last = m;
+    }
+    EXPECT_GE(raises, 3);
+    EXPECT_GE(falls, raises - 1);
+    EXPECT_LT(b->hitPoints, 600.0f - 3);
+    room.remove(b);
+  }
+}
+
 // A charged sphere lands; hurt with its shield down (as the player keeps shooting it), the boss
 // raises the shield, and the hurt shot it throws at the hero, who has come up close, lands too: a
 // new hit, not the sphere's again.
@@ -380,3 +424,4 @@ TEST_F(RoachBoss, TheGoldenBlock) {
 }
 
 }  // namespace roachbosstest
+

@@ -98,6 +98,23 @@ TEST_F(SpiderBoss, WebsAreTestedOnlyInTheSecondSegmentAndHurtOnce) {
   EXPECT_LE(heroActor.damages[0].amount, 7.0f);
 }
 
+// Webs whose effects cannot be shown (every effect slot in use) aim and hurt as shown ones do: the
+// hero 10 ahead is hurt once by the attack.
+TEST_F(SpiderBoss, WebsThatCannotBeShownStillHurtOnce) {
+  gCreatureCalls.startEffect = [](const char* name, const CVector&, const CVector&, float) -> uint32_t {
+    if (strcmp(name, "fx_web.fx") == 0) return 0;  // no free effect slot
+    const uint32_t h = gRecorders->nextHandle++;
+    gRecorders->effectLive[h] = true;
+    return h;
+  };
+  CSpiderBoss* b = bossThatChooses(CSpiderBoss::kWebAttack);
+  ASSERT_NE(b, nullptr);
+  heroActor.damages.clear();
+  for (int frame = 0; b->currentState() == CSpiderBoss::kWebAttack && frame < 200; frame++) step(b);
+  EXPECT_FALSE(CSpiderBoss::effectRunning(b->webEffects[0]));
+  EXPECT_EQ(heroActor.landedHits(), 1);
+}
+
 // A web test outside the web motion answers false and leaves the toggle alone.
 TEST_F(SpiderBoss, AWebTestOutsideTheWebMotionMissesAndKeepsTheToggle) {
   placeHero(CVector(0, 0, 4));

@@ -193,6 +193,23 @@ TEST_F(Turrets, FiresFiveShotsASecondApartThenReloadsByKind) {
   }
 }
 
+// With every effect slot in use (a busy fight), a flamethrower's flame cannot be shown, but it burns
+// the hero in front of it all the same, for the flame's second after each shot.
+TEST_F(Turrets, AFlameThatCannotBeShownStillBurns) {
+  auto t = makeTurret(CTurret::kFlameThrower);
+  int taken = 0;
+  while (startEffect("flameThrower.fx", CVector(0, -50, 0), CVector(0, 1, 0), CVector(0, 0, 0), CVector(0, 0, 0), 0) != 0)
+    taken++;
+  ASSERT_EQ(taken, kMaxEffects);
+  shotTimes(t.get(), 2.5f);
+  ASSERT_GE(t->shotsFired, 2);
+  EXPECT_EQ(t->flameEffect, 0u);
+  EXPECT_FALSE(hero.hits.empty()) << "the unseen flame sweeps over the hero";
+  if (!hero.hits.empty()) {
+    EXPECT_EQ(hero.hits.back().damageType, EDamageType::kFire);
+  }
+}
+
 TEST_F(Turrets, ShotsCarryTheKindsDamage) {
   room.place(&hero, CVector(0, 1, 7), 0.5f);  // its aim point, one above its centre, straight ahead
   for (int32_t kind : {CTurret::kSentryGun, CTurret::kRocketLauncher}) {
