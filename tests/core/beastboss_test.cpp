@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "actorfixture.h"
 #include "creaturefixture.h"
@@ -251,6 +253,30 @@ TEST_F(BeastBoss, HitsNeitherFlinchNorBurn) {
   step(b);  // its own step lays the corpse
   EXPECT_EQ(recorders.bloodBursts.size(), 1u);
   EXPECT_TRUE(recorders.scores.empty());
+}
+
+// The boss with the sound kinds it asks for.
+class CListenedBeastBoss : public CBeastBoss {
+ public:
+  uint32_t playSoundSetSound(int kind) override {
+    kinds.push_back(kind);
+    return CBeastBoss::playSoundSetSound(kind);
+  }
+  std::vector<int> kinds;
+};
+
+// At the level's start the boss stands relaxed: with the hero 40 away, beyond its guard distance
+// of 30, it calls out from its first frame and keeps calling through ten seconds of its own steps.
+TEST_F(BeastBoss, IdleAtTheStartItCallsOut) {
+  placeHero(CVector(40, 0, 4));
+  auto* b = spawn<CListenedBeastBoss>(CVector(0, 0, 4));
+  EXPECT_EQ(b->goal, kGoalRelaxed);
+  step(b);
+  EXPECT_EQ(std::count(b->kinds.begin(), b->kinds.end(), int(kSoundAmbient)), 1);
+  run(b, 299);
+  EXPECT_EQ(b->goal, kGoalRelaxed);
+  EXPECT_EQ(std::count(b->kinds.begin(), b->kinds.end(), int(kSoundAmbient)), 300);
+  EXPECT_EQ(b->victim, nullptr);
 }
 
 // --- The saved block --------------------------------------------------------------------------

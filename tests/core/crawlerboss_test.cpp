@@ -3,8 +3,10 @@
 // rocks without start points near the origin, walls that shield nothing, and its saved blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "actorfixture.h"
 #include "core/creatures/crawlerboss.h"
@@ -288,6 +290,30 @@ TEST_F(CrawlerBoss, FrozenItStandsWithoutAVictim) {
   EXPECT_EQ(b->victim, nullptr);
   EXPECT_EQ(b->currentState(), 0);
   EXPECT_TRUE(heroActor.damages.empty());
+}
+
+// The boss with the sound kinds it asks for.
+class CListenedCrawlerBoss : public CCrawlerBoss {
+ public:
+  uint32_t playSoundSetSound(int kind) override {
+    kinds.push_back(kind);
+    return CCrawlerBoss::playSoundSetSound(kind);
+  }
+  std::vector<int> kinds;
+};
+
+// At the level's start the boss stands relaxed: with the hero 40 away, beyond its guard distance
+// of 30, it calls out from its first frame and keeps calling through ten seconds of its own steps.
+TEST_F(CrawlerBoss, IdleAtTheStartItCallsOut) {
+  placeHero(CVector(20, 0, 4));
+  auto* b = spawn<CListenedCrawlerBoss>(CVector(-20, 0, 4));
+  EXPECT_EQ(b->goal, kGoalRelaxed);
+  step(b);
+  EXPECT_EQ(std::count(b->kinds.begin(), b->kinds.end(), int(kSoundAmbient)), 1);
+  run(b, 299);
+  EXPECT_EQ(b->goal, kGoalRelaxed);
+  EXPECT_EQ(std::count(b->kinds.begin(), b->kinds.end(), int(kSoundAmbient)), 300);
+  EXPECT_EQ(b->victim, nullptr);
 }
 
 // A killing hit plays the dying motion; its dead pose registers the corpse once, with a blood
