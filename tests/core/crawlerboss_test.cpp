@@ -159,6 +159,31 @@ TEST_F(CrawlerBoss, AThrowWithoutAVictimKeepsTheChunkInHand) {
   EXPECT_EQ(b->renderThirdPass(), 1);
 }
 
+// Killed while it charges a throw, the boss keeps the chunk in its hand: the chunk rides with the
+// hand through the dying motion and the dead pose, also once the charge's glow has died out.
+TEST_F(CrawlerBoss, AChunkLeftInTheHandRidesWithIt) {
+  CCrawlerBoss* b = bossFacingHero(14);
+  b->rockTimer = 100;  // no rockfall in between
+  ASSERT_TRUE(runUntil(b, 10, [&] { return b->chunkInHand != 0; }));
+  SDamage d = hitAt(b->weakPoint, EDamageType::kBullet, 2000);
+  b->onDamage(&d);
+  float apart = 0, handTravel = 0;
+  const CVector handAtDeath = b->handPosition();
+  for (int i = 0; i < 90; i++) {
+    const CVector hand = b->handPosition();  // where this frame's pose holds it
+    gFrameCounter++;                          // the frames presented, on which the glow dies out
+    step(b);
+    apart = std::fmax(apart, (b->chunkPosition - hand).length());
+    handTravel = std::fmax(handTravel, (hand - handAtDeath).length());
+  }
+  EXPECT_EQ(b->getLifeState(), 2);
+  EXPECT_FALSE(b->chunkFlying);
+  EXPECT_TRUE(b->chunkInHand);
+  EXPECT_FALSE(gCreatureCalls.isEffectActive(b->chargeEffect));
+  ASSERT_GT(handTravel, 0.1f);  // the hand moves while it dies
+  EXPECT_LT(apart, 1e-4f);
+}
+
 // A hero in front draws a throw: the charge glows at the hand, the chunk leaves after 1.5 s and
 // hurts the hero once.
 TEST_F(CrawlerBoss, TheThrowHitsTheHeroInFrontOnce) {
