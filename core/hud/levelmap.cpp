@@ -80,6 +80,7 @@ void CLevelMap::load() {
     for (uint8_t& cell : column) cell = uint8_t((cell & ~kMapCellStateMask) | kMapCellUnexplored);
   objectiveCount = 0;
   for (COrvexActor*& objective : objectives) objective = nullptr;
+  trailValid = 0;
   resetView();
 }
 
