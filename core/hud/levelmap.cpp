@@ -38,7 +38,7 @@ bool readMapFile(CLevelMap* map, const char* root) {
   snprintf(name, sizeof name, "%s_map.inf", root);
   CInStreamFile stream;
   if (!stream.open("data", name, 0)) return false;
-  map->readCalibration(&stream);
+  map->readCalibration(&stream, name);
   stream.close();
   return true;
 }

@@ -61,7 +61,8 @@ class CLevelMap {
   // unexplored again (the checkpoint copies stay), no objectives, the view on the hero.
   void load();
   // Reads the map file's lines into the calibration; what a line does not give keeps its value.
-  void readCalibration(CInStream* stream);
+  // A value under its own key that cannot be used is named in the debug log with the file's name.
+  void readCalibration(CInStream* stream, const char* fileName = nullptr);
   // Centres the view on the hero at zoom 1, stops the speeds and restarts the map's ramps.
   void resetView();
   // Binds (and so loads) the two halves and the map's shared pictures.

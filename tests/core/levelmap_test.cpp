@@ -114,6 +114,41 @@ TEST_F(LevelMap, MapFileLines) {
   }
 }
 
+// A value under its own key that the map cannot use keeps the default and is named in the debug
+// log with the file it came from; a line under another key is passed over in silence.
+TEST_F(LevelMap, RefusedValuesAreNamedInTheLog) {
+  const std::string full = tools::buildMapInf(tools::SMapInf{});
+  struct {
+    const char* what;
+    std::string text;
+    const char* logged;  // null: nothing is logged
+  } cases[] = {
+      {"a zero extent", replaced(full, "worldXMax 854", "worldXMax 0"), "level_map.inf: 'worldXMax 0' refused"},
+      {"not a number", replaced(full, "worldYMax 278", "worldYMax nan"), "level_map.inf: 'worldYMax nan' refused"},
+      {"no number at all", replaced(full, "pixyMax 468", "pixyMax lots"), "level_map.inf: 'pixyMax lots' refused"},
+      {"a count far too large", replaced(full, "xMaxRez 1024", "xMaxRez 99999999"),
+       "level_map.inf: 'xMaxRez 99999999' refused"},
+      {"no cells left", replaced(full, "legoX 27", "legoX -3"), "level_map.inf: 'legoX -3' refused"},
+      {"another key", replaced(full, "negativeLegoX 0", "negX 3"), nullptr},
+  };
+  for (const auto& c : cases) {
+    map_ = CLevelMap();
+    writeMap("level", c.text);
+    setfix::LogCapture log;
+    load("level");
+    EXPECT_EQ(map_.worldXMax, 854.0f) << c.what;
+    EXPECT_EQ(map_.worldYMax, 278.0f) << c.what;
+    EXPECT_EQ(map_.pixyMax, 468.0f) << c.what;
+    EXPECT_EQ(map_.xMaxRez, 1024.0f) << c.what;
+    EXPECT_EQ(map_.legoX, 29) << c.what;
+    if (c.logged)
+      EXPECT_NE(log.text().find(std::string("LEVELMAP: **WARNING** ") + c.logged), std::string::npos)
+          << c.what << ": " << log.text();
+    else
+      EXPECT_EQ(log.text().find("LEVELMAP"), std::string::npos) << c.what << ": " << log.text();
+  }
+}
+
 TEST_F(LevelMap, NegativeLegoYKeepsTheLastLevelsValue) {
   tools::SMapInf given;
   given.negativeLegoY = 3;
