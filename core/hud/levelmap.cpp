@@ -38,7 +38,7 @@ bool readMapFile(CLevelMap* map, const char* root) {
   snprintf(name, sizeof name, "%s_map.inf", root);
   CInStreamFile stream;
   if (!stream.open("data", name, 0)) return false;
-  map->readCalibration(&stream);
+  map->readCalibration(&stream, name);
   stream.close();
   return true;
 }
@@ -80,6 +80,7 @@ void CLevelMap::load() {
     for (uint8_t& cell : column) cell = uint8_t((cell & ~kMapCellStateMask) | kMapCellUnexplored);
   objectiveCount = 0;
   for (COrvexActor*& objective : objectives) objective = nullptr;
+  trailValid = 0;
   resetView();
 }
 

@@ -9,11 +9,11 @@
 #include <cstdint>
 
 #include "core/state/chudtimer.h"
+#include "engine/math/vector.h"
 #include "engine/render/texture.h"
 
 class CInStream;
 class COrvexActor;
-struct CVector;
 
 constexpr int kMapColumns = 30;
 constexpr int kMapRows = 16;
@@ -61,13 +61,18 @@ class CLevelMap {
   // unexplored again (the checkpoint copies stay), no objectives, the view on the hero.
   void load();
   // Reads the map file's lines into the calibration; what a line does not give keeps its value.
-  void readCalibration(CInStream* stream);
+  // A value under its own key that cannot be used is named in the debug log with the file's name.
+  void readCalibration(CInStream* stream, const char* fileName = nullptr);
   // Centres the view on the hero at zoom 1, stops the speeds and restarts the map's ramps.
   void resetView();
   // Binds (and so loads) the two halves and the map's shared pictures.
   void cacheTextures();
   // The hero at the world position: its cell becomes visited and the cells around it seen.
   void explore(const CVector& position);
+  // The hero's step of a frame: explores where it is and, after a move of a few cells (a long
+  // frame), the cells on the way from where the last step left it, so that the map a run leaves
+  // does not depend on the frame rate. A longer jump (a warp) explores only where it lands.
+  void exploreTrail(const CVector& position);
   // Collects the objective markers again, in the set's list order.
   void updateObjectives();
   // Every unexplored cell becomes seen.
@@ -120,6 +125,9 @@ class CLevelMap {
   int32_t legoX, legoY;  // cell counts from the file plus 2
   int32_t objectiveCount = 0;
   COrvexActor* objectives[kMaxMapObjectives] = {};
+  // Where exploreTrail last explored; none after a level load or a checkpoint restore.
+  CVector trailFrom{0.0f, 0.0f, 0.0f};
+  int32_t trailValid = 0;
 
   // The ramps are built before the view: construction restarts them.
   CHUDTimer clock = *CHUDTimer{}.set(0.0f, 10000.0f, 1.0f, CHUDTimer::kLoop);  // the map's frame time

@@ -1,5 +1,7 @@
 // The level map's exploration cells: where the hero has been, what it has seen, and the
 // checkpoint copy the quick save keeps in each cell's high bits.
+#include <cmath>
+
 #include "core/hud/levelmap.h"
 #include "engine/math/vector.h"
 
@@ -15,6 +17,9 @@ int cellIndex(float v) {
 }
 
 int clampTo(int v, int last) { return v < 0 ? 0 : v > last ? last : v; }
+
+// A frame's move of up to this many cells is a run whose way is explored; a longer one is a warp.
+constexpr float kTrailCells = 4.0f;
 
 void setState(uint8_t* cell, uint8_t state) { *cell = uint8_t((*cell & ~kMapCellStateMask) | state); }
 
@@ -34,6 +39,24 @@ void CLevelMap::explore(const CVector& position) {
     }
 }
 
+void CLevelMap::exploreTrail(const CVector& position) {
+  using namespace levelmapcells;
+  const float cellSize = worldXMax / float(legoX - 2 - negativeLegoX);
+  const float dx = position.x - trailFrom.x, dy = position.y - trailFrom.y;
+  const float reach = std::fmax(std::fabs(dx), std::fabs(dy));
+  if (trailValid && cellSize > 0.0f && reach > 0.0f && reach <= kTrailCells * cellSize) {
+    // Half a cell apart along the way: no cell the way crosses is passed over.
+    const int steps = int(std::ceil(reach / (0.5f * cellSize)));
+    for (int i = 1; i < steps; i++) {
+      const float f = float(i) / float(steps);
+      explore(CVector(trailFrom.x + dx * f, trailFrom.y + dy * f, position.z));
+    }
+  }
+  explore(position);
+  trailFrom = position;
+  trailValid = 1;
+}
+
 void CLevelMap::revealAll() {
   for (auto& column : cells)
     for (uint8_t& cell : column)
@@ -46,6 +69,7 @@ void CLevelMap::saveCheckpoint() {
 }
 
 void CLevelMap::restoreCheckpoint() {
+  trailValid = 0;  // the hero goes back to the checkpoint: no way from here to there
   for (auto& column : cells)
     for (uint8_t& cell : column) levelmapcells::setState(&cell, uint8_t(cell >> kMapCheckpointShift));
 }

@@ -71,7 +71,7 @@ void CLevelMap::animate() {
   viewY = (at.y + 6.5f) / worldYMax;
   zoom = levelmapview::kHudZoom;
   scrollX = scrollY = zoomSpeed = 0.0f;
-  explore(at);
+  exploreTrail(at);
   drawnByHud = 1;
 }
 
@@ -138,7 +138,7 @@ void CLevelMap::update() {
   zoomSpeed = levelmapview::deadZone(zoomSpeed);
   stepTimers();
   moveView();
-  explore(levelmapview::heroPosition());
+  exploreTrail(levelmapview::heroPosition());
   playScrollSounds();
   newObjectives = 0;
   drawnByHud = 0;

@@ -3,14 +3,18 @@
 // exploration by world position, reveal and the checkpoint copy, and the objective markers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/actors/waypoint.h"
+#include "core/characters/mainchar.h"
 #include "core/game/mission.h"
 #include "core/hud/levelmap.h"
+#include "core/state/chudtimer.h"
+#include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "engine/math/vector.h"
 #include "scenefixture.h"
@@ -110,6 +114,41 @@ TEST_F(LevelMap, MapFileLines) {
   }
 }
 
+// A value under its own key that the map cannot use keeps the default and is named in the debug
+// log with the file it came from; a line under another key is passed over in silence.
+TEST_F(LevelMap, RefusedValuesAreNamedInTheLog) {
+  const std::string full = tools::buildMapInf(tools::SMapInf{});
+  struct {
+    const char* what;
+    std::string text;
+    const char* logged;  // null: nothing is logged
+  } cases[] = {
+      {"a zero extent", replaced(full, "worldXMax 854", "worldXMax 0"), "level_map.inf: 'worldXMax 0' refused"},
+      {"not a number", replaced(full, "worldYMax 278", "worldYMax nan"), "level_map.inf: 'worldYMax nan' refused"},
+      {"no number at all", replaced(full, "pixyMax 468", "pixyMax lots"), "level_map.inf: 'pixyMax lots' refused"},
+      {"a count far too large", replaced(full, "xMaxRez 1024", "xMaxRez 99999999"),
+       "level_map.inf: 'xMaxRez 99999999' refused"},
+      {"no cells left", replaced(full, "legoX 27", "legoX -3"), "level_map.inf: 'legoX -3' refused"},
+      {"another key", replaced(full, "negativeLegoX 0", "negX 3"), nullptr},
+  };
+  for (const auto& c : cases) {
+    map_ = CLevelMap();
+    writeMap("level", c.text);
+    setfix::LogCapture log;
+    load("level");
+    EXPECT_EQ(map_.worldXMax, 854.0f) << c.what;
+    EXPECT_EQ(map_.worldYMax, 278.0f) << c.what;
+    EXPECT_EQ(map_.pixyMax, 468.0f) << c.what;
+    EXPECT_EQ(map_.xMaxRez, 1024.0f) << c.what;
+    EXPECT_EQ(map_.legoX, 29) << c.what;
+    if (c.logged)
+      EXPECT_NE(log.text().find(std::string("LEVELMAP: **WARNING** ") + c.logged), std::string::npos)
+          << c.what << ": " << log.text();
+    else
+      EXPECT_EQ(log.text().find("LEVELMAP"), std::string::npos) << c.what << ": " << log.text();
+  }
+}
+
 TEST_F(LevelMap, NegativeLegoYKeepsTheLastLevelsValue) {
   tools::SMapInf given;
   given.negativeLegoY = 3;
@@ -173,6 +212,44 @@ TEST_F(LevelMap, ExploreMarksTheCellAndItsNeighbours) {
   map_.legoX = 29 + 2;
   map_.explore(CVector(-0.5f * 854.0f / 27.0f, 10, 0));
   EXPECT_EQ(map_.cellState(2, 1), kMapCellVisited);
+}
+
+// The HUD explores where the hero is each frame; a hero that crosses more than a cell in one long
+// frame leaves the cells it ran through visited all the same, as a run at 60 frames a second does.
+// A jump of many cells in a frame (a warp) explores only where it lands.
+TEST_F(LevelMap, ARunExploresEveryCellItCrossesAtEveryFrameRate) {
+  tools::SMapInf small;  // the demo's rooms: 60 units in twelve columns of 5 units
+  small.worldXMax = 60, small.worldYMax = 30, small.legoX = 12, small.legoY = 6;
+  writeMap("rooms", tools::buildMapInf(small));
+  const SHeroTable savedHeroes = gHeroes;
+  const int32_t savedTicks = gFrameTicks;
+  CMainCharacter hero;
+  gHeroes = SHeroTable{};
+  gHeroes.count = 1;
+  gHeroes.heroes[0] = &hero;
+  constexpr float kRun = 24.0f;  // the hero's running speed, units a second
+  for (float dt : {1.0f / 60.0f, 0.125f, 0.2f, 0.25f}) {
+    hero.position = CVector(2.0f, 2.0f, 0.0f);  // column 1, row 2
+    load("rooms");
+    gFrameTicks = int32_t(dt * 65536.0f);
+    while (hero.position.x < 58.0f) {
+      map_.animate();
+      hero.position.x = std::min(hero.position.x + kRun * dt, 58.0f);  // stops in column 12
+    }
+    map_.animate();
+    for (int column = 1; column <= 12; column++) EXPECT_EQ(map_.cellState(column, 2), kMapCellVisited) << dt << " " << column;
+    EXPECT_EQ(map_.cellState(13, 2), kMapCellSeen) << dt;
+
+    // Warped five columns along: only the landing cell is visited.
+    hero.position = CVector(32.0f, 2.0f, 0.0f);
+    load("rooms");
+    map_.animate();
+    hero.position.x = 57.0f;
+    map_.animate();
+    for (int column = 8; column <= 11; column++) EXPECT_NE(map_.cellState(column, 2), kMapCellVisited) << dt << " " << column;
+  }
+  gHeroes = savedHeroes;
+  gFrameTicks = savedTicks;
 }
 
 TEST_F(LevelMap, RevealAndCheckpoint) {
