@@ -354,6 +354,8 @@ void CEnvObstacle::stepLaser(float timeStep, bool* weaponActive) {
       attackPoint = attackPoint.add(velocity.scaled(timeStep));
       boltTimer -= timeStep;
       if (boltTimer < 0) {
+        // The head ends where the bolt's flight does, however long the frame that got it there.
+        attackPoint = position.add(velocity.scaled(boltTime));
         obstacleState = kBeamOn;
         CVector sparks(0, 1, 0);
         if (targetActor) {
