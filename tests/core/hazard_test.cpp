@@ -596,6 +596,41 @@ TEST_F(Hazards, TheLightningDroneStrikesAtMostEveryTwoSeconds) {
   gPortalSet.freeMemory();
 }
 
+// What the lightning and the laser deal does not follow the frame rate: a strike hurts alike at
+// every frame rate, and a second of beam as much whatever its frames.
+TEST_F(Hazards, StrikesAndBeamsHurtAlikeAtEveryFrameRate) {
+  setfix::loadSet(setfix::floorSet(0));
+  for (float dt : kFrameTimes) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    CTarget struck;
+    placeBox(&struck, CVector(0, 3, 4), 1);
+    CEnvObstacle drone;
+    makeObstacle(&drone, CEnvObstacle::kLightningDrone, CVector(0, 3, 0));
+    hero.position = CVector(0, 0, 6);
+    for (float t = 0; t < 3; t += dt) drone.process(dt);
+    ASSERT_FALSE(struck.taken.empty());
+    for (const SDamage& hit : struck.taken) EXPECT_NEAR(hit.amount, 4, 1e-3f);
+
+    CTarget burnt;
+    placeBox(&burnt, CVector(20, 1, 0), 1);
+    CEnvObstacle laser;
+    laser.laserOnTime = 1;
+    laser.laserOffTime = 1;
+    makeObstacle(&laser, CEnvObstacle::kLaser, CVector(20, 5, 0));
+    hero.position = CVector(20, 0, 3);
+    float hurtTime = 0, dealt = 0;
+    for (float t = 0; t < 60; t += dt) {
+      const size_t before = burnt.taken.size();
+      laser.process(dt);
+      if (burnt.taken.size() > before) hurtTime += dt;
+      for (size_t i = before; i < burnt.taken.size(); i++) dealt += burnt.taken[i].amount;
+    }
+    ASSERT_GT(hurtTime, 10);
+    EXPECT_NEAR(dealt / hurtTime, 30 * 30, 1);  // thirty times the strength a second it is hurt
+  }
+  gPortalSet.freeMemory();
+}
+
 TEST_F(Hazards, StrengthFourMixesTheLasersColours) {
   struct Case {
     float strength;
