@@ -341,6 +341,23 @@ const SPendulumsAndSpinnersCase kPendulumsAndSpinnersCases[] = {
        for (int i = 0; i < 30; i++) back.process(kFrame);
        EXPECT_NEAR(wrapAnglePi(back.orientation.heading), -wrapAnglePi(s.orientation.heading), 1e-3f);
      }},
+    {"a mission's negative decay, which would grow the swing until its angle is no number, is refused",
+     [] {
+       for (float decay : {-0.5f, -0.01f}) {
+         tools::SPendulumBlock written;
+         written.name = "p";
+         written.modelName = "bob32";
+         written.decay = decay;
+         CPendulum p;
+         loadBlockAt(&p, gPendulumType.loadVersion, kPendulumLatestVersion, tools::buildPendulumBlock(written), 8);
+         char error[256] = "";
+         EXPECT_FALSE(p.setup(error, nullptr));
+         EXPECT_STREQ(error, "CPendulum::setup - decay below 0");
+       }
+       CPendulum still;
+       still.decay = 0;
+       makePendulum(&still);
+     }},
     {"a fast fan at five frames a second keeps its angle within an eighth over a minute",
      [] {
        // 112.5 rpm: 135 degrees a fifth of a second, more than an eighth of a turn a frame.
