@@ -31,6 +31,8 @@ using namespace vecops;
 
 constexpr float kAutoCloseRadius = 4.0f;
 constexpr int kAutoCloseActors = 30;
+// An iris draws its model once a leaf every frame: a leaf a degree is the most a door may have.
+constexpr int32_t kMaxSphincterParts = 360;
 
 COrvexActor* heroZero() { return gHeroes.count > 0 ? static_cast<COrvexActor*>(gHeroes.heroes[0]) : nullptr; }
 
@@ -125,6 +127,11 @@ void CDoor::exchangeProperties() {
 
 bool CDoor::setup(char* errorText, CStrList* messages) {
   if (!COrvexActor::setup(errorText, messages)) return false;
+  if ((doorType == 4 || doorType == 5) && sphincterPartCount > kMaxSphincterParts) {
+    snprintf(errorText, 256, "CDoor::setup - sphincterPartCount %d out of range (0..%d)", sphincterPartCount,
+             kMaxSphincterParts);
+    return false;
+  }
   model.cache();
   if (strcmp(openEvent, "defaultDoorOpen") == 0) snprintf(openEvent, sizeof openEvent, "%sOpen", name);
   if (strcmp(closeEvent, "defaultDoorClose") == 0) snprintf(closeEvent, sizeof closeEvent, "%sClose", name);

@@ -47,6 +47,10 @@ constexpr float kFlamePause = 1;
 constexpr float kBladeReach = 1.5f;
 constexpr float kFlameReach = 10;
 constexpr float kPatrolReach = 2;
+// The frame the lightning strike and the laser's beam are measured by: a strike hurts as much as
+// four times the strength for one such frame, and the beam the strength each such frame, whatever
+// the frames the machine runs at.
+constexpr float kDamageFrame = 1.0f / 30;
 
 const char* const kOverlayTextures[CEnvObstacle::kOverlayCount] = {
     "bluespecgrad.tif", "yellowspecgrad.tif", "redspecgrad.tif", "silverspecgrad.tif", "greenspecgrad.tif"};
@@ -354,6 +358,8 @@ void CEnvObstacle::stepLaser(float timeStep, bool* weaponActive) {
       attackPoint = attackPoint.add(velocity.scaled(timeStep));
       boltTimer -= timeStep;
       if (boltTimer < 0) {
+        // The head ends where the bolt's flight does, however long the frame that got it there.
+        attackPoint = position.add(velocity.scaled(boltTime));
         obstacleState = kBeamOn;
         CVector sparks(0, 1, 0);
         if (targetActor) {
@@ -458,11 +464,11 @@ void CEnvObstacle::damageStep(float timeStep, const CVector& from) {
     case kLightningDrone:
       if (obstacleState != kAttacking) return;
       area = SProbe::ray(position, attackPoint);
-      damage.amount = 4 * damageStrength * timeStep;
+      damage.amount = 4 * damageStrength * kDamageFrame;  // once a strike, so not by this frame's length
       break;
     case kLaser:
       area = SProbe::ray(position, attackPoint);
-      damage.amount = damageStrength;  // a frame's worth, whatever the frame's length
+      damage.amount = damageStrength * timeStep / kDamageFrame;
       break;
     case kBladeDrone:
       // A long frame's step would carry the blades past what stood between its ends.

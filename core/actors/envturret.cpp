@@ -1,5 +1,7 @@
 #include "core/actors/envturret.h"
 
+#include <cmath>
+
 #include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
 #include "core/actors/facingstrip.h"
@@ -25,7 +27,8 @@ namespace {
 const SActorTypeRegistration kEnvTurretRegistration(&gEnvTurretType, "CEnvTurret", createActorOf<CEnvTurret>,
                                                     kEnvTurretLatestVersion, &gOrvexActorType, sizeof(CEnvTurret));
 
-constexpr float kLaserSweep = 0.087266f;  // 5 degrees a firing frame
+// The laser head turns 150 degrees a second of firing (5 degrees a frame at 30 frames a second).
+constexpr float kLaserSweepRate = 0.087266f * 30;
 
 struct STurretKind {
   const char* model;
@@ -125,7 +128,10 @@ void CEnvTurret::process(float timeStep) {
     flashVisible = false;
   } else {
     fire();
-    fireClock = 0;
+    // The time past the shot counts towards the next, so a long frame does not stretch the
+    // interval; one shot a frame at most, so no more than an interval is carried.
+    const float interval = 1 / fireRate;
+    fireClock = std::fmin(fireClock - interval, interval);
   }
   onTimer += timeStep;
   if (onTimer > fireOnTime) {
@@ -134,7 +140,7 @@ void CEnvTurret::process(float timeStep) {
   }
   if (turretType == kLaser) {
     CEulerAngles turned = orientation;
-    turned.heading = wrapAngle2Pi(turned.heading + kLaserSweep);
+    turned.heading = wrapAngle2Pi(turned.heading + kLaserSweepRate * timeStep);
     setLocation(nullptr, &turned);
   }
 }

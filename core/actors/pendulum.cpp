@@ -1,6 +1,7 @@
 #include "core/actors/pendulum.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/physics/actorcollide.h"
 #include "core/state/damage.h"
@@ -62,6 +63,11 @@ void CPendulum::exchangeProperties() {
 
 bool CPendulum::setup(char* errorText, CStrList* messages) {
   if (!COrvexActor::setup(errorText, messages)) return false;
+  // A swing that grew with time would turn over and over, and its angle soon be no number.
+  if (!(decay >= 0)) {
+    snprintf(errorText, 256, "CPendulum::setup - decay below 0");
+    return false;
+  }
   model.cache();
   const CBoundingBox3D box = *model.getBoundingBox();
   setBounds(&box);

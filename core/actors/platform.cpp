@@ -194,7 +194,12 @@ void CPlatform::process(float timeStep) {
         if (stopSound[0]) playSound(stopSound);
         break;
       }
-      param += toEnd ? timeStep * currentMovementRate : -timeStep * currentMovementRate;
+      // A rate of 0 or less (a mission's, or old travel times of 0) would never get there: the
+      // move ends at once.
+      if (currentMovementRate > 0)
+        param += toEnd ? timeStep * currentMovementRate : -timeStep * currentMovementRate;
+      else
+        param = goalParam;
       runEventScript(movingEvent);
       if (toEnd ? param >= goalParam : param <= goalParam) {
         param = goalParam;

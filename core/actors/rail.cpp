@@ -86,8 +86,9 @@ bool CRail::setup(char* errorText, CStrList* messages) {
     for (SPoint& p : points) p.p = CVector(0, 0, 0);
   }
   if (type == kSpiral) {
-    pointCount = std::min(int(std::floor(spiralUnitCount * 8 + 0.5f)) + 2, kMaxPoints);
-    pointCount = std::max(pointCount, 2);
+    // Limited before it becomes a whole number: a mission's count of turns may be past any int.
+    const float eighths = std::fmin(std::fmax(std::floor(spiralUnitCount * 8 + 0.5f), 0.0f), float(kMaxPoints - 2));
+    pointCount = int(eighths) + 2;
     spiralUnitCount = float(pointCount - 2) * 0.125f;
     for (int k = 0; k < pointCount; k++) {
       // The first point lies an eighth of a turn before the start: the spline's leading point.

@@ -118,7 +118,9 @@ void CSpinner::process(float timeStep) {
     setLocationIfChanged(&position, &now);
     // The base moves on by exactly the eighth taken off the angle, so the turn neither jumps nor
     // gains the overshoot at a re-base.
-    const float whole = turnAngle > kRebaseAngle ? kRebaseAngle : (turnAngle < -kRebaseAngle ? -kRebaseAngle : 0);
+    // A frame that turns more than an eighth (a fast fan, a long frame) moves it by as many
+    // eighths, so the angle never grows and loses its precision over a long play.
+    const float whole = std::fabs(turnAngle) > kRebaseAngle ? kRebaseAngle * std::trunc(turnAngle / kRebaseAngle) : 0;
     if (whole != 0) {
       turnAngle -= whole;
       CQuaternion::toEuler(baseOrientation, CQuaternion::multiply(CQuaternion::fromEuler(baseOrientation),

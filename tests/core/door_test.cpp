@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "actorfixture.h"
@@ -323,6 +324,36 @@ TEST_F(Doors, IrisAndPetalDoorsDrawOneLeafEach) {
     EXPECT_EQ(door.render(), 1);
     EXPECT_EQ(int(recorder.meshPartCounts.size()), c.draws);
   }
+}
+
+// A mission's iris of more leaves than degrees is refused at setup, naming the key, rather than
+// drawing its model that many times a frame.
+TEST_F(Doors, AnIrisOfTooManyLeavesIsRefused) {
+  for (int type : {4, 5}) {
+    SCOPED_TRACE(type);
+    std::unique_ptr<CDoor> d(load(
+        block("\t\"crate\"    // modelName\n\t" + std::to_string(type) +
+              "    // doorType\n\t1    // doorSide\n\t0    // doorState\n\t0    // doorSwing\n"
+              "\t\"defaultDoorOpen\"    // openEvent\n\t\"defaultDoorClose\"    // closeEvent\n"
+              "\t\"\"    // openSound\n\t\"\"    // closeSound\n\t0    // keyMask\n"
+              "\t0,0,0    // origPos\n\t0,0,0    // origOrient\n\t0    // param\n\t1    // maxParam\n"
+              "\t0.25    // openSpeed\n\t0.5    // closeSpeed\n\t0    // groundType\n"
+              "\t\"\"    // eventToTriggerWhenOpen\n\t\"\"    // eventToTriggerWhenClosed\n\t0    // oneShot\n"
+              "\t{ // openRules\n\t\t0 // ruleCount\n\t}\n"
+              "\t0    // plotAsBoxInShadow\n\t3    // allowedSides\n\t1    // allowBulletHoles\n"
+              "\t1    // plotInShadowFlag\n\t2.5    // autoClose\n\t-1    // autoCloseTimer\n"
+              "\t1    // autoOpen\n\t1    // unlockAfterOpening\n\t2000000000    // sphincterPartCount\n"
+              "\t6.5    // sphincterRadius\n\t45    // sphincterOpenBank\n"),
+        kDoorLatestVersion));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->sphincterPartCount, 2000000000);
+    char error[256] = "";
+    EXPECT_FALSE(d->setup(error, nullptr));
+    EXPECT_STREQ(error, "CDoor::setup - sphincterPartCount 2000000000 out of range (0..360)");
+  }
+  // A leaf a degree is still drawn.
+  door.sphincterPartCount = 360;
+  make(4);
 }
 
 }  // namespace

@@ -342,6 +342,34 @@ TEST_F(Hazards, ALaserTurretSweepsAHundredAndFiftyDegreesASecondAndItsBeamsHurt)
   gPortalSet.freeMemory();
 }
 
+// Over a minute of bursts a gun shoots at its rate whatever the frame rate (one shot a frame at
+// most), and a laser head sweeps a hundred and fifty degrees a second of firing.
+TEST_F(Hazards, TurretsKeepTheirRateAndSweepAtEveryFrameRate) {
+  for (float dt : kFrameTimes) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    gFire.clearCounts();
+    gFire.logCalls = true;
+    hero.position = CVector(0, 0, 20);
+    CEnvTurret gun;
+    makeTurret(&gun, CEnvTurret::kGun, 5, 1, 1);
+    CEnvTurret laser;
+    makeTurret(&laser, CEnvTurret::kLaser, 5, 1, 1);
+    float firing = 0, laserFiring = 0, swept = 0;
+    for (float t = 0; t < 60; t += dt) {
+      if (gun.turretState == CEnvTurret::kFiring) firing += dt;
+      gun.process(dt);
+      const float heading = laser.orientation.heading;
+      if (laser.turretState == CEnvTurret::kFiring) laserFiring += dt;
+      laser.process(dt);
+      swept += wrapAnglePi(laser.orientation.heading - heading);
+    }
+    const float expected = 5 * firing, shots = float(bullets());
+    EXPECT_GE(shots, 0.75f * expected);
+    EXPECT_LE(shots, 1.1f * expected);
+    EXPECT_NEAR(swept * 180 / kPi, 150 * laserFiring, 0.01f * 150 * laserFiring);
+  }
+}
+
 TEST_F(Hazards, TurretsIgnoreTheirOwnAndAbsorbedDamageAndBreakForGood) {
   CEnvTurret t;
   makeTurret(&t, CEnvTurret::kGun, 5, 1, 0);
@@ -568,6 +596,41 @@ TEST_F(Hazards, TheLightningDroneStrikesAtMostEveryTwoSeconds) {
   gPortalSet.freeMemory();
 }
 
+// What the lightning and the laser deal does not follow the frame rate: a strike hurts alike at
+// every frame rate, and a second of beam as much whatever its frames.
+TEST_F(Hazards, StrikesAndBeamsHurtAlikeAtEveryFrameRate) {
+  setfix::loadSet(setfix::floorSet(0));
+  for (float dt : kFrameTimes) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    CTarget struck;
+    placeBox(&struck, CVector(0, 3, 4), 1);
+    CEnvObstacle drone;
+    makeObstacle(&drone, CEnvObstacle::kLightningDrone, CVector(0, 3, 0));
+    hero.position = CVector(0, 0, 6);
+    for (float t = 0; t < 3; t += dt) drone.process(dt);
+    ASSERT_FALSE(struck.taken.empty());
+    for (const SDamage& hit : struck.taken) EXPECT_NEAR(hit.amount, 4, 1e-3f);
+
+    CTarget burnt;
+    placeBox(&burnt, CVector(20, 1, 0), 1);
+    CEnvObstacle laser;
+    laser.laserOnTime = 1;
+    laser.laserOffTime = 1;
+    makeObstacle(&laser, CEnvObstacle::kLaser, CVector(20, 5, 0));
+    hero.position = CVector(20, 0, 3);
+    float hurtTime = 0, dealt = 0;
+    for (float t = 0; t < 60; t += dt) {
+      const size_t before = burnt.taken.size();
+      laser.process(dt);
+      if (burnt.taken.size() > before) hurtTime += dt;
+      for (size_t i = before; i < burnt.taken.size(); i++) dealt += burnt.taken[i].amount;
+    }
+    ASSERT_GT(hurtTime, 10);
+    EXPECT_NEAR(dealt / hurtTime, 30 * 30, 1);  // thirty times the strength a second it is hurt
+  }
+  gPortalSet.freeMemory();
+}
+
 TEST_F(Hazards, StrengthFourMixesTheLasersColours) {
   struct Case {
     float strength;
@@ -596,6 +659,32 @@ TEST_F(Hazards, StrengthFourMixesTheLasersColours) {
     for (int i = 0; i < 40 && o.obstacleState != CEnvObstacle::kBeamOn; i++) o.process(kFrame);
     ASSERT_EQ(o.obstacleState, CEnvObstacle::kBeamOn);
     EXPECT_STREQ(effectName(o.hitEffect), c.hit);
+  }
+  gPortalSet.freeMemory();
+}
+
+// The laser's bolt ends where its flight ends, at every frame rate: a long last frame does not
+// carry its head (and so the beam and what the beam hurts) on through the floor it hit.
+TEST_F(Hazards, TheLaserBoltStopsAtItsEndAtEveryFrameRate) {
+  setfix::loadSet(setfix::floorSet(0));
+  for (float dt : kFrameTimes) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    CEnvObstacle o;
+    o.laserOnTime = 1;
+    o.laserOffTime = 1;
+    makeObstacle(&o, CEnvObstacle::kLaser, CVector(3, 5, 2));
+    const float end = 5 - o.speed * o.boltTime;  // just into the floor at y 0
+    hero.position = CVector(3, 0, 4);
+    int beams = 0;
+    for (float t = 0; t < 60; t += dt) {
+      const int before = o.obstacleState;
+      o.process(dt);
+      if (before != CEnvObstacle::kBeamOn && o.obstacleState == CEnvObstacle::kBeamOn) beams++;
+      if (o.obstacleState == CEnvObstacle::kBeamOn) {
+        ASSERT_NEAR(o.attackPoint.y, end, 1e-4f);
+      }
+    }
+    EXPECT_GE(beams, 15);  // a beam every two to four seconds over the minute
   }
   gPortalSet.freeMemory();
 }

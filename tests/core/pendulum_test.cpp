@@ -341,6 +341,37 @@ const SPendulumsAndSpinnersCase kPendulumsAndSpinnersCases[] = {
        for (int i = 0; i < 30; i++) back.process(kFrame);
        EXPECT_NEAR(wrapAnglePi(back.orientation.heading), -wrapAnglePi(s.orientation.heading), 1e-3f);
      }},
+    {"a mission's negative decay, which would grow the swing until its angle is no number, is refused",
+     [] {
+       for (float decay : {-0.5f, -0.01f}) {
+         tools::SPendulumBlock written;
+         written.name = "p";
+         written.modelName = "bob32";
+         written.decay = decay;
+         CPendulum p;
+         loadBlockAt(&p, gPendulumType.loadVersion, kPendulumLatestVersion, tools::buildPendulumBlock(written), 8);
+         char error[256] = "";
+         EXPECT_FALSE(p.setup(error, nullptr));
+         EXPECT_STREQ(error, "CPendulum::setup - decay below 0");
+       }
+       CPendulum still;
+       still.decay = 0;
+       makePendulum(&still);
+     }},
+    {"a fast fan at five frames a second keeps its angle within an eighth over a minute",
+     [] {
+       // 112.5 rpm: 135 degrees a fifth of a second, more than an eighth of a turn a frame.
+       CSpinner s;
+       makeSpinner(&s, 112.5f);
+       for (int i = 1; i <= 300; i++) {
+         s.process(0.2f);
+         ASSERT_LE(std::fabs(s.turnAngle), kPi / 4 + 1e-5f);
+         const float expected = wrapAnglePi(float(i % 8) * 135 * kPi / 180);
+         const float off = std::fmin(std::fabs(wrapAnglePi(s.orientation.heading - expected)),
+                                     std::fabs(wrapAnglePi(s.orientation.heading + expected)));  // either sense
+         ASSERT_NEAR(off, 0, 2e-3f) << i;
+       }
+     }},
     {"a zero axis turns about y",
      [] {
        CSpinner s;

@@ -38,6 +38,8 @@ class CRecordingPlatform : public CPlatform {
   std::vector<std::string> sounds;
 };
 
+CPlatform* load(const std::string& text, int version);
+
 class Platforms : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -318,6 +320,28 @@ TEST(PlatformBlocks, OldVersionsTakeTheirRatesFromTravelTimes) {
                                 "\t1    // attachCount\n\t\"(none)\"\t\t// attach actor\n} CPlatform \"old\"\n";
   std::unique_ptr<CPlatform> eight(load(v8, 8));
   EXPECT_FLOAT_EQ(eight->backwardMovementRate, 1.0f);
+}
+
+// A mission's rate of 0 or less: the platform told to move arrives at once, at every frame rate,
+// rather than moving on the spot (or away from its goal) for ever.
+TEST_F(Platforms, ARateOfZeroOrLessArrivesAtOnce) {
+  for (float rate : {0.0f, -1.0f}) {
+    for (float dt : {1 / 60.0f, 0.25f}) {
+      SCOPED_TRACE(testing::Message() << "rate " << rate << ", " << 1 / dt << " frames a second");
+      tools::SPlatformBlock b;
+      b.name = "lift";
+      b.toEndEvent = "true";
+      b.modelName = "crate";
+      b.forwardMovementRate = rate;
+      std::unique_ptr<CPlatform> p(load(tools::buildPlatformBlock(b), kPlatformLatestVersion));
+      p->pathActor = &path;  // the mission's link to its path
+      char error[256];
+      ASSERT_TRUE(p->setup(error, nullptr));
+      for (float t = 0; t < 60 && p->state != CPlatform::kAtEnd; t += dt) p->process(dt);
+      EXPECT_EQ(p->state, CPlatform::kAtEnd);
+      EXPECT_FLOAT_EQ(p->param, 4.0f);
+    }
+  }
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ TEST(Rail, Spirals) {
     float turnsAsked;
     int points;
     float turns;
-  } cases[] = {{4.0f, 34, 4.0f}, {4.06f, 34, 4.0f}, {20, 96, 11.75f}, {0, 2, 0}};
+  } cases[] = {{4.0f, 34, 4.0f}, {4.06f, 34, 4.0f}, {20, 96, 11.75f}, {0, 2, 0},
+               // Counts no point count can hold are limited the same way.
+               {1e10f, 96, 11.75f}, {-1e10f, 2, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.turnsAsked);
     CRail r;
