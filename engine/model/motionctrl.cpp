@@ -270,7 +270,15 @@ int CMotionController::advanceMotionFrame(int motion, float* frame, int* motionO
   }
   accumulateMotionDelta(motion, f0, float(m->frameCount), weight);
   if (isTweenKind(m->endTransition.kind)) {
-    *frame = float(m->frameCount - 1);
+    // Hold the last frame. An event on it was raised on the way here, so the held frame sits just
+    // past it, as after any event: holding on through the tween must not raise it again.
+    float hold = float(m->frameCount - 1);
+    for (int i = 0; i < m->eventCount; i++)
+      if (float(m->events[i].frame) == hold) {
+        hold += 0.001f;
+        break;
+      }
+    *frame = hold;
   } else {
     float target = m->endTransition.targetFrame;
     if (target == -1.0f) target = float(findPatchToFrame(motion, float(m->frameCount - 1), m->endTransition.targetMotion));

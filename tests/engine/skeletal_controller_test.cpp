@@ -196,6 +196,38 @@ TEST(Controller, TweensMoveBothMotionsWithOppositeDeltaWeights) {
   EXPECT_LT(c.tweenFraction, 0);
 }
 
+// A motion that ends during a tween and holds its last frame while the tween runs on: an event
+// on that last frame is raised once, at any frame rate, and the tween still ends in its time.
+TEST(Controller, HeldLastFrameRaisesItsEventOnceDuringATween) {
+  for (float dt : {1.0f / 5, 1.0f / 8, 1.0f / 60, 0.25f}) {
+    SCOPED_TRACE(dt);
+    testutil::ModelCallRecorder recorder;
+    CTestList list(2);
+    list.motions[0].eventCount = 1;
+    list.motions[0].events[0] = {29, 5};  // on the last frame
+    list.motions[0].endTransition = transition(0, STransition::kTweenMotionPose, 0, 0, 0.3f);
+    std::vector<STransition> from0 = {transition(1, STransition::kTweenMotionMotion, 1, 0, 2.0f)};
+    list.give(0, &from0);
+    CTestController c;
+    c.setMotionList(&list);
+    c.currentFrame = 25;
+    ASSERT_TRUE(c.setDesiredState(1));
+    int signals = 0;
+    float played = 0;
+    while (played + dt < 1.9f) {  // within the tween: motion 0 ends after 0.5 s, then holds
+      float step = dt;
+      played += dt;
+      for (int round = 0; round < 16 && step > 0; round++)
+        if (c.advance(step) == 5) signals++;
+      ASSERT_GE(c.tweenFraction, 0);
+    }
+    EXPECT_EQ(signals, 1);
+    EXPECT_EQ(recorder.events.size(), 1u);
+    EXPECT_NEAR(c.currentFrame, played * 10, 0.05f);  // the motion being entered kept its pace
+    EXPECT_NEAR(c.tweenFraction, 1.0f - played / 2.0f, 0.01f);
+  }
+}
+
 TEST(Controller, FiveChainedTransitionsEndTheCall) {
   CTestList list(7);
   std::vector<std::vector<STransition>> chain(6);
