@@ -253,7 +253,9 @@ float CMotionController::clampStepToEvent(int motion, float frame, float stretch
       break;
     }
   }
-  if (bound > float(m->frameCount)) bound = float(m->frameCount);
+  // A motion already at or past its frame count ends as soon as it plays: it does not shorten the
+  // stretch (that would stall the tween at its start).
+  if (bound > float(m->frameCount) && frame < float(m->frameCount)) bound = float(m->frameCount);
   if (bound < f1) stretch = (bound - frame) / m->rate;
   return stretch < 0 ? 0 : stretch;
 }

@@ -228,6 +228,34 @@ TEST(Controller, HeldLastFrameRaisesItsEventOnceDuringATween) {
   }
 }
 
+// A motion left at or past its frame count (one that holds its end by jumping to it) still lets a
+// tween away from it or into it run its time and end, at any frame rate.
+TEST(Controller, TweensFromAndToAnEndedMotionStillEnd) {
+  for (int kind : {int(STransition::kTweenMotionMotion), int(STransition::kTweenPoseMotion)})
+    for (float dt : {1.0f / 5, 1.0f / 8, 1.0f / 60, 0.25f}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " dt " << dt);
+      CTestList list(2);
+      list.motions[0].endTransition = transition(0, STransition::kJump, 0, 30);  // holds its end
+      list.motions[1].endTransition = transition(1, STransition::kJump, 1, 30);
+      std::vector<STransition> from0 = {transition(1, kind, 1, 30, 0.5f)};
+      list.give(0, &from0);
+      CTestController c;
+      c.setMotionList(&list);
+      c.currentFrame = 28;
+      float step = 0.5f;  // plays into the held end
+      c.advance(step);
+      ASSERT_EQ(c.currentFrame, 30);
+      ASSERT_TRUE(c.setDesiredState(1));
+      for (float played = 0; played < 1.0f; played += dt) {
+        step = dt;
+        for (int round = 0; round < 16 && step > 0; round++) c.advance(step);
+      }
+      EXPECT_LT(c.tweenFraction, 0);
+      EXPECT_EQ(c.tweenType, 0);
+      EXPECT_EQ(c.currentMotion, 1);
+    }
+}
+
 TEST(Controller, FiveChainedTransitionsEndTheCall) {
   CTestList list(7);
   std::vector<std::vector<STransition>> chain(6);
