@@ -209,6 +209,8 @@ int CMotionController::advanceComplex(float& step, float* used) {
   float f0 = currentFrame;
   float f1 = f0 + step * m->rate;
   float unbounded = f1;
+  // The motion plays no further than its end frame, so the events past it are not raised.
+  if (f1 > float(m->endFrame)) f1 = unbounded = float(m->endFrame);
   int event = firstEvent(m, f0, &f1);
   STransition result{};
   if (f1 < float(m->endFrame) - 0.0001f) {

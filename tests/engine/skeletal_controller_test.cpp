@@ -256,6 +256,30 @@ TEST(Controller, TweensFromAndToAnEndedMotionStillEnd) {
     }
 }
 
+// A motion that ends before its frame count never plays the frames past its end, so an event
+// there is never raised, whatever the frame rate (a long frame must not reach it).
+TEST(Controller, EventsPastTheEndFrameAreNeverRaised) {
+  for (float dt : {1.0f / 5, 1.0f / 8, 1.0f / 60, 0.25f}) {
+    SCOPED_TRACE(dt);
+    testutil::ModelCallRecorder recorder;
+    CTestList list(1);
+    list.motions[0].endFrame = 20;  // loops at frame 20 of 30
+    list.motions[0].rate = 30;
+    list.motions[0].eventCount = 2;
+    list.motions[0].events[0] = {10, 3};
+    list.motions[0].events[1] = {25, 4};  // past the end
+    CTestController c;
+    c.setMotionList(&list);
+    int raised[5] = {};
+    for (float played = 0; played < 60.0f; played += dt) {
+      float step = dt;
+      for (int round = 0; round < 16 && step > 0; round++) raised[c.advance(step)]++;
+    }
+    EXPECT_EQ(raised[4], 0);
+    EXPECT_NEAR(raised[3], 60 * 30 / 20, 2);  // once a pass
+  }
+}
+
 TEST(Controller, FiveChainedTransitionsEndTheCall) {
   CTestList list(7);
   std::vector<std::vector<STransition>> chain(6);
