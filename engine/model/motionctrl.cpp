@@ -209,6 +209,8 @@ int CMotionController::advanceComplex(float& step, float* used) {
   float f0 = currentFrame;
   float f1 = f0 + step * m->rate;
   float unbounded = f1;
+  // The motion plays no further than its end frame, so the events past it are not raised.
+  if (f1 > float(m->endFrame)) f1 = unbounded = float(m->endFrame);
   int event = firstEvent(m, f0, &f1);
   STransition result{};
   if (f1 < float(m->endFrame) - 0.0001f) {
@@ -253,7 +255,9 @@ float CMotionController::clampStepToEvent(int motion, float frame, float stretch
       break;
     }
   }
-  if (bound > float(m->frameCount)) bound = float(m->frameCount);
+  // A motion already at or past its frame count ends as soon as it plays: it does not shorten the
+  // stretch (that would stall the tween at its start).
+  if (bound > float(m->frameCount) && frame < float(m->frameCount)) bound = float(m->frameCount);
   if (bound < f1) stretch = (bound - frame) / m->rate;
   return stretch < 0 ? 0 : stretch;
 }
@@ -270,7 +274,15 @@ int CMotionController::advanceMotionFrame(int motion, float* frame, int* motionO
   }
   accumulateMotionDelta(motion, f0, float(m->frameCount), weight);
   if (isTweenKind(m->endTransition.kind)) {
-    *frame = float(m->frameCount - 1);
+    // Hold the last frame. An event on it was raised on the way here, so the held frame sits just
+    // past it, as after any event: holding on through the tween must not raise it again.
+    float hold = float(m->frameCount - 1);
+    for (int i = 0; i < m->eventCount; i++)
+      if (float(m->events[i].frame) == hold) {
+        hold += 0.001f;
+        break;
+      }
+    *frame = hold;
   } else {
     float target = m->endTransition.targetFrame;
     if (target == -1.0f) target = float(findPatchToFrame(motion, float(m->frameCount - 1), m->endTransition.targetMotion));

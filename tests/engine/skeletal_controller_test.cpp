@@ -196,6 +196,90 @@ TEST(Controller, TweensMoveBothMotionsWithOppositeDeltaWeights) {
   EXPECT_LT(c.tweenFraction, 0);
 }
 
+// A motion that ends during a tween and holds its last frame while the tween runs on: an event
+// on that last frame is raised once, at any frame rate, and the tween still ends in its time.
+TEST(Controller, HeldLastFrameRaisesItsEventOnceDuringATween) {
+  for (float dt : {1.0f / 5, 1.0f / 8, 1.0f / 60, 0.25f}) {
+    SCOPED_TRACE(dt);
+    testutil::ModelCallRecorder recorder;
+    CTestList list(2);
+    list.motions[0].eventCount = 1;
+    list.motions[0].events[0] = {29, 5};  // on the last frame
+    list.motions[0].endTransition = transition(0, STransition::kTweenMotionPose, 0, 0, 0.3f);
+    std::vector<STransition> from0 = {transition(1, STransition::kTweenMotionMotion, 1, 0, 2.0f)};
+    list.give(0, &from0);
+    CTestController c;
+    c.setMotionList(&list);
+    c.currentFrame = 25;
+    ASSERT_TRUE(c.setDesiredState(1));
+    int signals = 0;
+    float played = 0;
+    while (played + dt < 1.9f) {  // within the tween: motion 0 ends after 0.5 s, then holds
+      float step = dt;
+      played += dt;
+      for (int round = 0; round < 16 && step > 0; round++)
+        if (c.advance(step) == 5) signals++;
+      ASSERT_GE(c.tweenFraction, 0);
+    }
+    EXPECT_EQ(signals, 1);
+    EXPECT_EQ(recorder.events.size(), 1u);
+    EXPECT_NEAR(c.currentFrame, played * 10, 0.05f);  // the motion being entered kept its pace
+    EXPECT_NEAR(c.tweenFraction, 1.0f - played / 2.0f, 0.01f);
+  }
+}
+
+// A motion left at or past its frame count (one that holds its end by jumping to it) still lets a
+// tween away from it or into it run its time and end, at any frame rate.
+TEST(Controller, TweensFromAndToAnEndedMotionStillEnd) {
+  for (int kind : {int(STransition::kTweenMotionMotion), int(STransition::kTweenPoseMotion)})
+    for (float dt : {1.0f / 5, 1.0f / 8, 1.0f / 60, 0.25f}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " dt " << dt);
+      CTestList list(2);
+      list.motions[0].endTransition = transition(0, STransition::kJump, 0, 30);  // holds its end
+      list.motions[1].endTransition = transition(1, STransition::kJump, 1, 30);
+      std::vector<STransition> from0 = {transition(1, kind, 1, 30, 0.5f)};
+      list.give(0, &from0);
+      CTestController c;
+      c.setMotionList(&list);
+      c.currentFrame = 28;
+      float step = 0.5f;  // plays into the held end
+      c.advance(step);
+      ASSERT_EQ(c.currentFrame, 30);
+      ASSERT_TRUE(c.setDesiredState(1));
+      for (float played = 0; played < 1.0f; played += dt) {
+        step = dt;
+        for (int round = 0; round < 16 && step > 0; round++) c.advance(step);
+      }
+      EXPECT_LT(c.tweenFraction, 0);
+      EXPECT_EQ(c.tweenType, 0);
+      EXPECT_EQ(c.currentMotion, 1);
+    }
+}
+
+// A motion that ends before its frame count never plays the frames past its end, so an event
+// there is never raised, whatever the frame rate (a long frame must not reach it).
+TEST(Controller, EventsPastTheEndFrameAreNeverRaised) {
+  for (float dt : {1.0f / 5, 1.0f / 8, 1.0f / 60, 0.25f}) {
+    SCOPED_TRACE(dt);
+    testutil::ModelCallRecorder recorder;
+    CTestList list(1);
+    list.motions[0].endFrame = 20;  // loops at frame 20 of 30
+    list.motions[0].rate = 30;
+    list.motions[0].eventCount = 2;
+    list.motions[0].events[0] = {10, 3};
+    list.motions[0].events[1] = {25, 4};  // past the end
+    CTestController c;
+    c.setMotionList(&list);
+    int raised[5] = {};
+    for (float played = 0; played < 60.0f; played += dt) {
+      float step = dt;
+      for (int round = 0; round < 16 && step > 0; round++) raised[c.advance(step)]++;
+    }
+    EXPECT_EQ(raised[4], 0);
+    EXPECT_NEAR(raised[3], 60 * 30 / 20, 2);  // once a pass
+  }
+}
+
 TEST(Controller, FiveChainedTransitionsEndTheCall) {
   CTestList list(7);
   std::vector<std::vector<STransition>> chain(6);
