@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/menus/cheatscreen.h"
+#include "core/menus/menustate.h"
 #include "core/menus/menuupdate.h"
 
 constexpr int kCheatWheelWords = kCheatWordTableSize;
