@@ -208,6 +208,15 @@ void CSpawnTrigger::playAmbience() {
   if (ambientHandle && isSfxActive(ambientHandle)) setSfxVol(ambientHandle, intensity * 4.0f);
 }
 
+void CSpawnTrigger::onSleep(int reason) {
+  // The ambience follows the hero's distance only while the trigger is processed, and it belongs to
+  // no actor, so the base cannot stop it: asleep or out of the world, it ends here. Awake and near
+  // again, the next frame starts it anew.
+  if (ambientHandle) stopSfx(ambientHandle);
+  ambientHandle = 0;
+  COrvexActor::onSleep(reason);
+}
+
 void CSpawnTrigger::process(float timeStep) {
   alwaysDraw = isTriggerViewOn() ? 1 : 0;
   delayTimer = std::fmax(0.0f, delayTimer - timeStep);

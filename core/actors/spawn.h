@@ -33,6 +33,7 @@ class CSpawnTrigger : public COrvexActor {
   CSpawnTrigger();
   ~CSpawnTrigger() override;
   void process(float timeStep) override;
+  void onSleep(int reason) override;
   int renderSecondPass() override;
   bool hitTest(CCollisionInfo* query) override;
   void exchangeProperties() override;

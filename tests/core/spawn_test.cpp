@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "capturesound.h"
 #include "core/actors/spawn.h"
 #include "core/characters/character.h"
 #include "core/state/heroes.h"
+#include "core/state/mission.h"
 #include "core/state/services.h"
+#include "core/sound/soundworld.h"
 #include "engine/base/scratch.h"
+#include "engine/sound/sndmain.h"
+#include "soundfixture.h"
 
 namespace {
 
@@ -120,6 +125,53 @@ TEST_F(Spawns, AType2TriggerWorksThroughItsMarkersThenRests) {
 TEST_F(Spawns, NoCreatureSpawnsNothing) {
   gCoreServices.pickRespawnActor = [](const char*) -> COrvexActor* { return nullptr; };
   EXPECT_FALSE(markers[0].spawn());
+}
+
+// A spawn trigger's ambience on the capture device: a loop that plays while hero 0 is near.
+class SpawnAmbience : public testutil::SoundTest {
+ protected:
+  SpawnAmbience() {
+    addSound("hive-hum", 22050, 0.2f, 300, 1);
+    loadTable();
+    EXPECT_TRUE(startSoundOutput());
+    resetSoundWorld();
+    hero.createStatus = CREATE_ACTIVE;
+    gHeroes.count = 1;
+    gHeroes.heroes[0] = &hero;
+  }
+  ~SpawnAmbience() override {
+    gHeroes = SHeroTable();
+    stopAllSfx();
+    resetSoundWorld();
+  }
+  SCaptureSound captureSound{work};
+  CCharacter hero;
+};
+
+// Taken out of the world (a group command, a script's deleteActor) or put to sleep, the trigger is
+// no longer processed: its loop must not hum on at the volume it last had.
+TEST_F(SpawnAmbience, TheLoopEndsWhenTheTriggerLeavesTheWorldOrSleeps) {
+  for (int reason : {0, 2}) {
+    SCOPED_TRACE(reason);
+    CSpawnTrigger hive;
+    snprintf(hive.wavName, sizeof hive.wavName, "hive-hum");
+    char error[256];
+    ASSERT_TRUE(hive.setup(error, nullptr));
+    hero.position = CVector(10, 0, 0);
+    for (int frame = 0; frame < 8 * 60; frame++) hive.process(1.0f / 8);  // a minute at 8 frames a second
+    ASSERT_TRUE(isSfxActive(hive.ambientHandle));
+    const uint32_t loop = hive.ambientHandle;
+    if (reason == 0)
+      gMissionState.setActorActive(&hive, false);
+    else
+      hive.onSleep(2);
+    EXPECT_FALSE(isSfxActive(loop));
+    // Back in play near the hero, it hums again.
+    if (reason == 0) gMissionState.setActorActive(&hive, true);
+    hive.onWake();
+    hive.process(0.25f);
+    EXPECT_TRUE(isSfxActive(hive.ambientHandle));
+  }
 }
 
 }  // namespace
