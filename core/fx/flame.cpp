@@ -117,6 +117,9 @@ void CFlame::process(float timeStep) {
   }
   if (offEvent[0] && flameState != 0 && gEventList.evaluateCondition(offEvent)) {
     flameState = 0;
+    // A fire put out stops crackling; its torch voice is free for another flame.
+    if (torchSound) gSound.stopSfx(torchSound);
+    torchSound = 0;
     return;
   }
   if (flameState == 0) return;

@@ -164,6 +164,16 @@ bool loadLineForm(CInStream* stream, int version, CEffectInfo* out, char* error,
   return true;
 }
 
+// An effect runs at most five systems; a file that asks for more is refused rather than left to
+// stop the game when the effect starts.
+bool checkSystemCount(int numSystems, char* error, int errorSize) {
+  if (numSystems <= kMaxEffectSystems) return true;
+  if (error && errorSize > 0)
+    snprintf(error, size_t(errorSize), "PARTICLE MANAGER: Too many systems (%d, at most %d)! Load Failed...",
+             numSystems, kMaxEffectSystems);
+  return false;
+}
+
 }  // namespace
 
 bool loadEffectStream(CInStream* stream, const char* name, CEffectInfo* out, char* error, int errorSize) {
@@ -177,6 +187,7 @@ bool loadEffectStream(CInStream* stream, const char* name, CEffectInfo* out, cha
     stream->seek(0, 0);
     ok = loadKeyForm(stream, out, error, errorSize);
   }
+  if (ok) ok = checkSystemCount(out->numSystems, error, errorSize);
   if (!ok) {
     out->clear();
     return false;

@@ -79,8 +79,11 @@ TEST_F(FxTest, KeyFormFailures) {
       {CFxKeyText().numSystems(1).begin().end().text(), "No version specified", 0},
       {CFxKeyText().version(1).begin().numSystems(1).end().text(), "Number of systems to load not specified", 0},
       {CFxKeyText().version(1).numSystems(1).begin().key("Rate", "5").text(), "No ENDSYSTEM() tag found", 0},
+      // An effect runs at most five systems: a file that asks for more is refused, not run.
       {CFxKeyText().version(1).numSystems(6).system({}).system({}).system({}).system({}).system({}).system({}).text(),
-       nullptr, 6},
+       "Too many systems", 0},
+      {CFxKeyText().version(1).numSystems(5).system({}).system({}).system({}).system({}).system({}).system({}).text(),
+       nullptr, 5},
   };
   for (const auto& c : cases) {
     CEffectInfo info;
@@ -157,6 +160,27 @@ TEST_F(FxTest, CacheEffectFromTheDataFolder) {
   EXPECT_EQ(findEffectInfo("bad.fx"), nullptr);
   EXPECT_NE(start("Good.fx"), 0u);
   EXPECT_DEATH(cacheEffect("missing.fx"), "CEffect::load - Can't open : missing.fx");
+}
+
+// A mission's effect that asks for more systems than an effect runs is refused when cached, so
+// starting it later only warns.
+TEST_F(FxTest, TooManySystemsAreRefusedWhenCached) {
+  testutil::WorkFolder folder;
+  ASSERT_TRUE(tools::makeFolders(folder / "data"));
+  CFxKeyText keys;
+  keys.version(1).numSystems(7);
+  for (int i = 0; i < 5; i++) keys.system({{"TextureFilename", ""}});
+  ASSERT_TRUE(tools::writeFile(folder / "data/keys.fx", keys.text()));
+  tools::SFxLineSystem s;
+  s.texture = "";
+  ASSERT_TRUE(tools::writeFile(folder / "data/lines.fx", tools::buildFxLineFile(2, 9, 1, {s, s, s, s, s}, 6)));
+  for (const char* name : {"keys.fx", "lines.fx"}) {
+    char error[80] = "";
+    ASSERT_FALSE(cacheEffect(name, error, int(sizeof error))) << name;
+    EXPECT_EQ(std::string(error), std::string("Error loading ") + name);
+    EXPECT_EQ(findEffectInfo(name), nullptr);
+    EXPECT_EQ(start(name), 0u);
+  }
 }
 
 // The demo tree's effects load from its pods with their textures, and run.

@@ -256,4 +256,30 @@ TEST_F(FlameTest, ThreeLayersFaceTheCamera) {
   EXPECT_TRUE(gFlameDraws.empty());
 }
 
+// Putting a crackling flame out silences it; lit again, it crackles again.
+TEST_F(FlameVoices, PuttingOutStopsTheCrackle) {
+  gEventList.reset();
+  CFlame f;
+  f.playSound = 1;
+  strcpy(f.onEvent, "lit");
+  strcpy(f.offEvent, "doused");
+  f.position = CVector(5, 0, 0);
+  f.setupOrDie();
+  for (int i = 0; i < 8; i++) f.process(1.0f / 8);
+  const uint32_t crackle = f.torchSound;
+  ASSERT_TRUE(gSound.isPlaying(crackle));
+  gEventList.raiseEvent("doused");
+  gEventList.update();
+  for (int i = 0; i < 60 * 8; i++) f.process(1.0f / 8);
+  EXPECT_EQ(f.flameState, 0);
+  EXPECT_FALSE(gSound.isPlaying(crackle));
+  gEventList.reset();
+  gEventList.raiseEvent("lit");
+  gEventList.update();
+  f.process(0.25f);
+  EXPECT_EQ(f.flameState, 1);
+  EXPECT_TRUE(gSound.isPlaying(f.torchSound));
+  gEventList.reset();
+}
+
 }  // namespace
