@@ -179,6 +179,8 @@ void CWater::update(float dt) {
   gSetWater.state.stepTimer -= dt;
   if (gSetWater.state.stepTimer < 0) {
     gSetWater.state.stepTimer += kStepSeconds;
+    // At most one step a frame: slow frames leave no debt for fast ones to run off.
+    if (gSetWater.state.stepTimer < 0) gSetWater.state.stepTimer = 0;
     simulationStep();
   }
 }

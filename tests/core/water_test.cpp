@@ -203,6 +203,19 @@ TEST_F(WaterGrid, StepsThirtyTimesASecondAtMostOncePerFrame) {
   EXPECT_EQ(gSetWater.water.cellAt(0, 128), held);
 }
 
+// A slow spell must not leave the ripples a debt of steps that they run off at double speed once
+// the frames come fast again.
+TEST_F(WaterGrid, AMinuteAtFiveFramesLeavesNoDebtOfSteps) {
+  for (int f = 0; f < 5 * 60; f++) gSetWater.water.update(0.2f);
+  gSetWater.water.update(0.25f);
+  gSetWater.water.cellAt(0, 128) = gSetWater.water.calmHeight - 100;
+  const float before = gSetWater.water.cellAt(0, 128) - gSetWater.water.calmHeight;
+  for (int f = 0; f < 60; f++) gSetWater.water.update(1.0f / 60);
+  const float after = gSetWater.water.cellAt(0, 128) - gSetWater.water.calmHeight;
+  const double steps = std::log(double(after) / before) / std::log(0.9999);
+  EXPECT_NEAR(steps, 30, 1.01);
+}
+
 TEST_F(WaterGrid, SetHeightJumpsOrRamps) {
   gSetWater.water.setHeight(4.0f, 0);
   EXPECT_FLOAT_EQ(gSetWater.water.currentHeight, 4.0f);
