@@ -33,7 +33,8 @@ void CPortalSet::computeRoomDistances(const CVector& point) {
     for (int i = 0; i < a->neighbourRoomCount; i++) {
       CRoom* b = rooms[a->neighbourRooms[i]];
       float d = squareRoot(a->origin.distanceSquared(b->origin)) + a->travelDistance;
-      if (b->travelDistance <= d) continue;
+      // Only a shorter way counts; a distance that is no number (a broken origin) is none.
+      if (!(d < b->travelDistance)) continue;
       b->travelDistance = d;
       if (count >= kMaxRooms) break;
       ring[(head + count) % kMaxRooms] = a->neighbourRooms[i];

@@ -134,6 +134,9 @@ void COrvexSet::gatherActorLights(COrvexActor* actor, bool forShadows, int maxim
 
 void COrvexSet::applyActorLighting(COrvexActor* actor) {
   litActor = actor;
+  // Only an actor lit by the set's lights below gets the projectors that touch it; the list must
+  // not carry over from the actor drawn before.
+  projectorCount = 0;
   auto* character = static_cast<CCharacterBase*>(castActor(actor, gCharacterType.hash));
   if (character && getViewMode() == 2) {
     CMini3D::setAmbientLevel(0);
@@ -144,7 +147,7 @@ void COrvexSet::applyActorLighting(COrvexActor* actor) {
     return;
   }
   if (!actor) {
-    projectorCount = candidateCount = 0;
+    candidateCount = 0;
     setLight(0, CVector(0, -1, 0), 1, 1, 1);
     clearLight(1);
     clearLight(2);
@@ -158,7 +161,6 @@ void COrvexSet::applyActorLighting(COrvexActor* actor) {
     CMini3D::setAmbientLevel(1.0f);
     return;
   }
-  projectorCount = 0;
   for (int i = 0; i < directionalLightCount && projectorCount < kMaxActorProjectors; i++) {
     const SDirectionalLight& d = directionalLights[i];
     if (d.owner != actor && d.light.isSphereInFrustum(actor->boundsCentre, actor->radius))

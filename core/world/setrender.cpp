@@ -170,7 +170,8 @@ void COrvexSet::renderWorld() {
   gCoreServices.drawEffects(kEffectsSolid);
 
   renderActors();
-  if (gGameRenderShadows) {
+  // The silhouettes draw into a render texture: the software path has none and goes without.
+  if (gGameRenderShadows && gRenderReady && gRenderApi.APIDLLbeginRenderTexture) {
     CMini3D::endScene();
     renderCharacterShadows();
     CMini3D::beginScene();

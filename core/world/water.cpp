@@ -14,6 +14,7 @@
 #include "engine/base/settings.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/random.h"
+#include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
 
 SSetWater gSetWater;
@@ -52,6 +53,10 @@ int cellOf(float v, float cellSize) {
   const float q = v / cellSize;
   return std::fabs(q) < 1e9f ? int(q) : 0;
 }
+
+// The reflection draws into a render texture: the software path has none and shows the water
+// without it.
+bool reflectionShown() { return gReflectionFlag != 0 && gRenderReady && gRenderApi.APIDLLbeginRenderTexture; }
 
 bool isPausedLevel() {
   // The sub-bay's water lies only under its first three rooms; elsewhere in that level it stops.
@@ -179,6 +184,8 @@ void CWater::update(float dt) {
   gSetWater.state.stepTimer -= dt;
   if (gSetWater.state.stepTimer < 0) {
     gSetWater.state.stepTimer += kStepSeconds;
+    // At most one step a frame: slow frames leave no debt for fast ones to run off.
+    if (gSetWater.state.stepTimer < 0) gSetWater.state.stepTimer = 0;
     simulationStep();
   }
 }
@@ -221,7 +228,7 @@ void CWater::disturb(const CVector& point, float amount) {
 void CWater::drawWaterGrid(int firstRow, int firstColumn) {
   if (!gBlockTriangleCount) gBlockTriangleCount = buildBlockIndices();
   if (gBlockTriangleCount != kBlockTriangles) FATAL("CWater::drawWaterGrid - Bad face count");
-  const bool reflect = gReflectionFlag != 0;
+  const bool reflect = reflectionShown();
   SVertex vertices[kBlockSide * kBlockSide];
   for (int r = 0; r < kBlockSide; r++) {
     const int j = firstRow + r;
@@ -256,7 +263,7 @@ void CWater::drawWaterGrid(int firstRow, int firstColumn) {
 
 void CWater::render() {
   if (currentHeight < -900.0f || gSetWater.state.paused || ringTriangleCount != kRingTriangles || !ringIndices) return;
-  const bool reflect = gReflectionFlag != 0;
+  const bool reflect = reflectionShown();
   if (reflect) renderWaterReflection();
 
   CMini3D::setAlpha(opacity);

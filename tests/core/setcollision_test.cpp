@@ -1,7 +1,9 @@
 // The collision cache, the set's tree walk and the breakers' presence, on the demo set.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 #include "collisionfixture.h"
@@ -582,6 +584,22 @@ TEST(RoomDistances, WalkTheOriginChainFromTheHero) {
   char summary[96];
   s.getMemorySummary(summary);
   EXPECT_EQ(std::string(summary).rfind("3 rooms, ", 0), 0u) << summary;
+}
+
+// A set file whose room origin is no number must not keep the walk going for ever: the walk runs in
+// a child that an alarm ends.
+TEST(RoomDistances, AnOriginThatIsNoNumberStillEndsTheWalk) {
+  tools::SBstSet set = tools::makeDemoSet();
+  set.rooms[1].origin = CVector(std::nanf(""), 0, 0);
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        loadSet(set);
+        gPortalSet.resetRoomDistances();
+        gPortalSet.computeRoomDistances({50, 1, 10});
+        exit(gPortalSet.rooms[2]->travelDistance == 0 ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Breakers, StagesDecideWhatIsPresent) {

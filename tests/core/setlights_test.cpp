@@ -120,6 +120,10 @@ TEST_F(SetLights, ProjectorsSkipTheirOwner) {
   EXPECT_EQ(gOrvexSet.projectorCount, 0);
   gOrvexSet.applyActorLighting(&other);
   EXPECT_EQ(gOrvexSet.projectorCount, 1);
+  // The owner glows next: lit white, and the spot the other actor stood in is not projected on it.
+  actor.selfIlluminated = 1;
+  gOrvexSet.applyActorLighting(&actor);
+  EXPECT_EQ(gOrvexSet.projectorCount, 0);
 }
 
 TEST_F(SetLights, PointListsAndTheSun) {

@@ -13,11 +13,13 @@
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
 #include "core/world/shadows.h"
+#include "engine/base/settings.h"
 #include "drawfixture.h"
 #include "engine/draw/mini3d.h"
 #include "engine/render/texture.h"
 #include "scenefixture.h"
 #include "tests/directx/d3dfixture.h"
+#include "tests/engine/golden/softframe_fixture.h"
 #include "tools/lib/demoset.h"
 
 using namespace d3dtest;
@@ -215,6 +217,39 @@ TEST_F(Shadows, ThirteenThumbnailsAtMost) {
   gOrvexSet.shadowThumbnailCount = 0;
   for (int i = 0; i < 14; i++) gOrvexSet.renderCharacterShadow(&hero, &gPortalSet.lights[0]);
   EXPECT_EQ(gOrvexSet.shadowThumbnailCount, 13);
+}
+
+// A settings file with shadows on, on the software path: it has no render texture for the
+// silhouette, so the world pass draws the frame without shadows rather than ending the game.
+class SoftwareShadows : public golden::SoftFrame {
+ protected:
+  setfix::SceneFiles files_;
+};
+
+// The world pass over the hall with the character in view and shadows on; exits 0 when it ends.
+void drawTheHallWithShadows() {
+  drawfixture::startWithWhiteTexture();
+  setfix::loadSet(tools::makeDemoSet());
+  gOrvexSet.startScene();
+  gOrvexSet.setViewport(0, 0, 96, 72);
+  const CVector eye(10, 6, 2);
+  gOrvexSet.setCamera(eye, CEulerAngles{0.6f, 0, 0}, 18, nullptr);
+  gPortalSet.computeRoomDistances(eye);
+  gPortalSet.updateActiveRooms();
+  CBlockCharacter hero;
+  hero.position = CVector(12, 0, 13);
+  const CBoundingBox3D box{{-0.6f, 0, -0.6f}, {0.6f, 2, 0.6f}};
+  hero.setBounds(&box);
+  hero.updateMatrix();
+  gPortalSet.linkActor(&hero);
+  gGameRenderShadows = 1;
+  gOrvexSet.render();
+  exit(gOrvexSet.visibleActorCount > 0 ? 0 : 3);
+}
+
+TEST_F(SoftwareShadows, TheWorldPassGoesOnWithoutThem) {
+  open(96, 72);
+  EXPECT_EXIT(drawTheHallWithShadows(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

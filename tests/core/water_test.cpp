@@ -203,6 +203,19 @@ TEST_F(WaterGrid, StepsThirtyTimesASecondAtMostOncePerFrame) {
   EXPECT_EQ(gSetWater.water.cellAt(0, 128), held);
 }
 
+// A slow spell must not leave the ripples a debt of steps that they run off at double speed once
+// the frames come fast again.
+TEST_F(WaterGrid, AMinuteAtFiveFramesLeavesNoDebtOfSteps) {
+  for (int f = 0; f < 5 * 60; f++) gSetWater.water.update(0.2f);
+  gSetWater.water.update(0.25f);
+  gSetWater.water.cellAt(0, 128) = gSetWater.water.calmHeight - 100;
+  const float before = gSetWater.water.cellAt(0, 128) - gSetWater.water.calmHeight;
+  for (int f = 0; f < 60; f++) gSetWater.water.update(1.0f / 60);
+  const float after = gSetWater.water.cellAt(0, 128) - gSetWater.water.calmHeight;
+  const double steps = std::log(double(after) / before) / std::log(0.9999);
+  EXPECT_NEAR(steps, 30, 1.01);
+}
+
 TEST_F(WaterGrid, SetHeightJumpsOrRamps) {
   gSetWater.water.setHeight(4.0f, 0);
   EXPECT_FLOAT_EQ(gSetWater.water.currentHeight, 4.0f);
@@ -532,33 +545,37 @@ class WaterGolden : public golden::SoftFrame {
     gPortalSet.freeMemory();
     golden::SoftFrame::TearDown();
   }
+  // The demo set's water seen from above it, the scene begun and fogged.
+  void startTheBay() {
+    // Whatever earlier tests left in the drawing layer and the grid's state does not show.
+    CMini3D::resetAllState();
+    gSetWater.state = SWaterState();
+    gHeroes = SHeroTable();
+    gSetWater.water.centreX = gSetWater.water.centreZ = 0;
+    open(96, 72);
+    drawfixture::startWithWhiteTexture();
+    setfix::loadSet(tools::makeDemoSet());
+    seedRandom(1);
+    // The set header's water: its height, colour and opacity start the grid.
+    ASSERT_EQ(gPortalSet.waterPresent, 1);
+    startSetWater(gPortalSet.waterHeight, gPortalSet.waterParams, gPortalSet.waterParam);
+    EXPECT_FLOAT_EQ(gSetWater.water.currentHeight, -0.4f);
+    EXPECT_EQ(gSetWater.water.colour[1], 136);
+    // The water alone, seen from above it: the world pass draws it only where a room in view shows
+    // it, and the rooms' own frames are another test's.
+    gOrvexSet.setViewport(0, 0, 96, 72);
+    gOrvexSet.setCamera(CVector(70, 6, 10), CEulerAngles{0.3f, 1.5707964f, 0}, 18.0f, nullptr);
+    gOrvexSet.applyCamera();
+    CMini3D::beginScene();
+    CMini3D::clear(2);
+    gPortalSet.applyFog();
+    CMini3D::setAmbientLevel(gPortalSet.ambient);
+  }
   setfix::SceneFiles files_;
 };
 
 TEST_F(WaterGolden, TheBayBeyondTheYard) {
-  // Whatever earlier tests left in the drawing layer and the grid's state does not show.
-  CMini3D::resetAllState();
-  gSetWater.state = SWaterState();
-  gHeroes = SHeroTable();
-  gSetWater.water.centreX = gSetWater.water.centreZ = 0;
-  open(96, 72);
-  drawfixture::startWithWhiteTexture();
-  setfix::loadSet(tools::makeDemoSet());
-  seedRandom(1);
-  // The set header's water: its height, colour and opacity start the grid.
-  ASSERT_EQ(gPortalSet.waterPresent, 1);
-  startSetWater(gPortalSet.waterHeight, gPortalSet.waterParams, gPortalSet.waterParam);
-  EXPECT_FLOAT_EQ(gSetWater.water.currentHeight, -0.4f);
-  EXPECT_EQ(gSetWater.water.colour[1], 136);
-  // The water alone, seen from above it: the world pass draws it only where a room in view shows
-  // it, and the rooms' own frames are another test's.
-  gOrvexSet.setViewport(0, 0, 96, 72);
-  gOrvexSet.setCamera(CVector(70, 6, 10), CEulerAngles{0.3f, 1.5707964f, 0}, 18.0f, nullptr);
-  gOrvexSet.applyCamera();
-  CMini3D::beginScene();
-  CMini3D::clear(2);
-  gPortalSet.applyFog();
-  CMini3D::setAmbientLevel(gPortalSet.ambient);
+  startTheBay();
   gSetWater.water.render();
   CMini3D::endScene();
   // Teal water below the horizon.
@@ -566,6 +583,20 @@ TEST_F(WaterGolden, TheBayBeyondTheYard) {
   for (uint32_t p : colour) teal += ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 16;
   EXPECT_GT(teal, 96 * 10);
   expectFrame("water_bay", 0x37806848d73d438full);
+}
+
+// A settings file that asks for reflections: the software path has no render texture to draw
+// them into, so its water shows without one rather than ending the game.
+TEST_F(WaterGolden, TheSoftwarePathDrawsTheWaterWithoutAReflection) {
+  EXPECT_EXIT(
+      {
+        startTheBay();
+        gReflectionFlag = 2;
+        gSetWater.water.render();
+        CMini3D::endScene();
+        exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
