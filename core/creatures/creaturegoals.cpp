@@ -96,6 +96,9 @@ void CCreature::goalRule() {
       else if (g.searchNotFound != kGoalNone)
         setGoal(g.searchNotFound);
       break;
+    case kGoalNone:
+      if (g.noGoalIsRelaxed) relaxedRule();
+      break;
     case kGoalRelaxed:
       relaxedRule();
       break;
