@@ -60,7 +60,7 @@ void resetAiState(CCharacter* c) {
   c->victimDistance = 1e20f;
   c->victimStatus = 0;
   for (float& t : c->aiTimers) t = 0;
-  c->goal = 0;
+  c->goal = kGoalRelaxed;
   c->destination = c->rememberedPoint = CVector(kFarAway, kFarAway, kFarAway);
   c->currentPatrolPointIndex = -1;
   c->victimHeight = 150.0f;

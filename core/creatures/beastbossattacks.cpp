@@ -143,8 +143,11 @@ void CBeastBoss::updateLeap(float dt) {
 
 // --- The volley -------------------------------------------------------------------------------
 
+// The volley's flight sound follows the second projectile: it ends with that projectile's flight,
+// never left to follow the cleared record to the world's origin.
 void CBeastBoss::clearProjectile(SProjectile& p) {
   if (p.effect) gCreatureCalls.stopEffect(p.effect);
+  if (&p == &projectiles[1] && volleySound && gSound.isPlaying(volleySound)) gSound.stopSfx(volleySound);
   p = SProjectile{};
 }
 

@@ -66,10 +66,13 @@ void CCrawlerBoss::startThrow() {
   chunkInHand = 1;
 }
 
+// A chunk kept in the hand rides there also once the glow has died out (a throw that found no
+// victim, a boss killed while it charged): it is drawn where the hand is, never left in the air.
 void CCrawlerBoss::keepChargeAtHand() {
-  if (!crawlerbossrocks::isLive(chargeEffect)) return;
+  const bool glowing = crawlerbossrocks::isLive(chargeEffect);
+  if (!glowing && !chunkInHand) return;
   const CVector at = handPosition();
-  gCreatureCalls.setEffectPos(chargeEffect, at);
+  if (glowing) gCreatureCalls.setEffectPos(chargeEffect, at);
   if (chunkInHand) chunkPosition = at;
 }
 

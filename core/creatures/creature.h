@@ -95,9 +95,8 @@ struct SCreatureGoals {
   // Search and SearchArea: the goal with the victim found, and without (kGoalNone: searching on).
   int32_t searchFound = kGoalChase;
   int32_t searchNotFound = kGoalNone;
-  // Relaxed (and, when noGoalIsRelaxed, the goal of a creature fresh from setup).
+  // Relaxed: how it reacts to a victim.
   ERelaxedSighting relaxedSighting = ERelaxedSighting::kChaseLostAttackFound;
-  bool noGoalIsRelaxed = false;
   bool patrolWakes = true;  // patrol points keep it alert while enemies are frozen
   bool ambientSound = true;
   bool resetPatrolOnLoss = true;

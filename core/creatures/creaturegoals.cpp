@@ -96,9 +96,6 @@ void CCreature::goalRule() {
       else if (g.searchNotFound != kGoalNone)
         setGoal(g.searchNotFound);
       break;
-    case kGoalNone:
-      if (g.noGoalIsRelaxed) relaxedRule();
-      break;
     case kGoalRelaxed:
       relaxedRule();
       break;

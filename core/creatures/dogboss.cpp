@@ -462,6 +462,9 @@ void CDogBoss::stepBeam(float dt) {
   query.ignoreActor(this);
   query.ignoreClass("CDogBoss");
   SDamage d = bossHit(this, h, randomFloat(18.0f, 20.0f) * dt);
+  // Each frame's burn is a hit of its own: under one hit id only the first frame would count, and
+  // the beam would take a share of a second's burn that grows with the frame's length.
+  d.hitId = nextDamageId();
   hitHero(h, &query, &d);
 }
 

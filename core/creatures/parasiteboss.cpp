@@ -75,7 +75,7 @@ const SCreatureClass kParasiteBossClass = {
     .idleState = CParasiteBoss::kStand,
     .respawnResetsBones = true,
     .goals = {.sighting = ECreatureSighting::kAttack, .searchFound = kGoalAttack, .searchNotFound = kGoalAttack,
-              .relaxedSighting = ERelaxedSighting::kAttack, .noGoalIsRelaxed = true, .patrolWakes = false,
+              .relaxedSighting = ERelaxedSighting::kAttack, .patrolWakes = false,
               .evades = false, .chaseIsAttack = true, .attack = {.beyondRange = kGoalRelaxed}, .ledgeRule = false},
 };
 // clang-format on

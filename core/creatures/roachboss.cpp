@@ -232,7 +232,6 @@ void CRoachBoss::updateSiblings() {
 void CRoachBoss::updateGoal() {
   refreshVictim();
   switch (goal) {
-    case kGoalNone:  // a boss fresh from setup has no goal yet: it starts as a relaxed one
     case kGoalRelaxed:
       if (victim) {
         setGoal(kGoalChase);

@@ -36,7 +36,7 @@ TEST_F(Beast, SetsUpWithItsOwnBonesAndValues) {
 TEST_F(Beast, AttacksThenFallsBackAndEvadesThenRelaxes) {
   placeHero(CVector(-17.5f, 0, 4));
   CBeast* b = spawn<CBeast>(CVector(-20, 0, 4));
-  std::vector<int> goals;
+  std::vector<int> goals = {b->goal};  // as set-up leaves it
   bool struck = false;
   float evadeX = 0, fromX = 0;
   for (int i = 0; i < 200; i++) {
@@ -93,9 +93,9 @@ TEST_F(Beast, LeapsAtAHeroHighAboveAtAnyDistance) {
 }
 
 // The approach's sweep meets actors only: a door in the way withholds the strike, another
-// character does not.
+// character does not. Each stands on the line from the beast to the hero 5 ahead, clear of both.
 TEST_F(Beast, AnActorInTheSweepBlocksACharacterDoesNot) {
-  placeHero(CVector(-17.5f, 0, 4));
+  placeHero(CVector(-15, 0, 4));
   // A solid prop: its sphere answers every query.
   class CDoor : public actortest::CTestActor {
    public:
@@ -103,7 +103,7 @@ TEST_F(Beast, AnActorInTheSweepBlocksACharacterDoesNot) {
   } door;
   CBeast other;
   for (COrvexActor* between : {static_cast<COrvexActor*>(&door), static_cast<COrvexActor*>(&other)}) {
-    room.place(between, CVector(-18.75f, 2, 4), 0.5f);
+    room.place(between, CVector(-17.25f, 0.5f, 4), 0.5f);
     CBeast* b = spawn<CBeast>(CVector(-20, 0, 4));
     bool struck = false;
     for (int i = 0; i < 4; i++) {
@@ -158,7 +158,7 @@ TEST_F(Beast, FrozenAndAloneItStandsSilent) {
   CBeast* b = spawn<CBeast>(CVector(-20, 0, 4));
   run(b, 30);
   EXPECT_EQ(b->currentState(), 0);
-  EXPECT_EQ(b->goal, kGoalNone);
+  EXPECT_EQ(b->goal, kGoalRelaxed);
   EXPECT_TRUE(recorders.soundSets.empty());
   EXPECT_TRUE(recorders.attackSounds.empty());
 }

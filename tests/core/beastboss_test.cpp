@@ -5,14 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "actorfixture.h"
+#include "core/sound/sound.h"
+#include "engine/base/kvstream.h"
+#include "engine/sound/samplecache.h"
+#include "engine/sound/sampletable.h"
+#include "engine/sound/sfxslot.h"
+#include "engine/sound/sndmain.h"
 #include "creaturefixture.h"
 #include "tools/lib/demobeastboss.h"
+#include "tools/lib/samplelistwriter.h"
 
 namespace beastbosstest {
 
@@ -121,6 +130,62 @@ TEST_F(BeastBoss, TheVolleyEndsTogetherUnlessOneHits) {
       EXPECT_EQ(p.active, 0);
       EXPECT_FALSE(recorders.effectLive[p.effect]);
     }
+    room.remove(b);
+  }
+}
+
+// The flight sounds the sound layer started, each on a voice of its own (with a sample, so that a
+// stop finds it) that plays until stopped.
+int gVoicesTaken = 0;
+SfxSample gFlightSample;
+uint32_t recordStart(const char*) {
+  const int voice = ++gVoicesTaken % kNumSfxSlots;
+  gSfxSlots[voice] = SfxSlot();
+  gFlightSample.referenceCount++;
+  gFlightSample.ownerVoice = -1;
+  gSfxSlots[voice].sample = &gFlightSample;
+  gSfxSlots[voice].serial = ++gSfxSerial;
+  return uint32_t(gSfxSerial) << 6 | uint32_t(voice);
+}
+
+// The volley's flight sound follows its middle projectile and ends with it, whether it reaches the
+// hero or its life runs out.
+TEST_F(BeastBoss, TheVolleysSoundEndsWithTheProjectileItFollows) {
+  std::vector<tools::SSampleListEntry> samples;
+  for (int i = 4; i <= 8; i++) {
+    tools::SSampleListEntry e;
+    e.name = "projectile-0" + std::to_string(i);
+    e.length = 64;
+    samples.push_back(e);
+  }
+  std::string table = tools::buildSampleList(samples);
+  CInStreamMemory in(table.data(), int(table.size()));
+  loadSampleTableStream(&in, "samplelist.txt");
+  gSound.engineStart = recordStart;
+  gVoicesTaken = 0;
+  // The sound layer as it was, whatever the test's end.
+  struct SRestore {
+    ~SRestore() {
+      gSound.engineStart = startSfx;
+      for (int voice = 1; voice <= gVoicesTaken && voice < kNumSfxSlots; voice++) gSfxSlots[voice] = SfxSlot();
+      freeSampleTable();
+    }
+  } restore;
+  for (bool heroInTheWay : {true, false}) {
+    SCOPED_TRACE(heroInTheWay ? "the middle one reaches the hero" : "its life runs out");
+    placeHero(heroInTheWay ? CVector(0, 0, 14) : CVector(-35, 0, -30));
+    heroActor.height = 3.0f;
+    CBeastBoss* b = boss(CVector(0, 0, 0));
+    b->victim = &heroActor;
+    b->swingId = nextDamageId();
+    b->launchVolley();
+    for (SProjectile& p : b->projectiles) p.velocity.y = 0;
+    ASSERT_TRUE(gSound.isPlaying(b->volleySound));
+    int frames = 0;
+    while (b->projectiles[1].active && frames++ < 40) b->updateProjectiles(kDt);
+    ASSERT_EQ(b->projectiles[1].active, 0);
+    EXPECT_EQ(b->projectiles[0].active, heroInTheWay ? 1 : 0);
+    EXPECT_FALSE(gSound.isPlaying(b->volleySound));
     room.remove(b);
   }
 }
@@ -251,6 +316,30 @@ TEST_F(BeastBoss, HitsNeitherFlinchNorBurn) {
   step(b);  // its own step lays the corpse
   EXPECT_EQ(recorders.bloodBursts.size(), 1u);
   EXPECT_TRUE(recorders.scores.empty());
+}
+
+// The boss with the sound kinds it asks for.
+class CListenedBeastBoss : public CBeastBoss {
+ public:
+  uint32_t playSoundSetSound(int kind) override {
+    kinds.push_back(kind);
+    return CBeastBoss::playSoundSetSound(kind);
+  }
+  std::vector<int> kinds;
+};
+
+// At the level's start the boss stands relaxed: with the hero 40 away, beyond its guard distance
+// of 30, it calls out from its first frame and keeps calling through ten seconds of its own steps.
+TEST_F(BeastBoss, IdleAtTheStartItCallsOut) {
+  placeHero(CVector(40, 0, 4));
+  auto* b = spawn<CListenedBeastBoss>(CVector(0, 0, 4));
+  EXPECT_EQ(b->goal, kGoalRelaxed);
+  step(b);
+  EXPECT_EQ(std::count(b->kinds.begin(), b->kinds.end(), int(kSoundAmbient)), 1);
+  run(b, 299);
+  EXPECT_EQ(b->goal, kGoalRelaxed);
+  EXPECT_EQ(std::count(b->kinds.begin(), b->kinds.end(), int(kSoundAmbient)), 300);
+  EXPECT_EQ(b->victim, nullptr);
 }
 
 // --- The saved block --------------------------------------------------------------------------

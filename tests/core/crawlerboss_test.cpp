@@ -3,8 +3,10 @@
 // rocks without start points near the origin, walls that shield nothing, and its saved blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "actorfixture.h"
 #include "core/creatures/crawlerboss.h"
@@ -157,6 +159,31 @@ TEST_F(CrawlerBoss, AThrowWithoutAVictimKeepsTheChunkInHand) {
   EXPECT_EQ(b->renderThirdPass(), 1);
 }
 
+// Killed while it charges a throw, the boss keeps the chunk in its hand: the chunk rides with the
+// hand through the dying motion and the dead pose, also once the charge's glow has died out.
+TEST_F(CrawlerBoss, AChunkLeftInTheHandRidesWithIt) {
+  CCrawlerBoss* b = bossFacingHero(14);
+  b->rockTimer = 100;  // no rockfall in between
+  ASSERT_TRUE(runUntil(b, 10, [&] { return b->chunkInHand != 0; }));
+  SDamage d = hitAt(b->weakPoint, EDamageType::kBullet, 2000);
+  b->onDamage(&d);
+  float apart = 0, handTravel = 0;
+  const CVector handAtDeath = b->handPosition();
+  for (int i = 0; i < 90; i++) {
+    const CVector hand = b->handPosition();  // where this frame's pose holds it
+    gFrameCounter++;                          // the frames presented, on which the glow dies out
+    step(b);
+    apart = std::fmax(apart, (b->chunkPosition - hand).length());
+    handTravel = std::fmax(handTravel, (hand - handAtDeath).length());
+  }
+  EXPECT_EQ(b->getLifeState(), 2);
+  EXPECT_FALSE(b->chunkFlying);
+  EXPECT_TRUE(b->chunkInHand);
+  EXPECT_FALSE(gCreatureCalls.isEffectActive(b->chargeEffect));
+  ASSERT_GT(handTravel, 0.1f);  // the hand moves while it dies
+  EXPECT_LT(apart, 1e-4f);
+}
+
 // A hero in front draws a throw: the charge glows at the hand, the chunk leaves after 1.5 s and
 // hurts the hero once.
 TEST_F(CrawlerBoss, TheThrowHitsTheHeroInFrontOnce) {
@@ -288,6 +315,30 @@ TEST_F(CrawlerBoss, FrozenItStandsWithoutAVictim) {
   EXPECT_EQ(b->victim, nullptr);
   EXPECT_EQ(b->currentState(), 0);
   EXPECT_TRUE(heroActor.damages.empty());
+}
+
+// The boss with the sound kinds it asks for.
+class CListenedCrawlerBoss : public CCrawlerBoss {
+ public:
+  uint32_t playSoundSetSound(int kind) override {
+    kinds.push_back(kind);
+    return CCrawlerBoss::playSoundSetSound(kind);
+  }
+  std::vector<int> kinds;
+};
+
+// At the level's start the boss stands relaxed: with the hero 40 away, beyond its guard distance
+// of 30, it calls out from its first frame and keeps calling through ten seconds of its own steps.
+TEST_F(CrawlerBoss, IdleAtTheStartItCallsOut) {
+  placeHero(CVector(20, 0, 4));
+  auto* b = spawn<CListenedCrawlerBoss>(CVector(-20, 0, 4));
+  EXPECT_EQ(b->goal, kGoalRelaxed);
+  step(b);
+  EXPECT_EQ(std::count(b->kinds.begin(), b->kinds.end(), int(kSoundAmbient)), 1);
+  run(b, 299);
+  EXPECT_EQ(b->goal, kGoalRelaxed);
+  EXPECT_EQ(std::count(b->kinds.begin(), b->kinds.end(), int(kSoundAmbient)), 300);
+  EXPECT_EQ(b->victim, nullptr);
 }
 
 // A killing hit plays the dying motion; its dead pose registers the corpse once, with a blood

@@ -171,7 +171,6 @@ TEST_F(DogBoss, TheBeamOnlyInItsMotion) {
     during++;
   }
   EXPECT_GT(heroActor.damages.size(), 0u);
-  EXPECT_LE(heroActor.landedHits(), 1);  // every tick carries the attack's one hit id
   step(b);
   EXPECT_EQ(b->bossState, CDogBoss::kAtPost);
   EXPECT_FALSE(CDogBoss::effectRunning(b->beamEffect));
@@ -179,6 +178,35 @@ TEST_F(DogBoss, TheBeamOnlyInItsMotion) {
   const size_t after = heroActor.damages.size();
   run(b, 10);
   EXPECT_EQ(heroActor.damages.size(), after);
+}
+
+// The beam burns hero 0 for as long as it shows, at 18 to 20 hit points a second whatever the frame
+// rate: every frame of it lands.
+TEST_F(DogBoss, TheBeamBurnsForAsLongAsItShowsAtEveryFrameRate) {
+  for (float dt : {1 / 60.0f, 1 / 30.0f, 1 / 8.0f, 1 / 5.0f, 0.25f}) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    CDogBoss* b = boss();
+    b->victim = &heroActor;
+    b->bossState = CDogBoss::kBeam;
+    b->requestState(CDogBoss::kTailBeam);
+    for (int i = 0; i < 30 && !CDogBoss::effectRunning(b->beamEffect); i++) {
+      b->stampFrame();
+      b->process(dt);
+    }
+    ASSERT_TRUE(CDogBoss::effectRunning(b->beamEffect));
+    b->beamEnd.y = 5.0f;  // the demo hero's body takes segments at its chest
+    heroActor.damages.clear();
+    heroActor.hitPoints = heroActor.maxHitPoints;
+    int ticks = 0;
+    for (; ticks < 8 && CDogBoss::effectRunning(b->beamEffect); ticks++) {
+      b->stampFrame();
+      b->process(dt);
+    }
+    ASSERT_EQ(heroActor.damages.size(), size_t(ticks));
+    EXPECT_EQ(heroActor.landedHits(), ticks);
+    EXPECT_NEAR(heroActor.maxHitPoints - heroActor.hitPoints, 19.0f * dt * float(ticks), 1.0f * dt * float(ticks));
+    room.remove(b);
+  }
 }
 
 // From its post it attacks every so often and comes back: thrown projectiles fly, the beam's star

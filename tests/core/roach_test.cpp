@@ -118,18 +118,15 @@ TEST_F(Roach, BreathesOnlyAfterTheAttackTimer) {
 }
 
 // One breath: the effect, the sound, the timer for the next, and one hurt however long it lasts.
+// Facing the hero 8 away from the start, the roach breathes in its first frame.
 TEST_F(Roach, OneBreathHurtsOnce) {
   placeHero(CVector(-12, 0, 4));
   CTestRoach* r = spawn<CTestRoach>(CVector(-20, 0, 4));
+  heroActor.damages.clear();
   step(r);
-  clearCharacterControls(&r->controls);
-  setRequest(&r->controls, kBreathRequest);
-  r->breathArmed = 1;
-  r->locomote(0, kDt);
   EXPECT_EQ(recorders.attackSounds, std::vector<std::string>{"ene_roach-fireattack.wav"});
   EXPECT_GE(r->aiTimers[kAttackTimer], 1.5f);
   EXPECT_EQ(r->evadeAfterAttack, 1);
-  heroActor.damages.clear();
   ASSERT_TRUE(runUntil(r, 3, [&] { return r->currentState() == CRoach::kStateBreath; }));
   int frames = 0;
   while (r->currentState() == CRoach::kStateBreath && frames++ < 120) step(r);

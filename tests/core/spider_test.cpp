@@ -36,8 +36,8 @@ TEST_F(Spider, StrikesWithinEightUnlessAnAllyStandsInTheCorridor) {
 
   placeHero(CVector(-11.99f, 0, 4));  // 8.01 away
   CSpider* far = spawn<CSpider>(CVector(-20, 0, 4));
-  // Facing it from the start, the spider decides in its second frame: 8.01 is out of reach.
-  EXPECT_EQ(strikeAt(far, 2), -1);
+  // Facing it from the start, the spider decides in its first frame: 8.01 is out of reach.
+  EXPECT_EQ(strikeAt(far, 1), -1);
   EXPECT_EQ(far->aiTimers[kWantToEvadeTimer], 0.0f);
   room.remove(far);
 
