@@ -58,7 +58,7 @@ TEST_F(WalkingPlay, AWalkEndsAtThePostAtEveryFrameRate) {
     CBeast* b = beastAndPost(0.0f, CVector(-20, 0, 24));
     b->walkTo(&post, 3, 1e30f);
     float arrived = -1, farthestZ = b->position.z;
-    CVector stopped;
+    CVector stopped = b->position;
     play(b, dt, 10, [&](float t) {
       farthestZ = std::fmax(farthestZ, b->position.z);
       if (arrived < 0 && b->isWalkDone()) arrived = t, stopped = b->position;
