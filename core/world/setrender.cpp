@@ -171,7 +171,7 @@ void COrvexSet::renderWorld() {
 
   renderActors();
   // The silhouettes draw into a render texture: the software path has none and goes without.
-  if (gGameRenderShadows && gRenderReady && gRenderApi.APIDLLbeginRenderTexture) {
+  if (gGameRenderShadows && renderTexturesAvailable()) {
     CMini3D::endScene();
     renderCharacterShadows();
     CMini3D::beginScene();

@@ -56,7 +56,7 @@ int cellOf(float v, float cellSize) {
 
 // The reflection draws into a render texture: the software path has none and shows the water
 // without it.
-bool reflectionShown() { return gReflectionFlag != 0 && gRenderReady && gRenderApi.APIDLLbeginRenderTexture; }
+bool reflectionShown() { return gReflectionFlag != 0 && renderTexturesAvailable(); }
 
 bool isPausedLevel() {
   // The sub-bay's water lies only under its first three rooms; elsewhere in that level it stops.

@@ -329,6 +329,8 @@ void resetTextureState() {
   setTextureMatrix(nullptr);
 }
 
+bool renderTexturesAvailable() { return gRenderReady && gRenderApi.APIDLLbeginRenderTexture; }
+
 void beginRenderToTexture(int target) {
   if (!gRenderApi.APIDLLbeginRenderTexture) FATAL("Need DX8 driver to render to texture");
   gRenderApi.APIDLLbeginRenderTexture(target);
@@ -343,17 +345,17 @@ void endRenderToTexture() {
 SKeptTextureHooks gKeptTextureHooks;
 
 int exchangeKeptTexture(int target, int slot) {
-  if (!gRenderReady || !gRenderApi.APIDLLbeginRenderTexture || !gKeptTextureHooks.exchange) return 0;
+  if (!renderTexturesAvailable() || !gKeptTextureHooks.exchange) return 0;
   return gKeptTextureHooks.exchange(target, slot);
 }
 
 int copyKeptTexture(int target, int slot, int toKept) {
-  if (!gRenderReady || !gRenderApi.APIDLLbeginRenderTexture || !gKeptTextureHooks.copy) return 0;
+  if (!renderTexturesAvailable() || !gKeptTextureHooks.copy) return 0;
   return gKeptTextureHooks.copy(target, slot, toKept);
 }
 
 uint32_t keptTextureGeneration() {
-  if (!gRenderReady || !gRenderApi.APIDLLbeginRenderTexture || !gKeptTextureHooks.generation) return 0;
+  if (!renderTexturesAvailable() || !gKeptTextureHooks.generation) return 0;
   return gKeptTextureHooks.generation();
 }
 

@@ -84,6 +84,9 @@ int setShaderType(EShadingType type);
 void setTextureAddressMode(int mode, int stage);
 void setTextureMatrix(const float* m);
 void resetTextureState();
+// Whether a back end is ready and draws into render textures; the software path has none, and
+// whatever draws through them goes without.
+bool renderTexturesAvailable();
 void beginRenderToTexture(int target);
 void endRenderToTexture();
 void setRenderTextureStage(int target, int stage);

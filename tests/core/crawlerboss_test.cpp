@@ -251,18 +251,13 @@ TEST_F(CrawlerBoss, EveryChunkReachesTheHeroAtEveryFrameRate) {
   turnHeroToward(b->position);
   heroActor.boundsCentre = heroActor.position + CVector(0, 3, 0);  // where the throw aims
   step(b);
-  for (float dt : kFrameTimes) {
-    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
-    const int hits = shotsThatHit(
-        20, dt,
-        [&] {
-          b->swingId = nextDamageId();
-          b->victim = &heroActor;
-          b->throwChunk();
-        },
-        [&] { b->updateChunk(dt); }, [&] { return b->chunkFlying != 0; });
-    EXPECT_EQ(hits, 20);
-  }
+  expectEveryShotHitsAtEveryFrameRate(
+      [&] {
+        b->swingId = nextDamageId();
+        b->victim = &heroActor;
+        b->throwChunk();
+      },
+      [&](float dt) { b->updateChunk(dt); }, [&] { return b->chunkFlying != 0; });
 }
 
 // The ledge between the boss and the hero shields him from neither a chunk nor a rock that

@@ -251,6 +251,17 @@ class CreatureFixture : public ::testing::Test {
     }
     return hits;
   }
+  // Twenty shots thrown at the hero at each frame time, from a fast machine to the frame clock's
+  // longest step (the fly step takes the frame time): every one reaches him.
+  template <class Throw, class Fly, class Alive>
+  void expectEveryShotHitsAtEveryFrameRate(Throw throwShot, Fly fly, Alive alive) {
+    for (float dt : kFrameTimes) {
+      SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+      EXPECT_EQ(shotsThatHit(
+                    20, dt, throwShot, [&] { fly(dt); }, alive),
+                20);
+    }
+  }
 
   static SDamage hit(EDamageType type, float amount, const CVector& force = CVector(1, 0, 0)) {
     SDamage d;

@@ -98,17 +98,12 @@ TEST_F(DogBoss, UntouchedAtItsPostAndTheBossRuleElsewhere) {
 // tested along the path it flew each frame, not only where the frame left it.
 TEST_F(DogBoss, EveryProjectileAtTheHeroReachesHimAtEveryFrameRate) {
   CDogBoss* b = boss();
-  for (float dt : kFrameTimes) {
-    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
-    const int hits = shotsThatHit(
-        20, dt,
-        [&] {
-          b->swingId = nextDamageId();
-          b->throwProjectile(true);
-        },
-        [&] { b->stepProjectiles(dt); }, [&] { return b->flyingCount() > 0; });
-    EXPECT_EQ(hits, 20);
-  }
+  expectEveryShotHitsAtEveryFrameRate(
+      [&] {
+        b->swingId = nextDamageId();
+        b->throwProjectile(true);
+      },
+      [&](float dt) { b->stepProjectiles(dt); }, [&] { return b->flyingCount() > 0; });
 }
 
 // Five fly at most; a projectile that reaches hero 0 hurts once and ends in the next frame; one

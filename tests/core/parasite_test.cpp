@@ -125,17 +125,12 @@ TEST_F(Parasite, EveryNeedleAtTheHeroReachesHimAtEveryFrameRate) {
   heroActor.boundsCentre = CVector(10, 2, 4);
   CTestParasite* p = hunter(CVector(-10, 1, 4));
   turnHeroToward(p->position);
-  for (float dt : kFrameTimes) {
-    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
-    const int hits = shotsThatHit(
-        20, dt,
-        [&] {
-          p->swingId = nextDamageId();
-          p->fireNeedle();
-        },
-        [&] { p->flyNeedle(dt); }, [&] { return p->shotAlive != 0; });
-    EXPECT_EQ(hits, 20);
-  }
+  expectEveryShotHitsAtEveryFrameRate(
+      [&] {
+        p->swingId = nextDamageId();
+        p->fireNeedle();
+      },
+      [&](float dt) { p->flyNeedle(dt); }, [&] { return p->shotAlive != 0; });
 }
 
 // The set's last pass draws a flying needle at its place; what the frame draws after it stands

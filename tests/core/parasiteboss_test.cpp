@@ -290,18 +290,13 @@ TEST_F(ParasiteBoss, EveryVolleyAtTheHeroReachesHimAtEveryFrameRate) {
   placeHero(CVector(10, 0, 4));
   turnHeroToward(b->position);
   step(b);
-  for (float dt : kFrameTimes) {
-    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
-    const int hits = shotsThatHit(
-        20, dt,
-        [&] {
-          b->victim = &heroActor;
-          b->swingId = nextDamageId();
-          b->launchProjectiles();
-        },
-        [&] { b->updateProjectiles(dt); }, [&] { return b->projectilesFlying != 0; });
-    EXPECT_EQ(hits, 20);
-  }
+  expectEveryShotHitsAtEveryFrameRate(
+      [&] {
+        b->victim = &heroActor;
+        b->swingId = nextDamageId();
+        b->launchProjectiles();
+      },
+      [&](float dt) { b->updateProjectiles(dt); }, [&] { return b->projectilesFlying != 0; });
 }
 
 // Only the first shot's sphere is tested: the second on the hero does nothing, the first hurts

@@ -275,18 +275,13 @@ TEST_F(PiranhaBoss, TheBallFliesStraightAndWhereItEnds) {
 TEST_F(PiranhaBoss, EveryBallThrownAtTheHeroReachesHimAtEveryFrameRate) {
   placeHero(CVector(0, 0, 4));
   CPiranhaBoss* b = spawn<CPiranhaBoss>(CVector(0, 0, -16), 0);
-  for (float dt : kFrameTimes) {
-    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
-    const int hits = shotsThatHit(
-        20, dt,
-        [&] {
-          b->victim = &heroActor;
-          b->swingId = nextDamageId();  // as each attack's choice takes one
-          b->fireBall(CPiranhaBoss::kFire);
-        },
-        [&] { b->updateBall(dt); }, [&] { return b->ballAlive != 0; });
-    EXPECT_EQ(hits, 20);
-  }
+  expectEveryShotHitsAtEveryFrameRate(
+      [&] {
+        b->victim = &heroActor;
+        b->swingId = nextDamageId();  // as each attack's choice takes one
+        b->fireBall(CPiranhaBoss::kFire);
+      },
+      [&](float dt) { b->updateBall(dt); }, [&] { return b->ballAlive != 0; });
 }
 
 // A hero within 50 is taken and kept at any distance after (66 here); attacks come beyond the

@@ -301,17 +301,12 @@ TEST_F(RoachBoss, ShotSpeedBySiblingsDead) {
 // it is tested along the path it flew each frame, not only where the frame left it.
 TEST_F(RoachBoss, EveryShotAtTheHeroReachesHimAtEveryFrameRate) {
   CRoachBoss* b = boss();
-  for (float dt : kFrameTimes) {
-    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
-    const int hits = shotsThatHit(
-        20, dt,
-        [&] {
-          b->victim = &heroActor;
-          b->launchShot();
-        },
-        [&] { b->updateShot(dt); }, [&] { return b->shotAlive != 0; });
-    EXPECT_EQ(hits, 20);
-  }
+  expectEveryShotHitsAtEveryFrameRate(
+      [&] {
+        b->victim = &heroActor;
+        b->launchShot();
+      },
+      [&](float dt) { b->updateShot(dt); }, [&] { return b->shotAlive != 0; });
 }
 
 // A launch without a victim leaves the shot in flight untouched; a new launch replaces it; a shot

@@ -191,17 +191,12 @@ TEST_F(SpiderBoss, EveryShotAtTheHeroReachesHimAtEveryFrameRate) {
   CSpiderBoss* b = spawn<CSpiderBoss>(CVector(-10, 0, 4));
   turnHeroToward(b->position);
   step(b);
-  for (float dt : kFrameTimes) {
-    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
-    const int hits = shotsThatHit(
-        20, dt,
-        [&] {
-          b->victim = &heroActor;
-          b->launchShot();
-        },
-        [&] { b->updateShot(dt); }, [&] { return b->shotAlive != 0; });
-    EXPECT_EQ(hits, 20);
-  }
+  expectEveryShotHitsAtEveryFrameRate(
+      [&] {
+        b->victim = &heroActor;
+        b->launchShot();
+      },
+      [&](float dt) { b->updateShot(dt); }, [&] { return b->shotAlive != 0; });
 }
 
 // A shot whose flight meets the ledge ends there, well before a second, without reaching the

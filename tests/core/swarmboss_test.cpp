@@ -213,22 +213,17 @@ TEST_F(SwarmBoss, EveryVolleyReachesTheHeroOnItsTargetAtEveryFrameRate) {
   CSwarmBoss* b = boss();
   const CVector tail = b->tipWorld(CSwarmBoss::kTailTip);
   placeHero(CVector(tail.x, 0, 2.0f));
-  for (float dt : kFrameTimes) {
-    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
-    const int hits = shotsThatHit(
-        20, dt,
-        [&] {
-          b->swingId = nextDamageId();
-          b->launchVolley();
-        },
-        [&] { b->stepProjectiles(dt); },
-        [&] {
-          for (const SSwarmBossProjectile& p : b->projectiles)
-            if (p.active) return true;
-          return false;
-        });
-    EXPECT_EQ(hits, 20);
-  }
+  expectEveryShotHitsAtEveryFrameRate(
+      [&] {
+        b->swingId = nextDamageId();
+        b->launchVolley();
+      },
+      [&](float dt) { b->stepProjectiles(dt); },
+      [&] {
+        for (const SSwarmBossProjectile& p : b->projectiles)
+          if (p.active) return true;
+        return false;
+      });
 }
 
 // Five shots from the tail's tip toward its x + 0, 16, 8, -8, -16 at hero 0's height + 3 and world
