@@ -274,6 +274,13 @@ bool rewriteIni(const char* section, const char* key, const char* value, const c
   std::string built;
   if (buildRewrite(section, key, value, old, &built) == kRewriteUnchanged) return true;
 
+  // A read-only file cannot be written: the new text replaces it only where it could have been
+  // written in place.
+  plat::FileStatus existing;
+  if (plat::fileStatus(fileName, &existing) && existing.readOnly) {
+    debugPrintf("Can't create %s - file is read only\n", fileName);
+    return false;
+  }
   char tempName[kMaxPath + 8];
   if (snprintf(tempName, sizeof tempName, "%s.$new$", fileName) >= int(sizeof tempName)) return false;
   // Write errors are not fatal while the temporary file is written, so that it is removed first.

@@ -9,6 +9,7 @@
 #include <QtWidgets/QDialog>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <map>
 
@@ -135,6 +136,11 @@ bool startQt() {
   static char name[] = "quelmar";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);  // lives as long as the process
+  // The toolkit takes the process's locale from the environment. The program compares the names
+  // of its files, sections and keys without regard to case as ASCII does; under a Turkish locale
+  // the capital I would no longer be the letter i. The character types go back to a locale
+  // without such cases, still UTF-8 as the toolkit wants; numbers have cnumbers.h.
+  if (!setlocale(LC_CTYPE, "C.UTF-8")) setlocale(LC_CTYPE, "C");
   return QApplication::instance() != nullptr;
 }
 

@@ -250,6 +250,24 @@ TEST_F(IniTest, KeysAndFilesThatCannotBeWritten) {
   EXPECT_EQ(ini.setInt("k", 1), 0);
 }
 
+// A settings file the player made read-only stays as it is: a set cannot create it, as the
+// settings writer's keys find at exit.
+TEST_F(IniTest, AReadOnlyFileIsLeftAsItIs) {
+  const std::string text = crlf("[Graphics]\ngamePIXX=640\n");
+  writeText(path, text);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  CIniFile ini(path.c_str(), "Graphics");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ini.setInt("gamePIXX", 1024), 0);
+  EXPECT_EQ(ini.setInt("gamePIXY", 768), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ini.failedWrites, 2);
+  EXPECT_EQ(testutil::readText(path), text);
+  EXPECT_EQ(getFileAttributes(nullptr, path.c_str()) & kAttrReadOnly, kAttrReadOnly);
+  EXPECT_FALSE(testutil::fileExists(path + ".$new$"));
+  chmod(path.c_str(), 0644);
+}
+
 // With write errors not fatal, a rewrite that cannot reach the disk whole leaves the old file.
 TEST_F(IniTest, FailedRewriteKeepsTheOldFile) {
   std::string text = "[Game]\r\n";

@@ -1,4 +1,5 @@
-// A locale that writes numbers with a decimal comma, as a German player's desktop runs the game.
+// Players' locales: one that writes numbers with a decimal comma, as a German player's desktop runs
+// the game, and one whose letter case differs from ASCII's, as a Turkish player's does.
 #pragma once
 
 #include <string>
@@ -9,9 +10,11 @@ namespace testutil {
 // once per process with localedef into a temporary folder (LOCPATH then names it). Empty when
 // neither works; why is in reason.
 std::string commaLocale(std::string* reason);
+// The same for a Turkish locale, whose capital I is not the letter i (tolower('I') stays 'I').
+std::string turkishLocale(std::string* reason);
 
-// While one lives, LOCPATH names the folder of a compiled comma locale (when commaLocale compiled
-// one), so that setlocale can load it; outside, the programs tests start do not inherit it.
+// While one lives, LOCPATH names the folder of the compiled locales (when one was compiled), so
+// that setlocale can load them; outside, the programs tests start do not inherit it.
 class CLocalePath {
  public:
   CLocalePath();
