@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <strings.h>
 
 #include "core/physics/actorcollide.h"
@@ -259,15 +260,35 @@ void CGlass::shatter(const CVector&) {
   breakSound = playSound2(breakWavName);
 }
 
+// True when any point of the way from a to b (in the pane's frame) lies within the pane's rectangle
+// and within half a unit of its plane. A grenade covers a long way in one frame at a low frame rate:
+// the whole of its step is tested, not only where it ended, so it cannot hop over the glass.
+bool CGlass::grenadeCrosses(const CVector& a, const CVector& b) const {
+  const float lo[3] = {-glassSize.x / 2, 0, -kGrenadeReach}, hi[3] = {glassSize.x / 2, glassSize.y, kGrenadeReach};
+  const float start[3] = {a.x, a.y, a.z}, way[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+  float enter = 0, leave = 1;
+  for (int k = 0; k < 3; k++) {
+    if (way[k] == 0) {
+      if (start[k] < lo[k] || start[k] > hi[k]) return false;
+      continue;
+    }
+    float t0 = (lo[k] - start[k]) / way[k], t1 = (hi[k] - start[k]) / way[k];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::fmax(enter, t0);
+    leave = std::fmin(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
 void CGlass::grenadeCheck() {
-  const CVector* grenades = nullptr;
-  const int count = getGrenadePositions(&grenades);
+  const SGrenadeTrack* tracks = nullptr;
+  const int count = getGrenadeTracks(&tracks);
   for (int i = 0; i < count && !shattered; i++) {
-    CVector local;
-    matrix.transformTransposed(local, grenades[i] - position);
-    if (local.y >= 0 && local.y <= glassSize.y && std::fabs(local.x) <= glassSize.x / 2 &&
-        std::fabs(local.z) <= kGrenadeReach)
-      shatter(position);
+    CVector from, to;
+    matrix.transformTransposed(from, tracks[i].from - position);
+    matrix.transformTransposed(to, tracks[i].to - position);
+    if (grenadeCrosses(from, to)) shatter(position);
   }
 }
 

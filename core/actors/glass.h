@@ -75,6 +75,7 @@ class CGlass : public COrvexActor {
 
  private:
   void grenadeCheck();
+  bool grenadeCrosses(const CVector& from, const CVector& to) const;
   int drawShattered();
   int drawIntact();
   void drawShard(const CGlassShard& shard, bool spun, bool reflect);

@@ -98,10 +98,11 @@ void CFire::update() {
   grenadePositionCount = 0;
   for (CGrenade& g : grenades) {
     if (g.life <= 0.0f) continue;
+    const CVector from = g.position;
     g.update();
-    grenadePositions[grenadePositionCount++] = g.position;
+    grenadeTracks[grenadePositionCount++] = {from, g.position};
   }
-  setGrenadePositions(grenadePositions, grenadePositionCount);
+  setGrenadeTracks(grenadeTracks, grenadePositionCount);
   for (CLightning& l : bolts)
     if (l.active) l.update();
 }

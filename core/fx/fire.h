@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fx/firekinds.h"
+#include "core/state/grenadepositions.h"
 #include "engine/draw/renderstates.h"
 #include "engine/draw/vertex.h"
 #include "engine/math/vector.h"
@@ -81,12 +82,6 @@ class CFire {
   // What the drawing layer counted since it stood at these counts goes to the drawn statistics.
   void addDrawnSince(int triangles, int vertices);
 
-  // Where the live grenades were in the last update.
-  int getGrenadePositions(const CVector** out) const {
-    *out = grenadePositions;
-    return grenadePositionCount;
-  }
-
   // What a level made, kind by kind (kept across reset until the level's totals are taken), and
   // an optional log of the calls that tests switch on.
   enum ECall { kExplosion, kDebris, kGrenade, kLightning, kChunk, kBullet, kRocket, kShell, kCallKinds };
@@ -131,7 +126,8 @@ class CFire {
   uint32_t ricochetSounds[3] = {};
   CVector cameraPosition{0, 0, 0};
   CVector spriteRight{1, 0, 0}, spriteUp{0, 1, 0};
-  CVector grenadePositions[kMaxGrenades];
+  // Where each live grenade's last update began and ended.
+  SGrenadeTrack grenadeTracks[kMaxGrenades];
   int grenadePositionCount = 0;
   // The sprite batch. The depth mode the next sprites take, and the one the batch's sprites took.
   EDepthMode batchDepthMode = kDepthTestOnly;

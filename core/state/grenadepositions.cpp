@@ -1,21 +1,25 @@
 #include "core/state/grenadepositions.h"
 
-
 namespace {
 
-CVector gPositions[kMaxGrenadePositions];
+SGrenadeTrack gTracks[kMaxGrenadePositions];
 int gCount = 0;
+
+int bounded(int count) { return count < 0 ? 0 : count > kMaxGrenadePositions ? kMaxGrenadePositions : count; }
 
 }  // namespace
 
-int getGrenadePositions(const CVector** out) {
-  *out = gPositions;
+int getGrenadeTracks(const SGrenadeTrack** out) {
+  *out = gTracks;
   return gCount;
 }
 
+void setGrenadeTracks(const SGrenadeTrack* tracks, int count) {
+  gCount = bounded(count);
+  for (int i = 0; i < gCount; i++) gTracks[i] = tracks[i];
+}
+
 void setGrenadePositions(const CVector* positions, int count) {
-  if (count < 0) count = 0;
-  if (count > kMaxGrenadePositions) count = kMaxGrenadePositions;
-  for (int i = 0; i < count; i++) gPositions[i] = positions[i];
-  gCount = count;
+  gCount = bounded(count);
+  for (int i = 0; i < gCount; i++) gTracks[i] = {positions[i], positions[i]};
 }

@@ -1,4 +1,4 @@
-// Where the live grenades are this frame. The projectile system fills the list once a frame; glass
+// Where the live grenades went this frame. The projectile system fills the list once a frame; glass
 // panes read it to shatter when a grenade flies through them.
 #pragma once
 
@@ -6,7 +6,15 @@
 
 constexpr int kMaxGrenadePositions = 10;
 
-// The positions recorded for this frame; their count.
-int getGrenadePositions(const CVector** out);
-// Replaces the frame's list; positions beyond the grenade ring's size are dropped.
+// One grenade's way this frame: where its step began and where it ended.
+struct SGrenadeTrack {
+  CVector from;
+  CVector to;
+};
+
+// The tracks recorded for this frame; their count.
+int getGrenadeTracks(const SGrenadeTrack** out);
+// Replaces the frame's list; tracks beyond the grenade ring's size are dropped.
+void setGrenadeTracks(const SGrenadeTrack* tracks, int count);
+// The same for grenades that did not move this frame: each track starts and ends at its position.
 void setGrenadePositions(const CVector* positions, int count);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/actors/boxactor.h"
 #include "core/actors/glass.h"
 #include "core/actors/item.h"
+#include "core/fx/fire.h"
 #include "core/game/game.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/rigidbody.h"
@@ -504,6 +506,36 @@ const SGlassCase kGlassCases[] = {
        setGrenadePositions(&through, 1);
        pane->renderSecondPass();
        EXPECT_TRUE(pane->isBroken());
+     }},
+    {"a grenade thrown through the pane shatters it at every frame rate; one beside or short of it does not",
+     [] {
+       struct SThrow {
+         CVector from, velocity;
+         float fuse;
+       };
+       // Throws the grenades at a fresh pane and plays 1.5 seconds at the frame rate.
+       auto shatters = [](float dt, std::initializer_list<SThrow> throws) {
+         gFire.reset();
+         gGame.dt = dt;
+         auto pane = makePane();
+         for (const SThrow& t : throws) gFire.launchGrenade(t.from, t.velocity, 0, t.fuse, 0);
+         for (int frame = 0; frame < int(1.5f / dt) && !pane->isBroken(); frame++) {
+           gFire.update();
+           pane->renderSecondPass();
+         }
+         gFire.reset();
+         gGame.dt = kFrame;
+         return pane->isBroken();
+       };
+       for (float dt : {0.25f, 0.2f, 0.125f, 1.0f / 30, 1.0f / 60}) {
+         SCOPED_TRACE(dt);
+         // 30 a second across the plane, as the gun throws it: a long step carries it from one
+         // side to the other without a stop within half a unit of the glass.
+         EXPECT_TRUE(shatters(dt, {{CVector(1, 3, -6), CVector(0, 0, 30), 3.0f}}));
+         // A unit past the pane's edge; and one that lands and blows well out of the blast's reach.
+         EXPECT_FALSE(shatters(dt, {{CVector(3, 3, -6), CVector(0, 0, 30), 3.0f},
+                                    {CVector(-1, 3, -25), CVector(0, 0, 5), 1.0f}}));
+       }
      }},
     {"a normal pane stops blocking when shattered; a mirror stays solid; classes 1 and 4 pass",
      [] {
