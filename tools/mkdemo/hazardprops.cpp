@@ -100,8 +100,7 @@ void addHazardDemoActors(tools::SMissionFile& mission) {
   const struct {
     const char* name;
     uint32_t rgb;
-  } grads[] = {{"bluespecgrad.tex", 0x3060FF}, {"yellowspecgrad.tex", 0xFFD040}, {"redspecgrad.tex", 0xFF3020},
-               {"silverspecgrad.tex", 0xD0D0E0}, {"greenspecgrad.tex", 0x40FF50}};
+  } grads[] = {{"yellowspecgrad.tex", 0xFFD040}, {"silverspecgrad.tex", 0xD0D0E0}};  // blue, red and green: the pickups' glows
   for (const auto& g : grads) {
     const uint32_t rgb = g.rgb;
     textures &= addDemoPatternTexture(g.name, 32, [rgb](int x, int) { return gradientTexel(x, rgb); });
