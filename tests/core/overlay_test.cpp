@@ -20,9 +20,13 @@
 #include "core/state/dfont.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
+#include "engine/base/kvstream.h"
 #include "engine/render/renderapi.h"
+#include "engine/render/texfile.h"
 #include "hudfixture.h"
+#include "podfixture.h"
 #include "renderentry.h"
+#include "testutil.h"
 #include "workfolder.h"
 
 namespace overlaytest {
@@ -283,6 +287,80 @@ TEST_F(OverlayMessages, NoticesShowTheirPowerupsOwnIcons) {
             "rt1 powerup_key_red.tif powerup_key_red.tif powerupMask.tif powerupAlpha.tif "
             "rt1 powerup_health.tif powerup_health.tif powerupMask.tif powerupAlpha.tif ");
   gHUDMessages->clear();
+}
+
+// The demo's icon pictures as the game reads them from its pod, composed as an icon is: the
+// picture less the mask, over the backing's shape. Each icon shows its picture in a disc (a black
+// square otherwise), nothing round it, and the weapons' pictures are told apart.
+struct SDemoTexture {
+  int size = 0;
+  std::vector<uint32_t> texels;  // top level, a row at a time
+  // The texel under texture coordinates u, v in [0, 1).
+  uint32_t at(float u, float v) const { return texels[size_t(int(v * float(size)) * size + int(u * float(size)))]; }
+};
+
+SDemoTexture readDemoTexture(const char* name) {
+  SDemoTexture out;
+  std::string file = name;
+  file.replace(file.size() - 4, 4, ".tex");
+  CInStreamFile stream;
+  if (!stream.open("art", file.c_str(), 1)) return out;
+  STextureEntry entry{};
+  testing::internal::CaptureStdout();
+  const bool loaded = entry.loadOptimized(name, &stream, false);
+  testing::internal::GetCapturedStdout();
+  if (loaded && entry.format == 3 && entry.width == entry.height) {
+    out.size = entry.width;
+    const uint32_t* words = reinterpret_cast<const uint32_t*>(entry.texels);
+    out.texels.assign(words, words + size_t(out.size) * size_t(out.size));
+  }
+  entry.clear();
+  return out;
+}
+
+TEST(DemoHudPictures, IconsShowTheirPictureInADiscAndEachWeaponItsOwn) {
+  testutil::WorkFolder dir;
+  ASSERT_EQ(testutil::run(dir.path(), std::string(MKDEMO_EXE) + " .").exitCode, 0);
+  testutil::PodHooks hooks;
+  std::string error;
+  ASSERT_TRUE(hooks.mount(dir / "W32ART.POD", &error)) << error;
+  const SDemoTexture mask = readDemoTexture("powerupMask.tif"), backing = readDemoTexture("powerupAlpha.tif");
+  ASSERT_GT(mask.size, 0);
+  ASSERT_GT(backing.size, 0);
+  const auto less = [](uint32_t picture, uint32_t taken) {
+    uint32_t rgb = 0;
+    for (int shift : {0, 8, 16}) {
+      const int c = int(picture >> shift & 0xFF) - int(taken >> shift & 0xFF);
+      rgb |= uint32_t(c > 0 ? c : 0) << shift;
+    }
+    return rgb;
+  };
+  for (const char* name : {"powerup_health.tif", "powerup_key_red.tif", "powerup_ammo_machinegun.tif",
+                           "Msg_Icon_Train.tif", "Msg_Icon_Exclaim.tif", "Msg_Icon_Map.tif"}) {
+    SCOPED_TRACE(name);
+    const SDemoTexture picture = readDemoTexture(name);
+    ASSERT_GT(picture.size, 0);
+    int litInside = 0, samples = 0;
+    for (float v = 0.3f; v < 0.7f; v += 0.05f)
+      for (float u = 0.3f; u < 0.7f; u += 0.05f, samples++) {
+        if (less(picture.at(u, v), mask.at(u, v)) != 0) litInside++;
+        EXPECT_EQ(backing.at(u, v) >> 24, 0xFFu) << u << " " << v;
+      }
+    EXPECT_GT(litInside, samples / 8) << "the icon's middle is black";
+    for (float u : {0.02f, 0.98f})
+      for (float v : {0.02f, 0.98f}) {
+        EXPECT_EQ(less(picture.at(u, v), mask.at(u, v)), 0u) << u << " " << v;
+        EXPECT_EQ(backing.at(u, v) >> 24, 0u) << u << " " << v;
+      }
+  }
+  std::vector<SDemoTexture> weapons;
+  for (const char* name : {"machine_gun.tif", "shotgun.tif", "flame_thrower.tif", "nail_gun.tif", "grenade_gun.tif",
+                           "mini_gun.tif", "zeus.tif", "sonic_gun.tif"}) {
+    weapons.push_back(readDemoTexture(name));
+    ASSERT_GT(weapons.back().size, 0) << name;
+  }
+  for (size_t a = 0; a < weapons.size(); a++)
+    for (size_t b = a + 1; b < weapons.size(); b++) EXPECT_NE(weapons[a].texels, weapons[b].texels) << a << " " << b;
 }
 
 }  // namespace overlaytest

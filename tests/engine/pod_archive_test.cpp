@@ -361,4 +361,21 @@ TEST(PodWriter, ChecksumFieldsCoverWhatTheyShould) {
   EXPECT_FALSE(error.empty());
 }
 
+// A pod holds each name once: of two entries under one name, the mounted pod's sorted directory
+// answers either, and which one changes when entries elsewhere in the pod move.
+TEST(PodWriter, RefusesANameHeldTwice) {
+  for (PodLayout layout : {PodLayout::Pod1, PodLayout::Pod2, PodLayout::Pod3, PodLayout::Epd}) {
+    SCOPED_TRACE(layoutName(layout));
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_FALSE(tools::buildPod(layout, {{"art\\rays.tex", bytesOf("streaks"), 0}, {"b.txt", bytesOf("b"), 0},
+                                          {"ART\\Rays.tex", bytesOf("checks"), 0}},
+                                 {}, &bytes, &error));
+    EXPECT_NE(error.find("ART\\Rays.tex"), std::string::npos) << error;
+    EXPECT_TRUE(tools::buildPod(layout, {{"art\\rays.tex", bytesOf("streaks"), 0}, {"rays.tex", bytesOf("b"), 0}}, {},
+                                &bytes, &error))
+        << error;
+  }
+}
+
 }  // namespace

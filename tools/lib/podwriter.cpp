@@ -1,6 +1,7 @@
 #include "tools/lib/podwriter.h"
 
 #include <cstring>
+#include <set>
 
 #include "engine/base/codec.h"
 #include "tools/lib/files.h"
@@ -19,10 +20,18 @@ uint32_t checksumOf(const std::vector<uint8_t>& bytes, size_t from, size_t count
   return podChecksum(bytes.data() + from, count);
 }
 
+// Every name fits the layout and names one entry: the reader sorts the directory by name without
+// regard to case and answers a lookup from wherever its search lands, so of two entries under one
+// name either may answer, and which one shifts with the rest of the directory.
 bool namesFit(const std::vector<SPodFileEntry>& entries, size_t longest, std::string* error) {
+  std::set<std::string> seen;
   for (const SPodFileEntry& e : entries) {
     if (e.name.empty() || e.name.size() > longest)
       return fail(error, "name does not fit the layout: '" + e.name + "'");
+    std::string folded = e.name;
+    for (char& c : folded)
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (!seen.insert(folded).second) return fail(error, "name held twice: '" + e.name + "'");
   }
   return true;
 }

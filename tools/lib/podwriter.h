@@ -35,7 +35,7 @@ struct SPodOptions {
 uint32_t podChecksum(const void* data, size_t size);
 
 // The pod's bytes. False, with the reason, when an entry does not fit the layout (a name too
-// long for its field).
+// long for its field) or two entries share a name (compared without regard to case).
 bool buildPod(PodLayout layout, const std::vector<SPodFileEntry>& entries, const SPodOptions& options,
               std::vector<uint8_t>* out, std::string* error = nullptr);
 bool writePod(const std::string& path, PodLayout layout, const std::vector<SPodFileEntry>& entries,

@@ -63,8 +63,10 @@ void addCrabBossDemoSounds(std::vector<tools::SSampleListEntry>* list) {
   takes.push_back({b + "-spitattack-a-01", tools::makeNoise(0.4f, rate, 1, 950u, 0.15f, 0.2f)});
   takes.push_back({b + "-spit-sizzle", tools::makeNoise(1.2f, rate, 1, 951u, 0.1f, 0.8f)});
   for (const auto& [name, raw] : takes) {
+    const std::string file = "sound\\" + name + ".wav";
+    if (findDemoPodFile("W32SOUND.POD", file)) continue;  // the crawler's claw impacts come first
     const std::vector<float> values = atEffectLevel(raw);
-    addDemoPodFile("W32SOUND.POD", "sound\\" + name + ".wav", tools::buildWav(format, values));
+    addDemoPodFile("W32SOUND.POD", file, tools::buildWav(format, values));
     list->push_back(tools::describeWav(name, format, values.size()));
   }
 }

@@ -51,8 +51,10 @@ void addBossDogDemoSounds(std::vector<tools::SSampleListEntry>* list) {
                      tools::makeTone(180.0f + 30.0f * float(i), 0.3f, bossdog::kRate, 1, 0.12f)});
   takes.push_back({"projectile-08", tools::makeTone(620.0f, 0.6f, bossdog::kRate, 1, 0.08f)});
   for (const auto& [name, raw] : takes) {
+    const std::string file = "sound\\" + name + ".wav";
+    if (findDemoPodFile("W32SOUND.POD", file)) continue;  // the other bosses' projectile sounds come first
     const std::vector<float> values = atEffectLevel(raw);
-    addDemoPodFile("W32SOUND.POD", "sound\\" + name + ".wav", tools::buildWav(format, values));
+    addDemoPodFile("W32SOUND.POD", file, tools::buildWav(format, values));
     list->push_back(tools::describeWav(name, format, values.size()));
   }
 }

@@ -28,7 +28,9 @@ void addGroundDemoSounds(std::vector<tools::SSampleListEntry>* list) {
   int seed = 300;
   const auto add = [&](const std::string& name, float seconds, float amplitude) {
     const std::vector<float> values = atEffectLevel(tools::makeNoise(seconds, kRate, 1, seed++, amplitude, seconds / 2));
-    addDemoPodFile("W32SOUND.POD", "sound\\" + name + ".wav", tools::buildWav(format, values));
+    const std::string file = "sound\\" + name + ".wav";
+    if (findDemoPodFile("W32SOUND.POD", file)) return;  // the roach boss's own steps come first
+    addDemoPodFile("W32SOUND.POD", file, tools::buildWav(format, values));
     list->push_back(tools::describeWav(name, format, values.size()));
   };
   for (const char* set : kFootstepSets)

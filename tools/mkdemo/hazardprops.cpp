@@ -97,11 +97,11 @@ void addHazardDemoActors(tools::SMissionFile& mission) {
   textures &= addDemoPatternTexture("laserbeam.tex", 32, [](int x, int y) { return beamTexel(x, y, 0xFF3020); });
   textures &= addDemoPatternTexture("laserbeam3.tex", 32, [](int x, int y) { return beamTexel(x, y, 0xFFC040); });
   textures &= addDemoPatternTexture("laserburn.tex", 32, burnTexel);
+  // The blue, red and green glows are the pickups' (weaponprops.cpp): a pod holds each name once.
   const struct {
     const char* name;
     uint32_t rgb;
-  } grads[] = {{"bluespecgrad.tex", 0x3060FF}, {"yellowspecgrad.tex", 0xFFD040}, {"redspecgrad.tex", 0xFF3020},
-               {"silverspecgrad.tex", 0xD0D0E0}, {"greenspecgrad.tex", 0x40FF50}};
+  } grads[] = {{"yellowspecgrad.tex", 0xFFD040}, {"silverspecgrad.tex", 0xD0D0E0}};
   for (const auto& g : grads) {
     const uint32_t rgb = g.rgb;
     textures &= addDemoPatternTexture(g.name, 32, [rgb](int x, int) { return gradientTexel(x, rgb); });

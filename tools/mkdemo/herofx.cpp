@@ -75,7 +75,7 @@ bool addDemoHeroFx() {
   for (int i = 0; i < 7; i++)
     if (!addDemoPatternTexture(puffs[i], 64, [i](int x, int y) { return puff(x, y, i); })) return false;
   return addSolid("CIGAR.tex", 0xFF6A4020) && addSolid("CIGARKNOB.tex", 0xFFFF6020) &&
-         addSolid("INFERNO.tex", 0xFFFF8020) && addSolid("BLUE.tex", 0xFF3060FF) &&
+         addSolid("BLUE.tex", 0xFF3060FF) &&
          addDemoPatternTexture("WEAPON_SWITCH.tex", 32, [](int, int y) { return y % 8 < 4 ? 0xFFFFFFFFu : 0xFF404040u; }) &&
          addDemoPatternTexture("RETICULE_MAIN.tex", 64, [](int x, int y) { return ring(x, y, 64, 0.05f, 0.15f, false); }) &&
          addDemoPatternTexture("RETICULE_INNER.tex", 64, [](int x, int y) { return ring(x, y, 64, 0.35f, 0.6f, true); }) &&

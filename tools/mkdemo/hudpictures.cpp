@@ -15,10 +15,19 @@ uint32_t framed(int x, int y) {
   return edge ? 0xFFB0C8E0u : 0xFF202830u;
 }
 
-// A disc of white on black: icons and the powerup mask and backing.
-uint32_t disc(int x, int y) {
+// An icon is its picture less the mask, added over the backing's shape: the mask takes away all
+// round a disc, and the backing is that disc alone, clear outside.
+bool inDisc(int x, int y) {
   const int dx = 2 * x - 15, dy = 2 * y - 15;
-  return dx * dx + dy * dy < 15 * 15 ? 0xFFFFFFFFu : 0xFF000000u;
+  return dx * dx + dy * dy < 15 * 15;
+}
+uint32_t iconMask(int x, int y) { return inDisc(x, y) ? 0xFF000000u : 0xFFFFFFFFu; }
+uint32_t iconBacking(int x, int y) { return inDisc(x, y) ? 0xFFFFFFFFu : 0x00000000u; }
+
+// The infinite ammunition mark: two rings side by side.
+uint32_t infinity(int x, int y) {
+  const float l = std::hypot(float(x) - 4.5f, float(y) - 7.5f), r = std::hypot(float(x) - 10.5f, float(y) - 7.5f);
+  return std::fabs(l - 2.5f) < 1.0f || std::fabs(r - 2.5f) < 1.0f ? 0xFFFFFFFFu : 0xFF000000u;
 }
 
 // The HUD's effect pictures, drawn in texture coordinates u, v in [0, 1).
@@ -33,6 +42,7 @@ uint32_t argb(float a, float r, float g, float b) {
 // The panel pictures. The cards are added over the world, so black shows nothing: each picture
 // is dark wherever the panel prints its values, and light only in its own marks.
 constexpr int kPanelSize = 64;
+constexpr int kIconSize = 32;
 
 uint32_t grey(float level) { return argb(1, level, level, level); }
 uint32_t lit(bool on) { return on ? 0xFFFFFFFFu : 0xFF000000u; }
@@ -40,14 +50,49 @@ uint32_t lit(bool on) { return on ? 0xFFFFFFFFu : 0xFF000000u; }
 // A thin light rule round the lower half of the weapon picture.
 uint32_t border(float u, float v) { return lit(u < 0.03f || u > 0.97f || v < 0.05f || v > 0.95f); }
 
-// A gun in profile in the left half, clear of the ammunition count and the level marks: barrel,
-// body, grip and magazine.
-uint32_t gun(float u, float v) {
-  const bool barrel = u > 0.30f && u < 0.48f && v > 0.36f && v < 0.44f;
-  const bool body = u > 0.06f && u < 0.32f && v > 0.30f && v < 0.50f;
-  const bool grip = u > 0.09f && u < 0.16f && v >= 0.50f && v < 0.78f;
-  const bool magazine = u > 0.21f && u < 0.27f && v >= 0.50f && v < 0.70f;
-  return lit(barrel || body || grip || magazine);
+// The weapons in profile in the left half, clear of the ammunition count and the level marks, each
+// its own shape so the card and the pause list tell them apart. All share a body and a grip.
+bool box(float u, float v, float u0, float v0, float u1, float v1) { return u > u0 && u < u1 && v > v0 && v < v1; }
+bool gunBody(float u, float v) { return box(u, v, 0.06f, 0.30f, 0.32f, 0.50f) || box(u, v, 0.09f, 0.49f, 0.16f, 0.78f); }
+
+// Machine gun: a thin barrel and a straight magazine.
+uint32_t machineGun(float u, float v) {
+  return lit(gunBody(u, v) || box(u, v, 0.30f, 0.36f, 0.48f, 0.44f) || box(u, v, 0.21f, 0.49f, 0.27f, 0.70f));
+}
+// Shotgun: two long barrels, one over the other, and no magazine.
+uint32_t shotgun(float u, float v) {
+  return lit(gunBody(u, v) || box(u, v, 0.30f, 0.31f, 0.49f, 0.36f) || box(u, v, 0.30f, 0.39f, 0.49f, 0.44f));
+}
+// Flame thrower: a round tank under the body and a nozzle that widens.
+uint32_t flameThrower(float u, float v) {
+  const bool tank = std::hypot((u - 0.24f) / 0.07f, (v - 0.62f) / 0.11f) < 1.0f;
+  const bool nozzle = u > 0.30f && u < 0.48f && std::fabs(v - 0.40f) < 0.03f + (u - 0.30f) * 0.4f;
+  return lit(gunBody(u, v) || tank || nozzle);
+}
+// Nail gun: a short barrel and a box of nails on top.
+uint32_t nailGun(float u, float v) {
+  return lit(gunBody(u, v) || box(u, v, 0.30f, 0.37f, 0.40f, 0.43f) || box(u, v, 0.12f, 0.18f, 0.28f, 0.31f));
+}
+// Grenade gun: a fat short tube and a drum.
+uint32_t grenadeGun(float u, float v) {
+  const bool drum = std::hypot(u - 0.22f, (v - 0.60f) * 0.8f) < 0.08f;
+  return lit(gunBody(u, v) || box(u, v, 0.30f, 0.32f, 0.42f, 0.48f) || drum);
+}
+// Mini gun: three barrels side by side and a belt box.
+uint32_t miniGun(float u, float v) {
+  const bool barrels = u > 0.30f && u < 0.49f && ((v > 0.31f && v < 0.34f) || (v > 0.38f && v < 0.41f) || (v > 0.45f && v < 0.48f));
+  return lit(gunBody(u, v) || barrels || box(u, v, 0.19f, 0.49f, 0.31f, 0.66f));
+}
+// Zeus: a coil of rings along the barrel.
+uint32_t zeus(float u, float v) {
+  const bool coil = u > 0.30f && u < 0.49f && std::fabs(v - 0.40f) < (std::fmod(u * 40.0f, 1.0f) < 0.5f ? 0.08f : 0.03f);
+  return lit(gunBody(u, v) || coil);
+}
+// Sonic gun: a dish at the muzzle and the arcs of its sound.
+uint32_t sonicGun(float u, float v) {
+  const float r = std::hypot(u - 0.32f, v - 0.40f);
+  const bool arcs = u > 0.34f && (std::fabs(r - 0.08f) < 0.012f || std::fabs(r - 0.14f) < 0.012f);
+  return lit(gunBody(u, v) || box(u, v, 0.30f, 0.30f, 0.34f, 0.50f) || arcs);
 }
 
 // The heat bar: a band across the middle, brighter toward its top.
@@ -141,6 +186,21 @@ uint32_t meterSheet(float u, float v) {
   return radius(cu, cv) < 0.8f ? 0xFFFFFFFFu : 0x00000000u;
 }
 
+// The message icons, inside the mask's disc: the tip's "i", the warning's "!" and a folded map
+// with its route.
+uint32_t iconTip(float u, float v) {
+  return lit(std::hypot(u - 0.5f, v - 0.28f) < 0.07f || box(u, v, 0.43f, 0.40f, 0.57f, 0.78f));
+}
+uint32_t iconExclaim(float u, float v) {
+  return lit(box(u, v, 0.42f, 0.18f, 0.58f, 0.62f) || std::hypot(u - 0.5f, v - 0.76f) < 0.08f);
+}
+uint32_t iconMap(float u, float v) {
+  if (!box(u, v, 0.2f, 0.25f, 0.8f, 0.75f)) return lit(false);
+  const bool fold = std::fabs(u - 0.4f) < 0.02f || std::fabs(u - 0.6f) < 0.02f;
+  const bool route = std::fabs(v - (0.6f - 0.25f * std::sin((u - 0.2f) * 9.0f))) < 0.04f;
+  return route ? 0xFFFF4030u : fold ? grey(0.45f) : grey(0.8f);
+}
+
 // Sixteen faces, four a row, a little more bruised in each.
 uint32_t faces(float u, float v) {
   const int frame = int(v * 4) * 4 + int(u * 4);
@@ -162,12 +222,14 @@ bool addEffectPicture(const char* name, int size, uint32_t (*picture)(float, flo
 }  // namespace hudpictures
 
 bool addDemoHudPictures() {
-  for (const char* name : {"WpnHUD.tex", "HUDStatic.tex", "grain.tex", "bluespecgrad.tex"})
+  // The HUD's film grain is the post effect's grain (textures.cpp) and its blue glow the pickups'
+  // (weaponprops.cpp): a pod holds each name once.
+  for (const char* name : {"WpnHUD.tex", "HUDStatic.tex"})
     if (!addDemoPatternTexture(name, 16, hudpictures::framed)) return false;
-  for (const char* name : {"powerupAlpha.tex", "powerupMask.tex", "infinity.tex", "Msg_Icon_Train.tex",
-                           "Msg_Icon_Exclaim.tex", "Msg_Icon_Map.tex"})
-    if (!addDemoPatternTexture(name, 16, hudpictures::disc)) return false;
   using namespace hudpictures;
+  if (!addDemoPatternTexture("powerupMask.tex", 16, iconMask) || !addDemoPatternTexture("powerupAlpha.tex", 16, iconBacking) ||
+      !addDemoPatternTexture("infinity.tex", 16, infinity))
+    return false;
   const struct {
     const char* name;
     int size;
@@ -180,10 +242,12 @@ bool addDemoHudPictures() {
                  {"HUD_Border.tex", kPanelSize, border},          {"hud__weapon_bar.tex", kPanelSize, weaponBar},
                  {"hud_weapon_levels_on.tex", kPanelSize, markOn}, {"HUDWpnLvlOff.tex", kPanelSize, markOff},
                  {"HUDHealthFrames.tex", kPanelSize, healthFrame}, {"HUDHealthBars.tex", kPanelSize, healthBar},
-                 {"machine_gun.tex", kPanelSize, gun},            {"shotgun.tex", kPanelSize, gun},
-                 {"flame_thrower.tex", kPanelSize, gun},          {"nail_gun.tex", kPanelSize, gun},
-                 {"grenade_gun.tex", kPanelSize, gun},            {"mini_gun.tex", kPanelSize, gun},
-                 {"zeus.tex", kPanelSize, gun},                   {"sonic_gun.tex", kPanelSize, gun}};
+                 {"machine_gun.tex", kPanelSize, machineGun},     {"shotgun.tex", kPanelSize, shotgun},
+                 {"flame_thrower.tex", kPanelSize, flameThrower}, {"nail_gun.tex", kPanelSize, nailGun},
+                 {"grenade_gun.tex", kPanelSize, grenadeGun},     {"mini_gun.tex", kPanelSize, miniGun},
+                 {"zeus.tex", kPanelSize, zeus},                  {"sonic_gun.tex", kPanelSize, sonicGun},
+                 {"Msg_Icon_Train.tex", kIconSize, iconTip},      {"Msg_Icon_Exclaim.tex", kIconSize, iconExclaim},
+                 {"Msg_Icon_Map.tex", kIconSize, iconMap}};
   for (const auto& e : effects)
     if (!addEffectPicture(e.name, e.size, e.picture)) return false;
   return addDemoModel("HUDBALL.SMB", tools::makeBoxModel(0.5f, 0.5f, 0.5f, "WHITE.TIF")) &&

@@ -17,11 +17,11 @@ bool addDemoMenuPictures() {
   if (!addDemoPatternTexture("menuFrameLo.tex", 16, plate)) return false;
   for (const char* name :
        {"menuFrameHi", "menuFrameBack", "hud_up_arrow", "credit_background",
-        "controller_icons", "menu_background_title_pc", "menu_overlay_ingame", "menu_overlay_title", "guitxt",
+        "menu_background_title_pc", "menu_overlay_ingame", "menu_overlay_title", "guitxt",
         "UIScreen", "menuBorderHi", "menuBorderLo", "menuBorderBack", "saveSlotFrame2", "backKeys", "backFrameSub",
         "GlowBlock2", "GlowBlockInv3", "GlowFluff1", "cloud2", "cloudInv2", "CircuitB1", "speed", "dustLight",
         "dustLightInv", "Level1Map", "xboxConf1", "xboxConf2", "cam1", "cam2", "area1-select", "area-locked",
-        "QLTitleText", "eax_logo", "GlassHaze", "title2", "AREA-LOCKED", "AREA-01", "AREA-02", "AREA-03",
+        "QLTitleText", "eax_logo", "GlassHaze", "title2", "AREA-01", "AREA-02", "AREA-03",
         "AREA-04", "AREA-05", "AREA-06", "AREA-07", "AREA-08", "AREA-09", "AREA-10"})
     if (!addDemoPatternTexture((std::string(name) + ".tex").c_str(), 16, frame)) return false;
   // The menus' rule: a bar is as tall as its caps, twice their width, so the picture draws a thin

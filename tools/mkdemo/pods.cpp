@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <strings.h>
 
 #include "tools/lib/msglist.h"
 #include "tools/lib/podwriter.h"
@@ -43,7 +44,7 @@ void addDemoPodFile(const std::string& pod, const std::string& name, const std::
 
 const std::vector<uint8_t>* findDemoPodFile(const std::string& pod, const std::string& name) {
   for (const tools::SPodFileEntry& f : podFiles()[pod])
-    if (f.name == name) return &f.data;
+    if (strcasecmp(f.name.c_str(), name.c_str()) == 0) return &f.data;
   return nullptr;
 }
 

@@ -57,7 +57,6 @@ bool addDemoPropTextures() {
          addDemoPatternTexture("leftupperborder.tex", 16, borderTexel) &&
          addDemoPatternTexture("FLAMESTRIP1.tex", 64, [](int x, int y) { return flameTexel(x, y, 8); }) &&
          addDemoPatternTexture("FLAMESTRIP2.tex", 64, [](int x, int y) { return flameTexel(x, y, 4); }) &&
-         addDemoPatternTexture("FLAMESTRIP3.tex", 64, [](int x, int y) { return flameTexel(x, y, 4); }) &&
          addDemoPatternTexture("bzzzzt.tex", 8, flyTexel) && addDemoPatternTexture("temp_rays.tex", 64, raysTexel) &&
          addDemoPatternTexture("newspapr.tex", 32, paperTexel);
 }

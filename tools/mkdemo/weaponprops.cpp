@@ -102,8 +102,8 @@ void addPickupAssets() {
     const uint32_t c = colour;
     addDemoPatternTexture(name, 16, [c](int, int y) { return y < 8 ? c : (c & 0xFF000000u) | ((c >> 1) & 0x7F7F7Fu); });
   }
-  // Every powerup kind's icon (a Power powerup may turn into another kind as it is set up), and the
-  // rays' streak.
+  // Every powerup kind's icon (a Power powerup may turn into another kind as it is set up). The
+  // rays' streak is the props' (propfx.cpp).
   const std::pair<const char*, uint32_t> icons[] = {
       {"powerup_power.tex", 0xFFFF9020u},     {"powerup_rate.tex", 0xFFFFB060u},
       {"powerup_guide.tex", 0xFFE0A0FFu},     {"powerup_health.tex", 0xFF30FF60u},
@@ -112,7 +112,7 @@ void addPickupAssets() {
       {"powerup_stealth.tex", 0xFF606080u},   {"powerup_speed.tex", 0xFFFFFF40u},
       {"powerup_visor.tex", 0xFFA0FF40u},     {"powerup_key_red.tex", 0xFFFF2020u},
       {"powerup_key_blue.tex", 0xFF2040FFu},  {"powerup_key_green.tex", 0xFF20FF20u},
-      {"powerup_ammo_machinegun.tex", 0xFFFFD040u}, {"temp_rays.tex", 0x80FFFFFFu}};
+      {"powerup_ammo_machinegun.tex", 0xFFFFD040u}};
   for (const auto& [name, colour] : icons) {
     const uint32_t c = colour;
     addDemoPatternTexture(name, 16, [c](int x, int y) { return (x / 4 + y / 4) % 2 ? c : 0xFFFFFFFFu; });
@@ -286,8 +286,10 @@ void addWeaponDemoSounds(std::vector<tools::SSampleListEntry>* list) {
   sounds.push_back({"GREND-BOUNCE-CT-1", tools::makeNoise(0.12f, kRate, 1, seed++, 0.1f, 0.04f), 0});
   sounds.push_back({"dynomite-fuse", tools::makeNoise(1.0f, kRate, 1, seed++, 0.1f, 0.0f), 1});
   for (const SSound& s : sounds) {
+    const std::string file = "sound\\" + s.name + ".wav";
+    if (findDemoPodFile("W32SOUND.POD", file)) continue;  // the laser hazard's sounds come first
     const std::vector<float> values = atEffectLevel(s.values);
-    addDemoPodFile("W32SOUND.POD", "sound\\" + s.name + ".wav", tools::buildWav(format, values));
+    addDemoPodFile("W32SOUND.POD", file, tools::buildWav(format, values));
     tools::SSampleListEntry e = tools::describeWav(s.name, format, values.size());
     e.loop = s.loop;
     list->push_back(e);
