@@ -153,7 +153,10 @@ void startInputScript(const char* path) {
       FATAL("startInputScript - %s:%d: bad line \"%s\"", path, lineNumber, shown);
     }
   }
+  // A read that failed (a folder opens, but reads nothing) is no empty script.
+  const bool unread = ferror(file) != 0;
   fclose(file);
+  if (unread) FATAL("startInputScript - cannot read %s", path);
   gPath = path;
   gCommands = std::move(commands);
   gNext = 0;

@@ -93,9 +93,12 @@ void pollController(int slot) {
 
   plat::JoyState state;
   if (!gPad->read(&state)) {
+    // Nothing is held on a pad that does not answer: the hat reads as centred with its four
+    // buttons, so a direction held as the pad went never repeats on in the menus.
     s.connected = 0;
     memset(s.axes, 0, sizeof s.axes);
     memset(s.buttons, 0, sizeof s.buttons);
+    s.hatX = s.hatY = 0;
   } else {
     s.connected = 1;
     const int32_t raw[kNumControllerAxes] = {state.x,  state.y,  state.z,         state.rx,

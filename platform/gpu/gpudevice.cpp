@@ -102,10 +102,9 @@ void showInWindow(Texture* back, const SPresentParams& p) {
     int dw = 0, dh = 0;
     drawableSize(&dw, &dh);
     if (dw < 1 || dh < 1) return;
-    // Keep the frame's shape: scale to fit and centre.
-    double scale = std::min(double(dw) / back->width, double(dh) / back->height);
-    int w = int(back->width * scale + 0.5), h = int(back->height * scale + 0.5);
-    int x = (dw - w) / 2, y = (dh - h) / 2;
+    // Keep the frame's shape: scale to fit and centre (where the mouse is mapped back from).
+    const FitRect shown = fitInside(back->width, back->height, dw, dh);
+    const int w = shown.width, h = shown.height, x = shown.x, y = shown.y;
     gl::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl::glDisable(GL_SCISSOR_TEST);
     gl::glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

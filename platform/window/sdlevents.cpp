@@ -192,7 +192,18 @@ void systemGeometry(Window* w, bool sized, int a, int b) {
   if (checked(handle)) sendMessage(handle, kWmExitSizeMove, 0, 0);
 }
 
-void mousePosition(int* x, int* y) { SDL_GetMouseState(x, y); }
+// A point of a mouse event, on the SDL window the event names (the main window's when it names
+// none), as a point of that window's client.
+void toClientPoint(uint32_t windowId, int* x, int* y) {
+  Window* w = windowOfEvent(windowId);
+  sdlToClient(w ? w : checked(mainWindow()), x, y);
+}
+
+void mousePosition(int* x, int* y) {
+  SDL_Window* focus = SDL_GetMouseFocus();
+  SDL_GetMouseState(x, y);
+  toClientPoint(focus ? SDL_GetWindowID(focus) : 0, x, y);
+}
 
 }  // namespace
 
@@ -246,7 +257,11 @@ void handleSdlEvent(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       addMouseMotion(e.motion.xrel, e.motion.yrel);
-      inputMouseMove(e.motion.x, e.motion.y);
+      {
+        int x = e.motion.x, y = e.motion.y;
+        toClientPoint(e.motion.windowID, &x, &y);
+        inputMouseMove(x, y);
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -259,7 +274,9 @@ void handleSdlEvent(const SDL_Event& e) {
         case SDL_BUTTON_X2: button = 4; break;
         default: break;
       }
-      if (button >= 0) inputMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y, e.button.clicks);
+      int x = e.button.x, y = e.button.y;
+      toClientPoint(e.button.windowID, &x, &y);
+      if (button >= 0) inputMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, x, y, e.button.clicks);
       break;
     }
     case SDL_MOUSEWHEEL: {

@@ -2,6 +2,8 @@
 // the record stays the authority on styles and sizes. Headless, every call here does nothing.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/os/debugout.h"
@@ -145,7 +147,50 @@ void sdlWarpCursor(Window* w, int x, int y) {
   int cx = 0, cy = 0, tx = 0, ty = 0;
   clientOrigin(w->self, &cx, &cy);
   clientOrigin(top->self, &tx, &ty);
-  SDL_WarpMouseInWindow(top->sdl, x + cx - tx, y + cy - ty);
+  x += cx - tx;
+  y += cy - ty;
+  sdlFromClient(top, &x, &y);
+  SDL_WarpMouseInWindow(top->sdl, x, y);
+}
+
+bool sdlScaledClient(const Window* w, FitRect* out) {
+  if (!w || !w->sdl || !w->fullScreen) return false;
+  // The software frame buffer's renderer keeps the frame's size as its logical size, and SDL
+  // reports the mouse in it already.
+  if (SDL_Renderer* renderer = SDL_GetRenderer(w->sdl)) {
+    int logicalWidth = 0, logicalHeight = 0;
+    SDL_RenderGetLogicalSize(renderer, &logicalWidth, &logicalHeight);
+    if (logicalWidth > 0 && logicalHeight > 0) return false;
+  }
+  int clientWidth = 0, clientHeight = 0, shownWidth = 0, shownHeight = 0;
+  getClientSize(w->self, &clientWidth, &clientHeight);
+  SDL_GetWindowSize(w->sdl, &shownWidth, &shownHeight);
+  if (clientWidth < 1 || clientHeight < 1 || shownWidth < 1 || shownHeight < 1) return false;
+  if (clientWidth == shownWidth && clientHeight == shownHeight) return false;
+  *out = fitInside(clientWidth, clientHeight, shownWidth, shownHeight);
+  return out->width > 0 && out->height > 0;
+}
+
+void sdlToClient(const Window* w, int* x, int* y) {
+  FitRect shown;
+  if (!sdlScaledClient(w, &shown)) return;
+  int clientWidth = 0, clientHeight = 0;
+  getClientSize(w->self, &clientWidth, &clientHeight);
+  // A point on the bars beside the frame is taken to the frame's nearest edge.
+  const int cx = int(std::floor(double(*x - shown.x) * clientWidth / shown.width));
+  const int cy = int(std::floor(double(*y - shown.y) * clientHeight / shown.height));
+  *x = std::clamp(cx, 0, clientWidth - 1);
+  *y = std::clamp(cy, 0, clientHeight - 1);
+}
+
+void sdlFromClient(const Window* w, int* x, int* y) {
+  FitRect shown;
+  if (!sdlScaledClient(w, &shown)) return;
+  int clientWidth = 0, clientHeight = 0;
+  getClientSize(w->self, &clientWidth, &clientHeight);
+  // The middle of the client pixel on the screen.
+  *x = shown.x + int((*x + 0.5) * shown.width / clientWidth);
+  *y = shown.y + int((*y + 0.5) * shown.height / clientHeight);
 }
 
 void sdlFocus(Window* w) {

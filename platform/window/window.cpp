@@ -428,6 +428,13 @@ bool isFullScreen(HWND window) {
   return w && w->fullScreen;
 }
 
+FitRect fitInside(int innerWidth, int innerHeight, int outerWidth, int outerHeight) {
+  if (innerWidth < 1 || innerHeight < 1) return {0, 0, outerWidth, outerHeight};
+  const double scale = std::min(double(outerWidth) / innerWidth, double(outerHeight) / innerHeight);
+  const int width = int(innerWidth * scale + 0.5), height = int(innerHeight * scale + 0.5);
+  return {(outerWidth - width) / 2, (outerHeight - height) / 2, width, height};
+}
+
 // ---------------------------------------------------------------------------------------------
 // Relations
 

@@ -279,9 +279,15 @@ bool isMaximized(HWND window);
 bool enableWindow(HWND window, bool enable);  // sends kWmEnable when it changes
 bool isEnabled(HWND window);
 // Full screen: the window covers the screen and its client size stays as set (the presenter
-// scales); the display's own mode is never changed.
+// scales); the display's own mode is never changed. The mouse reports and the cursor warps in the
+// client's coordinates wherever the frame shows.
 bool setFullScreen(HWND window, bool on);
 bool isFullScreen(HWND window);
+// Where a frame of one size shows in an area of another: scaled to fit, its shape kept, centred.
+struct FitRect {
+  int x, y, width, height;
+};
+FitRect fitInside(int innerWidth, int innerHeight, int outerWidth, int outerHeight);
 
 HWND getParent(HWND window);  // the parent of a child, the owner of a top-level window
 HWND getOwner(HWND window);

@@ -47,6 +47,13 @@ bool sdlGetScreenSize(int* width, int* height);
 void sdlShowCursor(bool show);
 void sdlSetCursor(Cursor cursor);
 void sdlWarpCursor(Window* w, int x, int y);
+// A full-screen window whose client shows scaled on its SDL window (the OpenGL path's frame):
+// where the client lies on the SDL window. False where the client is shown as it is, or where
+// SDL's renderer scales the mouse itself (the software frame buffer's frame).
+bool sdlScaledClient(const Window* w, FitRect* out);
+// A point on the SDL window of a top-level window as a point of its client, and back.
+void sdlToClient(const Window* w, int* x, int* y);
+void sdlFromClient(const Window* w, int* x, int* y);
 void sdlFocus(Window* w);
 void sdlCapture(bool on);
 // Takes SDL's waiting events into the message queue.

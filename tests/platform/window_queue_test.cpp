@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include <SDL.h>
 
 #include <utility>
 #include <vector>
 
+#include "platform/gpu/framebuffer.h"
 #include "platform/pads/pads.h"
 #include "platform/window/keyevent.h"
 #include "platform/window/msgbox.h"
@@ -323,6 +327,88 @@ TEST_F(WindowQueueTest, CloseRequestBecomesTheCloseCommandThenClose) {
   }
   EXPECT_TRUE(closed);
   EXPECT_TRUE(destroyed);
+}
+
+// What differs from the points expected, one line each; runs on SDL's dummy display.
+std::string fullScreenMouseFaults() {
+  std::string wrong;
+  auto expectPoint = [&](const char* what, intptr_t param, int x, int y) {
+    if (param != intptr_t(x | (y << 16)))
+      wrong += std::string(what) + ": " + std::to_string(param & 0xFFFF) + "," +
+               std::to_string((param >> 16) & 0xFFFF) + " for " + std::to_string(x) + "," +
+               std::to_string(y) + "\n";
+  };
+  // The last message of a kind that the queue held.
+  auto last = [](uint32_t kind) {
+    intptr_t found = -1;
+    plat::Message m;
+    while (plat::peekMessage(&m, plat::kPmRemove))
+      if (m.message == kind) found = m.secondParam;
+    return found;
+  };
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  plat::setHeadless(false);
+  plat::registerWindowClass("FullScreenMouse", recordingProc);
+  // A 320 x 200 frame fills the width of a 1024 x 768 screen: 1024 x 640, 64 lines above.
+  HWND w = plat::createWindow(0, "FullScreenMouse", "main", plat::kWsPopup | plat::kWsVisible, 0, 0, 320,
+                              200, nullptr);
+  plat::setFullScreen(w, true);
+  SDL_Window* sdl = plat::sdlWindow(w);
+  int shownWidth = 0, shownHeight = 0;
+  if (sdl) SDL_GetWindowSize(sdl, &shownWidth, &shownHeight);
+  if (shownWidth != 1024 || shownHeight != 768) wrong += "the window does not cover the screen\n";
+  last(0);
+
+  auto push = [&](uint32_t type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = SDL_GetWindowID(sdl);
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.windowID = SDL_GetWindowID(sdl);
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  };
+  push(SDL_MOUSEMOTION, 512, 384);
+  expectPoint("the screen's middle", last(plat::kWmMouseMove), 160, 100);
+  push(SDL_MOUSEBUTTONDOWN, 1023, 10);
+  expectPoint("a click on the bar above", last(plat::kWmLButtonDown), 319, 0);
+  plat::warpCursor(w, 160, 100);
+  int mx = 0, my = 0;
+  SDL_GetMouseState(&mx, &my);
+  if (mx != 513 || my != 385) wrong += "the cursor went to " + std::to_string(mx) + "," + std::to_string(my) + "\n";
+  expectPoint("the warped cursor", last(plat::kWmMouseMove), 160, 100);
+
+  // The software frame buffer's frame: SDL has scaled the point already.
+  plat::openFrameBuffer(w, 320, 200, true);
+  push(SDL_MOUSEMOTION, 512, 384);
+  expectPoint("the software frame's middle", last(plat::kWmMouseMove), 160, 100);
+  plat::closeFrameBuffer();
+  return wrong;
+}
+
+// In full screen the window covers the display while its client keeps the video mode's size.
+// The OpenGL path shows the frame scaled to fit and centred: the mouse is reported where the frame
+// shows it (a point on the bars beside it at the frame's nearest edge), and the cursor is put
+// where the frame shows the point. Where the software frame buffer shows the frame, SDL reports
+// the mouse in the frame's size itself, and it is taken as it comes. In a child process on SDL's
+// dummy display (1024 x 768), so that SDL's video stays out of the other tests.
+TEST(FullScreenMouseDeathTest, PointsAreTheFramesWhereverTheFrameShows) {
+  EXPECT_EXIT(
+      {
+        const std::string wrong = fullScreenMouseFaults();
+        fputs(wrong.c_str(), stderr);
+        fputs("points checked\n", stderr);
+        fflush(stderr);
+        _exit(wrong.empty() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "points checked");
 }
 
 }  // namespace

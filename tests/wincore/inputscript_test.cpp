@@ -128,6 +128,14 @@ TEST_F(InputScript, BadLinesAreFatalWithFileAndLine) {
   }
 }
 
+// A path that opens but cannot be read (a folder) is refused as one that does not open, never
+// taken for an empty script that drives nothing.
+TEST_F(InputScript, AScriptThatCannotBeReadIsFatal) {
+  const std::string path = folder_ / "scripts";
+  std::filesystem::create_directory(path);
+  EXPECT_DEATH(startInputScript(path.c_str()), "startInputScript - cannot read .*scripts");
+}
+
 namespace inputscripttest {
 bool gLevelPlaying = false;
 bool levelPlaying() { return gLevelPlaying; }

@@ -232,6 +232,38 @@ TEST_F(PadTest, HeldHatRepeatsArrowKeyInMenus) {
   EXPECT_EQ(gKeyboard->isKeyDown(kKeyPadLeft), 0);
 }
 
+// A pad that stops answering (unplugged, or a wireless pad gone to sleep) while its hat is held
+// reads as centred: the menus see no more presses of the arrow it held, at any frame rate.
+TEST_F(PadTest, APadLostWithItsHatHeldPressesNoMoreArrows) {
+  for (float dt : {1.0f / 60.0f, 1.0f / 8.0f, 0.25f}) {
+    pad.answering = true;
+    pad.centre();
+    attachController(0, kControllerPad, 0);
+    setPadArrowKeys(1);
+    game.lastFrameTime = dt;
+    pad.state.pov[0] = 27000;  // left
+    pollInput();
+    EXPECT_EQ(gKeyboard->wasKeyPressed(kKeyPadLeft), 1) << dt;
+
+    pad.answering = false;
+    int presses = 0;
+    for (float t = 0.0f; t < 60.0f; t += dt) {
+      pollInput();
+      presses += gKeyboard->wasKeyPressed(kKeyPadLeft);
+    }
+    EXPECT_EQ(slot().connected, 0) << dt;
+    EXPECT_EQ(slot().hatX, 0) << dt;
+    EXPECT_EQ(slot().hatXLatch, 0) << dt;
+    EXPECT_EQ(presses, 0) << dt;
+
+    // Back again with the hat still held: the arrow is pressed again.
+    pad.answering = true;
+    pollInput();
+    EXPECT_EQ(gKeyboard->wasKeyPressed(kKeyPadLeft), 1) << dt;
+    setPadArrowKeys(0);
+  }
+}
+
 TEST_F(PadTest, ArrowKeysOffLeaveTheTableAlone) {
   pad.state.pov[0] = 18000;
   pollInput();
