@@ -14,6 +14,10 @@ int softwareTargetRows() {
   return rows < 0 ? 0 : rows > kFrameRows ? kFrameRows : rows;
 }
 
+bool isRectOutsideTarget(int width, int height, int x, int y) {
+  return x < 0 || y < 0 || width > softwareTargetWidth() - x || height > softwareTargetRows() - y;
+}
+
 namespace {
 
 int targetBitsPerPixel() { return CMini3D::memoryTarget ? CMini3D::pixelDepth : gDisplay.bpp; }

@@ -159,11 +159,13 @@ int drawGlyphInside(int code, int x, int y, int right, int bottom) {
   const uint8_t* glyph = gDebugGlyphs.glyph[code - 32];
   int w = glyph[0];
   if (x < CMini3D::clipRect[0] || y < CMini3D::clipRect[1] || x + w > right || y + 10 >= bottom) return 0;
+  // The cell and its blank column stay on the target, whose edges a viewport can reach past.
+  if (isRectOutsideTarget(w + 1, kDebugGlyphRows, x, y)) return 0;
   // The printer writes 32-bit pixels only.
   if (gDisplay.bpp != 32 || CMini3D::pixelDepth != 32) return 0;
   for (int r = 0; r < kDebugGlyphRows; r++) {
     int row = y + r;
-    if (row >= kFrameRows || !gFrameBufferRows[row]) continue;
+    if (!gFrameBufferRows[row]) continue;
     uint32_t* pixel = reinterpret_cast<uint32_t*>(gFrameBufferRows[row]) + x;
     const uint8_t* bits = glyph + 1 + r * w;
     for (int k = 0; k < w; k++) pixel[k] = bits[k] ? kDebugTextInk : kDebugTextPaper;

@@ -360,6 +360,8 @@ int CFont::drawCharDirect(int c, int x, int y, uint32_t colour, uint32_t shadowC
   int top = y + g.yOffset;
   const int* clip = CMini3D::clipRect;
   if (x < clip[0] || top < clip[1] || x + g.width - 1 > clip[2] || top + g.height - 1 > clip[3]) return advance;
+  // Nor may it cross the target's edges, which a viewport can reach past.
+  if (isRectOutsideTarget(g.width, g.height, x, top)) return advance;
   setTexture(&page, 0);
   const SSoftwareTexture& t = gSoftwareTexture;
   // The glyph's rectangle must lie on the page.
@@ -368,7 +370,7 @@ int CFont::drawCharDirect(int c, int x, int y, uint32_t colour, uint32_t shadowC
   int blue = colour & 0xFF, green = colour >> 8 & 0xFF, red = colour >> 16 & 0xFF;
   for (int r = 0; r < g.height; r++) {
     int row = top + r;
-    if (row < 0 || row >= kFrameRows || !gFrameBufferRows[row]) continue;
+    if (!gFrameBufferRows[row]) continue;
     uint8_t* pixel = gFrameBufferRows[row] + size_t(x) * 4;
     int texel = g.x + (g.y + r) * t.width;
     for (int k = 0; k < g.width; k++, pixel += 4, texel++) {

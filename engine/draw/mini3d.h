@@ -442,6 +442,8 @@ void multiplyMatrix4x4(float* out, const float* a, const float* b);
 // target is set, else the display (rows kept inside the row table).
 int softwareTargetWidth();
 int softwareTargetRows();
+// True when the width x height rectangle at (x, y) does not lie wholly on that target.
+bool isRectOutsideTarget(int width, int height, int x, int y);
 // The frame-buffer clears of the software path.
 void clearColourBuffer();
 void clearDepthBuffer();

@@ -3,6 +3,7 @@
 // three 16-bit lanes (blue, green, red) with wrapping steps and a clamp at zero, so every frame
 // comes out the same to the bit. The general filler is in spanfill.cpp; here are what the fills
 // share, the masked span and the older palettised span.
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -96,7 +97,7 @@ bool setupSpan(int y, SEdge* left, SEdge* right, SSpan* s, bool fog) {
   int x0 = int(uint32_t(left->x) >> 16), x1 = int(uint32_t(right->x) >> 16);
   int w = x1 - x0;
   if (w <= 0 || w + 1 >= kReciprocalEntries) return false;
-  if (y < 0 || y >= kFrameRows || y < CMini3D::clipRect[1] || y > CMini3D::clipRect[3]) return false;
+  if (y < 0 || y >= softwareTargetRows() || y < CMini3D::clipRect[1] || y > CMini3D::clipRect[3]) return false;
   s->row = reinterpret_cast<uint32_t*>(gFrameBufferRows[y]);
   if (!s->row) return false;
   s->depth = gDepthBufferRows[y];
@@ -121,7 +122,8 @@ bool setupSpan(int y, SEdge* left, SEdge* right, SSpan* s, bool fog) {
     s->lanes.step[i] = int16_t(uint16_t(uint32_t(per(a, b))));
   }
 
-  int lo = CMini3D::clipRect[0], hi = CMini3D::clipRect[2] + 1;
+  // Inside the clip rectangle and the target: a viewport may reach past the frame's edges.
+  int lo = CMini3D::clipRect[0], hi = std::min(CMini3D::clipRect[2] + 1, softwareTargetWidth());
   if (x1 > hi) x1 = hi;
   if (lo < 0) lo = 0;
   for (; x0 < lo && x0 < x1; x0++) s->advance();
@@ -144,7 +146,7 @@ void CMini3D::maskSpan(int y, SEdge* left, SEdge* right) {
   int x0 = left->x >> 16;
   int n = (right->x >> 16) - x0;
   if (n <= 0) return;
-  if (y < 0 || y >= kFrameRows || y < clipRect[1] || y > clipRect[3]) return;
+  if (y < 0 || y >= softwareTargetRows() || y < clipRect[1] || y > clipRect[3]) return;
   auto* row = reinterpret_cast<uint32_t*>(gFrameBufferRows[y]);
   int32_t* depth = gDepthBufferRows[y];
   const SSoftwareTexture& t = gSoftwareTexture;
@@ -154,7 +156,7 @@ void CMini3D::maskSpan(int y, SEdge* left, SEdge* right) {
   int32_t dv = int32_t((int64_t(right->v) - left->v) / n);
   int32_t dz = int32_t((int64_t(right->depth) - left->depth) / n);
   int32_t u = left->u, v = left->v, z = left->depth;
-  int lo = clipRect[0] < 0 ? 0 : clipRect[0], hi = clipRect[2] + 1;
+  int lo = clipRect[0] < 0 ? 0 : clipRect[0], hi = std::min(clipRect[2] + 1, softwareTargetWidth());
   for (int i = 0, x = x0; i < n; i++, x++) {
     if (x >= lo && x < hi) {
       uint32_t index = (uint32_t(u >> tex.uShift) & tex.uMask) + (uint32_t(v >> tex.vShift) & tex.vMask);
