@@ -138,7 +138,9 @@ void CSoftBSimList::followCharacter(CDeformableModelInstance* pose, const CMatri
   for (int s = 2; s < 6; s++) stepState[s] = t;
   CVector& d = rootShift;  // the step vector, grown by the root motion taken out of the pose
   d = predicted.subtract(followPosition);
-  if (d.length() > kJump) {
+  // A jump is a step longer than a character covers in a frame of the longest clamped time (a
+  // long frame lets it cover more before it counts as one).
+  if (d.length() > kJump * (measured / t)) {
     // The character jumped: the body goes with it instead of being dragged across.
     d.zero();
     followPosition = predicted;
