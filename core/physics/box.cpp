@@ -1,5 +1,6 @@
 #include "core/physics/box.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/physics/collisioninfo.h"
@@ -13,6 +14,10 @@ namespace {
 
 constexpr float kBoxGravity = 32.0f;
 constexpr float kMaxBoxSpin = 8.0f * kPi;
+constexpr float kStepsPerSecond = 30.0f;  // the fewest steps a second of play takes
+// A corner that moves farther than this in a step also sweeps its path: the inward probe of one
+// unit alone lets a fast corner pass through a wall between two steps.
+constexpr float kCornerSweep = 0.5f;
 
 CVector rotate(const CMatrix& m, const CVector& v) {
   CVector out;
@@ -66,6 +71,14 @@ void CBox::setVelocity(const CVector* v, const CVector* w) {
 
 void CBox::simulate(float t, CCollisionInfo* query) {
   if (mode == kAsleep || !(t > 0)) return;
+  // A long frame runs as equal steps of at most a thirtieth of a second: in one step of a
+  // quarter second the box would sink far into the floor and never lie still on it, and pass
+  // through walls its corners do not reach in between.
+  const int steps = std::max(1, int(std::ceil(t * kStepsPerSecond - 0.001f)));
+  for (int i = 0; i < steps && mode != kAsleep; i++) step(t / float(steps), query);
+}
+
+void CBox::step(float t, CCollisionInfo* query) {
   if (mass <= 0) {
     mode = kAsleep;
     return;
@@ -101,18 +114,32 @@ void CBox::simulate(float t, CCollisionInfo* query) {
   turn.fromEuler(CEulerAngles{w.x * t, w.y * t, w.z * t});
   next.multiply(matrix, turn);
 
-  // Corners.
+  // Corners. reach: the length of the probe the corner's fraction is taken along.
   bool contact[8] = {};
+  float reach[8];
   for (SScrape& c : corners) {
     const int i = int(&c - corners);
     c.end = x + rotate(next, c.offset);
     c.direction = rotate(matrix, c.offset);
+    const CVector start = position + c.direction;
     float length = std::sqrt(lengthSquared(c.direction));
     c.direction = length > 0.01f ? c.direction * (1.0f / length) : CVector(0, -1, 0);
     c.fraction = 1e30f;
     c.normal = CVector(0, 1, 0);
+    reach[i] = 1.0f;
     if (!(c.end.y < floorHeight)) {
-      if (mode == kFullCorners && runSegment(query, c.end - c.direction, c.end)) {
+      if (mode != kFullCorners) continue;
+      if (runSegment(query, c.end - c.direction, c.end)) {
+        c.fraction = query->hitFraction;
+        c.normal = query->hitNormal;
+        contact[i] = true;
+        continue;
+      }
+      const float travel = std::sqrt(lengthSquared(c.end - start));
+      if (travel > kCornerSweep && runSegment(query, start, c.end)) {
+        // Its path crossed a surface: it is pushed back along the path to where it met it.
+        c.direction = (c.end - start) * (1.0f / travel);
+        reach[i] = travel;
         c.fraction = query->hitFraction;
         c.normal = query->hitNormal;
         contact[i] = true;
@@ -141,8 +168,14 @@ void CBox::simulate(float t, CCollisionInfo* query) {
   int count = 0;
   for (bool c : contact) count += c;
   if (count > 0) {
+    // In mode 2 the box leaves the surface along its normal, by how deep past it the corner's
+    // probe ended: pushed along the probe itself, a corner that meets a wall would drive the box
+    // down through the floor it stands on.
     auto push = [&](const SScrape& c, float k) {
-      return mode == kFullCorners ? c.direction * ((1 - c.fraction) * k) : CVector(0, c.end.y - floorHeight, 0);
+      const int i = int(&c - corners);
+      if (mode != kFullCorners) return CVector(0, c.end.y - floorHeight, 0);
+      const float depth = (1 - c.fraction) * reach[i] * -dot(c.normal, c.direction);
+      return c.normal * (-depth * k);
     };
     auto bounce = [&](const CVector& worldNormal, float e) {
       const CVector n = unrotate(matrix, worldNormal);

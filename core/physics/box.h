@@ -45,7 +45,8 @@ class CBox {
   void setup(const CVector& position, const CEulerAngles& orientation, const CVector& size, float weight);
   void setup(const CVector& position, const CEulerAngles& orientation, float weight);
   void setVelocity(const CVector* velocity, const CVector* angularVelocity);
-  // query: the owner's, with the owner (and what it carries) already ignored.
+  // query: the owner's, with the owner (and what it carries) already ignored. A long time step
+  // runs as several equal steps of at most a thirtieth of a second.
   void simulate(float timeStep, CCollisionInfo* query);
   void saveState(COutStream* stream, const char* prefix) const;
   // False when the text is cut short or malformed; the box is then left asleep.
@@ -53,4 +54,5 @@ class CBox {
 
  private:
   void setMass(float weight);
+  void step(float timeStep, CCollisionInfo* query);
 };

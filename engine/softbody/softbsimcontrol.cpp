@@ -128,17 +128,24 @@ void CSoftBSimList::setPosition(CDeformableModelInstance*, const CMatrix*, const
 void CSoftBSimList::followCharacter(CDeformableModelInstance* pose, const CMatrix& orientation,
                                     const CVector& predicted, float t) {
   if (!isFinite(predicted)) return;
+  // The speeds are the motion over this frame divided by the frame's own time: a long frame is
+  // not shortened for them, or at a low frame rate a limp body would set off several times as
+  // fast as its character moved. The stored step lengths take the time clamped.
+  const float frame = t;
   t = std::fmin(0.04f, std::fmax(0.01f, t));
+  const float measured = std::fmax(t, frame);
   stepState[0] = stepState[1] = 1 / t;
   for (int s = 2; s < 6; s++) stepState[s] = t;
   CVector& d = rootShift;  // the step vector, grown by the root motion taken out of the pose
   d = predicted.subtract(followPosition);
-  if (d.length() > kJump) {
+  // A jump is a step longer than a character covers in a frame of the longest clamped time (a
+  // long frame lets it cover more before it counts as one).
+  if (d.length() > kJump * (measured / t)) {
     // The character jumped: the body goes with it instead of being dragged across.
     d.zero();
     followPosition = predicted;
   }
-  followVelocity = d.scaled(1 / t);
+  followVelocity = d.scaled(1 / measured);
   restartMode = 2;
   for (int i = 0; i < bodyCount; i++) {
     SSoftBsim& b = bodies[i];
@@ -159,10 +166,10 @@ void CSoftBSimList::followCharacter(CDeformableModelInstance* pose, const CMatri
       b.localBase = softbsim::intoFrame(*b.parentMatrix, back);
     }
     if (b.mode == 1) {
-      b.base.velocity = b.base.position.subtract(b.base.lastPosition).scaled(1 / t);
+      b.base.velocity = b.base.position.subtract(b.base.lastPosition).scaled(1 / measured);
       capSpeed(b.base.velocity, kMostSpeed);
     }
-    b.tip.velocity = b.tip.position.subtract(b.tip.lastPosition).scaled(1 / t);
+    b.tip.velocity = b.tip.position.subtract(b.tip.lastPosition).scaled(1 / measured);
     capSpeed(b.tip.velocity, kMostSpeed);
     for (SSoftBsimPoint* q : {&b.base, &b.tip}) {
       if (!isFinite(q->position)) q->position = predicted;

@@ -280,6 +280,63 @@ TEST(SimBox, SettlesOnTheFloorAndSleeps) {
   }
 }
 
+// The frame rates play runs at, down to the frame clock's longest step.
+constexpr float kFrameSteps[] = {0.25f, 0.2f, 0.125f, 1.0f / 30, 1.0f / 60};
+
+// Dropped from low or from high, at any frame rate the box lands on the floor and lies still:
+// a long frame neither lets it fall through the floor nor keeps it from settling.
+TEST(SimBox, FallsOntoTheFloorAndSleepsAtEveryFrameRate) {
+  setfix::loadSet(setfix::floorSet(0));
+  for (float dt : kFrameSteps)
+    for (float height : {4.0f, 41.0f})
+      for (int mode : {CBox::kFloorOnly, CBox::kFullCorners}) {
+        CBox box;
+        box.setup(CVector(0, height, 0), CEulerAngles{0.2f, 0.5f, 0.1f}, CVector(2, 1, 3), 20);
+        box.mode = mode;
+        CCollisionInfo query;
+        float lowest = 1e9f, slept = -1;
+        for (float played = dt; played <= 60; played += dt) {
+          box.simulate(dt, &query);
+          lowest = std::fmin(lowest, box.position.y);
+          if (box.mode == CBox::kAsleep && slept < 0) slept = played;
+        }
+        SCOPED_TRACE(testing::Message() << "step " << dt << " height " << height << " mode " << mode);
+        EXPECT_GT(lowest, 0.2f);
+        EXPECT_LT(box.position.y, 2.0f);
+        EXPECT_EQ(box.mode, CBox::kAsleep);
+        EXPECT_GT(slept, 0);
+        EXPECT_LT(slept, 8);
+      }
+}
+
+// Slid along the floor into a wall, at any frame rate it stops against the wall and rests there.
+TEST(SimBox, SlidIntoAWallStopsAtItAtEveryFrameRate) {
+  tools::SBstSet set = setfix::floorSet(0);
+  set.rooms[0].collisionParts.push_back(
+      tools::makeQuadPart("wall", {5, 0, -50}, {5, 0, 50}, {5, 20, 50}, {5, 20, -50}, 7));  // faces -x
+  setfix::loadSet(set);
+  for (float dt : kFrameSteps)
+    for (float speed : {20.0f, 40.0f}) {
+      CBox box;
+      box.setup(CVector(0, 1, 0), CEulerAngles{0, 0, 0}, CVector(1, 1, 1), 20);
+      box.mode = CBox::kFullCorners;
+      const CVector thrown(speed, 2, 0);
+      box.setVelocity(&thrown, nullptr);
+      CCollisionInfo query;
+      float farthest = -1e9f, lowest = 1e9f;
+      for (float played = dt; played <= 10; played += dt) {
+        box.simulate(dt, &query);
+        farthest = std::fmax(farthest, box.position.x);
+        lowest = std::fmin(lowest, box.position.y);
+      }
+      SCOPED_TRACE(testing::Message() << "step " << dt << " speed " << speed);
+      EXPECT_LT(farthest, 4.5f + 0.01f);  // the half size short of the wall
+      EXPECT_GT(lowest, 0.3f);
+      EXPECT_GT(box.position.x, 2.0f);
+      EXPECT_EQ(box.mode, CBox::kAsleep);
+    }
+}
+
 TEST(SimBox, FarAwayFreeFallSpinCapAndNoWeight) {
   setfix::loadSet(setfix::floorSet(0));
   CCollisionInfo query;

@@ -44,7 +44,7 @@ TEST_F(SoftBodyControl, FollowingMeasuresTheCharactersStepAndJumpsOverLongOnes) 
   soft.setPosition(&hero, &identity, CVector(0, 0, 0));
   soft.followCharacter(&hero, identity, CVector(0.3f, 0, 0), 0.1f);  // runs as 0.04
   EXPECT_FLOAT_EQ(soft.stepState[2], 0.04f);
-  EXPECT_FLOAT_EQ(soft.followVelocity.x, 7.5f);
+  EXPECT_FLOAT_EQ(soft.followVelocity.x, 3.0f);  // the step over the frame's own time
   EXPECT_EQ(soft.restartMode, 2);
   // 20 away: a jump, not a step.
   soft.setPosition(&hero, &identity, CVector(0, 0, 0));
@@ -56,6 +56,31 @@ TEST_F(SoftBodyControl, FollowingMeasuresTheCharactersStepAndJumpsOverLongOnes) 
   soft.followCharacter(&hero, identity, CVector(std::numeric_limits<float>::quiet_NaN(), 0, 0), 0.03f);
   EXPECT_FLOAT_EQ(soft.followPosition.x, 20);
   EXPECT_FLOAT_EQ(soft.stepState[2], 0.01f);
+}
+
+// A character knocked limp hands its body the knock's speed at any frame rate: the character
+// follows with its position plus the knock over the frame, as a hit's first frame does.
+TEST_F(SoftBodyControl, AKnockSetsTheBodyOffAtItsOwnSpeedAtEveryFrameRate) {
+  const CVector at(4, 0, -2);
+  for (float dt : {0.25f, 0.2f, 0.125f, 1.0f / 30, 1.0f / 60}) {
+    for (float speed : {20.0f, 100.0f}) {
+      const CVector knock(speed, 0, 0);
+      soft.bindToModel(&hero, list, gSoftBsimBendLimits, nullptr, nullptr, 0);
+      soft.setPosition(&hero, &identity, at);
+      soft.followCharacter(&hero, identity, at.add(knock.scaled(dt)), dt);
+      SCOPED_TRACE(testing::Message() << "frame " << dt << " knock " << speed);
+      EXPECT_NEAR(soft.followVelocity.x, speed, 1e-2);
+      EXPECT_FLOAT_EQ(soft.followPosition.x, at.x);  // a knock, not a jump
+      for (int i = 0; i < soft.bodyCount; i++) {
+        EXPECT_NEAR(soft.bodies[i].tip.velocity.x, speed, 1e-2) << i;
+        if (soft.bodies[i].mode == 1) {
+          EXPECT_NEAR(soft.bodies[i].base.velocity.x, speed, 1e-2) << i;
+        }
+      }
+      EXPECT_LE(soft.stepState[2], 0.04f);
+      EXPECT_GE(soft.stepState[2], 0.01f);
+    }
+  }
 }
 
 TEST_F(SoftBodyControl, AGripAndItsReleaseRestoreTheTuningExactly) {
