@@ -52,7 +52,7 @@ void drawFilled(EDynamicBuffer buffer, int first, int vertexCount, int triangleC
                 const char* drawError, bool constants, int vertexShader, int pixelShader) {
   if (setStreamSource(gD3DRes.buffers[buffer], kBufferStride[buffer]) != kOk) FATAL("%s", streamError);
   if (setIndices(gD3DRes.indices, first) != kOk) FATAL("Can't set index source");
-  selectShaders(vertexShader, pixelShader);
+  selectShaders(vertexShader, pixelShader, kBufferFixedFormat[buffer]);
   if (constants) uploadShaderConstants();
   if (drawIndexedPrimitive(kTriangleList, 0, vertexCount, 3 * gD3DRes.indexCursor, triangleCount) != kOk)
     FATAL("%s", drawError);
@@ -335,7 +335,7 @@ int APIDLLdrawTLVerticesUP(const SVertexClip* vertices, int vertexCount, const u
       o.v = 0.5f - 0.5f * c.v / c.q;
     }
   }
-  selectShaders(23, 0);
+  selectShaders(23, 0, kBufferFixedFormat[kScreenBuffer]);
   if (drawIndexedPrimitiveUP(kTriangleList, 0, vertexCount, triangleCount, indices, scratch.data(),
                              sizeof(SD3DTLVertex)) != kOk)
     FATAL("DrawIndexedPrimitiveUP SD3DTLVertex failed");
@@ -351,7 +351,7 @@ int APIDLLdrawLitPoints(const SDX8LVertex* vertices, int count, int flags) {
   if (setStreamSource(gD3DRes.buffers[kLitBuffer], 24) != kOk) FATAL("Can't set stream source to SDX8LVertex buffer");
   int vs, ps;
   litPair(flags, &vs, &ps);
-  selectShaders(vs, ps);
+  selectShaders(vs, ps, kBufferFixedFormat[kLitBuffer]);
   uploadShaderConstants();
   if (drawPrimitive(kPointList, first, count) != kOk) FATAL("DrawIndexedPrimitive SDX8LVertex failed");
   gD3DRes.cursor[kLitBuffer] = first + count;
@@ -374,7 +374,7 @@ int APIDLLdrawLitLines(const SDX8LVertex* vertices, int count, int flags, int st
   if (setStreamSource(gD3DRes.buffers[kLitBuffer], 24) != kOk) FATAL("Can't set stream source to SDX8LVertex buffer");
   int vs, ps;
   litPair(flags, &vs, &ps);
-  selectShaders(vs, ps);
+  selectShaders(vs, ps, kBufferFixedFormat[kLitBuffer]);
   uploadShaderConstants();
   if (setIndices(gD3DRes.indices, first) != kOk) FATAL("Can't set index source");
   Primitive type = strip ? kLineStrip : kLineList;
@@ -399,7 +399,7 @@ int drawScreenPoints(const SD3DTLVertex* vertices, int count, int flags, Primiti
     scratch[i].z = rhw <= 0.0f ? 1.0f : f / (f - n) * (1.0f - n * rhw);
   }
   if (setStreamSource(nullptr, 32) != kOk) FATAL("Can't set stream source to SD3DTLVertex buffer");
-  selectShaders(23, 0);
+  selectShaders(23, 0, kBufferFixedFormat[kScreenBuffer]);
   Result r = type == kPointList ? drawPrimitiveUP(type, primitives, scratch, sizeof(SD3DTLVertex))
                                 : drawIndexedPrimitiveUP(type, 0, count, primitives, sequence(), scratch,
                                                          sizeof(SD3DTLVertex));

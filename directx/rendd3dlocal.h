@@ -143,6 +143,9 @@ extern SD3DResources gD3DRes;
 
 extern const int kBufferCapacity[kDynamicBuffers];
 extern const int kBufferStride[kDynamicBuffers];
+// The fixed-function format of each buffer's records (a basis vertex by its leading position,
+// normal and texture pair).
+extern const uint32_t kBufferFixedFormat[kDynamicBuffers];
 
 void createDeviceResources();
 // Render texture `target` and kept texture `slot` change places; 0 when either is missing.
@@ -200,7 +203,9 @@ extern SPixelShaderEntry gPixelShaders[kPixelShaderCount];
 
 void createShaders();
 void deleteShaders();
-void selectShaders(int vertexShader, int pixelShader);
+// recordFormat is the fixed-function format of the records the draw streams: with the
+// fixed-function pipe an entry without a format of its own draws them with it.
+void selectShaders(int vertexShader, int pixelShader, uint32_t recordFormat);
 
 // ---------------------------------------------------------------------------------------------
 // Per-draw state

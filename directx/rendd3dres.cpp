@@ -15,6 +15,9 @@ SD3DResources gD3DRes;
 const int kBufferCapacity[kDynamicBuffers] = {kModelVertexCapacity, kScreenVertexCapacity, kLitVertexCapacity,
                                               kBasisVertexCapacity, kStencilVertexCapacity};
 const int kBufferStride[kDynamicBuffers] = {32, 32, 24, 80, 12};
+const uint32_t kBufferFixedFormat[kDynamicBuffers] = {
+    kFvfXyz | kFvfNormal | kFvfTex1, kFvfXyzRhw | kFvfDiffuse | kFvfSpecular | kFvfTex1,
+    kFvfXyz | kFvfDiffuse | kFvfTex1, kFvfXyz | kFvfNormal | kFvfTex1, kFvfXyz};
 
 namespace {
 

@@ -36,9 +36,12 @@ void deleteShaders() {
   }
 }
 
-void selectShaders(int vertexShader, int pixelShader) {
+void selectShaders(int vertexShader, int pixelShader, uint32_t recordFormat) {
   const SVertexShaderEntry& v = gVertexShaders[vertexShader];
-  reportD3DError(v.handle ? setVertexShader(v.handle) : setFixedVertexFormat(v.fvf), "Set vertex shader");
+  // The shading tables also name entries that only have shader code (the basis entries, the
+  // projected pre-lit one): the fixed-function pipe draws their records in the records' own form.
+  const uint32_t format = v.fvf ? v.fvf : recordFormat;
+  reportD3DError(v.handle ? setVertexShader(v.handle) : setFixedVertexFormat(format), "Set vertex shader");
   if (!fixedFunction()) reportD3DError(setPixelShader(gPixelShaders[pixelShader].handle), "Set pixel shader");
   gTransform.constantsDirty = true;
 }

@@ -36,7 +36,8 @@ int drawStatic(SVertexBuffer* buffer, int stride, int vertexCount, const uint16_
   fillIndexBuffer(indices, triangleCount);
   if (setStreamSource(buffer ? buffer->buffer : nullptr, stride) != kOk) FATAL("%s", streamError);
   if (setIndices(gD3DRes.indices, 0) != kOk) FATAL("Can't set index source");
-  selectShaders(vertexShader, pixelShader);
+  // Static buffers exist only with the shaders: every entry chosen here has its own code.
+  selectShaders(vertexShader, pixelShader, 0);
   uploadShaderConstants();
   drawIndexedPrimitive(kTriangleList, 0, vertexCount, 3 * gD3DRes.indexCursor, triangleCount);
   gD3DRes.indexCursor += triangleCount;

@@ -244,11 +244,15 @@ void* CRenderPacket::allocPacketMemory(int bytes) {
 
 void CRenderPacket::render() {
   if (CMini3D::transformChanged) CMini3D::flushTransform();
-  int flags = CMini3D::baseFlags;
-  if (CMini3D::alphaBlend) flags |= 32;
-  if (CMini3D::fog) flags |= 8;
 
   if (vertexBuffer) {
+    // The flags the same packet drawn from memory would carry: the depth mode (depth test and
+    // write, projected coordinates) with the base flags, fog and blending. Without the depth
+    // mode a packet drawn from its static buffer neither tested nor wrote depth, so whatever was
+    // drawn after it covered it.
+    CMini3D::composeRenderFlags();
+    const int flags = CMini3D::renderFlags;
+    if (type == kVertex || type == kBasisVertex) CMini3D::updateTexGenMatrix(0);
     int (*draw)(SVertexBuffer*, int, const uint16_t*, int, int) = nullptr;
     switch (type) {
       case kVertex:

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/render/texture.h"
 #include "workfolder.h"
 
 using namespace d3dtest;
@@ -110,6 +111,51 @@ TEST_F(BackendFixed, ShadingTypesTheDeviceCannotDoTakeOtherRoads) {
   gRenderApi.APIDLLsetShaderType(kShadePlain);
   gRenderApi.APIDLLendScene();
   EXPECT_EQ(rgb(scene()[20 * kWidth + 20]), 0xFF8000u);
+}
+
+}  // namespace
+
+namespace {
+
+// The draws whose shader has no fixed-function form of its own (a basis mesh such as the HUD's 3D
+// parts, lit vertices under a projected texture such as a glass reflection, the flagged models'
+// screen-projected shading) draw their records with the form of those records: the first level
+// of the demo had ended the program at its first frame with "Set vertex shader".
+TEST_F(BackendFixed, DrawsWithoutAFixedFormOfTheirOwnDrawTheirRecords) {
+  CMini3D::setCullMode(kCullOff);
+  CMini3D::setLighting(0);
+  const uint16_t tri[3] = {0, 1, 2};
+  const int64_t before = plat::gpu::drawCallCount();
+
+  SVertexBasis basis[3] = {};
+  const float corners[3][2] = {{-4, -4}, {-4, 4}, {4, 4}};
+  for (int i = 0; i < 3; i++) {
+    basis[i].x = corners[i][0];
+    basis[i].y = corners[i][1];
+    basis[i].z = 4;
+    basis[i].nz = -1;
+  }
+  EXPECT_EQ(CMini3D::drawDynamicMesh(basis, 3, tri, 1), 1);
+
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  CMini3D::setTextureProjection(identity, 1.0f, 64.0f);
+  CMini3D::setZMode(kDepthProjected);
+  const SDX8LVertex lit[3] = {{4, -4, 4, 0, 0xFF00FF00u, 0, 0, 0}, {-4, -4, 4, 0, 0xFF00FF00u, 0, 0, 1},
+                              {4, 4, 4, 0, 0xFF00FF00u, 0, 1, 1}};
+  EXPECT_EQ(CMini3D::polyList(lit, 3, tri, 1), 1);
+  CMini3D::setZMode(kDepthOff);
+
+  setShaderType(kShadeFlagged);
+  SVertex flagged[3] = {{-4, -4, 4, 0, 0, -1, 0, 0}, {-4, 4, 4, 0, 0, -1, 0, 1}, {4, 4, 4, 0, 0, -1, 1, 1}};
+  EXPECT_EQ(CMini3D::polyList(flagged, 3, tri, 1), 1);
+  setShaderType(kShadePlain);
+
+  EXPECT_EQ(plat::gpu::drawCallCount(), before + 3);
+  gRenderApi.APIDLLendScene();
+  // The basis triangle (upper left of the view) in white, the lit one (lower right) in its green.
+  const std::vector<uint32_t> frame = scene();
+  EXPECT_EQ(rgb(frame[14 * kWidth + 20]), 0xFFFFFFu);
+  EXPECT_EQ(rgb(frame[34 * kWidth + 44]), 0x00FF00u);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // Render textures, cube maps, dynamic textures and static vertex buffers.
 #include "d3dfixture.h"
 
+#include <cstring>
 #include <vector>
+
+#include "engine/base/kvstream.h"
+#include "engine/base/settings.h"
+#include "engine/render/rendpkt.h"
 
 using namespace d3dtest;
 
@@ -103,6 +108,42 @@ TEST_F(Backend, StaticBuffersDrawAndShareTheIndexCursor) {
   EXPECT_EQ(gRenderApi.APIDLLfreeVertexBuffer(buffer), 1);
   EXPECT_EQ(gRenderApi.APIDLLfreeVertexBuffer(nullptr), 1);
   EXPECT_EQ(gRenderApi.APIDLLdrawMeshBuffer(nullptr, nullptr, 0, nullptr, 0, 0, 0, 0), 0);
+}
+
+// With the video options' hardware vertex buffers on, the set's packets draw from static buffers:
+// they test and write depth as the same packets drawn from memory do, so the water drawn after
+// the floor and the crates stays under them (it had covered the whole level).
+TEST_F(Backend, StaticBufferPacketsTakePartInTheDepthTest) {
+  const int32_t savedSetting = gUseHardwareVertexBuffers;
+  gUseHardwareVertexBuffers = 1;
+  const SDX8LVertex near[4] = {{-1, -1, 4, 0, 0xFFFF0000u, 0, 0, 0}, {-1, 1, 4, 0, 0xFFFF0000u, 0, 0, 1},
+                               {1, 1, 4, 0, 0xFFFF0000u, 0, 1, 1}, {1, -1, 4, 0, 0xFFFF0000u, 0, 1, 0}};
+  const int32_t header[6] = {2, 0, CRenderPacket::kLitVertex, 4, 2, 0};
+  std::vector<uint8_t> bytes(sizeof header);
+  memcpy(bytes.data(), header, sizeof header);
+  bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(near), reinterpret_cast<const uint8_t*>(near + 4));
+  bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(kQuad), reinterpret_cast<const uint8_t*>(kQuad + 6));
+  {
+    CInStreamMemory stream(bytes.data(), int(bytes.size()));
+    CRenderPacket packet;
+    ASSERT_TRUE(packet.load(&stream));
+    ASSERT_NE(packet.vertexBuffer, nullptr);
+
+    gRenderApi.APIDLLbeginScene();
+    CMini3D::clear(3);
+    whiteInSlot(0);
+    CMini3D::setCullMode(kCullOff);
+    CMini3D::setZMode(kDepthTestAndWrite);
+    packet.render();
+    const SDX8LVertex far[4] = {{-6, -6, 8, 0, 0xFF0000FFu, 0, 0, 0}, {-6, 6, 8, 0, 0xFF0000FFu, 0, 0, 1},
+                                {6, 6, 8, 0, 0xFF0000FFu, 0, 1, 1}, {6, -6, 8, 0, 0xFF0000FFu, 0, 1, 0}};
+    CMini3D::polyList(far, 4, kQuad, 2);
+    gRenderApi.APIDLLendScene();
+    const std::vector<uint32_t> frame = scene();
+    EXPECT_EQ(rgb(frame[24 * kWidth + 32]), 0xFF0000u);  // the near packet in front
+    EXPECT_EQ(rgb(frame[24 * kWidth + 12]), 0x0000FFu);  // the far quad around it
+  }
+  gUseHardwareVertexBuffers = savedSetting;
 }
 
 }  // namespace

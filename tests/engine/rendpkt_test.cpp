@@ -198,7 +198,9 @@ TEST_F(RenderPacket, StaticBuffersFollowTheSetting) {
     CMini3D::enableFog();
     CMini3D::enableAlphaBlend();
     packet.render();
-    EXPECT_EQ(gDrawFlags, CMini3D::baseFlags | 32 | 8);
+    // As the same vertices drawn from memory: the depth mode, the base flags, fog and blending.
+    EXPECT_EQ(gDrawFlags, CMini3D::zMode | CMini3D::baseFlags | kRenderFog | kRenderAlphaBlendFlags);
+    EXPECT_NE(gDrawFlags & kRenderDepthTest, 0);
   }
   EXPECT_EQ(gBuffers, 1);
   EXPECT_EQ(gFreed, 1);
