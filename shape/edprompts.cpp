@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/cnumbers.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/vector.h"
@@ -144,14 +145,16 @@ int CEditorTools::askDouble(const char* title, double* value, int check, double 
 
 namespace {
 
-// Three values "a,b,c" (commas or spaces between); 0 when cancelled.
+// Three values "a,b,c" (commas or spaces between); 0 when cancelled. Commas part the values, so
+// the numbers are written and read with a decimal point whatever the player's locale: a decimal
+// comma would run two values together, and the box would refuse its own starting text.
 int askThree(const char* title, float* values, int flags) {
   char text[40] = "";
-  if (flags & 1) snprintf(text, sizeof text, "%g,%g,%g", double(values[0]), double(values[1]), double(values[2]));
+  if (flags & 1) formatC(text, sizeof text, "%g,%g,%g", double(values[0]), double(values[1]), double(values[2]));
   for (;;) {
     if (!K::inputBox(title, text, sizeof text, 1, 0)) return 0;
     float v[3];
-    if (sscanf(text, "%f%*[ ,]%f%*[ ,]%f", &v[0], &v[1], &v[2]) < 3) {
+    if (scanC(text, "%f%*[ ,]%f%*[ ,]%f", &v[0], &v[1], &v[2]) < 3) {
       K::error("Please enter a valid vector.");
       continue;
     }
