@@ -1,4 +1,5 @@
 // The input box and the typed prompts built on it.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -96,13 +97,14 @@ int CEditorTools::askInt(const char* title, int32_t* value, int check, int32_t m
   if (flags & 1) snprintf(text, sizeof text, "%d", *value);
   for (;;) {
     if (!inputBox(title, text, sizeof text, 1, 0)) return 0;
-    int32_t v;
-    if (sscanf(text, "%d", &v) != 1) {
+    // Read wide, so that a number past the 32-bit range is refused rather than stored wrapped.
+    long long v;
+    if (sscanf(text, "%lld", &v) != 1 || v < INT32_MIN || v > INT32_MAX) {
       error("Please enter a valid integer.");
     } else if (check && (v < minimum || v > maximum)) {
       error("Please enter a valid integer between %d and %d.", minimum, maximum);
     } else {
-      *value = v;
+      *value = int32_t(v);
       return 1;
     }
   }

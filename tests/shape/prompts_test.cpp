@@ -37,6 +37,13 @@ TEST_F(Prompts, AskIntChecksTheRangeAndAsksAgainWithTheTextSelected) {
   script(answer("3x"));
   EXPECT_EQ(CEditorTools::askInt("Count", &value, 0, 0, 0, 0), 1);
   EXPECT_EQ(value, 3);
+  // A number past the 32-bit range is refused, not stored wrapped (2^32 + 1 would wrap to 1).
+  testing::internal::CaptureStderr();
+  script({{}, {}, {"4294967297\r"}, {}, {" "}, {}, {"\x1b"}});
+  EXPECT_EQ(CEditorTools::askInt("Count", &value, 1, 1, 10, 0), 0);
+  EXPECT_EQ(value, 3);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Please enter a valid integer."), std::string::npos) << err;
 }
 
 TEST_F(Prompts, VectorsNeedThreeValues) {
