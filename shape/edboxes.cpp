@@ -172,12 +172,17 @@ int CEditorTools::buttonBox(const char* text, CStrList* labels, int vertical) {
     if (w > b) b = w;
   }
   int r = g + H / 80;
+  // The buttons stand W / 128 - 1 apart across (H / 96 - 1 down), and the area holds them as placed:
+  // from three buttons on, an area counted with narrower gaps would clip the last button's far
+  // edge, and a column started one row above the client area would lose the first one's top.
+  int gapX = W / 128 - 1, gapY = H / 96 - 1;
   int areaW, areaH;
   if (vertical) {
     areaW = b;
-    areaH = (n - 1) * (H / 96 - 2) + n * r;
+    areaH = n * r + (n - 1) * gapY;
   } else {
     areaW = n * b + (n - 1) * (W / 128 - 2) + 1;
+    if (areaW < n * b + (n - 1) * gapX) areaW = n * b + (n - 1) * gapX;
     areaH = r;
   }
   int textW = text ? int(gEdFont->textWidth(text)) : 0;
@@ -189,10 +194,10 @@ int CEditorTools::buttonBox(const char* text, CStrList* labels, int vertical) {
   int left0 = x0 + (x1 - x0 - areaW + 1) / 2;
   for (int i = 0; i < n; i++) {
     if (vertical) {
-      int top = y0 - 1 + i * (r + H / 96 - 1);
+      int top = y0 + i * (r + gapY);
       buttons[i].setRect(left0, top, left0 + b - 1, top + r - 1, labels->get(i));
     } else {
-      int left = left0 + i * (b + W / 128 - 1);
+      int left = left0 + i * (b + gapX);
       buttons[i].setRect(left, y1 + 1 - r, left + b - 1, y1, labels->get(i));
     }
   }

@@ -1,6 +1,9 @@
 #include "shape/edcontrols.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +24,18 @@ int gPressPosition = 0, gPressThumbStart = 0;
 using K = CEditorTools;
 
 int textWidth(const char* text) { return int(gEdFont->textWidth(text ? text : "")); }
+
+// A 2D line as single points. The drawing layer's 2D lines show only through the renderer, and the
+// kit's dialogs draw into the locked frame buffer, where they would leave nothing.
+void drawPointLine(int x0, int y0, int x1, int y1) {
+  int dx = x1 - x0, dy = y1 - y0;
+  int steps = std::max(std::abs(dx), std::abs(dy));
+  for (int i = 0; i <= steps; i++) {
+    int x = steps ? x0 + int(std::lround(double(dx) * i / steps)) : x0;
+    int y = steps ? y0 + int(std::lround(double(dy) * i / steps)) : y0;
+    CMini3D::drawPoint(x, y);
+  }
+}
 
 }  // namespace
 
@@ -365,8 +380,8 @@ void CEdCheckBox::draw() {
   if (state == 1) {
     int p = pressed ? 1 : 0;
     CMini3D::setColourARGB(0xFF000000);
-    CMini3D::drawLine2D(x0 + 1 + p, top + 1 + p, x0 + d - 2 + p, top + h - 2 + p);
-    CMini3D::drawLine2D(x0 + d - 2 + p, top + 1 + p, x0 + 1 + p, top + h - 2 + p);
+    drawPointLine(x0 + 1 + p, top + 1 + p, x0 + d - 2 + p, top + h - 2 + p);
+    drawPointLine(x0 + d - 2 + p, top + 1 + p, x0 + 1 + p, top + h - 2 + p);
   }
 }
 

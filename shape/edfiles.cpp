@@ -298,7 +298,8 @@ int CEditorTools::askSaveName(const char* title, const char* directory, const ch
         }
       } else if (c == 8) {
         field.backspace();
-      } else if (c >= 0x20 && c <= 0x7E && c != ' ' && c != '\\' && c != ':') {
+      } else if (c >= 0x20 && c <= 0x7E && c != ' ' && c != '\\' && c != '/' && c != ':') {
+        // A name, not a path: neither folder separator the file layer takes, nor a drive.
         field.deleteSelection();
         field.insertChar(c, 1);
         field.collapseSelection();

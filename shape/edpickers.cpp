@@ -239,7 +239,9 @@ int runPicker(const char* title, const char* current, bool startOnCurrent, Picke
   int gridLeft = x0 + (x1 - x0 + 1 - columns * cellW) / 2;
   int gridTop = y0 + (y1 - y0 + 1 - bar - 4 - rows * cellH) / 2;
   CEdScrollBar scroll;
-  if (x1 - x0 > 3 * bar && bar > 3) scroll.setPosition(x0, y1 - bar, x1 + 1, y1);
+  // The bar's corners are inclusive and the clip rectangle ends on the client's last column: a bar
+  // placed one further loses its right-hand line.
+  if (x1 - x0 > 3 * bar && bar > 3) scroll.setPosition(x0, y1 - bar, x1, y1);
   uint32_t lastCheck = K::now(), lastLoad = K::now(), lastPress = 0;
   bool pressed = false;
   int answer = -2;

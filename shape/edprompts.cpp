@@ -1,7 +1,9 @@
 // The input box and the typed prompts built on it.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/cnumbers.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/vector.h"
@@ -95,13 +97,14 @@ int CEditorTools::askInt(const char* title, int32_t* value, int check, int32_t m
   if (flags & 1) snprintf(text, sizeof text, "%d", *value);
   for (;;) {
     if (!inputBox(title, text, sizeof text, 1, 0)) return 0;
-    int32_t v;
-    if (sscanf(text, "%d", &v) != 1) {
+    // Read wide, so that a number past the 32-bit range is refused rather than stored wrapped.
+    long long v;
+    if (sscanf(text, "%lld", &v) != 1 || v < INT32_MIN || v > INT32_MAX) {
       error("Please enter a valid integer.");
     } else if (check && (v < minimum || v > maximum)) {
       error("Please enter a valid integer between %d and %d.", minimum, maximum);
     } else {
-      *value = v;
+      *value = int32_t(v);
       return 1;
     }
   }
@@ -144,14 +147,16 @@ int CEditorTools::askDouble(const char* title, double* value, int check, double 
 
 namespace {
 
-// Three values "a,b,c" (commas or spaces between); 0 when cancelled.
+// Three values "a,b,c" (commas or spaces between); 0 when cancelled. Commas part the values, so
+// the numbers are written and read with a decimal point whatever the player's locale: a decimal
+// comma would run two values together, and the box would refuse its own starting text.
 int askThree(const char* title, float* values, int flags) {
   char text[40] = "";
-  if (flags & 1) snprintf(text, sizeof text, "%g,%g,%g", double(values[0]), double(values[1]), double(values[2]));
+  if (flags & 1) formatC(text, sizeof text, "%g,%g,%g", double(values[0]), double(values[1]), double(values[2]));
   for (;;) {
     if (!K::inputBox(title, text, sizeof text, 1, 0)) return 0;
     float v[3];
-    if (sscanf(text, "%f%*[ ,]%f%*[ ,]%f", &v[0], &v[1], &v[2]) < 3) {
+    if (scanC(text, "%f%*[ ,]%f%*[ ,]%f", &v[0], &v[1], &v[2]) < 3) {
       K::error("Please enter a valid vector.");
       continue;
     }

@@ -1,5 +1,6 @@
 #include "shape/picklist.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -230,7 +231,9 @@ void CPickList::layout(const char* title, int windowFlags) {
   if (rows < 1) rows = 1;
   itemColumns = listW / S;
   if (itemColumns > ceilDiv(count, rows)) itemColumns = ceilDiv(count, rows);
-  if (forcedColumns > 0) itemColumns = forcedColumns;
+  // A forced count holds as far as the columns fit the window: one the screen clamped would leave
+  // columns narrower than their text, or of no width at all to hit-test a press against.
+  if (forcedColumns > 0) itemColumns = std::min(forcedColumns, listW / S);
   if (itemColumns < 1) itemColumns = 1;
   visible = rows * itemColumns;
   columnSetWidth = listW / itemColumns;

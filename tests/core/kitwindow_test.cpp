@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/startup/main.h"
@@ -185,6 +186,46 @@ TEST_F(KitWindow, ABoxOpenedOverAWindowLeavesThatWindowOnTheScreen) {
     EXPECT_EQ(edgesAround(presented[1], 170, 240), "") << path;
     // And the box itself.
     EXPECT_EQ(edgesAround(presented[1], 320, 240), "") << path;
+  }
+}
+
+// The image picker draws between a begin and an end of the scene, not into the locked frame: its
+// window shows its frame, and the scroll bar along its bottom all four lines of its outline, on
+// both paths.
+TEST_F(KitWindow, APickerShowsItsFrameAndScrollBarOnBothPaths) {
+  auto picker = [] {
+    char name[64] = "";
+    EXPECT_EQ(CEditorTools::pickImage("Pick", name, sizeof name, 0, nullptr, nullptr), 0);
+  };
+  for (bool hardware : {false, true}) {
+    if (hardware) {
+      if (!backEnd(640, 480, picker)) GTEST_SKIP() << "no OpenGL context on this machine";
+    } else {
+      software(640, 480, picker);
+    }
+    const char* path = hardware ? "back end" : "software path";
+    ASSERT_EQ(presented.size(), 1u) << path;
+    const std::vector<uint32_t>& f = presented[0];
+    EXPECT_EQ(edgesAround(f, 320, 240), "") << path;
+    auto near = [&](int x, int y, uint32_t want) {
+      const uint32_t got = f[size_t(y) * 640 + size_t(x)];
+      for (int shift : {0, 8, 16}) {
+        const int d = int((got >> shift) & 255) - int((want >> shift) & 255);
+        if (d < -4 || d > 4) return false;
+      }
+      return true;
+    };
+    // From the bar's middle out to the window's face each way: the last pixel is the outline.
+    const kitedges::SEdges window = kitedges::findWindow(f, 640, 480, 320, 240, 0);
+    const int middle = window.bottom - 480 / 96 - (640 / 48) / 2;
+    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+      int x = 320, y = middle;
+      while (x + dx > window.left && x + dx < window.right && y + dy > window.top && y + dy < window.bottom &&
+             !near(x + dx, y + dy, gEdColours[1]))
+        x += dx, y += dy;
+      EXPECT_TRUE(near(x, y, gEdColours[27])) << path << ": the bar's outline toward (" << dx << ", " << dy
+                                              << ") ends at (" << x << ", " << y << ")";
+    }
   }
 }
 

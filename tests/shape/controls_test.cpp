@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "kitfixture.h"
 
@@ -121,6 +122,27 @@ TEST_F(Controls, ThreeStateCheckBoxReturnsToZeroAfterThreeClicks) {
     EXPECT_TRUE(box.processInput());
     EXPECT_EQ(box.state, i % 3);
   }
+}
+
+// A dialog draws into the locked frame buffer: a ticked box shows its cross there, corner to corner.
+TEST_F(Controls, ATickedBoxShowsItsCrossInADialog) {
+  CEdCheckBox box;
+  box.setup(100, 100, "Option");
+  mouseX = 102, mouseY = 104;
+  buttons = 1;
+  box.processInput();
+  buttons = 0;
+  ASSERT_TRUE(box.processInput());
+  ASSERT_EQ(box.state, 1);
+  ASSERT_EQ(CMini3D::lockFrameBuffer(), 1);
+  box.draw();
+  CMini3D::unlockFrameBuffer();
+  const int h = box.getBoxHeight(), d = box.getBoxWidth(), top = (box.y0 + box.y1 - h) / 2;
+  const int left = box.x0 + 1, right = box.x0 + d - 2, upper = top + 1, lower = top + h - 2;
+  for (auto [x, y] : {std::pair{left, upper}, {right, upper}, {left, lower}, {right, lower},
+                      {(left + right) / 2, (upper + lower) / 2}})
+    EXPECT_EQ(frame->at(x, y) & 0xFFFFFF, 0u) << x << ", " << y;
+  EXPECT_NE(frame->at(left + 1, lower - 3) & 0xFFFFFF, 0u) << "beside the cross the face shows";
 }
 
 TEST_F(Controls, HotKeyUnderlineStartsAtTheLabelForTheFirstLetter) {

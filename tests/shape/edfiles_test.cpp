@@ -65,7 +65,7 @@ TEST_F(Files, SaveNameAddsTheDefaultExtension) {
     const char* extension;
     const char* expected;
   } cases[] = {{"level1", "smb", "LEVEL1.SMB"}, {"level1", ".smb", "LEVEL1.SMB"}, {"a.b", "smb", "A.B"},
-               {"my level\\:", "smb", "MYLEVEL.SMB"}};
+               {"my level\\:", "smb", "MYLEVEL.SMB"}, {"sub/level1", "smb", "SUBLEVEL1.SMB"}};
   for (const Case& c : cases) {
     char name[256] = "";
     script({{}, {}, {std::string(c.typed) + "\r"}, {}});

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "kitedges.h"
 #include "kitfixture.h"
 #include "podfixture.h"
 #include "tools/lib/files.h"
@@ -74,6 +75,24 @@ TEST_F(Pickers, APictureFillsItsCellToItsLastColumnAndRow) {
     EXPECT_NE(frame->at(x, y), background) << x << ", " << y;
   for (auto [x, y] : {std::pair{99, 150}, {164, 150}, {130, 119}, {130, 184}})
     EXPECT_EQ(frame->at(x, y), background) << x << ", " << y;
+}
+
+// The scroll bar along the bottom of the picker shows all four lines of its outline.
+TEST_F(Pickers, TheScrollBarShowsItsFourLines) {
+  // The window's face around the bar stays black (a fill keeps black exactly); nothing inside the
+  // bar is black.
+  gEdColours[26] = 0xFF800000;  // the well
+  gEdColours[30] = 0xFF404040;  // the arrows
+  captureAtFrame = 1;
+  script({{}, {}, {"\x1b"}});
+  char name[64] = "";
+  EXPECT_EQ(CEditorTools::pickImage("Pick", name, sizeof name, 0, nullptr, nullptr), 0);
+  ASSERT_EQ(captured.size(), size_t(640 * 480));
+  const kitedges::SEdges window = kitedges::findWindow(captured, 640, 480, 320, 240, 0xFF101010);
+  // The client area ends H / 96 inside the frame; the bar is its bottom W / 48 rows.
+  const int barMiddle = window.bottom - 480 / 96 - (640 / 48) / 2;
+  const kitedges::SEdges bar = kitedges::findWindow(captured, 640, 480, 320, barMiddle, gEdColours[1]);
+  EXPECT_EQ(kitedges::edgeProblem(captured, 640, bar, gEdColours[27], gEdColours[27]), "");
 }
 
 TEST_F(Pickers, APictureInAPodAndOnTheDiskIsShownOnce) {

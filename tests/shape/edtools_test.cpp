@@ -3,6 +3,8 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "kitedges.h"
 #include "kitfixture.h"
@@ -203,6 +205,73 @@ TEST_F(Boxes, ThreeButtonsShiftTabWrapsAndQuitCancels) {
   quit = 0;
   script({{}, {"a"}});
   EXPECT_EQ(CEditorTools::askYesAllNoCancel("%s", "Save?"), 2);
+}
+
+// The buttons of a box on the frame, found along the line through the middle of the first one:
+// each is where the window's face stops around a stretch that holds button face.
+std::vector<kitedges::SEdges> buttonsOnFrame(const std::vector<uint32_t>& px, bool vertical) {
+  auto near = [&](int x, int y, uint32_t want) {
+    const uint32_t got = px[size_t(y) * 640 + size_t(x)];
+    for (int shift : {0, 8, 16}) {
+      const int d = int((got >> shift) & 255) - int((want >> shift) & 255);
+      if (d < -4 || d > 4) return false;
+    }
+    return true;
+  };
+  const uint32_t face = gEdColours[1], buttonFace = gEdColours[28];
+  int x = 0, y = 0;
+  for (int k = 0; k < 640 * 480 && !near(x = k % 640, y = k / 640, buttonFace); k++) {
+  }
+  const kitedges::SEdges first = kitedges::findWindow(px, 640, 480, x, y, face);
+  const kitedges::SEdges window = kitedges::findWindow(px, 640, 480, 320, 240, 0xFF101010);
+  std::vector<kitedges::SEdges> found;
+  const int across = vertical ? (first.left + first.right) / 2 : (first.top + first.bottom) / 2;
+  const int from = vertical ? window.top + 1 : window.left + 1, to = vertical ? window.bottom - 1 : window.right - 1;
+  for (int at = from; at <= to;) {
+    auto pointAt = [&](int k) { return vertical ? std::pair{across, k} : std::pair{k, across}; };
+    auto [x, yy] = pointAt(at);
+    if (near(x, yy, face)) {
+      at++;
+      continue;
+    }
+    int end = at;
+    bool holdsButtonFace = false;
+    for (;; end++) {
+      auto [ex, ey] = pointAt(end);
+      if (end > to || near(ex, ey, face)) break;
+      holdsButtonFace = holdsButtonFace || near(ex, ey, buttonFace);
+    }
+    if (holdsButtonFace) {
+      auto [mx, my] = pointAt((at + end - 1) / 2);
+      found.push_back(kitedges::findWindow(px, 640, 480, mx, my, face));
+    }
+    at = end;
+  }
+  return found;
+}
+
+// Button boxes across and down, of two to four buttons: every button shows its four edges.
+TEST_F(Boxes, EveryButtonOfAButtonBoxShowsItsFourEdges) {
+  // The window's face stays black (a fill keeps black exactly); nothing on a button is black.
+  gEdColours[28] = 0xFF0000FF;
+  gEdColours[29] = 0xFF404040;
+  gEdColours[31] = 0xFFFF0000;
+  gEdColours[32] = 0xFF00FF00;
+  const char* const names[] = {"^Yes", "Yes to ^All", "^No", "^Cancel"};
+  for (auto [vertical, n] : {std::pair{0, 2}, {0, 3}, {0, 4}, {1, 2}, {1, 3}}) {
+    CStrList labels;
+    for (int i = 0; i < n; i++) labels.add(names[4 - n + i]);
+    captured.clear();
+    captureAtFrame = 1;
+    script({{}, {}, {"\x1b"}});
+    EXPECT_EQ(CEditorTools::buttonBox("Sure?", &labels, vertical), -1);
+    ASSERT_EQ(captured.size(), size_t(640 * 480));
+    const std::vector<kitedges::SEdges> buttons = buttonsOnFrame(captured, vertical);
+    ASSERT_EQ(buttons.size(), size_t(n)) << (vertical ? "down " : "across ") << n;
+    for (size_t i = 0; i < buttons.size(); i++)
+      EXPECT_EQ(kitedges::edgeProblem(captured, 640, buttons[i], gEdColours[31], gEdColours[32]), "")
+          << (vertical ? "down " : "across ") << n << ", button " << i;
+  }
 }
 
 TEST_F(Boxes, StatusLeavesNoWindowEvenWhenQuitting) {

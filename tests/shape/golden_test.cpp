@@ -45,7 +45,7 @@ TEST_F(Golden, ThreeButtonBoxWithFocusAndHotKeys) {
   captureAtFrame = 2;
   script({{}, {"", {kEdKeyTab}}, {}});
   CEditorTools::askYesNoCancel("%s", "Save changes?");
-  expectFrame(captured, 0x7cfa9621eb15ac70ull, "buttons");  // the pointer at (0, 0) whole
+  expectFrame(captured, 0x26c4025089114270ull, "buttons");  // the pointer at (0, 0) whole
 }
 
 TEST_F(Golden, InputBoxWithASelection) {

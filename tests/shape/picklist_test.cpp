@@ -89,6 +89,22 @@ TEST_F(PickList, TwentyItemsInFourColumnsMoveByAColumnOfRows) {
   CEditorTools::popWindow();
 }
 
+// More forced columns than the screen holds: the columns that fit, each as wide as its text, and
+// a press on an item picks it.
+TEST_F(PickList, ForcedColumnsPastTheScreenKeepTheirWidth) {
+  CPickList list;
+  for (int i = 0; i < 200; i++) list.addf("entry number %03d", i);
+  list.setColumns(1000);
+  list.begin("Pick", 0, 0);
+  const int clientWidth = CMini3D::clipRect[2] - CMini3D::clipRect[0] + 1;
+  EXPECT_GE(list.columnSetWidth, int(font.textWidth("entry number 000")) + 16);
+  EXPECT_LE(list.itemColumns * list.columnSetWidth, clientWidth);
+  buttons = 1, mouseX = CMini3D::clipRect[0] + 10, mouseY = CMini3D::clipRect[1] + list.rowHeight + 2;
+  EXPECT_EQ(list.processPass(), -2);
+  EXPECT_EQ(list.current, 1);
+  CEditorTools::popWindow();
+}
+
 TEST_F(PickList, ScrollModeTwoWithADoubleClick) {
   CPickList list;
   for (int i = 0; i < 200; i++) list.addf("entry number %03d", i);

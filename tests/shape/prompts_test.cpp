@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/math/vector.h"
+#include "commalocale.h"
 #include "kitfixture.h"
 
 using kittest::KitTest;
@@ -35,6 +37,13 @@ TEST_F(Prompts, AskIntChecksTheRangeAndAsksAgainWithTheTextSelected) {
   script(answer("3x"));
   EXPECT_EQ(CEditorTools::askInt("Count", &value, 0, 0, 0, 0), 1);
   EXPECT_EQ(value, 3);
+  // A number past the 32-bit range is refused, not stored wrapped (2^32 + 1 would wrap to 1).
+  testing::internal::CaptureStderr();
+  script({{}, {}, {"4294967297\r"}, {}, {" "}, {}, {"\x1b"}});
+  EXPECT_EQ(CEditorTools::askInt("Count", &value, 1, 1, 10, 0), 0);
+  EXPECT_EQ(value, 3);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Please enter a valid integer."), std::string::npos) << err;
 }
 
 TEST_F(Prompts, VectorsNeedThreeValues) {
@@ -47,6 +56,32 @@ TEST_F(Prompts, VectorsNeedThreeValues) {
   EXPECT_EQ(CEditorTools::askVector("Where", &v, 0), 0);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Please enter a valid vector."), std::string::npos);
   EXPECT_EQ(v.x, 1.0f);
+}
+
+// Under a player's locale that writes a decimal comma, a vector's or angles' box still starts from
+// a text it reads back (the commas part the values), and a typed point is read as one.
+TEST_F(Prompts, VectorsAndAnglesKeepTheirDecimalPointUnderACommaLocale) {
+  std::string reason;
+  const std::string locale = testutil::commaLocale(&reason);
+  if (locale.empty()) GTEST_SKIP() << reason;
+  testutil::CCommaLocale comma(locale);
+  CVector v(1.5f, 2, 3);
+  script(answer(""));
+  EXPECT_EQ(CEditorTools::askVector("Where", &v, 1), 1);
+  EXPECT_EQ(v.x, 1.5f);
+  EXPECT_EQ(v.y, 2.0f);
+  EXPECT_EQ(v.z, 3.0f);
+  script(answer("0.5 2.25,-1"));
+  EXPECT_EQ(CEditorTools::askVector("Where", &v, 0), 1);
+  EXPECT_EQ(v.x, 0.5f);
+  EXPECT_EQ(v.y, 2.25f);
+  EXPECT_EQ(v.z, -1.0f);
+  CEulerAngles a{0.5f, 0.25f, 0.125f};
+  script(answer(""));
+  EXPECT_EQ(CEditorTools::askAngles("Turn", &a, 1), 1);
+  EXPECT_NEAR(a.pitch, 0.5f, 1e-5f);
+  EXPECT_NEAR(a.heading, 0.25f, 1e-5f);
+  EXPECT_NEAR(a.bank, 0.125f, 1e-5f);
 }
 
 TEST_F(Prompts, EnterOnCancelCancelsAndEscapeLeavesTheValue) {
