@@ -38,6 +38,8 @@ constexpr int kMaxActiveLights = 512;
 constexpr float kUnreachedDistance = 9000.0f;
 constexpr uint32_t kDoorwayBit = 0x80000000u;
 constexpr int kMaxVisibleActors = 2000;
+// The deepest BSP tree a set may hold, counting the root as level 1: the walks recurse down it.
+constexpr int kMaxBspDepth = 4096;
 
 // Part flags: hidden parts neither draw nor collide; a brush instance places a shared mesh.
 constexpr int32_t kPartHidden = 0x1000;
