@@ -1,6 +1,7 @@
 // The set file: loading, refusals, links and the lookups; the demo set is the fixture.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -229,6 +230,9 @@ TEST(PortalSetDeathTest, BadFilesAreRefused) {
       {"breaker room", [](tools::SBstSet& s) { s.breakers[0].room = 4; }, "breaker crateStack: room 4"},
       {"breaker render part", [](tools::SBstSet& s) { s.breakers[0].parts[0].renderPart = 9; },
        "render part 9 outside"},
+      // Breaking would move it one stage past the last damaged one.
+      {"breaker stage", [](tools::SBstSet& s) { s.breakers[0].parts[1].stage = INT32_MAX; },
+       "breaker crateStack: part 1: stage 2147483647 leaves no broken stage"},
       {"room lights", [](tools::SBstSet& s) { s.rooms[0].lights.assign(129, 0); }, "room light count 129"},
       {"neighbouring rooms", [](tools::SBstSet& s) { s.rooms[0].neighbours.assign(33, 0); },
        "neighbouring room count 33"},
