@@ -254,18 +254,16 @@ TEST(PortalSet, ATreeAsDeepAsAllowedIsWalked) {
   gPortalSet.freeMemory();
 }
 
-// Trees the walks could not finish: every query would recurse down past the stack, or walk a
-// ladder of 40 rungs once for each of its 2^40 ways down.
+// Trees the walks could not finish, or would finish wrongly: every query would recurse down past
+// the stack, or walk a ladder of 40 rungs once for each of its 2^40 ways down; a leaf reached by
+// two ways down would have its actors hit and damaged twice by one blast.
 TEST(PortalSetDeathTest, TreesTheWalksCannotFinishAreRefused) {
   EXPECT_DEATH(loadSet(setWithChainTree(kMaxBspDepth + 1, false)), "test.bst: node 4096 lies 4097 levels deep, more than 4096");
   EXPECT_DEATH(loadSet(setWithChainTree(40, true)), "test.bst: node 1: a child of both node 0 and node 0");
-  // A leaf may end more than one way down: it is walked once for each, and goes no further.
   tools::SBstSet sharedLeaf = tools::makeDemoSet();
   sharedLeaf.nodes[1].back = sharedLeaf.nodes[1].front;
   ASSERT_GE(sharedLeaf.nodes[size_t(sharedLeaf.nodes[1].front)].room, 0) << "the demo's second split ends in leaves";
-  loadSet(sharedLeaf);
-  EXPECT_EQ(gPortalSet.bspNodeCount, int32_t(sharedLeaf.nodes.size()));
-  gPortalSet.freeMemory();
+  EXPECT_DEATH(loadSet(sharedLeaf), "test.bst: node 3: a child of both node 1 and node 1");
 }
 
 TEST(PortalSetDeathTest, CutShortAndBadIndicesInTheBytes) {
