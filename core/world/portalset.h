@@ -345,6 +345,9 @@ class CPortalSet {
   // ---- The scene: fog and ambient ramps, volumetric fog, the sky (scene.cpp).
   int32_t fogTargetColour[3] = {};
   float fogTargetNear = 0, fogTargetFar = 255, fogRampTime = 0;
+  // What each ramp step's truncation of the current colour left over, carried to the next step so
+  // that a ramp of less than one unit a frame still moves.
+  float fogColourFraction[3] = {};
   int32_t volumetricFogOff = 0;
   // Set by the game camera on a cut; a new scene starts without it.
   int32_t cameraJumped = 0;
