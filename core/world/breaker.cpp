@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -73,6 +74,9 @@ void CBreaker::loadBinary(CInStream* s, const char* source) {
     p.renderPart = bstReadInt32(s, kWho, source, "part render part");
     p.stage = bstReadInt32(s, kWho, source, "part stage");
     if (bstReadInt32(s, kWho, source, "part collision flag")) p.collision.loadBinary(s, source);
+    // The broken stage comes after the last damaged one and must be a number too.
+    if (p.kind == 2 && p.stage == INT32_MAX)
+      FATAL("%s - %s: breaker %s: part %d: stage %d leaves no broken stage after it", kWho, source, name, i, p.stage);
     if (p.kind == 2 && p.stage > stageCount) stageCount = p.stage;
   }
 }

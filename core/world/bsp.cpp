@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -17,6 +18,31 @@ namespace {
 constexpr const char* kWho = "CPortalSet::loadBsp";
 
 float planeSide(const SBspNode& n, const CVector& p) { return n.normal.x * p.x + n.normal.y * p.y + n.normal.z * p.z; }
+
+// The walks recurse from the root: a node reached from two parents would be walked once for each
+// way down (its actors hit, damaged and told of noises twice, and a few dozen such inner nodes take
+// a query past any frame), and a tree deeper than the stack can hold ends the program. Both are
+// refused as the tree is read (children always come after their parents, so one pass in index
+// order settles every node's depth).
+void checkTreeShape(const SBspNode* nodes, int count, int root, const char* source) {
+  if (count == 0) return;
+  std::vector<int32_t> parent(size_t(count), -1), depth(size_t(count), 0);
+  depth[size_t(root)] = 1;
+  for (int i = 0; i < count; i++) {
+    const SBspNode& n = nodes[i];
+    // Leaves end every way down; nodes the root does not reach are never walked.
+    if (n.room >= 0 || depth[size_t(i)] == 0) continue;
+    for (int child : {n.front, n.back}) {
+      if (child < 0) continue;
+      if (parent[size_t(child)] >= 0)
+        FATAL("%s - %s: node %d: a child of both node %d and node %d", kWho, source, child, parent[size_t(child)], i);
+      parent[size_t(child)] = i;
+      depth[size_t(child)] = std::max(depth[size_t(child)], depth[size_t(i)] + 1);
+      if (depth[size_t(child)] > kMaxBspDepth)
+        FATAL("%s - %s: node %d lies %d levels deep, more than %d", kWho, source, child, depth[size_t(child)], kMaxBspDepth);
+    }
+  }
+}
 
 }  // namespace
 
@@ -67,6 +93,7 @@ void CPortalSet::loadBsp(CInStream* s, const char* source) {
     if (n.room >= roomCount || n.room < -1) FATAL("%s - %s: node %d: room %d outside the set", kWho, source, i, n.room);
     if (n.nextLeaf < -1 || n.nextLeaf >= count) FATAL("%s - %s: node %d: next leaf %d outside the tree", kWho, source, i, n.nextLeaf);
   }
+  checkTreeShape(nodes, count, root, source);
   bspNodes = nodes;
   bspNodeCount = count;
   bspRoot = root;

@@ -36,15 +36,16 @@ void CPortalSet::projectLight(CPortalLight* light) {
   // projected w, the software path generates them. Without it the parts would sample with
   // whatever projection was sent last.
   CMini3D::setZMode(kDepthProjected);
+  // Room parts are in world coordinates whatever their room's origin (the room passes draw them
+  // so): the projection is set up once at the world origin, where the parts are drawn, and the
+  // caller may have left the placement anywhere.
+  CMini3D::setPosition(&gZeroVector);
   if (light->projectorMode != 0) {
     setTextureAddressMode(3, 3);
     light->setupProjection();
     for (int v = 0; v < visibleRoomCount; v++) {
       CRoom* room = rooms[visibleRooms[v]];
       if (!inFrustum(room->bounds)) continue;
-      CMini3D::setPosition(&room->origin);
-      light->setupProjection();
-      CMini3D::setPosition(&gZeroVector);
       for (int i = 0; i < room->renderPartCount; i++) {
         CRoom::CRenderPart& part = room->renderParts[i];
         if (hidden(part) || !inFrustum(part.bounds)) continue;
@@ -64,8 +65,6 @@ void CPortalSet::projectLight(CPortalLight* light) {
   CMini3D::enableAlphaBlend();
   setShaderType(kShadeProjection);
   CMini3D::setFullClipping();
-  // Room parts are in world coordinates; the caller may have left the placement anywhere.
-  CMini3D::setPosition(&gZeroVector);
   light->setupProjection();
   for (int v = 0; v < visibleRoomCount; v++) {
     CRoom* room = rooms[visibleRooms[v]];

@@ -38,6 +38,8 @@ constexpr int kMaxActiveLights = 512;
 constexpr float kUnreachedDistance = 9000.0f;
 constexpr uint32_t kDoorwayBit = 0x80000000u;
 constexpr int kMaxVisibleActors = 2000;
+// The deepest BSP tree a set may hold, counting the root as level 1: the walks recurse down it.
+constexpr int kMaxBspDepth = 4096;
 
 // Part flags: hidden parts neither draw nor collide; a brush instance places a shared mesh.
 constexpr int32_t kPartHidden = 0x1000;
@@ -343,6 +345,9 @@ class CPortalSet {
   // ---- The scene: fog and ambient ramps, volumetric fog, the sky (scene.cpp).
   int32_t fogTargetColour[3] = {};
   float fogTargetNear = 0, fogTargetFar = 255, fogRampTime = 0;
+  // What each ramp step's truncation of the current colour left over, carried to the next step so
+  // that a ramp of less than one unit a frame still moves.
+  float fogColourFraction[3] = {};
   int32_t volumetricFogOff = 0;
   // Set by the game camera on a cut; a new scene starts without it.
   int32_t cameraJumped = 0;

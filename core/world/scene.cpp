@@ -1,6 +1,7 @@
 // Scene start and end of the portal set, its fog and ambient ramps and its per-frame step.
 #include "core/world/scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -47,8 +48,6 @@ float rampStep(float current, float target, float dt, float remaining) {
   if (remaining > dt) return current + (target - current) * dt / remaining;
   return target;
 }
-
-int clampColour(int c) { return c < 0 ? 0 : c > 255 ? 255 : c; }
 
 // Wraps a coordinate that left [lo, hi] on one side back in on the other.
 float wrapInto(float v, float lo, float hi) {
@@ -180,7 +179,10 @@ void CPortalSet::setFog(int r, int g, int b, float nearDistance, float farDistan
   if (nearDistance >= 0) fogTargetNear = nearDistance;
   if (farDistance >= 0) fogTargetFar = farDistance;
   if (rampTime <= 0) {
-    for (int i = 0; i < 3; i++) fogColour[i] = fogTargetColour[i];
+    for (int i = 0; i < 3; i++) {
+      fogColour[i] = fogTargetColour[i];
+      fogColourFraction[i] = 0;
+    }
     fogNear = fogTargetNear;
     fogFar = fogTargetFar;
     fogRampTime = 0;
@@ -225,13 +227,18 @@ void CPortalSet::step(float dt) {
   ambientRampTime = ambientRampTime > dt ? ambientRampTime - dt : 0;
   fogNear = rampStep(fogNear, fogTargetNear, dt, fogRampTime);
   fogFar = rampStep(fogFar, fogTargetFar, dt, fogRampTime);
-  for (int i = 0; i < 3; i++)
-    fogColour[i] = int(rampStep(float(fogColour[i]), float(fogTargetColour[i]), dt, fogRampTime));
+  // The colour is whole numbers, each step's move truncated; the fraction it drops is kept for the
+  // next step, or a slow ramp would stand still at a high frame rate and jump at its end.
+  for (int i = 0; i < 3; i++) {
+    const float moved = std::clamp(
+        rampStep(float(fogColour[i]) + fogColourFraction[i], float(fogTargetColour[i]), dt, fogRampTime), 0.0f, 255.0f);
+    fogColour[i] = int(moved);
+    fogColourFraction[i] = moved - float(fogColour[i]);
+  }
   fogRampTime = fogRampTime > dt ? fogRampTime - dt : 0;
   if (ambient < 0) ambient = 0;
   if (fogNear < 0) fogNear = 0;
   if (fogFar < fogNear) fogFar = fogNear;
-  for (int& c : fogColour) c = clampColour(c);
   if (volumetricFog && fogParticles) {
     const CVector move = volumetricFogDrift.scaled(dt);
     for (int i = 0; i < volumetricFogCount; i++) {

@@ -179,16 +179,42 @@ TEST_F(RecordedProjection, PlainModeDrawsTheLitPartsInTheLightsFrustum) {
   EXPECT_EQ(std::count(calls().begin(), calls().end(), "draw 2"), 0);
 }
 
-TEST_F(RecordedProjection, ProjectorModeSetsUpPerRoomAndAppliesMaterials) {
+TEST_F(RecordedProjection, ProjectorModeSetsUpOnceAndAppliesMaterials) {
   CPortalLight* spot = &gPortalSet.lights[1];
   spot->projectorMode = 2;
   gPortalSet.projectLight(spot);
-  // Once for the pass and once more for each room in the frustum; every part applies its
-  // material (the address mode of stage 0) before it is drawn, the blended crate stack too.
-  const std::vector<std::string> expected = {"address 3 3", "projection 1 30", "projection 1 30", "address 0 0",
-                                             "draw 2",      "projection 1 30", "address 0 0",     "draw 2",
-                                             "address 0 0", "draw 12"};  // the crates: a block
+  // Set up once for the pass; every part in the frustum applies its material (the address mode
+  // of stage 0) before it is drawn, the blended crate stack too.
+  const std::vector<std::string> expected = {"address 3 3", "projection 1 30", "address 0 0", "draw 2",
+                                             "address 0 0", "draw 2",          "address 0 0", "draw 12"};  // the crates: a block
   EXPECT_EQ(calls(), expected);
+}
+
+TEST_F(RecordedProjection, ProjectorModeProjectsWhereTheRoomMeshesLie) {
+  // Room meshes lie in world coordinates whatever their room's origin (the store's is (20, 0, 0)):
+  // every part is drawn under the light's projection as set up at the world origin.
+  static float current[16];
+  static std::vector<std::vector<float>> drawnWith;
+  drawnWith.clear();
+  gRenderApi.APIDLLsetTextureProjection = [](const float* m, float, float) {
+    std::copy(m, m + 16, current);
+    return 1;
+  };
+  gRenderApi.APIDLLdrawVertices = [](const SVertex*, int, const uint16_t*, int, int) {
+    drawnWith.emplace_back(current, current + 16);
+    return 1;
+  };
+  CPortalLight* spot = &gPortalSet.lights[1];
+  ASSERT_NE(gPortalSet.rooms[1]->origin.x, 0.0f);
+  CMini3D::setPosition(&gZeroVector);
+  spot->setupProjection();
+  const std::vector<float> atWorldOrigin(current, current + 16);
+
+  spot->projectorMode = 2;
+  gPortalSet.projectLight(spot);
+  ASSERT_EQ(drawnWith.size(), 3u);  // the hall's floor, the store's floor and its crate stack
+  for (const std::vector<float>& m : drawnWith)
+    for (int i = 0; i < 16; i++) EXPECT_NEAR(m[size_t(i)], atWorldOrigin[size_t(i)], 1e-4f) << "element " << i;
 }
 
 TEST_F(RecordedProjection, SetupPointsLightZeroAlongTheView) {

@@ -1,9 +1,11 @@
 // The set file: loading, refusals, links and the lookups; the demo set is the fixture.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "core/physics/collisioninfo.h"
 #include "core/world/portalset.h"
 #include "engine/base/kvstream.h"
 #include "tools/lib/demoset.h"
@@ -27,6 +29,27 @@ bool hasEntry(const SPortalNode& node, int32_t entry) {
   for (int i = 0; i < node.neighbourCount; i++)
     if (node.neighbours[i] == entry) return true;
   return false;
+}
+
+// The demo set with its tree replaced by a chain of levels planes under one another, each
+// splitting at height y = -1000 - level, ending in the hall's leaf. With both children of every
+// plane the next one, the chain is a ladder in which every node is reached by both ways down.
+tools::SBstSet setWithChainTree(int levels, bool ladder) {
+  tools::SBstSet set = tools::makeDemoSet();
+  set.nodes.clear();
+  for (int i = 0; i + 1 < levels; i++) {
+    tools::SBstNode node;
+    node.normal = CVector(0, 1, 0);
+    node.distance = -1000.0f - float(i);
+    node.front = i + 1;
+    node.back = ladder ? i + 1 : -1;
+    set.nodes.push_back(node);
+  }
+  tools::SBstNode leaf;
+  leaf.room = 0;
+  set.nodes.push_back(leaf);
+  set.root = 0;
+  return set;
 }
 
 constexpr int32_t kDoor0 = int32_t(0x80000000u);
@@ -207,6 +230,9 @@ TEST(PortalSetDeathTest, BadFilesAreRefused) {
       {"breaker room", [](tools::SBstSet& s) { s.breakers[0].room = 4; }, "breaker crateStack: room 4"},
       {"breaker render part", [](tools::SBstSet& s) { s.breakers[0].parts[0].renderPart = 9; },
        "render part 9 outside"},
+      // Breaking would move it one stage past the last damaged one.
+      {"breaker stage", [](tools::SBstSet& s) { s.breakers[0].parts[1].stage = INT32_MAX; },
+       "breaker crateStack: part 1: stage 2147483647 leaves no broken stage"},
       {"room lights", [](tools::SBstSet& s) { s.rooms[0].lights.assign(129, 0); }, "room light count 129"},
       {"neighbouring rooms", [](tools::SBstSet& s) { s.rooms[0].neighbours.assign(33, 0); },
        "neighbouring room count 33"},
@@ -216,6 +242,28 @@ TEST(PortalSetDeathTest, BadFilesAreRefused) {
     c.mutate(set);
     EXPECT_DEATH(loadSet(set), c.message) << c.what;
   }
+}
+
+TEST(PortalSet, ATreeAsDeepAsAllowedIsWalked) {
+  loadSet(setWithChainTree(kMaxBspDepth, false));
+  EXPECT_EQ(gPortalSet.findRoomAtPoint({5, 5, 10}), 0);
+  CCollisionInfo q;
+  q.setSegment({5, 5, 10}, {5, -5, 10});
+  EXPECT_TRUE(gPortalSet.collide(&q));  // down every level to the hall's floor
+  EXPECT_EQ(q.roomIndex, 0);
+  gPortalSet.freeMemory();
+}
+
+// Trees the walks could not finish, or would finish wrongly: every query would recurse down past
+// the stack, or walk a ladder of 40 rungs once for each of its 2^40 ways down; a leaf reached by
+// two ways down would have its actors hit and damaged twice by one blast.
+TEST(PortalSetDeathTest, TreesTheWalksCannotFinishAreRefused) {
+  EXPECT_DEATH(loadSet(setWithChainTree(kMaxBspDepth + 1, false)), "test.bst: node 4096 lies 4097 levels deep, more than 4096");
+  EXPECT_DEATH(loadSet(setWithChainTree(40, true)), "test.bst: node 1: a child of both node 0 and node 0");
+  tools::SBstSet sharedLeaf = tools::makeDemoSet();
+  sharedLeaf.nodes[1].back = sharedLeaf.nodes[1].front;
+  ASSERT_GE(sharedLeaf.nodes[size_t(sharedLeaf.nodes[1].front)].room, 0) << "the demo's second split ends in leaves";
+  EXPECT_DEATH(loadSet(sharedLeaf), "test.bst: node 3: a child of both node 1 and node 1");
 }
 
 TEST(PortalSetDeathTest, CutShortAndBadIndicesInTheBytes) {

@@ -176,6 +176,33 @@ TEST(FogAndAmbient, RampsStepAndClamp) {
   EXPECT_FLOAT_EQ(set.ambient, 0.0f);
 }
 
+// A fade of 40 units over 4 seconds moves less than one unit a frame at 30 and 60 frames a
+// second: the colour still fades, half way at half time, at every frame rate, and ends on it.
+TEST(FogAndAmbient, ASlowColourFadeMovesAtEveryFrameRate) {
+  for (int fps : {5, 8, 30, 60}) {
+    setfix::loadSet(tools::makeDemoSet());
+    CPortalSet& set = gPortalSet;
+    set.setFog(0, 0, 0, -1, -1, 0);
+    set.setFog(40, 20, 0, -1, -1, 4.0f);
+    const float dt = 1.0f / float(fps);
+    int r, g, b;
+    float n, f;
+    for (int i = 0; i < 2 * fps; i++) set.step(dt);
+    set.getFog(&r, &g, &b, &n, &f);
+    EXPECT_NEAR(r, 20, 2) << fps;
+    EXPECT_NEAR(g, 10, 2) << fps;
+    for (int i = 0; i < 2 * fps + 1; i++) set.step(dt);
+    set.getFog(&r, &g, &b, &n, &f);
+    EXPECT_EQ(r, 40) << fps;
+    EXPECT_EQ(g, 20) << fps;
+    // and back down as slowly
+    set.setFog(0, 0, 0, -1, -1, 4.0f);
+    for (int i = 0; i < 2 * fps; i++) set.step(dt);
+    set.getFog(&r, &g, &b, &n, &f);
+    EXPECT_NEAR(r, 20, 2) << fps;
+  }
+}
+
 TEST(FogAndAmbient, NoWaterGridAnswersTheMarker) {
   setfix::loadSet(tools::makeDemoSet());
   EXPECT_FLOAT_EQ(gPortalSet.getWaterGridHeight(CVector(10, 0, 10)), -999.9f);

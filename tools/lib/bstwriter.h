@@ -29,7 +29,7 @@ struct SBstRenderPart {
   int32_t brush = -1;      // brush instances
   CVector position{0, 0, 0};
   float matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  SSmbPart mesh;           // the others: vertices relative to the room's origin
+  SSmbPart mesh;           // the others: vertices in world coordinates (the room passes draw them so)
 };
 
 struct SBstRoom {
