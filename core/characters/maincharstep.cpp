@@ -72,7 +72,7 @@ void contactCheck(CMainCharacter* h) {
   d.damageType = EDamageType::kGeneric;
   d.pushScale = 0.4f;
   d.source = q.actor;
-  d.hitPointLocal = q.actor->position;
+  d.hitPosition = q.actor->position;  // a world point: the local hit point stays at the origin
   d.hitId = nextDamageId();
   h->onDamage(&d);
 }

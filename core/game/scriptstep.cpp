@@ -183,9 +183,11 @@ int CScript::skipCinematic() {
   stopSpeaker();
   nextCmd = skipLabel;
   for (int steps = 0; gGame.letterboxMode != 0 && !ended; steps++) {
+    // A line that waits for what only play brings (a waitFor, a long wait) holds the skip here:
+    // the box says where, and the cinematic plays on from that line instead of ending the game.
     if (steps >= kMaxSkipSteps) {
-      FATAL("Infinite loop detected trying to skip cinematic, at script line %d",
-            nextCmd >= 0 && nextCmd < lineCount ? lines[nextCmd].lineNumber : 0);
+      showErrorBox("Infinite loop detected trying to skip cinematic, at script line %d",
+                   nextCmd >= 0 && nextCmd < lineCount ? lines[nextCmd].lineNumber : 0);
       break;
     }
     // A line that ran off the end has already said so; there is nothing left to run.

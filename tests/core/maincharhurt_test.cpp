@@ -64,7 +64,7 @@ class HeroContactMinute : public HeroMinute {
     HeroMinute::TearDown();
   }
   SRunResult runThroughBeast() {
-    CBeast* beast = spawn<CBeast>(CVector(0, 0, 4));
+    beast = spawn<CBeast>(CVector(0, 0, 4));
     // His contact sweep asks the set itself: a floor room holds the two of them.
     setfix::loadSet(setfix::floorSet(0));
     gPortalSet.linkActor(&heroActor);
@@ -85,6 +85,8 @@ class HeroContactMinute : public HeroMinute {
     r.hits = contactHits(beast);
     return r;
   }
+
+  CBeast* beast = nullptr;
 };
 
 TEST_P(HeroContactMinute, RunningThroughACreatureCostsItsContactHitAndAFlashEveryTime) {
@@ -94,6 +96,19 @@ TEST_P(HeroContactMinute, RunningThroughACreatureCostsItsContactHitAndAFlashEver
   EXPECT_GE(r.passes, 40);
   EXPECT_GE(r.hits, 20);
   EXPECT_EQ(r.flashes, r.hits);
+}
+
+// The record names where the creature stood as its world point; the point in his own frame stays
+// at his origin, so nothing that reads it (his fall when the touch kills him) looks far away.
+TEST_P(HeroContactMinute, AContactHitCarriesTheCreaturesPlaceAsItsWorldPoint) {
+  if (HasFatalFailure()) return;
+  const SRunResult r = runThroughBeast();
+  ASSERT_GE(r.hits, 20);
+  for (const SDamage& d : heroActor.damages) {
+    if (d.source != beast) continue;
+    EXPECT_FLOAT_EQ(d.hitPosition.distanceSquared(beast->position), 0.0f);
+    EXPECT_FLOAT_EQ(d.hitPointLocal.length(), 0.0f);
+  }
 }
 
 TEST_P(HeroContactMinute, InFallModeAHitHoldsHimOnlyForAMoment) {

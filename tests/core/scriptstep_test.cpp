@@ -357,6 +357,42 @@ TEST(ScriptCheck, SkipCinematicRunsUntilTheBarsAreOff) {
   gGame.letterboxMode = 0;
 }
 
+// A cinematic whose skip point waits for what only play brings (the door opening), skipped at 8
+// and at 60 frames a second: the skip stops at the wait with a box, the bars stay, and the script
+// goes on from there in play once the door opens, instead of the game ending.
+TEST(ScriptCheck, SkipThatReachesAWaitForPlayStopsThereWithABox) {
+  for (float dt : {1.0f / 8.0f, 1.0f / 60.0f}) {
+    gEventList.reset();
+    CScript script;
+    loadSource(&script,
+               "letterbox(true)\n"          // 1
+               "setSkipLabel(skipTo)\n"     // 2
+               "waitFor(heroAtMark)\n"      // 3
+               ":skipTo\n"                  // 4
+               "waitFor(doorOpen)\n"        // 5
+               "letterbox(false)\n"         // 6
+               "end\n");                    // 7
+    FrameStep step(dt);
+    for (int i = 0; i < 10; i++) script.update();
+    ASSERT_EQ(gGame.letterboxMode, 1);  // full bars
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(script.skipCinematic(), 1);
+    std::string boxes = testing::internal::GetCapturedStderr();
+    EXPECT_NE(boxes.find("Infinite loop detected trying to skip cinematic, at script line 5"), std::string::npos) << boxes;
+    EXPECT_EQ(gGame.letterboxMode, 1);
+    EXPECT_EQ(script.lines[script.nextCmd].lineNumber, 5);
+    for (int i = 0; i < 10; i++) script.update();  // the door stays shut: the bars stay
+    EXPECT_EQ(gGame.letterboxMode, 1);
+    gEventList.execute("flagOn(doorOpen)");
+    script.update();
+    EXPECT_EQ(gGame.letterboxMode, 0);
+    EXPECT_TRUE(script.ended);
+    resetScriptGameFlags();
+    gGame.controlsLocked = 0;
+  }
+  gEventList.reset();
+}
+
 // ---- Shared argument readers
 
 TEST(ScriptArguments, ReadScriptArgument) {
