@@ -14,6 +14,9 @@ namespace {
 const char* const kKeys[10] = {"dockPriority", "visible",  "docked",    "dockSide",    "floatSizeX",
                                "floatSizeY",   "floatPosX", "floatPosY", "dockedSizeX", "dockedSizeY"};
 
+// Window coordinates travel in 16-bit message words: no size or place lies beyond this.
+constexpr int32_t kMaxLayoutExtent = 32767;
+
 int32_t* valuesOf(SDockLayout* layout) { return &layout->dockPriority; }
 const int32_t* valuesOf(const SDockLayout* layout) { return &layout->dockPriority; }
 
@@ -76,12 +79,16 @@ void applyDockLayout(CDockableWindow* w, const SDockLayout& l) {
   if (l.visible == 0) w->show(false);
   if (l.docked >= 0) w->docked = l.docked ? 1 : 0;
   if (l.dockSide >= 0) w->dockSide = l.dockSide;
-  if (l.floatSizeX >= 0) w->floatWidth = l.floatSizeX;
-  if (l.floatSizeY >= 0) w->floatHeight = l.floatSizeY;
-  if (l.floatPosX >= 0) w->floatX = l.floatPosX;
-  if (l.floatPosY >= 0) w->floatY = l.floatPosY;
-  if (l.dockedSizeX >= 0) w->dockedWidth = l.dockedSizeX;
-  if (l.dockedSizeY >= 0) w->dockedHeight = l.dockedSizeY;
+  // A size or place beyond any window's reach (a damaged file) is skipped like a missing key.
+  auto take = [](int32_t value, int32_t* field) {
+    if (value >= 0 && value <= kMaxLayoutExtent) *field = value;
+  };
+  take(l.floatSizeX, &w->floatWidth);
+  take(l.floatSizeY, &w->floatHeight);
+  take(l.floatPosX, &w->floatX);
+  take(l.floatPosY, &w->floatY);
+  take(l.dockedSizeX, &w->dockedWidth);
+  take(l.dockedSizeY, &w->dockedHeight);
   w->setDocked(w->docked);
   if (l.visible > 0) w->show(true);
 }

@@ -29,6 +29,13 @@ void CRemHeap::init(uint32_t newBase, int newSize, int newGranularity, int maxBl
   descriptorCount = maxBlocks + 1;
   base = newBase;
   size = newSize < 0 ? 0 : newSize;
+  // Offset 0 answers a failed request, so no block may start there: a range from 0 is refused
+  // and one running past the last 32-bit offset ends there.
+  if (base == 0 && size > 0) {
+    debugPrintf("CRemHeap::init: a range starting at offset 0 cannot be managed\n");
+    size = 0;
+  }
+  if (uint64_t(base) + uint64_t(size) > 0x100000000ull) size = int(0x100000000ull - base);
   granularity = newGranularity < 1 ? 1 : newGranularity;
   reset();
 }

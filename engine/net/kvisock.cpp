@@ -191,9 +191,9 @@ int CKVISocket::receive(void* buffer, int size, CKVISocketAddress* from) {
     plat::SocketError e = plat::lastSocketError();
     return e == plat::SocketError::WouldBlock || e == plat::SocketError::NotConnected ? 0 : -1;
   }
-  if (from && !takeSender(sender, from, "CKVISocket::receive")) return -1;
+  bool named = !from || takeSender(sender, from, "CKVISocket::receive");
   if (n == 0) return -2;
-  return n;
+  return named ? n : -1;
 }
 
 int CKVISocket::send(const void* data, int length, const CKVISocketAddress* to) {

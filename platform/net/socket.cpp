@@ -97,6 +97,15 @@ int receiveSocket(int socket, void* buffer, int size, SocketAddress* from) {
     fail();
     return -1;
   }
+  if (from && length == 0) {
+    // A connection names no sender per read: its sender is the peer it is connected to.
+    int type = 0;
+    socklen_t typeLength = sizeof type;
+    if (::getsockopt(socket, SOL_SOCKET, SO_TYPE, &type, &typeLength) == 0 && type == SOCK_STREAM) {
+      length = sizeof s;
+      if (::getpeername(socket, reinterpret_cast<sockaddr*>(&s), &length) != 0) length = 0;
+    }
+  }
   if (from) fromNative(s, length, from);
   return int(n);
 }

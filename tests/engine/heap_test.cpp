@@ -162,6 +162,26 @@ TEST(RemHeap, BestFitTakesTheSmallestBlockLargeEnough) {
   EXPECT_EQ(heap.alloc(60), a);
 }
 
+// Offset 0 is the failure answer: a range that holds it (one starting at 0, or one running past
+// the last 32-bit offset) never hands out a block that its caller cannot tell from a failure.
+TEST(RemHeap, ARangeThatHoldsOffsetZeroNeverHandsItOut) {
+  CRemHeap heap;
+  heap.init(0xFFFFFF00u, 0x200, 16, 8);
+  EXPECT_EQ(heap.alloc(0x100), 0xFFFFFF00u);
+  EXPECT_EQ(heap.alloc(0x100), 0u);
+  EXPECT_EQ(heap.usedBlocks, 1);
+  EXPECT_EQ(heap.usedBytes, 0x100);
+  heap.free(0xFFFFFF00u);
+  EXPECT_EQ(heap.usedBytes, 0);
+  checkRemHeap(heap, {});
+
+  heap.init(0, 1000, 16, 8);
+  EXPECT_EQ(heap.alloc(100), 0u);
+  EXPECT_EQ(heap.usedBlocks, 0);
+  EXPECT_EQ(heap.usedBytes, 0);
+  checkRemHeap(heap, {});
+}
+
 TEST(RemHeap, TreesStayValidThroughARandomSequence) {
   CRemHeap heap;
   heap.init(0x10000, 1 << 20, 8, 200);

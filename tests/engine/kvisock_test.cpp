@@ -111,6 +111,34 @@ TEST(Sockets, TcpEchoOnLoopback) {
   killSockets();
 }
 
+// On a connection the sender is the connected peer: the bytes arrive with its address, and the
+// peer's close reads as -2, not as an error that drops what was read.
+TEST(Sockets, ReceiveWithASenderOnAConnectionKeepsTheBytes) {
+  CKVISocket server;
+  ASSERT_TRUE(server.openTcp());
+  ASSERT_TRUE(server.bind(0));
+  ASSERT_TRUE(server.listen());
+  CKVISocket client;
+  ASSERT_TRUE(client.openTcp());
+  ASSERT_TRUE(client.connect(CKVISocketAddress(CKVIIPAddress(127, 0, 0, 1), boundPort(server))));
+  ASSERT_TRUE(waitReadable(server));
+  CKVISocket connection;
+  CKVISocketAddress peer;
+  ASSERT_TRUE(server.accept(&connection, &peer));
+
+  ASSERT_EQ(client.send("data", 4, nullptr), 4);
+  ASSERT_TRUE(waitReadable(connection));
+  char buffer[8] = {};
+  CKVISocketAddress from(CKVIIPAddress(1, 2, 3, 4), 5);
+  EXPECT_EQ(connection.receive(buffer, sizeof buffer, &from), 4);
+  EXPECT_STREQ(buffer, "data");
+  EXPECT_EQ(from.address.hostOrder(), 0x7F000001u);
+  EXPECT_EQ(from.port, boundPort(client));
+  EXPECT_TRUE(client.close());
+  ASSERT_TRUE(waitReadable(connection));
+  EXPECT_EQ(connection.receive(buffer, sizeof buffer, &from), -2);
+}
+
 TEST(Sockets, UdpRoundTripReportsTheSender) {
   CKVISocket a;
   CKVISocket b;

@@ -1,6 +1,7 @@
 // Dockable tool windows on the headless window layer: docking arithmetic, dragging and layouts.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,6 +219,36 @@ TEST_F(DockableTest, LayoutsWrittenToAnIniRestoreTheSameRectangles) {
   EXPECT_EQ(b->getDockSide(), kDockLeft);
   EXPECT_EQ(b->dockedHeight, 80);
   clearDockLayouts(&list);
+}
+
+// A layout file edited by hand or damaged: sizes and places no window can have are ignored like
+// missing keys, so the window keeps its own and the owner's layout stays inside its client area.
+TEST_F(DockableTest, ALayoutFileWithImpossibleSizesKeepsTheWindowsOwn) {
+  testutil::TempFolder folder;
+  std::string iniPath = folder / "layout.ini";
+  std::ofstream(iniPath, std::ios::binary) <<
+                      "[dock_a]\ndocked=1\ndockSide=1\ndockedSizeX=2147483647\nfloatSizeX=2147483600\n"
+                      "floatSizeY=99999999\nfloatPosX=2147483000\nvisible=1\n"
+                      "[dock_b]\ndocked=1\ndockSide=8\ndockedSizeY=2147483645\nvisible=1\n";
+  CDockableWindow* a = makeTool("a");
+  CDockableWindow* b = makeTool("b");
+  SDockLayoutList list;
+  addDockLayout(&list, "a");
+  addDockLayout(&list, "b");
+  CIniFile ini(iniPath.c_str());
+  readDockLayouts(&list, &ini, "dock_");
+  applyDockLayouts(&list);
+  clearDockLayouts(&list);
+  EXPECT_EQ(a->getDockSide(), kDockLeft);
+  EXPECT_EQ(b->getDockSide(), kDockTop);
+  EXPECT_EQ(a->getDockedWidth(), 200);
+  EXPECT_EQ(b->getDockedHeight(), 150);
+  EXPECT_EQ(rectOf(*b), (SRect{0, 0, 640, 152}));  // the default size and resize edge
+  EXPECT_EQ(rectOf(*a), (SRect{0, 152, 202, 480 - 152}));
+  a->setDocked(0);
+  EXPECT_EQ(a->floatWidth, 200);
+  EXPECT_EQ(a->floatHeight, 100);
+  EXPECT_EQ(a->floatX, 10);
 }
 
 }  // namespace
