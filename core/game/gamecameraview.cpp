@@ -6,6 +6,7 @@
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"
+#include "engine/draw/statesaver.h"
 
 namespace cameraview {
 
@@ -36,8 +37,14 @@ void CGameCamera::renderView() {
   if (CMainCharacter* hero = mainHero())
     if (readCameraHero(*hero).heroMode == 0) cameraview::drawWeaponOverlay(*hero);
 
-  CMini3D::setColourARGB(cameraview::kOutlineColour);
-  CMini3D::drawRect(int(viewLeft), int(viewTop), int(viewRight) - 1, int(viewBottom) - 1);
+  // The world's models hand the fog back switched on; the outline's screen quads carry no fog
+  // factor of their own, so fogged they would come out in the fog colour instead of black.
+  {
+    CRenderStateSaver saver(kSaveFog);
+    CMini3D::disableFog();
+    CMini3D::setColourARGB(cameraview::kOutlineColour);
+    CMini3D::drawRect(int(viewLeft), int(viewTop), int(viewRight) - 1, int(viewBottom) - 1);
+  }
 
   gDrawingCamera = getPlayerCamera();
 }

@@ -17,6 +17,7 @@
 #include "core/menus/menu.h"
 #include "core/state/dfont.h"
 #include "core/state/gamecamera.h"
+#include "core/state/services.h"
 #include "core/world/portalset.h"
 #include "engine/draw/font.h"
 #include "engine/draw/mini3d.h"
@@ -218,6 +219,42 @@ TEST_F(FrameDraw, WobbleGrid) {
   // After the world pass's quads (four corners each), the grid, then the HUD's seven picture quads.
   ASSERT_GE(gDraws.size(), 8u);
   EXPECT_EQ(gDraws[gDraws.size() - 8].vertexCount, 825);
+}
+
+// The view's outline is opaque black over whatever the world pass leaves on: a model drawn in its
+// last pass (here an effect after the post pass stands for one) hands the fog back switched on,
+// and a screen-space draw with fog on would come out in the fog colour on the back end.
+TEST_F(FrameDraw, TheViewOutlineIsBlackWhenTheWorldLeavesFogOn) {
+  const auto savedEffects = gCoreServices.drawEffects;
+  gCoreServices.drawEffects = [](EEffectsStage stage) {
+    if (stage == kEffectsAfterPost) CMini3D::enableFog();  // as a model's draw ends
+  };
+  gRenderApi.APIDLLsetFog = [](float, float, float, float, float) { return 1; };  // a back end with fog
+  const uint32_t savedColour = CMini3D::getFogColour();
+  const float savedStart = CMini3D::fogStart, savedEnd = CMini3D::fogEnd;
+  CMini3D::setFog(200, 40, 40, 10.0f, 100.0f);
+  gGame.clearFrames = 0;
+  gGame.drawFrame();
+  gCoreServices.drawEffects = savedEffects;
+  const bool fogLeftOn = CMini3D::isFogEnabled() != 0;
+  CMini3D::disableFog();
+  CMini3D::setFog(int(savedColour >> 16 & 255), int(savedColour >> 8 & 255), int(savedColour & 255), savedStart,
+                  savedEnd);
+  EXPECT_TRUE(fogLeftOn);  // the outline hands the fog back as it found it
+
+  // The outline: four one-pixel strips along the view's edges, the world pass's last draws.
+  const float right = float(gGame.gamePIXX), bottom = float(gGame.gamePIXY);
+  int strips = 0;
+  for (const SDraw& d : gDraws) {
+    if (d.vertexCount != 4) continue;
+    const float w = d.vertices[1].x - d.vertices[0].x, h = d.vertices[3].y - d.vertices[0].y;
+    const bool strip = (w == 1.0f && h == bottom) || (h == 1.0f && w == right);
+    if (!strip) continue;
+    strips++;
+    EXPECT_EQ(d.flags & kRenderFog, 0) << "drawn fogged";
+    for (const SD3DTLVertex& v : d.vertices) EXPECT_EQ(v.colour, 0xFF000000u);
+  }
+  EXPECT_EQ(strips, 4);
 }
 
 // A fade the script runs in a cinematic covers the picture partly while it ramps: its fill is
