@@ -132,7 +132,8 @@ int replacedFiles(int watch) {
 TEST_F(SettingsTest, ASaveRewritesTheFileOnce) {
   const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(watch, 0);
-  ASSERT_GE(inotify_add_watch(watch, (dir / "system").c_str(), IN_MOVED_TO), 0);
+  // Both halves of a rename: the same event twice in a row would be read as one.
+  ASSERT_GE(inotify_add_watch(watch, (dir / "system").c_str(), IN_MOVED_FROM | IN_MOVED_TO), 0);
   write();
   EXPECT_EQ(replacedFiles(watch), 1);
   EXPECT_TRUE(hasLine(iniText(), "Controller_3_type=0"));
