@@ -265,15 +265,10 @@ void syncFolderOf(const char* fileName) {
   plat::syncFolder(folder[0] ? folder : "/");
 }
 
-// The rewrite of one key. The new text goes to a temporary file that replaces the old one only
-// once it is complete, so a failed write never leaves a half-written file, and the temporary
+// The file replaced by a new text. The text goes to a temporary file that replaces the old one
+// only once it is complete, so a failed write never leaves a half-written file, and the temporary
 // file is removed on every path, the fatal one included.
-bool rewriteIni(const char* section, const char* key, const char* value, const char* fileName) {
-  if (!value) value = "";
-  const SIniText* old = iniText(fileName);
-  std::string built;
-  if (buildRewrite(section, key, value, old, &built) == kRewriteUnchanged) return true;
-
+bool replaceIni(const char* fileName, std::string built) {
   // A read-only file cannot be written: the new text replaces it only where it could have been
   // written in place.
   plat::FileStatus existing;
@@ -309,17 +304,20 @@ bool rewriteIni(const char* section, const char* key, const char* value, const c
   return true;
 }
 
-}  // namespace
+// The rewrite of one key.
+bool rewriteIni(const char* section, const char* key, const char* value, const char* fileName) {
+  if (!value) value = "";
+  std::string built;
+  if (buildRewrite(section, key, value, iniText(fileName), &built) == kRewriteUnchanged) return true;
+  return replaceIni(fileName, std::move(built));
+}
 
-bool readIniString(const char* section, const char* key, const char* defaultValue, char* out, int size,
-                   const char* fileName) {
-  copyCut(out, defaultValue, size);
-  const SIniText* t = iniText(fileName);
-  if (!t) return false;
+// The key's value in a text: true when the section holds it.
+bool findIniValue(const SIniText& t, const char* section, const char* key, char* out, int size) {
   char header[kLineSize + 8];
   snprintf(header, sizeof header, "[%s]", section);
   bool inSection = false;
-  for (const SIniLine& line : t->lines) {
+  for (const SIniLine& line : t.lines) {
     if (!inSection) {
       inSection = isSectionLine(line.text.c_str(), header);
       continue;
@@ -331,6 +329,22 @@ bool readIniString(const char* section, const char* key, const char* defaultValu
     }
   }
   return false;
+}
+
+SIniText textOf(std::string bytes) {
+  SIniText t;
+  t.bytes = std::move(bytes);
+  splitLines(&t);
+  return t;
+}
+
+}  // namespace
+
+bool readIniString(const char* section, const char* key, const char* defaultValue, char* out, int size,
+                   const char* fileName) {
+  copyCut(out, defaultValue, size);
+  const SIniText* t = iniText(fileName);
+  return t && findIniValue(*t, section, key, out, size);
 }
 
 int readIniInt(const char* section, const char* key, int defaultValue, const char* fileName) {
@@ -354,7 +368,7 @@ CIniFile::CIniFile(const char* fileName_, const char* section_) {
   copyCut(section, section_, sizeof section);
 }
 
-CIniFile::~CIniFile() = default;
+CIniFile::~CIniFile() { writeHeld(); }
 
 void CIniFile::setSection(const char* name) { copyCut(section, name, sizeof section); }
 
@@ -362,7 +376,11 @@ int CIniFile::getString(const char* key, char* buffer, int size) {
   if (!fileName[0]) FATAL("CIniFile::getString - filename not set!");
   if (!section[0]) FATAL("CIniFile::getString - section not set!");
   char value[kLineSize];
-  if (!readIniString(section, key, nullptr, value, sizeof value, fileName)) return 0;
+  if (heldText) {
+    if (!findIniValue(textOf(heldBytes), section, key, value, sizeof value)) return 0;
+  } else if (!readIniString(section, key, nullptr, value, sizeof value, fileName)) {
+    return 0;
+  }
   copyCut(buffer, value, size);
   return 1;
 }
@@ -371,9 +389,33 @@ int CIniFile::setString(const char* key, const char* value) {
   if (!fileName[0]) FATAL("CIniFile::setString - filename not set!");
   if (!section[0]) FATAL("CIniFile::setString - section not set!");
   if (!key || !*key) return 0;
+  if (holding) {
+    std::string built;
+    const SIniText held = textOf(heldBytes);
+    if (buildRewrite(section, key, value ? value : "", heldText ? &held : iniText(fileName), &built) ==
+        kRewriteWrite) {
+      heldBytes = std::move(built);
+      heldText = true;
+      heldChanges++;
+    }
+    return 1;
+  }
   if (rewriteIni(section, key, value, fileName)) return 1;
   failedWrites++;
   return 0;
+}
+
+void CIniFile::holdWrites() { holding = true; }
+
+bool CIniFile::writeHeld() {
+  const int32_t changes = heldChanges;
+  std::string bytes = std::move(heldBytes);
+  holding = heldText = false;
+  heldChanges = 0;
+  heldBytes.clear();
+  if (!changes || replaceIni(fileName, std::move(bytes))) return true;
+  failedWrites += changes;
+  return false;
 }
 
 namespace {

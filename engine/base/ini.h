@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // out receives the value (at most size - 1 characters) and true is returned when the key
 // exists; otherwise out holds the default (empty for a null default) and false is returned.
@@ -37,8 +38,21 @@ class CIniFile {
   int setDouble(const char* key, double value);
   int setBool(const char* key, bool value);
 
+  // Held writes, for a caller that sets many keys at once: from holdWrites on, the sets build the
+  // file's new text in memory (the gets read it) and writeHeld rewrites the file once with all of
+  // them, as the sets one by one would have left it; a failed rewrite leaves the file as it was
+  // and counts every held change as failed. The destructor writes what is still held.
+  void holdWrites();
+  bool writeHeld();
+
   char fileName[256];
   char section[256];
   // Counts the values that could not be written to the file.
   int32_t failedWrites = 0;
+
+ private:
+  bool holding = false;
+  bool heldText = false;    // heldBytes holds the file's new text
+  int32_t heldChanges = 0;  // sets that changed it
+  std::string heldBytes;
 };

@@ -60,11 +60,14 @@ void readSettings() {
 void writeSettings() {
   debugPrint("Writing .INI file\n");
   CIniFile ini(kSettingsFile);
+  // One rewrite of the file for all its keys, not one each.
+  ini.holdWrites();
   for (int i = 0; i < gSectionCount; i++) {
     if (!gSections[i].write) continue;
     ini.setSection(gSections[i].name);
     gSections[i].write(&ini);
   }
+  ini.writeHeld();
   if (!ini.failedWrites) return;
   debugPrintf("**WARNING** The settings could not be saved to %s\n", kSettingsFile);
   if (gSaveFailureTold) return;

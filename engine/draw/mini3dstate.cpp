@@ -346,7 +346,10 @@ void CMini3D::computeVertexFog(SVertexClip* v) {
     v->fog = 0.0f;
     return;
   }
-  float f = (v->z - fogStart) / (fogEnd - fogStart);
+  // Fog that starts where it ends is a wall: clear up to it, full beyond it (dividing would give
+  // 0/0 for a vertex exactly at the start).
+  const float range = fogEnd - fogStart;
+  const float f = range != 0.0f ? (v->z - fogStart) / range : v->z > fogStart ? 1.0f : 0.0f;
   v->fog = f < 0.0f ? 0.0f : f > 1.0f ? 1.0f : f;
 }
 

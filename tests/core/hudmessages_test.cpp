@@ -182,6 +182,7 @@ TEST_F(HUDMessages, LongTextsAreCutAndLogged) {
   add(0, std::string(300, 'p').c_str());
   EXPECT_NE(log.text().find("Game Message is 120 characters long."), std::string::npos);
   EXPECT_NE(log.text().find("Warning text message is too long max chars is 255."), std::string::npos);
+  debugPrint("\n");  // the warning leaves its line open; the log's next line starts its own
   EXPECT_EQ(strlen(list_.message[0].text), 255u);
   EXPECT_EQ(list_.powerupSource[0], source(0));  // still added
 }

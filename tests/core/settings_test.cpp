@@ -1,6 +1,9 @@
 // The settings file read and written in a folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstring>
 #include <iterator>
@@ -107,6 +110,43 @@ TEST_F(SettingsTest, WriteCreatesTheFileWithEveryWrittenKey) {
   EXPECT_LT(text.find("showVideoOptionsAtStartup"), text.find("[Sound]"));
   EXPECT_LT(text.find("keyButton0="), text.find("alternateKeyButton0="));
   EXPECT_LT(text.find("gamepadButton0="), text.find("keyButton1="));
+}
+
+// The renames that replaced the settings file in the folder watched since `watch`.
+int replacedFiles(int watch) {
+  int count = 0;
+  alignas(inotify_event) char events[64 * 1024];
+  for (;;) {
+    const ssize_t size = read(watch, events, sizeof events);
+    if (size <= 0) return count;
+    for (ssize_t at = 0; at < size;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      if ((event->mask & IN_MOVED_TO) && event->len && strcmp(event->name, "quelmar.ini") == 0) count++;
+      at += ssize_t(sizeof(inotify_event) + event->len);
+    }
+  }
+}
+
+// Saving the settings rewrites the file once, not once for each of its keys (every rewrite waits
+// for the disk), the first time as the options menus save; a save that changes nothing leaves it.
+TEST_F(SettingsTest, ASaveRewritesTheFileOnce) {
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  // Both halves of a rename: the same event twice in a row would be read as one.
+  ASSERT_GE(inotify_add_watch(watch, (dir / "system").c_str(), IN_MOVED_FROM | IN_MOVED_TO), 0);
+  write();
+  EXPECT_EQ(replacedFiles(watch), 1);
+  EXPECT_TRUE(hasLine(iniText(), "Controller_3_type=0"));
+  write();
+  EXPECT_EQ(replacedFiles(watch), 0);
+  gGame.setDefaultControls();
+  gGame.keyButton[3] = 17;
+  gGame.mouseSensitivityX = 2.0f;
+  write();
+  EXPECT_EQ(replacedFiles(watch), 1);
+  EXPECT_TRUE(hasLine(iniText(), "keyButton3=17"));
+  EXPECT_TRUE(hasLine(iniText(), "mouseSensitivityX=2"));
+  close(watch);
 }
 
 // Settings that cannot be saved say so in the debug log and tell the player once a run; a good

@@ -75,6 +75,11 @@ TEST_P(DebugLogThreads, LinesFromFourThreadsStayWhole) {
 TEST(DebugLog, ALineRepeatedEveryFrameIsWrittenThreeTimesASecondWithItsCount) {
   testutil::TempFolder dir;
   const std::string logPath = dir / "debug.txt";
+  // The log starts at a line's start: a line some earlier text left open would take the first
+  // line here as its end, and that is never counted.
+  testing::internal::CaptureStdout();
+  debugPrint("\n");
+  testing::internal::GetCapturedStdout();
   setLogFile(logPath.c_str());
   gFakeTicks = 0;
   startFrameDebugLog(fakeClock);

@@ -94,6 +94,10 @@ TEST(FatalError, DebugPrintfKeepsLongLines) {
   testing::internal::CaptureStdout();
   debugPrintf("%s", line.c_str());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), line);
+  // The line is ended, so that the log's next line starts a line of its own.
+  testing::internal::CaptureStdout();
+  debugPrint("\n");
+  testing::internal::GetCapturedStdout();
 }
 
 }  // namespace

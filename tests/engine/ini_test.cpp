@@ -251,21 +251,61 @@ TEST_F(IniTest, KeysAndFilesThatCannotBeWritten) {
 }
 
 // A settings file the player made read-only stays as it is: a set cannot create it, as the
-// settings writer's keys find at exit.
+// settings writer's keys find at exit, whether each set writes or they are held for one write.
 TEST_F(IniTest, AReadOnlyFileIsLeftAsItIs) {
   const std::string text = crlf("[Graphics]\ngamePIXX=640\n");
   writeText(path, text);
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-  CIniFile ini(path.c_str(), "Graphics");
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(ini.setInt("gamePIXX", 1024), 0);
-  EXPECT_EQ(ini.setInt("gamePIXY", 768), 0);
-  testing::internal::GetCapturedStdout();
-  EXPECT_EQ(ini.failedWrites, 2);
-  EXPECT_EQ(testutil::readText(path), text);
-  EXPECT_EQ(getFileAttributes(nullptr, path.c_str()) & kAttrReadOnly, kAttrReadOnly);
-  EXPECT_FALSE(testutil::fileExists(path + ".$new$"));
+  for (bool held : {false, true}) {
+    CIniFile ini(path.c_str(), "Graphics");
+    if (held) ini.holdWrites();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ini.setInt("gamePIXX", 1024), held ? 1 : 0);
+    EXPECT_EQ(ini.setInt("gamePIXY", 768), held ? 1 : 0);
+    EXPECT_EQ(ini.setInt("gamePIXY", 768), held ? 1 : 0);  // unchanged once held
+    EXPECT_EQ(ini.writeHeld(), !held);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ini.failedWrites, held ? 2 : 3) << held;
+    EXPECT_EQ(testutil::readText(path), text);
+    EXPECT_EQ(getFileAttributes(nullptr, path.c_str()) & kAttrReadOnly, kAttrReadOnly);
+    EXPECT_FALSE(testutil::fileExists(path + ".$new$"));
+  }
   chmod(path.c_str(), 0644);
+}
+
+// Sets held for one write leave the file byte for byte as the same sets one by one do: keys
+// replaced, added after a section's last key and before its empty lines, sections added, values
+// set back, lines kept with their own ends; the gets in between read the held text.
+TEST_F(IniTest, HeldSetsWriteWhatTheSetsOneByOneWrite) {
+  const std::string start =
+      "; settings\n[Graphics]\r\ngamePIXX=640\r\n\r\n\r\n[Sound]\nHz=22050\nmute=0\n[graphics]\nlate=1";
+  const struct {
+    const char *section, *key, *value;
+  } sets[] = {{"Graphics", "gamePIXX", "1024"}, {"Graphics", "gamePIXY", "768"}, {"Sound", "Mute", "1"},
+              {"Control", "keyButton0", "512"}, {"Sound", "Hz", "22050"},      {"Control", "keyButton1", "513"},
+              {"Graphics", "GAMEPIXX", "640"},  {"Sound", "Mute", "0"},        {"Graphics", "gamePIXY", ""}};
+  for (bool fresh : {false, true}) {
+    const std::string oneByOne = file("onebyone.ini"), held = file("held.ini");
+    for (const std::string& name : {oneByOne, held}) {
+      std::filesystem::remove(name);
+      if (!fresh) writeText(name, start);
+    }
+    CIniFile single(oneByOne.c_str()), gathered(held.c_str());
+    gathered.holdWrites();
+    for (const auto& k : sets) {
+      single.setSection(k.section);
+      gathered.setSection(k.section);
+      EXPECT_EQ(single.setString(k.key, k.value), 1);
+      EXPECT_EQ(gathered.setString(k.key, k.value), 1);
+      char value[64] = "none";
+      gathered.getString(k.key, value, sizeof value);
+      EXPECT_STREQ(value, k.value) << k.key;
+    }
+    EXPECT_EQ(testutil::readText(held), fresh ? "" : start) << "written before writeHeld";
+    EXPECT_TRUE(gathered.writeHeld());
+    EXPECT_EQ(testutil::readText(held), testutil::readText(oneByOne)) << fresh;
+    EXPECT_EQ(gathered.failedWrites, 0);
+  }
 }
 
 // With write errors not fatal, a rewrite that cannot reach the disk whole leaves the old file.

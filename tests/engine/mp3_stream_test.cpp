@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -17,6 +16,11 @@
 #include "tools/lib/mp3writer.h"
 
 namespace {
+
+// A held read that is asked for over and over is being waited for: it is let through then, so that
+// a decode that waits ends (and is caught by what arrived) however slowly the machine runs. A
+// decode that does not wait asks a few times a call at most.
+bool waitedFor(int* queuedAnswers) { return ++*queuedAnswers > 1000; }
 
 class Mp3Stream : public ::testing::Test {
  protected:
@@ -137,8 +141,10 @@ TEST_F(Mp3Stream, NoWaitNeverWaitsInsideAFrame) {
     void* buffer;
   };
   static SRead reads[32];
-  static std::atomic<bool> arrived;
+  static bool arrived;
+  static int queuedAnswers;
   arrived = false;
+  queuedAnswers = 0;
   static const SAsyncReadFunctions held = {
       [](SFileInfo*, int32_t offset, int32_t size, void* buffer) {
         for (int32_t h = 1; h < 32; h++)
@@ -150,19 +156,15 @@ TEST_F(Mp3Stream, NoWaitNeverWaitsInsideAFrame) {
       },
       [](int32_t h) {
         const SRead& r = reads[h];
-        if (r.offset > 0 && !arrived) return int32_t(kSoundReadQueued);
+        if (r.offset > 0 && !arrived && !waitedFor(&queuedAnswers)) return int32_t(kSoundReadQueued);
+        arrived = arrived || r.offset > 0;
         memcpy(r.buffer, bytes.data() + r.offset, size_t(r.size));
         return int32_t(kSoundReadDone);
       },
       [](int32_t h) { reads[h].used = false; },
   };
   setAsyncReadFunctions(&held);
-  // Only a decode that waits for the held read lets time pass until this lets it arrive.
-  std::atomic<bool> finished{false};
-  std::thread late([&] {
-    for (int i = 0; i < 300 && !finished; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    arrived = true;
-  });
+  // Only a decode that waits for the held read asks for it until it arrives.
 
   auto d = std::make_unique<CMp3Decoder>();
   ASSERT_TRUE(d->open(p.c_str(), false));
@@ -172,8 +174,7 @@ TEST_F(Mp3Stream, NoWaitNeverWaitsInsideAFrame) {
   EXPECT_FALSE(arrived) << "the decode waited for the disk";
   EXPECT_GT(got.size(), 0u);
   EXPECT_LT(got.size(), want.size());
-  finished = true;
-  late.join();
+  arrived = true;
   for (int tries = 0; tries < 100 && got.size() < want.size(); tries++) {
     int32_t n = d->readPcm(out, 1152, true);
     ASSERT_GE(n, 0);
@@ -195,9 +196,11 @@ TEST_F(Mp3Stream, WaitingDecodeReadsWhatHasNotArrived) {
     void* buffer;
   };
   static SRead reads[32];
-  static std::atomic<bool> arrived;
+  static bool arrived;
+  static int queuedAnswers;
   static const std::vector<uint8_t>* bytes;
   arrived = false;
+  queuedAnswers = 0;
   bytes = &file.bytes;
   static const SAsyncReadFunctions held = {
       [](SFileInfo*, int32_t offset, int32_t size, void* buffer) {
@@ -210,19 +213,15 @@ TEST_F(Mp3Stream, WaitingDecodeReadsWhatHasNotArrived) {
       },
       [](int32_t h) {
         const SRead& r = reads[h];
-        if (!arrived) return int32_t(kSoundReadQueued);
+        if (!arrived && !waitedFor(&queuedAnswers)) return int32_t(kSoundReadQueued);
+        arrived = true;
         memcpy(r.buffer, bytes->data() + r.offset, size_t(r.size));
         return int32_t(kSoundReadDone);
       },
       [](int32_t h) { reads[h].used = false; },
   };
   setAsyncReadFunctions(&held);
-  // Only a decode that sleeps lets time pass until this lets the reads through.
-  std::atomic<bool> finished{false};
-  std::thread late([&] {
-    for (int i = 0; i < 300 && !finished; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    arrived = true;
-  });
+  // Only a decode that waits asks for the held reads until they are let through.
 
   auto d = std::make_unique<CMp3Decoder>();
   ASSERT_TRUE(d->open(path.c_str(), true));
@@ -240,8 +239,6 @@ TEST_F(Mp3Stream, WaitingDecodeReadsWhatHasNotArrived) {
     EXPECT_NE(log.text().find("MP3: **ERROR** Async read of "), std::string::npos) << log.text();
   }
   EXPECT_FALSE(arrived);
-  finished = true;
-  late.join();
   d.reset();
   testutil::StandInReader restored;
 }

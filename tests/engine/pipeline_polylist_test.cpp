@@ -70,6 +70,17 @@ TEST_F(PolyList, FogRampsBetweenStartAndEnd) {
   for (const auto& k : cases) EXPECT_FLOAT_EQ(litVertex(0, 0, -1, k.z).fog, k.fog) << k.z;
 }
 
+// Fog that starts where it ends: clear up to the start, the vertex exactly at it included, and
+// full beyond it.
+TEST_F(PolyList, FogStartingWhereItEndsIsClearUpToItAndFullBeyond) {
+  CMini3D::setFog(0, 0, 0, 15.0f, 15.0f);
+  CMini3D::enableFog();
+  const struct {
+    float z, fog;
+  } cases[] = {{5.0f, 0.0f}, {15.0f, 0.0f}, {15.5f, 1.0f}};
+  for (const auto& k : cases) EXPECT_EQ(litVertex(0, 0, -1, k.z).fog, k.fog) << k.z;
+}
+
 TEST_F(PolyList, LitColourDecodesToFloats) {
   golden::captureScreenSpace();
   const SDX8LVertex v[3] = {{-1, -1, 5, 0xDEAD, 0x80FF0000, 0xBEEF, 0, 0}, {1, -1, 5, 0, 0x80FF0000, 0, 0, 0},

@@ -49,6 +49,7 @@ TEST_F(Instance, BindingPreparesThePoseAndBox) {
   EXPECT_GT(hero.cullBox.max.y, 5.5f);   // and the head is up there
   CDeformableModelInstance unbound;
   EXPECT_DEATH(unbound.getModelPtr(), "CDeformableModelInstance::getModelPtr - modelPtr=NULL, and no name specified.");
+  EXPECT_DEATH(unbound.getBoundingBox(), "CDeformableModelInstance::getModelPtr - modelPtr=NULL, and no name specified.");
   unbound.setModelName("nobody");
   EXPECT_DEATH(unbound.resetPose(-1), "Tried to do something with model nobody, but modelPtr not set.");
 }

@@ -416,19 +416,24 @@ TEST_F(SoundCapture, SdlOutputThroughTheDiskDriver) {
   ASSERT_EQ(startSoundOutput(), 1) << log();
   loadTable();
   ASSERT_NE(playSfx("dc"), 0u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  auto peak = [&raw] {
+    std::vector<uint8_t> file;
+    int16_t top = 0;
+    if (!tools::readFile(raw, file)) return top;
+    for (size_t i = 0; i + 2 <= file.size(); i += 2) {
+      int16_t v;
+      memcpy(&v, &file[i], 2);
+      top = std::max(top, v);
+    }
+    return top;
+  };
+  // The driver writes the file as the sound plays: it is waited for until it is there, however
+  // busy the machine, not for a fixed time.
+  for (int i = 0; i < 600 && peak() < 16383 - 2; i++) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(closeSoundDevice(), 1);
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
-  std::vector<uint8_t> file;
-  ASSERT_TRUE(tools::readFile(raw, file));
-  int16_t peak = 0;
-  for (size_t i = 0; i + 2 <= file.size(); i += 2) {
-    int16_t v;
-    memcpy(&v, &file[i], 2);
-    peak = std::max(peak, v);
-  }
-  EXPECT_NEAR(peak, 16383, 2);
+  EXPECT_NEAR(peak(), 16383, 2);
 }
 
 // A machine without a sound device: SDL2 audio is tried once, says why in one line and is not
