@@ -1,5 +1,5 @@
-// A software frame of the test's own: the frame-buffer rows point into it, the display is 32-bit,
-// the clip rectangle covers it and no renderer is ready. All is put back at the end.
+// A software frame of the test's own: the frame-buffer rows point into it, the display is 32-bit
+// and of its size, the clip rectangle covers it and no renderer is ready. All is put back at the end.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +25,8 @@ class SoftFrame {
   std::vector<uint8_t*> savedRows_;
   int savedClip_[4];
   int savedBpp_;
+  int savedWidth_;
+  int savedHeight_;
   int savedReady_;
 };
 
