@@ -99,6 +99,10 @@ class CGun : public CWeapon {
 
  private:
   uint32_t startGunSound(const char* name);
+  // One unit of ammunition for a shot, unless the gun or the option spares it.
+  void payRound();
+  // One shot's bullets, pellets, rocket or grenade, with its damage record.
+  void launchRound(const CVector& muzzle, const CVector& aimPoint, const CVector& aim);
   void stepSpitfire(float timeStep);
   void stepHeat(float timeStep);
   void stepAnimation(float timeStep);

@@ -1,14 +1,18 @@
 // The demo hero after his set-up, stepped as play steps him: the gun in his right hand and the jump
-// pack's nozzles at his shoulders, and the blast of his own charged sonic gun, which reaches him
-// and must leave him alive whether he lets go of the trigger or switches weapons.
+// pack's nozzles at his shoulders, the blast of his own charged sonic gun, which reaches him and
+// must leave him alive whether he lets go of the trigger or switches weapons, and his guns held
+// over seconds of play at the frame rates a player meets: rounds at the gun's rate, a cool-down
+// that runs out in the holster and a flame that burns by the second.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/characters/carryhands.h"
 #include "core/characters/mainchar.h"
 #include "core/characters/pose.h"
+#include "core/fx/fire.h"
 #include "core/game/mission.h"
 #include "core/state/sonicshot.h"
 #include "core/weapons/gun.h"
@@ -143,5 +147,119 @@ TEST_P(HeroSonicFrameRate, EveryBlastEndsAndTheNextPullIsTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, HeroSonicFrameRate, testing::ValuesIn(kFrameTimes));
+
+// ---- His guns over seconds of play, at frame times from the frame clock's longest step to 1/60 s
+
+// A body in the line of fire that keeps every hit it takes.
+class CHitRecorder : public actortest::CTestActor {
+ public:
+  bool hitTest(CCollisionInfo* query) override { return hitPlacedSphere(this, query); }
+  void onDamage(SDamage* d) override { received.push_back(*d); }
+  std::vector<SDamage> received;
+};
+
+class HeroGunPlay : public HeroHands, public testing::WithParamInterface<float> {
+ protected:
+  void SetUp() override {
+    HeroHands::SetUp();
+    gFire.reset();
+    gFire.clearCounts();
+  }
+  void TearDown() override {
+    room.remove(&body);
+    gFire.reset();
+    gFire.clearCounts();
+    gGame.dt = kDt;
+    HeroHands::TearDown();
+  }
+  // One frame of play at the test's frame time: the projectiles move, then the hero steps with
+  // the player's buttons as given (his guns step within his own step).
+  void play(int fire, int nextWeapon = kButtonIdle) {
+    gGame.dt = dt;
+    gWorldFrame++;
+    gFire.update();
+    heroActor.controls.buttons[kButtonWeaponAttack].state = fire;
+    heroActor.controls.buttons[kButtonNextWeapon].state = nextWeapon;
+    heroActor.process(dt);
+  }
+  void playFor(float seconds, int fire) {
+    for (int i = 0, n = int(std::lround(seconds / dt)); i < n; i++) play(fire);
+  }
+  // Next Weapon until the gun of the kind is in his hand; whether it came.
+  bool switchTo(int kind) {
+    for (int i = 0; i < CMainCharacter::kNumGuns && heroActor.getCurrentGun() != heroActor.getGun(kind); i++)
+      play(kButtonIdle, kButtonHeld);
+    return heroActor.getCurrentGun() == heroActor.getGun(kind);
+  }
+  // His gun of the kind in his hand (handed over as a weapon canister does when he lacks it),
+  // holding the ammunition given.
+  CGun* arm(int kind, int32_t ammo) {
+    CGun* gun = heroActor.getGun(kind);
+    if (!gun->inArsenal) {
+      EXPECT_TRUE(heroActor.giveWeapon(kind));
+    }
+    gun->setAmmoCount(ammo);
+    EXPECT_TRUE(switchTo(kind));
+    return gun;
+  }
+  // A body of radius 0.5 placed at the point.
+  void placeBody(const CVector& at) { room.place(&body, at, 0.5f); }
+
+  const float dt = GetParam();
+  CHitRecorder body;
+};
+
+TEST_P(HeroGunPlay, AHeldGunFiresAtItsRate) {
+  const struct {
+    int kind;
+    float rate;  // rounds a second
+  } guns[] = {{kGunMachinegun, 10.0f}, {kGunMinigun, 35.0f}};
+  for (const auto& g : guns) {
+    SCOPED_TRACE(g.kind);
+    CGun* gun = arm(g.kind, 500);
+    gFire.clearCounts();
+    // Three seconds held, short of the machinegun's heat limit: a round with the first frame's
+    // pull, then one every 1/rate s up to the last frame's.
+    playFor(3.0f, kButtonHeld);
+    EXPECT_NEAR(gFire.roundsFiredBy(gun), 1.0f + (3.0f - dt) * g.rate, 1.5f);
+    EXPECT_EQ(gun->overheated, 0);
+    playFor(1.0f, kButtonReleased);
+  }
+}
+
+TEST_P(HeroGunPlay, AGunPutAwayIsReadyWhenTakenBackAfterItsCoolDown) {
+  arm(kGunGrenadeLauncher, 5);
+  gFire.clearCounts();
+  play(kButtonHeld);
+  ASSERT_EQ(gFire.count(CFire::kGrenade), 1);
+  play(kButtonReleased);
+  // Put away at once for the machinegun; taken back after more than its two seconds.
+  ASSERT_TRUE(switchTo(kGunMachinegun));
+  playFor(3.0f, kButtonIdle);
+  ASSERT_TRUE(switchTo(kGunGrenadeLauncher));
+  play(kButtonHeld);
+  EXPECT_EQ(gFire.count(CFire::kGrenade), 2) << "the second grenade leaves with the first pull";
+}
+
+TEST_P(HeroGunPlay, TheSpitfiresFlameBurnsAsMuchASecond) {
+  CGun* spitfire = arm(kGunSpitfire, 20);
+  play(kButtonIdle);  // in his hand
+  CVector local, aim;
+  const CVector muzzle = spitfire->toWorld(spitfire->getMuzzlePoint(local));
+  spitfire->getAimVector(aim);
+  placeBody(muzzle.add(aim.scaled(4.0f / aim.length())));
+  // Held until the flame has grown to its full length, then a second of it, well within the five
+  // seconds one unit of fuel burns.
+  playFor(3.5f, kButtonHeld);
+  body.received.clear();
+  playFor(1.0f, kButtonHeld);
+  EXPECT_EQ(spitfire->ammoCount, 20);
+  float burnt = 0;
+  for (const SDamage& d : body.received) burnt += d.amount;
+  // The kind's damage (1.0) at its fire rate, 30 a second.
+  EXPECT_NEAR(burnt, 30.0f, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, HeroGunPlay, testing::ValuesIn(kFrameTimes));
 
 }  // namespace maincharhands
