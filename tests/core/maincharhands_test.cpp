@@ -2,7 +2,7 @@
 // pack's nozzles at his shoulders, the blast of his own charged sonic gun, which reaches him and
 // must leave him alive whether he lets go of the trigger or switches weapons, and his guns held
 // over seconds of play at the frame rates a player meets: rounds at the gun's rate, a cool-down
-// that runs out in the holster and a flame that burns by the second.
+// that runs out in the holster, a flame that burns by the second and a rocket that explodes once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -258,6 +258,24 @@ TEST_P(HeroGunPlay, TheSpitfiresFlameBurnsAsMuchASecond) {
   for (const SDamage& d : body.received) burnt += d.amount;
   // The kind's damage (1.0) at its fire rate, 30 a second.
   EXPECT_NEAR(burnt, 30.0f, 0.5f);
+}
+
+TEST_P(HeroGunPlay, ARocketAnActorStopsInItsLastStepExplodesOnce) {
+  arm(kGunZeus, 16);
+  const int slot = gFire.bulletIndex % CFire::kMaxBullets;
+  play(kButtonHeld);
+  const CBullet& rocket = gFire.bullets[slot];
+  ASSERT_TRUE(rocket.active && rocket.isRocket());
+  // A body just short of the wall the rocket's ray ends on: a long step crosses it and reaches
+  // the wall together.
+  placeBody(rocket.endPoint.subtract(rocket.direction.scaled(0.6f)));
+  play(kButtonReleased);
+  for (int i = 0; i < 1000 && rocket.active; i++) play(kButtonIdle);
+  EXPECT_FALSE(rocket.active);
+  int direct = 0;
+  for (const SDamage& d : body.received) direct += d.subType == 10;
+  EXPECT_EQ(direct, 1) << "the rocket itself hits the body";
+  EXPECT_EQ(gFire.count(CFire::kExplosion), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, HeroGunPlay, testing::ValuesIn(kFrameTimes));
