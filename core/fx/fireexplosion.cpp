@@ -149,25 +149,32 @@ void CFire::launchGrenade(const CVector& position, const CVector& velocity, int,
   g.orientation = CEulerAngles{0, 0, 0};
   g.fuseSound = 0;
   g.grenadeType = grenadeType;
+  g.contactFrom = g.position;
   record(kGrenade, position, velocity, grenadeType, fuse, 0, nullptr);
 }
 
-void CGrenade::update() {
-  const float dt = fxTimeStep();
-  if (grenadeType == 1 && !(fuseSound && gSound.isPlaying(fuseSound))) fuseSound = startSfx("dynomite-fuse.wav");
-  SProbe contact = SProbe::sphere(position, 1.0f);
+bool CGrenade::touchesTarget(const SProbe& probe) const {
+  SProbe contact = probe;
   contact.queryClass = 2;
   contact.anyHit = true;
   contact.actorsOnly = true;
   contact.ignored = fireblast::hero();
   contact.ignoredClasses = "CGun";
   SProbeHit hit;
-  if (worldQuery()->sweep(contact, &hit) && hit.actor) {
-    COrvexActor* a = hit.actor;
-    if (isActorOfClassExpr(a, "CBreakable") || isActorOfClassExpr(a, "CDoor") ||
-        (isActorOfClassExpr(a, "CCharacter") && a != fireblast::hero()))
-      fuse = -1.0f;
-  }
+  if (!worldQuery()->sweep(contact, &hit) || !hit.actor) return false;
+  COrvexActor* a = hit.actor;
+  return isActorOfClassExpr(a, "CBreakable") || isActorOfClassExpr(a, "CDoor") ||
+         (isActorOfClassExpr(a, "CCharacter") && a != fireblast::hero());
+}
+
+void CGrenade::update() {
+  const float dt = fxTimeStep();
+  if (grenadeType == 1 && !(fuseSound && gSound.isPlaying(fuseSound))) fuseSound = startSfx("dynomite-fuse.wav");
+  // Contact where it is, and along the step that brought it here, so that a long frame does not
+  // carry it past a creature it flew through.
+  if (touchesTarget(SProbe::sphere(position, 1.0f)) || touchesTarget(SProbe::movingSphere(contactFrom, 1.0f, position)))
+    fuse = -1.0f;
+  contactFrom = position;
   fuse -= dt;
   if (fuse < 0.0f) {
     const CVector at = position + CVector(0, 4.0f, 0);

@@ -2,7 +2,8 @@
 // pack's nozzles at his shoulders, the blast of his own charged sonic gun, which reaches him and
 // must leave him alive whether he lets go of the trigger or switches weapons, and his guns held
 // over seconds of play at the frame rates a player meets: rounds at the gun's rate, a cool-down
-// that runs out in the holster, a flame that burns by the second and a rocket that explodes once.
+// that runs out in the holster, a flame that burns by the second, a rocket that explodes once and
+// a grenade that meets the creature it flies past.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -153,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, HeroSonicFrameRate, testing::ValuesIn(kFram
 // A body in the line of fire that keeps every hit it takes.
 class CHitRecorder : public actortest::CTestActor {
  public:
+  explicit CHitRecorder(SActorType* type = &actortest::gTestPropType) : CTestActor(type) {}
   bool hitTest(CCollisionInfo* query) override { return hitPlacedSphere(this, query); }
   void onDamage(SDamage* d) override { received.push_back(*d); }
   std::vector<SDamage> received;
@@ -276,6 +278,24 @@ TEST_P(HeroGunPlay, ARocketAnActorStopsInItsLastStepExplodesOnce) {
   for (const SDamage& d : body.received) direct += d.subType == 10;
   EXPECT_EQ(direct, 1) << "the rocket itself hits the body";
   EXPECT_EQ(gFire.count(CFire::kExplosion), 1);
+}
+
+TEST_P(HeroGunPlay, AGrenadeGoesOffOnACreatureItPassesBetweenTwoFrames) {
+  arm(kGunGrenadeLauncher, 5);
+  const int slot = gFire.grenadeIndex % CFire::kMaxGrenades;
+  play(kButtonHeld);
+  const CGrenade& grenade = gFire.grenades[slot];
+  ASSERT_GT(grenade.life, 0.0f);
+  // A creature halfway along the grenade's first step, which a frame's step carries it over.
+  CHitRecorder creature{&gCharacterType};
+  const float half = dt * 0.5f;
+  room.place(&creature, grenade.position.add(grenade.velocity.scaled(half)).add(grenade.acceleration.scaled(0.5f * half * half)),
+             0.5f);
+  play(kButtonReleased);
+  play(kButtonIdle);
+  room.remove(&creature);
+  EXPECT_EQ(grenade.life, 0.0f);
+  EXPECT_EQ(gFire.count(CFire::kExplosion), 1) << "it goes off on contact, within two frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, HeroGunPlay, testing::ValuesIn(kFrameTimes));
