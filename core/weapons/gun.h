@@ -93,7 +93,8 @@ class CGun : public CWeapon {
   int32_t flameHitId = 0;
   uint8_t overheated = 0;
   float heat = 0;
-  // For the level's report: trigger pulls the gun was ready for, and those that let something go.
+  // For the level's report: trigger pulls the gun was ready for, and the rounds (or flame, spin or
+  // blast) they let go; a long frame's pull lets go the rounds it owes.
   int32_t pulls = 0;
   int32_t shots = 0;
 
