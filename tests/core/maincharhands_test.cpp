@@ -13,6 +13,7 @@
 #include "core/characters/carryhands.h"
 #include "core/characters/mainchar.h"
 #include "core/characters/pose.h"
+#include "core/creatures/dog.h"
 #include "core/fx/fire.h"
 #include "core/game/mission.h"
 #include "core/state/sonicshot.h"
@@ -154,7 +155,6 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, HeroSonicFrameRate, testing::ValuesIn(kFram
 // A body in the line of fire that keeps every hit it takes.
 class CHitRecorder : public actortest::CTestActor {
  public:
-  explicit CHitRecorder(SActorType* type = &actortest::gTestPropType) : CTestActor(type) {}
   bool hitTest(CCollisionInfo* query) override { return hitPlacedSphere(this, query); }
   void onDamage(SDamage* d) override { received.push_back(*d); }
   std::vector<SDamage> received;
@@ -206,6 +206,17 @@ class HeroGunPlay : public HeroHands, public testing::WithParamInterface<float> 
   }
   // A body of radius 0.5 placed at the point.
   void placeBody(const CVector& at) { room.place(&body, at, 0.5f); }
+
+  // A grenade thrown from the point with the velocity, as an emitter throws one, played on at the
+  // test's frame time for the seconds; the centres of the blasts it set off.
+  std::vector<CVector> throwGrenade(const CVector& from, const CVector& velocity, float seconds) {
+    gFire.launchGrenade(from, velocity, 0, 3.0f, 0);
+    playFor(seconds, kButtonIdle);
+    std::vector<CVector> blasts;
+    for (const CExplosion& e : gFire.explosions)
+      if (e.type == CExplosion::kSparesHero) blasts.push_back(e.position);
+    return blasts;
+  }
 
   const float dt = GetParam();
   CHitRecorder body;
@@ -280,22 +291,26 @@ TEST_P(HeroGunPlay, ARocketAnActorStopsInItsLastStepExplodesOnce) {
   EXPECT_EQ(gFire.count(CFire::kExplosion), 1);
 }
 
-TEST_P(HeroGunPlay, AGrenadeGoesOffOnACreatureItPassesBetweenTwoFrames) {
-  arm(kGunGrenadeLauncher, 5);
-  const int slot = gFire.grenadeIndex % CFire::kMaxGrenades;
-  play(kButtonHeld);
-  const CGrenade& grenade = gFire.grenades[slot];
-  ASSERT_GT(grenade.life, 0.0f);
-  // A creature halfway along the grenade's first step, which a frame's step carries it over.
-  CHitRecorder creature{&gCharacterType};
-  const float half = dt * 0.5f;
-  room.place(&creature, grenade.position.add(grenade.velocity.scaled(half)).add(grenade.acceleration.scaled(0.5f * half * half)),
-             0.5f);
-  play(kButtonReleased);
-  play(kButtonIdle);
-  room.remove(&creature);
-  EXPECT_EQ(grenade.life, 0.0f);
-  EXPECT_EQ(gFire.count(CFire::kExplosion), 1) << "it goes off on contact, within two frames";
+TEST_P(HeroGunPlay, AGrenadeGoesOffWhereItMeetsACreatureItPassesBetweenTwoFrames) {
+  // A dog standing in the grenade's way, which it reaches 0.37 s after the throw: at a low frame
+  // rate no frame finds it within a sphere's reach of the dog's body.
+  const CVector dogAt(-20, 0, 20);
+  CDog* dog = spawn<CDog>(dogAt);
+  const std::vector<CVector> blasts = throwGrenade(dogAt + CVector(-11, 1.5f, 0), CVector(30, 6.4f, 0), 0.8f);
+  ASSERT_EQ(blasts.size(), 1u) << "it goes off on contact";
+  // Where it met the dog, not where the frame's step took it after.
+  const CVector off = blasts[0] - CVector(0, 4.0f, 0) - dog->position;
+  EXPECT_LT(std::hypot(off.x, off.z), 3.0f);
+}
+
+TEST_P(HeroGunPlay, AGrenadeFlyingOverACreatureClearOfItsBodyFliesOn) {
+  const CVector dogAt(-20, 0, 20);
+  CDog* dog = spawn<CDog>(dogAt);
+  // Over the dog at the top of its arc, 5.1 to 5.5 high while it is within 4 units of the dog: a
+  // sphere's reach clear of the body, though within the dog's walking bulk.
+  ASSERT_LT(dog->getLocalBox().max.y + 1.0f, 4.8f);
+  const std::vector<CVector> blasts = throwGrenade(dogAt + CVector(-6, 4.5f, 0), CVector(24, 8, 0), 0.75f);
+  EXPECT_TRUE(blasts.empty()) << "went off over the dog at " << blasts[0].x << ", " << blasts[0].y - 4.0f;
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, HeroGunPlay, testing::ValuesIn(kFrameTimes));
