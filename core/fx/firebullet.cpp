@@ -125,23 +125,11 @@ void CBullet::update() {
   }
   CVector next = position + direction * (speed * dt);
   trailHead = trailHead + direction * (speed * dt);
-  if (lengthSquared(next - start) > lengthSquared(endPoint - start)) {
-    next = endPoint;
-    active = 0;
-    if (sound) gSound.stopSfx(sound);
-    if (isRocket()) {
-      explodeAt(endPoint - direction * 5.0f);
-      if (trailEffect) stopEffect(trailEffect);
-      trailEffect = 0;
-    } else {
-      gFire.playImpactEffect(endPoint, endNormal, damage.groundType, leaveMark);
-    }
-    if (endBreaker >= 0) {
-      SDamage copy = damage;
-      applyBreakerDamage(endBreaker, &copy);
-    }
-  }
-  // Actors crossing this step's path, the ones already hit passed through.
+  const bool reachesEnd = lengthSquared(next - start) > lengthSquared(endPoint - start);
+  if (reachesEnd) next = endPoint;
+  // Actors crossing this step's path, the ones already hit passed through. They come before the
+  // end of the ray: a shot an actor stops in its last step ends there, once, as it would have in
+  // an earlier step at a higher frame rate.
   const bool heroShot = isHero(shooter);
   SProbe probe = heroShot ? SProbe::movingSphere(position, 1.5f, next) : SProbe::ray(position, next);
   probe.queryClass = 5;
@@ -172,6 +160,21 @@ void CBullet::update() {
     if (trailEffect && isEffectActive(trailEffect)) stopEffect(trailEffect);
     if (probe.extraIgnoredCount < SProbe::kMaxExtraIgnored) probe.extraIgnored[probe.extraIgnoredCount++] = victim;
     probe.from = hit.point;
+  }
+  if (reachesEnd && active) {
+    active = 0;
+    if (sound) gSound.stopSfx(sound);
+    if (isRocket()) {
+      explodeAt(endPoint - direction * 5.0f);
+      if (trailEffect) stopEffect(trailEffect);
+      trailEffect = 0;
+    } else {
+      gFire.playImpactEffect(endPoint, endNormal, damage.groundType, leaveMark);
+    }
+    if (endBreaker >= 0) {
+      SDamage copy = damage;
+      applyBreakerDamage(endBreaker, &copy);
+    }
   }
   position = next;
 }

@@ -31,6 +31,11 @@ namespace fireblast {
 constexpr int kMaxCandidates = 250;
 constexpr int kMaxExplosionLights = 2;
 constexpr uint32_t kLightColour = 0xFF8040;
+// A grenade's contact sphere; its step is tried every half unit, by at most so many spheres (a
+// step of the frame clock's longest 0.25 s at the speed a grenade reaches in its five seconds).
+constexpr float kContactRadius = 1.0f;
+constexpr float kContactSpacing = 0.5f;
+constexpr int kMaxContactTries = 100;
 
 COrvexActor* hero() { return gHeroes.count > 0 ? static_cast<COrvexActor*>(gHeroes.heroes[0]) : nullptr; }
 
@@ -149,25 +154,46 @@ void CFire::launchGrenade(const CVector& position, const CVector& velocity, int,
   g.orientation = CEulerAngles{0, 0, 0};
   g.fuseSound = 0;
   g.grenadeType = grenadeType;
+  g.contactFrom = g.position;
   record(kGrenade, position, velocity, grenadeType, fuse, 0, nullptr);
 }
 
-void CGrenade::update() {
-  const float dt = fxTimeStep();
-  if (grenadeType == 1 && !(fuseSound && gSound.isPlaying(fuseSound))) fuseSound = startSfx("dynomite-fuse.wav");
-  SProbe contact = SProbe::sphere(position, 1.0f);
+bool CGrenade::touchesTarget(const SProbe& probe) const {
+  SProbe contact = probe;
   contact.queryClass = 2;
   contact.anyHit = true;
   contact.actorsOnly = true;
   contact.ignored = fireblast::hero();
   contact.ignoredClasses = "CGun";
   SProbeHit hit;
-  if (worldQuery()->sweep(contact, &hit) && hit.actor) {
-    COrvexActor* a = hit.actor;
-    if (isActorOfClassExpr(a, "CBreakable") || isActorOfClassExpr(a, "CDoor") ||
-        (isActorOfClassExpr(a, "CCharacter") && a != fireblast::hero()))
+  if (!worldQuery()->sweep(contact, &hit) || !hit.actor) return false;
+  COrvexActor* a = hit.actor;
+  return isActorOfClassExpr(a, "CBreakable") || isActorOfClassExpr(a, "CDoor") ||
+         (isActorOfClassExpr(a, "CCharacter") && a != fireblast::hero());
+}
+
+void CGrenade::update() {
+  const float dt = fxTimeStep();
+  if (grenadeType == 1 && !(fuseSound && gSound.isPlaying(fuseSound))) fuseSound = startSfx("dynomite-fuse.wav");
+  // Contact where it is, and along the step that brought it here, so that a long frame does not
+  // carry it past a creature it flew through: the step is tried as the same sphere at rest every
+  // half unit, as frames at a high rate would try it (a sweep would meet a character's walking
+  // bulk, which stands well clear of its body), and a grenade that met something there goes off
+  // where it met it.
+  if (touchesTarget(SProbe::sphere(position, fireblast::kContactRadius))) {
+    fuse = -1.0f;
+  } else {
+    const CVector step = position - contactFrom;
+    const int tries = std::min(fireblast::kMaxContactTries, int(std::ceil(step.length() / fireblast::kContactSpacing)));
+    for (int i = 1; i < tries; i++) {
+      const CVector at = contactFrom + step * (float(i) / float(tries));
+      if (!touchesTarget(SProbe::sphere(at, fireblast::kContactRadius))) continue;
+      position = at;
       fuse = -1.0f;
+      break;
+    }
   }
+  contactFrom = position;
   fuse -= dt;
   if (fuse < 0.0f) {
     const CVector at = position + CVector(0, 4.0f, 0);

@@ -13,6 +13,7 @@
 class CMesh;
 class CModel;
 struct CMaterial;
+struct SProbe;
 
 class CDebris : public COrvexParticle {
  public:
@@ -92,6 +93,11 @@ class CGrenade : public COrvexParticle {
   int32_t grenadeType = 0;  // 0 grenade, 1 dynamite
   CEulerAngles orientation{0, 0, 0};
   CVector spin{0, 0, 0};
+  CVector contactFrom{0, 0, 0};  // where the last contact test stood
+
+ private:
+  // Whether the probe meets a breakable, a door or a character other than the hero.
+  bool touchesTarget(const SProbe& probe) const;
 };
 
 struct CMuzzleFlash {

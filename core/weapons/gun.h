@@ -93,12 +93,17 @@ class CGun : public CWeapon {
   int32_t flameHitId = 0;
   uint8_t overheated = 0;
   float heat = 0;
-  // For the level's report: trigger pulls the gun was ready for, and those that let something go.
+  // For the level's report: trigger pulls the gun was ready for, and the rounds (or flame, spin or
+  // blast) they let go; a long frame's pull lets go the rounds it owes.
   int32_t pulls = 0;
   int32_t shots = 0;
 
  private:
   uint32_t startGunSound(const char* name);
+  // One unit of ammunition for a shot, unless the gun or the option spares it.
+  void payRound();
+  // One shot's bullets, pellets, rocket or grenade, with its damage record.
+  void launchRound(const CVector& muzzle, const CVector& aimPoint, const CVector& aim);
   void stepSpitfire(float timeStep);
   void stepHeat(float timeStep);
   void stepAnimation(float timeStep);

@@ -30,6 +30,9 @@ constexpr uint32_t kRocketColour = 0xFFFFFFFFu;
 constexpr uint32_t kMuzzleLightColour = 0xFF8040u;
 constexpr float kFlameLightRate = 30.0f;
 constexpr float kFlameFadeRate = -15.0f;
+// The most rounds a pull makes up for a long frame: the frame clock's longest step (0.25 s) at the
+// fastest kind's rate (35 a second) owes fewer.
+constexpr int kMaxOwedRounds = 16;
 
 // Ammunition codes that change what a pull launches.
 constexpr int32_t kAmmoSpitfire = 5;
@@ -70,6 +73,57 @@ bool CGun::isReady() {
   return !(gunType == kGunMachinegun && overheated);
 }
 
+void CGun::payRound() {
+  const bool hero = isCarriedByHero(this);
+  if (!(gGameState.unlimitedAmmo && hero) && ammoCount != kUnlimitedAmmo && ammoType != gunfire::kAmmoSpitfire)
+    ammoCount--;
+}
+
+void CGun::launchRound(const CVector& muzzle, const CVector& aimPoint, const CVector& aim) {
+  using namespace gunfire;
+  const bool hero = isCarriedByHero(this);
+  SDamage damage;
+  damage.init();
+  damage.damageType = damageType;
+  damage.amount = getDamage();
+  damage.subType = ammoType;
+  damage.hitPosition = aimPoint;
+  damage.source = this;
+  damage.attacker = carrier;
+  damage.pushScale = 0.4f;
+  damage.push = aim.scaled(kForce);
+  damage.hitFactor = kindEntry->hitFactor;
+  damage.flagA = ammoType == kAmmoRocket || ammoType == kAmmoGrenade ? 1 : 0;
+  CVector direction;
+  switch (ammoType) {
+    case kAmmoPellets:
+      // Each pellet is its own hit, so one victim can take several pellets of a shot.
+      for (int i = 0; i < kPellets; i++) {
+        randomVectorInCone(direction, aim, kPelletSpread);
+        damage.hitId = nextDamageId();
+        gFire.createBullet(muzzle, direction, &damage, kTraceHead, kTraceTail, kTraceHalfWidth);
+      }
+      if (hero) rumbleController(kRumblePellets, 0, 0, 0);
+      break;
+    case kAmmoGrenade:
+      // The grenade makes its own blast: it keeps no record.
+      gFire.launchGrenade(aimPoint, aim.scaled(kGrenadeSpeed), 0, kGrenadeFuse, 0);
+      break;
+    case kAmmoRocket:
+      gFire.createBullet(muzzle, aim, &damage, kRocketColour, kRocketColour, kTraceHalfWidth);
+      if (hero) rumbleController(kRumbleRocket, 0, 0, 0);
+      break;
+    default: {
+      randomVectorInCone(direction, aim, kDegree);
+      const bool nails = gunType == kGunNailgun;
+      gFire.createBullet(muzzle, direction, &damage, nails ? kNailHead : kTraceHead, nails ? kNailTail : kTraceTail,
+                         kTraceHalfWidth);
+      if (hero) rumbleController(kRumbleBullet, 0, damage.amount, 0);
+      break;
+    }
+  }
+}
+
 int CGun::fire() {
   using namespace gunfire;
   if (!isReady() || !kindEntry) return 0;
@@ -82,7 +136,9 @@ int CGun::fire() {
   getAimVector(aimVector);
   const CVector aim = unitOrZero(aimVector);
   // Restarted even when the pull fails for lack of ammunition: empty clicks come at the fire rate.
-  if (kindEntry->fireRate > 0) coolDown = 1.0f / kindEntry->fireRate;
+  // Added to what the last frame overran, so that the rounds keep the rate's own spacing.
+  const float period = kindEntry->fireRate > 0 ? 1.0f / kindEntry->fireRate : 0;
+  coolDown += period;
 
   if (gunType == kGunSonic) {
     if (triggerHeld || gSonicShot.active) return 0;
@@ -94,8 +150,7 @@ int CGun::fire() {
     return 0;
   }
   shots++;
-  const bool hero = isCarriedByHero(this);
-  if (!(gGameState.unlimitedAmmo && hero) && ammoCount != kUnlimitedAmmo && ammoType != kAmmoSpitfire) ammoCount--;
+  payRound();
 
   if (gunType == kGunChainsaw) {
     triggerHeld = 1;
@@ -122,45 +177,15 @@ int CGun::fire() {
     if (flameHitTime <= 0) flameHitId = int32_t(nextDamageId());
     flameGrowth = 1.0f;
   } else {
-    SDamage damage;
-    damage.init();
-    damage.damageType = damageType;
-    damage.amount = getDamage();
-    damage.subType = ammoType;
-    damage.hitPosition = aimPoint;
-    damage.source = this;
-    damage.attacker = carrier;
-    damage.pushScale = 0.4f;
-    damage.push = aim.scaled(kForce);
-    damage.hitFactor = kindEntry->hitFactor;
-    damage.flagA = ammoType == kAmmoRocket || ammoType == kAmmoGrenade ? 1 : 0;
-    CVector direction;
-    switch (ammoType) {
-      case kAmmoPellets:
-        // Each pellet is its own hit, so one victim can take several pellets of a shot.
-        for (int i = 0; i < kPellets; i++) {
-          randomVectorInCone(direction, aim, kPelletSpread);
-          damage.hitId = nextDamageId();
-          gFire.createBullet(muzzle, direction, &damage, kTraceHead, kTraceTail, kTraceHalfWidth);
-        }
-        if (hero) rumbleController(kRumblePellets, 0, 0, 0);
-        break;
-      case kAmmoGrenade:
-        // The grenade makes its own blast: it keeps no record.
-        gFire.launchGrenade(aimPoint, aim.scaled(kGrenadeSpeed), 0, kGrenadeFuse, 0);
-        break;
-      case kAmmoRocket:
-        gFire.createBullet(muzzle, aim, &damage, kRocketColour, kRocketColour, kTraceHalfWidth);
-        if (hero) rumbleController(kRumbleRocket, 0, 0, 0);
-        break;
-      default: {
-        randomVectorInCone(direction, aim, kDegree);
-        const bool nails = gunType == kGunNailgun;
-        gFire.createBullet(muzzle, direction, &damage, nails ? kNailHead : kTraceHead, nails ? kNailTail : kTraceTail,
-                           kTraceHalfWidth);
-        if (hero) rumbleController(kRumbleBullet, 0, damage.amount, 0);
-        break;
-      }
+    launchRound(muzzle, aimPoint, aim);
+    // A frame longer than the gun's period owes it the rounds it held back: they leave together,
+    // each paid and each throwing its shell, so the gun fires at its rate at any frame rate.
+    for (int owed = 0; period > 0 && coolDown <= 0 && owed < kMaxOwedRounds && hasAmmo(); owed++) {
+      coolDown += period;
+      shots++;
+      payRound();
+      launchRound(muzzle, aimPoint, aim);
+      ejectShell();
     }
     gFire.createMuzzleFlash(muzzle, matrix, this);
   }

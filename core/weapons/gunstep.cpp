@@ -40,7 +40,9 @@ CVector unitOrZero(const CVector& v) {
 void CGun::process(float dt) {
   using namespace gunstep;
   if (!carrier) {
-    // Loose guns keep their state but run no base step, so a dropped gun stays where it fell.
+    // Loose guns keep their state but run no base step, so a dropped gun stays where it fell; the
+    // cool-down of a gun the hero has put away still runs out.
+    countDownTimers(dt);
     switch (gunType) {
       case kGunSpitfire:
         stopEffect(flameTipEffect);
@@ -112,7 +114,9 @@ void CGun::stepSpitfire(float dt) {
     SDamage damage;
     damage.init();
     damage.damageType = EDamageType::kFire;
-    damage.amount = getDamage();
+    // The flame burns at the kind's fire rate: each frame deals that rate's share of the frame, so
+    // what it burns away in a second does not grow with the frame rate.
+    damage.amount = getDamage() * (kindEntry ? kindEntry->fireRate * dt : 1.0f);
     damage.subType = ammoType;
     damage.hitFactor = kindEntry ? kindEntry->hitFactor : 0;
     damage.pushScale = 0.4f;

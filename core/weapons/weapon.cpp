@@ -143,15 +143,20 @@ bool CWeapon::setup(char* errorText, CStrList* messages) {
   return true;
 }
 
-void CWeapon::process(float timeStep) {
-  if (coolDown > 0) {
-    coolDown -= timeStep;
-    if (coolDown < 0) coolDown = 0;
-  }
+void CWeapon::countDownTimers(float timeStep) {
+  // The cool-down keeps what it overran in this frame, so that the next pull makes up the rounds a
+  // long frame held back and a gun fires at its rate at any frame rate (CGun::fire); a weapon that
+  // has been ready for a whole frame owes nothing.
+  if (coolDown > 0) coolDown -= timeStep;
+  else coolDown = 0;
   if (highlightTime > 0) {
     highlightTime -= timeStep;
     if (highlightTime < 0) highlightTime = 0;
   }
+}
+
+void CWeapon::process(float timeStep) {
+  countDownTimers(timeStep);
   if (!carrier && weaponState == kWeaponLoose) {
     simTimer -= timeStep;
     if (box.mode != CBox::kAsleep && simTimer > 0) {

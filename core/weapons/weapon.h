@@ -119,6 +119,8 @@ class CWeapon : public COrvexActor {
   int32_t weaponState = kWeaponLoose;
   uint8_t triggerHeld = 0;
   int32_t canAttachLight = 0;
+  // Seconds until the weapon may fire again; a frame that overran it leaves it below 0 until the
+  // next step.
   float coolDown = 0;
   float highlightTime = 0;
   COrvexActor* carrier = nullptr;
@@ -139,6 +141,8 @@ class CWeapon : public COrvexActor {
 
  protected:
   void setupBox();
+  // The cool-down and the highlight time, counted down by the step of every weapon, carried or not.
+  void countDownTimers(float timeStep);
 };
 
 // Whether the weapon's carrier is the hero whose guns run dry and play unpositioned.

@@ -306,10 +306,12 @@ TEST_F(GunFixture, ALooseGunOnlyStopsItsFlameAndCools) {
   machinegun.heat = 5.0f;
   machinegun.overheated = 1;
   machinegun.coolDown = 1.0f;
+  const CVector at = machinegun.position;
   machinegun.process(1.0f);
   EXPECT_EQ(machinegun.heat, 4.0f);
   EXPECT_EQ(machinegun.overheated, 1) << "only a carrier's step clears the mark";
-  EXPECT_EQ(machinegun.coolDown, 1.0f) << "no base step without a carrier";
+  EXPECT_LE(machinegun.coolDown, 0.0f) << "a gun put away is ready when taken back";
+  EXPECT_EQ(machinegun.position.subtract(at).length(), 0.0f) << "no base step without a carrier";
 }
 
 }  // namespace guntest
