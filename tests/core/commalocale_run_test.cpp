@@ -11,6 +11,7 @@
 
 #include "actorfixture.h"
 #include "commalocale.h"
+#include "firststart.h"
 #include "core/game/game.h"
 #include "core/game/mission.h"
 #include "core/game/savegame.h"
@@ -58,20 +59,11 @@ TEST(CommaLocaleRun, WhatTheGameWritesAfterTheFirstDialogReadsBackEqual) {
   }
   const std::string missionText = tools::buildMissionText(file);
 
-  // The first start: no settings file, so the settings ask for the dialog, which confirms its
-  // defaults headless.
+  // The first start, whose dialog confirms its defaults headless.
   testutil::WorkFolder work;
   std::filesystem::create_directories(work / "system");
-  registerSettingsSections();
-  gGame = CGame();
-  testing::internal::CaptureStdout();
-  readSettings();
-  testing::internal::GetCapturedStdout();
-  ASSERT_EQ(gShowVideoOptions, 1);
-  registerRenderBackEnd();
-  setGameDisplayRecord(&gGame.gamePIXX, &gGame.gamePIXY, &gGame.gameBPP);
-  ASSERT_EQ(showVideoOptions(), 1);
-  setGameDisplayRecord(nullptr, nullptr, nullptr);
+  testutil::firstStartDialog();
+  if (HasFatalFailure()) return;
   ASSERT_STREQ(localeconv()->decimal_point, ",") << "the dialog left the process's locale at "
                                                  << setlocale(LC_ALL, nullptr) << " (run this test alone)";
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "commalocale.h"
+#include "firststart.h"
 #include "core/game/game.h"
 #include "core/startup/settingsfile.h"
 #include "directx/rendd3d.h"
@@ -55,18 +56,9 @@ TEST(TurkishLocaleRun, NamesAreFoundWhateverTheirLetterCaseAfterTheFirstDialog) 
   ASSERT_TRUE(hooks.mount("W32ART.POD"));
   ASSERT_EQ(sizeOf("art", "icon.tex"), 4);
 
-  // The first start: no settings file, so the settings ask for the dialog, which confirms its
-  // defaults headless.
-  registerSettingsSections();
-  gGame = CGame();
-  testing::internal::CaptureStdout();
-  readSettings();
-  testing::internal::GetCapturedStdout();
-  ASSERT_EQ(gShowVideoOptions, 1);
-  registerRenderBackEnd();
-  setGameDisplayRecord(&gGame.gamePIXX, &gGame.gamePIXY, &gGame.gameBPP);
-  ASSERT_EQ(showVideoOptions(), 1);
-  setGameDisplayRecord(nullptr, nullptr, nullptr);
+  // The first start, whose dialog confirms its defaults headless.
+  testutil::firstStartDialog();
+  if (HasFatalFailure()) return;
   ASSERT_EQ(std::string(setlocale(LC_NUMERIC, nullptr)), locale)
       << "the dialog did not take the environment's locale (run this test alone)";
 
