@@ -1,9 +1,9 @@
 #include "core/actors/glass.h"
 
+#include <strings.h>
+
 #include <cmath>
 #include <cstring>
-#include <utility>
-#include <strings.h>
 
 #include "core/physics/actorcollide.h"
 #include "core/physics/collisioninfo.h"
@@ -17,6 +17,7 @@
 #include "core/world/groundtypes.h"
 #include "core/world/orvexset.h"
 #include "engine/draw/mini3d.h"
+#include "engine/math/box.h"
 #include "engine/math/random.h"
 
 using namespace vecops;
@@ -264,21 +265,10 @@ void CGlass::shatter(const CVector&) {
 // and within half a unit of its plane. A grenade covers a long way in one frame at a low frame rate:
 // the whole of its step is tested, not only where it ended, so it cannot hop over the glass.
 bool CGlass::grenadeCrosses(const CVector& a, const CVector& b) const {
-  const float lo[3] = {-glassSize.x / 2, 0, -kGrenadeReach}, hi[3] = {glassSize.x / 2, glassSize.y, kGrenadeReach};
-  const float start[3] = {a.x, a.y, a.z}, way[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
-  float enter = 0, leave = 1;
-  for (int k = 0; k < 3; k++) {
-    if (way[k] == 0) {
-      if (start[k] < lo[k] || start[k] > hi[k]) return false;
-      continue;
-    }
-    float t0 = (lo[k] - start[k]) / way[k], t1 = (hi[k] - start[k]) / way[k];
-    if (t0 > t1) std::swap(t0, t1);
-    enter = std::fmax(enter, t0);
-    leave = std::fmin(leave, t1);
-    if (enter > leave) return false;
-  }
-  return true;
+  const CBoundingBox3D zone = {CVector(-glassSize.x / 2, 0, -kGrenadeReach),
+                               CVector(glassSize.x / 2, glassSize.y, kGrenadeReach)};
+  const CVector way = b - a;
+  return intersectSegmentWithBox(&zone, &a, &way, nullptr) <= 1.0f;
 }
 
 void CGlass::grenadeCheck() {

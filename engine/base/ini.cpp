@@ -432,45 +432,40 @@ void logNotANumber(const char* fileName, const char* section, const char* key, c
   debugPrintf("**WARNING** %s [%s]: %s=%s is not a number; %g is used\n", fileName, section, key, text, kept);
 }
 
+// The key's text read whole by parse; a text that is no number keeps *value and is logged.
+template <class T, class Parse>
+int readNumber(const char* fileName, const char* section, const char* key, const char* text, T* value, Parse parse) {
+  T read{};
+  const char* rest = text;
+  if (parse(text, &read, &rest) && restIsBlank(rest)) {
+    *value = read;
+    return 1;
+  }
+  logNotANumber(fileName, section, key, text, double(*value));
+  return 0;
+}
+
 }  // namespace
 
 int CIniFile::getInt(const char* key, int32_t* value) {
   char text[kLineSize] = "";
   if (!getString(key, text, sizeof text)) return 0;
-  int32_t read = 0;
-  const char* rest = text;
-  if (parseInt(text, &read, &rest) && restIsBlank(rest)) {
-    *value = read;
-    return 1;
-  }
-  logNotANumber(fileName, section, key, text, *value);
-  return 0;
+  return readNumber(fileName, section, key, text, value,
+                    [](const char* t, int32_t* v, const char** rest) { return parseInt(t, v, rest); });
 }
 
 int CIniFile::getFloat(const char* key, float* value) {
   char text[kLineSize] = "";
   if (!getString(key, text, sizeof text)) return 0;
-  float read = 0.0f;
-  const char* rest = text;
-  if (scanFiniteC(text, &read, &rest) && restIsBlank(rest)) {
-    *value = read;
-    return 1;
-  }
-  logNotANumber(fileName, section, key, text, *value);
-  return 0;
+  return readNumber(fileName, section, key, text, value,
+                    [](const char* t, float* v, const char** rest) { return scanFiniteC(t, v, rest); });
 }
 
 int CIniFile::getDouble(const char* key, double* value) {
   char text[kLineSize] = "";
   if (!getString(key, text, sizeof text)) return 0;
-  double read = 0.0;
-  const char* rest = text;
-  if (scanFiniteC(text, &read, &rest) && restIsBlank(rest)) {
-    *value = read;
-    return 1;
-  }
-  logNotANumber(fileName, section, key, text, *value);
-  return 0;
+  return readNumber(fileName, section, key, text, value,
+                    [](const char* t, double* v, const char** rest) { return scanFiniteC(t, v, rest); });
 }
 
 int CIniFile::getBool(const char* key, uint8_t* value) {

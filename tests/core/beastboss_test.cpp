@@ -318,21 +318,11 @@ TEST_F(BeastBoss, HitsNeitherFlinchNorBurn) {
   EXPECT_TRUE(recorders.scores.empty());
 }
 
-// The boss with the sound kinds it asks for.
-class CListenedBeastBoss : public CBeastBoss {
- public:
-  uint32_t playSoundSetSound(int kind) override {
-    kinds.push_back(kind);
-    return CBeastBoss::playSoundSetSound(kind);
-  }
-  std::vector<int> kinds;
-};
-
 // At the level's start the boss stands relaxed: with the hero 40 away, beyond its guard distance
 // of 30, it calls out from its first frame and keeps calling through ten seconds of its own steps.
 TEST_F(BeastBoss, IdleAtTheStartItCallsOut) {
   placeHero(CVector(40, 0, 4));
-  auto* b = spawn<CListenedBeastBoss>(CVector(0, 0, 4));
+  auto* b = spawn<CListened<CBeastBoss>>(CVector(0, 0, 4));
   EXPECT_EQ(b->goal, kGoalRelaxed);
   step(b);
   EXPECT_EQ(std::count(b->kinds.begin(), b->kinds.end(), int(kSoundAmbient)), 1);

@@ -312,21 +312,11 @@ TEST_F(CrawlerBoss, FrozenItStandsWithoutAVictim) {
   EXPECT_TRUE(heroActor.damages.empty());
 }
 
-// The boss with the sound kinds it asks for.
-class CListenedCrawlerBoss : public CCrawlerBoss {
- public:
-  uint32_t playSoundSetSound(int kind) override {
-    kinds.push_back(kind);
-    return CCrawlerBoss::playSoundSetSound(kind);
-  }
-  std::vector<int> kinds;
-};
-
 // At the level's start the boss stands relaxed: with the hero 40 away, beyond its guard distance
 // of 30, it calls out from its first frame and keeps calling through ten seconds of its own steps.
 TEST_F(CrawlerBoss, IdleAtTheStartItCallsOut) {
   placeHero(CVector(20, 0, 4));
-  auto* b = spawn<CListenedCrawlerBoss>(CVector(-20, 0, 4));
+  auto* b = spawn<CListened<CCrawlerBoss>>(CVector(-20, 0, 4));
   EXPECT_EQ(b->goal, kGoalRelaxed);
   step(b);
   EXPECT_EQ(std::count(b->kinds.begin(), b->kinds.end(), int(kSoundAmbient)), 1);

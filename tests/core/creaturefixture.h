@@ -66,6 +66,17 @@ class CRecordedHero : public CMainCharacter {
   std::vector<SDamage> damages;
 };
 
+// A creature of class C that keeps the sound kinds it asks its sound set for.
+template <class C>
+class CListened : public C {
+ public:
+  uint32_t playSoundSetSound(int kind) override {
+    kinds.push_back(kind);
+    return C::playSoundSetSound(kind);
+  }
+  std::vector<int> kinds;
+};
+
 // Floor y = 0; walls at x and z = +-40 up to 20; a ledge, a solid block x 20..26, y 0..6 across the
 // room; all of it one room. Its actors (the hero, the creatures, a test's props) are asked as the
 // set asks them: by their bounds, their classes and their own hit tests.
