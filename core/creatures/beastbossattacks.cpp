@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/actors/shotpath.h"
 #include "core/characters/characterentry.h"
 #include "core/creatures/beastboss.h"
 #include "core/physics/actorcollide.h"
 #include "core/physics/collisioninfo.h"
+#include "core/physics/shotpath.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/state/damage.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/actors/shotpath.h"
 #include "core/characters/characterentry.h"
 #include "core/characters/mainchar.h"
 #include "core/fx/effects.h"
+#include "core/physics/shotpath.h"
 #include "core/physics/vecops.h"
 #include "core/state/damage.h"
 #include "core/state/game.h"

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <new>
 
-#include "core/actors/shotpath.h"
 #include "core/characters/characterentry.h"
 #include "core/characters/charsoftbody.h"
 #include "core/characters/mainchar.h"
 #include "core/fx/effects.h"
+#include "core/physics/shotpath.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/state/damage.h"

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/actors/shotpath.h"
 #include "core/creatures/parasiteboss.h"
 #include "core/fx/effects.h"
 #include "core/physics/collisioninfo.h"
+#include "core/physics/shotpath.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/state/damage.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/actors/shotpath.h"
 #include "core/creatures/piranhaboss.h"
 #include "core/physics/collisioninfo.h"
+#include "core/physics/shotpath.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/state/damage.h"

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/actors/shotpath.h"
 #include "core/creatures/flighttrace.h"
 #include "core/creatures/spiderboss.h"
 #include "core/fx/effects.h"
 #include "core/physics/collisioninfo.h"
+#include "core/physics/shotpath.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/state/damage.h"

@@ -2,9 +2,9 @@
 // tail strikes, the claw trails, and the volley of five shots from the tail's tip.
 #include <cmath>
 
-#include "core/actors/shotpath.h"
 #include "core/creatures/swarmboss.h"
 #include "core/physics/collisioninfo.h"
+#include "core/physics/shotpath.h"
 #include "core/physics/vecops.h"
 #include "core/state/damage.h"
 #include "core/state/game.h"

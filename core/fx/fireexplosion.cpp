@@ -7,6 +7,7 @@
 #include "core/fx/effects.h"
 #include "core/fx/fire.h"
 #include "core/physics/collisioninfo.h"
+#include "core/physics/shotpath.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/state/actortype.h"
@@ -31,11 +32,9 @@ namespace fireblast {
 constexpr int kMaxCandidates = 250;
 constexpr int kMaxExplosionLights = 2;
 constexpr uint32_t kLightColour = 0xFF8040;
-// A grenade's contact sphere; its step is tried every half unit, by at most so many spheres (a
-// step of the frame clock's longest 0.25 s at the speed a grenade reaches in its five seconds).
+// A grenade's contact sphere; its step is tried every half unit along the shot path's points.
 constexpr float kContactRadius = 1.0f;
 constexpr float kContactSpacing = 0.5f;
-constexpr int kMaxContactTries = 100;
 
 COrvexActor* hero() { return gHeroes.count > 0 ? static_cast<COrvexActor*>(gHeroes.heroes[0]) : nullptr; }
 
@@ -180,18 +179,17 @@ void CGrenade::update() {
   // half unit, as frames at a high rate would try it (a sweep would meet a character's walking
   // bulk, which stands well clear of its body), and a grenade that met something there goes off
   // where it met it.
-  if (touchesTarget(SProbe::sphere(position, fireblast::kContactRadius))) {
+  const auto touches = [&](const CVector& at) { return touchesTarget(SProbe::sphere(at, fireblast::kContactRadius)); };
+  if (touches(position)) {
     fuse = -1.0f;
   } else {
-    const CVector step = position - contactFrom;
-    const int tries = std::min(fireblast::kMaxContactTries, int(std::ceil(step.length() / fireblast::kContactSpacing)));
-    for (int i = 1; i < tries; i++) {
-      const CVector at = contactFrom + step * (float(i) / float(tries));
-      if (!touchesTarget(SProbe::sphere(at, fireblast::kContactRadius))) continue;
+    // The walk spaces its points twice the radius it is given apart: half a unit.
+    alongShotPath(contactFrom, position, fireblast::kContactSpacing / 2, [&](const CVector& at) {
+      if (!touches(at)) return false;
       position = at;
       fuse = -1.0f;
-      break;
-    }
+      return true;
+    });
   }
   contactFrom = position;
   fuse -= dt;
