@@ -45,6 +45,7 @@ bool enumerateSdl(int index, SoundDeviceInfo* out) {
 bool enumerateNull(int index, SoundDeviceInfo* out) {
   if (index != 0) return false;
   snprintf(out->name, sizeof out->name, "No sound output");
+  out->noOutput = 1;
   return true;
 }
 SoundDevice* createNull(int) { return new CPacedSoundDevice; }

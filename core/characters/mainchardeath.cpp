@@ -56,7 +56,8 @@ void setMotion(CMainCharacter* h, const char* motion) {
 
 void CMainCharacter::die(SDamage* d, int lifeBefore) {
   using namespace herodeath;
-  debugPrintf("HERO: %s dies (type %d)\n", name, damageTypeCode(d->damageType));
+  // Every hit on the dead hero comes here again; the log tells the death of this life once.
+  if (!deathHandled) debugPrintf("HERO: %s dies (type %d)\n", name, damageTypeCode(d->damageType));
   deathHandled = true;
   bool floorAhead = false;
   CVector knock(0, 0, 0);

@@ -79,9 +79,12 @@ void tagName(const STag& tag, char* out, size_t size) {
         const bool known = tag.index >= 0 && tag.index < kNumPadAxes;
         name = gGame.getAxisName(known ? gGame.gamepadAxis[tag.index] : -1);
       } else if (tag.index == 0 || tag.index == 1) {
-        // The keyboard's axes are key pairs: move right/left, then the two unnamed actions.
+        // The keyboard's axes are key pairs: move right/left, then the two unnamed actions. A name
+        // may live in the one buffer the input layer fills at each ask: the first is kept apart.
         const int first = tag.index == 0 ? 20 : 22;
-        snprintf(out, size, "%s/%s", getKeyName(gGame.keyButton[first]), getKeyName(gGame.keyButton[first + 1]));
+        char firstName[256];
+        snprintf(firstName, sizeof firstName, "%s", getKeyName(gGame.keyButton[first]));
+        snprintf(out, size, "%s/%s", firstName, getKeyName(gGame.keyButton[first + 1]));
         return;
       } else {
         name = translateMessage("Mouse");

@@ -17,9 +17,10 @@ namespace {
 constexpr int32_t kLeastWidth = 320, kMostWidth = 7680, kLeastHeight = 240, kMostHeight = 4320;
 
 // A key code from the file: a code of the key table, or -1, which the default controls hold for
-// "no key" and the file keeps as written; anything else reads as unbound.
+// "no key" and the file keeps as written. Anything else is a slip of the hand: the action keeps
+// its default binding, as it does for a value that is no number, rather than losing its key.
 void readKeyCode(CIniFile* ini, const char* key, int32_t* code) {
-  readIntSetting(ini, key, code, -1, kNumKeyCodes - 1, kKeyUnbound, kKeyUnbound);
+  readIntSetting(ini, key, code, -1, kNumKeyCodes - 1);
 }
 
 // A switch: 0 off, 1 on.

@@ -507,6 +507,9 @@ void CDrone::deliverHit() {
 }
 
 void CDrone::die() {
+  // A drone dies once: a hero hit again as he lies dead kills his drones again, and a dying one
+  // would start its destruction and its sound anew every time, never to be gone.
+  if (state == kDroneDying || state == kDroneGone) return;
   if (isEffectActive(hitEffect)) stopEffect(hitEffect);
   state = kDroneDying;
   destructionEffect = startEffect(drone::kDestructionEffect, position, CVector(0, 0, -1), CVector(0, 0, 0),

@@ -190,6 +190,9 @@ int getSelectedSoundDevice();
 void selectSoundDeviceByName(const char* name);
 // "" when none is selected.
 const char* getSelectedSoundDeviceName();
+// The name the settings keep: the selected device's, or "" when none or the stand-in for no
+// device is selected.
+const char* getStoredSoundDeviceName();
 int openSoundDevice();
 int closeSoundDevice();
 bool isSoundDeviceOpen();

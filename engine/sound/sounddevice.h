@@ -66,6 +66,9 @@ struct SoundDeviceInfo {
   int32_t reserved;
   int32_t isDefault;
   int32_t emulated;
+  // The stand-in listed so that a machine without a device still plays silently: it stands for
+  // "no device", so the settings never keep it as the player's choice.
+  int32_t noOutput;
 };
 
 // The open device (null while none is open) and the mode it reported at its opening.

@@ -116,17 +116,26 @@ void selectSoundDevice(int index) {
   gSelected = index >= 0 && index < gDeviceCount ? index : pickDefaultSoundDevice();
 }
 
-// Selects the device of that name (any case); none when no name matches.
+// Selects the device of that name (any case); none when no name matches. The stand-in for no
+// device is never chosen by name: a start that found no device named it, and a later start with
+// one plays through the default instead of staying silent.
 void selectSoundDeviceByName(const char* name) {
   buildDeviceList();
   gSelected = -1;
   for (int i = 0; i < gDeviceCount; i++)
-    if (strcasecmp(gDevices[i].info.name, name) == 0) gSelected = i;
+    if (!gDevices[i].info.noOutput && strcasecmp(gDevices[i].info.name, name) == 0) gSelected = i;
 }
 
 const char* getSelectedSoundDeviceName() {
   buildDeviceList();
   return gSelected >= 0 && gSelected < gDeviceCount ? gDevices[gSelected].info.name : "";
+}
+
+const char* getStoredSoundDeviceName() {
+  buildDeviceList();
+  return gSelected >= 0 && gSelected < gDeviceCount && !gDevices[gSelected].info.noOutput
+             ? gDevices[gSelected].info.name
+             : "";
 }
 
 int getSelectedSoundDevice() { return gSelected; }

@@ -21,7 +21,7 @@ float getMaxSwSoundLatency() { return gMaxSwLatency; }
 // Each key is read with the current value as its default, so a missing key changes nothing.
 void loadSoundSettings(CIniFile* ini) {
   char name[256];
-  snprintf(name, sizeof name, "%s", getSelectedSoundDeviceName());
+  snprintf(name, sizeof name, "%s", getStoredSoundDeviceName());
   ini->getString("DeviceName", name, sizeof name);
   closeSoundDevice();
   selectSoundDeviceByName(name);
@@ -62,7 +62,7 @@ void loadSoundSettings(CIniFile* ini) {
 }
 
 void saveSoundSettings(CIniFile* ini) {
-  ini->setString("DeviceName", getSelectedSoundDeviceName());
+  ini->setString("DeviceName", getStoredSoundDeviceName());
   ini->setInt("Bits", getSoundOutputBits());
   ini->setInt("Channels", getSoundOutputChannels());
   ini->setInt("Hz", getSoundOutputHz());

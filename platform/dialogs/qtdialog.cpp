@@ -8,10 +8,14 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 
+#include <langinfo.h>
+#include <strings.h>
+
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "platform/dialogs/dialogstate.h"
 #include "platform/window/msgbox.h"
@@ -135,12 +139,17 @@ bool startQt() {
   static int argc = 1;
   static char name[] = "quelmar";
   static char* argv[] = {name, nullptr};
+  // The toolkit takes the process's locale from the environment as it starts. Every category goes
+  // back to what it was, so what the game shows and logs reads the same whether or not this start
+  // opened a dialog (a French desktop would turn "2.00" into "2,00" from here on), and names still
+  // compare without regard to case as ASCII does (under a Turkish locale the capital I is not the
+  // letter i). The character types stay UTF-8, which the toolkit's text needs.
+  const std::string before = setlocale(LC_ALL, nullptr);
   new QApplication(argc, argv);  // lives as long as the process
-  // The toolkit takes the process's locale from the environment. The program compares the names
-  // of its files, sections and keys without regard to case as ASCII does; under a Turkish locale
-  // the capital I would no longer be the letter i. The character types go back to a locale
-  // without such cases, still UTF-8 as the toolkit wants; numbers have cnumbers.h.
-  if (!setlocale(LC_CTYPE, "C.UTF-8")) setlocale(LC_CTYPE, "C");
+  setlocale(LC_ALL, before.c_str());
+  const char* codeset = nl_langinfo(CODESET);
+  if (!codeset || strcasecmp(codeset, "UTF-8") != 0)
+    if (!setlocale(LC_CTYPE, "C.UTF-8")) setlocale(LC_CTYPE, "C");
   return QApplication::instance() != nullptr;
 }
 

@@ -1,13 +1,17 @@
 // Message texts with control tags: runs from tags under each control device, wrapping at blanks,
 // the errors, the run length limit, words wider than the layout, and placing runs in a box.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/game/game.h"
 #include "core/game/messagetext.h"
 #include "engine/draw/font.h"
+#include "platform/window/sdlevents.h"
+#include "wincore/keyboard.h"
 
 namespace {
 
@@ -77,6 +81,20 @@ TEST_F(MessageText, LayoutCases) {
     const int32_t maxRuns = std::string(c.what) == "more runs than room" ? 3 : kSharedTextRuns;
     EXPECT_EQ(layout(c.text, c.width, maxRuns), c.runs) << c.what;
   }
+}
+
+// With a display, start-up has the input layer name keys in the player's layout, which fills one
+// buffer at each ask: the keyboard's move axis still names both of its keys.
+TEST_F(MessageText, MoveAxisNamesBothKeysWithThePlatformsKeyNames) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  setKeyNameQuery(plat::keyNameOfParam);
+  gGame.gameControl = 0;
+  const std::vector<std::string> runs = layout("@@moveAxis@@", 640);
+  setKeyNameQuery(nullptr);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(runs, std::vector<std::string>{"0:D/A"});
 }
 
 TEST_F(MessageText, LongRunBreaksAtItsLastBlankBefore264) {

@@ -78,25 +78,29 @@ TEST(SettingsRun, FirstTimeFlagResetsTheDisplay) {
   EXPECT_TRUE(hasLine(text, "firstTimeFlag=0")) << text;
 }
 
-// The sound device the file names is the one the game opens, though another comes first in the
-// list (the capture device here), and the next exit writes its name back as it was.
-TEST(SettingsRun, TheSoundDeviceTheFileNamesIsOpenedAndKept) {
+// A start without a sound device plays on the stand-in and keeps no device as the player's
+// choice; the next start with a device plays through it, also where an older build wrote the
+// stand-in's name, and its exit keeps that device's name.
+TEST(SettingsRun, AStartWithADevicePlaysThroughItWhateverASilentStartWrote) {
   testutil::TempFolder dir;
   testutil::installGame(dir.path());
   std::filesystem::create_directories(dir / "system");
   const std::string ini = dir / "system/quelmar.ini";
-  {
-    std::ofstream out(ini, std::ios::binary);
-    out << "[Sound]\r\nDeviceName=No sound output\r\n";
+  auto silent = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1");
+  ASSERT_EQ(silent.exitCode, 0) << silent.output;
+  EXPECT_NE(silent.output.find("SOUND: Opened 'No sound output'\n"), std::string::npos) << silent.output;
+  EXPECT_TRUE(hasLine(testutil::readText(ini), "DeviceName=")) << testutil::readText(ini);
+
+  for (const char* written : {"", "DeviceName=No sound output\r\n"}) {
+    if (written[0]) {
+      std::ofstream out(ini, std::ios::binary);
+      out << "[Sound]\r\n" << written;
+    }
+    auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_SOUND_CAPTURE=capture.wav");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("SOUND: Opened 'Capture: capture.wav'\n"), std::string::npos) << written << r.output;
+    EXPECT_TRUE(hasLine(testutil::readText(ini), "DeviceName=Capture: capture.wav")) << testutil::readText(ini);
   }
-  auto r = testutil::run(dir.path(), "./quelmar", "QUELMAR_HEADLESS=1 QUELMAR_SOUND_CAPTURE=capture.wav");
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("SOUND: Output device 0: Capture: capture.wav\n"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("SOUND: Opened 'No sound output'\n"), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find("SOUND: Opened 'Capture"), std::string::npos) << r.output;
-  EXPECT_FALSE(testutil::fileExists(dir / "capture.wav"));
-  const std::string after = testutil::readText(ini);
-  EXPECT_TRUE(hasLine(after, "DeviceName=No sound output")) << after;
 }
 
 // A hand-edited file with every key out of its range still plays: each value reads as its rule or

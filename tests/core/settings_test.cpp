@@ -244,14 +244,28 @@ TEST_F(SettingsTest, FloatKeysThatAreNotFiniteKeepTheirValues) {
   setMaxSwSoundLatency(0.5f);
 }
 
-TEST_F(SettingsTest, KeyCodesOutsideTheTableReadAsUnbound) {
-  writeIni("[Control]\nkeyButton0=600\nkeyButton1=-7\nalternateKeyButton2=100000\nkeyButton3=598\n");
-  read();
-  EXPECT_EQ(gGame.keyButton[0], kKeyUnbound);
-  EXPECT_EQ(gGame.keyButton[1], kKeyUnbound);
-  EXPECT_EQ(gGame.alternateKeyButton[2], kKeyUnbound);
+// A key code outside the key table is a slip of the hand (keyButton0=5000 for 500): the action
+// keeps its default key, the log names the key, the value and the code used, and the next write
+// puts the default back, so the fire button stays bound.
+TEST_F(SettingsTest, KeyCodesOutsideTheTableKeepTheirDefault) {
+  const CGame defaults = gGame;
+  writeIni("[Control]\nkeyButton0=5000\nkeyButton1=-7\nalternateKeyButton2=100000\nkeyButton3=598\n");
+  testing::internal::CaptureStdout();
+  readSettings();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(gGame.keyButton[0], defaults.keyButton[0]);
+  EXPECT_NE(gGame.keyButton[0], kKeyUnbound);
+  EXPECT_EQ(gGame.keyButton[1], defaults.keyButton[1]);
+  EXPECT_EQ(gGame.alternateKeyButton[2], defaults.alternateKeyButton[2]);
   EXPECT_EQ(gGame.keyButton[3], 598);
   EXPECT_EQ(gGame.alternateKeyButton[0], -1);  // not in the file: the default stays
+  EXPECT_FALSE(hasUnmappedKeys());
+  EXPECT_NE(log.find("**WARNING** Settings: keyButton0=5000 is outside -1..599; " +
+                     std::to_string(defaults.keyButton[0]) + " is used"),
+            std::string::npos)
+      << log;
+  write();
+  EXPECT_TRUE(hasLine(iniText(), "keyButton0=" + std::to_string(defaults.keyButton[0]))) << iniText();
 }
 
 // The game's own key defaults, written as exit writes them, read back unchanged at the next start
@@ -301,8 +315,8 @@ TEST_F(SettingsTest, ValuesOutsideTheirRangeReadAsTheRuleOrTheDefault) {
       {"Graphics", "UseHardwareVertexBuffers", "-1", &gUseHardwareVertexBuffers, kDefault},
       {"Graphics", "showVideoOptionsAtStartup", "4", &gShowVideoOptions, kDefault},
       {"Control", "gameControl", "-1", &gGame.gameControl, 0},
-      {"Control", "keyButton6", "1000", &gGame.keyButton[6], kKeyUnbound},
-      {"Control", "alternateKeyButton6", "-5", &gGame.alternateKeyButton[6], kKeyUnbound},
+      {"Control", "keyButton6", "1000", &gGame.keyButton[6], kDefault},
+      {"Control", "alternateKeyButton6", "-5", &gGame.alternateKeyButton[6], kDefault},
       {"Control", "gamepadButton6", "32", &gGame.gamepadButton[6], 0},
       {"Control", "autoCenterPitch", "2", &gGame.autoCenterPitch, 0},
       {"Control", "gamepadAxis2", "7", &gGame.gamepadAxis[2], kDefault},

@@ -56,11 +56,12 @@ TEST(TurkishLocaleRun, NamesAreFoundWhateverTheirLetterCaseAfterTheFirstDialog) 
   ASSERT_TRUE(hooks.mount("W32ART.POD"));
   ASSERT_EQ(sizeOf("art", "icon.tex"), 4);
 
-  // The first start, whose dialog confirms its defaults headless.
+  // The first start, whose dialog confirms its defaults headless; the toolkit's locale does not
+  // outlive its start.
+  const std::string numeric = setlocale(LC_NUMERIC, nullptr);
   testutil::firstStartDialog();
   if (HasFatalFailure()) return;
-  ASSERT_EQ(std::string(setlocale(LC_NUMERIC, nullptr)), locale)
-      << "the dialog did not take the environment's locale (run this test alone)";
+  EXPECT_EQ(std::string(setlocale(LC_NUMERIC, nullptr)), numeric);
 
   EXPECT_EQ(sizeOf("art", "icon.tex"), 4);
   EXPECT_EQ(sizeOf("art", "hid.tex"), 3);

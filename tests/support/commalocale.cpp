@@ -74,6 +74,17 @@ std::string turkishLocale(std::string* reason) {
   return found;
 }
 
+std::string frenchLocale(std::string* reason) {
+  static std::string found, why;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    found = installedOrCompiled("fr_FR.UTF-8", writesCommas, &why);
+  }
+  if (reason) *reason = why;
+  return found;
+}
+
 CLocalePath::CLocalePath() : had_(getenv("LOCPATH") != nullptr) {
   if (had_) previous_ = getenv("LOCPATH");
   if (!gLocalePath.empty()) setenv("LOCPATH", gLocalePath.c_str(), 1);

@@ -12,6 +12,8 @@ namespace testutil {
 std::string commaLocale(std::string* reason);
 // The same for a Turkish locale, whose capital I is not the letter i (tolower('I') stays 'I').
 std::string turkishLocale(std::string* reason);
+// The same for a French locale, a comma locale whose every category is the player's.
+std::string frenchLocale(std::string* reason);
 
 // While one lives, LOCPATH names the folder of the compiled locales (when one was compiled), so
 // that setlocale can load them; outside, the programs tests start do not inherit it.

@@ -22,6 +22,7 @@
 #include "mp3support.h"
 #include "platform/window/msgbox.h"
 #include "soundfixture.h"
+#include "testutil.h"
 #include "tools/lib/files.h"
 #include "tools/lib/mp3writer.h"
 #include "wincore/wasyncio.h"
@@ -211,6 +212,38 @@ TEST_F(SoundCapture, ARefusedOutputModeFallsBackToTheDefault) {
   const std::vector<int16_t> left = ear(d, 0);
   ASSERT_GT(left.size(), 1000u);
   EXPECT_NEAR(left[1000], 16383, 2);
+}
+
+// A start that finds no device plays on the stand-in and keeps no device as the choice; the next
+// start that finds one plays through it, also where an older build stored the stand-in's name.
+TEST_F(SoundCapture, AStartWithADevicePlaysThroughItWhateverASilentStartStored) {
+  unsetenv(kSoundCaptureVariable);
+  resetSoundDeviceFamilies();
+  registerSoundDevices();
+  ASSERT_EQ(openSoundDevice(), 1);
+  ASSERT_STREQ(getSelectedSoundDeviceName(), "No sound output");
+  {
+    CIniFile ini("q.ini", "Sound");
+    saveSoundSettings(&ini);
+    char stored[256] = "unread";
+    ini.getString("DeviceName", stored, sizeof stored);
+    EXPECT_STREQ(stored, "");
+  }
+  closeSoundDevice();
+  const std::string silent = testutil::readText(work / "q.ini");
+
+  setenv(kSoundCaptureVariable, capturePath.c_str(), 1);
+  for (const std::string& file : {silent, std::string("[Sound]\r\nDeviceName=No sound output\r\n")}) {
+    resetSoundDeviceFamilies();  // the next start lists its devices anew
+    registerSoundDevices();
+    tools::writeFile(work / "q.ini", file);
+    CIniFile ini("q.ini", "Sound");
+    loadSoundSettings(&ini);
+    ASSERT_EQ(openSoundDevice(), 1);
+    EXPECT_NE(getCaptureSoundDevice(), nullptr) << file;
+    EXPECT_EQ(std::string(getSelectedSoundDeviceName()), "Capture: " + capturePath) << file;
+    closeSoundDevice();
+  }
 }
 
 TEST_F(SoundCapture, MuteInTheSettingsStopsOutput) {
