@@ -210,9 +210,12 @@ TEST_F(Chain, DampingKeepsOrStopsTheSwing) {
     c.dampen = dampen;
     c.setupOrDie();
     c.vertices[1].velocity = CVector(3, 0, 0);
-    c.process(0.5f);
+    c.process(kStep);
     // Gravity adds 32 units a second per second, whatever the weight.
-    expectVector(c.vertices[1].velocity, 3 * dampen, -16, 0);
+    expectVector(c.vertices[1].velocity, 3 * dampen, -32 * kStep, 0);
+    // A long frame is a run of such steps: all the swing kept or none, and a fall of 32 a second.
+    c.process(0.5f);
+    expectVector(c.vertices[1].velocity, 3 * dampen, dampen == 1 ? -32 * (0.5f + kStep) : -32 * kStep, 0);
     // A step of no time changes nothing.
     const SChainVertex before = c.vertices[1];
     c.process(0);
