@@ -248,7 +248,9 @@ void CRigidBody::integrate() { gCandidate = CIntegrator::step(this, state, CInte
 void CRigidBody::simulate(float dt) {
   gAttempts = 0;
   if (state.mass <= 0) FATAL("Mass is zero");
-  if (lengthSquared(state.inertia) == 0) FATAL("MOI is zero");
+  // Of length 0 only when every moment is 0: squared, the moments of a light enough body would
+  // round to 0 though the body has them.
+  if (state.inertia.x == 0 && state.inertia.y == 0 && state.inertia.z == 0) FATAL("MOI is zero");
   if (asleep) {
     const bool pushed = lengthSquared(state.linearMomentum) > 0 || lengthSquared(state.angularMomentum) > 0;
     const bool moved = state.position.x != sleepPosition.x || state.position.y != sleepPosition.y ||

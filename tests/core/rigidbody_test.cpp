@@ -235,6 +235,7 @@ struct SCrateDrop {
   bool demoHall;
   float frameTime;
   bool longFirstFrame;  // the drop starts with one frame of a quarter second
+  float weight = 40;     // pounds; the demo's crate weighs 40
 };
 void PrintTo(const SCrateDrop& c, std::ostream* os) { *os << c.what; }
 
@@ -273,7 +274,7 @@ TEST_P(CrateDrop, RestsOnTheFloorWhereItFell) {
   block.name = "box01";
   block.x = 3, block.y = 6, block.z = 10;
   block.modelName = "boxprop";
-  block.weightInPounds = 40;
+  block.weightInPounds = c.weight;
   block.groundType = 9;
   CBoxActor box;
   actortest::loadBlock(&box, tools::buildBoxActorBlock(block));
@@ -316,6 +317,10 @@ std::vector<SCrateDrop> crateDrops() {
         drops.push_back({std::string(hall ? "hall " : "plain floor ") + rate.name + (longFirst ? " after a long frame" : ""),
                          hall, rate.dt, longFirst});
       }
+  // However light (1e-30 pounds) or heavy (3e38), a crate falls alike: its moments, however
+  // small, are not zero.
+  drops.push_back({"hall 30fps a crate of almost no weight", true, 1 / 30.0f, false, 1e-30f});
+  drops.push_back({"hall 30fps a crate near the largest weight", true, 1 / 30.0f, false, 3e38f});
   return drops;
 }
 
