@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "core/physics/substeps.h"
 #include "core/state/pointercheck.h"
 #include "core/state/propexchange.h"
 #include "core/state/characterbase.h"
@@ -29,6 +30,11 @@ constexpr int kVerticesPerSegment = 8;
 int32_t heldVertexCount(int32_t count) { return std::clamp(count, int32_t(2), int32_t(CChain::kMaxVertices)); }
 // A weight of 0 (or not a number) gives no acceleration at all.
 float heldWeight(float weight) { return weight != 0 && !std::isnan(weight) ? weight : 1.0f; }
+// The share of its velocity a vertex keeps: all of it at 1, none at 0. More than all of it
+// would feed every swing until the chain flies apart; not a number keeps the default.
+float heldDampen(float dampen) { return std::isnan(dampen) ? 0.9f : std::clamp(dampen, 0.0f, 1.0f); }
+// Every vertex falls at 32 units a second squared, whatever the chain weighs.
+constexpr float kFall = 32.0f;
 }  // namespace
 
 float approxSqrt(float x) {
@@ -55,6 +61,7 @@ void CChain::exchangeProperties() {
   exchangeFloat(&weight, "weight");
   if (loading) weight = heldWeight(weight);
   exchangeFloat(&dampen, "dampen");
+  if (loading) dampen = heldDampen(dampen);
   exchangeFloat(&friction, "friction");
   exchangeFloat(&gravity, "gravity");
   if (version >= 2) exchangeString(texture.name, "textureName");
@@ -69,6 +76,7 @@ bool CChain::setup(char* errorText, CStrList* messages) {
   if (!COrvexActor::setup(errorText, messages)) return false;
   vertexCount = heldVertexCount(vertexCount);
   weight = heldWeight(weight);
+  dampen = heldDampen(dampen);
   const CVector end = target ? targetBonePosition() : position;
   const CVector step = end.subtract(position).scaled(1.0f / float(vertexCount - 1));
   for (int i = 0; i < vertexCount; i++) vertices[i] = {position.add(step.scaled(float(i))), CVector(0, 0, 0)};
@@ -133,7 +141,18 @@ void CChain::process(float timeStep) {
   // A step of no time would turn every velocity the links correct into infinity.
   if (!(timeStep > 0)) return;
   if (groundCollideFlag && groundHeight < -9900.0f) groundHeight = collisionProbe();
-  invTimeStep = 1.0f / timeStep;
+  // A long frame runs as several steps, each with its three passes: in one long step gravity
+  // stretches the links farther than three passes can take back.
+  const int steps = physics::stepCount(timeStep);
+  for (int i = 0; i < steps; i++) step(timeStep / float(steps));
+  fitBoxToVertices();
+}
+
+void CChain::step(float dt) {
+  invTimeStep = 1.0f / dt;
+  // dampen is what a step of a thirtieth of a second keeps; a shorter step keeps its share of it,
+  // so that the chain swings alike at any frame rate.
+  const float kept = std::pow(heldDampen(dampen), dt * physics::kStepsPerSecond);
   placeAnchors();
   // With a target both ends are held; without one the last vertex moves like the inner ones.
   const int lastMoving = target ? vertexCount - 2 : vertexCount - 1;
@@ -143,9 +162,9 @@ void CChain::process(float timeStep) {
   };
   for (int i = 1; i <= lastMoving; i++) {
     SChainVertex& v = vertices[i];
-    v.velocity = v.velocity.scaled(dampen);
-    v.velocity.y += -timeStep * weight / (weight * 0.03125f);
-    v.position = v.position.add(v.velocity.scaled(timeStep));
+    v.velocity = v.velocity.scaled(kept);
+    v.velocity.y -= dt * kFall;
+    v.position = v.position.add(v.velocity.scaled(dt));
     constrainNeighbours(i);
   }
   for (int pass = 0; pass < 3; pass++) {
@@ -153,7 +172,6 @@ void CChain::process(float timeStep) {
     for (int i = 1; i <= lastMoving; i++) constrainNeighbours(i);
     placeAnchors();
   }
-  fitBoxToVertices();
 }
 
 void CChain::fitBoxToVertices() {

@@ -35,7 +35,7 @@ class CChain : public COrvexActor {
   float weight = 1.0f;
   float friction = 0.5f;  // kept and saved only
   float gravity = 32.0f;  // kept and saved only
-  float dampen = 0.9f;
+  float dampen = 0.9f;  // held to 0..1: the velocity a step of a thirtieth of a second keeps
   float groundHeight = kUnmeasuredGround;
   float invTimeStep = 0;
 
@@ -53,6 +53,8 @@ class CChain : public COrvexActor {
   CVector targetBonePosition();
 
  private:
+  // One step of the simulation: gravity, damping, the links and three passes to relax them.
+  void step(float dt);
   bool isHeld(int vertex) const;
   void placeAnchors();
   void fitBoxToVertices();

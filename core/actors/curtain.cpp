@@ -56,6 +56,14 @@ double cellsAcross(float length, float patch) {
   return cells >= 1 ? cells : 1;
 }
 
+// dampen, friction and spring are shares of a velocity or of a correction: all of it at 1, none
+// at 0. Beyond those ends a step gives the cloth more speed than it had, or drives a point past
+// its link, and the cloth flies apart; a root of a negative dampen is not a number at all.
+float heldShare(float value, float fallback) { return std::isnan(value) ? fallback : std::clamp(value, 0.0f, 1.0f); }
+constexpr float kDefaultDampen = 0.99f;
+constexpr float kDefaultSpring = 0.0f;
+constexpr float kDefaultFriction = 0.5f;
+
 template <class T>
 T* allocateOrDie(size_t count) {
   T* block = static_cast<T*>(malloc(count * sizeof(T)));
@@ -104,6 +112,7 @@ void CCurtain::exchangeProperties() {
     exchangeFloat(&dampen, "dampen");
     exchangeFloat(&spring, "spring");
     exchangeFloat(&friction, "friction");
+    if (loading) holdShares();
     exchangeFloat(&gravity, "gravity");
     exchangeInt(&hitFloor, "hitFloor");
   }
@@ -129,6 +138,7 @@ void CCurtain::exchangeProperties() {
 
 bool CCurtain::setup(char* errorText, CStrList* messages) {
   if (!COrvexActor::setup(errorText, messages)) return false;
+  holdShares();
   setTexture(&texture, 0);
   buildGrid();
   placeFromLocal();
@@ -136,6 +146,12 @@ bool CCurtain::setup(char* errorText, CStrList* messages) {
   drawable = 1;
   alwaysDraw = transp ? 1 : 0;
   return true;
+}
+
+void CCurtain::holdShares() {
+  dampen = heldShare(dampen, kDefaultDampen);
+  spring = heldShare(spring, kDefaultSpring);
+  friction = heldShare(friction, kDefaultFriction);
 }
 
 void CCurtain::buildGrid() {
@@ -301,7 +317,7 @@ void CCurtain::process(float timeStep) {
   bool allDown = true;
   for (int i = 0; i < pointCount; i++) {
     SCurtainPoint& p = points[i];
-    if (p.contact) p.velocity.scaleInPlace(friction);
+    if (p.contact) p.velocity.scaleInPlace(heldShare(friction, kDefaultFriction));
     p.previous = p.world;
     if (p.world.y > floorY) allDown = false;
   }
@@ -310,11 +326,12 @@ void CCurtain::process(float timeStep) {
 }
 
 void CCurtain::stepPoint(SCurtainPoint& p, int cylinderCount) {
-  // Drag: 5 % of the speed a step, and a fall of 32 whatever the weight.
-  p.velocity.scaleInPlace(std::sqrt(dampen));
-  const float m = (weight != 0 ? weight : 1) * (p.corner ? 4 : 1), k = m / kFall;
-  const CVector force(-3 * k * p.velocity.x, -m - 3 * k * p.velocity.y, -3 * k * p.velocity.z);
-  p.velocity.addInPlace(force.scaled(kStep / k));
+  // Drag: 5 % of the speed a step, and a fall of 32. The point's mass (weight, four times at a
+  // corner) divides out of both, so it is left out: a weight too small or too large to divide by
+  // would give a point no speed that is a number.
+  p.velocity.scaleInPlace(std::sqrt(heldShare(dampen, kDefaultDampen)));
+  const CVector acceleration(-3 * p.velocity.x, -kFall - 3 * p.velocity.y, -3 * p.velocity.z);
+  p.velocity.addInPlace(acceleration.scaled(kStep));
   p.world.addInPlace(p.velocity.scaled(kStep));
 
   if (hitFloor && p.world.y < floorY) {
@@ -364,7 +381,7 @@ void CCurtain::stepPoint(SCurtainPoint& p, int cylinderCount) {
       p.velocity = p.velocity.subtract(e.scaled(invStep));
       if (!q.pinned) q.velocity.addInPlace(e.scaled(invStep));
     } else if (d < length && d > 0.01f) {
-      const CVector push = apart.scaled((length - d) / d * spring);
+      const CVector push = apart.scaled((length - d) / d * heldShare(spring, kDefaultSpring));
       p.world.addInPlace(push);
       p.velocity.addInPlace(push.scaled(invStep));
     }

@@ -65,7 +65,8 @@ class CCurtain : public COrvexActor {
   int32_t triangleCount = 0;
   uint16_t* frontIndices = nullptr;
   uint16_t* backIndices = nullptr;
-  float weight = 1;
+  float weight = 1;  // the point mass; the step's fall and drag are the same for any weight
+  // dampen, spring and friction are held to 0..1 (a file's value outside is taken as the nearer end).
   float dampen = 0.99f;
   float spring = 0;
   float friction = 0.5f;
@@ -92,6 +93,8 @@ class CCurtain : public COrvexActor {
   void resetCloth();
 
  private:
+  // dampen, spring and friction into 0..1; not a number takes the default.
+  void holdShares();
   void freeBuffers();
   void buildGrid();
   // World positions from the local ones, and the previous positions with them.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/physics/collisioninfo.h"
+#include "core/physics/substeps.h"
 #include "core/physics/vecops.h"
 #include "core/state/services.h"
 #include "engine/base/kvstream.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr float kBoxGravity = 32.0f;
 constexpr float kMaxBoxSpin = 8.0f * kPi;
-constexpr float kStepsPerSecond = 30.0f;  // the fewest steps a second of play takes
 // A corner that moves farther than this in a step also sweeps its path: the inward probe of one
 // unit alone lets a fast corner pass through a wall between two steps.
 constexpr float kCornerSweep = 0.5f;
@@ -74,7 +74,7 @@ void CBox::simulate(float t, CCollisionInfo* query) {
   // A long frame runs as equal steps of at most a thirtieth of a second: in one step of a
   // quarter second the box would sink far into the floor and never lie still on it, and pass
   // through walls its corners do not reach in between.
-  const int steps = std::max(1, int(std::ceil(t * kStepsPerSecond - 0.001f)));
+  const int steps = physics::stepCount(t);
   for (int i = 0; i < steps && mode != kAsleep; i++) step(t / float(steps), query);
 }
 

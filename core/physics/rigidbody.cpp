@@ -4,6 +4,7 @@
 
 #include "core/physics/collisioninfo.h"
 #include "core/physics/simmath.h"
+#include "core/physics/substeps.h"
 #include "core/physics/vecops.h"
 #include "core/state/services.h"
 #include "engine/base/dosio.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr float kMaxSpin = 6.0f * kPi;
 constexpr float kRestitution = 0.5f;
 constexpr float kBounceSpeed = 5.0f;
+// How far above a surface a corner its turn took through it is put back.
+constexpr float kCornerClearance = 0.005f;
 
 // The module's shared step state.
 float gStepLength = 0;
@@ -245,7 +248,9 @@ void CRigidBody::integrate() { gCandidate = CIntegrator::step(this, state, CInte
 void CRigidBody::simulate(float dt) {
   gAttempts = 0;
   if (state.mass <= 0) FATAL("Mass is zero");
-  if (lengthSquared(state.inertia) == 0) FATAL("MOI is zero");
+  // Of length 0 only when every moment is 0: squared, the moments of a light enough body would
+  // round to 0 though the body has them.
+  if (state.inertia.x == 0 && state.inertia.y == 0 && state.inertia.z == 0) FATAL("MOI is zero");
   if (asleep) {
     const bool pushed = lengthSquared(state.linearMomentum) > 0 || lengthSquared(state.angularMomentum) > 0;
     const bool moved = state.position.x != sleepPosition.x || state.position.y != sleepPosition.y ||
@@ -260,8 +265,18 @@ void CRigidBody::simulate(float dt) {
     if (moved) support = 0;  // its old support is elsewhere now
     state.computeDerived();
   }
+  // A long frame runs as several short steps: in one step of a quarter second the body turns far
+  // and lands far, and its contacts come too late to hold it.
+  const int steps = physics::stepCount(dt);
+  for (int i = 0; i < steps && !asleep; i++) step(dt / float(steps));
+  force = torque = CVector(0, 0, 0);
+}
+
+void CRigidBody::step(float dt) {
+  gAttempts = 0;
   gStepLength = dt;
   rigidbody::gSupportPush = 0;
+  const CSimState start = state;
   integrate();
   checkCollision();
   force = torque = CVector(0, 0, 0);
@@ -269,12 +284,45 @@ void CRigidBody::simulate(float dt) {
   state = gNext;
   gCandidate = CSimState();
   gNext = CSimState();
+  keepCornersOut(start);
   if (support && std::sqrt(lengthSquared(state.velocity)) < rigidbody::kRestSpeed &&
       std::sqrt(lengthSquared(state.angularVelocity)) < rigidbody::kRestSpin) {
     state.linearMomentum = state.angularMomentum = CVector(0, 0, 0);
     state.velocity = state.bodyVelocity = state.angularVelocity = state.bodyAngularVelocity = CVector(0, 0, 0);
     asleep = 1;
     sleepPosition = state.position;
+  }
+}
+
+void CRigidBody::keepCornersOut(const CSimState& start) {
+  // The sweep carries the box at its starting turn; the turn during the step can still take a
+  // corner through a surface. Each corner's path from where it was to where it ends is checked:
+  // the body leaves the deepest surface crossed along its normal, and takes the impulse of that
+  // corner's contact. A corner may cross a second surface once pushed off the first.
+  static const CBoundingBox3D kUnit = {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+  const CBoundingBox3D& box = gBox ? *gBox : kUnit;
+  CCollisionInfo& q = gQuery;
+  for (int round = 0; round < 3; round++) {
+    float deepest = 0;
+    CVector normal, point;
+    for (int i = 0; i < 8; i++) {
+      CVector corner;
+      getBoxCorner(&box, &corner, i);
+      const CVector from = start.position + transform(start.orientation, corner);
+      const CVector to = state.position + transform(state.orientation, corner);
+      q.setSegment(from, to);
+      q.setMaxFraction(CCollisionInfo::kNoHit);
+      if (q.segmentLength <= 0 || !gCoreServices.collideWithSet(&q)) continue;
+      const float depth = (1 - q.hitFraction) * q.segmentLength * -dot(q.hitNormal, q.segmentDirection);
+      if (depth > deepest) {
+        deepest = depth;
+        normal = q.hitNormal;
+        point = to + q.hitNormal * depth;
+      }
+    }
+    if (deepest <= 0) return;
+    moveAlong(state, normal, deepest + kCornerClearance);
+    applyContactImpulse(state, normal, point + normal * kCornerClearance);
   }
 }
 
@@ -368,37 +416,38 @@ void CRigidBody::keepSupport(const CVector& n, float pressed) {
   rigidbody::settleOnSurface(gNext, q.hitNormal, pressed);
 }
 
+float CRigidBody::applyContactImpulse(CSimState& s, const CVector& normal, const CVector& point) const {
+  SCollisionImpulse impulse{};
+  impulse.restitution = kRestitution;
+  impulse.normal = normal;
+  impulse.point = point;
+  SCollisionImpulse::SBody& b = impulse.bodies[0];
+  b.mass = s.mass;
+  b.inertia = s.inertia;
+  b.position = s.position;
+  b.orientation = s.orientation;
+  b.offset = point - (s.position + transform(s.orientation, centreOffset()));
+  b.contactVelocity = s.velocity + cross(s.angularVelocity, b.offset);
+  impulse.bodies[1].mass = 0;
+  const float j = computeCollisionImpulse(&impulse);
+  if (j < 0) return j;
+  s.linearMomentum = s.linearMomentum + normal * j;
+  s.angularMomentum = s.angularMomentum + cross(b.offset, normal * j);
+  s.computeDerived();
+  return j;
+}
+
 void CRigidBody::respondToCollision() {
   const CCollisionInfo& q = gQuery;
   float a = q.hitFraction < 0 ? 0 : q.hitFraction > 1 ? 1 : q.hitFraction;
   gNext = CSimState::sum(state, CSimState::difference(gCandidate, state).scaled(a));
   gNext.limitAngularVelocity();
   gNext.computeDerived();
-  SCollisionImpulse impulse{};
-  impulse.restitution = kRestitution;
-  impulse.normal = q.hitNormal;
   CVector point;
   findContactPoint(&point);
-  impulse.point = point;
-  SCollisionImpulse::SBody& b = impulse.bodies[0];
-  b.mass = gNext.mass;
-  b.inertia = gNext.inertia;
-  b.position = gNext.position;
-  b.orientation = gNext.orientation;
-  b.offset = point - (gNext.position + transform(gNext.orientation, centreOffset()));
-  b.contactVelocity = gNext.velocity + cross(gNext.angularVelocity, b.offset);
-  impulse.bodies[1].mass = 0;
-  float j = computeCollisionImpulse(&impulse);
-  if (j < 0) {
-    // Already separating at the contact: no impulse. The body stays where it touched rather
-    // than taking the candidate, which lies past the surface.
-    gFalseContact = true;
-    return;
-  }
-  gNext.linearMomentum = gNext.linearMomentum + impulse.normal * j;
-  gNext.angularMomentum = gNext.angularMomentum + cross(b.offset, impulse.normal * j);
-  gNext.computeDerived();
-  gFalseContact = false;
+  // Already separating at the contact: no impulse. The body stays where it touched rather than
+  // taking the candidate, which lies past the surface.
+  gFalseContact = applyContactImpulse(gNext, q.hitNormal, point) < 0;
 }
 
 void CRigidBody::bounceOnContact() {

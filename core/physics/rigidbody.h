@@ -73,6 +73,7 @@ class CRigidBody {
   virtual void integrate();
   virtual void respondToCollision();
 
+  // A frame: several equal steps when it is longer than a thirtieth of a second.
   void simulate(float dt);
   static CCollisionInfo* getCollisionInfo();
   static void setBounds(const CBoundingBox3D* box);
@@ -90,6 +91,15 @@ class CRigidBody {
   // A sleeping body's support still just below it; when gone the support is cleared.
   bool isSupportUnder();
   void bounceOnContact();
+  // The impulse of a contact at the point (restitution 0.5) into the state, unless the body is
+  // already leaving the surface there; returns it (negative: leaving, nothing applied).
+  float applyContactImpulse(CSimState& s, const CVector& normal, const CVector& point) const;
+
+ private:
+  void step(float dt);
+  // Puts back above the surface a corner that the body's turn took through it during the step
+  // that began at start.
+  void keepCornersOut(const CSimState& start);
 };
 
 struct SCollisionImpulse {

@@ -16,6 +16,7 @@
 #include "skeletalfixture.h"
 #include "tests/engine/golden/softframe_fixture.h"
 #include "tools/lib/chainwriter.h"
+#include "tools/lib/demoset.h"
 
 using namespace actortest;
 using collide::expectVector;
@@ -155,6 +156,105 @@ TEST_F(Chain, HangsTautToATargetFiveAway) {
   expectVector(c.vertices[10].position, 2, 6, 0);
 }
 
+// A chain from the writer's block as the mission hands it over, placed and set up in the world.
+void loadPlaced(CChain& c, const tools::SChainBlock& block) {
+  loadBlock(&c, tools::buildChainBlock(block));
+  c.createStatus = CREATE_ACTIVE;
+  c.setLocation(&c.position, &c.orientation);
+  c.setupOrDie();
+}
+
+// The demo's hook chain: five units hanging free in the hall from a hook 6.5 up.
+tools::SChainBlock hookChain() {
+  tools::SChainBlock block;
+  block.name = "hookChain";
+  block.x = 12, block.y = 6.5f, block.z = 6;
+  return block;
+}
+
+// The length of the chain's links laid end to end.
+float fullLength(const CChain& c) { return float(c.vertexCount - 1) * c.linkLength; }
+
+// How far the chain reaches from its hook, and its longest link.
+struct SChainReach {
+  float span, longestLink;
+};
+SChainReach reachOf(const CChain& c) {
+  SChainReach r{0, longestLink(c)};
+  for (int i = 1; i < c.vertexCount; i++)
+    r.span = std::max(r.span, c.vertices[i].position.subtract(c.vertices[0].position).length());
+  return r;
+}
+
+// The demo's hook chain and a free chain of six units, in the demo's hall: at any frame rate and
+// through one frame of a quarter second, a link stands no longer than the relaxation leaves it
+// at thirty frames a second (the quick square root and three passes leave some stretch), and
+// the chain reaches no farther from its hook than about its length.
+TEST_F(Chain, KeepsItsLengthAtEveryFrameRate) {
+  setfix::loadSet(tools::makeDemoSet());
+  tools::SChainBlock six = hookChain();
+  six.name = "longChain";
+  six.x = 20, six.y = 9, six.z = 8;
+  six.vertexCount = 13, six.chainLength = 6;
+  const struct {
+    const char* what;
+    float frameTime;
+    float longFrameAt;  // seconds into play of one quarter-second frame; never when negative
+  } kRates[] = {{"60 fps", 1 / 60.0f, -1}, {"30 fps", 1 / 30.0f, -1},  {"8 fps", 1 / 8.0f, -1},
+                {"5 fps", 1 / 5.0f, -1},   {"4 fps", 0.25f, -1},       {"30 fps, one long frame", 1 / 30.0f, 3}};
+  for (const tools::SChainBlock& block : {hookChain(), six})
+    for (const auto& rate : kRates) {
+      SCOPED_TRACE(testing::Message() << block.name << " at " << rate.what);
+      CChain c;
+      loadPlaced(c, block);
+      const float length = fullLength(c);
+      SChainReach most{0, 0};
+      bool longFrameDone = false;
+      for (float played = 0; played < 8;) {
+        const bool longFrame = rate.longFrameAt >= 0 && played >= rate.longFrameAt && !longFrameDone;
+        const float dt = longFrame ? 0.25f : rate.frameTime;
+        longFrameDone |= longFrame;
+        c.process(dt);
+        played += dt;
+        const SChainReach now = reachOf(c);
+        // Dropped from the straight line of setup, the chain swings in for its first second.
+        if (played > 1 || longFrame) most = {std::max(most.span, now.span), std::max(most.longestLink, now.longestLink)};
+        for (int i = 0; i < c.vertexCount; i++) ASSERT_GE(c.vertices[i].position.y, c.groundHeight);
+      }
+      EXPECT_LT(most.longestLink, 0.65f);
+      EXPECT_LT(most.span, 1.15f * length);
+      expectVector(c.vertices[0].position, block.x, block.y, block.z);
+    }
+}
+
+// A dampen above 1 would feed every swing, one below 0 reverse it: the file's value is held to
+// 0..1 as it is read, and the chain stays finite and within its length at any frame rate.
+TEST_F(Chain, DampenIsHeldToOneAndZero) {
+  setfix::loadSet(tools::makeDemoSet());
+  const struct {
+    float given, held;
+  } kDampens[] = {{1.5f, 1}, {4, 1}, {1e30f, 1}, {-2, 0}, {-1e30f, 0}, {0.5f, 0.5f}};
+  for (const auto& d : kDampens)
+    for (float dt : {1 / 60.0f, 1 / 30.0f, 1 / 8.0f}) {
+      SCOPED_TRACE(testing::Message() << "dampen " << d.given << " at " << std::lround(1 / dt) << " fps");
+      tools::SChainBlock block = hookChain();
+      block.dampen = d.given;
+      CChain c;
+      loadPlaced(c, block);
+      EXPECT_FLOAT_EQ(c.dampen, d.held);
+      float fastest = 0, farthest = 0;
+      for (float played = 0; played < 60; played += dt) {
+        c.process(dt);
+        for (int i = 0; i < c.vertexCount; i++) fastest = std::max(fastest, c.vertices[i].velocity.length());
+        // The first drop from the hook, undamped, overshoots the chain's length for a moment.
+        if (played > 1) farthest = std::max(farthest, reachOf(c).span);
+      }
+      EXPECT_TRUE(std::isfinite(fastest) && std::isfinite(farthest));
+      EXPECT_LT(farthest, 1.15f * fullLength(c));
+      EXPECT_LT(fastest, 50.0f);
+    }
+}
+
 TEST_F(Chain, SlackLinksAreLeftAlone) {
   CChain c;
   c.setupOrDie();
@@ -210,9 +310,12 @@ TEST_F(Chain, DampingKeepsOrStopsTheSwing) {
     c.dampen = dampen;
     c.setupOrDie();
     c.vertices[1].velocity = CVector(3, 0, 0);
-    c.process(0.5f);
+    c.process(kStep);
     // Gravity adds 32 units a second per second, whatever the weight.
-    expectVector(c.vertices[1].velocity, 3 * dampen, -16, 0);
+    expectVector(c.vertices[1].velocity, 3 * dampen, -32 * kStep, 0);
+    // A long frame is a run of such steps: all the swing kept or none, and a fall of 32 a second.
+    c.process(0.5f);
+    expectVector(c.vertices[1].velocity, 3 * dampen, dampen == 1 ? -32 * (0.5f + kStep) : -32 * kStep, 0);
     // A step of no time changes nothing.
     const SChainVertex before = c.vertices[1];
     c.process(0);

@@ -18,6 +18,7 @@
 #include "scenefixture.h"
 #include "tests/engine/golden/softframe_fixture.h"
 #include "tools/lib/curtainwriter.h"
+#include "tools/lib/demoset.h"
 
 using namespace actortest;
 
@@ -396,6 +397,64 @@ TEST_F(CurtainTest, RestsWhenStillAndResetsWhenUnseen) {
   EXPECT_LE(frames, 121);
   EXPECT_EQ(c.lingerTimer, 0);
   EXPECT_EQ(c.points[22].world.z, 0);
+}
+
+// dampen, friction and spring are shares (of the speed kept, of the speed kept in contact, of
+// a compression pushed back): a file's value beyond 0..1 is held to the nearer end as it is read.
+// The weight divides out of the step, however small. So the demo's curtain, with a character
+// walking to and fro through it, stays whole and finite for a minute at any frame rate.
+TEST_F(CurtainTest, FileValuesOutOfRangeAreHeldAndTheClothStaysWhole) {
+  setfix::loadSet(tools::makeDemoSet());
+  const struct {
+    const char* field;
+    float tools::SCurtainBlock::*given;
+    float value;
+    float CCurtain::*held;
+    float heldValue;
+  } kValues[] = {
+      {"dampen", &tools::SCurtainBlock::dampen, -1, &CCurtain::dampen, 0},
+      {"dampen", &tools::SCurtainBlock::dampen, 1.5f, &CCurtain::dampen, 1},
+      {"friction", &tools::SCurtainBlock::friction, -3, &CCurtain::friction, 0},
+      {"friction", &tools::SCurtainBlock::friction, 5, &CCurtain::friction, 1},
+      {"spring", &tools::SCurtainBlock::spring, -5, &CCurtain::spring, 0},
+      {"spring", &tools::SCurtainBlock::spring, 3, &CCurtain::spring, 1},
+      {"weight", &tools::SCurtainBlock::weight, 1e-40f, &CCurtain::weight, 1e-40f},
+  };
+  for (const auto& v : kValues)
+    for (float dt : {1 / 60.0f, 1 / 30.0f, 1 / 8.0f}) {
+      SCOPED_TRACE(testing::Message() << v.field << " " << v.value << " at " << std::lround(1 / dt) << " fps");
+      // The demo's curtain: 4 wide and 8 high, across the hero's run.
+      tools::SCurtainBlock block;
+      block.name = "curtain01";
+      block.x = 35, block.z = 4;
+      block.heading = 1.5707964f;
+      block.width = 4, block.height = 8;
+      block.*v.given = v.value;
+      CCurtain c;
+      loadBlock(&c, tools::buildCurtainBlock(block));
+      EXPECT_FLOAT_EQ(c.*v.held, v.heldValue);
+      c.createStatus = CREATE_ACTIVE;
+      c.setLocation(&c.position, &c.orientation);
+      c.setupOrDie();
+      CCharacter walker;
+      addCharacter(walker, CVector(35, 0, 4.5f), 1, 6);
+      float farthest = 0;
+      bool finite = true;
+      for (float played = 0; played < 60; played += dt) {
+        walker.position.x = 35 + 3 * std::sin(played);
+        gWorldFrame++;
+        c.stampFrame();
+        c.process(dt);
+        for (int i = 0; i < c.pointCount; i++) {
+          const SCurtainPoint& p = c.points[i];
+          finite = finite && std::isfinite(p.world.x + p.world.y + p.world.z + p.velocity.x + p.velocity.y + p.velocity.z);
+          farthest = std::max(farthest, p.world.subtract(c.position).length());
+        }
+      }
+      gOrvexSet.characterCount = 0;
+      EXPECT_TRUE(finite);
+      EXPECT_LT(farthest, 9.0f) << "the cloth hangs from its top, 8 high and 4 wide";
+    }
 }
 
 struct SCurtainDraw {

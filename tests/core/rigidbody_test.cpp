@@ -5,7 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "actorfixture.h"
+#include "core/actors/boxactor.h"
 #include "core/state/damage.h"
 #include "core/state/orvexactor.h"
 #include "core/physics/box.h"
@@ -14,8 +17,12 @@
 #include "core/physics/simmath.h"
 #include "core/world/orvexset.h"
 #include "engine/base/kvstream.h"
+#include "engine/model/model.h"
 #include "scenefixture.h"
 #include "testutil.h"
+#include "tools/lib/boxpropwriter.h"
+#include "tools/lib/files.h"
+#include "workfolder.h"
 
 namespace {
 
@@ -220,6 +227,107 @@ TEST(RigidBody, ASleepingBodyFallsWhenItsSupportGoesAway) {
   EXPECT_NEAR(body->state.position.y, 1.005f, 2e-3f);  // on the floor
   gPortalSet.freeMemory();
 }
+
+// The demo's weighted crate, box01: a 2 x 1 x 2 box of 40 pounds dropped from 6 units up, loaded
+// from the writer's block as the mission hands it over, onto the demo's hall or a plain floor.
+struct SCrateDrop {
+  std::string what;
+  bool demoHall;
+  float frameTime;
+  bool longFirstFrame;  // the drop starts with one frame of a quarter second
+  float weight = 40;     // pounds; the demo's crate weighs 40
+};
+void PrintTo(const SCrateDrop& c, std::ostream* os) { *os << c.what; }
+
+class CrateDrop : public ::testing::TestWithParam<SCrateDrop> {
+ protected:
+  void SetUp() override {
+    modelManager_reset();
+    ASSERT_TRUE(tools::makeFolders(dir_ / "models"));
+    ASSERT_TRUE(tools::writeSmb(dir_ / "models/boxprop.smb", tools::makeBoxModel(2, 1, 2)));
+  }
+  void TearDown() override {
+    modelManager_reset();
+    gOrvexSet.resetFrameLists();
+  }
+  // The lowest of the box's corners, in the world.
+  static float lowestCorner(const CBoxActor& box) {
+    float lowest = 1e9f;
+    for (int i = 0; i < 8; i++) {
+      const CBoundingBox3D local = box.getLocalBox();
+      CVector corner, placed;
+      getBoxCorner(&local, &corner, i);
+      box.localToWorld(placed, corner);
+      lowest = std::fmin(lowest, placed.y);
+    }
+    return lowest;
+  }
+  testutil::WorkFolder dir_;
+};
+
+// At any frame rate, and through a quarter-second frame at the drop, the crate lands where it
+// was dropped, never has a corner in the floor, and comes to rest on it with no speed left.
+TEST_P(CrateDrop, RestsOnTheFloorWhereItFell) {
+  const SCrateDrop& c = GetParam();
+  setfix::loadSet(c.demoHall ? tools::makeDemoSet() : setfix::floorSet(0));
+  tools::SBoxActorBlock block;
+  block.name = "box01";
+  block.x = 3, block.y = 6, block.z = 10;
+  block.modelName = "boxprop";
+  block.weightInPounds = c.weight;
+  block.groundType = 9;
+  CBoxActor box;
+  actortest::loadBlock(&box, tools::buildBoxActorBlock(block));
+  box.createStatus = CREATE_ACTIVE;
+  box.setLocation(&box.position, &box.orientation);
+  box.setupOrDie();
+  ASSERT_NE(box.rigidBody, nullptr);
+  float lowest = 1e9f, farthest = 0, played = 0;
+  for (int frame = 0; played < 10; frame++) {
+    const float dt = c.longFirstFrame && frame == 0 ? 0.25f : c.frameTime;
+    box.process(dt);
+    played += dt;
+    lowest = std::fmin(lowest, lowestCorner(box));
+    farthest = std::fmax(farthest, std::hypot(box.position.x - 3, box.position.z - 10));
+  }
+  EXPECT_GT(lowest, -0.01f) << "a corner went into the floor";
+  EXPECT_LT(farthest, 1.5f) << "flung across the floor";
+  ASSERT_TRUE(box.rigidBody->asleep) << "still moving after 10 s";
+  EXPECT_LT(lowestCorner(box), 0.05f) << "resting on the floor";
+  // At rest it holds no speed, and stays where it lies.
+  const CVector rest = box.position;
+  for (int i = 0; i < 30; i++) box.process(c.frameTime);
+  EXPECT_TRUE(box.rigidBody->asleep);
+  EXPECT_EQ(box.rigidBody->state.linearMomentum.length(), 0);
+  EXPECT_EQ(box.rigidBody->state.angularMomentum.length(), 0);
+  EXPECT_NEAR(box.position.y, rest.y, 1e-4f);
+  EXPECT_NEAR(box.position.x, rest.x, 1e-4f);
+}
+
+std::vector<SCrateDrop> crateDrops() {
+  std::vector<SCrateDrop> drops;
+  static const struct {
+    const char* name;
+    float dt;
+  } kRates[] = {{"60fps", 1 / 60.0f}, {"30fps", 1 / 30.0f}, {"8fps", 1 / 8.0f}, {"5fps", 1 / 5.0f}, {"4fps", 0.25f}};
+  for (bool hall : {true, false})
+    for (const auto& rate : kRates)
+      for (bool longFirst : {false, true}) {
+        if (longFirst && rate.dt == 0.25f) continue;
+        drops.push_back({std::string(hall ? "hall " : "plain floor ") + rate.name + (longFirst ? " after a long frame" : ""),
+                         hall, rate.dt, longFirst});
+      }
+  // However light (1e-30 pounds) or heavy (3e38), a crate falls alike: its moments, however
+  // small, are not zero.
+  drops.push_back({"hall 30fps a crate of almost no weight", true, 1 / 30.0f, false, 1e-30f});
+  drops.push_back({"hall 30fps a crate near the largest weight", true, 1 / 30.0f, false, 3e38f});
+  return drops;
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, CrateDrop, ::testing::ValuesIn(crateDrops()),
+                         [](const ::testing::TestParamInfo<SCrateDrop>& info) {
+                           return testutil::caseName(info.param.what.c_str());
+                         });
 
 TEST(RigidBody, SpinIsCappedAndZeroMassIsFatal) {
   CSimState s;
