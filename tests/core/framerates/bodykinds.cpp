@@ -73,7 +73,7 @@ std::vector<SKind> bodyKinds() {
                      }
                      rest(f, "box", *box, before);
                    },
-                   "bodies"});
+                   "mended on branch bodies"});
   // An item thrown across the hall: its simulated box flies, lands and settles.
   kinds.push_back({"thrown item", 0, 1.2f, [](CFrameClock& clock, CFigures& f) {
                      CHall hall;
@@ -125,7 +125,7 @@ std::vector<SKind> bodyKinds() {
                      f.near("lowest point", lowest, 0.35);
                      f.exact("above the floor", lowest >= 0 ? 1 : 0);
                    },
-                   "bodies"});
+                   "mended on branch bodies"});
   // Three chunks thrown from a blast 5 above the hall's floor: where they lie a few seconds on.
   kinds.push_back({"chunks", 0, 1.5f, [](CFrameClock& clock, CFigures& f) {
                      CHall hall;

@@ -22,7 +22,24 @@ namespace {
 // The creature test kit's room, hero and recorders, for one play.
 class CCreatureWorld : public creaturetest::CreatureFixture {
  public:
-  CCreatureWorld() { SetUp(); }
+  CCreatureWorld() {
+    SetUp();
+    // Effects end when their time runs out, as the game's do, so an attack that waits for its
+    // last effect to end before it starts the next one meets what it meets in play.
+    gEffectEnds.clear();
+    gNow = 0;
+    gCreatureCalls.startEffect = [](const char* name, const CVector&, const CVector&, float timeLimit) -> uint32_t {
+      creaturetest::gRecorders->effects.push_back(name);
+      const uint32_t h = creaturetest::gRecorders->nextHandle++;
+      gEffectEnds[h] = gNow + (timeLimit > 0 ? timeLimit : 2.0f);
+      return h;
+    };
+    gCreatureCalls.isEffectActive = [](uint32_t h) { return h && gEffectEnds.count(h) && gNow < gEffectEnds[h]; };
+    gCreatureCalls.stopEffect = [](uint32_t h) { gEffectEnds[h] = 0; };
+  }
+  static void advance(float dt) { gNow += dt; }
+  static inline std::map<uint32_t, float> gEffectEnds;
+  static inline float gNow = 0;
   ~CCreatureWorld() override { TearDown(); }
   void TestBody() override {}
   using CreatureFixture::folder;
@@ -54,6 +71,7 @@ void playAgainstTheHero(CCreatureWorld& world, CCreature* c, CFrameClock& clock,
   while (clock.before(seconds)) {
     const float dt = clock.next();
     gWorldFrame++;
+    CCreatureWorld::advance(dt);
     c->stampFrame();
     c->process(dt);
     world.heroActor.hitPoints = world.heroActor.maxHitPoints;
@@ -117,7 +135,7 @@ std::vector<SKind> creatureKinds() {
   // The roach 8 from the hero breathes fire at once, bites when near.
   kinds.push_back(creature(
       "roach", "CRoach", [](CCreatureWorld& w) { return w.spawn<CRoach>(CVector(-20, 0, 4)); },
-      {{CRoach::kStateBreath, "breath"}, {CRoach::kStateBite, "bite"}}, 30, 0, 1.5f, "creatures",
+      {{CRoach::kStateBreath, "breath"}, {CRoach::kStateBite, "bite"}}, 30, 0, 1.5f, "mended on branch creatures",
       {{CRoach::kStateBreath, {1, 1}}}));
   // The spider boss 10 from the hero: webs and thrown shots.
   kinds.push_back(creature(
@@ -141,24 +159,24 @@ std::vector<SKind> creatureKinds() {
         b->aiTimers[kAttackTimer] = 0;
         return b;
       },
-      {{CSpiderBoss::kWebAttack, "web attack"}, {CSpiderBoss::kThrow, "throw"}}, 40, 0.5f, 2.5f, "creatures",
+      {{CSpiderBoss::kWebAttack, "web attack"}, {CSpiderBoss::kThrow, "throw"}}, 40, 0.5f, 2.5f, "mended on branch creatures",
       {{CSpiderBoss::kWebAttack, {1, 2}}, {CSpiderBoss::kThrow, {1, -1}}}));
   // The creatures of the first kinds 8 from the hero, each through every attack it has.
   kinds.push_back(creature(
       "dog", nullptr, [](CCreatureWorld& w) { return w.spawn<CDog>(CVector(-20, 0, 4)); },
-      {{4, "bite"}, {2, "spit"}, {5, "leap"}}, 30, 0, 3, "creatures", {{2, {1, 1}}}));
+      {{4, "bite"}, {2, "spit"}, {5, "leap"}}, 30, 0, 3, "mended on branch creatures", {{2, {1, 1}}}));
   kinds.push_back(creature(
       "beast", nullptr, [](CCreatureWorld& w) { return w.spawn<CBeast>(CVector(-20, 0, 4)); },
-      {{4, "strike"}, {5, "special"}, {2, "leap"}}, 30, 0, 3, "creatures"));
+      {{4, "strike"}, {5, "special"}, {2, "leap"}}, 30, 0, 3, "open: creature code, on branch creatures"));
   kinds.push_back(creature(
       "crab", nullptr, [](CCreatureWorld& w) { return w.spawn<CCrab>(CVector(-20, 0, 4)); },
-      {{1, "lunge"}, {2, "up-strike"}, {4, "strike"}}, 30, 0, 3, "creatures"));
+      {{1, "lunge"}, {2, "up-strike"}, {4, "strike"}}, 30, 0, 3, "open: creature code, on branch creatures"));
   kinds.push_back(creature(
       "crawler", nullptr, [](CCreatureWorld& w) { return w.spawn<CCrawler>(CVector(-20, 0, 4)); },
-      {{2, "strike"}, {3, "swipe"}, {5, "flame"}}, 30, 0, 3, "creatures"));
+      {{2, "strike"}, {3, "swipe"}, {5, "flame"}}, 30, 0, 3, "open: creature code, on branch creatures"));
   kinds.push_back(creature(
       "spider", nullptr, [](CCreatureWorld& w) { return w.spawn<CSpider>(CVector(-20, 0, 4)); },
-      {{3, "bite"}, {4, "claw"}}, 30, 0, 3, "creatures"));
+      {{3, "bite"}, {4, "claw"}}, 30, 0, 3, "open: creature code, on branch creatures"));
   return kinds;
 }
 

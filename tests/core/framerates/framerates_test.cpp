@@ -61,7 +61,7 @@ TEST_P(FrameRates, PlaysAsAtThirtyFramesASecond) {
   for (const std::string& d : differences) printf("[frame rates]   %s\n", d.c_str());
   if (!kind.mendedOn.empty()) {
     if (!differences.empty())
-      printf("[frame rates]   (expected until branch '%s' is in)\n", kind.mendedOn.c_str());
+      printf("[frame rates]   (shown, not failed: %s)\n", kind.mendedOn.c_str());
     return;
   }
   for (const std::string& d : differences) ADD_FAILURE() << kind.name << " at " << d;

@@ -16,8 +16,8 @@ struct SKind {
   std::string name;
   float from = 0, to = 1;  // where a hitch column places its long frame, in seconds of game time
   std::function<void(CFrameClock&, CFigures&)> play;
-  // A kind whose differences are being mended on another branch: they are shown, not failed,
-  // until that branch is in (then this is cleared).
+  // A kind whose differences are being mended on another branch ("mended on branch x"), or are
+  // open: they are shown, not failed, until this is cleared.
   std::string mendedOn;
 };
 
