@@ -7,6 +7,7 @@
 
 #include "core/actors/boxactor.h"
 #include "core/actors/chain.h"
+#include "core/actors/curtain.h"
 #include "core/actors/item.h"
 #include "core/characters/character.h"
 #include "core/fx/fire.h"
@@ -124,6 +125,53 @@ std::vector<SKind> bodyKinds() {
                      f.near("longest link", longest, 0.03);
                      f.near("lowest point", lowest, 0.35);
                      f.exact("above the floor", lowest >= 0 ? 1 : 0);
+                   },
+                   "mended on branch bodies"});
+  // The demo's curtain, 4 wide and 8 high, let go at once: it falls onto the hall's floor and
+  // settles, its cloth kept to its links' lengths.
+  kinds.push_back({"curtain let go", 0, 1.5f,
+                   [](CFrameClock& clock, CFigures& f) {
+                     CHall hall;
+                     golden::installTexture("SGLASS.RAW", golden::trueColourImage(4, [](int, int) { return ~0u; }));
+                     gOrvexSet.characterCount = 0;
+                     {
+                       CCurtain c;
+                       const CVector at(35, 0, 4);
+                       const CEulerAngles facing{0, 1.5707964f, 0};
+                       c.createStatus = CREATE_ACTIVE;
+                       c.setLocation(&at, &facing);
+                       c.curtainSize = CVector(4, 8, 0.1f);
+                       c.cinchedTop = 0;
+                       c.hitFloor = 1;
+                       snprintf(c.letGoEvent, sizeof c.letGoEvent, "%s", "dropDrape");
+                       c.setupOrDie();
+                       gEventList.raiseEvent("dropDrape");
+                       gEventList.update();
+                       float stretched = 0, lowest = 100;
+                       float stopped = -1;
+                       while (clock.before(20)) {
+                         const float dt = clock.next();
+                         gWorldFrame++;
+                         c.stampFrame();
+                         c.process(dt);
+                         if (stopped < 0 && !c.simulateMe) stopped = clock.time();
+                         for (int i = 0; i < c.pointCount; i++) {
+                           const SCurtainPoint& p = c.points[i];
+                           f.sane("a point of the cloth", p.world);
+                           lowest = std::min(lowest, p.world.y);
+                           for (int l = 0; l < p.linkCount; l++) {
+                             const float rest = p.restLengths[l];
+                             if (rest <= 0) continue;
+                             const float now = p.world.subtract(c.points[p.links[l]].world).length();
+                             stretched = std::max(stretched, now / rest);
+                           }
+                         }
+                       }
+                       f.near("most stretched link (of its length)", stretched, 0.1);
+                       f.near("lowest point", lowest, 0.1);
+                       f.exact("settled", stopped >= 0 ? 1 : 0);
+                     }
+                     gEventList.reset();
                    },
                    "mended on branch bodies"});
   // Three chunks thrown from a blast 5 above the hall's floor: where they lie a few seconds on.
