@@ -12,7 +12,14 @@
 
 using namespace vecops;
 
-float fxTimeStep() { return gGameState.dt; }
+namespace {
+
+// Set while a long frame's flight is walked in steps: what an impact measures is the step's time.
+float gFlightStep = 0.0f;
+
+}  // namespace
+
+float fxTimeStep() { return gFlightStep > 0.0f ? gFlightStep : gGameState.dt; }
 
 CVector randomLaunchVelocity() {
   const float a = randomFloat(kPi / 4, kPi / 2), h = randomFloat(0.0f, 2 * kPi);
@@ -66,6 +73,18 @@ void COrvexParticle::update() {
     return;
   }
   const float dt = fxTimeStep();
+  const int steps = dt > kLongestFlightStep ? int(std::ceil(dt / kLongestFlightStep - 1e-3f)) : 1;
+  if (steps <= 1) {
+    step(dt);
+    return;
+  }
+  const float outer = gFlightStep;
+  gFlightStep = dt / float(steps);
+  for (int i = 0; i < steps && moving && life > 0.0f; i++) step(gFlightStep);
+  gFlightStep = outer;
+}
+
+void COrvexParticle::step(float dt) {
   life -= dt;
   if (life < 0.0f) life = 0.0f;
   if (life <= 0.0f) return;

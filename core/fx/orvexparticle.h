@@ -26,6 +26,9 @@ class COrvexParticle {
 
   void findGround();
   void clearGround();
+  // The longest step a flight takes at once: a longer frame is walked in equal steps no longer than
+  // this, so that a bounce starts from where the last step began at any frame rate.
+  static constexpr float kLongestFlightStep = 1.0f / 30.0f;
   // A playing sound follows the particle from now on; the particle must outlive the sound.
   void attachSfx(uint32_t handle);
 
@@ -44,9 +47,12 @@ class COrvexParticle {
   CVector hitNormal{0, 0, 0};
   // Not kept from the query by the base rules, but the support check of body parts needs it.
   int32_t hitBreaker = -1;
+
+ private:
+  void step(float dt);
 };
 
-// The game's time step for the frame.
+// The game's time step for the frame; within a flight's steps, the step's.
 float fxTimeStep();
 // A throw of speed 10 at a random heading, 45 to 90 degrees up.
 CVector randomLaunchVelocity();

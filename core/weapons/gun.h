@@ -104,6 +104,9 @@ class CGun : public CWeapon {
   void payRound();
   // One shot's bullets, pellets, rocket or grenade, with its damage record.
   void launchRound(const CVector& muzzle, const CVector& aimPoint, const CVector& aim);
+  // The rounds whose time at the rate has come within the given seconds of this frame's start
+  // leave now, each paid and throwing its shell; how many.
+  int launchOwedRounds(float within);
   void stepSpitfire(float timeStep);
   void stepHeat(float timeStep);
   void stepAnimation(float timeStep);

@@ -179,14 +179,8 @@ int CGun::fire() {
   } else {
     launchRound(muzzle, aimPoint, aim);
     // A frame longer than the gun's period owes it the rounds it held back: they leave together,
-    // each paid and each throwing its shell, so the gun fires at its rate at any frame rate.
-    for (int owed = 0; period > 0 && coolDown <= 0 && owed < kMaxOwedRounds && hasAmmo(); owed++) {
-      coolDown += period;
-      shots++;
-      payRound();
-      launchRound(muzzle, aimPoint, aim);
-      ejectShell();
-    }
+    // so the gun fires at its rate at any frame rate.
+    launchOwedRounds(0);
     gFire.createMuzzleFlash(muzzle, matrix, this);
   }
 
@@ -208,6 +202,27 @@ int CGun::fire() {
     default: break;
   }
   return 1;
+}
+
+int CGun::launchOwedRounds(float within) {
+  using namespace gunfire;
+  const float period = kindEntry && kindEntry->fireRate > 0 ? 1.0f / kindEntry->fireRate : 0;
+  if (period <= 0) return 0;
+  CVector local;
+  const CVector muzzle = toWorld(getMuzzlePoint(local));
+  const CVector aimPoint = toWorld(getAimPosition(local));
+  CVector aimVector;
+  getAimVector(aimVector);
+  const CVector aim = unitOrZero(aimVector);
+  int owed = 0;
+  for (; coolDown <= within && owed < kMaxOwedRounds && hasAmmo(); owed++) {
+    coolDown += period;
+    shots++;
+    payRound();
+    launchRound(muzzle, aimPoint, aim);
+    ejectShell();
+  }
+  return owed;
 }
 
 void CGun::releaseTrigger() {

@@ -19,6 +19,9 @@ namespace gunstep {
 constexpr float kHeatLimit = 5.0f;
 constexpr float kOverheatedCooling = 0.25f;
 constexpr float kOverheatEnd = kHeatLimit * 0.98f;
+// A round due as the heat passes its limit leaves: the two fall together when the gun fires again
+// at 4.9 and its period is the 0.1 it takes to heat up again.
+constexpr float kOwedRoundSlack = 1e-4f;
 constexpr float kFlameLengthLimit = 3.0f;
 constexpr float kFlameReach = 20.0f * 0.33333334f;  // per unit of flame length
 constexpr float kFlameRadius = 1.5f;
@@ -83,6 +86,10 @@ void CGun::stepHeat(float dt) {
   else if (overheated) heat -= dt * kOverheatedCooling;
   else heat -= dt;
   if (heat > kHeatLimit && !overheated) {
+    // The heat passed its limit partway through the frame: a round whose time at the rate came
+    // before then still leaves, so that a held gun sputters alike at every frame rate (the
+    // rounds' clock counts from this frame's start until the frame's countdown runs).
+    if (triggerHeld) launchOwedRounds(dt - (heat - kHeatLimit) + kOwedRoundSlack);
     overheated = 1;
     releaseTrigger();
   }

@@ -1,0 +1,183 @@
+// Creatures and bosses against the hero, through their attack cycles: per attack motion, how often
+// it comes and how many of its strikes, bites, breaths, webs and shots land on the hero.
+#include <map>
+#include <memory>
+
+#include "core/creatures/beast.h"
+#include "core/creatures/crab.h"
+#include "core/creatures/crawler.h"
+#include "core/creatures/dog.h"
+#include "core/creatures/roach.h"
+#include "core/creatures/spider.h"
+#include "core/creatures/spiderboss.h"
+#include "kinds.h"
+#include "tests/core/breakablefixture.h"
+#include "tests/core/creaturefixture.h"
+#include "tools/lib/demobossspider.h"
+
+namespace framerates {
+
+namespace {
+
+// The creature test kit's room, hero and recorders, for one play.
+class CCreatureWorld : public creaturetest::CreatureFixture {
+ public:
+  CCreatureWorld() {
+    SetUp();
+    // Effects end when their time runs out, as the game's do, so an attack that waits for its
+    // last effect to end before it starts the next one meets what it meets in play.
+    gEffectEnds.clear();
+    gNow = 0;
+    gCreatureCalls.startEffect = [](const char* name, const CVector&, const CVector&, float timeLimit) -> uint32_t {
+      creaturetest::gRecorders->effects.push_back(name);
+      const uint32_t h = creaturetest::gRecorders->nextHandle++;
+      gEffectEnds[h] = gNow + (timeLimit > 0 ? timeLimit : 2.0f);
+      return h;
+    };
+    gCreatureCalls.isEffectActive = [](uint32_t h) { return h && gEffectEnds.count(h) && gNow < gEffectEnds[h]; };
+    gCreatureCalls.stopEffect = [](uint32_t h) { gEffectEnds[h] = 0; };
+  }
+  static void advance(float dt) { gNow += dt; }
+  static inline std::map<uint32_t, float> gEffectEnds;
+  static inline float gNow = 0;
+  ~CCreatureWorld() override { TearDown(); }
+  void TestBody() override {}
+  using CreatureFixture::folder;
+  using CreatureFixture::heroActor;
+  using CreatureFixture::placeHero;
+  using CreatureFixture::recorders;
+  using CreatureFixture::spawn;
+  using CreatureFixture::turnHeroToward;
+  using CreatureFixture::writeCreature;
+};
+
+// Plays the creature against the hero, who is kept alive; the hits that land are counted to the
+// motion the creature last began. Per motion that landed hits at 1/30 s: how often it begins
+// a minute, and the hits an attack.
+// What an attack must come to at every frame rate, the reference's included: its hits and the
+// effects it starts, each attack.
+struct SAttackMust {
+  double hits = -1, effects = -1;
+};
+
+void playAgainstTheHero(CCreatureWorld& world, CCreature* c, CFrameClock& clock, CFigures& f, float seconds,
+                        const std::map<int, const char*>& attacks, const std::map<int, SAttackMust>& musts) {
+  std::map<int, int> begun, landed, effects, sounds;
+  std::map<int, double> damage;
+  int last = c->currentState(), lastAttack = -1;
+  int hits = world.heroActor.landedHits();
+  size_t effectCount = world.recorders.effects.size();
+  size_t soundCount = world.recorders.attackSounds.size();
+  while (clock.before(seconds)) {
+    const float dt = clock.next();
+    gWorldFrame++;
+    CCreatureWorld::advance(dt);
+    c->stampFrame();
+    c->process(dt);
+    world.heroActor.hitPoints = world.heroActor.maxHitPoints;
+    const int state = c->currentState();
+    if (state != last && attacks.count(state)) {
+      begun[state]++;
+      lastAttack = state;
+    }
+    last = state;
+    const int now = world.heroActor.landedHits();
+    if (now != hits && lastAttack >= 0) landed[lastAttack] += now - hits;
+    hits = now;
+    const size_t nowEffects = world.recorders.effects.size();
+    const size_t nowSounds = world.recorders.attackSounds.size();
+    if (lastAttack >= 0) {
+      effects[lastAttack] += int(nowEffects - effectCount);
+      sounds[lastAttack] += int(nowSounds - soundCount);
+    }
+    effectCount = nowEffects;
+    soundCount = nowSounds;
+    f.sane("the creature", c->position);
+  }
+  float total = 0;
+  for (const SDamage& d : world.heroActor.damages)
+    if (d.damageType != EDamageType::kIgnored) total += d.amount;
+  for (const auto& [state, name] : attacks) {
+    const double n = begun[state];
+    f.share(std::string(name) + "s a minute", n * 60 / seconds, 0.35, 1.5);
+    f.near(std::string("hits a ") + name, n ? landed[state] / n : 0, 0.34);
+    f.near(std::string("effects a ") + name, n ? effects[state] / n : 0, 0.34);
+    if (auto must = musts.find(state); must != musts.end() && n > 0) {
+      if (must->second.hits >= 0) f.must(std::string("hits every ") + name, landed[state] / n, must->second.hits, 0.2);
+      if (must->second.effects >= 0)
+        f.must(std::string("effects every ") + name, effects[state] / n, must->second.effects, 0.2);
+    }
+    f.near(std::string("sounds a ") + name, n ? sounds[state] / n : 0, 0.5);
+  }
+  f.share("hits a minute", world.heroActor.landedHits() * 60 / seconds, 0.35, 2);
+  f.share("damage a minute", total * 60 / seconds, 0.5, 3);
+}
+
+SKind creature(const std::string& name, const char* demoClass, std::function<CCreature*(CCreatureWorld&)> make,
+               std::map<int, const char*> attacks, float seconds, float from, float to, const char* mendedOn = "",
+               std::map<int, SAttackMust> musts = {}) {
+  return {name, from, to,
+          [=](CFrameClock& clock, CFigures& f) {
+            CCreatureWorld world;
+            if (demoClass) world.writeCreature(tools::demoCreatureOf(demoClass));
+            world.placeHero(CVector(-12, 0, 4));
+            CCreature* c = make(world);
+            world.turnHeroToward(c->position);
+            playAgainstTheHero(world, c, clock, f, seconds, attacks, musts);
+          },
+          mendedOn};
+}
+
+}  // namespace
+
+std::vector<SKind> creatureKinds() {
+  std::vector<SKind> kinds;
+  // The roach 8 from the hero breathes fire at once, bites when near.
+  kinds.push_back(creature(
+      "roach", "CRoach", [](CCreatureWorld& w) { return w.spawn<CRoach>(CVector(-20, 0, 4)); },
+      {{CRoach::kStateBreath, "breath"}, {CRoach::kStateBite, "bite"}}, 30, 0, 1.5f, "mended on branch creatures",
+      {{CRoach::kStateBreath, {1, 1}}}));
+  // The spider boss 10 from the hero: webs and thrown shots.
+  kinds.push_back(creature(
+      "spider boss", nullptr,
+      [](CCreatureWorld& w) {
+        EXPECT_TRUE(breakabletest::cacheEffects({"fx_web.fx", "SpiderBossProjectile.fx"}));
+        tools::STexImage white;
+        white.format = 3;
+        white.width = white.height = 4;
+        white.colours.assign(16, 0xFFFFFFFFu);
+        EXPECT_TRUE(tools::writeTexFile(w.folder.dir / "art/white.tex", white));
+        const tools::SDemoCreature boss = tools::demoSpiderBoss();
+        w.folder.writeSkeleton(boss.name + ".skb", tools::makeSpiderBossSkeleton(boss));
+        w.folder.writeModel(boss.name + ".bfm", tools::makeCreatureModel(boss, (boss.name + ".skl").c_str(), ""));
+        // The hero takes sphere tests on a model's parts: a body that stands as high as the centre
+        // of his bounds, where the shot aims.
+        w.heroActor.model.setModelName("BOSS_SPIDER.dfm");
+        w.heroActor.model.preCache();
+        w.heroActor.model.computePose();
+        CSpiderBoss* b = w.spawn<CSpiderBoss>(CVector(-22, 0, 4));
+        b->aiTimers[kAttackTimer] = 0;
+        return b;
+      },
+      {{CSpiderBoss::kWebAttack, "web attack"}, {CSpiderBoss::kThrow, "throw"}}, 40, 0.5f, 2.5f, "mended on branch creatures",
+      {{CSpiderBoss::kWebAttack, {1, 2}}, {CSpiderBoss::kThrow, {1, -1}}}));
+  // The creatures of the first kinds 8 from the hero, each through every attack it has.
+  kinds.push_back(creature(
+      "dog", nullptr, [](CCreatureWorld& w) { return w.spawn<CDog>(CVector(-20, 0, 4)); },
+      {{4, "bite"}, {2, "spit"}, {5, "leap"}}, 30, 0, 3, "mended on branch creatures", {{2, {1, 1}}}));
+  kinds.push_back(creature(
+      "beast", nullptr, [](CCreatureWorld& w) { return w.spawn<CBeast>(CVector(-20, 0, 4)); },
+      {{4, "strike"}, {5, "special"}, {2, "leap"}}, 30, 0, 3, "open: creature code, on branch creatures"));
+  kinds.push_back(creature(
+      "crab", nullptr, [](CCreatureWorld& w) { return w.spawn<CCrab>(CVector(-20, 0, 4)); },
+      {{1, "lunge"}, {2, "up-strike"}, {4, "strike"}}, 30, 0, 3, "open: creature code, on branch creatures"));
+  kinds.push_back(creature(
+      "crawler", nullptr, [](CCreatureWorld& w) { return w.spawn<CCrawler>(CVector(-20, 0, 4)); },
+      {{2, "strike"}, {3, "swipe"}, {5, "flame"}}, 30, 0, 3, "open: creature code, on branch creatures"));
+  kinds.push_back(creature(
+      "spider", nullptr, [](CCreatureWorld& w) { return w.spawn<CSpider>(CVector(-20, 0, 4)); },
+      {{3, "bite"}, {4, "claw"}}, 30, 0, 3, "open: creature code, on branch creatures"));
+  return kinds;
+}
+
+}  // namespace framerates
