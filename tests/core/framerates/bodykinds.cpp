@@ -73,8 +73,7 @@ std::vector<SKind> bodyKinds() {
                        f.sane("the box", box->position);
                      }
                      rest(f, "box", *box, before);
-                   },
-                   "mended on branch bodies"});
+                   }});
   // An item thrown across the hall: its simulated box flies, lands and settles.
   kinds.push_back({"thrown item", 0, 1.2f, [](CFrameClock& clock, CFigures& f) {
                      CHall hall;
@@ -125,8 +124,7 @@ std::vector<SKind> bodyKinds() {
                      f.near("longest link", longest, 0.03);
                      f.near("lowest point", lowest, 0.35);
                      f.exact("above the floor", lowest >= 0 ? 1 : 0);
-                   },
-                   "mended on branch bodies"});
+                   }});
   // The demo's curtain, 4 wide and 8 high, let go at once: it falls onto the hall's floor and
   // settles, its cloth kept to its links' lengths.
   kinds.push_back({"curtain let go", 0, 1.5f,
@@ -172,8 +170,7 @@ std::vector<SKind> bodyKinds() {
                        f.exact("settled", stopped >= 0 ? 1 : 0);
                      }
                      gEventList.reset();
-                   },
-                   "mended on branch bodies"});
+                   }});
   // Three chunks thrown from a blast 5 above the hall's floor: where they lie a few seconds on.
   kinds.push_back({"chunks", 0, 1.5f, [](CFrameClock& clock, CFigures& f) {
                      CHall hall;
