@@ -64,9 +64,8 @@ void applyExplosion(CSoftBSimList* sim, const CVector& centre, float strength) {
 }
 
 const SCharacterSoftBodyCalls kGameCalls = {
-    findList,  bindToModel,     applyValues, reset, startFromPose, setPosition,
-    followCharacter, setAnimatedTargets, step, isSettled, simulatesPelvis, setFloor,
-    hold,      release,         applyHit,    applyExplosion};
+    findList, bindToModel, applyValues,     reset,    startFromPose, setPosition, followCharacter, setAnimatedTargets,
+    step,     isSettled,   simulatesPelvis, setFloor, hold,          release,     applyHit,        applyExplosion};
 
 bool isZero(const CVector& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "breakablefixture.h"
 #include "core/characters/charsoftbody.h"
 #include "core/characters/mainchar.h"
 #include "core/game/game.h"
@@ -16,7 +17,6 @@
 #include "engine/math/random.h"
 #include "engine/softbody/softbsim.h"
 #include "engine/softbody/softbsimvalues.h"
-#include "breakablefixture.h"
 #include "setfixture.h"
 #include "skeletalfixture.h"
 #include "tools/lib/demohero.h"
@@ -27,10 +27,11 @@ namespace herosoftbodytest {
 
 constexpr float kFloorX = 1000, kFloorY = 50;
 
+// The demo hero with his soft-body lists, standing on a floor 200 units across around x 1000,
+// y 50 (his plane is z 4), facing -x, as a level sets him up.
 class LimpHero : public ::testing::Test {
  protected:
   void SetUp() override {
-    seedRandom(1234);
     ASSERT_TRUE(breakabletest::cacheEffects({"onfire.fx"}));
     folder.writeHero();
     std::vector<tools::SSoftBodySetLine> set;
@@ -42,6 +43,19 @@ class LimpHero : public ::testing::Test {
     ASSERT_TRUE(tools::writeFile(folder.dir / "models/hero.sbs", tools::softBodySetText(set)));
     resetSoftBsimValuesCache();
     linkSoftBodySet();
+    hero.model.setModelName("hero");
+    hero.model.preCache();
+  }
+  void TearDown() override {
+    gPortalSet.freeMemory();
+    resetSoftBsimValuesCache();
+    gHeroes = SHeroTable();
+    gGame.dt = 1.0f / 30;
+  }
+  // The floor loaded afresh and the hero set up standing on it (each case of a table starts here).
+  void standHero() {
+    gPortalSet.freeMemory();
+    seedRandom(1234);
     tools::SBstSet floor;
     tools::SBstRoom room;
     room.name = "Floor";
@@ -55,8 +69,6 @@ class LimpHero : public ::testing::Test {
     floor.nodes = {leaf};
     setfixture::loadSet(floor);
     snprintf(hero.name, sizeof hero.name, "hero");
-    hero.model.setModelName("hero");
-    hero.model.preCache();
     char error[256] = "";
     ASSERT_TRUE(hero.setup(error, nullptr)) << error;
     gHeroes = SHeroTable();
@@ -70,12 +82,16 @@ class LimpHero : public ::testing::Test {
     hero.setLocation(&at, &facing);
     hero.lastPosition = at;
     gPortalSet.linkActor(&hero);
+    for (int i = 0; i < 3; i++) frame(1.0f / 30);
   }
-  void TearDown() override {
-    gPortalSet.freeMemory();
-    resetSoftBsimValuesCache();
-    gHeroes = SHeroTable();
-    gGame.dt = 1.0f / 30;
+  // A bullet that kills him.
+  void shoot() {
+    SDamage d;
+    d.amount = 500;
+    d.init();
+    d.damageType = EDamageType::kBullet;
+    d.push = CVector(-1, 0, 0);
+    hero.onDamage(&d);
   }
   void frame(float dt) {
     gGame.dt = dt;
@@ -114,16 +130,10 @@ TEST_F(LimpHero, TheFrameHeFallsLimpDrawsHimWhereTheBodyIs) {
     int state;
   } cases[] = {{"killed", kSoftBodyDead}, {"put out", kSoftBodyGetUp}, {"hurt", kSoftBodyHurt}};
   for (const auto& c : cases) {
-    SetUp();
-    for (int i = 0; i < 3; i++) frame(1.0f / 30);
+    ASSERT_NO_FATAL_FAILURE(standHero());
     ASSERT_EQ(hero.softBodyState, 0) << c.what;
     if (c.state == kSoftBodyDead) {
-      SDamage d;
-      d.amount = 500;
-      d.init();
-      d.damageType = EDamageType::kBullet;
-      d.push = CVector(-1, 0, 0);
-      hero.onDamage(&d);
+      shoot();
     } else if (c.state == kSoftBodyGetUp) {
       hero.extinguish();
     } else {
@@ -140,7 +150,6 @@ TEST_F(LimpHero, TheFrameHeFallsLimpDrawsHimWhereTheBodyIs) {
       frame(1.0f / 30);
       EXPECT_LT(drawnTipError(hero), 0.3f) << c.what << " frame " << i;
     }
-    TearDown();
   }
 }
 
@@ -151,9 +160,9 @@ struct SFrameTimes {
   float steady;   // the frame time, or 0 for the varying sequence
   bool oneHitch;  // one 0.25 s frame after the fall
 };
-const SFrameTimes kFrameTimes[] = {{"60 fps", 1 / 60.0f, false}, {"30 fps", 1 / 30.0f, false},
-                                   {"8 fps", 1 / 8.0f, false},   {"5 fps", 1 / 5.0f, false},
-                                   {"one 0.25 s frame", 1 / 30.0f, true}, {"varying", 0, false}};
+const SFrameTimes kFrameTimes[] = {
+    {"60 fps", 1 / 60.0f, false}, {"30 fps", 1 / 30.0f, false},          {"8 fps", 1 / 8.0f, false},
+    {"5 fps", 1 / 5.0f, false},   {"one 0.25 s frame", 1 / 30.0f, true}, {"varying", 0, false}};
 
 float frameTime(const SFrameTimes& t, int frame) {
   if (t.steady > 0) return t.oneHitch && frame == 1 ? 0.25f : t.steady;
@@ -172,16 +181,10 @@ TEST_F(LimpHero, HisFallEndsAboveTheFloorAtEveryFrameRate) {
   for (const bool killed : {false, true}) {
     for (const SFrameTimes& times : kFrameTimes) {
       SCOPED_TRACE(std::string(killed ? "killed, " : "put out, ") + times.what);
-      SetUp();
+      ASSERT_NO_FATAL_FAILURE(standHero());
       seedRandom(4321);
-      for (int i = 0; i < 3; i++) frame(1.0f / 30);
       if (killed) {
-        SDamage d;
-        d.amount = 500;
-        d.init();
-        d.damageType = EDamageType::kBullet;
-        d.push = CVector(-1, 0, 0);
-        hero.onDamage(&d);
+        shoot();
       } else {
         hero.extinguish();
       }
@@ -220,7 +223,6 @@ TEST_F(LimpHero, HisFallEndsAboveTheFloorAtEveryFrameRate) {
         EXPECT_NE(motion(), tools::kHeroGetUpBack);
         EXPECT_LT(up, kGetUpMotion + 0.3f);
       }
-      TearDown();
     }
   }
 }

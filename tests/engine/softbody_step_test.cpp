@@ -83,10 +83,10 @@ TEST(SoftBodyStep, ExtremeValuesKeepABodyFollowingItsCharacterFinite) {
     int response;
     float damping, airDrag, fps;
   } cases[] = {
-      {"response 61 at 30 fps", 61, 0.98f, 0.01f, 30},   {"response 121 at 60 fps", 121, 0.98f, 0.01f, 60},
-      {"response 200 at 8 fps", 200, 0.98f, 0.01f, 8},   {"damping 400", 0, 400, 0.01f, 30},
-      {"damping 1000 at 8 fps", 0, 1000, 0.01f, 8},      {"air drag 1000", 0, 0.98f, 1000, 30},
-      {"air drag 400 at 60 fps", 0, 0.98f, 400, 60},     {"damping and air drag -50", 0, -50, -50, 30},
+      {"response 61 at 30 fps", 61, 0.98f, 0.01f, 30}, {"response 121 at 60 fps", 121, 0.98f, 0.01f, 60},
+      {"response 200 at 8 fps", 200, 0.98f, 0.01f, 8}, {"damping 400", 0, 400, 0.01f, 30},
+      {"damping 1000 at 8 fps", 0, 1000, 0.01f, 8},    {"air drag 1000", 0, 0.98f, 1000, 30},
+      {"air drag 400 at 60 fps", 0, 0.98f, 400, 60},   {"damping and air drag -50", 0, -50, -50, 30},
   };
   testutil::SkeletalFolder folder;
   folder.writeHero();

@@ -50,7 +50,7 @@ struct SHeroSoftBodyList {
   float targetStrength;
 };
 inline constexpr SHeroSoftBodyList kHeroSoftBodyLists[] = {
-    {"HERO.sbv", "default", 0.1f},     {"HERODEAD.sbv", "dead", 0},        {"HEROHURT.sbv", "hurt", 0.3f},
+    {"HERO.sbv", "default", 0.1f},         {"HERODEAD.sbv", "dead", 0},        {"HEROHURT.sbv", "hurt", 0.3f},
     {"HEROHARPOON.sbv", "harpoon", 0.15f}, {"HEROGRAB.sbv", "grabbed", 0.15f}, {"HEROGETUP.sbv", "getup", 0.5f}};
 
 // Values for a demo creature's bones (the root, then boneCount bones on a ring around it, as
