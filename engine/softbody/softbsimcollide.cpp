@@ -60,12 +60,11 @@ int crossings(const CVector& tip, const CVector& joint, float* nearest) {
 CVector lerp(const CVector& a, const CVector& b, float t) { return a.add(b.subtract(a).scaled(t)); }
 
 // A sweep that starts with the sphere already sunk into a face sees that face only when it moves
-// straight into it (the sweep forgives a sink of a hair along its motion): a point sliding along
-// the floor while sunk by part of its radius would pass through it. The start is lifted out of
-// every face whose front it overlaps (centre in front of the plane, over the face), so the sweep
-// from there meets the face.
-// A sphere resting on a face sits within a hair of it (the passes' plane tests hold it there):
-// only a deeper sink is lifted.
+// straight into it (the sweep forgives a sink of a hair along its motion): a foot that starts a
+// fall sunk into the floor by part of its radius, or is pushed into it, slides through it. The
+// start is lifted out of every face whose front it overlaps (centre in front of the plane, over
+// the face), so the sweep from there meets the face. A sphere resting on a face sits within a
+// hair of it, held by the passes' plane tests: only a deeper sink is lifted.
 constexpr float kSunk = 0.02f;
 CVector liftedOutOfFaces(CVector start, float radius) {
   for (int i = 0; i < gFaceCount; i++) {
