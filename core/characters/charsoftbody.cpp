@@ -54,6 +54,7 @@ CVector step(CSoftBSimList* sim, float dt, CDeformableModelInstance* pose, const
   return out;
 }
 bool isSettled(CSoftBSimList* sim) { return sim->settled != 0; }
+bool simulatesPelvis(CSoftBSimList* sim) { return sim->roles[kRolePelvis] != nullptr; }
 void setFloor(CSoftBSimList* sim, float height) { sim->floorHeight = height; }
 void hold(CSoftBSimList* sim, int slot, const SSoftBsimGripSource* source) { sim->addConstraint(slot, source); }
 void release(CSoftBSimList* sim, int slot) { sim->removeConstraint(slot); }
@@ -63,8 +64,8 @@ void applyExplosion(CSoftBSimList* sim, const CVector& centre, float strength) {
 }
 
 const SCharacterSoftBodyCalls kGameCalls = {
-    findList, bindToModel, applyValues, reset,   startFromPose, setPosition, followCharacter, setAnimatedTargets,
-    step,     isSettled,   setFloor,    hold,    release,       applyHit,    applyExplosion};
+    findList, bindToModel, applyValues,     reset,    startFromPose, setPosition, followCharacter, setAnimatedTargets,
+    step,     isSettled,   simulatesPelvis, setFloor, hold,          release,     applyHit,        applyExplosion};
 
 bool isZero(const CVector& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
@@ -224,6 +225,7 @@ bool CCharacter::advanceSoftBody(float dt, int state, const CVector& moveVelocit
   advanceMotion(this, left);
   if (state != kSoftBodyGrabbed && state != kSoftBodyHarpoon)
     gCharacterSoftBodyCalls.setAnimatedTargets(softBody, &model);
+  if (gCharacterSoftBodyCalls.simulatesPelvis(softBody)) matrix.identity();
   *newPosition = position.add(gCharacterSoftBodyCalls.step(softBody, dt, &model, position, &matrix, this));
   return true;
 }

@@ -42,6 +42,9 @@ struct SCharacterSoftBodyCalls {
   CVector (*step)(CSoftBSimList* sim, float dt, CDeformableModelInstance* pose, const CVector& position,
                   const CMatrix* matrix, COrvexActor* character);
   bool (*isSettled)(CSoftBSimList* sim);
+  // A body that simulates the pelvis writes its bones in world axes: the character's own turn
+  // must not be drawn over them.
+  bool (*simulatesPelvis)(CSoftBSimList* sim);
   void (*setFloor)(CSoftBSimList* sim, float height);
   void (*hold)(CSoftBSimList* sim, int slot, const SSoftBsimGripSource* source);
   void (*release)(CSoftBSimList* sim, int slot);

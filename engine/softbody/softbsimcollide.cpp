@@ -59,6 +59,26 @@ int crossings(const CVector& tip, const CVector& joint, float* nearest) {
 
 CVector lerp(const CVector& a, const CVector& b, float t) { return a.add(b.subtract(a).scaled(t)); }
 
+// A sweep that starts with the sphere already sunk into a face sees that face only when it moves
+// straight into it (the sweep forgives a sink of a hair along its motion): a foot that starts a
+// fall sunk into the floor by part of its radius, or is pushed into it, slides through it. The
+// start is lifted out of every face whose front it overlaps (centre in front of the plane, over
+// the face), so the sweep from there meets the face. A sphere resting on a face sits within a
+// hair of it, held by the passes' plane tests: only a deeper sink is lifted.
+constexpr float kSunk = 0.02f;
+CVector liftedOutOfFaces(CVector start, float radius) {
+  for (int i = 0; i < gFaceCount; i++) {
+    const SSoftBsimFace& f = gFaces[i];
+    const CVector n = f.normal();
+    float t;
+    if (!CSoftBSimList::segmentHitsTriangle(start, n.scaled(-radius), f.vertex(0), f.vertex(1), f.vertex(2), &t) ||
+        !(t >= 0 && radius * (1 - t) > kSunk))
+      continue;
+    start.addInPlace(n.scaled(radius * (1 - t)));
+  }
+  return start;
+}
+
 // The plane test of the passes between full tests: the fraction of motion m at which the point w
 // crossed the slot's plane, when it lies behind it.
 bool planeContact(const SFastSetCollision& slot, const CVector& w, const CVector& m, float* fraction) {
@@ -265,6 +285,8 @@ void CSoftBSimList::collideSphere(int pass, int index, const CVector& position, 
       slots[0].valid = 0;
       return;
     }
+    s.sweepStart = liftedOutOfFaces(s.sweepStart, r);
+    m = w.subtract(s.sweepStart);
     float hit;
     CVector normal;
     slots[0].valid = sweep(s.sweepStart, r, m, &hit, &normal);

@@ -23,6 +23,8 @@ CVector capped(const CVector& v, float most) {
   float l = v.length();
   return l > most ? v.scaled(most / l) : v;
 }
+// A share of a gap closed in one step: 0 to 1 (a value that is not a number closes nothing).
+float smoothingShare(float share) { return share > 1 ? 1 : share > 0 ? share : 0; }
 void shiftPoint(SSoftBsimPoint& p, const CVector& d) {
   p.position.addInPlace(d);
   p.lastPosition.addInPlace(d);
@@ -199,9 +201,11 @@ CVector* CSoftBSimList::step(CVector* out, float dt, CDeformableModelInstance* p
   if (rootBone < 0) {
     CVector v = capped(moved.scaled(1 / dt), 300);
     CVector change = capped(v.subtract(followVelocity), 5);
-    followAcceleration.addInPlace(change.subtract(followAcceleration.scaled(dt)).scaled(accelerationResponse));
-    smoothedAcceleration.addInPlace(
-        followAcceleration.subtract(smoothedAcceleration).scaled(dt * accelerationResponse));
+    // Both smoothings close at most the whole gap in one step: a larger share would overshoot
+    // and, past twice the gap, grow without end.
+    const float share = smoothingShare(accelerationResponse * dt);
+    followAcceleration.addInPlace(change.scaled(1 / dt).subtract(followAcceleration).scaled(share));
+    smoothedAcceleration.addInPlace(followAcceleration.subtract(smoothedAcceleration).scaled(share));
     CVector back = moved.scaled(-1);
     for (int i = 0; i < bodyCount; i++) {
       SSoftBsim& b = bodies[i];
@@ -219,8 +223,10 @@ CVector* CSoftBSimList::step(CVector* out, float dt, CDeformableModelInstance* p
     for (SSoftBsimPoint* p : {&b.tip, b.mode == 1 ? &b.base : nullptr}) {
       if (!p || !(p->mass > 0)) continue;
       p->velocity.addInPlace(p->force.scaled(dt / p->mass));
-      p->velocity.scaleInPlace(1 - b.damping * dt);
-      p->velocity.addInPlace(p->velocity.subtract(followVelocity).scaled(-b.airDrag * dt));
+      // Damping can at most stop a point and the air at most carry it with the character: a
+      // share beyond the whole would turn the velocity over and grow it step by step.
+      p->velocity.scaleInPlace(1 - smoothingShare(b.damping * dt));
+      p->velocity.addInPlace(p->velocity.subtract(followVelocity).scaled(-smoothingShare(b.airDrag * dt)));
       if (floorEnabled) {
         float h = std::sqrt(p->velocity.x * p->velocity.x + p->velocity.z * p->velocity.z);
         float f = b.friction * p->shift.y / dt;

@@ -56,6 +56,7 @@ inline void install() {
     return gStepOffset;
   };
   c.isSettled = [](CSoftBSimList*) { return gSettled; };
+  c.simulatesPelvis = [](CSoftBSimList*) { return false; };
   c.setFloor = [](CSoftBSimList*, float) {};
   c.hold = [](CSoftBSimList*, int slot, const SSoftBsimGripSource*) { gCalls.push_back("hold " + std::to_string(slot)); };
   c.release = [](CSoftBSimList*, int slot) { gCalls.push_back("release " + std::to_string(slot)); };

@@ -73,4 +73,64 @@ TEST(SoftBodyStep, AnEmptyListIsNotStepped) {
   EXPECT_EQ(soft.activity, 10);
 }
 
+// Values a list may carry that a body not simulating its skeleton's root cannot follow step by
+// step: the acceleration smoothing's response past twice a step's share, and damping or air drag
+// past the whole velocity in a step. The character walks to and fro; the body stays finite and
+// with it, at every frame rate.
+TEST(SoftBodyStep, ExtremeValuesKeepABodyFollowingItsCharacterFinite) {
+  struct SCase {
+    const char* what;
+    int response;
+    float damping, airDrag, fps;
+  } cases[] = {
+      {"response 61 at 30 fps", 61, 0.98f, 0.01f, 30}, {"response 121 at 60 fps", 121, 0.98f, 0.01f, 60},
+      {"response 200 at 8 fps", 200, 0.98f, 0.01f, 8}, {"damping 400", 0, 400, 0.01f, 30},
+      {"damping 1000 at 8 fps", 0, 1000, 0.01f, 8},    {"air drag 1000", 0, 0.98f, 1000, 30},
+      {"air drag 400 at 60 fps", 0, 0.98f, 400, 60},   {"damping and air drag -50", 0, -50, -50, 30},
+  };
+  testutil::SkeletalFolder folder;
+  folder.writeHero();
+  CDeformableModelInstance hero;
+  hero.setModelName("hero");
+  hero.preCache();
+  for (const SCase& c : cases) {
+    // The hero's body without its pelvis: the skeleton's root follows the animation.
+    tools::SSoftBodyValuesList values = tools::heroSoftBodyValues(0.3f);
+    values.entries.erase(values.entries.begin());
+    values.accelerationResponse = c.response;
+    for (tools::SSoftBodyEntry& e : values.entries) {
+      e.damping = c.damping;
+      e.airDrag = c.airDrag;
+      e.accelerationFollow = 1;  // the body leans into the character's changes of speed
+    }
+    ASSERT_TRUE(tools::writeFile(folder.dir / "models/hero.sbs", tools::softBodySetText({{"hurt.sbv", "hurt"}})));
+    ASSERT_TRUE(tools::writeFile(folder.dir / "models/hurt.sbv", tools::softBodyValuesText(values)));
+    resetSoftBsimValuesCache();
+    SSoftBsimValuesList* list = getSoftBsimValuesList("hero.sbs", "hurt");
+    ASSERT_NE(list, nullptr);
+    CSoftBSimList soft;
+    soft.bindToModel(&hero, list, gSoftBsimBendLimits, nullptr, nullptr, 0);
+    ASSERT_LT(soft.rootBone, 0) << c.what;
+    const float dt = 1 / c.fps;
+    float worst = 0;
+    bool finite = true;
+    for (float t = 0; t < 5 && finite; t += dt) {
+      // Away from the origin, to and fro along x by 4 units, 1.5 times a second.
+      CVector position(500 + 4 * std::sin(t * 9.42f), 20, -300);
+      CVector shift;
+      soft.step(&shift, dt, &hero, &position, nullptr, 0);
+      for (int i = 0; i < soft.bodyCount; i++)
+        for (const SSoftBsimPoint* p : {&soft.bodies[i].tip, &soft.bodies[i].base}) {
+          finite = finite && std::isfinite(p->position.x) && std::isfinite(p->position.y) &&
+                   std::isfinite(p->position.z) && std::isfinite(p->velocity.length());
+          worst = std::fmax(worst, p->position.length());
+        }
+    }
+    EXPECT_TRUE(finite) << c.what;
+    // The points stay about the body's own size (the standing hero is some 6 high) from it.
+    EXPECT_LT(worst, 12) << c.what;
+  }
+  resetSoftBsimValuesCache();
+}
+
 }  // namespace

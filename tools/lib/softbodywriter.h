@@ -41,6 +41,18 @@ std::string softBodySetText(const std::vector<SSoftBodySetLine>& lines);
 // default; targetStrength scales how hard bones hold their pose.
 SSoftBodyValuesList heroSoftBodyValues(float targetStrength);
 
+// The demo hero's lists, one per soft-body state (the first is the default): limp when dead,
+// hanging loosely from a harpoon or a captor's grip, holding its pose a little when hurt, and
+// firmly while it gets up.
+struct SHeroSoftBodyList {
+  const char* file;
+  const char* name;
+  float targetStrength;
+};
+inline constexpr SHeroSoftBodyList kHeroSoftBodyLists[] = {
+    {"HERO.sbv", "default", 0.1f},         {"HERODEAD.sbv", "dead", 0},        {"HEROHURT.sbv", "hurt", 0.3f},
+    {"HEROHARPOON.sbv", "harpoon", 0.15f}, {"HEROGRAB.sbv", "grabbed", 0.15f}, {"HEROGETUP.sbv", "getup", 0.5f}};
+
 // Values for a demo creature's bones (the root, then boneCount bones on a ring around it, as
 // the demo creature models lay them out at the scale size): one short limb a bone.
 SSoftBodyValuesList creatureSoftBodyValues(int boneCount, float size, float targetStrength);

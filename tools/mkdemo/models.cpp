@@ -15,21 +15,11 @@
 
 namespace {
 
-// The hero's soft-body values, one list per soft-body state (the first list is the default):
-// limp when dead, hanging loosely from a harpoon or a captor's grip, holding its pose a little
-// when hurt, and firmly while it gets up.
+// The hero's soft-body values, one list per soft-body state.
 void addDemoHeroSoftBody() {
   auto text = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
-  struct SList {
-    const char* file;
-    const char* name;
-    float targetStrength;
-  };
-  const SList kLists[] = {{"HERO.sbv", "default", 0.1f},      {"HERODEAD.sbv", "dead", 0},
-                          {"HEROHURT.sbv", "hurt", 0.3f},     {"HEROHARPOON.sbv", "harpoon", 0.15f},
-                          {"HEROGRAB.sbv", "grabbed", 0.15f}, {"HEROGETUP.sbv", "getup", 0.5f}};
   std::vector<tools::SSoftBodySetLine> set;
-  for (const SList& l : kLists) {
+  for (const tools::SHeroSoftBodyList& l : tools::kHeroSoftBodyLists) {
     set.push_back({l.file, l.name});
     addDemoPodFile("W32MODEL.POD", std::string("models\\") + l.file,
                    text(tools::softBodyValuesText(tools::heroSoftBodyValues(l.targetStrength))));
