@@ -92,6 +92,8 @@ void CPortalSet::renderSky() {
   CMini3D::popMatrix();
   renderMoon(&gMoonFace, 16.0f, kFullCorners, 0x7FFFFFFFu);
   setTextureAddressMode(0, 0);
+  // The sky and the moon stand at the eye; what follows is placed from the world's origin again.
+  CMini3D::setPosition(&gZeroVector);
 }
 
 void CPortalSet::renderMoon(STextureRef* texture, float size, const float* corners, uint32_t colour) {

@@ -141,6 +141,10 @@ void installTextures() {
     snprintf(name, sizeof name, "water%02d.tif", i & 15);
     golden::installTexture(name, golden::trueColourImage(8, [](int x, int y) { return (x + y) % 2 ? 0xFF2080A0u : 0xFF40A0C0u; }));
   }
+  golden::installTexture("DEMOSKY.TIF", golden::trueColourImage(16, [](int, int y) {
+                           return 0xFF000000u | uint32_t(40 + 4 * y) << 8 | uint32_t(120 + 6 * y);
+                         }));
+  golden::installTexture("moonface.tif", golden::trueColourImage(4, [](int, int) { return 0xFFE8E8D8u; }));
   golden::installTexture("bzzzzt.tif", golden::trueColourImage(4, [](int, int) { return 0xFFFFFFFFu; }));
   golden::installTexture("specnoise.tif", golden::trueColourImage(4, [](int, int) { return 0xFF808080u; }));
   golden::installWhite();
@@ -255,6 +259,22 @@ void drawWater(const SPlace& place) {
   drawActor(&water);
 }
 
+// The sky model of a set with an open room, around the camera wherever it stands; it fills the
+// frame, so its box is the view itself.
+void drawSky(const SPlace& place) {
+  tools::SBstSet set = setfix::floorSet(place.at.y - 3);
+  set.skyModel = "DEMOSKY";
+  setfix::loadSet(set);
+  gPortalSet.frustumOnly = 0;
+  gOrvexSet.startScene();
+  const CVector eye = placed(place, kEye);
+  gPortalSet.updateVisibility(&eye);
+  gPortalSet.renderSky();
+  gOrvexSet.endScene();
+  gPortalSet.freeMemory();
+  gPortalSet.frustumOnly = 0;
+}
+
 void drawHaze(const SPlace& place) {
   gHud.levelStartTimer.value = 1.0f;  // faded in
   drawHazeColumn(place.at, CEulerAngles{0, place.heading, 0}, 1.0f, 3.0f);
@@ -266,6 +286,7 @@ struct SKind {
   void (*draw)(const SPlace&);
   CVector boxMin, boxMax;
   float fill;  // the least share of the projected box's width and height the picture must span
+  bool worldFixed = false;  // keeps the world's axes (the sky): moved, never turned
 };
 
 const SKind kKinds[] = {
@@ -278,6 +299,7 @@ const SKind kKinds[] = {
     {"water", drawWater, {-2, -0.1f, -2}, {2, 0.2f, 2}, 0.6f},
     {"HUD haze", drawHaze, {-1, 0, -1}, {1, 3, 1}, 0.6f},
     {"curtain", drawCurtain, {-1.5f, 0, -0.3f}, {1.5f, 3, 0.3f}, 0.6f},
+    {"sky", drawSky, {-4, -2, -2}, {4, 4.5f, 2}, 0.95f, true},
 };
 constexpr int kKindCount = int(sizeof kKinds / sizeof kKinds[0]);
 
@@ -300,8 +322,7 @@ class DrawPlace : public golden::BackendGolden {
     initScratchMemory();
     if (textureCacheCapacity() == 0) initTextureCache(64);
     modelManager_reset();
-    ASSERT_TRUE(tools::makeFolders(dir_ / "models"));
-    ASSERT_TRUE(tools::writeSmb(dir_ / "models/crate.smb", tools::makeBoxModel(2, 1, 2, "SIGN.TIF")));
+    ASSERT_TRUE(tools::writeSmb("models/crate.smb", tools::makeBoxModel(2, 1, 2, "SIGN.TIF")));
     gGame.dt = 1.0f / 30.0f;
     gWorldFrame = 1000;  // nothing drawn lately, whatever ran before
     savedHooks_ = gModelWorldHooks;
@@ -345,13 +366,15 @@ class DrawPlace : public golden::BackendGolden {
   void anywhere(const SKind& kind, bool hard, SCell* cell) {
     cell->tried = true;
     std::vector<uint32_t> pictures[2];
-    const SPlace places[2] = {kHome, kAway};
+    const SPlace away = kind.worldFixed ? SPlace{kAway.at, 0} : kAway;
+    const SPlace places[2] = {kHome, away};
     for (int i = 0; i < 2; i++) {
       pictures[i] = frame(hard, [&] {
         aimAt(places[i]);
         kind.draw(places[i]);
       });
-      const SRect want = projectedBox(places[i], kind.boxMin, kind.boxMax);
+      const SRect want = kind.worldFixed ? SRect{0, 0, float(kWidth), float(kHeight)}
+                                         : projectedBox(places[i], kind.boxMin, kind.boxMax);
       const SRect got = drawnRect(pictures[i]);
       const char* where = i ? "moved" : "at the origin";
       char text[160];
@@ -387,7 +410,7 @@ class DrawPlace : public golden::BackendGolden {
     for (int k = 0; k < kKindCount; k++)
       alone[k] = frame(hard, [&] {
         aimAt(kAway);
-        kKinds[k].draw(kAway);
+        kKinds[k].draw(kAway);  // any turn: the sky's differs, but alike alone and after another
       });
     for (int b = 0; b < kKindCount; b++) {
       cells[b].tried = true;
@@ -412,7 +435,7 @@ class DrawPlace : public golden::BackendGolden {
 
   bool backEnd_ = false, deviceOpen_ = false;
   SModelWorldHooks savedHooks_{};
-  testutil::WorkFolder dir_;
+  setfix::SceneFiles files_;  // the work folder: the sky's and the moon's files, the crate's model
 };
 
 const char* mark(const SCell& c) { return !c.tried ? "-" : c.agrees ? "agree" : "DIFFER"; }
@@ -439,10 +462,7 @@ TEST_F(DrawPlace, EveryKindStandsWhereItStandsInAnyOrderOnBothPaths) {
 
 // A set with fog and no sky model: its sky pass clears the frame to the fog colour, so what lies
 // beyond the rooms (a doorway to nothing, the far plane) shows the colour the walls fade into.
-class FogSky : public DrawPlace {
- protected:
-  setfix::SceneFiles files_;
-};
+using FogSky = DrawPlace;
 
 TEST_F(FogSky, ClearsToTheFogColourOnBothPaths) {
   const uint32_t fog = 0x5A7896;
