@@ -286,7 +286,7 @@ struct SKind {
   void (*draw)(const SPlace&);
   CVector boxMin, boxMax;
   float fill;  // the least share of the projected box's width and height the picture must span
-  bool worldFixed = false;  // keeps the world's axes (the sky): moved, never turned
+  bool worldFixed = false;  // keeps the world's axes and fills the frame (the sky): moved, never turned
 };
 
 const SKind kKinds[] = {
@@ -299,7 +299,7 @@ const SKind kKinds[] = {
     {"water", drawWater, {-2, -0.1f, -2}, {2, 0.2f, 2}, 0.6f},
     {"HUD haze", drawHaze, {-1, 0, -1}, {1, 3, 1}, 0.6f},
     {"curtain", drawCurtain, {-1.5f, 0, -0.3f}, {1.5f, 3, 0.3f}, 0.6f},
-    {"sky", drawSky, {-4, -2, -2}, {4, 4.5f, 2}, 0.95f, true},
+    {"sky", drawSky, {0, 0, 0}, {0, 0, 0}, 0.95f, true},  // no box: it fills the frame
 };
 constexpr int kKindCount = int(sizeof kKinds / sizeof kKinds[0]);
 
