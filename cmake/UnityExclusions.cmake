@@ -72,6 +72,7 @@ set(quelmar_unity_exclusions
   tests/wincore/sound_mp3_test.cpp
   tests/wincore/sound_stream_test.cpp
   tools/lib/bstwriter.cpp
+  tests/core/drawplace_test.cpp
   tools/lib/skbwriter.cpp
   tools/lib/smbwriter.cpp
   tools/lib/texwriter.cpp

@@ -178,7 +178,8 @@ int CFlame::renderSecondPass() {
     CMini3D::setPosition(&base);
     if (CMini3D::isBoxVisible(&localBoxMin.x, &localBoxMax.x)) stampFrame();
     if (!wasProcessedRecently() || whichFlame == 3) continue;
-    CMini3D::pushMatrix(&facing, &base);
+    // The drawing position already stands at the base: the push only turns the quad to the camera.
+    CMini3D::pushMatrix(&facing, &gZeroVector);
     const float w = look.width * 0.5f * scale, h = look.height;
     float u0 = float(frame % columns) / float(columns), u1 = u0 + 1.0f / float(columns);
     if (mirrored) std::swap(u0, u1);

@@ -6,6 +6,7 @@
 #include "core/state/heroes.h"
 #include "core/state/gamecamera.h"
 #include "core/state/services.h"
+#include "core/world/actorpass.h"
 #include "core/world/auraview.h"
 #include "core/world/classdrawstats.h"
 #include "core/world/mirror.h"
@@ -14,6 +15,7 @@
 #include "core/world/viewlooks.h"
 #include "core/world/weather.h"
 #include "engine/base/settings.h"
+#include "engine/draw/drawguard.h"
 #include "engine/draw/mini3d.h"
 #include "engine/draw/screenquad.h"
 #include "engine/render/hdr.h"
@@ -114,6 +116,20 @@ void walkActors(COrvexSet* set, bool thirdPass) {
     gCurrentActor = actor;
     if (isHeldWeapon(actor)) continue;
     const SDrawCount before = drawnSoFar();
+    renderVisibleActor(set, actor, thirdPass);
+    if (byClass) addClassDraw(actor, before);
+  }
+  gCurrentActor = nullptr;
+}
+
+}  // namespace
+
+void renderVisibleActor(COrvexSet* set, COrvexActor* actor, bool thirdPass) {
+  {
+    // Whatever the actor's draws leave pushed, placed or switched, the next actor starts from the
+    // same drawing state: many draw with their transform pushed from the drawing position they
+    // find, which a flame or a decal before them has moved to its own.
+    CDrawStateGuard guard;
     set->applyActorLighting(actor);
     CMini3D::setAlpha(1.0f);
     if (actor->drawable) {
@@ -129,13 +145,9 @@ void walkActors(COrvexSet* set, bool thirdPass) {
       if (actor->alwaysDraw) actor->renderSecondPass();
     }
     drawCarriedWeapons(actor, thirdPass);
-    if (byClass) addClassDraw(actor, before);
-    resetAfterActor();
   }
-  gCurrentActor = nullptr;
+  resetAfterActor();
 }
-
-}  // namespace
 
 void COrvexSet::renderActors() { walkActors(this, false); }
 

@@ -10,6 +10,7 @@
 #include "engine/draw/mini3d.h"
 #include "engine/draw/screenquad.h"
 #include "engine/draw/statesaver.h"
+#include "engine/render/renderapi.h"
 #include "engine/render/texture.h"
 
 namespace {
@@ -54,14 +55,27 @@ void setQuad(SDX8LVertex* q, const CVector& centre, const CVector& a, const CVec
   }
 }
 
+// What lies beyond the rooms (a doorway to nothing, the far plane) takes the colour the fogged
+// walls fade into. A renderer clears to the current colour when asked (0x10); the software clear
+// writes black, so there the viewport is filled with the colour behind everything, writing no depth.
+void clearToFogColour(uint32_t colour) {
+  CMini3D::setColour(colour);
+  CMini3D::clear(41 | 0x10);
+  if (gRenderReady) return;
+  CRenderStateSaver saver(kSaveDepthMode | kSaveAlphaBlend | kSaveCullMode | kSaveFog);
+  CMini3D::setZMode(kDepthOff);
+  CMini3D::disableAlphaBlend();
+  CMini3D::setCullMode(kCullOff);
+  CMini3D::disableFog();
+  CMini3D::fillViewport();
+}
+
 }  // namespace
 
 void CPortalSet::renderSky() {
   if (!skyModel) {
-    if (fogEnabled && fogAllowed && !gOrvexSet.ownBackground) {
-      CMini3D::setColour(uint32_t(fogColour[0]) << 16 | uint32_t(fogColour[1]) << 8 | uint32_t(fogColour[2]));
-      CMini3D::clear(41);
-    }
+    if (fogEnabled && fogAllowed && !gOrvexSet.ownBackground)
+      clearToFogColour(uint32_t(fogColour[0]) << 16 | uint32_t(fogColour[1]) << 8 | uint32_t(fogColour[2]));
     return;
   }
   if (!anyVisibleRoomOpen(this)) return;
@@ -78,6 +92,8 @@ void CPortalSet::renderSky() {
   CMini3D::popMatrix();
   renderMoon(&gMoonFace, 16.0f, kFullCorners, 0x7FFFFFFFu);
   setTextureAddressMode(0, 0);
+  // The sky and the moon stand at the eye; what follows is placed from the world's origin again.
+  CMini3D::setPosition(&gZeroVector);
 }
 
 void CPortalSet::renderMoon(STextureRef* texture, float size, const float* corners, uint32_t colour) {

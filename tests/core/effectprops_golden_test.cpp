@@ -96,7 +96,7 @@ TEST_F(EffectPropsGolden, SignTorchesFliesChainAndCurtain) {
   chain.renderSecondPass();
   for (CFlame& t : torches) t.renderSecondPass();
   flies.renderSecondPass();
-  expectFrame("effect_props", 0x9a16730cc6fe23afull);
+  expectFrame("effect_props", 0xd6642519bc359649ull);
 }
 
 }  // namespace

@@ -1,0 +1,496 @@
+// What is drawn stands where it stands, on the software path and through the back end, for every
+// drawable kind in the table below:
+// - anywhere: the kind drawn at the origin with the camera before it, and again moved and turned
+//   with the camera moved and turned alike, gives the same picture, and in both the picture fills
+//   the projection of the box the kind must stand in (a kind drawn at another distance along the
+//   line of sight projects to the same centre but to another size);
+// - in any order: a kind drawn after any other (the frame cleared between the two) gives the
+//   picture it gives alone, so no kind leaves the matrix stack, the drawing position or the render
+//   state in a way that moves or changes what follows.
+// A kind joins the table as one row; the test prints the table of what agrees and what differs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/actors/boxactor.h"
+#include "core/actors/curtain.h"
+#include "core/actors/glass.h"
+#include "core/fx/decal.h"
+#include "core/fx/effects.h"
+#include "core/fx/flame.h"
+#include "core/fx/flies.h"
+#include "core/game/game.h"
+#include "core/hud/hudeffects3d.h"
+#include "core/hud/overlay.h"
+#include "core/world/actorpass.h"
+#include "core/world/orvexset.h"
+#include "core/world/setmodeldraw.h"
+#include "core/world/portalset.h"
+#include "core/world/wateractor.h"
+#include "engine/base/scratch.h"
+#include "engine/draw/mini3d.h"
+#include "engine/math/dirmat.h"
+#include "engine/math/random.h"
+#include "engine/model/model.h"
+#include "engine/model/worldhooks.h"
+#include "tests/directx/backendgolden.h"
+#include "tools/lib/boxpropwriter.h"
+#include "tools/lib/files.h"
+#include "tools/lib/smbwriter.h"
+#include "scenefixture.h"
+#include "workfolder.h"
+
+namespace drawplace {
+
+constexpr int kWidth = golden::kGoldenWidth, kHeight = golden::kGoldenHeight;
+
+// Where a kind is put: its position and its heading; the camera goes with it.
+struct SPlace {
+  CVector at;
+  float heading;
+};
+const SPlace kHome{{0, 0, 0}, 0};
+const SPlace kAway{{37.5f, 6.25f, -23.75f}, 0.7f};
+// The camera in the kind's own frame: behind and a little above, looking along +z.
+const CVector kEye(0, 1.25f, -8);
+
+CVector turned(const CVector& v, float heading) {
+  CMatrix m;
+  m.fromEuler(CEulerAngles{0, heading, 0});
+  CVector out;
+  m.transform(out, v);
+  return out;
+}
+
+CVector placed(const SPlace& place, const CVector& local) { return place.at.add(turned(local, place.heading)); }
+
+// The camera, the drawing position and light 0 for a place: the light turns with the place too.
+void aimAt(const SPlace& place) {
+  const CVector eye = placed(place, kEye);
+  CMini3D::setCameraPosition(&eye);
+  const CEulerAngles angles{0, place.heading, 0};
+  CMini3D::setCameraAngles(&angles);
+  CMini3D::setPosition(&gZeroVector);
+  const CVector light = turned(CVector(-1, -1, 1), place.heading);
+  CMini3D::setLightDirection(&light, 0);
+}
+
+struct SRect {
+  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+  bool empty() const { return right < left; }
+};
+
+// Where the box, in the kind's frame at the place, lands on the screen (the camera of aimAt).
+SRect projectedBox(const SPlace& place, const CVector& lo, const CVector& hi) {
+  CMatrix m;
+  m.fromEuler(CEulerAngles{0, place.heading, 0});
+  const CVector eye = placed(place, kEye);
+  SRect r;
+  for (int c = 0; c < 8; c++) {
+    const CVector local(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z);
+    CVector camera;
+    m.transformTransposed(camera, placed(place, local).subtract(eye));
+    const float sx = kWidth * 0.5f + camera.x * kWidth * 0.5f / camera.z;
+    const float sy = kHeight * 0.5f - camera.y * (float(kWidth) / kHeight) * kHeight * 0.5f / camera.z;
+    r.left = std::min(r.left, sx), r.right = std::max(r.right, sx);
+    r.top = std::min(r.top, sy), r.bottom = std::max(r.bottom, sy);
+  }
+  r.left = std::max(r.left, 0.0f), r.top = std::max(r.top, 0.0f);
+  r.right = std::min(r.right, float(kWidth)), r.bottom = std::min(r.bottom, float(kHeight));
+  return r;
+}
+
+// The pixels drawn (anything not black), as a rectangle of pixel edges.
+SRect drawnRect(const std::vector<uint32_t>& frame) {
+  SRect r;
+  for (int y = 0; y < kHeight; y++)
+    for (int x = 0; x < kWidth; x++)
+      if (frame[size_t(y) * kWidth + x] & 0xFFFFFF) {
+        r.left = std::min(r.left, float(x)), r.right = std::max(r.right, float(x + 1));
+        r.top = std::min(r.top, float(y)), r.bottom = std::max(r.bottom, float(y + 1));
+      }
+  return r;
+}
+
+// ---- The kinds ---------------------------------------------------------------------------------
+
+uint32_t spotTexel(int x, int y) {
+  const float d = std::hypot(x - 7.5f, y - 7.5f) / 8.0f;
+  return uint32_t((d >= 1.0f ? 0.0f : 1.0f - d) * 255.0f) << 24 | 0xFFFFFF;
+}
+uint32_t signTexel(int x, int y) { return ((x + y) / 4) % 2 ? 0xFFE8C020u : 0xFF808080u; }
+
+// The textures every kind binds, in the cache as each frame finds it.
+void installTextures() {
+  for (const char* name : {"FLAMESTRIP1.TIF", "FLAMESTRIP2.TIF", "FLAMESTRIP3.TIF", "FXSPOT.TIF"})
+    golden::installTexture(name, golden::trueColourImage(16, spotTexel));
+  golden::installTexture("SIGN.TIF", golden::trueColourImage(16, signTexel));
+  golden::installTexture("CHAINLINK.TIF", golden::trueColourImage(4, [](int, int) { return 0xFFB0A898u; }));
+  golden::installTexture("temp_haze4.tif", golden::trueColourImage(8, [](int x, int y) {
+                           return 0xFF000000u | uint32_t(30 * x) << 16 | uint32_t(30 * y) << 8 | 0x40u;
+                         }));
+  golden::installTexture("reflect.tif", golden::trueColourImage(8, [](int x, int) { return 0xFF000000u | uint32_t(20 * x); }));
+  for (int i = 0; i < 16; i++) {
+    char name[32];
+    snprintf(name, sizeof name, "water%02d.tif", i & 15);
+    golden::installTexture(name, golden::trueColourImage(8, [](int x, int y) { return (x + y) % 2 ? 0xFF2080A0u : 0xFF40A0C0u; }));
+  }
+  golden::installTexture("DEMOSKY.TIF", golden::trueColourImage(16, [](int, int y) {
+                           return 0xFF000000u | uint32_t(40 + 4 * y) << 8 | uint32_t(120 + 6 * y);
+                         }));
+  golden::installTexture("moonface.tif", golden::trueColourImage(4, [](int, int) { return 0xFFE8E8D8u; }));
+  golden::installTexture("bzzzzt.tif", golden::trueColourImage(4, [](int, int) { return 0xFFFFFFFFu; }));
+  golden::installTexture("specnoise.tif", golden::trueColourImage(4, [](int, int) { return 0xFF808080u; }));
+  golden::installWhite();
+}
+
+void putActor(COrvexActor* actor, const CVector& at, float heading) {
+  actor->createStatus = CREATE_ACTIVE;
+  const CEulerAngles angles{0, heading, 0};
+  actor->setLocation(&at, &angles);
+}
+void putActor(COrvexActor* actor, const SPlace& place) { putActor(actor, place.at, place.heading); }
+
+// An actor drawn as the actor pass draws each visible actor.
+void drawActor(COrvexActor* actor) { renderVisibleActor(&gOrvexSet, actor, false); }
+
+void drawFlame(const SPlace& place) {
+  seedRandom(5);
+  CFlame flame;
+  putActor(&flame, place);
+  flame.flameSize = CVector(2, 3, 2);
+  flame.perpetual = 1;
+  flame.setupOrDie();
+  flame.age = 1;
+  flame.animFrame = 4;
+  flame.mirrored = 0;
+  drawActor(&flame);
+}
+
+void drawSign(const SPlace& place) {
+  CDecal sign;
+  putActor(&sign, place);
+  sign.DecalSize = CVector(3, 3, 0.1f);
+  snprintf(sign.texture.name, sizeof sign.texture.name, "%s", "SIGN.TIF");
+  sign.setupOrDie();
+  drawActor(&sign);
+}
+
+void drawCrate(const SPlace& place) {
+  CBoxActor box;
+  box.model.setModelName("crate");
+  putActor(&box, place);
+  box.setupOrDie();
+  drawActor(&box);
+}
+
+void drawSparks(const SPlace& place) {
+  seedRandom(77);
+  resetEffects();
+  SPtclSysInfo s;
+  strcpy(s.TextureFilename.name, "FXSPOT.TIF");
+  s.Direction = CVector(0, 1, 0);  // straight up, whatever the heading
+  s.Speed = 2.0f;
+  s.Rate = 30.0f;
+  s.Life = 2.0f;
+  s.StartSize = 0.4f;
+  s.EndSize = 0.4f;
+  s.StartColor = 0xFFFFD080;
+  s.EndColor = 0xFFFF8040;
+  CEffectInfo info;
+  snprintf(info.name, sizeof info.name, "placesparks");
+  info.numSystems = 1;
+  info.systems[0] = s;
+  setEffectInfo(&info);
+  startEffect("placesparks", place.at, CVector(0, 0, 0), CVector(0, 0, 0), CVector(0, 0, 0), 0.0f);
+  for (int i = 0; i < 20; i++) updateEffects();
+  drawEffects();
+  resetEffects();
+}
+
+void drawFlies(const SPlace& place) {
+  seedRandom(9);
+  CFlies flies;
+  putActor(&flies, place);
+  flies.size = CVector(1.5f, 1.5f, 1.5f);
+  flies.setupOrDie();
+  for (int i = 0; i < 3; i++) flies.process(1.0f / 30.0f);
+  drawActor(&flies);
+}
+
+void drawCurtain(const SPlace& place) {
+  gOrvexSet.characterCount = 0;  // nobody walks through it
+  CCurtain curtain;
+  putActor(&curtain, place.at, place.heading);
+  curtain.curtainSize = CVector(3, 3, 0.1f);
+  curtain.patchSize = 0.5f;
+  snprintf(curtain.texture.name, sizeof curtain.texture.name, "%s", "SIGN.TIF");
+  curtain.setupOrDie();
+  curtain.stampFrame();
+  curtain.process(1.0f / 30.0f);
+  drawActor(&curtain);
+}
+
+void drawPane(const SPlace& place) {
+  CGlass pane;
+  putActor(&pane, place);
+  pane.glassSize = CVector(3, 3, 0.1f);
+  snprintf(pane.glassTexture.name, sizeof pane.glassTexture.name, "%s", "SIGN.TIF");
+  pane.opacity = 1;
+  pane.setupOrDie();
+  drawActor(&pane);
+}
+
+void drawWater(const SPlace& place) {
+  seedRandom(3);
+  CWaterActor water;
+  putActor(&water, place);
+  water.size = CVector(4, 0.1f, 4);
+  water.gridX = water.gridZ = 6;
+  water.opacity = 1;
+  water.initialRandomHeight = 0;
+  water.setupOrDie();
+  drawActor(&water);
+}
+
+// The sky model of a set with an open room, around the camera wherever it stands; it fills the
+// frame, so its box is the view itself.
+void drawSky(const SPlace& place) {
+  tools::SBstSet set = setfix::floorSet(place.at.y - 3);
+  set.skyModel = "DEMOSKY";
+  setfix::loadSet(set);
+  gPortalSet.frustumOnly = 0;
+  gOrvexSet.startScene();
+  const CVector eye = placed(place, kEye);
+  gPortalSet.updateVisibility(&eye);
+  gPortalSet.renderSky();
+  gOrvexSet.endScene();
+  gPortalSet.freeMemory();
+  gPortalSet.frustumOnly = 0;
+}
+
+void drawHaze(const SPlace& place) {
+  gHud.levelStartTimer.value = 1.0f;  // faded in
+  drawHazeColumn(place.at, CEulerAngles{0, place.heading, 0}, 1.0f, 3.0f);
+}
+
+// One row of the table: how a kind is drawn at a place and the box (in its own frame) it must fill.
+struct SKind {
+  const char* name;
+  void (*draw)(const SPlace&);
+  CVector boxMin, boxMax;
+  float fill;  // the least share of the projected box's width and height the picture must span
+  bool worldFixed = false;  // keeps the world's axes and fills the frame (the sky): moved, never turned
+};
+
+const SKind kKinds[] = {
+    {"flame", drawFlame, {-1, 0, -1}, {1, 3, 1}, 0.6f},
+    {"sign", drawSign, {-1.5f, 0, -0.05f}, {1.5f, 3, 0.05f}, 0.8f},
+    {"crate prop", drawCrate, {-1, 0, -1}, {1, 1, 1}, 0.6f},
+    {"particles", drawSparks, {-0.4f, -0.4f, -0.4f}, {0.4f, 1.8f, 0.4f}, 0.5f},
+    {"flies", drawFlies, {-1.6f, -1.6f, -1.6f}, {1.6f, 1.6f, 1.6f}, 0.3f},
+    {"glass pane", drawPane, {-1.5f, 0, -0.1f}, {1.5f, 3, 0.1f}, 0.8f},
+    {"water", drawWater, {-2, -0.1f, -2}, {2, 0.2f, 2}, 0.6f},
+    {"HUD haze", drawHaze, {-1, 0, -1}, {1, 3, 1}, 0.6f},
+    {"curtain", drawCurtain, {-1.5f, 0, -0.3f}, {1.5f, 3, 0.3f}, 0.6f},
+    {"sky", drawSky, {0, 0, 0}, {0, 0, 0}, 0.95f, true},  // no box: it fills the frame
+};
+constexpr int kKindCount = int(sizeof kKinds / sizeof kKinds[0]);
+
+// ---- The harness -------------------------------------------------------------------------------
+
+struct SCell {
+  bool tried = false, agrees = true;
+  std::string why;
+  void differ(const std::string& reason) {
+    agrees = false;
+    if (why.size() < 200) why += (why.empty() ? "" : "; ") + reason;
+  }
+};
+
+class DrawPlace : public golden::BackendGolden {
+ protected:
+  void SetUp() override {
+    // Both paths run here; where there is no OpenGL, the back end's cells are left out.
+    backEnd_ = plat::gpu::openGLAvailable();
+    initScratchMemory();
+    if (textureCacheCapacity() == 0) initTextureCache(64);
+    modelManager_reset();
+    ASSERT_TRUE(tools::writeSmb("models/crate.smb", tools::makeBoxModel(2, 1, 2, "SIGN.TIF")));
+    gGame.dt = 1.0f / 30.0f;
+    gWorldFrame = 1000;  // nothing drawn lately, whatever ran before
+    savedHooks_ = gModelWorldHooks;
+    linkModelHooks();  // models drawn through the set, as in play
+  }
+  void TearDown() override {
+    TearDownBackEnd();
+    gModelWorldHooks = savedHooks_;
+    resetEffects();
+    modelManager_reset();
+    killScratchMemory();
+  }
+
+  void TearDownBackEnd() {
+    if (deviceOpen_) closeBackEnd();
+    deviceOpen_ = false;
+  }
+
+  // One frame on a path, from the drawing layer's defaults. The back end keeps one device for all
+  // of a test's frames (opening one costs far more than a frame).
+  std::vector<uint32_t> frame(bool hard, const std::function<void()>& scene) {
+    auto whole = [&] {
+      installTextures();
+      scene();
+    };
+    if (!hard) {
+      TearDownBackEnd();
+      return software(whole);
+    }
+    if (!deviceOpen_) openBackEnd();
+    deviceOpen_ = true;
+    resetDrawing();
+    gRenderApi.APIDLLbeginScene();
+    gRenderApi.APIDLLclear(3, 0);
+    whole();
+    gRenderApi.APIDLLendScene();
+    return colourOf(windowFrameTarget(0));
+  }
+
+  // The anywhere cell of a kind on one path.
+  void anywhere(const SKind& kind, bool hard, SCell* cell) {
+    cell->tried = true;
+    std::vector<uint32_t> pictures[2];
+    const SPlace away = kind.worldFixed ? SPlace{kAway.at, 0} : kAway;
+    const SPlace places[2] = {kHome, away};
+    for (int i = 0; i < 2; i++) {
+      pictures[i] = frame(hard, [&] {
+        aimAt(places[i]);
+        kind.draw(places[i]);
+      });
+      const SRect want = kind.worldFixed ? SRect{0, 0, float(kWidth), float(kHeight)}
+                                         : projectedBox(places[i], kind.boxMin, kind.boxMax);
+      const SRect got = drawnRect(pictures[i]);
+      const char* where = i ? "moved" : "at the origin";
+      char text[160];
+      if (got.empty()) {
+        cell->differ(std::string("nothing drawn ") + where);
+        continue;
+      }
+      if (got.left < want.left - 1.5f || got.right > want.right + 1.5f || got.top < want.top - 1.5f ||
+          got.bottom > want.bottom + 1.5f) {
+        snprintf(text, sizeof text, "%s drawn over x %.0f..%.0f y %.0f..%.0f, outside x %.1f..%.1f y %.1f..%.1f", where,
+                 got.left, got.right, got.top, got.bottom, want.left, want.right, want.top, want.bottom);
+        cell->differ(text);
+      }
+      const float wide = (got.right - got.left) / std::max(1.0f, want.right - want.left);
+      const float tall = (got.bottom - got.top) / std::max(1.0f, want.bottom - want.top);
+      if (wide < kind.fill || tall < kind.fill) {
+        snprintf(text, sizeof text, "%s drawn %.0f%% as wide and %.0f%% as tall as it stands", where, 100 * wide,
+                 100 * tall);
+        cell->differ(text);
+      }
+    }
+    const golden::STolerance d = golden::frameDifference(pictures[0], pictures[1]);
+    if (d.farFraction > 0.02 || d.mean > 3.0) {
+      char text[120];
+      snprintf(text, sizeof text, "moved and turned: %.1f%% of pixels differ, mean %.1f", 100 * d.farFraction, d.mean);
+      cell->differ(text);
+    }
+  }
+
+  // The any-order cells of one path: each kind after every other, against the kind alone.
+  void anyOrder(bool hard, SCell* cells) {
+    std::vector<uint32_t> alone[kKindCount];
+    for (int k = 0; k < kKindCount; k++)
+      alone[k] = frame(hard, [&] {
+        aimAt(kAway);
+        kKinds[k].draw(kAway);  // any turn: the sky's differs, but alike alone and after another
+      });
+    for (int b = 0; b < kKindCount; b++) {
+      cells[b].tried = true;
+      for (int a = 0; a < kKindCount; a++) {
+        if (a == b) continue;
+        const std::vector<uint32_t> after = frame(hard, [&] {
+          aimAt(kAway);
+          kKinds[a].draw(kAway);
+          CMini3D::clear(3);
+          kKinds[b].draw(kAway);
+        });
+        const golden::STolerance d = golden::frameDifference(alone[b], after);
+        if (d.farFraction > 0.005 || d.mean > 1.0) {
+          char text[160];
+          snprintf(text, sizeof text, "after %s: %.1f%% of pixels differ", kKinds[a].name, 100 * d.farFraction);
+          cells[b].differ(text);
+          cells[a].differ(std::string("moves or changes ") + kKinds[b].name);
+        }
+      }
+    }
+  }
+
+  bool backEnd_ = false, deviceOpen_ = false;
+  SModelWorldHooks savedHooks_{};
+  setfix::SceneFiles files_;  // the work folder: the sky's and the moon's files, the crate's model
+};
+
+const char* mark(const SCell& c) { return !c.tried ? "-" : c.agrees ? "agree" : "DIFFER"; }
+
+TEST_F(DrawPlace, EveryKindStandsWhereItStandsInAnyOrderOnBothPaths) {
+  SCell place[2][kKindCount], order[2][kKindCount];
+  for (int path = 0; path < 2; path++) {
+    if (path == 1 && !backEnd_) break;
+    for (int k = 0; k < kKindCount; k++) anywhere(kKinds[k], path == 1, &place[path][k]);
+    anyOrder(path == 1, order[path]);
+  }
+  printf("%-12s | %-9s %-9s | %-9s %-9s\n", "kind", "anywhere", "any order", "anywhere", "any order");
+  printf("%-12s | %-19s | %-19s\n", "", "software", "back end");
+  for (int k = 0; k < kKindCount; k++)
+    printf("%-12s | %-9s %-9s | %-9s %-9s\n", kKinds[k].name, mark(place[0][k]), mark(order[0][k]), mark(place[1][k]),
+           mark(order[1][k]));
+  for (int path = 0; path < 2; path++)
+    for (int k = 0; k < kKindCount; k++) {
+      const char* on = path ? "back end" : "software";
+      EXPECT_TRUE(place[path][k].agrees) << kKinds[k].name << " anywhere, " << on << ": " << place[path][k].why;
+      EXPECT_TRUE(order[path][k].agrees) << kKinds[k].name << " in any order, " << on << ": " << order[path][k].why;
+    }
+}
+
+// A set with fog and no sky model: its sky pass clears the frame to the fog colour, so what lies
+// beyond the rooms (a doorway to nothing, the far plane) shows the colour the walls fade into.
+using FogSky = DrawPlace;
+
+TEST_F(FogSky, ClearsToTheFogColourOnBothPaths) {
+  const uint32_t fog = 0x5A7896;
+  auto scene = [&] {
+    tools::SBstSet set = setfix::floorSet(0);
+    set.fogColour[0] = 0x5A, set.fogColour[1] = 0x78, set.fogColour[2] = 0x96;
+    set.fogNear = 10, set.fogFar = 60;
+    setfix::loadSet(set);
+    gOrvexSet.startScene();
+    aimAt(kAway);
+    gPortalSet.renderSky();
+    gOrvexSet.endScene();
+    gPortalSet.freeMemory();
+  };
+  for (bool hard : {false, true}) {
+    if (hard && !backEnd_) break;
+    const std::vector<uint32_t> picture = frame(hard, scene);
+    int wrong = 0;
+    for (uint32_t p : picture)
+      for (int shift : {0, 8, 16}) {
+        if (std::abs(int((p >> shift) & 255) - int((fog >> shift) & 255)) > 2) {
+          wrong++;
+          break;
+        }
+      }
+    EXPECT_EQ(wrong, 0) << (hard ? "back end" : "software") << ": the first pixel is 0x" << std::hex
+                        << (picture[0] & 0xFFFFFF);
+  }
+}
+
+}  // namespace drawplace
