@@ -1,5 +1,5 @@
 // Fuzz target: one curtain block read at a chosen save version (the first byte), then set up,
-// stepped a few frames and shot once: the grid's size, its limits and the tear come from the text.
+// stepped a frame at each of three rates and shot once: the grid's size, its limits and the tear come from the text.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "core/state/damage.h"
 #include "engine/base/kvstream.h"
 #include "engine/draw/mini3d.h"
+#include "fuzzstep.h"
 #include "fuzzsupport.h"
 #include "tools/lib/curtainwriter.h"
 
@@ -23,11 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gCurtainType.loadVersionValue = kCurtainLatestVersion;
     char error[256] = "";
     if (!curtain.setup(error, nullptr)) return;
-    for (int i = 0; i < 3; i++) {
-      gFrameCounter++;
-      curtain.stampFrame();
-      curtain.process(1.0f / 30.0f);
-    }
+    fuzz::stepFrames(
+        "curtain",
+        [&](float dt) {
+          gFrameCounter++;
+          curtain.stampFrame();
+          curtain.process(dt);
+        },
+        [&] {
+          for (int i = 0; i < curtain.pointCount; i++)
+            if (!fuzz::isFinite(curtain.points[i].world)) return false;
+          return true;
+        },
+        1);
     SDamage hit;
     hit.init();
     hit.hitPointLocal = curtain.pointCount > 0 ? curtain.points[curtain.pointCount / 2].local : CVector(0, 0, 0);

@@ -1,8 +1,11 @@
-// One particle-system record of the effect editor's line format, as an effect file holds it.
+// One particle-system record of the effect editor's line format, as an effect file holds it; a
+// record that loads runs as a system for a few frames.
 #include <string>
 
+#include "core/fx/particles.h"
 #include "core/fx/ptclsysinfo.h"
 #include "engine/base/kvstream.h"
+#include "fuzzstep.h"
 #include "fuzzsupport.h"
 #include "tools/lib/fxwriter.h"
 
@@ -11,6 +14,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CInStreamMemory in(const_cast<uint8_t*>(data), int(size));
     SPtclSysInfo info;
     info.loadText(&in);
+    static bool poolReady = false;
+    if (!poolReady) resetParticlePool();
+    poolReady = true;
+    static CParticleSystem system;
+    system.setup(&info, 1);
+    system.startBurst();
+    fuzz::stepFrames(
+        "particle system", [](float dt) { system.update(dt); },
+        [] {
+          if (!fuzz::isFinite(system.position)) return false;
+          for (const CParticle* p = system.head; p; p = p->next)
+            if (!fuzz::isFinite(p->position) || !std::isfinite(p->size)) return false;
+          return true;
+        });
+    system.reset();
   });
   return 0;
 }

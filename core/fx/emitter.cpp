@@ -34,6 +34,8 @@ const SActorTypeRegistration kEmitterRegistration(&gEmitterType, "CEmitter", cre
 
 constexpr uint32_t kSparkLightColour = 0xFFFFDCC8;
 constexpr float kSoundFadeSeconds = 0.5f;
+// Emissions one frame may make: a period of 1 ms still emits in full through a 0.25 s frame.
+constexpr int kMaxEmissionsPerFrame = 256;
 
 COrvexActor* heroZero() { return gHeroes.count > 0 ? static_cast<COrvexActor*>(gHeroes.heroes[0]) : nullptr; }
 
@@ -290,8 +292,15 @@ void CEmitter::process(float timeStep) {
     }
     bool sparked = false;
     emitClock += timeStep;
-    // A period of 0 or less would never leave the loop: such an emitter emits nothing.
+    // A period of 0 or less would never leave the loop: such an emitter emits nothing. A period so
+    // short that the frame owes more passes than the bound (or that the clock cannot even count
+    // down) makes the bounded number and keeps only the part of a period that is left over.
+    int passes = 0;
     while (emitPeriod > 0.0f && emitClock >= emitPeriod) {
+      if (++passes > kMaxEmissionsPerFrame) {
+        emitClock = std::fmod(emitClock, emitPeriod);
+        break;
+      }
       emitClock -= emitPeriod;
       if (!emits) continue;
       sparked |= emitOnce();

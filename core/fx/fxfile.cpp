@@ -148,7 +148,7 @@ bool loadKeyForm(CInStream* stream, CEffectInfo* out, char* error, int errorSize
   return true;
 }
 
-bool loadLineForm(CInStream* stream, int version, CEffectInfo* out, char* error, int errorSize) {
+bool loadLineForm(CInStream* stream, const char* name, int version, CEffectInfo* out, char* error, int errorSize) {
   int numSystems = 0, flag = 1;
   bool ok = skipLines(stream, 1) == 1 && readFormatted(stream, "%d\n", &numSystems) == 1;
   if (ok && version == 2) ok = skipLines(stream, 1) == 1 && readFormatted(stream, "%d\n", &flag) == 1;
@@ -158,7 +158,7 @@ bool loadLineForm(CInStream* stream, int version, CEffectInfo* out, char* error,
     return false;
   }
   const int records = numSystems < 0 ? 0 : numSystems > kMaxEffectSystems ? kMaxEffectSystems : numSystems;
-  for (int i = 0; i < records; i++) out->systems[i].loadText(stream);
+  for (int i = 0; i < records; i++) out->systems[i].loadText(stream, name);
   out->numSystems = numSystems;
   out->drawBeforePost = flag != 0 ? 1 : 0;
   return true;
@@ -182,7 +182,7 @@ bool loadEffectStream(CInStream* stream, const char* name, CEffectInfo* out, cha
   if (skipLines(stream, 1) == 1 && readFormatted(stream, "%d\n", &form) != 1) form = -1;
   bool ok;
   if (form >= 0 && form <= 2) {
-    ok = loadLineForm(stream, form, out, error, errorSize);
+    ok = loadLineForm(stream, name, form, out, error, errorSize);
   } else {
     stream->seek(0, 0);
     ok = loadKeyForm(stream, out, error, errorSize);

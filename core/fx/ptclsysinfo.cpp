@@ -17,38 +17,36 @@ void clampVectorComponents(CVector& v, float limit) {
   v.z = clampSymmetric(v.z, limit);
 }
 
-// The line-format reader: every value after the version is preceded by one label line.
+// The line-format reader: every value after the version is preceded by one label line and stands
+// on a line of its own. A value that does not read is named in the debug log, with the file and
+// its label, before the fatal error, so that whoever edits the file can find it.
 class CLineRecord {
  public:
-  explicit CLineRecord(CInStream* stream) : stream_(stream) {}
+  CLineRecord(CInStream* stream, const char* source) : stream_(stream), source_(source ? source : "") {}
 
   static void corrupt() { FATAL("SParticleSysInfo::loadText - Corrput"); }
 
   void label() {
-    if (skipLines(stream_, 1) != 1) corrupt();
+    if (readLine(stream_, label_, int(sizeof label_)) < 0) corrupt();
   }
   int integer() {
-    label();
     int value = 0;
-    if (readFormatted(stream_, "%d\n", &value) != 1) corrupt();
+    read("%d", 1, &value);
     return value;
   }
   float real() {
-    label();
     float value = 0.0f;
-    if (readFormatted(stream_, "%f\n", &value) != 1) corrupt();
+    read("%f", 1, &value);
     return value;
   }
   CVector vector() {
-    label();
     CVector v(0, 0, 0);
-    if (readFormatted(stream_, "%f,%f,%f\n", &v.x, &v.y, &v.z) != 3) corrupt();
+    read("%f,%f,%f", 3, &v.x, &v.y, &v.z);
     return v;
   }
   uint32_t colour() {
-    label();
     int a = 0, r = 0, g = 0, b = 0;
-    if (readFormatted(stream_, "%d,%d,%d,%d\n", &a, &r, &g, &b) != 4) corrupt();
+    read("%d,%d,%d,%d", 4, &a, &r, &g, &b);
     return uint32_t(a) << 24 | uint32_t(r & 0xFF) << 16 | uint32_t(g & 0xFF) << 8 | uint32_t(b & 0xFF);
   }
   uint8_t flag() { return integer() != 0 ? 1 : 0; }
@@ -58,7 +56,21 @@ class CLineRecord {
   }
 
  private:
+  // The label, then the value's line read with the format.
+  template <class... Out>
+  void read(const char* format, int fields, Out*... out) {
+    label();
+    if (readLine(stream_, value_, int(sizeof value_)) < 0) corrupt();
+    CInStreamMemory line(value_, int(strlen(value_)));
+    if (readFormatted(&line, format, out...) == fields) return;
+    debugPrintf("%s: %s cannot take \"%s\"\n", source_, label_, value_);
+    corrupt();
+  }
+
   CInStream* stream_;
+  const char* source_;
+  char label_[64] = "";
+  char value_[128] = "";
 };
 
 }  // namespace
@@ -113,8 +125,8 @@ void SPtclSysInfo::clampValues() {
   }
 }
 
-void SPtclSysInfo::loadText(CInStream* stream) {
-  CLineRecord in(stream);
+void SPtclSysInfo::loadText(CInStream* stream, const char* source) {
+  CLineRecord in(stream, source);
   if (skipLines(stream, 2) != 2) CLineRecord::corrupt();
   int version = 0;
   if (readFormatted(stream, "%d\n", &version) != 1) CLineRecord::corrupt();

@@ -56,7 +56,8 @@ struct SPtclSysInfo {
   void setDefaults();
   void clampValues();
   // One system in the line format, then the clamps; fatal on a bad record.
-  void loadText(CInStream* stream);
+  // source: the file's name, for the message about a value that does not read.
+  void loadText(CInStream* stream, const char* source = nullptr);
 };
 
 // The editor's name for the same record.

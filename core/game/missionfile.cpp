@@ -6,6 +6,7 @@
 #include "core/game/mission.h"
 #include "core/state/actortype.h"
 #include "core/state/orvexactor.h"
+#include "core/state/propexchange.h"
 #include "core/fx/effects.h"
 #include "core/fx/gore.h"
 #include "core/characters/character.h"
@@ -77,7 +78,9 @@ void COrvexMission::load(const char* fileName, bool keepCaches) {
   debugPrintf("MISSION: load '%s' {\n", fileName);
   CInStreamFile stream;
   if (!stream.open("world", fileName, 0)) FATAL("COrvexMission::load - Unable to open file %s", fileName);
+  gExchangeSource = fileName;
   loadFromStream(&stream, keepCaches);
+  gExchangeSource = nullptr;
   stream.close();
   debugPrintf("MISSION: } Loaded '%s'\n", fileName);
 }

@@ -12,6 +12,7 @@
 #include "engine/base/kvstream.h"
 
 SExchangeState gExchange = {0, nullptr, nullptr, nullptr};
+const char* gExchangeSource = nullptr;
 char gSaveIndent[kMaxSaveIndent + 1] = "";
 
 namespace {
@@ -51,6 +52,13 @@ void reportPropertyError(const char* type, const char* description) {
   COrvexActor* actor = gExchange.actor;
   const char* actorName = actor ? actor->name : "(unknown)";
   const char* typeName = actor ? actor->getActorTypeName() : "(unknown)";
+  if (gExchange.mode != kExchangeSave && gExchange.in) {
+    // What the line holds where the read stopped, with the file, for whoever edits the file.
+    char rest[64] = "";
+    readLine(gExchange.in, rest, int(sizeof rest));
+    debugPrintf("%s: %s of %s \"%s\" cannot take \"%s\"\n", gExchangeSource ? gExchangeSource : "(no file)",
+                shown(description), typeName, actorName, rest);
+  }
   FATAL("Error %sing actor property.\nActor name: %s\nActor type: %s\nProperty description: %s\nProperty type: %s\n",
         gExchange.mode == kExchangeSave ? "save" : "load", actorName, typeName, shown(description), type);
   __builtin_unreachable();

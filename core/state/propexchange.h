@@ -26,6 +26,9 @@ struct SExchangeState {
   COrvexActor* actor;
 };
 extern SExchangeState gExchange;
+// The file whose blocks are being read, for the message about a value that does not read; set by
+// the reader of a file of blocks for as long as it reads, null otherwise.
+extern const char* gExchangeSource;
 // The indent: one tab per open block or sub-block.
 extern char gSaveIndent[kMaxSaveIndent + 1];
 

@@ -4,11 +4,14 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "actorfixture.h"
 #include "core/fx/emitter.h"
 #include "core/fx/fire.h"
 #include "core/state/eventlist.h"
 #include "engine/base/scratch.h"
+#include "tools/lib/propwriter.h"
 
 namespace {
 
@@ -102,6 +105,31 @@ TEST_F(Emitters, SeveralEmissionsInOneFrame) {
   e.emitPeriod = 0.0f;
   e.process(0.25f);
   EXPECT_EQ(emitted(), 0u);
+}
+
+// A period far below the frame time (here one the clock cannot even count down) still ends the
+// frame, after a bounded number of emissions, and the next frame emits again.
+TEST_F(Emitters, APeriodFarBelowTheFrameEndsTheFrame) {
+  tools::SEmitterBlock block;
+  block.name = "sparks";
+  block.x = 400, block.z = -250;
+  block.emitterType = 13;
+  block.emitPeriod = 1e-10f;
+  CEmitter e;
+  actortest::loadBlock(&e, tools::buildEmitterBlock(block));
+  char error[256];
+  ASSERT_TRUE(e.setup(error, nullptr));
+  EXPECT_EXIT(
+      {
+        alarm(10);  // a frame that never ends is killed here
+        for (float dt : {1.0f / 60, 1.0f / 8, 0.25f}) {
+          e.process(dt);
+          const size_t n = emitted();
+          if (n == 0 || n > 256 || !(e.emitClock >= 0.0f && e.emitClock < e.emitPeriod)) _exit(1);
+        }
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Emitters, BurstsSwitchOffAndOn) {

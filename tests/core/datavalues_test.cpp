@@ -1,0 +1,540 @@
+// Numbers from data: every number a file hands a step, over the range its format allows. Each value
+// is written into a real file with the tools' writers, loaded the way play loads it and stepped for
+// a minute at 8, 30 and 60 frames a second, each case in a child process of its own so that a step
+// that never ends is seen as such. A case passes when the loader refuses the value with a line that
+// names the file, the field and the value, or when it is expected to stay finite and everything the
+// step moves stays finite, no frame takes a second and memory stays bounded.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "actorfixture.h"
+#include "core/actors/chain.h"
+#include "core/actors/curtain.h"
+#include "core/fx/effects.h"
+#include "core/fx/emitter.h"
+#include "core/fx/fire.h"
+#include "core/game/mission.h"
+#include "core/state/damage.h"
+#include "core/state/eventlist.h"
+#include "core/state/game.h"
+#include "core/world/orvexset.h"
+#include "core/world/portalset.h"
+#include "core/world/softbsimset.h"
+#include "engine/base/scratch.h"
+#include "engine/draw/mini3d.h"
+#include "engine/model/dfminstance.h"
+#include "engine/render/texture.h"
+#include "engine/softbody/softbsim.h"
+#include "engine/softbody/softbsimset.h"
+#include "engine/softbody/softbsimvalues.h"
+#include "setfixture.h"
+#include "skeletalfixture.h"
+#include "tests/engine/golden/softframe_fixture.h"
+#include "tools/lib/blocktext.h"
+#include "tools/lib/chainwriter.h"
+#include "tools/lib/curtainwriter.h"
+#include "tools/lib/demoset.h"
+#include "tools/lib/files.h"
+#include "tools/lib/fxwriter.h"
+#include "tools/lib/missionwriter.h"
+#include "tools/lib/propwriter.h"
+#include "tools/lib/softbodywriter.h"
+#include "workfolder.h"
+
+namespace datavalues {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// The edges a float field's text can hold, and those of a byte and of a count.
+const std::vector<float> kFloatEdges = {0.0f, -1.0f, 1e-10f, 3e38f, -3e38f, kNaN, kInf};
+const std::vector<float> kByteEdges = {0.0f, 255.0f};
+const std::vector<float> kCountEdges = {0.0f, -1.0f, 2147483520.0f};
+
+enum class EOutcome { kFinite, kRefused };
+
+// What one loaded value offers the harness: the step of one frame, and whether everything the step
+// moves is finite.
+struct SLoaded {
+  std::function<void(float dt)> step;
+  std::function<bool()> finite;
+};
+
+struct SFieldRow {
+  const char* format;  // the kind of file
+  const char* file;    // its name as the loader is given it
+  const char* field;   // the key or column the value goes to
+  std::vector<float> values;
+  EOutcome expected;
+  // Writes a file holding the value into the current folder and loads it as play does.
+  std::function<SLoaded(float value)> load;
+};
+
+bool finite(const CVector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+std::string valueText(float v) {
+  tools::CCNumbers c;
+  return tools::blockNumber(v);
+}
+
+// --- Actor blocks in a mission file ---
+
+// A mission of one actor block, loaded from the world folder and set up as a level's reset does.
+COrvexActor* loadMissionActor(const char* className, int32_t version, const std::string& block) {
+  tools::SMissionFile m;
+  m.rootName = "values";
+  m.setName = "sets\\values.pst";
+  m.classes = {{"COrvexActor", kOrvexActorLatestVersion}, {className, version}};
+  m.actors = {{className, "v", block}};
+  const std::string text = tools::buildMissionText(m);
+  if (!tools::makeFolders("world") || !tools::writeFile("world/values.mis", text.data(), text.size())) abort();
+  gMission.load("values.mis", true);
+  COrvexActor* actor = gMission.actorList;
+  if (!actor) abort();
+  actor->setupOrDie();
+  return actor;
+}
+
+// A frame in which the actor counts as seen.
+void processSeen(COrvexActor* actor, float dt) {
+  gGameState.dt = dt;
+  gFrameCounter++;
+  actor->stampFrame();
+  actor->process(dt);
+}
+
+SLoaded loadCurtain(void (*set)(tools::SCurtainBlock&, float), float value) {
+  golden::installTexture("SGLASS.RAW", golden::trueColourImage(4, [](int, int) { return 0xFFFFFFFFu; }));
+  tools::SCurtainBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  set(b, value);
+  auto* c = static_cast<CCurtain*>(loadMissionActor("CCurtain", kCurtainLatestVersion, tools::buildCurtainBlock(b)));
+  // A hanging cloth rests until something disturbs it: a shot at its middle.
+  SDamage hit;
+  hit.init();
+  hit.hitPointLocal = c->pointCount > 0 ? c->points[c->pointCount / 2].local : CVector(0, 0, 0);
+  hit.push = CVector(0, 0, 1);
+  c->onDamage(&hit);
+  return {[c](float dt) { processSeen(c, dt); },
+          [c] {
+            for (int i = 0; i < c->pointCount; i++)
+              if (!finite(c->points[i].world) || !finite(c->points[i].velocity)) return false;
+            return finite(c->position);
+          }};
+}
+
+SLoaded loadChain(void (*set)(tools::SChainBlock&, float), float value) {
+  for (const char* name : {"CHAINLINK.TIF"})
+    golden::installTexture(name, golden::trueColourImage(4, [](int, int) { return ~0u; }));
+  tools::SChainBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  set(b, value);
+  auto* c = static_cast<CChain*>(loadMissionActor("CChain", kChainLatestVersion, tools::buildChainBlock(b)));
+  return {[c](float dt) { processSeen(c, dt); },
+          [c] {
+            for (int i = 0; i < c->vertexCount && i < CChain::kMaxVertices; i++)
+              if (!finite(c->vertices[i].position) || !finite(c->vertices[i].velocity)) return false;
+            return true;
+          }};
+}
+
+// A debris emitter (what it throws is stepped too) with the value in one field.
+SLoaded loadEmitter(void (*set)(tools::SEmitterBlock&, float), float value) {
+  gFire.reset();
+  gEventList.reset();
+  tools::SEmitterBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.emitterType = 13;
+  set(b, value);
+  auto* e = static_cast<CEmitter*>(loadMissionActor("CEmitter", kEmitterLatestVersion, tools::buildEmitterBlock(b)));
+  return {[e](float dt) {
+            processSeen(e, dt);
+            gFire.update();
+          },
+          [e] {
+            for (const CDebris& d : gFire.debris)
+              if (d.life > 0 && (!finite(d.position) || !finite(d.velocity))) return false;
+            return std::isfinite(e->emitClock) && finite(e->position);
+          }};
+}
+
+// --- Soft-body values lists ---
+
+struct SSoftBodyRun {
+  testutil::SkeletalFolder folder;
+  CDeformableModelInstance hero;
+  CSoftBSimList soft;
+  CVector position{10, 0.2f, 10};
+  float time = 0;
+};
+
+// The demo hero bound to a values list with the value in one field, in the demo set, carried round
+// a circle as a running character carries it.
+SLoaded loadSoftBody(void (*set)(tools::SSoftBodyValuesList&, float), float value) {
+  auto run = std::make_shared<SSoftBodyRun>();
+  run->folder.writeHero();
+  tools::SSoftBodyValuesList list = tools::heroSoftBodyValues(0.2f);
+  set(list, value);
+  if (!tools::writeFile(run->folder.dir / "models/hero.sbs", tools::softBodySetText({{"herovalues.sbv", "hurt"}})) ||
+      !tools::writeFile(run->folder.dir / "models/herovalues.sbv", tools::softBodyValuesText(list)))
+    abort();
+  resetSoftBsimValuesCache();
+  setfixture::loadSet(tools::makeDemoSet());
+  linkSoftBodySet();
+  run->hero.setModelName("hero");
+  run->hero.preCache();
+  SSoftBsimValuesList* loaded = getSoftBsimValuesList("hero.sbs", "hurt");
+  if (!loaded) abort();
+  run->soft.bindToModel(&run->hero, loaded, gSoftBsimBendLimits, nullptr, nullptr, 0);
+  CMatrix identity;
+  identity.identity();
+  CVector taken;
+  run->soft.startFromPose(&taken, &run->hero, identity, CVector(0, 0, 0));
+  return {[run](float dt) {
+            run->time += dt;
+            run->position = CVector(10 + 2 * std::cos(run->time * 3), 0.2f, 10 + 2 * std::sin(run->time * 3));
+            CVector shift;
+            run->soft.step(&shift, dt, &run->hero, &run->position, nullptr, 0, nullptr);
+          },
+          [run] {
+            for (int i = 0; i < run->soft.bodyCount; i++)
+              if (!finite(run->soft.bodies[i].tip.position) || !finite(run->soft.bodies[i].base.position))
+                return false;
+            return true;
+          }};
+}
+
+// --- Effect files ---
+
+// A line-form effect of one system with the value in one field, cached and started as an actor's
+// setup and step do, and updated as the game loop does.
+SLoaded loadEffect(void (*set)(tools::SFxLineSystem&, float), float value) {
+  if (textureCacheCapacity() == 0) initTextureCache(64);
+  golden::installTexture("white.tif", golden::trueColourImage(4, [](int, int) { return ~0u; }));
+  resetEffects();
+  tools::SFxLineSystem s;
+  s.rate = 100;
+  s.life = 2;
+  s.speed = 3;
+  set(s, value);
+  const std::string text = tools::buildFxLineFile(2, 1, 1, {s});
+  if (!tools::makeFolders("data") || !tools::writeFile("data/values.fx", text.data(), text.size())) abort();
+  char error[256] = "";
+  if (!cacheEffect("values.fx", error, sizeof error)) abort();
+  const CVector zero(0, 0, 0);
+  const uint32_t handle = startEffect("values.fx", CVector(500, 20, -300), zero, zero, zero, 0.0f);
+  return {[](float dt) {
+            gGameState.dt = dt;
+            updateEffects();
+          },
+          [handle] {
+            CEffect* e = getEffect(handle);
+            if (!e) return true;
+            for (int i = 0; i < e->numSystems; i++) {
+              const CParticleSystem& s = e->systems[i];
+              if (!finite(s.position)) return false;
+              for (const CParticle* p = s.head; p; p = p->next)
+                if (!finite(p->position) || !std::isfinite(p->size)) return false;
+            }
+            return true;
+          }};
+}
+
+// --- The table ---
+
+#define CURTAIN(field, values, outcome)                                                          \
+  {"curtain block", "values.mis", #field, values, outcome, [](float v) {                         \
+     return loadCurtain([](tools::SCurtainBlock& b, float x) { b.field = x; }, v);               \
+   }}
+#define CHAIN(field, values, outcome)                                                            \
+  {"chain block", "values.mis", #field, values, outcome, [](float v) {                           \
+     return loadChain([](tools::SChainBlock& b, float x) { b.field = decltype(b.field)(x); }, v); \
+   }}
+#define EMITTER(key, member, values, outcome)                                                    \
+  {"emitter block", "values.mis", key, values, outcome, [](float v) {                            \
+     return loadEmitter([](tools::SEmitterBlock& b, float x) { b.member = decltype(b.member)(x); }, v); \
+   }}
+#define SOFTENTRY(field, values, outcome)                                                        \
+  {"soft-body values list", "herovalues.sbv", #field, values, outcome, [](float v) {              \
+     return loadSoftBody(                                                                        \
+         [](tools::SSoftBodyValuesList& l, float x) {                                            \
+           for (auto& e : l.entries) e.field = x;                                                \
+         },                                                                                      \
+         v);                                                                                     \
+   }}
+#define EFFECT(key, member, values, outcome)                                                     \
+  {"effect file", "values.fx", key, values, outcome, [](float v) {                               \
+     return loadEffect([](tools::SFxLineSystem& s, float x) { s.member = decltype(s.member)(x); }, v); \
+   }}
+#define EFFECTSETUP(key, setup, values, outcome)                                                 \
+  {"effect file", "values.fx", key, values, outcome, [](float v) { return loadEffect(setup, v); }}
+
+std::vector<float> with(std::vector<float> a, std::initializer_list<float> more) {
+  a.insert(a.end(), more);
+  return a;
+}
+
+const std::vector<SFieldRow>& fieldTable() {
+  static const std::vector<SFieldRow> rows = {
+      {"soft-body values list", "herovalues.sbv", "accelerationResponse", with(kByteEdges, {60, 61}), EOutcome::kFinite,
+       [](float v) {
+         // A list without the skeleton's root follows the character's acceleration.
+         return loadSoftBody(
+             [](tools::SSoftBodyValuesList& l, float x) {
+               l.accelerationResponse = int(x);
+               l.entries.erase(l.entries.begin());
+               for (auto& e : l.entries) e.accelerationFollow = 1;
+             },
+             v);
+       }},
+      SOFTENTRY(damping, with(kFloatEdges, {0.99f, 61}), EOutcome::kFinite),
+      SOFTENTRY(airDrag, with(kFloatEdges, {61}), EOutcome::kFinite),
+      CURTAIN(dampen, with(kFloatEdges, {0.99f, 1.5f}), EOutcome::kFinite),
+      CHAIN(dampen, with(kFloatEdges, {0.9f, 1.5f}), EOutcome::kFinite),
+      EMITTER("emitPeriod", emitPeriod, with(kFloatEdges, {0.1f}), EOutcome::kFinite),
+      EMITTER("emitterSize", sizeX, kFloatEdges, EOutcome::kFinite),
+      EMITTER("bloodVel", bloodVel, kFloatEdges, EOutcome::kFinite),
+      EMITTER("spread", spread, kFloatEdges, EOutcome::kFinite),
+      EMITTER("minEmitTime", minEmitTime, kFloatEdges, EOutcome::kFinite),
+      EFFECT("Rate", rate, kFloatEdges, EOutcome::kFinite),
+      EFFECT("Life", life, kFloatEdges, EOutcome::kFinite),
+      EFFECT("LifeVar", lifeVar, kFloatEdges, EOutcome::kFinite),
+      EFFECT("StartSize", startSize, kFloatEdges, EOutcome::kFinite),
+      EFFECT("EndSize", endSize, kFloatEdges, EOutcome::kFinite),
+      EFFECT("Speed", speed, kFloatEdges, EOutcome::kFinite),
+      EFFECT("PulseTimer", pulseTimer, kFloatEdges, EOutcome::kFinite),
+      EFFECT("Spin", spin, kFloatEdges, EOutcome::kFinite),
+      EFFECT("Force", force[1], kFloatEdges, EOutcome::kFinite),
+      EFFECT("Velocity", velocity[0], kFloatEdges, EOutcome::kFinite),
+      EFFECT("systemAcceleration", systemAcceleration[0], kFloatEdges, EOutcome::kFinite),
+      EFFECT("Direction", direction[2], kFloatEdges, EOutcome::kFinite),
+      EFFECT("Origin", origin[0], kFloatEdges, EOutcome::kFinite),
+      EFFECT("Frequency", frequency[1], kFloatEdges, EOutcome::kFinite),
+      EFFECT("EmitAngles", emitAngles[0], kFloatEdges, EOutcome::kFinite),
+      EFFECTSETUP("AttractStrength",
+                  [](tools::SFxLineSystem& s, float x) {
+                    s.attractFlag = 1;
+                    s.attractPoint[1] = 5;
+                    s.attractStrength = x;
+                  },
+                  kFloatEdges, EOutcome::kFinite),
+      EFFECTSETUP("ShapeRadius",
+                  [](tools::SFxLineSystem& s, float x) {
+                    s.shapeType = 1;
+                    s.shapeRadius[0] = x;
+                  },
+                  kFloatEdges, EOutcome::kFinite),
+      EFFECTSETUP("ShapeRadiusVar",
+                  [](tools::SFxLineSystem& s, float x) {
+                    s.shapeType = 6;
+                    s.shapeRadiusVar = x;
+                  },
+                  kFloatEdges, EOutcome::kFinite),
+      EFFECTSETUP("FramesPerSec",
+                  [](tools::SFxLineSystem& s, float x) {
+                    s.animatedTex = 3;
+                    s.numFrames = 4;
+                    s.framesPerSec = x;
+                  },
+                  kFloatEdges, EOutcome::kFinite),
+      EFFECTSETUP("NumFrames",
+                  [](tools::SFxLineSystem& s, float x) {
+                    s.animatedTex = 2;
+                    s.framesPerSec = 10;
+                    s.numFrames = int(x);
+                  },
+                  kCountEdges, EOutcome::kFinite),
+  };
+  return rows;
+}
+
+// --- Running one case in a child ---
+
+enum EChildExit { kChildFinite = 0, kChildNotFinite = 3, kChildSlowFrame = 4, kChildMemory = 5 };
+constexpr int kRates[] = {8, 30, 60};
+constexpr unsigned kFrameWatchSeconds = 3;  // a frame still running then is taken as never ending
+constexpr long kMemoryLimitKiB = 512 * 1024;
+
+long maxResidentKiB() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return use.ru_maxrss;
+}
+
+[[noreturn]] void runChild(const SFieldRow& row, float value, const std::string& report) {
+  const int fd = open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0 || dup2(fd, 2) < 0 || dup2(fd, 1) < 0) _exit(99);
+  initScratchMemory();
+  const long memoryBefore = maxResidentKiB();
+  for (int rate : kRates) {
+    testutil::WorkFolder work;
+    alarm(30);  // loading
+    SLoaded loaded = row.load(value);
+    const float dt = 1.0f / float(rate);
+    for (int frame = 0; frame < 60 * rate; frame++) {
+      alarm(kFrameWatchSeconds);
+      const auto start = std::chrono::steady_clock::now();
+      loaded.step(dt);
+      const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (!loaded.finite()) {
+        dprintf(2, "\nVALUES: not finite at %d fps after %.3f s\n", rate, double(frame + 1) * dt);
+        _exit(kChildNotFinite);
+      }
+      if (took > 1.0) {
+        dprintf(2, "\nVALUES: a frame of %.2f s at %d fps after %.3f s\n", took, rate, double(frame) * dt);
+        _exit(kChildSlowFrame);
+      }
+    }
+    alarm(0);
+    if (maxResidentKiB() - memoryBefore > kMemoryLimitKiB) {
+      dprintf(2, "\nVALUES: memory grew by %ld KiB at %d fps\n", maxResidentKiB() - memoryBefore, rate);
+      _exit(kChildMemory);
+    }
+  }
+  _exit(kChildFinite);
+}
+
+struct SCaseRun {
+  const SFieldRow* row;
+  float value;
+  std::string report;
+  pid_t pid = -1;
+  int status = 0;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string lastLineWith(const std::string& text, const char* mark) {
+  size_t at = text.rfind(mark);
+  if (at == std::string::npos) return "";
+  size_t end = text.find('\n', at);
+  return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The outcome a value should have. Text formats take no "nan" or "inf": where a value that does
+// not read is fatal (actor blocks, effect records) they are refused; the soft-body values list
+// leaves such a field unset, and the step must still stay finite. Every other value has the row's.
+EOutcome expectedFor(const SFieldRow& row, float value) {
+  const bool unreadableIsFatal = strcmp(row.file, "herovalues.sbv") != 0;
+  return std::isfinite(value) || !unreadableIsFatal ? row.expected : EOutcome::kRefused;
+}
+
+std::string lowered(std::string text) {
+  for (char& c : text) c = char(tolower(uint8_t(c)));
+  return text;
+}
+
+// The line of the output that names all three, or empty; an editor's label may capitalise the
+// field's name.
+std::string lineNaming(const std::string& out, const std::string& file, const std::string& field,
+                       const std::string& value) {
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(file) != std::string::npos && lowered(line).find(lowered(field)) != std::string::npos &&
+        line.find('"') != std::string::npos && line.find(value, line.find('"')) != std::string::npos)
+      return line;
+  return "";
+}
+
+// The outcome in words, and whether it is the value's.
+std::pair<std::string, bool> judge(const SCaseRun& c) {
+  const std::string out = readFile(c.report);
+  const EOutcome expected = expectedFor(*c.row, c.value);
+  if (WIFSIGNALED(c.status) && WTERMSIG(c.status) == SIGALRM)
+    return {"a frame that never ends (over " + std::to_string(kFrameWatchSeconds) + " s)", false};
+  if (WIFEXITED(c.status)) {
+    const int code = WEXITSTATUS(c.status);
+    if (code == kChildFinite) return {"finite and bounded", expected == EOutcome::kFinite};
+    if (code == kChildNotFinite || code == kChildSlowFrame || code == kChildMemory)
+      return {lastLineWith(out, "VALUES: ").substr(8), false};
+  }
+  // Anything else ended the load or the step: a refusal when a line says what was refused where.
+  const std::string named = lineNaming(out, c.row->file, c.row->field, valueText(c.value));
+  // A refusal that says what it refused where is sound for any value.
+  if (!named.empty()) return {"refused: " + named, true};
+  const std::string tail = out.size() > 200 ? out.substr(out.size() - 200) : out;
+  std::string flat;
+  for (char ch : tail) flat += ch == '\n' ? ' ' : ch;
+  return {"ended without naming file, field and value: ..." + flat, false};
+}
+
+TEST(DataValues, EveryFieldOverItsRangeIsRefusedOrStaysFinite) {
+  testutil::TempFolder reports;
+  std::vector<SCaseRun> cases;
+  for (const SFieldRow& row : fieldTable())
+    for (float v : row.values) cases.push_back({&row, v, reports / ("case" + std::to_string(cases.size()))});
+  // Two children at a time.
+  constexpr size_t kParallel = 2;
+  size_t next = 0, running = 0, done = 0;
+  fflush(stdout);
+  fflush(stderr);
+  while (done < cases.size()) {
+    while (running < kParallel && next < cases.size()) {
+      SCaseRun& c = cases[next++];
+      c.pid = fork();
+      ASSERT_GE(c.pid, 0);
+      if (c.pid == 0) runChild(*c.row, c.value, c.report);
+      running++;
+    }
+    int status = 0;
+    const pid_t ended = wait(&status);
+    ASSERT_GT(ended, 0);
+    for (SCaseRun& c : cases)
+      if (c.pid == ended) {
+        c.status = status;
+        c.pid = -1;
+      }
+    running--;
+    done++;
+  }
+  std::string table;
+  for (const SCaseRun& c : cases) {
+    auto [outcome, good] = judge(c);
+    const char* expected =
+        expectedFor(*c.row, c.value) == EOutcome::kFinite ? "finite and bounded" : "refused naming file, field, value";
+    table += std::string(good ? "  ok  " : "  FAIL") + " | " + c.row->format + " | " + c.row->field + " | " +
+             valueText(c.value) + " | " + expected + " | " + outcome + "\n";
+    EXPECT_TRUE(good) << c.row->format << " " << c.row->field << " = " << valueText(c.value) << ": " << outcome;
+    // QUELMAR_VALUES_LOG=1 shows what a failing case printed.
+    if (!good && getenv("QUELMAR_VALUES_LOG")) {
+      const std::string out = readFile(c.report);
+      printf("---- %s %s %s\n%s\n", c.row->format, c.row->field, valueText(c.value).c_str(),
+             out.substr(out.size() > 2000 ? out.size() - 2000 : 0).c_str());
+    }
+  }
+  printf("%s", table.c_str());
+}
+
+}  // namespace datavalues
+
+#undef CURTAIN
+#undef CHAIN
+#undef EMITTER
+#undef SOFTENTRY
+#undef EFFECT
+#undef EFFECTSETUP
