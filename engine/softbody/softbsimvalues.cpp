@@ -26,23 +26,41 @@ SSoftBsimValuesList* findList(SSoftBsimValuesFileList& set, const char* listName
 
 }  // namespace
 
-void SSoftBsimValues::load(CInStream* stream) {
+// The fields of an entry's line in the order they stand; version 9 ends after the follow.
+constexpr const char* kEntryFields[] = {"boneIndex", "targetStrength", "drag", "gravity", "damping", "boneVector.x",
+                                        "boneVector.y", "boneVector.z", "targetVector.x", "targetVector.y",
+                                        "targetVector.z", "radius", "baseMass", "tipMass", "friction", "airDrag",
+                                        "accelerationFollow", "tipSphere", "baseSphere"};
+
+void SSoftBsimValues::load(CInStream* stream, const char* source) {
   if (gSoftBsimFileVersion < 9) FATAL("Old file version");
   if (gSoftBsimFileVersion > 12) FATAL("Invalid file version");
+  int read = 0, expected = 0;
   if (gSoftBsimFileVersion == 9) {
-    readFormatted(stream, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &boneIndex, &targetStrength, &drag,
-                  &gravity, &damping, &boneVector.x, &boneVector.y, &boneVector.z, &targetVector.x, &targetVector.y,
-                  &targetVector.z, &radius, &baseMass, &tipMass, &friction, &airDrag, &accelerationFollow);
+    expected = 17;
+    read = readFormatted(stream, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &boneIndex, &targetStrength,
+                         &drag, &gravity, &damping, &boneVector.x, &boneVector.y, &boneVector.z, &targetVector.x,
+                         &targetVector.y, &targetVector.z, &radius, &baseMass, &tipMass, &friction, &airDrag,
+                         &accelerationFollow);
     tipSphere = 1;
     baseSphere = 0;
   } else {
+    expected = 19;
     int tip = tipSphere, base = baseSphere;
-    readFormatted(stream, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%d,%d", &boneIndex, &targetStrength,
-                  &drag, &gravity, &damping, &boneVector.x, &boneVector.y, &boneVector.z, &targetVector.x,
-                  &targetVector.y, &targetVector.z, &radius, &baseMass, &tipMass, &friction, &airDrag,
-                  &accelerationFollow, &tip, &base);
+    read = readFormatted(stream, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%d,%d", &boneIndex,
+                         &targetStrength, &drag, &gravity, &damping, &boneVector.x, &boneVector.y, &boneVector.z,
+                         &targetVector.x, &targetVector.y, &targetVector.z, &radius, &baseMass, &tipMass, &friction,
+                         &airDrag, &accelerationFollow, &tip, &base);
     tipSphere = uint8_t(tip);
     baseSphere = uint8_t(base);
+  }
+  // An entry whose line stops short of its numbers would bind a body from half its values (its
+  // bones then fail to link, far from the cause): it is refused where it stands, with what broke it.
+  if (read < expected) {
+    char rest[64] = "";
+    readLine(stream, rest, int(sizeof rest));
+    FATAL("SSoftBsimValuesList::load - %s: entry %s: %s cannot take \"%s\"", source, name,
+          kEntryFields[read < 0 ? 0 : read], rest);
   }
   skipLines(stream, 1);
 }
@@ -93,7 +111,7 @@ void SSoftBsimValuesList::load(CInStream* stream, const char* source) {
   gSoftBsimFileVersion = version;
   for (int i = 0; i < count; i++) {
     readLine(stream, entries[i].name, int(sizeof entries[i].name));
-    entries[i].load(stream);
+    entries[i].load(stream, source);
   }
 }
 
