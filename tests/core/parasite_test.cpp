@@ -133,11 +133,11 @@ TEST_F(Parasite, EveryNeedleAtTheHeroReachesHimAtEveryFrameRate) {
       [&](float dt) { p->flyNeedle(dt); }, [&] { return p->shotAlive != 0; });
 }
 
-// A hero standing before a wall, 17 ahead of a parasite hunting him: its needle, timed to reach
+// A hero standing before a wall, 18 ahead of a parasite hunting him: its needle, timed to reach
 // the wall and rest there half a second, reaches him and hurts him once, whoever fires it.
 TEST_F(Parasite, ANeedleReachesAHeroBeforeAWall) {
   for (int i = 0; i < 3; i++) {
-    placeHero(CVector(-37, 0, 4));
+    placeHero(CVector(-38, 0, 4));
     heroActor.damages.clear();
     CParasite* p = spawn<CParasite>(CVector(-20, 1, 4), -1.5707964f);
     bool fired = false;
