@@ -8,6 +8,7 @@
 #include "core/characters/mainchar.h"
 #include "core/fx/effects.h"
 #include "core/sound/sound.h"
+#include "core/state/damage.h"
 #include "core/state/game.h"
 #include "core/state/services.h"
 #include "core/weapons/gun.h"
@@ -179,6 +180,9 @@ bool CMainCharacter::setup(char* errorText, CStrList* messages) {
   deathHandled = false;
   bloodyFeetTime = 0;
   bloodKind = 2;
+  // The stomp carries the touch hit id, which only burning and soft falls renew: a fresh one here,
+  // since 0 is the id every actor has seen from the start.
+  touchHitId = nextDamageId();
   aiTimers[1] = aiTimers[2] = aiTimers[3] = 0;
   activeDistance = 300.0f;
   defineHandsAndNozzles(this);

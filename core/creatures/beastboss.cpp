@@ -89,6 +89,7 @@ bool CBeastBoss::setup(char* errorText, CStrList* messages) {
   if (hasPatrolPoints()) collectPatrolPoints(pathSearch.getWalkFlags());
   searchMode = 2;
   courageMeter = courage;
+  newSwingAtSetup();
   cacheEffect(kProjectileEffect);
   makeBossFlashMaterial(&gBosses.beast.flash);
   if (!CCharacter::setup(errorText, messages)) return false;

@@ -98,6 +98,7 @@ class CBeastBoss : public CCreature {
 
  private:
   void runAi(int state, float timeStep) override;
+  void phaseWindows(int state) override;
   void followMotion(int, float, bool) override { chooseMotion(); }
   void moveChargeGlow();
   void updateTrail(float timeStep);

@@ -110,12 +110,19 @@ void CBeastBoss::chooseMotion() {
 }
 
 void CBeastBoss::strikeWindow(int m) {
-  const float phase = model.getMotionPhase();
+  if ((m == kStateChargedVolley || m == kStateLeapVolley) && model.getMotionPhase() < 2.0f && snapVictim)
+    turnTowards(snapVictim->position);
+  phaseWindows(m);
+}
+
+void CBeastBoss::phaseWindows(int m) {
   if (m == kStateChargedVolley || m == kStateLeapVolley) {
-    if (phase < 2.0f && snapVictim) turnTowards(snapVictim->position);
-    if (phase < 1.0f && chargeDelay <= 0) startCharge();
-  } else if (phase > 1.0f && phase <= 2.0f) {
-    strikeTest(m);
+    // The glow belongs to the motion playing: none for a volley motion already over.
+    if (chargeDelay <= 0 && currentState() == m && phaseWindowMet(m, 0.0f, 1.0f, EPhaseEnds::kOpenHigh))
+      startCharge();
+  } else if (m == kStateAirTailStrike || m == kStateHeadStrike || m == kStateSpecialHeadStrike ||
+             m == kStateTailSweep || m == kStateLeapBite) {
+    if (phaseWindowMet(m, 1.0f, 2.0f, EPhaseEnds::kOpenLow)) strikeTest(m);
   }
 }
 

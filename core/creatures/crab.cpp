@@ -47,12 +47,15 @@ bool CCrab::stepMotion(int m, float dt) {
     return true;
   }
   if (m == 1 || m == 2 || m == 4) {
-    const float phase = model.getMotionPhase();
-    if (phase >= 1.0f && phase <= 2.0f) clawStrike(m, 0);
+    phaseWindows(m);
   } else if (m == 6) {
     endStun();
   }
   return false;
+}
+
+void CCrab::phaseWindows(int m) {
+  if ((m == 1 || m == 2 || m == 4) && phaseWindowMet(m, 1.0f, 2.0f)) clawStrike(m, 0);
 }
 
 void CCrab::afterControl(float dt) {

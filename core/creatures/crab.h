@@ -19,6 +19,7 @@ class CCrab : public CCreature {
 
  protected:
   bool stepMotion(int state, float timeStep) override;
+  void phaseWindows(int state) override;
   void updateGoal() override;
   void fallBackPoint() override;
   void onFrozenApproach() override { frozenBackToPatrol(); }

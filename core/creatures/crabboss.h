@@ -110,6 +110,7 @@ class CCrabBoss : public CCreature {
 
  protected:
   bool stepMotion(int state, float timeStep) override;
+  void phaseWindows(int state) override;
   void updateGoal() override;
   void chooseAttack();
   void chooseMotion(int state);

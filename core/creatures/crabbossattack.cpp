@@ -56,6 +56,28 @@ bool quietState(int m) {
 }
 }  // namespace crabbossattack
 
+void CCrabBoss::phaseWindows(int m) {
+  using namespace crabbossattack;
+  // The AI waits while the spit's effect lives, its windows too.
+  if (spitLive() || !((m >= kStateHindLeft && m <= kStateFore) || m == kStateSpit)) return;
+  if (phaseWindowMet(m, 1.0f, 2.0f)) {
+    if (m == kStateSpit) {
+      launchSpit();
+      if (spitSweepTimer <= 0) {
+        strike(kStateSpit);
+        spitSweepTimer = kSpitSweepPause;
+      }
+    } else {
+      strike(m);
+    }
+  }
+  // Past the window it calls out and waits before its next attack.
+  if (phaseWindowMet(m, 2.0f, kMotionEnd, EPhaseEnds::kOpenLow)) {
+    playSoundSetSound(kSoundAmbient);
+    aiTimers[kAttackTimer] = randomFloat(0.5f, 1.0f);
+  }
+}
+
 bool CCrabBoss::stepMotion(int m, float dt) {
   using namespace crabbossattack;
   aiSuspended = true;
@@ -67,22 +89,8 @@ bool CCrabBoss::stepMotion(int m, float dt) {
     return true;
   }
   if ((m >= kStateHindLeft && m <= kStateFore) || m == kStateSpit) {
-    const float phase = model.getMotionPhase();
     if (m == kStateSpit) pendingYaw = 0;
-    if (phase >= 1.0f && phase <= 2.0f) {
-      if (m == kStateSpit) {
-        launchSpit();
-        if (spitSweepTimer <= 0) {
-          strike(kStateSpit);
-          spitSweepTimer = kSpitSweepPause;
-        }
-      } else {
-        strike(m);
-      }
-    } else if (phase > 2.0f) {
-      playSoundSetSound(kSoundAmbient);
-      aiTimers[kAttackTimer] = randomFloat(0.5f, 1.0f);
-    }
+    phaseWindows(m);
     return false;
   }
   if (m >= kStateStagger && m <= kStateStaggerEnd) {
@@ -203,8 +211,9 @@ void CCrabBoss::launchSpit() {
 
 void CCrabBoss::advanceWithImpacts(float t) {
   using namespace crabbossattack;
+  openPhaseSpan();
   for (int round = 0; round < kMaxAdvanceRounds && t > 0 && model.getMotionList(); round++) {
-    const int signal = model.advance(t);
+    const int signal = advanceTracked(t);
     for (const SImpact& impact : kImpacts) {
       if (impact.signal != signal) continue;
       impactSound = playOwn(impact.sound);

@@ -69,25 +69,29 @@ bool CCrawler::stepMotion(int m, float) {
     aiSuspended = false;
     return true;
   }
-  if (m >= 2 && m <= 4) {
-    const float phase = model.getMotionPhase();
-    if (phase >= 1.0f && phase <= 2.0f) clawStrike(m, 0);
-  } else if (m == 5) {
-    breathe();
+  if (m >= 2 && m <= 5) {
+    phaseWindows(m);
   } else if (m == 8) {
     endStun();
   }
   return false;
 }
 
+void CCrawler::phaseWindows(int m) {
+  if (m >= 2 && m <= 4 && phaseWindowMet(m, 1.0f, 2.0f)) clawStrike(m, 0);
+  if (m == 5) breathe();
+}
+
 void CCrawler::breathe() {
-  const float phase = model.getMotionPhase();
-  if (phase >= 1.0f && phase <= 2.0f && !(breathEffect && gCreatureCalls.isEffectActive(breathEffect))) {
+  if (phaseWindowMet(5, 1.0f, 2.0f) && !(breathEffect && gCreatureCalls.isEffectActive(breathEffect))) {
     clawHitFlag = 0;
     breathEffect = gCreatureCalls.startEffect(crawler::kBreathEffect, mouthWorld(), forward(), 1.0f);
-    breathTickTimer = crawler::kBreathTick;
+    // Timed from the moment the breath came into its window: a long frame that found it late
+    // would otherwise let the window close before the first test.
+    const float late = currentState() == 5 ? timeSincePhase(1.0f) : 0.0f;
+    breathTickTimer = std::fmax(0.0f, crawler::kBreathTick - late);
   }
-  if (phase >= 1.0f && phase <= 3.0f && breathTickTimer <= 0) clawStrike(5, 0);
+  if (breathTickTimer <= 0 && phaseWindowMet(5, 1.0f, 3.0f)) clawStrike(5, 0);
 }
 
 void CCrawler::chooseDestination() {

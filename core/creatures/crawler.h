@@ -25,6 +25,7 @@ class CCrawler : public CCreature {
   void beforeFire(float timeStep) override;
   void lowerOwnTimers(float timeStep) override;
   bool stepMotion(int state, float timeStep) override;
+  void phaseWindows(int state) override;
   void chooseDestination() override;
   void fallBackPoint() override { chooseEvadePoint(10.0f, 0.0f, true); }
   void relaxedFacing() override;

@@ -195,6 +195,10 @@ void CCrawlerBoss::finishPose() {
   model.setBoneTransform(0, root);
 }
 
+void CCrawlerBoss::phaseWindows(int m) {
+  if (m == 3 && phaseWindowMet(m, 1.0f, 2.0f, EPhaseEnds::kOpenLow)) strike();
+}
+
 bool CCrawlerBoss::stepMotion(int m, float dt) {
   aiSuspended = true;
   if (m == 0 || m == 1 || m > 11) {
@@ -207,8 +211,7 @@ bool CCrawlerBoss::stepMotion(int m, float dt) {
   }
   if (m == 3) {
     turnBudget = 2.0f * kPi * dt;
-    const float phase = model.getMotionPhase();
-    if (phase > 1.0f && phase <= 2.0f) strike();
+    phaseWindows(m);
   } else if (m == 4 || m == 5 || m == 7 || m == 8 || m == 9) {
     chargeThrow();
   }

@@ -102,6 +102,7 @@ class CCrawlerBoss : public CCreature {
 
  protected:
   bool stepMotion(int state, float timeStep) override;
+  void phaseWindows(int state) override;
   void chooseAttack();
   void chooseMotion();
   // The motion step is the whole of its AI.

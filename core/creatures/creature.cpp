@@ -170,6 +170,7 @@ bool CCreature::setup(char* errorText, CStrList* messages) {
   knockbackDirection = dyingTurnPoint = CVector(0, 0, 0);
   burnTime = 0;
   stunTimer = 0;
+  newSwingAtSetup();
   burnMaterial.clear();
   snprintf(burnMaterial.base.name, sizeof burnMaterial.base.name, "%s", "inferno.tif");
   burnMaterial.cacheTextures();
@@ -308,9 +309,14 @@ void CCreature::controlStep(int m, float dt) {
   switch (followActor(dt)) {
     case 0:
       aiActive = true;
-      if (hasPatrolPoints() || scriptVictim || !gGameState.enemiesFrozen || victim)
+      if (hasPatrolPoints() || scriptVictim || !gGameState.enemiesFrozen || victim) {
+        // A motion that ended within the last advance has its windows met once more.
+        if (endedPhaseSpan.state >= 0 && endedPhaseSpan.state != m) {
+          phaseWindows(endedPhaseSpan.state);
+          endedPhaseSpan = SPhaseSpan();
+        }
         runAi(m, dt);
-      else
+      } else
         requestState(cls.idleState);
       break;
     case 1:
@@ -325,8 +331,57 @@ void CCreature::controlStep(int m, float dt) {
 }
 
 void CCreature::advanceMotion(float time) {
+  openPhaseSpan();
   for (int round = 0; round < creature::kMaxAdvanceRounds && time > 0 && model.getMotionList(); round++)
-    if (const int signal = model.advance(time)) onMotionSignal(signal);
+    if (const int signal = advanceTracked(time)) onMotionSignal(signal);
+}
+
+void CCreature::openPhaseSpan() {
+  endedPhaseSpan = SPhaseSpan();
+  if (!model.getMotionList()) {
+    phaseSpan = SPhaseSpan();
+    return;
+  }
+  const float phase = model.getMotionPhase();
+  phaseSpan = SPhaseSpan{currentState(), model.currentMotion, phase, phase};
+}
+
+int CCreature::advanceTracked(float& time) {
+  const int signal = model.advance(time);
+  const float phase = model.getMotionPhase();
+  if (model.currentMotion == phaseSpan.motion && phase >= phaseSpan.to) {
+    phaseSpan.to = phase;
+    return signal;
+  }
+  // Within an advance a motion gives way only at its end (or starts again, looping).
+  if (phaseSpan.state >= 0) {
+    endedPhaseSpan = phaseSpan;
+    endedPhaseSpan.to = float(model.getMotionList()->motion(phaseSpan.motion)->keyCount + 1);
+  }
+  phaseSpan = SPhaseSpan{currentState(), model.currentMotion, 0.0f, phase};
+  return signal;
+}
+
+bool CCreature::phaseWindowMet(int state, float lo, float hi, EPhaseEnds ends) {
+  const auto meets = [&](float from, float to) {
+    const bool reached = ends == EPhaseEnds::kOpenLow ? to > lo : to >= lo;
+    const bool notPast = ends == EPhaseEnds::kOpenHigh ? from < hi : from <= hi;
+    return reached && notPast;
+  };
+  if (endedPhaseSpan.state == state && meets(endedPhaseSpan.from, endedPhaseSpan.to)) return true;
+  if (!model.getMotionList() || currentState() != state) return false;
+  const float phase = model.getMotionPhase();
+  // A span is the motion's only while nothing has moved the motion since the advance.
+  const bool spanned = phaseSpan.state == state && phaseSpan.motion == model.currentMotion && phaseSpan.to == phase;
+  return meets(spanned ? phaseSpan.from : phase, phase);
+}
+
+float CCreature::timeSincePhase(float phase) {
+  if (!model.getMotionList()) return 0;
+  const SMotion* m = model.getCurrentMotion();
+  const float since = model.currentFrame - model.phaseToFrame(model.currentMotion, phase);
+  if (since <= 0 || m->rate <= 0) return 0;
+  return since / m->rate / (speedFactor > 0 ? speedFactor : 1.0f);
 }
 
 void CCreature::advanceAndPose(float dt) {
@@ -369,6 +424,12 @@ void CCreature::onMotionSignal(int signal) {
   if (signal == 2001) swingId = nextDamageId();
 }
 
+void CCreature::phaseWindows(int m) {
+  if (m != 2 && m != 4) return;
+  if (phaseWindowMet(m, 1.0f, 2.0f, EPhaseEnds::kOpenHigh)) clawStrike(m, 0);
+  if (phaseWindowMet(m, 2.0f, 3.0f)) clawStrike(m, 1);
+}
+
 bool CCreature::stepMotion(int m, float dt) {
   aiSuspended = true;
   switch (m) {
@@ -379,12 +440,9 @@ bool CCreature::stepMotion(int m, float dt) {
       aiSuspended = false;
       return true;
     case 2:
-    case 4: {
-      const float phase = model.getMotionPhase();
-      if (phase >= 1.0f && phase < 2.0f) clawStrike(m, 0);
-      if (phase >= 2.0f && phase <= 3.0f) clawStrike(m, 1);
+    case 4:
+      phaseWindows(m);
       return false;
-    }
     case 5:
       if (model.getMotionPhase() >= 1.0f && aiActive) requestState(0);
       return false;

@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "core/characters/character.h"
+#include "core/state/damage.h"
 #include "core/state/worldquery.h"
 #include "engine/draw/vertex.h"
 #include "engine/render/material.h"
@@ -55,6 +56,19 @@ constexpr float kNoPoint = 99999.9f;
 // A destination or waypoint that was never set (or was cleared) lies at kNoPoint.
 inline bool isUnsetPoint(const CVector& p) { return p.x >= kNoPoint; }
 constexpr int kMaxCreatureBones = 16;
+
+// Which ends belong to a window of a motion's phases.
+enum class EPhaseEnds : uint8_t { kClosed, kOpenLow, kOpenHigh };
+
+// A window of phases open to the motion's end.
+constexpr float kMotionEnd = 1e9f;
+
+// The phases one motion went through in an advance of a creature's motion.
+struct SPhaseSpan {
+  int32_t state = -1;  // -1: none
+  int32_t motion = -1;
+  float from = 0, to = 0;
+};
 
 // How the goal machine (CCreature::updateGoal) treats a victim in sight before the goal's own rule.
 enum class ECreatureSighting : uint8_t {
@@ -190,6 +204,10 @@ class CCreature : public CCharacter {
   // For the level's report: the hits this creature landed and took.
   int32_t hitsDealt = 0;
   int32_t hitsTaken = 0;
+  // What the last advance went through: the motion playing now, from where the advance found it
+  // (its start when it began within the advance), and a motion that played to its end within the
+  // advance (state -1: none). A window of phases is met where a long frame stepped over it.
+  SPhaseSpan phaseSpan, endedPhaseSpan;
 
   CCreature(const SCreatureClass& creatureClass, SActorType* type);
 
@@ -278,6 +296,19 @@ class CCreature : public CCharacter {
   virtual void onMotionSignal(int signal);
   // The motion's advance by the time, each signal handled as it comes.
   void advanceMotion(float time);
+  // An advance of the motion tracked in phaseSpan: opened once a frame, then each of its steps.
+  void openPhaseSpan();
+  int advanceTracked(float& time);
+  // Whether the phases the state's motion went through in the frame's last advance meet the
+  // window from lo to hi; without such a span, whether the phase it stands at lies in the window.
+  bool phaseWindowMet(int state, float lo, float hi, EPhaseEnds ends = EPhaseEnds::kClosed);
+  // The game time since the motion playing now passed the phase (0 before it).
+  float timeSincePhase(float phase);
+  // The strikes, effects and clocks keyed to windows of a state's phases. Run by the kind's own
+  // dispatch while the state plays under the AI, and once in the next frame for a state whose
+  // motion ended within an advance, so a window at a motion's tail is not lost to a long frame.
+  // The base gives the pattern's two claw windows of states 2 and 4.
+  virtual void phaseWindows(int state);
   // The frame's advance at the creature's speed, then the pose.
   void advanceAndPose(float timeStep);
   virtual void finishPose() {}
@@ -382,6 +413,9 @@ class CCreature : public CCharacter {
   bool reached(const CVector& point, float halfHeight);
   float& evadeTimer() { return aiTimers[kWantToEvadeTimer]; }
   void loadBones();
+  // Set-up takes a fresh swing id: a strike that comes before any swing of its own (the crawler
+  // boss's stomp and rocks reuse the last throw's) must not carry 0, the id every actor has seen.
+  void newSwingAtSetup() { swingId = nextDamageId(); }
 };
 
 // The outside calls creatures make for blood, score, attack sounds, effects and lights; the

@@ -92,6 +92,10 @@ void CDog::lowerOwnTimers(float dt) {
   decrementTimer(this, &leapCooldown, dt);
 }
 
+void CDog::phaseWindows(int m) {
+  if ((m == 3 || m == 4) && phaseWindowMet(m, 1.0f, 2.0f, EPhaseEnds::kOpenLow)) strike(m, false);
+}
+
 bool CDog::stepMotion(int m, float dt) {
   aiSuspended = true;
   if (m == 0 || m == 1 || m == 9 || m == 11 || m >= 13) {
@@ -100,8 +104,7 @@ bool CDog::stepMotion(int m, float dt) {
     return true;
   }
   if (m == 3 || m == 4) {
-    const float phase = model.getMotionPhase();
-    if (phase > 1.0f && phase <= 2.0f) strike(m, false);
+    phaseWindows(m);
   } else if (m == 5) {
     leapStep(dt);
   } else if (m == 7) {
@@ -196,6 +199,9 @@ bool CDog::strike(int m, bool shot, const CVector& shotFrom) {
     area.ownClass = true;  // a solid touch (class 0): a fallen hero is passed over
     const int damaged = worldQuery()->damageActors(area, d, [&](COrvexActor* touched) {
       if (!behindBounceShield(touched)) return true;
+      // The shield keeps a bite or a leap off him too, but only the shot it turns back: a bite
+      // must not hand the shot a life that no flight counts down.
+      if (!shot) return false;
       shotVelocity = shotVelocity * -1.0f;
       shotLife = dog::kBounceLife;
       bounced = true;

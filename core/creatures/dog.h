@@ -36,6 +36,7 @@ class CDog : public CCreature {
   void beforeFire(float timeStep) override;
   void lowerOwnTimers(float timeStep) override;
   bool stepMotion(int state, float timeStep) override;
+  void phaseWindows(int state) override;
   void chooseDestination() override;
   void fallBackPoint() override { chooseEvadePoint(10.0f, 0.0f, !onFire); }
   void onFrozenApproach() override { frozenBackToPatrol(); }

@@ -108,6 +108,7 @@ bool CDogBoss::setup(char* errorText, CStrList* messages) {
   pathSearch.setWalkFlags(64);
   if (hasPatrolPoints()) collectPatrolPoints(pathSearch.getWalkFlags());
   courageMeter = courage;
+  newSwingAtSetup();
   hurtFlash = 0;
   makeBossFlashMaterial(&gBosses.dog.flash);
   bossState = kAtPost;

@@ -104,6 +104,7 @@ bool CParasite::setup(char* errorText, CStrList* messages) {
   if (hasPatrolPoints()) collectPatrolPoints(pathSearch.getWalkFlags());
   searchMode = 2;
   courageMeter = courage;
+  newSwingAtSetup();
   knockbackSpeed = 0;
   knockbackDirection = CVector(0, 0, 0);
   burnTime = 0;
@@ -160,7 +161,11 @@ void CParasite::process(float dt) {
   using namespace parasite;
   updateSpeechAndGesture(this, dt);
   const int fireLives = updateFire(this, dt);
-  if (shotAlive == 1)
+  // A flying needle's life is counted down by its flight, once a frame, so that one timed to a
+  // wall reaches it and rests there its half second; the timer step counts down what is left of
+  // one that has ended.
+  const bool flew = shotAlive == 1;
+  if (flew)
     flyNeedle(dt);
   else
     stopNeedleSounds();
@@ -176,7 +181,7 @@ void CParasite::process(float dt) {
   if (bobRamp) bobRamp->update();
   decrementTimer(this, &shotCooldown, dt);
   decrementTimer(this, &writheTimer, dt);
-  decrementTimer(this, &shotLife, dt);
+  if (!flew) decrementTimer(this, &shotLife, dt);
   updateTimers(this, dt);
   if (softBodyState != appliedSoftBodyState) syncSoftBodyState();
   if (softBodyState > 0) {
@@ -201,8 +206,9 @@ void CParasite::process(float dt) {
   setLocation(&p, &facing);
   applyTurn();
   float step = dt * speedFactor;
+  openPhaseSpan();
   for (int round = 0; round < kMaxAdvanceRounds && step > 0 && model.getMotionList(); round++)
-    if (model.advance(step) == kShotSignal) fireNeedle();
+    if (advanceTracked(step) == kShotSignal) fireNeedle();
   if (model.getMotionList()) model.computePose();
   updatePose(this, dt);
   velocity = walkStep = CVector(0, 0, 0);
@@ -223,9 +229,7 @@ void CParasite::runAi(int m, float) {
   aiSuspended = true;
   if (m == kShot || m == kHurt) return;
   if (m == kTailStrike) {
-    const float phase = model.getMotionPhase();
-    if (phase >= 1.0f && phase <= 2.0f) strike(kTailStrikeCode);
-    if (phase > 2.0f) evadeAfterAttack = 1;
+    phaseWindows(m);
     return;
   }
   if (m == kWrithe) {
@@ -237,6 +241,12 @@ void CParasite::runAi(int m, float) {
   chooseDestination();
   approachVictim();
   requestState(startShot(takeRequest(&controls, kShotRequest)) ? kShot : kHover);
+}
+
+void CParasite::phaseWindows(int m) {
+  if (m != kTailStrike) return;
+  if (phaseWindowMet(m, 1.0f, 2.0f)) strike(kTailStrikeCode);
+  if (phaseWindowMet(m, 2.0f, kMotionEnd, EPhaseEnds::kOpenLow)) evadeAfterAttack = 1;
 }
 
 void CParasite::followMotion(int, float, bool led) {
@@ -321,6 +331,8 @@ bool CParasite::strike(int code, const CVector& needleFrom) {
     area.ignoredClasses = shotDeflected ? "CMainCharacter" : "!CMainCharacter";
     const int reached = worldQuery()->damageActors(area, d, [&](COrvexActor* touched) {
       if (!behindBounceShield(touched)) return true;
+      // The shield keeps the tail off him too, but only the needle it turns back.
+      if (code != kNeedleStrike) return false;
       shotVelocity = shotVelocity * -1.0f;
       shotDeflected = 1;
       shotLife = kDeflectedLife;

@@ -93,6 +93,7 @@ class CParasite : public CCreature {
   void forgetNeedle();
   void runControl(float timeStep);
   void runAi(int state, float timeStep) override;
+  void phaseWindows(int state) override;
   // Led, a shot asked for is taken whatever became of the request.
   void followMotion(int state, float timeStep, bool led) override;
   // The shot start: the aim point, a swing, the attack sound; whether a shot was asked for.

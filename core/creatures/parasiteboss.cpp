@@ -126,6 +126,7 @@ bool CParasiteBoss::setup(char* errorText, CStrList* messages) {
   chargeEffect = projectileEffect = resurrectEffect = 0;
   projectileSound = 0;
   courageMeter = courage;
+  newSwingAtSetup();
   for (const char* fx : kEffects) cacheEffect(fx);
   deathCount = 0;
   resurrectPending = halfHealthPassed = 0;

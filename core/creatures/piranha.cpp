@@ -75,6 +75,10 @@ void CPiranha::afterControl(float dt) {
   lookAtVictim(dt);
 }
 
+void CPiranha::phaseWindows(int m) {
+  if (m == kStateBite && phaseWindowMet(m, 1.0f, 2.0f, EPhaseEnds::kOpenLow)) strike(m);
+}
+
 bool CPiranha::stepMotion(int m, float dt) {
   aiSuspended = true;
   // A burning piranha keeps its fire going and hands its victim on.
@@ -88,8 +92,7 @@ bool CPiranha::stepMotion(int m, float dt) {
     return true;
   }
   if (m == kStateBite) {
-    const float phase = model.getMotionPhase();
-    if (phase > 1.0f && phase <= 2.0f) strike(m);
+    phaseWindows(m);
   } else if (m == kStateChomp) {
     strike(m);
   } else if (m == kStateWrithe && writheTimer <= 0) {

@@ -34,6 +34,7 @@ class CPiranha : public CCreature {
   float baseTurnRate() override { return 2 * kPi; }
   void lowerOwnTimers(float timeStep) override;
   bool stepMotion(int state, float timeStep) override;
+  void phaseWindows(int state) override;
   void updateGoal() override;
   void chooseDestination() override;
   void approachVictim() override;

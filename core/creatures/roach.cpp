@@ -103,13 +103,9 @@ void CRoach::runAi(int m, float dt) {
   aiSuspended = true;
   if (m != kStateBreath) breathClockStarted = 0;
   switch (m) {
-    case kStateBite: {
-      const float phase = model.getMotionPhase();
-      if (phase >= 1.0f && phase <= 2.0f) strike(kStateBite);
-      return;
-    }
+    case kStateBite:
     case kStateBreath:
-      breathe();
+      phaseWindows(m);
       return;
     case kStateStun:
       endStun();
@@ -132,24 +128,30 @@ void CRoach::runAi(int m, float dt) {
   locomote(currentState(), dt);
 }
 
+void CRoach::phaseWindows(int m) {
+  if (m == kStateBite && phaseWindowMet(m, 1.0f, 2.0f)) strike(kStateBite);
+  if (m == kStateBreath) breathe();
+}
+
 void CRoach::breathe() {
   using namespace roach;
-  const float phase = model.getMotionPhase();
-  if (phase >= 1.0f && phase <= 2.0f) {
+  const bool playing = currentState() == kStateBreath;
+  if (phaseWindowMet(kStateBreath, 1.0f, 2.0f)) {
     if (!breathLive())
       breathEffect = gCreatureCalls.startEffect(kBreathEffect, vertexBoneWorld(mouthPoint), forward(), 1.0f);
-    // The first test waits 0.7 s from the flame's first showing, once a breath: a flame that cannot
-    // start (every effect slot in use) or ends early would otherwise put it off frame after frame.
-    if (!breathClockStarted) {
-      breathTickTimer = kBreathFirstTick;
+    // The first test waits 0.7 s from the moment the breath came into its window, once a breath: a
+    // flame that cannot start (every effect slot in use) or ends early would otherwise put it off
+    // frame after frame, and a long frame would start it late and let the window close first.
+    if (!breathClockStarted && playing) {
+      breathTickTimer = std::fmax(0.0f, kBreathFirstTick - timeSincePhase(1.0f));
       breathClockStarted = 1;
     }
   }
-  if (phase > 3.0f) breathArmed = 0;
-  if (phase >= 1.0f && phase <= 3.0f && breathArmed && breathTickTimer <= 0) {
+  if (breathArmed && breathTickTimer <= 0 && phaseWindowMet(kStateBreath, 1.0f, 3.0f)) {
     if (strike(kStateBreath)) breathArmed = 0;
     breathTickTimer = kBreathTick;
   }
+  if (phaseWindowMet(kStateBreath, 3.0f, kMotionEnd, EPhaseEnds::kOpenLow)) breathArmed = 0;
 }
 
 // --- Goals ----------------------------------------------------------------------------------

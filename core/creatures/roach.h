@@ -44,6 +44,7 @@ class CRoach : public CCreature {
   void beforeFire(float timeStep) override;
   void lowerOwnTimers(float timeStep) override;
   void runAi(int state, float timeStep) override;
+  void phaseWindows(int state) override;
   void updateGoal() override;
   void chooseDestination() override;
   void approachVictim() override;

@@ -89,6 +89,7 @@ bool CRoachBoss::setup(char* errorText, CStrList* messages) {
   guardDistance = kGuardDistance;
   awareness = perception = 1.0f;
   hitPoints = maxHitPoints = kRoachBossClass.hitPoints;
+  newSwingAtSetup();
   pathSearch.setWalkFlags(8);
   if (hasPatrolPoints()) collectPatrolPoints(pathSearch.getWalkFlags());
   searchMode = 2;

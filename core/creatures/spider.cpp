@@ -44,16 +44,17 @@ bool CSpider::stepMotion(int m, float dt) {
     aiSuspended = false;
     return true;
   }
-  const float phase = m == 3 || m == 4 ? model.getMotionPhase() : 0.0f;
-  if (m == 3 && phase > 1.0f && phase <= 2.0f) {
-    clawStrike(3, 0);
-  } else if (m == 4) {
-    if (phase > 1.0f && phase <= 2.0f) clawStrike(4, 0);
-    if (phase > 3.0f) clawStrike(4, 1);
-  } else if (m == 6) {
+  if (m == 3 || m == 4)
+    phaseWindows(m);
+  else if (m == 6)
     endStun();
-  }
   return false;
+}
+
+void CSpider::phaseWindows(int m) {
+  if (m != 3 && m != 4) return;
+  if (phaseWindowMet(m, 1.0f, 2.0f, EPhaseEnds::kOpenLow)) clawStrike(m, 0);
+  if (m == 4 && phaseWindowMet(m, 3.0f, kMotionEnd, EPhaseEnds::kOpenLow)) clawStrike(4, 1);
 }
 
 // The spider neither follows a last known position nor searches an area.

@@ -19,6 +19,7 @@ class CSpider : public CCreature {
 
  protected:
   bool stepMotion(int state, float timeStep) override;
+  void phaseWindows(int state) override;
   void chooseDestination() override;
   void fallBackPoint() override { chooseEvadePoint(10.0f, 0.1f, true); }
   void onFrozenApproach() override { frozenBackToPatrol(); }

@@ -133,7 +133,7 @@ void CSpiderBoss::runAi(int m, float) {
   aiSuspended = true;
   if (m == kWebAttack) {
     turnBudget = 0;
-    stepWeb();
+    phaseWindows(m);
   } else if (m < kWebAttack || m > kDeadPose) {
     aiSuspended = false;
     updateGoal();

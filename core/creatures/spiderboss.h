@@ -83,6 +83,7 @@ class CSpiderBoss : public CCreature {
   void approachVictim() override;
   void chooseMotion();
   void runAi(int state, float timeStep) override;
+  void phaseWindows(int state) override;
   void followMotion(int, float, bool) override { chooseMotion(); }
   void onMotionSignal(int signal) override;
   void onModelReady() override;

@@ -71,10 +71,15 @@ void CSpiderBoss::followWebs() {
   }
 }
 
+void CSpiderBoss::phaseWindows(int m) {
+  if (m == kWebAttack) stepWeb();
+}
+
+// The webs come out once the delay has run out while the motion is in its first key segment,
+// however long the frame that stepped through it; their tests come in its second.
 void CSpiderBoss::stepWeb() {
-  const float phase = model.getMotionList() ? model.getMotionPhase() : 0.0f;
-  if (webDelay <= 0 && phase < 1.0f) startAttackEffects();
-  if (phase >= 1.0f && phase < 2.0f && webTickTimer <= 0) {
+  if (webDelay <= 0 && phaseWindowMet(kWebAttack, 0.0f, 1.0f, EPhaseEnds::kOpenHigh)) startAttackEffects();
+  if (webTickTimer <= 0 && phaseWindowMet(kWebAttack, 1.0f, 2.0f, EPhaseEnds::kOpenHigh)) {
     strike(false);
     webTickTimer = spiderbossattacks::kWebTickTime;
   }

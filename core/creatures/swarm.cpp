@@ -257,9 +257,12 @@ bool CSwarm::stepMotion(int m, float dt) {
     walkStep = walkStep + velocity * step;
   }
   (void)dt;
-  const float phase = model.getMotionPhase();
-  if (phase >= 1.0f && phase <= 2.0f) strike(m);
+  phaseWindows(m);
   return false;
+}
+
+void CSwarm::phaseWindows(int m) {
+  if ((m == 3 || m == 5 || m == 6) && phaseWindowMet(m, 1.0f, 2.0f)) strike(m);
 }
 
 bool CSwarm::strike(int) {

@@ -58,6 +58,7 @@ class CSwarm : public CCreature {
   void beforeCharacterSetup() override;
   void afterSetup() override;
   bool stepMotion(int state, float timeStep) override;
+  void phaseWindows(int state) override;
   void updateGoal() override;
   void chooseDestination() override;
   void chooseStrike() override;

@@ -89,6 +89,7 @@ bool CSwarmBoss::setup(char* errorText, CStrList* messages) {
   if (hasPatrolPoints()) collectPatrolPoints(pathSearch.getWalkFlags());
   searchMode = 2;
   courageMeter = courage;
+  newSwingAtSetup();
   guardDistance = kGuardDistance;
   if (!CCharacter::setup(errorText, messages)) return false;
   hitPoints = maxHitPoints = kSwarmBossClass.hitPoints;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,54 @@ TEST_F(BeastBoss, TheChargeGlowsBeforeTheVolleyAndTheSweepLeavesATrail) {
   playState(b, CBeastBoss::kStateStand);
   step(b);
   EXPECT_EQ(b->tailTrail.count, 0);
+}
+
+// A minute of fight with the hero 15 ahead, at each frame time: the boss fires charged volleys,
+// and each of them glows at the hip before it leaves (the glow dies out after its second).
+TEST_F(BeastBoss, EveryVolleyGlowsBeforeItLeavesAtEveryFrameRate) {
+  static double now;
+  static std::map<uint32_t, double> ends;
+  now = 0;
+  ends.clear();
+  gCreatureCalls.startEffect = [](const char* name, const CVector&, const CVector&, float limit) -> uint32_t {
+    gRecorders->effects.push_back(name);
+    const uint32_t h = gRecorders->nextHandle++;
+    gRecorders->effectLive[h] = true;
+    if (limit > 0) ends[h] = now + limit;
+    return h;
+  };
+  gCreatureCalls.isEffectActive = [](uint32_t h) {
+    return h && gRecorders->effectLive[h] && (!ends.count(h) || now < ends[h]);
+  };
+  for (float dt : kFrameTimes) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    placeHero(CVector(0, 0, 15));
+    CBeastBoss* b = boss(CVector(0, 0, 0));
+    int volleys = 0, glowed = 0, state = -1;
+    uint32_t glow = 0, volley = 0;
+    bool glowing = false;
+    for (float t = 0; t < 60; t += dt) {
+      heroActor.hitPoints = heroActor.maxHitPoints;  // he stands the whole minute
+      now += dt;
+      stepAt(b, dt);
+      if (b->currentState() != state) {
+        state = b->currentState();
+        glowing = false;  // a new motion, whose glow is still to come
+      }
+      if (b->chargeEffect != glow) {
+        glow = b->chargeEffect;
+        glowing = true;
+      }
+      if (b->projectilesActive && b->projectiles[0].effect != volley) {
+        volley = b->projectiles[0].effect;
+        volleys++;
+        glowed += glowing ? 1 : 0;
+      }
+    }
+    EXPECT_GE(volleys, 3);
+    EXPECT_EQ(glowed, volleys);
+    room.remove(b);
+  }
 }
 
 // Hits take the boss rule's amounts and flash it, and never make it flinch, recoil or burn.

@@ -55,6 +55,23 @@ TEST_F(Crawler, OneHurtPerBreath) {
   EXPECT_EQ(heroActor.landedHits(), 1);
 }
 
+// Five crawlers that have landed a swipe breathe at the hero 13 ahead, each breath then played
+// at one frame time: every breath hurts him once. Its first test comes 0.4 s after the breath came
+// into its window, which stays open after that however long the frames.
+TEST_F(Crawler, EveryBreathHurtsOnceAtEveryFrameRate) {
+  for (float dt : kFrameTimes) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    for (int i = 0; i < 5; i++) {
+      heroActor.damages.clear();
+      CCrawler* c = nullptr;
+      ASSERT_EQ(attackAt(13, true, &c), 5) << "crawler " << i;
+      for (float t = 0; t < 4 && c->currentState() == 5; t += dt) stepAt(c, dt);
+      EXPECT_EQ(heroActor.landedHits(), 1) << "crawler " << i << " at speed " << c->speedFactor;
+      room.remove(c);
+    }
+  }
+}
+
 // A crawler that dies while breathing stops the breath at once.
 TEST_F(Crawler, DeathStopsTheBreath) {
   CCrawler* c = nullptr;

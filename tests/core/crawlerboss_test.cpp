@@ -226,6 +226,28 @@ TEST_F(CrawlerBoss, TheRockfallTurnsToTheCornerAndStomps) {
   ASSERT_TRUE(runUntil(b, 40, [&] { return !b->rockList[0].falling; }));
 }
 
+// A boss whose first attack is the rockfall, on a hero nothing has hurt: the hero walks into its
+// guard distance only once the rocks are armed, beside it where the mission hangs the rocks, and
+// the stomp and rocks carry the id the boss took at set-up, so one of them hurts him.
+TEST_F(CrawlerBoss, ARockfallBeforeAnyThrowHurtsAFreshHero) {
+  placeHero(CVector(-20, 0, 40));  // beyond its guard distance of 30
+  CCrawlerBoss* b = spawn<CCrawlerBoss>(CVector(-20, 0, 4));
+  for (SRock& r : b->rockList) r.startPos = CVector(-20, 15, -8);
+  ASSERT_TRUE(runUntil(b, 200, [&] { return b->rocksArmed != 0; }));
+  placeHero(CVector(-20, 0, -8));
+  bool fell = false;
+  for (int i = 0; i < 300 && !(fell && !b->rockList[0].falling); i++) {
+    step(b);
+    fell = fell || b->rockList[0].falling;
+  }
+  ASSERT_TRUE(fell);
+  EXPECT_TRUE(std::find(recorders.effects.begin(), recorders.effects.end(), "CrawlerBossProjectile.fx") ==
+              recorders.effects.end())
+      << "it threw first";
+  ASSERT_FALSE(heroActor.damages.empty());
+  EXPECT_EQ(heroActor.landedHits(), 1);
+}
+
 // Rocks whose start points were never set are placed around the world's origin.
 TEST_F(CrawlerBoss, UnsetRockStartsFallNearTheOrigin) {
   CCrawlerBoss* b = bossFacingHero(10);

@@ -165,6 +165,7 @@ class CreatureFixture : public ::testing::Test {
     // The burn overlay's texture goes with the folder it came from: it would push out a later
     // test's own.
     resetTextureCache();
+    gGame.dt = kDt;
     gHeroes = SHeroTable();
     gSoundSetAudio = savedAudio;
     resetAmbientVoiceRing();
@@ -233,6 +234,13 @@ class CreatureFixture : public ::testing::Test {
     gWorldFrame++;
     if (drawn) c->stampFrame();
     c->process(kDt);
+  }
+  // One frame of the given time, which the game's time step takes too.
+  void stepAt(CCreature* c, float dt, bool drawn = true) {
+    gGame.dt = dt;
+    gWorldFrame++;
+    if (drawn) c->stampFrame();
+    c->process(dt);
   }
   void run(CCreature* c, int frames, bool drawn = true) {
     for (int i = 0; i < frames; i++) step(c, drawn);

@@ -86,6 +86,26 @@ TEST_F(Dog, TheBounceShieldTurnsTheShotBack) {
   }
 }
 
+// A bite on a hero behind his bounce shield spares him and leaves the shot alone: when he then
+// steps back into the middle range the dog spits at him, as it does at a hero it bit.
+TEST_F(Dog, ADogThatBitAShieldedHeroSpitsAgain) {
+  for (bool shielded : {false, true}) {
+    SCOPED_TRACE(shielded ? "shielded" : "bare");
+    placeHero(CVector(-17, 0, 4));
+    heroActor.bounceShieldTime = shielded ? 100.0f : 0.0f;
+    heroActor.damages.clear();
+    recorders.effects.clear();
+    CDog* d = spawn<CDog>(CVector(-20, 0, 4));
+    ASSERT_TRUE(runUntil(d, 60, [&] { return d->currentState() == 4; })) << "no bite";
+    ASSERT_TRUE(runUntil(d, 60, [&] { return d->currentState() != 4; }));
+    EXPECT_EQ(heroActor.landedHits(), shielded ? 0 : 1);
+    EXPECT_TRUE(recorders.effects.empty());
+    placeHero(CVector(-8, 0, 4));
+    EXPECT_TRUE(runUntil(d, 150, [&] { return !recorders.effects.empty(); })) << "no shot; its life " << d->shotLife;
+    room.remove(d);
+  }
+}
+
 // The dog's corpse ends its flying shot; the corpse scores kind 1.
 TEST_F(Dog, TheCorpseEndsTheShot) {
   placeHero(CVector(-100, 50, 4));  // out of reach, out of sight

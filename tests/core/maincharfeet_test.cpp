@@ -234,6 +234,55 @@ TEST_F(HeroFeet, ASwarmThatTakesNothingCostsNothingAndMakesNoSound) {
   }
 }
 
+// The hero as a level sets him up, on the run through a swarm that nothing has hit yet: his
+// stomp drops a member of it and costs him 3. Its id is a fresh one, not the 0 every actor has
+// last seen, which the rule of repeated ids would turn away.
+TEST_F(HeroFeet, AHeroJustSetUpStompsASwarmNothingHasHit) {
+  const tools::SDemoCreature kind = tools::demoCreatureOf("CSwarm");
+  folder.writeSkeleton(kind.name + ".skb", tools::makeCreatureSkeleton(kind));
+  folder.writeModel(kind.name + ".bfm", tools::makeCreatureModel(kind, (kind.name + ".skl").c_str(), ""));
+  tools::STexImage burn;  // the creatures' burn overlay
+  burn.format = 3;
+  burn.width = burn.height = 4;
+  burn.colours.assign(16, 0xFFFF8020u);
+  ASSERT_TRUE(tools::makeFolders(folder.dir / "art"));
+  ASSERT_TRUE(tools::writeTexFile(folder.dir / "art/inferno.tex", burn));
+  ASSERT_TRUE(breakabletest::cacheEffects({"onfire.fx"}));
+
+  CStepHero fresh;  // as the mission creates him
+  fresh.model.setModelName("hero");
+  snprintf(fresh.name, sizeof fresh.name, "Rex");
+  const CVector at(10, 0, 10);
+  const CEulerAngles facing{0, 0, 0};
+  fresh.setLocation(&at, &facing);
+  char error[256] = "";
+  ASSERT_TRUE(fresh.setup(error, nullptr)) << error;
+  fresh.groundCache = 0;  // standing on the floor
+  fresh.hitPoints = 100;
+  fresh.model.setDesiredState(kHeroRun);
+  for (float step = 0.5f; step > 0;) fresh.model.advance(step);
+
+  // The members spread at random about the swarm's place: with this seed some lie under a foot.
+  seedRandom(4);
+  CSwarm swarm;
+  swarm.createStatus = CREATE_ACTIVE;
+  swarm.setLocation(&at, &facing);
+  ASSERT_TRUE(swarm.setup(error, nullptr)) << error;
+  swarm.setLocation(&at, &facing);
+  gPortalSet.linkActor(&swarm);
+  int steps = 0;
+  for (int frame = 0; frame < 30; frame++) {
+    gWorldFrame++;
+    swarm.stampFrame();  // in view and awake
+    handleMotionSignals(&fresh, 1.0f / 30, kHeroRun);
+    steps = int(fresh.steps.size());
+  }
+  ASSERT_GE(steps, 2);
+  EXPECT_EQ(swarm.flyingCount(), CSwarm::kMemberCount - 1);
+  EXPECT_EQ(fresh.hitPoints, 97.0f);
+  swarm.unlinkFromSet();
+}
+
 // A static polyhedron laid across a character's body hits the part it overlaps at that part's
 // bone; what the victims dealt adds up on the caller's record.
 using SetDamage = HeroFeet;

@@ -81,7 +81,7 @@ TEST_F(Parasite, ShootsWithinEighteenNotBeyond) {
 }
 
 // Against the geometry at flight time t the needle lives t (t up to 0.5) or t + 0.5; in open
-// space its life of 2..2.5 s runs out twice as fast while it flies.
+// space it flies its life of 2..2.5 s.
 TEST_F(Parasite, NeedleLifeFromTheGeometryAndInOpenSpace) {
   const struct {
     const char* what;
@@ -113,7 +113,7 @@ TEST_F(Parasite, NeedleLifeFromTheGeometryAndInOpenSpace) {
       step(p);
       frames++;
     }
-    EXPECT_NEAR(frames * kDt, life / 2, 2 * kDt) << c.what;
+    EXPECT_NEAR(frames * kDt, life, 2 * kDt) << c.what;
     room.remove(p);
   }
 }
@@ -131,6 +131,24 @@ TEST_F(Parasite, EveryNeedleAtTheHeroReachesHimAtEveryFrameRate) {
         p->fireNeedle();
       },
       [&](float dt) { p->flyNeedle(dt); }, [&] { return p->shotAlive != 0; });
+}
+
+// A hero standing before a wall, 18 ahead of a parasite hunting him: its needle, timed to reach
+// the wall and rest there half a second, reaches him and hurts him once, whoever fires it.
+TEST_F(Parasite, ANeedleReachesAHeroBeforeAWall) {
+  for (int i = 0; i < 3; i++) {
+    placeHero(CVector(-38, 0, 4));
+    heroActor.damages.clear();
+    CParasite* p = spawn<CParasite>(CVector(-20, 1, 4), -1.5707964f);
+    bool fired = false;
+    for (int frame = 0; frame < 150 && (!fired || p->shotAlive); frame++) {
+      step(p);
+      fired = fired || p->shotAlive;
+    }
+    ASSERT_TRUE(fired) << "parasite " << i;
+    EXPECT_EQ(heroActor.landedHits(), 1) << "parasite " << i;
+    room.remove(p);
+  }
 }
 
 // The set's last pass draws a flying needle at its place; what the frame draws after it stands

@@ -137,6 +137,28 @@ TEST_F(Roach, OneBreathHurtsOnce) {
   EXPECT_EQ(r->breathArmed, 0);
 }
 
+// Five roaches, each breathing at the hero 8 ahead from its first frame, at each frame time: every
+// breath hurts him once. Its first test comes 0.7 s after the breath came into its window, which
+// stays open after that however long the frames (their "speed" draws each breath's timing anew).
+TEST_F(Roach, EveryBreathHurtsOnceAtEveryFrameRate) {
+  for (float dt : kFrameTimes) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    for (int i = 0; i < 5; i++) {
+      placeHero(CVector(-12, 0, 4));
+      CRoach* r = spawn<CRoach>(CVector(-20, 0, 4));
+      heroActor.damages.clear();
+      bool breathed = false;
+      for (float t = 0; t < 4 && (!breathed || r->currentState() == CRoach::kStateBreath); t += dt) {
+        stepAt(r, dt);
+        breathed = breathed || r->currentState() == CRoach::kStateBreath;
+      }
+      ASSERT_TRUE(breathed) << "roach " << i;
+      EXPECT_EQ(heroActor.landedHits(), 1) << "roach " << i << " at speed " << r->speedFactor;
+      room.remove(r);
+    }
+  }
+}
+
 // 10 along x away from hero 0 at the hero's depth, only over ground within 5 below and behind a
 // clear line; otherwise where it stands.
 TEST_F(Roach, EvadesOnlyOverGround) {

@@ -48,8 +48,9 @@ TEST_F(Spider, StrikesWithinEightUnlessAnAllyStandsInTheCorridor) {
   EXPECT_EQ(strikeAt(behind), -1);
 }
 
-// Claws: the right in phases 1..2, the left only past 3.0; a claw motion of three segments never
-// strikes left. Each strike reaches hero 0's hit test.
+// Claws: the right in phases 1..2, the left only past 3.0 (each in a frame whose phases meet its
+// window); a claw motion of three segments never strikes left. Each strike reaches hero 0's hit
+// test.
 TEST_F(Spider, TheLeftClawOnlyPastPhaseThree) {
   for (int segments : {4, 3}) {
     tools::SDemoCreature c = tools::demoCreatureOf("CSpider");
@@ -61,18 +62,21 @@ TEST_F(Spider, TheLeftClawOnlyPastPhaseThree) {
     CSpider* s = spawn<CSpider>(CVector(-20, 0, 4), 1.5707964f, (c.name + ".dfm").c_str());
     s->model.setMotion(4, 0);
     s->swingId = nextDamageId();
-    std::vector<float> phases;
+    // The phases each striking frame's last advance went through.
+    std::vector<std::pair<float, float>> spans;
+    float phase = s->model.getMotionPhase();
     for (int i = 0; i < 40 && s->currentState() == 4; i++) {
       const int before = heroActor.hitTests;
-      const float phase = s->model.getMotionPhase();
+      const float from = phase;
+      phase = s->model.getMotionPhase();
       step(s);
-      if (heroActor.hitTests > before) phases.push_back(phase);
+      if (heroActor.hitTests > before) spans.push_back({from, phase});
     }
-    ASSERT_FALSE(phases.empty()) << segments;
+    ASSERT_FALSE(spans.empty()) << segments;
     bool left = false;
-    for (float p : phases) {
-      EXPECT_TRUE((p > 1.0f && p <= 2.0f) || p > 3.0f) << p;
-      left = left || p > 3.0f;
+    for (const auto& [from, to] : spans) {
+      EXPECT_TRUE((to > 1.0f && from <= 2.0f) || to > 3.0f) << from << " to " << to;
+      left = left || to > 3.0f;
     }
     EXPECT_EQ(left, segments == 4);
     room.remove(s);

@@ -3,6 +3,7 @@
 // short by a wall and hurting once; bullets that go on through it; its death; its saved block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -57,9 +58,9 @@ class SpiderBoss : public CreatureFixture {
   }
 };
 
-// The webs appear in the first key segment and are tested only while the phase lies in [1, 2): in
-// turn, every second frame of 1/30 s (0.066 s), the first test no sooner than 0.85 s after the
-// choice. Every test carries the attack's swing id, so both webs together hurt the hero once.
+// The webs appear in the first key segment and are tested only in frames whose phases meet
+// [1, 2): in turn, every second frame of 1/30 s (0.066 s), the first test no sooner than 0.85 s
+// after the choice. Every test carries the attack's swing id, so both webs together hurt the hero once.
 TEST_F(SpiderBoss, WebsAreTestedOnlyInTheSecondSegmentAndHurtOnce) {
   CSpiderBoss* b = bossThatChooses(CSpiderBoss::kWebAttack);
   ASSERT_NE(b, nullptr);
@@ -69,8 +70,11 @@ TEST_F(SpiderBoss, WebsAreTestedOnlyInTheSecondSegmentAndHurtOnce) {
   std::vector<int> testFrames;
   std::vector<uint8_t> toggles;
   int frame = 0, websSeen = 0;
+  float phase = b->model.getMotionPhase();
   while (b->currentState() == CSpiderBoss::kWebAttack && frame < 200) {
-    const float phase = b->model.getMotionPhase();
+    // A frame's test looks at the phases its motion went through in the last advance.
+    const float from = phase;
+    phase = b->model.getMotionPhase();
     const int before = heroActor.hitTests;
     const uint8_t toggle = b->webToggle;
     step(b);
@@ -78,7 +82,7 @@ TEST_F(SpiderBoss, WebsAreTestedOnlyInTheSecondSegmentAndHurtOnce) {
     if (CSpiderBoss::effectRunning(b->webEffects[0])) websSeen++;
     if (heroActor.hitTests == before) continue;
     EXPECT_GE(phase, 1.0f) << frame;
-    EXPECT_LT(phase, 2.0f) << frame;
+    EXPECT_LT(from, 2.0f) << frame;
     testFrames.push_back(frame);
     toggles.push_back(toggle);
   }
@@ -113,6 +117,34 @@ TEST_F(SpiderBoss, WebsThatCannotBeShownStillHurtOnce) {
   for (int frame = 0; b->currentState() == CSpiderBoss::kWebAttack && frame < 200; frame++) step(b);
   EXPECT_FALSE(CSpiderBoss::effectRunning(b->webEffects[0]));
   EXPECT_EQ(heroActor.landedHits(), 1);
+}
+
+// At each frame time, the first three web attacks (the seed decides the choice) each bring out
+// both webs, 0.65 s after the choice while the motion is in its first key segment, and hurt the
+// hero 10 ahead once: a long frame that steps over the end of that segment still brings them out.
+TEST_F(SpiderBoss, EveryWebAttackBringsOutItsWebsAtEveryFrameRate) {
+  const auto webs = [&] { return std::count(recorders.effects.begin(), recorders.effects.end(), std::string("fx_web.fx")); };
+  for (float dt : kFrameTimes) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    int attacks = 0;
+    for (uint32_t seed = 1; seed < 64 && attacks < 3; seed++) {
+      seedRandom(seed);
+      placeHero(CVector(0, 0, 4));
+      CSpiderBoss* b = spawn<CSpiderBoss>(CVector(-10, 0, 4));
+      for (float t = 0; t < 5 && !attacking(b); t += dt) stepAt(b, dt);
+      if (b->currentState() == CSpiderBoss::kWebAttack) {
+        attacks++;
+        const auto before = webs();
+        heroActor.damages.clear();
+        for (float t = 0; t < 10 && b->currentState() == CSpiderBoss::kWebAttack; t += dt) stepAt(b, dt);
+        EXPECT_EQ(webs() - before, 2) << "seed " << seed;
+        EXPECT_EQ(heroActor.landedHits(), 1) << "seed " << seed;
+      }
+      room.remove(b);
+      gOrvexSet.activeActors[--gOrvexSet.activeActorCount] = nullptr;
+    }
+    EXPECT_EQ(attacks, 3);
+  }
 }
 
 // A web test outside the web motion answers false and leaves the toggle alone.

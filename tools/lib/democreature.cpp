@@ -38,6 +38,8 @@ SSkbMotion makeMotion(const SDemoCreature& c, const std::string& name, int32_t s
   SSkbMotion m;
   m.name = name;
   m.rate = c.rate;
+  for (const auto& [s, rate] : c.rateOverrides)
+    if (s == state) m.rate = rate;
   m.state = state;
   const int32_t segments = segmentsOf(c, state);
   m.frameCount = m.endFrame = segments * c.framesPerSegment;

@@ -37,6 +37,8 @@ struct SDemoCreature {
   float rate = 30;             // frames a second
   // Segment count of single states that need another (state, segments).
   std::vector<std::pair<int32_t, int32_t>> segmentOverrides;
+  // Frames a second of single states that play at another rate (state, rate).
+  std::vector<std::pair<int32_t, float>> rateOverrides;
   float size = 1.0f;  // the boxes' scale
   // States whose motion carries the root forward (state, units a second).
   std::vector<std::pair<int32_t, float>> rootSpeeds;
