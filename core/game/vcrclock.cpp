@@ -78,7 +78,7 @@ void startRecordingClock() {
   if (!vcrStepsAsked() || gClock.installed) return;
   gClock.base = frametime::gClocks.clock;
   gClock.baseLast = peekBase();
-  gClock.ticks = gClock.baseLast;  // the frame timer's last reading stays in step
+  gClock.ticks = gGameState.lastTicks;  // the next frame's step is measured from the timer's last reading
   gClock.installed = true;
   setFrameClock(recordingClock);
 }

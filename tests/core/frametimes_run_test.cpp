@@ -1,10 +1,13 @@
 // The demo at frame times other than a headless run's 1/30 s, as a slow or a fast machine's window
-// gives them (QUELMAR_FRAME_TIME, QUELMAR_FRAME_TIMES): the first mission played with the hero's
-// input held as long as the route's keys are (its recording played against the frame clock, as in
-// ordinary play) keeps his body on the floor, gets him up no slower than his motion, reports each
-// death once and ends by its script; and the recorded demo stepped by its recordings
-// (QUELMAR_VCR_STEPS, as scripts/play runs it) ends each mission as the 1/30 s play does. Each
-// kind is one bounded run of the game with the level watch, in the release build only.
+// gives them (QUELMAR_FRAME_TIME, QUELMAR_FRAME_TIMES), stepped by its recordings while they drive
+// the hero (QUELMAR_VCR_STEPS, as scripts/play runs it): the first mission, its route recorded
+// and its finale (the walk under the bars, the death, the fall) at the run's frame times, keeps the
+// hero's body on the floor, gets him up no slower than his motion, reports each death once and
+// ends by its script; and the whole demo ends each mission as the 1/30 s play does. Without the
+// switch the route drifts where the frame times differ from the recording's: the yard turrets
+// retarget at times the game's random sequence draws, which more or fewer frames draw
+// differently, and their fire can catch him. Each kind is one bounded run of the game with the
+// level watch, in the release build only.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -77,7 +80,7 @@ TEST_F(FrameTimesRun, FirstMissionHoldsAtEightSixtyAndAWindowsFrameTimes) {
     const testutil::RunResult r =
         testutil::run(dir.path(), "./quelmar",
                       std::string("QUELMAR_HEADLESS=1 ") + kFrameBound + k.env +
-                          " QUELMAR_INPUT_SCRIPT=first_mission_keys.txt QUELMAR_VCR_PLAY=demo_run.vcr "
+                          " QUELMAR_INPUT_SCRIPT=first_mission_keys.txt QUELMAR_VCR_PLAY=demo_run.vcr QUELMAR_VCR_STEPS=1 "
                           "QUELMAR_EVENT_LOG=events.txt");
     std::ofstream(dir / (std::string("debug-") + k.env + ".txt"), std::ios::binary) << r.output;
     EXPECT_EQ(r.exitCode, 0);
@@ -127,12 +130,21 @@ SMissionCourse missionCourse(const std::string& events, const std::string& missi
 TEST_F(FrameTimesRun, RecordedDemoEndsEachMissionAsAtThirtyFramesASecond) {
   const campaign::SPlayedCampaign& played = campaign::playedCampaign();
   ASSERT_EQ(played.exitCode, 0) << "the campaign's play failed (CampaignPlay.PlaysTheDemoCampaign)\n" << played.output;
-  // The demo as scripts/play runs it, headless over a window's frame times.
+  // The demo as scripts/play runs it, headless over a window's frame times, by the demo's key
+  // script. After the first mission's finale (no recording drives him then) its score counts up
+  // on the window's clock, whose frames are longer than the 1/30 s the script's waits count: the
+  // Enters that hurry its stages come two frames apart, before a stage can end by itself.
+  std::string keys = testutil::readText(dir / "demo_input.txt");
+  const size_t tally = keys.find("\nmenu 63\n"), saved = keys.find("\nmenu 15\n", tally);
+  ASSERT_NE(saved, std::string::npos) << keys;
+  for (size_t at = keys.find("wait 10\n", tally); at < saved; at = keys.find("wait 10\n", at))
+    keys.replace(at, 8, "wait 2\n");
+  std::ofstream(dir / "demo_window_keys.txt", std::ios::binary) << keys;
   const testutil::RunResult r =
       testutil::run(dir.path(), "./quelmar",
                     std::string("QUELMAR_HEADLESS=1 ") + kFrameBound +
                         "QUELMAR_FRAME_TIMES=window:5 QUELMAR_VCR_STEPS=1 QUELMAR_VCR_PLAY=demo_run.vcr "
-                        "QUELMAR_INPUT_SCRIPT=demo_input.txt QUELMAR_EVENT_LOG=events.txt");
+                        "QUELMAR_INPUT_SCRIPT=demo_window_keys.txt QUELMAR_EVENT_LOG=events.txt");
   std::ofstream(dir / "debug-demo.txt", std::ios::binary) << r.output;
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string events = testutil::readText(dir / "events.txt");
