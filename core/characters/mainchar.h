@@ -198,6 +198,8 @@ class CMainCharacter : public CCharacter, public CWeaponHolder {
   bool doorBlocksRun(float forward);
   void findNearSwitch();
   void applyInputSource(int source, int motionState, float timeStep);
+  // A scripted walk's run this frame ends at the walk's destination rather than passing it.
+  void stopRunAtWalkDestination();
   // lifeBefore: the life state before the killing hit took the health (the reaction's branch).
   void die(SDamage* damage, int lifeBefore);
 

@@ -57,5 +57,16 @@ void CMainCharacter::applyInputSource(int source, int m, float dt) {
       debugPrintf("%s confused while walking to scriptDest!\n", name);
     }
     applyMovementRequests(m, dt);
+    stopRunAtWalkDestination();
   }
+}
+
+void CMainCharacter::stopRunAtWalkDestination() {
+  // The hero's run covers 24 units a second whatever the walk asks, and on the plane a
+  // destination straight behind gives the steering no side to turn to: a long frame that carried
+  // him past the walk's destination would leave him facing away from it for good, and the walk
+  // (and a script waiting on it) would never end. So a walk's run stops at its destination.
+  if (!scriptWalkDest || (scriptWalkState != kWalkWalking && scriptWalkState != kWalkRunning)) return;
+  const float ahead = (scriptWalkDest->position.x - position.x) * facingSign;
+  if (ahead >= 0 && walkStep.z > ahead) walkStep.z = ahead;
 }

@@ -6,6 +6,7 @@
 #include "core/game/game.h"
 #include "core/game/levelcalls.h"
 #include "core/game/script.h"
+#include "core/game/vcrclock.h"
 #include "core/menus/menu.h"
 #include "core/sound/sound.h"
 #include "core/state/score.h"
@@ -54,6 +55,8 @@ bool CGame::gameLoop() {
     resetFrameTimer();
     if (!stepped && gHeadlessDefaultFrames > 0) gLoop.framesLeft = gHeadlessDefaultFrames;
   }
+  // A recorded demo steps its frames by its recording (QUELMAR_VCR_STEPS), over either clock.
+  startRecordingClock();
   const bool paced = gLoop.framesLeft > 0 && !stepped;
   gLoop.running = true;
   for (;;) {
@@ -97,6 +100,7 @@ bool CGame::gameLoop() {
     gSound.serviceFrame();
   }
   gLoop.running = false;
+  stopRecordingClock();
   leaveGameLoop();
   setTextureGameFlag(0);
   // The picture's tenth of a second runs on the level's clock: headless, a fixed number of frames.

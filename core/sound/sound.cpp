@@ -7,6 +7,7 @@
 #include "core/sound/soundworld.h"
 #include "core/state/dfont.h"
 #include "core/state/frametime.h"
+#include "core/state/headlesssteps.h"
 #include "core/state/game.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/font.h"
@@ -88,7 +89,7 @@ void CSound::init() {
   const bool headless = plat::headless();
   setAsyncReadFunctions(headless ? &readerAtOnce : &reader);
   setSoundTimer(headless ? readHeadlessClock : readTimer);
-  setSoundThreadless(headless, kHeadlessFrameTicks);
+  setSoundThreadless(headless, longestHeadlessStepTicks(runHeadlessSteps()));
   registerSoundDevices();  // start-up has listed them for the settings; listing again keeps them
   initSound();
   cacheSizeKB = 8192;

@@ -7,6 +7,7 @@
 
 #include "core/state/frametime.h"
 #include "core/state/game.h"
+#include "core/state/headlesssteps.h"
 #include "engine/base/timer.h"
 #include "platform/window/msgbox.h"
 
@@ -35,7 +36,11 @@ void setFrameClock(FrameClock clock) { frametime::gClocks.clock = clock; }
 void setHeadlessClockObserver(HeadlessClockObserver observer) { frametime::gClocks.headlessObserver = observer; }
 
 uint32_t stepHeadlessClock() {
-  const uint32_t ticks = frametime::gClocks.headlessTicks += kHeadlessFrameTicks;
+  return stepHeadlessClockBy(headlessStepTicks(runHeadlessSteps(), frametime::gClocks.headlessSteps));
+}
+
+uint32_t stepHeadlessClockBy(uint32_t stepTicks) {
+  const uint32_t ticks = frametime::gClocks.headlessTicks += stepTicks;
   ++frametime::gClocks.headlessSteps;
   if (frametime::gClocks.headlessObserver) frametime::gClocks.headlessObserver(frametime::gClocks.headlessSteps);
   return ticks;

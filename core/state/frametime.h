@@ -4,7 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
-// One step of the headless clock, in timer ticks: a frame of 1/30 s.
+// One step of the headless clock, in timer ticks: a frame of 1/30 s, unless the run asks for other
+// frame times (headlesssteps.h).
 constexpr uint32_t kHeadlessFrameTicks = 39322;
 
 // For benches and tests: called by stepHeadlessClock after each step with the number of steps

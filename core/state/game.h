@@ -150,10 +150,13 @@ extern int32_t gFrameTicks;
 using FrameClock = uint32_t (*)();
 void setFrameClock(FrameClock clock);
 
-// A headless run's clock: 1/30 s a frame, one clock for every loop (front end, level, pictures),
-// so that a run plays alike on any machine. stepHeadlessClock is a FrameClock: each call is one
-// frame. readHeadlessClock reads it unchanged; it is safe from any thread.
+// A headless run's clock: 1/30 s a frame (or the frame times QUELMAR_FRAME_TIME or
+// QUELMAR_FRAME_TIMES ask for, headlesssteps.h), one clock for every loop (front end, level,
+// pictures), so that a run plays alike on any machine. stepHeadlessClock is a FrameClock: each
+// call is one frame. stepHeadlessClockBy takes one frame of the given ticks in place of the run's
+// own step. readHeadlessClock reads it unchanged; it is safe from any thread.
 uint32_t stepHeadlessClock();
+uint32_t stepHeadlessClockBy(uint32_t ticks);
 uint32_t readHeadlessClock();
 // The time that drawn pulses (a glowing pickup) follow, in timer ticks: the program timer, or in a
 // headless run the headless clock, so that its frames come out alike every time.

@@ -124,4 +124,28 @@ TEST(MainCharacterStep, AScriptedWalkThatArrivesStopsTheHeroInTheSameFrame) {
   EXPECT_NEAR(hero.position.x, 0.0f, 1e-4f);
 }
 
+// The finale's walk: the hero sent to a mark 3.2 ahead (walk distance 0.5) arrives at any frame
+// rate, also when a frame's run (24 units a second) is longer than the way left: the run stops at
+// the mark instead of passing it, since past it he could not turn back and the walk would never
+// end. Away from the origin.
+TEST(MainCharacterStep, AScriptedWalkEndsAtItsMarkAtAnyFrameTime) {
+  struct SCase {
+    const char* what;
+    float firstStep, step;
+  };
+  for (const SCase& c : {SCase{"60 fps", 1 / 60.0f, 1 / 60.0f}, SCase{"30 fps", kDt, kDt}, SCase{"8 fps", 0.125f, 0.125f},
+                         SCase{"5 fps", 0.2f, 0.2f}, SCase{"a 0.25 s frame", 0.25f, kDt}}) {
+    CFlatFloor floor;
+    CMainCharacter hero, mark;
+    placeHero(hero, 1052.0f, 0);
+    mark.position = CVector(1055.2f, 0, 4.0f);
+    hero.walkTo(&mark, 0.5f, 0.0f);
+    int frames = 0;
+    for (; !hero.isWalkDone() && frames < 100; frames++) hero.stepHero(frames == 0 ? c.firstStep : c.step);
+    EXPECT_TRUE(hero.isWalkDone()) << c.what << ": at x " << hero.position.x;
+    EXPECT_LT(std::fabs(hero.position.x - 1055.2f), 0.5f) << c.what;
+    EXPECT_LE(frames, 12) << c.what;
+  }
+}
+
 }  // namespace maincharstep

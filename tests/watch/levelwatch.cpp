@@ -21,6 +21,7 @@
 #include "tests/watch/creaturereport.h"
 #include "tests/watch/effectpropsreport.h"
 #include "tests/watch/hazardlevel.h"
+#include "tests/watch/herobounds.h"
 #include "tests/watch/levelsavereport.h"
 #include "tests/watch/leveltotals.h"
 #include "tests/watch/pathprops.h"
@@ -120,6 +121,7 @@ void startLevelWatch() {
   levelwatch::gLookFrame = -1;
   levelwatch::gCinematicShot = false;
   startHazardLevel();
+  startHeroBounds();
   gFire.clearCounts();
 }
 
@@ -140,6 +142,7 @@ void stepLevelWatch() {
   stepHazardLevel();
   updateReticle(gGame.dt);
   stepPathProps(frame);
+  stepHeroBounds(gGame.dt);
 }
 
 void endLevelWatch() {
@@ -156,6 +159,7 @@ void endLevelWatch() {
   reportHazards();
   reportFireTotals();
   reportLevelSave();
+  reportHeroBounds();
   gEventList.forEachDebugLine([](const char* line, void*) { debugPrintf("EVENTS: %s\n", line); }, nullptr);
   debugPrintf("level watch: %d frames\n", levelwatch::gFrame);
 }
