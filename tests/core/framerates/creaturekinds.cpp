@@ -6,13 +6,17 @@
 #include "core/creatures/beast.h"
 #include "core/creatures/crab.h"
 #include "core/creatures/crawler.h"
+#include "core/creatures/crawlerboss.h"
 #include "core/creatures/dog.h"
+#include "core/creatures/parasite.h"
+#include "core/creatures/piranha.h"
 #include "core/creatures/roach.h"
 #include "core/creatures/spider.h"
 #include "core/creatures/spiderboss.h"
 #include "kinds.h"
 #include "tests/core/breakablefixture.h"
 #include "tests/core/creaturefixture.h"
+#include "tools/lib/demobosscrawler.h"
 #include "tools/lib/demobossspider.h"
 
 namespace framerates {
@@ -177,6 +181,37 @@ std::vector<SKind> creatureKinds() {
   kinds.push_back(creature(
       "spider", nullptr, [](CCreatureWorld& w) { return w.spawn<CSpider>(CVector(-20, 0, 4)); },
       {{3, "bite"}, {4, "claw"}}, 30, 0, 3, "open: creature code, on branch creatures"));
+  // The crawler boss 10 from the hero: the chunk it throws and the rockfall it stomps down.
+  kinds.push_back(creature(
+      "crawler boss", nullptr,
+      [](CCreatureWorld& w) {
+        EXPECT_TRUE(breakabletest::cacheEffects({"CrawlerBossProjectile.fx", "debrisCrawler.fx"}));
+        tools::STexImage white;
+        white.format = 3;
+        white.width = white.height = 4;
+        white.colours.assign(16, 0xFFFFFFFFu);
+        EXPECT_TRUE(tools::writeTexFile(w.folder.dir / "art/white.tex", white));
+        const tools::SDemoCreature boss = tools::demoCrawlerBoss();
+        w.folder.writeSkeleton(boss.name + ".skb", tools::makeCrawlerBossSkeleton(boss));
+        w.folder.writeModel(boss.name + ".bfm", tools::makeCreatureModel(boss, (boss.name + ".skl").c_str(), ""));
+        w.heroActor.model.setModelName("ENEMY_CRAWLER.dfm");
+        w.heroActor.model.preCache();
+        w.heroActor.model.computePose();
+        return w.spawn<CCrawlerBoss>(CVector(-22, 0, 4));
+      },
+      {{2, "throw"}, {3, "rockfall"}}, 40, 0.5f, 3, "open: creature code"));
+  // A parasite 8 from the hero: its shots and its tail's strike.
+  kinds.push_back(creature(
+      "parasite", "CParasite",
+      [](CCreatureWorld& w) {
+        EXPECT_TRUE(breakabletest::cacheEffects({"roachshot.fx"}));
+        return w.spawn<CParasite>(CVector(-20, 0, 4));
+      },
+      {{CParasite::kShot, "shot"}, {CParasite::kTailStrike, "tail strike"}}, 30, 0, 3, "open: creature code"));
+  // A piranha 8 from the hero: bites and chomps.
+  kinds.push_back(creature(
+      "piranha", "CPiranha", [](CCreatureWorld& w) { return w.spawn<CPiranha>(CVector(-20, 0, 4)); },
+      {{CPiranha::kStateBite, "bite"}, {CPiranha::kStateChomp, "chomp"}}, 30, 0, 3, "open: creature code"));
   return kinds;
 }
 
