@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/creatures/beast.h"
+#include "core/creatures/beastboss.h"
 #include "core/creatures/crab.h"
 #include "core/creatures/crawler.h"
 #include "core/creatures/crawlerboss.h"
@@ -11,12 +12,15 @@
 #include "core/creatures/parasite.h"
 #include "core/creatures/piranha.h"
 #include "core/creatures/roach.h"
+#include "core/creatures/roachboss.h"
 #include "core/creatures/spider.h"
 #include "core/creatures/spiderboss.h"
 #include "kinds.h"
 #include "tests/core/breakablefixture.h"
 #include "tests/core/creaturefixture.h"
+#include "tools/lib/demobeastboss.h"
 #include "tools/lib/demobosscrawler.h"
+#include "tools/lib/demobossroach.h"
 #include "tools/lib/demobossspider.h"
 
 namespace framerates {
@@ -200,6 +204,49 @@ std::vector<SKind> creatureKinds() {
         return w.spawn<CCrawlerBoss>(CVector(-22, 0, 4));
       },
       {{2, "throw"}, {3, "rockfall"}}, 40, 0.5f, 3, "open: creature code"));
+  // The beast boss 10 from the hero, facing him: its volleys, strikes, sweeps and leaps.
+  kinds.push_back(creature(
+      "beast boss", nullptr,
+      [](CCreatureWorld& w) {
+        EXPECT_TRUE(breakabletest::cacheEffects({"beastBossProjectile.fx"}));
+        w.writeCreature(tools::demoBeastBoss());
+        w.folder.writeHero();
+        w.heroActor.model.setModelName("hero");
+        w.heroActor.model.preCache();
+        w.heroActor.model.computePose();
+        tools::STexImage white;
+        white.format = 3;
+        white.width = white.height = 4;
+        white.colours.assign(16, 0xFFFFFFFFu);
+        EXPECT_TRUE(tools::writeTexFile(w.folder.dir / "art/white.tex", white));
+        return w.spawn<CBeastBoss>(CVector(-22, 0, 4), 1.5707964f);
+      },
+      {{CBeastBoss::kStateChargedVolley, "charged volley"},
+       {CBeastBoss::kStateHeadStrike, "head strike"},
+       {CBeastBoss::kStateSpecialHeadStrike, "special head strike"},
+       {CBeastBoss::kStateTailSweep, "tail sweep"},
+       {CBeastBoss::kStateLeapBite, "leap bite"},
+       {CBeastBoss::kStateLeapVolley, "leap volley"}},
+      40, 0.5f, 3, "open: creature code"));
+  // The roach boss 20 from the hero, facing him: its claw, its shield and its charged throw.
+  kinds.push_back(creature(
+      "roach boss", nullptr,
+      [](CCreatureWorld& w) {
+        EXPECT_TRUE(breakabletest::cacheEffects(
+            {"lightningSphere.fx", "hurtProjectile.fx", "absorb.fx", "shield.fx", "lightningSphereGreen.fx"}));
+        w.writeCreature(tools::demoRoachBoss());
+        w.folder.writeHero();
+        w.heroActor.model.setModelName("hero");
+        w.heroActor.model.preCache();
+        tools::STexImage white;
+        white.format = 3;
+        white.width = white.height = 4;
+        white.colours.assign(16, 0xFFFFFFFFu);
+        EXPECT_TRUE(tools::writeTexFile(w.folder.dir / "art/white.tex", white));
+        return w.spawn<CRoachBoss>(CVector(-12, 0, 24), 3.1415927f);
+      },
+      {{CRoachBoss::kSpareAttack, "claw"}, {CRoachBoss::kShieldUp, "shield"}, {CRoachBoss::kChargeThrow, "throw"}}, 40,
+      0.5f, 3, "open: creature code"));
   // A parasite 8 from the hero: its shots and its tail's strike.
   kinds.push_back(creature(
       "parasite", "CParasite",
