@@ -4,15 +4,31 @@
 #include <memory>
 
 #include "core/creatures/beast.h"
+#include "core/creatures/beastboss.h"
 #include "core/creatures/crab.h"
 #include "core/creatures/crawler.h"
+#include "core/creatures/crawlerboss.h"
 #include "core/creatures/dog.h"
+#include "core/creatures/dogboss.h"
+#include "core/creatures/parasiteboss.h"
+#include "core/creatures/piranhaboss.h"
+#include "core/creatures/swarmboss.h"
+#include "core/creatures/parasite.h"
+#include "core/creatures/piranha.h"
 #include "core/creatures/roach.h"
+#include "core/creatures/roachboss.h"
 #include "core/creatures/spider.h"
 #include "core/creatures/spiderboss.h"
 #include "kinds.h"
 #include "tests/core/breakablefixture.h"
 #include "tests/core/creaturefixture.h"
+#include "tools/lib/demobeastboss.h"
+#include "tools/lib/demobosscrawler.h"
+#include "tools/lib/demobossdog.h"
+#include "tools/lib/demobossparasite.h"
+#include "tools/lib/demobosspiranha.h"
+#include "tools/lib/demobossroach.h"
+#include "tools/lib/demobossswarm.h"
 #include "tools/lib/demobossspider.h"
 
 namespace framerates {
@@ -113,6 +129,24 @@ void playAgainstTheHero(CCreatureWorld& world, CCreature* c, CFrameClock& clock,
   f.share("damage a minute", total * 60 / seconds, 0.5, 3);
 }
 
+// A boss's motions past standing and turning, each counted as an attack: its cycle read whole.
+std::map<int, const char*> motions(int from, int to) {
+  static const char* names[] = {"motion 0", "motion 1", "motion 2", "motion 3", "motion 4",  "motion 5",
+                                "motion 6", "motion 7", "motion 8", "motion 9", "motion 10", "motion 11"};
+  std::map<int, const char*> all;
+  for (int m = from; m <= to; m++) all[m] = names[m];
+  return all;
+}
+
+// The plain white texture a boss's hit flash draws with.
+void writeWhite(CCreatureWorld& w, std::initializer_list<const char*> names = {"art/white.tex"}) {
+  tools::STexImage white;
+  white.format = 3;
+  white.width = white.height = 4;
+  white.colours.assign(16, 0xFFFFFFFFu);
+  for (const char* name : names) EXPECT_TRUE(tools::writeTexFile(w.folder.dir / name, white));
+}
+
 SKind creature(const std::string& name, const char* demoClass, std::function<CCreature*(CCreatureWorld&)> make,
                std::map<int, const char*> attacks, float seconds, float from, float to, const char* mendedOn = "",
                std::map<int, SAttackMust> musts = {}) {
@@ -177,6 +211,133 @@ std::vector<SKind> creatureKinds() {
   kinds.push_back(creature(
       "spider", nullptr, [](CCreatureWorld& w) { return w.spawn<CSpider>(CVector(-20, 0, 4)); },
       {{3, "bite"}, {4, "claw"}}, 30, 0, 3, "open: creature code, on branch creatures"));
+  // The crawler boss 10 from the hero: the chunk it throws and the rockfall it stomps down.
+  kinds.push_back(creature(
+      "crawler boss", nullptr,
+      [](CCreatureWorld& w) {
+        EXPECT_TRUE(breakabletest::cacheEffects({"CrawlerBossProjectile.fx", "debrisCrawler.fx"}));
+        tools::STexImage white;
+        white.format = 3;
+        white.width = white.height = 4;
+        white.colours.assign(16, 0xFFFFFFFFu);
+        EXPECT_TRUE(tools::writeTexFile(w.folder.dir / "art/white.tex", white));
+        const tools::SDemoCreature boss = tools::demoCrawlerBoss();
+        w.folder.writeSkeleton(boss.name + ".skb", tools::makeCrawlerBossSkeleton(boss));
+        w.folder.writeModel(boss.name + ".bfm", tools::makeCreatureModel(boss, (boss.name + ".skl").c_str(), ""));
+        w.heroActor.model.setModelName("ENEMY_CRAWLER.dfm");
+        w.heroActor.model.preCache();
+        w.heroActor.model.computePose();
+        return w.spawn<CCrawlerBoss>(CVector(-22, 0, 4));
+      },
+      {{2, "throw"}, {3, "rockfall"}}, 40, 0.5f, 3, "open: creature code"));
+  // The beast boss 10 from the hero, facing him: its volleys, strikes, sweeps and leaps.
+  kinds.push_back(creature(
+      "beast boss", nullptr,
+      [](CCreatureWorld& w) {
+        EXPECT_TRUE(breakabletest::cacheEffects({"beastBossProjectile.fx"}));
+        w.writeCreature(tools::demoBeastBoss());
+        w.folder.writeHero();
+        w.heroActor.model.setModelName("hero");
+        w.heroActor.model.preCache();
+        w.heroActor.model.computePose();
+        tools::STexImage white;
+        white.format = 3;
+        white.width = white.height = 4;
+        white.colours.assign(16, 0xFFFFFFFFu);
+        EXPECT_TRUE(tools::writeTexFile(w.folder.dir / "art/white.tex", white));
+        return w.spawn<CBeastBoss>(CVector(-22, 0, 4), 1.5707964f);
+      },
+      {{CBeastBoss::kStateChargedVolley, "charged volley"},
+       {CBeastBoss::kStateHeadStrike, "head strike"},
+       {CBeastBoss::kStateSpecialHeadStrike, "special head strike"},
+       {CBeastBoss::kStateTailSweep, "tail sweep"},
+       {CBeastBoss::kStateLeapBite, "leap bite"},
+       {CBeastBoss::kStateLeapVolley, "leap volley"}},
+      40, 0.5f, 3, "open: creature code"));
+  // The roach boss 20 from the hero, facing him: its claw, its shield and its charged throw.
+  kinds.push_back(creature(
+      "roach boss", nullptr,
+      [](CCreatureWorld& w) {
+        EXPECT_TRUE(breakabletest::cacheEffects(
+            {"lightningSphere.fx", "hurtProjectile.fx", "absorb.fx", "shield.fx", "lightningSphereGreen.fx"}));
+        w.writeCreature(tools::demoRoachBoss());
+        w.folder.writeHero();
+        w.heroActor.model.setModelName("hero");
+        w.heroActor.model.preCache();
+        tools::STexImage white;
+        white.format = 3;
+        white.width = white.height = 4;
+        white.colours.assign(16, 0xFFFFFFFFu);
+        EXPECT_TRUE(tools::writeTexFile(w.folder.dir / "art/white.tex", white));
+        return w.spawn<CRoachBoss>(CVector(-12, 0, 24), 3.1415927f);
+      },
+      {{CRoachBoss::kSpareAttack, "claw"}, {CRoachBoss::kShieldUp, "shield"}, {CRoachBoss::kChargeThrow, "throw"}}, 40,
+      0.5f, 3, "open: creature code"));
+  // The dog boss 20 from the hero: its throws, claws and beam.
+  kinds.push_back(creature(
+      "dog boss", nullptr,
+      [](CCreatureWorld& w) {
+        EXPECT_TRUE(breakabletest::cacheEffects({"dogBossProjectile.fx", "dogBossStar.fx", "dogBossHit.fx"}));
+        w.writeCreature(tools::demoDogBoss());
+        writeWhite(w, {"art/white.tex", "art/lightningScroll.tex"});
+        return w.spawn<CDogBoss>(CVector(-32, 0, 4));
+      },
+      {{CDogBoss::kRightThrow, "right throw"},
+       {CDogBoss::kLeftThrow, "left throw"},
+       {CDogBoss::kRightClaw, "right claw"},
+       {CDogBoss::kLeftClaw, "left claw"},
+       {CDogBoss::kTailBeam, "tail beam"}},
+      40, 0.5f, 3, "open: creature code"));
+  // The parasite boss 10 from the hero, through its motions.
+  kinds.push_back(creature(
+      "parasite boss", nullptr,
+      [](CCreatureWorld& w) {
+        EXPECT_TRUE(breakabletest::cacheEffects(
+            {"lightningSphereGreen.fx", "ressurect.fx", "SpitAcidParasite.fx", "SpitAcidParasite_splash.fx"}));
+        writeWhite(w);
+        const tools::SDemoCreature boss = tools::demoParasiteBoss();
+        w.folder.writeSkeleton(boss.name + ".skb", tools::makeParasiteBossSkeleton(boss));
+        w.folder.writeModel(boss.name + ".bfm", tools::makeCreatureModel(boss, (boss.name + ".skl").c_str(), ""));
+        w.heroActor.model.setModelName("BOSS_PARASITE.dfm");
+        w.heroActor.model.preCache();
+        w.heroActor.model.computePose();
+        return w.spawn<CParasiteBoss>(CVector(-22, 0, 4));
+      },
+      motions(2, 10), 40, 0.5f, 3, "open: creature code"));
+  // The piranha boss 10 from the hero, through its motions.
+  kinds.push_back(creature(
+      "piranha boss", nullptr,
+      [](CCreatureWorld& w) {
+        EXPECT_TRUE(breakabletest::cacheEffects({"fireWorm.fx"}));
+        writeWhite(w);
+        const tools::SDemoCreature boss = tools::demoPiranhaBoss();
+        w.folder.writeSkeleton(boss.name + ".skb", tools::makePiranhaBossSkeleton(boss));
+        w.folder.writeModel(boss.name + ".bfm", tools::makeCreatureModel(boss, (boss.name + ".skl").c_str(), ""));
+        return w.spawn<CPiranhaBoss>(CVector(-22, 0, 4));
+      },
+      motions(2, 10), 40, 0.5f, 3, "open: creature code"));
+  // The swarm boss 20 from the hero, through its motions.
+  kinds.push_back(creature(
+      "swarm boss", nullptr,
+      [](CCreatureWorld& w) {
+        EXPECT_TRUE(breakabletest::cacheEffects({"swarmTickle.fx"}));
+        w.writeCreature(tools::demoSwarmBoss());
+        writeWhite(w);
+        return w.spawn<CSwarmBoss>(CVector(-12, 0, 24), 3.1415927f);
+      },
+      motions(2, 10), 40, 0.5f, 3, "open: creature code"));
+  // A parasite 8 from the hero: its shots and its tail's strike.
+  kinds.push_back(creature(
+      "parasite", "CParasite",
+      [](CCreatureWorld& w) {
+        EXPECT_TRUE(breakabletest::cacheEffects({"roachshot.fx"}));
+        return w.spawn<CParasite>(CVector(-20, 0, 4));
+      },
+      {{CParasite::kShot, "shot"}, {CParasite::kTailStrike, "tail strike"}}, 30, 0, 3, "open: creature code"));
+  // A piranha 8 from the hero: bites and chomps.
+  kinds.push_back(creature(
+      "piranha", "CPiranha", [](CCreatureWorld& w) { return w.spawn<CPiranha>(CVector(-20, 0, 4)); },
+      {{CPiranha::kStateBite, "bite"}, {CPiranha::kStateChomp, "chomp"}}, 30, 0, 3, "open: creature code"));
   return kinds;
 }
 

@@ -27,6 +27,7 @@ std::vector<SKind> bodyKinds();
 std::vector<SKind> weaponKinds();
 std::vector<SKind> actorKinds();
 std::vector<SKind> timedKinds();
+std::vector<SKind> heroKinds();
 
 // The whole table, in the order above.
 const std::vector<SKind>& frameRateKinds();

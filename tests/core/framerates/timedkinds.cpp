@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/actors/campath.h"
 #include "core/characters/mainchar.h"
 #include "core/game/game.h"
 #include "core/game/gamecamera.h"
@@ -93,6 +94,65 @@ std::vector<SKind> timedKinds() {
                      f.near("camera x", camera.position.x, 0.5);
                      f.near("camera y", camera.position.y, 0.5);
                      f.near("camera z", camera.position.z, 0.5);
+                     setCameraHeroReader(nullptr);
+                     gHeroes = SHeroTable();
+                   }});
+  // A level's camera moves: along a path of four keys 2 s apart, then orbiting the hero at a
+  // quarter turn a second, then back to following him. Where the camera stands at each move's end.
+  kinds.push_back({"camera path and orbit", 5, 8, [](CFrameClock& clock, CFigures& f) {
+                     setCameraHeroReader(readWalkingHero);
+                     CBoxRoom room;
+                     // The camera outlives the hero, who lets go of it as he goes.
+                     CGameCamera camera;
+                     CMainCharacter hero;
+                     room.place(&hero, CVector(-5, 1, 0), 1);
+                     hero.height = 4.0f;
+                     gHeroes = SHeroTable();
+                     gHeroes.heroes[0] = &hero;
+                     gHeroes.count = 1;
+                     const float savedFactor = gGame.timeFactor;
+                     {
+                       CCameraPathActor path;
+                       path.path.keyCount = 4;
+                       for (int i = 0; i < 4; i++) path.path.keys[i].position = CVector(-20 + 10.0f * i, 8, -30 + 2.0f * i);
+                       path.path.updateTimes();
+                       snprintf(path.name, sizeof path.name, "path");
+                       camera.init(&hero);
+                       camera.setPathActor(&path, 0, 0, 1);
+                       const float pathEnds = path.path.getTotalDuration();
+                       CVector atPathEnd, atOrbitEnd;
+                       bool orbiting = false, following = false, pathDone = false;
+                       float pathDoneAt = -1;
+                       while (clock.before(12)) {
+                         const float dt = clock.next();
+                         const float t = clock.time();
+                         camera.advancePath(dt);
+                         camera.update(dt);
+                         if (!pathDone && camera.pathTime >= pathEnds) pathDone = true, pathDoneAt = t;
+                         if (!orbiting && t >= pathEnds + 1) {
+                           orbiting = true;
+                           atPathEnd = camera.position;
+                           camera.setOrbitMode(&hero, 10, 0.25f, 0, 3, 0, 0, 0, 0, 1);
+                         }
+                         if (orbiting && !following && t >= pathEnds + 5) {
+                           following = true;
+                           atOrbitEnd = camera.position;
+                           camera.setNormalMode(0, 0);
+                         }
+                         f.sane("the camera", camera.position);
+                       }
+                       f.near("path done at", pathDoneAt, 0.26);
+                       f.near("x at the path's end", atPathEnd.x, 0.05);
+                       f.near("z at the path's end", atPathEnd.z, 0.05);
+                       // The orbit is left within a frame of its time: up to 0.25 s of a quarter
+                       // turn a second around a radius of 10.
+                       f.near("orbit angle", camera.orbitAngle, 0.4);
+                       f.near("x at the orbit's end", atOrbitEnd.x, 4);
+                       f.near("z at the orbit's end", atOrbitEnd.z, 4);
+                       f.near("x following", camera.position.x, 0.5);
+                       f.near("y following", camera.position.y, 0.5);
+                     }
+                     gGame.setTimeFactor(savedFactor, 0.0f);
                      setCameraHeroReader(nullptr);
                      gHeroes = SHeroTable();
                    }});

@@ -150,11 +150,17 @@ SKind heldGun(const char* name, int kind, double hitShare = 0.05, const char* op
             CGun* gun = world.arm(kind, 5000);
             gFire.clearCounts();
             world.body.received.clear();
-            const int32_t ammo = gun->ammoCount;
+            // A gun's store may hold fewer rounds than a minute takes (the zeus holds 16 rockets):
+            // it is filled again before it runs dry, so the gun held is the one played, not the
+            // gun the hero changes to when it is empty.
+            int32_t used = 0;
             int overheats = 0;
             uint8_t hot = gun->overheated;
             while (clock.before(60)) {
+              if (gun->ammoCount < 50) gun->setAmmoCount(5000);
+              const int32_t before = gun->ammoCount;
               world.play(clock.next(), kButtonHeld);
+              used += before - gun->ammoCount;
               overheats += gun->overheated && !hot;
               hot = gun->overheated;
               f.sane("the hero", world.heroActor.position);
@@ -165,7 +171,7 @@ SKind heldGun(const char* name, int kind, double hitShare = 0.05, const char* op
             // clamped there), from 0.57 s at 1/30 s to 0.75 s at 1/8 s.
             const double rate = kind == kGunMachinegun ? 0.25 : 0.05;
             f.share("rounds a minute", gFire.roundsFiredBy(gun), rate, 2);
-            f.share("ammunition used", ammo - gun->ammoCount, rate, 2);
+            f.share("ammunition used", used, rate, 2);
             // The flame's records are each a frame's share of its burn, under a new hit id every
             // frame: only what it burns is counted.
             if (kind != kGunSpitfire)
@@ -183,10 +189,6 @@ SKind heldGun(const char* name, int kind, double hitShare = 0.05, const char* op
           open};
 }
 
-// A rocket's blast reaches the body fewer times at 1/8 s and in a window's frames than at 1/30 s;
-// not yet understood, so shown and not failed.
-constexpr const char* kExplosionHitsOpen = "open: a rocket's blast hits at 1/8 s";
-
 }  // namespace
 
 std::vector<SKind> weaponKinds() {
@@ -203,7 +205,7 @@ std::vector<SKind> weaponKinds() {
                                                                                     {"nailgun", kGunNailgun, 0.05},
                                                                                     {"grenade launcher", kGunGrenadeLauncher, 0.1},
                                                                                     {"minigun", kGunMinigun, 0.1},
-                                                                                    {"zeus", kGunZeus, 0.05, kExplosionHitsOpen}})
+                                                                                    {"zeus", kGunZeus, 0.05}})
     kinds.push_back(heldGun(held.name, held.kind, held.hitShare, held.open));
   // The sonic gun charged until it flares, let go, and charged again once the flare has faded.
   kinds.push_back({"sonic gun", 0, 4, [](CFrameClock& clock, CFigures& f) {
