@@ -21,13 +21,19 @@
 #include "core/actors/boxactor.h"
 #include "core/actors/curtain.h"
 #include "core/actors/glass.h"
+#include "core/actors/litebulb.h"
+#include "core/characters/character.h"
 #include "core/fx/decal.h"
 #include "core/fx/effects.h"
 #include "core/fx/flame.h"
 #include "core/fx/flies.h"
+#include "core/fx/fxlinks.h"
+#include "core/fx/fxworld.h"
+#include "core/fx/gore.h"
 #include "core/game/game.h"
 #include "core/hud/hudeffects3d.h"
 #include "core/hud/overlay.h"
+#include "core/state/services.h"
 #include "core/world/actorpass.h"
 #include "core/world/orvexset.h"
 #include "core/world/setmodeldraw.h"
@@ -40,7 +46,10 @@
 #include "engine/model/model.h"
 #include "engine/model/worldhooks.h"
 #include "tests/directx/backendgolden.h"
+#include "tools/lib/bfmwriter.h"
 #include "tools/lib/boxpropwriter.h"
+#include "tools/lib/demohero.h"
+#include "tools/lib/skbwriter.h"
 #include "tools/lib/files.h"
 #include "tools/lib/smbwriter.h"
 #include "scenefixture.h"
@@ -131,6 +140,8 @@ void installTextures() {
   for (const char* name : {"FLAMESTRIP1.TIF", "FLAMESTRIP2.TIF", "FLAMESTRIP3.TIF", "FXSPOT.TIF"})
     golden::installTexture(name, golden::trueColourImage(16, spotTexel));
   golden::installTexture("SIGN.TIF", golden::trueColourImage(16, signTexel));
+  golden::installTexture("ar_litehalo2.tif", golden::trueColourImage(4, [](int, int) { return 0xFFFFFFFFu; }));
+  golden::installTexture("BLOOD.TIF", golden::trueColourImage(16, [](int, int) { return 0xFFFFFFFFu; }));
   golden::installTexture("CHAINLINK.TIF", golden::trueColourImage(4, [](int, int) { return 0xFFB0A898u; }));
   golden::installTexture("temp_haze4.tif", golden::trueColourImage(8, [](int x, int y) {
                            return 0xFF000000u | uint32_t(30 * x) << 16 | uint32_t(30 * y) << 8 | 0x40u;
@@ -275,6 +286,47 @@ void drawSky(const SPlace& place) {
   gPortalSet.frustumOnly = 0;
 }
 
+// A splat of blood on a wall before the camera, laid as a drop's impact lays it and drawn with
+// the set's splat stage.
+void drawSplat(const SPlace& place) {
+  seedRandom(21);
+  tools::SBstSet set = setfix::floorSet(place.at.y - 3);
+  const CVector c[4] = {placed(place, {-3, -1, 1}), placed(place, {-3, 4, 1}), placed(place, {3, 4, 1}),
+                        placed(place, {3, -1, 1})};
+  set.rooms[0].collisionParts.push_back(tools::makeQuadPart("wall", c[0], c[1], c[2], c[3], 7));
+  setfix::loadSet(set);
+  resetFxWorld();
+  CGore::reset();
+  CGore::addSplat(placed(place, {0, 1.5f, 1}), turned(CVector(0, 0, -1), place.heading), 1, 1);
+  linkEffectServices();
+  gCoreServices.drawEffects(kEffectsSplats);
+  CGore::reset();
+  gPortalSet.freeMemory();
+}
+
+// A lamp: its model drawn as the actor pass draws it (lit, out of the editor).
+void drawBulb(const SPlace& place) {
+  CLiteBulb bulb;
+  bulb.model.setModelName("crate");
+  putActor(&bulb, place);
+  bulb.lightEmitLight = 0;
+  bulb.setupOrDie();
+  drawActor(&bulb);
+}
+
+// A character with the skinned demo model, standing in its first pose.
+void drawCharacter(const SPlace& place) {
+  CCharacter c;
+  c.model.setModelName("hero");
+  c.model.preCache();
+  const CBoundingBox3D box{{-1, 0, -1}, {1, 4, 1}};
+  c.setBounds(&box);
+  c.radius = 1.0f;
+  c.height = 4.0f;
+  putActor(&c, place);
+  drawActor(&c);
+}
+
 void drawHaze(const SPlace& place) {
   gHud.levelStartTimer.value = 1.0f;  // faded in
   drawHazeColumn(place.at, CEulerAngles{0, place.heading, 0}, 1.0f, 3.0f);
@@ -299,6 +351,9 @@ const SKind kKinds[] = {
     {"water", drawWater, {-2, -0.1f, -2}, {2, 0.2f, 2}, 0.6f},
     {"HUD haze", drawHaze, {-1, 0, -1}, {1, 3, 1}, 0.6f},
     {"curtain", drawCurtain, {-1.5f, 0, -0.3f}, {1.5f, 3, 0.3f}, 0.6f},
+    {"blood splat", drawSplat, {-0.75f, 0.75f, 0.7f}, {0.75f, 2.25f, 1}, 0.3f},
+    {"character", drawCharacter, {-1.5f, 0, -1.5f}, {1.5f, 6, 1.5f}, 0.3f},
+    {"lamp", drawBulb, {-1, 0, -1}, {1, 1, 1}, 0.6f},
     {"sky", drawSky, {0, 0, 0}, {0, 0, 0}, 0.95f, true},  // no box: it fills the frame
 };
 constexpr int kKindCount = int(sizeof kKinds / sizeof kKinds[0]);
@@ -323,6 +378,11 @@ class DrawPlace : public golden::BackendGolden {
     if (textureCacheCapacity() == 0) initTextureCache(64);
     modelManager_reset();
     ASSERT_TRUE(tools::writeSmb("models/crate.smb", tools::makeBoxModel(2, 1, 2, "SIGN.TIF")));
+    initSkeletonTrigTables();
+    resetSkeletonManager();
+    ASSERT_TRUE(tools::makeFolders("data"));
+    ASSERT_TRUE(tools::writeSkb("data/hero.skb", tools::makeHeroSkeleton()));
+    ASSERT_TRUE(tools::writeBfm("models/hero.bfm", tools::makeHeroModel("hero.skl", "SIGN.TIF")));
     gGame.dt = 1.0f / 30.0f;
     gWorldFrame = 1000;  // nothing drawn lately, whatever ran before
     savedHooks_ = gModelWorldHooks;
@@ -333,6 +393,7 @@ class DrawPlace : public golden::BackendGolden {
     gModelWorldHooks = savedHooks_;
     resetEffects();
     modelManager_reset();
+    resetSkeletonManager();
     killScratchMemory();
   }
 
