@@ -20,6 +20,7 @@
 
 #include "core/actors/boxactor.h"
 #include "core/actors/curtain.h"
+#include "core/actors/door.h"
 #include "core/actors/glass.h"
 #include "core/actors/litebulb.h"
 #include "core/characters/character.h"
@@ -297,7 +298,10 @@ void drawSplat(const SPlace& place) {
   setfix::loadSet(set);
   resetFxWorld();
   CGore::reset();
-  CGore::addSplat(placed(place, {0, 1.5f, 1}), turned(CVector(0, 0, -1), place.heading), 1, 1);
+  // A drop flung at the wall from before it: it lays its splat where it strikes.
+  const CVector velocity = turned(CVector(0, 1, 12), place.heading);
+  CGore::spawnBloodParticle(placed(place, {0, 1.5f, -1}), &velocity, 1);
+  for (int i = 0; i < 15; i++) CGore::update();
   linkEffectServices();
   gCoreServices.drawEffects(kEffectsSplats);
   CGore::reset();
@@ -312,6 +316,18 @@ void drawBulb(const SPlace& place) {
   bulb.lightEmitLight = 0;
   bulb.setupOrDie();
   drawActor(&bulb);
+}
+
+// An iris door of four leaves (the crate model each), shut: each leaf pushed about the door's axis.
+void drawIrisDoor(const SPlace& place) {
+  CDoor door;
+  door.model.setModelName("crate");
+  door.doorType = 4;
+  door.sphincterPartCount = 4;
+  door.sphincterRadius = 1.0f;
+  putActor(&door, place);
+  door.setupOrDie();
+  drawActor(&door);
 }
 
 // A character with the skinned demo model, standing in its first pose.
@@ -353,6 +369,7 @@ const SKind kKinds[] = {
     {"curtain", drawCurtain, {-1.5f, 0, -0.3f}, {1.5f, 3, 0.3f}, 0.6f},
     {"blood splat", drawSplat, {-0.75f, 0.75f, 0.7f}, {0.75f, 2.25f, 1}, 0.3f},
     {"character", drawCharacter, {-1.5f, 0, -1.5f}, {1.5f, 6, 1.5f}, 0.3f},
+    {"iris door", drawIrisDoor, {-2, -2, -1}, {2, 2, 1.2f}, 0.5f},
     {"lamp", drawBulb, {-1, 0, -1}, {1, 1, 1}, 0.6f},
     {"sky", drawSky, {0, 0, 0}, {0, 0, 0}, 0.95f, true},  // no box: it fills the frame
 };
