@@ -170,7 +170,17 @@ void putActor(COrvexActor* actor, const CVector& at, float heading) {
 void putActor(COrvexActor* actor, const SPlace& place) { putActor(actor, place.at, place.heading); }
 
 // An actor drawn as the actor pass draws each visible actor.
-void drawActor(COrvexActor* actor) { renderVisibleActor(&gOrvexSet, actor, false); }
+// Outside the actor pass (the HUD's 3D pieces, a gun in hand, the map) an actor is drawn bare,
+// with no guard around it, from whatever drawing position it finds.
+bool gBare = false;
+void drawActor(COrvexActor* actor) {
+  if (!gBare) {
+    renderVisibleActor(&gOrvexSet, actor, false);
+    return;
+  }
+  actor->render();
+  if (actor->alwaysDraw) actor->renderSecondPass();
+}
 
 void drawFlame(const SPlace& place) {
   seedRandom(5);
@@ -536,6 +546,34 @@ TEST_F(DrawPlace, EveryKindStandsWhereItStandsInAnyOrderOnBothPaths) {
       EXPECT_TRUE(place[path][k].agrees) << kKinds[k].name << " anywhere, " << on << ": " << place[path][k].why;
       EXPECT_TRUE(order[path][k].agrees) << kKinds[k].name << " in any order, " << on << ": " << order[path][k].why;
     }
+}
+
+// An actor drawn bare stands where it stands whatever drawing position the draws before it left
+// (a flame or a decal leaves it at its own base, as the drawing layer allows).
+TEST_F(DrawPlace, AnActorDrawnOutsideThePassStandsWhereItStandsWhereverThePositionWasLeft) {
+  const CVector elsewhere = placed(kAway, {5, -2, 3});
+  for (bool hard : {false, true}) {
+    if (hard && !backEnd_) break;
+    for (const SKind& kind : kKinds) {
+      if (kind.draw != drawCrate && kind.draw != drawBulb && kind.draw != drawIrisDoor && kind.draw != drawCharacter &&
+          kind.draw != drawPane && kind.draw != drawCurtain)
+        continue;
+      gBare = true;
+      const std::vector<uint32_t> alone = frame(hard, [&] {
+        aimAt(kAway);
+        kind.draw(kAway);
+      });
+      const std::vector<uint32_t> after = frame(hard, [&] {
+        aimAt(kAway);
+        CMini3D::setPosition(&elsewhere);
+        kind.draw(kAway);
+      });
+      gBare = false;
+      const golden::STolerance d = golden::frameDifference(alone, after);
+      EXPECT_TRUE(d.farFraction <= 0.005 && d.mean <= 1.0)
+          << kind.name << ", " << (hard ? "back end" : "software") << ": " << 100 * d.farFraction << "% of pixels differ";
+    }
+  }
 }
 
 // A set with fog and no sky model: its sky pass clears the frame to the fog colour, so what lies
