@@ -326,7 +326,7 @@ int CGlass::drawIntact() {
   CVector up;
   matrix.transform(up, CVector(0, h, 0));
   const CVector centre = position + up;
-  CMini3D::pushMatrix3x3(&matrix, &centre);
+  pushPlaced(matrix, centre);
   const float lo[3] = {-w, -h, 0}, hi[3] = {w, h, 0};
   if (!gOrvexSet.isBoxVisible(lo, hi)) {
     CMini3D::popMatrix();

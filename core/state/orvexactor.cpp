@@ -308,7 +308,14 @@ void COrvexActor::localToWorld(CVector& out, const CVector& point) const {
   out.addInPlace(position);
 }
 
-void COrvexActor::pushTransform() { CMini3D::pushMatrix3x3(&matrix, &position); }
+void COrvexActor::pushPlaced(const CMatrix& rotation, const CVector& point) {
+  // Pushed from the world's origin; the entry below gets back the position it had.
+  const SMatrixStackEntry found = *CMini3D::topEntry();
+  CMini3D::setPosition(&gZeroVector);
+  CMini3D::pushMatrix3x3(&rotation, &point);
+  CMini3D::topEntry()[-1] = found;
+}
+void COrvexActor::pushTransform() { pushPlaced(matrix, position); }
 void COrvexActor::popTransform() { CMini3D::popMatrix(); }
 
 void COrvexActor::debugDrawBounds(int red, int green, int blue, int alpha) {

@@ -144,8 +144,12 @@ class COrvexActor {
   void setBounds(const CBoundingBox3D* box);
   CBoundingBox3D getLocalBox() const { return CBoundingBox3D{localBoxMin, localBoxMax}; }
   void localToWorld(CVector& out, const CVector& point) const;
+  // Pushes the actor's world transform (its matrix at its position) whatever drawing position the
+  // draws before left, and leaves that position to what follows the pop.
   void pushTransform();
   void popTransform();
+  // The same for any rotation and world point.
+  static void pushPlaced(const CMatrix& rotation, const CVector& point);
 
   // Both stamps count the world's steps (gWorldFrame), so "recently" means recently in play,
   // however long a menu stood over the world. Only a draw into the screen stamps a frame: a

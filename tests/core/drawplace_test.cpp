@@ -20,14 +20,21 @@
 
 #include "core/actors/boxactor.h"
 #include "core/actors/curtain.h"
+#include "core/actors/door.h"
 #include "core/actors/glass.h"
+#include "core/actors/litebulb.h"
+#include "core/characters/character.h"
 #include "core/fx/decal.h"
 #include "core/fx/effects.h"
 #include "core/fx/flame.h"
 #include "core/fx/flies.h"
+#include "core/fx/fxlinks.h"
+#include "core/fx/fxworld.h"
+#include "core/fx/gore.h"
 #include "core/game/game.h"
 #include "core/hud/hudeffects3d.h"
 #include "core/hud/overlay.h"
+#include "core/state/services.h"
 #include "core/world/actorpass.h"
 #include "core/world/orvexset.h"
 #include "core/world/setmodeldraw.h"
@@ -40,7 +47,10 @@
 #include "engine/model/model.h"
 #include "engine/model/worldhooks.h"
 #include "tests/directx/backendgolden.h"
+#include "tools/lib/bfmwriter.h"
 #include "tools/lib/boxpropwriter.h"
+#include "tools/lib/demohero.h"
+#include "tools/lib/skbwriter.h"
 #include "tools/lib/files.h"
 #include "tools/lib/smbwriter.h"
 #include "scenefixture.h"
@@ -131,6 +141,8 @@ void installTextures() {
   for (const char* name : {"FLAMESTRIP1.TIF", "FLAMESTRIP2.TIF", "FLAMESTRIP3.TIF", "FXSPOT.TIF"})
     golden::installTexture(name, golden::trueColourImage(16, spotTexel));
   golden::installTexture("SIGN.TIF", golden::trueColourImage(16, signTexel));
+  golden::installTexture("ar_litehalo2.tif", golden::trueColourImage(4, [](int, int) { return 0xFFFFFFFFu; }));
+  golden::installTexture("BLOOD.TIF", golden::trueColourImage(16, [](int, int) { return 0xFFFFFFFFu; }));
   golden::installTexture("CHAINLINK.TIF", golden::trueColourImage(4, [](int, int) { return 0xFFB0A898u; }));
   golden::installTexture("temp_haze4.tif", golden::trueColourImage(8, [](int x, int y) {
                            return 0xFF000000u | uint32_t(30 * x) << 16 | uint32_t(30 * y) << 8 | 0x40u;
@@ -158,7 +170,17 @@ void putActor(COrvexActor* actor, const CVector& at, float heading) {
 void putActor(COrvexActor* actor, const SPlace& place) { putActor(actor, place.at, place.heading); }
 
 // An actor drawn as the actor pass draws each visible actor.
-void drawActor(COrvexActor* actor) { renderVisibleActor(&gOrvexSet, actor, false); }
+// Outside the actor pass (the HUD's 3D pieces, a gun in hand, the map) an actor is drawn bare,
+// with no guard around it, from whatever drawing position it finds.
+bool gBare = false;
+void drawActor(COrvexActor* actor) {
+  if (!gBare) {
+    renderVisibleActor(&gOrvexSet, actor, false);
+    return;
+  }
+  actor->render();
+  if (actor->alwaysDraw) actor->renderSecondPass();
+}
 
 void drawFlame(const SPlace& place) {
   seedRandom(5);
@@ -275,6 +297,62 @@ void drawSky(const SPlace& place) {
   gPortalSet.frustumOnly = 0;
 }
 
+// A splat of blood on a wall before the camera, laid as a drop's impact lays it and drawn with
+// the set's splat stage.
+void drawSplat(const SPlace& place) {
+  seedRandom(21);
+  tools::SBstSet set = setfix::floorSet(place.at.y - 3);
+  const CVector c[4] = {placed(place, {-3, -1, 1}), placed(place, {-3, 4, 1}), placed(place, {3, 4, 1}),
+                        placed(place, {3, -1, 1})};
+  set.rooms[0].collisionParts.push_back(tools::makeQuadPart("wall", c[0], c[1], c[2], c[3], 7));
+  setfix::loadSet(set);
+  resetFxWorld();
+  CGore::reset();
+  // A drop flung at the wall from before it: it lays its splat where it strikes.
+  const CVector velocity = turned(CVector(0, 1, 12), place.heading);
+  CGore::spawnBloodParticle(placed(place, {0, 1.5f, -1}), &velocity, 1);
+  for (int i = 0; i < 15; i++) CGore::update();
+  linkEffectServices();
+  gCoreServices.drawEffects(kEffectsSplats);
+  CGore::reset();
+  gPortalSet.freeMemory();
+}
+
+// A lamp: its model drawn as the actor pass draws it (lit, out of the editor).
+void drawBulb(const SPlace& place) {
+  CLiteBulb bulb;
+  bulb.model.setModelName("crate");
+  putActor(&bulb, place);
+  bulb.lightEmitLight = 0;
+  bulb.setupOrDie();
+  drawActor(&bulb);
+}
+
+// An iris door of four leaves (the crate model each), shut: each leaf pushed about the door's axis.
+void drawIrisDoor(const SPlace& place) {
+  CDoor door;
+  door.model.setModelName("crate");
+  door.doorType = 4;
+  door.sphincterPartCount = 4;
+  door.sphincterRadius = 1.0f;
+  putActor(&door, place);
+  door.setupOrDie();
+  drawActor(&door);
+}
+
+// A character with the skinned demo model, standing in its first pose.
+void drawCharacter(const SPlace& place) {
+  CCharacter c;
+  c.model.setModelName("hero");
+  c.model.preCache();
+  const CBoundingBox3D box{{-1, 0, -1}, {1, 4, 1}};
+  c.setBounds(&box);
+  c.radius = 1.0f;
+  c.height = 4.0f;
+  putActor(&c, place);
+  drawActor(&c);
+}
+
 void drawHaze(const SPlace& place) {
   gHud.levelStartTimer.value = 1.0f;  // faded in
   drawHazeColumn(place.at, CEulerAngles{0, place.heading, 0}, 1.0f, 3.0f);
@@ -299,6 +377,10 @@ const SKind kKinds[] = {
     {"water", drawWater, {-2, -0.1f, -2}, {2, 0.2f, 2}, 0.6f},
     {"HUD haze", drawHaze, {-1, 0, -1}, {1, 3, 1}, 0.6f},
     {"curtain", drawCurtain, {-1.5f, 0, -0.3f}, {1.5f, 3, 0.3f}, 0.6f},
+    {"blood splat", drawSplat, {-0.75f, 0.75f, 0.7f}, {0.75f, 2.25f, 1}, 0.3f},
+    {"character", drawCharacter, {-1.5f, 0, -1.5f}, {1.5f, 6, 1.5f}, 0.3f},
+    {"iris door", drawIrisDoor, {-2, -2, -1}, {2, 2, 1.2f}, 0.5f},
+    {"lamp", drawBulb, {-1, 0, -1}, {1, 1, 1}, 0.6f},
     {"sky", drawSky, {0, 0, 0}, {0, 0, 0}, 0.95f, true},  // no box: it fills the frame
 };
 constexpr int kKindCount = int(sizeof kKinds / sizeof kKinds[0]);
@@ -323,6 +405,11 @@ class DrawPlace : public golden::BackendGolden {
     if (textureCacheCapacity() == 0) initTextureCache(64);
     modelManager_reset();
     ASSERT_TRUE(tools::writeSmb("models/crate.smb", tools::makeBoxModel(2, 1, 2, "SIGN.TIF")));
+    initSkeletonTrigTables();
+    resetSkeletonManager();
+    ASSERT_TRUE(tools::makeFolders("data"));
+    ASSERT_TRUE(tools::writeSkb("data/hero.skb", tools::makeHeroSkeleton()));
+    ASSERT_TRUE(tools::writeBfm("models/hero.bfm", tools::makeHeroModel("hero.skl", "SIGN.TIF")));
     gGame.dt = 1.0f / 30.0f;
     gWorldFrame = 1000;  // nothing drawn lately, whatever ran before
     savedHooks_ = gModelWorldHooks;
@@ -333,6 +420,7 @@ class DrawPlace : public golden::BackendGolden {
     gModelWorldHooks = savedHooks_;
     resetEffects();
     modelManager_reset();
+    resetSkeletonManager();
     killScratchMemory();
   }
 
@@ -458,6 +546,34 @@ TEST_F(DrawPlace, EveryKindStandsWhereItStandsInAnyOrderOnBothPaths) {
       EXPECT_TRUE(place[path][k].agrees) << kKinds[k].name << " anywhere, " << on << ": " << place[path][k].why;
       EXPECT_TRUE(order[path][k].agrees) << kKinds[k].name << " in any order, " << on << ": " << order[path][k].why;
     }
+}
+
+// An actor drawn bare stands where it stands whatever drawing position the draws before it left
+// (a flame or a decal leaves it at its own base, as the drawing layer allows).
+TEST_F(DrawPlace, AnActorDrawnOutsideThePassStandsWhereItStandsWhereverThePositionWasLeft) {
+  const CVector elsewhere = placed(kAway, {5, -2, 3});
+  for (bool hard : {false, true}) {
+    if (hard && !backEnd_) break;
+    for (const SKind& kind : kKinds) {
+      if (kind.draw != drawCrate && kind.draw != drawBulb && kind.draw != drawIrisDoor && kind.draw != drawCharacter &&
+          kind.draw != drawPane && kind.draw != drawCurtain)
+        continue;
+      gBare = true;
+      const std::vector<uint32_t> alone = frame(hard, [&] {
+        aimAt(kAway);
+        kind.draw(kAway);
+      });
+      const std::vector<uint32_t> after = frame(hard, [&] {
+        aimAt(kAway);
+        CMini3D::setPosition(&elsewhere);
+        kind.draw(kAway);
+      });
+      gBare = false;
+      const golden::STolerance d = golden::frameDifference(alone, after);
+      EXPECT_TRUE(d.farFraction <= 0.005 && d.mean <= 1.0)
+          << kind.name << ", " << (hard ? "back end" : "software") << ": " << 100 * d.farFraction << "% of pixels differ";
+    }
+  }
 }
 
 // A set with fog and no sky model: its sky pass clears the frame to the fog colour, so what lies
