@@ -14,6 +14,7 @@
 #include "core/game/mission.h"
 #include "core/hud/levelmap.h"
 #include "core/state/chudtimer.h"
+#include "core/state/game.h"
 #include "core/state/heroes.h"
 #include "core/world/orvexset.h"
 #include "engine/math/vector.h"

@@ -169,7 +169,7 @@ std::vector<SKind> creatureKinds() {
   // The roach 8 from the hero breathes fire at once, bites when near.
   kinds.push_back(creature(
       "roach", "CRoach", [](CCreatureWorld& w) { return w.spawn<CRoach>(CVector(-20, 0, 4)); },
-      {{CRoach::kStateBreath, "breath"}, {CRoach::kStateBite, "bite"}}, 30, 0, 1.5f, "mended on branch creatures",
+      {{CRoach::kStateBreath, "breath"}, {CRoach::kStateBite, "bite"}}, 30, 0, 1.5f, "",
       {{CRoach::kStateBreath, {1, 1}}}));
   // The spider boss 10 from the hero: webs and thrown shots.
   kinds.push_back(creature(
@@ -193,24 +193,24 @@ std::vector<SKind> creatureKinds() {
         b->aiTimers[kAttackTimer] = 0;
         return b;
       },
-      {{CSpiderBoss::kWebAttack, "web attack"}, {CSpiderBoss::kThrow, "throw"}}, 40, 0.5f, 2.5f, "mended on branch creatures",
+      {{CSpiderBoss::kWebAttack, "web attack"}, {CSpiderBoss::kThrow, "throw"}}, 40, 0.5f, 2.5f, "",
       {{CSpiderBoss::kWebAttack, {1, 2}}, {CSpiderBoss::kThrow, {1, -1}}}));
   // The creatures of the first kinds 8 from the hero, each through every attack it has.
   kinds.push_back(creature(
       "dog", nullptr, [](CCreatureWorld& w) { return w.spawn<CDog>(CVector(-20, 0, 4)); },
-      {{4, "bite"}, {2, "spit"}, {5, "leap"}}, 30, 0, 3, "mended on branch creatures", {{2, {1, 1}}}));
+      {{4, "bite"}, {2, "spit"}, {5, "leap"}}, 30, 0, 3, "", {{2, {1, 1}}}));
   kinds.push_back(creature(
       "beast", nullptr, [](CCreatureWorld& w) { return w.spawn<CBeast>(CVector(-20, 0, 4)); },
-      {{4, "strike"}, {5, "special"}, {2, "leap"}}, 30, 0, 3, "open: creature code, on branch creatures"));
+      {{4, "strike"}, {5, "special"}, {2, "leap"}}, 30, 0, 3, ""));
   kinds.push_back(creature(
       "crab", nullptr, [](CCreatureWorld& w) { return w.spawn<CCrab>(CVector(-20, 0, 4)); },
-      {{1, "lunge"}, {2, "up-strike"}, {4, "strike"}}, 30, 0, 3, "open: creature code, on branch creatures"));
+      {{1, "lunge"}, {2, "up-strike"}, {4, "strike"}}, 30, 0, 3, "open: its attacks differ at other frame rates"));
   kinds.push_back(creature(
       "crawler", nullptr, [](CCreatureWorld& w) { return w.spawn<CCrawler>(CVector(-20, 0, 4)); },
-      {{2, "strike"}, {3, "swipe"}, {5, "flame"}}, 30, 0, 3, "open: creature code, on branch creatures"));
+      {{2, "strike"}, {3, "swipe"}, {5, "flame"}}, 30, 0, 3, ""));
   kinds.push_back(creature(
       "spider", nullptr, [](CCreatureWorld& w) { return w.spawn<CSpider>(CVector(-20, 0, 4)); },
-      {{3, "bite"}, {4, "claw"}}, 30, 0, 3, "open: creature code, on branch creatures"));
+      {{3, "bite"}, {4, "claw"}}, 30, 0, 3, "open: its attacks differ at other frame rates"));
   // The crawler boss 10 from the hero: the chunk it throws and the rockfall it stomps down.
   kinds.push_back(creature(
       "crawler boss", nullptr,
@@ -229,7 +229,7 @@ std::vector<SKind> creatureKinds() {
         w.heroActor.model.computePose();
         return w.spawn<CCrawlerBoss>(CVector(-22, 0, 4));
       },
-      {{2, "throw"}, {3, "rockfall"}}, 40, 0.5f, 3, "open: creature code"));
+      {{2, "throw"}, {3, "rockfall"}}, 40, 0.5f, 3, "open: its attacks differ at other frame rates"));
   // The beast boss 10 from the hero, facing him: its volleys, strikes, sweeps and leaps.
   kinds.push_back(creature(
       "beast boss", nullptr,
@@ -253,7 +253,7 @@ std::vector<SKind> creatureKinds() {
        {CBeastBoss::kStateTailSweep, "tail sweep"},
        {CBeastBoss::kStateLeapBite, "leap bite"},
        {CBeastBoss::kStateLeapVolley, "leap volley"}},
-      40, 0.5f, 3, "open: creature code"));
+      40, 0.5f, 3, "open: its attacks differ at other frame rates"));
   // The roach boss 20 from the hero, facing him: its claw, its shield and its charged throw.
   kinds.push_back(creature(
       "roach boss", nullptr,
@@ -272,7 +272,7 @@ std::vector<SKind> creatureKinds() {
         return w.spawn<CRoachBoss>(CVector(-12, 0, 24), 3.1415927f);
       },
       {{CRoachBoss::kSpareAttack, "claw"}, {CRoachBoss::kShieldUp, "shield"}, {CRoachBoss::kChargeThrow, "throw"}}, 40,
-      0.5f, 3, "open: creature code"));
+      0.5f, 3, "open: its attacks differ at other frame rates"));
   // The dog boss 20 from the hero: its throws, claws and beam.
   kinds.push_back(creature(
       "dog boss", nullptr,
@@ -287,7 +287,7 @@ std::vector<SKind> creatureKinds() {
        {CDogBoss::kRightClaw, "right claw"},
        {CDogBoss::kLeftClaw, "left claw"},
        {CDogBoss::kTailBeam, "tail beam"}},
-      40, 0.5f, 3, "open: creature code"));
+      40, 0.5f, 3, "open: its attacks differ at other frame rates"));
   // The parasite boss 10 from the hero, through its motions.
   kinds.push_back(creature(
       "parasite boss", nullptr,
@@ -303,7 +303,7 @@ std::vector<SKind> creatureKinds() {
         w.heroActor.model.computePose();
         return w.spawn<CParasiteBoss>(CVector(-22, 0, 4));
       },
-      motions(2, 10), 40, 0.5f, 3, "open: creature code"));
+      motions(2, 10), 40, 0.5f, 3, "open: its attacks differ at other frame rates"));
   // The piranha boss 10 from the hero, through its motions.
   kinds.push_back(creature(
       "piranha boss", nullptr,
@@ -315,7 +315,7 @@ std::vector<SKind> creatureKinds() {
         w.folder.writeModel(boss.name + ".bfm", tools::makeCreatureModel(boss, (boss.name + ".skl").c_str(), ""));
         return w.spawn<CPiranhaBoss>(CVector(-22, 0, 4));
       },
-      motions(2, 10), 40, 0.5f, 3, "open: creature code"));
+      motions(2, 10), 40, 0.5f, 3, "open: its attacks differ at other frame rates"));
   // The swarm boss 20 from the hero, through its motions.
   kinds.push_back(creature(
       "swarm boss", nullptr,
@@ -325,7 +325,7 @@ std::vector<SKind> creatureKinds() {
         writeWhite(w);
         return w.spawn<CSwarmBoss>(CVector(-12, 0, 24), 3.1415927f);
       },
-      motions(2, 10), 40, 0.5f, 3, "open: creature code"));
+      motions(2, 10), 40, 0.5f, 3, "open: its attacks differ at other frame rates"));
   // A parasite 8 from the hero: its shots and its tail's strike.
   kinds.push_back(creature(
       "parasite", "CParasite",
@@ -333,11 +333,11 @@ std::vector<SKind> creatureKinds() {
         EXPECT_TRUE(breakabletest::cacheEffects({"roachshot.fx"}));
         return w.spawn<CParasite>(CVector(-20, 0, 4));
       },
-      {{CParasite::kShot, "shot"}, {CParasite::kTailStrike, "tail strike"}}, 30, 0, 3, "open: creature code"));
+      {{CParasite::kShot, "shot"}, {CParasite::kTailStrike, "tail strike"}}, 30, 0, 3, "open: its attacks differ at other frame rates"));
   // A piranha 8 from the hero: bites and chomps.
   kinds.push_back(creature(
       "piranha", "CPiranha", [](CCreatureWorld& w) { return w.spawn<CPiranha>(CVector(-20, 0, 4)); },
-      {{CPiranha::kStateBite, "bite"}, {CPiranha::kStateChomp, "chomp"}}, 30, 0, 3, "open: creature code"));
+      {{CPiranha::kStateBite, "bite"}, {CPiranha::kStateChomp, "chomp"}}, 30, 0, 3, ""));
   return kinds;
 }
 
