@@ -120,7 +120,7 @@ std::vector<SKind> timedKinds() {
                        camera.init(&hero);
                        camera.setPathActor(&path, 0, 0, 1);
                        const float pathEnds = path.path.getTotalDuration();
-                       CVector atPathEnd, atOrbitEnd;
+                       CVector atPathEnd(0, 0, 0), atOrbitEnd(0, 0, 0);
                        bool orbiting = false, following = false, pathDone = false;
                        float pathDoneAt = -1;
                        while (clock.before(12)) {
