@@ -26,25 +26,43 @@ SSoftBsimValuesList* findList(SSoftBsimValuesFileList& set, const char* listName
 
 }  // namespace
 
-void SSoftBsimValues::load(CInStream* stream) {
+void SSoftBsimValues::load(CInStream* stream, const char* source) {
+  static const char* const kFields[] = {"boneIndex", "targetStrength", "drag",         "gravity",  "damping",
+                                        "boneVector", "boneVector",    "boneVector",   "targetVector",
+                                        "targetVector", "targetVector", "radius",      "baseMass", "tipMass",
+                                        "friction",   "airDrag",       "accelerationFollow", "tipSphere",
+                                        "baseSphere"};
+  int read = 0, expected = 0;
   if (gSoftBsimFileVersion < 9) FATAL("Old file version");
   if (gSoftBsimFileVersion > 12) FATAL("Invalid file version");
   if (gSoftBsimFileVersion == 9) {
-    readFormatted(stream, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &boneIndex, &targetStrength, &drag,
+    expected = 17;
+    read = readFormatted(stream, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &boneIndex, &targetStrength, &drag,
                   &gravity, &damping, &boneVector.x, &boneVector.y, &boneVector.z, &targetVector.x, &targetVector.y,
                   &targetVector.z, &radius, &baseMass, &tipMass, &friction, &airDrag, &accelerationFollow);
     tipSphere = 1;
     baseSphere = 0;
   } else {
     int tip = tipSphere, base = baseSphere;
-    readFormatted(stream, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%d,%d", &boneIndex, &targetStrength,
+    expected = 19;
+    read = readFormatted(stream, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%d,%d", &boneIndex, &targetStrength,
                   &drag, &gravity, &damping, &boneVector.x, &boneVector.y, &boneVector.z, &targetVector.x,
                   &targetVector.y, &targetVector.z, &radius, &baseMass, &tipMass, &friction, &airDrag,
                   &accelerationFollow, &tip, &base);
     tipSphere = uint8_t(tip);
     baseSphere = uint8_t(base);
   }
-  skipLines(stream, 1);
+  if (read < 0) read = 0;
+  if (read >= expected) {
+    skipLines(stream, 1);
+    return;
+  }
+  // The fields from the first that does not read on are left unset, as the file's readers expect
+  // complete lines; whoever edits the file learns where it falls short.
+  char rest[64] = "";
+  readLine(stream, rest, int(sizeof rest));
+  debugPrintf("%s: %s of soft-body entry \"%s\" cannot take \"%s\"; it and the fields after it are left unset\n",
+              source ? source : "(no file)", kFields[read], name, rest);
 }
 
 void SSoftBsimValuesList::load(CInStream* stream, const char* source) {
@@ -93,7 +111,7 @@ void SSoftBsimValuesList::load(CInStream* stream, const char* source) {
   gSoftBsimFileVersion = version;
   for (int i = 0; i < count; i++) {
     readLine(stream, entries[i].name, int(sizeof entries[i].name));
-    entries[i].load(stream);
+    entries[i].load(stream, source);
   }
 }
 
