@@ -28,6 +28,7 @@
 #include "core/actors/boxactor.h"
 #include "core/actors/chain.h"
 #include "core/actors/curtain.h"
+#include "core/actors/door.h"
 #include "core/actors/pendulum.h"
 #include "core/actors/spinner.h"
 #include "core/fx/effects.h"
@@ -231,6 +232,24 @@ SLoaded loadSpinner(float rpm) {
           }};
 }
 
+// A door that opens when it may and closes on its own, again and again.
+SLoaded loadDoor(void (*set)(tools::SDoorBlock&, float), float value) {
+  if (!tools::makeFolders("models") || !tools::writeSmb("models/crate.smb", tools::makeBoxModel(2, 3, 0.2f))) abort();
+  tools::SDoorBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.openEvent = "true";
+  b.closeEvent = "none";
+  b.autoClose = 0.5f;
+  set(b, value);
+  auto* d = static_cast<CDoor*>(loadMissionActor("CDoor", kDoorLatestVersion, tools::buildDoorBlock(b)));
+  return {[d](float dt) { processSeen(d, dt); },
+          [d] {
+            return std::isfinite(d->param) && finite(d->position) && std::isfinite(d->orientation.heading) &&
+                   std::isfinite(d->orientation.pitch) && std::isfinite(d->orientation.bank);
+          }};
+}
+
 // --- Soft-body values lists ---
 
 struct SSoftBodyRun {
@@ -378,6 +397,14 @@ const std::vector<SFieldRow>& fieldTable() {
        [](float v) { return loadPendulum([](tools::SPendulumBlock& b, float x) { b.maxAngle = x; }, v); }},
       {"spinner block", "values.mis", "rpm", with(kFloatEdges, {60}), EOutcome::kFinite,
        [](float v) { return loadSpinner(v); }},
+      {"door block", "values.mis", "openSpeed", kFloatEdges, EOutcome::kFinite,
+       [](float v) { return loadDoor([](tools::SDoorBlock& b, float x) { b.openSpeed = x; }, v); }},
+      {"door block", "values.mis", "closeSpeed", kFloatEdges, EOutcome::kFinite,
+       [](float v) { return loadDoor([](tools::SDoorBlock& b, float x) { b.closeSpeed = x; }, v); }},
+      {"door block", "values.mis", "maxParam", kFloatEdges, EOutcome::kFinite,
+       [](float v) { return loadDoor([](tools::SDoorBlock& b, float x) { b.maxParam = x; }, v); }},
+      {"door block", "values.mis", "autoClose", kFloatEdges, EOutcome::kFinite,
+       [](float v) { return loadDoor([](tools::SDoorBlock& b, float x) { b.autoClose = x; }, v); }},
       {"box block", "values.mis", "weightInPounds", with(kFloatEdges, {1e-40f, 1e-30f, 12}), EOutcome::kFinite,
        [](float v) { return loadBox(v); }},
       EFFECT("Rate", rate, kFloatEdges, EOutcome::kFinite),
