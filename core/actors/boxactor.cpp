@@ -1,5 +1,6 @@
 #include "core/actors/boxactor.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -125,10 +126,25 @@ void CBoxActor::rebuildRigidBody() {
     rigidBody = new (std::nothrow) CRigidBody;
     if (!rigidBody) FATAL("CBoxActor::rebuildRigidBody - Out of memory");
   }
-  CSimState& state = rigidBody->state;
-  state.mass = weightInPounds / getGravity();
+  // A weight so small that its mass or a moment is below the smallest normal float would have
+  // inverses beyond any float, and its turn would soon be no rotation at all: such a box stands
+  // still, as one without weight does. (A moment of exactly 0, from a model without size along
+  // two axes, is a body that does not turn about that axis.)
+  const float mass = weightInPounds / getGravity();
   const CVector extents = localBoxMax.subtract(localBoxMin);
-  boxInertia(state.inertia, state.mass, extents);
+  CVector inertia;
+  boxInertia(inertia, mass, extents);
+  const auto subnormal = [](float v) { return std::fpclassify(v) == FP_SUBNORMAL; };
+  if (!std::isnormal(mass) || subnormal(inertia.x) || subnormal(inertia.y) || subnormal(inertia.z)) {
+    debugPrintf("CBoxActor \"%s\": weightInPounds \"%g\" is too small for a body of its size; it stands still\n",
+                name, double(weightInPounds));
+    delete rigidBody;
+    rigidBody = nullptr;
+    return;
+  }
+  CSimState& state = rigidBody->state;
+  state.mass = mass;
+  state.inertia = inertia;
   rigidBody->centreOffsets[0] = localBoxMin.add(localBoxMax).scaled(0.5f);
   rigidBody->centreOffsets[1] = CVector(0, 0, 0);
 }

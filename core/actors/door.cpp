@@ -157,10 +157,13 @@ void CDoor::reposition() {
   CVector handle;
   const CBoundingBox3D box = getLocalBox();
   const CVector centre = (box.min + box.max) * 0.5f;
+  // Whole turns (4 quarter turns) are taken off before a swing's param becomes an angle, so that
+  // a vast opening swings to a finite angle; below a whole turn the angle is unchanged.
+  const float swing = std::fmod(param, 4.0f);
   switch (doorType) {
     case 0:
       angles.pitch = angles.bank = 0.0f;
-      angles.heading += doorSwing == 0 ? param * kHalfPi : -param * kHalfPi;
+      angles.heading += doorSwing == 0 ? swing * kHalfPi : -swing * kHalfPi;
       handle = CVector(fabsf(box.min.x) > fabsf(box.max.x) ? box.min.x + 0.3f : box.max.x - 0.3f, 3.5f, 0.0f);
       break;
     case 1:
@@ -174,7 +177,7 @@ void CDoor::reposition() {
       break;
     }
     case 3:
-      angles.pitch = param * kHalfPi;
+      angles.pitch = swing * kHalfPi;
       handle = centre;
       break;
     case 4:

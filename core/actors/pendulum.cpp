@@ -54,6 +54,10 @@ void CPendulum::exchangeProperties() {
   }
   if (version >= 5) {
     exchangeFloat(&decay, "decay");
+    // Setup refuses it; the file and the value are for whoever edits the file.
+    if (isExchangeLoading() && decay < 0)
+      debugPrintf("%s: decay of CPendulum \"%s\" cannot take \"%g\": it is below 0\n",
+                  gExchangeSource ? gExchangeSource : "(no file)", name, double(decay));
     exchangeFloat(&decayTimer, "decayTimer");
   }
   if (version >= 6) exchangeInt(&groundType, "groundType");

@@ -26,43 +26,43 @@ SSoftBsimValuesList* findList(SSoftBsimValuesFileList& set, const char* listName
 
 }  // namespace
 
-// The fields of an entry's line in the order they stand; version 9 ends after the follow.
-constexpr const char* kEntryFields[] = {"boneIndex", "targetStrength", "drag", "gravity", "damping", "boneVector.x",
-                                        "boneVector.y", "boneVector.z", "targetVector.x", "targetVector.y",
-                                        "targetVector.z", "radius", "baseMass", "tipMass", "friction", "airDrag",
-                                        "accelerationFollow", "tipSphere", "baseSphere"};
-
 void SSoftBsimValues::load(CInStream* stream, const char* source) {
+  static const char* const kFields[] = {"boneIndex", "targetStrength", "drag",         "gravity",  "damping",
+                                        "boneVector", "boneVector",    "boneVector",   "targetVector",
+                                        "targetVector", "targetVector", "radius",      "baseMass", "tipMass",
+                                        "friction",   "airDrag",       "accelerationFollow", "tipSphere",
+                                        "baseSphere"};
+  int read = 0, expected = 0;
   if (gSoftBsimFileVersion < 9) FATAL("Old file version");
   if (gSoftBsimFileVersion > 12) FATAL("Invalid file version");
-  int read = 0, expected = 0;
   if (gSoftBsimFileVersion == 9) {
     expected = 17;
-    read = readFormatted(stream, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &boneIndex, &targetStrength,
-                         &drag, &gravity, &damping, &boneVector.x, &boneVector.y, &boneVector.z, &targetVector.x,
-                         &targetVector.y, &targetVector.z, &radius, &baseMass, &tipMass, &friction, &airDrag,
-                         &accelerationFollow);
+    read = readFormatted(stream, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &boneIndex, &targetStrength, &drag,
+                  &gravity, &damping, &boneVector.x, &boneVector.y, &boneVector.z, &targetVector.x, &targetVector.y,
+                  &targetVector.z, &radius, &baseMass, &tipMass, &friction, &airDrag, &accelerationFollow);
     tipSphere = 1;
     baseSphere = 0;
   } else {
-    expected = 19;
     int tip = tipSphere, base = baseSphere;
-    read = readFormatted(stream, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%d,%d", &boneIndex,
-                         &targetStrength, &drag, &gravity, &damping, &boneVector.x, &boneVector.y, &boneVector.z,
-                         &targetVector.x, &targetVector.y, &targetVector.z, &radius, &baseMass, &tipMass, &friction,
-                         &airDrag, &accelerationFollow, &tip, &base);
+    expected = 19;
+    read = readFormatted(stream, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%d,%d", &boneIndex, &targetStrength,
+                  &drag, &gravity, &damping, &boneVector.x, &boneVector.y, &boneVector.z, &targetVector.x,
+                  &targetVector.y, &targetVector.z, &radius, &baseMass, &tipMass, &friction, &airDrag,
+                  &accelerationFollow, &tip, &base);
     tipSphere = uint8_t(tip);
     baseSphere = uint8_t(base);
   }
-  // An entry whose line stops short of its numbers would bind a body from half its values (its
-  // bones then fail to link, far from the cause): it is refused where it stands, with what broke it.
-  if (read < expected) {
-    char rest[64] = "";
-    readLine(stream, rest, int(sizeof rest));
-    FATAL("SSoftBsimValuesList::load - %s: entry %s: %s cannot take \"%s\"", source, name,
-          kEntryFields[read < 0 ? 0 : read], rest);
+  if (read < 0) read = 0;
+  if (read >= expected) {
+    skipLines(stream, 1);
+    return;
   }
-  skipLines(stream, 1);
+  // The fields from the first that does not read on are left unset, as the file's readers expect
+  // complete lines; whoever edits the file learns where it falls short.
+  char rest[64] = "";
+  readLine(stream, rest, int(sizeof rest));
+  debugPrintf("%s: %s of soft-body entry \"%s\" cannot take \"%s\"; it and the fields after it are left unset\n",
+              source ? source : "(no file)", kFields[read], name, rest);
 }
 
 void SSoftBsimValuesList::load(CInStream* stream, const char* source) {

@@ -33,9 +33,9 @@ struct SSoftBsimValues {
   uint8_t tipSphere;
   uint8_t baseSphere;
 
-  // Reads the entry's values line in the version of the values file being read; a line that
-  // stops short of its numbers is fatal, naming the file (`source`), the entry and the field.
-  void load(CInStream* stream, const char* source);
+  // Reads the entry's values line in the version of the values file being read; a line that falls
+  // short is told in the log with its file (source) and the first field it does not give.
+  void load(CInStream* stream, const char* source = nullptr);
 };
 
 // One values list (one soft-body state).

@@ -25,12 +25,17 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "core/actors/boxactor.h"
 #include "core/actors/chain.h"
 #include "core/actors/curtain.h"
+#include "core/actors/door.h"
+#include "core/actors/pendulum.h"
+#include "core/actors/spinner.h"
 #include "core/fx/effects.h"
 #include "core/fx/emitter.h"
 #include "core/fx/fire.h"
 #include "core/game/mission.h"
+#include "core/physics/rigidbody.h"
 #include "core/state/damage.h"
 #include "core/state/eventlist.h"
 #include "core/state/game.h"
@@ -48,12 +53,14 @@
 #include "skeletalfixture.h"
 #include "tests/engine/golden/softframe_fixture.h"
 #include "tools/lib/blocktext.h"
+#include "tools/lib/boxpropwriter.h"
 #include "tools/lib/chainwriter.h"
 #include "tools/lib/curtainwriter.h"
 #include "tools/lib/demoset.h"
 #include "tools/lib/files.h"
 #include "tools/lib/fxwriter.h"
 #include "tools/lib/missionwriter.h"
+#include "tools/lib/pendulumwriter.h"
 #include "tools/lib/propwriter.h"
 #include "tools/lib/softbodywriter.h"
 #include "workfolder.h"
@@ -175,6 +182,71 @@ SLoaded loadEmitter(void (*set)(tools::SEmitterBlock&, float), float value) {
             for (const CDebris& d : gFire.debris)
               if (d.life > 0 && (!finite(d.position) || !finite(d.velocity))) return false;
             return std::isfinite(e->emitClock) && finite(e->position);
+          }};
+}
+
+// A crate dropped onto the demo hall's floor with the value as its weight.
+SLoaded loadBox(float weight) {
+  setfixture::loadSet(tools::makeDemoSet());
+  if (!tools::makeFolders("models") || !tools::writeSmb("models/boxprop.smb", tools::makeBoxModel(2, 1, 2))) abort();
+  tools::SBoxActorBlock b;
+  b.name = "v";
+  b.x = 3, b.y = 6, b.z = 10;
+  b.modelName = "boxprop";
+  b.weightInPounds = weight;
+  auto* box = static_cast<CBoxActor*>(loadMissionActor("CBoxActor", kBoxActorLatestVersion, tools::buildBoxActorBlock(b)));
+  return {[box](float dt) { processSeen(box, dt); },
+          [box] {
+            if (box->rigidBody && (!finite(box->rigidBody->state.linearMomentum) ||
+                                   !finite(box->rigidBody->state.angularMomentum)))
+              return false;
+            return finite(box->position);
+          }};
+}
+
+SLoaded loadPendulum(void (*set)(tools::SPendulumBlock&, float), float value) {
+  if (!tools::makeFolders("models") || !tools::writeSmb("models/bob.smb", tools::makePendulumModel(3))) abort();
+  tools::SPendulumBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.modelName = "bob";
+  set(b, value);
+  auto* p = static_cast<CPendulum*>(loadMissionActor("CPendulum", kPendulumLatestVersion, tools::buildPendulumBlock(b)));
+  return {[p](float dt) { processSeen(p, dt); },
+          [p] { return finite(p->bobWorldPoint) && std::isfinite(p->param) && std::isfinite(p->orientation.bank); }};
+}
+
+SLoaded loadSpinner(float rpm) {
+  if (!tools::makeFolders("models") || !tools::writeSmb("models/beacon.smb", tools::makeBeaconModel())) abort();
+  tools::SSpinnerBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.modelName = "beacon";
+  b.rotateItCondition = "true";
+  b.rpm = rpm;
+  auto* s = static_cast<CSpinner*>(loadMissionActor("CSpinner", kSpinnerLatestVersion, tools::buildSpinnerBlock(b)));
+  return {[s](float dt) { processSeen(s, dt); },
+          [s] {
+            return std::isfinite(s->turnAngle) && std::isfinite(s->orientation.heading) &&
+                   std::isfinite(s->orientation.pitch) && std::isfinite(s->orientation.bank);
+          }};
+}
+
+// A door that opens when it may and closes on its own, again and again.
+SLoaded loadDoor(void (*set)(tools::SDoorBlock&, float), float value) {
+  if (!tools::makeFolders("models") || !tools::writeSmb("models/crate.smb", tools::makeBoxModel(2, 3, 0.2f))) abort();
+  tools::SDoorBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.openEvent = "true";
+  b.closeEvent = "none";
+  b.autoClose = 0.5f;
+  set(b, value);
+  auto* d = static_cast<CDoor*>(loadMissionActor("CDoor", kDoorLatestVersion, tools::buildDoorBlock(b)));
+  return {[d](float dt) { processSeen(d, dt); },
+          [d] {
+            return std::isfinite(d->param) && finite(d->position) && std::isfinite(d->orientation.heading) &&
+                   std::isfinite(d->orientation.pitch) && std::isfinite(d->orientation.bank);
           }};
 }
 
@@ -316,6 +388,25 @@ const std::vector<SFieldRow>& fieldTable() {
       EMITTER("bloodVel", bloodVel, kFloatEdges, EOutcome::kFinite),
       EMITTER("spread", spread, kFloatEdges, EOutcome::kFinite),
       EMITTER("minEmitTime", minEmitTime, kFloatEdges, EOutcome::kFinite),
+      EMITTER("soundRadius", soundRadius, kFloatEdges, EOutcome::kFinite),
+      EMITTER("FFSize", FFSize, kFloatEdges, EOutcome::kFinite),
+      EMITTER("lifeTimer", lifeTimer, with(kFloatEdges, {0.001f}), EOutcome::kFinite),
+      {"pendulum block", "values.mis", "decay", with(kFloatEdges, {1}), EOutcome::kFinite,
+       [](float v) { return loadPendulum([](tools::SPendulumBlock& b, float x) { b.decay = x; }, v); }},
+      {"pendulum block", "values.mis", "maxAngle", kFloatEdges, EOutcome::kFinite,
+       [](float v) { return loadPendulum([](tools::SPendulumBlock& b, float x) { b.maxAngle = x; }, v); }},
+      {"spinner block", "values.mis", "rpm", with(kFloatEdges, {60}), EOutcome::kFinite,
+       [](float v) { return loadSpinner(v); }},
+      {"door block", "values.mis", "openSpeed", kFloatEdges, EOutcome::kFinite,
+       [](float v) { return loadDoor([](tools::SDoorBlock& b, float x) { b.openSpeed = x; }, v); }},
+      {"door block", "values.mis", "closeSpeed", kFloatEdges, EOutcome::kFinite,
+       [](float v) { return loadDoor([](tools::SDoorBlock& b, float x) { b.closeSpeed = x; }, v); }},
+      {"door block", "values.mis", "maxParam", kFloatEdges, EOutcome::kFinite,
+       [](float v) { return loadDoor([](tools::SDoorBlock& b, float x) { b.maxParam = x; }, v); }},
+      {"door block", "values.mis", "autoClose", kFloatEdges, EOutcome::kFinite,
+       [](float v) { return loadDoor([](tools::SDoorBlock& b, float x) { b.autoClose = x; }, v); }},
+      {"box block", "values.mis", "weightInPounds", with(kFloatEdges, {1e-40f, 1e-30f, 12}), EOutcome::kFinite,
+       [](float v) { return loadBox(v); }},
       EFFECT("Rate", rate, kFloatEdges, EOutcome::kFinite),
       EFFECT("Life", life, kFloatEdges, EOutcome::kFinite),
       EFFECT("LifeVar", lifeVar, kFloatEdges, EOutcome::kFinite),

@@ -42,6 +42,9 @@ struct SEmitterBlock {
   float bloodVel = 1;  // launch speed along the emitter's forward axis
   float spread = 1;    // degrees
   float lightningSize1 = 2, lightningSize2 = 2;
+  float soundRadius = 50;  // how far its sound carries
+  float FFSize = 0.4f;     // size of each piece it throws
+  float lifeTimer = 3;     // seconds each piece lives
 };
 
 std::string buildDoorBlock(const SDoorBlock& d);
