@@ -1,10 +1,12 @@
 #include "tests/watch/herobounds.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/characters/mainchar.h"
 #include "core/state/worldquery.h"
 #include "engine/base/fatal.h"
+#include "engine/softbody/softbsim.h"
 
 namespace herobounds {
 
@@ -20,14 +22,24 @@ struct SBounds {
 };
 SBounds gBounds;
 
-// How far a floor's top lies above the hero's position (0 when none does).
-float depthBelowFloor(const CMainCharacter* hero) {
-  const CVector p = hero->position;
+// How far a floor's top lies above a point (0 when none does).
+float depthBelowFloorAt(const CVector& p) {
   SProbe ray = SProbe::ray(CVector(p.x, p.y + kWaist, p.z), CVector(p.x, p.y + kSlack, p.z));
   ray.worldOnly = true;
   SProbeHit hit;
   if (!worldQuery()->sweep(ray, &hit) || hit.normal.y < 0.7f) return 0;
   return hit.point.y - p.y;
+}
+
+// How far the hero lies under a floor: his position while he stands, and while he lies limp the
+// points of his body: his position then follows the pinned pelvis, under the floor by design.
+float depthBelowFloor(const CMainCharacter* hero) {
+  if (hero->softBodyState < 0 || !hero->softBody) return depthBelowFloorAt(hero->position);
+  float deepest = 0;
+  for (int i = 0; i < hero->softBody->bodyCount; i++)
+    for (const SSoftBsimPoint* p : {&hero->softBody->bodies[i].tip, &hero->softBody->bodies[i].base})
+      deepest = std::max(deepest, depthBelowFloorAt(p->position.add(hero->position)));
+  return deepest;
 }
 
 // The length of the getting-up motion the hero plays, in seconds; 0 when he plays none.
