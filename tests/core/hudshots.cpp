@@ -28,12 +28,14 @@ struct SShot {
 };
 
 // Every shot the campaign takes with the HUD. Where the hero's gun has no count (unlimited
-// ammunition: the card shows a heat bar instead) the ammunition box holds no value to read.
+// ammunition: the card shows a heat bar instead) the ammunition box holds no value to read. In
+// `herocigar` a glowing crate the yard's blast flung comes to lie behind the ammunition card, so its
+// count is read in `hero120`, the same card a few seconds before.
 const SShot kShots[] = {{"herojet", true, {kCreditsValue, kHealthValue}},
                         {"hero040", true, {kCreditsValue, kHealthValue}},
                         {"fire", true, {kCreditsValue, kHealthValue}},
                         {"hero120", true, {kAmmoValue, kCreditsValue, kHealthValue}},
-                        {"herocigar", true, {kAmmoValue, kCreditsValue, kHealthValue}},
+                        {"herocigar", true, {kCreditsValue, kHealthValue}},
                         {"bosshall", false, {kCreditsValue, kHealthValue}},
                         {"bosses", false, {kCreditsValue, kHealthValue}},
                         {"bosses2", false, {kCreditsValue, kHealthValue}},
