@@ -5,6 +5,7 @@
 #include "core/fx/fxworld.h"
 #include "core/state/game.h"
 #include "core/physics/collisioninfo.h"
+#include "core/physics/substeps.h"
 #include "core/physics/vecops.h"
 #include "engine/base/fatal.h"
 #include "engine/math/random.h"
@@ -73,7 +74,9 @@ void COrvexParticle::update() {
     return;
   }
   const float dt = fxTimeStep();
-  const int steps = dt > kLongestFlightStep ? int(std::ceil(dt / kLongestFlightStep - 1e-3f)) : 1;
+  // A long frame's flight is walked as the bodies' steps, so a bounce starts from where the last
+  // step began at any frame rate.
+  const int steps = physics::stepCount(dt);
   if (steps <= 1) {
     step(dt);
     return;

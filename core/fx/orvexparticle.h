@@ -26,9 +26,6 @@ class COrvexParticle {
 
   void findGround();
   void clearGround();
-  // The longest step a flight takes at once: a longer frame is walked in equal steps no longer than
-  // this, so that a bounce starts from where the last step began at any frame rate.
-  static constexpr float kLongestFlightStep = 1.0f / 30.0f;
   // A playing sound follows the particle from now on; the particle must outlive the sound.
   void attachSfx(uint32_t handle);
 
