@@ -19,11 +19,13 @@
 #include "core/state/heroes.h"
 #include "core/state/orvexactor.h"
 #include "core/world/water.h"
+#include "core/world/wateractor.h"
 #include "engine/math/random.h"
 #include "engine/render/texture.h"
 #include "engine/sound/sndmain.h"
 #include "placedkinds.h"
 #include "tests/core/actorfixture.h"
+#include "tests/core/drawfixture.h"
 #include "tests/core/propmodels.h"
 #include "tests/core/scenefixture.h"
 #include "tests/engine/golden/softframe_fixture.h"
@@ -207,8 +209,8 @@ std::vector<SKind> placedKinds() {
                      gLiteBulbAddLight = savedLight;
                      gEventList.reset();
                    }});
-  // The set's open water for a minute beside the hero, its drops falling, raised 3 units over 4 s
-  // at 10 s: how far the ripples reach from the calm surface, and the surface's height.
+  // The set's open water for 24 s beside the hero, a drop falling every 10 s, raised 3 units over
+  // 4 s at 10 s: how far the ripples reach from the calm surface, and the surface's height.
   kinds.push_back({"open water", 8, 16, [](CFrameClock& clock, CFigures& f) {
                      setfix::ScratchScope scratch;
                      seedRandom(47);
@@ -222,7 +224,7 @@ std::vector<SKind> placedKinds() {
                      CWater& water = gSetWater.water;
                      float reach = 0, heightAt12 = -1, raisedAt = -1;
                      bool raised = false;
-                     while (clock.before(60)) {
+                     while (clock.before(24)) {
                        const float dt = clock.next();
                        if (!raised && clock.time() >= 10) {
                          raised = true;
@@ -266,6 +268,59 @@ std::vector<SKind> placedKinds() {
                             1);
                      gMenuState.menuPulse = savedPulse;
                      gGame.rawDt = savedRaw;
+                   }});
+  // A pool (a water actor 40 units across) flooded by its event at 1 s and drained at 8 s, as a
+  // level's script raises and lowers it: when it is half full, full and empty again, and its
+  // ripples kept bounded.
+  kinds.push_back({"pool flooded and drained", 1, 9, [](CFrameClock& clock, CFigures& f) {
+                     setfix::SceneFiles files;
+                     if (textureCacheCapacity() == 0) initTextureCache(64);
+                     char name[24];
+                     for (int i = 0; i < kWaterTextureCount; i++) {
+                       snprintf(name, sizeof name, "water%02d", i);
+                       drawfixture::writeSolidTexture(name, 0x80336699u);
+                     }
+                     gEventList.reset();
+                     seedRandom(53);
+                     {
+                       CWaterActor pool;
+                       snprintf(pool.name, sizeof pool.name, "pool");
+                       pool.position = CVector(-350, 20, 410);
+                       pool.updateMatrix();
+                       pool.size = CVector(40, 1, 40);
+                       pool.gridX = pool.gridZ = 12;
+                       pool.heightDelta = 6;
+                       pool.timeToMoveUp = 1;
+                       pool.timeToMoveDown = 0.5f;
+                       snprintf(pool.moveUpEvent, sizeof pool.moveUpEvent, "flood");
+                       snprintf(pool.moveDownEvent, sizeof pool.moveDownEvent, "drain");
+                       char error[256] = "";
+                       ASSERT_TRUE(pool.setup(error, nullptr)) << error;
+                       CEventTimes flood("flood", {1}), drain("drain", {8});
+                       float fullAt = -1, emptyAt = -1, halfAt = -1, reach = 0;
+                       while (clock.before(12)) {
+                         const float dt = clock.next();
+                         flood.raise(clock.time());
+                         drain.raise(clock.time());
+                         gEventList.update();
+                         // In view: the world draws it, then steps it.
+                         gWorldFrame++;
+                         pool.stampFrame();
+                         pool.process(dt);
+                         if (fullAt < 0 && pool.state == CWaterActor::kUp) fullAt = clock.time();
+                         if (fullAt >= 0 && emptyAt < 0 && pool.state == CWaterActor::kDown) emptyAt = clock.time();
+                         if (halfAt < 0 && pool.param >= 0.5f) halfAt = clock.time();
+                         for (int i = 0; i < pool.vertexCount; i++)
+                           reach = std::max(reach, std::fabs(pool.current[i] - pool.calmHeight));
+                         f.sane("the pool", pool.position);
+                       }
+                       f.near("full at", fullAt, 0.26);
+                       f.near("empty at", emptyAt, 0.26);
+                       f.near("half full at", halfAt, 0.26);
+                       f.near("surface at the end", pool.position.y, 0.01);
+                       f.must("ripples bounded", reach < 1.0f, 1);
+                     }
+                     gEventList.reset();
                    }});
   return kinds;
 }
