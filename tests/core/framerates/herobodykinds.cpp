@@ -250,10 +250,15 @@ std::vector<SKind> heroBodyKinds() {
                      bool thrown = false, held = true;
                      float farthest = 0, landedAt = -1, thrownFrom = 0;
                      CVector before = item.position;
+                     float ranFor = 0, ranX = 0;
                      while (clock.before(7)) {
+                       // The keys are read for whole frames: the run is measured over the time it
+                       // was asked for.
+                       const bool running = clock.time() < 2;
                        const float dt = clock.next();
                        const float t = clock.time();
-                       h.hero.controls.forward = t < 2 ? 1.0f : 0.0f;
+                       h.hero.controls.forward = running ? 1.0f : 0.0f;
+                       const float x = h.hero.position.x;
                        if (!thrown && t >= 2.5f) {
                          thrown = true;
                          thrownFrom = item.position.x;
@@ -263,6 +268,7 @@ std::vector<SKind> heroBodyKinds() {
                        before = item.position;
                        h.frame(dt);
                        item.process(dt);
+                       if (running) ranFor += dt, ranX += h.hero.position.x - x;
                        if (!thrown) {
                          held &= item.getCarrier() == &h.hero;
                          farthest = std::max(farthest, item.position.subtract(h.hero.position).length());
@@ -272,6 +278,7 @@ std::vector<SKind> heroBodyKinds() {
                      }
                      f.must("held until thrown", held, 1);
                      f.must("in his hand's reach", farthest < 4, 1);
+                     f.share("run speed", ranX / ranFor, 0.02);
                      f.near("thrown", item.position.x - thrownFrom, 0.6);
                      f.near("item rests at y", item.position.y, 0.15);
                      f.must("item above the floor", item.position.y > kFloorY - 0.05f, 1);
