@@ -283,7 +283,7 @@ std::vector<SKind> heroBodyKinds() {
                      f.near("item rests at y", item.position.y, 0.15);
                      f.must("item above the floor", item.position.y > kFloorY - 0.05f, 1);
                      f.must("item at rest", item.position.subtract(before).length() < 0.01f, 1);
-                     f.near("landed at", landedAt, 0.26);
+                     f.near("flight ended at", landedAt, 0.26);
                    }});
   return kinds;
 }
