@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/characters/characterentry.h"
@@ -47,11 +48,25 @@ void followCharacter(CSoftBSimList* sim, CDeformableModelInstance* pose, const C
   sim->followCharacter(pose, orientation, predicted, dt);
 }
 void setAnimatedTargets(CSoftBSimList* sim, CDeformableModelInstance* pose) { sim->setAnimatedTargets(pose); }
+// The body's own step covers at most 1/30 s: a longer frame is walked in as many even slices, each
+// from where the last one left the body (and with the frame's floor), so a limp body falls, rests
+// and gets up in the frame's time at any frame rate instead of slowing with the frames.
 CVector step(CSoftBSimList* sim, float dt, CDeformableModelInstance* pose, const CVector& position,
              const CMatrix* matrix, COrvexActor* character) {
-  CVector out(0, 0, 0);
-  sim->step(&out, dt, pose, &position, matrix, 0, character);
-  return out;
+  constexpr float kLongestSlice = 1.0f / 30;
+  constexpr int kMostSlices = 8;  // the clock's longest frame, 0.25 s
+  const int slices = std::clamp(int(std::ceil(dt / kLongestSlice - 1e-3f)), 1, kMostSlices);
+  const float slice = dt / float(slices);
+  const float floor = sim->floorHeight;
+  CVector moved(0, 0, 0);
+  for (int i = 0; i < slices; i++) {
+    sim->floorHeight = floor;
+    const CVector at = position.add(moved);
+    CVector out(0, 0, 0);
+    sim->step(&out, slice, pose, &at, matrix, 0, character);
+    moved.addInPlace(out);
+  }
+  return moved;
 }
 bool isSettled(CSoftBSimList* sim) { return sim->settled != 0; }
 bool simulatesPelvis(CSoftBSimList* sim) { return sim->roles[kRolePelvis] != nullptr; }

@@ -24,6 +24,9 @@ const SActorTypeRegistration kWaterActorRegistration(&gWaterActorType, "CWaterAc
 
 // 16-bit indices reach this many vertices.
 constexpr int32_t kMaxGridVertices = 65536;
+// A move goes a hundredth of the way per "time to move" for every thirtieth of a second: a pool
+// floods in the same seconds at any frame rate, and as it always did at 30 frames a second.
+constexpr float kMoveSharePerSecond = 0.01f * 30.0f;
 constexpr int kAuraViewA = 2;
 
 STextureRef gWaterTextures[kWaterTextureCount] = {
@@ -206,8 +209,7 @@ void CWaterActor::process(float timeStep) {
       param = 0.0f;
       break;
     case kMovingUp:
-      // A fixed share per processed frame, not per second.
-      param += 0.01f / timeToMoveUp;
+      param += kMoveSharePerSecond * timeStep / timeToMoveUp;
       if (param > 1.0f) {
         param = 1.0f;
         state = kUp;
@@ -218,7 +220,7 @@ void CWaterActor::process(float timeStep) {
       param = 1.0f;
       break;
     case kMovingDown:
-      param -= 0.01f / timeToMoveDown;
+      param -= kMoveSharePerSecond * timeStep / timeToMoveDown;
       if (param < 0.0f) {
         param = 0.0f;
         state = kDown;

@@ -448,7 +448,7 @@ TEST_F(WaterActors, RipplesOnlyInsideAndOnlyWhileSeen) {
   EXPECT_EQ(pool.param, 0);
 }
 
-TEST_F(WaterActors, MovesByEventsAFixedShareAFrame) {
+TEST_F(WaterActors, MovesByEventsAShareASecond) {
   CWaterActor w;
   w.position = CVector(0, 5, 0);
   w.heightDelta = 4;
@@ -475,11 +475,12 @@ TEST_F(WaterActors, MovesByEventsAFixedShareAFrame) {
   w.process(1.0f / 30);
   EXPECT_EQ(w.state, CWaterActor::kDown);
   EXPECT_FLOAT_EQ(w.position.y, 5);
-  // Up to the top takes 50 frames at 0.5 "seconds", whatever the frame time.
+  // Up to the top takes 50 thirtieths of a second at 0.5 "seconds", whatever the frame time: 1.67 s,
+  // the seventh frame of 0.25 s.
   w.state = CWaterActor::kMovingUp;
   int frames = 0;
   for (; frames < 60 && w.state == CWaterActor::kMovingUp; frames++) w.process(0.25f);
-  EXPECT_NEAR(frames, 50.5, 0.5);
+  EXPECT_EQ(frames, 7);
   EXPECT_EQ(w.state, CWaterActor::kUp);
   EXPECT_FLOAT_EQ(w.position.y, 9);
   w.state = 7;

@@ -20,6 +20,7 @@
 #include "engine/draw/mini3d.h"
 #include "engine/render/renderapi.h"
 #include "kinds.h"
+#include "placedkinds.h"
 #include "tests/core/drawfixture.h"
 #include "tests/core/renderentry.h"
 #include "workfolder.h"
@@ -218,6 +219,7 @@ std::vector<SKind> timedKinds() {
                      gLetterbox.blackT = 0;
                      gWideAspectMode = 0;
                    }});
+  for (SKind& k : placedKinds()) kinds.push_back(std::move(k));
   return kinds;
 }
 
