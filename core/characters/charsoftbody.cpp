@@ -5,10 +5,10 @@
 
 #include <strings.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/characters/characterentry.h"
+#include "core/physics/substeps.h"
 #include "core/fx/gore.h"
 #include "core/characters/character.h"
 #include "core/state/damage.h"
@@ -53,9 +53,7 @@ void setAnimatedTargets(CSoftBSimList* sim, CDeformableModelInstance* pose) { si
 // and gets up in the frame's time at any frame rate instead of slowing with the frames.
 CVector step(CSoftBSimList* sim, float dt, CDeformableModelInstance* pose, const CVector& position,
              const CMatrix* matrix, COrvexActor* character) {
-  constexpr float kLongestSlice = 1.0f / 30;
-  constexpr int kMostSlices = 8;  // the clock's longest frame, 0.25 s
-  const int slices = std::clamp(int(std::ceil(dt / kLongestSlice - 1e-3f)), 1, kMostSlices);
+  const int slices = physics::stepCount(dt);
   const float slice = dt / float(slices);
   const float floor = sim->floorHeight;
   CVector moved(0, 0, 0);

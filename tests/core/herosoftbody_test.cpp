@@ -176,7 +176,7 @@ float frameTime(const SFrameTimes& t, int frame) {
 // within a bounded number of frames and, getting up, he stands on the floor and his get-up
 // motion ends.
 TEST_F(LimpHero, HisFallEndsAboveTheFloorAtEveryFrameRate) {
-  constexpr int kMostFrames = 240;  // the body's own time runs at most 1/30 s a frame
+  constexpr int kMostFrames = 240;  // four seconds at 60 frames a second, far more than a fall takes
   constexpr float kGetUpMotion = 10 / 15.0f;
   for (const bool killed : {false, true}) {
     for (const SFrameTimes& times : kFrameTimes) {
