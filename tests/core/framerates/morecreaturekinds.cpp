@@ -107,6 +107,7 @@ void playSwarm(CFrameClock& clock, CFigures& f) {
   world.placeHero(kHeroAt);
   CSwarm* s = world.spawn<CSwarm>(kHeroAt + CVector(-8, 0, 0));
   world.turnHeroToward(s->position);
+  if (const char* seed = getenv("FR_SEED")) seedRandom(atoi(seed));
   playAgainstTheHero(world, s, clock, f, 30, {{6, "strike"}, {5, "jump"}});
   f.must("members flying", s->flyingCount(), CSwarm::kMemberCount);
 }
@@ -126,7 +127,15 @@ void playTurret(int32_t kind, CFrameClock& clock, CFigures& f) {
   snprintf(t->name, sizeof t->name, "turret");
   t->turretClass = kind;
   t->createStatus = CREATE_ACTIVE;
-  const CVector at = kHeroAt + CVector(-8, 0, 0);
+  // A rocket's blast reaches 10 and carries no attacker, so it takes the turret's own 10 hit
+  // points when it bursts near: the rocket launcher is given the reach to stand 12 from the hero
+  // and the hit points to outlast its own blasts.
+  const bool rockets = kind == CTurret::kRocketLauncher;
+  if (rockets) {
+    t->range = 14;
+    t->hitPoints = 1000;
+  }
+  const CVector at = kHeroAt + CVector(rockets ? -12.0f : -8.0f, 0, 0);
   const CEulerAngles away{0, 0, 0};
   t->setLocation(&at, &away);
   char error[256] = "";
@@ -143,8 +152,10 @@ void playTurret(int32_t kind, CFrameClock& clock, CFigures& f) {
   world.room.remove(t.get());
   f.share("shots a minute", t->shotsFired * 60 / kSeconds, 0.1, 1);
   f.share("reloads a minute", t->reloads * 60 / kSeconds, 0.1, 1);
-  f.share("hits a minute", world.heroActor.landedHits() * 60 / kSeconds, 0.25, 2);
+  // The flame hurts at every frame of contact, so its hits count frames: its damage is the figure.
+  if (kind != CTurret::kFlameThrower) f.share("hits a minute", world.heroActor.landedHits() * 60 / kSeconds, 0.25, 2);
   f.share("damage a minute", world.damageTaken() * 60 / kSeconds, 0.25, 3);
+  f.must("alive", t->isDead() ? 0 : 1, 1);
   f.must("on target", t->getTarget() == &world.heroActor ? 1 : 0, 1);
 }
 
@@ -204,12 +215,9 @@ void playCrabQueen(CFrameClock& clock, CFigures& f) {
   white.width = white.height = 4;
   white.colours.assign(16, 0xFFFFFFFFu);
   EXPECT_TRUE(tools::writeTexFile(world.folder.dir / "art/white.tex", white));
-  gCrabBossSounds.play = [](COrvexActor*, const char* reference) -> uint32_t {
-    creaturetest::gRecorders->attackSounds.push_back(reference);
-    return creaturetest::gRecorders->nextHandle++;
-  };
-  gCrabBossSounds.stop = [](uint32_t) {};
-  gCrabBossSounds.isPlaying = [](uint32_t) { return false; };
+  gCrabBossSounds.play = [](COrvexActor*, const char* reference) { return CCreatureWorld::playForASecond(reference); };
+  gCrabBossSounds.stop = [](uint32_t h) { CCreatureWorld::gSoundEnds[h] = 0; };
+  gCrabBossSounds.isPlaying = CCreatureWorld::stillPlaying;
   world.placeHero(kHeroAt);
   CCrabBoss* q = world.spawn<CCrabBoss>(kHeroAt + CVector(-8, 0, 0));
   world.turnHeroToward(q->position);
@@ -220,12 +228,13 @@ void playCrabQueen(CFrameClock& clock, CFigures& f) {
   shot.hitPointLocal = q->weakPoint;
   shot.attacker = shot.source = &world.heroActor;
   q->onDamage(&shot);
+  if (const char* seed = getenv("FR_SEED")) seedRandom(atoi(seed));
   f.must("wounded below three quarters", q->hitPoints < 0.75f * q->maxHitPoints ? 1 : 0, 1);
   playAgainstTheHero(world, q, clock, f, 40,
-                     {{CCrabBoss::kStateHindLeft, "left hind strike"},
-                      {CCrabBoss::kStateHindRight, "right hind strike"},
-                      {CCrabBoss::kStateMidLeft, "left mid strike"},
-                      {CCrabBoss::kStateMidRight, "right mid strike"},
+                     {{CCrabBoss::kStateHindLeft, "hind strike"},
+                      {CCrabBoss::kStateHindRight, "hind strike"},
+                      {CCrabBoss::kStateMidLeft, "mid strike"},
+                      {CCrabBoss::kStateMidRight, "mid strike"},
                       {CCrabBoss::kStateFore, "fore strike"},
                       {CCrabBoss::kStateSpit, "spit"}});
   resetCrabBossSounds();
