@@ -89,7 +89,8 @@ class CTurret : public COrvexActor {
   void computeAimPoint();
   void aim(int bone, float* desired, float* current, uint32_t* rotateSound, bool heading, float timeStep);
   void poseBones();
-  void sweepFlame();
+  // The flame's hurt for a frame of the time.
+  void sweepFlame(float timeStep);
   void ejectCasing();
   void dieApart();
   uint32_t playRingSound(const char* suffix);
