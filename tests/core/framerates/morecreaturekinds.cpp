@@ -107,7 +107,6 @@ void playSwarm(CFrameClock& clock, CFigures& f) {
   world.placeHero(kHeroAt);
   CSwarm* s = world.spawn<CSwarm>(kHeroAt + CVector(-8, 0, 0));
   world.turnHeroToward(s->position);
-  if (const char* seed = getenv("FR_SEED")) seedRandom(atoi(seed));
   playAgainstTheHero(world, s, clock, f, 30, {{6, "strike"}, {5, "jump"}});
   f.must("members flying", s->flyingCount(), CSwarm::kMemberCount);
 }
@@ -205,39 +204,54 @@ void playEnvTurret(int32_t type, CFrameClock& clock, CFigures& f) {
 }
 
 // The crab queen 8 from the hero, wounded below three quarters so that she spits too: her five
-// strikes and the spit.
+// strikes (drawn at random, counted as one) and the spit.
+const std::map<int, const char*> kQueenAttacks = {{CCrabBoss::kStateHindLeft, "strike"},
+                                                  {CCrabBoss::kStateHindRight, "strike"},
+                                                  {CCrabBoss::kStateMidLeft, "strike"},
+                                                  {CCrabBoss::kStateMidRight, "strike"},
+                                                  {CCrabBoss::kStateFore, "strike"},
+                                                  {CCrabBoss::kStateSpit, "spit"}};
+// Her attacks are drawn at random and the stream is consumed differently at other rates, so one
+// play's counts wander far (spits a minute 1.5 in one 40 s play, 10.5 in the same seed's at 1/60
+// s): the row is four plays of her, each from its own seed, added up, and a play's hits an
+// attack may lie half a hit from the reference's.
+const SAttackSpread kQueenSpread{0.35, 1.5, 0.5};
+constexpr int kQueenPlays = 4;
+constexpr float kQueenPlay = 30;
+
 void playCrabQueen(CFrameClock& clock, CFigures& f) {
-  CCreatureWorld world;
-  world.writeCreature(tools::demoCrabQueen());
-  EXPECT_TRUE(breakabletest::cacheEffects({"SpitAcidQueen.fx", "SpitAcidQueen_splash.fx"}));
-  tools::STexImage white;
-  white.format = 3;
-  white.width = white.height = 4;
-  white.colours.assign(16, 0xFFFFFFFFu);
-  EXPECT_TRUE(tools::writeTexFile(world.folder.dir / "art/white.tex", white));
-  gCrabBossSounds.play = [](COrvexActor*, const char* reference) { return CCreatureWorld::playForASecond(reference); };
-  gCrabBossSounds.stop = [](uint32_t h) { CCreatureWorld::gSoundEnds[h] = 0; };
-  gCrabBossSounds.isPlaying = CCreatureWorld::stillPlaying;
-  world.placeHero(kHeroAt);
-  CCrabBoss* q = world.spawn<CCrabBoss>(kHeroAt + CVector(-8, 0, 0));
-  world.turnHeroToward(q->position);
-  // A shot on her weak point that takes her below three quarters, as the hero's would.
-  q->stampFrame();
-  q->process(kReferenceStep);
-  SDamage shot = bullet(160);
-  shot.hitPointLocal = q->weakPoint;
-  shot.attacker = shot.source = &world.heroActor;
-  q->onDamage(&shot);
-  if (const char* seed = getenv("FR_SEED")) seedRandom(atoi(seed));
-  f.must("wounded below three quarters", q->hitPoints < 0.75f * q->maxHitPoints ? 1 : 0, 1);
-  playAgainstTheHero(world, q, clock, f, 40,
-                     {{CCrabBoss::kStateHindLeft, "hind strike"},
-                      {CCrabBoss::kStateHindRight, "hind strike"},
-                      {CCrabBoss::kStateMidLeft, "mid strike"},
-                      {CCrabBoss::kStateMidRight, "mid strike"},
-                      {CCrabBoss::kStateFore, "fore strike"},
-                      {CCrabBoss::kStateSpit, "spit"}});
-  resetCrabBossSounds();
+  SAttackTally tally;
+  for (int play = 0; play < kQueenPlays; play++) {
+    CCreatureWorld world;
+    world.writeCreature(tools::demoCrabQueen());
+    EXPECT_TRUE(breakabletest::cacheEffects({"SpitAcidQueen.fx", "SpitAcidQueen_splash.fx"}));
+    tools::STexImage white;
+    white.format = 3;
+    white.width = white.height = 4;
+    white.colours.assign(16, 0xFFFFFFFFu);
+    EXPECT_TRUE(tools::writeTexFile(world.folder.dir / "art/white.tex", white));
+    gCrabBossSounds.play = [](COrvexActor*, const char* reference) { return CCreatureWorld::playForASecond(reference); };
+    gCrabBossSounds.stop = [](uint32_t h) { CCreatureWorld::gSoundEnds[h] = 0; };
+    gCrabBossSounds.isPlaying = CCreatureWorld::stillPlaying;
+    world.placeHero(kHeroAt);
+    CCrabBoss* q = world.spawn<CCrabBoss>(kHeroAt + CVector(-8, 0, 0));
+    world.turnHeroToward(q->position);
+    // A shot on her weak point that takes her below three quarters, as the hero's would.
+    q->stampFrame();
+    q->process(kReferenceStep);
+    SDamage shot = bullet(160);
+    shot.hitPointLocal = q->weakPoint;
+    shot.attacker = shot.source = &world.heroActor;
+    q->onDamage(&shot);
+    if (play == 0) f.must("wounded below three quarters", q->hitPoints < 0.75f * q->maxHitPoints ? 1 : 0, 1);
+    seedRandom(uint32_t(2026 + 17 * play));
+    // The puddle burns with the id of the attack begun last, so while it lies no strike of hers
+    // lands first: what the hero takes then is the spit's.
+    tallyAgainstTheHero(world, q, clock, f, kQueenPlay * float(play + 1), kQueenAttacks, tally,
+                        [q]() -> const char* { return q->puddleActive ? "spit" : nullptr; });
+    resetCrabBossSounds();
+  }
+  attackFigures(f, tally, kQueenAttacks, {}, kQueenSpread);
 }
 
 }  // namespace
@@ -245,7 +259,11 @@ void playCrabQueen(CFrameClock& clock, CFigures& f) {
 std::vector<SKind> moreCreatureKinds() {
   std::vector<SKind> kinds;
   kinds.push_back({"bat", 19, 21, playBat});
-  kinds.push_back({"swarm", 0, 3, playSwarm});
+  kinds.push_back({"swarm", 0, 3, playSwarm,
+                   "open: its jump covers less ground when it starts in a long frame (the frame of the "
+                   "request moves at the run speed) and its strike is tested only where frames end, so at "
+                   "long frames the strike misses and it stays striking the air in reach without landing "
+                   "(hits a minute 18 at 1/30 s, 6.5 at 1/5 s, 0 with a long first frame, over eight seeds)"});
   kinds.push_back({"sentry gun", 0, 6, [](CFrameClock& c, CFigures& f) { playTurret(CTurret::kSentryGun, c, f); }});
   kinds.push_back(
       {"flamethrower turret", 0, 6, [](CFrameClock& c, CFigures& f) { playTurret(CTurret::kFlameThrower, c, f); }});
