@@ -32,6 +32,9 @@ constexpr float kLaserSweepRate = 0.087266f * 30;
 // Shots one frame may fire: a long frame's worth at the fastest rate a level gives, and a bound
 // for a rate no level should give.
 constexpr int kMostShotsAFrame = 16;
+// A pulse leaves from where the head pointed a 30th of a second before it fell due: at 30 frames
+// a second that is where the frame that fires it began.
+constexpr float kPulseLag = 1.0f / 30;
 
 struct STurretKind {
   const char* model;
@@ -137,7 +140,7 @@ void CEnvTurret::process(float timeStep) {
     const float interval = 1 / fireRate;
     for (int shots = 0; fireClock > interval && shots < kMostShotsAFrame; shots++) {
       fireClock -= interval;  // now the time since this shot fell due
-      if (turretType == kLaser) turnLaserTo(startHeading + kLaserSweepRate * std::fmax(0.0f, timeStep - fireClock));
+      if (turretType == kLaser) turnLaserTo(startHeading + kLaserSweepRate * (timeStep - fireClock - kPulseLag));
       fire();
     }
     fireClock = std::fmin(fireClock, interval);

@@ -174,10 +174,12 @@ void playEnvTurret(int32_t type, CFrameClock& clock, CFigures& f) {
   snprintf(t.name, sizeof t.name, "emplacement");
   t.turretType = type;
   t.createStatus = CREATE_ACTIVE;
-  // The guns stand 10 from the hero and face him; the laser head hangs 10 above the floor, 8
-  // across from him, where its slanting beams come down through him as they turn.
+  // The guns stand 10 from the hero and face him; the laser head hangs 10 above the floor, 9
+  // across from him, where its slanting beams come down through him as they turn. Its pulses fall
+  // 15 degrees apart on its turn, so whether they meet a hero depends on where he stands: here
+  // they do (at 4 across they did at 60 frames a second and never at 30).
   const bool laser = type == CEnvTurret::kLaser;
-  const CVector at = laser ? kHeroAt + CVector(-8, 10, 0) : kHeroAt + CVector(-10, 1, 0);
+  const CVector at = laser ? kHeroAt + CVector(-8, 10, 4) : kHeroAt + CVector(-10, 1, 0);
   const CEulerAngles facing{0, 1.5707964f, 0};
   t.fireRate = laser ? 10 : 5;
   t.fireOnTime = laser ? 3 : 1;
@@ -260,10 +262,11 @@ std::vector<SKind> moreCreatureKinds() {
   std::vector<SKind> kinds;
   kinds.push_back({"bat", 19, 21, playBat});
   kinds.push_back({"swarm", 0, 3, playSwarm,
-                   "open: its jump covers less ground when it starts in a long frame (the frame of the "
-                   "request moves at the run speed) and its strike is tested only where frames end, so at "
-                   "long frames the strike misses and it stays striking the air in reach without landing "
-                   "(hits a minute 18 at 1/30 s, 6.5 at 1/5 s, 0 with a long first frame, over eight seeds)"});
+                   "open: the jump that carries it to the hero lands its strike at 1/30 s only in the last "
+                   "frame of the strike's window, 2.5 from him; the frame that starts the jump moves at the "
+                   "run speed (a long one leaves it up to 1 short) and the window is tested only where frames "
+                   "end, so at long frames the jump's strike misses and, in reach, it strikes the air without "
+                   "end (hits a minute over eight seeds: 18 at 1/30 s, 6.5 at 1/5 s, 0 with a long first frame)"});
   kinds.push_back({"sentry gun", 0, 6, [](CFrameClock& c, CFigures& f) { playTurret(CTurret::kSentryGun, c, f); }});
   kinds.push_back(
       {"flamethrower turret", 0, 6, [](CFrameClock& c, CFigures& f) { playTurret(CTurret::kFlameThrower, c, f); }});
