@@ -177,7 +177,7 @@ void playEnvTurret(int32_t type, CFrameClock& clock, CFigures& f) {
   // The guns stand 10 from the hero and face him; the laser head hangs 10 above the floor, 9
   // across from him, where its slanting beams come down through him as they turn. Its pulses fall
   // 15 degrees apart on its turn, so whether they meet a hero depends on where he stands: here
-  // they do (at 4 across they did at 60 frames a second and never at 30).
+  // they do; straight across from it, 8 away, none meets him.
   const bool laser = type == CEnvTurret::kLaser;
   const CVector at = laser ? kHeroAt + CVector(-8, 10, 4) : kHeroAt + CVector(-10, 1, 0);
   const CEulerAngles facing{0, 1.5707964f, 0};
