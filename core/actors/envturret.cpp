@@ -29,6 +29,12 @@ const SActorTypeRegistration kEnvTurretRegistration(&gEnvTurretType, "CEnvTurret
 
 // The laser head turns 150 degrees a second of firing (5 degrees a frame at 30 frames a second).
 constexpr float kLaserSweepRate = 0.087266f * 30;
+// Shots one frame may fire: a long frame's worth at the fastest rate a level gives, and a bound
+// for a rate no level should give.
+constexpr int kMostShotsAFrame = 16;
+// A pulse leaves from where the head pointed a 30th of a second before it fell due: at 30 frames
+// a second that is where the frame that fires it began.
+constexpr float kPulseLag = 1.0f / 30;
 
 struct STurretKind {
   const char* model;
@@ -123,26 +129,34 @@ void CEnvTurret::process(float timeStep) {
     return;
   }
   fireClock += timeStep;
+  const float startHeading = orientation.heading;
   // A rate of 0 never lets the clock run past a shot's interval: such bursts are silent.
   if (fireRate == 0 || fireClock <= 1 / fireRate) {
     flashVisible = false;
   } else {
-    fire();
-    // The time past the shot counts towards the next, so a long frame does not stretch the
-    // interval; one shot a frame at most, so no more than an interval is carried.
+    // Every shot that fell due in the frame leaves, and a laser head pulses from where it pointed
+    // when the pulse fell due: a long frame neither drops the shots of a fast rate nor carries the
+    // turning head past the places its pulses fall.
     const float interval = 1 / fireRate;
-    fireClock = std::fmin(fireClock - interval, interval);
+    for (int shots = 0; fireClock > interval && shots < kMostShotsAFrame; shots++) {
+      fireClock -= interval;  // now the time since this shot fell due
+      if (turretType == kLaser) turnLaserTo(startHeading + kLaserSweepRate * (timeStep - fireClock - kPulseLag));
+      fire();
+    }
+    fireClock = std::fmin(fireClock, interval);
   }
   onTimer += timeStep;
   if (onTimer > fireOnTime) {
     onTimer = 0;
     turretState = kWaiting;
   }
-  if (turretType == kLaser) {
-    CEulerAngles turned = orientation;
-    turned.heading = wrapAngle2Pi(turned.heading + kLaserSweepRate * timeStep);
-    setLocation(nullptr, &turned);
-  }
+  if (turretType == kLaser) turnLaserTo(startHeading + kLaserSweepRate * timeStep);
+}
+
+void CEnvTurret::turnLaserTo(float heading) {
+  CEulerAngles turned = orientation;
+  turned.heading = wrapAngle2Pi(heading);
+  setLocation(nullptr, &turned);
 }
 
 void CEnvTurret::fire() {

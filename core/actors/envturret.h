@@ -54,6 +54,7 @@ class CEnvTurret : public COrvexActor {
 
  private:
   void fire();
+  void turnLaserTo(float heading);
   void fireBullet(const CVector& muzzleLocal, const CVector& direction, uint32_t colour1, uint32_t colour2);
   void fireBeam(int i);
   void drawFlash(const CVector& muzzleLocal);

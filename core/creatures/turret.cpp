@@ -47,6 +47,9 @@ constexpr int32_t kFiringMotion = 1;
 constexpr float kFlameRadius = 1.5f;
 constexpr float kFlameReach = 30.0f;
 constexpr float kFlameHold = 0.3f;
+// The flame's damage is given per frame of contact of a game running at 30 frames a second; a
+// sweep hurts by its frame's share of that, so a second in the flame costs the same at any rate.
+constexpr float kFlameFrame = 1.0f / 30.0f;
 constexpr float kFlameLife = 1.0f;  // the flame effect's time limit, seconds
 constexpr float kLoadCooldown = 0.666f;
 constexpr float kGoreFactor = 0.4f;
@@ -171,9 +174,9 @@ void CTurret::process(float dt) {
     fire();
   if (turretClass == kFlameThrower && isEffectActive(flameEffect)) {
     setEffectPos(flameEffect, boneWorldPosition(gTurretShared.tipBone));
-    sweepFlame();
+    sweepFlame(dt);
   } else if (turretClass == kFlameThrower && flameEffect == 0 && unshownFlameTime > 0) {
-    sweepFlame();
+    sweepFlame(dt);
   }
 }
 
@@ -372,11 +375,11 @@ void CTurret::ejectCasing() {
   gFire.ejectShell(position, orientation, velocity, getModel("bullet.smf"));
 }
 
-void CTurret::sweepFlame() {
+void CTurret::sweepFlame(float dt) {
   SDamage d;
   d.init();
   d.damageType = damageType;
-  d.amount = damage;
+  d.amount = damage * dt / turret::kFlameFrame;
   d.subType = turret::kFlameAmmo;
   d.hitFactor = hitFactor;
   d.pushScale = turret::kGoreFactor;

@@ -57,7 +57,7 @@ class CTurret : public COrvexActor {
   int32_t ammoCount = 0;
   int32_t maxAmmoCount = 5;
   float range = 10.0f;
-  float damage = 1.0f;
+  float damage = 1.0f;  // a shot's; the flame's for each 30th of a second of contact
   int32_t turretClass = kSentryGun;
   int32_t ammoType = -1;
   EDamageType damageType = EDamageType::kIgnored;
@@ -89,7 +89,8 @@ class CTurret : public COrvexActor {
   void computeAimPoint();
   void aim(int bone, float* desired, float* current, uint32_t* rotateSound, bool heading, float timeStep);
   void poseBones();
-  void sweepFlame();
+  // The flame's hurt for a frame of the time.
+  void sweepFlame(float timeStep);
   void ejectCasing();
   void dieApart();
   uint32_t playRingSound(const char* suffix);

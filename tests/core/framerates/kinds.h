@@ -28,6 +28,7 @@ std::vector<SKind> weaponKinds();
 std::vector<SKind> actorKinds();
 std::vector<SKind> timedKinds();
 std::vector<SKind> heroKinds();
+std::vector<SKind> moreCreatureKinds();
 
 // The whole table, in the order above.
 const std::vector<SKind>& frameRateKinds();
