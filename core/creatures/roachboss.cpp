@@ -306,7 +306,11 @@ void CRoachBoss::locomote(int, float dt) {
 }
 
 void CRoachBoss::stepAttack(int m) {
-  if (effectDelay <= 0) startAttackEffects(m);
+  // The frame whose hold runs out throws: a charge glow that went out with the hold is not lit
+  // again there, to hang over the throw. Glow and hold end together by design, so which of the two
+  // a frame sees first is only where its end falls.
+  const bool holdEnds = m == kChargeHold && holdTimer <= 0;
+  if (effectDelay <= 0 && !holdEnds) startAttackEffects(m);
   if (m == kShieldUp && hurtCooldown() <= 0) {
     requestState(kShieldDown);
     roachboss::stopEffect(&shieldEffect);

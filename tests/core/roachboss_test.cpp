@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "core/creatures/roachboss.h"
@@ -307,6 +308,52 @@ TEST_F(RoachBoss, EveryShotAtTheHeroReachesHimAtEveryFrameRate) {
         b->launchShot();
       },
       [&](float dt) { b->updateShot(dt); }, [&] { return b->shotAlive != 0; });
+}
+
+// The charge glow lives as long as the hold: one glow a charge, however the frames fall, and none
+// lit again as the throw begins to hang over it. Effects end with their time, as the game's do.
+TEST_F(RoachBoss, OneChargeGlowAThrowAtEveryFrameRate) {
+  static float now;
+  static std::map<uint32_t, float> ends;
+  gCreatureCalls.startEffect = [](const char* name, const CVector&, const CVector&, float limit) -> uint32_t {
+    gRecorders->effects.push_back(name);
+    const uint32_t h = gRecorders->nextHandle++;
+    ends[h] = now + (limit > 0 ? limit : 2.0f);
+    return h;
+  };
+  gCreatureCalls.isEffectActive = [](uint32_t h) { return ends.count(h) && now < ends[h]; };
+  gCreatureCalls.stopEffect = [](uint32_t h) { ends[h] = 0; };
+  // Steady rates, then 1/30 s with one 0.25 s frame as the hold ends.
+  const struct {
+    float dt;
+    bool hitch;
+  } columns[] = {{1 / 60.0f, false}, {1 / 30.0f, false}, {1 / 15.0f, false}, {1 / 8.0f, false},
+                 {1 / 5.0f, false},  {1 / 30.0f, true}};
+  for (const auto& column : columns) {
+    SCOPED_TRACE(testing::Message() << "frames of " << column.dt << (column.hitch ? " with a hitch" : ""));
+    now = 0;
+    ends.clear();
+    recorders.effects.clear();
+    CRoachBoss* b = boss(CVector(-15, 0, 5));
+    placeHero(CVector(-15, 0, -15));
+    bool hitchDone = false;
+    int frames = 0;
+    while (b->shotAlive == 0 && frames++ < 600) {
+      float dt = column.dt;
+      if (column.hitch && !hitchDone && b->currentState() == CRoachBoss::kChargeHold && b->holdTimer < 0.2f) {
+        dt = 0.25f;
+        hitchDone = true;
+      }
+      now += dt;
+      heroActor.hitPoints = heroActor.maxHitPoints;
+      stepAt(b, dt);
+    }
+    ASSERT_EQ(b->shotAlive, 1);
+    EXPECT_EQ(b->currentState(), CRoachBoss::kChargeThrow);
+    // The glow of the charge, then the sphere in flight.
+    EXPECT_EQ(count("lightningSphere.fx"), 2);
+    room.remove(b);
+  }
 }
 
 // A launch without a victim leaves the shot in flight untouched; a new launch replaces it; a shot

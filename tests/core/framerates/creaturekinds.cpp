@@ -1,5 +1,6 @@
 // Creatures and bosses against the hero, through their attack cycles: per attack motion, how often
 // it comes and how many of its strikes, bites, breaths, webs and shots land on the hero.
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -76,16 +77,25 @@ struct SAttackMust {
   double hits = -1, effects = -1;
 };
 
-void playAgainstTheHero(CCreatureWorld& world, CCreature* c, CFrameClock& clock, CFigures& f, float seconds,
-                        const std::map<int, const char*>& attacks, const std::map<int, SAttackMust>& musts) {
+// What plays of a kind came to, summed over its plays.
+struct STally {
   std::map<int, int> begun, landed, effects, sounds;
-  std::map<int, double> damage;
+  int hits = 0;
+  double damage = 0;
+  float seconds = 0;
+};
+
+void playAgainstTheHero(CCreatureWorld& world, CCreature* c, CFrameClock& clock, CFigures& f, float seconds,
+                        const std::map<int, const char*>& attacks, STally& tally) {
   int last = c->currentState(), lastAttack = -1;
   int hits = world.heroActor.landedHits();
   size_t effectCount = world.recorders.effects.size();
   size_t soundCount = world.recorders.attackSounds.size();
   while (clock.before(seconds)) {
     const float dt = clock.next();
+    // The game's time step is the frame's, as the game loop sets it: a kind that reads it must
+    // see the column's frame time.
+    gGame.dt = dt;
     gWorldFrame++;
     CCreatureWorld::advance(dt);
     c->stampFrame();
@@ -93,40 +103,48 @@ void playAgainstTheHero(CCreatureWorld& world, CCreature* c, CFrameClock& clock,
     world.heroActor.hitPoints = world.heroActor.maxHitPoints;
     const int state = c->currentState();
     if (state != last && attacks.count(state)) {
-      begun[state]++;
+      tally.begun[state]++;
       lastAttack = state;
     }
     last = state;
     const int now = world.heroActor.landedHits();
-    if (now != hits && lastAttack >= 0) landed[lastAttack] += now - hits;
+    if (now != hits && lastAttack >= 0) tally.landed[lastAttack] += now - hits;
     hits = now;
     const size_t nowEffects = world.recorders.effects.size();
     const size_t nowSounds = world.recorders.attackSounds.size();
     if (lastAttack >= 0) {
-      effects[lastAttack] += int(nowEffects - effectCount);
-      sounds[lastAttack] += int(nowSounds - soundCount);
+      tally.effects[lastAttack] += int(nowEffects - effectCount);
+      tally.sounds[lastAttack] += int(nowSounds - soundCount);
     }
     effectCount = nowEffects;
     soundCount = nowSounds;
     f.sane("the creature", c->position);
   }
-  float total = 0;
   for (const SDamage& d : world.heroActor.damages)
-    if (d.damageType != EDamageType::kIgnored) total += d.amount;
+    if (d.damageType != EDamageType::kIgnored) tally.damage += d.amount;
+  tally.hits += world.heroActor.landedHits();
+  tally.seconds += seconds;
+}
+
+// Per motion: how often it begins a minute, and the hits, effects and sounds an attack.
+void attackFigures(CFigures& f, STally& tally, const std::map<int, const char*>& attacks,
+                   const std::map<int, SAttackMust>& musts) {
+  const float seconds = tally.seconds;
   for (const auto& [state, name] : attacks) {
-    const double n = begun[state];
+    const double n = tally.begun[state];
     f.share(std::string(name) + "s a minute", n * 60 / seconds, 0.35, 1.5);
-    f.near(std::string("hits a ") + name, n ? landed[state] / n : 0, 0.34);
-    f.near(std::string("effects a ") + name, n ? effects[state] / n : 0, 0.34);
+    f.near(std::string("hits a ") + name, n ? tally.landed[state] / n : 0, 0.34);
+    f.near(std::string("effects a ") + name, n ? tally.effects[state] / n : 0, 0.34);
     if (auto must = musts.find(state); must != musts.end() && n > 0) {
-      if (must->second.hits >= 0) f.must(std::string("hits every ") + name, landed[state] / n, must->second.hits, 0.2);
+      if (must->second.hits >= 0)
+        f.must(std::string("hits every ") + name, tally.landed[state] / n, must->second.hits, 0.2);
       if (must->second.effects >= 0)
-        f.must(std::string("effects every ") + name, effects[state] / n, must->second.effects, 0.2);
+        f.must(std::string("effects every ") + name, tally.effects[state] / n, must->second.effects, 0.2);
     }
-    f.near(std::string("sounds a ") + name, n ? sounds[state] / n : 0, 0.5);
+    f.near(std::string("sounds a ") + name, n ? tally.sounds[state] / n : 0, 0.5);
   }
-  f.share("hits a minute", world.heroActor.landedHits() * 60 / seconds, 0.35, 2);
-  f.share("damage a minute", total * 60 / seconds, 0.5, 3);
+  f.share("hits a minute", tally.hits * 60 / seconds, 0.35, 2);
+  f.share("damage a minute", tally.damage * 60 / seconds, 0.5, 3);
 }
 
 // A boss's motions past standing and turning, each counted as an attack: its cycle read whole.
@@ -147,17 +165,32 @@ void writeWhite(CCreatureWorld& w, std::initializer_list<const char*> names = {"
   for (const char* name : names) EXPECT_TRUE(tools::writeTexFile(w.folder.dir / name, white));
 }
 
+// The seeds of a kind's further plays: a kind whose attacks are drawn at random is played several
+// times, each from its own seed, and its figures are read from all its plays together, so the
+// draws a frame rate happens to meet weigh less than how the kind plays.
+constexpr uint32_t kFurtherSeeds[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+// The bosses choose each attack at random among several: one play of 40 s meets too few of each
+// for its count to say more than which draws the frames met.
+constexpr int kBossPlays = 6;
+
 SKind creature(const std::string& name, const char* demoClass, std::function<CCreature*(CCreatureWorld&)> make,
                std::map<int, const char*> attacks, float seconds, float from, float to, const char* mendedOn = "",
-               std::map<int, SAttackMust> musts = {}) {
+               std::map<int, SAttackMust> musts = {}, int plays = 1) {
   return {name, from, to,
           [=](CFrameClock& clock, CFigures& f) {
-            CCreatureWorld world;
-            if (demoClass) world.writeCreature(tools::demoCreatureOf(demoClass));
-            world.placeHero(CVector(-12, 0, 4));
-            CCreature* c = make(world);
-            world.turnHeroToward(c->position);
-            playAgainstTheHero(world, c, clock, f, seconds, attacks, musts);
+            STally tally;
+            const CFrameClock fresh = clock;
+            for (int play = 0; play < plays; play++) {
+              CFrameClock playClock = fresh;
+              CCreatureWorld world;
+              if (play > 0) seedRandom(kFurtherSeeds[(play - 1) % std::size(kFurtherSeeds)]);
+              if (demoClass) world.writeCreature(tools::demoCreatureOf(demoClass));
+              world.placeHero(CVector(-12, 0, 4));
+              CCreature* c = make(world);
+              world.turnHeroToward(c->position);
+              playAgainstTheHero(world, c, playClock, f, seconds, attacks, tally);
+            }
+            attackFigures(f, tally, attacks, musts);
           },
           mendedOn};
 }
@@ -230,7 +263,8 @@ std::vector<SKind> creatureKinds() {
         return w.spawn<CCrawlerBoss>(CVector(-22, 0, 4));
       },
       {{2, "throw"}, {3, "rockfall"}}, 40, 0.5f, 3, "open: its attacks differ at other frame rates"));
-  // The beast boss 10 from the hero, facing him: its volleys, strikes, sweeps and leaps.
+  // The beast boss 8 from the hero, facing him, within its head's reach: its volleys, strikes,
+  // sweeps and leaps.
   kinds.push_back(creature(
       "beast boss", nullptr,
       [](CCreatureWorld& w) {
@@ -245,7 +279,7 @@ std::vector<SKind> creatureKinds() {
         white.width = white.height = 4;
         white.colours.assign(16, 0xFFFFFFFFu);
         EXPECT_TRUE(tools::writeTexFile(w.folder.dir / "art/white.tex", white));
-        return w.spawn<CBeastBoss>(CVector(-22, 0, 4), 1.5707964f);
+        return w.spawn<CBeastBoss>(CVector(-20, 0, 4), 1.5707964f);
       },
       {{CBeastBoss::kStateChargedVolley, "charged volley"},
        {CBeastBoss::kStateHeadStrike, "head strike"},
@@ -253,7 +287,7 @@ std::vector<SKind> creatureKinds() {
        {CBeastBoss::kStateTailSweep, "tail sweep"},
        {CBeastBoss::kStateLeapBite, "leap bite"},
        {CBeastBoss::kStateLeapVolley, "leap volley"}},
-      40, 0.5f, 3, "open: its attacks differ at other frame rates"));
+      40, 0.5f, 3, "", {}, kBossPlays));
   // The roach boss 20 from the hero, facing him: its claw, its shield and its charged throw.
   kinds.push_back(creature(
       "roach boss", nullptr,
@@ -272,7 +306,7 @@ std::vector<SKind> creatureKinds() {
         return w.spawn<CRoachBoss>(CVector(-12, 0, 24), 3.1415927f);
       },
       {{CRoachBoss::kSpareAttack, "claw"}, {CRoachBoss::kShieldUp, "shield"}, {CRoachBoss::kChargeThrow, "throw"}}, 40,
-      0.5f, 3, "open: its attacks differ at other frame rates"));
+      0.5f, 3, "", {}, kBossPlays));
   // The dog boss 20 from the hero: its throws, claws and beam.
   kinds.push_back(creature(
       "dog boss", nullptr,
@@ -287,8 +321,9 @@ std::vector<SKind> creatureKinds() {
        {CDogBoss::kRightClaw, "right claw"},
        {CDogBoss::kLeftClaw, "left claw"},
        {CDogBoss::kTailBeam, "tail beam"}},
-      40, 0.5f, 3, "open: its attacks differ at other frame rates"));
-  // The parasite boss 10 from the hero, through its motions.
+      40, 0.5f, 3, "", {}, kBossPlays));
+  // The parasite boss 10 from the hero: its attacks, each read from the motion that opens it (the
+  // lightning's hold and end are its own, not attacks of their own).
   kinds.push_back(creature(
       "parasite boss", nullptr,
       [](CCreatureWorld& w) {
@@ -303,8 +338,9 @@ std::vector<SKind> creatureKinds() {
         w.heroActor.model.computePose();
         return w.spawn<CParasiteBoss>(CVector(-22, 0, 4));
       },
-      motions(2, 10), 40, 0.5f, 3, "open: its attacks differ at other frame rates"));
-  // The piranha boss 10 from the hero, through its motions.
+      {{CParasiteBoss::kLightning, "lightning"}, {CParasiteBoss::kSnap, "snap"}, {CParasiteBoss::kSpit, "spit"}}, 40,
+      0.5f, 3, "", {}, kBossPlays));
+  // The piranha boss 10 from the hero: its leap and its fire (held and ended in motions of its own).
   kinds.push_back(creature(
       "piranha boss", nullptr,
       [](CCreatureWorld& w) {
@@ -315,8 +351,9 @@ std::vector<SKind> creatureKinds() {
         w.folder.writeModel(boss.name + ".bfm", tools::makeCreatureModel(boss, (boss.name + ".skl").c_str(), ""));
         return w.spawn<CPiranhaBoss>(CVector(-22, 0, 4));
       },
-      motions(2, 10), 40, 0.5f, 3, "open: its attacks differ at other frame rates"));
-  // The swarm boss 20 from the hero, through its motions.
+      {{CPiranhaBoss::kLeap, "leap"}, {CPiranhaBoss::kFire, "fire"}}, 40, 0.5f, 3, "", {}, kBossPlays));
+  // The swarm boss 20 from the hero, through its motions: half its attacks are a coin's tail strike
+  // or volley, read from twice the plays.
   kinds.push_back(creature(
       "swarm boss", nullptr,
       [](CCreatureWorld& w) {
@@ -325,7 +362,7 @@ std::vector<SKind> creatureKinds() {
         writeWhite(w);
         return w.spawn<CSwarmBoss>(CVector(-12, 0, 24), 3.1415927f);
       },
-      motions(2, 10), 40, 0.5f, 3, "open: its attacks differ at other frame rates"));
+      motions(2, 10), 40, 0.5f, 3, "", {}, 2 * kBossPlays));
   // A parasite 8 from the hero: its shots and its tail's strike.
   kinds.push_back(creature(
       "parasite", "CParasite",
