@@ -4,6 +4,7 @@
 #include "core/physics/vecops.h"
 #include "core/world/orvexset.h"
 #include "core/world/portalset.h"
+#include "engine/draw/drawguard.h"
 #include "engine/draw/mini3d.h"
 
 using namespace vecops;
@@ -40,7 +41,10 @@ bool renderMirror(COrvexSet* set, CGlass* glass) {
   CVector local;
   m.transformTransposed(local, set->cameraPosition - o);
   if (local.z <= 0.0f) return false;
-  CMini3D::setPosition(&gZeroVector);  // the glass is placed from the world origin
+  // The mirrored view draws straight into the frame before the real one: whatever its rooms and
+  // actors leave (the drawing position, the room pass's light directions, the switches) must not
+  // move or change what the frame draws after it.
+  CDrawStateGuard keep;
   glass->pushTransform();
   const bool inView = CMini3D::isBoxVisible(&glass->localBoxMin.x, &glass->localBoxMax.x);
   CMini3D::popMatrix();

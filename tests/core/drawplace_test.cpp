@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -55,6 +56,22 @@
 #include "tools/lib/smbwriter.h"
 #include "scenefixture.h"
 #include "workfolder.h"
+// The characters' rows: creatures, the hero with his gun, shadows and reflections.
+#include "core/actors/glass.h"
+#include "core/characters/carryhands.h"
+#include "core/characters/mainchar.h"
+#include "core/creatures/beast.h"
+#include "core/creatures/dogboss.h"
+#include "core/creatures/parasite.h"
+#include "core/state/heroes.h"
+#include "core/world/mirror.h"
+#include "engine/draw/screenquad.h"
+#include "engine/render/texture.h"
+#include "core/weapons/gun.h"
+#include "tools/lib/fxwriter.h"
+#include "tools/lib/smbcrate.h"
+#include "tools/lib/democreature.h"
+#include "tools/lib/demobossdog.h"
 
 namespace drawplace {
 
@@ -358,6 +375,249 @@ void drawHaze(const SPlace& place) {
   drawHazeColumn(place.at, CEulerAngles{0, place.heading, 0}, 1.0f, 3.0f);
 }
 
+// ---- Characters, their shadows and their reflections ---------------------------------------------
+
+// The skinned models of the creatures drawn here, and the guns the hero's set-up loads.
+void writeCharacterFiles() {
+  for (const tools::SDemoCreature& c :
+       {tools::demoCreatureOf("CBeast"), tools::demoCreatureOf("CParasite"), tools::demoDogBoss()}) {
+    ASSERT_TRUE(tools::writeSkb("data/" + c.name + ".skb", tools::makeCreatureSkeleton(c)));
+    ASSERT_TRUE(tools::writeBfm("models/" + c.name + ".bfm", tools::makeCreatureModel(c, (c.name + ".skl").c_str(), "SIGN.TIF")));
+  }
+  // Each gun and shell on the crate model, and the effects the guns start.
+  for (int i = 0; i < CMainCharacter::kNumGuns; i++) {
+    const SGunKind* kind = findGunKind(i);
+    for (const char* model : {kind->gunModel, kind->shellModel}) {
+      if (!model) continue;
+      const std::string base = std::string(model).substr(0, std::string(model).rfind('.'));
+      ASSERT_TRUE(tools::writeSmb("models/" + base + ".smb", tools::makeCrateModel(1, "SIGN.TIF", "SIGN.TIF")));
+    }
+  }
+  tools::SFxLineSystem untextured;
+  untextured.texture = "";
+  ASSERT_TRUE(tools::writeSmb("models/parasite_bullet.smb", tools::makeCrateModel(1, "SIGN.TIF", "SIGN.TIF")));
+  for (const char* effect : {"flameThrower.fx", "flameTip.fx", "chargeup.fx", "blast.fx", "onfire.fx", "roachshot.fx",
+                             "dogBossProjectile.fx", "dogBossStar.fx", "dogBossHit.fx", "jetpack.fx", "bouncehit.fx",
+                             "bounce.fx"})
+    ASSERT_TRUE(tools::writeFile("data/" + std::string(effect), tools::buildFxLineFile(1, 1, 1, {untextured}, 3)));
+}
+
+// The pictures the characters' set-ups bind: the burn overlay, the flashes and the beam.
+void installCharacterTextures() {
+  for (const char* name : {"inferno.tif", "white.tif", "red.tif", "blue.tif", "weapon_switch.tif", "master.tif"})
+    golden::installTexture(name, golden::trueColourImage(4, [](int, int) { return ~0u; }));
+  golden::installTexture("lightningScroll.tif", golden::trueColourImage(4, [](int, int) { return 0xFFC0C0FFu; }));
+}
+
+// A creature set up where it stands, as a mission sets it up, and drawn in its first pose.
+template <class C>
+void setUpCreature(C* c, const SPlace& place) {
+  seedRandom(11);
+  installCharacterTextures();
+  putActor(c, place);
+  char error[256] = "";
+  ASSERT_TRUE(c->setup(error, nullptr)) << error;
+  putActor(c, place);
+}
+
+// A walking creature: the body alone.
+void drawBeast(const SPlace& place) {
+  CBeast beast;
+  setUpCreature(&beast, place);
+  drawActor(&beast);
+}
+
+// A flying creature hovering a little above its place.
+void drawParasite(const SPlace& place) {
+  CParasite parasite;
+  setUpCreature(&parasite, place);
+  putActor(&parasite, placed(place, {0, 1.5f, 0}), place.heading);
+  drawActor(&parasite);
+}
+
+// The dog boss in the middle of its beam, its fore-arm trails swept through a quarter turn: the
+// body and the parts it draws on it in the world.
+void drawDogBoss(const SPlace& place) {
+  CDogBoss boss;
+  setUpCreature(&boss, place);
+  const auto savedActive = gCreatureCalls.isEffectActive;
+  gCreatureCalls.isEffectActive = [](uint32_t h) { return h == 7u; };
+  // Two frames with no one to fight, a swing of the body between them: the trails follow the arms.
+  boss.trailsOn = 1;
+  putActor(&boss, place.at, place.heading - 0.4f);
+  boss.process(gGame.dt);
+  putActor(&boss, place);
+  boss.process(gGame.dt);
+  putActor(&boss, place);
+  boss.bossState = CDogBoss::kBeam;
+  boss.beamEffect = 7;
+  boss.beamEnd = placed(place, {3, 2, 8});
+  drawActor(&boss);
+  gCreatureCalls.isEffectActive = savedActive;
+}
+
+// The hero as a level sets him up, his first gun in his right hand where the frame's step put it;
+// he is the game's first hero, so the actor pass leaves his gun to him.
+void drawHero(const SPlace& place) {
+  seedRandom(13);
+  installCharacterTextures();
+  CMainCharacter hero;
+  hero.model.setModelName("hero");
+  snprintf(hero.name, sizeof hero.name, "hero");
+  putActor(&hero, place);
+  char error[256] = "";
+  ASSERT_TRUE(hero.setup(error, nullptr)) << error;
+  putActor(&hero, place);
+  ASSERT_NE(hero.getCurrentGun(), nullptr);
+  const SHeroTable savedHeroes = gHeroes;
+  gHeroes = SHeroTable();
+  gHeroes.heroes[0] = &hero;
+  gHeroes.count = 1;
+  updateCarryHands(&hero, gGame.dt);
+  drawActor(&hero);
+  gHeroes = savedHeroes;
+}
+
+// A room of one floor of 8 by 8 under the kind's place, lit from a lamp above and before it.
+tools::SBstSet floorUnder(const SPlace& place) {
+  golden::installTexture("FLOORGREY.TIF", golden::trueColourImage(4, [](int, int) { return 0xFFA0A0A0u; }));
+  tools::SBstSet set;
+  set.ambient = 1.0f;
+  set.materials = {tools::textureMaterial("FLOORGREY.TIF")};
+  tools::SBstRoom room;
+  room.name = "Floor";
+  room.open = true;
+  const CVector c[4] = {placed(place, {-4, 0, -4}), placed(place, {-4, 0, 4}), placed(place, {4, 0, 4}),
+                        placed(place, {4, 0, -4})};
+  room.renderParts.push_back(tools::meshPart("floor", 0, 0, tools::quadMesh(c[0], c[1], c[2], c[3], {0, 1, 0})));
+  room.collisionParts.push_back(tools::makeQuadPart("floor", c[0], c[1], c[2], c[3], 7));
+  // A ceiling high above, so that the camera stands inside the room.
+  const CVector up(0, 12, 0);
+  room.collisionParts.push_back(
+      tools::makeQuadPart("ceiling", c[0].add(up), c[3].add(up), c[2].add(up), c[1].add(up), 2));
+  room.lights = {0};
+  set.rooms = {room};
+  tools::SBstLight lamp;
+  lamp.name = "lamp";
+  lamp.position = placed(place, {1.5f, 9, -2});
+  lamp.range = 30;
+  lamp.intensity = 0.6f;
+  lamp.rooms = {0};
+  set.lights = {lamp};
+  tools::SBstNode leaf;
+  leaf.room = 0;
+  set.nodes = {leaf};
+  return set;
+}
+
+// The set's camera and ambient level as the rows before found them, put back when a row that
+// draws rooms is done: each frame of play sets both again (the room pass lights the actors after it
+// at the game's brightness), so neither is a row's to leave to the next.
+struct SSetViewScope {
+  float viewport[4];
+  CVector eye, look;
+  CMatrix axes;
+  float fov, ambient, ambientTarget;
+  int32_t frustumOnly = gPortalSet.frustumOnly;
+  SSetViewScope()
+      : viewport{gOrvexSet.viewport[0], gOrvexSet.viewport[1], gOrvexSet.viewport[2], gOrvexSet.viewport[3]},
+        eye(gOrvexSet.cameraPosition),
+        look(gOrvexSet.lookPoint),
+        axes(gOrvexSet.cameraMatrix),
+        fov(gOrvexSet.fieldOfView),
+        ambient(gPortalSet.ambient),
+        ambientTarget(gPortalSet.ambientTarget) {}
+  ~SSetViewScope() {
+    for (int i = 0; i < 4; i++) gOrvexSet.viewport[i] = viewport[i];
+    gOrvexSet.cameraPosition = eye;
+    gOrvexSet.lookPoint = look;
+    gOrvexSet.cameraMatrix = axes;
+    gOrvexSet.fieldOfView = fov;
+    gPortalSet.ambient = ambient;
+    gPortalSet.ambientTarget = ambientTarget;
+    gPortalSet.frustumOnly = frustumOnly;
+  }
+};
+
+// The set's camera where aimAt put the drawing layer's.
+void aimSet(const SPlace& place) {
+  gOrvexSet.setViewport(0, 0, float(kWidth), float(kHeight));
+  gOrvexSet.setCamera(placed(place, kEye), CEulerAngles{0, place.heading, 0}, 18, nullptr);
+  gOrvexSet.applyCamera();
+}
+
+// A character's shadow on the floor under it, as the world pass draws it after the actors: the
+// floor stands in as a plain grey quad (drawn without depth, so the shadow's projection onto the
+// room's floor lands on it), then the shadow; the character itself is left out, so only its
+// shadow shows. The software path has no render textures and goes without.
+void drawShadow(const SPlace& place) {
+  SSetViewScope keep;
+  setfix::loadSet(floorUnder(place));
+  gOrvexSet.startScene();
+  aimSet(place);
+  gPortalSet.updateVisibility(&gOrvexSet.cameraPosition);
+  CMini3D::setPosition(&gZeroVector);
+  setWhiteTexture(0);
+  CMini3D::setLighting(0);
+  CMini3D::setCullMode(kCullOff);
+  CMini3D::setZMode(kDepthOff);
+  SDX8LVertex floor[4];
+  const CVector corners[4] = {placed(place, {-4, 0, -4}), placed(place, {-4, 0, 4}), placed(place, {4, 0, 4}),
+                              placed(place, {4, 0, -4})};
+  for (int i = 0; i < 4; i++) floor[i] = SDX8LVertex{corners[i].x, corners[i].y, corners[i].z, 0, 0xFFA0A0A0u, 0, 0.5f, 0.5f};
+  CMini3D::polyList(floor, 4, kQuadIndices, 2);
+  CMini3D::setZMode(kDepthTestAndWrite);
+  CMini3D::setCullMode(kCullCounterClockwise);
+  CMini3D::setLighting(1);
+  CCharacter c;
+  c.model.setModelName("hero");
+  c.model.preCache();
+  const CBoundingBox3D box{{-1, 0, -1}, {1, 4, 1}};
+  c.setBounds(&box);
+  c.room = 0;
+  putActor(&c, place);
+  gOrvexSet.visibleActors[0] = &c;
+  gOrvexSet.visibleActorCount = 1;
+  if (renderTexturesAvailable()) {
+    CMini3D::endScene();
+    gOrvexSet.renderCharacterShadows();
+    CMini3D::beginScene();
+    gOrvexSet.applyCamera();
+  }
+  gOrvexSet.visibleActorCount = 0;
+  gOrvexSet.endScene();
+  gPortalSet.freeMemory();
+}
+
+// A crate before a mirror that faces the camera: the mirror pass draws the crate's image behind
+// the glass, as far behind it as the crate stands before it. The room's floor lies far below, out
+// of sight.
+void drawMirror(const SPlace& place) {
+  SSetViewScope keep;
+  setfix::loadSet(setfix::floorSet(place.at.y - 1000));
+  gOrvexSet.startScene();
+  CGlass glass;
+  putActor(&glass, placed(place, {0, -1, 3}), place.heading + 3.14159265f);
+  glass.glassSize = CVector(8, 6, 0.1f);
+  glass.mirrorFlag = 1;
+  snprintf(glass.glassTexture.name, sizeof glass.glassTexture.name, "%s", "SIGN.TIF");
+  glass.setupOrDie();
+  glass.room = 0;
+  CBoxActor crate;
+  crate.model.setModelName("crate");
+  putActor(&crate, place);
+  crate.setupOrDie();
+  crate.room = 0;
+  gOrvexSet.clearSetActors();
+  gOrvexSet.addSetActor(&crate, "mirror row");
+  aimSet(place);
+  EXPECT_TRUE(renderMirror(&gOrvexSet, &glass));
+  gOrvexSet.clearSetActors();
+  gOrvexSet.visibleActorCount = 0;
+  gOrvexSet.endScene();
+  gPortalSet.freeMemory();
+}
+
 // One row of the table: how a kind is drawn at a place and the box (in its own frame) it must fill.
 struct SKind {
   const char* name;
@@ -365,6 +625,7 @@ struct SKind {
   CVector boxMin, boxMax;
   float fill;  // the least share of the projected box's width and height the picture must span
   bool worldFixed = false;  // keeps the world's axes and fills the frame (the sky): moved, never turned
+  bool backEndOnly = false;  // the software path draws none of it (it needs render textures)
 };
 
 const SKind kKinds[] = {
@@ -382,6 +643,13 @@ const SKind kKinds[] = {
     {"iris door", drawIrisDoor, {-2, -2, -1}, {2, 2, 1.2f}, 0.5f},
     {"lamp", drawBulb, {-1, 0, -1}, {1, 1, 1}, 0.6f},
     {"sky", drawSky, {0, 0, 0}, {0, 0, 0}, 0.95f, true},  // no box: it fills the frame
+    // Characters, their shadows and their reflections.
+    {"beast", drawBeast, {-1.3f, 0.7f, -1.3f}, {1.3f, 2.3f, 1.3f}, 0.5f},
+    {"parasite", drawParasite, {-0.4f, 1.85f, -0.65f}, {0.4f, 2.65f, 0.65f}, 0.5f},
+    {"dog boss", drawDogBoss, {-2.6f, 0, -2.6f}, {3.5f, 4.6f, 8.5f}, 0.5f},  // the body and its beam
+    {"hero + gun", drawHero, {-2, 0, -2}, {2, 6, 2}, 0.3f},
+    {"shadow", drawShadow, {-4, 0, -4}, {4, 0, 4}, 0.8f, false, true},  // floor and shadow: no software
+    {"mirror", drawMirror, {-1, 0, 5}, {1, 1, 7}, 0.6f},
 };
 constexpr int kKindCount = int(sizeof kKinds / sizeof kKinds[0]);
 
@@ -414,6 +682,7 @@ class DrawPlace : public golden::BackendGolden {
     gWorldFrame = 1000;  // nothing drawn lately, whatever ran before
     savedHooks_ = gModelWorldHooks;
     linkModelHooks();  // models drawn through the set, as in play
+    writeCharacterFiles();
   }
   void TearDown() override {
     TearDownBackEnd();
@@ -465,6 +734,12 @@ class DrawPlace : public golden::BackendGolden {
                                          : projectedBox(places[i], kind.boxMin, kind.boxMax);
       const SRect got = drawnRect(pictures[i]);
       const char* where = i ? "moved" : "at the origin";
+      if (const char* dump = getenv("QUELMAR_GOLDEN_DUMP")) {
+        std::string file = std::string(dump) + "/drawplace_" + kind.name + (i ? "_moved" : "_home") +
+                           (hard ? "_backend.tga" : "_software.tga");
+        std::replace(file.begin() + long(strlen(dump)), file.end(), ' ', '_');
+        golden::writeTga(file, kWidth, kHeight, pictures[i]);
+      }
       char text[160];
       if (got.empty()) {
         cell->differ(std::string("nothing drawn ") + where);
@@ -501,9 +776,10 @@ class DrawPlace : public golden::BackendGolden {
         kKinds[k].draw(kAway);  // any turn: the sky's differs, but alike alone and after another
       });
     for (int b = 0; b < kKindCount; b++) {
+      if (!hard && kKinds[b].backEndOnly) continue;
       cells[b].tried = true;
       for (int a = 0; a < kKindCount; a++) {
-        if (a == b) continue;
+        if (a == b || (!hard && kKinds[a].backEndOnly)) continue;
         const std::vector<uint32_t> after = frame(hard, [&] {
           aimAt(kAway);
           kKinds[a].draw(kAway);
@@ -532,7 +808,8 @@ TEST_F(DrawPlace, EveryKindStandsWhereItStandsInAnyOrderOnBothPaths) {
   SCell place[2][kKindCount], order[2][kKindCount];
   for (int path = 0; path < 2; path++) {
     if (path == 1 && !backEnd_) break;
-    for (int k = 0; k < kKindCount; k++) anywhere(kKinds[k], path == 1, &place[path][k]);
+    for (int k = 0; k < kKindCount; k++)
+      if (path == 1 || !kKinds[k].backEndOnly) anywhere(kKinds[k], path == 1, &place[path][k]);
     anyOrder(path == 1, order[path]);
   }
   printf("%-12s | %-9s %-9s | %-9s %-9s\n", "kind", "anywhere", "any order", "anywhere", "any order");
