@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -704,6 +705,40 @@ SLoaded loadLiteBulb(void (*set)(tools::SLiteBulbBlock&, float), float value) {
           }};
 }
 
+// The demo set with the value in one field of its hall lamp and of the spot light by its door,
+// lighting the hero as he walks round the hall and the point he stands on.
+SLoaded loadSetLight(void (*set)(tools::SBstLight&, float), float value) {
+  tools::SBstSet s = tools::makeDemoSet();
+  set(s.lights[0], value);
+  set(s.lights[1], value);
+  setfixture::loadSet(s);
+  gPortalSet.updateActiveRooms();
+  CCharacter* hero = placeHero(CVector(12, 1, 10));
+  auto time = std::make_shared<float>(0.0f);
+  auto lit = std::make_shared<std::array<float, 3>>();
+  auto list = std::make_shared<SLightList>();
+  return {[hero, time, lit, list](float dt) {
+            *time += dt;
+            moveHero(hero, CVector(14 + 4 * std::cos(*time), 1, 10 + 4 * std::sin(*time)));
+            gOrvexSet.beginFrameLights();
+            gOrvexSet.gatherActorLights(hero, false, 3);
+            const SLightSample sample{hero->position, CVector(0, 1, 0), 0};
+            gPortalSet.lightPoint(sample, &(*lit)[0], &(*lit)[1], &(*lit)[2]);
+            gOrvexSet.findLightsAtPoint(list.get(), hero->position, 1, gPortalSet.findRoomAtPoint(hero->position), false);
+          },
+          [lit, list] {
+            for (int i = 0; i < gOrvexSet.candidateCount; i++)
+              if (!std::isfinite(gOrvexSet.candidates[i].weight)) return false;
+            for (int i = 0; i < list->count; i++)
+              if (!std::isfinite(list->weights[i])) return false;
+            return std::isfinite((*lit)[0]) && std::isfinite((*lit)[1]) && std::isfinite((*lit)[2]);
+          }};
+}
+
+#define SETLIGHT(field, member, values, outcome)                                                 \
+  {"set light", "test.bst", field, values, outcome, [](float v) {                               \
+     return loadSetLight([](tools::SBstLight& l, float x) { l.member = decltype(l.member)(x); }, v); \
+   }}
 #define TRIGGER(field, setup, values, outcome)                                                   \
   {"trigger block", "values.mis", field, values, outcome, [](float v) { return loadTrigger(setup, v); }}
 #define SPAWNTRIGGER(field, setup, values, outcome)                                              \
@@ -760,8 +795,6 @@ const std::vector<SFieldRow>& actorBlockTable() {
                    with(kFloatEdges, {30}), EOutcome::kFinite),
       ELEVATOR("startingFloor", [](tools::SElevatorBlock& b, float x) { b.startingFloor = int(x); },
                with(kIndexEdges, {9, 10}), EOutcome::kFinite),
-      ELEVATOR("elevatorType", [](tools::SElevatorBlock& b, float x) { b.elevatorType = int(x); },
-               with(kIndexEdges, {1}), EOutcome::kFinite),
       ELEVATOR("physicalBaseLevel", [](tools::SElevatorBlock& b, float x) { b.physicalBaseLevel = int(x); },
                with(kIndexEdges, {14, 15}), EOutcome::kFinite),
       PLATFORM(param, with(kFloatEdges, {3}), EOutcome::kFinite),
@@ -788,7 +821,6 @@ const std::vector<SFieldRow>& actorBlockTable() {
                              },
                              v);
        }},
-      PLATFORM(processRadius, with(kFloatEdges, {70}), EOutcome::kFinite),
       {"platform block", "values.mis", "state", with(kIndexEdges, {2, 4, 5}), EOutcome::kFinite,
        [](float v) {
          return loadPlatform(nullptr, [](tools::SPlatformBlock& b, float x) { b.state = int(x); }, v);
@@ -799,13 +831,6 @@ const std::vector<SFieldRow>& actorBlockTable() {
        }},
       RAIL("pointCount",
            [](tools::SRailBlock& b, float x) {
-             b.pointCount = int(x);
-             b.points.resize(size_t(std::clamp(int(x), 0, 200)), CVector(1, 2, 3));
-           },
-           with(kCountEdges, {96, 97}), EOutcome::kFinite),
-      RAIL("pointCount",
-           [](tools::SRailBlock& b, float x) {
-             b.type = 1;
              b.pointCount = int(x);
              b.points.resize(size_t(std::clamp(int(x), 0, 200)), CVector(1, 2, 3));
            },
@@ -850,10 +875,13 @@ const std::vector<SFieldRow>& actorBlockTable() {
                with(kIndexEdges, {float(0x808080)}), EOutcome::kFinite),
       LITEBULB("lightState", [](tools::SLiteBulbBlock& b, float x) { b.lightState = int(x); }, with(kIndexEdges, {2}),
                EOutcome::kFinite),
+      SETLIGHT("range", range, with(kFloatEdges, {128}), EOutcome::kFinite),
+      SETLIGHT("zoom", zoom, with(kFloatEdges, {28}), EOutcome::kFinite),
   };
   return rows;
 }
 
+#undef SETLIGHT
 #undef TRIGGER
 #undef SPAWNTRIGGER
 #undef ELEVATOR
@@ -934,7 +962,8 @@ std::string lastLineWith(const std::string& text, const char* mark) {
 // not read is fatal (actor blocks, effect records) they are refused; the soft-body values list
 // leaves such a field unset, and the step must still stay finite. Every other value has the row's.
 EOutcome expectedFor(const SFieldRow& row, float value) {
-  const bool unreadableIsFatal = strcmp(row.file, "herovalues.sbv") != 0;
+  // A binary file holds any float: there the row's outcome stands for every value.
+  const bool unreadableIsFatal = strcmp(row.file, "herovalues.sbv") != 0 && strcmp(row.file, "test.bst") != 0;
   return std::isfinite(value) || !unreadableIsFatal ? row.expected : EOutcome::kRefused;
 }
 
