@@ -22,9 +22,9 @@ constexpr float kGravity = 32.152229f;
 // The reach of the world: no actor lies farther from the origin.
 constexpr float kMaxSpiralRise = 99999.0f;
 constexpr float kDefaultSpiralRise = 5.0f;
+constexpr int kMaxNearbyRails = 100;
 
 const char* exchangeSourceName() { return gExchangeSource ? gExchangeSource : "(no file)"; }
-constexpr int kMaxNearbyRails = 100;
 
 CVector unitOrZero(const CVector& v) {
   const float l = v.length();
