@@ -99,11 +99,13 @@ void CElevator::callToFloor(int floor) {
 void CElevator::callInDirection(int mode) {
   if (moving) return;
   int found = -1;
+  // A mission's starting floor may lie anywhere an int reaches: the floor next to it is taken
+  // only once it is clamped to the shaft, so it never overflows.
   if (mode == 0 || mode == 3) {
-    for (int f = std::max(currentFloor + 1, 0); f < kElevatorFloors && found < 0; f++)
+    for (int f = std::max(currentFloor, -1) + 1; f < kElevatorFloors && found < 0; f++)
       if (callSwitchLocation[f]) found = f;
   } else if (mode == 1 || mode == 2) {
-    for (int f = std::min(currentFloor - 1, kElevatorFloors - 1); f >= 0 && found < 0; f--)
+    for (int f = std::min(currentFloor, kElevatorFloors) - 1; f >= 0 && found < 0; f--)
       if (callSwitchLocation[f]) found = f;
   }
   if (found >= 0) goToFloor(found);
@@ -111,8 +113,9 @@ void CElevator::callInDirection(int mode) {
 
 void CElevator::goToFloor(int floor) {
   targetFloor = floor;
-  const int d = floor - currentFloor;
-  travelTime = float(std::abs(d)) * kSecondsPerFloor;
+  // In 64 bits: from a starting floor far outside the shaft the count of floors passes an int's.
+  const int64_t d = int64_t(floor) - int64_t(currentFloor);
+  travelTime = float(std::llabs(d)) * kSecondsPerFloor;
   startPos = endPos = position;
   if (elevatorType == 0)
     endPos.y += float(d) * kFloorHeight;

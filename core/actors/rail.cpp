@@ -7,6 +7,7 @@
 #include "core/state/editingflag.h"
 #include "core/state/propexchange.h"
 #include "core/state/worldquery.h"
+#include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/spline.h"
 
@@ -18,7 +19,12 @@ const SActorTypeRegistration kRailRegistration(&gRailType, "CRail", createActorO
                                                &gOrvexActorType, sizeof(CRail));
 
 constexpr float kGravity = 32.152229f;
+// The reach of the world: no actor lies farther from the origin.
+constexpr float kMaxSpiralRise = 99999.0f;
+constexpr float kDefaultSpiralRise = 5.0f;
 constexpr int kMaxNearbyRails = 100;
+
+const char* exchangeSourceName() { return gExchangeSource ? gExchangeSource : "(no file)"; }
 
 CVector unitOrZero(const CVector& v) {
   const float l = v.length();
@@ -49,14 +55,32 @@ void CRail::exchangeProperties() {
   const int32_t version = loading ? gRailType.loadVersionValue : kRailLatestVersion;
   exchangeInt(&type, "type");
   exchangeInt(&pointCount, "pointCount");
-  // The point array holds 96.
-  if (loading && (pointCount < 0 || pointCount > kMaxPoints)) pointCount = std::clamp(pointCount, 0, kMaxPoints);
-  for (int i = 0; i < pointCount; i++) exchangeVector(&points[i].p, nullptr);
+  // The point array holds 96: points past it are read and dropped so the block still reads whole.
+  int32_t listed = pointCount;
+  if (loading && pointCount > kMaxPoints)
+    debugPrintf("%s: pointCount of CRail \"%s\" cannot take \"%d\": a rail holds %d points, the rest are dropped\n",
+                exchangeSourceName(), name, pointCount, kMaxPoints);
+  if (loading) pointCount = std::clamp(pointCount, 0, kMaxPoints);
+  // The points carry no key; on load the errors still say what was being read.
+  const char* pointKey = loading ? "point" : nullptr;
+  for (int i = 0; i < pointCount; i++) exchangeVector(&points[i].p, pointKey);
+  for (int i = pointCount; i < listed; i++) {
+    CVector dropped;
+    exchangeVector(&dropped, pointKey);
+  }
   if (version >= 2) exchangeFloat(&friction, "friction");
   if (version >= 3) {
     exchangeFloat(&spiralRadius, "spiralRadius");
     exchangeFloat(&spiralUnitHeight, "spiralUnitHeight");
     exchangeFloat(&spiralUnitCount, "spiralUnitCount");
+    // A spiral rises by this each turn for up to 11.75 turns: a rise past the world's reach would
+    // put its top beyond any number.
+    if (loading && type == kSpiral && !(std::fabs(spiralUnitHeight) <= kMaxSpiralRise)) {
+      debugPrintf("%s: spiralUnitHeight of CRail \"%s\" cannot take \"%g\": beyond %g, %g is used\n",
+                  exchangeSourceName(), name, double(spiralUnitHeight), double(kMaxSpiralRise),
+                  double(kDefaultSpiralRise));
+      spiralUnitHeight = kDefaultSpiralRise;
+    }
     exchangeInt(&spiralClockwise, "spiralClockwise");
     exchangeFloat(&splineTension, "splineTension");
   }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include "core/world/bstread.h"
@@ -6,6 +7,7 @@
 
 namespace {
 constexpr const char* kWho = "CPortalLight::loadBinary";
+constexpr float kDefaultRange = 128.0f;
 }
 
 CPortalLight::CPortalLight() {
@@ -23,6 +25,12 @@ void CPortalLight::loadBinary(CInStream* s, const char* source) {
   noShadow = bstReadInt32(s, kWho, source, "no-shadow flag");
   colour = bstReadInt32(s, kWho, source, "colour");
   range = bstReadFloat(s, kWho, source, "range");
+  // A range that is no finite number would make every weight and every lit colour none either.
+  if (!std::isfinite(range)) {
+    debugPrintf("%s: range of light %s cannot take \"%g\": %g is used\n", source, name, double(range),
+                double(kDefaultRange));
+    range = kDefaultRange;
+  }
   lightsPoints = bstReadInt32(s, kWho, source, "lights-points flag");
   unused = bstReadInt32(s, kWho, source, "unused");
   projectorMode = bstReadInt32(s, kWho, source, "projector mode");

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +30,17 @@
 #include "core/actors/chain.h"
 #include "core/actors/curtain.h"
 #include "core/actors/door.h"
+#include "core/actors/actorlinks.h"
+#include "core/actors/campath.h"
+#include "core/actors/elevator.h"
+#include "core/actors/litebulb.h"
+#include "core/actors/platform.h"
+#include "core/actors/rail.h"
+#include "core/actors/spawn.h"
+#include "core/actors/trigger.h"
+#include "core/characters/character.h"
+#include "core/characters/characterlinks.h"
+#include "core/state/heroes.h"
 #include "core/actors/pendulum.h"
 #include "core/actors/spinner.h"
 #include "core/fx/effects.h"
@@ -60,9 +72,13 @@
 #include "tools/lib/files.h"
 #include "tools/lib/fxwriter.h"
 #include "tools/lib/missionwriter.h"
+#include "tools/lib/pathwriter.h"
 #include "tools/lib/pendulumwriter.h"
 #include "tools/lib/propwriter.h"
+#include "tools/lib/railwriter.h"
 #include "tools/lib/softbodywriter.h"
+#include "tools/lib/spawnwriter.h"
+#include "tools/lib/triggerwriter.h"
 #include "workfolder.h"
 
 namespace datavalues {
@@ -459,6 +475,421 @@ const std::vector<SFieldRow>& fieldTable() {
   return rows;
 }
 
+// --- Actor blocks: triggers, spawns, lifts, platforms, rails and bulbs ---
+
+struct SMissionBlock {
+  const char* className;
+  int32_t version;
+  std::string name;
+  std::string block;
+};
+
+// A mission of several blocks, loaded from the world folder and set up in list order as a level's
+// reset does; the actor named "v".
+COrvexActor* loadMissionActors(const std::vector<SMissionBlock>& blocks,
+                               const std::vector<tools::SMissionClass>& parents = {}) {
+  tools::SMissionFile m;
+  m.rootName = "values";
+  m.setName = "sets\\values.pst";
+  m.classes = {{"COrvexActor", kOrvexActorLatestVersion}};
+  m.classes.insert(m.classes.end(), parents.begin(), parents.end());
+  for (const SMissionBlock& b : blocks) {
+    bool listed = false;
+    for (const tools::SMissionClass& c : m.classes) listed = listed || c.name == b.className;
+    if (!listed) m.classes.push_back({b.className, b.version});
+    m.actors.push_back({b.className, b.name, b.block});
+  }
+  const std::string text = tools::buildMissionText(m);
+  if (!tools::makeFolders("world") || !tools::writeFile("world/values.mis", text.data(), text.size())) abort();
+  gMission.load("values.mis", true);
+  for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) a->setupOrDie();
+  COrvexActor* actor = gMission.findActor("v");
+  if (!actor) abort();
+  return actor;
+}
+
+// Hero 0, at the point, with the services play links for finding heroes and taking their requests.
+CCharacter* placeHero(const CVector& at) {
+  static CCharacter* hero = new CCharacter;  // one a child; the child ends with _exit
+  snprintf(hero->name, sizeof hero->name, "hero");
+  hero->createStatus = CREATE_ACTIVE;
+  hero->position = at;
+  hero->updateMatrix();
+  gHeroes.count = 1;
+  gHeroes.heroes[0] = hero;
+  linkActorServices();
+  linkCharacterServices();
+  return hero;
+}
+
+void moveHero(CCharacter* hero, const CVector& at) {
+  hero->position = at;
+  hero->updateMatrix();
+}
+
+// A trigger the hero walks into and out of every two seconds while something shoots it.
+SLoaded loadTrigger(void (*set)(tools::STriggerBlock&, float), float value) {
+  gEventList.reset();
+  tools::STriggerBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.onName = "flagOn(inside)";
+  b.offName = "flagOff(inside)";
+  set(b, value);
+  // A teleporter's block is read with the trigger's version.
+  const bool teleporter = b.className == "CTeleporter";
+  auto* t = static_cast<CTrigger*>(loadMissionActors(
+      {{teleporter ? "CTeleporter" : "CTrigger", teleporter ? kTeleporterLatestVersion : kTriggerLatestVersion, "v",
+        tools::buildTriggerBlock(b)}},
+      {{"CTrigger", kTriggerLatestVersion}}));
+  CCharacter* hero = placeHero(CVector(500, 20, -310));
+  auto time = std::make_shared<float>(0.0f);
+  return {[t, hero, time](float dt) {
+            *time += dt;
+            moveHero(hero, CVector(500, 20.5f, -300 + 10 * std::sin(*time * 1.5f)));
+            SDamage hit;
+            hit.init();
+            hit.amount = 10;
+            hit.damageType = EDamageType::kExplosion;
+            t->onDamage(&hit);
+            processSeen(t, dt);
+          },
+          [t] {
+            return std::isfinite(t->currentHitPoints) && finite(t->position) && finite(t->boundsCentre) &&
+                   std::isfinite(t->activeDistance);
+          }};
+}
+
+// A spawn trigger over two markers that the hero walks into and out of.
+SLoaded loadSpawnTrigger(void (*set)(tools::SSpawnTriggerBlock&, float), float value) {
+  tools::SSpawnTriggerBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.triggerType = 2;
+  b.markers[0] = "m1";
+  b.markers[1] = "m2";
+  b.wavName = "hum.wav";
+  set(b, value);
+  tools::SSpawnBlock m1, m2;
+  m1.name = "m1", m2.name = "m2";
+  m1.x = m2.x = 510, m1.y = m2.y = 20, m1.z = -300, m2.z = -290;
+  m1.enemySpawnType = m2.enemySpawnType = 7;
+  auto* t = static_cast<CSpawnTrigger*>(loadMissionActors({{"CSpawn", kSpawnLatestVersion, "m1", tools::buildSpawnBlock(m1)},
+                                                          {"CSpawn", kSpawnLatestVersion, "m2", tools::buildSpawnBlock(m2)},
+                                                          {"CSpawnTrigger", kSpawnTriggerLatestVersion, "v",
+                                                           tools::buildSpawnTriggerBlock(b)}}));
+  CCharacter* hero = placeHero(CVector(500, 20, -320));
+  auto time = std::make_shared<float>(0.0f);
+  return {[t, hero, time](float dt) {
+            *time += dt;
+            moveHero(hero, CVector(500, 20.5f, -300 + 20 * std::sin(*time)));
+            processSeen(t, dt);
+          },
+          [t] { return std::isfinite(t->delayTimer) && finite(t->position) && finite(t->boundsCentre); }};
+}
+
+// A lift with stops on floors 0, 1, 3 and 9 that the hero rides, asking up and down in turn.
+SLoaded loadElevator(void (*set)(tools::SElevatorBlock&, float), float value) {
+  tools::SElevatorBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  for (int f : {0, 1, 3, 9}) b.callSwitchLocation[f] = 1;
+  b.physicalBaseLevel = 3;
+  set(b, value);
+  if (!tools::makeFolders("models") || !tools::writeSmb("models/ELEVATOR_ANI.smb", tools::makeBoxModel(8, 14, 6)))
+    abort();
+  auto* car = static_cast<CElevator*>(loadMissionActor("CElevator", kElevatorLatestVersion, tools::buildElevatorBlock(b)));
+  CCharacter* hero = placeHero(CVector(496, 20.5f, -295.875f));
+  auto frame = std::make_shared<int>(0);
+  return {[car, hero, frame](float dt) {
+            // Standing in the car: the call zone's point, half a unit up.
+            CVector point;
+            car->localToWorld(point, car->localBoxMin.add(car->localBoxMax).scaled(0.5f));
+            moveHero(hero, CVector(point.x, point.y - 7.0f + 0.5f, point.z));
+            hero->owner = car;
+            const int button = (*frame)++ % 2 == 0 ? kElevatorUpButton : kElevatorDownButton;
+            hero->controls.buttons[button] = {kButtonHeld, 0};
+            processSeen(car, dt);
+            hero->owner = nullptr;
+          },
+          [car] { return std::isfinite(car->travelFraction) && std::isfinite(car->travelTime) && finite(car->position); }};
+}
+
+// A platform on a camera path of three keys, sent to the end and back whenever it rests.
+SLoaded loadPlatform(void (*setPath)(tools::SCameraPathBlock&, float), void (*set)(tools::SPlatformBlock&, float),
+                     float value) {
+  gEventList.reset();
+  if (!tools::makeFolders("models") || !tools::writeSmb("models/deck.smb", tools::makeBoxModel(4, 0.5f, 4))) abort();
+  tools::SCameraPathBlock path;
+  path.name = "track";
+  for (int i = 0; i < 3; i++) {
+    tools::SCameraPathKey k;
+    k.x = 500 + 10 * float(i), k.y = 20, k.z = -300 + 5 * float(i % 2);
+    k.duration = 2;
+    path.keys.push_back(k);
+  }
+  tools::SPlatformBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.modelName = "deck";
+  b.toEndEvent = b.toStartEvent = "true";
+  b.movingEvent = "flagOn(moving)";
+  b.pathActor = "track";
+  if (setPath) setPath(path, value);
+  if (set) set(b, value);
+  auto* p = static_cast<CPlatform*>(
+      loadMissionActors({{"CCameraPathActor", kCameraPathActorLatestVersion, "track", tools::buildCameraPathBlock(path)},
+                         {"CPlatform", kPlatformLatestVersion, "v", tools::buildPlatformBlock(b)}}));
+  return {[p](float dt) { processSeen(p, dt); },
+          [p] {
+            return std::isfinite(p->param) && std::isfinite(p->goalParam) && finite(p->position) &&
+                   std::isfinite(p->orientation.heading) && std::isfinite(p->orientation.pitch) &&
+                   std::isfinite(p->orientation.bank);
+          }};
+}
+
+// A rail (data only: it is never processed), asked for its nearest point by a walker going round it,
+// the query a character that rides it makes.
+SLoaded loadRail(void (*set)(tools::SRailBlock&, float), float value) {
+  tools::SRailBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.points = {CVector(0, 0, 0), CVector(4, 1, 0), CVector(8, 1, 3), CVector(12, 0, 3), CVector(16, 2, 0)};
+  set(b, value);
+  auto* r = static_cast<CRail*>(loadMissionActor("CRail", kRailLatestVersion, tools::buildRailBlock(b)));
+  auto time = std::make_shared<float>(0.0f);
+  auto nearest = std::make_shared<CVector>(0, 0, 0);
+  return {[r, time, nearest](float dt) {
+            *time += dt;
+            CVector direction;
+            r->nearestPoint(CVector(508 + 10 * std::cos(*time), 21, -300 + 10 * std::sin(*time)), nearest.get(),
+                            &direction);
+            processSeen(r, dt);
+          },
+          [r, nearest] {
+            for (int i = 0; i < r->pointCount && i < CRail::kMaxPoints; i++)
+              if (!finite(r->points[i].p)) return false;
+            return finite(*nearest) && finite(r->position) && finite(r->localBoxMin) && finite(r->localBoxMax);
+          }};
+}
+
+// A lamp in the demo hall switched on and off every second, its light weighed for the hero beside it.
+SLoaded loadLiteBulb(void (*set)(tools::SLiteBulbBlock&, float), float value) {
+  gEventList.reset();
+  setfixture::loadSet(tools::makeDemoSet());
+  gPortalSet.updateActiveRooms();
+  tools::SLiteBulbBlock b;
+  b.name = "v";
+  b.x = 3, b.y = 6, b.z = 10;
+  b.lightState = 1;
+  b.liteOnEvent = "true";
+  b.liteOffEvent = "true";
+  set(b, value);
+  if (!tools::makeFolders("models") || !tools::writeSmb("models/question.smb", tools::makeBoxModel(0.5f, 0.5f, 0.5f)))
+    abort();
+  if (textureCacheCapacity() == 0) initTextureCache(64);
+  golden::installTexture("ar_litehalo2.tif", golden::trueColourImage(4, [](int, int) { return ~0u; }));
+  auto* bulb = static_cast<CLiteBulb*>(loadMissionActor("CLiteBulb", kLiteBulbLatestVersion, tools::buildLiteBulbBlock(b)));
+  CCharacter* hero = placeHero(CVector(5, 1, 10));
+  return {[bulb, hero](float dt) {
+            gOrvexSet.beginFrameLights();
+            processSeen(bulb, dt);
+            gOrvexSet.gatherActorLights(hero, false, 3);
+          },
+          [bulb] {
+            for (int i = 0; i < gOrvexSet.candidateCount; i++)
+              if (!std::isfinite(gOrvexSet.candidates[i].weight)) return false;
+            for (int i = 0; i < gOrvexSet.dynamicLightCount; i++)
+              if (!finite(gOrvexSet.dynamicLights[i].light.position)) return false;
+            return finite(bulb->position) && finite(bulb->boundsCentre);
+          }};
+}
+
+// The demo set with the value in one field of its hall lamp and of the spot light by its door,
+// lighting the hero as he walks round the hall and the point he stands on.
+SLoaded loadSetLight(void (*set)(tools::SBstLight&, float), float value) {
+  tools::SBstSet s = tools::makeDemoSet();
+  set(s.lights[0], value);
+  set(s.lights[1], value);
+  setfixture::loadSet(s);
+  gPortalSet.updateActiveRooms();
+  CCharacter* hero = placeHero(CVector(12, 1, 10));
+  auto time = std::make_shared<float>(0.0f);
+  auto lit = std::make_shared<std::array<float, 3>>();
+  auto list = std::make_shared<SLightList>();
+  return {[hero, time, lit, list](float dt) {
+            *time += dt;
+            moveHero(hero, CVector(14 + 4 * std::cos(*time), 1, 10 + 4 * std::sin(*time)));
+            gOrvexSet.beginFrameLights();
+            gOrvexSet.gatherActorLights(hero, false, 3);
+            const SLightSample sample{hero->position, CVector(0, 1, 0), 0};
+            gPortalSet.lightPoint(sample, &(*lit)[0], &(*lit)[1], &(*lit)[2]);
+            gOrvexSet.findLightsAtPoint(list.get(), hero->position, 1, gPortalSet.findRoomAtPoint(hero->position), false);
+          },
+          [lit, list] {
+            for (int i = 0; i < gOrvexSet.candidateCount; i++)
+              if (!std::isfinite(gOrvexSet.candidates[i].weight)) return false;
+            for (int i = 0; i < list->count; i++)
+              if (!std::isfinite(list->weights[i])) return false;
+            return std::isfinite((*lit)[0]) && std::isfinite((*lit)[1]) && std::isfinite((*lit)[2]);
+          }};
+}
+
+#define SETLIGHT(field, member, values, outcome)                                                 \
+  {"set light", "test.bst", field, values, outcome, [](float v) {                               \
+     return loadSetLight([](tools::SBstLight& l, float x) { l.member = decltype(l.member)(x); }, v); \
+   }}
+#define TRIGGER(field, setup, values, outcome)                                                   \
+  {"trigger block", "values.mis", field, values, outcome, [](float v) { return loadTrigger(setup, v); }}
+#define SPAWNTRIGGER(field, setup, values, outcome)                                              \
+  {"spawn trigger block", "values.mis", field, values, outcome, [](float v) { return loadSpawnTrigger(setup, v); }}
+#define ELEVATOR(field, setup, values, outcome)                                                  \
+  {"elevator block", "values.mis", field, values, outcome, [](float v) { return loadElevator(setup, v); }}
+#define PLATFORM(field, values, outcome)                                                         \
+  {"platform block", "values.mis", #field, values, outcome, [](float v) {                        \
+     return loadPlatform(nullptr, [](tools::SPlatformBlock& b, float x) { b.field = decltype(b.field)(x); }, v); \
+   }}
+#define RAIL(field, setup, values, outcome)                                                      \
+  {"rail block", "values.mis", field, values, outcome, [](float v) { return loadRail(setup, v); }}
+#define LITEBULB(field, setup, values, outcome)                                                  \
+  {"light bulb block", "values.mis", field, values, outcome, [](float v) { return loadLiteBulb(setup, v); }}
+
+// The edges of an int that names a floor or a kind rather than counting: both ends of what a float
+// carries exactly.
+const std::vector<float> kIndexEdges = {0.0f, -1.0f, 2147483520.0f, -2147483648.0f};
+
+const std::vector<SFieldRow>& actorBlockTable() {
+  static const std::vector<SFieldRow> rows = {
+      TRIGGER("triggerSize", [](tools::STriggerBlock& b, float x) { b.width = x; }, with(kFloatEdges, {4}),
+              EOutcome::kFinite),
+      TRIGGER("triggerSize",
+              [](tools::STriggerBlock& b, float x) {
+                b.shape = 1;  // the elliptic cylinder divides by width and depth
+                b.depth = x;
+              },
+              with(kFloatEdges, {4}), EOutcome::kFinite),
+      TRIGGER("testRadius", [](tools::STriggerBlock& b, float x) { b.testRadius = x; }, with(kFloatEdges, {15}),
+              EOutcome::kFinite),
+      TRIGGER("hitPoints",
+              [](tools::STriggerBlock& b, float x) {
+                b.whoTriggers = 7;
+                b.hitPoints = x;
+              },
+              with(kFloatEdges, {100}), EOutcome::kFinite),
+      {"teleporter block", "values.mis", "triggerSize", with(kFloatEdges, {5}), EOutcome::kFinite, [](float v) {
+         return loadTrigger(
+             [](tools::STriggerBlock& b, float x) {
+                b.className = "CTeleporter";
+                b.triggerType = 2;
+                b.width = x;
+             },
+             v);
+       }},
+      SPAWNTRIGGER("triggerSize", [](tools::SSpawnTriggerBlock& b, float x) { b.height = x; }, with(kFloatEdges, {9}),
+                   EOutcome::kFinite),
+      SPAWNTRIGGER("testRadius", [](tools::SSpawnTriggerBlock& b, float x) { b.testRadius = x; },
+                   with(kFloatEdges, {30}), EOutcome::kFinite),
+      SPAWNTRIGGER("delayTimer", [](tools::SSpawnTriggerBlock& b, float x) { b.delayTimer = x; },
+                   with(kFloatEdges, {5}), EOutcome::kFinite),
+      SPAWNTRIGGER("maxDelayTimer", [](tools::SSpawnTriggerBlock& b, float x) { b.maxDelayTimer = x; },
+                   with(kFloatEdges, {30}), EOutcome::kFinite),
+      ELEVATOR("startingFloor", [](tools::SElevatorBlock& b, float x) { b.startingFloor = int(x); },
+               with(kIndexEdges, {9, 10}), EOutcome::kFinite),
+      ELEVATOR("physicalBaseLevel", [](tools::SElevatorBlock& b, float x) { b.physicalBaseLevel = int(x); },
+               with(kIndexEdges, {14, 15}), EOutcome::kFinite),
+      PLATFORM(param, with(kFloatEdges, {3}), EOutcome::kFinite),
+      PLATFORM(forwardMovementRate, with(kFloatEdges, {1}), EOutcome::kFinite),
+      PLATFORM(backwardMovementRate, with(kFloatEdges, {1}), EOutcome::kFinite),
+      {"platform block", "values.mis", "goalParam", with(kFloatEdges, {2}), EOutcome::kFinite,
+       [](float v) {
+         return loadPlatform(nullptr,
+                             [](tools::SPlatformBlock& b, float x) {
+                               b.state = 3;  // saved while moving towards the end
+                               b.currentMovementRate = 1;
+                               b.goalParam = x;
+                             },
+                             v);
+       }},
+      {"platform block", "values.mis", "currentMovementRate", with(kFloatEdges, {1}), EOutcome::kFinite,
+       [](float v) {
+         return loadPlatform(nullptr,
+                             [](tools::SPlatformBlock& b, float x) {
+                               b.state = 3;
+                               b.goalParam = 4;
+                               b.toStartEvent = b.toEndEvent = "";
+                               b.currentMovementRate = x;
+                             },
+                             v);
+       }},
+      {"platform block", "values.mis", "state", with(kIndexEdges, {2, 4, 5}), EOutcome::kFinite,
+       [](float v) {
+         return loadPlatform(nullptr, [](tools::SPlatformBlock& b, float x) { b.state = int(x); }, v);
+       }},
+      {"camera path block", "values.mis", "duration", with(kFloatEdges, {2}), EOutcome::kFinite,
+       [](float v) {
+         return loadPlatform([](tools::SCameraPathBlock& p, float x) { p.keys[1].duration = x; }, nullptr, v);
+       }},
+      RAIL("pointCount",
+           [](tools::SRailBlock& b, float x) {
+             b.pointCount = int(x);
+             b.points.resize(size_t(std::clamp(int(x), 0, 200)), CVector(1, 2, 3));
+           },
+           with(kCountEdges, {96, 97}), EOutcome::kFinite),
+      RAIL("point", [](tools::SRailBlock& b, float x) { b.points[2] = CVector(x, x, x); }, kFloatEdges,
+           EOutcome::kFinite),
+      RAIL("friction", [](tools::SRailBlock& b, float x) { b.friction = x; }, with(kFloatEdges, {0.5f}),
+           EOutcome::kFinite),
+      RAIL("splineTension",
+           [](tools::SRailBlock& b, float x) {
+             b.type = 1;
+             b.splineTension = x;
+           },
+           with(kFloatEdges, {0.5f}), EOutcome::kFinite),
+      RAIL("spiralUnitCount",
+           [](tools::SRailBlock& b, float x) {
+             b.type = 2;
+             b.points.clear();
+             b.spiralUnitCount = x;
+           },
+           with(kFloatEdges, {4, 20}), EOutcome::kFinite),
+      RAIL("spiralRadius",
+           [](tools::SRailBlock& b, float x) {
+             b.type = 2;
+             b.points.clear();
+             b.spiralRadius = x;
+           },
+           with(kFloatEdges, {5}), EOutcome::kFinite),
+      RAIL("spiralUnitHeight",
+           [](tools::SRailBlock& b, float x) {
+             b.type = 2;
+             b.points.clear();
+             b.spiralUnitHeight = x;
+           },
+           with(kFloatEdges, {5}), EOutcome::kFinite),
+      LITEBULB("lightRadius", [](tools::SLiteBulbBlock& b, float x) { b.lightRadius = x; }, with(kFloatEdges, {22}),
+               EOutcome::kFinite),
+      LITEBULB("lightPosOffset",
+               [](tools::SLiteBulbBlock& b, float x) { b.offsetX = b.offsetY = b.offsetZ = x; }, kFloatEdges,
+               EOutcome::kFinite),
+      LITEBULB("lightColor", [](tools::SLiteBulbBlock& b, float x) { b.lightColor = unsigned(int64_t(x)); },
+               with(kIndexEdges, {float(0x808080)}), EOutcome::kFinite),
+      LITEBULB("lightState", [](tools::SLiteBulbBlock& b, float x) { b.lightState = int(x); }, with(kIndexEdges, {2}),
+               EOutcome::kFinite),
+      SETLIGHT("range", range, with(kFloatEdges, {128}), EOutcome::kFinite),
+      SETLIGHT("zoom", zoom, with(kFloatEdges, {28}), EOutcome::kFinite),
+  };
+  return rows;
+}
+
+#undef SETLIGHT
+#undef TRIGGER
+#undef SPAWNTRIGGER
+#undef ELEVATOR
+#undef PLATFORM
+#undef RAIL
+#undef LITEBULB
+
+
 // --- Running one case in a child ---
 
 enum EChildExit { kChildFinite = 0, kChildNotFinite = 3, kChildSlowFrame = 4, kChildMemory = 5 };
@@ -531,7 +962,8 @@ std::string lastLineWith(const std::string& text, const char* mark) {
 // not read is fatal (actor blocks, effect records) they are refused; the soft-body values list
 // leaves such a field unset, and the step must still stay finite. Every other value has the row's.
 EOutcome expectedFor(const SFieldRow& row, float value) {
-  const bool unreadableIsFatal = strcmp(row.file, "herovalues.sbv") != 0;
+  // A binary file holds any float: there the row's outcome stands for every value.
+  const bool unreadableIsFatal = strcmp(row.file, "herovalues.sbv") != 0 && strcmp(row.file, "test.bst") != 0;
   return std::isfinite(value) || !unreadableIsFatal ? row.expected : EOutcome::kRefused;
 }
 
@@ -565,7 +997,10 @@ std::pair<std::string, bool> judge(const SCaseRun& c) {
       return {lastLineWith(out, "VALUES: ").substr(8), false};
   }
   // Anything else ended the load or the step: a refusal when a line says what was refused where.
-  const std::string named = lineNaming(out, c.row->file, c.row->field, valueText(c.value));
+  std::string named = lineNaming(out, c.row->file, c.row->field, valueText(c.value));
+  // An integer field's value is written as the whole number it is.
+  if (named.empty() && std::isfinite(c.value) && c.value == std::floor(c.value) && std::fabs(c.value) < 1e10f)
+    named = lineNaming(out, c.row->file, c.row->field, std::to_string(int64_t(c.value)));
   // A refusal that says what it refused where is sound for any value.
   if (!named.empty()) return {"refused: " + named, true};
   const std::string tail = out.size() > 200 ? out.substr(out.size() - 200) : out;
@@ -577,8 +1012,13 @@ std::pair<std::string, bool> judge(const SCaseRun& c) {
 TEST(DataValues, EveryFieldOverItsRangeIsRefusedOrStaysFinite) {
   testutil::TempFolder reports;
   std::vector<SCaseRun> cases;
-  for (const SFieldRow& row : fieldTable())
-    for (float v : row.values) cases.push_back({&row, v, reports / ("case" + std::to_string(cases.size()))});
+  // QUELMAR_VALUES_ONLY=text runs only the rows whose format holds the text.
+  const char* only = getenv("QUELMAR_VALUES_ONLY");
+  for (const auto* table : {&fieldTable(), &actorBlockTable()})
+    for (const SFieldRow& row : *table)
+      for (float v : row.values)
+        if (!only || strstr(row.format, only))
+          cases.push_back({&row, v, reports / ("case" + std::to_string(cases.size()))});
   // Two children at a time.
   constexpr size_t kParallel = 2;
   size_t next = 0, running = 0, done = 0;

@@ -102,14 +102,17 @@ TEST(Rail, OldBlocksDeriveTheInteraction) {
                                        (std::string("\t0    // renderMe\n\t") + std::to_string(c.interact) +
                                         "    // interactType\n").c_str()));
   }
-  // A count beyond the array is held to it.
+  // A count beyond the array is held to it; the points past it are read and dropped, so the rest
+  // of the block still reads.
   std::string many;
-  for (int i = 0; i < 96; i++) many += "\t" + std::to_string(i) + ",0,0\n";
+  for (int i = 0; i < 200; i++) many += "\t" + std::to_string(i) + ",0,0\n";
   CRail r;
   loadBlock(&r, railBlock(many.c_str(), 200, "\t1    // renderMe\n\t\"steel.tif\"    // renderTexture\n"
                                               "\t1    // interactType\n"));
   EXPECT_EQ(r.pointCount, 96);
+  EXPECT_EQ(r.points[95].p.x, 95.0f);
   EXPECT_STREQ(r.material.base.name, "steel.tif");
+  EXPECT_EQ(r.interactType, 1);
 }
 
 TEST(Rail, Queries) {

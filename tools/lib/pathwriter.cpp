@@ -42,8 +42,8 @@ std::string buildPlatformBlock(const SPlatformBlock& p) {
   out += blockLine(std::to_string(p.groundType), "groundType");
   out += blockLine(std::to_string(p.oneShot), "oneShot");
   out += blockLine("0", "plotAsBoxInShadow");
-  out += blockLine("0", "goalParam");
-  out += blockLine("0", "currentMovementRate");
+  out += blockLine(blockNumber(p.goalParam), "goalParam");
+  out += blockLine(blockNumber(p.currentMovementRate), "currentMovementRate");
   out += blockLine("1", "plotInShadowFlag");
   out += blockLine(blockQuoted(p.movingEvent), "movingEvent");
   out += blockLine("1", "enableCollisionFlag");

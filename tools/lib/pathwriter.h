@@ -32,6 +32,7 @@ struct SPlatformBlock {
   float forwardMovementRate = 1, backwardMovementRate = 1;
   int groundType = 0;
   int oneShot = 0;
+  float goalParam = 0, currentMovementRate = 0;  // the move under way
   std::string movingEvent;
   float processRadius = 70;
   std::string pathActor;  // empty for none

@@ -16,10 +16,10 @@ std::string buildSpawnTriggerBlock(const SSpawnTriggerBlock& t) {
   out += blockLine("0", "triggerState");
   out += blockLine(blockNumber(t.width) + "," + blockNumber(t.height) + "," + blockNumber(t.depth), "triggerSize");
   out += blockLine(std::to_string(t.triggerType), "triggerType");
-  out += blockLine("99999.9", "testRadius");
+  out += blockLine(blockNumber(t.testRadius), "testRadius");
   out += blockLine("90", "mustFaceAngle");
   out += blockLine("1", "mustFace");
-  out += blockLine("0", "delayTimer");
+  out += blockLine(blockNumber(t.delayTimer), "delayTimer");
   out += blockLine(blockNumber(t.maxDelayTimer), "maxDelayTimer");
   for (int i = 0; i < 4; i++) out += actorPointerLine(t.markers[i], ("spawnEmitter" + std::to_string(i + 1)).c_str());
   for (int i = 0; i < 4; i++) out += actorPointerLine(t.triggers[i], ("spawnTrigger" + std::to_string(i + 1)).c_str());

@@ -17,6 +17,8 @@ struct SSpawnTriggerBlock {
   float x = 0, y = 0, z = 0;
   float width = 5, height = 9, depth = 5;
   int triggerType = 0;
+  float testRadius = 99999.9f;
+  float delayTimer = 0;
   float maxDelayTimer = 30;
   std::string markers[4];   // names, empty for none
   std::string triggers[4];  // linked spawn triggers
