@@ -6,105 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "breakablefixture.h"
 #include "core/characters/charsoftbody.h"
 #include "core/characters/mainchar.h"
-#include "core/game/game.h"
 #include "core/state/damage.h"
-#include "core/state/heroes.h"
-#include "core/world/portalset.h"
-#include "core/world/softbsimset.h"
 #include "engine/math/random.h"
 #include "engine/softbody/softbsim.h"
-#include "engine/softbody/softbsimvalues.h"
-#include "setfixture.h"
-#include "skeletalfixture.h"
+#include "limphero.h"
 #include "tools/lib/demohero.h"
-#include "tools/lib/files.h"
-#include "tools/lib/softbodywriter.h"
 
 namespace herosoftbodytest {
 
-constexpr float kFloorX = 1000, kFloorY = 50;
+using limphero::kFloorX;
+using limphero::kFloorY;
 
-// The demo hero with his soft-body lists, standing on a floor 200 units across around x 1000,
-// y 50 (his plane is z 4), facing -x, as a level sets him up.
-class LimpHero : public ::testing::Test {
+// The demo hero with his soft-body lists, standing on a floor far from the origin, facing -x, as
+// a level sets him up.
+class LimpHero : public ::testing::Test, protected limphero::CLimpHeroWorld {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(breakabletest::cacheEffects({"onfire.fx"}));
-    folder.writeHero();
-    std::vector<tools::SSoftBodySetLine> set;
-    for (const tools::SHeroSoftBodyList& l : tools::kHeroSoftBodyLists) {
-      set.push_back({l.file, l.name});
-      ASSERT_TRUE(tools::writeFile(folder.dir / (std::string("models/") + l.file),
-                                   tools::softBodyValuesText(tools::heroSoftBodyValues(l.targetStrength))));
-    }
-    ASSERT_TRUE(tools::writeFile(folder.dir / "models/hero.sbs", tools::softBodySetText(set)));
-    resetSoftBsimValuesCache();
-    linkSoftBodySet();
-    hero.model.setModelName("hero");
-    hero.model.preCache();
-  }
-  void TearDown() override {
-    gPortalSet.freeMemory();
-    resetSoftBsimValuesCache();
-    gHeroes = SHeroTable();
-    gGame.dt = 1.0f / 30;
-  }
-  // The floor loaded afresh and the hero set up standing on it (each case of a table starts here).
-  void standHero() {
-    gPortalSet.freeMemory();
-    seedRandom(1234);
-    tools::SBstSet floor;
-    tools::SBstRoom room;
-    room.name = "Floor";
-    room.open = true;
-    room.collisionParts.push_back(tools::makeQuadPart("floor", {kFloorX - 100, kFloorY, -96},
-                                                      {kFloorX - 100, kFloorY, 104}, {kFloorX + 100, kFloorY, 104},
-                                                      {kFloorX + 100, kFloorY, -96}, 1));
-    floor.rooms = {room};
-    tools::SBstNode leaf;
-    leaf.room = 0;
-    floor.nodes = {leaf};
-    setfixture::loadSet(floor);
-    snprintf(hero.name, sizeof hero.name, "hero");
-    char error[256] = "";
-    ASSERT_TRUE(hero.setup(error, nullptr)) << error;
-    gHeroes = SHeroTable();
-    gHeroes.heroes[0] = &hero;
-    gHeroes.count = 1;
-    hero.createStatus = CREATE_ACTIVE;
-    hero.playerIndex = 0;
-    hero.hitPoints = hero.maxHitPoints = 100;
-    const CVector at(kFloorX, kFloorY, 4.0f);
-    const CEulerAngles facing{0, -1.5707964f, 0};
-    hero.setLocation(&at, &facing);
-    hero.lastPosition = at;
-    gPortalSet.linkActor(&hero);
-    for (int i = 0; i < 3; i++) frame(1.0f / 30);
-  }
-  // A bullet that kills him.
-  void shoot() {
-    SDamage d;
-    d.amount = 500;
-    d.init();
-    d.damageType = EDamageType::kBullet;
-    d.push = CVector(-1, 0, 0);
-    hero.onDamage(&d);
-  }
-  void frame(float dt) {
-    gGame.dt = dt;
-    gWorldFrame++;
-    gCurrentActor = &hero;
-    hero.process(dt);
-    gCurrentActor = nullptr;
-  }
-
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(writeHeroFiles()); }
   int motion() { return hero.model.getCurrentMotionId(); }
-
-  testutil::SkeletalFolder folder;
-  CMainCharacter hero;
 };
 
 // The farthest any simulated bone tip lies from where the hero's drawing puts it (his matrix over

@@ -20,6 +20,7 @@
 #include "engine/softbody/softbsim.h"
 #include "engine/softbody/softbsimvalues.h"
 #include "herobodykinds.h"
+#include "tests/core/limphero.h"
 #include "tests/core/breakablefixture.h"
 #include "tests/core/setfixture.h"
 #include "tests/support/skeletalfixture.h"
@@ -33,77 +34,16 @@ namespace framerates {
 
 namespace {
 
-constexpr float kFloorX = 1000, kFloorY = 50;
+using limphero::kFloorX;
+using limphero::kFloorY;
 
-// The demo hero with his soft-body lists on a floor 200 units across around x 1000, y 50, set up
-// as a level sets him up, facing -x at the height given above the floor.
-class CLimpHero {
+// The demo hero on a floor around x 1000, y 50, set up as a level sets him up, facing -x at the
+// height given above the floor.
+class CLimpHero : public limphero::CLimpHeroWorld {
  public:
   explicit CLimpHero(float above = 0) {
-    EXPECT_TRUE(breakabletest::cacheEffects({"onfire.fx"}));
-    folder.writeHero();
-    std::vector<tools::SSoftBodySetLine> set;
-    for (const tools::SHeroSoftBodyList& l : tools::kHeroSoftBodyLists) {
-      set.push_back({l.file, l.name});
-      EXPECT_TRUE(tools::writeFile(folder.dir / (std::string("models/") + l.file),
-                                   tools::softBodyValuesText(tools::heroSoftBodyValues(l.targetStrength))));
-    }
-    EXPECT_TRUE(tools::writeFile(folder.dir / "models/hero.sbs", tools::softBodySetText(set)));
-    resetSoftBsimValuesCache();
-    linkSoftBodySet();
-    hero.model.setModelName("hero");
-    hero.model.preCache();
-    gPortalSet.freeMemory();
-    seedRandom(1234);
-    tools::SBstSet floor;
-    tools::SBstRoom room;
-    room.name = "Floor";
-    room.open = true;
-    room.collisionParts.push_back(tools::makeQuadPart("floor", {kFloorX - 100, kFloorY, -96},
-                                                      {kFloorX - 100, kFloorY, 104}, {kFloorX + 100, kFloorY, 104},
-                                                      {kFloorX + 100, kFloorY, -96}, 1));
-    floor.rooms = {room};
-    tools::SBstNode leaf;
-    leaf.room = 0;
-    floor.nodes = {leaf};
-    setfixture::loadSet(floor);
-    snprintf(hero.name, sizeof hero.name, "hero");
-    char error[256] = "";
-    EXPECT_TRUE(hero.setup(error, nullptr)) << error;
-    gHeroes = SHeroTable();
-    gHeroes.heroes[0] = &hero;
-    gHeroes.count = 1;
-    hero.createStatus = CREATE_ACTIVE;
-    hero.playerIndex = 0;
-    hero.hitPoints = hero.maxHitPoints = 100;
-    const CVector at(kFloorX, kFloorY + above, 4.0f);
-    const CEulerAngles facing{0, -1.5707964f, 0};
-    hero.setLocation(&at, &facing);
-    hero.lastPosition = at;
-    gPortalSet.linkActor(&hero);
-    for (int i = 0; i < 3; i++) frame(1.0f / 30);
-  }
-  ~CLimpHero() {
-    gPortalSet.freeMemory();
-    resetSoftBsimValuesCache();
-    gHeroes = SHeroTable();
-    gGame.dt = 1.0f / 30;
-  }
-  void frame(float dt) {
-    gGame.dt = dt;
-    gWorldFrame++;
-    gCurrentActor = &hero;
-    hero.process(dt);
-    gCurrentActor = nullptr;
-  }
-  // A bullet from +x that kills him.
-  void shoot() {
-    SDamage d;
-    d.amount = 500;
-    d.init();
-    d.damageType = EDamageType::kBullet;
-    d.push = CVector(-1, 0, 0);
-    hero.onDamage(&d);
+    writeHeroFiles();
+    standHero(above);
   }
   // The lowest point of his simulated body, in the world; the floor's height when he stands.
   float lowestPoint() const {
@@ -126,8 +66,6 @@ class CLimpHero {
     return m == tools::kHeroGetUpFront || m == tools::kHeroGetUpBack;
   }
 
-  testutil::SkeletalFolder folder;
-  CMainCharacter hero;
 };
 
 }  // namespace
