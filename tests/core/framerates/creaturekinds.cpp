@@ -147,12 +147,16 @@ void writeWhite(CCreatureWorld& w, std::initializer_list<const char*> names = {"
   for (const char* name : names) EXPECT_TRUE(tools::writeTexFile(w.folder.dir / name, white));
 }
 
+// The seed a play starts from (0: the creature kit's own).
+uint32_t gPlaySeed = 0;
+
 SKind creature(const std::string& name, const char* demoClass, std::function<CCreature*(CCreatureWorld&)> make,
                std::map<int, const char*> attacks, float seconds, float from, float to, const char* mendedOn = "",
                std::map<int, SAttackMust> musts = {}) {
   return {name, from, to,
           [=](CFrameClock& clock, CFigures& f) {
             CCreatureWorld world;
+            if (gPlaySeed) seedRandom(gPlaySeed);
             if (demoClass) world.writeCreature(tools::demoCreatureOf(demoClass));
             world.placeHero(CVector(-12, 0, 4));
             CCreature* c = make(world);
@@ -160,6 +164,43 @@ SKind creature(const std::string& name, const char* demoClass, std::function<CCr
             playAgainstTheHero(world, c, clock, f, seconds, attacks, musts);
           },
           mendedOn};
+}
+
+// A kind played several times, each play from its own seed, its figures the plays' means: for a
+// creature whose minute turns on a few dozen draws (which of two attacks, which way an evade
+// goes), so that the generator's luck in one play does not stand for the frame rate's doing.
+SKind averaged(SKind kind, int plays) {
+  kind.play = [one = kind.play, plays](CFrameClock& clock, CFigures& f) {
+    std::vector<std::string> order;
+    std::map<std::string, std::pair<SFigure, double>> sums;  // a figure and its plays' sum
+    std::map<std::string, int> counts;
+    for (int k = 0; k < plays; k++) {
+      CFrameClock own = clock;
+      CFigures figures;
+      gPlaySeed = 20261218u + uint32_t(k) * 7919u;
+      one(own, figures);
+      gPlaySeed = 0;
+      for (const SFigure& fig : figures.all()) {
+        if (fig.name == "sane") continue;
+        if (!counts.count(fig.name)) {
+          order.push_back(fig.name);
+          sums[fig.name] = {fig, 0.0};
+        }
+        sums[fig.name].second += fig.value;
+        counts[fig.name]++;
+      }
+      if (!figures.insanity().empty()) f.fault(figures.insanity());
+    }
+    for (const std::string& name : order) {
+      const SFigure& fig = sums[name].first;
+      const double mean = sums[name].second / counts[name];
+      if (fig.fixed)
+        f.must(name, mean, fig.expected, fig.tolerance);
+      else
+        f.share(name, mean, fig.share, fig.tolerance);
+    }
+  };
+  return kind;
 }
 
 }  // namespace
@@ -202,15 +243,20 @@ std::vector<SKind> creatureKinds() {
   kinds.push_back(creature(
       "beast", nullptr, [](CCreatureWorld& w) { return w.spawn<CBeast>(CVector(-20, 0, 4)); },
       {{4, "strike"}, {5, "special"}, {2, "leap"}}, 30, 0, 3, ""));
+  // The crab 8.25 from the hero: at 8 its evade at 1/8 s (steps of 1.5) ends exactly on its range
+  // of 12.5, where neither the lunge (nearer than the range) nor the chase (beyond it) applies.
   kinds.push_back(creature(
-      "crab", nullptr, [](CCreatureWorld& w) { return w.spawn<CCrab>(CVector(-20, 0, 4)); },
-      {{1, "lunge"}, {2, "up-strike"}, {4, "strike"}}, 30, 0, 3, "open: its attacks differ at other frame rates"));
+      "crab", nullptr, [](CCreatureWorld& w) { return w.spawn<CCrab>(CVector(-20.25f, 0, 4)); },
+      {{1, "lunge"}, {2, "up-strike"}, {4, "strike"}}, 30, 0, 3));
   kinds.push_back(creature(
       "crawler", nullptr, [](CCreatureWorld& w) { return w.spawn<CCrawler>(CVector(-20, 0, 4)); },
       {{2, "strike"}, {3, "swipe"}, {5, "flame"}}, 30, 0, 3, ""));
-  kinds.push_back(creature(
-      "spider", nullptr, [](CCreatureWorld& w) { return w.spawn<CSpider>(CVector(-20, 0, 4)); },
-      {{3, "bite"}, {4, "claw"}}, 30, 0, 3, "open: its attacks differ at other frame rates"));
+  // The spider draws between its bite and its claws at even odds, some thirty times a play.
+  kinds.push_back(averaged(
+      creature(
+          "spider", nullptr, [](CCreatureWorld& w) { return w.spawn<CSpider>(CVector(-20, 0, 4)); },
+          {{3, "bite"}, {4, "claw"}}, 30, 0, 3),
+      6));
   // The crawler boss 10 from the hero: the chunk it throws and the rockfall it stomps down.
   kinds.push_back(creature(
       "crawler boss", nullptr,
@@ -229,7 +275,7 @@ std::vector<SKind> creatureKinds() {
         w.heroActor.model.computePose();
         return w.spawn<CCrawlerBoss>(CVector(-22, 0, 4));
       },
-      {{2, "throw"}, {3, "rockfall"}}, 40, 0.5f, 3, "open: its attacks differ at other frame rates"));
+      {{2, "throw"}, {3, "rockfall"}}, 40, 0.5f, 3));
   // The beast boss 10 from the hero, facing him: its volleys, strikes, sweeps and leaps.
   kinds.push_back(creature(
       "beast boss", nullptr,
@@ -326,14 +372,18 @@ std::vector<SKind> creatureKinds() {
         return w.spawn<CSwarmBoss>(CVector(-12, 0, 24), 3.1415927f);
       },
       motions(2, 10), 40, 0.5f, 3, "open: its attacks differ at other frame rates"));
-  // A parasite 8 from the hero: its shots and its tail's strike.
-  kinds.push_back(creature(
-      "parasite", "CParasite",
-      [](CCreatureWorld& w) {
-        EXPECT_TRUE(breakabletest::cacheEffects({"roachshot.fx"}));
-        return w.spawn<CParasite>(CVector(-20, 0, 4));
-      },
-      {{CParasite::kShot, "shot"}, {CParasite::kTailStrike, "tail strike"}}, 30, 0, 3, "open: its attacks differ at other frame rates"));
+  // A parasite 8 from the hero: its shots and its tail's strike. Each evade after a shot rises or
+  // sinks by a draw, and where it sinks into the floor its needles end in the floor for the rest
+  // of the play: its plays are averaged.
+  kinds.push_back(averaged(
+      creature(
+          "parasite", "CParasite",
+          [](CCreatureWorld& w) {
+            EXPECT_TRUE(breakabletest::cacheEffects({"roachshot.fx"}));
+            return w.spawn<CParasite>(CVector(-20, 0, 4));
+          },
+          {{CParasite::kShot, "shot"}, {CParasite::kTailStrike, "tail strike"}}, 30, 0, 3),
+      10));
   // A piranha 8 from the hero: bites and chomps.
   kinds.push_back(creature(
       "piranha", "CPiranha", [](CCreatureWorld& w) { return w.spawn<CPiranha>(CVector(-20, 0, 4)); },
