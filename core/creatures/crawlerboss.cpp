@@ -9,7 +9,6 @@
 #include "core/characters/characterentry.h"
 #include "core/fx/effects.h"
 #include "core/physics/collisioninfo.h"
-#include "core/physics/shotpath.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/state/damage.h"
@@ -117,6 +116,7 @@ void CCrawlerBoss::beforeCharacterSetup() {
   using namespace crawlerboss;
   guardDistance = kGuardDistance;
   rockTimer = kFirstRockfall;
+  thrownWhileArmed = 0;
   cacheEffect(kProjectileEffect);
   cacheEffect(kDebrisEffect);
   makeBossFlashMaterial(&gBosses.crawler.flash);
@@ -219,7 +219,10 @@ bool CCrawlerBoss::stepMotion(int m, float dt) {
 }
 
 // No distance decides between the two attacks: an armed rockfall waits for its corner to come
-// into the facing cone; otherwise a victim in the cone draws a throw.
+// into the facing cone; otherwise a victim in the cone draws a throw. Once armed, the boss draws
+// one throw at most before its rockfall: it finds the victim in the cone again on its return to
+// the stand only where a frame's turn toward the corner is narrower than the cone (frames shorter
+// than 1/36 s), so on a fast machine each of those frames would put the rockfall off by a throw.
 void CCrawlerBoss::chooseAttack() {
   using namespace crawlerboss;
   takeAttackSnapshot();
@@ -229,9 +232,11 @@ void CCrawlerBoss::chooseAttack() {
       setRequest(&controls, kRockfallRequest);
       rockTimer = randomFloat(kRockfallMin, kRockfallMax);
       rocksArmed = 0;
+      thrownWhileArmed = 0;
       cornerIndex = (cornerIndex + 1) % kCornerCount;
       playSoundSetSound(kSoundAttackFar);
-    } else if (isFacingPoint(snapVictim->position, kFacingDegrees)) {
+    } else if (!(rocksArmed && thrownWhileArmed) && isFacingPoint(snapVictim->position, kFacingDegrees)) {
+      thrownWhileArmed = rocksArmed;
       setRequest(&controls, kThrowRequest);
       swingId = nextDamageId();
       playSoundSetSound(kSoundAttack);
@@ -263,7 +268,7 @@ bool CCrawlerBoss::hitHeroAlong(const CVector& from, const CVector& to, float sp
                                 float amount) {
   CCharacter* h = hero();
   if (!h) return false;
-  const bool touched = alongShotPath(from, to, sphereRadius, [&](const CVector& at) {
+  const bool touched = alongStrikePath(from, to, sphereRadius, [&](const CVector& at) {
     CCollisionInfo query;
     query.setSphere(at, sphereRadius);
     query.ignoreActor(this);

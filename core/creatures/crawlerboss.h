@@ -45,6 +45,8 @@ class CCrawlerBoss : public CCreature {
   float flashTimer = 0;
   float rockTimer = 0;
   uint8_t rocksArmed = 0;
+  // A throw was drawn since the rocks were armed: the next attack waits for the corner.
+  uint8_t thrownWhileArmed = 0;
   CVector rockCorners[kCornerCount] = {};
   int32_t cornerIndex = 0;
   CVector weakPoint{0, 0, 0};  // the hind hip in the model's frame, this frame's pose

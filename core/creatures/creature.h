@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "core/characters/character.h"
+#include "core/physics/shotpath.h"
 #include "core/state/damage.h"
 #include "core/state/worldquery.h"
 #include "engine/draw/vertex.h"
@@ -366,6 +367,10 @@ class CCreature : public CCharacter {
   // Locomotion's first steps: the pace and the ground step up to the top speed; whether the
   // creature is turning.
   bool driveAndStep(float topSpeed, float timeStep);
+  // A creature closing on its victim walks no farther in a frame than to just inside its attack
+  // range, where the next frame's AI stops it and strikes: a long frame would otherwise carry it
+  // deeper into the range than a short one (up to its whole step), so it strikes from nearer.
+  CVector closingStep(const CVector& step);
   // Whether the actor is a hero behind its bounce shield: a shot that touches it turns back.
   static bool behindBounceShield(COrvexActor* actor);
   // The pace the AI asks for: the slow walk for a walk request (and on patrol, where the kind walks
@@ -435,6 +440,15 @@ struct SCreatureCalls {
 };
 extern SCreatureCalls gCreatureCalls;
 void resetCreatureCalls();
+
+// A thrown strike (a chunk, a rock, a needle) tested along the path it flew this frame: spheres of
+// its radius no farther apart than half that radius. Spheres a whole width apart leave a waist
+// between each two, where a body the shot grazes is missed or met by where a frame happened to
+// end, so a shot that grazes the hero at one frame rate would pass him at another.
+template <class Touches>
+bool alongStrikePath(const CVector& from, const CVector& to, float radius, Touches touches) {
+  return alongShotPath(from, to, radius * 0.25f, touches);
+}
 
 // A point bound to one bone with weight 1 at the offset.
 SVertexBone singleBonePoint(int bone, const CVector& offset);

@@ -28,6 +28,9 @@ constexpr float kCrawlSpeed = 1.8f;
 constexpr float kEvadeZ = 4.0f;
 constexpr float kEvadeLift = 0.25f;
 constexpr float kSearchNear = 900.0f;
+// How far inside its attack range a closing creature's walk ends: strictly inside, so that a
+// range that needs the victim nearer than it (a lunge, the hunt's own test) is met.
+constexpr float kRangeSlack = 0.05f;
 
 }  // namespace creaturegoals
 
@@ -479,8 +482,16 @@ void CCreature::walkPace(bool slowOnPatrol) {
 
 bool CCreature::driveAndStep(float topSpeed, float dt) {
   walkPace(true);
-  walkStep = walkStep + groundStep(topSpeed, dt);
+  walkStep = walkStep + closingStep(groundStep(topSpeed, dt));
   return std::fabs(controls.turn) > creaturegoals::kTurningRatio;
+}
+
+CVector CCreature::closingStep(const CVector& step) {
+  if ((goal != kGoalChase && goal != kGoalAttack) || !victim) return step;
+  const float beyond = victimDistance - getAttackRange();
+  const float length = std::sqrt(lengthSquared(step));
+  if (beyond <= 0 || length <= beyond + creaturegoals::kRangeSlack) return step;
+  return step * ((beyond + creaturegoals::kRangeSlack) / length);
 }
 
 bool CCreature::destinationReachedForStand() {

@@ -11,7 +11,6 @@
 #include "core/characters/charsoftbody.h"
 #include "core/characters/mainchar.h"
 #include "core/fx/effects.h"
-#include "core/physics/shotpath.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/state/damage.h"
@@ -348,7 +347,7 @@ bool CParasite::strike(int code, const CVector& needleFrom) {
     return struck || bounced;
   };
   if (code == kNeedleStrike)
-    alongShotPath(needleFrom, centre, kNeedleRadius, touches);
+    alongStrikePath(needleFrom, centre, kNeedleRadius, touches);
   else
     touches(centre);
   if (!struck) return false;

@@ -267,19 +267,46 @@ TEST_F(CrawlerBoss, UnsetRockStartsFallNearTheOrigin) {
 }
 
 // A chunk thrown at the hero 20 away, facing the boss, reaches him every time, however long the
-// frames: it is tested along the path it flew each frame, not only where the frame left it.
+// frames: it is tested along the path it flew each frame, not only where the frame left it, and
+// closely enough that one aimed high, grazing the top of his body, meets him at every frame time.
 TEST_F(CrawlerBoss, EveryChunkReachesTheHeroAtEveryFrameRate) {
   CCrawlerBoss* b = bossFacingHero(20);
   turnHeroToward(b->position);
-  heroActor.boundsCentre = heroActor.position + CVector(0, 3, 0);  // where the throw aims
   step(b);
-  expectEveryShotHitsAtEveryFrameRate(
-      [&] {
-        b->swingId = nextDamageId();
-        b->victim = &heroActor;
-        b->throwChunk();
-      },
-      [&](float dt) { b->updateChunk(dt); }, [&] { return b->chunkFlying != 0; });
+  for (float aim : {3.0f, 3.9f}) {
+    SCOPED_TRACE(testing::Message() << "aimed " << aim << " up");
+    heroActor.boundsCentre = heroActor.position + CVector(0, aim, 0);  // where the throw aims
+    expectEveryShotHitsAtEveryFrameRate(
+        [&] {
+          b->swingId = nextDamageId();
+          b->victim = &heroActor;
+          b->throwChunk();
+        },
+        [&](float dt) { b->updateChunk(dt); }, [&] { return b->chunkFlying != 0; });
+  }
+}
+
+// Armed for a rockfall while it faces its victim, the boss throws once more and then turns to its
+// corner, at every frame time: a turn of a short frame narrower than the facing cone must not draw
+// a throw on each return to its stand.
+TEST_F(CrawlerBoss, ArmedItThrowsOnceThenStompsAtEveryFrameTime) {
+  for (float dt : {1 / 144.0f, 1 / 60.0f, 1 / 30.0f, 1 / 8.0f, 1 / 5.0f}) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    CCrawlerBoss* b = bossFacingHero(14, CVector(-20, 0, 24));
+    b->rockTimer = 0;
+    int throws = 0, last = b->currentState();
+    bool stomped = false;
+    for (float t = 0; t < 20 && !stomped; t += dt) {
+      stepAt(b, dt);
+      const int m = b->currentState();
+      throws += m == 2 && last != 2 ? 1 : 0;
+      stomped = m == 3;
+      last = m;
+    }
+    EXPECT_TRUE(stomped);
+    EXPECT_EQ(throws, 1);
+    room.remove(b);
+  }
 }
 
 // The ledge between the boss and the hero shields him from neither a chunk nor a rock that

@@ -2,6 +2,8 @@
 // waits for phase 3.0, and its strikes go through hero 0's own hit test.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/creatures/spider.h"
 #include "creaturefixture.h"
 
@@ -79,6 +81,37 @@ TEST_F(Spider, TheLeftClawOnlyPastPhaseThree) {
       left = left || to > 3.0f;
     }
     EXPECT_EQ(left, segments == 4);
+    room.remove(s);
+  }
+}
+
+// Closing on the hero from 20 away, the spider strikes from just inside its range of 8 at every
+// frame time and through one frame of 0.25 s: its last step ends where the hero comes within the
+// range, so a long frame does not carry it nearer before it strikes.
+TEST_F(Spider, ClosesToJustInsideItsRangeAtEveryFrameTime) {
+  struct SCase {
+    float dt;
+    bool hitch;  // one frame of 0.25 s as the hero comes near
+  };
+  float lane = -32;  // each case on its own line across the room, clear of the spiders before it
+  for (const SCase c : {SCase{1 / 60.0f, false}, SCase{1 / 30.0f, false}, SCase{1 / 8.0f, false},
+                        SCase{1 / 5.0f, false}, SCase{1 / 30.0f, true}}) {
+    SCOPED_TRACE(testing::Message() << 1 / c.dt << " frames a second" << (c.hitch ? " and a long frame" : ""));
+    lane += 12;
+    placeHero(CVector(-2, 0, lane));
+    CSpider* s = spawn<CSpider>(CVector(-22.3f, 0, lane));
+    float at = -1;
+    bool hitched = false;
+    for (int i = 0; i < 600 && at < 0; i++) {
+      const float distance = std::sqrt(s->position.distanceSquared(heroActor.position));
+      const bool longFrame = c.hitch && !hitched && distance < 10.5f;
+      hitched = hitched || longFrame;
+      stepAt(s, longFrame ? 0.25f : c.dt);
+      const int m = s->currentState();
+      if (m == 3 || m == 4) at = std::sqrt(s->position.distanceSquared(heroActor.position));
+    }
+    EXPECT_GE(at, 7.9f);
+    EXPECT_LE(at, 8.0f);
     room.remove(s);
   }
 }

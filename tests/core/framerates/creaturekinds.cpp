@@ -235,15 +235,18 @@ std::vector<SKind> creatureKinds() {
   kinds.push_back(creature(
       "beast", nullptr, [](CCreatureWorld& w) { return w.spawn<CBeast>(CVector(-20, 0, 4)); },
       {{4, "strike"}, {5, "special"}, {2, "leap"}}, 30, 0, 3, ""));
+  // The crab 8.25 from the hero: at 8 its evade at 1/8 s (steps of 1.5) ends exactly on its range
+  // of 12.5, where neither the lunge (nearer than the range) nor the chase (beyond it) applies.
   kinds.push_back(creature(
-      "crab", nullptr, [](CCreatureWorld& w) { return w.spawn<CCrab>(CVector(-20, 0, 4)); },
-      {{1, "lunge"}, {2, "up-strike"}, {4, "strike"}}, 30, 0, 3, "open: its attacks differ at other frame rates"));
+      "crab", nullptr, [](CCreatureWorld& w) { return w.spawn<CCrab>(CVector(-20.25f, 0, 4)); },
+      {{1, "lunge"}, {2, "up-strike"}, {4, "strike"}}, 30, 0, 3));
   kinds.push_back(creature(
       "crawler", nullptr, [](CCreatureWorld& w) { return w.spawn<CCrawler>(CVector(-20, 0, 4)); },
       {{2, "strike"}, {3, "swipe"}, {5, "flame"}}, 30, 0, 3, ""));
+  // The spider draws between its bite and its claws at even odds, some thirty times a play.
   kinds.push_back(creature(
       "spider", nullptr, [](CCreatureWorld& w) { return w.spawn<CSpider>(CVector(-20, 0, 4)); },
-      {{3, "bite"}, {4, "claw"}}, 30, 0, 3, "open: its attacks differ at other frame rates"));
+      {{3, "bite"}, {4, "claw"}}, 30, 0, 3, "", {}, 6));
   // The crawler boss 10 from the hero: the chunk it throws and the rockfall it stomps down.
   kinds.push_back(creature(
       "crawler boss", nullptr,
@@ -262,7 +265,7 @@ std::vector<SKind> creatureKinds() {
         w.heroActor.model.computePose();
         return w.spawn<CCrawlerBoss>(CVector(-22, 0, 4));
       },
-      {{2, "throw"}, {3, "rockfall"}}, 40, 0.5f, 3, "open: its attacks differ at other frame rates"));
+      {{2, "throw"}, {3, "rockfall"}}, 40, 0.5f, 3));
   // The beast boss 8 from the hero, facing him, within its head's reach: its volleys, strikes,
   // sweeps and leaps.
   kinds.push_back(creature(
@@ -363,14 +366,16 @@ std::vector<SKind> creatureKinds() {
         return w.spawn<CSwarmBoss>(CVector(-12, 0, 24), 3.1415927f);
       },
       motions(2, 10), 40, 0.5f, 3, "", {}, 2 * kBossPlays));
-  // A parasite 8 from the hero: its shots and its tail's strike.
+  // A parasite 8 from the hero, flying 3 above the floor as a level places one: its shots and its
+  // tail's strike. Each evade after a shot rises or sinks by a draw, and one started at the
+  // floor's height can sink into it, where its needles end in the floor: it is read from ten plays.
   kinds.push_back(creature(
       "parasite", "CParasite",
       [](CCreatureWorld& w) {
         EXPECT_TRUE(breakabletest::cacheEffects({"roachshot.fx"}));
-        return w.spawn<CParasite>(CVector(-20, 0, 4));
+        return w.spawn<CParasite>(CVector(-20, 3, 4));
       },
-      {{CParasite::kShot, "shot"}, {CParasite::kTailStrike, "tail strike"}}, 30, 0, 3, "open: its attacks differ at other frame rates"));
+      {{CParasite::kShot, "shot"}, {CParasite::kTailStrike, "tail strike"}}, 30, 0, 3, "", {}, 10));
   // A piranha 8 from the hero: bites and chomps.
   kinds.push_back(creature(
       "piranha", "CPiranha", [](CCreatureWorld& w) { return w.spawn<CPiranha>(CVector(-20, 0, 4)); },
