@@ -198,6 +198,10 @@ void CLightning::render() {
     v[i].colour = colour;
     v[i].u = us[i], v[i].v = vs[i];
   }
+  // The side axis comes from the view, so the corners always wind away from the camera: the bolt
+  // shows both faces, or culling would hide it from every point of view.
+  const ECullMode cull = CMini3D::state.cullMode;
+  CMini3D::setCullMode(kCullOff);
   CMini3D::disableFog();
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
@@ -206,4 +210,5 @@ void CLightning::render() {
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::enableFog();
+  CMini3D::setCullMode(cull);
 }
