@@ -213,7 +213,7 @@ void CWeather::setType(int newType) {
   resetParticles();
 }
 
-void CWeather::resetParticles() {
+void CWeather::scatterParticles() {
   SWeatherState& s = gWeatherState;
   if ((type == kRain || type == kSnow) && s.particles) {
     const float half = s.halfSize;
@@ -225,6 +225,10 @@ void CWeather::resetParticles() {
       p.y = s.floors[i] + randomFloat(0, 1) * kDropHeight;
     }
   }
+}
+
+void CWeather::resetParticles() {
+  scatterParticles();
   flashOn = 0;
   flashTime = 0;
 }
@@ -295,8 +299,16 @@ void CWeather::lightning(float flash, bool withThunder) {
 
 void CWeather::render() {
   SWeatherState& s = gWeatherState;
+  const CVector last = s.centre;
   CMini3D::getCameraPosition(&s.centre);
   if (type == kNone) return;
+  // The box follows a moving camera by wrapping, and each drop keeps the ground found where it
+  // wrapped. A camera that jumped further than the box since the last draw (the rain set at a
+  // level's start, where the last draw was elsewhere; a cut to another place) would find the drops
+  // where it left them, above ground measured there: they start again around it.
+  const CVector moved = s.centre - last;
+  if (std::fabs(moved.x) > s.halfSize || std::fabs(moved.y) > s.halfSize || std::fabs(moved.z) > s.halfSize)
+    scatterParticles();
   if (flashOn) drawSkyFlash(flashTime);
   if (s.boltBrightness > 0) drawBolt(s.centre);
   if (type == kPrestorm) return;
