@@ -198,17 +198,14 @@ void CLightning::render() {
     v[i].colour = colour;
     v[i].u = us[i], v[i].v = vs[i];
   }
-  // The side axis comes from the view, so the corners always wind away from the camera: the bolt
-  // shows both faces, or culling would hide it from every point of view.
-  const ECullMode cull = CMini3D::state.cullMode;
-  CMini3D::setCullMode(kCullOff);
   CMini3D::disableFog();
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
   setTexture(boltTexture(), 0);
-  CMini3D::polyList(v, 4, kQuadIndices, 2);
+  // The side axis comes from the view, so the corners always run the mirrored way as seen: in
+  // quad order they would face away and be culled from every point of view.
+  CMini3D::polyList(v, 4, kMirroredQuadIndices, 2);
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::enableFog();
-  CMini3D::setCullMode(cull);
 }

@@ -101,7 +101,8 @@ void drawBolt(const CVector& eye) {
   CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::setZMode(kDepthTestOnly);
   CMini3D::setPosition(&gZeroVector);
-  CMini3D::polyList(quad, 4, kQuadIndices, 2);
+  // Its corners run right to left across the top as seen: in quad order it would face away.
+  CMini3D::polyList(quad, 4, kMirroredQuadIndices, 2);
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::enableFog();
