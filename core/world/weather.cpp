@@ -78,7 +78,12 @@ void drawSkyFlash(float flashTime) {
   setWhiteTexture(0);
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
+  // A wash, tested but never written: the software path reads its depth of 1 as one unit before
+  // the camera, and a written flash would hide the bolt, the rain and every effect after it.
+  const EDepthMode depth = CMini3D::getZMode();
+  CMini3D::setZMode(kDepthTestOnly);
   CMini3D::polyList(quad, 4, kQuadIndices, 2);
+  CMini3D::setZMode(depth);
   // A flash outlasts its bolt, and a stormy sky draws nothing after it to put blending back.
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();

@@ -558,6 +558,17 @@ void drawRain(const SPlace& place) {
 }
 
 
+// A stormy sky's bolt, far ahead of the camera wherever it looks, as thunder strikes.
+void drawStormBolt(const SPlace& place) {
+  freshEffects(place, 97);
+  gWeather.freeMemory();
+  gWeather.setType(CWeather::kPrestorm);
+  gWeather.lightning(0.0f, true);  // the flash at its last instant: black, the bolt alone shows
+  drawWorldEffects();
+  gWeather.freeMemory();
+  clearEffects();
+}
+
 // One row of the table: how a kind is drawn at a place and the box (in its own frame) it must fill.
 struct SKind {
   const char* name;
@@ -593,6 +604,7 @@ const SKind kKinds[] = {
     {"gibs", drawGibs, {-1.5f, 0, -1.5f}, {1.5f, 6.5f, 1.5f}, 0.1f},
     {"gore", drawGore, {-0.5f, 0.8f, -0.5f}, {0.5f, 1.8f, 0.5f}, 0.1f},
     {"rain", drawRain, {0, 0, 0}, {0, 0, 0}, 0.5f, true},  // around the camera: fills the frame
+    {"storm bolt", drawStormBolt, {-50, 1.25f, 91.9f}, {50, 101.25f, 92.1f}, 0.6f},
 };
 constexpr int kKindCount = int(sizeof kKinds / sizeof kKinds[0]);
 
