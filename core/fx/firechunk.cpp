@@ -202,7 +202,9 @@ void CLightning::render() {
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
   setTexture(boltTexture(), 0);
-  CMini3D::polyList(v, 4, kQuadIndices, 2);
+  // The side axis comes from the view, so the corners always run the mirrored way as seen: in
+  // quad order they would face away and be culled from every point of view.
+  CMini3D::polyList(v, 4, kMirroredQuadIndices, 2);
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::enableFog();

@@ -78,7 +78,12 @@ void drawSkyFlash(float flashTime) {
   setWhiteTexture(0);
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
+  // A wash, tested but never written: the software path reads its depth of 1 as one unit before
+  // the camera, and a written flash would hide the bolt, the rain and every effect after it.
+  const EDepthMode depth = CMini3D::getZMode();
+  CMini3D::setZMode(kDepthTestOnly);
   CMini3D::polyList(quad, 4, kQuadIndices, 2);
+  CMini3D::setZMode(depth);
   // A flash outlasts its bolt, and a stormy sky draws nothing after it to put blending back.
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
@@ -101,7 +106,8 @@ void drawBolt(const CVector& eye) {
   CMini3D::setBlendMode(kBlendModeAdd);
   CMini3D::setZMode(kDepthTestOnly);
   CMini3D::setPosition(&gZeroVector);
-  CMini3D::polyList(quad, 4, kQuadIndices, 2);
+  // Its corners run right to left across the top as seen: in quad order it would face away.
+  CMini3D::polyList(quad, 4, kMirroredQuadIndices, 2);
   CMini3D::setBlendMode(kBlendModeAlpha);
   CMini3D::disableAlphaBlend();
   CMini3D::enableFog();
@@ -213,7 +219,7 @@ void CWeather::setType(int newType) {
   resetParticles();
 }
 
-void CWeather::resetParticles() {
+void CWeather::scatterParticles() {
   SWeatherState& s = gWeatherState;
   if ((type == kRain || type == kSnow) && s.particles) {
     const float half = s.halfSize;
@@ -225,6 +231,10 @@ void CWeather::resetParticles() {
       p.y = s.floors[i] + randomFloat(0, 1) * kDropHeight;
     }
   }
+}
+
+void CWeather::resetParticles() {
+  scatterParticles();
   flashOn = 0;
   flashTime = 0;
 }
@@ -295,8 +305,16 @@ void CWeather::lightning(float flash, bool withThunder) {
 
 void CWeather::render() {
   SWeatherState& s = gWeatherState;
+  const CVector last = s.centre;
   CMini3D::getCameraPosition(&s.centre);
   if (type == kNone) return;
+  // The box follows a moving camera by wrapping, and each drop keeps the ground found where it
+  // wrapped. A camera that jumped further than the box since the last draw (the rain set at a
+  // level's start, where the last draw was elsewhere; a cut to another place) would find the drops
+  // where it left them, above ground measured there: they start again around it.
+  const CVector moved = s.centre - last;
+  if (std::fabs(moved.x) > s.halfSize || std::fabs(moved.y) > s.halfSize || std::fabs(moved.z) > s.halfSize)
+    scatterParticles();
   if (flashOn) drawSkyFlash(flashTime);
   if (s.boltBrightness > 0) drawBolt(s.centre);
   if (type == kPrestorm) return;

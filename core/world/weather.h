@@ -30,6 +30,8 @@ class CWeather {
   void render();
   void cacheWindSound();
   void resetParticles();
+  // Every drop or flake afresh in the box around the centre, on the ground found below it.
+  void scatterParticles();
 };
 
 // State beside the weather object.

@@ -8,6 +8,9 @@
 
 // The two triangles over four corners in quad order.
 inline constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+// The same two triangles over corners listed the other way round (top-right, top-left,
+// bottom-left, bottom-right as seen): they face the viewer too, and survive culling.
+inline constexpr uint16_t kMirroredQuadIndices[6] = {0, 2, 1, 0, 3, 2};
 
 // A rectangle by its first and its opposite corner; a second corner before the first mirrors it.
 struct SQuadRect {

@@ -25,8 +25,12 @@
 #include "core/actors/glass.h"
 #include "core/actors/litebulb.h"
 #include "core/characters/character.h"
+#include "core/characters/motionblur.h"
+#include "core/fx/bodypart.h"
 #include "core/fx/decal.h"
+#include "core/fx/dfmbodypart.h"
 #include "core/fx/effects.h"
+#include "core/fx/fire.h"
 #include "core/fx/flame.h"
 #include "core/fx/flies.h"
 #include "core/fx/fxlinks.h"
@@ -36,11 +40,13 @@
 #include "core/hud/hudeffects3d.h"
 #include "core/hud/overlay.h"
 #include "core/state/services.h"
+#include "core/weapons/powerup.h"
 #include "core/world/actorpass.h"
 #include "core/world/orvexset.h"
 #include "core/world/setmodeldraw.h"
 #include "core/world/portalset.h"
 #include "core/world/wateractor.h"
+#include "core/world/weather.h"
 #include "engine/base/scratch.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/dirmat.h"
@@ -618,6 +624,211 @@ void drawMirror(const SPlace& place) {
   gPortalSet.freeMemory();
 }
 
+// ---- Effect kinds: trails, beams, debris and gore, weather --------------------------------------
+// The frame draws these outside the actor pass: each in its stage of the world pass, in the
+// world pass's order, from the state the actors leave.
+void drawWorldEffects() {
+  linkEffectServices();
+  gOrvexSet.applyActorLighting(nullptr);
+  gCoreServices.drawEffects(kEffectsSplats);
+  gCoreServices.drawEffects(kEffectsSolid);
+  gCoreServices.drawEffects(kEffectsBlended);
+  gWeather.render();
+  gCoreServices.drawEffects(kEffectsReticle);
+  CMini3D::disableFog();
+  gCoreServices.drawEffects(kEffectsParticles);
+  gCoreServices.drawEffects(kEffectsAfterPost);
+  gOrvexSet.dynamicLightCount = 0;  // as the frame ends: lights added later light the next one
+}
+
+// What the effect kinds bind, beside what every kind binds.
+void installEffectTextures() {
+  for (const char* name : {"LBOLT.TIF", "LBOLT2.TIF", "flameball.tif", "temp_rays.tif", "GUTSTRIP1.TIF", "DUSTSTRIP1.TIF"})
+    golden::installTexture(name, golden::trueColourImage(16, spotTexel));
+  golden::installTexture("RAINDRP1.TIF", golden::trueColourImage(16, [](int x, int) {
+                           return x < 8 ? 0xFFFFFFFFu : 0x00000000u;  // a streak in the left half
+                         }));
+  golden::installTexture("BLOOD_POOL.TIF", golden::trueColourImage(16, [](int, int) { return 0xFFFFFFFFu; }));
+}
+
+// Effects and gore that live in the world's pools, with a floor below the place to land on.
+void freshEffects(const SPlace& place, unsigned seed) {
+  installEffectTextures();
+  seedRandom(seed);
+  resetEffects();
+  gFire.reset();
+  CGore::reset();
+  CGore::allocBuffers();
+  setfix::loadSet(setfix::floorSet(place.at.y - 3));
+  resetFxWorld();
+  gOrvexSet.dynamicLightCount = 0;
+  // The world pass finds the rooms in view before it draws anything: pieces in unseen rooms hide.
+  gPortalSet.frustumOnly = 0;
+  const CVector eye = placed(place, kEye);
+  gPortalSet.updateVisibility(&eye);
+}
+void clearEffects() {
+  resetEffects();
+  gFire.reset();
+  CGore::reset();
+  gPortalSet.freeMemory();
+}
+
+// A rocket flying across the view, its smoke trail behind it.
+void drawRocketTrail(const SPlace& place) {
+  freshEffects(place, 31);
+  SPtclSysInfo s;
+  strcpy(s.TextureFilename.name, "FXSPOT.TIF");
+  s.Speed = 0.0f;
+  s.Rate = 60.0f;
+  s.Life = 2.0f;
+  s.StartSize = 0.3f;
+  s.EndSize = 0.3f;
+  s.StartColor = 0xFFC0C0C0;
+  s.EndColor = 0xFF808080;
+  CEffectInfo info;
+  snprintf(info.name, sizeof info.name, "rocketTrail.fx");
+  info.numSystems = 1;
+  info.systems[0] = s;
+  setEffectInfo(&info);
+  SDamage damage;
+  damage.init();
+  damage.subType = CBullet::kRocketAmmo;
+  damage.hitPosition = placed(place, {-3, 1.5f, 0});
+  gFire.createBullet(damage.hitPosition, turned(CVector(1, 0, 0), place.heading), &damage, 0xFFFFFFFF, 0xFFFFFFFF, 0.1f);
+  for (int i = 0; i < 9; i++) {
+    gFire.update();
+    updateEffects();
+  }
+  drawWorldEffects();
+  clearEffects();
+}
+
+// A claw's blur: a fan of segments swept across, drawn by its owner in the actor pass.
+class CStripOwner : public CBoxActor {
+ public:
+  CMotionBlurStrip strip;
+  int render() override {
+    CMini3D::setPosition(&gZeroVector);  // the segments are in the world
+    strip.render();
+    return 1;
+  }
+};
+void drawBlurStrip(const SPlace& place) {
+  installEffectTextures();
+  CStripOwner owner;
+  putActor(&owner, place);
+  owner.drawable = 1;
+  owner.alwaysDraw = 0;
+  owner.strip.init(0x80C0FF, 200.0f);
+  for (int i = 0; i < 8; i++) {
+    const float a = 0.2f + 0.35f * float(i);
+    const CVector tip = placed(place, {1.5f * std::cos(a), 1.5f + 1.5f * std::sin(a), 0});
+    const CVector base = placed(place, {0.3f * std::cos(a), 1.5f + 0.3f * std::sin(a), 0});
+    owner.strip.addSegment(tip, 1.0f, base, 1.0f);
+    owner.strip.fade(1.0f / 30.0f);
+  }
+  drawActor(&owner);
+}
+
+// A bolt between two points, flickering.
+void drawLightning(const SPlace& place) {
+  freshEffects(place, 41);
+  gFire.createLightning(placed(place, {-1.5f, 3, 0}), placed(place, {1.5f, 0, 0}), 0, 0.3f, 0.3f);
+  gFire.update();
+  drawWorldEffects();
+  clearEffects();
+}
+
+// A pickup's rays: its cones of light under it, drawn with the pickup in the actor pass.
+void drawLightRays(const SPlace& place) {
+  installEffectTextures();
+  golden::installTexture(powerupKindInfo(kPowerupHealth).icon, golden::trueColourImage(4, signTexel));
+  ASSERT_TRUE(tools::writeSmb("models/POWERUP.smb", tools::makeBoxModel(1, 1, 1, "SIGN.TIF")));
+  CPowerup pickup;
+  putActor(&pickup, place);
+  pickup.kind = kPowerupHealth;
+  pickup.setupOrDie();
+  putActor(&pickup, place);
+  pickup.process(1.0f / 30.0f);
+  drawActor(&pickup);
+}
+
+// Debris sprites: a burst of flame balls hanging where they were thrown.
+void drawDebris(const SPlace& place) {
+  freshEffects(place, 51);
+  for (int i = 0; i < 3; i++)
+    gFire.spawnDebris(placed(place, {float(i - 1), 1.5f, 0}), gZeroVector, 8, 0.5f, 0, 2.0f, 0xFFFFFFFF, 1.0f, 0);
+  gFire.update();
+  drawWorldEffects();
+  clearEffects();
+}
+
+// A chunk of the crate flung up, tumbling.
+void drawChunk(const SPlace& place) {
+  freshEffects(place, 61);
+  CModel* crate = getModel("crate");
+  const CVector up(0, 2, 0);
+  gFire.createChunk(placed(place, {0, 1.0f, 0}), CEulerAngles{0, place.heading, 0}, crate->meshes[0], crate->getPartMaterial(0), up, 1.0f,
+                    0, 0, 0);
+  gFire.update();
+  drawWorldEffects();
+  clearEffects();
+}
+
+// A severed limb of the hero's model, flung off.
+void drawGibs(const SPlace& place) {
+  freshEffects(place, 71);
+  linkDismemberHook();
+  CCharacter c;
+  c.model.setModelName("hero");
+  c.model.preCache();
+  putActor(&c, place);
+  const CVector still(0, 0.1f, 0);
+  CBodyPart* piece = spawnBodyPart(place.at, CEulerAngles{0, place.heading, 0}, &still, &c, 1);
+  for (int part = 0; part < 4; part++) c.model.severPart(piece, part);
+  piece->launch();
+  CGore::update();
+  drawWorldEffects();
+  clearEffects();
+}
+
+// Blood flung up from a wound: drops streaking in the air.
+void drawGore(const SPlace& place) {
+  freshEffects(place, 81);
+  for (int i = 0; i < 12; i++) {
+    const CVector v = turned(CVector(0.5f * float(i % 4) - 0.75f, 4.0f, 0.3f * float(i / 4) - 0.3f), place.heading);
+    CGore::spawnBloodParticle(placed(place, {0, 1, 0}), &v, 1);
+  }
+  for (int i = 0; i < 3; i++) CGore::update();
+  drawWorldEffects();
+  clearEffects();
+}
+
+// Rain around the camera wherever it stands: a frame with it on, after one that found the camera.
+void drawRain(const SPlace& place) {
+  freshEffects(place, 91);
+  gWeather.freeMemory();
+  gWeather.render();  // the frame before: where the camera stands
+  gWeather.setType(CWeather::kRain);
+  for (int i = 0; i < 3; i++) gWeather.update(1.0f / 30.0f);
+  drawWorldEffects();
+  gWeather.freeMemory();
+  clearEffects();
+}
+
+
+// A stormy sky's bolt, far ahead of the camera wherever it looks, as thunder strikes.
+void drawStormBolt(const SPlace& place) {
+  freshEffects(place, 97);
+  gWeather.freeMemory();
+  gWeather.setType(CWeather::kPrestorm);
+  gWeather.lightning(0.0f, true);  // the flash at its last instant: black, the bolt alone shows
+  drawWorldEffects();
+  gWeather.freeMemory();
+  clearEffects();
+}
+
 // One row of the table: how a kind is drawn at a place and the box (in its own frame) it must fill.
 struct SKind {
   const char* name;
@@ -626,6 +837,7 @@ struct SKind {
   float fill;  // the least share of the projected box's width and height the picture must span
   bool worldFixed = false;  // keeps the world's axes and fills the frame (the sky): moved, never turned
   bool backEndOnly = false;  // the software path draws none of it (it needs render textures)
+  bool keepsAxes = false;    // keeps the world's axes in its box (a pickup turns by its own clock)
 };
 
 const SKind kKinds[] = {
@@ -650,6 +862,17 @@ const SKind kKinds[] = {
     {"hero + gun", drawHero, {-2, 0, -2}, {2, 6, 2}, 0.3f},
     {"shadow", drawShadow, {-4, 0, -4}, {4, 0, 4}, 0.8f, false, true},  // floor and shadow: no software
     {"mirror", drawMirror, {-1, 0, 5}, {1, 1, 7}, 0.6f},
+    // Effects: trails, beams, debris and gore, weather.
+    {"rocket trail", drawRocketTrail, {-3.5f, 1, -0.5f}, {3.5f, 2, 0.5f}, 0.5f},
+    {"blur strip", drawBlurStrip, {-1.5f, 1.5f, -0.1f}, {1.5f, 3, 0.1f}, 0.6f},
+    {"lightning", drawLightning, {-1.8f, -0.3f, -0.3f}, {1.8f, 3.3f, 0.3f}, 0.6f},
+    {"light rays", drawLightRays, {-3, 0, -3}, {3, 5.5f, 3}, 0.4f, false, false, true},
+    {"debris", drawDebris, {-1.5f, 1, -0.5f}, {1.5f, 2, 0.5f}, 0.5f},
+    {"chunk", drawChunk, {-1.5f, 0, -1.5f}, {1.5f, 2.5f, 1.5f}, 0.3f},
+    {"gibs", drawGibs, {-1.5f, 0, -1.5f}, {1.5f, 6.5f, 1.5f}, 0.1f},
+    {"gore", drawGore, {-0.5f, 0.8f, -0.5f}, {0.5f, 1.8f, 0.5f}, 0.1f},
+    {"rain", drawRain, {0, 0, 0}, {0, 0, 0}, 0.5f, true},  // around the camera: fills the frame
+    {"storm bolt", drawStormBolt, {-50, 1.25f, 91.9f}, {50, 101.25f, 92.1f}, 0.6f},
 };
 constexpr int kKindCount = int(sizeof kKinds / sizeof kKinds[0]);
 
@@ -723,7 +946,7 @@ class DrawPlace : public golden::BackendGolden {
   void anywhere(const SKind& kind, bool hard, SCell* cell) {
     cell->tried = true;
     std::vector<uint32_t> pictures[2];
-    const SPlace away = kind.worldFixed ? SPlace{kAway.at, 0} : kAway;
+    const SPlace away = kind.worldFixed || kind.keepsAxes ? SPlace{kAway.at, 0} : kAway;
     const SPlace places[2] = {kHome, away};
     for (int i = 0; i < 2; i++) {
       pictures[i] = frame(hard, [&] {

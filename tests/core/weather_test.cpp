@@ -106,6 +106,38 @@ TEST_F(Weather, ParticlesLandAndWrapAroundTheCamera) {
   EXPECT_FLOAT_EQ(weatherGroundHeight(80, 0), kFloor + 10 - 25);
 }
 
+// Rain set at a level's start, where the ground lies far above the last place the weather was
+// drawn (the last level's camera): after a second of frames the drops fall around the camera,
+// above the level's ground, and a good part of them is drawn before it.
+TEST_F(Weather, RainSetWhereTheLastDrawWasFarAwayFallsAroundTheCamera) {
+  const CEulerAngles ahead{0, 0, 0};
+  const CVector before(0, kFloor + 10, 0);
+  CMini3D::setCameraAngles(&ahead);
+  CMini3D::setCameraPosition(&before);
+  gWeather.render();  // the last frame of the last level
+  constexpr float kHighGround = 300.0f;
+  setfix::loadSet(setfix::floorSet(kHighGround));
+  const CVector eye(0, kHighGround + 10, 0);
+  CMini3D::setCameraPosition(&eye);
+  gWeather.setType(CWeather::kRain);
+  static int quads;
+  for (int frame = 0; frame < 30; frame++) {
+    gWeather.update(1.0f / 30.0f);
+    quads = 0;
+    CRenderEntryScope scope;
+    gRenderApi.APIDLLdrawLitVertices = [](const SDX8LVertex*, int count, const uint16_t*, int, int) {
+      quads += count / 4;
+      return 1;
+    };
+    gWeather.render();
+  }
+  int above = 0;
+  for (int i = 0; i < kWeatherParticles; i++)
+    above += gWeatherState.particles[i].y >= kHighGround - 1e-3f && gWeatherState.floors[i] > kHighGround - 1e-3f;
+  EXPECT_EQ(above, kWeatherParticles);
+  EXPECT_GT(quads, 300);
+}
+
 TEST_F(Weather, OnlyRainAndPrestormThunder) {
   struct SCase {
     int type;
