@@ -1,11 +1,14 @@
-// Fuzz target: mission files as the mission reader takes them, then each actor's set-up.
+// Fuzz target: mission files as the mission reader takes them, then each actor's set-up, then a
+// few frames of every actor at each of three rates.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/game/mission.h"
+#include "engine/draw/mini3d.h"
 #include "fuzzactor.h"
+#include "fuzzstep.h"
 #include "fuzzsupport.h"
 #include "tools/lib/missionwriter.h"
 #include "tools/lib/pathwriter.h"
@@ -18,6 +21,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CInStreamMemory in(copy.data(), int(copy.size()));
     gMission.loadFromStream(&in, true);
     for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) a->setupOrDie();
+    fuzz::stepFrames(
+        "mission",
+        [](float dt) {
+          gFrameCounter++;
+          for (COrvexActor* a = gMission.actorList; a; a = a->missionNext) {
+            a->stampFrame();
+            a->process(dt);
+          }
+        },
+        [] {
+          for (COrvexActor* a = gMission.actorList; a; a = a->missionNext)
+            if (!fuzz::isFinite(a->position)) return false;
+          return true;
+        });
   });
   gMission.freeMemory();
   return 0;
