@@ -441,7 +441,8 @@ struct SSaveRun {
 // place of the writer's (in field `part` of a line of several, counted from 0), sealed again as
 // a tool that edits saves would, and loaded from the load list as a player loads it: the record
 // the next level starts from, the settings applied, the hero's guns given. Each frame the game's
-// clock and the hero's guns run as the game loop and the HUD run them.
+// clock runs as the game loop runs it; now and then the hero picks up rounds and takes another gun,
+// and the HUD's gauge of every gun must stay a number.
 SLoaded loadSave(int line, int part, float value, bool whole) {
   initStorageDevices();
   gMenuState.update.saveDevice = kHardDiskDevice;
