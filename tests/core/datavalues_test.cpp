@@ -660,7 +660,8 @@ const std::vector<SFieldRow>& fieldTable() {
              EOutcome::kFinite),
       SCRIPT("setSayTimeOverride", ":top\nsetSayTimeOverride ({})\nwait (1)\ngoto top\n", kFloatEdges,
              EOutcome::kFinite),
-      SCRIPTWHOLE("setCounter", ":top\nsetCounter (hits, {})\nincCounter (hits)\ndecCounter (hits)\nwait (0.5)\ngoto top\n",
+      SCRIPTWHOLE("setCounter",
+                  ":top\nsetCounter (hits, {})\nincCounter (hits)\ndecCounter (hits)\nwait (0.5)\ngoto top\n",
                   with(kCountEdges, {2147483647.0f, -2147483648.0f}), EOutcome::kFinite),
 
       // Numbers a save file holds (line and field of its text), loaded as a player loads it.
@@ -804,7 +805,8 @@ TEST(DataValues, EveryFieldOverItsRangeIsRefusedOrStaysFinite) {
   const char* only = getenv("QUELMAR_VALUES_ONLY");
   for (const SFieldRow& row : fieldTable())
     for (float v : row.values)
-      if (!only || strstr(row.format, only)) cases.push_back({&row, v, reports / ("case" + std::to_string(cases.size()))});
+      if (!only || strstr(row.format, only))
+        cases.push_back({&row, v, reports / ("case" + std::to_string(cases.size()))});
   // Two children at a time.
   constexpr size_t kParallel = 2;
   size_t next = 0, running = 0, done = 0;
