@@ -1,11 +1,14 @@
 // Fuzz target: one actor block as a mission or save game holds it, read with a chosen layout
-// version of the base class (the first byte) and of the prop's own class (the second).
+// version of the base class (the first byte) and of the prop's own class (the second), then set
+// up and stepped a few frames at each of three rates.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/game/mission.h"
+#include "engine/draw/mini3d.h"
 #include "fuzzactor.h"
+#include "fuzzstep.h"
 #include "fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,7 +26,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::gFuzzPropLoadVersion = propVersion;
     CInStreamMemory in(copy.data(), int(copy.size()));
     prop.load(&in);
+    gOrvexActorType.loadVersionValue = kOrvexActorLatestVersion;
+    fuzz::gFuzzPropLoadVersion = 3;
+    char error[256] = "";
+    if (!prop.setup(error, nullptr)) return;
+    fuzz::stepFrames(
+        "actor block",
+        [&](float dt) {
+          gFrameCounter++;
+          prop.stampFrame();
+          prop.process(dt);
+        },
+        [&] { return fuzz::isFinite(prop.position) && fuzz::isFinite(prop.velocity); });
   });
+  gOrvexActorType.loadVersionValue = kOrvexActorLatestVersion;
+  fuzz::gFuzzPropLoadVersion = 3;
   other.unlinkFromList();
   gMission.freeMemory();
   return 0;

@@ -13,7 +13,11 @@
 
 namespace {
 CScript gScriptObject;
-}
+// The file the lines came from, for the messages that name a bad value in it.
+char gScriptFileName[kMaxPath] = "";
+}  // namespace
+
+const char* scriptFileName() { return gScriptFileName; }
 
 CScript* gScript = &gScriptObject;
 SLetterbox gLetterbox;
@@ -99,6 +103,7 @@ void CScript::reset() {
 
 int CScript::load(const char* name) {
   freeMemory();
+  gScriptFileName[0] = 0;
   char scbName[kMaxPath];
   snprintf(scbName, sizeof scbName, "%s", name ? name : "");
   changeExtension(scbName, ".scb");
@@ -107,6 +112,7 @@ int CScript::load(const char* name) {
     debugPrintf("SCRIPT: **WARNING** %s not found - assuming no script\n", scbName);
     return 1;
   }
+  snprintf(gScriptFileName, sizeof gScriptFileName, "%s", scbName);
   loadBinary(&stream);
   stream.close();
   debugPrintf("SCRIPT: Loaded '%s' OK\n", scbName);

@@ -142,6 +142,8 @@ class CScript {
 };
 
 extern CScript* gScript;
+// The .scb file the script was last loaded from, empty when none was found; main thread only.
+const char* scriptFileName();
 // The cinematic bars, stepped by the script's drawing and cleared by its reset on the game
 // thread; not thread-safe.
 struct SLetterbox {

@@ -159,7 +159,7 @@ bool runScriptReturn(CScript& script, int index) {
   return true;
 }
 
-bool runScriptWait(CScript& script, int) {
+bool runScriptWait(CScript& script, int index) {
   SScriptStepContext& context = gScriptStepContext;
   float seconds = 0.0f;
   int used = -1;
@@ -167,6 +167,10 @@ bool runScriptWait(CScript& script, int) {
   if (readFormatted(&in, "(%f)%n", &seconds, &used) < 1 || used < 0)
     return failScriptLine("Error parsing time value on wait statament");
   context.cursor += used;
+  // A negative wait ends the game: the file, line and value go to the log first.
+  if (scriptflow::isRunMode() && seconds < 0.0f)
+    debugPrintf("SCRIPT: %s line %d: wait \"%g\" is negative\n", scriptFileName(), script.lines[index].lineNumber,
+                double(seconds));
   if (scriptflow::isRunMode()) context.stepResult = script.processTimer(seconds, &context.timeLeft);
   return true;
 }

@@ -81,6 +81,24 @@
 #include "tools/lib/triggerwriter.h"
 #include "workfolder.h"
 
+// Scripts and saves.
+#include "core/characters/mainchar.h"
+#include "core/game/levelplay.h"
+#include "core/game/savegame.h"
+#include "core/game/savegameblock.h"
+#include "core/game/savegameflow.h"
+#include "core/game/script.h"
+#include "core/menus/menu.h"
+#include "core/menus/menusave.h"
+#include "core/menus/menustate.h"
+#include "core/state/frametime.h"
+#include "core/state/heroes.h"
+#include "core/weapons/gun.h"
+#include "engine/base/settings.h"
+#include "herogunfiles.h"
+#include "tools/lib/scriptwriter.h"
+#include "wincore/winsave.h"
+
 namespace datavalues {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -348,6 +366,166 @@ SLoaded loadEffect(void (*set)(tools::SFxLineSystem&, float), float value) {
           }};
 }
 
+// --- Mission scripts ---
+
+// The frame clock of the script rows: each reading is one frame of the rate after the last.
+uint32_t gClockTicks = 0;
+uint32_t gClockStep = 0;
+uint32_t frameClock() { return gClockTicks += gClockStep; }
+
+struct SScriptRun {
+  std::vector<uint32_t> colour;
+  std::vector<int32_t> depth;
+};
+
+std::string replaced(std::string source, const std::string& value) {
+  for (size_t at; (at = source.find("{}")) != std::string::npos;) source.replace(at, 2, value);
+  return source;
+}
+
+// A mission script with the value where its source says {}, compiled into the world folder and
+// loaded as a mission's reset loads it, then run a frame at a time as the game loop runs it: the
+// frame time (which the time factor scales), the event list's timers, the script, the message's
+// clock and the script's drawing, which moves its fade, into a small software frame.
+SLoaded loadScript(const std::string& source, float value, bool whole) {
+  const std::string text = whole ? std::to_string(int64_t(value)) : valueText(value);
+  if (!tools::makeFolders("world") || !tools::writeScript("world/values.scb", replaced(source, text))) abort();
+  auto run = std::make_shared<SScriptRun>();
+  gRenderApi = SRenderApi{};
+  gRenderReady = 0;
+  gDisplay = SDisplay{};
+  if (!CMini3D::getScratchVertices()) CMini3D::init();
+  initReciprocalTable();
+  CMini3D::resetAllState();
+  golden::attachRows(run->colour, run->depth, 64, 48);
+  gDisplay.width = 64;
+  gDisplay.height = 48;
+  gDisplay.bpp = 32;
+  CMini3D::resetState();
+  if (textureCacheCapacity() == 0) initTextureCache(64);
+  golden::installTexture("WHITE.TIF", golden::trueColourImage(4, [](int, int) { return ~0u; }));  // the fade's
+  gEventList.reset();
+  gGame.setTimeFactor(1.0f, 0.0f);
+  gScript->load("values.scr");
+  setFrameClock(frameClock);
+  gGame.resetFrameTimer();
+  return {[run](float dt) {
+            gClockStep = uint32_t(std::lround(dt * 65536.0f)) * uint32_t(kTicksPerFrameUnit);
+            gGame.updateFrameTime();
+            gEventList.update();
+            gScript->update();
+            gGame.messageTime = std::max(0.0f, gGame.messageTime - gGame.dt);
+            gScript->draw();
+          },
+          [] {
+            const CScript& s = *gScript;
+            for (int i = 0; i < 4; i++)
+              if (!std::isfinite(s.fadeColour[i])) return false;
+            return std::isfinite(s.cmdTimer) && std::isfinite(s.fadeTime) && std::isfinite(gGame.dt) &&
+                   std::isfinite(gGame.timeFactor) && std::isfinite(gGame.messageTime);
+          }};
+}
+
+// --- Save files ---
+
+// The record a player's save holds before one field of its text is changed.
+SSaveGame plainSave() {
+  SSaveGame s{};
+  s.gameplayTime = 4000.0f;
+  s.weaponLevel = 1;
+  for (int i = 0; i < kSaveGameGuns; i++) s.weapons[i] = {i * 10, i % 2};
+  s.gameFlagCount = 1;
+  snprintf(s.gameFlags[0], 32, "%s", "DOCKSOPEN");
+  s.difficulty = 2;
+  s.brightness = 0.125f;
+  s.effectsVolume = 0.32f;
+  s.musicVolume = 0.193f;
+  s.vibration = 1;
+  s.aimSpeed = 0.5f;
+  s.controllerScheme = 1;
+  return s;
+}
+
+// The hero of a level, with his guns' files, kept for as long as the rows step him.
+struct SSaveRun {
+  actortest::CPropModels models{"crate"};
+  CMainCharacter hero;
+  int frame = 0;
+};
+
+// A save written by the game's writer, its text line `line` (counted from 1) given the value in
+// place of the writer's (in field `part` of a line of several, counted from 0), sealed again as
+// a tool that edits saves would, and loaded from the load list as a player loads it: the record
+// the next level starts from, the settings applied, the hero's guns given. Each frame the game's
+// clock runs as the game loop runs it; now and then the hero picks up rounds and takes another gun,
+// and the HUD's gauge of every gun must stay a number.
+SLoaded loadSave(int line, int part, float value, bool whole) {
+  initStorageDevices();
+  gMenuState.update.saveDevice = kHardDiskDevice;
+  std::vector<uint8_t> block(kSaveBlockSize, 0);
+  const SSaveGame plain = plainSave();
+  if (!packSaveBlock(block.data(), &plain)) abort();
+  const uint32_t length = block[4] | block[5] << 8 | block[6] << 16 | uint32_t(block[7]) << 24;
+  std::string text(reinterpret_cast<char*>(block.data() + kSaveBlockHeader), length);
+  size_t start = 0;
+  for (int i = 1; i < line; i++) start = text.find('\n', start) + 1;
+  for (int i = 0; i < part; i++) start = text.find(',', start) + 1;
+  const size_t end = text.find_first_of(",\n", start);
+  text.replace(start, end - start, whole ? std::to_string(int64_t(value)) : valueText(value));
+  if (text.size() > size_t(kSaveBlockData)) abort();
+  std::fill(block.begin() + kSaveBlockHeader, block.end(), 0);
+  memcpy(block.data() + kSaveBlockHeader, text.data(), text.size());
+  for (int i = 0; i < 4; i++) block[4 + i] = uint8_t(text.size() >> (8 * i));
+  const uint32_t crc = saveBlockCrc(block.data());
+  for (int i = 0; i < 4; i++) block[i] = uint8_t(crc >> (8 * i));
+  SSaveItem item{};
+  snprintf(item.fileName, sizeof item.fileName, "%s", "GAME0001.SAV");
+  snprintf(item.title, sizeof item.title, "%s", "values");
+  item.dataSize = kSaveBlockSize;
+  if (writeSaveFile(kHardDiskDevice, &item, nullptr, block.data()) != kStorageDone) abort();
+
+  // The status frames of the load pass on the frame clock, not on the wall's.
+  gClockStep = uint32_t(65536 / 30) * uint32_t(kTicksPerFrameUnit);
+  setFrameClock(frameClock);
+  gGame.resetFrameTimer();
+  gSaves.current = plain;
+  gMenuState.menuInGame = 0;
+  openMenu(EMenuId::kLoadList);
+  snprintf(gMenuSave.slotNames[0], sizeof gMenuSave.slotNames[0], "%s", item.fileName);
+  runSaveSlot(0);
+  // For QUELMAR_VALUES_LOG: whether the save was taken or refused as damaged.
+  fprintf(stderr, "save %s %s\n", item.fileName, gMenuSave.currentName[0] ? "loaded" : "refused");
+
+  auto run = std::make_shared<SSaveRun>();
+  herogunfiles::write(run->models);
+  snprintf(gMission.rootName, sizeof gMission.rootName, "%s", "3_guns");
+  char error[256] = {};
+  if (!run->hero.setup(error, nullptr)) abort();
+  setHero(&run->hero, 0);
+  // The level's start: what the loaded record gives him, as a level start gives it.
+  gGame.playTime = gSaves.levelStart.gameplayTime;
+  restoreHeroGuns();
+  return {[run](float dt) {
+            gGame.playTime += dt;
+            // Once in a while he picks up a round for every gun and takes the next one in hand.
+            if (run->frame++ % 60 != 0) return;
+            for (int i = 0; i < CMainCharacter::kNumGuns; i++)
+              if (CGun* gun = run->hero.getGun(i)) gun->addAmmo(1);
+            run->hero.setCurrentWeapon(run->frame / 60 % CMainCharacter::kNumGuns);
+          },
+          [run] {
+            for (int i = 0; i < CMainCharacter::kNumGuns; i++) {
+              const CGun* gun = run->hero.getGun(i);
+              if (!gun) continue;
+              float damage, rate, fullness;
+              gun->getStats(&damage, &rate, &fullness);
+              if (!std::isfinite(fullness) || !std::isfinite(gun->getCapacity())) return false;
+            }
+            return std::isfinite(gGame.playTime) && std::isfinite(gGameBrightness) && std::isfinite(gAimSpeed) &&
+                   std::isfinite(run->hero.aimSpeed);
+          }};
+}
+
 // --- The table ---
 
 #define CURTAIN(field, values, outcome)                                                          \
@@ -376,6 +554,15 @@ SLoaded loadEffect(void (*set)(tools::SFxLineSystem&, float), float value) {
    }}
 #define EFFECTSETUP(key, setup, values, outcome)                                                 \
   {"effect file", "values.fx", key, values, outcome, [](float v) { return loadEffect(setup, v); }}
+
+#define SCRIPT(field, source, values, outcome)                                                   \
+  {"mission script", "values.scb", field, values, outcome, [](float v) { return loadScript(source, v, false); }}
+#define SCRIPTWHOLE(field, source, values, outcome)                                              \
+  {"mission script", "values.scb", field, values, outcome, [](float v) { return loadScript(source, v, true); }}
+#define SAVE(field, line, part, values, outcome)                                                 \
+  {"save file", "GAME0001.SAV", field, values, outcome, [](float v) { return loadSave(line, part, v, false); }}
+#define SAVEWHOLE(field, line, part, values, outcome)                                            \
+  {"save file", "GAME0001.SAV", field, values, outcome, [](float v) { return loadSave(line, part, v, true); }}
 
 std::vector<float> with(std::vector<float> a, std::initializer_list<float> more) {
   a.insert(a.end(), more);
@@ -471,6 +658,41 @@ const std::vector<SFieldRow>& fieldTable() {
                     s.numFrames = int(x);
                   },
                   kCountEdges, EOutcome::kFinite),
+
+      // Numbers a mission script hands its commands, each on a line the script comes back to.
+      SCRIPT("wait", ":top\nwait ({})\nidle\ngoto top\n", with(kFloatEdges, {0.5f}), EOutcome::kFinite),
+      SCRIPT("fade", ":top\nfade (255, 10, 20, 30, {})\nwait (1)\nfade (0, 0, 0, 0, {})\nwait (1)\ngoto top\n",
+             with(kFloatEdges, {0.5f}), EOutcome::kFinite),
+      SCRIPT("fade alpha", ":top\nfade ({}, 10, 20, 30, 0.5)\nwait (1)\nfade (0, 0, 0, 0, 0.5)\nwait (1)\ngoto top\n",
+             with(kFloatEdges, {128}), EOutcome::kFinite),
+      SCRIPT("setTimeFactor", ":top\nsetTimeFactor ({})\nwait (1)\nsetTimeFactor (1)\nwait (1)\ngoto top\n",
+             with(kFloatEdges, {0.5f, 2}), EOutcome::kFinite),
+      SCRIPT("setTimeFactor rampTime",
+             ":top\nsetTimeFactor (0.5, {})\nwait (1)\nsetTimeFactor (1, {})\nwait (1)\ngoto top\n",
+             with(kFloatEdges, {0.5f}), EOutcome::kFinite),
+      SCRIPT("timedDisplay", ":top\ndisplay (hello)\ntimedDisplay ({}, hello)\nwait (1)\ngoto top\n",
+             with(kFloatEdges, {2}), EOutcome::kFinite),
+      SCRIPT("setTimer", ":top\nsetTimer (tick, {})\nwait (0.5)\ngoto top\n", with(kFloatEdges, {2}),
+             EOutcome::kFinite),
+      SCRIPT("setSayTimeOverride", ":top\nsetSayTimeOverride ({})\nwait (1)\ngoto top\n", kFloatEdges,
+             EOutcome::kFinite),
+      SCRIPTWHOLE("setCounter",
+                  ":top\nsetCounter (hits, {})\nincCounter (hits)\ndecCounter (hits)\nwait (0.5)\ngoto top\n",
+                  with(kCountEdges, {2147483647.0f, -2147483648.0f}), EOutcome::kFinite),
+
+      // Numbers a save file holds (line and field of its text), loaded as a player loads it.
+      SAVE("gameplay time", 5, 0, with(kFloatEdges, {2147483648.0f}), EOutcome::kFinite),
+      SAVEWHOLE("level score", 6, 0, with(kCountEdges, {-2147483648.0f}), EOutcome::kFinite),
+      SAVEWHOLE("ammo count", 20, 0, with(kCountEdges, {500, -999999}), EOutcome::kFinite),
+      SAVEWHOLE("owned", 20, 1, kCountEdges, EOutcome::kFinite),
+      SAVEWHOLE("weapon level", 25, 0, with(kCountEdges, {4, 5}), EOutcome::kFinite),
+      SAVEWHOLE("game flag count", 27, 0, with(kCountEdges, {3, 101}), EOutcome::kFinite),
+      SAVEWHOLE("difficulty", 30, 0, with(kCountEdges, {4, 5}), EOutcome::kFinite),
+      SAVE("brightness", 32, 1, kFloatEdges, EOutcome::kFinite),
+      SAVE("effectsVolume", 34, 1, kFloatEdges, EOutcome::kFinite),
+      SAVE("musicVolume", 34, 2, kFloatEdges, EOutcome::kFinite),
+      SAVE("aimSpeed", 36, 1, kFloatEdges, EOutcome::kFinite),
+      SAVEWHOLE("controllerScheme", 36, 2, with(kCountEdges, {2, 3}), EOutcome::kFinite),
   };
   return rows;
 }
@@ -960,10 +1182,12 @@ std::string lastLineWith(const std::string& text, const char* mark) {
 
 // The outcome a value should have. Text formats take no "nan" or "inf": where a value that does
 // not read is fatal (actor blocks, effect records) they are refused; the soft-body values list
-// leaves such a field unset, and the step must still stay finite. Every other value has the row's.
+// leaves such a field unset, a script line that does not read stops the script and a save that
+// does not read is not loaded, and the step must still stay finite. Every other value has the row's.
 EOutcome expectedFor(const SFieldRow& row, float value) {
   // A binary file holds any float: there the row's outcome stands for every value.
-  const bool unreadableIsFatal = strcmp(row.file, "herovalues.sbv") != 0 && strcmp(row.file, "test.bst") != 0;
+  const bool unreadableIsFatal = strcmp(row.file, "herovalues.sbv") != 0 && strcmp(row.file, "test.bst") != 0 &&
+                                 strcmp(row.file, "values.scb") != 0 && strcmp(row.file, "GAME0001.SAV") != 0;
   return std::isfinite(value) || !unreadableIsFatal ? row.expected : EOutcome::kRefused;
 }
 
@@ -1069,3 +1293,7 @@ TEST(DataValues, EveryFieldOverItsRangeIsRefusedOrStaysFinite) {
 #undef SOFTENTRY
 #undef EFFECT
 #undef EFFECTSETUP
+#undef SCRIPT
+#undef SCRIPTWHOLE
+#undef SAVE
+#undef SAVEWHOLE

@@ -16,9 +16,11 @@
 #include "core/game/scriptargs.h"
 #include "core/state/eventlist.h"
 #include "core/state/heroes.h"
+#include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
 #include "tools/lib/files.h"
 #include "tools/lib/scriptwriter.h"
+#include "testutil.h"
 #include "workfolder.h"
 
 namespace {
@@ -325,6 +327,24 @@ TEST(ScriptCheck, InitSectionLimits) {
   EXPECT_DEATH(script.runInitSection(), "Infinite loop detected in initSection");
   loadSource(&script, ":initSection\njump\n:initSectionEnd\nend\n");
   EXPECT_DEATH(script.runInitSection(), "Error processing script.\nLine: 2\nText: jump\nWhat's wrong: Unknown command");
+}
+
+TEST(ScriptTiming, ANegativeWaitNamesItsFileLineAndValueBeforeTheFatalError) {
+  testutil::WorkFolder work;
+  ASSERT_TRUE(tools::makeFolders(work / "world"));
+  ASSERT_TRUE(tools::writeScript(work / "world/docks.scb", "flagOn(a)\nwait (-2.5)\nend\n"));
+  CScript script;
+  script.load("docks.scr");
+  ASSERT_EQ(script.lineCount, 3);
+  FrameStep step(1.0f / 30.0f);
+  const std::string log = work / "debug.log";
+  EXPECT_DEATH(
+      {
+        setLogFile(log.c_str());
+        script.update();
+      },
+      "CScript::processTimer - invalidTimeToWait");
+  EXPECT_NE(testutil::readText(log).find("docks.scb line 2: wait \"-2.5\" is negative"), std::string::npos);
 }
 
 TEST(ScriptCheck, SkipCinematicRunsUntilTheBarsAreOff) {
