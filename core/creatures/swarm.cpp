@@ -461,6 +461,9 @@ void CSwarm::locomote(int m, float dt) {
     swingLanded = false;
     requestState(kAttackState);
   } else if (takeRequest(&controls, kLeapRequest)) {
+    // The jump starts with this frame: its time is flown at the jump's speed, not the run's, so a
+    // long frame does not leave the swarm short of where the jump carries it at 30 frames a second.
+    walkStep = walkStep + groundStep(kJumpAirSpeed, dt) - groundStep(kRunSpeed, dt);
     velocity = CVector(0, kJumpRise, 0);
     jumpCooldown = kJumpPause;
     requestState(kJumpState);

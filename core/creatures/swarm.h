@@ -75,7 +75,7 @@ class CSwarm : public CCreature {
   void runAi(int state, float timeStep) override;
   void fallBack();
   bool strike(int state);
-  // Once a strike or jump motion has ended: a swing that hurt nothing starts the evade a hit starts,
+  // Once a claw strike's motion has ended: a swing that hurt nothing starts the evade a hit starts,
   // so a swarm whose blow fell short backs off instead of striking the air where it stands.
   void settleSwing();
 };
