@@ -275,9 +275,10 @@ std::vector<SKind> moreCreatureKinds() {
   std::vector<SKind> kinds;
   kinds.push_back({"bat", 19, 21, playBat});
   kinds.push_back({"swarm", 0, 3, playSwarm,
-                   "open: at 1/5 s it jumps less often (over eight seeds 13.7 a minute against 19 at 1/30 s, "
-                   "not yet traced), so more of its claw strikes come from the edge of its attack range, beyond "
-                   "the claw's reach: 0.55 of them land against 0.91"});
+                   "open: at 1/5 s it jumps less often (over eight seeds 13.7 a minute against 19 at 1/30 s): "
+                   "each goal step of its return (Relaxed, Attack, Chase, the jump) takes a frame and its run "
+                   "back overshoots the evade point by up to a frame's run, so a cycle lasts about a second "
+                   "longer; its claw strikes land less often (0.55 a strike against 0.91), not yet traced"});
   kinds.push_back({"sentry gun", 0, 6, [](CFrameClock& c, CFigures& f) { playTurret(CTurret::kSentryGun, c, f); }});
   kinds.push_back(
       {"flamethrower turret", 0, 6, [](CFrameClock& c, CFigures& f) { playTurret(CTurret::kFlameThrower, c, f); }});
