@@ -90,6 +90,7 @@ void CSwarm::beforeCharacterSetup() {
   velocity = CVector(0, 0, 0);
   jumpCooldown = 0;
   deathDelay = 0;
+  swingOpen = swingLanded = false;
   poolMe = 0;
   burnedToDeath = false;
   initialHeading = orientation.heading;
@@ -230,6 +231,7 @@ void CSwarm::runAi(int m, float dt) {
     case 2:
     case 4:
       aiSuspended = false;
+      settleSwing();
       updateGoal();
       chooseDestination();
       approachVictim();
@@ -271,7 +273,14 @@ bool CSwarm::strike(int) {
                     randomFloat(1.0f, 2.0f)))
     return false;
   evadeTimer() = randomFloat(2.0f * evasiveness, 3.0f * evasiveness);
+  swingLanded = true;
   return true;
+}
+
+void CSwarm::settleSwing() {
+  if (!swingOpen) return;
+  swingOpen = false;
+  if (!swingLanded) evadeTimer() = randomFloat(2.0f * evasiveness, 3.0f * evasiveness);
 }
 
 // --- Drawing and hits -----------------------------------------------------------------------
@@ -448,8 +457,13 @@ void CSwarm::locomote(int m, float dt) {
   const bool turning = driveAndStep(kRunSpeed, dt);
   (void)turning;
   if (takeRequest(&controls, kClawRequest)) {
+    swingOpen = true;
+    swingLanded = false;
     requestState(kAttackState);
   } else if (takeRequest(&controls, kLeapRequest)) {
+    // The jump starts with this frame: its time is flown at the jump's speed, not the run's, so a
+    // long frame does not leave the swarm short of where the jump carries it at 30 frames a second.
+    walkStep = walkStep + groundStep(kJumpAirSpeed, dt) - groundStep(kRunSpeed, dt);
     velocity = CVector(0, kJumpRise, 0);
     jumpCooldown = kJumpPause;
     requestState(kJumpState);

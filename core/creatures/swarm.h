@@ -33,6 +33,9 @@ class CSwarm : public CCreature {
   float jumpCooldown = 0;
   SFlock members[kMemberCount];
   float initialHeading = 0;
+  // The swing begun last: still to be settled once its motion has ended, and whether it landed.
+  bool swingOpen = false;
+  bool swingLanded = false;
 
   CSwarm();
 
@@ -72,6 +75,9 @@ class CSwarm : public CCreature {
   void runAi(int state, float timeStep) override;
   void fallBack();
   bool strike(int state);
+  // Once a claw strike's motion has ended: a swing that hurt nothing starts the evade a hit starts,
+  // so a swarm whose blow fell short backs off instead of striking the air where it stands.
+  void settleSwing();
 };
 
 extern SActorType gSwarmType;

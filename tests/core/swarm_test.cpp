@@ -153,6 +153,54 @@ TEST_F(Swarm, JumpsWithinThreeTimesItsReachEveryTwoSeconds) {
   EXPECT_EQ(jumper->jumpCooldown, 2.0f);
 }
 
+// A hero standing still inside the swarm's attack range but beyond the reach of its claw: the
+// swarm swipes once, hurts nothing, and backs off past its attack range as after a hit; it comes
+// back and hurts him, never swiping the air again where it stood. At every frame rate.
+TEST_F(Swarm, AClawThatHurtNothingSendsItBack) {
+  const CVector heroAt(-12, 0, 4);
+  for (float dt : {1.0f / 60, 1.0f / 30, 1.0f / 8, 1.0f / 5}) {
+    recorders = SRecorders();
+    seedRandom(1234);
+    placeHero(heroAt);
+    CSwarm* s = spawn<CSwarm>(heroAt + CVector(-3.8f, 0, 0));
+    turnHeroToward(s->position);
+    const int hitsBefore = heroActor.landedHits();
+    int swipes = 0, swipesFromTheSpot = 0, last = s->currentState();
+    bool backedOff = false;
+    for (float t = 0; t < 20; t += dt) {
+      stepAt(s, dt);
+      heroActor.hitPoints = heroActor.maxHitPoints;
+      const float away = std::hypot(s->position.x - heroAt.x, s->position.z - heroAt.z);
+      if (s->currentState() == 6 && last != 6) {
+        swipes++;
+        if (!backedOff && swipes > 1) swipesFromTheSpot++;
+      }
+      if (swipes > 0 && away > s->getAttackRange()) backedOff = true;
+      last = s->currentState();
+    }
+    EXPECT_GE(swipes, 1) << dt;
+    EXPECT_TRUE(backedOff) << dt;
+    EXPECT_EQ(swipesFromTheSpot, 0) << dt;
+    EXPECT_GT(heroActor.landedHits(), hitsBefore) << dt;
+    room.remove(s);
+  }
+}
+
+// The frame that starts the jump is flown at the jump's speed, whatever its length: a long one
+// carries the swarm as far as the frames of 1/30 s that cover the same time.
+TEST_F(Swarm, TheJumpsFirstFrameFliesAtTheJumpsSpeed) {
+  placeHero(CVector(200, 0, 200));
+  for (float dt : {1.0f / 30, 0.25f}) {
+    CTestSwarm* jumper = spawn<CTestSwarm>(CVector(-40, 0, 20));
+    jumper->walkStep = CVector(0, 0, 0);
+    jumper->controls.forward = 1;
+    setRequest(&jumper->controls, kLeapRequest);
+    jumper->locomote(0, dt);
+    EXPECT_NEAR(std::hypot(jumper->walkStep.x, jumper->walkStep.z), 12.0f * dt, 1e-4f) << dt;
+    room.remove(jumper);
+  }
+}
+
 // A character moving with the swarm on its ignore list passes through the members; a query of
 // class 9 never hits.
 TEST_F(Swarm, CharactersOnItsIgnoreListPassThrough) {
@@ -229,3 +277,4 @@ TEST_F(Swarm, TheGoldenBlocksOfBothLayouts) {
 }
 
 }  // namespace swarmtest
+

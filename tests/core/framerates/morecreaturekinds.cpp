@@ -1,7 +1,9 @@
 // The bat, the swarm, the sentry turrets, the fixed gun emplacements and the crab queen against
 // the hero, each through its whole cycle: how often it strikes, bites or fires, what lands on the
 // hero per attack and per minute, and where it comes to rest.
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "core/actors/envturret.h"
@@ -100,15 +102,26 @@ void playBat(CFrameClock& clock, CFigures& f) {
   f.near("rests on the floor", bat->position.y, 0.05);
 }
 
-// The swarm 8 from the hero: its strikes and jumps.
+// The swarm 8 from the hero: its strikes and jumps. Its evasiveness and what it meets on each
+// return are drawn at random, so it is played from several seeds and read from all its plays.
 void playSwarm(CFrameClock& clock, CFigures& f) {
-  CCreatureWorld world;
-  world.writeCreature(tools::demoCreatureOf("CSwarm"));
-  world.placeHero(kHeroAt);
-  CSwarm* s = world.spawn<CSwarm>(kHeroAt + CVector(-8, 0, 0));
-  world.turnHeroToward(s->position);
-  playAgainstTheHero(world, s, clock, f, 30, {{6, "strike"}, {5, "jump"}});
-  f.must("members flying", s->flyingCount(), CSwarm::kMemberCount);
+  constexpr int kSwarmPlays = 8;
+  const std::map<int, const char*> attacks = {{6, "strike"}, {5, "jump"}};
+  SAttackTally tally;
+  int flying = CSwarm::kMemberCount;
+  for (int play = 0; play < kSwarmPlays; play++) {
+    CFrameClock playClock = clock;
+    CCreatureWorld world;
+    if (play > 0) seedRandom(uint32_t(play + 1));
+    world.writeCreature(tools::demoCreatureOf("CSwarm"));
+    world.placeHero(kHeroAt);
+    CSwarm* s = world.spawn<CSwarm>(kHeroAt + CVector(-8, 0, 0));
+    world.turnHeroToward(s->position);
+    tallyAgainstTheHero(world, s, playClock, f, 30, attacks, tally);
+    flying = std::min(flying, s->flyingCount());
+  }
+  attackFigures(f, tally, attacks);
+  f.must("members flying", flying, CSwarm::kMemberCount);
 }
 
 // A sentry turret of the kind 8 from the hero, on target for 40 s: its shots, reloads and flame.
@@ -262,11 +275,10 @@ std::vector<SKind> moreCreatureKinds() {
   std::vector<SKind> kinds;
   kinds.push_back({"bat", 19, 21, playBat});
   kinds.push_back({"swarm", 0, 3, playSwarm,
-                   "open: the jump that carries it to the hero lands its strike at 1/30 s only in the last "
-                   "frame of the strike's window, 2.5 from him; the frame that starts the jump moves at the "
-                   "run speed (a long one leaves it up to 1 short) and the window is tested only where frames "
-                   "end, so at long frames the jump's strike misses and, in reach, it strikes the air without "
-                   "end (hits a minute over eight seeds: 18 at 1/30 s, 6.5 at 1/5 s, 0 with a long first frame)"});
+                   "open: at 1/5 s it jumps less often (over eight seeds 13.7 a minute against 19 at 1/30 s): "
+                   "each goal step of its return (Relaxed, Attack, Chase, the jump) takes a frame and its run "
+                   "back overshoots the evade point by up to a frame's run, so a cycle lasts about a second "
+                   "longer; its claw strikes land less often (0.55 a strike against 0.91), not yet traced"});
   kinds.push_back({"sentry gun", 0, 6, [](CFrameClock& c, CFigures& f) { playTurret(CTurret::kSentryGun, c, f); }});
   kinds.push_back(
       {"flamethrower turret", 0, 6, [](CFrameClock& c, CFigures& f) { playTurret(CTurret::kFlameThrower, c, f); }});
