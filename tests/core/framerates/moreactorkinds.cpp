@@ -1,13 +1,20 @@
-// A window pane shattered by its event, its shards falling to the sill and on to the floor, and the
-// menus' moves over the pause screen: a boxed question's frame sliding in and out, the fade-in of
-// every screen opened, and the pulse clock. Where the shards lie, how long each move takes.
+// A metal crate that flies as a rocket and bursts, a window pane shattered by its event, its shards
+// falling to the sill and on to the floor, and the menus' moves over the pause screen: a boxed
+// question's frame sliding in and out, the fade-in of every screen opened, and the pulse clock.
+// Where the chunks and shards lie, how long each move takes.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/actors/breakable.h"
 #include "core/actors/glass.h"
+#include "core/fx/fire.h"
+#include "core/state/damage.h"
+#include "core/world/groundtypes.h"
+#include "tests/core/breakablefixture.h"
+#include "tools/lib/breakablewriter.h"
 #include "core/game/game.h"
 #include "core/hud/interfacesound.h"
 #include "core/menus/menu.h"
@@ -33,7 +40,73 @@ void quietVolume(uint32_t, float) {}
 
 std::vector<SKind> moreActorKinds() {
   std::vector<SKind> kinds;
-  // A 4 x 4 pane standing on a sill 1.5 above the hall's floor, shattered by its event at 0.5 s:
+  // A metal crate built as a rocket, fixed until a blast at 0.5 s lights its fuse and throws it up
+  // and away; it lands hard enough to burst (or bursts 1.5 s after the blast), its two chunks flying
+  // off: when it burst, where it lies, the chunks and the splinters its landing threw.
+  kinds.push_back({"breakable rocket", 0.4f, 2.2f, [](CFrameClock& clock, CFigures& f) {
+                     CHall hall;
+                     gFire.reset();
+                     resetEffects();
+                     EXPECT_TRUE(breakabletest::cacheEffects({"onfire.fx", "breakableTrail.fx"}));
+                     EXPECT_TRUE(tools::writeSmb(hall.dir / "models/rocketcrate.smb",
+                                                 tools::makeBreakableModel({{"crate_intact", {{-1, 0, -1}, {1, 2, 1}}},
+                                                                            {"crate_broken", {{-1, 0, -1}, {1, 0.3f, 1}}},
+                                                                            {"a", {{-1, 0, -1}, {0, 1, 1}}},
+                                                                            {"b", {{0, 0, -1}, {1, 1, 1}}}},
+                                                                           {""})));
+                     CBreakable crate;
+                     snprintf(crate.name, sizeof crate.name, "rocket");
+                     crate.model.setModelName("rocketcrate");
+                     crate.createStatus = CREATE_ACTIVE;
+                     const CVector at(6, 0, 10);
+                     crate.setLocation(&at, nullptr);
+                     crate.canBreak = 1;
+                     crate.groundType = kGroundMetal;
+                     crate.weightInPounds = 40;
+                     crate.anchored = 2;
+                     crate.moveUpWard = 1;
+                     crate.waitToExplodeTime = 1.5f;
+                     crate.myVelocity = CVector(4, 12, 0);
+                     crate.setupOrDie();
+                     bool blasted = false;
+                     float burst = -1;
+                     int splinters = 0, chunks = 0;
+                     while (clock.before(7)) {
+                       const float dt = clock.next();
+                       gGame.dt = dt;
+                       gFire.clearCounts();
+                       gFire.logCalls = true;
+                       if (!blasted && !clock.before(0.5f)) {
+                         SDamage blast;
+                         blast.init();
+                         blast.damageType = EDamageType::kBlast;
+                         blast.amount = 1;
+                         blast.hitId = nextDamageId();
+                         crate.onDamage(&blast);
+                         blasted = true;
+                       }
+                       crate.process(dt);
+                       gFire.update();
+                       for (const CFire::SCall& c : gFire.callLog) {
+                         splinters += c.kind == CFire::kDebris && c.type == 11;
+                         chunks += c.kind == CFire::kChunk;
+                       }
+                       if (burst < 0 && crate.hitPoints <= 0) burst = clock.time();
+                       f.sane("the crate", crate.position);
+                     }
+                     // Seen where a frame ends: up to the longest frame late.
+                     f.near("burst at (s)", burst, kLongestStep + 0.01);
+                     f.near("crate x", crate.position.x, 0.5);
+                     f.near("crate y", crate.position.y, 0.15);
+                     f.near("crate z", crate.position.z, 0.5);
+                     f.exact("chunks thrown", chunks);
+                     f.share("splinters", splinters, 0.3, 2);
+                     resetEffects();
+                     gFire.reset();
+                     gFire.clearCounts();
+                     gFire.logCalls = false;
+                   }});
+    // A 4 x 4 pane standing on a sill 1.5 above the hall's floor, shattered by its event at 0.5 s:
   // the shards drop onto the sill's line, scatter and fall to the floor for the two seconds they
   // fly; a few stay stuck in the frame.
   kinds.push_back({"glass shattered", 0.4f, 2.6f, [](CFrameClock& clock, CFigures& f) {
