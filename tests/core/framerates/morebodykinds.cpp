@@ -1,16 +1,25 @@
 // Bodies and sprites thrown in the demo's hall: severed pieces that fly, bleed, bounce and come to
-// rest; a spray of blood drops and a pool spreading under a body; fire balls trailing smoke and
+// rest; a parasite shot dead whose soft body falls onto the hall's floor; a spray of blood drops and a pool spreading under a body; fire balls trailing smoke and
 // sparks and droplets that fall to the floor. Where they rest, how long they live, what they leave.
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/characters/charsoftbody.h"
+#include "core/creatures/parasite.h"
 #include "core/fx/bodypart.h"
 #include "core/fx/fire.h"
 #include "core/fx/gore.h"
 #include "core/game/game.h"
+#include "core/world/portalset.h"
+#include "core/world/softbsimset.h"
+#include "creatureworld.h"
+#include "engine/softbody/softbsimvalues.h"
 #include "hall.h"
+#include "tests/core/breakablefixture.h"
+#include "tests/core/setfixture.h"
+#include "tools/lib/softbodywriter.h"
 #include "morekinds.h"
 
 namespace framerates {
@@ -173,6 +182,58 @@ std::vector<SKind> moreBodyKinds() {
                      gFire.reset();
                      gFire.clearCounts();
                      gFire.logCalls = false;
+                     gGame.dt = kReferenceStep;
+                   }});
+  // A parasite hovering 3 above the hall's floor, shot dead at 0.5 s: its soft body falls, settles
+  // on the floor and sprays its one blood burst; its one probe finds nothing under it. Where it
+  // lies, and no lower at any frame than the reference lay.
+  kinds.push_back({"parasite soft-body death", 0.4f, 2, [](CFrameClock& clock, CFigures& f) {
+                     CCreatureWorld w;
+                     w.writeCreature(tools::demoCreatureOf("CParasite"));
+                     EXPECT_TRUE(breakabletest::cacheEffects({"roachshot.fx"}));
+                     resetSoftBsimValuesCache();
+                     resetCharacterSoftBodyCalls();
+                     linkSoftBodySet();
+                     EXPECT_TRUE(tools::writeFile(w.folder.dir / "models/parasite.sbs",
+                                                  tools::softBodySetText({{"parasite.sbv", "default"}, {"parasitedead.sbv", "dead"}})));
+                     EXPECT_TRUE(tools::writeFile(w.folder.dir / "models/parasite.sbv",
+                                                  tools::softBodyValuesText(tools::creatureSoftBodyValues(2, 0.5f, 0.3f))));
+                     EXPECT_TRUE(tools::writeFile(w.folder.dir / "models/parasitedead.sbv",
+                                                  tools::softBodyValuesText(tools::creatureSoftBodyValues(2, 0.5f, 0))));
+                     w.placeHero(CVector(200, 0, 200));
+                     setfixture::loadSet(tools::makeDemoSet());
+                     CParasite* p = w.spawn<CParasite>(CVector(10, 3, 10));
+                     bool shot = false;
+                     float settled = -1, lowest = 100;
+                     w.play(clock, 8, [&](float) {
+                       if (!shot && !clock.before(0.5f)) {
+                         SDamage bullet;
+                         bullet.init();
+                         bullet.damageType = EDamageType::kBullet;
+                         bullet.amount = 50;
+                         bullet.push = CVector(1, 0, 0);
+                         p->onDamage(&bullet);
+                         shot = true;
+                       }
+                       p->stampFrame();
+                       p->process(gGame.dt);
+                       if (settled < 0 && p->softBodyState == kSoftBodySettled) settled = clock.time();
+                       if (shot) lowest = std::min(lowest, p->position.y);
+                       f.sane("the parasite", p->position);
+                     });
+                     f.must("settled", settled >= 0 ? 1 : 0, 1);
+                     // Seen where a frame ends: up to the longest frame late.
+                     f.near("settled at (s)", settled, kLongestStep + 0.05);
+                     // The body tumbles onto the floor and lies as its last bounce left it; its
+                     // place is the model's origin, which lies below the body it carries.
+                     f.near("x", p->position.x, 0.5);
+                     f.near("y", p->position.y, 0.25);
+                     f.near("z", p->position.z, 0.5);
+                     f.near("lowest", lowest, 0.25);
+                     f.must("blood bursts", double(w.recorders.bloodBursts.size()), 1);
+                     f.must("life state", p->getLifeState(), 2);
+                     gPortalSet.freeMemory();
+                     resetSoftBsimValuesCache();
                      gGame.dt = kReferenceStep;
                    }});
   for (SKind& k : moreActorKinds()) kinds.push_back(std::move(k));
