@@ -1,5 +1,5 @@
 // Bodies and sprites thrown in the demo's hall: severed pieces that fly, bleed, bounce and come to
-// rest; a parasite shot dead whose soft body falls onto the hall's floor; a spray of blood drops and a pool spreading under a body; fire balls trailing smoke and
+// rest; litter blown about by gusts; a parasite shot dead whose soft body falls onto the hall's floor; a spray of blood drops and a pool spreading under a body; fire balls trailing smoke and
 // sparks and droplets that fall to the floor. Where they rest, how long they live, what they leave.
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,8 @@
 #include "core/fx/bodypart.h"
 #include "core/fx/fire.h"
 #include "core/fx/gore.h"
+#include "core/fx/trash.h"
+#include "engine/draw/mini3d.h"
 #include "core/game/game.h"
 #include "core/world/portalset.h"
 #include "core/world/softbsimset.h"
@@ -183,6 +185,38 @@ std::vector<SKind> moreBodyKinds() {
                      gFire.clearCounts();
                      gFire.logCalls = false;
                      gGame.dt = kReferenceStep;
+                   }});
+  // Sixty scraps of litter round a camera standing in the hall, blown about by a gust every
+  // quarter of a second for ten seconds: how far the gusts carry them.
+  kinds.push_back({"litter in gusts", 0, 3, [](CFrameClock& clock, CFigures& f) {
+                     CHall hall;
+                     CVector savedEye;
+                     CMini3D::getCameraPosition(&savedEye);
+                     const CVector eye(30, 2, 10);
+                     CMini3D::setCameraPosition(&eye);
+                     setTrashCount(60);
+                     scatterTrash();
+                     double carried = 0;
+                     int blown = 0;
+                     while (clock.before(10)) {
+                       const float dt = clock.next();
+                       std::vector<STrash> before(getTrashPool(), getTrashPool() + getTrashCount());
+                       updateTrash(dt);
+                       for (int i = 0; i < getTrashCount(); i++) {
+                         const STrash& t = getTrashPool()[i];
+                         const double step = std::hypot(t.x - before[i].x, t.z - before[i].z);
+                         // A piece wrapped round the camera jumps the field's width: not a gust's.
+                         if (step < kTrashFieldHalfSize) carried += step;
+                         blown += t.flyTime > 0 && before[i].flyTime <= 0;
+                         f.sane("a scrap", t.x);
+                       }
+                     }
+                     // A gust may take a piece still drifting from the last: how many start
+                     // anew follows which pieces the draws pick, not the frames.
+                     f.near("gusts that set a piece drifting", blown, 3);
+                     f.share("distance carried", carried, 0.08);
+                     setTrashCount(0);
+                     CMini3D::setCameraPosition(&savedEye);
                    }});
   // A parasite hovering 3 above the hall's floor, shot dead at 0.5 s: its soft body falls, settles
   // on the floor and sprays its one blood burst; its one probe finds nothing under it. Where it
