@@ -17,6 +17,7 @@
 #include "core/state/heroes.h"
 #include "core/state/mission.h"
 #include "core/physics/collisioninfo.h"
+#include "core/physics/substeps.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/world/groundtypes.h"
@@ -480,7 +481,17 @@ void CBreakable::hurt(EDamageType damageType, float amount) {
 // --- The frame -----------------------------------------------------------------------------------
 
 void CBreakable::simulateBody(float timeStep) {
-  if (weightInPounds <= 0.0f || anchored == 1 || (anchored == 2 && hitPoints > 0.0f && !fuseLit)) return;
+  // A long frame runs as the bodies' steps, each with its own collision report: a landing splinters
+  // and hurts with the speed it lands at, as at the game's own frame, not the speed the rest of
+  // the frame left it.
+  const int steps = physics::stepCount(timeStep);
+  for (int i = 0; i < steps; i++) {
+    if (weightInPounds <= 0.0f || anchored == 1 || (anchored == 2 && hitPoints > 0.0f && !fuseLit)) return;
+    stepBody(timeStep / float(steps));
+  }
+}
+
+void CBreakable::stepBody(float timeStep) {
   box.mode = hitPoints > 0.0f ? CBox::kFullCorners : CBox::kAsleep;
   CCollisionInfo query;
   query.ignoreActor(this);

@@ -124,8 +124,9 @@ class CBreakable : public COrvexActor {
   void playRingSound(const char* reference);
   void spawnSplinter(const CVector& localPoint, float size);
   void debrisBurst();
-  // The box body for one step, and what its collisions do to the breakable.
+  // The box body for one frame, and what its collisions do to the breakable.
   void simulateBody(float timeStep);
+  void stepBody(float timeStep);  // one of the bodies' steps of a frame, with its collision report
   // The visible parts that are drawn now (chunks with breakByPiece, else pieces); at most 256.
   int collectDrawParts(CMesh** meshes, CMaterial** materials, CMaterial* override);
   bool pieceMeshIsDrawable(int piece);

@@ -24,7 +24,8 @@ namespace {
 
 constexpr float kLaunchLife = 10.0f;
 constexpr float kFallLife = 5.0f;
-constexpr float kBleedChance = 0.08f;
+constexpr float kBleedChance = 0.08f;  // a frame's, at the frames a second below
+constexpr float kBleedFramesPerSecond = 30.0f;
 constexpr float kMinScreenSize = 5.0f;
 constexpr int kSoundSlots = 4;
 
@@ -144,9 +145,14 @@ void updateBodyParts(float dt) {
     p.orientation.heading += dt * p.spin.y;
     p.orientation.bank += dt * p.spin.z;
     p.spin = p.spin * (1.0f - dt);
-    if (p.velocity.length() > 1.0f && randomChance(kBleedChance)) {
+    if (p.velocity.length() > 1.0f) {
+      // The chance is a thirtieth of a second's: a longer frame bleeds as many drops as the
+      // frames it stands for would, a shorter one fewer.
+      const float expected = kBleedChance * dt * kBleedFramesPerSecond;
+      const float whole = std::floor(expected);
+      const int drops = int(whole) + (randomChance(expected - whole) ? 1 : 0);
       const CVector still(0, 0, 0);
-      CGore::spawnBloodParticle(p.position, &still, p.bloodKind);
+      for (int d = 0; d < drops; d++) CGore::spawnBloodParticle(p.position, &still, p.bloodKind);
     }
     p.room = fxFindRoomAtPoint(p.position);
   }

@@ -6,6 +6,7 @@
 
 #include "core/fx/fire.h"
 #include "core/fx/fxworld.h"
+#include "core/physics/substeps.h"
 #include "core/physics/vecops.h"
 #include "core/world/water.h"
 #include "engine/base/fatal.h"
@@ -138,15 +139,21 @@ void CDebris::update() {
     life = 0;
     return;
   }
-  trailTimer -= dt;
-  if (trailTimer < 0.0f) {
+  // The trail's clock runs in the bodies' steps: a long frame leaves the puffs its steps would
+  // have, each where its step began, instead of one.
+  const int trailSteps = physics::stepCount(dt);
+  const float trailStep = dt / float(trailSteps);
+  for (int step = 0; step < trailSteps; step++) {
+    trailTimer -= trailStep;
+    if (trailTimer >= 0.0f) continue;
     trailTimer = randomFloat(0.1f, 0.15f);
+    const CVector from = position + velocity * (trailStep * float(step));
     if (trail) {
       const CVector zero(0, 0, 0);
       switch (kind) {
         case 0: case 8: case 9: case 10: case 26: case 27: {
           const float s = kind == 10 ? 5.0f : (kind == 26 || kind == 27) ? 3.5f : size * 0.5f;
-          gFire.spawnDebris(position, zero, 0, s, 0, 3.0f, colour, 1.0f, 0);
+          gFire.spawnDebris(from, zero, 0, s, 0, 3.0f, colour, 1.0f, 0);
           break;
         }
         case 14:
@@ -155,7 +162,7 @@ void CDebris::update() {
           const int n = std::min(int(speedOf(velocity) / 2), cap);
           for (int i = 0; i < n; i++) {
             const float f = float(i) / float(n + 1);
-            const CVector at = position - velocity * (dt * f);
+            const CVector at = from - velocity * (trailStep * f);
             if (kind == 14)
               gFire.spawnDebris(at, velocity * f, 14, size, 0, randomFloat(0.1f, 0.3f), 0xFFFFFFFF, 1.0f, 0);
             else
@@ -164,7 +171,7 @@ void CDebris::update() {
           break;
         }
         case 13: case 17: case 25: break;
-        default: gFire.spawnDebris(position, velocity, 8, 5 * size, 1, 3.0f, 0xFFFFFFFF, 1.0f, 0); break;
+        default: gFire.spawnDebris(from, velocity, 8, 5 * size, 1, 3.0f, 0xFFFFFFFF, 1.0f, 0); break;
       }
     }
   }

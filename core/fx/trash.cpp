@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/physics/collisioninfo.h"
+#include "core/physics/substeps.h"
 #include "core/world/orvexset.h"
 #include "engine/base/scratch.h"
 #include "engine/draw/mini3d.h"
@@ -19,7 +20,8 @@ constexpr float kR = kTrashFieldHalfSize;
 constexpr float kGustInterval = 0.25f;
 constexpr float kGustSpeed = 10.0f;
 constexpr float kGustFlyTime = 2.0f;
-constexpr float kDamping = 0.95f;
+constexpr float kDamping = 0.95f;  // a frame's, at the frames a second below
+constexpr float kDampingFramesPerSecond = 30.0f;
 constexpr float kFadeStart = 0.75f * kR;
 constexpr float kProbeLength = 30.0f;
 constexpr float kLift = 0.1f;
@@ -108,15 +110,22 @@ void updateTrash(float timeStep) {
     t.drawn = 0;
     bool moved = false;
     if (t.flyTime > 0) {
-      t.flyTime -= timeStep;
-      t.x += timeStep * t.vx;
-      t.z += timeStep * t.vz;
-      t.heading += timeStep * t.spin;
-      if (t.heading >= kTwoPi) t.heading -= kTwoPi;
-      if (t.heading < 0) t.heading += kTwoPi;
-      t.vx *= kDamping;
-      t.vz *= kDamping;
-      t.spin *= kDamping;
+      // The damping is a thirtieth of a second's: a frame drifts as the thirtieths it stands for
+      // would, so a gust carries a scrap as far at any frame rate.
+      const int steps = physics::stepCount(timeStep);
+      const float step = timeStep / float(steps);
+      const float damping = std::pow(kDamping, step * kDampingFramesPerSecond);
+      for (int s = 0; s < steps && t.flyTime > 0; s++) {
+        t.flyTime -= step;
+        t.x += step * t.vx;
+        t.z += step * t.vz;
+        t.heading += step * t.spin;
+        if (t.heading >= kTwoPi) t.heading -= kTwoPi;
+        if (t.heading < 0) t.heading += kTwoPi;
+        t.vx *= damping;
+        t.vz *= damping;
+        t.spin *= damping;
+      }
       moved = true;
     }
     moved |= wrap(t.x, camera.x);

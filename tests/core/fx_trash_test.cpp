@@ -84,7 +84,8 @@ TEST_F(TrashTest, ScatterAndGusts) {
     if (pool[i].flyTime <= 0) continue;
     flying++;
     EXPECT_FLOAT_EQ(pool[i].flyTime, 1.7f);
-    EXPECT_NEAR(std::hypot(pool[i].vx, pool[i].vz), 9.5f, 1e-4f);  // damped once
+    // Damped for the nine thirtieths of a second the frame stands for.
+    EXPECT_NEAR(std::hypot(pool[i].vx, pool[i].vz), 10.0f * std::pow(0.95f, 9.0f), 1e-3f);
     EXPECT_LE(std::fabs(pool[i].spin), 2 * kPi);
     EXPECT_GE(pool[i].heading, 0);
     EXPECT_LT(pool[i].heading, 2 * kPi);

@@ -29,6 +29,7 @@ std::vector<SKind> actorKinds();
 std::vector<SKind> timedKinds();
 std::vector<SKind> heroKinds();
 std::vector<SKind> moreCreatureKinds();
+std::vector<SKind> moreBodyKinds();
 
 // The whole table, in the order above.
 const std::vector<SKind>& frameRateKinds();
