@@ -9,8 +9,15 @@ std::string buildRailBlock(const SRailBlock& r) {
   out += blockLine(std::to_string(r.type), "type");
   out += blockLine(std::to_string(r.pointCount < 0 ? int(r.points.size()) : r.pointCount), "pointCount");
   // The points carry no key comment.
-  for (const CVector& p : r.points)
-    out += "\t" + blockNumber(p.x) + "," + blockNumber(p.y) + "," + blockNumber(p.z) + "\n";
+  for (const CVector& p : r.points) {
+    out += '\t';
+    out += blockNumber(p.x);
+    out += ',';
+    out += blockNumber(p.y);
+    out += ',';
+    out += blockNumber(p.z);
+    out += '\n';
+  }
   out += blockLine(blockNumber(r.friction), "friction");
   out += blockLine(blockNumber(r.spiralRadius), "spiralRadius");
   out += blockLine(blockNumber(r.spiralUnitHeight), "spiralUnitHeight");
