@@ -678,7 +678,7 @@ void drawSetWater(const SPlace& place) {
   gOrvexSet.startScene();
   CBoxActor crate;
   crate.model.setModelName("crate");
-  putActor(&crate, placed(place, {0, 0.5f, 4}), place.heading);
+  putActor(&crate, placed(place, {0, 0, 4}), place.heading);
   crate.setupOrDie();
   crate.room = 0;
   aimSet(place);
@@ -860,7 +860,7 @@ const SKind kKinds[] = {
     {"shadow", drawShadow, {-4, 0, -4}, {4, 0, 4}, 0.8f, false, true},  // floor and shadow: no software
     {"mirror", drawMirror, {-1, 0, 5}, {1, 1, 7}, 0.6f},
     // The set's water, broken glass, breakables, fixtures, litter and floor decals.
-    {"set water", drawSetWater, {-300, -0.1f, -7.9f}, {300, 1.5f, 3000}, 0.6f, false, false, &kWaterHome, &kWaterAway},
+    {"set water", drawSetWater, {-300, -0.1f, -7.9f}, {300, 1, 3000}, 0.6f, false, false, &kWaterHome, &kWaterAway},
     {"shattered pane", drawShatteredPane, {-1.9f, -0.6f, -0.2f}, {1.9f, 3.4f, 0.2f}, 0.5f},
     {"breakable", drawBreakable, {-1, 0, -1}, {1, 2, 1}, 0.6f},
     {"broken breakable", drawBrokenBreakable, {-1, 0, -1}, {1, 0.5f, 1}, 0.6f},
