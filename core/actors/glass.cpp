@@ -291,9 +291,16 @@ void CGlass::drawShard(const CGlassShard& shard, bool spun, bool reflect) {
   CVector camera;
   CMini3D::getCameraPosition(&camera);
   if (lengthSquared(shard.position - camera) > kDrawDistance * kDrawDistance) return;
-  if (spun && !CMini3D::isSphereVisible(&shard.position, 0.5f)) return;
   const CEulerAngles turn = spun ? CEulerAngles{shard.spin.x, shard.spin.y, shard.spin.z} : CEulerAngles{0, 0, 0};
-  CMini3D::pushMatrix(&turn, &shard.position);
+  // A shard's position is in the world, as the intact pane's is: pushed from the world's origin,
+  // not from whatever drawing position the draws before left, and tested for view where it stands.
+  CMatrix turned;
+  turned.fromEuler(turn);
+  pushPlaced(turned, shard.position);
+  if (spun && !CMini3D::isSphereVisible(&gZeroVector, 0.5f)) {
+    CMini3D::popMatrix();
+    return;
+  }
   if (reflect)
     drawReflection(shard.vertices, 6, kShardIndices, 2, shard.position);
   else

@@ -7,6 +7,7 @@
 #include "core/world/scene.h"
 #include "core/world/water.h"
 #include "core/world/weather.h"
+#include "engine/draw/drawguard.h"
 #include "engine/draw/mini3d.h"
 #include "engine/draw/screenquad.h"
 #include "engine/draw/statesaver.h"
@@ -179,6 +180,9 @@ void CPortalSet::renderWater() {
   if (!gSetWater.grid) return;
   for (int v = 0; v < visibleRoomCount; v++)
     if (waterRooms[visibleRooms[v]]) {
+      // The water ends with fog on and its own light colours and directions set: the stars, the
+      // blended effects and the particles after it must find the state the world pass left.
+      CDrawStateGuard keep;
       gSetWater.grid->render();
       return;
     }

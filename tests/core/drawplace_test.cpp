@@ -43,8 +43,8 @@
 #include "core/weapons/powerup.h"
 #include "core/world/actorpass.h"
 #include "core/world/orvexset.h"
-#include "core/world/setmodeldraw.h"
 #include "core/world/portalset.h"
+#include "core/world/setmodeldraw.h"
 #include "core/world/wateractor.h"
 #include "core/world/weather.h"
 #include "engine/base/scratch.h"
@@ -53,14 +53,14 @@
 #include "engine/math/random.h"
 #include "engine/model/model.h"
 #include "engine/model/worldhooks.h"
+#include "scenefixture.h"
 #include "tests/directx/backendgolden.h"
 #include "tools/lib/bfmwriter.h"
 #include "tools/lib/boxpropwriter.h"
 #include "tools/lib/demohero.h"
-#include "tools/lib/skbwriter.h"
 #include "tools/lib/files.h"
+#include "tools/lib/skbwriter.h"
 #include "tools/lib/smbwriter.h"
-#include "scenefixture.h"
 #include "workfolder.h"
 // The characters' rows: creatures, the hero with his gun, shadows and reflections.
 #include "core/actors/glass.h"
@@ -70,14 +70,22 @@
 #include "core/creatures/dogboss.h"
 #include "core/creatures/parasite.h"
 #include "core/state/heroes.h"
+#include "core/weapons/gun.h"
 #include "core/world/mirror.h"
 #include "engine/draw/screenquad.h"
 #include "engine/render/texture.h"
-#include "core/weapons/gun.h"
+#include "tools/lib/demobossdog.h"
+#include "tools/lib/democreature.h"
 #include "tools/lib/fxwriter.h"
 #include "tools/lib/smbcrate.h"
-#include "tools/lib/democreature.h"
-#include "tools/lib/demobossdog.h"
+// The set's water, broken glass, breakables, fixtures and litter.
+#include "breakablefixture.h"
+#include "core/actors/breakable.h"
+#include "core/actors/pipe.h"
+#include "core/fx/trash.h"
+#include "core/world/water.h"
+#include "engine/base/settings.h"
+#include "tools/lib/breakablewriter.h"
 
 namespace drawplace {
 
@@ -170,11 +178,13 @@ void installTextures() {
   golden::installTexture("temp_haze4.tif", golden::trueColourImage(8, [](int x, int y) {
                            return 0xFF000000u | uint32_t(30 * x) << 16 | uint32_t(30 * y) << 8 | 0x40u;
                          }));
-  golden::installTexture("reflect.tif", golden::trueColourImage(8, [](int x, int) { return 0xFF000000u | uint32_t(20 * x); }));
+  golden::installTexture("reflect.tif",
+                         golden::trueColourImage(8, [](int x, int) { return 0xFF000000u | uint32_t(20 * x); }));
   for (int i = 0; i < 16; i++) {
     char name[32];
     snprintf(name, sizeof name, "water%02d.tif", i & 15);
-    golden::installTexture(name, golden::trueColourImage(8, [](int x, int y) { return (x + y) % 2 ? 0xFF2080A0u : 0xFF40A0C0u; }));
+    golden::installTexture(
+        name, golden::trueColourImage(8, [](int x, int y) { return (x + y) % 2 ? 0xFF2080A0u : 0xFF40A0C0u; }));
   }
   golden::installTexture("DEMOSKY.TIF", golden::trueColourImage(16, [](int, int y) {
                            return 0xFF000000u | uint32_t(40 + 4 * y) << 8 | uint32_t(120 + 6 * y);
@@ -388,7 +398,8 @@ void writeCharacterFiles() {
   for (const tools::SDemoCreature& c :
        {tools::demoCreatureOf("CBeast"), tools::demoCreatureOf("CParasite"), tools::demoDogBoss()}) {
     ASSERT_TRUE(tools::writeSkb("data/" + c.name + ".skb", tools::makeCreatureSkeleton(c)));
-    ASSERT_TRUE(tools::writeBfm("models/" + c.name + ".bfm", tools::makeCreatureModel(c, (c.name + ".skl").c_str(), "SIGN.TIF")));
+    ASSERT_TRUE(tools::writeBfm("models/" + c.name + ".bfm",
+                                tools::makeCreatureModel(c, (c.name + ".skl").c_str(), "SIGN.TIF")));
   }
   // Each gun and shell on the crate model, and the effects the guns start.
   for (int i = 0; i < CMainCharacter::kNumGuns; i++) {
@@ -402,9 +413,9 @@ void writeCharacterFiles() {
   tools::SFxLineSystem untextured;
   untextured.texture = "";
   ASSERT_TRUE(tools::writeSmb("models/parasite_bullet.smb", tools::makeCrateModel(1, "SIGN.TIF", "SIGN.TIF")));
-  for (const char* effect : {"flameThrower.fx", "flameTip.fx", "chargeup.fx", "blast.fx", "onfire.fx", "roachshot.fx",
-                             "dogBossProjectile.fx", "dogBossStar.fx", "dogBossHit.fx", "jetpack.fx", "bouncehit.fx",
-                             "bounce.fx"})
+  for (const char* effect :
+       {"flameThrower.fx", "flameTip.fx", "chargeup.fx", "blast.fx", "onfire.fx", "roachshot.fx",
+        "dogBossProjectile.fx", "dogBossStar.fx", "dogBossHit.fx", "jetpack.fx", "bouncehit.fx", "bounce.fx"})
     ASSERT_TRUE(tools::writeFile("data/" + std::string(effect), tools::buildFxLineFile(1, 1, 1, {untextured}, 3)));
 }
 
@@ -570,7 +581,8 @@ void drawShadow(const SPlace& place) {
   SDX8LVertex floor[4];
   const CVector corners[4] = {placed(place, {-4, 0, -4}), placed(place, {-4, 0, 4}), placed(place, {4, 0, 4}),
                               placed(place, {4, 0, -4})};
-  for (int i = 0; i < 4; i++) floor[i] = SDX8LVertex{corners[i].x, corners[i].y, corners[i].z, 0, 0xFFA0A0A0u, 0, 0.5f, 0.5f};
+  for (int i = 0; i < 4; i++)
+    floor[i] = SDX8LVertex{corners[i].x, corners[i].y, corners[i].z, 0, 0xFFA0A0A0u, 0, 0.5f, 0.5f};
   CMini3D::polyList(floor, 4, kQuadIndices, 2);
   CMini3D::setZMode(kDepthTestAndWrite);
   CMini3D::setCullMode(kCullCounterClockwise);
@@ -643,7 +655,8 @@ void drawWorldEffects() {
 
 // What the effect kinds bind, beside what every kind binds.
 void installEffectTextures() {
-  for (const char* name : {"LBOLT.TIF", "LBOLT2.TIF", "flameball.tif", "temp_rays.tif", "GUTSTRIP1.TIF", "DUSTSTRIP1.TIF"})
+  for (const char* name :
+       {"LBOLT.TIF", "LBOLT2.TIF", "flameball.tif", "temp_rays.tif", "GUTSTRIP1.TIF", "DUSTSTRIP1.TIF"})
     golden::installTexture(name, golden::trueColourImage(16, spotTexel));
   golden::installTexture("RAINDRP1.TIF", golden::trueColourImage(16, [](int x, int) {
                            return x < 8 ? 0xFFFFFFFFu : 0x00000000u;  // a streak in the left half
@@ -695,7 +708,8 @@ void drawRocketTrail(const SPlace& place) {
   damage.init();
   damage.subType = CBullet::kRocketAmmo;
   damage.hitPosition = placed(place, {-3, 1.5f, 0});
-  gFire.createBullet(damage.hitPosition, turned(CVector(1, 0, 0), place.heading), &damage, 0xFFFFFFFF, 0xFFFFFFFF, 0.1f);
+  gFire.createBullet(damage.hitPosition, turned(CVector(1, 0, 0), place.heading), &damage, 0xFFFFFFFF, 0xFFFFFFFF,
+                     0.1f);
   for (int i = 0; i < 9; i++) {
     gFire.update();
     updateEffects();
@@ -769,8 +783,8 @@ void drawChunk(const SPlace& place) {
   freshEffects(place, 61);
   CModel* crate = getModel("crate");
   const CVector up(0, 2, 0);
-  gFire.createChunk(placed(place, {0, 1.0f, 0}), CEulerAngles{0, place.heading, 0}, crate->meshes[0], crate->getPartMaterial(0), up, 1.0f,
-                    0, 0, 0);
+  gFire.createChunk(placed(place, {0, 1.0f, 0}), CEulerAngles{0, place.heading, 0}, crate->meshes[0],
+                    crate->getPartMaterial(0), up, 1.0f, 0, 0, 0);
   gFire.update();
   drawWorldEffects();
   clearEffects();
@@ -817,7 +831,6 @@ void drawRain(const SPlace& place) {
   clearEffects();
 }
 
-
 // A stormy sky's bolt, far ahead of the camera wherever it looks, as thunder strikes.
 void drawStormBolt(const SPlace& place) {
   freshEffects(place, 97);
@@ -829,15 +842,216 @@ void drawStormBolt(const SPlace& place) {
   clearEffects();
 }
 
+// ---- The set's water, broken glass, breakables, fixtures, litter and floor decals ----------------
+
+// A room of one wide floor (collision only, nothing drawn of it) a depth below the place.
+tools::SBstSet wideFloorUnder(const SPlace& place, float depth) {
+  tools::SBstSet set;
+  tools::SBstRoom room;
+  room.name = "Floor";
+  room.open = true;
+  const CVector c[4] = {place.at.add({-300, -depth, -300}), place.at.add({-300, -depth, 300}),
+                        place.at.add({300, -depth, 300}), place.at.add({300, -depth, -300})};
+  room.collisionParts.push_back(tools::makeQuadPart("floor", c[0], c[1], c[2], c[3], 7));
+  set.rooms = {room};
+  tools::SBstNode leaf;
+  leaf.room = 0;
+  set.nodes = {leaf};
+  return set;
+}
+
+// The set's open water at the place's height, the hero standing on it (the grid centres on him)
+// and a crate afloat before the camera, drawn as the world pass draws them: the crate in the actor
+// pass, then the water. On the back end the water shows its reflection, the crate mirrored in it;
+// the software path has no render textures and shows the water alone. The room's floor (nothing
+// drawn of it) lies under the water.
+// The grid wraps every 128 cells and its drops fall at fixed world spots, so its ripples keep the
+// world's axes: the row moves by whole grids, never turned, and stays on one side of the world's
+// axes (cells are counted by truncation, so the cell at 0 spans both signs).
+const SPlace kWaterHome{{512, 0, 512}, 0};
+const SPlace kWaterAway{{768, 6.25f, 256}, 0};
+
+void drawSetWater(const SPlace& place) {
+  SSetViewScope keep;
+  seedRandom(3);
+  CCharacter hero;
+  putActor(&hero, place);
+  const SHeroTable savedHeroes = gHeroes;
+  gHeroes = SHeroTable();
+  gHeroes.heroes[0] = &hero;
+  gHeroes.count = 1;
+  tools::SBstSet set = wideFloorUnder(place, 3);
+  set.waterPresent = 1;
+  set.waterHeight = place.at.y;
+  set.waterColour[0] = 60, set.waterColour[1] = 140, set.waterColour[2] = 200;
+  set.waterOpacity = 1.0f;
+  // A far, pale fog: the reflection clears to its colour where nothing stands above the water.
+  set.fogColour[0] = 90, set.fogColour[1] = 120, set.fogColour[2] = 150;
+  set.fogNear = 2000, set.fogFar = 4000;
+  setfix::loadSet(set);
+  const int32_t savedReflection = gReflectionFlag;
+  gReflectionFlag = 2;
+  gOrvexSet.startScene();
+  CBoxActor crate;
+  crate.model.setModelName("crate");
+  putActor(&crate, placed(place, {0, 0, 4}), place.heading);
+  crate.setupOrDie();
+  crate.room = 0;
+  aimSet(place);
+  gPortalSet.updateVisibility(&gOrvexSet.cameraPosition);
+  gOrvexSet.visibleActors[0] = &crate;
+  gOrvexSet.visibleActorCount = 1;
+  renderVisibleActor(&gOrvexSet, &crate, false);
+  gPortalSet.renderWater();
+  gOrvexSet.visibleActorCount = 0;
+  gReflectionFlag = savedReflection;
+  gOrvexSet.endScene();
+  endSetWater();
+  gPortalSet.freeMemory();
+  gHeroes = savedHeroes;
+}
+
+// A pane before a floor, shattered by a blow as play shatters it, a few frames on: its shards
+// falling to the pane's foot and the few it keeps in the frame.
+void drawShatteredPane(const SPlace& place) {
+  SSetViewScope keep;
+  seedRandom(17);
+  setfix::loadSet(floorUnder(place));
+  CGlass pane;
+  putActor(&pane, place);
+  pane.glassSize = CVector(3, 3, 0.1f);
+  snprintf(pane.glassTexture.name, sizeof pane.glassTexture.name, "%s", "SIGN.TIF");
+  pane.opacity = 1;
+  pane.setupOrDie();
+  SDamage blow;
+  blow.init();
+  blow.damageType = EDamageType::kGeneric;
+  blow.amount = 10;
+  pane.onDamage(&blow);
+  for (int i = 0; i < 4; i++) pane.process(gGame.dt);
+  drawActor(&pane);
+  gPortalSet.freeMemory();
+}
+
+// A breakable of named pieces (an intact block, a low broken stump, two chunks); broken by a blow
+// as play breaks it, it shows its stump (its chunks fly off as debris, drawn by the effects).
+void writeBreakableFiles() {
+  const std::vector<tools::SBreakablePart> parts = {{"box_intact", {{-1, 0, -1}, {1, 2, 1}}},
+                                                    {"box_broken", {{-1, 0, -1}, {1, 0.5f, 1}}},
+                                                    {"a", {{-1, 0.5f, -1}, {0, 2, 1}}},
+                                                    {"b", {{0, 0.5f, -1}, {1, 2, 1}}}};
+  ASSERT_TRUE(tools::writeSmb("models/brkbox.smb", tools::makeBreakableModel(parts, {"SIGN.TIF"})));
+  const std::vector<tools::SBreakablePart> pipe = {{"pipe_intact", {{-0.5f, 0, -0.5f}, {0.5f, 3, 0.5f}}},
+                                                   {"pipe_damaged", {{-0.5f, 0, -0.5f}, {0.5f, 2, 0.5f}}},
+                                                   {"pipe_broken", {{-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}}}};
+  ASSERT_TRUE(tools::writeSmb("models/pipe_break.smb", tools::makeBreakableModel(pipe, {"SIGN.TIF"})));
+  ASSERT_TRUE(breakabletest::cacheEffects({"water.fx", "onfire.fx", "breakableTrail.fx"}));
+}
+
+SDamage blowOf(float amount) {
+  SDamage d;
+  d.init();
+  d.damageType = EDamageType::kGeneric;
+  d.amount = amount;
+  return d;
+}
+
+template <class B>
+void setUpBreakable(B* b, const char* modelName, const SPlace& place) {
+  seedRandom(23);
+  writeBreakableFiles();
+  snprintf(b->name, sizeof b->name, "%s", "breakable");
+  b->model.setModelName(modelName);
+  b->canBreak = 1;
+  putActor(b, place);
+  char error[256] = "";
+  ASSERT_TRUE(b->setup(error, nullptr)) << error;
+}
+
+void drawBreakable(const SPlace& place) {
+  CBreakable b;
+  setUpBreakable(&b, "brkbox", place);
+  drawActor(&b);
+}
+
+void drawBrokenBreakable(const SPlace& place) {
+  CBreakable b;
+  setUpBreakable(&b, "brkbox", place);
+  SDamage blow = blowOf(20);
+  b.onDamage(&blow);
+  drawActor(&b);
+  resetEffects();
+}
+
+// A water pipe, whole, and burst by a blow that breaks it: its broken stump while it sprays.
+void drawPipe(const SPlace& place) {
+  CPipe p;
+  p.pipeType = CPipe::kWater;
+  setUpBreakable(&p, "pipe_break", place);
+  drawActor(&p);
+}
+
+void drawBurstPipe(const SPlace& place) {
+  CPipe p;
+  p.pipeType = CPipe::kWater;
+  setUpBreakable(&p, "pipe_break", place);
+  SDamage blow = blowOf(30);
+  p.onDamage(&blow);
+  drawActor(&p);
+  resetEffects();
+}
+
+// Litter lies in a square field round the camera and wraps round it as it moves: the field keeps
+// the world's axes, so it is moved by whole fields (where each piece wraps once) and never turned.
+const SPlace kLitterAway{{100, 6.25f, -100}, 0};
+
+// The set's litter on a wide floor at the place's height, as a level's scene start scatters it and
+// one frame's step wraps it round the camera (a still frame: no gust blows in it).
+void drawLitter(const SPlace& place) {
+  SSetViewScope keep;
+  seedRandom(31);
+  golden::installTexture("newspapr.tif", golden::trueColourImage(4, [](int, int) { return 0xFFFFFFFFu; }));
+  tools::SBstSet set = wideFloorUnder(place, 0);
+  set.litterCount = kMaxTrash;
+  linkEffectServices();
+  setfix::loadSet(set);
+  gOrvexSet.startScene();  // the set's count of pieces
+  cacheTrash();
+  scatterTrash();
+  updateTrash(0);
+  gCoreServices.drawEffects(kEffectsSolid);
+  gOrvexSet.endScene();
+  setTrashCount(0);
+  gPortalSet.freeMemory();
+}
+
+// A stain lying on the floor before the camera, face up.
+void drawFloorDecal(const SPlace& place) {
+  CDecal stain;
+  stain.createStatus = CREATE_ACTIVE;
+  const CEulerAngles flat{kHalfPi, place.heading, 0};
+  const CVector at = placed(place, {0, 0, 1});
+  stain.setLocation(&at, &flat);
+  stain.DecalSize = CVector(3, 3, 0.1f);
+  stain.doubleSided = 1;
+  snprintf(stain.texture.name, sizeof stain.texture.name, "%s", "SIGN.TIF");
+  stain.setupOrDie();
+  drawActor(&stain);
+}
+
 // One row of the table: how a kind is drawn at a place and the box (in its own frame) it must fill.
 struct SKind {
   const char* name;
   void (*draw)(const SPlace&);
   CVector boxMin, boxMax;
-  float fill;  // the least share of the projected box's width and height the picture must span
-  bool worldFixed = false;  // keeps the world's axes and fills the frame (the sky): moved, never turned
+  float fill;                // the least share of the projected box's width and height the picture must span
+  bool worldFixed = false;   // keeps the world's axes and fills the frame (the sky): moved, never turned
   bool backEndOnly = false;  // the software path draws none of it (it needs render textures)
   bool keepsAxes = false;    // keeps the world's axes in its box (a pickup turns by its own clock)
+  // Where it is drawn first and where it is moved to, when not kHome and kAway: a field that
+  // keeps the world's axes (litter, the set water's ripples) is moved by whole fields, never turned.
+  const SPlace* home = nullptr;
+  const SPlace* away = nullptr;
 };
 
 const SKind kKinds[] = {
@@ -873,6 +1087,24 @@ const SKind kKinds[] = {
     {"gore", drawGore, {-0.5f, 0.8f, -0.5f}, {0.5f, 1.8f, 0.5f}, 0.1f},
     {"rain", drawRain, {0, 0, 0}, {0, 0, 0}, 0.5f, true},  // around the camera: fills the frame
     {"storm bolt", drawStormBolt, {-50, 1.25f, 91.9f}, {50, 101.25f, 92.1f}, 0.6f},
+    // The set's water, broken glass, breakables, fixtures, litter and floor decals.
+    {"set water",
+     drawSetWater,
+     {-300, -0.1f, -7.9f},
+     {300, 1, 3000},
+     0.6f,
+     false,
+     false,
+     false,
+     &kWaterHome,
+     &kWaterAway},
+    {"shattered pane", drawShatteredPane, {-1.9f, -0.6f, -0.2f}, {1.9f, 3.4f, 0.2f}, 0.5f},
+    {"breakable", drawBreakable, {-1, 0, -1}, {1, 2, 1}, 0.6f},
+    {"broken breakable", drawBrokenBreakable, {-1, 0, -1}, {1, 0.5f, 1}, 0.6f},
+    {"pipe", drawPipe, {-0.5f, 0, -0.5f}, {0.5f, 3, 0.5f}, 0.6f},
+    {"burst pipe", drawBurstPipe, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, 0.6f},
+    {"litter", drawLitter, {-50, 0, 0}, {50, 0.2f, 50}, 0.3f, false, false, false, nullptr, &kLitterAway},
+    {"floor decal", drawFloorDecal, {-1.5f, -0.05f, 1}, {1.5f, 0.05f, 4}, 0.4f},  // seen almost edge on
 };
 constexpr int kKindCount = int(sizeof kKinds / sizeof kKinds[0]);
 
@@ -946,8 +1178,8 @@ class DrawPlace : public golden::BackendGolden {
   void anywhere(const SKind& kind, bool hard, SCell* cell) {
     cell->tried = true;
     std::vector<uint32_t> pictures[2];
-    const SPlace away = kind.worldFixed || kind.keepsAxes ? SPlace{kAway.at, 0} : kAway;
-    const SPlace places[2] = {kHome, away};
+    const SPlace away = kind.away ? *kind.away : kind.worldFixed || kind.keepsAxes ? SPlace{kAway.at, 0} : kAway;
+    const SPlace places[2] = {kind.home ? *kind.home : kHome, away};
     for (int i = 0; i < 2; i++) {
       pictures[i] = frame(hard, [&] {
         aimAt(places[i]);
@@ -1056,7 +1288,8 @@ TEST_F(DrawPlace, AnActorDrawnOutsideThePassStandsWhereItStandsWhereverThePositi
     if (hard && !backEnd_) break;
     for (const SKind& kind : kKinds) {
       if (kind.draw != drawCrate && kind.draw != drawBulb && kind.draw != drawIrisDoor && kind.draw != drawCharacter &&
-          kind.draw != drawPane && kind.draw != drawCurtain)
+          kind.draw != drawPane && kind.draw != drawCurtain && kind.draw != drawShatteredPane &&
+          kind.draw != drawBreakable && kind.draw != drawBrokenBreakable && kind.draw != drawPipe)
         continue;
       gBare = true;
       const std::vector<uint32_t> alone = frame(hard, [&] {
@@ -1070,8 +1303,8 @@ TEST_F(DrawPlace, AnActorDrawnOutsideThePassStandsWhereItStandsWhereverThePositi
       });
       gBare = false;
       const golden::STolerance d = golden::frameDifference(alone, after);
-      EXPECT_TRUE(d.farFraction <= 0.005 && d.mean <= 1.0)
-          << kind.name << ", " << (hard ? "back end" : "software") << ": " << 100 * d.farFraction << "% of pixels differ";
+      EXPECT_TRUE(d.farFraction <= 0.005 && d.mean <= 1.0) << kind.name << ", " << (hard ? "back end" : "software")
+                                                           << ": " << 100 * d.farFraction << "% of pixels differ";
     }
   }
 }
