@@ -79,10 +79,14 @@ void drawSkyFlash(float flashTime) {
   CMini3D::enableAlphaBlend();
   CMini3D::setBlendMode(kBlendModeAdd);
   // A wash, tested but never written: the software path reads its depth of 1 as one unit before
-  // the camera, and a written flash would hide the bolt, the rain and every effect after it.
+  // the camera, and a written flash would hide the bolt, the rain and every effect after it. Nor
+  // is it fogged: the back end fogs its depth of 1 fully, which would add the level's fog colour to
+  // the whole screen for as long as the flash lasts, however faint the flash.
   const EDepthMode depth = CMini3D::getZMode();
   CMini3D::setZMode(kDepthTestOnly);
+  CMini3D::disableFog();
   CMini3D::polyList(quad, 4, kQuadIndices, 2);
+  CMini3D::enableFog();
   CMini3D::setZMode(depth);
   // A flash outlasts its bolt, and a stormy sky draws nothing after it to put blending back.
   CMini3D::setBlendMode(kBlendModeAlpha);
