@@ -55,13 +55,7 @@ void COrvexActor::exchangeProperties() {
     exchangeInt(&attachCount, "attachCount");
     if (loading) {
       for (int i = 0; i < attachCount; i++) {
-        // An attached actor is a quoted name or a reserved marker (eight hex digits from ff000000):
-        // anything else is the class's own keys, so the count promised more entries than there are.
-        skipWhiteSpace(gExchange.in);
-        const int next = gExchange.in->peekChar();
-        if (next != '"' && next != 'f' && next != 'F')
-          debugPrintf("%s: attachCount of %s \"%s\" cannot take \"%d\": entry %d is not an actor\n",
-                      gExchangeSource ? gExchangeSource : "(no file)", getActorTypeName(), name, attachCount, i + 1);
+        checkCountedActorEntry("attachCount", attachCount, i);
         COrvexActor* child = nullptr;
         exchangeActorPointer(&child, "attach actor");
         if (child) attachActor(this, child);

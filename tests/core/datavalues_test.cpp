@@ -1068,7 +1068,9 @@ TEST(DataValues, EveryFieldOverItsRangeIsRefusedOrStaysFinite) {
 
 // --- Actor blocks: flames, flies, camera paths, water, turrets and the base block's attach list ---
 
+#include "core/actors/envobstacle.h"
 #include "core/actors/envturret.h"
+#include "core/actors/waypoint.h"
 #include "core/fx/flame.h"
 #include "core/fx/flies.h"
 #include "core/world/wateractor.h"
@@ -1181,17 +1183,73 @@ SLoaded loadWater(void (*set)(tools::SWaterActorBlock&, float), float value) {
           }};
 }
 
-// A gun turret with the hero walking into its reach and out again, its shots flown by the fire.
-SLoaded loadEnvTurret(void (*set)(tools::SEnvTurretBlock&, float), float value) {
+// The effects turrets and obstacles start, as files in the data folder that a level's load caches.
+void writeHazardEffects() {
   installWhite({"white.tif"});
   resetEffects();
-  // The effects it starts, as files in the data folder that a level's load caches.
   tools::SFxLineSystem smoke;
   smoke.rate = 10;
   smoke.life = 0.5f;
   const std::string fx = tools::buildFxLineFile(2, 1, 1, {smoke});
-  for (const char* name : {"laserHit.fx", "laserHitYellow.fx", "blackSmoke.fx", "turretexplosion.fx"})
+  for (const char* name : {"laserHit.fx", "laserHitYellow.fx", "blackSmoke.fx", "turretexplosion.fx", "lightninghit.fx",
+                           "flameThrower.fx", "stunned.fx"})
     if (!tools::makeFolders("data") || !tools::writeFile(std::string("data/") + name, fx.data(), fx.size())) abort();
+}
+
+// An obstacle patrolling two way points (a laser stands still) while the hero walks under it.
+SLoaded loadEnvObstacle(int kind, void (*set)(tools::SEnvObstacleBlock&, float), float value,
+                        const char* countText = nullptr) {
+  gFire.reset();
+  gEventList.reset();
+  writeHazardEffects();
+  // The world's mesh drawing and the weapons bind these.
+  installWhite({"WHITE.TIF", "specnoise.tif", "env.tif", "auraTexture00.tif", "projector.tif", "lightning.tif",
+                "laserbeam3.tif", "laserbeam.tif", "laserburn.tif", "bluespecgrad.tif", "yellowspecgrad.tif",
+                "redspecgrad.tif", "silverspecgrad.tif", "greenspecgrad.tif"});
+  for (const char* name : {"drone", "drone_blades", "drone_flamer", "laser"})
+    if (!tools::makeFolders("models") || !tools::writeSmb(std::string("models/") + name + ".smb", tools::makeDroneModel()))
+      abort();
+  tools::SEnvObstacleBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 25, b.z = -300;
+  b.obstacleType = kind;
+  if (kind == 1) b.modelName = "laser";
+  b.pathPoints = {"p1", "p2"};
+  b.laserOnTime = 1, b.laserOffTime = 1;
+  set(b, value);
+  std::string block = tools::buildEnvObstacleBlock(b);
+  if (countText) {
+    // The count of points the block says it holds, over the two it has (none for a count of none).
+    if (atoi(countText) <= 0) b.pathPoints.clear();
+    std::string block0 = tools::buildEnvObstacleBlock(b);
+    block.swap(block0);
+    const std::string line = "\t" + std::to_string(b.pathPoints.size()) + "    // numPoints\n";
+    const size_t at = block.find(line);
+    if (at == std::string::npos) abort();
+    block.replace(at, line.size(), std::string("\t") + countText + "    // numPoints\n");
+  }
+  auto* o = static_cast<CEnvObstacle*>(
+      loadMissionActors({{"CWayPoint", kWayPointLatestVersion, "p1", tools::buildWayPointBlock("p1", 490, 25, -300)},
+                         {"CWayPoint", kWayPointLatestVersion, "p2", tools::buildWayPointBlock("p2", 510, 25, -290)},
+                         {"CEnvObstacle", kEnvObstacleLatestVersion, "v", block}}));
+  CCharacter* hero = placeHero(CVector(500, 20, -300));
+  auto time = std::make_shared<float>(0.0f);
+  return {[o, hero, time](float dt) {
+            *time += dt;
+            moveHero(hero, CVector(500 + 15 * std::cos(*time * 0.3f), 20, -300 + 15 * std::sin(*time * 0.3f)));
+            processSeen(o, dt);
+            gFire.update();
+          },
+          [o] {
+            return finite(o->position) && finite(o->velocity) && std::isfinite(o->boltTimer) &&
+                   std::isfinite(o->attackTimer) && std::isfinite(o->attackCooldown) &&
+                   std::isfinite(o->orientation.heading);
+          }};
+}
+
+// A gun turret with the hero walking into its reach and out again, its shots flown by the fire.
+SLoaded loadEnvTurret(void (*set)(tools::SEnvTurretBlock&, float), float value) {
+  writeHazardEffects();
   gFire.reset();
   gEventList.reset();
   if (!tools::makeFolders("models") ||
@@ -1245,6 +1303,10 @@ SLoaded loadAttached(float count) {
   {"water block", "values.mis", key, values, EOutcome::kFinite, [](float v) { \
      return loadWater([](tools::SWaterActorBlock& b, float x) { b.member = decltype(b.member)(x); }, v); \
    }}
+#define OBSTACLE(key, kind, member, values) \
+  {"obstacle block", "values.mis", key, values, EOutcome::kFinite, [](float v) { \
+     return loadEnvObstacle(kind, [](tools::SEnvObstacleBlock& b, float x) { b.member = x; }, v); \
+   }}
 #define TURRET(key, member, values) \
   {"turret block", "values.mis", key, values, EOutcome::kFinite, [](float v) { \
      return loadEnvTurret([](tools::SEnvTurretBlock& b, float x) { b.member = x; }, v); \
@@ -1295,6 +1357,17 @@ const std::vector<SFieldRow>& propBlockTable() {
       TURRET("Fire On Time", fireOnTime, with(kFloatEdges, {1})),
       TURRET("Fire Off Time", fireOffTime, with(kFloatEdges, {1})),
       TURRET("Alert Distance", alertDistance, with(kFloatEdges, {30})),
+      OBSTACLE("speed", 2, speed, with(kFloatEdges, {5})),
+      OBSTACLE("alertDistance", 2, alertDistance, with(kFloatEdges, {10})),
+      OBSTACLE("damageStrength", 2, damageStrength, with(kFloatEdges, {30})),
+      OBSTACLE("speed", 0, speed, with(kFloatEdges, {5})),
+      OBSTACLE("laserOnTime", 1, laserOnTime, with(kFloatEdges, {1})),
+      OBSTACLE("laserOffTime", 1, laserOffTime, with(kFloatEdges, {1})),
+      {"obstacle block", "values.mis", "numPoints", kCountEdges, EOutcome::kFinite,
+       [](float v) {
+         const std::string count = std::to_string(int64_t(v));
+         return loadEnvObstacle(2, [](tools::SEnvObstacleBlock&, float) {}, v, count.c_str());
+       }},
   };
   return rows;
 }
@@ -1303,6 +1376,7 @@ const std::vector<SFieldRow>& propBlockTable() {
 #undef PATHKEY
 #undef WATER
 #undef TURRET
+#undef OBSTACLE
 
 }  // namespace datavalues
 
