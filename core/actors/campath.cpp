@@ -5,6 +5,7 @@
 
 #include "core/state/propexchange.h"
 #include "core/physics/vecops.h"
+#include "engine/base/fatal.h"
 #include "engine/math/spline.h"
 
 SActorType gCameraPathActorType;
@@ -21,6 +22,12 @@ constexpr float kMaxEaseSlope = 10000.0f;
 // A focal length of 0 or less has no logarithm; it counts as this.
 constexpr float kMinFocalLength = 0.001f;
 constexpr float kVelocityStep = 0.05f;
+// Far past any curve a path is drawn with: beyond it the spline's weights would carry the keys'
+// coordinates past any number.
+constexpr float kMaxPathTension = 99999.0f;
+// The largest focal length's logarithm a float holds the exponential of: a hard ease sends the
+// spline far outside its keys, and the focal length would follow past any number.
+constexpr float kMaxLogFocal = 88.0f;
 
 // The eased parameter: E is the slope at the key, both halves meet at (0.5, 0.5).
 float ease(float u, float easeOut, float easeIn) {
@@ -80,7 +87,8 @@ CCameraPath::SKey CCameraPath::evaluate(float t) const {
   out.orient.heading = angle(&CEulerAngles::heading);
   out.orient.pitch = angle(&CEulerAngles::pitch);
   out.orient.bank = angle(&CEulerAngles::bank);
-  out.focalLength = std::exp(CSplineBasis::evalFloat(&basis, logFocal[p], logFocal[lo], logFocal[hi], logFocal[n]));
+  out.focalLength = std::exp(
+      std::min(CSplineBasis::evalFloat(&basis, logFocal[p], logFocal[lo], logFocal[hi], logFocal[n]), kMaxLogFocal));
   out.tension = tension;
   return out;
 }
@@ -137,6 +145,11 @@ void CCameraPathActor::exchangeProperties() {
     exchangeOrientation(&key.orient, "orient");
     exchangeFloat(&key.focalLength, "focalLength");
     exchangeFloat(&key.tension, "tension");
+    if (loading && !(std::fabs(key.tension) <= kMaxPathTension)) {
+      debugPrintf("%s: tension of CCameraPathActor \"%s\" cannot take \"%g\": beyond %g, 0 is used\n",
+                  gExchangeSource ? gExchangeSource : "(no file)", name, double(key.tension), double(kMaxPathTension));
+      key.tension = 0;
+    }
     exchangeFloat(&key.easeIn, "easeIn");
     exchangeFloat(&key.easeOut, "easeOut");
     if (loading) path.updateTimes();

@@ -120,6 +120,7 @@ void CEnvObstacle::exchangeProperties() {
   if (isExchangeLoading()) numPoints = listed < kMaxObstaclePathPoints ? listed : kMaxObstaclePathPoints;
   for (int32_t i = 0; i < listed; i++) {
     COrvexActor* dropped = nullptr;
+    checkCountedActorEntry("numPoints", listed, i);
     exchangeActorPointer(i < kMaxObstaclePathPoints ? &pathPoint[i] : &dropped, "pathPoint");
   }
   if (version >= 2) {

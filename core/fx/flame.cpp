@@ -24,6 +24,8 @@ const SActorTypeRegistration kFlameRegistration(&gFlameType, "CFlame", createAct
                                                 &gOrvexActorType, sizeof(CFlame));
 
 STextureRef gFlameStrips[3] = {{13, 0, "FLAMESTRIP1.TIF"}, {13, 0, "FLAMESTRIP2.TIF"}, {13, 0, "FLAMESTRIP3.TIF"}};
+// No light reaches farther than the world does.
+constexpr float kMaxFlameLightRadius = 99999.0f;
 }  // namespace
 
 CFlame::CFlame() : COrvexActor(&gFlameType) {
@@ -133,8 +135,13 @@ void CFlame::process(float timeStep) {
     if (smokeTimer < 0) smokeTimer = randomFloat(0.2f, 0.4f);
   }
   if (globeScalar > 0) {
-    const float lo = globeScalar * 0.45f * intensity, hi = globeScalar * 1.45f * intensity;
-    gFlameShared.flickerRadius = std::clamp(gFlameShared.flickerRadius + randomFloat(-randomness, randomness), lo, hi);
+    // A negative intensity turns the bounds round, and a huge one would take the radius past any
+    // number: the radius is held between them in order, and within the world's reach.
+    const auto held = [](float r) { return std::clamp(r, -kMaxFlameLightRadius, kMaxFlameLightRadius); };
+    const float edge1 = held(globeScalar * 0.45f * intensity), edge2 = held(globeScalar * 1.45f * intensity);
+    const float lo = std::min(edge1, edge2), hi = std::max(edge1, edge2);
+    const float change = randomFloat(-held(randomness), held(randomness));
+    gFlameShared.flickerRadius = std::clamp(gFlameShared.flickerRadius + change, lo, hi);
     const uint32_t r = uint32_t(randomInt(230, 255)), g = uint32_t(randomInt(210, 230)),
                    b = uint32_t(randomInt(180, 200));
     gOrvexSet.addDynamicLight(position, gFlameShared.flickerRadius, 0xFF000000u | r << 16 | g << 8 | b, 0,

@@ -1,6 +1,7 @@
 #include "core/fx/flies.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "core/state/propexchange.h"
@@ -28,6 +29,11 @@ struct SFlyIndices {
   }
 };
 const SFlyIndices gFlyIndices;
+
+// No actor lies farther from the origin than this: a swarm wider than the world would draw its
+// flies' control points past any number.
+constexpr float kMaxSwarmHalfExtent = 99999.0f;
+const CVector kDefaultSwarmSize(2.5f, 2.5f, 2.5f);
 }  // namespace
 
 void moveFly(SFly* fly, float timeStep) {
@@ -52,6 +58,14 @@ void CFlies::exchangeProperties() {
   // The index list and the vertex buffer hold ten flies.
   flyCount = std::clamp(flyCount, 0, kMaxFlies);
   if (version >= 2) exchangeVector(&size, "size");
+  if (isExchangeLoading() && !(std::fabs(size.x) <= kMaxSwarmHalfExtent && std::fabs(size.y) <= kMaxSwarmHalfExtent &&
+                               std::fabs(size.z) <= kMaxSwarmHalfExtent)) {
+    debugPrintf("%s: size of CFlies \"%s\" cannot take \"%g,%g,%g\": beyond %g, %g,%g,%g is used\n",
+                gExchangeSource ? gExchangeSource : "(no file)", name, double(size.x), double(size.y),
+                double(size.z), double(kMaxSwarmHalfExtent), double(kDefaultSwarmSize.x), double(kDefaultSwarmSize.y),
+                double(kDefaultSwarmSize.z));
+    size = kDefaultSwarmSize;
+  }
 }
 
 bool CFlies::setup(char* errorText, CStrList* messages) {

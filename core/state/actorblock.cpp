@@ -55,6 +55,7 @@ void COrvexActor::exchangeProperties() {
     exchangeInt(&attachCount, "attachCount");
     if (loading) {
       for (int i = 0; i < attachCount; i++) {
+        checkCountedActorEntry("attachCount", attachCount, i);
         COrvexActor* child = nullptr;
         exchangeActorPointer(&child, "attach actor");
         if (child) attachActor(this, child);

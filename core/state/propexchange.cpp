@@ -189,6 +189,17 @@ void exchangeActorPointer(COrvexActor** value, const char* description) {
   if (isExchangeLoading()) *value = pointer.actor;
 }
 
+void checkCountedActorEntry(const char* countKey, int32_t count, int index) {
+  if (!isExchangeLoading()) return;
+  skipWhiteSpace(gExchange.in);
+  const int next = gExchange.in->peekChar();
+  if (next == '"' || next == 'f' || next == 'F') return;
+  COrvexActor* actor = gExchange.actor;
+  debugPrintf("%s: %s of %s \"%s\" cannot take \"%d\": entry %d is not an actor\n",
+              gExchangeSource ? gExchangeSource : "(no file)", shown(countKey),
+              actor ? actor->getActorTypeName() : "(unknown)", actor ? actor->name : "(unknown)", count, index + 1);
+}
+
 // --- Sub-blocks ---------------------------------------------------------------------------------
 
 void beginSubBlock(const char* description, const char* braceType) {

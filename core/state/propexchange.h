@@ -85,6 +85,11 @@ struct SActorPointer {
 void exchangeActorPointer(SActorPointer* value, const char* description);
 // A plain actor field: a marker read into it leaves it null.
 void exchangeActorPointer(COrvexActor** value, const char* description);
+// On load, before entry index of a counted list of actor pointers: an entry is a quoted name or a
+// reserved marker (eight hex digits from ff000000). Anything else is the block's next key, so the
+// count promised more entries than there are: a line names the file, the count's key and its
+// value, and the entry's read then refuses the block as before.
+void checkCountedActorEntry(const char* countKey, int32_t count, int index);
 
 class CRuleList;
 void exchangeRuleList(CRuleList* rules, const char* description);

@@ -1,5 +1,7 @@
 #include "core/world/wateractor.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +57,63 @@ T* allocArray(int32_t count) {
   return p;
 }
 
+// The heights are data too: past the world's reach the ripple step's sums leave the floats.
+constexpr float kMaxWaterHeight = 99999.0f;
+constexpr float kDefaultWaterCalmHeight = 128.0f;
+constexpr float kDefaultWaterRandomHeight = 0.25f;
+// The ripple step is stable while 0.01 x speed^2 x 0.01 / calm^2 stays at or below a half; past it
+// every ripple grows without end. A speed past that is held to 70 x calm (0.49).
+constexpr float kMaxWaveShare = 0.5f;
+constexpr float kHeldSpeedPerCalm = 70.0f;
+
+const char* waterSourceName() { return gExchangeSource ? gExchangeSource : "(no file)"; }
+
+// What a pool read from a file must hold for its ripples to stay numbers. Setup refuses a grid it
+// cannot build and a calm height of 0; the line here says which file and value that was.
+void checkLoadedWater(CWaterActor* w) {
+  const char* who = w->name;
+  const auto badSide = [](int32_t n) { return n < 2 || n > kMaxGridVertices / 2; };
+  if (badSide(w->gridX))
+    debugPrintf("%s: maxWaterX of CWaterActor \"%s\" cannot take \"%d\": a side has 2 to %d vertices\n", waterSourceName(),
+                who, w->gridX, kMaxGridVertices / 2);
+  if (badSide(w->gridZ))
+    debugPrintf("%s: maxWaterZ of CWaterActor \"%s\" cannot take \"%d\": a side has 2 to %d vertices\n", waterSourceName(),
+                who, w->gridZ, kMaxGridVertices / 2);
+  if (!badSide(w->gridX) && !badSide(w->gridZ) && int64_t(w->gridX) * w->gridZ > kMaxGridVertices)
+    debugPrintf("%s: maxWaterX and maxWaterZ of CWaterActor \"%s\" cannot take \"%d\" and \"%d\": a grid holds %d "
+                "vertices\n",
+                waterSourceName(), who, w->gridX, w->gridZ, kMaxGridVertices);
+  if (w->calmHeight == 0.0f) {
+    debugPrintf("%s: calmH of CWaterActor \"%s\" cannot take \"0\": the ripples divide by it\n", waterSourceName(), who);
+  } else if (!(std::fabs(w->calmHeight) <= kMaxWaterHeight)) {
+    debugPrintf("%s: calmH of CWaterActor \"%s\" cannot take \"%g\": beyond %g, %g is used\n", waterSourceName(), who,
+                double(w->calmHeight), double(kMaxWaterHeight), double(kDefaultWaterCalmHeight));
+    w->calmHeight = kDefaultWaterCalmHeight;
+  }
+  if (!(std::fabs(w->initialRandomHeight) <= kMaxWaterHeight)) {
+    debugPrintf("%s: initRandDH of CWaterActor \"%s\" cannot take \"%g\": beyond %g, %g is used\n", waterSourceName(), who,
+                double(w->initialRandomHeight), double(kMaxWaterHeight), double(kDefaultWaterRandomHeight));
+    w->initialRandomHeight = kDefaultWaterRandomHeight;
+  }
+  // Outside 0..1 a ripple grows, or turns over every frame, and grows.
+  if (!(w->dampen >= 0.0f && w->dampen <= 1.0f)) {
+    debugPrintf("%s: dampen of CWaterActor \"%s\" cannot take \"%g\": outside 0 to 1, 1 is used\n", waterSourceName(), who,
+                double(w->dampen));
+    w->dampen = 1.0f;
+  }
+  if (w->calmHeight != 0.0f) {
+    const double share = 0.0001 * double(w->waveSpeed) * double(w->waveSpeed) /
+                         (double(w->calmHeight) * double(w->calmHeight));
+    if (!(share <= kMaxWaveShare)) {
+      const float held = kHeldSpeedPerCalm * std::fabs(w->calmHeight);
+      debugPrintf("%s: waterV of CWaterActor \"%s\" cannot take \"%g\" with calmH \"%g\": the ripples would grow "
+                  "without end, %g is used\n",
+                  waterSourceName(), who, double(w->waveSpeed), double(w->calmHeight), double(held));
+      w->waveSpeed = held;
+    }
+  }
+}
+
 }  // namespace
 
 CWaterActor::CWaterActor() : COrvexActor(&gWaterActorType) {
@@ -104,6 +163,7 @@ void CWaterActor::exchangeProperties() {
     exchangeFloat(&param, "param");
     exchangeInt(&state, "state");
   }
+  if (isExchangeLoading()) checkLoadedWater(this);
 }
 
 bool CWaterActor::setup(char* errorText, CStrList* messages) {

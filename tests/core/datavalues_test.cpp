@@ -1233,12 +1233,15 @@ std::pair<std::string, bool> judge(const SCaseRun& c) {
   return {"ended without naming file, field and value: ..." + flat, false};
 }
 
+// Flames, flies, camera paths, water, turrets and the base block's attach list: defined at the end.
+const std::vector<SFieldRow>& propBlockTable();
+
 TEST(DataValues, EveryFieldOverItsRangeIsRefusedOrStaysFinite) {
   testutil::TempFolder reports;
   std::vector<SCaseRun> cases;
   // QUELMAR_VALUES_ONLY=text runs only the rows whose format holds the text.
   const char* only = getenv("QUELMAR_VALUES_ONLY");
-  for (const auto* table : {&fieldTable(), &actorBlockTable()})
+  for (const auto* table : {&fieldTable(), &actorBlockTable(), &propBlockTable()})
     for (const SFieldRow& row : *table)
       for (float v : row.values)
         if (!only || strstr(row.format, only))
@@ -1284,6 +1287,320 @@ TEST(DataValues, EveryFieldOverItsRangeIsRefusedOrStaysFinite) {
   }
   printf("%s", table.c_str());
 }
+
+}  // namespace datavalues
+
+// --- Actor blocks: flames, flies, camera paths, water, turrets and the base block's attach list ---
+
+#include "core/actors/envobstacle.h"
+#include "core/actors/envturret.h"
+#include "core/actors/waypoint.h"
+#include "core/fx/flame.h"
+#include "core/fx/flies.h"
+#include "core/world/wateractor.h"
+#include "tools/lib/effectpropwriter.h"
+#include "tools/lib/hazardwriter.h"
+#include "tools/lib/waterwriter.h"
+
+namespace datavalues {
+
+void installWhite(std::initializer_list<const char*> names) {
+  if (textureCacheCapacity() == 0) initTextureCache(64);
+  for (const char* name : names) golden::installTexture(name, golden::trueColourImage(4, [](int, int) { return ~0u; }));
+}
+
+// A lit flame with a light, stepped as play steps it, its light gathered each frame.
+SLoaded loadFlame(void (*set)(tools::SFlameBlock&, float), float value) {
+  installWhite({"FLAMESTRIP1.TIF", "FLAMESTRIP2.TIF", "FLAMESTRIP3.TIF"});
+  gEventList.reset();
+  tools::SFlameBlock b;
+  b.at.name = "v";
+  b.at.x = 500, b.at.y = 20, b.at.z = -300;
+  b.globeScalar = 2;
+  set(b, value);
+  auto* f = static_cast<CFlame*>(loadMissionActor("CFlame", kFlameLatestVersion, tools::buildFlameBlock(b)));
+  return {[f](float dt) {
+            gOrvexSet.beginFrameLights();
+            processSeen(f, dt);
+          },
+          [f] {
+            for (int i = 0; i < gOrvexSet.dynamicLightCount; i++)
+              if (!finite(gOrvexSet.dynamicLights[i].light.position) ||
+                  !std::isfinite(gOrvexSet.dynamicLights[i].light.range))
+                return false;
+            return std::isfinite(gFlameShared.flickerRadius) && std::isfinite(f->animFrame) && finite(f->position);
+          }};
+}
+
+SLoaded loadFlies(void (*set)(tools::SFliesBlock&, float), float value) {
+  installWhite({"bzzzzt.tif"});
+  tools::SFliesBlock b;
+  b.at.name = "v";
+  b.at.x = 500, b.at.y = 20, b.at.z = -300;
+  set(b, value);
+  auto* f = static_cast<CFlies*>(loadMissionActor("CFlies", kFliesLatestVersion, tools::buildFliesBlock(b)));
+  return {[f](float dt) { processSeen(f, dt); },
+          [f] {
+            for (int i = 0; i < f->flyCount; i++)
+              if (!finite(f->flyList[i].position) || !std::isfinite(f->flyList[i].t)) return false;
+            return finite(f->position) && finite(f->localBoxMin) && finite(f->localBoxMax);
+          }};
+}
+
+// A path of three keys sampled along its length and round again, as a camera that follows it does.
+SLoaded loadCameraPath(void (*set)(tools::SCameraPathKey&, float), float value) {
+  tools::SCameraPathBlock path;
+  path.name = "v";
+  for (int i = 0; i < 3; i++) {
+    tools::SCameraPathKey k;
+    k.x = 500 + 10 * float(i), k.y = 20, k.z = -300 + 5 * float(i % 2);
+    k.duration = 2;
+    k.heading = 0.5f * float(i);
+    path.keys.push_back(k);
+  }
+  set(path.keys[1], value);
+  auto* p = static_cast<CCameraPathActor*>(
+      loadMissionActor("CCameraPathActor", kCameraPathActorLatestVersion, tools::buildCameraPathBlock(path)));
+  struct SSample {
+    float time = 0;
+    CVector position{0, 0, 0};
+    CEulerAngles orientation{0, 0, 0};
+    float focal = 0;
+  };
+  auto s = std::make_shared<SSample>();
+  return {[p, s](float dt) {
+            s->time = std::fmod(s->time + dt, 7.0f);
+            p->sample(s->time, &s->position, &s->orientation, &s->focal);
+            processSeen(p, dt);
+          },
+          [s] {
+            return finite(s->position) && std::isfinite(s->focal) && std::isfinite(s->orientation.heading) &&
+                   std::isfinite(s->orientation.pitch) && std::isfinite(s->orientation.bank);
+          }};
+}
+
+// A pool that rises and falls every other second while the hero wades through it.
+SLoaded loadWater(void (*set)(tools::SWaterActorBlock&, float), float value) {
+  installWhite({"water00.tif", "water01.tif", "water02.tif", "water03.tif", "water04.tif", "water05.tif",
+                "water06.tif", "water07.tif", "water08.tif", "water09.tif", "water10.tif", "water11.tif",
+                "water12.tif", "water13.tif", "water14.tif", "water15.tif"});
+  gEventList.reset();
+  tools::SWaterActorBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.heightDelta = 2;
+  b.moveUpEvent = "true";
+  b.moveDownEvent = "true";
+  set(b, value);
+  auto* w = static_cast<CWaterActor*>(loadMissionActor("CWaterActor", kWaterActorLatestVersion, tools::buildWaterActorBlock(b)));
+  CCharacter* hero = placeHero(CVector(500, 20, -300));
+  auto time = std::make_shared<float>(0.0f);
+  return {[w, hero, time](float dt) {
+            *time += dt;
+            moveHero(hero, CVector(500 + 20 * std::cos(*time), 20, -300 + 20 * std::sin(*time)));
+            processSeen(w, dt);
+          },
+          [w] {
+            for (int i = 0; i < w->allocatedX * w->allocatedZ; i++)
+              if (!std::isfinite(w->current[i])) return false;
+            return std::isfinite(w->param) && finite(w->position);
+          }};
+}
+
+// The effects turrets and obstacles start, as files in the data folder that a level's load caches.
+void writeHazardEffects() {
+  installWhite({"white.tif"});
+  resetEffects();
+  tools::SFxLineSystem smoke;
+  smoke.rate = 10;
+  smoke.life = 0.5f;
+  const std::string fx = tools::buildFxLineFile(2, 1, 1, {smoke});
+  for (const char* name : {"laserHit.fx", "laserHitYellow.fx", "blackSmoke.fx", "turretexplosion.fx", "lightninghit.fx",
+                           "flameThrower.fx", "stunned.fx"})
+    if (!tools::makeFolders("data") || !tools::writeFile(std::string("data/") + name, fx.data(), fx.size())) abort();
+}
+
+// An obstacle patrolling two way points (a laser stands still) while the hero walks under it.
+SLoaded loadEnvObstacle(int kind, void (*set)(tools::SEnvObstacleBlock&, float), float value,
+                        const char* countText = nullptr) {
+  gFire.reset();
+  gEventList.reset();
+  writeHazardEffects();
+  // The world's mesh drawing and the weapons bind these.
+  installWhite({"WHITE.TIF", "specnoise.tif", "env.tif", "auraTexture00.tif", "projector.tif", "lightning.tif",
+                "laserbeam3.tif", "laserbeam.tif", "laserburn.tif", "bluespecgrad.tif", "yellowspecgrad.tif",
+                "redspecgrad.tif", "silverspecgrad.tif", "greenspecgrad.tif"});
+  for (const char* name : {"drone", "drone_blades", "drone_flamer", "laser"})
+    if (!tools::makeFolders("models") || !tools::writeSmb(std::string("models/") + name + ".smb", tools::makeDroneModel()))
+      abort();
+  tools::SEnvObstacleBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 25, b.z = -300;
+  b.obstacleType = kind;
+  if (kind == 1) b.modelName = "laser";
+  b.pathPoints = {"p1", "p2"};
+  b.laserOnTime = 1, b.laserOffTime = 1;
+  set(b, value);
+  std::string block = tools::buildEnvObstacleBlock(b);
+  if (countText) {
+    // The count of points the block says it holds, over the two it has (none for a count of none).
+    if (atoi(countText) <= 0) b.pathPoints.clear();
+    std::string block0 = tools::buildEnvObstacleBlock(b);
+    block.swap(block0);
+    const std::string line = "\t" + std::to_string(b.pathPoints.size()) + "    // numPoints\n";
+    const size_t at = block.find(line);
+    if (at == std::string::npos) abort();
+    block.replace(at, line.size(), std::string("\t") + countText + "    // numPoints\n");
+  }
+  auto* o = static_cast<CEnvObstacle*>(
+      loadMissionActors({{"CWayPoint", kWayPointLatestVersion, "p1", tools::buildWayPointBlock("p1", 490, 25, -300)},
+                         {"CWayPoint", kWayPointLatestVersion, "p2", tools::buildWayPointBlock("p2", 510, 25, -290)},
+                         {"CEnvObstacle", kEnvObstacleLatestVersion, "v", block}}));
+  CCharacter* hero = placeHero(CVector(500, 20, -300));
+  auto time = std::make_shared<float>(0.0f);
+  return {[o, hero, time](float dt) {
+            *time += dt;
+            moveHero(hero, CVector(500 + 15 * std::cos(*time * 0.3f), 20, -300 + 15 * std::sin(*time * 0.3f)));
+            processSeen(o, dt);
+            gFire.update();
+          },
+          [o] {
+            return finite(o->position) && finite(o->velocity) && std::isfinite(o->boltTimer) &&
+                   std::isfinite(o->attackTimer) && std::isfinite(o->attackCooldown) &&
+                   std::isfinite(o->orientation.heading);
+          }};
+}
+
+// A gun turret with the hero walking into its reach and out again, its shots flown by the fire.
+SLoaded loadEnvTurret(void (*set)(tools::SEnvTurretBlock&, float), float value) {
+  writeHazardEffects();
+  gFire.reset();
+  gEventList.reset();
+  if (!tools::makeFolders("models") ||
+      !tools::writeSmb("models/gun_turret.smb", tools::makeTurretModel("turret", "turret_broken")) ||
+      !tools::writeSmb("models/newflash.smb", tools::makeFlashModel()))
+    abort();
+  tools::SEnvTurretBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.fireRate = 5, b.fireOnTime = 1, b.fireOffTime = 1;
+  set(b, value);
+  auto* t = static_cast<CEnvTurret*>(loadMissionActor("CEnvTurret", kEnvTurretLatestVersion, tools::buildEnvTurretBlock(b)));
+  CCharacter* hero = placeHero(CVector(500, 20, -280));
+  auto time = std::make_shared<float>(0.0f);
+  return {[t, hero, time](float dt) {
+            *time += dt;
+            moveHero(hero, CVector(500, 20, -300 + 40 * std::sin(*time * 0.5f)));
+            processSeen(t, dt);
+            gFire.update();
+          },
+          [t] {
+            return std::isfinite(t->fireClock) && std::isfinite(t->onTimer) && std::isfinite(t->offTimer) &&
+                   finite(t->position) && std::isfinite(t->orientation.heading);
+          }};
+}
+
+// A flame whose block says it carries the value's count of attached actors.
+SLoaded loadAttached(float count) {
+  installWhite({"FLAMESTRIP1.TIF", "FLAMESTRIP2.TIF", "FLAMESTRIP3.TIF"});
+  tools::SFlameBlock b;
+  b.at.name = "v";
+  b.at.x = 500, b.at.y = 20, b.at.z = -300;
+  std::string block = tools::buildFlameBlock(b);
+  const std::string line = "\t0    // attachCount\n";
+  const size_t at = block.find(line);
+  if (at == std::string::npos) abort();
+  block.replace(at, line.size(), "\t" + std::to_string(int64_t(count)) + "    // attachCount\n");
+  auto* f = static_cast<CFlame*>(loadMissionActor("CFlame", kFlameLatestVersion, block));
+  return {[f](float dt) { processSeen(f, dt); }, [f] { return finite(f->position); }};
+}
+
+#define FLAME(field, values) \
+  {"flame block", "values.mis", #field, values, EOutcome::kFinite, [](float v) { \
+     return loadFlame([](tools::SFlameBlock& b, float x) { b.field = x; }, v); \
+   }}
+#define PATHKEY(field, values) \
+  {"camera path block", "values.mis", #field, values, EOutcome::kFinite, [](float v) { \
+     return loadCameraPath([](tools::SCameraPathKey& k, float x) { k.field = x; }, v); \
+   }}
+#define WATER(key, member, values) \
+  {"water block", "values.mis", key, values, EOutcome::kFinite, [](float v) { \
+     return loadWater([](tools::SWaterActorBlock& b, float x) { b.member = decltype(b.member)(x); }, v); \
+   }}
+#define OBSTACLE(key, kind, member, values) \
+  {"obstacle block", "values.mis", key, values, EOutcome::kFinite, [](float v) { \
+     return loadEnvObstacle(kind, [](tools::SEnvObstacleBlock& b, float x) { b.member = x; }, v); \
+   }}
+#define TURRET(key, member, values) \
+  {"turret block", "values.mis", key, values, EOutcome::kFinite, [](float v) { \
+     return loadEnvTurret([](tools::SEnvTurretBlock& b, float x) { b.member = x; }, v); \
+   }}
+
+const std::vector<SFieldRow>& propBlockTable() {
+  static const std::vector<SFieldRow> rows = {
+      {"actor block", "values.mis", "attachCount", kCountEdges, EOutcome::kFinite, loadAttached},
+      FLAME(globeScalar, with(kFloatEdges, {2})),
+      FLAME(intensity, with(kFloatEdges, {1})),
+      FLAME(randomness, with(kFloatEdges, {0.05f})),
+      {"flies block", "values.mis", "flyCount", with(kCountEdges, {10, 11}), EOutcome::kFinite,
+       [](float v) { return loadFlies([](tools::SFliesBlock& b, float x) { b.flyCount = int(x); }, v); }},
+      {"flies block", "values.mis", "size", with(kFloatEdges, {2.5f}), EOutcome::kFinite,
+       [](float v) { return loadFlies([](tools::SFliesBlock& b, float x) { b.size = x; }, v); }},
+      PATHKEY(focalLength, with(kFloatEdges, {28})),
+      PATHKEY(tension, with(kFloatEdges, {0.5f})),
+      PATHKEY(easeIn, with(kFloatEdges, {1})),
+      PATHKEY(easeOut, with(kFloatEdges, {1})),
+      WATER("maxWaterX", gridX, with(kCountEdges, {8, 256})),
+      WATER("dampen", dampen, with(kFloatEdges, {0.99f})),
+      WATER("waterV", waveSpeed, with(kFloatEdges, {400})),
+      WATER("calmH", calmHeight, with(kFloatEdges, {128})),
+      WATER("initRandDH", initialRandomHeight, with(kFloatEdges, {0.25f})),
+      WATER("tileScale", tileScale, with(kFloatEdges, {8})),
+      {"water block", "values.mis", "timeToMoveUp", with(kFloatEdges, {1}), EOutcome::kFinite,
+       [](float v) {
+         return loadWater(
+             [](tools::SWaterActorBlock& b, float x) {
+               b.moveDownEvent = "none";  // rising all the time
+               b.timeToMoveUp = x;
+             },
+             v);
+       }},
+      {"water block", "values.mis", "timeToMoveDown", with(kFloatEdges, {1}), EOutcome::kFinite,
+       [](float v) {
+         return loadWater(
+             [](tools::SWaterActorBlock& b, float x) {
+               b.moveUpEvent = "none";  // up at the start, falling all the time
+               b.param = 1;
+               b.state = 2;
+               b.timeToMoveDown = x;
+             },
+             v);
+       }},
+      WATER("heightDelta", heightDelta, with(kFloatEdges, {2})),
+      TURRET("Fire Rate", fireRate, with(kFloatEdges, {5})),
+      TURRET("Fire On Time", fireOnTime, with(kFloatEdges, {1})),
+      TURRET("Fire Off Time", fireOffTime, with(kFloatEdges, {1})),
+      TURRET("Alert Distance", alertDistance, with(kFloatEdges, {30})),
+      OBSTACLE("speed", 2, speed, with(kFloatEdges, {5})),
+      OBSTACLE("alertDistance", 2, alertDistance, with(kFloatEdges, {10})),
+      OBSTACLE("damageStrength", 2, damageStrength, with(kFloatEdges, {30})),
+      OBSTACLE("speed", 0, speed, with(kFloatEdges, {5})),
+      OBSTACLE("laserOnTime", 1, laserOnTime, with(kFloatEdges, {1})),
+      OBSTACLE("laserOffTime", 1, laserOffTime, with(kFloatEdges, {1})),
+      {"obstacle block", "values.mis", "numPoints", kCountEdges, EOutcome::kFinite,
+       [](float v) {
+         const std::string count = std::to_string(int64_t(v));
+         return loadEnvObstacle(2, [](tools::SEnvObstacleBlock&, float) {}, v, count.c_str());
+       }},
+  };
+  return rows;
+}
+
+#undef FLAME
+#undef PATHKEY
+#undef WATER
+#undef TURRET
+#undef OBSTACLE
 
 }  // namespace datavalues
 

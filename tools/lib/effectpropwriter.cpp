@@ -38,8 +38,8 @@ std::string buildFlameBlock(const SFlameBlock& f) {
   out += blockLine("\"\"", "onEvent");  // the lighting condition
   out += blockLine("\"\"", "onEvent");  // the extinguishing one, under the same key
   out += blockLine("1", "flameState");
-  out += blockLine("1", "intensity");
-  out += blockLine("0.05", "randomness");
+  out += blockLine(blockNumber(f.intensity), "intensity");
+  out += blockLine(blockNumber(f.randomness), "randomness");
   out += blockLine("0", "burnHero");
   out += blockLine("0", "burnEnemy");
   out += blockLine("4", "lifeSpan");

@@ -25,6 +25,7 @@ struct SFlameBlock {
   float width = 1, height = 2, depth = 1;
   int whichFlame = 0;
   float globeScalar = 0;
+  float intensity = 1, randomness = 0.05f;  // the light's radius scale and its largest change a frame
   int perpetual = 1;
   int playSound = 0;
 };
