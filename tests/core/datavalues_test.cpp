@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "herogunfiles.h"
 #include "core/actors/boxactor.h"
 #include "core/actors/chain.h"
 #include "core/actors/curtain.h"
@@ -41,6 +42,7 @@
 #include "core/actors/trigger.h"
 #include "core/characters/character.h"
 #include "core/characters/characterlinks.h"
+#include "core/characters/mainchar.h"
 #include "core/creatures/bat.h"
 #include "core/creatures/beast.h"
 #include "core/physics/collisioninfo.h"
@@ -78,6 +80,7 @@
 #include "tools/lib/chainwriter.h"
 #include "tools/lib/curtainwriter.h"
 #include "tools/lib/democreature.h"
+#include "tools/lib/demohero.h"
 #include "tools/lib/demoset.h"
 #include "tools/lib/files.h"
 #include "tools/lib/fxwriter.h"
@@ -1108,7 +1111,7 @@ void supplyActorFiles() {
   tools::SFxLineSystem untextured;
   untextured.texture = "";
   for (const char* effect : {"onfire.fx", "fireBreath.fx", "dogBullet.fx", "bouncingBetty.fx", "glassDebris.fx",
-                             "tube.fx", "dronekaput.fx", "laserHit.fx", "lightningHit.fx", "plasma.fx"})
+                             "tube.fx", "dronekaput.fx", "laserHit.fx", "lightningHit.fx", "plasma.fx", "jetpack.fx"})
     if (!tools::writeFile(std::string("data/") + effect, tools::buildFxLineFile(1, 1, 1, {untextured}, 3))) abort();
   std::set<std::string> textures{"temp_rays.tif",     "inferno.tif",      "orangespecgrad.tif", "bluespecgrad.tif",
                                  "greenspecgrad.tif", "redspecgrad.tif",  "laserbeam.tif",      "lightning.tif",
@@ -1186,6 +1189,52 @@ SLoaded loadBat(void (*set)(tools::SBatBlock&, float), float value) {
   });
 }
 
+// The demo hero loaded from his block with the value in one field, set up as a level's reset does
+// and played as hero 0: he runs back and forth and is shot once a second.
+SLoaded loadHero(void (*set)(tools::SCharacterBlock&, int32_t&, float), float value) {
+  auto run = std::make_shared<SCreatureRun>();
+  run->folder.writeHero();
+  supplyActorFiles();
+  herogunfiles::write(run->folder.dir);
+  setfixture::loadSet(tools::makeDemoSet());
+  gPortalSet.updateActiveRooms();
+  tools::SCharacterBlock b;
+  b.name = "v";
+  b.x = 8, b.y = 0, b.z = 10;
+  int32_t frame = 0;
+  set(b, frame, value);
+  auto* hero = static_cast<CMainCharacter*>(
+      loadMissionActors({{"CMainCharacter", kMainCharacterLatestVersion, "v", tools::buildHeroBlock(b, "hero", frame)}},
+                        {{"CCharacter", kCharacterLatestVersion}}));
+  gHeroes = SHeroTable();
+  gHeroes.heroes[0] = hero;
+  gHeroes.count = 1;
+  hero->createStatus = CREATE_ACTIVE;
+  hero->playerIndex = 0;
+  linkActorServices();
+  linkCharacterServices();
+  return {[run, hero](float dt) {
+            const int before = int(run->time);
+            run->time += dt;
+            hero->controls.forward = std::sin(run->time);
+            if (int(run->time) != before) {
+              SDamage hit;
+              hit.init();
+              hit.amount = 5;
+              hit.damageType = EDamageType::kBullet;
+              hit.hitId = nextDamageId();
+              hero->onDamage(&hit);
+            }
+            gGameState.dt = dt;
+            gWorldFrame++;
+            hero->process(dt);
+          },
+          [hero] {
+            return finite(hero->position) && std::isfinite(hero->hitPoints) && std::isfinite(hero->orientation.heading) &&
+                   finite(hero->boundsCentre);
+          }};
+}
+
 // A pickup of the class in the demo hall with the hero walking over it and away again, shot at
 // once a second.
 SLoaded loadPickup(const char* className, int32_t version, const std::string& block) {
@@ -1231,6 +1280,10 @@ tools::SPlaced pickupPlace() {
   {"creature block", "values.mis", #field, values, outcome, [](float v) {                        \
      return loadBeast([](tools::SCharacterBlock& b, float x) { b.field = decltype(b.field)(x); }, v); \
    }}
+#define HERO(field, values, outcome)                                                             \
+  {"hero block", "values.mis", #field, values, outcome, [](float v) {                            \
+     return loadHero([](tools::SCharacterBlock& b, int32_t&, float x) { b.field = decltype(b.field)(x); }, v); \
+   }}
 #define BAT(field, key, values, outcome)                                                         \
   {"bat block", "values.mis", key, values, outcome, [](float v) {                                \
      return loadBat([](tools::SBatBlock& b, float x) { b.field = x; }, v);                       \
@@ -1268,6 +1321,13 @@ const std::vector<SFieldRow>& characterBlockTable() {
            return text;
          });
        }},
+      HERO(hitPoints, with(kFloatEdges, {100}), EOutcome::kFinite),
+      HERO(maxHitPoints, with(kFloatEdges, {100}), EOutcome::kFinite),
+      HERO(sizeScale, with(kFloatEdges, {1}), EOutcome::kFinite),
+      {"hero block", "values.mis", "curFrameNumber", with(kCountEdges, {3}), EOutcome::kFinite,
+       [](float v) {
+         return loadHero([](tools::SCharacterBlock&, int32_t& frame, float x) { frame = int32_t(x); }, v);
+       }},
       BAT(speed, "speed", with(kFloatEdges, {1}), EOutcome::kFinite),
       BAT(maxDistance, "maxDistance", with(kFloatEdges, {15}), EOutcome::kFinite),
       BAT(maxHeight, "maxHeight", with(kFloatEdges, {5}), EOutcome::kFinite),
@@ -1297,6 +1357,7 @@ const std::vector<SFieldRow>& characterBlockTable() {
 }
 
 #undef BEAST
+#undef HERO
 #undef BAT
 
 const bool kCharacterBlocksListed = addTable(&characterBlockTable);
