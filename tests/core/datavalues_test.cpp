@@ -45,6 +45,7 @@
 #include "core/characters/mainchar.h"
 #include "core/creatures/bat.h"
 #include "core/creatures/beast.h"
+#include "core/creatures/turret.h"
 #include "core/physics/collisioninfo.h"
 #include "core/weapons/ammo.h"
 #include "core/weapons/drone.h"
@@ -93,6 +94,7 @@
 #include "tools/lib/softbodywriter.h"
 #include "tools/lib/spawnwriter.h"
 #include "tools/lib/triggerwriter.h"
+#include "tools/lib/turretmodel.h"
 #include "workfolder.h"
 
 namespace datavalues {
@@ -1235,6 +1237,55 @@ SLoaded loadHero(void (*set)(tools::SCharacterBlock&, int32_t&, float), float va
           }};
 }
 
+// A sentry turret of the class in the demo hall, loaded from its block, aiming and firing at the
+// hero as he walks round it, and shot at once a second.
+SLoaded loadTurret(void (*set)(tools::STurretBlock&, float), float value) {
+  auto run = std::make_shared<SCreatureRun>();
+  run->folder.writeSkeleton("turret.skb", tools::makeTurretSkeleton());
+  run->folder.writeModel("turret.bfm", tools::makeTurretModel("turret.skl", ""));
+  supplyActorFiles();
+  tools::SFxLineSystem untextured;
+  untextured.texture = "";
+  if (!tools::writeSmb("models/bullet.smb", tools::makeBoxModel(0.2f, 0.2f, 0.2f)) ||
+      !tools::writeFile("data/flameThrower.fx", tools::buildFxLineFile(1, 1, 1, {untextured}, 3)))
+    abort();
+  gFire.reset();
+  setfixture::loadSet(tools::makeDemoSet());
+  gPortalSet.updateActiveRooms();
+  tools::STurretBlock b;
+  b.at.name = "v";
+  b.at.x = 8, b.at.y = 0, b.at.z = 10;
+  b.ammoCount = 5;
+  set(b, value);
+  auto* t = static_cast<CTurret*>(loadMissionActors({{"CTurret", kTurretLatestVersion, "v", tools::buildTurretBlock(b)}}));
+  CCharacter* hero = placeHero(CVector(12, 0, 10));
+  hero->hitPoints = hero->maxHitPoints = 1e6f;
+  gGameState.allowEnemyAttackFlag = 1;
+  return {[run, t, hero](float dt) {
+            const int before = int(run->time);
+            run->time += dt;
+            moveHero(hero, CVector(8 + 5 * std::cos(run->time), 0, 10 + 5 * std::sin(run->time)));
+            if (int(run->time) != before) {
+              SDamage hit;
+              hit.init();
+              hit.amount = 1;
+              hit.damageType = EDamageType::kBullet;
+              hit.hitId = nextDamageId();
+              t->onDamage(&hit);
+            }
+            gWorldFrame++;
+            processSeen(t, dt);
+            gFire.update();
+            updateEffects();
+          },
+          [t, hero] {
+            for (const CDebris& d : gFire.debris)
+              if (d.life > 0 && (!finite(d.position) || !finite(d.velocity))) return false;
+            return finite(t->position) && std::isfinite(t->hitPoints) && std::isfinite(hero->hitPoints) &&
+                   std::isfinite(t->fireCooldown);
+          }};
+}
+
 // A pickup of the class in the demo hall with the hero walking over it and away again, shot at
 // once a second.
 SLoaded loadPickup(const char* className, int32_t version, const std::string& block) {
@@ -1283,6 +1334,10 @@ tools::SPlaced pickupPlace() {
 #define HERO(field, values, outcome)                                                             \
   {"hero block", "values.mis", #field, values, outcome, [](float v) {                            \
      return loadHero([](tools::SCharacterBlock& b, int32_t&, float x) { b.field = decltype(b.field)(x); }, v); \
+   }}
+#define TURRET(field, values, outcome)                                                           \
+  {"turret block", "values.mis", #field, values, outcome, [](float v) {                          \
+     return loadTurret([](tools::STurretBlock& b, float x) { b.field = decltype(b.field)(x); }, v); \
    }}
 #define BAT(field, key, values, outcome)                                                         \
   {"bat block", "values.mis", key, values, outcome, [](float v) {                                \
@@ -1335,6 +1390,17 @@ const std::vector<SFieldRow>& characterBlockTable() {
       BAT(moveSpeed, "moveSpeed", with(kFloatEdges, {10}), EOutcome::kFinite),
       BAT(callMin, "periodicSoundTimerMin", with(kFloatEdges, {15}), EOutcome::kFinite),
       BAT(callMax, "periodicSoundTimerMax", with(kFloatEdges, {30}), EOutcome::kFinite),
+      TURRET(range, with(kFloatEdges, {10}), EOutcome::kFinite),
+      TURRET(fireRate, with(kFloatEdges, {1}), EOutcome::kFinite),
+      TURRET(damage, with(kFloatEdges, {1}), EOutcome::kFinite),
+      TURRET(hitPoints, with(kFloatEdges, {10}), EOutcome::kFinite),
+      TURRET(maxPitch, with(kFloatEdges, {35}), EOutcome::kFinite),
+      TURRET(minPitch, with(kFloatEdges, {-20}), EOutcome::kFinite),
+      TURRET(maxHeading, with(kFloatEdges, {-180}), EOutcome::kFinite),
+      TURRET(minHeading, with(kFloatEdges, {180}), EOutcome::kFinite),
+      TURRET(ammoCount, with(kCountEdges, {5}), EOutcome::kFinite),
+      TURRET(maxAmmoCount, with(kCountEdges, {5}), EOutcome::kFinite),
+      TURRET(turretClass, with(kIndexEdges, {2, 3}), EOutcome::kFinite),
       {"mine block", "values.mis", "damageStrength", with(kFloatEdges, {10}), EOutcome::kFinite,
        [](float v) { return loadPickup("CMine", kMineLatestVersion, tools::buildMineBlock(pickupPlace(), v)); }},
       {"drone block", "values.mis", "droneType", with(kIndexEdges, {1, 3}), EOutcome::kFinite,
@@ -1357,6 +1423,7 @@ const std::vector<SFieldRow>& characterBlockTable() {
 }
 
 #undef BEAST
+#undef TURRET
 #undef HERO
 #undef BAT
 
