@@ -10,6 +10,7 @@
 #include "core/state/modelexchange.h"
 #include "core/state/propexchange.h"
 #include "core/state/worldquery.h"
+#include "engine/base/fatal.h"
 #include "engine/math/random.h"
 #include "engine/sound/sndmain.h"
 
@@ -28,6 +29,8 @@ constexpr float kFallSpin = 2.0f;
 constexpr float kCallRange = 50.0f;
 constexpr int32_t kFlyingMotion = 3;
 constexpr int kMaxAdvanceRounds = 16;
+// A hundred times the usual flight: faster, a frame's step would carry the bat out of the world.
+constexpr float kFastestFlight = 1000.0f;
 
 const SActorTypeRegistration kRegistration(&gBatType, "CTVBat", createActorOf<CTVBat>, 1,
                                            &gCharacterType, int32_t(sizeof(CTVBat)));
@@ -69,7 +72,14 @@ void CTVBat::exchangeProperties() {
   exchangeFloat(&maxDistance, "maxDistance");
   exchangeFloat(&maxHeight, "maxHeight");
   exchangeFloat(&rotSpeed, "rotSpeed");
+  const float keptMoveSpeed = moveSpeed;
   exchangeFloat(&moveSpeed, "moveSpeed");
+  if (isExchangeLoading() && !(std::fabs(moveSpeed) <= bat::kFastestFlight)) {
+    debugPrintf("%s: moveSpeed of CTVBat \"%s\" cannot take \"%g\": above %g units a second; it keeps %g\n",
+                gExchangeSource ? gExchangeSource : "(no file)", name, double(moveSpeed), double(bat::kFastestFlight),
+                double(keptMoveSpeed));
+    moveSpeed = keptMoveSpeed;
+  }
   exchangeInt(&state, "state");
   // The call's name has no key text; longer than the buffer is a read error.
   exchangeString(periodicSoundName, nullptr);

@@ -4,6 +4,7 @@
 
 #include "core/state/characterbase.h"
 #include "core/state/propexchange.h"
+#include "engine/base/fatal.h"
 #include "engine/base/kvstream.h"
 
 namespace characterprops {
@@ -55,6 +56,12 @@ void exchangeCarryHands(CCharacterBase* c, int32_t version) {
   }
   int32_t count = 0;
   exchangeInt(&count, "numCarryHands");
+  // Each group names a hand, so more groups than hands cannot be right: the group that goes wrong
+  // stops the load, and this says which count led the read there.
+  if (count > c->numCarryHands)
+    debugPrintf("%s: numCarryHands of %s \"%s\" cannot take \"%d\": the character has %d hands\n",
+                gExchangeSource ? gExchangeSource : "(no file)", c->getActorTypeName(), c->name, count,
+                c->numCarryHands);
   for (int32_t n = 0; n < count; n++) {
     int32_t index = -1;
     exchangeInt(&index, "carry hand");

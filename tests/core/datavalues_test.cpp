@@ -21,6 +21,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1112,6 +1113,17 @@ const std::vector<SFieldRow>& actorBlockTable() {
 #undef LITEBULB
 
 
+// Tables defined further down, each listed by its block as the program starts.
+using TableOf = const std::vector<SFieldRow>& (*)();
+std::vector<TableOf>& laterTables() {
+  static std::vector<TableOf> tables;
+  return tables;
+}
+bool addTable(TableOf table) {
+  laterTables().push_back(table);
+  return true;
+}
+
 // --- Running one case in a child ---
 
 enum EChildExit { kChildFinite = 0, kChildNotFinite = 3, kChildSlowFrame = 4, kChildMemory = 5 };
@@ -1233,15 +1245,14 @@ std::pair<std::string, bool> judge(const SCaseRun& c) {
   return {"ended without naming file, field and value: ..." + flat, false};
 }
 
-// Flames, flies, camera paths, water, turrets and the base block's attach list: defined at the end.
-const std::vector<SFieldRow>& propBlockTable();
-
 TEST(DataValues, EveryFieldOverItsRangeIsRefusedOrStaysFinite) {
   testutil::TempFolder reports;
   std::vector<SCaseRun> cases;
   // QUELMAR_VALUES_ONLY=text runs only the rows whose format holds the text.
   const char* only = getenv("QUELMAR_VALUES_ONLY");
-  for (const auto* table : {&fieldTable(), &actorBlockTable(), &propBlockTable()})
+  std::vector<const std::vector<SFieldRow>*> tables = {&fieldTable(), &actorBlockTable()};
+  for (auto* more : laterTables()) tables.push_back(&more());
+  for (const auto* table : tables)
     for (const SFieldRow& row : *table)
       for (float v : row.values)
         if (!only || strstr(row.format, only))
@@ -1602,6 +1613,8 @@ const std::vector<SFieldRow>& propBlockTable() {
 #undef TURRET
 #undef OBSTACLE
 
+const bool kPropBlocksListed = addTable(&propBlockTable);
+
 }  // namespace datavalues
 
 #undef CURTAIN
@@ -1614,3 +1627,348 @@ const std::vector<SFieldRow>& propBlockTable() {
 #undef SCRIPTWHOLE
 #undef SAVE
 #undef SAVEWHOLE
+
+// --- Character and weapon actor blocks: a creature's shared values, a bat's own, the pickups ---
+
+#include "core/creatures/bat.h"
+#include "core/creatures/beast.h"
+#include "core/creatures/turret.h"
+#include "core/physics/collisioninfo.h"
+#include "core/weapons/ammo.h"
+#include "core/weapons/drone.h"
+#include "core/weapons/mine.h"
+#include "core/weapons/powerup.h"
+#include "core/weapons/weapcontainer.h"
+#include "tools/lib/democreature.h"
+#include "tools/lib/demohero.h"
+#include "tools/lib/pickupwriter.h"
+#include "tools/lib/turretmodel.h"
+
+namespace datavalues {
+
+// The effects, textures and models the creatures and pickups load at their setup, plain, in the
+// current folder.
+void supplyActorFiles() {
+  if (textureCacheCapacity() == 0) initTextureCache(64);
+  resetEffects();
+  if (!tools::makeFolders("data") || !tools::makeFolders("models")) abort();
+  tools::SFxLineSystem untextured;
+  untextured.texture = "";
+  for (const char* effect : {"onfire.fx", "fireBreath.fx", "dogBullet.fx", "bouncingBetty.fx", "glassDebris.fx",
+                             "tube.fx", "dronekaput.fx", "laserHit.fx", "lightningHit.fx", "plasma.fx", "jetpack.fx"})
+    if (!tools::writeFile(std::string("data/") + effect, tools::buildFxLineFile(1, 1, 1, {untextured}, 3))) abort();
+  std::set<std::string> textures{"temp_rays.tif",     "inferno.tif",      "orangespecgrad.tif", "bluespecgrad.tif",
+                                 "greenspecgrad.tif", "redspecgrad.tif",  "laserbeam.tif",      "lightning.tif",
+                                 "specnoise.tif",     "WHITE.TIF"};
+  std::set<std::string> models{"mine.SMF", "drone.SMF", "br_weapon_canister.smf", "question.smf"};
+  for (int kind = 0; kind <= kPowerupKinds; kind++) {
+    textures.insert(powerupKindInfo(kind).icon);
+    models.insert(powerupKindInfo(kind).model);
+  }
+  for (const std::string& name : textures)
+    golden::installTexture(name.c_str(), golden::trueColourImage(4, [](int, int) { return ~0u; }));
+  for (const std::string& name : models)
+    if (!tools::writeSmb("models/" + name.substr(0, name.rfind('.')) + ".smb", tools::makeBoxModel(1, 1, 1))) abort();
+}
+
+struct SCreatureRun {
+  testutil::SkeletalFolder folder;
+  float time = 0;
+};
+
+// A creature of the class in the demo hall, loaded from the block the maker writes for the model's
+// name, set up as a level's reset does, and stepped while the hero walks a circle beside it and a
+// shot hurts it twice a second.
+SLoaded loadCreature(const char* className, const std::function<std::string(const std::string&)>& makeBlock) {
+  auto run = std::make_shared<SCreatureRun>();
+  const tools::SDemoCreature demo = tools::demoCreatureOf(className);
+  run->folder.writeSkeleton(demo.name + ".skb", tools::makeCreatureSkeleton(demo));
+  run->folder.writeModel(demo.name + ".bfm", tools::makeCreatureModel(demo, (demo.name + ".skl").c_str(), ""));
+  supplyActorFiles();
+  setfixture::loadSet(tools::makeDemoSet());
+  gPortalSet.updateActiveRooms();
+  auto* c = static_cast<CCharacter*>(loadMissionActors({{className, 1, "v", makeBlock(demo.name + ".dfm")}},
+                                                       {{"CCharacter", kCharacterLatestVersion}}));
+  CCharacter* hero = placeHero(CVector(12, 0, 10));
+  hero->hitPoints = hero->maxHitPoints = 1e6f;
+  return {[run, c, hero](float dt) {
+            const int before = int(run->time * 2);
+            run->time += dt;
+            moveHero(hero, CVector(12 + 3 * std::cos(run->time), 0, 10 + 3 * std::sin(run->time)));
+            if (int(run->time * 2) != before) {
+              SDamage hit;
+              hit.init();
+              hit.amount = 5;
+              hit.damageType = EDamageType::kBullet;
+              hit.hitId = nextDamageId();
+              c->onDamage(&hit);
+            }
+            gWorldFrame++;
+            processSeen(c, dt);
+          },
+          [c] {
+            return finite(c->position) && std::isfinite(c->hitPoints) && std::isfinite(c->orientation.heading) &&
+                   std::isfinite(c->courageMeter) && finite(c->boundsCentre);
+          }};
+}
+
+// A beast, the creature every pattern class is, with the value in one of the character's fields.
+SLoaded loadBeast(void (*set)(tools::SCharacterBlock&, float), float value) {
+  return loadCreature("CBeast", [set, value](const std::string& model) {
+    tools::SCharacterBlock b;
+    b.name = "v";
+    b.x = 8, b.y = 0, b.z = 10;
+    set(b, value);
+    return tools::buildCreatureBlock(b, model);
+  });
+}
+
+SLoaded loadBat(void (*set)(tools::SBatBlock&, float), float value) {
+  return loadCreature("CTVBat", [set, value](const std::string&) {
+    tools::SBatBlock b;
+    b.name = "v";
+    b.x = b.homeX = 8, b.y = b.homeY = 3, b.z = b.homeZ = 10;
+    set(b, value);
+    return tools::buildBatBlock(b);
+  });
+}
+
+// The demo hero loaded from his block with the value in one field, set up as a level's reset does
+// and played as hero 0: he runs back and forth and is shot once a second.
+SLoaded loadHero(void (*set)(tools::SCharacterBlock&, int32_t&, float), float value) {
+  auto run = std::make_shared<SCreatureRun>();
+  run->folder.writeHero();
+  supplyActorFiles();
+  herogunfiles::write(run->folder.dir);
+  setfixture::loadSet(tools::makeDemoSet());
+  gPortalSet.updateActiveRooms();
+  tools::SCharacterBlock b;
+  b.name = "v";
+  b.x = 8, b.y = 0, b.z = 10;
+  int32_t frame = 0;
+  set(b, frame, value);
+  auto* hero = static_cast<CMainCharacter*>(
+      loadMissionActors({{"CMainCharacter", kMainCharacterLatestVersion, "v", tools::buildHeroBlock(b, "hero", frame)}},
+                        {{"CCharacter", kCharacterLatestVersion}}));
+  gHeroes = SHeroTable();
+  gHeroes.heroes[0] = hero;
+  gHeroes.count = 1;
+  hero->createStatus = CREATE_ACTIVE;
+  hero->playerIndex = 0;
+  linkActorServices();
+  linkCharacterServices();
+  return {[run, hero](float dt) {
+            const int before = int(run->time);
+            run->time += dt;
+            hero->controls.forward = std::sin(run->time);
+            if (int(run->time) != before) {
+              SDamage hit;
+              hit.init();
+              hit.amount = 5;
+              hit.damageType = EDamageType::kBullet;
+              hit.hitId = nextDamageId();
+              hero->onDamage(&hit);
+            }
+            gGameState.dt = dt;
+            gWorldFrame++;
+            hero->process(dt);
+          },
+          [hero] {
+            return finite(hero->position) && std::isfinite(hero->hitPoints) && std::isfinite(hero->orientation.heading) &&
+                   finite(hero->boundsCentre);
+          }};
+}
+
+// A sentry turret of the class in the demo hall, loaded from its block, aiming and firing at the
+// hero as he walks round it, and shot at once a second.
+SLoaded loadTurret(void (*set)(tools::STurretBlock&, float), float value) {
+  auto run = std::make_shared<SCreatureRun>();
+  run->folder.writeSkeleton("turret.skb", tools::makeTurretSkeleton());
+  run->folder.writeModel("turret.bfm", tools::makeTurretModel("turret.skl", ""));
+  supplyActorFiles();
+  tools::SFxLineSystem untextured;
+  untextured.texture = "";
+  if (!tools::writeSmb("models/bullet.smb", tools::makeBoxModel(0.2f, 0.2f, 0.2f)) ||
+      !tools::writeFile("data/flameThrower.fx", tools::buildFxLineFile(1, 1, 1, {untextured}, 3)))
+    abort();
+  gFire.reset();
+  setfixture::loadSet(tools::makeDemoSet());
+  gPortalSet.updateActiveRooms();
+  tools::STurretBlock b;
+  b.at.name = "v";
+  b.at.x = 8, b.at.y = 0, b.at.z = 10;
+  b.ammoCount = 5;
+  set(b, value);
+  auto* t = static_cast<CTurret*>(loadMissionActors({{"CTurret", kTurretLatestVersion, "v", tools::buildTurretBlock(b)}}));
+  CCharacter* hero = placeHero(CVector(12, 0, 10));
+  hero->hitPoints = hero->maxHitPoints = 1e6f;
+  gGameState.allowEnemyAttackFlag = 1;
+  return {[run, t, hero](float dt) {
+            const int before = int(run->time);
+            run->time += dt;
+            moveHero(hero, CVector(8 + 5 * std::cos(run->time), 0, 10 + 5 * std::sin(run->time)));
+            if (int(run->time) != before) {
+              SDamage hit;
+              hit.init();
+              hit.amount = 1;
+              hit.damageType = EDamageType::kBullet;
+              hit.hitId = nextDamageId();
+              t->onDamage(&hit);
+            }
+            gWorldFrame++;
+            processSeen(t, dt);
+            gFire.update();
+            updateEffects();
+          },
+          [t, hero] {
+            for (const CDebris& d : gFire.debris)
+              if (d.life > 0 && (!finite(d.position) || !finite(d.velocity))) return false;
+            return finite(t->position) && std::isfinite(t->hitPoints) && std::isfinite(hero->hitPoints) &&
+                   std::isfinite(t->fireCooldown);
+          }};
+}
+
+// A pickup of the class in the demo hall with the hero walking over it and away again, shot at
+// once a second.
+SLoaded loadPickup(const char* className, int32_t version, const std::string& block) {
+  gEventList.reset();
+  supplyActorFiles();
+  setfixture::loadSet(tools::makeDemoSet());
+  gPortalSet.updateActiveRooms();
+  COrvexActor* a = loadMissionActors({{className, version, "v", block}});
+  CCharacter* hero = placeHero(CVector(8, 0, 10));
+  auto time = std::make_shared<float>(0.0f);
+  return {[a, hero, time](float dt) {
+            const int before = int(*time);
+            *time += dt;
+            moveHero(hero, CVector(8 + 12 * std::sin(*time * 0.7f), 0, 10));
+            if (int(*time) != before) {
+              SDamage hit;
+              hit.init();
+              hit.amount = 5;
+              hit.damageType = EDamageType::kBullet;
+              hit.hitId = nextDamageId();
+              a->onDamage(&hit);
+            }
+            CCollisionInfo query;
+            a->hitTest(&query);
+            gWorldFrame++;
+            processSeen(a, dt);
+            gFire.update();
+          },
+          [a, hero] {
+            return finite(a->position) && finite(a->boundsCentre) && std::isfinite(hero->hitPoints) &&
+                   std::isfinite(a->orientation.heading);
+          }};
+}
+
+tools::SPlaced pickupPlace() {
+  tools::SPlaced at;
+  at.name = "v";
+  at.x = 8, at.y = 0, at.z = 10;
+  return at;
+}
+
+#define BEAST(field, values, outcome)                                                            \
+  {"creature block", "values.mis", #field, values, outcome, [](float v) {                        \
+     return loadBeast([](tools::SCharacterBlock& b, float x) { b.field = decltype(b.field)(x); }, v); \
+   }}
+#define HERO(field, values, outcome)                                                             \
+  {"hero block", "values.mis", #field, values, outcome, [](float v) {                            \
+     return loadHero([](tools::SCharacterBlock& b, int32_t&, float x) { b.field = decltype(b.field)(x); }, v); \
+   }}
+#define TURRET(field, values, outcome)                                                           \
+  {"turret block", "values.mis", #field, values, outcome, [](float v) {                          \
+     return loadTurret([](tools::STurretBlock& b, float x) { b.field = decltype(b.field)(x); }, v); \
+   }}
+#define BAT(field, key, values, outcome)                                                         \
+  {"bat block", "values.mis", key, values, outcome, [](float v) {                                \
+     return loadBat([](tools::SBatBlock& b, float x) { b.field = x; }, v);                       \
+   }}
+
+const std::vector<SFieldRow>& characterBlockTable() {
+  static const std::vector<SFieldRow> rows = {
+      BEAST(hitPoints, with(kFloatEdges, {100}), EOutcome::kFinite),
+      BEAST(maxHitPoints, with(kFloatEdges, {100}), EOutcome::kFinite),
+      BEAST(sizeScale, with(kFloatEdges, {1}), EOutcome::kFinite),
+      BEAST(scriptWalkDist, with(kFloatEdges, {3}), EOutcome::kFinite),
+      BEAST(scriptRunDist, with(kFloatEdges, {1e30f}), EOutcome::kFinite),
+      BEAST(scriptWalkTimer, with(kFloatEdges, {5}), EOutcome::kFinite),
+      BEAST(speed, with(kFloatEdges, {1}), EOutcome::kFinite),
+      BEAST(guardDistance, with(kFloatEdges, {600}), EOutcome::kFinite),
+      BEAST(victimHeight, with(kFloatEdges, {300}), EOutcome::kFinite),
+      BEAST(evasiveness, with(kFloatEdges, {0.5f, 1}), EOutcome::kFinite),
+      BEAST(courage, with(kFloatEdges, {0.5f, 1}), EOutcome::kFinite),
+      BEAST(marksmanship, with(kFloatEdges, {0.5f, 1}), EOutcome::kFinite),
+      BEAST(awareness, with(kFloatEdges, {0.5f, 1}), EOutcome::kFinite),
+      BEAST(perception, with(kFloatEdges, {0.5f, 1}), EOutcome::kFinite),
+      BEAST(intelligence, with(kFloatEdges, {0.5f, 1}), EOutcome::kFinite),
+      BEAST(aggression, with(kFloatEdges, {0.5f, 1}), EOutcome::kFinite),
+      BEAST(currentPatrolPointIndex, with(kIndexEdges, {2}), EOutcome::kFinite),
+      BEAST(spawnType, with(kIndexEdges, {1}), EOutcome::kFinite),
+      {"creature block", "values.mis", "numCarryHands", kCountEdges, EOutcome::kFinite,
+       [](float v) {
+         return loadCreature("CBeast", [v](const std::string& model) {
+           tools::SCharacterBlock b;
+           b.name = "v";
+           b.x = 8, b.y = 0, b.z = 10;
+           std::string text = tools::buildCreatureBlock(b, model);
+           const std::string line = "\t0    // numCarryHands\n";
+           text.replace(text.find(line), line.size(), "\t" + std::to_string(int64_t(v)) + "    // numCarryHands\n");
+           return text;
+         });
+       }},
+      HERO(hitPoints, with(kFloatEdges, {100}), EOutcome::kFinite),
+      HERO(maxHitPoints, with(kFloatEdges, {100}), EOutcome::kFinite),
+      HERO(sizeScale, with(kFloatEdges, {1}), EOutcome::kFinite),
+      {"hero block", "values.mis", "curFrameNumber", with(kCountEdges, {3}), EOutcome::kFinite,
+       [](float v) {
+         return loadHero([](tools::SCharacterBlock&, int32_t& frame, float x) { frame = int32_t(x); }, v);
+       }},
+      BAT(speed, "speed", with(kFloatEdges, {1}), EOutcome::kFinite),
+      BAT(maxDistance, "maxDistance", with(kFloatEdges, {15}), EOutcome::kFinite),
+      BAT(maxHeight, "maxHeight", with(kFloatEdges, {5}), EOutcome::kFinite),
+      BAT(rotSpeed, "rotSpeed", with(kFloatEdges, {2}), EOutcome::kFinite),
+      BAT(moveSpeed, "moveSpeed", with(kFloatEdges, {10}), EOutcome::kFinite),
+      BAT(callMin, "periodicSoundTimerMin", with(kFloatEdges, {15}), EOutcome::kFinite),
+      BAT(callMax, "periodicSoundTimerMax", with(kFloatEdges, {30}), EOutcome::kFinite),
+      TURRET(range, with(kFloatEdges, {10}), EOutcome::kFinite),
+      TURRET(fireRate, with(kFloatEdges, {1}), EOutcome::kFinite),
+      TURRET(damage, with(kFloatEdges, {1}), EOutcome::kFinite),
+      TURRET(hitPoints, with(kFloatEdges, {10}), EOutcome::kFinite),
+      TURRET(maxPitch, with(kFloatEdges, {35}), EOutcome::kFinite),
+      TURRET(minPitch, with(kFloatEdges, {-20}), EOutcome::kFinite),
+      TURRET(maxHeading, with(kFloatEdges, {-180}), EOutcome::kFinite),
+      TURRET(minHeading, with(kFloatEdges, {180}), EOutcome::kFinite),
+      TURRET(ammoCount, with(kCountEdges, {5}), EOutcome::kFinite),
+      TURRET(maxAmmoCount, with(kCountEdges, {5}), EOutcome::kFinite),
+      TURRET(turretClass, with(kIndexEdges, {2, 3}), EOutcome::kFinite),
+      {"mine block", "values.mis", "damageStrength", with(kFloatEdges, {10}), EOutcome::kFinite,
+       [](float v) { return loadPickup("CMine", kMineLatestVersion, tools::buildMineBlock(pickupPlace(), v)); }},
+      {"drone block", "values.mis", "droneType", with(kIndexEdges, {1, 3}), EOutcome::kFinite,
+       [](float v) { return loadPickup("CDrone", kDroneLatestVersion, tools::buildDroneBlock(pickupPlace(), int(v))); }},
+      {"powerup block", "values.mis", "pickupType", with(kIndexEdges, {1, 22}), EOutcome::kFinite,
+       [](float v) {
+         return loadPickup("CPowerup", kPowerupLatestVersion, tools::buildPowerupBlock(pickupPlace(), int(v)));
+       }},
+      {"canister block", "values.mis", "PowerupType", with(kIndexEdges, {22}), EOutcome::kFinite,
+       [](float v) {
+         return loadPickup("CWeapContainer", kWeapContainerLatestVersion,
+                           tools::buildWeapContainerBlock(pickupPlace(), int(v)));
+       }},
+      {"ammo block", "values.mis", "ammoCount", with(kCountEdges, {30}), EOutcome::kFinite,
+       [](float v) { return loadPickup("CAmmo", kAmmoLatestVersion, tools::buildAmmoBlock(pickupPlace(), int(v), 12)); }},
+      {"ammo block", "values.mis", "ammoType", with(kIndexEdges, {12}), EOutcome::kFinite,
+       [](float v) { return loadPickup("CAmmo", kAmmoLatestVersion, tools::buildAmmoBlock(pickupPlace(), 30, int(v))); }},
+  };
+  return rows;
+}
+
+#undef BEAST
+#undef TURRET
+#undef HERO
+#undef BAT
+
+const bool kCharacterBlocksListed = addTable(&characterBlockTable);
+
+}  // namespace datavalues

@@ -319,18 +319,22 @@ std::vector<uint8_t> makeHeroLipValues() {
 
 std::string buildHeroBlock(const std::string& name, float x, float y, float z, const std::string& modelName) {
   SCharacterBlock c;
-  c.className = "CMainCharacter";
   c.name = name;
-  c.hero = true;
   c.x = x, c.y = y, c.z = z;
+  return buildHeroBlock(c, modelName);
+}
+
+std::string buildHeroBlock(SCharacterBlock c, const std::string& modelName, int32_t motionFrame) {
+  c.className = "CMainCharacter";
+  c.hero = true;
   std::string out = buildCharacterBlock(c);
   // The character's block ends with its closing line; the hero's own properties go before it.
   out.erase(out.rfind("} CMainCharacter"));
   out += blockLine(blockQuoted(modelName), "modelName");
   out += "\t{ // motion state\n";
-  out += "\t\t\"idle\",0 // current motion name, curFrameNumber\n";
+  out += "\t\t\"idle\"," + std::to_string(motionFrame) + " // current motion name, curFrameNumber\n";
   out += "\t}\n";
-  out += "} CMainCharacter " + blockQuoted(name) + "\n";
+  out += "} CMainCharacter " + blockQuoted(c.name) + "\n";
   return out;
 }
 

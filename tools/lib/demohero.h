@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/lib/bfmwriter.h"
+#include "tools/lib/characterwriter.h"
 #include "tools/lib/skbwriter.h"
 
 namespace tools {
@@ -52,5 +53,8 @@ std::vector<uint8_t> makeHeroLipValues();
 // The mission block of the hero (class CMainCharacter, layout 2) standing at x, y, z: the
 // character's properties, then its model's name and its motion ("idle" from the start).
 std::string buildHeroBlock(const std::string& name, float x, float y, float z, const std::string& modelName);
+// The same from a whole character block (written as a hero's, whatever its flag says), with the
+// motion's frame number.
+std::string buildHeroBlock(SCharacterBlock character, const std::string& modelName, int32_t motionFrame = 0);
 
 }  // namespace tools
