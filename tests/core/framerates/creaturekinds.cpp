@@ -20,6 +20,7 @@
 #include "core/creatures/roachboss.h"
 #include "core/creatures/spider.h"
 #include "core/creatures/spiderboss.h"
+#include "creatureworld.h"
 #include "kinds.h"
 #include "tests/core/breakablefixture.h"
 #include "tests/core/creaturefixture.h"
@@ -35,117 +36,6 @@
 namespace framerates {
 
 namespace {
-
-// The creature test kit's room, hero and recorders, for one play.
-class CCreatureWorld : public creaturetest::CreatureFixture {
- public:
-  CCreatureWorld() {
-    SetUp();
-    // Effects end when their time runs out, as the game's do, so an attack that waits for its
-    // last effect to end before it starts the next one meets what it meets in play.
-    gEffectEnds.clear();
-    gNow = 0;
-    gCreatureCalls.startEffect = [](const char* name, const CVector&, const CVector&, float timeLimit) -> uint32_t {
-      creaturetest::gRecorders->effects.push_back(name);
-      const uint32_t h = creaturetest::gRecorders->nextHandle++;
-      gEffectEnds[h] = gNow + (timeLimit > 0 ? timeLimit : 2.0f);
-      return h;
-    };
-    gCreatureCalls.isEffectActive = [](uint32_t h) { return h && gEffectEnds.count(h) && gNow < gEffectEnds[h]; };
-    gCreatureCalls.stopEffect = [](uint32_t h) { gEffectEnds[h] = 0; };
-  }
-  static void advance(float dt) { gNow += dt; }
-  static inline std::map<uint32_t, float> gEffectEnds;
-  static inline float gNow = 0;
-  ~CCreatureWorld() override { TearDown(); }
-  void TestBody() override {}
-  using CreatureFixture::folder;
-  using CreatureFixture::heroActor;
-  using CreatureFixture::placeHero;
-  using CreatureFixture::recorders;
-  using CreatureFixture::spawn;
-  using CreatureFixture::turnHeroToward;
-  using CreatureFixture::writeCreature;
-};
-
-// Plays the creature against the hero, who is kept alive; the hits that land are counted to the
-// motion the creature last began. Per motion that landed hits at 1/30 s: how often it begins
-// a minute, and the hits an attack.
-// What an attack must come to at every frame rate, the reference's included: its hits and the
-// effects it starts, each attack.
-struct SAttackMust {
-  double hits = -1, effects = -1;
-};
-
-// What plays of a kind came to, summed over its plays.
-struct STally {
-  std::map<int, int> begun, landed, effects, sounds;
-  int hits = 0;
-  double damage = 0;
-  float seconds = 0;
-};
-
-void playAgainstTheHero(CCreatureWorld& world, CCreature* c, CFrameClock& clock, CFigures& f, float seconds,
-                        const std::map<int, const char*>& attacks, STally& tally) {
-  int last = c->currentState(), lastAttack = -1;
-  int hits = world.heroActor.landedHits();
-  size_t effectCount = world.recorders.effects.size();
-  size_t soundCount = world.recorders.attackSounds.size();
-  while (clock.before(seconds)) {
-    const float dt = clock.next();
-    // The game's time step is the frame's, as the game loop sets it: a kind that reads it must
-    // see the column's frame time.
-    gGame.dt = dt;
-    gWorldFrame++;
-    CCreatureWorld::advance(dt);
-    c->stampFrame();
-    c->process(dt);
-    world.heroActor.hitPoints = world.heroActor.maxHitPoints;
-    const int state = c->currentState();
-    if (state != last && attacks.count(state)) {
-      tally.begun[state]++;
-      lastAttack = state;
-    }
-    last = state;
-    const int now = world.heroActor.landedHits();
-    if (now != hits && lastAttack >= 0) tally.landed[lastAttack] += now - hits;
-    hits = now;
-    const size_t nowEffects = world.recorders.effects.size();
-    const size_t nowSounds = world.recorders.attackSounds.size();
-    if (lastAttack >= 0) {
-      tally.effects[lastAttack] += int(nowEffects - effectCount);
-      tally.sounds[lastAttack] += int(nowSounds - soundCount);
-    }
-    effectCount = nowEffects;
-    soundCount = nowSounds;
-    f.sane("the creature", c->position);
-  }
-  for (const SDamage& d : world.heroActor.damages)
-    if (d.damageType != EDamageType::kIgnored) tally.damage += d.amount;
-  tally.hits += world.heroActor.landedHits();
-  tally.seconds += seconds;
-}
-
-// Per motion: how often it begins a minute, and the hits, effects and sounds an attack.
-void attackFigures(CFigures& f, STally& tally, const std::map<int, const char*>& attacks,
-                   const std::map<int, SAttackMust>& musts) {
-  const float seconds = tally.seconds;
-  for (const auto& [state, name] : attacks) {
-    const double n = tally.begun[state];
-    f.share(std::string(name) + "s a minute", n * 60 / seconds, 0.35, 1.5);
-    f.near(std::string("hits a ") + name, n ? tally.landed[state] / n : 0, 0.34);
-    f.near(std::string("effects a ") + name, n ? tally.effects[state] / n : 0, 0.34);
-    if (auto must = musts.find(state); must != musts.end() && n > 0) {
-      if (must->second.hits >= 0)
-        f.must(std::string("hits every ") + name, tally.landed[state] / n, must->second.hits, 0.2);
-      if (must->second.effects >= 0)
-        f.must(std::string("effects every ") + name, tally.effects[state] / n, must->second.effects, 0.2);
-    }
-    f.near(std::string("sounds a ") + name, n ? tally.sounds[state] / n : 0, 0.5);
-  }
-  f.share("hits a minute", tally.hits * 60 / seconds, 0.35, 2);
-  f.share("damage a minute", tally.damage * 60 / seconds, 0.5, 3);
-}
 
 // A boss's motions past standing and turning, each counted as an attack: its cycle read whole.
 std::map<int, const char*> motions(int from, int to) {
@@ -178,7 +68,7 @@ SKind creature(const std::string& name, const char* demoClass, std::function<CCr
                std::map<int, SAttackMust> musts = {}, int plays = 1) {
   return {name, from, to,
           [=](CFrameClock& clock, CFigures& f) {
-            STally tally;
+            SAttackTally tally;
             const CFrameClock fresh = clock;
             for (int play = 0; play < plays; play++) {
               CFrameClock playClock = fresh;
@@ -188,7 +78,7 @@ SKind creature(const std::string& name, const char* demoClass, std::function<CCr
               world.placeHero(CVector(-12, 0, 4));
               CCreature* c = make(world);
               world.turnHeroToward(c->position);
-              playAgainstTheHero(world, c, playClock, f, seconds, attacks, tally);
+              tallyAgainstTheHero(world, c, playClock, f, seconds, attacks, tally);
             }
             attackFigures(f, tally, attacks, musts);
           },
