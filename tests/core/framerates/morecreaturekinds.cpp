@@ -278,10 +278,12 @@ std::vector<SKind> moreCreatureKinds() {
   // the eight seeds about 14 jumps a minute against 19, 0.6 hits a strike against 0.9), within
   // the row's spread. Each goal step of its return (Relaxed, Attack, Chase, the jump) waits for a
   // frame, as it does for a player at 5 frames a second. After a jump only the first goal step
-  // can claw (the next finds the evade timer the jump set running and falls back), and a jump
-  // aimed from where the last run frame began lands a little to one side of the hero more often
-  // at 1/5 s, outside the claw's facing cone; and an evade whose timer runs out within the attack
-  // range claws from there and falls short, at every rate.
+  // can claw (the next finds the evade timer the jump set running and falls back). At 1/5 s its
+  // jumps start turned farther off the hero (about 2 degrees on average against half a degree:
+  // a frame's turn is aimed from where that frame's run began), so more of them land beside the
+  // hero outside the claw's 5 degree facing cone (15 of 55 landings against none of 70). And an
+  // evade whose timer runs out within the attack range claws from there and falls short, at
+  // every rate.
   kinds.push_back({"swarm", 0, 3, playSwarm});
   kinds.push_back({"sentry gun", 0, 6, [](CFrameClock& c, CFigures& f) { playTurret(CTurret::kSentryGun, c, f); }});
   kinds.push_back(
