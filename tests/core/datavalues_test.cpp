@@ -1972,3 +1972,74 @@ const std::vector<SFieldRow>& characterBlockTable() {
 const bool kCharacterBlocksListed = addTable(&characterBlockTable);
 
 }  // namespace datavalues
+
+// --- Breakables: a crate of three parts, loose and hit every second, exploding as it breaks ---
+
+#include "core/actors/breakable.h"
+#include "tools/lib/breakablewriter.h"
+
+namespace datavalues {
+
+// A loose crate that mends after every hit, so each hit breaks it (and blows it up) again; a
+// rocket's hit lights its fuse instead.
+SLoaded loadBreakable(void (*set)(tools::SBreakableBlock&, float), float value) {
+  gFire.reset();
+  gEventList.reset();
+  writeHazardEffects();
+  installWhite({"WHITE.TIF"});
+  const std::string smoke = readFile("data/blackSmoke.fx");
+  for (const char* fx : {"breakableTrail.fx", "onfire.fx"})
+    if (!tools::writeFile(std::string("data/") + fx, smoke.data(), smoke.size())) abort();
+  const CBoundingBox3D part{CVector(-1, 0, -1), CVector(1, 2, 1)};
+  if (!tools::makeFolders("models") ||
+      !tools::writeSmb("models/crate.smb", tools::makeBreakableModel({{"intact", part, 0},
+                                                                       {"chunk1", part, 0},
+                                                                       {"chunk2", part, 0}},
+                                                                      {""})))
+    abort();
+  tools::SBreakableBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.modelName = "crate";
+  b.weightInPounds = 20;
+  b.canBreak = 2;
+  b.anchored = 0;
+  b.explosiveForce = 50, b.explosiveRadius = 10;
+  b.velocity[1] = 5;
+  set(b, value);
+  auto* k = static_cast<CBreakable*>(loadMissionActor("CBreakable", kBreakableLatestVersion, tools::buildBreakableBlock(b)));
+  auto time = std::make_shared<float>(0.0f);
+  return {[k, time](float dt) {
+            *time += dt;
+            if (std::fmod(*time, 1.0f) < dt) k->hurt(EDamageType::kBullet, 20);
+            processSeen(k, dt);
+            gFire.update();
+          },
+          [k] {
+            return finite(k->position) && finite(k->box.position) && finite(k->box.velocity) &&
+                   std::isfinite(k->fuseTimer) && std::isfinite(k->orientation.heading);
+          }};
+}
+
+#define BREAKABLE(field, set, values) \
+  {"breakable block", "values.mis", field, values, EOutcome::kFinite, [](float v) { \
+     return loadBreakable([](tools::SBreakableBlock& b, float x) set, v); \
+   }}
+
+const std::vector<SFieldRow>& breakableBlockTable() {
+  static const std::vector<SFieldRow> rows = {
+      BREAKABLE("weightInPounds", { b.weightInPounds = x; }, with(kFloatEdges, {20})),
+      BREAKABLE("explosiveRadius", { b.explosiveRadius = x; }, with(kFloatEdges, {10})),
+      BREAKABLE("explosiveForce", { b.explosiveForce = x; }, with(kFloatEdges, {50})),
+      BREAKABLE("waitToExplodeTime", { b.moveUpWard = 1; b.waitToExplodeTime = x; }, with(kFloatEdges, {2})),
+      BREAKABLE("myVelocity", { b.velocity[0] = b.velocity[1] = x; }, with(kFloatEdges, {5})),
+      BREAKABLE("myAngVel", { b.spin[1] = x; }, with(kFloatEdges, {3})),
+  };
+  return rows;
+}
+
+#undef BREAKABLE
+
+const bool kBreakableBlocksListed = addTable(&breakableBlockTable);
+
+}  // namespace datavalues
