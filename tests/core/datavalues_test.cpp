@@ -1976,6 +1976,8 @@ const bool kCharacterBlocksListed = addTable(&characterBlockTable);
 // --- Breakables: a crate of three parts, loose and hit every second, exploding as it breaks ---
 
 #include "core/actors/breakable.h"
+#include "core/actors/glass.h"
+#include "tools/lib/boxpropwriter.h"
 #include "tools/lib/breakablewriter.h"
 
 namespace datavalues {
@@ -2021,6 +2023,26 @@ SLoaded loadBreakable(void (*set)(tools::SBreakableBlock&, float), float value) 
           }};
 }
 
+// A pane that shatters at once (its break event holds), its shards falling to the floor.
+SLoaded loadGlass(void (*set)(tools::SGlassBlock&, float), float value) {
+  gEventList.reset();
+  installWhite({"REDSPARK.TIF", "reflect.tif"});
+  tools::SGlassBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.breakEvent = "true";
+  set(b, value);
+  auto* g = static_cast<CGlass*>(loadMissionActor("CGlass", kGlassLatestVersion, tools::buildGlassBlock(b)));
+  return {[g](float dt) { processSeen(g, dt); },
+          [g] {
+            for (int i = 0; g->shards && i < kShardsPerPane; i++)
+              if (!finite(g->shards[i].position)) return false;
+            for (int i = 0; i < g->keptShardCount; i++)
+              if (!finite(g->keptShards[i].position)) return false;
+            return finite(g->position) && std::isfinite(g->shardTimer);
+          }};
+}
+
 #define BREAKABLE(field, set, values) \
   {"breakable block", "values.mis", field, values, EOutcome::kFinite, [](float v) { \
      return loadBreakable([](tools::SBreakableBlock& b, float x) set, v); \
@@ -2034,6 +2056,10 @@ const std::vector<SFieldRow>& breakableBlockTable() {
       BREAKABLE("waitToExplodeTime", { b.moveUpWard = 1; b.waitToExplodeTime = x; }, with(kFloatEdges, {2})),
       BREAKABLE("myVelocity", { b.velocity[0] = b.velocity[1] = x; }, with(kFloatEdges, {5})),
       BREAKABLE("myAngVel", { b.spin[1] = x; }, with(kFloatEdges, {3})),
+      {"glass block", "values.mis", "glassSize", with(kFloatEdges, {4}), EOutcome::kFinite,
+       [](float v) { return loadGlass([](tools::SGlassBlock& b, float x) { b.width = x; }, v); }},
+      {"glass block", "values.mis", "glassSize", kFloatEdges, EOutcome::kFinite,
+       [](float v) { return loadGlass([](tools::SGlassBlock& b, float x) { b.height = x; }, v); }},
   };
   return rows;
 }
