@@ -1977,6 +1977,8 @@ const bool kCharacterBlocksListed = addTable(&characterBlockTable);
 
 #include "core/actors/breakable.h"
 #include "core/actors/glass.h"
+#include "core/actors/lever.h"
+#include "tools/lib/leverwriter.h"
 #include "tools/lib/boxpropwriter.h"
 #include "tools/lib/breakablewriter.h"
 
@@ -2043,6 +2045,21 @@ SLoaded loadGlass(void (*set)(tools::SGlassBlock&, float), float value) {
           }};
 }
 
+// A lever swung from one end to the other, as a hero's use sets it moving.
+SLoaded loadLever(void (*set)(tools::SLeverBlock&, float), float value) {
+  gEventList.reset();
+  if (!tools::makeFolders("models") || !tools::writeSmb("models/keypad.smb", tools::makeKeypadModel())) abort();
+  tools::SLeverBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.modelName = "keypad";
+  b.moving = 1;
+  b.moveToPct = 1;
+  set(b, value);
+  auto* l = static_cast<CLever*>(loadMissionActor("CLever", kLeverLatestVersion, tools::buildLeverBlock(b)));
+  return {[l](float dt) { processSeen(l, dt); }, [l] { return std::isfinite(l->param) && finite(l->position); }};
+}
+
 #define BREAKABLE(field, set, values) \
   {"breakable block", "values.mis", field, values, EOutcome::kFinite, [](float v) { \
      return loadBreakable([](tools::SBreakableBlock& b, float x) set, v); \
@@ -2060,6 +2077,10 @@ const std::vector<SFieldRow>& breakableBlockTable() {
        [](float v) { return loadGlass([](tools::SGlassBlock& b, float x) { b.width = x; }, v); }},
       {"glass block", "values.mis", "glassSize", kFloatEdges, EOutcome::kFinite,
        [](float v) { return loadGlass([](tools::SGlassBlock& b, float x) { b.height = x; }, v); }},
+      {"lever block", "values.mis", "param", with(kFloatEdges, {0.5f}), EOutcome::kFinite,
+       [](float v) { return loadLever([](tools::SLeverBlock& b, float x) { b.param = x; }, v); }},
+      {"lever block", "values.mis", "moveToPct", with(kFloatEdges, {0.5f}), EOutcome::kFinite,
+       [](float v) { return loadLever([](tools::SLeverBlock& b, float x) { b.moveToPct = x; }, v); }},
   };
   return rows;
 }
