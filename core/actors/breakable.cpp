@@ -47,6 +47,8 @@ constexpr int32_t kBoxNotSetUp = -1;
 constexpr uint32_t kFireLightColour = 0xFFC86432;
 constexpr float kMaxChunkSpread = 50.0f * kPi / 180.0f;
 constexpr int kBurstParticles = 10;
+// The fastest launch velocity a block may store (units a second).
+constexpr float kMaxLaunchSpeed = 10000.0f;
 
 COrvexActor* heroZero() { return gHeroes.count > 0 ? static_cast<COrvexActor*>(gHeroes.heroes[0]) : nullptr; }
 
@@ -97,6 +99,14 @@ void CBreakable::exchangeProperties() {
   if (version >= 4) exchangeInt(&blockLineOfSight, "blockLineOfSight");
   if (version >= 5) {
     exchangeVector(&myVelocity, "myVelocity");
+    // The box's contact sums overflow at launch speeds near the float's limit; no throw in play
+    // comes near this one.
+    if (isExchangeLoading() && !(lengthSquared(myVelocity) <= kMaxLaunchSpeed * kMaxLaunchSpeed)) {
+      debugPrintf("%s: myVelocity of CBreakable \"%s\" cannot take \"%g,%g,%g\": faster than %g, 0,0,0 is used\n",
+                  gExchangeSource ? gExchangeSource : "(no file)", name, double(myVelocity.x), double(myVelocity.y),
+                  double(myVelocity.z), double(kMaxLaunchSpeed));
+      myVelocity = CVector(0, 0, 0);
+    }
     exchangeVector(&myAngVel, "myAngVel");
   }
   if (version >= 7) exchangeInt(&breakByPiece, "breakByPiece");

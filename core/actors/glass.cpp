@@ -16,6 +16,7 @@
 #include "core/state/worldquery.h"
 #include "core/world/groundtypes.h"
 #include "core/world/orvexset.h"
+#include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
 #include "engine/math/box.h"
 #include "engine/math/random.h"
@@ -37,6 +38,9 @@ constexpr float kGrenadeReach = 0.5f;
 constexpr float kReflectionRange = 100.0f;
 constexpr float kNoFloor = -999.9f;
 constexpr int32_t kGlassGround = 12;
+// The widest and tallest pane a block may hold: the shards' normals are cross products of their
+// edges, which overflow long before the float's limit.
+constexpr float kMaxPaneSize = 10000.0f;
 
 // The shared pool in four blocks; each block remembers the pane that holds it so that a pane
 // taking a block over leaves the old holder with none, and a deleted pane frees its claim.
@@ -130,6 +134,12 @@ void CGlass::exchangeProperties() {
   int32_t dropped = 0;
   char droppedText[64];
   exchangeVector(&glassSize, "glassSize");
+  if (isExchangeLoading() && !(std::fabs(glassSize.x) <= kMaxPaneSize && std::fabs(glassSize.y) <= kMaxPaneSize)) {
+    debugPrintf("%s: glassSize of CGlass \"%s\" cannot take \"%g,%g\": beyond %g, 4,4 is used\n",
+                gExchangeSource ? gExchangeSource : "(no file)", name, double(glassSize.x), double(glassSize.y),
+                double(kMaxPaneSize));
+    glassSize.x = glassSize.y = 4.0f;
+  }
   exchangeString(glassTexture.name, "glassTexture");
   if (version == 1 || version >= 8) {
     exchangeFloat(&opacity, "opacity");

@@ -1972,3 +1972,121 @@ const std::vector<SFieldRow>& characterBlockTable() {
 const bool kCharacterBlocksListed = addTable(&characterBlockTable);
 
 }  // namespace datavalues
+
+// --- Breakables: a crate of three parts, loose and hit every second, exploding as it breaks ---
+
+#include "core/actors/breakable.h"
+#include "core/actors/glass.h"
+#include "core/actors/lever.h"
+#include "tools/lib/leverwriter.h"
+#include "tools/lib/boxpropwriter.h"
+#include "tools/lib/breakablewriter.h"
+
+namespace datavalues {
+
+// A loose crate that mends after every hit, so each hit breaks it (and blows it up) again; a
+// rocket's hit lights its fuse instead.
+SLoaded loadBreakable(void (*set)(tools::SBreakableBlock&, float), float value) {
+  gFire.reset();
+  gEventList.reset();
+  writeHazardEffects();
+  installWhite({"WHITE.TIF"});
+  const std::string smoke = readFile("data/blackSmoke.fx");
+  for (const char* fx : {"breakableTrail.fx", "onfire.fx"})
+    if (!tools::writeFile(std::string("data/") + fx, smoke.data(), smoke.size())) abort();
+  const CBoundingBox3D part{CVector(-1, 0, -1), CVector(1, 2, 1)};
+  if (!tools::makeFolders("models") ||
+      !tools::writeSmb("models/crate.smb", tools::makeBreakableModel({{"intact", part, 0},
+                                                                       {"chunk1", part, 0},
+                                                                       {"chunk2", part, 0}},
+                                                                      {""})))
+    abort();
+  tools::SBreakableBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.modelName = "crate";
+  b.weightInPounds = 20;
+  b.canBreak = 2;
+  b.anchored = 0;
+  b.explosiveForce = 50, b.explosiveRadius = 10;
+  b.velocity[1] = 5;
+  set(b, value);
+  auto* k = static_cast<CBreakable*>(loadMissionActor("CBreakable", kBreakableLatestVersion, tools::buildBreakableBlock(b)));
+  auto time = std::make_shared<float>(0.0f);
+  return {[k, time](float dt) {
+            *time += dt;
+            if (std::fmod(*time, 1.0f) < dt) k->hurt(EDamageType::kBullet, 20);
+            processSeen(k, dt);
+            gFire.update();
+          },
+          [k] {
+            return finite(k->position) && finite(k->box.position) && finite(k->box.velocity) &&
+                   std::isfinite(k->fuseTimer) && std::isfinite(k->orientation.heading);
+          }};
+}
+
+// A pane that shatters at once (its break event holds), its shards falling to the floor.
+SLoaded loadGlass(void (*set)(tools::SGlassBlock&, float), float value) {
+  gEventList.reset();
+  installWhite({"REDSPARK.TIF", "reflect.tif"});
+  tools::SGlassBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.breakEvent = "true";
+  set(b, value);
+  auto* g = static_cast<CGlass*>(loadMissionActor("CGlass", kGlassLatestVersion, tools::buildGlassBlock(b)));
+  return {[g](float dt) { processSeen(g, dt); },
+          [g] {
+            for (int i = 0; g->shards && i < kShardsPerPane; i++)
+              if (!finite(g->shards[i].position)) return false;
+            for (int i = 0; i < g->keptShardCount; i++)
+              if (!finite(g->keptShards[i].position)) return false;
+            return finite(g->position) && std::isfinite(g->shardTimer);
+          }};
+}
+
+// A lever swung from one end to the other, as a hero's use sets it moving.
+SLoaded loadLever(void (*set)(tools::SLeverBlock&, float), float value) {
+  gEventList.reset();
+  if (!tools::makeFolders("models") || !tools::writeSmb("models/keypad.smb", tools::makeKeypadModel())) abort();
+  tools::SLeverBlock b;
+  b.name = "v";
+  b.x = 500, b.y = 20, b.z = -300;
+  b.modelName = "keypad";
+  b.moving = 1;
+  b.moveToPct = 1;
+  set(b, value);
+  auto* l = static_cast<CLever*>(loadMissionActor("CLever", kLeverLatestVersion, tools::buildLeverBlock(b)));
+  return {[l](float dt) { processSeen(l, dt); }, [l] { return std::isfinite(l->param) && finite(l->position); }};
+}
+
+#define BREAKABLE(field, set, values) \
+  {"breakable block", "values.mis", field, values, EOutcome::kFinite, [](float v) { \
+     return loadBreakable([](tools::SBreakableBlock& b, float x) set, v); \
+   }}
+
+const std::vector<SFieldRow>& breakableBlockTable() {
+  static const std::vector<SFieldRow> rows = {
+      BREAKABLE("weightInPounds", { b.weightInPounds = x; }, with(kFloatEdges, {20})),
+      BREAKABLE("explosiveRadius", { b.explosiveRadius = x; }, with(kFloatEdges, {10})),
+      BREAKABLE("explosiveForce", { b.explosiveForce = x; }, with(kFloatEdges, {50})),
+      BREAKABLE("waitToExplodeTime", { b.moveUpWard = 1; b.waitToExplodeTime = x; }, with(kFloatEdges, {2})),
+      BREAKABLE("myVelocity", { b.velocity[0] = b.velocity[1] = x; }, with(kFloatEdges, {5})),
+      BREAKABLE("myAngVel", { b.spin[1] = x; }, with(kFloatEdges, {3})),
+      {"glass block", "values.mis", "glassSize", with(kFloatEdges, {4}), EOutcome::kFinite,
+       [](float v) { return loadGlass([](tools::SGlassBlock& b, float x) { b.width = x; }, v); }},
+      {"glass block", "values.mis", "glassSize", kFloatEdges, EOutcome::kFinite,
+       [](float v) { return loadGlass([](tools::SGlassBlock& b, float x) { b.height = x; }, v); }},
+      {"lever block", "values.mis", "param", with(kFloatEdges, {0.5f}), EOutcome::kFinite,
+       [](float v) { return loadLever([](tools::SLeverBlock& b, float x) { b.param = x; }, v); }},
+      {"lever block", "values.mis", "moveToPct", with(kFloatEdges, {0.5f}), EOutcome::kFinite,
+       [](float v) { return loadLever([](tools::SLeverBlock& b, float x) { b.moveToPct = x; }, v); }},
+  };
+  return rows;
+}
+
+#undef BREAKABLE
+
+const bool kBreakableBlocksListed = addTable(&breakableBlockTable);
+
+}  // namespace datavalues
