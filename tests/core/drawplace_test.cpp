@@ -1324,8 +1324,12 @@ TEST_F(DrawPlace, AGlassSheenFadesByThePanesDepthWhereverThePaneStands) {
         const uint32_t sheen = i == 2 ? 0xFF000000u : 0xFFFFFFFFu;
         pictures[i] = frame(hard, [&] {
           golden::installTexture("reflect.tif", golden::trueColourImage(8, [&](int, int) { return sheen; }));
+          // A set of its own: the pane is lit as its set lights it, not as a set before left it.
+          SSetViewScope keep;
+          setfix::loadSet(floorUnder(place));
           aimAt(place);
           draw(place);
+          gPortalSet.freeMemory();
         });
         if (const char* dump = getenv("QUELMAR_GOLDEN_DUMP"))
           golden::writeTga(std::string(dump) + "/sheen_" + (draw == drawPane ? "pane" : "shards") +
