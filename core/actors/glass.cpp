@@ -312,7 +312,7 @@ void CGlass::drawShard(const CGlassShard& shard, bool spun, bool reflect) {
     return;
   }
   if (reflect)
-    drawReflection(shard.vertices, 6, kShardIndices, 2, shard.position);
+    drawReflection(shard.vertices, 6, kShardIndices, 2);
   else
     CMini3D::polyList(shard.vertices, 6, kShardIndices, 2);
   CMini3D::popMatrix();
@@ -366,7 +366,7 @@ int CGlass::drawIntact() {
   if (!mirrorFlag && !selfIlluminated) {
     setTexture(&gReflectTexture, 0);
     CMini3D::setBlendMode(kBlendModeAdd);
-    drawReflection(quad, 8, kIndices, 4, centre);
+    drawReflection(quad, 8, kIndices, 4);
   }
   if (glowTexture.name[0]) {
     CVector camera, toCamera;
@@ -391,9 +391,9 @@ int CGlass::drawIntact() {
   return 1;
 }
 
-void CGlass::drawReflection(const SVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount,
-                            const CVector& origin) {
-  float depth = CMini3D::viewDepth(&origin);
+void CGlass::drawReflection(const SVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount) {
+  // The sheen fades with the depth of what is drawn: the pushed placement's own origin.
+  float depth = CMini3D::viewDepth(&gZeroVector);
   if (depth < 0) depth = 0;
   if (depth > kReflectionRange) return;
   CMini3D::setAlpha((kReflectionRange - depth) * 0.005f);

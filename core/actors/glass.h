@@ -48,10 +48,9 @@ class CGlass : public COrvexActor {
   void shatter(const CVector& impactPoint);
   bool canBreak();
   bool isBroken() const { return shattered != 0; }
-  // The overlay of the shared reflection texture, projected from the camera; origin is the world
-  // point the drawing is placed at.
-  void drawReflection(const SVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount,
-                      const CVector& origin);
+  // The overlay of the shared reflection texture, projected from the camera, over vertices in the
+  // pushed placement's frame; it fades with that placement's depth before the camera.
+  void drawReflection(const SVertex* vertices, int vertexCount, const uint16_t* indices, int triangleCount);
 
   CVector glassSize{4, 4, 0.1f};
   STextureRef glassTexture{0, 0, "REDSPARK.TIF"};

@@ -1309,6 +1309,46 @@ TEST_F(DrawPlace, AnActorDrawnOutsideThePassStandsWhereItStandsWhereverThePositi
   }
 }
 
+// A pane's sheen fades with the pane's own depth before the camera, wherever the pane stands: a
+// pane whole and a pane's shards, drawn near the world's origin and far along its axes with the
+// camera moved and turned alike, show the same sheen. (The harness's sheen is too faint to tell.)
+TEST_F(DrawPlace, AGlassSheenFadesByThePanesDepthWhereverThePaneStands) {
+  const SPlace far{{60, 6.25f, 150}, 0.7f};
+  for (bool hard : {false, true}) {
+    if (hard && !backEnd_) break;
+    for (auto draw : {drawPane, drawShatteredPane}) {
+      // At the origin with the sheen, far from it with the sheen, and at the origin without it.
+      std::vector<uint32_t> pictures[3];
+      for (int i = 0; i < 3; i++) {
+        const SPlace& place = i == 1 ? far : kHome;
+        const uint32_t sheen = i == 2 ? 0xFF000000u : 0xFFFFFFFFu;
+        pictures[i] = frame(hard, [&] {
+          golden::installTexture("reflect.tif", golden::trueColourImage(8, [&](int, int) { return sheen; }));
+          // A set of its own: the pane is lit as its set lights it, not as a set before left it.
+          SSetViewScope keep;
+          setfix::loadSet(floorUnder(place));
+          aimAt(place);
+          draw(place);
+          gPortalSet.freeMemory();
+        });
+        if (const char* dump = getenv("QUELMAR_GOLDEN_DUMP"))
+          golden::writeTga(std::string(dump) + "/sheen_" + (draw == drawPane ? "pane" : "shards") +
+                               (i == 0 ? "_home" : i == 1 ? "_far" : "_none") + (hard ? "_backend.tga" : "_software.tga"),
+                           kWidth, kHeight, pictures[i]);
+      }
+      const char* what = draw == drawPane ? "pane" : "shards";
+      const char* on = hard ? "back end" : "software";
+      const golden::STolerance shown = golden::frameDifference(pictures[0], pictures[2]);
+      EXPECT_GT(shown.farFraction, 0.02) << what << ", " << on << ": no sheen at the origin";
+      const golden::STolerance d = golden::frameDifference(pictures[0], pictures[1]);
+      // The anywhere tolerance: a turned edge rounds to other pixels in software.
+      EXPECT_TRUE(d.farFraction <= 0.02 && d.mean <= 3.0)
+          << what << ", " << on << ": far from the origin " << 100 * d.farFraction << "% of pixels differ, mean "
+          << d.mean;
+    }
+  }
+}
+
 // A set with fog and no sky model: its sky pass clears the frame to the fog colour, so what lies
 // beyond the rooms (a doorway to nothing, the far plane) shows the colour the walls fade into.
 using FogSky = DrawPlace;
