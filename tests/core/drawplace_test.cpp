@@ -839,6 +839,7 @@ void drawStormBolt(const SPlace& place) {
   gWeather.lightning(0.0f, true);  // the flash at its last instant: black, the bolt alone shows
   drawWorldEffects();
   gWeather.freeMemory();
+  gWeatherState.boltBrightness = 0;  // the bolt fades with the frames that follow, none here
   clearEffects();
 }
 

@@ -38,7 +38,9 @@ class Weather : public ::testing::Test {
     writeWeatherTextures();
     setfix::loadSet(setfix::floorSet(kFloor));
     gEventList.reset();
+    gWeather.freeMemory();
     gWeather = CWeather();
+    gWeatherState = SWeatherState();  // no bolt or drops another test's weather left
     gWeatherState.centre = CVector(0, kFloor + 10, 0);
   }
   void TearDown() override {

@@ -220,8 +220,10 @@ std::vector<SKind> placedKinds() {
                      gHeroes.heroes[0] = &hero;
                      gHeroes.count = 1;
                      const int32_t colour[3] = {2, 136, 130};
-                     startSetWater(-33.5f, colour, 0.75f);
                      CWater& water = gSetWater.water;
+                     // The grid follows the hero; the next scene's water starts where this found it.
+                     const int32_t foundX = water.centreX, foundZ = water.centreZ;
+                     startSetWater(-33.5f, colour, 0.75f);
                      float reach = 0, heightAt12 = -1, raisedAt = -1;
                      bool raised = false;
                      while (clock.before(24)) {
@@ -247,6 +249,7 @@ std::vector<SKind> placedKinds() {
                      f.near("height 2 s into the rise", heightAt12, 0.2);
                      f.near("risen at", raisedAt, 0.26);
                      endSetWater();
+                     water.centreX = foundX, water.centreZ = foundZ;
                      gHeroes = SHeroTable();
                    }});
   // The menus' pulse clock stepped by each frame's real time: pulses a minute and where it ends.
