@@ -8,6 +8,7 @@
 #include "core/fx/fire.h"
 #include "core/physics/actorcollide.h"
 #include "core/physics/collisioninfo.h"
+#include "core/physics/substeps.h"
 #include "core/sound/sound.h"
 #include "core/characters/character.h"
 #include "core/state/damage.h"
@@ -47,9 +48,6 @@ constexpr int32_t kFiringMotion = 1;
 constexpr float kFlameRadius = 1.5f;
 constexpr float kFlameReach = 30.0f;
 constexpr float kFlameHold = 0.3f;
-// The flame's damage is given per frame of contact of a game running at 30 frames a second; a
-// sweep hurts by its frame's share of that, so a second in the flame costs the same at any rate.
-constexpr float kFlameFrame = 1.0f / 30.0f;
 constexpr float kFlameLife = 1.0f;  // the flame effect's time limit, seconds
 constexpr float kLoadCooldown = 0.666f;
 constexpr float kGoreFactor = 0.4f;
@@ -379,7 +377,9 @@ void CTurret::sweepFlame(float dt) {
   SDamage d;
   d.init();
   d.damageType = damageType;
-  d.amount = damage * dt / turret::kFlameFrame;
+  // The damage is given per thirtieth of a second of contact: a sweep hurts by its frame's share,
+  // so a second in the flame costs the same at any rate.
+  d.amount = damage * dt * physics::kStepsPerSecond;
   d.subType = turret::kFlameAmmo;
   d.hitFactor = hitFactor;
   d.pushScale = turret::kGoreFactor;

@@ -9,6 +9,7 @@
 #include "core/fx/fxsound.h"
 #include "core/fx/fxworld.h"
 #include "core/fx/gore.h"
+#include "core/physics/substeps.h"
 #include "core/state/game.h"
 #include "core/physics/vecops.h"
 #include "core/world/groundtypes.h"
@@ -24,8 +25,7 @@ namespace {
 
 constexpr float kLaunchLife = 10.0f;
 constexpr float kFallLife = 5.0f;
-constexpr float kBleedChance = 0.08f;  // a frame's, at the frames a second below
-constexpr float kBleedFramesPerSecond = 30.0f;
+constexpr float kBleedChance = 0.08f;  // a thirtieth of a second's
 constexpr float kMinScreenSize = 5.0f;
 constexpr int kSoundSlots = 4;
 
@@ -148,7 +148,7 @@ void updateBodyParts(float dt) {
     if (p.velocity.length() > 1.0f) {
       // The chance is a thirtieth of a second's: a longer frame bleeds as many drops as the
       // frames it stands for would, a shorter one fewer.
-      const float expected = kBleedChance * dt * kBleedFramesPerSecond;
+      const float expected = kBleedChance * dt * physics::kStepsPerSecond;
       const float whole = std::floor(expected);
       const int drops = int(whole) + (randomChance(expected - whole) ? 1 : 0);
       const CVector still(0, 0, 0);

@@ -20,8 +20,7 @@ constexpr float kR = kTrashFieldHalfSize;
 constexpr float kGustInterval = 0.25f;
 constexpr float kGustSpeed = 10.0f;
 constexpr float kGustFlyTime = 2.0f;
-constexpr float kDamping = 0.95f;  // a frame's, at the frames a second below
-constexpr float kDampingFramesPerSecond = 30.0f;
+constexpr float kDamping = 0.95f;  // a thirtieth of a second's
 constexpr float kFadeStart = 0.75f * kR;
 constexpr float kProbeLength = 30.0f;
 constexpr float kLift = 0.1f;
@@ -114,7 +113,7 @@ void updateTrash(float timeStep) {
       // would, so a gust carries a scrap as far at any frame rate.
       const int steps = physics::stepCount(timeStep);
       const float step = timeStep / float(steps);
-      const float damping = std::pow(kDamping, step * kDampingFramesPerSecond);
+      const float damping = std::pow(kDamping, step * physics::kStepsPerSecond);
       for (int s = 0; s < steps && t.flyTime > 0; s++) {
         t.flyTime -= step;
         t.x += step * t.vx;
