@@ -165,9 +165,8 @@ void COrvexSet::renderMesh(STextureRef* texture, const SVertex* vertices, int ve
     CMini3D::polyList(vertices, vertexCount, indices, triangleCount);
   }
   if (projectorCount <= 0) return;
-  CVector origin;
-  CMini3D::getPosition(&origin);
-  const float clearness = 1.0f - CMini3D::fogAmount(&origin);
+  // The fog at the placement's own origin: the drawing layer reads points in the placement's frame.
+  const float clearness = 1.0f - CMini3D::fogAmount(&gZeroVector);
   for (int i = 0; i < projectorCount; i++) {
     const SActorProjector& projector = projectors[i];
     // Projection only reads the light; the list holds it const.
@@ -206,9 +205,8 @@ void COrvexSet::renderPackets(CMaterial* material, const CXform* bones, int bone
       CMini3D::setLighting(1);
       return;
     }
-    CVector origin;
-    CMini3D::getPosition(&origin);
-    if (bump && CMini3D::viewDepth(&origin) <= kBumpPacketDepth) {
+    // The depth of the placement's own origin (its frame's zero), wherever it stands and however turned.
+    if (bump && CMini3D::viewDepth(&gZeroVector) <= kBumpPacketDepth) {
       setShaderType(kShadeBumpBase);
       draw();
       for (int light = 0; light < 3; light++) {

@@ -206,6 +206,62 @@ TEST_F(SetMeshDraw, PacketPassesInAndOutOfAScene) {
   }
 }
 
+// The packets' bump passes and a projector's fog fade go by how deep the placement the model is
+// drawn in lies in the view, wherever that placement stands and however it is turned: a level is
+// built far from the world's origin, and characters face along the level, turned from the view.
+TEST_F(SetMeshDraw, BumpAndProjectorFogGoByTheDepthOfThePlacementWhereverItStands) {
+  std::strcpy(bumped.bump.name, "bump.tif");
+  std::strcpy(bumped.specular.name, "env.tif");
+  CRenderPacket* packets[1] = {&crate.meshes[0]->packet};
+  CPortalLight light;
+  light.intensity = 0.5f;
+  gRenderApi.APIDLLsetDestBlend = logAlpha;
+  const SVertex v[3] = {};
+  const uint16_t tri[3] = {0, 1, 2};
+  gOrvexSet.sceneActive = 1;
+  gBumpMapFlag = 1;
+  const CEulerAngles view{0.1f, 0.7f, 0};
+  CMatrix axes;
+  axes.fromEuler(view);
+  const CVector ahead(axes.m[0][2], axes.m[1][2], axes.m[2][2]);
+  for (const CVector& eye : {CVector(0, 0, 0), CVector(-3517.25f, -40, 2210.5f)}) {
+    for (float heading : {0.0f, 1.5707964f, 2.5f}) {
+      const struct {
+        float depth;
+        int third;
+        const char* passes;
+        float alpha;  // fog from 10 to 50: clear at 10, gone at 50; half the light's intensity
+      } cases[] = {{6, 1, "s29 D s1 D s2 D s0 s26 D s16 D s0 s0 ", 0.5f},
+                   {20, 1, "s29 D s1 D s2 D s0 s26 D s16 D s0 s0 ", 0.375f},
+                   {30, 0, "D ", 0.25f}};
+      for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "eye " << eye.x << " heading " << heading << " depth " << c.depth);
+        CMini3D::setCameraPosition(&eye);
+        CMini3D::setCameraAngles(&view);
+        CMini3D::setPosition(&gZeroVector);
+        const CVector at = eye.add(ahead.scaled(c.depth));
+        const CEulerAngles turn{0, heading, 0};
+        CMini3D::pushMatrix(&turn, &at);
+        gThirdTextureEnabled = c.third;
+        startLog();
+        gOrvexSet.renderPackets(&bumped, nullptr, 0, packets, 1);
+        EXPECT_EQ(log(), c.passes);
+        CMini3D::setFog(0, 0, 0, 10, 50);
+        CMini3D::enableFog();
+        gOrvexSet.projectorCount = 1;
+        gOrvexSet.projectors[0] = {&light, &light.projectorTexture, kBlendModeAdd};
+        gAlphas.clear();
+        gOrvexSet.renderMesh(&plain.base, v, 3, tri, 1);
+        gOrvexSet.projectorCount = 0;
+        ASSERT_EQ(gAlphas.size(), 1u);
+        EXPECT_NEAR(gAlphas[0], c.alpha, 1e-3f);
+        CMini3D::disableFog();
+        CMini3D::popMatrix();
+      }
+    }
+  }
+}
+
 // Boxes are in the frame of the drawing origin, 6 units ahead of the eye.
 TEST_F(SetMeshDraw, ProjectedHeightAndBoxVisibility) {
   const float flatMin[3] = {-1, 0, 9}, flatMax[3] = {1, 0, 11};
