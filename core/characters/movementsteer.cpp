@@ -67,7 +67,8 @@ void CCharacter::applyTurn() {
   if (turnAim.set && pendingYaw == turnAim.yaw) {
     CVector toAim = toOwnFrame(matrix, turnAim.point - position);
     toAim.y = 0;
-    if (lengthSquared(toAim) >= kReaimNearest * kReaimNearest) pendingYaw = clampAngle(headingOf(toAim), turnAim.budget);
+    if (lengthSquared(toAim) >= kReaimNearest * kReaimNearest)
+      pendingYaw = clampAngle(headingOf(toAim), turnAim.budget);
   }
   turnAim.set = false;
   if (pendingYaw == 0) return;
