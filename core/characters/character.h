@@ -187,6 +187,20 @@ class CCharacter : public CCharacterBase {
   void pruneIgnoredActors();
   // The motion's current name holds "noCollision": the motion places the character itself.
   bool motionIgnoresCollision();
+
+ private:
+  // The world point this frame's turn was aimed at, with the budget it was clamped to and the yaw
+  // it gave. The turn is decided before the frame's move and applied after it, so `applyTurn` aims
+  // it again from where the move left the character: a long frame's turn would otherwise lag its
+  // run and leave the character facing off its target. Lives from the decision to `applyTurn`.
+  struct STurnAim {
+    CVector point{0, 0, 0};
+    float budget = 0;
+    float yaw = 0;
+    bool set = false;
+  };
+  STurnAim turnAim;
+  void aimTurnAt(const CVector& worldPoint, float budget);
 };
 
 // Collision switched on or off for the character; switching it back on lists the characters it

@@ -25,6 +25,8 @@ constexpr float kAllyReach = 5.0f;
 constexpr float kAllyCone = 0.75f * kSteerPi;
 constexpr float kNudge = 4.0f;
 constexpr float kAllyWeight = 0.2f;
+// Nearer its aim point than this after its move, a character keeps the turn it decided before it.
+constexpr float kReaimNearest = 0.5f;
 
 float headingOf(const CVector& v) {
   CEulerAngles e;
@@ -44,15 +46,31 @@ bool isVectorNotTiny(const CVector& v) {
   return std::fabs(v.x) > 0.01f || std::fabs(v.y) > 0.01f || std::fabs(v.z) > 0.01f;
 }
 
+void CCharacter::aimTurnAt(const CVector& worldPoint, float budget) {
+  turnAim = STurnAim{worldPoint, budget, pendingYaw, true};
+}
+
 void CCharacter::turnTowards(const CVector& point) {
   if (turnBudget <= 0) return;
   const float heading = movementsteer::headingOf(movementsteer::toOwnFrame(matrix, point - position));
   pendingYaw = clampAngle(heading, turnBudget);
   controls.turn = std::clamp(pendingYaw / turnBudget, -1.0f, 1.0f);
+  aimTurnAt(point, turnBudget);
   turnBudget = 0;  // one turn a frame
 }
 
 void CCharacter::applyTurn() {
+  using namespace movementsteer;
+  // A turn aimed at a point faces it from where this frame's move ended, not from where it began,
+  // within the same budget. A yaw set since by other means (a fixed facing, a cancelled turn) is
+  // kept as it is, and so is the aim once the move has brought the character onto its point.
+  if (turnAim.set && pendingYaw == turnAim.yaw) {
+    CVector toAim = toOwnFrame(matrix, turnAim.point - position);
+    toAim.y = 0;
+    if (lengthSquared(toAim) >= kReaimNearest * kReaimNearest)
+      pendingYaw = clampAngle(headingOf(toAim), turnAim.budget);
+  }
+  turnAim.set = false;
   if (pendingYaw == 0) return;
   // The root displacement and the walk step keep their world direction through the turn.
   CVector rootWorld, stepWorld;
@@ -161,6 +179,9 @@ int CCharacter::steerToDestination(bool direct, float reachDistance) {
       heading = headingOf(d);
       pendingYaw = clampAngle(heading, budget);
       controls.turn = pendingYaw / budget;
+      CVector ahead;
+      matrix.transform(ahead, d);
+      aimTurnAt(position + ahead, budget);
     }
     const float off = std::fabs(heading);
     speed = off < kSteerPi / 4 ? 1.0f : off > kSteerPi / 2 ? 0.0f : 1 - (off - kSteerPi / 4) / (kSteerPi / 4);

@@ -509,6 +509,64 @@ TEST_F(Steering, AStandingAllyAheadIsNudgedAside) {
   EXPECT_FALSE(isVectorNotTiny(behind.nudgeVector));
 }
 
+// A frame's turn is decided before the frame's move and applied after it: it faces its point from
+// where the move ended, so a long frame's run leaves the character facing what it steered or
+// turned toward, as a short frame's does. A yaw set since by other means is applied as set, and a
+// move that ends on the point keeps the turn as decided.
+TEST_F(Steering, AFramesTurnFacesItsPointFromWhereTheMoveEnded) {
+  set.addBox({-100, -1, -100}, {100, 0, 100});
+  const CVector from(25, 0, -30);
+  const float off = 5 * kPi / 180;  // within a frame's turn at every rate
+  const CVector target = from + CVector(20 * std::sin(off), 0, 20 * std::cos(off));
+  auto bearing = [](const CMover& m, const CVector& p) {
+    CVector local;
+    m.matrix.transformTransposed(local, p - m.position);
+    return std::atan2(local.x, local.z);
+  };
+  for (float dt : {1.0f / 60, 1.0f / 30, 1.0f / 8, 1.0f / 5, 0.25f}) {
+    SCOPED_TRACE(dt);
+    // Steered as a creature is: the steering turns it, and it runs along its heading at the
+    // speed its controls ask for.
+    CMover steered;
+    steered.placeAt(from);
+    steered.turnBudget = 2 * kPi * dt;
+    steered.pathSearch.destination = target;
+    EXPECT_EQ(steered.steerToDestination(false, 0.1f), 0);
+    EXPECT_FLOAT_EQ(steered.controls.forward, 1.0f);
+    steered.moveWithCollision(steered.walkStep + CVector(0, 0, 8 * dt * steered.controls.forward));
+    steered.applyTurn();
+    EXPECT_GT(std::fabs(steered.position.z - from.z), 7 * dt);
+    EXPECT_NEAR(bearing(steered, target), 0.0f, 1e-4f);
+
+    CMover turned;
+    turned.placeAt(from);
+    turned.turnBudget = 2 * kPi * dt;
+    turned.turnTowards(target);
+    turned.moveWithCollision({0, 0, 8 * dt});
+    turned.applyTurn();
+    EXPECT_NEAR(bearing(turned, target), 0.0f, 1e-4f);
+  }
+  // A yaw set after the turn was decided is applied as it was set.
+  CMover m;
+  m.placeAt(from);
+  m.turnBudget = 0.5f;
+  m.turnTowards(target);
+  m.pendingYaw = -0.3f;
+  m.moveWithCollision({0, 0, 2});
+  m.applyTurn();
+  EXPECT_FLOAT_EQ(m.orientation.heading, -0.3f);
+  // A move that ends on the point: the turn as decided.
+  CMover onto;
+  onto.placeAt(from);
+  onto.turnBudget = 0.5f;
+  const CVector near = from + CVector(0.1f, 0, 2);
+  onto.turnTowards(near);
+  const float decided = onto.pendingYaw;
+  onto.moveWithCollision({0, 0, 2});
+  onto.applyTurn();
+  EXPECT_FLOAT_EQ(onto.orientation.heading, decided);
+}
+
 TEST_F(Steering, NoPathClearsTheSteering) {
   CMover m;
   m.placeAt({0, 0, 0});

@@ -4,6 +4,7 @@
 // both layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -183,6 +184,67 @@ TEST_F(Swarm, AClawThatHurtNothingSendsItBack) {
     EXPECT_EQ(swipesFromTheSpot, 0) << dt;
     EXPECT_GT(heroActor.landedHits(), hitsBefore) << dt;
     room.remove(s);
+  }
+}
+
+// A swarm that sees the hero just inside its claw's facing cone jumps while it still turns toward
+// him, and lands beside him facing him, whatever the frame rate, also when the jump starts in one
+// frame of 0.25 s. Played on through its cycle (evade, return, jump again), none of its landings
+// falls outside the cone, and each jump begun in the chase is followed by its claw (a jump begun
+// in the attack has started the evade that the landing then follows).
+TEST_F(Swarm, LandsFacingTheHeroAtEveryFrameRate) {
+  struct SRate {
+    const char* name;
+    float first, rest;
+  };
+  const SRate rates[] = {{"1/60 s", 1.0f / 60, 1.0f / 60},
+                         {"1/30 s", kDt, kDt},
+                         {"1/8 s", 1.0f / 8, 1.0f / 8},
+                         {"1/5 s", 1.0f / 5, 1.0f / 5},
+                         {"a 0.25 s frame", 0.25f, kDt}};
+  constexpr float kDegree = 3.14159265f / 180;
+  const CVector heroAt(-25, 0, 28);
+  for (const SRate& rate : rates) {
+    for (float offDegrees : {-4.5f, -2.5f, 3.0f, 4.5f}) {
+      SCOPED_TRACE(std::string(rate.name) + ", turned " + std::to_string(offDegrees) + " degrees off");
+      seedRandom(1234);
+      placeHero(heroAt);
+      const CVector at = heroAt + CVector(6.0f, 0, -6.0f);
+      CSwarm* s = spawn<CSwarm>(at, std::atan2(heroAt.x - at.x, heroAt.z - at.z) + offDegrees * kDegree);
+      turnHeroToward(s->position);
+      int landings = 0, outside = 0, chaseLandings = 0, clawed = 0, last = s->currentState();
+      bool jumpFromChase = false, awaitingClaw = false;
+      float worst = 0, dt = rate.first;
+      for (float t = 0; t < 8; t += dt, dt = rate.rest) {
+        stepAt(s, dt);
+        heroActor.hitPoints = heroActor.maxHitPoints;
+        const int now = s->currentState();
+        if (now == 5 && last != 5) jumpFromChase = s->goal == kGoalChase;
+        if (last == 5 && now != 5) {
+          CVector local;
+          s->matrix.transformTransposed(local, heroAt - s->position);
+          const float off = std::fabs(std::atan2(local.x, local.z));
+          worst = std::max(worst, off / kDegree);
+          landings++;
+          outside += off > 5 * kDegree ? 1 : 0;
+          chaseLandings += jumpFromChase ? 1 : 0;
+          awaitingClaw = jumpFromChase;
+        } else if (awaitingClaw && now == 6) {
+          clawed++;
+          awaitingClaw = false;
+        } else if (now == 1) {
+          awaitingClaw = false;  // ran off without clawing
+        }
+        last = now;
+      }
+      EXPECT_GE(landings, 2);
+      EXPECT_EQ(outside, 0) << "the worst landing " << worst << " degrees off";
+      EXPECT_GE(chaseLandings, 1);
+      EXPECT_EQ(clawed, chaseLandings);
+      room.remove(s);
+      gOrvexSet.activeActorCount = 0;
+      gOrvexSet.activeActors[0] = nullptr;
+    }
   }
 }
 

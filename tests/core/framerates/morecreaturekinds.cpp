@@ -120,7 +120,12 @@ void playSwarm(CFrameClock& clock, CFigures& f) {
     tallyAgainstTheHero(world, s, playClock, f, 30, attacks, tally);
     flying = std::min(flying, s->flyingCount());
   }
-  attackFigures(f, tally, attacks);
+  // Its jumps, strikes and hits a minute hold within about a tenth of the reference's: a landing
+  // beside the hero faces him at every rate, so no jump is lost to a claw that could not strike
+  // (at 1/5 s the misaimed landings had cost a quarter of them). Its hits an attack keep the
+  // common spread: at long frames the jump's strike window is met where the frame ends, nearer
+  // the hero.
+  attackFigures(f, tally, attacks, {}, SAttackSpread{.countShare = 0.12, .countTolerance = 1.5, .hitsTolerance = 0.34});
   f.must("members flying", flying, CSwarm::kMemberCount);
 }
 
@@ -274,16 +279,16 @@ void playCrabQueen(CFrameClock& clock, CFigures& f) {
 std::vector<SKind> moreCreatureKinds() {
   std::vector<SKind> kinds;
   kinds.push_back({"bat", 19, 21, playBat});
-  // At 1/5 s the swarm still jumps and lands its claws a little less often than at 1/30 s (over
-  // the eight seeds about 14 jumps a minute against 19, 0.6 hits a strike against 0.9), within
-  // the row's spread. Each goal step of its return (Relaxed, Attack, Chase, the jump) waits for a
-  // frame, as it does for a player at 5 frames a second. After a jump only the first goal step
-  // can claw (the next finds the evade timer the jump set running and falls back). At 1/5 s its
-  // jumps start turned farther off the hero (about 2 degrees on average against half a degree:
-  // a frame's turn is aimed from where that frame's run began), so more of them land beside the
-  // hero outside the claw's 5 degree facing cone (15 of 55 landings against none of 70). And an
-  // evade whose timer runs out within the attack range claws from there and falls short, at
-  // every rate.
+  // At 1/5 s the swarm jumps and claws about as often as at 1/30 s (over the eight seeds about 17
+  // jumps a minute against 19, 0.94 hits a strike against 0.88). Each goal step of its return
+  // (Relaxed, Attack, Chase, the jump) waits for a frame, as it does for a player at 5 frames a
+  // second. After a jump only the first goal step can claw (the next finds the evade timer the
+  // jump set running and falls back), so a landing must face the hero within the claw's 5 degree
+  // cone: a frame's turn faces its point from where that frame's run ended, and every landing
+  // does at every rate. Its jumps land a few more hits at long frames (0.64 a jump at 1/5 s
+  // against 0.4): the jump's strike window is met where the frame that spans it ends, nearer the
+  // hero. And an evade whose timer runs out within the attack range claws from there and falls
+  // short, at every rate.
   kinds.push_back({"swarm", 0, 3, playSwarm});
   kinds.push_back({"sentry gun", 0, 6, [](CFrameClock& c, CFigures& f) { playTurret(CTurret::kSentryGun, c, f); }});
   kinds.push_back(
