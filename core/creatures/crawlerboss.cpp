@@ -268,7 +268,7 @@ bool CCrawlerBoss::hitHeroAlong(const CVector& from, const CVector& to, float sp
                                 float amount) {
   CCharacter* h = hero();
   if (!h) return false;
-  const bool touched = alongStrikePath(from, to, sphereRadius, [&](const CVector& at) {
+  const bool touched = alongShotPath(from, to, sphereRadius, [&](const CVector& at) {
     CCollisionInfo query;
     query.setSphere(at, sphereRadius);
     query.ignoreActor(this);

@@ -441,15 +441,6 @@ struct SCreatureCalls {
 extern SCreatureCalls gCreatureCalls;
 void resetCreatureCalls();
 
-// A thrown strike (a chunk, a rock, a needle) tested along the path it flew this frame: spheres of
-// its radius no farther apart than half that radius. Spheres a whole width apart leave a waist
-// between each two, where a body the shot grazes is missed or met by where a frame happened to
-// end, so a shot that grazes the hero at one frame rate would pass him at another.
-template <class Touches>
-bool alongStrikePath(const CVector& from, const CVector& to, float radius, Touches touches) {
-  return alongShotPath(from, to, radius * 0.25f, touches);
-}
-
 // A point bound to one bone with weight 1 at the offset.
 SVertexBone singleBonePoint(int bone, const CVector& offset);
 

@@ -347,7 +347,7 @@ bool CParasite::strike(int code, const CVector& needleFrom) {
     return struck || bounced;
   };
   if (code == kNeedleStrike)
-    alongStrikePath(needleFrom, centre, kNeedleRadius, touches);
+    alongShotPath(needleFrom, centre, kNeedleRadius, touches);
   else
     touches(centre);
   if (!struck) return false;

@@ -69,6 +69,9 @@ class CRoachBoss : public CCreature {
   uint32_t shotEffect = 0;
   uint32_t hurtShotEffect = 0;
   uint32_t shotSound = 0;
+  // The hit id of the throw in flight, taken when it leaves: the next attack takes a new swing id
+  // while a hurt shot may still fly, and the shot that lands then must not spend that attack's id.
+  uint32_t shotHitId = 0;
 
   CRoachBoss();
   void process(float timeStep) override;

@@ -53,6 +53,7 @@ void CRoachBoss::launchShot() {
   const float wall = straightFlightTime(shotPosition, shotVelocity, kTraceTime);
   if (wall >= 0) shotLife = wall;
   shotAlive = 1;
+  shotHitId = swingId;
   if (shotSound && gSound.isPlaying(shotSound)) gSound.stopSfx(shotSound);
   stopEffect(&hurtShotEffect);
   stopEffect(&shotEffect);
@@ -100,6 +101,7 @@ bool CRoachBoss::shotHitTest(const CVector& from) {
   if (!h) return false;
   SDamage d =
       swingDamage(EDamageType::kGeneric, randomFloat(charge + 6.0f, charge + 12.0f), h->position - position, kHeroHitGore);
+  d.hitId = shotHitId;
   const bool touched = alongShotPath(from, shotPosition, kShotRadius, [&](const CVector& at) {
     CCollisionInfo query;
     query.setSphere(at, kShotRadius);

@@ -183,8 +183,7 @@ void CGrenade::update() {
   if (touches(position)) {
     fuse = -1.0f;
   } else {
-    // The walk spaces its points twice the radius it is given apart: half a unit.
-    alongShotPath(contactFrom, position, fireblast::kContactSpacing / 2, [&](const CVector& at) {
+    alongPathEvery(contactFrom, position, fireblast::kContactSpacing, [&](const CVector& at) {
       if (!touches(at)) return false;
       position = at;
       fuse = -1.0f;

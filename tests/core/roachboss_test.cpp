@@ -195,6 +195,35 @@ TEST_F(RoachBoss, TheHurtShotAfterALandedSphereStillHurts) {
   EXPECT_EQ(heroActor.landedHits(), 2);
 }
 
+// A hurt shot still in flight when the boss begins its next charge keeps the hit of its own throw:
+// it lands, and the charged sphere thrown after it lands too, however the frames fall.
+TEST_F(RoachBoss, AHurtShotInFlightLeavesTheNextSphereItsOwnHit) {
+  for (const float dt : kFrameTimes) {
+    SCOPED_TRACE(dt);
+    CRoachBoss* b = boss();
+    const int before = heroActor.landedHits();
+    // Shot before it reaches its first waypoint (27 from the hero), it raises its shield there.
+    SDamage shot = hit(EDamageType::kBullet, 10);
+    b->onDamage(&shot);
+    auto runUntilAt = [&](float seconds, auto done) {
+      for (float t = 0; t < seconds; t += dt) {
+        if (done()) return true;
+        stepAt(b, dt);
+      }
+      return bool(done());
+    };
+    ASSERT_TRUE(runUntilAt(10, [&] { return b->shotAlive && b->currentState() == CRoachBoss::kShieldDown; }));
+    ASSERT_TRUE(runUntilAt(3, [&] { return b->currentState() == CRoachBoss::kChargeStart; }));
+    ASSERT_TRUE(b->shotAlive) << "the hurt shot still flies as the charge begins";
+    ASSERT_TRUE(runUntilAt(3, [&] { return !b->shotAlive; }));
+    EXPECT_EQ(heroActor.landedHits(), before + 1);
+    ASSERT_TRUE(runUntilAt(5, [&] { return b->shotAlive && b->currentState() == CRoachBoss::kChargeThrow; }));
+    ASSERT_TRUE(runUntilAt(5, [&] { return !b->shotAlive; }));
+    EXPECT_EQ(heroActor.landedHits(), before + 2) << "the sphere lands with a hit of its own";
+    room.remove(b);
+  }
+}
+
 // Unhurt with hero 0 within 30 it charges, holds and throws the sphere from its body, the charge
 // back to 1: 7..13 on the hero. At 30.01 it stands at its waypoint in Attack and never charges.
 TEST_F(RoachBoss, ChargesWithinThirtyAndStandsBeyond) {

@@ -63,9 +63,47 @@ constexpr uint32_t kFurtherSeeds[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 // for its count to say more than which draws the frames met.
 constexpr int kBossPlays = 6;
 
+// A roach boss the player keeps shooting from where he stands, as a player fights one: a bullet
+// on its body every 1.5 s from the second second on, whether its shield is up or down. A hit with
+// its shield down makes it raise the shield at its next attack; a hit on the raised shield charges
+// the hurt shot. What lands on the hero is its one shot in flight, credited to the attack that
+// threw it (a hurt shot may still fly when the next charge begins).
+class CShotRoachBoss : public CRoachBoss {
+ public:
+  static constexpr float kFirstShot = 2.0f, kShotEvery = 1.5f, kBullet = 10.0f;
+  void process(float dt) override {
+    played += dt;
+    while (shooter && played >= nextShot) {
+      SDamage d;
+      d.init();
+      d.damageType = EDamageType::kBullet;
+      d.amount = kBullet;
+      d.push = position.subtract(shooter->position);
+      d.subType = 0;
+      d.hitPointLocal = CVector(0, 3, 1);
+      d.attacker = d.source = shooter;
+      onDamage(&d);
+      nextShot += kShotEvery;
+    }
+    const int before = currentState();
+    const CVector velocityBefore = shotVelocity;
+    flying = shotAlive ? thrownBy : nullptr;
+    CRoachBoss::process(dt);
+    const CVector turned = shotVelocity.subtract(velocityBefore);
+    if (shotAlive && (turned.x != 0 || turned.y != 0 || turned.z != 0))
+      thrownBy = before == kShieldDown || currentState() == kShieldDown ? "shield" : "throw";
+  }
+  COrvexActor* shooter = nullptr;
+  float played = 0, nextShot = kFirstShot;
+  // The attack whose shot flew at the start of the frame, and the attack that threw the last shot.
+  const char* flying = nullptr;
+  const char* thrownBy = nullptr;
+};
+
 SKind creature(const std::string& name, const char* demoClass, std::function<CCreature*(CCreatureWorld&)> make,
                std::map<int, const char*> attacks, float seconds, float from, float to, const char* mendedOn = "",
-               std::map<int, SAttackMust> musts = {}, int plays = 1) {
+               std::map<int, SAttackMust> musts = {}, int plays = 1,
+               std::function<const char*(CCreature*)> creditTo = {}) {
   return {name, from, to,
           [=](CFrameClock& clock, CFigures& f) {
             SAttackTally tally;
@@ -78,7 +116,9 @@ SKind creature(const std::string& name, const char* demoClass, std::function<CCr
               world.placeHero(CVector(-12, 0, 4));
               CCreature* c = make(world);
               world.turnHeroToward(c->position);
-              tallyAgainstTheHero(world, c, playClock, f, seconds, attacks, tally);
+              tallyAgainstTheHero(world, c, playClock, f, seconds, attacks, tally,
+                                  creditTo ? std::function<const char*()>([&] { return creditTo(c); })
+                                           : std::function<const char*()>());
             }
             attackFigures(f, tally, attacks, musts);
           },
@@ -181,25 +221,27 @@ std::vector<SKind> creatureKinds() {
        {CBeastBoss::kStateLeapBite, "leap bite"},
        {CBeastBoss::kStateLeapVolley, "leap volley"}},
       40, 0.5f, 3, "", {}, kBossPlays));
-  // The roach boss 20 from the hero, facing him: its claw, its shield and its charged throw.
+  // The roach boss 14 from the hero, facing him, so that each waypoint of its track lies within
+  // the 30 of its charge, and shot at as a player shoots it: its shield (read from its raise, with
+  // the hurt shot that ends it) and its charge and throw (read from the charge's start). No request
+  // of its own leads to its spare attack motion (state 3), so it has no claw to count.
   kinds.push_back(creature(
       "roach boss", nullptr,
-      [](CCreatureWorld& w) {
+      [](CCreatureWorld& w) -> CCreature* {
         EXPECT_TRUE(breakabletest::cacheEffects(
             {"lightningSphere.fx", "hurtProjectile.fx", "absorb.fx", "shield.fx", "lightningSphereGreen.fx"}));
         w.writeCreature(tools::demoRoachBoss());
         w.folder.writeHero();
         w.heroActor.model.setModelName("hero");
         w.heroActor.model.preCache();
-        tools::STexImage white;
-        white.format = 3;
-        white.width = white.height = 4;
-        white.colours.assign(16, 0xFFFFFFFFu);
-        EXPECT_TRUE(tools::writeTexFile(w.folder.dir / "art/white.tex", white));
-        return w.spawn<CRoachBoss>(CVector(-12, 0, 24), 3.1415927f);
+        writeWhite(w);
+        CShotRoachBoss* b = w.spawn<CShotRoachBoss>(CVector(-12, 0, 18), 3.1415927f);
+        b->shooter = &w.heroActor;
+        return b;
       },
-      {{CRoachBoss::kSpareAttack, "claw"}, {CRoachBoss::kShieldUp, "shield"}, {CRoachBoss::kChargeThrow, "throw"}}, 40,
-      0.5f, 3, "", {}, kBossPlays));
+      {{CRoachBoss::kShieldRaise, "shield"}, {CRoachBoss::kChargeStart, "throw"}}, 40, 0.5f, 3, "",
+      {{CRoachBoss::kChargeStart, {1, -1}}}, kBossPlays,
+      [](CCreature* c) { return static_cast<CShotRoachBoss*>(c)->flying; }));
   // The dog boss 20 from the hero: its throws, claws and beam.
   kinds.push_back(creature(
       "dog boss", nullptr,
