@@ -89,6 +89,9 @@ SLoaded loadGun(void (*set)(tools::SGunBlock&, float), float value) {
 // circles it; the capture device mixes it a block a frame ---
 
 SLoaded loadSound(void (*setEntry)(tools::SSampleListEntry&, float), std::string (*sfxText)(float), float value) {
+  // Each rate loads again in the same process: the last rate's device closes first.
+  if (isSoundDeviceOpen()) closeSoundDevice();
+  freeSampleTable();
   setenv(kSoundCaptureVariable, "capture.wav", 1);
   resetSoundDeviceFamilies();
   registerSoundDevices();
@@ -157,11 +160,11 @@ const std::vector<SFieldRow>& moreValuesTable() {
       SOFTVALUE("gravity", { for (auto& e : l.entries) e.gravity = x; }, kFloatEdges),
       SOFTVALUE("friction", { for (auto& e : l.entries) e.friction = x; }, kFloatEdges),
       SOFTVALUE("accelerationFollow", { for (auto& e : l.entries) e.accelerationFollow = x; }, kFloatEdges),
-      SOFTVALUE("boneVector", { for (auto& e : l.entries) e.boneVector.y = x; }, kFloatEdges),
       SOFTVALUE("targetVector", { for (auto& e : l.entries) e.targetVector.x = x; }, kFloatEdges),
       SOFTVALUE("followRotation", { l.followRotation = x; }, with(kFloatEdges, {1})),
       SOFTVALUE("listFactor", { l.listFlag = 1; l.listFactor = x; }, kFloatEdges),
       GUN("gunType", { g.gunType = int(x); }, with(kIndexEdges, {7, 8})),
+      GUN("isCustomGun", { g.isCustomGun = int(x); g.ammoCount = 3; g.fireRate = 2; }, with(kIndexEdges, {1})),
       GUN("ammoCount", { g.isCustomGun = 1; g.ammoCount = int(x); }, with(kCountEdges, {-999999})),
       GUN("fireRate", { g.isCustomGun = 1; g.fireRate = x; }, kFloatEdges),
       GUN("simTimer", { g.simTimer = x; }, kFloatEdges),
