@@ -14,7 +14,9 @@
 class CCharacter;
 class COrvexActor;
 namespace tools {
+struct SCharacterBlock;
 struct SPlaced;
+struct SSkbSkeleton;
 struct SSoftBodyValuesList;
 }  // namespace tools
 
@@ -72,6 +74,10 @@ void supplyActorFiles();
 // second.
 SLoaded loadPickup(const char* className, int32_t version, const std::string& block);
 tools::SPlaced pickupPlace();
+// The hero of the demo in the demo hall, loaded from his block (the setter's), walking to and fro
+// and shot once a second; gHeroSkeletonChange, when set, changes his skeleton first.
+SLoaded loadHero(void (*set)(tools::SCharacterBlock&, int32_t&, float), float value);
+extern std::function<void(tools::SSkbSkeleton&)> gHeroSkeletonChange;
 SLoaded loadSoftBody(void (*set)(tools::SSoftBodyValuesList&, float), float value);
 std::string readFile(const std::string& path);
 

@@ -21,6 +21,7 @@
 #include "tools/lib/smbcrate.h"
 #include "tools/lib/smbwriter.h"
 #include "tools/lib/samplelistwriter.h"
+#include "tools/lib/skbwriter.h"
 #include "tools/lib/softbodywriter.h"
 #include "tools/lib/wavwriter.h"
 
@@ -145,6 +146,31 @@ SLoaded loadSound(void (*setEntry)(tools::SSampleListEntry&, float), std::string
      return loadSound(nullptr, [](float x) { return tools::buildSfxFile({before, key " = " + tools::blockNumber(x)}); }, v); \
    }}
 
+// --- Motions: every motion of the hero's skeleton holding the value, the hero walking to and fro ---
+
+SLoaded loadMotion(void (*set)(tools::SSkbMotion&, float), float value) {
+  gHeroSkeletonChange = [set, value](tools::SSkbSkeleton& skeleton) {
+    for (tools::SSkbMotion& m : skeleton.motions) set(m, value);
+  };
+  SLoaded run = loadHero([](tools::SCharacterBlock&, int32_t&, float) {}, value);
+  gHeroSkeletonChange = nullptr;
+  CCharacter* hero = static_cast<CCharacter*>(gMission.findActor("v"));
+  if (!hero) abort();
+  const auto heroFinite = run.finite;
+  // The motion's own clock as well as what it moves.
+  run.finite = [hero, heroFinite] {
+    const CMotionController& m = hero->model;
+    return heroFinite() && std::isfinite(m.currentFrame) && std::isfinite(m.previousFrame) &&
+           std::isfinite(m.tweenFraction) && std::isfinite(m.tweenRate);
+  };
+  return run;
+}
+
+#define MOTION(field, set, values)                                                                 \
+  {"motion", "hero.skl", field, values, EOutcome::kFinite, [](float v) {                           \
+     return loadMotion([](tools::SSkbMotion& m, float x) set, v);                                  \
+   }}
+
 #define GUN(field, set, values)                                                                    \
   {"gun block", "values.mis", field, values, EOutcome::kFinite, [](float v) {                      \
      return loadGun([](tools::SGunBlock& g, float x) set, v);                                      \
@@ -169,6 +195,9 @@ const std::vector<SFieldRow>& moreValuesTable() {
       GUN("fireRate", { g.isCustomGun = 1; g.fireRate = x; }, kFloatEdges),
       GUN("simTimer", { g.simTimer = x; }, kFloatEdges),
       GUN("weaponState", { g.weaponState = int(x); }, with(kIndexEdges, {3})),
+      MOTION("rate", { m.rate = x; }, with(kFloatEdges, {15})),
+      MOTION("frame count", { m.frameCount = int(x); }, with(kCountEdges, {2})),
+      MOTION("end frame", { m.endFrame = int(x); }, with(kCountEdges, {2})),
       TABLE("refDist", { e.refDist = x; }, with(kTextFloatEdges, {20})),
       TABLE("minDist", { e.minDist = x; }, with(kTextFloatEdges, {5})),
       TABLE("maxDist", { e.maxDist = x; }, with(kTextFloatEdges, {3})),
@@ -181,6 +210,7 @@ const std::vector<SFieldRow>& moreValuesTable() {
   return rows;
 }
 
+#undef MOTION
 #undef TABLE
 #undef SFX
 #undef SFXAFTER

@@ -1165,7 +1165,7 @@ EOutcome expectedFor(const SFieldRow& row, float value) {
   // A binary file holds any float: there the row's outcome stands for every value.
   const bool unreadableIsFatal = strcmp(row.file, "herovalues.sbv") != 0 && strcmp(row.file, "test.bst") != 0 &&
                                  strcmp(row.file, "values.scb") != 0 && strcmp(row.file, "GAME0001.SAV") != 0 &&
-                                 strcmp(row.file, "tone.sfx") != 0;
+                                 strcmp(row.file, "tone.sfx") != 0 && strcmp(row.file, "hero.skl") != 0;
   return std::isfinite(value) || !unreadableIsFatal ? row.expected : EOutcome::kRefused;
 }
 
@@ -1701,9 +1701,16 @@ SLoaded loadBat(void (*set)(tools::SBatBlock&, float), float value) {
 
 // The demo hero loaded from his block with the value in one field, set up as a level's reset does
 // and played as hero 0: he runs back and forth and is shot once a second.
+std::function<void(tools::SSkbSkeleton&)> gHeroSkeletonChange;
+
 SLoaded loadHero(void (*set)(tools::SCharacterBlock&, int32_t&, float), float value) {
   auto run = std::make_shared<SCreatureRun>();
   run->folder.writeHero();
+  if (gHeroSkeletonChange) {
+    tools::SSkbSkeleton skeleton = tools::makeHeroSkeleton();
+    gHeroSkeletonChange(skeleton);
+    run->folder.writeSkeleton("hero.skb", skeleton);
+  }
   supplyActorFiles();
   herogunfiles::write(run->folder.dir);
   setfixture::loadSet(tools::makeDemoSet());
