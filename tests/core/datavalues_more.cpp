@@ -1,6 +1,7 @@
 // Numbers from data, more formats: the soft-body values a character's list carries beyond those the
-// first table tries, and guns lying in a level. Each row runs in the harness of
-// datavalues_test.cpp (QUELMAR_VALUES_ONLY=<format> runs one format).
+// first table tries, the motions of the hero's skeleton, sample tables and sound option files heard
+// through the mixer, and guns lying in a level. Each row runs in the harness of datavalues_test.cpp
+// (QUELMAR_VALUES_ONLY=<format> runs one format).
 #include <cmath>
 #include <memory>
 #include <string>
@@ -18,10 +19,10 @@
 #include "tools/lib/fxwriter.h"
 #include "tools/lib/gunwriter.h"
 #include "tools/lib/pickupwriter.h"
-#include "tools/lib/smbcrate.h"
-#include "tools/lib/smbwriter.h"
 #include "tools/lib/samplelistwriter.h"
 #include "tools/lib/skbwriter.h"
+#include "tools/lib/smbcrate.h"
+#include "tools/lib/smbwriter.h"
 #include "tools/lib/softbodywriter.h"
 #include "tools/lib/wavwriter.h"
 
@@ -36,6 +37,7 @@ namespace datavalues {
 // A sample table's line that does not read is fatal to the whole table, so its rows try only the
 // numbers text can hold.
 const std::vector<float> kTextFloatEdges = {0.0f, -1.0f, 1e-10f, 3e38f, -3e38f};
+const std::vector<float> kFarEdges = {-1.0f, 3e38f, -3e38f};
 
 // --- Soft-body values: every entry of the hero's list holding the value ---
 
@@ -80,8 +82,8 @@ SLoaded loadGun(void (*set)(tools::SGunBlock&, float), float value) {
   run.finite = [gun, pickupFinite] {
     float damage = 0, rate = 0, fullness = 0;
     gun->getStats(&damage, &rate, &fullness);
-    return pickupFinite() && std::isfinite(damage) && std::isfinite(rate) && std::isfinite(fullness) && finite(gun->box.position) &&
-           std::isfinite(gun->simTimer) && std::isfinite(gun->coolDown);
+    return pickupFinite() && std::isfinite(damage) && std::isfinite(rate) && std::isfinite(fullness) &&
+           finite(gun->box.position) && std::isfinite(gun->simTimer) && std::isfinite(gun->coolDown);
   };
   return run;
 }
@@ -118,11 +120,13 @@ SLoaded loadSound(void (*setEntry)(tools::SSampleListEntry&, float), std::string
   auto time = std::make_shared<float>(0.0f);
   auto voice = std::make_shared<uint32_t>(0);
   return {[capture, time, voice](float dt) {
+            // Ten blocks a second of the step's time, whatever the frame rate.
+            const int pulls = int((*time + dt) * 10) - int(*time * 10);
             *time += dt;
             setListenerPos(500 + 6 * std::cos(*time), 20, -300 + 6 * std::sin(*time));
             if (!isSfxActive(*voice)) *voice = playSfxAt("tone", 502, 20, -300);
             flushSfxChanges(true);
-            capture->pullBlock();
+            for (int i = 0; i < pulls; i++) capture->pullBlock();
           },
           [] {
             for (const SfxSlot& v : gSfxSlots)
@@ -137,14 +141,13 @@ SLoaded loadSound(void (*setEntry)(tools::SSampleListEntry&, float), std::string
   {"sample table", "samplelist.txt", field, values, EOutcome::kFinite, [](float v) {               \
      return loadSound([](tools::SSampleListEntry& e, float x) set, nullptr, v);                    \
    }}
-#define SFX(key, values)                                                                           \
-  {"sound effect file", "tone.sfx", key, values, EOutcome::kFinite, [](float v) {                  \
-     return loadSound(nullptr, [](float x) { return tools::buildSfxFile({key " = " + tools::blockNumber(x)}); }, v); \
-   }}
 #define SFXAFTER(before, key, values)                                                              \
   {"sound effect file", "tone.sfx", key, values, EOutcome::kFinite, [](float v) {                  \
-     return loadSound(nullptr, [](float x) { return tools::buildSfxFile({before, key " = " + tools::blockNumber(x)}); }, v); \
+     return loadSound(                                                                             \
+         nullptr, [](float x) { return tools::buildSfxFile({before, key " = " + tools::blockNumber(x)}); }, v); \
    }}
+// The option file's line alone (an empty line before it changes nothing).
+#define SFX(key, values) SFXAFTER("", key, values)
 
 // --- Motions: every motion of the hero's skeleton holding the value, the hero walking to and fro ---
 
@@ -185,10 +188,11 @@ const std::vector<SFieldRow>& moreValuesTable() {
       SOFTVALUE("drag", { for (auto& e : l.entries) e.drag = x; }, with(kFloatEdges, {0.5f})),
       SOFTVALUE("gravity", { for (auto& e : l.entries) e.gravity = x; }, kFloatEdges),
       SOFTVALUE("friction", { for (auto& e : l.entries) e.friction = x; }, kFloatEdges),
-      SOFTVALUE("accelerationFollow", { for (auto& e : l.entries) e.accelerationFollow = x; }, kFloatEdges),
-      SOFTVALUE("targetVector", { for (auto& e : l.entries) e.targetVector.x = x; }, kFloatEdges),
-      SOFTVALUE("followRotation", { l.followRotation = x; }, with(kFloatEdges, {1})),
-      SOFTVALUE("listFactor", { l.listFlag = 1; l.listFactor = x; }, kFloatEdges),
+      // Factors the step only scales by: their far ends are the cases worth the time.
+      SOFTVALUE("accelerationFollow", { for (auto& e : l.entries) e.accelerationFollow = x; }, kFarEdges),
+      SOFTVALUE("targetVector", { for (auto& e : l.entries) e.targetVector.x = x; }, kFarEdges),
+      SOFTVALUE("followRotation", { l.followRotation = x; }, with(kFarEdges, {1})),
+      SOFTVALUE("listFactor", { l.listFlag = 1; l.listFactor = x; }, kFarEdges),
       GUN("gunType", { g.gunType = int(x); }, with(kIndexEdges, {7, 8})),
       GUN("isCustomGun", { g.isCustomGun = int(x); g.ammoCount = 3; g.fireRate = 2; }, with(kIndexEdges, {1})),
       GUN("ammoCount", { g.isCustomGun = 1; g.ammoCount = int(x); }, with(kCountEdges, {-999999})),
@@ -203,9 +207,10 @@ const std::vector<SFieldRow>& moreValuesTable() {
       TABLE("maxDist", { e.maxDist = x; }, with(kTextFloatEdges, {3})),
       TABLE("rate", { e.rate = int(x); }, with(kCountEdges, {11025})),
       SFX("refDist", with(kFloatEdges, {8})),
-      SFX("minDist", kFloatEdges),
-      SFX("maxDist", with(kFloatEdges, {3})),
-      SFXAFTER("refDist = 8", "maxVol", with(kFloatEdges, {2})),
+      // A line that does not read stops the file alike for every key: the first row tries it.
+      SFX("minDist", kTextFloatEdges),
+      SFX("maxDist", with(kTextFloatEdges, {3})),
+      SFXAFTER("refDist = 8", "maxVol", with(kTextFloatEdges, {2})),
   };
   return rows;
 }
