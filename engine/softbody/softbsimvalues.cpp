@@ -29,7 +29,7 @@ SSoftBsimValuesList* findList(SSoftBsimValuesFileList& set, const char* listName
 
 void SSoftBsimValues::checkRanges(int read, const char* source) {
   struct SField {
-    int index;  // in the line, as kFieldNames
+    int index;  // in the line, as kFields of load
     const char* key;
     float* value;
     bool mass;
