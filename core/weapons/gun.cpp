@@ -9,6 +9,7 @@
 #include "core/state/propexchange.h"
 #include "core/weapons/sonic.h"
 #include "engine/base/cnumbers.h"
+#include "engine/base/fatal.h"
 #include "engine/base/globvar.h"
 #include "engine/base/newmsg.h"
 #include "engine/model/model.h"
@@ -93,6 +94,10 @@ void CGun::exchangeProperties() {
   // Blocks of the first layout end with the weapon's keys: they set up as a machinegun.
   if (gGunType.loadVersionValue >= 2) {
     exchangeInt(&gunType, "gunType");
+    // The set-up refuses a kind the table lacks; whoever edits the file learns where it is.
+    if (isExchangeLoading() && !findGunKind(gunType))
+      debugPrintf("%s: gunType of CGun \"%s\" cannot take \"%d\": no gun is of that kind\n",
+                  gExchangeSource ? gExchangeSource : "(no file)", name, gunType);
     exchangeInt(&isCustomGun, "isCustomGun");
   }
 }

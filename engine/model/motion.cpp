@@ -1,5 +1,6 @@
 #include "engine/model/motion.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <strings.h>
@@ -137,6 +138,10 @@ void SMotion::loadBinary(CInStream* stream, const char* source) {
   readMotionBytes(stream, name, kMotionFileNameSize, source, "motion name");
   name[kMotionFileNameSize - 1] = 0;
   readMotionBytes(stream, &rate, 4, source, "rate");
+  // Frames advanced per second of the step: a rate below 0 runs the motion's clock backwards off
+  // the float's range, and one beyond every number never ends.
+  if (!(rate >= 0) || std::isinf(rate))
+    FATAL("%s - %s: rate of motion \"%s\" cannot be \"%g\" frames per second", kWho, source, name, double(rate));
   state = readMotionInt(stream, source, "state");
   frameCount = readMotionInt(stream, source, "frame count");
   endFrame = readMotionInt(stream, source, "end frame");

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -25,6 +26,33 @@ SSoftBsimValuesList* findList(SSoftBsimValuesFileList& set, const char* listName
 }
 
 }  // namespace
+
+void SSoftBsimValues::checkRanges(int read, const char* source) {
+  struct SField {
+    int index;  // in the line, as kFields of load
+    const char* key;
+    float* value;
+    bool mass;
+  };
+  const SField fields[] = {{1, "targetStrength", &targetStrength, false}, {2, "drag", &drag, false},
+                           {3, "gravity", &gravity, false},               {11, "radius", &radius, false},
+                           {12, "baseMass", &baseMass, true},             {13, "tipMass", &tipMass, true},
+                           {14, "friction", &friction, false}};
+  const char* file = source ? source : "(no file)";
+  for (const SField& f : fields) {
+    if (f.index >= read) continue;
+    float& v = *f.value;
+    if (f.mass && !(v > 0))
+      debugPrintf("%s: %s of soft-body entry \"%s\" cannot take \"%g\": a body that moves the point needs a mass "
+                  "above 0\n", file, f.key, name, double(v));
+    if (std::fabs(v) > kMaxSoftBsimMagnitude) {
+      const float held = std::copysign(kMaxSoftBsimMagnitude, v);
+      debugPrintf("%s: %s of soft-body entry \"%s\" cannot take \"%g\": beyond %g, %g is used\n", file, f.key, name,
+                  double(v), double(kMaxSoftBsimMagnitude), double(held));
+      v = held;
+    }
+  }
+}
 
 void SSoftBsimValues::load(CInStream* stream, const char* source) {
   static const char* const kFields[] = {"boneIndex", "targetStrength", "drag",         "gravity",  "damping",
@@ -53,6 +81,7 @@ void SSoftBsimValues::load(CInStream* stream, const char* source) {
     baseSphere = uint8_t(base);
   }
   if (read < 0) read = 0;
+  checkRanges(read, source);
   if (read >= expected) {
     skipLines(stream, 1);
     return;

@@ -15,6 +15,10 @@ constexpr int kMaxSoftBsimValuesLists = 15;
 constexpr int kMaxSoftBsimValuesSets = 10;
 
 // One simulated bone.
+// The largest magnitude of a body's forces, drag, friction, masses and radius: far beyond any body,
+// well short of where the step's sums of their products overflow at a low frame rate.
+constexpr float kMaxSoftBsimMagnitude = 10000.0f;
+
 struct SSoftBsimValues {
   char name[30];
   int32_t boneIndex;
@@ -36,6 +40,9 @@ struct SSoftBsimValues {
   // Reads the entry's values line in the version of the values file being read; a line that falls
   // short is told in the log with its file (source) and the first field it does not give.
   void load(CInStream* stream, const char* source = nullptr);
+  // Of the first `read` fields, names the masses that are not above 0 and holds the forces' and
+  // sizes' magnitudes to kMaxSoftBsimMagnitude, with the file (source) in the log.
+  void checkRanges(int read, const char* source);
 };
 
 // One values list (one soft-body state).

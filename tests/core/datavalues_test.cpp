@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "actorfixture.h"
+#include "datavalues.h"
 #include "core/actors/boxactor.h"
 #include "core/actors/chain.h"
 #include "core/actors/curtain.h"
@@ -101,33 +102,6 @@
 #include "wincore/winsave.h"
 
 namespace datavalues {
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
-
-// The edges a float field's text can hold, and those of a byte and of a count.
-const std::vector<float> kFloatEdges = {0.0f, -1.0f, 1e-10f, 3e38f, -3e38f, kNaN, kInf};
-const std::vector<float> kByteEdges = {0.0f, 255.0f};
-const std::vector<float> kCountEdges = {0.0f, -1.0f, 2147483520.0f};
-
-enum class EOutcome { kFinite, kRefused };
-
-// What one loaded value offers the harness: the step of one frame, and whether everything the step
-// moves is finite.
-struct SLoaded {
-  std::function<void(float dt)> step;
-  std::function<bool()> finite;
-};
-
-struct SFieldRow {
-  const char* format;  // the kind of file
-  const char* file;    // its name as the loader is given it
-  const char* field;   // the key or column the value goes to
-  std::vector<float> values;
-  EOutcome expected;
-  // Writes a file holding the value into the current folder and loads it as play does.
-  std::function<SLoaded(float value)> load;
-};
 
 bool finite(const CVector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -565,11 +539,6 @@ SLoaded loadSave(int line, int part, float value, bool whole) {
 #define SAVEWHOLE(field, line, part, values, outcome)                                            \
   {"save file", "GAME0001.SAV", field, values, outcome, [](float v) { return loadSave(line, part, v, true); }}
 
-std::vector<float> with(std::vector<float> a, std::initializer_list<float> more) {
-  a.insert(a.end(), more);
-  return a;
-}
-
 const std::vector<SFieldRow>& fieldTable() {
   static const std::vector<SFieldRow> rows = {
       {"soft-body values list", "herovalues.sbv", "accelerationResponse", with(kByteEdges, {60, 61}), EOutcome::kFinite,
@@ -977,10 +946,6 @@ SLoaded loadSetLight(void (*set)(tools::SBstLight&, float), float value) {
 #define LITEBULB(field, setup, values, outcome)                                                  \
   {"light bulb block", "values.mis", field, values, outcome, [](float v) { return loadLiteBulb(setup, v); }}
 
-// The edges of an int that names a floor or a kind rather than counting: both ends of what a float
-// carries exactly.
-const std::vector<float> kIndexEdges = {0.0f, -1.0f, 2147483520.0f, -2147483648.0f};
-
 const std::vector<SFieldRow>& actorBlockTable() {
   static const std::vector<SFieldRow> rows = {
       TRIGGER("triggerSize", [](tools::STriggerBlock& b, float x) { b.width = x; }, with(kFloatEdges, {4}),
@@ -1114,7 +1079,6 @@ const std::vector<SFieldRow>& actorBlockTable() {
 
 
 // Tables defined further down, each listed by its block as the program starts.
-using TableOf = const std::vector<SFieldRow>& (*)();
 std::vector<TableOf>& laterTables() {
   static std::vector<TableOf> tables;
   return tables;
@@ -1194,12 +1158,14 @@ std::string lastLineWith(const std::string& text, const char* mark) {
 
 // The outcome a value should have. Text formats take no "nan" or "inf": where a value that does
 // not read is fatal (actor blocks, effect records) they are refused; the soft-body values list
-// leaves such a field unset, a script line that does not read stops the script and a save that
-// does not read is not loaded, and the step must still stay finite. Every other value has the row's.
+// leaves such a field unset, a script line that does not read stops the script, a save that does
+// not read is not loaded and neither is a sound whose option file does not, and the step must still
+// stay finite. Every other value has the row's.
 EOutcome expectedFor(const SFieldRow& row, float value) {
   // A binary file holds any float: there the row's outcome stands for every value.
   const bool unreadableIsFatal = strcmp(row.file, "herovalues.sbv") != 0 && strcmp(row.file, "test.bst") != 0 &&
-                                 strcmp(row.file, "values.scb") != 0 && strcmp(row.file, "GAME0001.SAV") != 0;
+                                 strcmp(row.file, "values.scb") != 0 && strcmp(row.file, "GAME0001.SAV") != 0 &&
+                                 strcmp(row.file, "tone.sfx") != 0 && strcmp(row.file, "hero.skl") != 0;
   return std::isfinite(value) || !unreadableIsFatal ? row.expected : EOutcome::kRefused;
 }
 
@@ -1735,9 +1701,16 @@ SLoaded loadBat(void (*set)(tools::SBatBlock&, float), float value) {
 
 // The demo hero loaded from his block with the value in one field, set up as a level's reset does
 // and played as hero 0: he runs back and forth and is shot once a second.
+std::function<void(tools::SSkbSkeleton&)> gHeroSkeletonChange;
+
 SLoaded loadHero(void (*set)(tools::SCharacterBlock&, int32_t&, float), float value) {
   auto run = std::make_shared<SCreatureRun>();
   run->folder.writeHero();
+  if (gHeroSkeletonChange) {
+    tools::SSkbSkeleton skeleton = tools::makeHeroSkeleton();
+    gHeroSkeletonChange(skeleton);
+    run->folder.writeSkeleton("hero.skb", skeleton);
+  }
   supplyActorFiles();
   herogunfiles::write(run->folder.dir);
   setfixture::loadSet(tools::makeDemoSet());

@@ -1,8 +1,26 @@
 #include "tools/lib/samplelistwriter.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "tools/lib/blocktext.h"
+
 namespace tools {
+
+namespace {
+
+// Whole numbers and simple fractions as fixed text, so the text does not depend on the locale; any
+// other value (a tiny one, a huge one, not a number) as the C locale's shortest form.
+std::string distanceText(float v) {
+  const double thousandths = double(v) * 1000.0;
+  if (!std::isfinite(v) || std::fabs(v) >= 1e6f || thousandths != std::floor(thousandths) || v < 0)
+    return blockNumber(v);
+  char text[32];
+  snprintf(text, sizeof text, "%d.%03d", int(v), int(thousandths) % 1000);
+  return text;
+}
+
+}  // namespace
 
 SSampleListEntry describeWav(const std::string& name, const SWavFormat& format, size_t valueCount) {
   SSampleListEntry e;
@@ -22,10 +40,7 @@ std::string buildSampleList(const std::vector<SSampleListEntry>& entries, int co
     snprintf(line, sizeof line, "%d, %d, %d, %d, %d, %d, %d, %d, %d\n", e.type, e.bits, e.channels, e.rate, e.length,
              e.loop, e.cacheKind, e.dataOffset, e.priority);
     out += line;
-    // Whole numbers and simple fractions only, so the text does not depend on the locale.
-    snprintf(line, sizeof line, "%d.%03d, %d.%03d, %d.%03d\n", int(e.refDist), int(e.refDist * 1000) % 1000,
-             int(e.minDist), int(e.minDist * 1000) % 1000, int(e.maxDist), int(e.maxDist * 1000) % 1000);
-    out += line;
+    out += distanceText(e.refDist) + ", " + distanceText(e.minDist) + ", " + distanceText(e.maxDist) + "\n";
   }
   return out;
 }
