@@ -34,6 +34,8 @@ constexpr float kGuardDistance = 30.0f;
 constexpr float kGravityScale = 4.0f;
 constexpr float kReachWidth = 2.0f, kReachHeight = 3.0f;
 constexpr float kChargeAhead = 7.0f;  // the charge's end, beyond hero 0 along z
+// The most states one frame runs: a return to the post, the attack it chooses, and that run.
+constexpr int kStatesAFrame = 3;
 constexpr float kStrikeRadius = 2.0f;
 constexpr float kProjectileRadius = 2.0f;
 constexpr float kProjectileLife = 1.5f;
@@ -214,9 +216,24 @@ bool CDogBoss::atPoint(const CVector& point) {
   return isPointInReach(point, dogboss::kReachWidth, dogboss::kReachHeight);
 }
 
+// A state the boss enters in a frame runs its rule in that frame too, where that rule spends the
+// frame's time (the wait at the post, the first stretch of a run): left to the next frame, each
+// change would cost a whole frame, and the cycle would stretch with the frame time (a fifth of a
+// second a change at 5 frames a second). The strikes, throws and beam wait for the motions they
+// ask for, so the frame stops there; and the boss runs only once a frame.
 void CDogBoss::think(int m, float dt) {
   updateVictim();
   if (!victim) return;
+  bool ran = false;
+  for (int pass = 0; pass < dogboss::kStatesAFrame; pass++) {
+    const int32_t before = bossState;
+    thinkState(m, dt, ran);
+    const bool runs = bossState == kCharge || bossState == kBackOff;
+    if (bossState == before || !(bossState == kAtPost || (runs && !ran))) break;
+  }
+}
+
+void CDogBoss::thinkState(int m, float dt, bool& ran) {
   switch (bossState) {
     case kAtPost: {
       if (m != kStand) requestState(kStand);
@@ -232,6 +249,7 @@ void CDogBoss::think(int m, float dt) {
       break;
     }
     case kCharge: {
+      ran = true;
       position = position + chargeVelocity * dt;
       chargeTravelled += chargeVelocity.length() * dt;
       // Arrival, or the whole way travelled: a boss that does not face along z never arrives.
@@ -240,6 +258,7 @@ void CDogBoss::think(int m, float dt) {
       break;
     }
     case kBackOff:
+      ran = true;
       position = position + chargeVelocity * dt;
       if (atPoint(homePosition)) {
         bossState = kAtPost;

@@ -121,6 +121,8 @@ class CDogBoss : public CCreature {
  private:
   void stepBeam(float timeStep);
   void startBackOff(float speed);
+  // One state's rule; `ran` tells and records whether a run has moved the boss this frame.
+  void thinkState(int m, float timeStep, bool& ran);
   void chooseAttack();
   void endCharge();
   void releaseGuardians();
