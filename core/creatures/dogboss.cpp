@@ -114,6 +114,7 @@ bool CDogBoss::setup(char* errorText, CStrList* messages) {
   hurtFlash = 0;
   makeBossFlashMaterial(&gBosses.dog.flash);
   bossState = kAtPost;
+  motionOvershoot = 0;
   homePosition = position;
   requestState(kStand);
   if (!CCharacter::setup(errorText, messages)) return false;
@@ -164,15 +165,23 @@ void CDogBoss::process(float dt) {
 
   const int m = currentState();
   followActor(dt);
+  bool movedOn = false;
   if (!scriptVictim && gGameState.enemiesFrozen && !victim)
     requestState(kStand);
   else
-    think(m, dt);
+    movedOn = think(m, dt);
   applyGravity(dt, kGravityScale);
   moveByVelocity(dt);
   strike(m);
 
-  advanceAndPose(dt);
+  // What the boss goes on to from an attack motion that ended within the last frame starts where
+  // that motion ended, not at this frame's start.
+  const float played = dt + (movedOn ? motionOvershoot : 0.0f);
+  const int playing = currentState();
+  const int32_t playingMotion = model.currentMotion;
+  const float playingFrom = model.currentFrame;
+  advanceAndPose(played);
+  motionOvershoot = overshootPast(playing, playingMotion, playingFrom, played);
   updatePose(this, dt);
   walkStep = CVector(0, 0, 0);
 
@@ -221,16 +230,20 @@ bool CDogBoss::atPoint(const CVector& point) {
 // change would cost a whole frame, and the cycle would stretch with the frame time (a fifth of a
 // second a change at 5 frames a second). The strikes, throws and beam wait for the motions they
 // ask for, so the frame stops there; and the boss runs only once a frame.
-void CDogBoss::think(int m, float dt) {
+bool CDogBoss::think(int m, float dt) {
   updateVictim();
-  if (!victim) return;
-  bool ran = false;
+  if (!victim) return false;
+  bool ran = false, movedOn = false;
   for (int pass = 0; pass < dogboss::kStatesAFrame; pass++) {
     const int32_t before = bossState;
-    thinkState(m, dt, ran);
+    // A run that starts on an attack motion's end has been under way since that end.
+    thinkState(m, dt + (pass > 0 ? motionOvershoot : 0.0f), ran);
     const bool runs = bossState == kCharge || bossState == kBackOff;
-    if (bossState == before || !(bossState == kAtPost || (runs && !ran))) break;
+    if (bossState == before) break;
+    movedOn = true;
+    if (!(bossState == kAtPost || (runs && !ran))) break;
   }
+  return movedOn;
 }
 
 void CDogBoss::thinkState(int m, float dt, bool& ran) {
@@ -295,6 +308,27 @@ void CDogBoss::thinkState(int m, float dt, bool& ran) {
     default:
       break;
   }
+}
+
+float CDogBoss::overshootPast(int state, int32_t motion, float fromFrame, float played) {
+  switch (state) {
+    case kRightThrow:
+    case kLeftThrow:
+    case kRightClaw:
+    case kLeftClaw:
+    case kTailBeam:
+    case kTailSwipe:
+    case kHeadButt:
+      break;
+    default:
+      return 0;
+  }
+  if (!model.getMotionList() || currentState() == state) return 0;
+  const SMotion* ended = model.getMotionList()->motion(motion);
+  const float rate = ended->rate * (speedFactor > 0 ? speedFactor : 1.0f);
+  if (rate <= 0) return 0;
+  const float used = (float(ended->endFrame) - fromFrame) / rate;
+  return std::fmax(0.0f, std::fmin(played, played - used));
 }
 
 // A throw when a coin fails or hero 0 does not stand (posture 2); else the beam when a 0.75 chance

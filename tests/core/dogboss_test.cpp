@@ -54,11 +54,11 @@ class DogBoss : public CreatureFixture {
     placeHero(CVector(0, 0, 0));
     return spawn<CDogBoss>(CVector(0, 0, 20), heading);
   }
-  // Attacks a minute over twelve minutes of play, each from its own seed, at the frame time.
+  // Attacks a minute over 24 minutes of play, each from its own seed, at the frame time.
   double attacksAMinute(float dt) {
     int chosen = 0;
     double seconds = 0;
-    for (uint32_t seed = 1; seed <= 12; seed++) {
+    for (uint32_t seed = 1; seed <= 24; seed++) {
       seedRandom(seed);
       CDogBoss* b = boss();
       auto swing = b->swingId;
@@ -407,8 +407,8 @@ TEST_F(DogBoss, TheGoldenBlocksOfTheThreeLayouts) {
 namespace dogbosstest {
 
 // The boss attacks as often at every frame rate: a return to its post, the attack it then chooses
-// and the first stretch of a run each fall in the frame that brings them, so a long frame does not
-// add a frame's wait to every change of its cycle.
+// and the first stretch of a run each fall in the frame that brings them, and what follows an
+// attack motion starts where that motion ended, so a long frame adds no wait to its cycle.
 TEST_F(DogBoss, AttacksAsOftenAtEveryFrameRate) {
   const double reference = attacksAMinute(1 / 30.0f);
   for (float dt : {1 / 60.0f, 1 / 8.0f, 1 / 5.0f}) {
@@ -437,6 +437,41 @@ TEST_F(DogBoss, ChoosesItsNextAttackInTheLongFrameAfterAThrow) {
     throws++;
   }
   EXPECT_EQ(throws, 3);
+}
+
+// What follows a throw in the next frame starts where the throw's motion ended within the frame
+// before, not at the frame's start: at 8 frames a second a throw of about 0.8 s ends some 0.07 s
+// into its seventh frame, and the next attack's motion has played that much more in its first.
+TEST_F(DogBoss, TheNextAttackStartsWhereAThrowEnded) {
+  seedRandom(3);
+  CDogBoss* b = boss();
+  const float dt = 1 / 8.0f;
+  // When the current motion began, from the game time at the end of the frame (the boss plays its
+  // motions at its own speed).
+  auto rate = [&] { return b->model.getCurrentMotion()->rate * b->speedFactor; };
+  auto motionStart = [&](double now) { return now - b->model.currentFrame / rate(); };
+  double now = 0, throwStart = -1, throwLength = 0;
+  int checked = 0;
+  auto swing = b->swingId;
+  bool endedLastFrame = false;
+  for (int frame = 0; frame < 2000 && checked < 3; frame++) {
+    const bool throwing = b->currentState() == CDogBoss::kRightThrow || b->currentState() == CDogBoss::kLeftThrow;
+    stepAt(b, dt);
+    now += dt;
+    const bool chosen = b->swingId != swing;
+    swing = b->swingId;
+    if (chosen && throwStart >= 0 && endedLastFrame) {
+      EXPECT_NEAR(motionStart(now), throwStart + throwLength, 1e-3) << "after throw " << checked ;
+      checked++;
+    }
+    endedLastFrame = throwing && b->currentState() != CDogBoss::kRightThrow && b->currentState() != CDogBoss::kLeftThrow;
+    if (chosen) throwStart = -1;
+    if (chosen && b->bossState == CDogBoss::kThrow) {
+      throwStart = motionStart(now);
+      throwLength = b->model.getCurrentMotion()->endFrame / rate();
+    }
+  }
+  EXPECT_EQ(checked, 3);
 }
 
 }  // namespace dogbosstest

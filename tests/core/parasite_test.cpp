@@ -1,8 +1,7 @@
 // The parasite: the shot's range, the needle's life and its turn at a bounce shield, the evade
 // points, the flight's speed limit and its closing to just inside its range at every frame time,
-// the burning death and the bob; its death through the soft
-// body (the settling, the one blood burst, the corpse probe), the writhing, and a soft-body set
-// without values for the dead state.
+// the burning death and the bob; its death through the soft body (the settling, the one blood
+// burst, the corpse probe), the writhing, and a soft-body set without values for the dead state.
 #include <gtest/gtest.h>
 
 #include <cmath>
