@@ -34,6 +34,8 @@ constexpr float kGuardDistance = 30.0f;
 constexpr float kGravityScale = 4.0f;
 constexpr float kReachWidth = 2.0f, kReachHeight = 3.0f;
 constexpr float kChargeAhead = 7.0f;  // the charge's end, beyond hero 0 along z
+// The most states one frame runs: a return to the post, the attack it chooses, and that run.
+constexpr int kStatesAFrame = 3;
 constexpr float kStrikeRadius = 2.0f;
 constexpr float kProjectileRadius = 2.0f;
 constexpr float kProjectileLife = 1.5f;
@@ -112,6 +114,7 @@ bool CDogBoss::setup(char* errorText, CStrList* messages) {
   hurtFlash = 0;
   makeBossFlashMaterial(&gBosses.dog.flash);
   bossState = kAtPost;
+  motionOvershoot = 0;
   homePosition = position;
   requestState(kStand);
   if (!CCharacter::setup(errorText, messages)) return false;
@@ -162,15 +165,23 @@ void CDogBoss::process(float dt) {
 
   const int m = currentState();
   followActor(dt);
+  bool movedOn = false;
   if (!scriptVictim && gGameState.enemiesFrozen && !victim)
     requestState(kStand);
   else
-    think(m, dt);
+    movedOn = think(m, dt);
   applyGravity(dt, kGravityScale);
   moveByVelocity(dt);
   strike(m);
 
-  advanceAndPose(dt);
+  // What the boss goes on to from an attack motion that ended within the last frame starts where
+  // that motion ended, not at this frame's start.
+  const float played = dt + (movedOn ? motionOvershoot : 0.0f);
+  const int playing = currentState();
+  const int32_t playingMotion = model.currentMotion;
+  const float playingFrom = model.currentFrame;
+  advanceAndPose(played);
+  motionOvershoot = overshootPast(playing, playingMotion, playingFrom, played);
   updatePose(this, dt);
   walkStep = CVector(0, 0, 0);
 
@@ -214,9 +225,28 @@ bool CDogBoss::atPoint(const CVector& point) {
   return isPointInReach(point, dogboss::kReachWidth, dogboss::kReachHeight);
 }
 
-void CDogBoss::think(int m, float dt) {
+// A state the boss enters in a frame runs its rule in that frame too, where that rule spends the
+// frame's time (the wait at the post, the first stretch of a run): left to the next frame, each
+// change would cost a whole frame, and the cycle would stretch with the frame time (a fifth of a
+// second a change at 5 frames a second). The strikes, throws and beam wait for the motions they
+// ask for, so the frame stops there; and the boss runs only once a frame.
+bool CDogBoss::think(int m, float dt) {
   updateVictim();
-  if (!victim) return;
+  if (!victim) return false;
+  bool ran = false, movedOn = false;
+  for (int pass = 0; pass < dogboss::kStatesAFrame; pass++) {
+    const int32_t before = bossState;
+    // A run that starts on an attack motion's end has been under way since that end.
+    thinkState(m, dt + (pass > 0 ? motionOvershoot : 0.0f), ran);
+    const bool runs = bossState == kCharge || bossState == kBackOff;
+    if (bossState == before) break;
+    movedOn = true;
+    if (!(bossState == kAtPost || (runs && !ran))) break;
+  }
+  return movedOn;
+}
+
+void CDogBoss::thinkState(int m, float dt, bool& ran) {
   switch (bossState) {
     case kAtPost: {
       if (m != kStand) requestState(kStand);
@@ -232,6 +262,7 @@ void CDogBoss::think(int m, float dt) {
       break;
     }
     case kCharge: {
+      ran = true;
       position = position + chargeVelocity * dt;
       chargeTravelled += chargeVelocity.length() * dt;
       // Arrival, or the whole way travelled: a boss that does not face along z never arrives.
@@ -240,6 +271,7 @@ void CDogBoss::think(int m, float dt) {
       break;
     }
     case kBackOff:
+      ran = true;
       position = position + chargeVelocity * dt;
       if (atPoint(homePosition)) {
         bossState = kAtPost;
@@ -276,6 +308,27 @@ void CDogBoss::think(int m, float dt) {
     default:
       break;
   }
+}
+
+float CDogBoss::overshootPast(int state, int32_t motion, float fromFrame, float played) {
+  switch (state) {
+    case kRightThrow:
+    case kLeftThrow:
+    case kRightClaw:
+    case kLeftClaw:
+    case kTailBeam:
+    case kTailSwipe:
+    case kHeadButt:
+      break;
+    default:
+      return 0;
+  }
+  if (!model.getMotionList() || currentState() == state) return 0;
+  const SMotion* ended = model.getMotionList()->motion(motion);
+  const float rate = ended->rate * (speedFactor > 0 ? speedFactor : 1.0f);
+  if (rate <= 0) return 0;
+  const float used = (float(ended->endFrame) - fromFrame) / rate;
+  return std::fmax(0.0f, std::fmin(played, played - used));
 }
 
 // A throw when a coin fails or hero 0 does not stand (posture 2); else the beam when a 0.75 chance

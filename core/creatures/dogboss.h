@@ -83,6 +83,8 @@ class CDogBoss : public CCreature {
   // Not owned: a guardian deleted before the boss's death is skipped.
   CActorRef guardian1;
   CActorRef guardian2;
+  // The time past the end of an attack motion that ended in the last frame.
+  float motionOvershoot = 0;
   uint8_t trailsOn = 0;
   CMotionBlurStrip rightTrail;
   CMotionBlurStrip leftTrail;
@@ -100,8 +102,8 @@ class CDogBoss : public CCreature {
   int getLifeState() const override;
   uint32_t playSoundSetSound(int kind) override;
 
-  // The state machine, one frame with the motion state m.
-  void think(int m, float timeStep);
+  // The state machine, one frame with the motion state m; whether it moved to another state.
+  bool think(int m, float timeStep);
   // The strike of the motion m against hero 0, once per attack.
   void strike(int m);
   // The charge toward 7 beyond hero 0 along z, at a speed of 10..15 along the facing.
@@ -121,6 +123,11 @@ class CDogBoss : public CCreature {
  private:
   void stepBeam(float timeStep);
   void startBackOff(float speed);
+  // One state's rule; `ran` tells and records whether a run has moved the boss this frame.
+  void thinkState(int m, float timeStep, bool& ran);
+  // The time of a frame's advance that went past the end of the attack motion (state, motion) it
+  // began at fromFrame; 0 when that motion plays on or is no attack.
+  float overshootPast(int state, int32_t motion, float fromFrame, float played);
   void chooseAttack();
   void endCharge();
   void releaseGuardians();

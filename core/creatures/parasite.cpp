@@ -443,7 +443,8 @@ void CParasite::fly(float dt) {
   const float probeRadius = radius + kProbeMargin;
   CVector v(0, 0, 0);
   const CVector waypoint = pathSearch.waypoint;
-  if (isVectorNotTiny(knockbackDirection)) {
+  const bool pushed = isVectorNotTiny(knockbackDirection);
+  if (pushed) {
     CVector push;
     matrix.transform(push, knockbackDirection);
     const CVector target = position + push;
@@ -467,7 +468,9 @@ void CParasite::fly(float dt) {
       lastSteerPoint = waypoint;
     }
   }
-  const CVector moved = position + v * dt;
+  // A push is not the parasite's own flight: only its own closes no deeper than the walkers do.
+  const CVector step = pushed ? v * dt : closingStep(v * dt);
+  const CVector moved = position + step;
   setLocation(&moved, nullptr);
 }
 

@@ -1,16 +1,19 @@
 // The dog boss: untouchable at its post, the shared boss rule through its own damage handler, five
 // projectiles at most and their ends, the beam only while its motion plays, one landed strike per
 // attack, the charge that ends after its length along any facing, the guardians and their blasts
-// at its death, and its saved block in all three layouts.
+// at its death, its saved block in all three layouts, and its attacks as often at every frame rate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "core/creatures/dogboss.h"
+#include "engine/math/random.h"
 #include "core/fx/fire.h"
 #include "core/game/game.h"
 #include "core/game/mission.h"
@@ -50,6 +53,24 @@ class DogBoss : public CreatureFixture {
   CDogBoss* boss(float heading = kPi) {
     placeHero(CVector(0, 0, 0));
     return spawn<CDogBoss>(CVector(0, 0, 20), heading);
+  }
+  // Attacks a minute over 24 minutes of play, each from its own seed, at the frame time.
+  double attacksAMinute(float dt) {
+    int chosen = 0;
+    double seconds = 0;
+    for (uint32_t seed = 1; seed <= 24; seed++) {
+      seedRandom(seed);
+      CDogBoss* b = boss();
+      auto swing = b->swingId;
+      for (double played = 0; played < 60; played += dt) {
+        stepAt(b, dt);
+        seconds += dt;
+        chosen += b->swingId != swing ? 1 : 0;
+        swing = b->swingId;
+      }
+      room.remove(b);
+    }
+    return chosen / (seconds / 60);
   }
   int explosions() const {
     int n = 0;
@@ -205,18 +226,28 @@ TEST_F(DogBoss, TheBeamBurnsForAsLongAsItShowsAtEveryFrameRate) {
 }
 
 // From its post it attacks every so often and comes back: thrown projectiles fly, the beam's star
-// shows, a charge ends in a strike and the back-off, and between attacks it waits at its post.
+// shows, a charge ends in a strike and the back-off, and each attack after the first is chosen
+// back at its post (a return and the next choice can fall in one frame).
 TEST_F(DogBoss, AttacksFromItsPostAndComesBack) {
   CDogBoss* b = boss();
+  const CVector post = b->position;
   bool seen[CDogBoss::kDead + 1] = {};
   int thrown = 0, returns = 0;
-  int32_t last = b->bossState;
+  auto swing = b->swingId;
+  bool first = true;
   for (int frame = 0; frame < 900; frame++) {
+    const CVector before = b->position;
     step(b);
     seen[b->bossState] = true;
     thrown = std::max(thrown, b->flyingCount());
-    if (b->bossState == CDogBoss::kAtPost && last != CDogBoss::kAtPost) returns++;
-    last = b->bossState;
+    if (b->swingId != swing) {
+      // Chosen at the post: within reach of it where the frame began, or a back-off's last
+      // stretch (at most 15 a second) from it.
+      EXPECT_LE(std::fmax(std::fabs(before.x - post.x), std::fabs(before.z - post.z)), 2.0f + 15.0f / 30) << frame;
+      returns += first ? 0 : 1;
+      first = false;
+      swing = b->swingId;
+    }
   }
   EXPECT_TRUE(seen[CDogBoss::kThrow]);
   EXPECT_GT(thrown, 0);
@@ -369,6 +400,78 @@ TEST_F(DogBoss, TheGoldenBlocksOfTheThreeLayouts) {
       EXPECT_EQ(actortest::saveBlock(&b), latest);
     }
   }
+}
+
+}  // namespace dogbosstest
+
+namespace dogbosstest {
+
+// The boss attacks as often at every frame rate: a return to its post, the attack it then chooses
+// and the first stretch of a run each fall in the frame that brings them, and what follows an
+// attack motion starts where that motion ended, so a long frame adds no wait to its cycle.
+TEST_F(DogBoss, AttacksAsOftenAtEveryFrameRate) {
+  const double reference = attacksAMinute(1 / 30.0f);
+  for (float dt : {1 / 60.0f, 1 / 8.0f, 1 / 5.0f}) {
+    SCOPED_TRACE(testing::Message() << 1 / dt << " frames a second");
+    EXPECT_NEAR(attacksAMinute(dt), reference, reference * 0.1);
+  }
+}
+
+// A long frame that follows a throw's end brings the boss back to its post and, its timer run
+// out in that frame, to its next attack in the same frame.
+TEST_F(DogBoss, ChoosesItsNextAttackInTheLongFrameAfterAThrow) {
+  seedRandom(3);
+  CDogBoss* b = boss();
+  int throws = 0;
+  for (int frame = 0; frame < 3000 && throws < 3; frame++) {
+    const bool throwing = b->bossState == CDogBoss::kThrow;
+    stepAt(b, 1 / 30.0f);
+    if (!throwing || b->bossState != CDogBoss::kThrow || b->currentState() == CDogBoss::kRightThrow ||
+        b->currentState() == CDogBoss::kLeftThrow)
+      continue;
+    // The throw's motion ended in this frame; the next is a long one.
+    const auto swing = b->swingId;
+    stepAt(b, 0.25f);
+    EXPECT_NE(b->swingId, swing) << "throw " << throws;
+    EXPECT_NE(b->bossState, CDogBoss::kAtPost);
+    throws++;
+  }
+  EXPECT_EQ(throws, 3);
+}
+
+// What follows a throw in the next frame starts where the throw's motion ended within the frame
+// before, not at the frame's start: at 8 frames a second a throw of about 0.8 s ends some 0.07 s
+// into its seventh frame, and the next attack's motion has played that much more in its first.
+TEST_F(DogBoss, TheNextAttackStartsWhereAThrowEnded) {
+  seedRandom(3);
+  CDogBoss* b = boss();
+  const float dt = 1 / 8.0f;
+  // When the current motion began, from the game time at the end of the frame (the boss plays its
+  // motions at its own speed).
+  auto rate = [&] { return b->model.getCurrentMotion()->rate * b->speedFactor; };
+  auto motionStart = [&](double now) { return now - b->model.currentFrame / rate(); };
+  double now = 0, throwStart = -1, throwLength = 0;
+  int checked = 0;
+  auto swing = b->swingId;
+  bool endedLastFrame = false;
+  for (int frame = 0; frame < 2000 && checked < 3; frame++) {
+    const bool throwing = b->currentState() == CDogBoss::kRightThrow || b->currentState() == CDogBoss::kLeftThrow;
+    stepAt(b, dt);
+    now += dt;
+    const bool chosen = b->swingId != swing;
+    swing = b->swingId;
+    if (chosen && throwStart >= 0 && endedLastFrame) {
+      EXPECT_NEAR(motionStart(now), throwStart + throwLength, 1e-3) << "after throw " << checked ;
+      checked++;
+    }
+    endedLastFrame = throwing && b->currentState() != CDogBoss::kRightThrow && b->currentState() != CDogBoss::kLeftThrow;
+    if (chosen) throwStart = -1;
+    if (chosen && b->bossState == CDogBoss::kThrow) {
+      throwStart = motionStart(now);
+      throwLength = b->model.getCurrentMotion()->endFrame / rate();
+    }
+  }
+  EXPECT_EQ(checked, 3);
 }
 
 }  // namespace dogbosstest

@@ -1,7 +1,7 @@
 // The parasite: the shot's range, the needle's life and its turn at a bounce shield, the evade
-// points, the flight's speed limit, the burning death and the bob; its death through the soft
-// body (the settling, the one blood burst, the corpse probe), the writhing, and a soft-body set
-// without values for the dead state.
+// points, the flight's speed limit and its closing to just inside its range at every frame time,
+// the burning death and the bob; its death through the soft body (the settling, the one blood
+// burst, the corpse probe), the writhing, and a soft-body set without values for the dead state.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -497,6 +497,41 @@ TEST_F(Parasite, ItsCorpseComesToRestInTheSimulatedBody) {
   run(p, 10);
   EXPECT_EQ(recorders.bloodBursts.size(), 1u);
   EXPECT_EQ(recorders.scores, std::vector<int32_t>{0});
+}
+
+}  // namespace parasitetest
+
+namespace parasitetest {
+
+// Flying at the hero from 40 away at its top speed, the parasite shoots from just inside its range
+// of 18 at every frame time and through one frame of 0.25 s: its last step ends where the hero
+// comes within the range, so a long frame does not carry it nearer before it shoots.
+TEST_F(Parasite, ClosesToJustInsideItsRangeAtEveryFrameTime) {
+  struct SCase {
+    float dt;
+    bool hitch;  // one frame of 0.25 s as the hero comes near
+  };
+  float lane = -32;  // each case on its own line across the room, clear of the parasites before it
+  for (const SCase c : {SCase{1 / 60.0f, false}, SCase{1 / 30.0f, false}, SCase{1 / 8.0f, false},
+                        SCase{1 / 5.0f, false}, SCase{1 / 30.0f, true}}) {
+    SCOPED_TRACE(testing::Message() << 1 / c.dt << " frames a second" << (c.hitch ? " and a long frame" : ""));
+    lane += 12;
+    placeHero(CVector(-2, 0, lane));
+    CTestParasite* p = spawn<CTestParasite>(CVector(-42.3f, 3, lane));
+    p->flySpeedScale = 1.7f;  // the fastest a parasite is drawn
+    float at = -1;
+    bool hitched = false;
+    for (int i = 0; i < 1200 && at < 0; i++) {
+      const float distance = std::sqrt(p->position.distanceSquared(heroActor.position));
+      const bool longFrame = c.hitch && !hitched && distance < 22.0f;
+      hitched = hitched || longFrame;
+      stepAt(p, longFrame ? 0.25f : c.dt);
+      if (p->currentState() == CParasite::kShot) at = std::sqrt(p->position.distanceSquared(heroActor.position));
+    }
+    EXPECT_GE(at, 17.9f);
+    EXPECT_LE(at, 18.0f);
+    room.remove(p);
+  }
 }
 
 }  // namespace parasitetest
