@@ -1,0 +1,60 @@
+// Things a frame rate's sweep found stepping by the frame: a grenade's and a dynamite's trail.
+#include <algorithm>
+#include <cmath>
+
+#include "core/fx/fire.h"
+#include "core/game/game.h"
+#include "core/state/orvexactor.h"
+#include "hall.h"
+#include "kinds.h"
+
+namespace framerates {
+
+namespace {
+
+// A grenade (type 0, smoke puffs) or a dynamite (type 1, three sparks a puff) thrown from 10 up
+// across the room, its trail counted until it goes off.
+void playTrail(CFrameClock& clock, CFigures& f, int grenadeType) {
+  CHall hall;
+  gFire.reset();
+  gFire.clearCounts();
+  gFire.logCalls = true;
+  gFire.callLog.clear();
+  gFire.launchGrenade(CVector(3, 5, 10), CVector(6, 4, 3), 0, 3.0f, grenadeType);
+  while (clock.before(4) && gFire.count(CFire::kExplosion) == 0) {
+    gGame.dt = clock.next();
+    gWorldFrame++;
+    gFire.update();
+  }
+  const int trailKind = grenadeType == 0 ? 23 : 13;
+  int puffs = 0;
+  float widest = 0;
+  CVector last(0, 0, 0);
+  for (const CFire::SCall& c : gFire.callLog) {
+    if (c.kind == CFire::kExplosion) break;
+    if (c.kind != CFire::kDebris || c.type != trailKind) continue;
+    if (puffs > 0 && grenadeType == 0) widest = std::max(widest, std::sqrt(c.position.distanceSquared(last)));
+    last = c.position;
+    puffs++;
+    f.sane("a trail puff", c.position);
+  }
+  f.exact("explosions", gFire.count(CFire::kExplosion));
+  // A puff each thirtieth of a second of its three seconds' flight, within a frame or two.
+  f.share(grenadeType == 0 ? "smoke puffs" : "sparks", puffs, 0.05, grenadeType == 0 ? 2 : 6);
+  if (grenadeType == 0) f.near("widest gap between puffs", widest, 0.35);
+  gFire.logCalls = false;
+  gFire.reset();
+  gFire.clearCounts();
+  gGame.dt = kReferenceStep;
+}
+
+}  // namespace
+
+std::vector<SKind> sweepKinds() {
+  std::vector<SKind> kinds;
+  kinds.push_back({"grenade's smoke trail", 0, 2.5f, [](CFrameClock& c, CFigures& f) { playTrail(c, f, 0); }});
+  kinds.push_back({"dynamite's sparks", 0, 2.5f, [](CFrameClock& c, CFigures& f) { playTrail(c, f, 1); }});
+  return kinds;
+}
+
+}  // namespace framerates
