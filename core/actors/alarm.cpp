@@ -12,6 +12,7 @@
 #include "core/state/mission.h"
 #include "core/state/worldquery.h"
 #include "core/physics/collisioninfo.h"
+#include "core/physics/thirtieths.h"
 #include "core/sound/sound.h"
 #include "core/world/groundtypes.h"
 #include "core/world/orvexset.h"
@@ -182,7 +183,10 @@ void CAlarm::process(float timeStep) {
     bulb.lightHaloFlag = 0;
     bulb.lightEmitLight = 0;
     bulb.lightState = 0;
-    if (randomChance(0.2f)) spark();
+    // The chance is a thirtieth of a second's, the game's own frame: other frame rates spark as
+    // often a second.
+    for (int n = physics::thirtiethsRun(sparkClock, timeStep); n > 0; n--)
+      if (randomChance(0.2f)) spark();
     if (damagedTimer <= 0.0f) blowUp();
   }
   bulb.process(timeStep);

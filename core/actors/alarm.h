@@ -58,6 +58,8 @@ class CAlarm : public CBreakable {
   // Set by the blast: an alarm blows up once a life, whatever deActivateAlarm does to its state
   // afterwards; the wreck takes no damage and stops nothing. A mission reset builds a new alarm.
   bool blownUp = false;
+  // Counts down to the next thirtieth of a second a failed alarm may spark in.
+  float sparkClock = 0.0f;
   bool isWreck() const { return blownUp || alarmState == kDestroyed; }
   void spark();
   void callSpawns();

@@ -18,6 +18,7 @@
 #include "core/state/mission.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/substeps.h"
+#include "core/physics/thirtieths.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/world/groundtypes.h"
@@ -512,8 +513,17 @@ void CBreakable::stepBody(float timeStep) {
   matrix.transform(offset, localBoxCentre());
   const CVector at = box.position - offset;
   COrvexActor::setLocation(&at, nullptr);
-  if (box.contactCount == 0) return;
-  const float speed = box.velocity.length();
+  // The report is taken once a thirtieth of a second, the game's own frame, at the hardest contact
+  // of the steps since the last: shorter steps would splinter and hurt it once a step, more often
+  // a second the higher the frame rate.
+  if (box.contactCount > 0) {
+    reportSpeed = std::fmax(reportSpeed, box.velocity.length());
+    reportPush = box.velocity;
+    box.contactCount = 0;
+  }
+  if (physics::thirtiethsRun(reportClock, timeStep) == 0 || reportSpeed < 0.0f) return;
+  const float speed = reportSpeed;
+  reportSpeed = -1.0f;
   float strength = 0.2f * speed;
   if (strength > 2.0f) strength = 2.0f;
   if (strength < 0.5f) strength = 0.0f;
@@ -523,11 +533,10 @@ void CBreakable::stepBody(float timeStep) {
     SDamage d;
     d.init();
     d.amount = speed * weightInPounds * m;
-    d.push = box.velocity;
+    d.push = reportPush;
     d.attacker = this;
     onDamage(&d);
   }
-  box.contactCount = 0;
 }
 
 void CBreakable::process(float timeStep) {

@@ -131,6 +131,11 @@ class CBreakable : public COrvexActor {
   int collectDrawParts(CMesh** meshes, CMaterial** materials, CMaterial* override);
   bool pieceMeshIsDrawable(int piece);
   CVector localBoxCentre() const;
+  // Counts down to the next thirtieth of a second the box's collision report is taken in, and the
+  // hardest contact's speed (-1 for none) and velocity since the last.
+  float reportClock = 0.0f;
+  float reportSpeed = -1.0f;
+  CVector reportPush{0, 0, 0};
 };
 
 // What every breakable shares. Main thread only.

@@ -11,6 +11,7 @@
 #include "core/state/characterbase.h"
 #include "core/state/eventlist.h"
 #include "core/physics/collisioninfo.h"
+#include "core/physics/thirtieths.h"
 #include "core/world/orvexset.h"
 #include "engine/base/fatal.h"
 #include "engine/draw/mini3d.h"
@@ -310,19 +311,23 @@ void CCurtain::process(float timeStep) {
     if (!awake) return;
   }
 
-  // One fixed step whatever the frame time, in index order: each point sees the points before it.
-  for (int i = 0; i < pointCount; i++) points[i].contact = 0;
-  for (int i = 0; i < pointCount; i++)
-    if (!points[i].pinned) stepPoint(points[i], cylinderCount);
-  bool allDown = true;
-  for (int i = 0; i < pointCount; i++) {
-    SCurtainPoint& p = points[i];
-    if (p.contact) p.velocity.scaleInPlace(heldShare(friction, kDefaultFriction));
-    p.previous = p.world;
-    if (p.world.y > floorY) allDown = false;
+  // The cloth takes its fixed step once a thirtieth of a second, the game's own frame, whatever
+  // the frame rate: a step a frame made it fall twice as fast at 60 frames a second and six times
+  // slower at 5. In index order: each point sees the points before it.
+  for (int step = physics::thirtiethsRun(stepClock, timeStep); step > 0 && simulateMe; step--) {
+    for (int i = 0; i < pointCount; i++) points[i].contact = 0;
+    for (int i = 0; i < pointCount; i++)
+      if (!points[i].pinned) stepPoint(points[i], cylinderCount);
+    bool allDown = true;
+    for (int i = 0; i < pointCount; i++) {
+      SCurtainPoint& p = points[i];
+      if (p.contact) p.velocity.scaleInPlace(heldShare(friction, kDefaultFriction));
+      p.previous = p.world;
+      if (p.world.y > floorY) allDown = false;
+    }
+    if (hitFloor && allDown) simulateMe = 0;
+    localFromWorld();
   }
-  if (hitFloor && allDown) simulateMe = 0;
-  localFromWorld();
 }
 
 void CCurtain::stepPoint(SCurtainPoint& p, int cylinderCount) {

@@ -77,6 +77,8 @@ class CCurtain : public COrvexActor {
   float lingerTimer = 0;
   int32_t pointCapacity = 0;
   float hitTimer = 0;
+  // Counts down to the next thirtieth of a second the cloth takes its fixed step in.
+  float stepClock = 0;
 
   CCurtain();
   ~CCurtain() override;

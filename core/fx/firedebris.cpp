@@ -202,7 +202,10 @@ void CDebris::update() {
     }
     case 13: frame = 0; break;
     case 14: {
-      acceleration = velocity * -dt + CVector(0, 40 * dt, 0);
+      // The flame's lift and drag are a thirtieth of a second's, the game's own frame, set as a
+      // rate: taken as the frame's time they would rise six times faster at 5 frames a second.
+      const float thirtieth = 1.0f / physics::kStepsPerSecond;
+      acceleration = velocity * -thirtieth + CVector(0, 40 * thirtieth, 0);
       const float g = std::max(0.0f, 5 - life);
       size += g * g * g * dt;
       break;

@@ -8,6 +8,7 @@
 #include "core/fx/fire.h"
 #include "core/physics/collisioninfo.h"
 #include "core/physics/shotpath.h"
+#include "core/physics/thirtieths.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/state/actortype.h"
@@ -199,17 +200,18 @@ void CGrenade::update() {
     if (fuseSound) gSound.stopSfx(fuseSound);
     return;
   }
-  trailTimer -= dt;
-  if (trailTimer < 0.0f) {
-    trailTimer = 0.015f;
+  // The trail leaves its puff once a thirtieth of a second of flight, what the game's own frame
+  // leaves (its period is shorter than that frame): a faster frame rate leaves no denser a trail,
+  // and a long frame leaves its further puffs along the way it flew instead of one.
+  const auto leaveTrail = [&](const CVector& at) {
     if (grenadeType == 0) {
-      gFire.spawnDebris(position, CVector(0, 0, 0), 23, 1.0f, 0, 3.0f, 0xFFFFFFFF, 1.0f, 0);
+      gFire.spawnDebris(at, CVector(0, 0, 0), 23, 1.0f, 0, 3.0f, 0xFFFFFFFF, 1.0f, 0);
     } else {
       CMatrix r;
       r.fromEuler(orientation);
       CVector fusePoint;
       r.transform(fusePoint, CVector(0, -0.05f, 0.625f));
-      fusePoint = fusePoint + position;
+      fusePoint = fusePoint + at;
       CVector v(1, 1, 1);
       for (int i = 0; i < 3; i++) {
         CVector turned;
@@ -218,11 +220,15 @@ void CGrenade::update() {
         gFire.spawnDebris(fusePoint, v, 13, 0.03f, 1, 0.25f, 0xFFFFE6BE, 1.0f, 0);
       }
     }
-  }
+  };
+  const CVector flewFrom = position;
+  const int puffs = physics::thirtiethsRun(trailTimer, dt);
+  if (puffs > 0) leaveTrail(position);
   orientation.pitch += spin.x * dt;
   orientation.heading += spin.y * dt;
   orientation.bank += spin.z * dt;
   COrvexParticle::update();
+  for (int i = 1; i < puffs; i++) leaveTrail(flewFrom + (position - flewFrom) * (float(i) / float(puffs)));
 }
 
 int CGrenade::onImpact(const CVector&) {

@@ -97,7 +97,9 @@ void CBox::step(float t, CCollisionInfo* query) {
                              {1, 1, 1},  {-1, 1, 1},  {-1, 1, -1},  {1, 1, -1}};
   for (int i = 0; i < 8; i++) corners[i].offset = CVector(h.x * kSigns[i].x, h.y * kSigns[i].y, h.z * kSigns[i].z);
 
-  angularVelocity = angularVelocity * 0.9f;
+  // The spin loses a tenth each thirtieth of a second, the game's own frame: as much a second
+  // in shorter steps and in a long frame's.
+  angularVelocity = angularVelocity * std::pow(0.9f, t * physics::kStepsPerSecond);
   force = force + unrotate(matrix, CVector(0, -kBoxGravity * mass, 0));
 
   // Integration.

@@ -242,6 +242,41 @@ TEST_F(Alarms, DeactivateMakesAnyAlarmSilentAndLeavesItsHitPoints) {
   EXPECT_EQ(b->count(kBlast), 1);
 }
 
+// A failed alarm sparks as often a second at any frame rate: the sparks of its five seconds
+// before the blast at 60, 30, 8 and 5 frames a second and through one frame of a quarter second.
+TEST_F(Alarms, AFailedAlarmSparksAsOftenAtAnyFrameRate) {
+  struct SRate {
+    float step;
+    bool hitch;
+  };
+  auto sparksBeforeTheBlast = [&](SRate rate) {
+    gFire.clearCounts();
+    seedRandom(11);
+    auto a = make();
+    const CVector away(1200, 40, -900);
+    a->setLocation(&away, nullptr);
+    hurt(a.get(), 6);
+    EXPECT_EQ(a->alarmState, CAlarm::kDamaged);
+    bool hitchDone = false;
+    for (float t = 0; a->alarmState == CAlarm::kDamaged && t < 8;) {
+      float step = rate.step;
+      if (rate.hitch && !hitchDone && t >= 2) step = 0.25f, hitchDone = true;
+      a->process(step);
+      t += step;
+    }
+    EXPECT_EQ(a->alarmState, CAlarm::kDestroyed);
+    // Less the blast's own 200.
+    int sparks = -200;
+    for (const CFire::SCall& c : gFire.callLog) sparks += c.kind == CFire::kDebris && c.type == 13;
+    return sparks;
+  };
+  const int reference = sparksBeforeTheBlast({kFrame, false});
+  // A fifth of the game's frames over five seconds.
+  EXPECT_NEAR(reference, 30, 12);
+  for (SRate rate : {SRate{1.0f / 60, false}, SRate{1.0f / 8, false}, SRate{1.0f / 5, false}, SRate{kFrame, true}})
+    EXPECT_NEAR(sparksBeforeTheBlast(rate), reference, 4) << "frames of " << rate.step << (rate.hitch ? " s and a hitch" : " s");
+}
+
 // Blown up on its own fuse, then silenced by deActivateAlarm and shot: the wreck stays a wreck. No
 // second blast, sparks or blast sound, and the breakable's break script does not run either.
 TEST_F(Alarms, AnAlarmBlownUpOnItsFuseBlowsUpOnceAfterDeactivateToo) {

@@ -3,6 +3,8 @@
 // draw list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -461,6 +463,52 @@ TEST_F(Breakables, AFallingBodyHurtsItself) {
   EXPECT_LT(b->hitPoints, 1000.0f);
   EXPECT_LT(b->position.y, 1.0f);
   EXPECT_GE(count(CFire::kDebris), 1);
+  gPortalSet.freeMemory();  // later tests start with no set
+}
+
+// Dropped onto the floor, it lands, splinters and hurts itself as much at 60, 30, 8 and 5 frames a
+// second and through one frame of a quarter second: the box's report is taken once a thirtieth of
+// a second, not once a step.
+TEST_F(Breakables, ALandingHurtsAndSplintersAlikeAtEveryFrameRate) {
+  setfix::SceneFiles files;
+  setfix::loadSet(setfix::floorSet(0.0f));
+  writeModel("single", {{"block", {{-1, 0, -1}, {1, 2, 1}}}});
+  struct SRate {
+    float step;
+    bool hitch;
+  };
+  auto drop = [&](SRate rate) {
+    gFire.clearCounts();
+    seedRandom(7);
+    auto b = make("single", [](CBreakable& b) {
+      b.weightInPounds = 40.0f;
+      b.anchored = 0;
+      b.hitPoints = 100000.0f;
+      b.groundType = kGroundWood;
+      b.position = CVector(30, 6, -20);
+      b.orientation = CEulerAngles{0.3f, 0.2f, 0.4f};
+    });
+    bool hitchDone = false;
+    for (float played = 0; played < 4.0f - 1e-4f;) {
+      float dt = rate.step;
+      if (rate.hitch && !hitchDone && played >= 0.6f) dt = 0.25f, hitchDone = true;
+      gGame.dt = dt;
+      b->process(dt);
+      played += dt;
+    }
+    EXPECT_LT(b->position.y, 1.5f);  // on the floor
+    gGame.dt = 1.0f / 30.0f;
+    return std::make_pair(100000.0f - b->hitPoints, count(CFire::kDebris));
+  };
+  const auto reference = drop({1.0f / 30.0f, false});
+  EXPECT_GT(reference.first, 0.0f);
+  EXPECT_GE(reference.second, 1);
+  for (SRate rate : {SRate{1.0f / 60, false}, SRate{0.125f, false}, SRate{0.2f, false}, SRate{1.0f / 30, true}}) {
+    SCOPED_TRACE(testing::Message() << "frames of " << rate.step << (rate.hitch ? " s and a hitch" : " s"));
+    const auto got = drop(rate);
+    EXPECT_NEAR(got.first, reference.first, 0.25f * reference.first);
+    EXPECT_NEAR(got.second, reference.second, std::max(2.0, 0.25 * reference.second));
+  }
   gPortalSet.freeMemory();  // later tests start with no set
 }
 

@@ -445,6 +445,41 @@ TEST(SimBox, SlidIntoAWallStopsAtItAtEveryFrameRate) {
     }
 }
 
+// A box flung spinning (a breakable's piece, a dropped gun) slows its spin as fast a second at
+// 60, 30, 8 and 5 frames a second and through one frame of a quarter second: a second of flight,
+// clear of the floor, leaves it the same spin and turned as far.
+TEST(SimBox, ASpinSlowsAlikeAtEveryFrameRate) {
+  setfix::loadSet(setfix::floorSet(0));
+  struct SRate {
+    float step;
+    bool hitch;
+  };
+  auto fling = [](SRate rate) {
+    CBox box;
+    box.setup(CVector(900, 400, -700), CEulerAngles{0, 0, 0}, CVector(1, 1, 1), 10);
+    const CVector spin(0, 3, 0);
+    box.setVelocity(nullptr, &spin);
+    CCollisionInfo query;
+    bool hitchDone = false;
+    for (float played = 0; played < 1.0f - 1e-4f;) {
+      float dt = rate.step;
+      if (rate.hitch && !hitchDone && played >= 0.1f) dt = 0.25f, hitchDone = true;
+      box.simulate(dt, &query);
+      played += dt;
+    }
+    return std::make_pair(box.angularVelocity.length(), box.orientation.heading);
+  };
+  const auto reference = fling({kStep, false});
+  // Three a second slowed by a tenth each thirtieth: 0.9 to the 30th after a second.
+  EXPECT_NEAR(reference.first, 3 * std::pow(0.9f, 30.0f), 0.005f);
+  for (SRate rate : {SRate{1.0f / 60, false}, SRate{0.125f, false}, SRate{0.2f, false}, SRate{kStep, true}}) {
+    SCOPED_TRACE(testing::Message() << "frames of " << rate.step << (rate.hitch ? " s and a hitch" : " s"));
+    const auto got = fling(rate);
+    EXPECT_NEAR(got.first, reference.first, 0.1f * reference.first);
+    EXPECT_NEAR(got.second, reference.second, 0.05f);
+  }
+}
+
 TEST(SimBox, FarAwayFreeFallSpinCapAndNoWeight) {
   setfix::loadSet(setfix::floorSet(0));
   CCollisionInfo query;

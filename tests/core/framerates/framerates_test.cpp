@@ -16,7 +16,7 @@ namespace framerates {
 const std::vector<SKind>& frameRateKinds() {
   static const std::vector<SKind> kinds = [] {
     std::vector<SKind> all;
-    for (auto group : {creatureKinds, bodyKinds, weaponKinds, actorKinds, timedKinds, heroKinds, moreCreatureKinds, moreBodyKinds})
+    for (auto group : {creatureKinds, bodyKinds, weaponKinds, actorKinds, timedKinds, heroKinds, moreCreatureKinds, moreBodyKinds, sweepKinds})
       for (SKind& k : group()) all.push_back(std::move(k));
     return all;
   }();

@@ -30,6 +30,7 @@ std::vector<SKind> timedKinds();
 std::vector<SKind> heroKinds();
 std::vector<SKind> moreCreatureKinds();
 std::vector<SKind> moreBodyKinds();
+std::vector<SKind> sweepKinds();
 
 // The whole table, in the order above.
 const std::vector<SKind>& frameRateKinds();
