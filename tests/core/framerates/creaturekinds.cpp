@@ -125,6 +125,25 @@ SKind creature(const std::string& name, const char* demoClass, std::function<CCr
           mendedOn};
 }
 
+// Which throw sent the dog boss's projectiles in flight: asked once a frame after the boss's step, it
+// answers for the projectiles that flew at the frame's start.
+struct SDogThrows {
+  const CDogBoss* of = nullptr;  // a new play's boss starts with nothing in flight
+  const char* lastThrow = nullptr;
+  const char* flying = nullptr;
+  const char* creditFor(CDogBoss& boss) {
+    if (of != &boss) *this = SDogThrows{&boss};
+    const char* answer = flying;
+    const int state = boss.currentState();
+    if (state == CDogBoss::kRightThrow) lastThrow = "right throw";
+    if (state == CDogBoss::kLeftThrow) lastThrow = "left throw";
+    bool alive = false;
+    for (const SDogBossProjectile& p : boss.projectiles) alive = alive || p.alive;
+    flying = alive ? lastThrow : nullptr;
+    return answer;
+  }
+};
+
 }  // namespace
 
 std::vector<SKind> creatureKinds() {
@@ -242,7 +261,10 @@ std::vector<SKind> creatureKinds() {
       {{CRoachBoss::kShieldRaise, "shield"}, {CRoachBoss::kChargeStart, "throw"}}, 40, 0.5f, 3, "",
       {{CRoachBoss::kChargeStart, {1, -1}}}, kBossPlays,
       [](CCreature* c) { return static_cast<CShotRoachBoss*>(c)->flying; }));
-  // The dog boss 20 from the hero: its throws, claws and beam.
+  // The dog boss 20 from the hero: its throws, claws and beam. A projectile's hit goes to the throw
+  // that sent it, however soon the next attack begins (the beam, which cannot reach the hero from
+  // the boss's post, would otherwise take a hit that lands in its first frame).
+  auto dogThrows = std::make_shared<SDogThrows>();
   kinds.push_back(creature(
       "dog boss", nullptr,
       [](CCreatureWorld& w) {
@@ -256,7 +278,7 @@ std::vector<SKind> creatureKinds() {
        {CDogBoss::kRightClaw, "right claw"},
        {CDogBoss::kLeftClaw, "left claw"},
        {CDogBoss::kTailBeam, "tail beam"}},
-      40, 0.5f, 3, "", {}, kBossPlays));
+      40, 0.5f, 3, "", {}, kBossPlays, [dogThrows](CCreature* c) { return dogThrows->creditFor(*static_cast<CDogBoss*>(c)); }));
   // The parasite boss 10 from the hero: its attacks, each read from the motion that opens it (the
   // lightning's hold and end are its own, not attacks of their own).
   kinds.push_back(creature(
