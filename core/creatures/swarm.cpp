@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "core/characters/characterentry.h"
 #include "core/fx/gore.h"
@@ -40,6 +41,10 @@ constexpr float kJumpRise = 16.0f;
 constexpr float kJumpPause = 2.0f;
 constexpr float kRunSpeed = 8.0f, kJumpAirSpeed = 12.0f;
 constexpr float kStrikeRadius = 2.0f;
+constexpr float kStrikeFrom = 1.0f, kStrikeTo = 2.0f;
+// The claw is tested where each frame of 1/30 s would have ended: a longer step is tested at
+// as many points along the way the claw came, so the window holds the same reach at every rate.
+constexpr float kStrikeStep = 1.0f / 30;
 constexpr float kMemberLife = 5.0f;
 constexpr int kBloodCount = 30;
 constexpr int kWaitState = 2, kJumpState = 5, kAttackState = 6, kStunState = 7;
@@ -211,6 +216,10 @@ void CSwarm::process(float dt) {
 
   const int m = currentState();
   controlStep(m, dt);
+  // Where this step's move and advance begin, for the strike the next step tests.
+  lastStepFrom = position;
+  lastStepTracked = true;
+  lastStepTime = dt;
   lookAtVictim(dt);
   if (currentState() != kWaitState) applyGravity(dt, kGravityScale);
   moveAndTurn(m, dt);
@@ -264,14 +273,73 @@ bool CSwarm::stepMotion(int m, float dt) {
 }
 
 void CSwarm::phaseWindows(int m) {
-  if ((m == 3 || m == 5 || m == 6) && phaseWindowMet(m, 1.0f, 2.0f)) strike(m);
+  using namespace swarm;
+  if ((m == 3 || m == 5 || m == 6) && phaseWindowMet(m, kStrikeFrom, kStrikeTo)) strike(m);
 }
 
-bool CSwarm::strike(int) {
+void CSwarm::strikeSpan(int m, float* from, float* to, int* motion) {
   using namespace swarm;
-  if (!strikeSphere(boneWorldPosition(bones[kRightForeLower]), kStrikeRadius, EDamageType::kGeneric,
-                    randomFloat(1.0f, 2.0f)))
-    return false;
+  if (endedPhaseSpan.state == m && endedPhaseSpan.to >= kStrikeFrom && endedPhaseSpan.from <= kStrikeTo) {
+    *from = endedPhaseSpan.from;
+    *to = endedPhaseSpan.to;
+    *motion = endedPhaseSpan.motion;
+    return;
+  }
+  const float phase = model.getMotionList() ? model.getMotionPhase() : 0.0f;
+  const bool spanned = phaseSpan.state == m && phaseSpan.motion == model.currentMotion && phaseSpan.to == phase;
+  *from = spanned ? phaseSpan.from : phase;
+  *to = phase;
+  *motion = model.currentMotion;
+}
+
+CVector CSwarm::clawAt(int motion, float phase, float part) {
+  CVector local(0, 0, 0), turned;
+  if (model.getMotionList() && motion >= 0) {
+    model.setPoseFromMotion(motion, model.phaseToFrame(motion, phase), -1);
+    model.getBonePosition(&local, bones[kRightForeLower]);
+  }
+  matrix.transform(turned, local);
+  const CVector from = lastStepTracked ? lastStepFrom : position;
+  return from + (position - from) * part + turned;
+}
+
+// A step's span of phases that crosses the window is cut into the frames of 1/30 s it stands for;
+// the claw is tested at the end of each that meets the window, posed at that phase and placed
+// along the step's move (a long step's end lies past the window, nearer the hero where the jump
+// lands). A step of 1/30 s or less is tested where it ends, as the pose stands.
+bool CSwarm::strike(int m) {
+  using namespace swarm;
+  float from = 0, to = 0;
+  int motion = -1;
+  strikeSpan(m, &from, &to, &motion);
+  const int parts = std::max(1, int(std::ceil(lastStepTime / kStrikeStep - 1e-3f)));
+  // The pose the frame stands in is kept and put back once the earlier phases have been posed.
+  std::vector<SPoseBone> kept(parts > 1 ? size_t(std::max(0, model.boneCount)) : 0);
+  if (!kept.empty()) model.getPose(kept.data());
+  bool posed = false;
+  const auto restore = [&] {
+    if (!posed) return;
+    std::copy(kept.begin(), kept.end(), model.pose);
+    model.invalidatePose();
+    posed = false;
+  };
+  bool struck = false;
+  for (int k = 1; k <= parts && !struck; k++) {
+    const float start = from + (to - from) * float(k - 1) / float(parts);
+    const float end = from + (to - from) * float(k) / float(parts);
+    if (end < kStrikeFrom || start > kStrikeTo) continue;
+    CVector claw;
+    if (k < parts) {
+      claw = clawAt(motion, end, float(k) / float(parts));
+      posed = true;
+    } else {
+      restore();
+      claw = boneWorldPosition(bones[kRightForeLower]);
+    }
+    struck = strikeSphere(claw, kStrikeRadius, EDamageType::kGeneric, randomFloat(1.0f, 2.0f));
+  }
+  restore();
+  if (!struck) return false;
   evadeTimer() = randomFloat(2.0f * evasiveness, 3.0f * evasiveness);
   swingLanded = true;
   return true;

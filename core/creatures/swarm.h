@@ -36,6 +36,11 @@ class CSwarm : public CCreature {
   // The swing begun last: still to be settled once its motion has ended, and whether it landed.
   bool swingOpen = false;
   bool swingLanded = false;
+  // Where the swarm stood when the last step's move and advance began, and that step's length:
+  // the strike after a long step looks along the way the claw came, not only where it ended.
+  CVector lastStepFrom{0, 0, 0};
+  bool lastStepTracked = false;
+  float lastStepTime = 0;
 
   CSwarm();
 
@@ -75,6 +80,12 @@ class CSwarm : public CCreature {
   void runAi(int state, float timeStep) override;
   void fallBack();
   bool strike(int state);
+  // The phases the state's motion went through in the last advance, from the span that meets the
+  // strike window (the one of a motion that ended within it first, as the window test reads them).
+  void strikeSpan(int state, float* from, float* to, int* motion);
+  // The claw in the world at the end of part k of the last step cut into parts, the motion's pose
+  // taken at the phase and the swarm's place along its move.
+  CVector clawAt(int motion, float phase, float part);
   // Once a claw strike's motion has ended: a swing that hurt nothing starts the evade a hit starts,
   // so a swarm whose blow fell short backs off instead of striking the air where it stands.
   void settleSwing();

@@ -248,6 +248,66 @@ TEST_F(Swarm, LandsFacingTheHeroAtEveryFrameRate) {
   }
 }
 
+// The jump's claw reaches the hero about as often at every frame rate: a long frame that steps
+// over the strike window tests the claw where it was within the window, not where the frame
+// ends (past the window, nearer the hero where the jump lands). Over sixteen seeds of 30 s each,
+// the share of jumps that hurt the hero stays within 0.1 of its share at 1/30 s (about 0.28);
+// tested where the frame ended it was 0.5 at 1/8 s and 0.41 with a 0.25 s frame. That frame
+// comes once in each jump, where it carries the motion past the window's end.
+TEST_F(Swarm, ItsJumpsHurtAsOftenAtEveryFrameRate) {
+  struct SRate {
+    const char* name;
+    float dt;
+    bool longOverTheWindow;
+  };
+  const SRate rates[] = {{"1/30 s", kDt, false},
+                         {"1/60 s", 1.0f / 60, false},
+                         {"1/8 s", 1.0f / 8, false},
+                         {"1/5 s", 1.0f / 5, false},
+                         {"a 0.25 s frame over each window", kDt, true}};
+  const CVector heroAt(-25, 0, 28);
+  double atThirty = -1;
+  for (const SRate& rate : rates) {
+    int jumps = 0, hurting = 0;
+    for (uint32_t seed = 1; seed <= 16; seed++) {
+      seedRandom(seed);
+      placeHero(heroAt);
+      CSwarm* s = spawn<CSwarm>(heroAt + CVector(-8, 0, 0));
+      turnHeroToward(s->position);
+      std::vector<uint32_t> jumpSwings;
+      int last = s->currentState();
+      uint32_t longFor = 0;
+      for (float t = 0; t < 30;) {
+        float dt = rate.dt;
+        if (rate.longOverTheWindow && last == 5 && longFor != s->swingId && s->model.getMotionPhase() > 1.1f) {
+          dt = 0.25f;
+          longFor = s->swingId;
+        }
+        stepAt(s, dt);
+        t += dt;
+        heroActor.hitPoints = heroActor.maxHitPoints;
+        const int now = s->currentState();
+        if (now == 5 && last != 5) jumpSwings.push_back(s->swingId);
+        last = now;
+      }
+      for (uint32_t swing : jumpSwings) {
+        jumps++;
+        hurting += std::any_of(heroActor.damages.begin(), heroActor.damages.end(), [&](const SDamage& d) {
+          return d.hitId == swing && d.damageType != EDamageType::kIgnored;
+        });
+      }
+      heroActor.damages.clear();
+      room.remove(s);
+      gOrvexSet.activeActorCount = 0;
+      gOrvexSet.activeActors[0] = nullptr;
+    }
+    ASSERT_GE(jumps, 80) << rate.name;
+    const double share = double(hurting) / jumps;
+    if (atThirty < 0) atThirty = share;
+    EXPECT_NEAR(share, atThirty, 0.1) << rate.name << ": " << hurting << " of " << jumps << " jumps hurt";
+  }
+}
+
 // The frame that starts the jump is flown at the jump's speed, whatever its length: a long one
 // carries the swarm as far as the frames of 1/30 s that cover the same time.
 TEST_F(Swarm, TheJumpsFirstFrameFliesAtTheJumpsSpeed) {

@@ -122,10 +122,11 @@ void playSwarm(CFrameClock& clock, CFigures& f) {
   }
   // Its jumps, strikes and hits a minute hold within about a tenth of the reference's: a landing
   // beside the hero faces him at every rate, so no jump is lost to a claw that could not strike
-  // (at 1/5 s the misaimed landings had cost a quarter of them). Its hits an attack keep the
-  // common spread: at long frames the jump's strike window is met where the frame ends, nearer
-  // the hero.
-  attackFigures(f, tally, attacks, {}, SAttackSpread{.countShare = 0.12, .countTolerance = 1.5, .hitsTolerance = 0.34});
+  // (at 1/5 s the misaimed landings had cost a quarter of them). Its hits an attack hold within
+  // 0.15, not the common 0.34: a long frame's claw is tested where it was within the strike
+  // window, not where the frame ends past it nearer the hero (0.64 hits a jump at 1/5 s against
+  // 0.4 had been let through). They come within about 0.06 a jump and 0.12 a strike.
+  attackFigures(f, tally, attacks, {}, SAttackSpread{.countShare = 0.12, .countTolerance = 1.5, .hitsTolerance = 0.15});
   f.must("members flying", flying, CSwarm::kMemberCount);
 }
 
@@ -285,10 +286,10 @@ std::vector<SKind> moreCreatureKinds() {
   // second. After a jump only the first goal step can claw (the next finds the evade timer the
   // jump set running and falls back), so a landing must face the hero within the claw's 5 degree
   // cone: a frame's turn faces its point from where that frame's run ended, and every landing
-  // does at every rate. Its jumps land a few more hits at long frames (0.64 a jump at 1/5 s
-  // against 0.4): the jump's strike window is met where the frame that spans it ends, nearer the
-  // hero. And an evade whose timer runs out within the attack range claws from there and falls
-  // short, at every rate.
+  // does at every rate. Its jumps land as many hits a jump at long frames (0.44 at 1/5 s against
+  // 0.4): a frame that spans the jump's strike window tests the claw at the points frames of
+  // 1/30 s would have, not past the window where it ends. And an evade whose timer runs out
+  // within the attack range claws from there and falls short, at every rate.
   kinds.push_back({"swarm", 0, 3, playSwarm});
   kinds.push_back({"sentry gun", 0, 6, [](CFrameClock& c, CFigures& f) { playTurret(CTurret::kSentryGun, c, f); }});
   kinds.push_back(
