@@ -130,7 +130,7 @@ std::vector<SKind> bodyKinds() {
                      f.exact("above the floor", lowest >= 0 ? 1 : 0);
                    }});
   // The demo's curtain, 4 wide and 8 high, let go at once: it falls onto the hall's floor and
-  // settles, its cloth kept to its links' lengths.
+  // settles, its cloth kept to its links' lengths; when its top comes down and when it settles.
   kinds.push_back({"curtain let go", 0, 1.5f,
                    [](CFrameClock& clock, CFigures& f) {
                      CHall hall;
@@ -150,15 +150,17 @@ std::vector<SKind> bodyKinds() {
                        gEventList.raiseEvent("dropDrape");
                        gEventList.update();
                        float stretched = 0, lowest = 100;
-                       float stopped = -1;
+                       float stopped = -1, landed = -1;
                        while (clock.before(20)) {
                          const float dt = clock.next();
                          gWorldFrame++;
                          c.stampFrame();
                          c.process(dt);
                          if (stopped < 0 && !c.simulateMe) stopped = clock.time();
+                         float highest = -100;
                          for (int i = 0; i < c.pointCount; i++) {
                            const SCurtainPoint& p = c.points[i];
+                           highest = std::max(highest, p.world.y);
                            f.sane("a point of the cloth", p.world);
                            lowest = std::min(lowest, p.world.y);
                            for (int l = 0; l < p.linkCount; l++) {
@@ -168,10 +170,13 @@ std::vector<SKind> bodyKinds() {
                              stretched = std::max(stretched, now / rest);
                            }
                          }
+                         if (landed < 0 && highest <= c.floorY + 1.0f) landed = clock.time();
                        }
                        f.near("most stretched link (of its length)", stretched, 0.1);
                        f.near("lowest point", lowest, 0.1);
                        f.exact("settled", stopped >= 0 ? 1 : 0);
+                       f.near("top came down at", landed, 0.26);
+                       f.near("settled at", stopped, 0.3);
                      }
                      gEventList.reset();
                    }});

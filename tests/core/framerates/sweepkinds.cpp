@@ -1,18 +1,16 @@
-// Things a frame rate's sweep found stepping by the frame: a grenade's and a dynamite's trail, the
-// flame and smoke debris that a level's emitters leave trailing, and a curtain let go.
+// Things a frame rate's sweep found stepping by the frame: a grenade's and a dynamite's trail and the
+// flame and smoke debris that a level's emitters leave trailing (when a curtain let go comes down
+// and settles is held by its row among the bodies).
 #include <algorithm>
 #include <cmath>
 
-#include "core/actors/curtain.h"
 #include "core/fx/fire.h"
 #include "core/fx/firekinds.h"
 #include "core/game/game.h"
-#include "core/state/eventlist.h"
 #include "core/world/orvexset.h"
 #include "core/state/orvexactor.h"
 #include "hall.h"
 #include "kinds.h"
-#include "tests/engine/golden/softframe_fixture.h"
 
 namespace framerates {
 
@@ -85,42 +83,6 @@ void playRisingDebris(CFrameClock& clock, CFigures& f) {
   gGame.dt = kReferenceStep;
 }
 
-// The demo's curtain, 4 wide and 8 high, let go at once: when its top has come down to the hall's
-// floor and when it has settled there.
-void playCurtainFall(CFrameClock& clock, CFigures& f) {
-  CHall hall;
-  golden::installTexture("SGLASS.RAW", golden::trueColourImage(4, [](int, int) { return ~0u; }));
-  gOrvexSet.characterCount = 0;
-  {
-    CCurtain c;
-    const CVector at(35, 0, 4);
-    const CEulerAngles facing{0, 1.5707964f, 0};
-    c.createStatus = CREATE_ACTIVE;
-    c.setLocation(&at, &facing);
-    c.curtainSize = CVector(4, 8, 0.1f);
-    c.cinchedTop = 0;
-    c.hitFloor = 1;
-    snprintf(c.letGoEvent, sizeof c.letGoEvent, "%s", "dropDrape");
-    c.setupOrDie();
-    gEventList.raiseEvent("dropDrape");
-    gEventList.update();
-    float landed = -1, settled = -1;
-    while (clock.before(20) && settled < 0) {
-      const float dt = clock.next();
-      gWorldFrame++;
-      c.stampFrame();
-      c.process(dt);
-      float highest = -100;
-      for (int i = 0; i < c.pointCount; i++) highest = std::max(highest, c.points[i].world.y);
-      if (landed < 0 && highest <= c.floorY + 1.0f) landed = clock.time();
-      if (!c.simulateMe) settled = clock.time();
-    }
-    f.near("top came down at", landed, 0.26);
-    f.near("settled at", settled, 0.3);
-  }
-  gEventList.reset();
-}
-
 }  // namespace
 
 std::vector<SKind> sweepKinds() {
@@ -128,7 +90,6 @@ std::vector<SKind> sweepKinds() {
   kinds.push_back({"grenade's smoke trail", 0, 2.5f, [](CFrameClock& c, CFigures& f) { playTrail(c, f, 0); }});
   kinds.push_back({"dynamite's sparks", 0, 2.5f, [](CFrameClock& c, CFigures& f) { playTrail(c, f, 1); }});
   kinds.push_back({"rising flame and smoke debris", 0, 1, playRisingDebris});
-  kinds.push_back({"curtain falling", 0.2f, 1.8f, playCurtainFall});
   return kinds;
 }
 
