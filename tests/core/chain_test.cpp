@@ -42,7 +42,15 @@ class Chain : public testing::Test {
   void SetUp() override {
     for (const char* name : {"CHAINLINK.TIF", "RUSTY.TIF"})
       golden::installTexture(name, golden::trueColourImage(4, [](int, int) { return ~0u; }));
+    savedAmbient_ = gPortalSet.ambient, savedAmbientTarget_ = gPortalSet.ambientTarget;
   }
+  // A test here loads the demo's hall: its rooms, lights and ambient level would light what the
+  // tests after it draw.
+  void TearDown() override {
+    gPortalSet.freeMemory();
+    gPortalSet.ambient = savedAmbient_, gPortalSet.ambientTarget = savedAmbientTarget_;
+  }
+  float savedAmbient_ = 0, savedAmbientTarget_ = 0;
 };
 
 float linkLength(const CChain& c, int i) {

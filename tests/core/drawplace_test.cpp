@@ -292,16 +292,6 @@ void drawCurtain(const SPlace& place) {
   drawActor(&curtain);
 }
 
-void drawPane(const SPlace& place) {
-  CGlass pane;
-  putActor(&pane, place);
-  pane.glassSize = CVector(3, 3, 0.1f);
-  snprintf(pane.glassTexture.name, sizeof pane.glassTexture.name, "%s", "SIGN.TIF");
-  pane.opacity = 1;
-  pane.setupOrDie();
-  drawActor(&pane);
-}
-
 void drawWater(const SPlace& place) {
   seedRandom(3);
   CWaterActor water;
@@ -561,6 +551,21 @@ void aimSet(const SPlace& place) {
   gOrvexSet.setViewport(0, 0, float(kWidth), float(kHeight));
   gOrvexSet.setCamera(placed(place, kEye), CEulerAngles{0, place.heading, 0}, 18, nullptr);
   gOrvexSet.applyCamera();
+}
+
+// A pane lit as its own set lights it (the set's ambient and lamp), not as the set a test before
+// left loaded: the pass lights every actor from the set.
+void drawPane(const SPlace& place) {
+  SSetViewScope keep;
+  setfix::loadSet(floorUnder(place));
+  CGlass pane;
+  putActor(&pane, place);
+  pane.glassSize = CVector(3, 3, 0.1f);
+  snprintf(pane.glassTexture.name, sizeof pane.glassTexture.name, "%s", "SIGN.TIF");
+  pane.opacity = 1;
+  pane.setupOrDie();
+  drawActor(&pane);
+  gPortalSet.freeMemory();
 }
 
 // A character's shadow on the floor under it, as the world pass draws it after the actors: the
@@ -1136,6 +1141,10 @@ class DrawPlace : public golden::BackendGolden {
     ASSERT_TRUE(tools::writeBfm("models/hero.bfm", tools::makeHeroModel("hero.skl", "SIGN.TIF")));
     gGame.dt = 1.0f / 30.0f;
     gWorldFrame = 1000;  // nothing drawn lately, whatever ran before
+    // Every row is lit through the set's ambient level, which outlives the set a test before
+    // loaded: start from the level a set is written with, and put the one found back after.
+    savedAmbient_ = gPortalSet.ambient, savedAmbientTarget_ = gPortalSet.ambientTarget;
+    gPortalSet.ambient = gPortalSet.ambientTarget = tools::SBstSet{}.ambient;
     savedHooks_ = gModelWorldHooks;
     linkModelHooks();  // models drawn through the set, as in play
     writeCharacterFiles();
@@ -1143,6 +1152,7 @@ class DrawPlace : public golden::BackendGolden {
   void TearDown() override {
     TearDownBackEnd();
     gModelWorldHooks = savedHooks_;
+    gPortalSet.ambient = savedAmbient_, gPortalSet.ambientTarget = savedAmbientTarget_;
     resetEffects();
     modelManager_reset();
     resetSkeletonManager();
@@ -1255,6 +1265,7 @@ class DrawPlace : public golden::BackendGolden {
 
   bool backEnd_ = false, deviceOpen_ = false;
   SModelWorldHooks savedHooks_{};
+  float savedAmbient_ = 0, savedAmbientTarget_ = 0;
   setfix::SceneFiles files_;  // the work folder: the sky's and the moon's files, the crate's model
 };
 
