@@ -10,6 +10,7 @@
 #include "core/characters/characterentry.h"
 #include "core/fx/gore.h"
 #include "core/physics/collisioninfo.h"
+#include "core/physics/substeps.h"
 #include "core/physics/vecops.h"
 #include "core/sound/sound.h"
 #include "core/state/damage.h"
@@ -42,9 +43,6 @@ constexpr float kJumpPause = 2.0f;
 constexpr float kRunSpeed = 8.0f, kJumpAirSpeed = 12.0f;
 constexpr float kStrikeRadius = 2.0f;
 constexpr float kStrikeFrom = 1.0f, kStrikeTo = 2.0f;
-// The claw is tested where each frame of 1/30 s would have ended: a longer step is tested at
-// as many points along the way the claw came, so the window holds the same reach at every rate.
-constexpr float kStrikeStep = 1.0f / 30;
 constexpr float kMemberLife = 5.0f;
 constexpr int kBloodCount = 30;
 constexpr int kWaitState = 2, kJumpState = 5, kAttackState = 6, kStunState = 7;
@@ -312,7 +310,9 @@ bool CSwarm::strike(int m) {
   float from = 0, to = 0;
   int motion = -1;
   strikeSpan(m, &from, &to, &motion);
-  const int parts = std::max(1, int(std::ceil(lastStepTime / kStrikeStep - 1e-3f)));
+  // The claw is tested where each frame of 1/30 s would have ended, so the window holds the same
+  // reach at every rate.
+  const int parts = physics::stepCount(lastStepTime);
   // The pose the frame stands in is kept and put back once the earlier phases have been posed.
   std::vector<SPoseBone> kept(parts > 1 ? size_t(std::max(0, model.boneCount)) : 0);
   if (!kept.empty()) model.getPose(kept.data());
