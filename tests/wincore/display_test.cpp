@@ -45,6 +45,10 @@ class DisplayTest : public ::testing::Test {
   void SetUp() override {
     plat::setHeadless(true);
     gDisplay.windowMode = 1;
+    // The system's cursor count lives as long as the program and every mode switch of an earlier
+    // test moved it: start from a fresh program's, as the cursor checks below count from it.
+    while (plat::cursorDisplayCount() > 0) plat::showCursor(false);
+    while (plat::cursorDisplayCount() < 0) plat::showCursor(true);
     createMainWindow();
     gCalls = SCalls{};
     gRenderApi = SRenderApi{};
