@@ -553,17 +553,22 @@ void aimSet(const SPlace& place) {
   gOrvexSet.applyCamera();
 }
 
+// The table's pane: 3 by 3, the sign's picture, whole opaque, where the place puts it.
+void setUpPane(CGlass& pane, const SPlace& place) {
+  putActor(&pane, place);
+  pane.glassSize = CVector(3, 3, 0.1f);
+  snprintf(pane.glassTexture.name, sizeof pane.glassTexture.name, "%s", "SIGN.TIF");
+  pane.opacity = 1;
+  pane.setupOrDie();
+}
+
 // A pane lit as its own set lights it (the set's ambient and lamp), not as the set a test before
 // left loaded: the pass lights every actor from the set.
 void drawPane(const SPlace& place) {
   SSetViewScope keep;
   setfix::loadSet(floorUnder(place));
   CGlass pane;
-  putActor(&pane, place);
-  pane.glassSize = CVector(3, 3, 0.1f);
-  snprintf(pane.glassTexture.name, sizeof pane.glassTexture.name, "%s", "SIGN.TIF");
-  pane.opacity = 1;
-  pane.setupOrDie();
+  setUpPane(pane, place);
   drawActor(&pane);
   gPortalSet.freeMemory();
 }
@@ -924,11 +929,7 @@ void drawShatteredPane(const SPlace& place) {
   seedRandom(17);
   setfix::loadSet(floorUnder(place));
   CGlass pane;
-  putActor(&pane, place);
-  pane.glassSize = CVector(3, 3, 0.1f);
-  snprintf(pane.glassTexture.name, sizeof pane.glassTexture.name, "%s", "SIGN.TIF");
-  pane.opacity = 1;
-  pane.setupOrDie();
+  setUpPane(pane, place);
   SDamage blow;
   blow.init();
   blow.damageType = EDamageType::kGeneric;
